@@ -1,0 +1,24 @@
+# zuli_deliverable(NAME ENTRY entry.cpp)
+# A deliverable is a shared library: its entry point plus the OBJECT libraries
+# of its folders, which attach themselves with zuli_part. OBJECT (not STATIC)
+# keeps every self-registering unit in the library.
+function(zuli_deliverable name)
+  cmake_parse_arguments(D "" "ENTRY" "" ${ARGN})
+  add_library(${name} SHARED ${D_ENTRY})
+  target_link_libraries(${name} PRIVATE platform Qt6::Core Qt6::Sql)
+  set_target_properties(${name} PROPERTIES PREFIX "lib")
+endfunction()
+
+# zuli_part(objlib DELIVERABLE name SOURCES ... [WIDGETS])
+# One folder's code as an OBJECT library on QtCore, QtSql and platform. Tests
+# link the part itself (its units register in the test binary) and platform.
+function(zuli_part name)
+  cmake_parse_arguments(P "WIDGETS" "DELIVERABLE" "SOURCES" ${ARGN})
+  add_library(${name} OBJECT ${P_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC platform Qt6::Core Qt6::Sql)
+  if(P_WIDGETS)
+    target_link_libraries(${name} PUBLIC platform_gui Qt6::Widgets)
+  endif()
+  target_link_libraries(${P_DELIVERABLE} PRIVATE ${name})
+endfunction()

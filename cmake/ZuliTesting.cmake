@@ -1,0 +1,19 @@
+# zuli_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI])
+# One executable per call. Each test process gets its own folder for its
+# Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR.
+function(zuli_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testsupport GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(env "ZULI_TEST_DIR=${dir}")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${dir}
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+endfunction()
