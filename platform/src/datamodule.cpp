@@ -1,0 +1,2 @@
+// Keeps the moc output of DataModule inside platform.
+#include <platform/datamodule.h>
