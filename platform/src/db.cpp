@@ -1,7 +1,6 @@
 #include <platform/db.h>
 #include <platform/error.h>
 
-#include "dbtexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,9 +93,9 @@ static void prepararComando(QString& sql, QVariantList& binds) {
         const Decimal d = binds.at(indice).value<Decimal>();
         if (d.scale() > 18)
           throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1")
-                          .arg(detail::textoDecimal(d)));
+                          .arg(d.toString()));
         saida += QStringLiteral("CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,%1))").arg(d.scale());
-        binds[indice] = detail::textoDecimal(d);
+        binds[indice] = d.toString();
       } else {
         saida += c;
       }
