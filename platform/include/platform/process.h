@@ -2,7 +2,7 @@
 // Processes: a data module with parameters, a validation, a run in its own
 // transaction, messages and progress. Runs headless; forms mirror it.
 #include <platform/datamodule.h>
-#include <platform/messages.h>
+#include <platform/msgtree.h>
 #include <platform/params.h>
 #include <platform/progress.h>
 

@@ -1,4 +1,4 @@
-#include <platform/messages.h>
+#include <platform/msgtree.h>
 
 #include <QStringList>
 #include <algorithm>
