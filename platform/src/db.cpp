@@ -1,5 +1,6 @@
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/settings.h>
 
 
 #include <QCoreApplication>
@@ -39,8 +40,14 @@ ConnectionSettings ConnectionSettings::fromText(const QString& text) {
       host = host.left(slash);
     }
     s.host = host;
+    // The environment first (scripts, CI), then the installation's settings,
+    // where the password is kept enciphered.
     s.user = qEnvironmentVariable("ZULI_DB_USER");
     s.password = qEnvironmentVariable("ZULI_DB_PASSWORD");
+    if (s.user.isEmpty())
+      s.user = Settings::current().value(QStringLiteral("BancoUsuario")).toString();
+    if (s.password.isEmpty() && !qEnvironmentVariableIsSet("ZULI_DB_PASSWORD"))
+      s.password = Settings::current().value(QStringLiteral("BancoSenha")).toString();
   } else {
     s.path = t;
     s.user = QStringLiteral("SYSDBA");
