@@ -336,10 +336,18 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   const QSqlDatabase db = database();
   QSqlQuery q = executarPreparado(db, texto, valores);
   if (q.isSelect() && primeiraPalavra(texto) == QStringLiteral("select")) {
-    const QString exata = selecaoExata(texto, q.record());
+    static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString exata = bloqueio.match(texto).hasMatch() ? QString() : selecaoExata(texto, q.record());
     if (!exata.isEmpty()) {
       q.finish();
-      q = executarPreparado(db, exata, valores);
+      try {
+        q = executarPreparado(db, exata, valores);
+      } catch (const EBancoDados& e) {
+        // A selection the server takes only at the top level: read it as it is.
+        qCWarning(lcDb).noquote() << "leitura exata recusada:" << e.ErroBanco();
+        q = executarPreparado(db, texto, valores);
+      }
     }
   }
   return q;
