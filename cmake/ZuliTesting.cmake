@@ -14,6 +14,8 @@ function(zuli_add_test name)
   set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${dir})
   set(env "ZULI_TEST_DIR=${dir}")
+  # Settings, key file and data folder of the test's own, never the user's.
+  list(APPEND env "ZULI_SETTINGS=${dir}/config/zuli.ini" "XDG_DATA_HOME=${dir}/data")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
