@@ -2,7 +2,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "isolamento.h"
+
 int main(int argc, char** argv) {
+  platform::test::IsolarInstalacao();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
