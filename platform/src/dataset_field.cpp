@@ -102,6 +102,10 @@ QVariant Field::converter(const QVariant& v) const {
     if (ehDecimal(v)) s = v.value<Decimal>().toString();
     else if (v.typeId() == QMetaType::QByteArray) s = QString::fromUtf8(v.toByteArray());
     else s = v.toString();
+    // a CHAR comes padded to its byte length: blanks past the size are padding
+    if (t == FieldType::FixedString && FDef.size > 0 && s.size() > FDef.size &&
+        QStringView(s).mid(FDef.size).trimmed().isEmpty())
+      s.truncate(FDef.size);
     if (FDef.size > 0 && (t == FieldType::String || t == FieldType::FixedString) && s.size() > FDef.size)
       throw EnField(FDef.name, QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.")
                                    .arg(FDef.displayLabel())

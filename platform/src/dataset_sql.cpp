@@ -5,9 +5,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace platform {
 
-QList<FieldDef> Dataset::fieldDefsFrom(const QSqlRecord& record) {
+// Firebird's SQL_TEXT (CHAR), with the nullable bit cleared.
+static constexpr int SqlText = 452;
+
+QList<FieldDef> Dataset::fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere) {
+  const int porCaractere = std::max(1, bytesPorCaractere);
   QList<FieldDef> defs;
   for (int i = 0; i < record.count(); ++i) {
     const QSqlField f = record.field(i);
@@ -38,13 +44,29 @@ QList<FieldDef> Dataset::fieldDefsFrom(const QSqlRecord& record) {
       case QMetaType::QTime: d.type = FieldType::Time; break;
       case QMetaType::QByteArray: d.type = FieldType::Blob; break;
       default:
-        d.type = FieldType::String;
-        d.size = f.length() > 0 ? f.length() : 0;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        d.type = (f.typeID() & ~1) == SqlText ? FieldType::FixedString : FieldType::String;
+        QT_WARNING_POP
+        d.size = f.length() > 0 ? f.length() / porCaractere : 0;
         break;
     }
     defs << d;
   }
   return defs;
+}
+
+// The driver's text of a double may carry an exponent ("1e-04").
+static Decimal decimalDoDriver(const QString& texto) {
+  const int e = texto.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+  if (e < 0) return Decimal::fromString(texto);
+  Decimal v = Decimal::fromString(texto.left(e));
+  bool ok = false;
+  const int expoente = texto.mid(e + 1).toInt(&ok);
+  if (!ok || expoente < -Decimal::MaxScale || expoente > 18) return Decimal::fromString(texto);  // refused there
+  if (expoente < 0) return v * Decimal::fromScaled(1, -expoente);
+  for (int i = 0; i < expoente; ++i) v *= Decimal(10);
+  return v;
 }
 
 void Dataset::appendRows(QSqlQuery& query) {
@@ -62,7 +84,7 @@ void Dataset::appendRows(QSqlQuery& query) {
       // double ("1.2345000000000002"): the declared scale gives the stored value back.
       if (d.type == FieldType::Decimal && d.scale > 0 && !v.isNull() &&
           (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Double)) {
-        const Decimal exato = v.typeId() == QMetaType::QString ? Decimal::fromString(v.toString().trimmed())
+        const Decimal exato = v.typeId() == QMetaType::QString ? decimalDoDriver(v.toString().trimmed())
                                                                 : Decimal::fromVariant(v);
         v = exato.round(d.scale, Rounding::HalfAwayFromZero).toVariant();
       }

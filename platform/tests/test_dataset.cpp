@@ -10,15 +10,22 @@ namespace {
 
 Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
+FieldDef campo(const char* nome, FieldType tipo, int tamanho = 0, int escala = 0) {
+  FieldDef d;
+  d.name = QString::fromLatin1(nome);
+  d.type = tipo;
+  d.size = tamanho;
+  d.scale = escala;
+  return d;
+}
+
 QList<FieldDef> camposTitulo() {
-  return {
-      {.name = "CODIGOESCRIT", .type = FieldType::Integer, .inKey = true},
-      {.name = "NUMERO", .type = FieldType::String, .size = 10, .label = "Número", .inKey = true},
-      {.name = "GRUPO", .type = FieldType::SmallInt},
-      {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2},
-      {.name = "STATUS", .type = FieldType::FixedString, .size = 1},
-      {.name = "VENCIMENTO", .type = FieldType::Date},
-  };
+  QList<FieldDef> c{campo("CODIGOESCRIT", FieldType::Integer), campo("NUMERO", FieldType::String, 10),
+                    campo("GRUPO", FieldType::SmallInt), campo("VALOR", FieldType::Decimal, 0, 2),
+                    campo("STATUS", FieldType::FixedString, 1), campo("VENCIMENTO", FieldType::Date)};
+  c[1].label = QString::fromUtf8("Número");
+  c[0].inKey = c[1].inKey = true;
+  return c;
 }
 
 // Loaded out of key order on purpose.
@@ -252,7 +259,9 @@ TEST_F(DatasetTitulos, LocateOptions) {
     FTitulos.last();
     const bool achou = FTitulos.Locate(c.campos, c.valores, c.opcoes);
     EXPECT_EQ(achou, c.esperado != nullptr);
-    if (c.esperado) EXPECT_EQ(FTitulos["NUMERO"].asString(), QString::fromLatin1(c.esperado));
+    if (c.esperado) {
+      EXPECT_EQ(FTitulos["NUMERO"].asString(), QString::fromLatin1(c.esperado));
+    }
   }
 }
 

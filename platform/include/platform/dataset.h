@@ -241,8 +241,11 @@ public:
   // Adds one row as loaded to an open dataset (a provider streaming a query).
   void appendLoaded(const QVariantList& values);
   // Field definitions of a query's columns: NUMERIC/DECIMAL by the record's
-  // precision and scale, integer kinds by their size, text by its length.
-  static QList<FieldDef> fieldDefsFrom(const QSqlRecord& record);
+  // precision and scale, integer kinds by their size, CHAR as FixedString,
+  // text sizes from the byte lengths the driver reports (4 bytes a character
+  // on a UTF8 connection). Take the record of the statement as written: a
+  // column the database layer re-selects as text has lost its scale.
+  static QList<FieldDef> fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere);
   // Appends every remaining row of an executed query as loaded; HighPrecision
   // text of numeric columns becomes Decimal, of integer columns an integer.
   void appendRows(QSqlQuery& query);
