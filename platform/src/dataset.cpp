@@ -242,8 +242,7 @@ void Dataset::reconstruirVisao(Bookmark manter, int posicaoPadrao) const {
     for (const auto& r : FStore->linhas)
       if (visivel(*r)) FVisao.push_back(r.get());
     if (!FIndexCols.empty())
-      std::stable_sort(FVisao.begin(), FVisao.end(),
-                       [this](const DatasetRow* a, const DatasetRow* b) { return compararLinhas(*a, *b) < 0; });
+      std::sort(FVisao.begin(), FVisao.end(), [this](const DatasetRow* a, const DatasetRow* b) { return antes(a, b); });
   }
   FVersaoVisao = FStore->versao;
   FSujo = false;
@@ -269,15 +268,62 @@ DatasetRow* Dataset::linhaAtual() const {
   return FPos >= 0 && FPos < static_cast<int>(FVisao.size()) ? FVisao[static_cast<size_t>(FPos)] : nullptr;
 }
 
+// Index order; equal keys in the order the rows were created.
+bool Dataset::antes(const DatasetRow* a, const DatasetRow* b) const {
+  const int c = compararLinhas(*a, *b);
+  return c != 0 ? c < 0 : a->id < b->id;
+}
+
 // The store changed through this cursor: the others rebuild when next used.
-void Dataset::mudouDados(Bookmark atual, int posicaoPadrao) {
+// When only one row changed and the view was current, it is moved in place.
+void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida) {
+  const bool emDia = !FSujo && FVersaoVisao == FStore->versao;
   ++FStore->versao;
   for (Dataset* c : FStore->cursores)
     if (c != this) {
       c->FSujo = true;
       c->notificarReset();
     }
+  if (alterada && emDia && ajustarVisao(alterada, removida, posicaoPadrao)) {
+    FVersaoVisao = FStore->versao;
+    return;
+  }
   reconstruirVisao(atual, posicaoPadrao);
+}
+
+bool Dataset::ajustarVisao(DatasetRow* r, bool removida, int posicaoPadrao) {
+  int antiga = FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
+  if (antiga < 0) {
+    auto it = std::find(FVisao.begin(), FVisao.end(), r);
+    antiga = it == FVisao.end() ? -1 : static_cast<int>(it - FVisao.begin());
+  }
+  if (antiga >= 0) FVisao.erase(FVisao.begin() + antiga);
+  auto posicionar = [this](int pos) {
+    const int n = static_cast<int>(FVisao.size());
+    FPos = n == 0 ? -1 : std::clamp(pos, 0, n - 1);
+    FAtualId = FPos >= 0 ? FVisao[static_cast<size_t>(FPos)]->id : 0;
+  };
+  if (removida || !visivel(*r)) {
+    posicionar(antiga >= 0 ? antiga : posicaoPadrao);
+    return true;
+  }
+  int nova;
+  if (!FIndexCols.empty()) {
+    nova = static_cast<int>(std::upper_bound(FVisao.begin(), FVisao.end(), r,
+                                             [this](const DatasetRow* a, const DatasetRow* b) { return antes(a, b); }) -
+                            FVisao.begin());
+  } else if (antiga >= 0) {
+    nova = antiga;
+  } else if (!FInserirAntes) {
+    nova = static_cast<int>(FVisao.size());  // appended at the end of the natural order
+  } else {
+    nova = posicaoNaVisao(FInserirAntes);
+    if (nova < 0) return false;
+  }
+  FVisao.insert(FVisao.begin() + nova, r);
+  FPos = nova;
+  FAtualId = r->id;
+  return true;
 }
 
 // ---- listeners ----
@@ -514,6 +560,7 @@ void Dataset::post() {
   events.BeforePost(*this);  // throwing leaves the row in edit with its values
   const int posAntes = FPos;
   Bookmark id = 0;
+  DatasetRow* alterada = nullptr;
   if (FState == DataSetState::Insert) {
     auto r = FStore->novaLinha(FBuffer);
     if (FLogChanges) {
@@ -523,6 +570,7 @@ void Dataset::post() {
       r->carregado = r->atual;
     }
     id = r->id;
+    alterada = r.get();
     auto onde = FStore->linhas.end();
     if (FInserirAntes)
       onde = std::find_if(FStore->linhas.begin(), FStore->linhas.end(),
@@ -539,13 +587,15 @@ void Dataset::post() {
       r->seqLog = FStore->proximoSeq++;
     }
     id = r->id;
+    alterada = r;
   }
   const bool inseriu = FState == DataSetState::Insert;
   FState = DataSetState::Browse;
   FBuffer.clear();
   FAntesEdicao.clear();
   const size_t antes = FVisao.size();
-  mudouDados(id, posAntes);
+  mudouDados(id, posAntes, alterada);
+  FInserirAntes = 0;
   if (inseriu && FVisao.size() == antes + 1 && FPos >= 0 && FAtualId == id) {
     const int p = FPos;
     notificar([p](DatasetListener& l) { l.rowsInserted(p, p); });
@@ -591,14 +641,17 @@ void Dataset::remove() {
   FAntesEdicao.clear();
   const int pos = FPos;
   const bool eraUltimo = pos == static_cast<int>(FVisao.size()) - 1;
+  std::shared_ptr<DatasetRow> guardada;  // alive until the view lets it go
   if (FLogChanges && r->status != RowStatus::Inserted) {
     if (r->status == RowStatus::Unchanged) r->seqLog = FStore->proximoSeq++;
     r->status = RowStatus::Deleted;
   } else {
     // an insert not yet applied and then deleted leaves nothing to write
-    std::erase_if(FStore->linhas, [r](const auto& p) { return p.get() == r; });
+    auto it = std::find_if(FStore->linhas.begin(), FStore->linhas.end(), [r](const auto& p) { return p.get() == r; });
+    guardada = *it;
+    FStore->linhas.erase(it);
   }
-  mudouDados(0, pos);
+  mudouDados(0, pos, r, true);
   FBof = FPos <= 0;
   FEof = eraUltimo || FVisao.empty();
   notificar([pos](DatasetListener& l) { l.rowsRemoved(pos, pos); });

@@ -229,6 +229,25 @@ TEST_F(DatasetTitulos, FindKeyOnTwoFieldIndex) {
   FTitulos.FindNearest({1, "B"});
   EXPECT_EQ(FTitulos["NUMERO"].asString(), "a-1");
 
+  // a posted key change moves the row to its place; a clone sees the same order
+  FTitulos.edit();
+  FTitulos["CODIGOESCRIT"].setValue(3);
+  FTitulos.post();
+  EXPECT_EQ(FTitulos.recNo(), 4);
+  FTitulos.append();
+  FTitulos["CODIGOESCRIT"].setValue(1);
+  FTitulos["NUMERO"].setValue("A-3");
+  FTitulos.post();
+  EXPECT_EQ(FTitulos.recNo(), 2);
+  EXPECT_EQ(numeros(), (QStringList{"A-2", "A-3", "A-1", "B-1", "a-1"}));
+  auto clone = FTitulos.cloneCursor();
+  clone->setIndexFieldNames("CODIGOESCRIT;NUMERO");
+  QStringList doClone;
+  for (clone->first(); !clone->eof(); clone->next()) doClone << (*clone)["NUMERO"].asString();
+  EXPECT_EQ(doClone, numeros());
+  ASSERT_TRUE(FTitulos.FindKey({1, "a-1"}) == false);
+  ASSERT_TRUE(FTitulos.FindKey({3, "a-1"}));
+
   // descending and case-blind
   FTitulos.setIndex({"NUMERO"}, {"NUMERO"}, true);
   EXPECT_EQ(numeros().first(), "B-1");

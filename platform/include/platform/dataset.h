@@ -388,7 +388,9 @@ private:
   int compararChave(const detail::DatasetRow& r, const QVariantList& chave, int n) const;
   int compararLinhas(const detail::DatasetRow& a, const detail::DatasetRow& b) const;
   QVariantList converterChave(const QVariantList& values) const;
-  void mudouDados(Bookmark atual, int posicaoPadrao);
+  void mudouDados(Bookmark atual, int posicaoPadrao, detail::DatasetRow* alterada = nullptr, bool removida = false);
+  bool ajustarVisao(detail::DatasetRow* r, bool removida, int posicaoPadrao);
+  bool antes(const detail::DatasetRow* a, const detail::DatasetRow* b) const;
   void abrir(bool usarLoader);
   int posicaoNaVisao(Bookmark id) const;
   void irPara(int pos);
