@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPageLayout>
@@ -313,6 +314,9 @@ QString PdfReports::NovoArquivo(const QString& name) const {
 }
 
 QString PdfReports::print(const ReportRequest& request) {
+  // Fonts need the GUI application; without it Qt would abort the program.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw Error(QStringLiteral("O relatório %1 só pode ser impresso com a interface gráfica iniciada.").arg(request.name));
   const QString path = NovoArquivo(request.name);
   const ReportRenderer renderer = templateFor(request.name);
   try {

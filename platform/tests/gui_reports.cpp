@@ -139,6 +139,24 @@ TEST_F(Reports, ManyRowsRepeatTheHeaderAndNumberEveryPage) {
   EXPECT_FALSE(pages.first().contains("250,00"));
 }
 
+TEST_F(Reports, TablesFollowEachOtherEachWithItsOwnHeadings) {
+  ReportTable caixa;
+  caixa.title = "Caixa e Bancos";
+  caixa.columns = {{"Conta", Qt::AlignLeft, 20}, {"Saldo", Qt::AlignRight, 12}};
+  caixa.rows = {{"Banco do Brasil", "5.000,00"}};
+  ReportRequest r;
+  r.name = "ZuliRRCaixaConta";
+  r.tables = {ContasReceber(), caixa};
+  const QString text = PdfText(ReportService::current().print(r));
+
+  const qsizetype totais = text.indexOf(RowPattern(ContasReceber().totals));
+  const qsizetype titulo = text.indexOf("Caixa e Bancos");
+  ASSERT_GE(totais, 0);
+  EXPECT_GT(titulo, totais);
+  EXPECT_GT(text.indexOf(QRegularExpression(R"(Conta\s+Saldo)")), titulo);
+  EXPECT_GT(text.indexOf(RowPattern(caixa.rows[0])), titulo);
+}
+
 TEST_F(Reports, ColumnsWiderThanPortraitTurnThePage) {
   ReportTable t;
   t.title = "Razão";
