@@ -1,4 +1,6 @@
+#include <platform/clock.h>
 #include <platform/error.h>
+#include <platform/registry.h>
 #include <platform/reports.h>
 
 #include <QDateTime>
@@ -90,7 +92,7 @@ public:
     }
     for (auto& t : FTabelas)
       if (t.title.isEmpty()) t.title = request.name;
-    FEmissao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    FEmissao = Clock::current().now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
   }
 
   void render() {
@@ -306,7 +308,7 @@ QString PdfReports::NovoArquivo(const QString& name) const {
   QString base = name;
   base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
   if (base.isEmpty()) base = QStringLiteral("Relatorio");
-  base += QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmsszzz"));
+  base += QLatin1Char('_') + Clock::current().now().toString(QStringLiteral("yyMMddhhmmsszzz"));
   QDir dir(FPasta);
   QString path = dir.filePath(base + QStringLiteral(".pdf"));
   for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n));
@@ -366,6 +368,8 @@ QString RecordingReports::print(const ReportRequest& request) {
 // ---------------------------------------------------------------- engine object
 
 TnrwReport::TnrwReport(const QString& name, QObject* parent) : QObject(parent), FNome(name) {}
+
+QString TnrwReport::Referencia() { return HandleFor(this); }
 
 void TnrwReport::MsgMensagem(int kind, const QString& text) { FMensagens << Mensagem{kind, text}; }
 

@@ -1,5 +1,7 @@
 #include <platform/error.h>
+#include <platform/registry.h>
 #include <platform/reports.h>
+#include <testclock.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,22 +83,25 @@ protected:
 };
 
 TEST_F(Reports, SmallTablePrintsTitleHeaderHeadingsRowsAndTotals) {
+  TestClock relogio(QDateTime(QDate(2024, 2, 5), QTime(9, 7, 3, 45)));
+  ClockGuard guarda(relogio);
   ReportRequest r;
   r.name = "ZuliRRContaReceber";
   r.tables = {ContasReceber()};
   const QString path = ReportService::current().print(r);
+  const QString mesmoInstante = ReportService::current().print(r);
 
-  EXPECT_TRUE(QFileInfo(path).fileName().contains(QRegularExpression(R"(^ZuliRRContaReceber_\d{15}\.pdf$)")))
-      << path.toStdString();
-  EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(FPasta).absolutePath());
-  ASSERT_EQ(FMensagens.size(), 1);
+  EXPECT_EQ(path, QDir(FPasta).filePath("ZuliRRContaReceber_240205090703045.pdf"));
+  EXPECT_EQ(mesmoInstante, QDir(FPasta).filePath("ZuliRRContaReceber_240205090703045_2.pdf"));
+  ASSERT_EQ(FMensagens.size(), 2);
   EXPECT_TRUE(FMensagens[0].contains(QDir::toNativeSeparators(path)));
-  EXPECT_EQ(FPreviews, QStringList{path});
+  EXPECT_EQ(FPreviews, (QStringList{path, mesmoInstante}));
 
   const QStringList pages = PdfPages(path);
   ASSERT_EQ(pages.size(), 1);
   const QString& text = pages[0];
-  for (const char* s : {"Contas a Receber", "Período: 01/01/2024 a 31/01/2024", "Escritório: 12", "Página 1 de 1"})
+  for (const char* s : {"Contas a Receber", "Período: 01/01/2024 a 31/01/2024", "Escritório: 12", "Página 1 de 1",
+                        "Emitido em 05/02/2024 09:07"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
   const ReportTable t = ContasReceber();
   QStringList headings;
@@ -218,6 +223,8 @@ TEST_F(Reports, EngineObjectTakesMessagesProgressAndCancel) {
   report.Cancelar();
   EXPECT_TRUE(report.CSLShowProgress(2, 4));
   EXPECT_EQ(passos, (QList<std::pair<int, int>>{{1, 4}, {2, 4}}));
+
+  EXPECT_EQ(FromHandle<TnrwReport>(report.Referencia()), &report);
 
   report.tables() << ContasReceber();
   const QString path = report.Imprimir(false);

@@ -134,6 +134,8 @@ public:
   explicit TnrwReport(const QString& name, QObject* parent = nullptr);
 
   const QString& name() const { return FNome; }
+  // What a process run on its behalf receives in pRelatorioProcesso.
+  QString Referencia();
 
   void MsgMensagem(int kind, const QString& text);
   void MsgLimparListaMensagem();

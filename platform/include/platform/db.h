@@ -1,0 +1,218 @@
+#pragma once
+// The program's Firebird connection, transaction 1 with nested savepoints,
+// and the SQL helpers. Every value that comes from outside reaches SQL as a
+// bound parameter (positional "?" in the statement text).
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include <platform/decimal.h>
+
+namespace platform {
+
+// Where the database is and who connects. Built from the --database text:
+// a plain path is an embedded file; "host[/port]:path" is a Firebird server.
+struct ConnectionSettings {
+  QString host;  // empty: embedded
+  int port = -1;
+  QString path;
+  QString user;
+  QString password;
+
+  bool servidor() const { return !host.isEmpty(); }
+  // Embedded files connect as SYSDBA without a password; a server takes the
+  // user and password from ZULI_DB_USER / ZULI_DB_PASSWORD.
+  static ConnectionSettings fromText(const QString& text);
+  // "host/port:path" or the path; never the password.
+  QString descricao() const;
+};
+
+class TnDMConexao {
+public:
+  TnDMConexao();
+  ~TnDMConexao();
+  TnDMConexao(const TnDMConexao&) = delete;
+  TnDMConexao& operator=(const TnDMConexao&) = delete;
+
+  // Opens the database; an embedded file that does not exist is created
+  // (UTF8, page size 8192). Raises EBancoDados when it cannot connect.
+  void open(const ConnectionSettings& settings);
+  void close();
+  bool isOpen() const;
+  const ConnectionSettings& settings() const { return FSettings; }
+  // Drops and re-opens the connection; refused while a transaction is open.
+  void Reconectar();
+
+  // Transaction 1. The outermost start opens the Firebird transaction; inner
+  // starts are savepoints. Only the outermost Commit commits; an inner RollBack
+  // returns to its savepoint. Commit or RollBack with nothing open does nothing.
+  // The id and flags are accepted for the callers' sake: there is one
+  // transaction 1.
+  void StartTransaction(int id = 1, bool = true, bool = false);
+  // A read-only use of transaction 1: its outermost Commit rolls back.
+  void StartTransactionRO(int id = 1);
+  void Commit(int id = 1);
+  void RollBack(int id = 1);
+  bool InTransaction() const { return FDepth > 0; }
+  int depth() const { return FDepth; }
+
+  // Runs one statement in the open transaction (or in one of its own when
+  // none is open) and answers the rows affected.
+  int ExecuteDirect(const QString& sql, const QVariantList& binds = {});
+  // Runs a selection and answers the active, forward-only query.
+  QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {});
+
+  // The logged-in user's code, stamped by writers; the session sets it.
+  int codigoUsuario() const { return FCodigoUsuario; }
+  void setCodigoUsuario(int codigo) { FCodigoUsuario = codigo; }
+  // 0: Firebird, the only kind of server here.
+  int PegarTipoCon() const { return 0; }
+
+  // For layers that read results themselves (datasets).
+  QSqlDatabase database() const;
+
+private:
+  void checarAberto() const;
+
+  ConnectionSettings FSettings;
+  QString FNomeConexao;
+  int FDepth = 0;
+  bool FSomenteLeitura = false;
+  int FCodigoUsuario = 0;
+};
+
+// The program-wide connection.
+TnDMConexao& nDMConexao();
+// A second, independent connection (another Firebird database).
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& settings);
+
+// Starts a level of transaction 1; commit() ends it; leaving the scope
+// without commit() (an exception, an early return) rolls the level back.
+class TransactionGuard {
+public:
+  explicit TransactionGuard(TnDMConexao& conexao = nDMConexao());
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+  void commit();
+  void rollback();
+
+private:
+  TnDMConexao& FConexao;
+  bool FAberta = true;
+};
+
+// The shared statement module: small questions about one table. The table may
+// be a join text, the columns expressions, the condition a text with "?"
+// for each bound value.
+class TnDMSQLDataSet {
+public:
+  explicit TnDMSQLDataSet(TnDMConexao& conexao) : FConexao(conexao) {}
+
+  // First row's value; a QVariantList when several columns; a null QVariant
+  // when no row matches. NUMERIC values come as exact text.
+  QVariant PegarValorCampo(const QString& tabela, const QString& campos, const QString& condicao,
+                           const QVariantList& binds = {});
+  bool PegarTemRegistro(const QString& tabela, const QString& campo, const QString& condicao,
+                        const QVariantList& binds = {});
+  // Number of rows that meet the condition.
+  qint64 PegarQtdRegistro(const QString& tabela, const QString& campo, const QString& condicao,
+                          const QVariantList& binds = {});
+  // coalesce(max(expression), primeiro - 1) + 1 under the condition; raises
+  // "Limite de numeração atingido (<maximo>)." when maximo > 0 is exceeded.
+  qint64 PegarProximoCodigo(const QString& tabela, const QString& expressao, const QString& condicao,
+                            qint64 maximo, qint64 primeiro, const QVariantList& binds = {});
+  qint64 PegarProximoCodigoSomente(const QString& tabela, const QString& expressao, const QString& condicao,
+                                   const QVariantList& binds = {});
+  // The lowest positive value not used in the column.
+  qint64 PegarCodigoVago(const QString& tabela, const QString& campo, const QString& condicao,
+                         const QVariantList& binds = {});
+  // update <tabela> set <campo> = <valor, bound> where <condicao>; rows affected.
+  int UpDateValorCampo(const QString& tabela, const QString& campo, const QVariant& valor,
+                       const QString& condicao, const QVariantList& binds = {});
+  int executar(const QString& comando, const QVariantList& binds = {});
+
+private:
+  TnDMConexao& FConexao;
+};
+
+// The shared statement module of the program-wide connection.
+TnDMSQLDataSet& nDMSQLDataSet();
+
+namespace Nutildb {
+int ExecutarSQLDireto(const QString& sql, const QVariantList& valores = {});
+int ExecutarSQLDireto(TnDMConexao& conexao, const QString& sql, const QVariantList& valores = {});
+}  // namespace Nutildb
+
+// How ValorParaSQL reads its value; Auto goes by the value's own type.
+enum class TipoValorSQL { Auto, Texto, Inteiro, Decimal, Data, DataHora };
+
+namespace Nutil {
+// The value as a Firebird literal, for the system's own values (codes, dates).
+// Null, or an empty text taken as a non-text kind, gives NULL; text is quoted
+// with its quotes doubled; a date 'YYYY-MM-DD'; a date-time
+// 'YYYY-MM-DD HH:MM:SS.zzz'; a decimal with '.'; integers as numbers.
+// Raises platform::Error when the value does not fit the kind asked for.
+QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo = TipoValorSQL::Auto);
+// "COLUNA = literal"; a null value gives "COLUNA IS NULL" ("IS NOT NULL" for
+// "<>") when tratarNulo is true.
+QString ValorParaSQL(const QString& coluna, const QVariant& valor, const QString& operador, bool tratarNulo);
+// Literal for a dataset filter: the same literals as ValorParaSQL.
+QString ValorParaFiltro(const QVariant& valor);
+QString nDateTimeToSQLTimeStamp(const QDateTime& momento);
+}  // namespace Nutil
+
+namespace Nutilinclusao {
+enum TipoInclusao { tiNumeric, tiString };
+
+// Condition for a multiple selection ("1;3;5-7", ',' also separates, spaces
+// allowed) on the columns (joined by "or" when several). Numeric kinds accept
+// only integers and integer ranges and write them as numbers; text kinds take
+// each item as one value, bound through `binds`, which they require. An empty
+// selection gives an empty condition; anything else raises
+// "Seleção inválida: <texto>". With andPrefix the condition starts " and ".
+QString FilterInterval(const QStringList& colunas, const QString& selecao, TipoInclusao tipo, bool andPrefix,
+                       QVariantList* binds = nullptr);
+QString FilterInterval(const QString& coluna, const QString& selecao, TipoInclusao tipo, bool andPrefix,
+                       QVariantList* binds = nullptr);
+
+// A key list cut into bound "COLUNA in (?, ...)" chunks.
+struct TrechoFiltro {
+  QString condicao;
+  QVariantList binds;
+};
+std::vector<TrechoFiltro> QuebrarFiltro(const QString& coluna, const QVariantList& chaves, int porTrecho = 500);
+}  // namespace Nutilinclusao
+
+// A batch of statements with their bound values, run in order at the end.
+class TBlockCommand {
+public:
+  struct Comando {
+    QString sql;
+    QVariantList binds;
+  };
+
+  explicit TBlockCommand(int tipoCon = 0, int = 0) : FTipoCon(tipoCon) {}
+
+  void Add(const QString& sql, const QVariantList& binds = {});
+  int count() const { return static_cast<int>(FComandos.size()); }
+  const std::vector<Comando>& ToCommandList() const { return FComandos; }
+  void LimparCommands() { FComandos.clear(); }
+  int tipoCon() const { return FTipoCon; }
+  // Runs the statements in order in the open transaction, blank ones skipped;
+  // the first failure stops the run and is raised.
+  void executeAll(TnDMConexao& conexao = nDMConexao()) const;
+
+private:
+  int FTipoCon;
+  std::vector<Comando> FComandos;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// Numbered schema steps contributed by each library, applied at start in
+// order and recorded in ZULI_SCHEMA, and the after-conversion hooks.
+#include <platform/db.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class SchemaRegistry {
+public:
+  using Passo = std::function<void(TnDMConexao&)>;
+  using Gancho = std::function<void()>;
+
+  static SchemaRegistry& instance();
+
+  // A library's step `versao` (1, 2, ...). Raises when the pair is already there.
+  void addStep(const QString& biblioteca, int versao, const QString& nota, Passo passo);
+  // A step made of DDL texts, run one after the other.
+  void addStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl);
+  // Runs after every upgrade that applied a step, in registration order, with
+  // no transaction of the upgrade open (FDepoisConverter).
+  void onDepoisConverter(Gancho gancho);
+
+  // Applies the missing steps, libraries in the order they registered their
+  // first step, versions ascending, each in a transaction of its own; a
+  // failing step is rolled back and raised, the ones before stay applied.
+  // Answers how many steps were applied.
+  int upgrade(TnDMConexao& conexao = nDMConexao());
+
+  // Steps and hooks go; tests use it to start clean.
+  void clear();
+
+private:
+  struct Registro {
+    QString biblioteca;
+    int versao;
+    QString nota;
+    Passo passo;
+  };
+
+  std::vector<Registro> FPassos;
+  QStringList FBibliotecas;
+  std::vector<Gancho> FGanchos;
+};
+
+// Registers a step from a unit's static initialisation:
+//   static const platform::SchemaStep passo1{"ZuliPk", 1, "Tabela CONTRATO", {"create table CONTRATO (...)"}};
+struct SchemaStep {
+  SchemaStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl) {
+    SchemaRegistry::instance().addStep(biblioteca, versao, nota, ddl);
+  }
+  SchemaStep(const QString& biblioteca, int versao, const QString& nota, SchemaRegistry::Passo passo) {
+    SchemaRegistry::instance().addStep(biblioteca, versao, nota, std::move(passo));
+  }
+};
+
+// Firebird 3 has no IF NOT EXISTS for tables: these ask the system tables.
+bool TabelaExiste(TnDMConexao& conexao, const QString& tabela);
+bool CampoExiste(TnDMConexao& conexao, const QString& tabela, const QString& campo);
+// Runs the CREATE TABLE text when the table is missing; answers whether it did.
+bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& ddl);
+
+}  // namespace platform

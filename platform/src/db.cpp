@@ -1,0 +1,414 @@
+#include <platform/db.h>
+#include <platform/error.h>
+
+#include "dbtexto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <ibase.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcDb, "zuli.db")
+
+// ---- settings -------------------------------------------------------------
+
+ConnectionSettings ConnectionSettings::fromText(const QString& text) {
+  ConnectionSettings s;
+  const QString t = text.trimmed();
+  // "host[/port]:path"; a one-letter prefix is a drive, not a host.
+  const int colon = t.indexOf(QLatin1Char(':'));
+  if (colon > 1 && !t.startsWith(QLatin1Char('/'))) {
+    QString host = t.left(colon);
+    s.path = t.mid(colon + 1);
+    const int slash = host.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+      bool ok = false;
+      s.port = host.mid(slash + 1).toInt(&ok);
+      if (!ok || s.port <= 0 || s.port > 65535)
+        throw Error(QStringLiteral("Porta inválida na conexão: %1").arg(host.mid(slash + 1)));
+      host = host.left(slash);
+    }
+    s.host = host;
+    s.user = qEnvironmentVariable("ZULI_DB_USER");
+    s.password = qEnvironmentVariable("ZULI_DB_PASSWORD");
+  } else {
+    s.path = t;
+    s.user = QStringLiteral("SYSDBA");
+  }
+  if (s.path.isEmpty())
+    throw Error(QStringLiteral("Banco de dados não informado."));
+  return s;
+}
+
+QString ConnectionSettings::descricao() const {
+  if (!servidor())
+    return path;
+  return host + (port > 0 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':') + path;
+}
+
+// ---- statement preparation -------------------------------------------------
+
+static bool ehDecimal(const QVariant& v) {
+  return v.metaType() == QMetaType::fromType<Decimal>();
+}
+
+// The QIBASE driver writes a value into a scaled NUMERIC parameter through a
+// double, which loses digits past 15. A Decimal therefore goes in as text and
+// the server converts it: "?" becomes "CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,s))".
+static void prepararComando(QString& sql, QVariantList& binds) {
+  if (std::none_of(binds.cbegin(), binds.cend(), ehDecimal))
+    return;
+  QString saida;
+  saida.reserve(sql.size() + 64);
+  int indice = 0;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql.at(i);
+    if (c == u'\'' || c == u'"') {
+      const qsizetype fim = sql.indexOf(c, i + 1);
+      const qsizetype ate = fim < 0 ? sql.size() : fim + 1;
+      saida += sql.mid(i, ate - i);
+      i = ate - 1;
+    } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+      const qsizetype fim = sql.indexOf(u'\n', i);
+      const qsizetype ate = fim < 0 ? sql.size() : fim;
+      saida += sql.mid(i, ate - i);
+      i = ate - 1;
+    } else if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
+      const qsizetype fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+      const qsizetype ate = fim < 0 ? sql.size() : fim + 2;
+      saida += sql.mid(i, ate - i);
+      i = ate - 1;
+    } else if (c == u'?') {
+      if (indice < binds.size() && ehDecimal(binds.at(indice))) {
+        const Decimal d = binds.at(indice).value<Decimal>();
+        if (d.scale() > 18)
+          throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1")
+                          .arg(detail::textoDecimal(d)));
+        saida += QStringLiteral("CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,%1))").arg(d.scale());
+        binds[indice] = detail::textoDecimal(d);
+      } else {
+        saida += c;
+      }
+      ++indice;
+    } else {
+      saida += c;
+    }
+  }
+  sql = saida;
+}
+
+[[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
+  const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+  qCWarning(lcDb).noquote() << "falha:" << texto << "em:" << sql.left(400);
+  throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
+}
+
+// ---- creating a database ---------------------------------------------------
+
+static QString textoStatus(const ISC_STATUS* status) {
+  QString texto;
+  char buf[1024];
+  const ISC_STATUS* p = status;
+  while (fb_interpret(buf, sizeof buf, &p) > 0) {
+    if (!texto.isEmpty())
+      texto += QLatin1Char(' ');
+    texto += QString::fromLocal8Bit(buf);
+  }
+  return texto;
+}
+
+static void criarBancoEmbutido(const QString& caminho) {
+  QDir().mkpath(QFileInfo(caminho).absolutePath());
+  QString nome = caminho;
+  nome.replace(QLatin1Char('\''), QStringLiteral("''"));
+  const QByteArray ddl = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+                             .arg(nome)
+                             .toUtf8();
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle banco = 0;
+  isc_tr_handle transacao = 0;
+  if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, ddl.constData(), SQL_DIALECT_V6, nullptr)) {
+    const QString texto = textoStatus(status);
+    throw EBancoDados(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(caminho, texto), texto);
+  }
+  isc_detach_database(status, &banco);
+  qCInfo(lcDb).noquote() << "banco criado:" << caminho;
+}
+
+// ---- connection -----------------------------------------------------------
+
+TnDMConexao::TnDMConexao() {
+  static std::atomic<int> contador{0};
+  FNomeConexao = QStringLiteral("zuli_conexao_%1").arg(++contador);
+}
+
+TnDMConexao::~TnDMConexao() {
+  close();
+}
+
+void TnDMConexao::open(const ConnectionSettings& settings) {
+  close();
+  FSettings = settings;
+  if (!settings.servidor() && !QFileInfo::exists(settings.path))
+    criarBancoEmbutido(settings.path);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConexao);
+    if (settings.servidor()) {
+      db.setHostName(settings.host);
+      if (settings.port > 0)
+        db.setPort(settings.port);
+    }
+    db.setDatabaseName(settings.path);
+    db.setUserName(settings.user.isEmpty() && !settings.servidor() ? QStringLiteral("SYSDBA") : settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open()) {
+      const QSqlError erro = db.lastError();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(FNomeConexao);
+      const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+      throw EBancoDados(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
+                            .arg(settings.descricao(), texto),
+                        texto);
+    }
+  }
+  FDepth = 0;
+  FSomenteLeitura = false;
+}
+
+void TnDMConexao::close() {
+  if (!QSqlDatabase::contains(FNomeConexao))
+    return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
+    if (FDepth > 0 && db.isOpen())
+      db.rollback();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(FNomeConexao);
+  FDepth = 0;
+}
+
+bool TnDMConexao::isOpen() const {
+  return QSqlDatabase::contains(FNomeConexao) && QSqlDatabase::database(FNomeConexao, false).isOpen();
+}
+
+void TnDMConexao::Reconectar() {
+  if (FDepth > 0)
+    throw Error(QStringLiteral("Não é possível reconectar com uma transação aberta."));
+  const ConnectionSettings s = FSettings;
+  open(s);
+}
+
+QSqlDatabase TnDMConexao::database() const {
+  checarAberto();
+  return QSqlDatabase::database(FNomeConexao, false);
+}
+
+void TnDMConexao::checarAberto() const {
+  if (!isOpen())
+    throw EBancoDados(QStringLiteral("Não há conexão com o banco de dados."), QString());
+}
+
+static QString nomeSavepoint(int nivel) {
+  return QStringLiteral("ZULI_SP_%1").arg(nivel);
+}
+
+void TnDMConexao::StartTransaction(int, bool, bool) {
+  QSqlDatabase db = database();
+  if (FDepth == 0) {
+    if (!db.transaction())
+      lancarErro(db.lastError(), QStringLiteral("start transaction"));
+    FSomenteLeitura = false;
+  } else {
+    ExecuteDirect(QStringLiteral("SAVEPOINT ") + nomeSavepoint(FDepth + 1));
+  }
+  ++FDepth;
+}
+
+void TnDMConexao::StartTransactionRO(int id) {
+  const bool externa = FDepth == 0;
+  StartTransaction(id);
+  if (externa)
+    FSomenteLeitura = true;
+}
+
+void TnDMConexao::Commit(int) {
+  if (FDepth == 0)
+    return;
+  QSqlDatabase db = database();
+  if (FDepth > 1) {
+    ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + nomeSavepoint(FDepth));
+    --FDepth;
+    return;
+  }
+  FDepth = 0;
+  const bool ok = FSomenteLeitura ? db.rollback() : db.commit();
+  FSomenteLeitura = false;
+  if (!ok) {
+    const QSqlError erro = db.lastError();
+    db.rollback();
+    lancarErro(erro, QStringLiteral("commit"));
+  }
+}
+
+void TnDMConexao::RollBack(int) {
+  if (FDepth == 0)
+    return;
+  QSqlDatabase db = database();
+  if (FDepth > 1) {
+    const QString sp = nomeSavepoint(FDepth);
+    ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    --FDepth;
+    return;
+  }
+  FDepth = 0;
+  FSomenteLeitura = false;
+  if (!db.rollback())
+    lancarErro(db.lastError(), QStringLiteral("rollback"));
+}
+
+static QSqlQuery executarPreparado(const QSqlDatabase& db, const QString& texto, const QVariantList& valores) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!q.prepare(texto))
+    lancarErro(q.lastError(), texto);
+  for (const QVariant& v : valores)
+    q.addBindValue(v);
+  if (!q.exec())
+    lancarErro(q.lastError(), texto);
+  return q;
+}
+
+static QString primeiraPalavra(const QString& sql) {
+  static const QRegularExpression palavra(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+  return palavra.match(sql).captured(1).toLower();
+}
+
+// The driver reads a scaled NUMERIC through a double as well ("1e-06",
+// 1234567890123456.8). When a selection has such columns it runs again
+// inside a derived table that casts them to text, which the server writes
+// exactly and with the column's scale.
+static QString selecaoExata(const QString& sql, const QSqlRecord& registro) {
+  QStringList internas, externas;
+  bool algum = false;
+  for (int i = 0; i < registro.count(); ++i) {
+    const QSqlField f = registro.field(i);
+    const QString interna = QStringLiteral("Z%1").arg(i + 1);
+    QString nome = f.name();
+    nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const bool escalado = f.metaType().id() == QMetaType::Double && f.precision() > 0;
+    algum = algum || escalado;
+    internas << interna;
+    externas << (escalado ? QStringLiteral("cast(%1 as varchar(40)) as \"%2\"") : QStringLiteral("%1 as \"%2\""))
+                    .arg(interna, nome);
+  }
+  if (!algum)
+    return {};
+  return QStringLiteral("select %1 from (%2) as ZULI_Q (%3)")
+      .arg(externas.join(QStringLiteral(", ")), sql, internas.join(QStringLiteral(", ")));
+}
+
+QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds) {
+  QString texto = sql;
+  QVariantList valores = binds;
+  prepararComando(texto, valores);
+  const QSqlDatabase db = database();
+  QSqlQuery q = executarPreparado(db, texto, valores);
+  if (q.isSelect() && primeiraPalavra(texto) == QStringLiteral("select")) {
+    const QString exata = selecaoExata(texto, q.record());
+    if (!exata.isEmpty()) {
+      q.finish();
+      q = executarPreparado(db, exata, valores);
+    }
+  }
+  return q;
+}
+
+int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
+  QSqlQuery q = ExecuteQuery(sql, binds);
+  static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                               QStringLiteral("merge"), QStringLiteral("update_or_insert")};
+  const QString palavra = primeiraPalavra(sql);
+  return dml.contains(palavra) ? q.numRowsAffected() : 0;
+}
+
+TnDMConexao& nDMConexao() {
+  static TnDMConexao conexao;
+  return conexao;
+}
+
+std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& settings) {
+  auto conexao = std::make_unique<TnDMConexao>();
+  conexao->open(settings);
+  return conexao;
+}
+
+// ---- guard ------------------------------------------------------------------
+
+TransactionGuard::TransactionGuard(TnDMConexao& conexao) : FConexao(conexao) {
+  FConexao.StartTransaction(1, true, false);
+}
+
+TransactionGuard::~TransactionGuard() {
+  if (!FAberta)
+    return;
+  try {
+    FConexao.RollBack(1);
+  } catch (const std::exception& e) {
+    qCWarning(lcDb) << "rollback ao sair do escopo falhou:" << e.what();
+  }
+}
+
+void TransactionGuard::commit() {
+  if (!FAberta)
+    return;
+  FAberta = false;
+  FConexao.Commit(1);
+}
+
+void TransactionGuard::rollback() {
+  if (!FAberta)
+    return;
+  FAberta = false;
+  FConexao.RollBack(1);
+}
+
+// ---- batch ------------------------------------------------------------------
+
+void TBlockCommand::Add(const QString& sql, const QVariantList& binds) {
+  FComandos.push_back({sql, binds});
+}
+
+void TBlockCommand::executeAll(TnDMConexao& conexao) const {
+  for (const Comando& c : FComandos) {
+    if (c.sql.trimmed().isEmpty())
+      continue;
+    conexao.ExecuteDirect(c.sql, c.binds);
+  }
+}
+
+namespace Nutildb {
+int ExecutarSQLDireto(const QString& sql, const QVariantList& valores) {
+  return nDMConexao().ExecuteDirect(sql, valores);
+}
+
+int ExecutarSQLDireto(TnDMConexao& conexao, const QString& sql, const QVariantList& valores) {
+  return conexao.ExecuteDirect(sql, valores);
+}
+}  // namespace Nutildb
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+// Actions, the menu tree and the per-module slots.
+#include <platform/registry.h>
+
+#include "registry_internal.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+QString Action::className() const {
+  return Name.startsWith(QLatin1String("act"), Qt::CaseInsensitive) ? Name.mid(3) : Name;
+}
+
+Action& ActionList::add(Action action) {
+  if (Action* existing = find(action.Name)) return *existing;
+  FActions.push_back(std::make_unique<Action>(std::move(action)));
+  return *FActions.back();
+}
+
+Action* ActionList::find(const QString& name) const {
+  for (const auto& a : FActions)
+    if (a->Name.compare(name, Qt::CaseInsensitive) == 0) return a.get();
+  return nullptr;
+}
+
+std::vector<Action*> ActionList::all() const {
+  std::vector<Action*> out;
+  out.reserve(FActions.size());
+  for (const auto& a : FActions) out.push_back(a.get());
+  return out;
+}
+
+// Slots
+
+static QHash<int, DataModuleFactory>& selecaoSlots() {
+  static QHash<int, DataModuleFactory> s;
+  return s;
+}
+
+static QHash<int, RightsGenerator>& rightsSlots() {
+  static QHash<int, RightsGenerator> s;
+  return s;
+}
+
+void setSelecaoClass(int module, DataModuleFactory factory) { selecaoSlots().insert(module, std::move(factory)); }
+
+DataModuleFactory selecaoClass(int module) { return selecaoSlots().value(module); }
+
+void setRightsGenerator(int module, RightsGenerator fn) { rightsSlots().insert(module, std::move(fn)); }
+
+RightsGenerator rightsGenerator(int module) { return rightsSlots().value(module); }
+
+MenuHooks& MenuHooks::current() {
+  static MenuHooks hooks;
+  return hooks;
+}
+
+// Menu
+
+struct Nivel {
+  int order;
+  QString caption;
+};
+
+// "02 Movimentos" -> order 2, "Movimentos"; a level without a number goes after the numbered ones.
+static Nivel lerNivel(const QString& level) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s*(.*)$"));
+  const auto m = re.match(level);
+  if (m.hasMatch()) return {m.captured(1).toInt(), m.captured(2).trimmed()};
+  return {INT_MAX, level.trimmed()};
+}
+
+static QStringList niveis(const QString& category) {
+  return category.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QStringList MenuModel::categoryPath(const Action& action) {
+  QStringList out;
+  for (const QString& level : niveis(action.Category)) out << lerNivel(level).caption;
+  return out;
+}
+
+static void defaultHandler(Action& action) { UiService::current().AbrirClasse(action, action.className()); }
+
+static void addMenuEntries(ActionList& list, const ClassInfo& info, const ModuleSet& modules) {
+  for (const MenuEntry& e : info.menus) {
+    const bool serves = std::any_of(e.modules.begin(), e.modules.end(), [&](int m) { return modules.count(m) > 0; });
+    if (!serves) continue;
+    Action a;
+    a.Name = QStringLiteral("act") + info.name;
+    a.Category = e.category;
+    a.Caption = e.caption;
+    a.Index = e.index;
+    a.ShortCut = QKeySequence(e.shortCut);
+    a.ImageIndex = e.imageIndex;
+    a.Separador = e.separador;
+    a.VerificaSelecao = e.verificaSelecao;
+    a.CriarMenu = e.criarMenu;
+    a.ControlaDireito = e.controlaDireito;
+    a.OnExecute = defaultHandler;
+    list.add(std::move(a));
+  }
+}
+
+static void gerarActions(ActionList& list, const ClassInfo& info, const ModuleSet& modules) {
+  if (info.gerarPrincAction) info.gerarPrincAction(list, defaultHandler, modules);
+  addMenuEntries(list, info, modules);
+}
+
+void MenuModel::build(const ModuleSet& modules) {
+  FActions.clear();
+  for (const ClassInfo& info : registry_internal::registeredClasses()) gerarActions(FActions, info, modules);
+  for (int module : modules)
+    if (RightsGenerator gen = rightsGenerator(module)) gen(FActions);
+  rebuildTree();
+}
+
+static MenuModel::Node& filho(MenuModel::Node& parent, const QString& level) {
+  const Nivel n = lerNivel(level);
+  for (MenuModel::Node& c : parent.children)
+    if (c.caption.compare(n.caption, Qt::CaseInsensitive) == 0) return c;
+  parent.children.push_back({n.caption, n.order, {}, {}});
+  return parent.children.back();
+}
+
+static void ordenar(MenuModel::Node& node) {
+  std::stable_sort(node.children.begin(), node.children.end(),
+                   [](const MenuModel::Node& a, const MenuModel::Node& b) { return a.order < b.order; });
+  std::stable_sort(node.items.begin(), node.items.end(), [](const Action* a, const Action* b) { return a->Index < b->Index; });
+  for (MenuModel::Node& c : node.children) ordenar(c);
+}
+
+void MenuModel::rebuildTree() {
+  FRoot = Node{};
+  for (Action* a : FActions.all()) {
+    if (!a->CriarMenu || a->Tag == TagDireito) continue;
+    Node* node = &FRoot;
+    for (const QString& level : niveis(a->Category)) node = &filho(*node, level);
+    node->items.push_back(a);
+  }
+  ordenar(FRoot);
+}
+
+std::vector<Action*> MenuModel::rightActions() const {
+  std::vector<Action*> out;
+  for (Action* a : FActions.all())
+    if (a->Tag == TagDireito) out.push_back(a);
+  return out;
+}
+
+bool MenuModel::execute(const QString& actionName) {
+  Action* a = FActions.find(actionName);
+  if (!a) throw Error(QStringLiteral("Ação \"%1\" não encontrada.").arg(actionName));
+  if (a->Tag == TagDireito) return false;
+  const MenuHooks& hooks = MenuHooks::current();
+  if (a->ControlaDireito && !(hooks.temDireito && hooks.temDireito(a->Name))) {
+    const QString nome = a->Caption.isEmpty() ? a->Name : a->Caption;
+    throw Error(QStringLiteral("Usuário sem permissão para acessar \"%1\".").arg(nome));
+  }
+  if (!a->VerificaSelecao.trimmed().isEmpty() && hooks.verificarSelecao && !hooks.verificarSelecao(*a)) return false;
+  if (a->OnExecute)
+    a->OnExecute(*a);
+  else
+    defaultHandler(*a);
+  return true;
+}
+
+std::vector<ClassListing> ListarClasses(const ModuleSet& modules) {
+  std::vector<ClassListing> out;
+  for (const ClassInfo& info : registry_internal::registeredClasses()) {
+    ActionList scratch;
+    gerarActions(scratch, info, modules);
+    QString path;
+    if (const Action* a = scratch.find(QStringLiteral("act") + info.name); a && a->CriarMenu && a->Tag != TagDireito) {
+      QStringList parts = MenuModel::categoryPath(*a);
+      parts << a->Caption;
+      path = parts.join(QStringLiteral(" > "));
+    }
+    out.push_back({info.name, info.kind, info.library, path});
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,284 @@
+#include <platform/registry.h>
+
+#include "registry_internal.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcRegistry, "platform.registry")
+
+namespace {
+
+struct Held {
+  QString key;
+  std::unique_ptr<DataModule> dm;
+};
+
+struct Registry {
+  QHash<QString, ClassInfo> classes;  // by upper-cased name
+  std::vector<Held> held;             // in creation order
+  QHash<QString, QList<QPointer<DataModule>>> live;  // every instance, held or not
+  QString currentLibrary;
+
+  ~Registry() {
+    while (!held.empty()) {
+      std::unique_ptr<DataModule> dm = std::move(held.back().dm);
+      held.pop_back();
+      DestruirDataModule{}(dm.release());
+    }
+  }
+};
+
+}  // namespace
+
+static Registry& reg() {
+  static Registry r;
+  return r;
+}
+
+static QString chave(const QString& name, const QString& suffix) {
+  return name.toUpper() + QLatin1Char('|') + suffix.toUpper();
+}
+
+static const ClassInfo& infoOrRaise(const QString& name) {
+  auto it = reg().classes.constFind(name.toUpper());
+  if (it == reg().classes.constEnd()) throw EClasseNaoRegistrada(name);
+  return *it;
+}
+
+static std::unique_ptr<DataModule> instanciar(const QString& name, Action* action, const QString& suffix) {
+  const ClassInfo& info = infoOrRaise(name);
+  const QString className = info.name;
+  const DataModuleFactory factory = info.create;
+  if (!factory) throw Error(QStringLiteral("Classe %1 não pode ser criada.").arg(className));
+  std::unique_ptr<DataModule> dm = factory();
+  if (!dm) throw Error(QStringLiteral("Classe %1 não pode ser criada.").arg(className));
+  dm->setIdentity(className, suffix, action);
+  reg().live[className.toUpper()].append(QPointer<DataModule>(dm.get()));
+  dm->DataModuleCreate();
+  return dm;
+}
+
+static std::vector<Held>::iterator findHeld(const QString& key) {
+  auto& held = reg().held;
+  return std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.key == key; });
+}
+
+// Takes the entry out of the table before ending it, so that what its
+// DataModuleDestroy does never finds it half-gone.
+static void destruirHeld(std::vector<Held>::iterator it) {
+  std::unique_ptr<DataModule> dm = std::move(it->dm);
+  reg().held.erase(it);
+  DestruirDataModule{}(dm.release());
+}
+
+static void destruirHeldDaClasse(const QString& upperName) {
+  const QString prefix = upperName + QLatin1Char('|');
+  for (;;) {
+    auto& held = reg().held;
+    auto it = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.key.startsWith(prefix); });
+    if (it == held.end()) break;
+    destruirHeld(it);
+  }
+}
+
+void DestruirDataModule::operator()(DataModule* dm) const {
+  if (!dm) return;
+  try {
+    dm->DataModuleDestroy();
+  } catch (const std::exception& e) {
+    qCWarning(lcRegistry) << "DataModuleDestroy de" << dm->className() << "falhou:" << e.what();
+  }
+  delete dm;
+}
+
+void nRegisterClass(ClassInfo info) {
+  if (info.name.isEmpty()) throw Error(QStringLiteral("Registro de classe sem nome."));
+  if (info.library.isEmpty()) info.library = reg().currentLibrary;
+  const QString key = info.name.toUpper();
+  reg().classes.insert(key, std::move(info));
+}
+
+void nUnRegisterClass(const QString& name) {
+  const QString key = name.toUpper();
+  destruirHeldDaClasse(key);
+  reg().classes.remove(key);
+}
+
+const ClassInfo* FindClassInfo(const QString& name) {
+  auto it = reg().classes.constFind(name.toUpper());
+  return it == reg().classes.constEnd() ? nullptr : &*it;
+}
+
+ClassRegistrar::ClassRegistrar(ClassInfo info) : FName(info.name) { nRegisterClass(std::move(info)); }
+
+ClassRegistrar::~ClassRegistrar() { nUnRegisterClass(FName); }
+
+DataModule& CriarDM(const QString& name, Action* action, const QString& suffix, bool* created) {
+  if (created) *created = false;
+  const QString key = chave(name, suffix);
+  auto it = findHeld(key);
+  if (it != reg().held.end()) return *it->dm;
+  std::unique_ptr<DataModule> dm = instanciar(name, action, suffix);
+  DataModule& ref = *dm;
+  reg().held.push_back({key, std::move(dm)});
+  if (created) *created = true;
+  return ref;
+}
+
+DMPtr<> CriarDMNovo(const QString& name, Action* action) {
+  return DMPtr<>(instanciar(name, action, QString()).release());
+}
+
+void DestruirDM(const QString& name, const QString& suffix) {
+  auto it = findHeld(chave(name, suffix));
+  if (it != reg().held.end()) destruirHeld(it);
+}
+
+void DestruirDMDefinitivo(DataModule* dm) {
+  if (!dm) return;
+  auto& held = reg().held;
+  auto it = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.dm.get() == dm; });
+  if (it != held.end()) {
+    destruirHeld(it);
+    return;
+  }
+  DestruirDataModule{}(dm);
+}
+
+void DestruirTodosDM() {
+  while (!reg().held.empty()) destruirHeld(std::prev(reg().held.end()));
+}
+
+DataModule* FindGlobalDataModule(const QString& instanceName) {
+  for (const Held& h : reg().held)
+    if (h.dm->instanceName().compare(instanceName, Qt::CaseInsensitive) == 0) return h.dm.get();
+  return nullptr;
+}
+
+DataModule* PrepararDM(const QString& name) {
+  if (name.isEmpty() || !FindClassInfo(name)) return nullptr;
+  return &CriarDM(name);
+}
+
+void AtualizarDM(const QString& name, const QString& suffix, int) {
+  auto it = reg().live.find(name.toUpper());
+  if (it == reg().live.end()) return;
+  it->removeIf([](const QPointer<DataModule>& p) { return p.isNull(); });
+  // A refresh may open or end modules: work on a copy.
+  const QList<QPointer<DataModule>> instancias = *it;
+  for (const QPointer<DataModule>& p : instancias) {
+    if (p.isNull()) continue;
+    if (!suffix.isEmpty() && p->suffix().compare(suffix, Qt::CaseInsensitive) != 0) continue;
+    p->Refresh();
+  }
+}
+
+// UI service
+
+static std::unique_ptr<UiService>& uiSlot() {
+  static std::unique_ptr<UiService> slot;
+  return slot;
+}
+
+UiService& UiService::current() {
+  static HeadlessUi headless;
+  return uiSlot() ? *uiSlot() : headless;
+}
+
+void UiService::install(std::unique_ptr<UiService> ui) { uiSlot() = std::move(ui); }
+
+bool HeadlessUi::ShowFormModal(QObject*, const QString& name) {
+  throw Error(QStringLiteral("O formulário de %1 não pode ser aberto numa execução sem tela.").arg(name));
+}
+
+DataModule* HeadlessUi::CriarDetalhe(const QString& className, const QString&, QObject*, const QString&, QObject*,
+                                     bool) {
+  throw Error(QStringLiteral("O detalhe %1 não pode ser aberto numa execução sem tela.").arg(className));
+}
+
+void HeadlessUi::AbrirClasse(Action&, const QString& className) {
+  throw Error(QStringLiteral("%1 não pode ser aberto numa execução sem tela.").arg(className));
+}
+
+bool ShowFormModal(QObject* sender, const QString& name) { return UiService::current().ShowFormModal(sender, name); }
+
+DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
+                         QObject* pageControl, bool flag) {
+  return UiService::current().CriarDetalhe(className, keys, form, suffix, pageControl, flag);
+}
+
+// Handles
+
+namespace {
+struct Handles {
+  quint64 next = 1;
+  QHash<quint64, QPointer<QObject>> byId;
+  QHash<const QObject*, quint64> byObject;
+};
+}  // namespace
+
+static Handles& handles() {
+  static Handles h;
+  return h;
+}
+
+static QString handleText(quint64 id) { return QStringLiteral("obj:%1").arg(id); }
+
+QString HandleFor(QObject* object) {
+  if (!object) return QString();
+  Handles& h = handles();
+  auto it = h.byObject.constFind(object);
+  if (it != h.byObject.constEnd()) return handleText(*it);
+  const quint64 id = h.next++;
+  h.byId.insert(id, QPointer<QObject>(object));
+  h.byObject.insert(object, id);
+  QObject::connect(object, &QObject::destroyed, [id](QObject* gone) {
+    handles().byId.remove(id);
+    handles().byObject.remove(gone);
+  });
+  return handleText(id);
+}
+
+QObject* ObjectFromHandle(const QString& handle) {
+  bool ok = false;
+  const quint64 id = handle.startsWith(QLatin1String("obj:")) ? handle.mid(4).toULongLong(&ok) : 0;
+  if (ok) {
+    auto it = handles().byId.constFind(id);
+    if (it != handles().byId.constEnd() && !it->isNull()) return it->data();
+  }
+  throw Error(QStringLiteral("Referência inválida ou expirada: \"%1\".").arg(handle));
+}
+
+// Used while a library loads
+
+namespace registry_internal {
+
+void setCurrentLibrary(const QString& name) { reg().currentLibrary = name; }
+
+void renameLibrary(const QString& from, const QString& to) {
+  for (ClassInfo& info : reg().classes)
+    if (info.library == from) info.library = to;
+}
+
+void dropLibrary(const QString& name) {
+  QStringList names;
+  for (const ClassInfo& info : reg().classes)
+    if (info.library == name) names << info.name;
+  for (const QString& n : names) nUnRegisterClass(n);
+}
+
+std::vector<ClassInfo> registeredClasses() {
+  std::vector<ClassInfo> out(reg().classes.cbegin(), reg().classes.cend());
+  std::sort(out.begin(), out.end(), [](const ClassInfo& a, const ClassInfo& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  });
+  return out;
+}
+
+}  // namespace registry_internal
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include <platform/error.h>
+#include <platform/schema.h>
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <set>
+
+namespace platform {
+
+Q_LOGGING_CATEGORY(lcSchema, "zuli.schema")
+
+SchemaRegistry& SchemaRegistry::instance() {
+  static SchemaRegistry registro;
+  return registro;
+}
+
+void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QString& nota, Passo passo) {
+  const bool repetido = std::any_of(FPassos.cbegin(), FPassos.cend(), [&](const Registro& r) {
+    return r.versao == versao && r.biblioteca.compare(biblioteca, Qt::CaseInsensitive) == 0;
+  });
+  if (repetido || versao <= 0)
+    throw Error(QStringLiteral("Passo de esquema %1 da biblioteca %2 inválido ou repetido.").arg(versao).arg(biblioteca));
+  if (!FBibliotecas.contains(biblioteca, Qt::CaseInsensitive))
+    FBibliotecas << biblioteca;
+  FPassos.push_back({biblioteca, versao, nota, std::move(passo)});
+}
+
+void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl) {
+  addStep(biblioteca, versao, nota, [ddl](TnDMConexao& conexao) {
+    for (const QString& comando : ddl)
+      conexao.ExecuteDirect(comando);
+  });
+}
+
+void SchemaRegistry::onDepoisConverter(Gancho gancho) {
+  FGanchos.push_back(std::move(gancho));
+}
+
+void SchemaRegistry::clear() {
+  FPassos.clear();
+  FBibliotecas.clear();
+  FGanchos.clear();
+}
+
+static void garantirTabelaSchema(TnDMConexao& conexao) {
+  TransactionGuard guarda(conexao);
+  const bool criada = CriarTabelaSeFaltar(conexao, QStringLiteral("ZULI_SCHEMA"),
+                                          QStringLiteral("create table ZULI_SCHEMA ("
+                                                         " BIBLIOTECA varchar(40) not null,"
+                                                         " VERSAO integer not null,"
+                                                         " NOTA varchar(200),"
+                                                         " APLICADO timestamp,"
+                                                         " constraint PK_ZULI_SCHEMA primary key (BIBLIOTECA, VERSAO))"));
+  guarda.commit();
+  if (criada)
+    qCInfo(lcSchema) << "tabela ZULI_SCHEMA criada";
+}
+
+int SchemaRegistry::upgrade(TnDMConexao& conexao) {
+  if (conexao.InTransaction())
+    throw Error(QStringLiteral("A atualização do banco de dados não pode rodar dentro de uma transação."));
+  garantirTabelaSchema(conexao);
+
+  std::set<std::pair<QString, int>> aplicados;
+  {
+    QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select BIBLIOTECA, VERSAO from ZULI_SCHEMA"));
+    while (q.next())
+      aplicados.emplace(q.value(0).toString().toUpper(), q.value(1).toInt());
+  }
+
+  std::vector<const Registro*> pendentes;
+  for (const Registro& r : FPassos)
+    if (!aplicados.count({r.biblioteca.toUpper(), r.versao}))
+      pendentes.push_back(&r);
+  auto ordemBiblioteca = [this](const QString& b) { return FBibliotecas.indexOf(b); };
+  std::stable_sort(pendentes.begin(), pendentes.end(), [&](const Registro* a, const Registro* b) {
+    const auto ia = ordemBiblioteca(a->biblioteca), ib = ordemBiblioteca(b->biblioteca);
+    return ia != ib ? ia < ib : a->versao < b->versao;
+  });
+
+  int feitos = 0;
+  for (const Registro* r : pendentes) {
+    qCInfo(lcSchema).noquote() << "aplicando" << r->biblioteca << r->versao << r->nota;
+    try {
+      TransactionGuard guarda(conexao);
+      r->passo(conexao);
+      conexao.ExecuteDirect(
+          QStringLiteral("insert into ZULI_SCHEMA (BIBLIOTECA, VERSAO, NOTA, APLICADO) values (?, ?, ?, ?)"),
+          {r->biblioteca, r->versao, r->nota.left(200), QDateTime::currentDateTime()});
+      guarda.commit();
+    } catch (const Error& e) {
+      throw Error(QStringLiteral("Falha ao atualizar o banco de dados (%1, passo %2: %3): %4")
+                      .arg(r->biblioteca)
+                      .arg(r->versao)
+                      .arg(r->nota, e.mensagem()));
+    }
+    ++feitos;
+  }
+  if (feitos > 0)
+    for (const Gancho& g : FGanchos)
+      g();
+  return feitos;
+}
+
+bool TabelaExiste(TnDMConexao& conexao, const QString& tabela) {
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), {tabela.trimmed().toUpper()});
+  return q.next();
+}
+
+bool CampoExiste(TnDMConexao& conexao, const QString& tabela, const QString& campo) {
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and RDB$FIELD_NAME = ?"),
+      {tabela.trimmed().toUpper(), campo.trimmed().toUpper()});
+  return q.next();
+}
+
+bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& ddl) {
+  if (TabelaExiste(conexao, tabela))
+    return false;
+  conexao.ExecuteDirect(ddl);
+  return true;
+}
+
+}  // namespace platform

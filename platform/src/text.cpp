@@ -1,0 +1,440 @@
+#include <platform/error.h>
+#include <platform/text.h>
+
+#include <QHash>
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform {
+
+// ---- encodings ---------------------------------------------------------------
+
+namespace {
+
+class Iconv {
+public:
+  Iconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {
+    if (FHandle == reinterpret_cast<iconv_t>(-1))
+      throw Error(QStringLiteral("Conversão de %1 para %2 indisponível.")
+                      .arg(QString::fromLatin1(from), QString::fromLatin1(to)));
+  }
+  ~Iconv() { iconv_close(FHandle); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Converts all of `in`; on a character it cannot convert returns false and
+  // sets `falhaEm` to its byte offset in `in`.
+  bool converter(const QByteArray& in, QByteArray& out, qsizetype& falhaEm) {
+    iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = size_t(in.size());
+    char* dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    while (srcLeft > 0) {
+      if (iconv(FHandle, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) {
+        if (errno == E2BIG) {
+          const qsizetype used = dst - out.data();
+          out.resize(out.size() * 2);
+          dst = out.data() + used;
+          dstLeft = size_t(out.size() - used);
+          continue;
+        }
+        falhaEm = src - in.constData();
+        out.resize(dst - out.data());
+        return false;
+      }
+    }
+    out.resize(dst - out.data());
+    return true;
+  }
+
+private:
+  iconv_t FHandle;
+};
+
+// Windows-1252 both ways, drawn from iconv once. The five bytes the code page
+// leaves undefined map to the code point of the same number, as Windows does.
+struct TabelaCp1252 {
+  std::array<char32_t, 256> FDecodifica{};
+  QHash<char32_t, char> FCodifica;
+
+  TabelaCp1252() {
+    Iconv conv("UTF-32LE", "CP1252");
+    for (int b = 0; b < 256; ++b) {
+      QByteArray out;
+      qsizetype falha = 0;
+      char32_t cp = char32_t(b);
+      if (conv.converter(QByteArray(1, char(b)), out, falha) && out.size() == 4)
+        cp = char32_t(uchar(out[0])) | char32_t(uchar(out[1])) << 8 | char32_t(uchar(out[2])) << 16 |
+             char32_t(uchar(out[3])) << 24;
+      FDecodifica[b] = cp;
+      FCodifica.insert(cp, char(b));
+    }
+  }
+};
+
+}  // namespace
+
+static const TabelaCp1252& tabelaCp1252() {
+  static const TabelaCp1252 t;
+  return t;
+}
+
+QByteArray toCp1252(const QString& texto) {
+  const auto& t = tabelaCp1252();
+  QByteArray out;
+  out.reserve(texto.size());
+  for (char32_t cp : texto.toUcs4()) {
+    if (cp < 0x80) {
+      out += char(cp);
+      continue;
+    }
+    if (auto it = t.FCodifica.constFind(cp); it != t.FCodifica.cend()) {
+      out += it.value();
+      continue;
+    }
+    const QString limpo = Nutil::LimparAcentuacao(QString::fromUcs4(&cp, 1));
+    for (char32_t c : limpo.toUcs4()) {
+      auto it = t.FCodifica.constFind(c);
+      out += (c < 0x80) ? char(c) : (it != t.FCodifica.cend() ? it.value() : '?');
+    }
+  }
+  return out;
+}
+
+QString fromCp1252(const QByteArray& bytes) {
+  const auto& t = tabelaCp1252();
+  std::u32string s;
+  s.reserve(bytes.size());
+  for (char b : bytes) s += t.FDecodifica[uchar(b)];
+  return QString::fromUcs4(s.data(), qsizetype(s.size()));
+}
+
+QByteArray toLatin1Strict(const QString& texto) {
+  const QByteArray utf8 = texto.toUtf8();
+  QByteArray out;
+  qsizetype falha = 0;
+  if (!Iconv("ISO-8859-1", "UTF-8").converter(utf8, out, falha)) {
+    const QString resto = QString::fromUtf8(utf8.mid(falha));
+    const QString caractere = resto.isEmpty() ? QString() : QString(resto.at(0).isHighSurrogate() ? resto.left(2) : resto.left(1));
+    throw Error(QStringLiteral("O caractere \"%1\" não pode ser gravado em ISO-8859-1.").arg(caractere));
+  }
+  return out;
+}
+
+QString fromIso88591(const QByteArray& bytes) {
+  QByteArray out;
+  qsizetype falha = 0;
+  Iconv("UTF-8", "ISO-8859-1").converter(bytes, out, falha);  // every byte is a character
+  return QString::fromUtf8(out);
+}
+
+// ---- Nutil -------------------------------------------------------------------
+
+namespace Nutil {
+
+QString PreencherEsquerda(const QString& texto, int tamanho, QChar preenchimento) {
+  if (tamanho <= 0) return QString();
+  if (texto.size() >= tamanho) return texto.right(tamanho);
+  return QString(tamanho - texto.size(), preenchimento) + texto;
+}
+
+QString PreencherDireita(const QString& texto, int tamanho, QChar preenchimento) {
+  if (tamanho <= 0) return QString();
+  if (texto.size() >= tamanho) return texto.left(tamanho);
+  return texto + QString(tamanho - texto.size(), preenchimento);
+}
+
+QString LimparAcentuacao(const QString& texto) {
+  const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+  QString out;
+  out.reserve(decomposto.size());
+  for (QChar c : decomposto) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    if (c == u'\u00BA') c = u'o';
+    else if (c == u'\u00AA') c = u'a';
+    out += c;
+  }
+  return out.normalized(QString::NormalizationForm_C);
+}
+
+qint64 LimparStrToInteger(const QString& texto, qint64 padrao) {
+  qint64 valor = 0;
+  bool temDigito = false;
+  for (QChar c : texto) {
+    if (c < u'0' || c > u'9') continue;
+    if (__builtin_mul_overflow(valor, qint64(10), &valor) ||
+        __builtin_add_overflow(valor, qint64(c.unicode() - u'0'), &valor))
+      return padrao;
+    temDigito = true;
+  }
+  return temDigito ? valor : padrao;
+}
+
+static bool ehLetraOuDigitoAscii(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+QString LimparStrToAlphaNumeric(const QString& texto, const QString& extra, bool serie,
+                                const QString& substituto) {
+  const QString semAcento = LimparAcentuacao(texto);
+  QString out;
+  for (QChar c : semAcento) {
+    if (serie) {
+      if (c.isLetter() && ehLetraOuDigitoAscii(c)) out += c;
+    } else if (ehLetraOuDigitoAscii(c) || extra.contains(c)) {
+      out += c;
+    } else {
+      out += substituto;
+    }
+  }
+  return out;
+}
+
+QString LimparString(QString& texto, bool semAcento, bool maiusculas, bool somenteAlfaNumerico) {
+  QString s;
+  for (QChar c : texto) s += (c.category() == QChar::Other_Control) ? u' ' : c;
+  if (semAcento) s = LimparAcentuacao(s);
+  if (maiusculas) s = s.toUpper();
+  if (somenteAlfaNumerico) {
+    QString f;
+    for (QChar c : s)
+      if (c.isLetterOrNumber() || c == u' ' || QStringView(u".,-/").contains(c)) f += c;
+    s = f;
+  }
+  texto = s.simplified();
+  return texto;
+}
+
+QStringList StrToStrArray(const QString& texto, const QString& separador) {
+  if (texto.isEmpty()) return {};
+  return texto.split(separador);
+}
+
+QString StrArrayToStr(const QStringList& lista, const QString& separador) {
+  return lista.join(separador);
+}
+
+QString& Add(QString& lista, const QString& item, const QString& separador, bool ignorarVazio) {
+  if (ignorarVazio && item.isEmpty()) return lista;
+  if (!lista.isEmpty()) lista += separador;
+  lista += item;
+  return lista;
+}
+
+QString TemDados(const QString& antes, const QString& texto, const QString& depois) {
+  return texto.isEmpty() ? QString() : antes + texto + depois;
+}
+
+bool InStrArray(const QString& valor, const QStringList& lista, bool ignorarCaixa) {
+  return lista.contains(valor, ignorarCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+QString PegarProximoToken(QString& texto, const QString& separador) {
+  const qsizetype p = separador.isEmpty() ? -1 : texto.indexOf(separador);
+  QString token;
+  if (p < 0) {
+    token = texto;
+    texto.clear();
+  } else {
+    token = texto.left(p);
+    texto.remove(0, p + separador.size());
+  }
+  return token;
+}
+
+int ContarQtdeChar(QChar caractere, const QString& texto, bool ignorarCaixa) {
+  return int(texto.count(caractere, ignorarCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive));
+}
+
+// Start and end of the piece between the markers, or false.
+static bool acharEntre(const QString& texto, const QString& inicio, const QString& fim, qsizetype& de,
+                       qsizetype& ate) {
+  const qsizetype i = texto.indexOf(inicio);
+  if (i < 0) return false;
+  de = i + inicio.size();
+  ate = texto.indexOf(fim, de);
+  return ate >= 0;
+}
+
+QString PegarTextoEntre(const QString& texto, const QString& inicio, const QString& fim) {
+  qsizetype de = 0, ate = 0;
+  if (!acharEntre(texto, inicio, fim, de, ate)) return QString();
+  return texto.mid(de, ate - de);
+}
+
+QString RecortarEntre(QString& texto, const QString& inicio, const QString& fim) {
+  qsizetype de = 0, ate = 0;
+  if (!acharEntre(texto, inicio, fim, de, ate)) return QString();
+  const QString piece = texto.mid(de, ate - de);
+  const qsizetype comeco = de - inicio.size();
+  texto.remove(comeco, ate + fim.size() - comeco);
+  return piece;
+}
+
+QStringList WordWrapString(const QString& texto, int largura) {
+  QStringList linhas;
+  if (largura <= 0) return {texto};
+  for (const QString& paragrafo : QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+    QString resto = paragrafo;
+    while (resto.size() > largura) {
+      qsizetype corte = resto.lastIndexOf(u' ', largura);
+      if (corte <= 0) {
+        linhas << resto.left(largura);
+        resto = resto.mid(largura);
+      } else {
+        linhas << resto.left(corte).trimmed();
+        resto = resto.mid(corte + 1);
+      }
+    }
+    linhas << resto;
+  }
+  return linhas;
+}
+
+// Delphi's letters to Qt's: "m" is the month except right after an hour,
+// where it means minutes; "n" is always minutes.
+static QString padraoQt(const QString& padrao) {
+  QString out;
+  bool depoisDeHora = false;
+  for (qsizetype i = 0; i < padrao.size();) {
+    const QChar c = padrao[i].toLower();
+    qsizetype n = 1;
+    while (i + n < padrao.size() && padrao[i + n].toLower() == c) ++n;
+    const QString run(n, c);
+    if (c == u'y' || c == u'd' || c == u's' || c == u'z') {
+      out += run;
+    } else if (c == u'h') {
+      out += run;
+      depoisDeHora = true;
+    } else if (c == u'n' || (c == u'm' && depoisDeHora)) {
+      out += QString(n, u'm');
+      depoisDeHora = false;
+    } else if (c == u'm') {
+      out += QString(n, u'M');
+    } else if (c.isLetter()) {
+      out += u'\'' + padrao.mid(i, n) + u'\'';
+    } else {
+      out += padrao.mid(i, n);
+    }
+    i += n;
+  }
+  return out;
+}
+
+QDateTime nStrToDateFmt(const QString& padrao, const QString& texto) {
+  const QString fmt = padraoQt(padrao);
+  QDateTime dt = QDateTime::fromString(texto.trimmed(), fmt);
+  if (!dt.isValid()) {
+    const QDate d = QDate::fromString(texto.trimmed(), fmt);
+    if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+  }
+  if (!dt.isValid())
+    throw Error(QStringLiteral("\"%1\" não é uma data válida no formato \"%2\".").arg(texto, padrao));
+  return dt;
+}
+
+static QString somenteDigitos(const QString& texto) {
+  QString out;
+  for (QChar c : texto)
+    if (c >= u'0' && c <= u'9') out += c;
+  return out;
+}
+
+// Modulo-11 check digit over the weights given, as both CPF and CNPJ use it.
+static int digitoModulo11(const QString& base, const QList<int>& pesos) {
+  int soma = 0;
+  for (qsizetype i = 0; i < base.size(); ++i) soma += (base[i].unicode() - u'0') * pesos[i];
+  const int resto = soma % 11;
+  return resto < 2 ? 0 : 11 - resto;
+}
+
+QString DigitosCPF(const QString& base9) {
+  if (base9.size() != 9 || somenteDigitos(base9) != base9) return QString();
+  const int d1 = digitoModulo11(base9, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+  const int d2 = digitoModulo11(base9 + QString::number(d1), {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+  return QString::number(d1) + QString::number(d2);
+}
+
+QString DigitosCNPJ(const QString& base12) {
+  // Alphanumeric CNPJ: each character counts as its code minus 48, so digits keep their value.
+  if (base12.size() != 12) return QString();
+  for (QChar c : base12)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return QString();
+  const int d1 = digitoModulo11(base12, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+  const int d2 = digitoModulo11(base12 + QString::number(d1), {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+  return QString::number(d1) + QString::number(d2);
+}
+
+static bool todosIguais(const QString& s) {
+  return !s.isEmpty() && s.count(s[0]) == s.size();
+}
+
+bool ValidarCPF(const QString& texto) {
+  const QString d = somenteDigitos(texto);
+  if (d.size() != 11 || todosIguais(d)) return false;
+  return DigitosCPF(d.left(9)) == d.right(2);
+}
+
+bool ValidarCNPJ(const QString& texto) {
+  QString c;
+  for (QChar ch : texto.toUpper())
+    if ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z')) c += ch;
+  if (c.size() != 14 || todosIguais(c) || somenteDigitos(c.right(2)) != c.right(2)) return false;
+  return DigitosCNPJ(c.left(12)) == c.right(2);
+}
+
+bool ValidarInscrFederal(int tipo, const QString& texto) {
+  switch (tipo) {
+    case 0: return ValidarCNPJ(texto);
+    case 1: return ValidarCPF(texto);
+    default: return false;
+  }
+}
+
+// Puts the characters of `valor` into the '#' places of `mascara`.
+static QString aplicarMascara(const QString& valor, const QString& mascara) {
+  QString out;
+  qsizetype i = 0;
+  for (QChar m : mascara) out += (m == u'#') ? valor[i++] : m;
+  return out;
+}
+
+QString FormatarCNPJ(const QString& texto) {
+  QString c;
+  for (QChar ch : texto.toUpper())
+    if (ehLetraOuDigitoAscii(ch)) c += ch;
+  return c.size() == 14 ? aplicarMascara(c, QStringLiteral("##.###.###/####-##")) : texto;
+}
+
+QString FormatarCPF(const QString& texto) {
+  const QString d = somenteDigitos(texto);
+  return d.size() == 11 ? aplicarMascara(d, QStringLiteral("###.###.###-##")) : texto;
+}
+
+QString FormatarCEP(const QString& texto) {
+  const QString d = somenteDigitos(texto);
+  return d.size() == 8 ? aplicarMascara(d, QStringLiteral("#####-###")) : texto;
+}
+
+}  // namespace Nutil
+
+namespace Vdsfuncoes_u {
+
+QString TirarMascaraCEP(const QString& cep) {
+  return Nutil::somenteDigitos(cep);
+}
+
+int VarToIntDef(const QVariant& valor, int padrao) {
+  if (!valor.isValid() || valor.isNull()) return padrao;
+  bool ok = false;
+  const int v = valor.toString().trimmed().toInt(&ok);
+  return ok ? v : padrao;
+}
+
+}  // namespace Vdsfuncoes_u
+
+}  // namespace platform

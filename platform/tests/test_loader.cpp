@@ -1,0 +1,52 @@
+#include <platform/registry.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const ClassListing* listed(const std::vector<ClassListing>& list, const QString& name) {
+  for (const ClassListing& c : list)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(LibraryLoader, KeepsLibrariesServingTheProgramAndDropsTheOthers) {
+  LibraryLoader loader;
+  const QStringList kept = loader.loadFor(QStringLiteral("Zuli"), QStringLiteral(TESTLIB_DIR));
+  EXPECT_EQ(kept, QStringList{QStringLiteral("ZuliTeste")});  // programs list "Huva; zuli"
+  EXPECT_EQ(loader.loaded(), kept);
+
+  ASSERT_NE(FindClassInfo(QStringLiteral("tzulitestedmcarregado")), nullptr);
+  EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
+
+  const auto list = ListarClasses({7});
+  const ClassListing* c = listed(list, QStringLiteral("TZuliTesteDMCarregado"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->library, QStringLiteral("ZuliTeste"));
+  EXPECT_EQ(c->kind, QStringLiteral("DM"));
+  EXPECT_EQ(c->menuPath, QStringLiteral("Movimentos > Carregado"));
+}
+
+TEST(LibraryLoader, UnloadingEndsHeldInstancesAndUnregisters) {
+  LibraryLoader loader;
+  loader.loadFor(QStringLiteral("zuli"), QStringLiteral(TESTLIB_DIR));
+  DataModule& dm = CriarDM(QStringLiteral("TZuliTesteDMCarregado"), nullptr, QStringLiteral("X"));
+  EXPECT_EQ(FindGlobalDataModule(QStringLiteral("ZuliTesteDMCarregadoX")), &dm);
+
+  loader.unloadAll();
+  EXPECT_EQ(FindGlobalDataModule(QStringLiteral("ZuliTesteDMCarregadoX")), nullptr);
+  EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
+  EXPECT_THROW(CriarDMNovo(QStringLiteral("TZuliTesteDMCarregado")), EClasseNaoRegistrada);
+  EXPECT_TRUE(loader.loaded().isEmpty());
+}
+
+TEST(LibraryLoader, ProgramServedByNoLibraryLoadsNothing) {
+  LibraryLoader loader;
+  EXPECT_TRUE(loader.loadFor(QStringLiteral("Ivok"), QStringLiteral(TESTLIB_DIR)).isEmpty());
+  EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
+  EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A fresh Firebird database for the test process.
+//
+//   #include "test_database.h"
+//   TEST(Algo, Faz) {
+//     platform::TnDMConexao& con = platform::test::AbrirBancoTeste();        // empty database
+//     // or AbrirBancoTeste(true): SchemaRegistry::upgrade() applied first
+//     con.ExecuteDirect("insert into ...", {valor});
+//   }
+//
+// or derive a fixture from platform::test::BancoTeste and use FConexao.
+//
+// The file is $ZULI_TEST_DIR/zuli_<pid>.fdb (the system temp folder when the
+// variable is not set); it is opened once per process on nDMConexao(), is
+// shared by every test of that process, and removed when the process ends.
+#include <platform/db.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::test {
+
+// Opens (creating on first call) the process's database on nDMConexao().
+TnDMConexao& AbrirBancoTeste(bool aplicarSchema = false);
+// The path of the process's database file.
+QString CaminhoBancoTeste();
+
+class BancoTeste : public ::testing::Test {
+protected:
+  void SetUp() override { FConexao = &AbrirBancoTeste(); }
+  void TearDown() override {
+    // A test that failed halfway must not leave its transaction to the next one.
+    while (FConexao->InTransaction())
+      FConexao->RollBack();
+  }
+
+  TnDMConexao* FConexao = nullptr;
+};
+
+}  // namespace platform::test
