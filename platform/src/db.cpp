@@ -3,6 +3,7 @@
 
 #include "dbtexto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -346,9 +347,20 @@ int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
   return dml.contains(palavra) ? q.numRowsAffected() : 0;
 }
 
+static void fecharConexaoPrograma();
+
+// Never destroyed by static destruction: Qt's connection table may be gone by
+// then. It closes when the application object ends.
 TnDMConexao& nDMConexao() {
-  static TnDMConexao conexao;
-  return conexao;
+  static TnDMConexao* conexao = [] {
+    qAddPostRoutine(fecharConexaoPrograma);
+    return new TnDMConexao;
+  }();
+  return *conexao;
+}
+
+static void fecharConexaoPrograma() {
+  nDMConexao().close();
 }
 
 std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& settings) {

@@ -10,8 +10,8 @@
 
 namespace platform::test {
 
+// Runs after the application object closed the connection.
 static void removerBancoTeste() {
-  nDMConexao().close();
   QFile::remove(CaminhoBancoTeste());
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// Whole-file text reading and writing in the encodings peers expect, the
+// temporary folder, file helpers and a CSV reader. Paths are joined with
+// QDir, never with a hard-wired "\".
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+namespace Nutilarquivo {
+
+// Writes the text as Windows-1252. Without `substituir`, an existing file is
+// left alone and the call raises platform::Error.
+void GravarArquivo(const QString& texto, const QString& arquivo, bool substituir = true);
+// Writes the text as UTF-8 without a byte-order mark, replacing the file.
+void SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo);
+// Reads a whole text file: UTF-8 when it starts with a byte-order mark or is
+// valid UTF-8 with non-ASCII characters, Windows-1252 otherwise. A missing
+// file raises when `exigir`, otherwise gives "".
+QString LerArquivo(const QString& arquivo, bool exigir = true);
+
+// Like the Windows call: false when it fails or, with `falharSeExistir`, when
+// the destination exists.
+bool CopyFile(const QString& origem, const QString& destino, bool falharSeExistir);
+// Size in bytes; -1 when the file does not exist.
+qint64 FileSize(const QString& arquivo);
+// Full paths of the files of `pasta` whose names match `mascara` ("*.csv"),
+// letter case ignored, sorted by name.
+QStringList FindFileInDir(const QString& pasta, const QString& mascara = QStringLiteral("*"),
+                          bool subpastas = false);
+
+// Joins path pieces, taking "\" and "/" in them as separators ("NFSe\IPM\"
+// and the like), and gives the path in this system's form.
+QString JuntarCaminho(const QString& pasta, const QString& parte);
+QString JuntarCaminho(const QStringList& partes);
+// pasta + prefixo + "yymmddhhnnsszzz" of the clock + "." + extensao.
+QString NomeComCarimbo(const QString& pasta, const QString& prefixo, const QString& extensao);
+
+}  // namespace Nutilarquivo
+
+namespace Nutil {
+// The user's temporary folder of the system, under the data folder; created.
+QString PegarDirTemp();
+}  // namespace Nutil
+
+namespace Nutilcsv {
+
+// Rows of a CSV text: fields split by the separator, double quotes around a
+// field that holds separators, quotes ("" inside) or line breaks; rows end
+// at CR LF or LF. Blank lines are skipped.
+class ReaderCsvRow {
+public:
+  explicit ReaderCsvRow(const QString& texto, QChar separador = u';');
+  // The file read as LerArquivo reads it.
+  static ReaderCsvRow fromFile(const QString& arquivo, QChar separador = u';');
+
+  // The next row into `campos`; false at the end. Raises platform::Error on
+  // a quote left open.
+  bool next(QStringList& campos);
+  // Line number where the last row returned began (1-based).
+  int linha() const { return FLinhaDaLinha; }
+  QList<QStringList> todas();
+
+private:
+  QString FTexto;
+  QChar FSeparador;
+  qsizetype FPos = 0;
+  int FLinha = 1;
+  int FLinhaDaLinha = 0;
+};
+
+}  // namespace Nutilcsv
+
+}  // namespace platform

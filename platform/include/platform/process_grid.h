@@ -1,0 +1,40 @@
+#pragma once
+// A process whose result is a grid page: the grid's options and its hooks,
+// headless. The form mirrors the options and forwards the grid's events.
+#include <platform/process.h>
+
+#include <Qt>
+
+namespace platform {
+
+class TnDMPowerParamGrid : public TnDMPowerParam {
+  Q_OBJECT
+public:
+  explicit TnDMPowerParamGrid(QObject* parent = nullptr) : TnDMPowerParam(parent) {}
+
+  void SetDBGridOrdenar(bool v) { FDBGridOrdenar = v; }
+  bool GetDBGridOrdenar() const { return FDBGridOrdenar; }
+  void SetDBGridReadOnly(bool v) { FDBGridReadOnly = v; }
+  bool GetDBGridReadOnly() const { return FDBGridReadOnly; }
+  void SetDBGridConfirmaExclusao(bool v) { FDBGridConfirmaExclusao = v; }
+  bool GetDBGridConfirmaExclusao() const { return FDBGridConfirmaExclusao; }
+  void SetPesquisa(bool v) { FPesquisa = v; }
+  bool GetPesquisa() const { return FPesquisa; }
+
+  /// Called once the grid exists, before it shows rows.
+  virtual void ConfigurarDBGrid() {}
+  /// A key on the grid; a handler that consumes it sets `key` to 0.
+  virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+    Q_UNUSED(key);
+    Q_UNUSED(modifiers);
+  }
+  virtual void nDBGridDblClick() {}
+
+private:
+  bool FDBGridOrdenar = true;
+  bool FDBGridReadOnly = false;
+  bool FDBGridConfirmaExclusao = true;
+  bool FPesquisa = true;
+};
+
+}  // namespace platform

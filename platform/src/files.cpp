@@ -1,0 +1,183 @@
+#include <platform/clock.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/settings.h>
+#include <platform/text.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace platform {
+
+static QString nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
+
+static void gravarBytes(const QByteArray& bytes, const QString& arquivo) {
+  const QString pasta = QFileInfo(arquivo).absolutePath();
+  if (!QDir().mkpath(pasta))
+    throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
+  // Written aside and renamed, so a failed write never leaves half a file.
+  QSaveFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
+}
+
+namespace Nutilarquivo {
+
+void GravarArquivo(const QString& texto, const QString& arquivo, bool substituir) {
+  if (!substituir && QFileInfo::exists(arquivo))
+    throw Error(QStringLiteral("O arquivo \"%1\" já existe.").arg(nativo(arquivo)));
+  gravarBytes(toCp1252(texto), arquivo);
+}
+
+void SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo) {
+  gravarBytes(texto.toUtf8(), arquivo);
+}
+
+static bool ehUtf8Valido(const QByteArray& bytes) {
+  QStringDecoder dec(QStringDecoder::Utf8);
+  const QString s = dec.decode(bytes);
+  return !dec.hasError();
+}
+
+QString LerArquivo(const QString& arquivo, bool exigir) {
+  QFile f(arquivo);
+  if (!f.exists()) {
+    if (!exigir) return QString();
+    throw Error(QStringLiteral("O arquivo \"%1\" não existe.").arg(nativo(arquivo)));
+  }
+  if (!f.open(QIODevice::ReadOnly))
+    throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
+  const QByteArray bytes = f.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+  if (!ascii && ehUtf8Valido(bytes)) return QString::fromUtf8(bytes);
+  return fromCp1252(bytes);
+}
+
+bool CopyFile(const QString& origem, const QString& destino, bool falharSeExistir) {
+  if (!QFileInfo(origem).isFile()) return false;
+  if (QFileInfo::exists(destino)) {
+    if (falharSeExistir || !QFile::remove(destino)) return false;
+  }
+  return QFile::copy(origem, destino);
+}
+
+qint64 FileSize(const QString& arquivo) {
+  const QFileInfo fi(arquivo);
+  return fi.isFile() ? fi.size() : -1;
+}
+
+QStringList FindFileInDir(const QString& pasta, const QString& mascara, bool subpastas) {
+  QStringList out;
+  QDirIterator it(pasta, {mascara}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  subpastas ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+  while (it.hasNext()) out << it.next();
+  std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  return out;
+}
+
+QString JuntarCaminho(const QStringList& partes) {
+  QString caminho;
+  for (qsizetype i = 0; i < partes.size(); ++i) {
+    QString p = partes[i];
+    p.replace(u'\\', u'/');
+    if (i == 0) caminho = p;
+    else caminho = caminho.isEmpty() ? p : QDir(caminho).filePath(p.startsWith(u'/') ? p.mid(1) : p);
+  }
+  return QDir::cleanPath(caminho);
+}
+
+QString JuntarCaminho(const QString& pasta, const QString& parte) { return JuntarCaminho(QStringList{pasta, parte}); }
+
+QString NomeComCarimbo(const QString& pasta, const QString& prefixo, const QString& extensao) {
+  return JuntarCaminho(pasta, prefixo + Nutil::CarimboDeTempo() + u'.' + extensao);
+}
+
+}  // namespace Nutilarquivo
+
+namespace Nutil {
+
+QString PegarDirTemp() {
+  const QString pasta = QDir(Settings::current().dataFolder()).filePath(QStringLiteral("temp"));
+  if (!QDir().mkpath(pasta))
+    throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
+  QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return pasta;
+}
+
+}  // namespace Nutil
+
+namespace Nutilcsv {
+
+ReaderCsvRow::ReaderCsvRow(const QString& texto, QChar separador) : FTexto(texto), FSeparador(separador) {
+  if (FTexto.startsWith(QChar(0xFEFF))) FPos = 1;
+}
+
+ReaderCsvRow ReaderCsvRow::fromFile(const QString& arquivo, QChar separador) {
+  return ReaderCsvRow(Nutilarquivo::LerArquivo(arquivo), separador);
+}
+
+bool ReaderCsvRow::next(QStringList& campos) {
+  campos.clear();
+  const qsizetype n = FTexto.size();
+  // Blank lines carry no row.
+  while (FPos < n && (FTexto[FPos] == u'\n' || FTexto[FPos] == u'\r')) {
+    if (FTexto[FPos] == u'\n') ++FLinha;
+    ++FPos;
+  }
+  if (FPos >= n) return false;
+  FLinhaDaLinha = FLinha;
+  QString campo;
+  bool entreAspas = false;
+  while (FPos < n) {
+    const QChar c = FTexto[FPos++];
+    if (entreAspas) {
+      if (c == u'"') {
+        if (FPos < n && FTexto[FPos] == u'"') {
+          campo += u'"';
+          ++FPos;
+        } else {
+          entreAspas = false;
+        }
+      } else {
+        if (c == u'\n') ++FLinha;
+        campo += c;
+      }
+    } else if (c == u'"' && campo.isEmpty()) {
+      entreAspas = true;
+    } else if (c == FSeparador) {
+      campos << campo;
+      campo.clear();
+    } else if (c == u'\r' && FPos < n && FTexto[FPos] == u'\n') {
+      continue;  // the LF ends the row
+    } else if (c == u'\n') {
+      ++FLinha;
+      break;
+    } else {
+      campo += c;
+    }
+  }
+  if (entreAspas)
+    throw Error(QStringLiteral("Arquivo CSV com aspas não fechadas no registro da linha %1.").arg(FLinhaDaLinha));
+  campos << campo;
+  return true;
+}
+
+QList<QStringList> ReaderCsvRow::todas() {
+  QList<QStringList> linhas;
+  QStringList campos;
+  while (next(campos)) linhas << campos;
+  return linhas;
+}
+
+}  // namespace Nutilcsv
+
+}  // namespace platform

@@ -1,0 +1,367 @@
+#include "test_database.h"
+
+#include <platform/error.h>
+#include <platform/schema.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+Decimal dec(Decimal::Mantissa m, int escala) {
+  return Decimal::fromScaled(m, escala);
+}
+
+class Banco : public test::BancoTeste {
+protected:
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    if (!TabelaExiste(*FConexao, "LCTO")) {
+      FConexao->ExecuteDirect(
+          "create table LCTO (CODIGO integer not null primary key, NOME varchar(100), VALOR numeric(18,2),"
+          " TAXA numeric(18,6), NUMERODCTO varchar(20), DATA date, MOMENTO timestamp, ARQUIVO blob sub_type 0)");
+    }
+    FConexao->ExecuteDirect("delete from LCTO");
+  }
+
+  void inserir(int codigo, const QVariant& nome = {}) {
+    FConexao->ExecuteDirect("insert into LCTO (CODIGO, NOME) values (?, ?)", {codigo, nome});
+  }
+  qint64 linhas() { return nDMSQLDataSet().PegarQtdRegistro("LCTO", "CODIGO", ""); }
+};
+
+}  // namespace
+
+// ---- transaction 1 -----------------------------------------------------------
+
+TEST_F(Banco, InnerRollbackUndoesOnlyTheInnerWork) {
+  FConexao->StartTransaction(1, true, false);
+  inserir(1);
+  FConexao->StartTransaction(1, true, false);
+  inserir(2);
+  EXPECT_EQ(FConexao->depth(), 2);
+  FConexao->RollBack(1);
+  EXPECT_EQ(FConexao->depth(), 1);
+  inserir(3);
+  FConexao->Commit(1);
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(linhas(), 2);
+  EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ?", {2}));
+}
+
+TEST_F(Banco, OnlyTheOutermostCommitCommits) {
+  FConexao->StartTransaction();
+  FConexao->StartTransaction();
+  inserir(1);
+  FConexao->Commit();  // inner: releases its savepoint only
+  inserir(2);
+  FConexao->RollBack();
+  EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(Banco, CommitAndRollBackWithNothingOpenAreHarmless) {
+  EXPECT_NO_THROW(FConexao->RollBack(1));
+  EXPECT_NO_THROW(FConexao->Commit(1));
+  inserir(1);  // runs in a transaction of its own
+  EXPECT_NO_THROW(FConexao->RollBack(1));
+  EXPECT_EQ(linhas(), 1);
+  EXPECT_EQ(FConexao->depth(), 0);
+}
+
+TEST_F(Banco, GuardRollsBackWhenLeftByAnException) {
+  auto gravar = [this] {
+    TransactionGuard guarda(*FConexao);
+    inserir(1);
+    inserir(2);
+    inserir(1);  // duplicate key
+    guarda.commit();
+  };
+  try {
+    gravar();
+    FAIL() << "the third write should have failed";
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().startsWith("Erro no banco de dados")) << e.mensagem().toStdString();
+    EXPECT_FALSE(e.ErroBanco().isEmpty());
+  }
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(Banco, GuardInsideAnOpenTransactionUndoesOnlyItsLevel) {
+  FConexao->StartTransaction();
+  inserir(1);
+  try {
+    TransactionGuard guarda(*FConexao);
+    inserir(2);
+    throw Error("parou");
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(FConexao->depth(), 1);
+  FConexao->Commit();
+  EXPECT_EQ(linhas(), 1);
+}
+
+TEST_F(Banco, HelpersSeeTheUncommittedRowsOfTheOpenTransaction) {
+  FConexao->StartTransaction();
+  inserir(7, "pendente");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {7}).toString(), "pendente");
+  EXPECT_EQ(nDMSQLDataSet().PegarProximoCodigoSomente("LCTO", "CODIGO", ""), 8);
+  EXPECT_EQ(Nutildb::ExecutarSQLDireto("update LCTO set NOME = ? where CODIGO = ?", {"outro", 7}), 1);
+  FConexao->RollBack();
+  EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ?", {7}));
+}
+
+TEST_F(Banco, ReadOnlyTransactionKeepsNothing) {
+  FConexao->StartTransactionRO();
+  inserir(1);
+  FConexao->Commit();
+  EXPECT_EQ(linhas(), 0);
+}
+
+TEST_F(Banco, ReconnectIsRefusedWithAnOpenTransactionAndWorksWithout) {
+  FConexao->StartTransaction();
+  EXPECT_THROW(FConexao->Reconectar(), Error);
+  FConexao->RollBack();
+  inserir(1);
+  FConexao->Reconectar();
+  EXPECT_EQ(linhas(), 1);
+}
+
+// ---- values in and out ---------------------------------------------------------
+
+TEST_F(Banco, MoneyAndRatesComeBackExactly) {
+  struct Caso {
+    Decimal valor;
+    Decimal taxa;
+    const char* valorLido;
+    const char* taxaLida;
+  };
+  const Caso casos[] = {
+      {dec(123456789012345678, 2), dec(0, 0), "1234567890123456.78", "0.000000"},
+      {dec(-50, 2), dec(1, 6), "-0.50", "0.000001"},
+      {dec(5, 1), dec(123456789012123456LL, 6), "0.50", "123456789012.123456"},  // scale widened by the column
+  };
+  int codigo = 0;
+  for (const Caso& c : casos) {
+    ++codigo;
+    FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR, TAXA) values (?, ?, ?)",
+                            {codigo, c.valor.toVariant(), c.taxa.toVariant()});
+    const QVariantList lido = nDMSQLDataSet().PegarValorCampo("LCTO", "VALOR, TAXA", "CODIGO = ?", {codigo}).toList();
+    ASSERT_EQ(lido.size(), 2);
+    EXPECT_EQ(lido[0].toString(), c.valorLido);
+    EXPECT_EQ(lido[1].toString(), c.taxaLida);
+    // A Decimal also finds the row as a bound comparison.
+    EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ? and VALOR = ?", {codigo, c.valor.toVariant()}));
+  }
+  // Sums are exact too, and the order of a sorted selection holds.
+  QSqlQuery q = FConexao->ExecuteQuery("select CODIGO, sum(VALOR) from LCTO group by CODIGO order by CODIGO desc");
+  QStringList vistos;
+  while (q.next())
+    vistos << q.value(0).toString() + "=" + q.value(1).toString();
+  EXPECT_EQ(vistos, QStringList({"3=0.50", "2=-0.50", "1=1234567890123456.78"}));
+}
+
+TEST_F(Banco, DatesBlobsAndNullBind) {
+  const QDate dia(2024, 2, 29);
+  const QDateTime momento(dia, QTime(23, 59, 58, 123));
+  const QByteArray bytes("\x00\x01\xff'\";", 6);
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, NOME, DATA, MOMENTO, ARQUIVO, VALOR) values (?, ?, ?, ?, ?, ?)",
+                          {1, QVariant(), dia, momento, bytes, QVariant()});
+  const QVariantList v =
+      nDMSQLDataSet().PegarValorCampo("LCTO", "NOME, DATA, MOMENTO, ARQUIVO, VALOR", "CODIGO = 1").toList();
+  ASSERT_EQ(v.size(), 5);
+  EXPECT_TRUE(v[0].isNull());
+  EXPECT_EQ(v[1].toDate(), dia);
+  EXPECT_EQ(v[2].toDateTime(), momento);
+  EXPECT_EQ(v[3].toByteArray(), bytes);
+  EXPECT_TRUE(v[4].isNull());
+  EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "DATA = ? and NOME is null", {dia}));
+}
+
+TEST_F(Banco, DatabaseErrorsCarryTheServersText) {
+  try {
+    FConexao->ExecuteDirect("select NAOEXISTE from LCTO");
+    FAIL();
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.ErroBanco().contains("NAOEXISTE", Qt::CaseInsensitive)) << e.ErroBanco().toStdString();
+    EXPECT_TRUE(e.mensagem().contains(e.ErroBanco()));
+  }
+}
+
+// Typed text with quotes, semicolons and keywords goes in and is found as typed.
+TEST_F(Banco, HostileTextIsStoredAndFoundAsTypedThroughEveryHelper) {
+  const QStringList textos = {"O'Brien", "a; drop table LCTO; --", "' or '1'='1", "x\") or (1=1", "?", "ação ''"};
+  TnDMSQLDataSet& ds = nDMSQLDataSet();
+  int codigo = 0;
+  for (const QString& t : textos) {
+    ++codigo;
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("insert into LCTO (CODIGO, NOME, NUMERODCTO) values (?, ?, ?)",
+                                         {codigo, t, t.left(20)}),
+              1);
+    EXPECT_TRUE(ds.PegarTemRegistro("LCTO", "CODIGO", "NOME = ?", {t}));
+    EXPECT_EQ(ds.PegarQtdRegistro("LCTO", "CODIGO", "NOME = ?", {t}), 1);
+    EXPECT_EQ(ds.PegarValorCampo("LCTO", "CODIGO", "NOME = ?", {t}).toInt(), codigo);
+    EXPECT_EQ(ds.PegarProximoCodigo("LCTO", "CODIGO", "NUMERODCTO = ?", 0, 1, {t.left(20)}), codigo + 1);
+    EXPECT_EQ(ds.UpDateValorCampo("LCTO", "NOME", t + t, "CODIGO = ?", {codigo}), 1);
+    EXPECT_EQ(ds.PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {codigo}).toString(), t + t);
+    QVariantList binds;
+    const QString filtro = Nutilinclusao::FilterInterval("NUMERODCTO", t.left(20), Nutilinclusao::tiString, false, &binds);
+    EXPECT_FALSE(filtro.contains(t.left(20)) && t.size() > 1);
+    if (!t.contains(';') && !t.contains(','))
+      EXPECT_EQ(ds.PegarQtdRegistro("LCTO", "CODIGO", filtro, binds), 1);
+  }
+  EXPECT_EQ(linhas(), textos.size());
+}
+
+// ---- next codes and single values ----------------------------------------------
+
+TEST_F(Banco, NextCodeOverACastExpressionWithABound) {
+  TnDMSQLDataSet& ds = nDMSQLDataSet();
+  const QString expr = "cast (NUMERODCTO as Numeric(18,2))";
+  EXPECT_EQ(ds.PegarProximoCodigo("LCTO", expr, "", 99999, 1), 1);  // empty table
+  EXPECT_EQ(ds.PegarProximoCodigo("LCTO", expr, "", 0, 100), 100);
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, NUMERODCTO, NOME) values (1, '99998', 'A')");
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, NUMERODCTO, NOME) values (2, '41', 'B')");
+  EXPECT_EQ(ds.PegarProximoCodigo("LCTO", expr, "", 99999, 1), 99999);
+  EXPECT_EQ(ds.PegarProximoCodigo("LCTO", expr, "NOME = ?", 0, 1, {"B"}), 42);
+  FConexao->ExecuteDirect("update LCTO set NUMERODCTO = '99999' where CODIGO = 1");
+  try {
+    ds.PegarProximoCodigo("LCTO", expr, "", 99999, 1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(), "Limite de numeração atingido (99999).");
+  }
+  EXPECT_EQ(ds.PegarProximoCodigo("LCTO", expr, "", 0, 1), 100000);  // no bound
+}
+
+TEST_F(Banco, FirstFreeCode) {
+  TnDMSQLDataSet& ds = nDMSQLDataSet();
+  EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", ""), 1);
+  for (int c : {1, 2, 4, 5})
+    inserir(c, c == 4 ? "X" : "Y");
+  EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", ""), 3);
+  EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", "NOME = ?", {"X"}), 1);
+}
+
+TEST_F(Banco, SingleValueSeveralValuesAndNoRow) {
+  inserir(1, "um");
+  TnDMSQLDataSet& ds = nDMSQLDataSet();
+  EXPECT_EQ(ds.PegarValorCampo("LCTO", "NOME", "CODIGO = 1").toString(), "um");
+  const QVariant dois = ds.PegarValorCampo("LCTO", "CODIGO, NOME", "CODIGO = ?", {1});
+  ASSERT_EQ(dois.metaType().id(), QMetaType::QVariantList);
+  EXPECT_EQ(dois.toList(), QVariantList({1, "um"}));
+  EXPECT_TRUE(ds.PegarValorCampo("LCTO", "CODIGO, NOME", "CODIGO = ?", {2}).isNull());
+  EXPECT_FALSE(ds.PegarValorCampo("LCTO", "NOME", "CODIGO = 2").isValid());
+  EXPECT_FALSE(ds.PegarTemRegistro("LCTO", "CODIGO", "CODIGO = 2"));
+  EXPECT_EQ(ds.PegarQtdRegistro("LCTO", "CODIGO", ""), 1);
+}
+
+// ---- batches and key chunks -------------------------------------------------------
+
+TEST_F(Banco, BlockCommandRunsInOrderAndStopsAtTheFailingStatement) {
+  TBlockCommand bloco(FConexao->PegarTipoCon(), 0);
+  bloco.Add("insert into LCTO (CODIGO, NOME) values (?, ?)", {1, "a'; --"});
+  bloco.Add("update LCTO set NOME = NOME || ? where CODIGO = ?", {"!", 1});
+  bloco.Add("  ");
+  bloco.Add("insert into LCTO (CODIGO) values (?)", {1});  // duplicate
+  bloco.Add("insert into LCTO (CODIGO) values (?)", {9});
+  EXPECT_EQ(bloco.count(), 5);
+  EXPECT_EQ(bloco.ToCommandList().at(1).binds.size(), 2);
+  FConexao->StartTransaction();
+  EXPECT_THROW(bloco.executeAll(*FConexao), EBancoDados);
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = 1").toString(), "a'; --!");
+  EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = 9"));
+  FConexao->RollBack();
+  bloco.LimparCommands();
+  EXPECT_EQ(bloco.count(), 0);
+}
+
+TEST_F(Banco, KeyChunksAreBoundAndCoverEveryKey) {
+  QVariantList chaves;
+  for (int c = 1; c <= 25; ++c) {
+    inserir(c);
+    if (c % 2)
+      chaves << c;
+  }
+  const auto trechos = Nutilinclusao::QuebrarFiltro("CODIGO", chaves, 5);
+  ASSERT_EQ(trechos.size(), 3u);
+  EXPECT_EQ(trechos[0].condicao, "CODIGO in (?,?,?,?,?)");
+  qint64 total = 0;
+  for (const auto& t : trechos)
+    total += nDMSQLDataSet().PegarQtdRegistro("LCTO", "CODIGO", t.condicao, t.binds);
+  EXPECT_EQ(total, 13);
+}
+
+// ---- connections --------------------------------------------------------------------
+
+TEST(ConnectionSettings, ParsesTheDatabaseText) {
+  qputenv("ZULI_DB_USER", "financeiro");
+  qputenv("ZULI_DB_PASSWORD", "segredo-do-ambiente");
+  struct Caso {
+    const char* texto;
+    const char* host;
+    int port;
+    const char* path;
+    const char* user;
+  };
+  const Caso casos[] = {
+      {"/dados/zuli.fdb", "", -1, "/dados/zuli.fdb", "SYSDBA"},
+      {"zuli.fdb", "", -1, "zuli.fdb", "SYSDBA"},
+      {"servidor:/dados/zuli.fdb", "servidor", -1, "/dados/zuli.fdb", "financeiro"},
+      {"127.0.0.1/3051:/dados/zuli.fdb", "127.0.0.1", 3051, "/dados/zuli.fdb", "financeiro"},
+      {"C:\\dados\\zuli.fdb", "", -1, "C:\\dados\\zuli.fdb", "SYSDBA"},  // a drive letter, not a host
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const ConnectionSettings s = ConnectionSettings::fromText(c.texto);
+    EXPECT_EQ(s.host, c.host);
+    EXPECT_EQ(s.port, c.port);
+    EXPECT_EQ(s.path, c.path);
+    EXPECT_EQ(s.user, c.user);
+    EXPECT_FALSE(s.descricao().contains("segredo"));
+  }
+  EXPECT_EQ(ConnectionSettings::fromText("h/3051:/x.fdb").descricao(), "h/3051:/x.fdb");
+  EXPECT_THROW(ConnectionSettings::fromText("h/porta:/x.fdb"), Error);
+  EXPECT_THROW(ConnectionSettings::fromText("  "), Error);
+}
+
+TEST_F(Banco, SecondConnectionIsIndependent) {
+  const QString outro = QDir(QFileInfo(test::CaminhoBancoTeste()).absolutePath())
+                            .filePath(QString("outro_%1.fdb").arg(QCoreApplication::applicationPid()));
+  QFile::remove(outro);
+  {
+    auto segunda = nSQLConnectionNew(ConnectionSettings::fromText(outro));
+    segunda->ExecuteDirect("create table LCTO (CODIGO integer)");
+    segunda->StartTransaction();
+    segunda->ExecuteDirect("insert into LCTO (CODIGO) values (?)", {42});
+    EXPECT_FALSE(FConexao->InTransaction());
+    EXPECT_EQ(TnDMSQLDataSet(*segunda).PegarValorCampo("LCTO", "CODIGO", "").toInt(), 42);
+    segunda->Commit();
+    EXPECT_EQ(linhas(), 0);
+  }
+  QFile::remove(outro);
+}
+
+TEST(Conexao, UnreachableDatabaseRaisesAPortugueseError) {
+  TnDMConexao con;
+  ConnectionSettings s;
+  s.host = "127.0.0.1";
+  s.port = 1;  // nothing listens there
+  s.path = "/nao/existe.fdb";
+  s.user = "u";
+  try {
+    con.open(s);
+    FAIL();
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().startsWith("Não foi possível conectar ao banco de dados 127.0.0.1/1:/nao/existe.fdb"))
+        << e.mensagem().toStdString();
+  }
+  EXPECT_FALSE(con.isOpen());
+}

@@ -1,0 +1,210 @@
+#include <platform/error.h>
+#include <platform/params.h>
+
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct CasoTexto {
+  TnTipoParam kind;
+  const char* list;
+  const char* typed;
+  const char* stored;  // nullptr: refused with EnParam
+};
+
+void PrintTo(const CasoTexto& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
+
+class ParamTexto : public ::testing::TestWithParam<CasoTexto> {};
+
+TEST_P(ParamTexto, ParsesTheBrazilianWayOrRefuses) {
+  const CasoTexto& c = GetParam();
+  TnpqPowerParam params;
+  TnpqParamItem& p = params.AddParam({.alias = "pX", .caption = "X", .kind = c.kind, .list = c.list});
+  if (c.stored) {
+    p.SetAsString(QString::fromUtf8(c.typed));
+    EXPECT_EQ(p.GetAsString(), QString::fromUtf8(c.stored));
+  } else {
+    try {
+      p.SetAsString(QString::fromUtf8(c.typed));
+      FAIL() << "accepted " << c.typed;
+    } catch (const EnParam& e) {
+      EXPECT_EQ(e.item(), "pX");
+      EXPECT_FALSE(e.mensagem().isEmpty());
+    }
+    EXPECT_TRUE(p.isEmpty());  // a refused text leaves the value as it was
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ParamTexto,
+    ::testing::Values(CasoTexto{TnTipoParam::ntpData, "", "5/3/2024", "05/03/2024"},
+                      CasoTexto{TnTipoParam::ntpData, "", "29/02/2024", "29/02/2024"},
+                      CasoTexto{TnTipoParam::ntpData, "", "29/02/2023", nullptr},
+                      CasoTexto{TnTipoParam::ntpData, "", "2024-03-05", nullptr},  // not the Brazilian form
+                      CasoTexto{TnTipoParam::ntpInteiro, "", " 42 ", "42"},
+                      CasoTexto{TnTipoParam::ntpInteiro, "", "4,2", nullptr},
+                      CasoTexto{TnTipoParam::ntpDecimal, "", "1.234,56", "1234,56"},
+                      CasoTexto{TnTipoParam::ntpDecimal, "", "-0,5", "-0,5"},
+                      CasoTexto{TnTipoParam::ntpDecimal, "", "12a", nullptr},
+                      CasoTexto{TnTipoParam::ntpCheck, "", "Sim", "1"},
+                      CasoTexto{TnTipoParam::ntpCheck, "", "0", "0"},
+                      CasoTexto{TnTipoParam::ntpCheck, "", "2", nullptr},
+                      CasoTexto{TnTipoParam::ntpCombo, "A Vista=1;A Prazo=2", "2", "2"},
+                      CasoTexto{TnTipoParam::ntpCombo, "A Vista=1;A Prazo=2", "a prazo", "2"},
+                      CasoTexto{TnTipoParam::ntpCombo, "A Vista=1;A Prazo=2", "3", nullptr},
+                      CasoTexto{TnTipoParam::ntpCheckLista, "Cadastros=0;*Pessoas=1;*Serviços=2", "1;2;1", "1;2"},
+                      CasoTexto{TnTipoParam::ntpCheckLista, "Cadastros=0;*Pessoas=1", "1;9", nullptr},
+                      CasoTexto{TnTipoParam::ntpMultiSelecao, "", "1;3;5-7", "1;3;5-7"},
+                      CasoTexto{TnTipoParam::ntpMultiSelecao, "", "1,3", "1,3"},
+                      CasoTexto{TnTipoParam::ntpMultiSelecao, "", "7-5", nullptr},
+                      CasoTexto{TnTipoParam::ntpMultiSelecao, "", "1;x", nullptr},
+                      CasoTexto{TnTipoParam::ntpMultiSelecao, "", "1;;2", nullptr},
+                      CasoTexto{TnTipoParam::ntpTexto, "", "1;x", "1;x"}));
+
+TEST(Parametros, AliasIgnoresCaseAndUnknownOrDuplicateIsRefused) {
+  TnpqPowerParam params;
+  params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .dictionary = "DICDATA"});
+  EXPECT_EQ(&params.Param("PDATAINICIAL"), &params.Param("pdatainicial"));
+  EXPECT_EQ(params.Param("pDataInicial").kind(), TnTipoParam::ntpData);  // from its dictionary entry
+  EXPECT_EQ(params.ParamUnCheck("pOutro"), nullptr);
+  EXPECT_THROW(params.Param("pOutro"), Error);
+  EXPECT_THROW(params.AddParam({.alias = "PDATAINICIAL"}), Error);
+}
+
+TEST(Parametros, TypedReads) {
+  TnpqPowerParam params;
+  auto& data = params.AddParam({.alias = "pData", .kind = TnTipoParam::ntpData, .defaultValue = "31/12/2024"});
+  auto& valor = params.AddParam({.alias = "pValor", .kind = TnTipoParam::ntpDecimal});
+  auto& forma = params.AddParam(
+      {.alias = "pFormaPgto", .kind = TnTipoParam::ntpCombo, .list = "A Vista=1;A Prazo=2", .defaultValue = "1"});
+  auto& check = params.AddParam({.alias = "pCheck", .kind = TnTipoParam::ntpCheck});
+  auto& texto = params.AddParam({.alias = "pTexto"});
+
+  EXPECT_EQ(data.GetAsDate(), QDate(2024, 12, 31));
+  EXPECT_EQ(data.GetAsVariant(), QVariant(QDate(2024, 12, 31)));
+  EXPECT_EQ(forma.GetAsInteger(), 1);
+  EXPECT_EQ(forma.itens().at(1).caption, "A Prazo");
+
+  valor.SetAsString("1.000,10");
+  EXPECT_EQ(valor.GetAsDecimal(), Decimal::fromString("1000.10"));
+  EXPECT_EQ(valor.GetAsVariant().value<Decimal>(), Decimal::fromString("1000.1"));
+
+  // Empty reads as 0, a null date, false, a null variant.
+  EXPECT_EQ(valor.GetAsString(), "1000,10");
+  valor.Clear();
+  EXPECT_TRUE(valor.GetAsDecimal().isZero());
+  EXPECT_EQ(texto.GetAsInteger(), 0);
+  EXPECT_FALSE(check.GetAsBoolean());
+  EXPECT_TRUE(params.Param("pData").GetAsVariant().isValid());
+  EXPECT_FALSE(texto.GetAsVariant().isValid());
+
+  // A text item read as a number raises on text that is not one.
+  texto.SetAsString("abc");
+  EXPECT_THROW(texto.GetAsInteger(), EnParam);
+  EXPECT_THROW(texto.GetAsDate(), EnParam);
+
+  data.SetAsVariant(QDate(2025, 1, 2));
+  valor.SetAsVariant(QVariant::fromValue(Decimal::fromString("-3.25")));
+  check.SetAsVariant(true);
+  EXPECT_EQ(data.GetAsString(), "02/01/2025");
+  EXPECT_EQ(valor.GetAsString(), "-3,25");
+  EXPECT_EQ(check.GetAsString(), "1");
+}
+
+TEST(Parametros, MultiSelectionGivesItsRanges) {
+  TnpqPowerParam params;
+  auto& sel = params.AddParam({.alias = "pCliente", .kind = TnTipoParam::ntpMultiSelecao, .lookupClass = "TZuliDCCliente"});
+  sel.SetAsString("1; 3 ;5-7");
+  const std::vector<std::pair<qint64, qint64>> esperado{{1, 1}, {3, 3}, {5, 7}};
+  EXPECT_EQ(sel.intervalos(), esperado);
+  try {
+    sel.SetAsString("5-");
+    FAIL();
+  } catch (const EnParam& e) {
+    EXPECT_EQ(e.mensagem(), "Seleção inválida: 5-");
+  }
+}
+
+TEST(Parametros, ControlsFireChangeOnlyWhenTheTextChangesAndCodeFiresNothing) {
+  TnpqPowerParam params;
+  auto& forma = params.AddParam({.alias = "pFormaPgto", .kind = TnTipoParam::ntpCombo, .list = "A Vista=1;A Prazo=2"});
+  auto& caixa = params.AddParam({.alias = "pCodigoCaixaConta", .kind = TnTipoParam::ntpInteiro});
+  QStringList eventos;
+  params.OnParamChange = [&](TnpqParamItem& item) {
+    eventos << "change " + item.alias();
+    if (item.alias().compare("pformapgto", Qt::CaseInsensitive) == 0) {
+      const bool aVista = item.GetAsString() == "1";
+      params.EdEnabledField("pCodigoCaixaConta", aVista);
+      params.EdRequiredField("pCodigoCaixaConta", aVista);
+      if (!aVista) params.Param("pCodigoCaixaConta").Clear();
+    }
+  };
+  params.OnParamExit = [&](TnpqParamItem& item) { eventos << "exit " + item.alias(); };
+
+  caixa.SetAsString("10");  // code: no event
+  forma.SetTextoControle("A Prazo");
+  forma.SetTextoControle("2");  // same value: no second change
+  forma.DoExit();
+  EXPECT_EQ(eventos, QStringList({"change pFormaPgto", "exit pFormaPgto"}));
+  EXPECT_FALSE(caixa.enabled());
+  EXPECT_TRUE(caixa.isEmpty());
+
+  forma.SetTextoControle("1");
+  EXPECT_TRUE(caixa.required());
+  try {
+    params.VerificarObrigatorios();
+    FAIL();
+  } catch (const EnParam& e) {
+    EXPECT_EQ(e.item(), "pCodigoCaixaConta");
+  }
+  params.EdEnabledField("pCodigoCaixaConta", false);  // a disabled item is not asked for
+  EXPECT_NO_THROW(params.VerificarObrigatorios());
+}
+
+TEST(Parametros, FileKeepsEachLayoutAndSkipsHiddenAndStaleValues) {
+  QStandardPaths::setTestModeEnabled(true);
+  const QString arquivo = TnpqPowerParam::NomeArquivo("TZuliDPTeste", "1");
+  EXPECT_EQ(arquivo, "TZuliDPTeste_L1.npr");
+  QFile::remove(TnpqPowerParam::CaminhoArquivo(arquivo));
+
+  TnpqPowerParam gravar;
+  gravar.AddParam({.alias = "pData", .kind = TnTipoParam::ntpData}).SetAsString("01/02/2024");
+  gravar.AddParam({.alias = "pOrdem"}).SetAsString("2");
+  gravar.AddParam({.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto}).SetAsString("h:7");
+  gravar.SaveParamToFile(arquivo, "Layout1");
+  gravar.Param("pData").SetAsString("03/03/2024");
+  gravar.SaveParamToFile(arquivo, "Layout2");
+
+  TnpqPowerParam ler;
+  ler.AddParam({.alias = "PDATA", .kind = TnTipoParam::ntpData});
+  ler.AddParam({.alias = "pOrdem", .kind = TnTipoParam::ntpCombo, .list = "A=1;B=3", .defaultValue = "1"});
+  ler.AddParam({.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto});
+  ler.LoadParamFromFile(arquivo, "Layout1");
+  EXPECT_EQ(ler.Param("pData").GetAsString(), "01/02/2024");
+  EXPECT_EQ(ler.Param("pOrdem").GetAsString(), "1");  // "2" no longer fits the list
+  EXPECT_TRUE(ler.Param("pRelatorioProcesso").isEmpty());
+  ler.LoadParamFromFile(arquivo, "Layout2");
+  EXPECT_EQ(ler.Param("pData").GetAsString(), "03/03/2024");
+}
+
+TEST(Parametros, FormOrderIsByGroupThenPositionAndCopyGoesByAlias) {
+  TnpqPowerParam params;
+  params.AddParam({.alias = "pB", .position = 2, .group = "Período"});
+  params.AddParam({.alias = "pC", .position = 1, .group = "Filtro"});
+  params.AddParam({.alias = "pA", .position = 1, .group = "Período"});
+  QStringList ordem;
+  for (auto* p : params.itemsNaOrdemDoForm()) ordem << p->alias();
+  EXPECT_EQ(ordem, QStringList({"pA", "pB", "pC"}));
+
+  TnpqPowerParam outro;
+  outro.AddParam({.alias = "PA"}).SetAsString("x");
+  outro.AddParam({.alias = "pZ"}).SetAsString("z");
+  params.CopiarDe(outro);
+  EXPECT_EQ(params.Param("pA").GetAsString(), "x");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include <platform/library.h>
+
+ZULI_LIBRARY("SuitePk", "Zuli;nKux")
