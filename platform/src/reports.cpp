@@ -25,7 +25,7 @@ Q_LOGGING_CATEGORY(lcReports, "zuli.reports")
 
 namespace platform {
 
-static constexpr int KindInformacao = 4;  // ntMsgInformacao
+static constexpr int KindInformacao = static_cast<int>(TnTipoMensagem::ntMsgInformacao);
 
 // ---------------------------------------------------------------- requests
 
@@ -371,7 +371,7 @@ TnrwReport::TnrwReport(const QString& name, QObject* parent) : QObject(parent), 
 
 QString TnrwReport::Referencia() { return HandleFor(this); }
 
-void TnrwReport::MsgMensagem(int kind, const QString& text) { FMensagens << Mensagem{kind, text}; }
+void TnrwReport::MsgMensagem(int kind, const QString& text) { FMensagens.add(kind, text); }
 
 void TnrwReport::MsgLimparListaMensagem() { FMensagens.clear(); }
 
@@ -379,6 +379,14 @@ bool TnrwReport::CSLShowProgress(int count, int etapa) {
   FContagem = count;
   if (FProgresso) FProgresso(count, etapa);
   return FCancelado;
+}
+
+RunResult TnrwReport::ExecutarProcesso(TnDMPowerParam& processo) {
+  for (const auto& p : FParams)
+    if (auto* item = processo.npqPowerParam.ParamUnCheck(p.first)) item->SetAsString(p.second);
+  if (auto* item = processo.npqPowerParam.ParamUnCheck(QStringLiteral("pRelatorioProcesso")))
+    item->SetAsString(Referencia());
+  return ProcessRunner().run(processo);
 }
 
 QString TnrwReport::Imprimir(bool preview) {
@@ -395,7 +403,11 @@ QString TnrwReport::Imprimir(bool preview) {
 
 // ---------------------------------------------------------------- report module
 
-ReportParams TnDMReport::PegarParametros(const QString&) const { return {}; }
+ReportParams TnDMReport::PegarParametros(const QString&) const {
+  ReportParams params;
+  for (const TnpqParamItem* item : npqPowerParam.items()) params << qMakePair(item->alias(), item->GetAsString());
+  return params;
+}
 
 QList<ReportTable> TnDMReport::PegarTabelas(const QString&) const { return {}; }
 

@@ -217,30 +217,89 @@ TEST_F(Reports, EngineObjectTakesMessagesProgressAndCancel) {
   report.SetProgresso([&](int count, int etapa) { passos << std::pair{count, etapa}; });
   report.MsgMensagem(0, "Boleto 12 não encontrado.");
   report.MsgLimparListaMensagem();
-  report.MsgMensagem(1, "Título já baixado.");
+  report.MsgMensagem(TnTipoMensagem::ntMsgAviso, "Título já baixado.");
 
   EXPECT_FALSE(report.CSLShowProgress(1, 4));
   report.Cancelar();
   EXPECT_TRUE(report.CSLShowProgress(2, 4));
   EXPECT_EQ(passos, (QList<std::pair<int, int>>{{1, 4}, {2, 4}}));
-
   EXPECT_EQ(FromHandle<TnrwReport>(report.Referencia()), &report);
 
   report.tables() << ContasReceber();
   const QString path = report.Imprimir(false);
   ASSERT_TRUE(QFileInfo::exists(path));
-  ASSERT_EQ(report.Mensagens().size(), 2);
-  EXPECT_EQ(report.Mensagens()[0].kind, 1);
-  EXPECT_EQ(report.Mensagens()[0].text, "Título já baixado.");
-  EXPECT_TRUE(report.Mensagens()[1].text.contains(QDir::toNativeSeparators(path)));
+  const auto nodes = report.Mensagens().nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0]->kind, 1);
+  EXPECT_EQ(nodes[0]->text, "Título já baixado.");
+  EXPECT_TRUE(nodes[1]->text.contains(QDir::toNativeSeparators(path)));
   EXPECT_TRUE(PdfText(path).contains("Padaria São João"));
+}
+
+// A process that a report runs: it finds the report by its reference, reports
+// into its list and leaves the rows for it to print.
+class TZuliDPTesteRelatorio : public TnDMPowerParam {
+public:
+  TZuliDPTesteRelatorio() { FNaoCriarTrans = true; }
+  void ConfigurarParametros(TnpqPowerParam& params) override {
+    params.AddParam(ParamDef{.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto});
+    params.AddParam(ParamDef{.alias = "pCliente", .caption = "Cliente"});
+  }
+  void Executar() override {
+    auto* report = FromHandle<TnrwReport>(Param("pRelatorioProcesso").GetAsString());
+    report->MsgLimparListaMensagem();
+    ReportTable t;
+    t.title = "Extrato de " + Param("pCliente").GetAsString();
+    t.columns = {{"Documento", Qt::AlignLeft, 12}, {"Valor", Qt::AlignRight, 12}};
+    for (int i = 1; i <= 3; ++i) {
+      if (report->CSLShowProgress(i, 4)) {
+        report->MsgMensagem(TnTipoMensagem::ntMsgAviso, "Abortado pelo usuário!");
+        break;
+      }
+      t.rows << QStringList{QString("NF-%1").arg(i), QString("%1,00").arg(i * 10)};
+    }
+    report->tables() << t;
+  }
+};
+
+TEST_F(Reports, ProcessRunsOnBehalfOfTheReportAndLeavesItsRows) {
+  struct Caso {
+    bool cancelado;
+    int linhas;
+    QString mensagem;
+  };
+  for (const Caso& c : {Caso{false, 3, ""}, Caso{true, 0, "Abortado pelo usuário!"}}) {
+    TnrwReport report("nKuxRRExtratoCliente");
+    report.params() = {{"PCLIENTE", "Maria"}, {"pNaoExiste", "x"}};
+    report.MsgMensagem(0, "Mensagem de uma execução anterior.");
+    if (c.cancelado) report.Cancelar();
+    TZuliDPTesteRelatorio processo;
+    processo.DataModuleCreate();
+
+    const RunResult r = report.ExecutarProcesso(processo);
+    ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+    ASSERT_EQ(report.tables().size(), 1);
+    EXPECT_EQ(report.tables()[0].rows.size(), c.linhas);
+    const auto nodes = report.Mensagens().nodes();
+    ASSERT_EQ(nodes.size(), c.mensagem.isEmpty() ? 0u : 1u);
+    if (!c.mensagem.isEmpty()) {
+      EXPECT_EQ(nodes[0]->text, c.mensagem);
+    }
+    if (c.cancelado) continue;
+
+    const QString text = PdfText(report.Imprimir(false));
+    EXPECT_TRUE(text.contains("Extrato de Maria"));
+    for (const auto& row : report.tables()[0].rows) EXPECT_TRUE(text.contains(RowPattern(row)));
+  }
 }
 
 class ExtratoCliente : public TnDMReport {
 public:
   ExtratoCliente() { SetRelatorios({"nKuxRRExtratoCliente"}); }
-  ReportParams PegarParametros(const QString&) const override {
-    return {{"ReportFor", "1"}, {"pDataInicial", "01/01/2024"}, {"pCODIGOESCRIT", "12"}};
+  void ConfigurarParametros(TnpqPowerParam& params) override {
+    params.AddParam("ReportFor", "1");
+    params.AddParam("pDataInicial", "01/01/2024");
+    params.AddParam("pCODIGOESCRIT", "12");
   }
   QList<ReportTable> PegarTabelas(const QString&) const override { return {ContasReceber()}; }
 };
@@ -254,6 +313,7 @@ TEST(RecordingReports, KeepsEachRequestWithItsParamsInOrder) {
                                                    {{"ReportFor", "1"}, {"pCodigoConta", ""}})
                   .isEmpty());
   ExtratoCliente dm;
+  dm.DataModuleCreate();
   dm.Imprimir();
 
   ASSERT_EQ(rec->requests().size(), 2);
@@ -266,6 +326,7 @@ TEST(RecordingReports, KeepsEachRequestWithItsParamsInOrder) {
 
   const ReportRequest& b = rec->requests()[1];
   EXPECT_EQ(b.name, "nKuxRRExtratoCliente");
+  EXPECT_EQ(b.params, (ReportParams{{"ReportFor", "1"}, {"pDataInicial", "01/01/2024"}, {"pCODIGOESCRIT", "12"}}));
   EXPECT_EQ(b.param("pCodigoEscrit"), "12");
   ASSERT_EQ(b.tables.size(), 1);
   EXPECT_EQ(b.tables[0].rows.size(), 3);

@@ -1,7 +1,8 @@
 #pragma once
 // Reports: named templates fed with text parameters and tables, printed to PDF.
 // A name without a registered template prints in the generic tabular layout.
-#include <platform/datamodule.h>
+#include <platform/messages.h>
+#include <platform/process.h>
 
 #include <QList>
 #include <QObject>
@@ -125,10 +126,6 @@ private:
 class TnrwReport : public QObject {
   Q_OBJECT
 public:
-  struct Mensagem {
-    int kind;
-    QString text;
-  };
   using ProgressHook = std::function<void(int count, int etapa)>;
 
   explicit TnrwReport(const QString& name, QObject* parent = nullptr);
@@ -138,8 +135,9 @@ public:
   QString Referencia();
 
   void MsgMensagem(int kind, const QString& text);
+  void MsgMensagem(TnTipoMensagem kind, const QString& text) { MsgMensagem(static_cast<int>(kind), text); }
   void MsgLimparListaMensagem();
-  const QList<Mensagem>& Mensagens() const { return FMensagens; }
+  const MessageList& Mensagens() const { return FMensagens; }
 
   // Advances the report's progress; true when the user has cancelled.
   bool CSLShowProgress(int count, int etapa);
@@ -151,6 +149,10 @@ public:
   ReportParams& params() { return FParams; }
   QList<ReportTable>& tables() { return FTabelas; }
 
+  // Runs a process on the report's behalf: the report's parameters go to the
+  // aliases the process has, its own reference to pRelatorioProcesso.
+  RunResult ExecutarProcesso(TnDMPowerParam& processo);
+
   // Prints through the installed service; the output's path goes into the
   // message list. Gives the path, or empty when nothing was written.
   QString Imprimir(bool preview = true);
@@ -159,23 +161,23 @@ private:
   QString FNome;
   ReportParams FParams;
   QList<ReportTable> FTabelas;
-  QList<Mensagem> FMensagens;
+  MessageList FMensagens;
   ProgressHook FProgresso;
   int FContagem = 0;
   bool FCancelado = false;
 };
 
-// A report data module: holds its report names and prints them with its
-// parameters and tables.
-class TnDMReport : public DataModule {
+// A report module: a process whose parameters a report is printed with.
+class TnDMReport : public TnDMPowerParam {
   Q_OBJECT
 public:
-  explicit TnDMReport(QObject* parent = nullptr) : DataModule(parent) {}
+  explicit TnDMReport(QObject* parent = nullptr) : TnDMPowerParam(parent) {}
 
-  virtual QStringList PegarRelatorios() const { return FRelatorios; }
+  QStringList PegarRelatorios() const override { return FRelatorios; }
   void SetRelatorios(const QStringList& names) { FRelatorios = names; }
 
-  // What a report is printed with; modules override to fill them from a run.
+  // What a report is printed with: by default every parameter by alias as
+  // its text, and no table.
   virtual ReportParams PegarParametros(const QString& report) const;
   virtual QList<ReportTable> PegarTabelas(const QString& report) const;
 
