@@ -2,7 +2,7 @@
 #include <platform/runner.h>
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <memory>
 
 #include "ZuliDesktop.h"
@@ -19,11 +19,15 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
+  // Headless runs still print reports, which need fonts: a GUI application
+  // on the offscreen platform, never a window.
   std::unique_ptr<QCoreApplication> app;
-  if (ehHeadless(args))
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  else
+  if (ehHeadless(args)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
     app = std::make_unique<QApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("zuli"));
 
   RegistrarDesktop();
