@@ -1,4 +1,6 @@
 // GUI test binaries run inside a QApplication (offscreen platform under CTest).
+#include <platform/dialogs.h>
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // A scripted dialog's unexpected question fails the running test.
+  platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
   return RUN_ALL_TESTS();
 }
