@@ -200,6 +200,8 @@ struct MenuHooks {
   std::function<bool(const QString& right)> temDireito;
   // Makes sure the action's selection parameters are set; false cancels the opening.
   std::function<bool(const Action&)> verificarSelecao;
+  // The main form's ConfigurarVisualMenu; the desktop sets it, headless it stays unset.
+  std::function<void()> configurarVisualMenu;
   static MenuHooks& current();
 };
 
