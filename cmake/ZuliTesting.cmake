@@ -13,12 +13,10 @@ function(zuli_add_test name)
   target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${dir})
-  set(env "ZULI_TEST_DIR=${dir}")
-  if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
+  # One variable only: CMake 3.25's test discovery splits a list of them
+  # apart. The test mains derive the rest (settings, offscreen platform).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300
+    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,7 +1,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/settings.h>
 
-#include "dbtexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,8 +40,14 @@ ConnectionSettings ConnectionSettings::fromText(const QString& text) {
       host = host.left(slash);
     }
     s.host = host;
+    // The environment first (scripts, CI), then the installation's settings,
+    // where the password is kept enciphered.
     s.user = qEnvironmentVariable("ZULI_DB_USER");
     s.password = qEnvironmentVariable("ZULI_DB_PASSWORD");
+    if (s.user.isEmpty())
+      s.user = Settings::current().value(QStringLiteral("BancoUsuario")).toString();
+    if (s.password.isEmpty() && !qEnvironmentVariableIsSet("ZULI_DB_PASSWORD"))
+      s.password = Settings::current().value(QStringLiteral("BancoSenha")).toString();
   } else {
     s.path = t;
     s.user = QStringLiteral("SYSDBA");
@@ -94,9 +100,9 @@ static void prepararComando(QString& sql, QVariantList& binds) {
         const Decimal d = binds.at(indice).value<Decimal>();
         if (d.scale() > 18)
           throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1")
-                          .arg(detail::textoDecimal(d)));
+                          .arg(d.toString()));
         saida += QStringLiteral("CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,%1))").arg(d.scale());
-        binds[indice] = detail::textoDecimal(d);
+        binds[indice] = d.toString();
       } else {
         saida += c;
       }
@@ -330,10 +336,18 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   const QSqlDatabase db = database();
   QSqlQuery q = executarPreparado(db, texto, valores);
   if (q.isSelect() && primeiraPalavra(texto) == QStringLiteral("select")) {
-    const QString exata = selecaoExata(texto, q.record());
+    static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString exata = bloqueio.match(texto).hasMatch() ? QString() : selecaoExata(texto, q.record());
     if (!exata.isEmpty()) {
       q.finish();
-      q = executarPreparado(db, exata, valores);
+      try {
+        q = executarPreparado(db, exata, valores);
+      } catch (const EBancoDados& e) {
+        // A selection the server takes only at the top level: read it as it is.
+        qCWarning(lcDb).noquote() << "leitura exata recusada:" << e.ErroBanco();
+        q = executarPreparado(db, texto, valores);
+      }
     }
   }
   return q;

@@ -403,6 +403,12 @@ std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
   return 0 <=> byMagnitude;
 }
 
+QDebug operator<<(QDebug dbg, const Decimal& v) {
+  QDebugStateSaver saver(dbg);
+  dbg.nospace() << "Decimal(" << qUtf8Printable(v.toString()) << ')';
+  return dbg;
+}
+
 // ---- display by mask -------------------------------------------------------
 
 namespace {

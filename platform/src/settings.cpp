@@ -69,6 +69,8 @@ QVariant Settings::value(const QString& chave, const QVariant& padrao) const {
 void Settings::setValue(const QString& chave, const QVariant& valor) {
   if (ehSecreta(chave)) FIni->setValue(chave, FieldCipher(keyFile()).encipher(valor.toString()));
   else FIni->setValue(chave, valor);
+  // The installation's cipher follows a new key file at once.
+  if (this == GSettings.get() && chave == u"keyFile") FieldCipher::reset();
 }
 
 void Settings::remove(const QString& chave) { FIni->remove(chave); }

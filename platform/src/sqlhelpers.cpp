@@ -1,7 +1,6 @@
 #include <platform/db.h>
 #include <platform/error.h>
 
-#include "dbtexto.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -135,7 +134,7 @@ static QString literalInteiro(const QVariant& valor) {
 
 static QString literalDecimal(const QVariant& valor) {
   if (valor.metaType() == QMetaType::fromType<Decimal>())
-    return detail::textoDecimal(valor.value<Decimal>());
+    return valor.value<Decimal>().toString();
   switch (valor.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -194,7 +193,7 @@ QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
       break;
   }
   if (valor.metaType() == QMetaType::fromType<Decimal>())
-    return detail::textoDecimal(valor.value<Decimal>());
+    return valor.value<Decimal>().toString();
   switch (valor.metaType().id()) {
     case QMetaType::QDate:
       return literalData(valor.toDate());

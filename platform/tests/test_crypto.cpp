@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <envguard.h>
 #include <gtest/gtest.h>
 #include <qtprint.h>
 
@@ -84,13 +85,18 @@ TEST_F(CryptoTest, DamagedKeyFileRaises) {
 }
 
 TEST_F(CryptoTest, GexoDeCriptoUsesTheInstallationCipher) {
-  qputenv("ZULI_SETTINGS", caminho("zuli.ini").toUtf8());
-  Settings::reload();
-  const QString c = FieldCipher::current().encipher("cliente@exemplo.com.br");
-  EXPECT_EQ(GexoDeCripto(c), "cliente@exemplo.com.br");
-  EXPECT_EQ(GexoDeCripto("sem marca"), "sem marca");
-  EXPECT_EQ(FieldCipher::current().arquivoChave(), QDir::cleanPath(caminho("zuli.key")));
-  qunsetenv("ZULI_SETTINGS");
+  {
+    test::EnvGuard env("ZULI_SETTINGS", caminho("zuli.ini").toUtf8());
+    Settings::reload();
+    const QString c = FieldCipher::current().encipher("cliente@exemplo.com.br");
+    EXPECT_EQ(GexoDeCripto(c), "cliente@exemplo.com.br");
+    EXPECT_EQ(GexoDeCripto("sem marca"), "sem marca");
+    EXPECT_EQ(FieldCipher::current().arquivoChave(), QDir::cleanPath(caminho("zuli.key")));
+
+    // pointing the key file elsewhere takes effect at once
+    Settings::current().setValue("keyFile", caminho("outra.key"));
+    EXPECT_THROW(GexoDeCripto(c), Error);
+  }
   Settings::reload();
 }
 
@@ -162,10 +168,15 @@ TEST_F(CryptoTest, SettingsDefaultsAndSecrets) {
 }
 
 TEST_F(CryptoTest, CurrentSettingsFollowTheEnvironment) {
-  qputenv("ZULI_SETTINGS", caminho("env.ini").toUtf8());
+  {
+    test::EnvGuard env("ZULI_SETTINGS", caminho("env.ini").toUtf8());
+    Settings::reload();
+    EXPECT_EQ(Settings::current().arquivo(), caminho("env.ini"));
+  }
+  {
+    test::EnvGuard env("ZULI_SETTINGS", "");
+    test::EnvGuard xdg("XDG_CONFIG_HOME", caminho("xdg").toUtf8());
+    EXPECT_EQ(Settings::defaultFile(), caminho("xdg/zuli/zuli.ini"));
+  }
   Settings::reload();
-  EXPECT_EQ(Settings::current().arquivo(), caminho("env.ini"));
-  qunsetenv("ZULI_SETTINGS");
-  Settings::reload();
-  EXPECT_TRUE(Settings::defaultFile().endsWith("/zuli/zuli.ini"));
 }

@@ -167,6 +167,26 @@ TEST_F(Banco, MoneyAndRatesComeBackExactly) {
   EXPECT_EQ(vistos, QStringList({"3=0.50", "2=-0.50", "1=1234567890123456.78"}));
 }
 
+// Selections of every shape still read their money columns.
+TEST_F(Banco, SelectionsOfEveryShapeRead) {
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR) values (?, ?)", {1, Decimal::fromString("10.25").toVariant()});
+  const char* selecoes[] = {
+      "select VALOR from LCTO where CODIGO = 1",
+      "select VALOR from LCTO where CODIGO = 1 union all select VALOR from LCTO where CODIGO = 2",
+      "with T as (select VALOR from LCTO) select VALOR from T",
+      "select VALOR from LCTO where CODIGO = 1 with lock",
+      "select first 1 skip 0 VALOR from LCTO order by CODIGO",
+  };
+  FConexao->StartTransaction();
+  for (const char* sql : selecoes) {
+    SCOPED_TRACE(sql);
+    QSqlQuery q = FConexao->ExecuteQuery(sql);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(Decimal::fromVariant(q.value(0)), Decimal::fromString("10.25"));
+  }
+  FConexao->RollBack();
+}
+
 TEST_F(Banco, DatesBlobsAndNullBind) {
   const QDate dia(2024, 2, 29);
   const QDateTime momento(dia, QTime(23, 59, 58, 123));

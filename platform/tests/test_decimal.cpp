@@ -186,3 +186,9 @@ TEST(Decimal, ToInt64AndNormalized) {
   EXPECT_EQ(D("0.000").normalized().toString(), "0");
   EXPECT_THROW(D("99999999999999999999").toInt64(), Error);
 }
+
+TEST(Decimal, UnsignedSizesConvert) {
+  const std::size_t n = 3;
+  EXPECT_EQ(Decimal(n) * D("0.5"), D("1.5"));
+  EXPECT_EQ(Decimal(18446744073709551615ULL).toString(), "18446744073709551615");
+}

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <envguard.h>
 #include <gtest/gtest.h>
 #include <qtprint.h>
 #include <testclock.h>
@@ -96,13 +97,14 @@ TEST_F(FilesTest, TimeStampsAndPausesComeFromTheClock) {
 }
 
 TEST_F(FilesTest, PegarDirTempIsCreatedUnderTheDataFolder) {
-  qputenv("ZULI_SETTINGS", caminho("zuli.ini").toUtf8());
-  Settings::reload();
-  Settings::current().setValue("dataFolder", caminho("dados"));
-  const QString temp = Nutil::PegarDirTemp();
-  EXPECT_EQ(temp, QDir::cleanPath(caminho("dados/temp")));
-  EXPECT_TRUE(QDir(temp).exists());
-  qunsetenv("ZULI_SETTINGS");
+  {
+    test::EnvGuard env("ZULI_SETTINGS", caminho("zuli.ini").toUtf8());
+    Settings::reload();
+    Settings::current().setValue("dataFolder", caminho("dados"));
+    const QString temp = Nutil::PegarDirTemp();
+    EXPECT_EQ(temp, QDir::cleanPath(caminho("dados/temp")));
+    EXPECT_TRUE(QDir(temp).exists());
+  }
   Settings::reload();
 }
 

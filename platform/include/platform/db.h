@@ -27,7 +27,8 @@ struct ConnectionSettings {
 
   bool servidor() const { return !host.isEmpty(); }
   // Embedded files connect as SYSDBA without a password; a server takes the
-  // user and password from ZULI_DB_USER / ZULI_DB_PASSWORD.
+  // user and password from ZULI_DB_USER / ZULI_DB_PASSWORD, else from the
+  // settings "BancoUsuario" / "BancoSenha".
   static ConnectionSettings fromText(const QString& text);
   // "host/port:path" or the path; never the password.
   QString descricao() const;

@@ -1,6 +1,7 @@
 #pragma once
 // Exact decimal for every money value, rate and quantity. There is no
 // constructor from double and no operation rounds unless its name says so.
+#include <QDebug>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -26,6 +27,8 @@ public:
   Decimal(long v) : FMantissa(v) {}
   Decimal(long long v) : FMantissa(v) {}
   Decimal(unsigned v) : FMantissa(v) {}
+  Decimal(unsigned long v) : FMantissa(v) {}
+  Decimal(unsigned long long v) : FMantissa(v) {}
   Decimal(double) = delete;
   Decimal(float) = delete;
 
@@ -78,6 +81,9 @@ private:
   Mantissa FMantissa = 0;
   int FScale = 0;
 };
+
+// Canonical text in logs: "Decimal(1234.56)".
+QDebug operator<<(QDebug dbg, const Decimal& v);
 
 // Display by a Delphi-style mask, in the Brazilian way whatever the machine's
 // locale: "#,##0.00" gives "1.234,56"; "0.00" gives "1234,56"; a section after

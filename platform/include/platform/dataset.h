@@ -1,0 +1,441 @@
+#pragma once
+// The in-memory client dataset: typed fields, a cursor with states, a change
+// log with the values as loaded, indexes, filters, ranges, save points, clone
+// cursors and events. Providers fill it from queries and write its change log
+// back; registers and processes work on it row by row.
+#include <platform/decimal.h>
+#include <platform/error.h>
+#include <platform/signal.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+class QSqlQuery;
+class QSqlRecord;
+
+namespace platform {
+
+class Dataset;
+namespace detail {
+struct DatasetRow;
+struct DatasetStore;
+struct FilterExpr;
+}  // namespace detail
+
+enum class FieldType { SmallInt, Integer, LargeInt, Decimal, String, FixedString, Memo, RichText, Date, DateTime, Time, Blob };
+
+// The storage definition of a column. Screen metadata (hint, dictionary entry,
+// display format, pick list, link control ...) is not kept here: the register
+// layer keeps its own column table whose rows carry a FieldDef, and attaches
+// the screen state to each Field through Field::setExtension().
+struct FieldDef {
+  QString name;
+  FieldType type = FieldType::String;
+  int size = 0;       // characters of String/FixedString; 0 = no limit
+  int precision = 0;  // digits of a Decimal
+  int scale = 0;      // decimals of a Decimal
+  QString label;      // shown in messages; the name when empty
+  bool required = false;
+  bool readOnly = false;
+  bool visible = true;
+  QVariant defaultValue;  // put into a new row before OnNewRecord
+  bool inKey = false;
+  bool inTable = true;    // false: lookup and joined columns, never written
+  bool inInsert = true;
+  bool inUpdate = true;
+  bool autoIncrement = false;
+  bool encrypted = false;
+
+  QString displayLabel() const { return label.isEmpty() ? name : label; }
+};
+
+// Base of whatever a higher layer hangs on a field (screen state and the like).
+class FieldExtension {
+public:
+  virtual ~FieldExtension() = default;
+};
+
+class Field {
+public:
+  Field(Dataset& owner, int index, const FieldDef& def) : FDataset(&owner), FIndex(index), FDef(def) {}
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  const QString& name() const { return FDef.name; }
+  const FieldDef& def() const { return FDef; }
+  FieldType type() const { return FDef.type; }
+  int index() const { return FIndex; }
+  Dataset& dataset() const { return *FDataset; }
+
+  // Decimal fields hold platform::Decimal, integers int (LargeInt qint64),
+  // strings QString, dates QDate, time stamps QDateTime, times QTime, blobs
+  // QByteArray; null is an invalid QVariant.
+  QVariant value() const;
+  // Converts to the field's type; throws platform::EnField with a Portuguese
+  // message when the value does not fit. The dataset must be in edit or insert.
+  void setValue(const QVariant& v);
+  // Value before the current edit (null while inserting).
+  QVariant oldValue() const;
+  // Value as loaded from the source; unaffected by posts until the change log
+  // is merged. Null for a row inserted since.
+  QVariant loadedValue() const;
+  bool isNull() const;
+  void clear() { setValue(QVariant()); }
+
+  QString asString() const;
+  qint64 asInteger() const;
+  Decimal asDecimal() const;
+  QDate asDate() const;
+  QDateTime asDateTime() const;
+  QTime asTime() const;
+  bool asBoolean() const;  // "1" or a non-zero number
+  void setAsBoolean(bool b);
+
+  // The text a control shows and types; go through onGetText/onSetText when set.
+  QString text() const;
+  void setText(const QString& text);
+
+  std::function<QString(const Field&)> onGetText;
+  std::function<void(Field&, const QString&)> onSetText;
+  Signal<Field&> onValidate;  // the new value is in place; throwing refuses it
+  Signal<Field&> onChange;
+
+  template <class E>
+  E* extension() const { return dynamic_cast<E*>(FExtension.get()); }
+  void setExtension(std::shared_ptr<FieldExtension> e) { FExtension = std::move(e); }
+
+  // Conversion used by setValue, FindKey and filters: throws EnField.
+  QVariant converter(const QVariant& v) const;
+
+private:
+  friend class Dataset;
+  Dataset* FDataset;
+  int FIndex;
+  FieldDef FDef;
+  std::shared_ptr<FieldExtension> FExtension;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Modify, Insert, Delete };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+using Bookmark = quint64;  // stays valid while its row exists, across inserts and deletes
+
+// The dataset's whole data and change log at one moment.
+class SavePoint {
+public:
+  bool valid() const { return FEstado != nullptr; }
+
+private:
+  friend class Dataset;
+  std::shared_ptr<const void> FEstado;
+};
+
+// One pending row of the change log, as a provider sees it.
+class Delta {
+public:
+  UpdateKind kind() const;
+  const QList<FieldDef>& fieldDefs() const;
+  // The value the row is written with: the new value of a changed column, else the old one.
+  QVariant PegarValorDelta(const QString& column) const;
+  QVariant oldValue(const QString& column) const;  // as loaded; null for an insert
+  QVariant newValue(const QString& column) const;  // current; null for a delete
+  bool changed(const QString& column) const;       // always true for an insert
+  const QString& error() const;
+
+  // The provider wrote the row: it leaves the log (as loaded := current).
+  void markApplied() const;
+  // The row stays pending, with the reason kept for the reconcile handler.
+  void markError(const QString& text) const;
+
+private:
+  friend class Dataset;
+  Delta(std::shared_ptr<detail::DatasetStore> store, std::shared_ptr<detail::DatasetRow> row)
+      : FStore(std::move(store)), FRow(std::move(row)) {}
+  int coluna(const QString& column) const;
+  std::shared_ptr<detail::DatasetStore> FStore;
+  std::shared_ptr<detail::DatasetRow> FRow;
+};
+
+// Tells a view (the desktop's table model) what changed, after the fact.
+// Row numbers are positions in the cursor's visible rows, from 0.
+class DatasetListener {
+public:
+  virtual ~DatasetListener() = default;
+  virtual void rowChanged(int row) = 0;
+  virtual void rowsInserted(int first, int last) = 0;
+  virtual void rowsRemoved(int first, int last) = 0;
+  virtual void reset() = 0;  // layout, open/close, several rows changed
+  virtual void stateChanged() {}
+  virtual void currentChanged() {}
+};
+
+// Copies the current row into a plain struct by a table of {column, member}.
+// The struct declares it once: static const FieldMapper<M>& MapearFields();
+template <class M>
+class FieldMapper {
+public:
+  struct Binding {
+    template <class T>
+    Binding(const char* col, T M::*member)
+        : column(QString::fromUtf8(col)), copiar([member](M& m, const Field& f) { m.*member = ler<T>(f); }) {}
+    QString column;
+    std::function<void(M&, const Field&)> copiar;
+  };
+  FieldMapper(std::initializer_list<Binding> b) : FBindings(b) {}
+  const std::vector<Binding>& bindings() const { return FBindings; }
+
+  template <class T>
+  static T ler(const Field& f) {
+    if constexpr (std::is_same_v<T, bool>) return f.asBoolean();
+    else if constexpr (std::is_integral_v<T>) return static_cast<T>(f.asInteger());
+    else if constexpr (std::is_same_v<T, QString>) return f.asString();
+    else if constexpr (std::is_same_v<T, Decimal>) return f.asDecimal();
+    else if constexpr (std::is_same_v<T, QDate>) return f.asDate();
+    else if constexpr (std::is_same_v<T, QDateTime>) return f.asDateTime();
+    else if constexpr (std::is_same_v<T, QTime>) return f.asTime();
+    else if constexpr (std::is_same_v<T, QVariant>) return f.value();
+    else return f.value().template value<T>();
+  }
+
+private:
+  std::vector<Binding> FBindings;
+};
+
+struct DataSetEvents {
+  using Event = Signal<Dataset&>;
+  Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  Event OnNewRecord, BeforeInsert, AfterInsert;
+  Event BeforeEdit, AfterEdit, BeforePost, AfterPost;
+  Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+  Event BeforeScroll, AfterScroll;
+};
+
+class Dataset {
+public:
+  Dataset();
+  ~Dataset();
+  Dataset(const Dataset&) = delete;
+  Dataset& operator=(const Dataset&) = delete;
+
+  // Definitions, then createDataSet() opens it empty.
+  void setFieldDefs(const QList<FieldDef>& defs);
+  const QList<FieldDef>& fieldDefs() const;
+  void createDataSet();
+  // Opens with these rows as loaded (no change log); values are converted to
+  // the fields' types.
+  void load(const QList<FieldDef>& defs, const QList<QVariantList>& rows);
+  // Adds one row as loaded to an open dataset (a provider streaming a query).
+  void appendLoaded(const QVariantList& values);
+  // Field definitions of a query's columns: NUMERIC/DECIMAL by the record's
+  // precision and scale, integer kinds by their size, CHAR as FixedString,
+  // text sizes from the byte lengths the driver reports (4 bytes a character
+  // on a UTF8 connection). Take the record of the statement as written: a
+  // column the database layer re-selects as text has lost its scale.
+  static QList<FieldDef> fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere);
+  // Appends every remaining row of an executed query as loaded; HighPrecision
+  // text of numeric columns becomes Decimal, of integer columns an integer.
+  void appendRows(QSqlQuery& query);
+
+  // open() runs BeforeOpen, the loader when one is set (a provider fetching
+  // the rows), then AfterOpen; without a loader it opens what is in memory.
+  void setLoader(std::function<void(Dataset&)> loader) { FLoader = std::move(loader); }
+  void open();
+  void close();  // the rows and the change log are dropped
+  bool active() const { return FState != DataSetState::Inactive; }
+  DataSetState state() const { return FState; }
+
+  int fieldCount() const { return static_cast<int>(FFields.size()); }
+  Field& field(int i) const { return *FFields.at(static_cast<size_t>(i)); }
+  Field& field(const QString& name) const;       // throws when absent
+  Field* findField(const QString& name) const;   // case ignored
+  Field& operator[](const QString& name) const { return field(name); }
+
+  // Navigation over the visible rows (index, range and filter applied).
+  // Moving while editing posts first.
+  void first();
+  void last();
+  void next();
+  void prior();
+  int moveBy(int n);
+  bool eof() const { return FEof; }
+  bool bof() const { return FBof; }
+  bool isEmpty() const { return recordCount() == 0; }
+  int recordCount() const;
+  int recNo() const;  // 1-based; 0 when empty or inserting
+  void setRecNo(int n);
+
+  void append();
+  void insert();
+  void edit();
+  void post();
+  void cancel();
+  void remove();
+  // The current row differs from what was loaded, or is being inserted/edited.
+  bool modified() const;
+  // Kind of the current row in the change log; false when it has none.
+  bool updateStatus(UpdateKind& kind) const;
+
+  // Change log.
+  void setLogChanges(bool on) { FLogChanges = on; }
+  bool logChanges() const { return FLogChanges; }
+  int changeCount() const;
+  void cancelUpdates();   // back to the values as loaded
+  void mergeChangeLog();  // accept: as loaded := current
+  void emptyDataSet();    // no rows, no log
+  // Pending rows in the order they entered the log.
+  std::vector<Delta> delta() const;
+
+  // Index over one or more fields ("A;B"); empty for the natural order.
+  void setIndexFieldNames(const QString& names);
+  // Descending fields are named in `descending`; strings compare without case when asked.
+  void setIndex(const QStringList& fields, const QStringList& descending, bool caseInsensitive);
+  QString indexFieldNames() const { return FIndexFields.join(QLatin1Char(';')); }
+  bool FindKey(const QVariantList& values);
+  void FindNearest(const QVariantList& values);
+  bool Locate(const QString& fields, const QVariantList& values, int options);
+  // Visible rows limited to index keys between start and end (a prefix of the index).
+  void SetRange(const QVariantList& start, const QVariantList& end);
+  void CancelRange();
+
+  // Filters apply while filtered() is on: the text and the predicate both.
+  // The predicate reads the candidate row through the dataset's fields.
+  void setFilter(const QString& text);  // throws platform::Error on a text it does not understand
+  const QString& filter() const { return FFilterText; }
+  void setOnFilterRecord(std::function<bool(const Dataset&)> pred);
+  void setFiltered(bool on);
+  bool filtered() const { return FFiltered; }
+
+  Bookmark bookmark() const;  // 0 when there is no current row
+  bool gotoBookmark(Bookmark b);
+  bool bookmarkValid(Bookmark b) const;
+
+  // Whole data and change log, to go back to after a trial run.
+  SavePoint savePoint() const;
+  void restore(const SavePoint& sp);
+  // Keep and return to the current row.
+  void SetSavePoint();
+  void RestoreSavePoint();
+
+  // A second cursor over the same rows with its own position, index, filter,
+  // range, events and listeners. Changes made through either are shared.
+  std::unique_ptr<Dataset> cloneCursor();
+
+  // Sum of a numeric field over the visible rows.
+  Decimal sum(const QString& field) const;
+
+  void disableControls();
+  void enableControls();  // at zero, listeners get a reset
+  bool controlsDisabled() const { return FControlsDisabled > 0; }
+  void addListener(DatasetListener* l);
+  void removeListener(DatasetListener* l);
+
+  // Reads a visible row without moving the cursor (views drawing a grid).
+  QVariant valueAt(int row, int column) const;
+
+  DataSetEvents events;
+
+  // Copies the current row into the struct; one M per dataset, columns
+  // resolved once.
+  template <class M>
+  const M& Map() {
+    auto& slot = FMapas[std::type_index(typeid(M))];
+    if (!slot) {
+      auto cache = std::make_shared<MapCache<M>>();
+      for (const auto& b : M::MapearFields().bindings()) cache->campos.push_back(&field(b.column));
+      slot = cache;
+    }
+    auto* cache = static_cast<MapCache<M>*>(slot.get());
+    const auto& binds = M::MapearFields().bindings();
+    for (size_t i = 0; i < binds.size(); ++i) binds[i].copiar(cache->valor, *cache->campos[i]);
+    return cache->valor;
+  }
+
+private:
+  friend class Field;
+  friend class Delta;
+  template <class M>
+  struct MapCache {
+    std::vector<Field*> campos;
+    M valor{};
+  };
+
+  explicit Dataset(std::shared_ptr<detail::DatasetStore> store);
+  void criarCampos();
+  void exigirAtivo() const;
+  void exigirNavegacao();
+  QVariant valorCampo(int col) const;
+  QVariant valorAntigo(int col) const;
+  QVariant valorCarregado(int col) const;
+  void gravarCampo(int col, const QVariant& v);
+  detail::DatasetRow* linhaAtual() const;
+  void garantirVisao() const;
+  void reconstruirVisao(Bookmark manter, int posicaoPadrao) const;
+  bool visivel(const detail::DatasetRow& r) const;
+  int compararChave(const detail::DatasetRow& r, const QVariantList& chave, int n) const;
+  int compararLinhas(const detail::DatasetRow& a, const detail::DatasetRow& b) const;
+  QVariantList converterChave(const QVariantList& values) const;
+  void mudouDados(Bookmark atual, int posicaoPadrao, detail::DatasetRow* alterada = nullptr, bool removida = false);
+  bool ajustarVisao(detail::DatasetRow* r, bool removida, int posicaoPadrao);
+  bool antes(const detail::DatasetRow* a, const detail::DatasetRow* b) const;
+  void abrir(bool usarLoader);
+  int posicaoNaVisao(Bookmark id) const;
+  void irPara(int pos);
+  void depoisRolar();
+  void notificarReset() const;
+  template <class F>
+  void notificar(F f) const;
+  void novaLinha(bool noFim);
+  void rolarPara(int pos);
+
+  std::shared_ptr<detail::DatasetStore> FStore;
+  std::vector<std::unique_ptr<Field>> FFields;
+  DataSetState FState = DataSetState::Inactive;
+  bool FLogChanges = true;
+  std::function<void(Dataset&)> FLoader;
+
+  // Cursor: visible rows in index order, rebuilt when the store changes.
+  mutable std::vector<detail::DatasetRow*> FVisao;
+  mutable quint64 FVersaoVisao = 0;
+  mutable int FPos = -1;
+  mutable Bookmark FAtualId = 0;
+  bool FEof = true, FBof = true;
+  mutable bool FSujo = true;
+  mutable const detail::DatasetRow* FEspiar = nullptr;  // the row a filter predicate is reading
+
+  // Edit buffer of the current (edit) or new (insert) row.
+  QVariantList FBuffer;
+  QVariantList FAntesEdicao;
+  Bookmark FInserirAntes = 0;  // row that insert() goes before; 0 appends
+
+  QStringList FIndexFields;
+  std::vector<int> FIndexCols;
+  std::vector<bool> FIndexDesc;
+  bool FIndexCaseInsensitive = false;
+  bool FRange = false;
+  QVariantList FRangeInicio, FRangeFim;
+  QString FFilterText;
+  std::shared_ptr<detail::FilterExpr> FFilterExpr;
+  std::function<bool(const Dataset&)> FFilterPred;
+  bool FFiltered = false;
+  Bookmark FSavePointLinha = 0;
+
+  int FControlsDisabled = 0;
+  std::vector<DatasetListener*> FListeners;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> FMapas;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// The framework's message texts (ours, Portuguese), looked up by identifier and
+// formatted Delphi-style.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <type_traits>
+
+namespace platform {
+
+// Delphi-style formatting: %s, %d, %x, %% with optional index ("%1:s"), '-'
+// (left aligned), width and precision ("%.4d" pads with zeros, "%.3s" cuts).
+// A missing argument leaves its directive as written.
+QString FormatarMensagem(const QString& formato, const QVariantList& args);
+
+namespace Vdconsts {
+
+// The text of an identifier ("ZuliSPeriodoSelecionado"). An unknown one is a
+// programming error: asserts in debug builds and gives the identifier itself.
+QString text(const char* id);
+QString text(const char* id, const QVariantList& args);
+template <class A>
+QVariant argumento(const A& a) {
+  if constexpr (std::is_constructible_v<QVariant, const A&>)
+    return QVariant(a);
+  else
+    return QVariant::fromValue(a);
+}
+template <class A, class... R>
+QString text(const char* id, const A& first, const R&... rest) {
+  return text(id, QVariantList{argumento(first), argumento(rest)...});
+}
+bool existe(const char* id);
+
+}  // namespace Vdconsts
+
+// User texts of the general financial module.
+struct TKuxMensagens {
+  static QString AgruparItensInversaTipoOperacao();
+  static QString AgruparItensMesmoTipoOperacao();
+  static QString CentroCustoAnalitica();
+  static QString ClienteFornecedorNaoLocalizada();
+  static QString ConfiguracaoBoletoNaoLocalizada();
+  static QString ConfiguracaoNaoLocalizada();
+  static QString ContaAnalitica();
+  static QString ContaNaoLocalizada();
+  static QString ContaPlanoNaoPossuiContaBancaria();
+  static QString ContaSelecionadaJaEstaVinculada(const QString& codigoConta);
+  static QString ContaSemRateio();
+  static QString DataLctoMenorVcto();
+  static QString DataMenorQueInicialControleCaixa();
+  static QString DescricaoBancariaJaExiste();
+  static QString ExtratoApenasUmLcto();
+  static QString HistoricoNaoLocalizado();
+  static QString MoedaSemCotacao(const QString& moeda, const QDate& data);
+  static QString MovimentacaoInversaExtrato();
+  static QString NaoEhNegociacao();
+  static QString NaoEhTransacao();
+  static QString NaoPodeTrocarValor();
+  static QString NegociacaoNaoLocalizada();
+  static QString NumeroDeParcelasMaiorQueZero();
+  static QString PrazoEntreParcelasMaiorQueZero();
+  static QString RelContaCenCustoValConta();
+  static QString StatusNaoPodeSerIgual();
+  static QString TipoContaSintetica();
+  static QString TipoLancamentoNaoDevePossuirItensCaixa();
+  static QString TipoLancamentoNaoPossuiCaixa();
+  static QString TransacaoNaoLocalizada();
+  static QString TrocarModalidadeContaComLcto();
+  static QString TrocarTipoCentroCustoComLcto();
+  static QString TrocarTipoContaComLcto();
+  static QString ValorCaixaDiferenteValorExtrato();
+  static QString ZeroNegativoTitulo();
+};
+
+struct TKuxPercentual {
+  static QString MaximoPercentual();
+};
+
+struct TKuxListDescricao {
+  // Situation of a document: 0 open (local), 1 open, 2 partial, 3 settled, 4 negotiated, 5 cancelled.
+  static QString PegarSituacaoDoc(int situacao);
+};
+
+}  // namespace platform

@@ -1,0 +1,844 @@
+// The dataset's cursor: states, navigation, editing and the change log.
+#include "dataset_store.h"
+
+#include <algorithm>
+
+namespace platform {
+
+using detail::DatasetRow;
+using detail::DatasetStore;
+using detail::RowStatus;
+
+static Error campoNaoEncontrado(const QString& nome) {
+  return Error(QStringLiteral("Campo \"%1\" não encontrado.").arg(nome));
+}
+
+static bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+namespace {
+// Restores a member on leaving the scope, also by an exception.
+template <class T>
+class Guardar {
+public:
+  Guardar(T& ref, T novo) : FRef(ref), FAntigo(ref) { FRef = novo; }
+  ~Guardar() { FRef = FAntigo; }
+
+private:
+  T& FRef;
+  T FAntigo;
+};
+
+struct Snapshot {
+  const DatasetStore* store;
+  std::vector<DatasetRow> linhas;
+  quint64 proximoSeq;
+  Bookmark atual;
+};
+}  // namespace
+
+Dataset::Dataset() : FStore(std::make_shared<DatasetStore>()) { FStore->cursores.push_back(this); }
+
+Dataset::Dataset(std::shared_ptr<DatasetStore> store) : FStore(std::move(store)) {
+  FStore->cursores.push_back(this);
+  criarCampos();
+}
+
+Dataset::~Dataset() { std::erase(FStore->cursores, this); }
+
+// Keeps the Field objects of names that stay, so handlers connected before a
+// reload survive it.
+void Dataset::criarCampos() {
+  std::vector<std::unique_ptr<Field>> novos;
+  for (int i = 0; i < FStore->defs.size(); ++i) {
+    const FieldDef& d = FStore->defs[i];
+    auto it = std::find_if(FFields.begin(), FFields.end(),
+                           [&](const auto& f) { return f && f->name().compare(d.name, Qt::CaseInsensitive) == 0; });
+    if (it != FFields.end()) {
+      (*it)->FDef = d;
+      (*it)->FIndex = i;
+      novos.push_back(std::move(*it));
+    } else {
+      novos.push_back(std::make_unique<Field>(*this, i, d));
+    }
+  }
+  FFields = std::move(novos);
+  FMapas.clear();
+  FIndexCols.clear();
+  for (const QString& n : std::as_const(FIndexFields)) {
+    const Field* f = findField(n);
+    if (!f) {
+      FIndexFields.clear();
+      FIndexCols.clear();
+      FIndexDesc.clear();
+      break;
+    }
+    FIndexCols.push_back(f->index());
+  }
+  FFilterExpr.reset();
+  if (!FFilterText.isEmpty()) FFilterExpr = detail::compilarFiltro(FFilterText, *this);
+}
+
+void Dataset::setFieldDefs(const QList<FieldDef>& defs) {
+  if (active()) throw Error(QStringLiteral("Não é possível alterar os campos com o conjunto de dados aberto."));
+  FStore->defs = defs;
+  FStore->linhas.clear();
+  ++FStore->versao;
+  criarCampos();
+}
+
+const QList<FieldDef>& Dataset::fieldDefs() const { return FStore->defs; }
+
+void Dataset::createDataSet() {
+  if (FStore->defs.isEmpty()) throw Error(QStringLiteral("O conjunto de dados não tem campos definidos."));
+  close();
+  FStore->linhas.clear();
+  ++FStore->versao;
+  abrir(false);
+}
+
+void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows) {
+  if (active()) close();
+  FStore->defs = defs;
+  FStore->linhas.clear();
+  ++FStore->versao;
+  criarCampos();
+  FState = DataSetState::Browse;
+  for (const auto& r : rows) appendLoaded(r);
+  FSujo = true;
+  FPos = -1;
+  FAtualId = 0;
+  garantirVisao();
+  if (!FVisao.empty()) {
+    FPos = 0;
+    FAtualId = FVisao[0]->id;
+  }
+  FBof = true;
+  FEof = FVisao.empty();
+  notificarReset();
+}
+
+void Dataset::appendLoaded(const QVariantList& values) {
+  exigirAtivo();
+  if (values.size() != FStore->defs.size())
+    throw Error(QStringLiteral("Linha com %1 valores para %2 campos.").arg(values.size()).arg(FStore->defs.size()));
+  QVariantList convertidos;
+  convertidos.reserve(values.size());
+  for (int i = 0; i < values.size(); ++i) convertidos.push_back(FFields[static_cast<size_t>(i)]->converter(values[i]));
+  auto r = FStore->novaLinha(convertidos);
+  r->carregado = r->atual;
+  FStore->linhas.push_back(std::move(r));
+  ++FStore->versao;
+  if (FAtualId == 0) {
+    garantirVisao();
+    FBof = true;
+    FEof = FVisao.empty();
+  }
+}
+
+void Dataset::abrir(bool usarLoader) {
+  if (active()) return;
+  events.BeforeOpen(*this);
+  if (usarLoader && FLoader) FLoader(*this);
+  if (FStore->defs.isEmpty()) throw Error(QStringLiteral("O conjunto de dados não tem campos definidos."));
+  FState = DataSetState::Browse;
+  FSujo = true;
+  FPos = -1;
+  FAtualId = 0;
+  garantirVisao();
+  if (!FVisao.empty()) {
+    FPos = 0;
+    FAtualId = FVisao[0]->id;
+  }
+  FBof = true;
+  FEof = FVisao.empty();
+  notificarReset();
+  events.AfterOpen(*this);
+  depoisRolar();
+}
+
+void Dataset::open() { abrir(true); }
+
+void Dataset::close() {
+  if (!active()) return;
+  events.BeforeClose(*this);
+  FState = DataSetState::Browse;
+  FBuffer.clear();
+  FState = DataSetState::Inactive;
+  // a clone closing leaves the rows to the other cursors
+  if (FStore->cursores.size() == 1) {
+    FStore->linhas.clear();
+    ++FStore->versao;
+  }
+  FVisao.clear();
+  FPos = -1;
+  FAtualId = 0;
+  FEof = FBof = true;
+  notificarReset();
+  events.AfterClose(*this);
+}
+
+void Dataset::exigirAtivo() const {
+  if (FState == DataSetState::Inactive) throw Error(QStringLiteral("O conjunto de dados está fechado."));
+}
+
+void Dataset::exigirNavegacao() {
+  exigirAtivo();
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) post();
+}
+
+Field* Dataset::findField(const QString& name) const {
+  for (const auto& f : FFields)
+    if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  return nullptr;
+}
+
+Field& Dataset::field(const QString& name) const {
+  if (Field* f = findField(name)) return *f;
+  throw campoNaoEncontrado(name);
+}
+
+// ---- visible rows ----
+
+bool Dataset::visivel(const DatasetRow& r) const {
+  if (r.status == RowStatus::Deleted) return false;
+  if (FRange) {
+    if (compararChave(r, FRangeInicio, static_cast<int>(FRangeInicio.size())) < 0) return false;
+    if (compararChave(r, FRangeFim, static_cast<int>(FRangeFim.size())) > 0) return false;
+  }
+  if (FFiltered) {
+    if (FFilterExpr && !detail::avaliarFiltro(*FFilterExpr, r, FStore->defs)) return false;
+    if (FFilterPred) {
+      Guardar<const DatasetRow*> espiar(FEspiar, &r);
+      if (!FFilterPred(*this)) return false;
+    }
+  }
+  return true;
+}
+
+int Dataset::compararChave(const DatasetRow& r, const QVariantList& chave, int n) const {
+  for (int i = 0; i < n && i < static_cast<int>(FIndexCols.size()); ++i) {
+    const int col = FIndexCols[static_cast<size_t>(i)];
+    int c = detail::compararValores(r.atual[col], chave[i], FStore->defs[col].type, FIndexCaseInsensitive);
+    if (FIndexDesc[static_cast<size_t>(i)]) c = -c;
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+int Dataset::compararLinhas(const DatasetRow& a, const DatasetRow& b) const {
+  for (size_t i = 0; i < FIndexCols.size(); ++i) {
+    const int col = FIndexCols[i];
+    int c = detail::compararValores(a.atual[col], b.atual[col], FStore->defs[col].type, FIndexCaseInsensitive);
+    if (FIndexDesc[i]) c = -c;
+    if (c != 0) return c;
+  }
+  return 0;
+}
+
+void Dataset::reconstruirVisao(Bookmark manter, int posicaoPadrao) const {
+  FVisao.clear();
+  if (FState != DataSetState::Inactive) {
+    FVisao.reserve(FStore->linhas.size());
+    for (const auto& r : FStore->linhas)
+      if (visivel(*r)) FVisao.push_back(r.get());
+    if (!FIndexCols.empty())
+      std::sort(FVisao.begin(), FVisao.end(), [this](const DatasetRow* a, const DatasetRow* b) { return antes(a, b); });
+  }
+  FVersaoVisao = FStore->versao;
+  FSujo = false;
+  const int n = static_cast<int>(FVisao.size());
+  int pos = manter ? posicaoNaVisao(manter) : -1;
+  if (pos < 0) pos = n == 0 ? -1 : std::clamp(posicaoPadrao, 0, n - 1);
+  FPos = pos;
+  FAtualId = pos >= 0 ? FVisao[static_cast<size_t>(pos)]->id : 0;
+}
+
+void Dataset::garantirVisao() const {
+  if (FSujo || FVersaoVisao != FStore->versao) reconstruirVisao(FAtualId, FPos);
+}
+
+int Dataset::posicaoNaVisao(Bookmark id) const {
+  for (size_t i = 0; i < FVisao.size(); ++i)
+    if (FVisao[i]->id == id) return static_cast<int>(i);
+  return -1;
+}
+
+DatasetRow* Dataset::linhaAtual() const {
+  garantirVisao();
+  return FPos >= 0 && FPos < static_cast<int>(FVisao.size()) ? FVisao[static_cast<size_t>(FPos)] : nullptr;
+}
+
+// Index order; equal keys in the order the rows were created.
+bool Dataset::antes(const DatasetRow* a, const DatasetRow* b) const {
+  const int c = compararLinhas(*a, *b);
+  return c != 0 ? c < 0 : a->id < b->id;
+}
+
+// The store changed through this cursor: the others rebuild when next used.
+// When only one row changed and the view was current, it is moved in place.
+void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida) {
+  const bool emDia = !FSujo && FVersaoVisao == FStore->versao;
+  ++FStore->versao;
+  for (Dataset* c : FStore->cursores)
+    if (c != this) {
+      c->FSujo = true;
+      c->notificarReset();
+    }
+  if (alterada && emDia && ajustarVisao(alterada, removida, posicaoPadrao)) {
+    FVersaoVisao = FStore->versao;
+    return;
+  }
+  reconstruirVisao(atual, posicaoPadrao);
+}
+
+bool Dataset::ajustarVisao(DatasetRow* r, bool removida, int posicaoPadrao) {
+  int antiga = FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
+  if (antiga < 0) {
+    auto it = std::find(FVisao.begin(), FVisao.end(), r);
+    antiga = it == FVisao.end() ? -1 : static_cast<int>(it - FVisao.begin());
+  }
+  if (antiga >= 0) FVisao.erase(FVisao.begin() + antiga);
+  auto posicionar = [this](int pos) {
+    const int n = static_cast<int>(FVisao.size());
+    FPos = n == 0 ? -1 : std::clamp(pos, 0, n - 1);
+    FAtualId = FPos >= 0 ? FVisao[static_cast<size_t>(FPos)]->id : 0;
+  };
+  if (removida || !visivel(*r)) {
+    posicionar(antiga >= 0 ? antiga : posicaoPadrao);
+    return true;
+  }
+  int nova;
+  if (!FIndexCols.empty()) {
+    nova = static_cast<int>(std::upper_bound(FVisao.begin(), FVisao.end(), r,
+                                             [this](const DatasetRow* a, const DatasetRow* b) { return antes(a, b); }) -
+                            FVisao.begin());
+  } else if (antiga >= 0) {
+    nova = antiga;
+  } else if (!FInserirAntes) {
+    nova = static_cast<int>(FVisao.size());  // appended at the end of the natural order
+  } else {
+    nova = posicaoNaVisao(FInserirAntes);
+    if (nova < 0) return false;
+  }
+  FVisao.insert(FVisao.begin() + nova, r);
+  FPos = nova;
+  FAtualId = r->id;
+  return true;
+}
+
+// ---- listeners ----
+
+template <class F>
+void Dataset::notificar(F f) const {
+  if (FControlsDisabled > 0) return;
+  const auto copia = FListeners;
+  for (DatasetListener* l : copia) f(*l);
+}
+
+void Dataset::notificarReset() const {
+  notificar([](DatasetListener& l) { l.reset(); });
+}
+
+void Dataset::addListener(DatasetListener* l) {
+  if (std::find(FListeners.begin(), FListeners.end(), l) == FListeners.end()) FListeners.push_back(l);
+}
+
+void Dataset::removeListener(DatasetListener* l) { std::erase(FListeners, l); }
+
+void Dataset::disableControls() { ++FControlsDisabled; }
+
+void Dataset::enableControls() {
+  if (FControlsDisabled == 0) return;
+  if (--FControlsDisabled == 0) notificarReset();
+}
+
+// ---- navigation ----
+
+int Dataset::recordCount() const {
+  if (!active()) return 0;
+  garantirVisao();
+  return static_cast<int>(FVisao.size());
+}
+
+int Dataset::recNo() const {
+  if (!active() || FState == DataSetState::Insert) return 0;
+  garantirVisao();
+  return FPos + 1;
+}
+
+void Dataset::depoisRolar() {
+  events.AfterScroll(*this);
+  notificar([](DatasetListener& l) { l.currentChanged(); });
+}
+
+void Dataset::rolarPara(int pos) {
+  garantirVisao();
+  if (pos == FPos) return;
+  events.BeforeScroll(*this);
+  FPos = pos;
+  FAtualId = FVisao[static_cast<size_t>(pos)]->id;
+  depoisRolar();
+}
+
+void Dataset::irPara(int pos) {
+  rolarPara(pos);
+  FBof = FEof = false;
+}
+
+void Dataset::first() {
+  exigirNavegacao();
+  garantirVisao();
+  if (!FVisao.empty()) irPara(0);
+  FBof = true;
+  FEof = FVisao.empty();
+}
+
+void Dataset::last() {
+  exigirNavegacao();
+  garantirVisao();
+  if (!FVisao.empty()) irPara(static_cast<int>(FVisao.size()) - 1);
+  FEof = true;
+  FBof = FVisao.empty();
+}
+
+void Dataset::next() {
+  exigirNavegacao();
+  garantirVisao();
+  if (FPos + 1 >= static_cast<int>(FVisao.size())) {
+    FEof = true;
+    if (FVisao.empty()) FBof = true;
+    return;
+  }
+  irPara(FPos + 1);
+}
+
+void Dataset::prior() {
+  exigirNavegacao();
+  garantirVisao();
+  if (FPos <= 0) {
+    FBof = true;
+    if (FVisao.empty()) FEof = true;
+    return;
+  }
+  irPara(FPos - 1);
+}
+
+int Dataset::moveBy(int n) {
+  int movidos = 0;
+  for (; n > 0 && !(next(), FEof); --n) ++movidos;
+  for (; n < 0 && !(prior(), FBof); ++n) --movidos;
+  return movidos;
+}
+
+void Dataset::setRecNo(int n) {
+  exigirNavegacao();
+  garantirVisao();
+  if (n < 1 || n > static_cast<int>(FVisao.size())) return;
+  irPara(n - 1);
+}
+
+Bookmark Dataset::bookmark() const {
+  if (!active()) return 0;
+  const DatasetRow* r = linhaAtual();
+  return r ? r->id : 0;
+}
+
+bool Dataset::bookmarkValid(Bookmark b) const {
+  if (!active() || b == 0) return false;
+  garantirVisao();
+  return posicaoNaVisao(b) >= 0;
+}
+
+bool Dataset::gotoBookmark(Bookmark b) {
+  exigirNavegacao();
+  garantirVisao();
+  const int pos = b ? posicaoNaVisao(b) : -1;
+  if (pos < 0) return false;
+  irPara(pos);
+  return true;
+}
+
+void Dataset::SetSavePoint() { FSavePointLinha = bookmark(); }
+
+void Dataset::RestoreSavePoint() {
+  if (FSavePointLinha) gotoBookmark(FSavePointLinha);
+}
+
+// ---- values ----
+
+QVariant Dataset::valorCampo(int col) const {
+  if (FEspiar) return FEspiar->atual[col];
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) return FBuffer[col];
+  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  return r ? r->atual[col] : QVariant();
+}
+
+QVariant Dataset::valorAntigo(int col) const {
+  if (FState == DataSetState::Insert) return {};
+  if (FState == DataSetState::Edit) return FAntesEdicao[col];
+  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  return r ? r->atual[col] : QVariant();
+}
+
+QVariant Dataset::valorCarregado(int col) const {
+  if (FState == DataSetState::Insert || !active()) return {};
+  const DatasetRow* r = linhaAtual();
+  return r && !r->carregado.isEmpty() ? r->carregado[col] : QVariant();
+}
+
+QVariant Dataset::valueAt(int row, int column) const {
+  garantirVisao();
+  if (row == FPos && (FState == DataSetState::Edit)) return FBuffer[column];
+  return FVisao.at(static_cast<size_t>(row))->atual[column];
+}
+
+void Dataset::gravarCampo(int col, const QVariant& v) {
+  if (FState != DataSetState::Edit && FState != DataSetState::Insert)
+    throw Error(QStringLiteral("O conjunto de dados não está em edição ou inserção."));
+  Field& f = *FFields[static_cast<size_t>(col)];
+  const QVariant novo = f.converter(v);
+  QVariant anterior = FBuffer[col];
+  FBuffer[col] = novo;
+  try {
+    f.onValidate(f);
+  } catch (...) {
+    FBuffer[col] = anterior;
+    throw;
+  }
+  f.onChange(f);
+  if (FState == DataSetState::Edit) {
+    const int pos = FPos;
+    notificar([pos](DatasetListener& l) { l.rowChanged(pos); });
+  }
+}
+
+// ---- editing ----
+
+void Dataset::novaLinha(bool noFim) {
+  exigirNavegacao();
+  events.BeforeInsert(*this);
+  const DatasetRow* atual = linhaAtual();
+  FInserirAntes = !noFim && atual ? atual->id : 0;
+  FBuffer.clear();
+  for (const auto& f : FFields) FBuffer.push_back(f->converter(f->def().defaultValue));
+  FAntesEdicao = QVariantList(FBuffer.size());
+  FState = DataSetState::Insert;
+  try {
+    events.OnNewRecord(*this);
+  } catch (...) {
+    FState = DataSetState::Browse;
+    FBuffer.clear();
+    throw;
+  }
+  notificar([](DatasetListener& l) { l.stateChanged(); });
+  events.AfterInsert(*this);
+  depoisRolar();
+}
+
+void Dataset::append() { novaLinha(true); }
+void Dataset::insert() { novaLinha(false); }
+
+void Dataset::edit() {
+  exigirAtivo();
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) return;
+  const DatasetRow* r = linhaAtual();
+  if (!r) {
+    append();
+    return;
+  }
+  events.BeforeEdit(*this);
+  FBuffer = r->atual;
+  FAntesEdicao = r->atual;
+  FState = DataSetState::Edit;
+  notificar([](DatasetListener& l) { l.stateChanged(); });
+  events.AfterEdit(*this);
+}
+
+void Dataset::post() {
+  exigirAtivo();
+  if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
+  events.BeforePost(*this);  // throwing leaves the row in edit with its values
+  const int posAntes = FPos;
+  Bookmark id = 0;
+  DatasetRow* alterada = nullptr;
+  if (FState == DataSetState::Insert) {
+    auto r = FStore->novaLinha(FBuffer);
+    if (FLogChanges) {
+      r->status = RowStatus::Inserted;
+      r->seqLog = FStore->proximoSeq++;
+    } else {
+      r->carregado = r->atual;
+    }
+    id = r->id;
+    alterada = r.get();
+    auto onde = FStore->linhas.end();
+    if (FInserirAntes)
+      onde = std::find_if(FStore->linhas.begin(), FStore->linhas.end(),
+                          [this](const auto& p) { return p->id == FInserirAntes; });
+    FStore->linhas.insert(onde, std::move(r));
+  } else {
+    DatasetRow* r = linhaAtual();
+    if (!r) throw Error(QStringLiteral("O registro em edição não existe mais."));
+    r->atual = FBuffer;
+    if (!FLogChanges) {
+      if (r->status == RowStatus::Unchanged) r->carregado = r->atual;
+    } else if (r->status == RowStatus::Unchanged) {
+      r->status = RowStatus::Modified;
+      r->seqLog = FStore->proximoSeq++;
+    }
+    id = r->id;
+    alterada = r;
+  }
+  const bool inseriu = FState == DataSetState::Insert;
+  FState = DataSetState::Browse;
+  FBuffer.clear();
+  FAntesEdicao.clear();
+  const size_t antes = FVisao.size();
+  mudouDados(id, posAntes, alterada);
+  FInserirAntes = 0;
+  if (inseriu && FVisao.size() == antes + 1 && FPos >= 0 && FAtualId == id) {
+    const int p = FPos;
+    notificar([p](DatasetListener& l) { l.rowsInserted(p, p); });
+  } else if (!inseriu && FPos == posAntes && FAtualId == id) {
+    const int p = FPos;
+    notificar([p](DatasetListener& l) { l.rowChanged(p); });
+  } else {
+    notificarReset();
+  }
+  notificar([](DatasetListener& l) { l.stateChanged(); });
+  events.AfterPost(*this);
+}
+
+void Dataset::cancel() {
+  exigirAtivo();
+  if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
+  events.BeforeCancel(*this);
+  const bool inseria = FState == DataSetState::Insert;
+  FState = DataSetState::Browse;
+  FBuffer.clear();
+  FAntesEdicao.clear();
+  if (!inseria) {
+    const int p = FPos;
+    notificar([p](DatasetListener& l) { l.rowChanged(p); });
+  }
+  notificar([](DatasetListener& l) { l.stateChanged(); });
+  events.AfterCancel(*this);
+  if (inseria) depoisRolar();
+}
+
+void Dataset::remove() {
+  exigirAtivo();
+  if (FState == DataSetState::Insert) {
+    cancel();
+    return;
+  }
+  DatasetRow* r = linhaAtual();
+  if (!r) throw Error(QStringLiteral("Não há registro para excluir."));
+  events.BeforeDelete(*this);
+  events.BeforeScroll(*this);
+  FState = DataSetState::Browse;  // an edit in progress goes with the row
+  FBuffer.clear();
+  FAntesEdicao.clear();
+  const int pos = FPos;
+  const bool eraUltimo = pos == static_cast<int>(FVisao.size()) - 1;
+  std::shared_ptr<DatasetRow> guardada;  // alive until the view lets it go
+  if (FLogChanges && r->status != RowStatus::Inserted) {
+    if (r->status == RowStatus::Unchanged) r->seqLog = FStore->proximoSeq++;
+    r->status = RowStatus::Deleted;
+  } else {
+    // an insert not yet applied and then deleted leaves nothing to write
+    auto it = std::find_if(FStore->linhas.begin(), FStore->linhas.end(), [r](const auto& p) { return p.get() == r; });
+    guardada = *it;
+    FStore->linhas.erase(it);
+  }
+  mudouDados(0, pos, r, true);
+  FBof = FPos <= 0;
+  FEof = eraUltimo || FVisao.empty();
+  notificar([pos](DatasetListener& l) { l.rowsRemoved(pos, pos); });
+  events.AfterDelete(*this);
+  depoisRolar();
+}
+
+bool Dataset::modified() const {
+  if (FState == DataSetState::Insert) return true;
+  const auto& defs = FStore->defs;
+  if (FState == DataSetState::Edit) {
+    for (int i = 0; i < FBuffer.size(); ++i)
+      if (!detail::valoresIguais(FBuffer[i], FAntesEdicao[i], defs[i].type)) return true;
+    return false;
+  }
+  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  return r && r->status != RowStatus::Unchanged;
+}
+
+bool Dataset::updateStatus(UpdateKind& kind) const {
+  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  if (!r || r->status == RowStatus::Unchanged) return false;
+  kind = r->status == RowStatus::Inserted ? UpdateKind::Insert
+                                          : (r->status == RowStatus::Modified ? UpdateKind::Modify : UpdateKind::Delete);
+  return true;
+}
+
+// ---- change log ----
+
+int Dataset::changeCount() const {
+  return static_cast<int>(std::count_if(FStore->linhas.begin(), FStore->linhas.end(),
+                                        [](const auto& r) { return r->status != RowStatus::Unchanged; }));
+}
+
+void Dataset::cancelUpdates() {
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
+  std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Inserted; });
+  for (auto& r : FStore->linhas) {
+    if (r->status != RowStatus::Unchanged) r->atual = r->carregado;
+    r->status = RowStatus::Unchanged;
+    r->seqLog = 0;
+    r->erro.clear();
+  }
+  mudouDados(FAtualId, FPos);
+  notificarReset();
+}
+
+void Dataset::mergeChangeLog() {
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) post();
+  std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Deleted; });
+  for (auto& r : FStore->linhas) {
+    r->carregado = r->atual;
+    r->status = RowStatus::Unchanged;
+    r->seqLog = 0;
+    r->erro.clear();
+  }
+  mudouDados(FAtualId, FPos);
+  notificarReset();
+}
+
+void Dataset::emptyDataSet() {
+  exigirAtivo();
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
+  FStore->linhas.clear();
+  mudouDados(0, -1);
+  FEof = FBof = true;
+  notificarReset();
+}
+
+std::vector<Delta> Dataset::delta() const {
+  std::vector<std::shared_ptr<DatasetRow>> pendentes;
+  for (const auto& r : FStore->linhas)
+    if (r->status != RowStatus::Unchanged) pendentes.push_back(r);
+  std::sort(pendentes.begin(), pendentes.end(), [](const auto& a, const auto& b) { return a->seqLog < b->seqLog; });
+  std::vector<Delta> out;
+  out.reserve(pendentes.size());
+  for (auto& r : pendentes) out.push_back(Delta(FStore, r));
+  return out;
+}
+
+// ---- save points and clones ----
+
+SavePoint Dataset::savePoint() const {
+  exigirAtivo();
+  auto s = std::make_shared<Snapshot>();
+  s->store = FStore.get();
+  for (const auto& r : FStore->linhas) s->linhas.push_back(*r);
+  s->proximoSeq = FStore->proximoSeq;
+  s->atual = bookmark();
+  SavePoint sp;
+  sp.FEstado = s;
+  return sp;
+}
+
+void Dataset::restore(const SavePoint& sp) {
+  const auto* s = static_cast<const Snapshot*>(sp.FEstado.get());
+  if (!s || s->store != FStore.get()) throw Error(QStringLiteral("Ponto de restauração de outro conjunto de dados."));
+  exigirAtivo();
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
+  FStore->linhas.clear();
+  for (const auto& r : s->linhas) FStore->linhas.push_back(std::make_shared<DatasetRow>(r));
+  FStore->proximoSeq = s->proximoSeq;
+  mudouDados(s->atual, FPos);
+  notificarReset();
+}
+
+std::unique_ptr<Dataset> Dataset::cloneCursor() {
+  std::unique_ptr<Dataset> c(new Dataset(FStore));
+  c->FLogChanges = FLogChanges;
+  if (active()) {
+    c->FState = DataSetState::Browse;
+    c->garantirVisao();
+    c->FPos = c->FVisao.empty() ? -1 : 0;
+    c->FAtualId = c->FPos >= 0 ? c->FVisao[0]->id : 0;
+    c->FBof = true;
+    c->FEof = c->FVisao.empty();
+  }
+  return c;
+}
+
+// ---- sums ----
+
+Decimal Dataset::sum(const QString& name) const {
+  const Field& f = field(name);
+  switch (f.type()) {
+    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt: case FieldType::Decimal: break;
+    default: throw Error(QStringLiteral("O campo \"%1\" não é numérico.").arg(f.def().displayLabel()));
+  }
+  Decimal total;
+  if (!active()) return total;
+  garantirVisao();
+  for (const DatasetRow* r : FVisao) {
+    const QVariant& v = r->atual[f.index()];
+    if (!nulo(v)) total += Decimal::fromVariant(v);
+  }
+  return total;
+}
+
+// ---- delta ----
+
+int Delta::coluna(const QString& column) const {
+  for (int i = 0; i < FStore->defs.size(); ++i)
+    if (FStore->defs[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
+  throw campoNaoEncontrado(column);
+}
+
+UpdateKind Delta::kind() const {
+  switch (FRow->status) {
+    case RowStatus::Inserted: return UpdateKind::Insert;
+    case RowStatus::Deleted: return UpdateKind::Delete;
+    default: return UpdateKind::Modify;
+  }
+}
+
+const QList<FieldDef>& Delta::fieldDefs() const { return FStore->defs; }
+
+QVariant Delta::oldValue(const QString& column) const {
+  const int c = coluna(column);
+  return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
+}
+
+QVariant Delta::newValue(const QString& column) const {
+  const int c = coluna(column);
+  return FRow->status == RowStatus::Deleted ? QVariant() : FRow->atual[c];
+}
+
+bool Delta::changed(const QString& column) const {
+  const int c = coluna(column);
+  switch (FRow->status) {
+    case RowStatus::Inserted: return true;
+    case RowStatus::Modified: return !detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type);
+    default: return false;
+  }
+}
+
+QVariant Delta::PegarValorDelta(const QString& column) const {
+  return changed(column) ? newValue(column) : oldValue(column);
+}
+
+const QString& Delta::error() const { return FRow->erro; }
+
+void Delta::markApplied() const {
+  if (FRow->status == RowStatus::Unchanged) return;
+  FStore->aceitar(*FRow);
+  for (Dataset* c : FStore->cursores) c->FSujo = true;
+}
+
+void Delta::markError(const QString& text) const { FRow->erro = text; }
+
+}  // namespace platform

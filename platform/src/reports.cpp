@@ -1,0 +1,426 @@
+#include <platform/clock.h>
+#include <platform/error.h>
+#include <platform/registry.h>
+#include <platform/reports.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+Q_LOGGING_CATEGORY(lcReports, "zuli.reports")
+
+namespace platform {
+
+static constexpr int KindInformacao = static_cast<int>(TnTipoMensagem::ntMsgInformacao);
+
+// ---------------------------------------------------------------- requests
+
+QString ReportRequest::param(const QString& paramName) const {
+  for (const auto& p : params)
+    if (p.first.compare(paramName, Qt::CaseInsensitive) == 0) return p.second;
+  return QString();
+}
+
+bool ReportRequest::hasParam(const QString& paramName) const {
+  return std::any_of(params.begin(), params.end(), [&](const auto& p) {
+    return p.first.compare(paramName, Qt::CaseInsensitive) == 0;
+  });
+}
+
+// ---------------------------------------------------------------- service
+
+static QHash<QString, ReportRenderer>& Templates() {
+  static QHash<QString, ReportRenderer> templates;
+  return templates;
+}
+
+static std::unique_ptr<ReportService>& Installed() {
+  static std::unique_ptr<ReportService> service;
+  return service;
+}
+
+void ReportService::registerTemplate(const QString& name, ReportRenderer renderer) {
+  Templates().insert(name.toLower(), std::move(renderer));
+}
+
+void ReportService::unregisterTemplate(const QString& name) { Templates().remove(name.toLower()); }
+
+ReportRenderer ReportService::templateFor(const QString& name) { return Templates().value(name.toLower()); }
+
+ReportService& ReportService::current() {
+  auto& s = Installed();
+  if (!s) s = std::make_unique<PdfReports>();
+  return *s;
+}
+
+void ReportService::install(std::unique_ptr<ReportService> service) { Installed() = std::move(service); }
+
+// ---------------------------------------------------------------- generic layout
+
+namespace {
+
+// Lays out and paints the tables. Run once without a painter to count the
+// pages, then again with one, so every foot can say "de M".
+class TabularLayout {
+public:
+  TabularLayout(const ReportRequest& request, QPagedPaintDevice& device) : FRequest(request), FDevice(device) {
+    FCorpo = QFont(QStringLiteral("DejaVu Sans"), 8);
+    FNegrito = FCorpo;
+    FNegrito.setBold(true);
+    FTitulo = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    FRodape = QFont(QStringLiteral("DejaVu Sans"), 7);
+    FTabelas = request.tables;
+    if (FTabelas.isEmpty()) {
+      // Parameters only: print them under the report's name.
+      ReportTable t;
+      for (const auto& p : request.params) t.header << p.first + QStringLiteral(": ") + p.second;
+      FTabelas << t;
+    }
+    for (auto& t : FTabelas)
+      if (t.title.isEmpty()) t.title = request.name;
+    FEmissao = Clock::current().now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+  }
+
+  void render() {
+    const double mm = FDevice.logicalDpiX() / 25.4;
+    FPad = 1.0 * mm;
+    const double retrato = (210.0 - 20.0) * mm;
+    double largura = 0;
+    for (const auto& t : FTabelas) largura = std::max(largura, sum(naturalWidths(t)));
+    const auto orientacao = largura > retrato ? QPageLayout::Landscape : QPageLayout::Portrait;
+    FDevice.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+
+    FTotalPaginas = run(nullptr);
+    QPainter painter;
+    if (!painter.begin(&FDevice))
+      throw Error(QStringLiteral("Não foi possível iniciar a impressão do relatório %1.").arg(FRequest.name));
+    run(&painter);
+    painter.end();
+  }
+
+private:
+  int run(QPainter* p) {
+    FPainter = p;
+    FPagina = 1;
+    FY = 0;
+    const double rodape = QFontMetricsF(FRodape, &FDevice).height() * 2;
+    FLimite = FDevice.height() - rodape;
+    for (qsizetype ti = 0; ti < FTabelas.size(); ++ti) {
+      const ReportTable& t = FTabelas[ti];
+      const QList<double> larguras = fitWidths(t);
+      if (ti > 0) {
+        FY += QFontMetricsF(FCorpo, &FDevice).height() * 2;
+        if (FY + blockHeight(t, larguras) > FLimite) newPage();
+      }
+      drawTitle(t);
+      for (const auto& linha : t.header) drawLine(linha, FCorpo);
+      FY += FPad * 2;
+      if (!t.columns.isEmpty()) drawRow(t, larguras, headings(t), FNegrito, true);
+      for (const auto& row : t.rows) {
+        if (FY + rowHeight(t, larguras, row, FCorpo) > FLimite) continueTable(t, larguras);
+        drawRow(t, larguras, row, FCorpo, false);
+      }
+      if (!t.totals.isEmpty()) {
+        if (FY + rowHeight(t, larguras, t.totals, FNegrito) > FLimite) continueTable(t, larguras);
+        if (FPainter) FPainter->drawLine(QPointF(0, FY), QPointF(sum(larguras), FY));
+        drawRow(t, larguras, t.totals, FNegrito, false);
+      }
+    }
+    drawFooter();
+    return FPagina;
+  }
+
+  static double sum(const QList<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+
+  static QStringList headings(const ReportTable& t) {
+    QStringList h;
+    for (const auto& c : t.columns) h << c.caption;
+    return h;
+  }
+
+  // Widest of the hint, the heading and the cells, but a long text column
+  // wraps rather than turning the page.
+  QList<double> naturalWidths(const ReportTable& t) const {
+    QFontMetricsF fm(FCorpo, &FDevice);
+    QFontMetricsF fb(FNegrito, &FDevice);
+    const double media = fm.averageCharWidth();
+    QList<double> w;
+    for (qsizetype i = 0; i < t.columns.size(); ++i) {
+      const double dica = std::max(1, t.columns[i].width) * media;
+      double n = std::max(dica, fb.horizontalAdvance(t.columns[i].caption));
+      for (const auto& row : t.rows)
+        if (i < row.size()) n = std::max(n, fm.horizontalAdvance(row[i]));
+      if (i < t.totals.size()) n = std::max(n, fb.horizontalAdvance(t.totals[i]));
+      w << std::min(n, std::max(dica, 40 * media)) + 2 * FPad;
+    }
+    return w;
+  }
+
+  QList<double> fitWidths(const ReportTable& t) const {
+    QList<double> w = naturalWidths(t);
+    const double total = sum(w);
+    if (total > 0)
+      for (auto& x : w) x = x * FDevice.width() / total;
+    return w;
+  }
+
+  double rowHeight(const ReportTable& t, const QList<double>& larguras, const QStringList& row,
+                   const QFont& font) const {
+    QFontMetricsF fm(font, &FDevice);
+    double h = fm.height();
+    for (qsizetype i = 0; i < larguras.size() && i < row.size(); ++i) {
+      const QRectF r(0, 0, std::max(1.0, larguras[i] - 2 * FPad), 1e9);
+      h = std::max(h, fm.boundingRect(r, Qt::TextWordWrap | t.columns[i].alignment, row[i]).height());
+    }
+    return std::min(h + FPad, FLimite / 2);
+  }
+
+  // Title, header lines, headings and the first row must share a page.
+  double blockHeight(const ReportTable& t, const QList<double>& larguras) const {
+    double h = QFontMetricsF(FTitulo, &FDevice).height() * 1.5 + FPad * 2;
+    h += t.header.size() * QFontMetricsF(FCorpo, &FDevice).height();
+    if (!t.columns.isEmpty()) h += rowHeight(t, larguras, headings(t), FNegrito);
+    if (!t.rows.isEmpty()) h += rowHeight(t, larguras, t.rows.first(), FCorpo);
+    return h;
+  }
+
+  void continueTable(const ReportTable& t, const QList<double>& larguras) {
+    newPage();
+    drawTitle(t);
+    FY += FPad * 2;
+    if (!t.columns.isEmpty()) drawRow(t, larguras, headings(t), FNegrito, true);
+  }
+
+  void newPage() {
+    drawFooter();
+    if (FPainter) FDevice.newPage();
+    ++FPagina;
+    FY = 0;
+  }
+
+  void drawTitle(const ReportTable& t) {
+    QFontMetricsF fm(FTitulo, &FDevice);
+    if (FPainter) {
+      FPainter->setFont(FTitulo);
+      FPainter->drawText(QRectF(0, FY, FDevice.width(), fm.height()), Qt::AlignLeft | Qt::AlignTop, t.title);
+    }
+    FY += fm.height() * 1.5;
+  }
+
+  void drawLine(const QString& text, const QFont& font) {
+    QFontMetricsF fm(font, &FDevice);
+    const QRectF r(0, FY, FDevice.width(), 1e9);
+    const double h = fm.boundingRect(r, Qt::TextWordWrap, text).height();
+    if (FPainter) {
+      FPainter->setFont(font);
+      FPainter->drawText(QRectF(0, FY, FDevice.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+    FY += h;
+  }
+
+  void drawRow(const ReportTable& t, const QList<double>& larguras, const QStringList& row, const QFont& font,
+               bool sublinhar) {
+    const double h = rowHeight(t, larguras, row, font);
+    if (FPainter) {
+      FPainter->setFont(font);
+      double x = 0;
+      for (qsizetype i = 0; i < larguras.size(); ++i) {
+        if (i < row.size()) {
+          const QRectF r(x + FPad, FY, larguras[i] - 2 * FPad, h);
+          const auto horizontal = t.columns[i].alignment & Qt::AlignHorizontal_Mask;
+          FPainter->drawText(r, (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
+                             row[i]);
+        }
+        x += larguras[i];
+      }
+      if (sublinhar) FPainter->drawLine(QPointF(0, FY + h), QPointF(x, FY + h));
+    }
+    FY += h + (sublinhar ? FPad : 0);
+  }
+
+  void drawFooter() {
+    if (!FPainter) return;
+    QFontMetricsF fm(FRodape, &FDevice);
+    const QRectF r(0, FDevice.height() - fm.height(), FDevice.width(), fm.height());
+    FPainter->setFont(FRodape);
+    FPainter->drawText(r, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Emitido em %1").arg(FEmissao));
+    FPainter->drawText(r, Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotalPaginas));
+  }
+
+  const ReportRequest& FRequest;
+  QPagedPaintDevice& FDevice;
+  QList<ReportTable> FTabelas;
+  QFont FCorpo, FNegrito, FTitulo, FRodape;
+  QString FEmissao;
+  QPainter* FPainter = nullptr;
+  double FPad = 0;
+  double FY = 0;
+  double FLimite = 0;
+  int FPagina = 1;
+  int FTotalPaginas = 0;
+};
+
+}  // namespace
+
+void RenderTabularReport(const ReportRequest& request, QPagedPaintDevice& device) {
+  TabularLayout(request, device).render();
+}
+
+// ---------------------------------------------------------------- PDF service
+
+PdfReports::PdfReports() : FPasta(PastaRelatoriosPadrao()) {}
+
+QString PdfReports::PastaRelatoriosPadrao() {
+  const QString pasta = qEnvironmentVariable("ZULI_REPORT_DIR");
+  return pasta.isEmpty() ? QDir::tempPath() : pasta;
+}
+
+QString PdfReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
+                               const ReportParams& params) {
+  ReportRequest r;
+  r.name = name;
+  r.params = params;
+  r.preview = preview;
+  r.modal = modal;
+  r.progress = progress;
+  return print(r);
+}
+
+QString PdfReports::NovoArquivo(const QString& name) const {
+  if (!QDir().mkpath(FPasta))
+    throw Error(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(FPasta));
+  QString base = name;
+  base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+  if (base.isEmpty()) base = QStringLiteral("Relatorio");
+  base += QLatin1Char('_') + Clock::current().now().toString(QStringLiteral("yyMMddhhmmsszzz"));
+  QDir dir(FPasta);
+  QString path = dir.filePath(base + QStringLiteral(".pdf"));
+  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n));
+  return path;
+}
+
+QString PdfReports::print(const ReportRequest& request) {
+  // Fonts need the GUI application; without it Qt would abort the program.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw Error(QStringLiteral("O relatório %1 só pode ser impresso com a interface gráfica iniciada.").arg(request.name));
+  const QString path = NovoArquivo(request.name);
+  const ReportRenderer renderer = templateFor(request.name);
+  try {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Zuli"));
+    writer.setTitle(request.name);
+    if (renderer)
+      renderer(request, writer);
+    else
+      RenderTabularReport(request, writer);
+  } catch (...) {
+    QFile::remove(path);
+    throw;
+  }
+  if (QFileInfo(path).size() == 0) {
+    QFile::remove(path);
+    throw Error(QStringLiteral("Não foi possível gravar o relatório %1 em %2.").arg(request.name, path));
+  }
+  const QString texto = QStringLiteral("Relatório %1 gravado em %2").arg(request.name, QDir::toNativeSeparators(path));
+  if (FMensagem)
+    FMensagem(KindInformacao, texto);
+  else
+    qCInfo(lcReports).noquote() << texto;
+  if (request.preview && FPreview) FPreview(path, request.modal);
+  return path;
+}
+
+// ---------------------------------------------------------------- recording
+
+QString RecordingReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
+                                     const ReportParams& params) {
+  ReportRequest r;
+  r.name = name;
+  r.params = params;
+  r.preview = preview;
+  r.modal = modal;
+  r.progress = progress;
+  return print(r);
+}
+
+QString RecordingReports::print(const ReportRequest& request) {
+  FRequests << request;
+  return QString();
+}
+
+// ---------------------------------------------------------------- engine object
+
+TnrwReport::TnrwReport(const QString& name, QObject* parent) : QObject(parent), FNome(name) {}
+
+QString TnrwReport::Referencia() { return HandleFor(this); }
+
+void TnrwReport::MsgMensagem(int kind, const QString& text) { FMensagens.add(kind, text); }
+
+void TnrwReport::MsgLimparListaMensagem() { FMensagens.clear(); }
+
+bool TnrwReport::CSLShowProgress(int count, int etapa) {
+  FContagem = count;
+  if (FProgresso) FProgresso(count, etapa);
+  return FCancelado;
+}
+
+RunResult TnrwReport::ExecutarProcesso(TnDMPowerParam& processo) {
+  for (const auto& p : FParams)
+    if (auto* item = processo.npqPowerParam.ParamUnCheck(p.first)) item->SetAsString(p.second);
+  if (auto* item = processo.npqPowerParam.ParamUnCheck(QStringLiteral("pRelatorioProcesso")))
+    item->SetAsString(Referencia());
+  return ProcessRunner().run(processo);
+}
+
+QString TnrwReport::Imprimir(bool preview) {
+  ReportRequest r;
+  r.name = FNome;
+  r.params = FParams;
+  r.tables = FTabelas;
+  r.preview = preview;
+  const QString path = ReportService::current().print(r);
+  if (!path.isEmpty())
+    MsgMensagem(KindInformacao, QStringLiteral("Relatório gravado em %1").arg(QDir::toNativeSeparators(path)));
+  return path;
+}
+
+// ---------------------------------------------------------------- report module
+
+ReportParams TnDMReport::PegarParametros(const QString&) const {
+  ReportParams params;
+  for (const TnpqParamItem* item : npqPowerParam.items()) params << qMakePair(item->alias(), item->GetAsString());
+  return params;
+}
+
+QList<ReportTable> TnDMReport::PegarTabelas(const QString&) const { return {}; }
+
+QString TnDMReport::Imprimir(const QString& report, bool preview) {
+  const QStringList nomes = PegarRelatorios();
+  const QString nome = report.isEmpty() ? nomes.value(0) : report;
+  if (nome.isEmpty()) throw Error(QStringLiteral("Nenhum relatório disponível para %1.").arg(instanceName()));
+  ReportRequest r;
+  r.name = nome;
+  r.params = PegarParametros(nome);
+  r.tables = PegarTabelas(nome);
+  r.preview = preview;
+  return ReportService::current().print(r);
+}
+
+}  // namespace platform

@@ -1,0 +1,245 @@
+#include <platform/runner.h>
+
+#include <platform/db.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+#include <platform/settings.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+QTextStream& err() {
+  static QTextStream s(stderr);
+  return s;
+}
+
+QTextStream& out() {
+  static QTextStream s(stdout);
+  return s;
+}
+
+// Options that take one value.
+const QStringList& opcoesComValor() {
+  static const QStringList l{"--database", "--user", "--module", "--office", "--period", "--answer", "--where"};
+  return l;
+}
+
+}  // namespace
+
+QString UsageText(const QString& program) {
+  return QStringLiteral(
+             "Uso: %1 [--database ARQUIVO|HOST[/PORTA]:ARQUIVO] [--user NOME] [--module N]\n"
+             "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period dd/mm/aaaa-dd/mm/aaaa]\n"
+             "           [--answer Sim|Não] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
+             "           | --export CLASSE [--where COLUNA=VALOR ...]]\n")
+      .arg(program);
+}
+
+ProgramOptions ParseProgramOptions(const QStringList& args) {
+  ProgramOptions o;
+  bool comandoDado = false;
+  auto definirComando = [&](ProgramOptions::Comando c, const QString& nome) {
+    if (comandoDado) throw EUsoInvalido(QStringLiteral("Apenas um comando por execução (%1).").arg(nome));
+    comandoDado = true;
+    o.comando = c;
+  };
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args.at(i);
+    auto valor = [&]() -> QString {
+      if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+        throw EUsoInvalido(QStringLiteral("A opção %1 precisa de um valor.").arg(a));
+      return args.at(++i);
+    };
+    if (a == QLatin1String("--database")) {
+      o.database = valor();
+    } else if (a == QLatin1String("--user")) {
+      o.user = valor();
+    } else if (a == QLatin1String("--module")) {
+      bool ok = false;
+      o.module = valor().toInt(&ok);
+      if (!ok || o.module < 0) throw EUsoInvalido(QStringLiteral("Número de módulo inválido: %1.").arg(args.at(i)));
+    } else if (a == QLatin1String("--office")) {
+      o.office = valor();
+    } else if (a == QLatin1String("--period")) {
+      o.period = valor();
+    } else if (a == QLatin1String("--answer")) {
+      o.answer = valor();
+    } else if (a == QLatin1String("--where")) {
+      o.where << valor();
+    } else if (a == QLatin1String("--list")) {
+      definirComando(ProgramOptions::Comando::List, a);
+    } else if (a == QLatin1String("--demo")) {
+      definirComando(ProgramOptions::Comando::Demo, a);
+    } else if (a == QLatin1String("--run")) {
+      definirComando(ProgramOptions::Comando::Run, a);
+      o.className = valor();
+      // ALIAS=VALUE pairs up to the next option.
+      while (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"))) {
+        const QString par = args.at(++i);
+        if (!par.contains(QLatin1Char('=')) || par.startsWith(QLatin1Char('=')))
+          throw EUsoInvalido(QStringLiteral("Parâmetro inválido: %1 (use ALIAS=VALOR).").arg(par));
+        o.assignments << par;
+      }
+    } else if (a == QLatin1String("--import")) {
+      definirComando(ProgramOptions::Comando::Import, a);
+      o.className = valor();
+      o.file = valor();
+    } else if (a == QLatin1String("--export")) {
+      definirComando(ProgramOptions::Comando::Export, a);
+      o.className = valor();
+    } else {
+      throw EUsoInvalido(QStringLiteral("Opção desconhecida: %1.").arg(a));
+    }
+  }
+  for (const QString& w : o.where)
+    if (!w.contains(QLatin1Char('=')) || w.startsWith(QLatin1Char('=')))
+      throw EUsoInvalido(QStringLiteral("Condição inválida: %1 (use COLUNA=VALOR).").arg(w));
+  if (!o.where.isEmpty() && o.comando != ProgramOptions::Comando::Export)
+    throw EUsoInvalido(QStringLiteral("--where só vale com --export."));
+  if (o.user.trimmed().isEmpty()) throw EUsoInvalido(QStringLiteral("Informe o nome do usuário."));
+  return o;
+}
+
+QString DefaultDatabasePath() {
+  return QDir(Settings::current().dataFolder()).filePath(QStringLiteral("zuli.fdb"));
+}
+
+QString ProgramNameOfModule(int module) {
+  switch (module) {
+    case 0: return QStringLiteral("Hiro");
+    case 5: return QStringLiteral("Huva");
+    case 7: return QStringLiteral("Zuli");
+    case 11: return QStringLiteral("Ivok");
+    case 50: return QStringLiteral("Dabu");
+    case 51: return QStringLiteral("nKux");
+    case 52: return QStringLiteral("Buro");
+    case 53: return QStringLiteral("Wemo");
+    case 54: return QStringLiteral("Lavo");
+    case 76: return QStringLiteral("Gexo");
+    case 77: return QStringLiteral("Yaki");
+    default: return {};
+  }
+}
+
+std::map<ProgramOptions::Comando, ProjectRunner::Handler>& ProjectRunner::comandos() {
+  static std::map<ProgramOptions::Comando, Handler> m;
+  return m;
+}
+
+ProjectRunner::Handler& ProjectRunner::desktop() {
+  static Handler h;
+  return h;
+}
+
+void ProjectRunner::registerCommand(ProgramOptions::Comando comando, Handler handler) {
+  comandos()[comando] = std::move(handler);
+}
+
+void ProjectRunner::registerDesktop(Handler handler) { desktop() = std::move(handler); }
+
+void ProjectRunner::LoginHeadless(const QString& user) {
+  Session& s = Session::current();
+  if (!s.temUsuarios()) {
+    const QString senha = qEnvironmentVariable("ZULI_ADMIN_PASSWORD");
+    if (senha.isEmpty())
+      throw Error(QStringLiteral(
+          "Banco de dados sem usuários: informe a senha do primeiro administrador em ZULI_ADMIN_PASSWORD."));
+    s.criarPrimeiroAdministrador(user, senha);
+  }
+  s.login(user, qEnvironmentVariable("ZULI_PASSWORD"));
+}
+
+static int listar(const ModuleSet& modulos) {
+  for (const ClassListing& c : ListarClasses(modulos)) {
+    out() << c.name << '\t' << c.kind << '\t' << c.library << '\t' << c.menuPath << '\n';
+  }
+  out().flush();
+  return 0;
+}
+
+int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStringList& args) {
+  ProgramOptions o;
+  try {
+    o = ParseProgramOptions(args);
+  } catch (const EUsoInvalido& e) {
+    err() << e.mensagem() << '\n' << UsageText(QStringLiteral("Zuli"));
+    err().flush();
+    return 2;
+  }
+  const int modulo = o.module ? o.module : program.module;
+  const QString nomePrograma = ProgramNameOfModule(modulo);
+  if (nomePrograma.isEmpty()) {
+    err() << QStringLiteral("Módulo %1 desconhecido.").arg(modulo) << '\n';
+    err().flush();
+    return 2;
+  }
+  Session::current().setModulos({modulo});
+  Session::instalarGanchos();
+
+  try {
+    const QString banco = o.database.isEmpty() ? DefaultDatabasePath() : o.database;
+    ConnectionSettings cs = ConnectionSettings::fromText(banco);
+    if (!cs.servidor()) QDir().mkpath(QFileInfo(cs.path).absolutePath());
+    nDMConexao().open(cs);
+    // The libraries add their classes and schema steps when loaded.
+    FLoader.loadFor(nomePrograma);
+    SchemaRegistry::instance().upgrade(nDMConexao());
+  } catch (const Error& e) {
+    err() << QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.mensagem()) << '\n';
+    err().flush();
+    return 2;
+  }
+
+  if (!o.headless()) {
+    if (!desktop()) {
+      err() << QStringLiteral("Esta instalação não tem a interface gráfica.") << '\n';
+      err().flush();
+      return 2;
+    }
+    return desktop()(o);
+  }
+
+  try {
+    LoginHeadless(o.user);
+  } catch (const Error& e) {
+    err() << e.mensagem() << '\n';
+    err().flush();
+    return 2;
+  }
+
+  int rc = 0;
+  try {
+    if (o.comando == ProgramOptions::Comando::List) {
+      rc = listar(Session::current().modulos());
+    } else {
+      auto it = comandos().find(o.comando);
+      if (it == comandos().end()) {
+        err() << QStringLiteral("Comando não disponível nesta instalação.") << '\n';
+        rc = 2;
+      } else {
+        rc = it->second(o);
+      }
+    }
+  } catch (const EUsoInvalido& e) {
+    err() << e.mensagem() << '\n';
+    rc = 2;
+  } catch (const EAbort&) {
+    rc = 1;
+  } catch (const Error& e) {
+    err() << e.mensagem() << '\n';
+    rc = 1;
+  }
+  err().flush();
+  out().flush();
+  DestruirTodosDM();
+  FLoader.unloadAll();
+  return rc;
+}
+
+}  // namespace platform

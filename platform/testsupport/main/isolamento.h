@@ -1,0 +1,21 @@
+#pragma once
+// Test processes keep settings, key file and data folder in a folder of their
+// own ($ZULI_TEST_DIR, else a temporary one), never in the user's.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace platform::test {
+
+inline void IsolarInstalacao() {
+  QString pasta = qEnvironmentVariable("ZULI_TEST_DIR");
+  if (pasta.isEmpty()) {
+    static QTemporaryDir temporaria;
+    pasta = temporaria.path();
+  }
+  if (qEnvironmentVariableIsEmpty("ZULI_SETTINGS"))
+    qputenv("ZULI_SETTINGS", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("config/zuli.ini"))));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data"))));
+}
+
+}  // namespace platform::test
