@@ -2,6 +2,8 @@
 // The parameter form of a process: one control per visible parameter, by
 // group and position, "Executar" through the run chain, the progress frame
 // and the message window at the end.
+#include <platform/gui/TnFrmMsgTree.h>
+
 #include <QDialog>
 #include <QPointer>
 #include <vector>
@@ -12,7 +14,6 @@ class QVBoxLayout;
 namespace platform {
 
 class TnDMPowerParam;
-class TnFrmMsgTree;
 class TnFrmProgresso;
 class TnParamControle;
 struct RunResult;
