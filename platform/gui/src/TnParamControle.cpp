@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,7 +190,13 @@ void TnParamControle::LimparErro() { MostrarErro(QString()); }
 
 bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FFoco) {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+      // F2 does what the control's button does.
+      if (auto* botao = FEditor->findChild<QToolButton*>()) {
+        botao->click();
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusIn) {
       FItem.DoEnter();
     } else if (event->type() == QEvent::FocusOut) {
       Enviar();
