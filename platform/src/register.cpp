@@ -5,6 +5,7 @@
 #include <platform/db.h>
 #include <platform/dictionary.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 #include <platform/session.h>
 
 #include "dataset_store.h"
@@ -445,6 +446,7 @@ static QString nomeDoUsuario(const QVariant& codigo) {
   const Session& s = Session::current();
   if (s.logado() && s.codigoUsuario() == codigo.toInt()) return s.nomeUsuario();
   try {
+    if (!TabelaExiste(nDMConexao(), QStringLiteral("USUARIO"))) return codigo.toString();
     const QVariant nome = nDMSQLDataSet().PegarValorCampo(QStringLiteral("USUARIO"), QStringLiteral("NOMEUSUARIO"),
                                                           QStringLiteral("CODIGOUSUARIO = ?"), {codigo});
     if (!nome.isNull()) return nome.toString().trimmed();
