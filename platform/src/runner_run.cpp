@@ -46,8 +46,10 @@ void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
     const QString de = QStringLiteral("DataMovFin_MAIORIGUAL"), ate = QStringLiteral("DataMovFin_MENORIGUAL");
     garantir(sel.nSelecao, de, QMetaType(QMetaType::QDate));
     garantir(sel.nSelecao, ate, QMetaType(QMetaType::QDate));
-    sel.nSelecao.setValue(de, lerData(partes.at(0)));
-    sel.nSelecao.setValue(ate, lerData(partes.at(1)));
+    const QDate inicio = lerData(partes.at(0)), fim = lerData(partes.at(1));
+    if (inicio > fim) throw EUsoInvalido(QStringLiteral("Período inválido: a data inicial é posterior à final."));
+    sel.nSelecao.setValue(de, inicio);
+    sel.nSelecao.setValue(ate, fim);
     nomes << de << ate;
   }
   bool podeFechar = true;
@@ -75,7 +77,7 @@ static int executarProcesso(const ProgramOptions& o) {
     try {
       processo->Param(alias).SetAsString(valor);
     } catch (const EnParam& e) {
-      err << e.mensagem() << '\n';
+      err << alias << ": " << e.mensagem() << '\n';
       return 1;
     }
   }
@@ -93,7 +95,8 @@ static int executarProcesso(const ProgramOptions& o) {
   const QString arvore = processo->GetMsgTreeLista()->toText();
   if (!lista.isEmpty()) out << lista << (lista.endsWith('\n') ? "" : "\n");
   if (!arvore.isEmpty()) out << arvore << (arvore.endsWith('\n') ? "" : "\n");
-  if (r.status == RunResult::Status::Recusado) err << r.mensagem << '\n';
+  if (r.status == RunResult::Status::Recusado)
+    err << (r.item.isEmpty() ? QString() : r.item + QStringLiteral(": ")) << r.mensagem << '\n';
   return r.semErros ? 0 : 1;
 }
 
