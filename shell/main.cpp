@@ -2,28 +2,33 @@
 #include <platform/runner.h>
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <memory>
 
 #include "ZuliDesktop.h"
 
+// A wrong command line is reported without a window too.
 static bool ehHeadless(const QStringList& args) {
-  for (const QString& a : args)
-    if (a == QLatin1String("--list") || a == QLatin1String("--run") || a == QLatin1String("--import") ||
-        a == QLatin1String("--export") || a == QLatin1String("--demo"))
-      return true;
-  return false;
+  try {
+    return platform::ParseProgramOptions(args).headless();
+  } catch (const platform::EUsoInvalido&) {
+    return true;
+  }
 }
 
 int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
+  // Headless runs still print reports, which need fonts: a GUI application
+  // on the offscreen platform, never a window.
   std::unique_ptr<QCoreApplication> app;
-  if (ehHeadless(args))
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  else
+  if (ehHeadless(args)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
     app = std::make_unique<QApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("zuli"));
 
   RegistrarDesktop();

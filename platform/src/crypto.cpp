@@ -11,6 +11,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -92,10 +93,14 @@ void FieldCipher::reset() { GFieldCipher.reset(); }
 
 bool FieldCipher::isEnciphered(const QString& texto) { return texto.startsWith(QLatin1String(Marca)); }
 
+// The key of the file; empty when the file does not exist.
 static QByteArray lerChave(const QString& arquivo) {
   const QByteArray nome = QFile::encodeName(arquivo);
   const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return QByteArray();
+  if (fd < 0) {
+    if (errno == ENOENT) return QByteArray();
+    throw Error(QStringLiteral("Não foi possível ler o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+  }
   QByteArray chave(TamanhoChave + 1, Qt::Uninitialized);
   const ssize_t n = ::read(fd, chave.data(), size_t(chave.size()));
   ::close(fd);
@@ -134,8 +139,19 @@ const QByteArray& FieldCipher::chave() const {
   return FChave;
 }
 
+// True when the text is a value this key enciphered (its tag checks).
+static bool cifradoPorEstaChave(const FieldCipher& cifra, const QString& texto) {
+  try {
+    cifra.decipher(texto);
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 QString FieldCipher::encipher(const QString& texto) const {
-  if (texto.isEmpty() || isEnciphered(texto)) return texto;
+  // A clear text that merely starts with the mark is enciphered like any other.
+  if (texto.isEmpty() || (isEnciphered(texto) && cifradoPorEstaChave(*this, texto))) return texto;
   const QByteArray& k = chave();
   const QByteArray iv = Nutil::BytesAleatorios(TamanhoIV);
   const QByteArray claro = texto.toUtf8();

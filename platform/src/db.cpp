@@ -329,12 +329,13 @@ static QString selecaoExata(const QString& sql, const QSqlRecord& registro) {
       .arg(externas.join(QStringLiteral(", ")), sql, internas.join(QStringLiteral(", ")));
 }
 
-QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds) {
+QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
   QString texto = sql;
   QVariantList valores = binds;
   prepararComando(texto, valores);
   const QSqlDatabase db = database();
   QSqlQuery q = executarPreparado(db, texto, valores);
+  if (declarados) *declarados = q.record();
   if (q.isSelect() && primeiraPalavra(texto) == QStringLiteral("select")) {
     static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);

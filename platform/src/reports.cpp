@@ -41,6 +41,80 @@ bool ReportRequest::hasParam(const QString& paramName) const {
   });
 }
 
+// ---------------------------------------------------------------- datasets
+
+static bool EhNumerico(FieldType t) {
+  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Decimal;
+}
+
+static QString MascaraPadrao(const FieldDef& def) {
+  return def.scale > 0 ? QStringLiteral("#,##0.") + QString(def.scale, QLatin1Char('0')) : QStringLiteral("#,##0");
+}
+
+static QString TextoCelula(const FieldDef& def, const QVariant& v, const QHash<QString, QString>& formatos) {
+  if (!v.isValid() || v.isNull()) return QString();
+  switch (def.type) {
+    case FieldType::Decimal:
+      return FormatarDecimal(Decimal::fromVariant(v), formatos.value(def.name, MascaraPadrao(def)));
+    case FieldType::Date:
+      return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+      return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case FieldType::Time:
+      return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::Blob:
+      return QString();
+    default:
+      return v.toString();
+  }
+}
+
+static int LarguraPadrao(const FieldDef& def) {
+  switch (def.type) {
+    case FieldType::Date: return 10;
+    case FieldType::DateTime: return 19;
+    case FieldType::Time: return 8;
+    case FieldType::Decimal: return std::max(8, def.precision + def.precision / 3 + 1);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: return 6;
+    default: return def.size > 0 ? std::min(def.size, 40) : 20;
+  }
+}
+
+ReportTable TabelaDoDataset(const Dataset& dataset, const QString& title, const QStringList& somar,
+                            const QHash<QString, QString>& formatos) {
+  ReportTable t;
+  t.title = title;
+  QList<int> colunas;
+  for (int i = 0; i < dataset.fieldCount(); ++i) {
+    const FieldDef& def = dataset.field(i).def();
+    if (!def.visible || def.type == FieldType::Blob) continue;
+    colunas << i;
+    t.columns << ReportColumn{def.displayLabel(), EhNumerico(def.type) ? Qt::AlignRight : Qt::AlignLeft,
+                              LarguraPadrao(def)};
+  }
+  for (int r = 0; r < dataset.recordCount(); ++r) {
+    QStringList row;
+    for (int c : colunas) row << TextoCelula(dataset.field(c).def(), dataset.valueAt(r, c), formatos);
+    t.rows << row;
+  }
+  if (!somar.isEmpty()) {
+    for (int c : colunas) {
+      const FieldDef& def = dataset.field(c).def();
+      const bool soma = somar.contains(def.name, Qt::CaseInsensitive);
+      t.totals << (soma ? TextoCelula(def, dataset.sum(def.name).toVariant(), formatos) : QString());
+    }
+    // The caption goes into the first column that is not summed.
+    for (auto& texto : t.totals)
+      if (texto.isEmpty()) {
+        texto = QStringLiteral("Total");
+        break;
+      }
+  }
+  return t;
+}
+
 // ---------------------------------------------------------------- service
 
 static QHash<QString, ReportRenderer>& Templates() {
@@ -84,6 +158,8 @@ public:
     FTitulo = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
     FRodape = QFont(QStringLiteral("DejaVu Sans"), 7);
     FTabelas = request.tables;
+    for (auto it = request.datasets.begin(); it != request.datasets.end(); ++it)
+      if (it.value()) FTabelas << TabelaDoDataset(*it.value(), request.name);
     if (FTabelas.isEmpty()) {
       // Parameters only: print them under the report's name.
       ReportTable t;

@@ -296,7 +296,7 @@ QStringList WordWrapString(const QString& texto, int largura) {
 }
 
 // Delphi's letters to Qt's: "m" is the month except right after an hour,
-// where it means minutes; "n" is always minutes.
+// where it means minutes; "n" is always minutes; "a" (ano) is the year.
 static QString padraoQt(const QString& padrao) {
   QString out;
   bool depoisDeHora = false;
@@ -305,7 +305,9 @@ static QString padraoQt(const QString& padrao) {
     qsizetype n = 1;
     while (i + n < padrao.size() && padrao[i + n].toLower() == c) ++n;
     const QString run(n, c);
-    if (c == u'y' || c == u'd' || c == u's' || c == u'z') {
+    if (c == u'y' || c == u'a') {
+      out += QString(n, u'y');
+    } else if (c == u'd' || c == u's' || c == u'z') {
       out += run;
     } else if (c == u'h') {
       out += run;

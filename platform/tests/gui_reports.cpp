@@ -162,6 +162,39 @@ TEST_F(Reports, TablesFollowEachOtherEachWithItsOwnHeadings) {
   EXPECT_GT(text.indexOf(RowPattern(caixa.rows[0])), titulo);
 }
 
+TEST_F(Reports, DatasetPrintsItsVisibleFieldsInTheirDisplayFormats) {
+  Dataset cds;
+  cds.load({FieldDef{.name = "CODIGO", .type = FieldType::Integer, .label = "Código"},
+            FieldDef{.name = "NOME", .type = FieldType::String, .size = 60, .label = "Cliente"},
+            FieldDef{.name = "VENCIMENTO", .type = FieldType::Date, .label = "Vencimento"},
+            FieldDef{.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor"},
+            FieldDef{.name = "TAXA", .type = FieldType::Decimal, .precision = 9, .scale = 4},
+            FieldDef{.name = "SENHABANCO", .type = FieldType::String, .size = 20, .visible = false}},
+           {QVariantList{1, "Padaria São João", QDate(2024, 1, 10), Decimal::fromString("1234.5").toVariant(),
+                         Decimal::fromString("1.5").toVariant(), "segredo"},
+            QVariantList{2, "José Araújo", QVariant(), Decimal::fromString("-0.5").toVariant(),
+                         Decimal::fromString("0.25").toVariant(), "segredo"}});
+
+  const ReportTable t = TabelaDoDataset(cds, "Contas", {"valor"}, {{"TAXA", "0.00%"}});
+  QStringList headings;
+  for (const auto& c : t.columns) headings << c.caption;
+  EXPECT_EQ(headings, (QStringList{"Código", "Cliente", "Vencimento", "Valor", "TAXA"}));
+  EXPECT_EQ(t.columns[3].alignment, Qt::AlignRight);
+  EXPECT_EQ(t.rows, (QList<QStringList>{{"1", "Padaria São João", "10/01/2024", "1.234,50", "1,50%"},
+                                        {"2", "José Araújo", "", "-0,50", "0,25%"}}));  // null date: blank
+  EXPECT_EQ(t.totals, (QStringList{"Total", "", "", "1.234,00", ""}));
+
+  ReportRequest r;
+  r.name = "ZuliRRCliente";
+  r.datasets = {{"cds", &cds}};
+  const QString text = PdfText(ReportService::current().print(r));
+  // Without a mask a decimal shows all its decimals.
+  EXPECT_TRUE(text.contains(RowPattern({"1", "Padaria São João", "10/01/2024", "1.234,50", "1,5000"})))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(RowPattern({"2", "José Araújo", "-0,50", "0,2500"})));
+  EXPECT_FALSE(text.contains("segredo"));
+}
+
 TEST_F(Reports, ColumnsWiderThanPortraitTurnThePage) {
   ReportTable t;
   t.title = "Razão";

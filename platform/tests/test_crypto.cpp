@@ -37,6 +37,9 @@ TEST_F(CryptoTest, FieldCipherRoundTripsAndMarksItsOutput) {
   EXPECT_EQ(cifra.encipher(""), "");
   const QString c = cifra.encipher("valor");
   EXPECT_EQ(cifra.encipher(c), c);  // never enciphered twice
+  const QString pareceCifrado = cifra.encipher("ZC1:senha-do-usuario");
+  EXPECT_NE(pareceCifrado, "ZC1:senha-do-usuario");  // a clear text with the mark is still enciphered
+  EXPECT_EQ(cifra.decipher(pareceCifrado), "ZC1:senha-do-usuario");
   EXPECT_EQ(cifra.decipher("texto comum"), "texto comum");
   // another instance reading the same key file deciphers
   EXPECT_EQ(FieldCipher(caminho("zuli.key")).decipher(c), "valor");

@@ -107,7 +107,10 @@ TEST(Text, DatesByPattern) {
   EXPECT_EQ(Nutil::nStrToDateFmt("dd/mm/yyyy hh:nn:ss", "01/02/2024 13:45:10"),
             QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10)));
   EXPECT_EQ(Nutil::nStrToDateFmt("dd/mm/yyyy hh:mm", "01/02/2024 13:45").time(), QTime(13, 45));
+  EXPECT_EQ(Nutil::nStrToDateFmt("AAAAMMDDHHmmSS", "20150223143005"),
+            QDateTime(QDate(2015, 2, 23), QTime(14, 30, 5)));
   EXPECT_THROW(Nutil::nStrToDateFmt("dd/mm/yyyy", "31/02/2024"), Error);
+  EXPECT_THROW(Nutil::nStrToDateFmt("dd/mm/yyyy", "05/03/24x"), Error);
 }
 
 TEST(Text, TaxIds) {

@@ -22,7 +22,7 @@ public:
   static bool isEnciphered(const QString& texto);
 
   const QString& arquivoChave() const { return FArquivoChave; }
-  // An empty or already enciphered text is returned as it is.
+  // An empty text, or one this key already enciphered, is returned as it is.
   QString encipher(const QString& texto) const;
   // A text without the mark is returned as it is; a damaged or tampered one
   // raises platform::Error.

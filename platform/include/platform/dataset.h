@@ -227,7 +227,7 @@ struct DataSetEvents {
 class Dataset {
 public:
   Dataset();
-  ~Dataset();
+  virtual ~Dataset();
   Dataset(const Dataset&) = delete;
   Dataset& operator=(const Dataset&) = delete;
 

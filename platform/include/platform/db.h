@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <platform/decimal.h>
+#include <platform/dataset.h>
 
 namespace platform {
 
@@ -67,7 +68,12 @@ public:
   // none is open) and answers the rows affected.
   int ExecuteDirect(const QString& sql, const QVariantList& binds = {});
   // Runs a selection and answers the active, forward-only query.
-  QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {});
+  // `declarados`, when given, receives the columns as the statement declares
+  // them (scales included), before any exact re-selection.
+  QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {}, QSqlRecord* declarados = nullptr);
+  // The whole result of a selection as an in-memory dataset the caller owns.
+  std::unique_ptr<Dataset> ExecuteQueryView(const QString& sql, const QVariantList& binds = {});
+
 
   // The logged-in user's code, stamped by writers; the session sets it.
   int codigoUsuario() const { return FCodigoUsuario; }
@@ -150,7 +156,20 @@ TnDMSQLDataSet& nDMSQLDataSet();
 namespace Nutildb {
 int ExecutarSQLDireto(const QString& sql, const QVariantList& valores = {});
 int ExecutarSQLDireto(TnDMConexao& conexao, const QString& sql, const QVariantList& valores = {});
+// Opens a selection with its values bound by position; `chaves` (";"-list)
+// indexes the result for FindKey. The caller frees it (DestruirSQL).
+std::unique_ptr<Dataset> ExecutarSQL(const QString& sql, const QVariantList& valores = {},
+                                     const QString& chaves = {});
+// Runs the dataset's selection again with new values, keeping its index.
+void RefreshSQL(Dataset& dataset, const QVariantList& valores);
+// Frees the dataset and clears the reference; null is fine.
+void DestruirSQL(std::unique_ptr<Dataset>& dataset);
 }  // namespace Nutildb
+
+// Writes every row of the dataset to the table: an UPDATE by the key columns
+// (";"-list) where the row exists, an INSERT otherwise. Values bound; the
+// flags are kept for callers and have no effect.
+void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves, int flags = 0);
 
 // How ValorParaSQL reads its value; Auto goes by the value's own type.
 enum class TipoValorSQL { Auto, Texto, Inteiro, Decimal, Data, DataHora };

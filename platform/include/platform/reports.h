@@ -1,10 +1,13 @@
 #pragma once
 // Reports: named templates fed with text parameters and tables, printed to PDF.
 // A name without a registered template prints in the generic tabular layout.
+#include <platform/dataset.h>
 #include <platform/messages.h>
 #include <platform/process.h>
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -33,10 +36,18 @@ struct ReportTable {
   QStringList totals;  // one text per column; empty when there is no totals row
 };
 
+// A dataset's visible fields as a table, rows in the cursor's order: labels
+// as headings, decimals by `formatos` (field name -> mask) or "#,##0" with the
+// field's decimals, dates dd/mm/yyyy; `somar` names the fields of the totals row.
+ReportTable TabelaDoDataset(const Dataset& dataset, const QString& title, const QStringList& somar = {},
+                            const QHash<QString, QString>& formatos = {});
+
 struct ReportRequest {
   QString name;
   ReportParams params;
   QList<ReportTable> tables;
+  // Printed by the generic layout after the tables, each in TabelaDoDataset's form.
+  QMap<QString, const Dataset*> datasets;
   bool preview = true;
   bool modal = false;
   bool progress = false;

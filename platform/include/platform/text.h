@@ -60,7 +60,8 @@ QString RecortarEntre(QString& texto, const QString& inicio, const QString& fim)
 QStringList WordWrapString(const QString& texto, int largura);
 
 // Date and time read by a Delphi-style pattern ("dd/mm/yyyy", "yyyymmdd",
-// "dd/mm/yyyy hh:nn:ss"); raises platform::Error when the text does not match.
+// "dd/mm/yyyy hh:nn:ss", "AAAAMMDDHHmmSS"); letter case is ignored and "m"
+// after an hour means minutes. Raises platform::Error when the text does not match.
 QDateTime nStrToDateFmt(const QString& padrao, const QString& texto);
 
 // Tax ids: tipo 0 = CNPJ, 1 = CPF. Masks and blanks are ignored.
