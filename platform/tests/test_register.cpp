@@ -406,3 +406,58 @@ TEST_F(Cadastro, LookupHidesInactiveRowsAndGivesTheChosenRow) {
 }
 
 }  // namespace
+
+namespace {
+
+static ClassRegistrar registroDC({.name = "TTstDCCadastro", .kind = "DC", .create = fabrica<TTstDCCadastro>});
+
+TEST_F(Cadastro, ApplyRefreshesThePairedLookup) {
+  auto& dc = CriarDMAs<TTstDCCadastro>("TTstDCCadastro");
+  dc.Abrir();
+  EXPECT_TRUE(dc.nClientDataSet.isEmpty());
+  FCad.CadCons = "TTstDCCadastro";
+  FCad.Abrir();
+  novo(FCad, 1, 1, "Novo");
+  ASSERT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 1);
+  DestruirDM("TTstDCCadastro");
+}
+
+static FieldDef campo(const char* nome, FieldType tipo) {
+  FieldDef f;
+  f.name = nome;
+  f.type = tipo;
+  return f;
+}
+
+TEST(Provider, StatementsLeaveOutJoinedColumnsAndUpdateOnlyOnes) {
+  Dataset ds;
+  FieldDef foto = campo("FOTO", FieldType::String);
+  foto.inInsert = false;  // only sent in updates
+  FieldDef descr = campo("DESCR", FieldType::String);
+  descr.inTable = false;  // joined
+  ds.load({campo("K", FieldType::Integer), campo("A", FieldType::String), foto, descr}, {{1, "a", "f", "d"}});
+  TnDataSetProvider p;
+  p.tabela = "T";
+  p.chavePrimaria = "K";
+  ds.edit();
+  ds["A"].setValue("b");
+  ds["FOTO"].setValue("g");
+  ds["DESCR"].setValue("e");
+  ds.post();
+  ds.append();
+  ds["K"].setValue(2);
+  ds["A"].setValue("x");
+  ds["FOTO"].setValue("y");
+  ds.post();
+  const auto d = ds.delta();
+  ASSERT_EQ(d.size(), 2u);
+  const ProviderStatement up = p.montarComando(d[0]);
+  EXPECT_EQ(up.sql, "update T set A = ?, FOTO = ? where K = ?");
+  EXPECT_EQ(up.binds, (QVariantList{"b", "g", 1}));
+  const ProviderStatement ins = p.montarComando(d[1]);
+  EXPECT_EQ(ins.sql, "insert into T (K, A) values (?, ?)");
+  EXPECT_EQ(ins.binds, (QVariantList{2, "x"}));
+}
+
+}  // namespace
