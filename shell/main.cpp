@@ -7,12 +7,13 @@
 
 #include "ZuliDesktop.h"
 
+// A wrong command line is reported without a window too.
 static bool ehHeadless(const QStringList& args) {
-  for (const QString& a : args)
-    if (a == QLatin1String("--list") || a == QLatin1String("--run") || a == QLatin1String("--import") ||
-        a == QLatin1String("--export") || a == QLatin1String("--demo"))
-      return true;
-  return false;
+  try {
+    return platform::ParseProgramOptions(args).headless();
+  } catch (const platform::EUsoInvalido&) {
+    return true;
+  }
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,8 @@
 // The program as scripts and jobs reach it: headless options and exit status.
+#include <platform/db.h>
 #include <platform/runner.h>
+
+#include <QRegularExpression>
 
 #include <QDir>
 #include <QFile>
@@ -34,13 +37,47 @@ protected:
     e.remove("ZULI_ADMIN_PASSWORD");
     for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
     p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, args);
+    p.start(FExe, args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
   }
 
+  // The program beside the test library, in a folder of its own.
+  QString programaComTeste() {
+    const QString pasta = FDir.filePath("programa");
+    QDir().mkpath(pasta);
+    const QString exe = pasta + "/Zuli";
+    if (!QFile::exists(exe)) {
+      EXPECT_TRUE(QFile::copy(ZULI_EXE, exe));
+      QFile(exe).setPermissions(QFile(ZULI_EXE).permissions());
+      EXPECT_TRUE(QFile::link(PROGRAMA_TESTE_LIB, pasta + "/libProgramaTeste.so"));
+    }
+    return exe;
+  }
+
+  Resultado rodarTeste(QStringList args) {
+    FExe = programaComTeste();
+    args = QStringList{"--database", FBanco} + args;
+    return rodar(args, {{"ZULI_ADMIN_PASSWORD", "s"}, {"ZULI_PASSWORD", "s"}});
+  }
+
+  // Counted by Firebird's own tool: this process keeps no attachment that
+  // would lock the embedded file against the program.
+  qint64 linhas(const QString& tabela) {
+    QProcess isql;
+    isql.start("isql-fb", {"-q", "-user", "SYSDBA", FBanco});
+    isql.waitForStarted();
+    isql.write(("select 'N=' || count(*) from " + tabela + ";\n").toUtf8());
+    isql.closeWriteChannel();
+    isql.waitForFinished(60000);
+    const QString saida = QString::fromUtf8(isql.readAllStandardOutput());
+    const int i = saida.indexOf("N=");
+    return i < 0 ? -1 : saida.mid(i + 2).section(QRegularExpression("\\s"), 0, 0).toLongLong();
+  }
+
   QTemporaryDir FDir;
   QString FBanco;
+  QString FExe = ZULI_EXE;
 };
 
 TEST_F(Programa, ListOnANewFileCreatesTheDatabase) {
@@ -84,6 +121,86 @@ TEST_F(Programa, FailuresEndWithStatusTwoAndAMessage) {
     EXPECT_EQ(r.rc, 2) << c.args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(c.mensagem)) << r.err.toStdString();
   }
+}
+
+TEST_F(Programa, RunDrivesAProcessByItsParameters) {
+  Resultado r = rodarTeste({"--run", "tzulidptestegravar", "QTDE=3", "VALOR=1.234,56", "DATA=01/02/2024", "--office", "3"});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString() << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("Gravadas 3 linhas.")) << r.out.toStdString();
+  EXPECT_EQ(linhas("TESTEPROC"), 3);
+
+  struct Caso {
+    QStringList args;
+    int rc;
+    QString texto;  // in standard output or error
+  };
+  const QList<Caso> casos = {
+      {{"QTDE=7"}, 1, "Falha depois de gravar."},  // rolled back: the rows stay 3
+      {{"QTDE=11"}, 1, "No máximo 10 linhas."},
+      {{"QTDE=2", "VALOR=abc"}, 1, "VALOR"},
+      {{"QTDE=2", "NAO=1"}, 2, "Parâmetro NAO não existe"},
+      {{"QTDE=2", "--period", "31/01/2024-01/01/2024"}, 2, ""},
+  };
+  for (const Caso& c : casos) {
+    r = rodarTeste(QStringList{"--run", "TZuliDPTesteGravar"} + c.args);
+    EXPECT_EQ(r.rc, c.rc) << c.args.join(' ').toStdString() << r.err.toStdString();
+    EXPECT_TRUE((r.out + r.err).contains(c.texto)) << (r.out + r.err).toStdString();
+  }
+  EXPECT_EQ(linhas("TESTEPROC"), 3);
+  r = rodarTeste({"--run", "TZuliDPNaoExiste"});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("Classe TZuliDPNaoExiste não registrada.")) << r.err.toStdString();
+}
+
+TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
+  const QString csv = FDir.filePath("cadastro.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QString("CODIGO;NOME;VALOR;DATA;SENHA\r\n"
+                  "1;Ana;1.000,00;01/02/2024;segredo\r\n"
+                  "2;\"Bar; O'Brien\";10.5;;\r\n"
+                  "3;RUIM;1;;\r\n"
+                  "4;Caro;5000;;\r\n"
+                  "5;;1;;\r\n")
+              .toUtf8());
+  f.close();
+
+  // Row 3 is refused by the register, row 4 asks and gets no answer, row 5 lacks its name.
+  Resultado r = rodarTeste({"--import", "TZuliDMTesteCadastro", csv});
+  EXPECT_EQ(r.rc, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 4: Nome recusado.")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 5:") && r.err.contains("Confirma?")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 6:")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("2 registro(s) gravado(s), 3 recusado(s).")) << r.err.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 2);
+
+  // With an answer the question passes; a second import of a key edits the row.
+  r = rodarTeste({"--import", "TZuliDMTesteCadastro", csv, "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(linhas("TESTECAD"), 3);
+
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro"});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  const QStringList saida = r.out.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(saida.size(), 4) << r.out.toStdString();
+  EXPECT_EQ(saida.at(0), "CODIGO;NOME;VALOR;DATA;ORIGEMDADO;CODIGOUSUARIO;DATAHORALCTO");  // no secret column
+  EXPECT_TRUE(saida.at(1).startsWith("1;Ana;1000,00;01/02/2024;3;")) << saida.at(1).toStdString();
+  EXPECT_TRUE(saida.at(2).startsWith("2;\"Bar; O'Brien\";10,50;;3;")) << saida.at(2).toStdString();
+  EXPECT_FALSE(r.out.contains("segredo"));
+
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro", "--where", "NOME=Caro"});
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 2) << r.out.toStdString();
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro", "--where", "NADA=1"});
+  EXPECT_EQ(r.rc, 2);
+
+  // What was exported imports again.
+  QFile volta(FDir.filePath("volta.csv"));
+  ASSERT_TRUE(volta.open(QIODevice::WriteOnly));
+  volta.write(rodarTeste({"--export", "TZuliDMTesteCadastro"}).out.toUtf8());
+  volta.close();
+  r = rodarTeste({"--import", "TZuliDMTesteCadastro", volta.fileName(), "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 3);
 }
 
 TEST(ProgramOptionsParse, CommandsAndValues) {

@@ -200,7 +200,7 @@ struct MenuHooks {
   std::function<bool(const QString& right)> temDireito;
   // Makes sure the action's selection parameters are set; false cancels the opening.
   std::function<bool(const Action&)> verificarSelecao;
-  // The main form's ConfigurarVisualMenu; the desktop sets it, headless it stays unset.
+  // Refreshes the main menu's look (status bar) when a desktop runs; unset headless.
   std::function<void()> configurarVisualMenu;
   static MenuHooks& current();
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The registry's screen side on the desktop: which form a class opens, modal
+// forms, detail tabs, findings that open their record and lookups that give
+// a choice back.
+#include <platform/registry.h>
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+class TnDesktopUi : public UiService {
+public:
+  // Builds the form of a module; the form does not own the module.
+  using FormFactory = std::function<QDialog*(DataModule& dm, QWidget* parent)>;
+
+  bool ShowFormModal(QObject* sender, const QString& name) override;
+  DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
+                           QObject* pageControl, bool flag) override;
+  void AbrirClasse(Action& action, const QString& className) override;
+
+  // A form class of its own for a module class (or for the name its GetFormClass gives).
+  static void registrarForm(const QString& className, FormFactory factory);
+  static void removerForm(const QString& className);
+  // The form a module opens: its own, else the framework's for its kind; null when it has none.
+  static QDialog* CriarForm(DataModule& dm, QWidget* parent = nullptr);
+  // A form that owns its module: the module ends with the form.
+  static QDialog* CriarFormDono(DMPtr<> dm, QWidget* parent = nullptr);
+
+  // Opens a register on a record (a finding of a message window).
+  static void AbrirRegistro(const QString& className, const QVariantList& key);
+  // A lookup's choice: the chosen code, or codes and ranges with `multipla`; none when cancelled.
+  static std::optional<QString> SelecionarNaConsulta(const QString& lookupClass, const QString& atual, bool multipla);
+
+  // The window forms open over: the main window, when there is one.
+  static QWidget* janelaPrincipal();
+  static void setJanelaPrincipal(QWidget* janela);
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The parameter form of a process: one control per visible parameter, by
+// group and position, "Executar" through the run chain, the progress frame
+// and the message window at the end.
+#include <platform/gui/TnFrmMsgTree.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace platform {
+
+class TnDMPowerParam;
+class TnFrmProgresso;
+class TnParamControle;
+struct RunResult;
+
+class TnFrmPowerParam : public QDialog {
+  Q_OBJECT
+public:
+  explicit TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent = nullptr);
+  ~TnFrmPowerParam() override;
+
+  TnDMPowerParam& process() const { return FProcess; }
+  // The control of a parameter, by alias without regard to case; null when hidden or absent.
+  TnParamControle* EdFindFieldControl(const QString& alias) const;
+  QPushButton* btnExecutar() const { return FExecutar; }
+  TnFrmProgresso* fraProgresso() const { return FProgresso; }
+  // The last message window shown, while it is open.
+  TnFrmMsgTree* frmMsgTree() const { return FMsgTree; }
+  // Whether a run ended without error since the form opened.
+  bool concluido() const { return FConcluido; }
+
+  /// Runs the process; true when it ended without an error message.
+  virtual bool Executar();
+
+protected:
+  // Where subclasses add their pages or grid below the parameters.
+  QVBoxLayout* layoutPrincipal() const { return FLayout; }
+  virtual void DepoisExecutar(const RunResult& resultado);
+
+private:
+  void MontarParametros();
+  void MostrarMensagens();
+
+  TnDMPowerParam& FProcess;
+  std::vector<TnParamControle*> FControles;
+  QVBoxLayout* FLayout;
+  QPushButton* FExecutar;
+  TnFrmProgresso* FProgresso;
+  QPointer<TnFrmMsgTree> FMsgTree;
+  int FObserver = 0;
+  bool FConcluido = false;
+};
+
+}  // namespace platform

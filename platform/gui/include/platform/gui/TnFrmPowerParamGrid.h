@@ -1,0 +1,30 @@
+#pragma once
+// The form of a grid process: the parameters above, the result grid below;
+// the grid's keys and double click go to the process.
+#include <platform/gui/TnFrmPowerParam.h>
+
+class QAbstractItemModel;
+class QTableView;
+
+namespace platform {
+
+class TnDMPowerParamGrid;
+
+class TnFrmPowerParamGrid : public TnFrmPowerParam {
+  Q_OBJECT
+public:
+  explicit TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent = nullptr);
+
+  QTableView* nDBGrid() const { return FGrid; }
+  // The rows the grid shows; the form does not own the model.
+  void SetModeloGrid(QAbstractItemModel* model);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TnDMPowerParamGrid& FGridProcess;
+  QTableView* FGrid;
+};
+
+}  // namespace platform

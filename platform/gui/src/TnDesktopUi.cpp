@@ -1,0 +1,108 @@
+#include <platform/gui/TnDesktopUi.h>
+
+#include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnFrmPowerParam.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
+#include <platform/gui/TnFrmPowerParamTab.h>
+
+#include <platform/dialogs.h>
+#include <platform/process_tab.h>
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace platform {
+
+static QHash<QString, TnDesktopUi::FormFactory>& forms() {
+  static QHash<QString, TnDesktopUi::FormFactory> f;
+  return f;
+}
+
+static QPointer<QWidget>& principal() {
+  static QPointer<QWidget> p;
+  return p;
+}
+
+QWidget* TnDesktopUi::janelaPrincipal() { return principal(); }
+void TnDesktopUi::setJanelaPrincipal(QWidget* janela) { principal() = janela; }
+
+void TnDesktopUi::registrarForm(const QString& className, FormFactory factory) {
+  forms().insert(className.toUpper(), std::move(factory));
+}
+
+void TnDesktopUi::removerForm(const QString& className) { forms().remove(className.toUpper()); }
+
+QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
+  if (auto f = forms().value(dm.className().toUpper())) return f(dm, parent);
+  if (auto* p = dynamic_cast<TnDMPowerParam*>(&dm)) {
+    if (auto f = forms().value(p->GetFormClass().toUpper())) return f(dm, parent);
+    if (auto* tab = dynamic_cast<TnDMPowerParamTab*>(p)) return new TnFrmPowerParamTab(*tab, parent);
+    if (auto* grid = dynamic_cast<TnDMPowerParamGrid*>(p)) return new TnFrmPowerParamGrid(*grid, parent);
+    return new TnFrmPowerParam(*p, parent);
+  }
+  return nullptr;
+}
+
+// Ends the module when the form goes.
+class DonoDM : public QObject {
+public:
+  DonoDM(DMPtr<> dm, QObject* parent) : QObject(parent), FDM(std::move(dm)) {}
+
+private:
+  DMPtr<> FDM;
+};
+
+QDialog* TnDesktopUi::CriarFormDono(DMPtr<> dm, QWidget* parent) {
+  QDialog* form = CriarForm(*dm, parent);
+  if (!form) throw Error(QStringLiteral("A classe %1 não tem tela.").arg(dm->className()));
+  new DonoDM(std::move(dm), form);
+  return form;
+}
+
+bool TnDesktopUi::ShowFormModal(QObject* sender, const QString& name) {
+  DMPtr<> dm = CriarDMNovo(name);
+  QWidget* parent = qobject_cast<QWidget*>(sender);
+  std::unique_ptr<QDialog> form(CriarFormDono(std::move(dm), parent ? parent : janelaPrincipal()));
+  return form->exec() == QDialog::Accepted;
+}
+
+void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
+  QDialog* form = CriarFormDono(CriarDMNovo(className, &action), janelaPrincipal());
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  // A lookup gives a choice back: modal; the others stay open beside the menu.
+  form->show();
+}
+
+DataModule* TnDesktopUi::CriarDetalhe(const QString& className, const QString& keys, QObject* form,
+                                      const QString& suffix, QObject* pageControl, bool flag) {
+  Q_UNUSED(keys);
+  Q_UNUSED(suffix);
+  Q_UNUSED(flag);
+  auto* paginas = qobject_cast<QTabWidget*>(pageControl);
+  if (!paginas) paginas = form ? form->findChild<QTabWidget*>() : nullptr;
+  if (!paginas) throw Error(QStringLiteral("O detalhe %1 não tem onde ser mostrado.").arg(className));
+  DMPtr<> dm = CriarDMNovo(className);
+  DataModule* detalhe = dm.get();
+  QDialog* pagina = CriarFormDono(std::move(dm), paginas);
+  pagina->setWindowFlags(Qt::Widget);
+  paginas->addTab(pagina, pagina->windowTitle());
+  return detalhe;
+}
+
+void TnDesktopUi::AbrirRegistro(const QString& className, const QVariantList& key) {
+  Q_UNUSED(key);
+  QDialog* form = CriarFormDono(CriarDMNovo(className), janelaPrincipal());
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->show();
+}
+
+std::optional<QString> TnDesktopUi::SelecionarNaConsulta(const QString& lookupClass, const QString& atual,
+                                                        bool multipla) {
+  Q_UNUSED(multipla);
+  return Ndialogs::SolicitarDado(lookupClass, lookupClass, atual);
+}
+
+}  // namespace platform

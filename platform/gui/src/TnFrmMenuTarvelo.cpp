@@ -1,0 +1,185 @@
+#include <platform/gui/TnFrmMenuTarvelo.h>
+
+#include <platform/gui/MostrarErro.h>
+
+#include <platform/clock.h>
+#include <platform/dialogs.h>
+#include <platform/session.h>
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace platform {
+
+TnFrmMenuTarvelo::TnFrmMenuTarvelo(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrmMenuTarvelo"));
+  FToolBar = addToolBar(QStringLiteral("Barra de ferramentas"));
+  FToolBar->setObjectName(QStringLiteral("nToolBar"));
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  FActTnDMSelecao = new QAction(QStringLiteral("Selecionar Escritório"), this);
+  FActTnDMSelecao->setObjectName(QStringLiteral("actTnDMSelecao"));
+  FActTnDMSelecao->setToolTip(QStringLiteral("Selecionar Escritório"));
+  addAction(FActTnDMSelecao);
+  connect(FActTnDMSelecao, &QAction::triggered, this, [this] { actTnDMSelecaoExecute(); });
+  statusBar()->setObjectName(QStringLiteral("nStatusBar"));
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->installEventFilter(this);
+  AdicionarPanel(70);
+  AdicionarPanel(100);
+  resize(1000, 700);
+}
+
+TnFrmMenuTarvelo::~TnFrmMenuTarvelo() = default;
+
+QStatusBar* TnFrmMenuTarvelo::nStatusBar() const { return const_cast<TnFrmMenuTarvelo*>(this)->statusBar(); }
+
+void TnFrmMenuTarvelo::FormCreate() {
+  FMenuModel.build(FModulosDados ? FModulos : Session::current().modulos());
+  // Every menu action runs through this form, so that programs can override it.
+  for (Action* a : FMenuModel.actions().all())
+    if (a->Tag != TagDireito) a->OnExecute = [this](Action& action) { actShowForm(action); };
+  MontarMenuBar();
+  FToolBar->clear();
+  CriarBtnToolBar();
+  ConfigurarVisualMenu();
+  nStatusBarResize();
+}
+
+QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
+  auto* qa = new QAction(action.Caption, this);
+  qa->setObjectName(action.Name);
+  QList<QKeySequence> atalhos;
+  if (!action.ShortCut.isEmpty()) atalhos << action.ShortCut;
+  for (const QString& s : action.SecondaryShortCuts) atalhos << QKeySequence(s);
+  qa->setShortcuts(atalhos);
+  const QString nome = action.Name;
+  connect(qa, &QAction::triggered, this, [this, nome] { ExecutarAction(nome); });
+  FQActions.insert(nome.toUpper(), qa);
+  return qa;
+}
+
+void TnFrmMenuTarvelo::MontarMenu(QMenu* menu, const MenuModel::Node& node) {
+  for (const MenuModel::Node& filho : node.children) MontarMenu(menu->addMenu(filho.caption), filho);
+  for (Action* a : node.items) {
+    if (a->Separador && !menu->isEmpty()) menu->addSeparator();
+    menu->addAction(CriarQAction(*a));
+  }
+}
+
+void TnFrmMenuTarvelo::MontarMenuBar() {
+  menuBar()->clear();
+  qDeleteAll(FQActions);
+  FQActions.clear();
+  for (const MenuModel::Node& topo : FMenuModel.root().children) MontarMenu(menuBar()->addMenu(topo.caption), topo);
+  // Items placed at the root of the tree (no category) go to the bar itself.
+  for (Action* a : FMenuModel.root().items) menuBar()->addAction(CriarQAction(*a));
+  // Actions without a menu item still answer their shortcuts.
+  for (Action* a : FMenuModel.actions().all())
+    if (!a->CriarMenu && a->Tag != TagDireito && !FQActions.contains(a->Name.toUpper()) &&
+        (!a->ShortCut.isEmpty() || !a->SecondaryShortCuts.isEmpty()))
+      addAction(CriarQAction(*a));
+}
+
+void TnFrmMenuTarvelo::actShowForm(Action& action) { UiService::current().AbrirClasse(action, action.className()); }
+
+bool TnFrmMenuTarvelo::ExecutarAction(const QString& name) {
+  try {
+    return FMenuModel.execute(name);
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+  return false;
+}
+
+void TnFrmMenuTarvelo::AdicionarAtalhoSecundario(QAction* action, const QKeySequence& atalho) {
+  if (!action) return;
+  QList<QKeySequence> atalhos = action->shortcuts();
+  if (!atalhos.contains(atalho)) atalhos << atalho;
+  action->setShortcuts(atalhos);
+}
+
+QAction* TnFrmMenuTarvelo::GetMenuAction(const QString& name) const {
+  if (name.compare(FActTnDMSelecao->objectName(), Qt::CaseInsensitive) == 0) return FActTnDMSelecao;
+  return FQActions.value(name.toUpper());
+}
+
+void TnFrmMenuTarvelo::CriarBtnToolBar() { FToolBar->addAction(FActTnDMSelecao); }
+
+QAction* TnFrmMenuTarvelo::CriarToolButtonMain(const QString& className, const QString& hint, bool novoGrupo,
+                                               const QString& caption) {
+  const ClassInfo* info = FindClassInfo(className);
+  if (!info) return nullptr;  // its library is not there (yet)
+  const QString nome = QStringLiteral("act") + info->name;
+  if (!FMenuModel.find(nome)) {
+    // Not in this module's menu: reachable from the button, under the same checks.
+    Action a;
+    a.Name = nome;
+    a.Caption = caption.isEmpty() ? hint : caption;
+    a.CriarMenu = false;
+    a.OnExecute = [this](Action& action) { actShowForm(action); };
+    FMenuModel.actions().add(std::move(a));
+  }
+  if (novoGrupo && !FToolBar->actions().isEmpty()) FToolBar->addSeparator();
+  auto* qa = new QAction(caption.isEmpty() ? info->name.mid(1) : caption, FToolBar);
+  qa->setObjectName(QStringLiteral("ToolBtn") + info->name);
+  qa->setToolTip(hint.isEmpty() ? qa->text() : hint);
+  connect(qa, &QAction::triggered, this, [this, nome] { ExecutarAction(nome); });
+  FToolBar->addAction(qa);
+  return qa;
+}
+
+int TnFrmMenuTarvelo::QuantidadeBotoesToolBar() const {
+  int n = 0;
+  for (QAction* a : FToolBar->actions())
+    if (!a->isSeparator()) ++n;
+  return n;
+}
+
+void TnFrmMenuTarvelo::actTnDMSelecaoExecute() {
+  try {
+    TnDMSelecao& selecao = TnSelecao::GetInstance(Session::current().PegarModuloAtual());
+    QStringList nomes;
+    const int mostrar = std::min(selecao.QuantidadeDeParametrosMostrar(), selecao.nSelecao.count());
+    for (int i = 0; i < mostrar; ++i) nomes << selecao.nSelecao.at(i).name;
+    if (nomes.isEmpty()) {
+      Ndialogs::nShowMessage(QStringLiteral("Este módulo não tem seleção de escritório."));
+      return;
+    }
+    if (selecao.ShowSelecionar(nomes)) ConfigurarVisualMenu();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+}
+
+QLabel* TnFrmMenuTarvelo::AdicionarPanel(int largura) {
+  auto* panel = new QLabel;
+  panel->setObjectName(QStringLiteral("nStatusBarPanel%1").arg(FPanels.size()));
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setFixedWidth(largura);
+  statusBar()->addWidget(panel);
+  FPanels.push_back(panel);
+  return panel;
+}
+
+void TnFrmMenuTarvelo::SetLarguraPanel(int i, int largura) { nStatusBarPanel(i)->setFixedWidth(std::max(0, largura)); }
+
+int TnFrmMenuTarvelo::LarguraPanel(int i) const { return nStatusBarPanel(i)->minimumWidth(); }
+
+void TnFrmMenuTarvelo::ConfigurarVisualMenu() {
+  nStatusBarPanel(0)->setText(Session::current().nomeUsuario());
+  nStatusBarPanel(1)->setText(Clock::current().today().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TnFrmMenuTarvelo::nStatusBarResize() {}
+
+bool TnFrmMenuTarvelo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == statusBar() && event->type() == QEvent::Resize) nStatusBarResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace platform

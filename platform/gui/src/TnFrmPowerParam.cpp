@@ -1,0 +1,130 @@
+#include <platform/gui/TnFrmPowerParam.h>
+
+#include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnFrmMsgTree.h>
+#include <platform/gui/TnFrmProgresso.h>
+#include <platform/gui/TnParamControle.h>
+
+#include <platform/dialogs.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+static QString tituloDe(const TnDMPowerParam& process) {
+  if (const Action* a = process.action(); a && !a->Caption.isEmpty()) return a->Caption;
+  return process.className();
+}
+
+TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDialog(parent), FProcess(process) {
+  setObjectName(QStringLiteral("FrmPowerParam"));
+  setWindowTitle(tituloDe(process));
+  FLayout = new QVBoxLayout(this);
+  MontarParametros();
+  FProgresso = new TnFrmProgresso(process.GetProgresso(), this);
+  FLayout->addWidget(FProgresso);
+  auto* botoes = new QDialogButtonBox;
+  FExecutar = botoes->addButton(QStringLiteral("Executar"), QDialogButtonBox::ActionRole);
+  FExecutar->setObjectName(QStringLiteral("btnExecutar"));
+  FExecutar->setDefault(true);
+  botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
+  FLayout->addWidget(botoes);
+  connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
+  connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  FObserver = process.npqPowerParam.addObserver([this](TnpqParamItem& item) {
+    if (TnParamControle* c = EdFindFieldControl(item.alias())) c->Espelhar();
+  });
+}
+
+TnFrmPowerParam::~TnFrmPowerParam() { FProcess.npqPowerParam.removeObserver(FObserver); }
+
+void TnFrmPowerParam::MontarParametros() {
+  QString grupoAtual;
+  QFormLayout* form = nullptr;
+  QWidget* dono = nullptr;
+  for (TnpqParamItem* item : FProcess.npqPowerParam.itemsNaOrdemDoForm()) {
+    if (item->kind() == TnTipoParam::ntpOculto) continue;
+    if (!form || item->group() != grupoAtual) {
+      grupoAtual = item->group();
+      if (grupoAtual.isEmpty()) {
+        dono = new QWidget;
+      } else {
+        auto* caixa = new QGroupBox(grupoAtual);
+        dono = caixa;
+      }
+      form = new QFormLayout(dono);
+      FLayout->addWidget(dono);
+    }
+    auto* c = new TnParamControle(*item, dono);
+    FControles.push_back(c);
+    form->addRow(c->rotulo(), c->editor());
+    form->addRow(QString(), c->lblErro());
+  }
+}
+
+TnParamControle* TnFrmPowerParam::EdFindFieldControl(const QString& alias) const {
+  for (TnParamControle* c : FControles)
+    if (c->item().alias().compare(alias, Qt::CaseInsensitive) == 0) return c;
+  return nullptr;
+}
+
+bool TnFrmPowerParam::Executar() {
+  for (TnParamControle* c : FControles)
+    if (!c->Enviar()) {
+      c->foco()->setFocus();
+      return false;
+    }
+  for (TnParamControle* c : FControles) c->LimparErro();
+  FExecutar->setEnabled(false);
+  const RunResult r = ProcessRunner().run(FProcess);
+  FExecutar->setEnabled(true);
+  DepoisExecutar(r);
+  return r.status == RunResult::Status::Concluido && r.semErros;
+}
+
+void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
+  switch (r.status) {
+    case RunResult::Status::Recusado:
+      if (TnParamControle* c = EdFindFieldControl(r.item); c && c->item().visible()) {
+        c->MostrarErro(r.mensagem);
+        c->foco()->setFocus();
+      } else {
+        Ndialogs::nShowMessage(r.mensagem);
+      }
+      return;
+    case RunResult::Status::Falhou:
+      if (!FProcess.GetMsgTreeExibir() && !FProcess.GetMsgExibir()) Ndialogs::nShowMessage(r.mensagem);
+      break;
+    case RunResult::Status::Abortado:
+    case RunResult::Status::Concluido: break;
+  }
+  MostrarMensagens();
+  if (r.status == RunResult::Status::Concluido && r.semErros) {
+    FConcluido = true;
+    // Shown modally, a run that went through confirms the form.
+    if (isModal()) accept();
+  }
+}
+
+void TnFrmPowerParam::MostrarMensagens() {
+  const MessageTree* arvore = nullptr;
+  if (FProcess.GetMsgTreeExibir() && FProcess.GetMsgTreeLista() && !FProcess.GetMsgTreeLista()->empty())
+    arvore = FProcess.GetMsgTreeLista();
+  else if (FProcess.GetMsgExibir() && !FProcess.GetMsgLista().empty())
+    arvore = &FProcess.GetMsgLista();
+  if (!arvore) return;
+  if (FMsgTree) FMsgTree->close();
+  // Kept beside the form: it stays when a modal form closes on success.
+  FMsgTree = new TnFrmMsgTree(*arvore, windowTitle(), parentWidget());
+  FMsgTree->setAttribute(Qt::WA_DeleteOnClose);
+  FMsgTree->show();
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include <platform/gui/TnFrmPowerParamGrid.h>
+
+#include <platform/gui/MostrarErro.h>
+
+#include <platform/process_grid.h>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace platform {
+
+TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent)
+    : TnFrmPowerParam(process, parent), FGridProcess(process) {
+  FGrid = new QTableView;
+  FGrid->setObjectName(QStringLiteral("nDBGrid"));
+  FGrid->setSortingEnabled(process.GetDBGridOrdenar());
+  FGrid->setEditTriggers(process.GetDBGridReadOnly() ? QAbstractItemView::NoEditTriggers
+                                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  FGrid->horizontalHeader()->setStretchLastSection(true);
+  FGrid->installEventFilter(this);
+  layoutPrincipal()->insertWidget(layoutPrincipal()->count() - 1, FGrid, 1);
+  connect(FGrid, &QTableView::doubleClicked, this, [this] {
+    try {
+      FGridProcess.nDBGridDblClick();
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+  });
+  try {
+    process.ConfigurarDBGrid();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+  resize(800, 600);
+}
+
+void TnFrmPowerParamGrid::SetModeloGrid(QAbstractItemModel* model) { FGrid->setModel(model); }
+
+bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FGrid && event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    int key = ke->key();
+    try {
+      FGridProcess.nDBGridKeyDown(key, ke->modifiers());
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+      return true;
+    }
+    if (key == 0) return true;  // the process consumed it
+  }
+  return TnFrmPowerParam::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// The login form, the menu bar built from registered classes, right control
+// and the toolbar, on the offscreen platform.
+#include <platform/gui/TnFrmLogin.h>
+#include <platform/gui/TnFrmMenuTarvelo.h>
+
+#include <platform/clock.h>
+#include <platform/dialogs.h>
+#include <platform/session.h>
+
+#include "test_database.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class TnDMVazio : public DataModule {};
+
+ClassInfo classe(const QString& nome, MenuEntry menu) {
+  menu.modules = {7};
+  return {.name = nome, .kind = "DM", .create = fabrica<TnDMVazio>, .menus = {menu}};
+}
+
+const ClassRegistrar regCadastro(classe("TTesteDMPessoa", {.category = "01 Cadastros\\05 Pessoas", .caption = "Pessoas", .index = 1}));
+const ClassRegistrar regMovB(classe("TTesteDMRecibo", {.category = "02 Movimentos", .caption = "Recibos", .index = 20, .separador = true}));
+const ClassRegistrar regMovA(classe("TTesteDMConta", {.category = "02 Movimentos", .caption = "Contas", .index = 10,
+                                                      .controlaDireito = false}));
+const ClassRegistrar regOculto(classe("TTesteDMOculto", {.category = "02 Movimentos", .caption = "Oculto", .index = 5,
+                                                         .shortCut = "F6", .criarMenu = false}));
+// Served only by another module program: never in this menu.
+const ClassRegistrar regOutro({.name = "TTesteDMOutroModulo", .kind = "DM", .create = fabrica<TnDMVazio>,
+                               .menus = {{.category = "02 Movimentos", .caption = "Outro", .modules = {51}}}});
+
+QStringList textos(const QList<QAction*>& acoes) {
+  QStringList out;
+  for (QAction* a : acoes) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return out;
+}
+
+QMenu* submenu(const QList<QAction*>& acoes, const QString& texto) {
+  for (QAction* a : acoes)
+    if (a->text() == texto) return a->menu();
+  return nullptr;
+}
+
+// Records what the menu opens in place of opening forms.
+class MenuTeste : public TnFrmMenuTarvelo {
+public:
+  QStringList FAbertos;
+  void actShowForm(Action& action) override { FAbertos << action.className(); }
+};
+
+class Desktop : public test::BancoTeste {
+protected:
+  static void SetUpTestSuite() { test::AbrirBancoTeste(true); }
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    Session::current().logout();
+  }
+};
+
+TEST_F(Desktop, LoginSetsFirstAdministratorThenRefusesWrongPasswordNeutrally) {
+  ASSERT_FALSE(Session::temUsuarios());
+  {
+    TnFrmLogin form(QStringLiteral("admin"));
+    ASSERT_TRUE(form.primeiroAdministrador());
+    QTest::keyClicks(form.edSenha(), "segredo1");
+    QTest::keyClicks(form.edConfirmacao(), "segredo2");
+    QTest::mouseClick(form.btnEntrar(), Qt::LeftButton);
+    EXPECT_EQ(form.lblMensagem()->text(), "As senhas não conferem.");
+    EXPECT_FALSE(Session::temUsuarios());
+    EXPECT_TRUE(form.edSenha()->text().isEmpty());  // nothing typed stays on screen
+    QTest::keyClicks(form.edSenha(), "segredo1");
+    QTest::keyClicks(form.edConfirmacao(), "segredo1");
+    QTest::mouseClick(form.btnEntrar(), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Session::current().logado());
+  }
+  Session::current().logout();
+  Session::criarUsuario(QStringLiteral("maria"), QStringLiteral("certa"), false);
+  for (const auto& [usuario, senha] : {std::pair{"maria", "errada"}, std::pair{"ninguem", "certa"}}) {
+    TnFrmLogin form(QString::fromUtf8(usuario));
+    EXPECT_FALSE(form.primeiroAdministrador());
+    EXPECT_FALSE(form.edConfirmacao()->isVisibleTo(&form));
+    QTest::keyClicks(form.edSenha(), senha);
+    QTest::mouseClick(form.btnEntrar(), Qt::LeftButton);
+    // The same words for an unknown user and a wrong password.
+    EXPECT_EQ(form.lblMensagem()->text(), "Usuário ou senha inválidos.") << usuario;
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(Session::current().logado());
+  }
+  TnFrmLogin form(QStringLiteral("maria"));
+  QTest::keyClicks(form.edSenha(), "certa");
+  QTest::mouseClick(form.btnEntrar(), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Session::current().nomeUsuario(), "maria");
+}
+
+TEST_F(Desktop, MenuBarFollowsCategoriesIndexesSeparatorsAndKeepsOutHiddenEntries) {
+  MenuTeste menu;
+  menu.setModulos({7});
+  menu.FormCreate();
+  const QList<QAction*> barra = menu.menuBar()->actions();
+  EXPECT_EQ(textos(barra), (QStringList{"Cadastros", "Movimentos"}));
+  QMenu* cadastros = submenu(barra, "Cadastros");
+  ASSERT_NE(cadastros, nullptr);
+  QMenu* pessoas = submenu(cadastros->actions(), "Pessoas");
+  ASSERT_NE(pessoas, nullptr);
+  EXPECT_EQ(textos(pessoas->actions()), QStringList{"Pessoas"});
+  QMenu* movimentos = submenu(barra, "Movimentos");
+  ASSERT_NE(movimentos, nullptr);
+  EXPECT_EQ(textos(movimentos->actions()), (QStringList{"Contas", "-", "Recibos"}));
+  // Without a menu item the action still answers its shortcut.
+  QAction* oculto = menu.GetMenuAction("actttestedmoculto");
+  ASSERT_NE(oculto, nullptr);
+  EXPECT_EQ(oculto->shortcut(), QKeySequence("F6"));
+  EXPECT_EQ(menu.GetMenuAction("actTTesteDMOutroModulo"), nullptr);
+  // Menu actions run through the form's actShowForm.
+  menu.GetMenuAction("actTTesteDMConta")->trigger();
+  EXPECT_EQ(menu.FAbertos, QStringList{"TTesteDMConta"});
+}
+
+TEST_F(Desktop, ActionUnderRightControlIsRefusedWithoutTheRight) {
+  const int codigo = Session::criarUsuario(QStringLiteral("joao"), QStringLiteral("senha"), false);
+  Session::current().login(QStringLiteral("joao"), QStringLiteral("senha"));
+  MenuTeste menu;
+  menu.setModulos({7});
+  menu.FormCreate();
+  auto scripted = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* dialogos = scripted.get();
+  DialogsGuard guarda(std::move(scripted));
+
+  menu.GetMenuAction("actTTesteDMRecibo")->trigger();
+  EXPECT_TRUE(menu.FAbertos.isEmpty());
+  ASSERT_EQ(dialogos->shownMessages().size(), 1);
+  EXPECT_TRUE(dialogos->shownMessages().first().contains("permissão")) << dialogos->shownMessages().first().toStdString();
+  // An action outside right control opens for anybody.
+  menu.GetMenuAction("actTTesteDMConta")->trigger();
+  EXPECT_EQ(menu.FAbertos, QStringList{"TTesteDMConta"});
+
+  Session::definirDireito(codigo, QStringLiteral("actTTesteDMRecibo"), QLatin1Char('8'));
+  menu.GetMenuAction("actTTesteDMRecibo")->trigger();
+  EXPECT_EQ(menu.FAbertos, (QStringList{"TTesteDMConta", "TTesteDMRecibo"}));
+  EXPECT_EQ(dialogos->shownMessages().size(), 1);
+}
+
+TEST_F(Desktop, ToolbarLeavesOutUnregisteredClassesAndOpensLikeTheMenu) {
+  Session::criarUsuario(QStringLiteral("ana"), QStringLiteral("senha"), true);
+  Session::current().login(QStringLiteral("ana"), QStringLiteral("senha"));
+  MenuTeste menu;
+  menu.setModulos({7});
+  menu.FormCreate();
+  const int base = menu.QuantidadeBotoesToolBar();
+  EXPECT_EQ(base, 1);  // the office selection
+  EXPECT_EQ(menu.CriarToolButtonMain("TTesteDMNaoRegistrado", "Nada", true, "Nada"), nullptr);
+  QAction* conta = menu.CriarToolButtonMain("ttestedmconta", "Contas", true, "Contas");
+  // Registered for another module program only: a button all the same.
+  QAction* outro = menu.CriarToolButtonMain("TTesteDMOutroModulo", "", false, "");
+  ASSERT_NE(conta, nullptr);
+  ASSERT_NE(outro, nullptr);
+  EXPECT_EQ(menu.QuantidadeBotoesToolBar(), base + 2);
+  EXPECT_EQ(textos(menu.nToolBar()->actions()).mid(1), (QStringList{"-", "Contas", "TesteDMOutroModulo"}));
+  EXPECT_EQ(conta->toolTip(), "Contas");
+  conta->trigger();
+  outro->trigger();
+  EXPECT_EQ(menu.FAbertos, (QStringList{"TTesteDMConta", "TTesteDMOutroModulo"}));
+}
+
+TEST_F(Desktop, StatusBarPanelsOfTheBaseAndRoomForTheProgramsOwn) {
+  Session::criarUsuario(QStringLiteral("bia"), QStringLiteral("senha"), false);
+  Session::current().login(QStringLiteral("bia"), QStringLiteral("senha"));
+  TnFrmMenuTarvelo menu;
+  menu.setModulos({7});
+  QLabel* escritorio = menu.AdicionarPanel(50);
+  menu.AdicionarPanel(230);
+  menu.FormCreate();
+  ASSERT_EQ(menu.nStatusBarPanelCount(), 4);
+  EXPECT_EQ(menu.nStatusBarPanel(0)->text(), "bia");
+  EXPECT_EQ(QDate::fromString(menu.nStatusBarPanel(1)->text(), "dd/MM/yyyy"), Clock::current().today());
+  menu.SetLarguraPanel(2, 398);
+  EXPECT_EQ(menu.LarguraPanel(2), 398);
+  EXPECT_EQ(escritorio, menu.nStatusBarPanel(2));
+  // F8 as a second shortcut beside the first.
+  menu.actTnDMSelecao()->setShortcut(QKeySequence("Ctrl+E"));
+  TnFrmMenuTarvelo::AdicionarAtalhoSecundario(menu.actTnDMSelecao(), QKeySequence("F8"));
+  EXPECT_EQ(menu.actTnDMSelecao()->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+E"), QKeySequence("F8")}));
+}
+
+}  // namespace

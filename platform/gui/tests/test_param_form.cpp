@@ -1,0 +1,138 @@
+// The parameter form over a test process: controls from the items, a refusal
+// shown at its parameter, the run and its message tree.
+#include <platform/gui/TnFrmMsgTree.h>
+#include <platform/gui/TnFrmPowerParam.h>
+#include <platform/gui/TnParamControle.h>
+
+#include <platform/error.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+
+#include "test_database.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class TnDPTesteTela : public TnDMPowerParam {
+public:
+  QStringList FAlterados;
+  int FExecucoes = 0;
+
+  void ConfigurarParametros(TnpqPowerParam& params) override {
+    TnDMPowerParam::ConfigurarParametros(params);
+    params.AddParam({.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpDecimal, .position = 2,
+                     .group = "Filtro", .hint = "Valor máximo"});
+    params.AddParam({.alias = "pData", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 1,
+                     .group = "Filtro", .required = true, .defaultValue = "01/03/2024"});
+    params.AddParam({.alias = "pForma", .caption = "Forma", .kind = TnTipoParam::ntpCombo, .position = 1,
+                     .group = "Opções", .list = "A Vista=1;A Prazo=2", .defaultValue = "2"});
+    params.AddParam({.alias = "pReferencia", .kind = TnTipoParam::ntpOculto});
+    SetMsgTreeExibir(true);
+  }
+  void npqPowerParamParamChange(TnpqParamItem& item) override { FAlterados << item.alias(); }
+  void ValidarDado() override {
+    TnDMPowerParam::ValidarDado();
+    if (Param("pValor").GetAsDecimal() > Decimal::parseBr("100"))
+      throw EnParam("pValor", QStringLiteral("O valor não pode passar de 100,00."));
+  }
+  void Executar() override {
+    ++FExecucoes;
+    MessageNode* cab = MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Títulos vencidos"));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Título 7"), cab)->SetRegistro("TTesteDMTitulo", {7});
+  }
+};
+
+const ClassRegistrar reg({.name = "TnDPTesteTela", .kind = "DP", .create = fabrica<TnDPTesteTela>});
+
+class FormParametros : public test::BancoTeste {
+protected:
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    FProcesso = CriarDMNovoAs<TnDPTesteTela>("TnDPTesteTela");
+    FForm = std::make_unique<TnFrmPowerParam>(*FProcesso);
+    FForm->show();
+  }
+  QLineEdit* edicao(const char* alias) const {
+    return qobject_cast<QLineEdit*>(FForm->EdFindFieldControl(alias)->foco());
+  }
+
+  DMPtr<TnDPTesteTela> FProcesso;
+  std::unique_ptr<TnFrmPowerParam> FForm;
+};
+
+TEST_F(FormParametros, ControlsFollowTheItemsAndMirrorTheirState) {
+  EXPECT_EQ(FForm->EdFindFieldControl("pReferencia"), nullptr);  // hidden items get no control
+  EXPECT_EQ(edicao("pData")->text(), "01/03/2024");
+  EXPECT_EQ(edicao("pValor")->toolTip(), "Valor máximo");
+  auto* forma = qobject_cast<QComboBox*>(FForm->EdFindFieldControl("pForma")->foco());
+  ASSERT_NE(forma, nullptr);
+  EXPECT_EQ(forma->currentText(), "A Prazo");
+  // Group order, then position inside the group.
+  const auto* data = FForm->EdFindFieldControl("pData")->editor();
+  const auto* valor = FForm->EdFindFieldControl("pValor")->editor();
+  EXPECT_LT(data->mapTo(FForm.get(), QPoint()).y(), valor->mapTo(FForm.get(), QPoint()).y());
+  EXPECT_TRUE(FForm->EdFindFieldControl("pData")->rotulo()->font().bold());  // required
+
+  forma->setCurrentIndex(forma->findData("1"));
+  EXPECT_EQ(FProcesso->Param("pForma").GetAsString(), "1");
+  EXPECT_TRUE(FProcesso->FAlterados.contains("pForma"));
+
+  FProcesso->Param("pValor").SetEnabled(false);
+  FProcesso->Param("pData").SetAsString("15/04/2024");
+  EXPECT_FALSE(FForm->EdFindFieldControl("pValor")->editor()->isEnabled());
+  EXPECT_EQ(edicao("pData")->text(), "15/04/2024");
+}
+
+TEST_F(FormParametros, RefusalIsShownAtItsParameterAndNothingRuns) {
+  QTest::keyClicks(edicao("pValor"), "150,00");
+  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  QLabel* erro = FForm->EdFindFieldControl("pValor")->lblErro();
+  EXPECT_TRUE(erro->isVisible());
+  EXPECT_EQ(erro->text(), "O valor não pode passar de 100,00.");
+  EXPECT_EQ(FProcesso->FExecucoes, 0);
+  EXPECT_EQ(FForm->frmMsgTree(), nullptr);
+
+  // An unreadable date is refused at its control before anything runs.
+  edicao("pData")->setText("31/02/2024");
+  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  EXPECT_TRUE(FForm->EdFindFieldControl("pData")->lblErro()->isVisible());
+  EXPECT_EQ(FProcesso->FExecucoes, 0);
+}
+
+TEST_F(FormParametros, RunShowsTheMessageTreeAndAFindingOpensItsRecord) {
+  QTest::keyClicks(edicao("pValor"), "99,99");
+  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  EXPECT_EQ(FProcesso->FExecucoes, 1);
+  EXPECT_FALSE(FForm->EdFindFieldControl("pValor")->lblErro()->isVisible());
+  TnFrmMsgTree* janela = FForm->frmMsgTree();
+  ASSERT_NE(janela, nullptr);
+  QTreeWidget* arvore = janela->arvore();
+  ASSERT_EQ(arvore->topLevelItemCount(), 1);
+  QTreeWidgetItem* cab = arvore->topLevelItem(0);
+  EXPECT_EQ(cab->text(0), "Títulos vencidos");
+  ASSERT_EQ(cab->childCount(), 1);
+
+  QString classe;
+  QVariantList chave;
+  janela->OnAbrirRegistro = [&](const QString& c, const QVariantList& k) {
+    classe = c;
+    chave = k;
+  };
+  janela->Abrir(cab);  // a node without a record opens nothing
+  EXPECT_TRUE(classe.isEmpty());
+  emit arvore->itemDoubleClicked(cab->child(0), 0);
+  EXPECT_EQ(classe, "TTesteDMTitulo");
+  EXPECT_EQ(chave, QVariantList{7});
+  janela->close();
+}
+
+}  // namespace

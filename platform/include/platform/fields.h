@@ -1,0 +1,111 @@
+#pragma once
+// Field metadata of registers: the rows of a register's column table, and
+// the headless screen state of each field that the widgets mirror.
+#include <platform/dataset.h>
+#include <platform/signal.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+enum class ControlKind { Auto, Edit, Date, DateTime, Memo, Email, Check, Combo, Masked, Link, FileContent, History };
+
+// One caption=value pair of a list ("Somar=1").
+struct PickItem {
+  QString caption{};
+  QString value{};
+};
+// "Somar=1;Ignorar=0" (a bare item is its own value).
+QList<PickItem> ParsePickList(const QString& texto);
+
+// A field that names a row of another register or lookup.
+struct LinkDef {
+  QString lookupClass{};   // "HiroDCServicoMunicipal"
+  QString keyFields{};     // ";"-list: "CODIGOESCRIT;SERIENS"
+  QString resultField{};   // the lookup's column copied into the last key field
+  bool opensRegister = false;  // Ctrl+Enter opens the linked register on the key
+  bool showDescription = false;
+  // Extra condition of the lookup; values go to binds.
+  std::function<QString(QVariantList& binds)> filter;
+};
+
+// One row of a register's column table. Left empty, label, hint, formats,
+// list, range and link come from the dictionary entry; what the row sets wins.
+struct ColumnDef {
+  QString name{};
+  FieldType type = FieldType::String;
+  int size = 0;
+  int precision = 0;
+  int scale = 0;
+  QString label{};
+  QString hint{};
+  QString dictionary{};
+  bool required = false;
+  QVariant defaultValue{};
+  bool readOnly = false;   // the control cannot be typed in
+  bool enabled = true;     // "disabled" in the tables
+  bool visible = true;
+  QString displayFormat{};   // "#,##0.00", "dd/MM/yyyy hh:mm"
+  QString editMask{};
+  QString pickList{};        // "Aberto=1;Parcial=2"
+  ControlKind control = ControlKind::Auto;
+  std::optional<LinkDef> link{};
+  QVariant rangeMin{};
+  QVariant rangeMax{};
+  QString rangeMessage{};    // "Código do cliente inválido!"
+  int maxLength = 0;
+  QString validChars{};
+  QString groupCaption{};
+  bool autoIncrement = false;
+  bool inTable = true;     // false: joined and lookup columns
+  bool inInsert = true;    // false: "only sent in updates"
+  bool encrypted = false;
+  bool notImported = false;
+
+  FieldDef fieldDef() const;
+};
+
+// A field's state on the screen, headless: the widgets mirror it.
+class FieldScreen : public FieldExtension {
+public:
+  explicit FieldScreen(ColumnDef coluna);
+
+  const ColumnDef& coluna() const { return FColuna; }
+  const QList<PickItem>& itens() const { return FItens; }
+
+  bool enabled() const { return FEnabled; }
+  bool required() const { return FRequired; }
+  bool visible() const { return FVisible; }
+  bool readOnly() const { return FReadOnly; }
+  const QString& validChars() const { return FValidChars; }
+  int maxLength() const { return FMaxLength; }
+  void setEnabled(bool v);
+  void setRequired(bool v);
+  void setVisible(bool v);
+  void setReadOnly(bool v);
+  void setValidChars(const QString& v);
+  void setMaxLength(int v);
+
+  // The pick list caption of a value, or the value's text.
+  QString legenda(const QVariant& valor) const;
+  bool valorNaLista(const QVariant& valor) const;
+
+  Signal<> changed;
+
+private:
+  ColumnDef FColuna;
+  QList<PickItem> FItens;
+  bool FEnabled, FRequired, FVisible, FReadOnly;
+  QString FValidChars;
+  int FMaxLength;
+};
+
+// The screen state of a field; throws when the field has none (not a register's).
+FieldScreen& Tela(const Field& f);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// nDataSetProvider: writes a dataset's change log to its table by key, row by
+// row, with statements built from the field definitions and bound values.
+#include <platform/dataset.h>
+#include <platform/db.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+// What the reconcile handler decides for a row that failed.
+enum class ReconcileAction {
+  Skip,   // the row stays pending with its error; the apply goes on
+  Abort,  // the apply stops here; what it wrote is undone
+};
+
+// The statement the provider runs for one row.
+struct ProviderStatement {
+  QString sql;  // empty: nothing to write (an update that changed no column)
+  QVariantList binds;
+};
+
+class TnDataSetProvider {
+public:
+  explicit TnDataSetProvider(TnDMConexao& conexao = nDMConexao()) : FConexao(&conexao) {}
+
+  // Target table and its key (";"-list, "CODIGOESCRIT;NUMERODCTOCR"); without a
+  // key list, the fields marked inKey.
+  QString tabela;
+  QString chavePrimaria;
+
+  // Called before the built statement; setting applied skips it.
+  std::function<void(const Delta&, bool& applied)> BeforeUpdateRecord;
+  std::function<void(const Delta&)> AfterUpdateRecord;
+  // Called once per failing row; the default skips it.
+  std::function<void(const Delta&, const QString& erro, UpdateKind, ReconcileAction&)> OnReconcileError;
+
+  TnDMConexao& conexao() const { return *FConexao; }
+  void setConexao(TnDMConexao& conexao) { FConexao = &conexao; }
+
+  // Writes the pending rows in change-log order and answers the number of
+  // failing rows. In a savepoint of the open transaction, or in a transaction
+  // of its own: either is undone, and no row leaves the log, when the errors
+  // exceed maxErrors (-1: any number). Rows written leave the log as loaded.
+  int ApplyUpdates(Dataset& ds, int maxErrors);
+
+  QStringList camposChave(const Delta& d) const;
+  // INSERT, UPDATE (changed columns only, old key values in the WHERE) or DELETE.
+  ProviderStatement montarComando(const Delta& d) const;
+
+private:
+  TnDMConexao* FConexao;
+};
+
+}  // namespace platform

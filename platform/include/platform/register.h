@@ -1,0 +1,176 @@
+#pragma once
+// TnDMClientDataSet: the base of every register. A register declares its
+// table, key, statement, columns and menu entries once; the base opens it by
+// the selection, runs the post pipeline, keeps each field's screen state
+// headless and applies the change log through its provider.
+#include <platform/datamodule.h>
+#include <platform/dataset.h>
+#include <platform/fields.h>
+#include <platform/provider.h>
+#include <platform/signal.h>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace platform {
+
+// What a register declares once, in a static table of its .cpp.
+struct RegisterDef {
+  QString tabela{};           // "CONTARECEBER"
+  QString chave{};            // ChavePrimaria: "CODIGOESCRIT;NUMERODCTOCR"
+  std::vector<ColumnDef> campos{};
+  QString selecao{};          // select list; empty: T_T.<column> of each table column
+  QString origem{};           // FROM text with the alias T_T; empty: "<tabela> T_T"
+  QString condicao{};         // the statement's own condition, never values of users
+  QString ordem{};            // ORDER BY text
+  QString verificaSelecao{};  // PegarVerificaSelecao: "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL"
+  QString cadCons{};          // paired lookup, refreshed after an apply
+  bool podeAlterarChave = false;
+};
+
+// A detail register opened from this one, bound by the master's fields.
+struct InfoDetalhe {
+  QString classe{};
+  QString chaves{};  // ";"-list of the master's fields
+  QString caption{};
+};
+
+class TnDMClientDataSet : public DataModule {
+  Q_OBJECT
+public:
+  explicit TnDMClientDataSet(QObject* parent = nullptr);
+  ~TnDMClientDataSet() override;
+
+  Dataset nClientDataSet;
+  TnDataSetProvider nDataSetProvider;
+
+  virtual const RegisterDef& Definicao() const = 0;
+
+  /// Virtual operations, in slot order; overrides call the inherited first.
+  virtual QString PegarVerificaSelecao() const;
+  virtual int PegarTipoObjeto() const { return 1; }
+  virtual void AntesConfigurar(QObject* form) {}
+  virtual void DepoisConfigurar(QObject* form) {}
+  virtual void ConfigurarTabela(Field* campo) {}
+  /// With null, the whole record (after open, scroll, insert and cancel);
+  /// with a field, that field's dependants (after it changes).
+  virtual void ConfigurarCampo(Field* campo) {}
+  /// With null, the record before it posts: user stamps and ORIGEMDADO.
+  virtual void ConfigurarAutoValor(Field* campo);
+  virtual void ConfigurarAutoRequerido(Field* campo) {}
+  virtual QString ChavePrimaria() const;
+  /// After the built-in checks; refuses with EnField. Skipped when importing.
+  virtual void ValidarDado() {}
+  virtual void SincroCopiarDados(TnDMClientDataSet& origem) {}
+  virtual void SincroDeletar(TnDMClientDataSet& origem) {}
+  virtual void DepoisSincronizar() {}
+  /// True when the register numbered the auto-increment field itself.
+  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+  /// Re-reads by the last condition, back on the same key; skipped while
+  /// editing or with pending updates.
+  void Refresh() override;
+
+  void ChecarConfigurarCampo(Field& campo) { ConfigurarCampo(&campo); }
+  void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
+
+  // Opening. Abrir filters by the selection names of PegarVerificaSelecao,
+  // or opens empty when PerfCadNaoTrazNadaManual is 1 or 2.
+  void Abrir();
+  // By a condition on T_T's columns with "?" for each bound value.
+  void AbrirCondicao(const QString& condicao, const QVariantList& binds = {});
+  // By declared columns equal to values ("--where COLUNA=VALOR").
+  void AbrirPorValores(const QList<QPair<QString, QVariant>>& valores);
+  void Fechar() { nClientDataSet.close(); }
+  // The last statement opened (its values are bound, not in it).
+  const QString& SQLAberto() const { return FSQLAberto; }
+  bool LocalizarChave(const QVariantList& valores);
+
+  // The declared columns with their dictionary entries applied.
+  const QList<ColumnDef>& Colunas();
+  QStringList CamposChave() const;
+
+  bool Importacao() const { return FImportacao; }
+  void SetImportacao(bool v) { FImportacao = v; }
+  // Posts one row read from a file in import mode: a key that exists edits
+  // that row, a new key inserts one; texts as the files carry them (dates
+  // dd/mm/yyyy, decimals with a comma or a point). Answers "" when written,
+  // else the refusal.
+  QString ImportarRegistro(const QList<QPair<QString, QString>>& valores);
+
+  // Screen state, headless.
+  bool EdEnabledField(const Field& campo) const;
+  void EdEnabledField(Field& campo, bool v);
+  void EdRequiredField(Field& campo, bool v);
+  void EdVisibleField(Field& campo, bool v);
+  void EdReadOnlyFieldControl(Field& campo, bool v);
+  FieldScreen* EdFindFieldControl(const QString& campo);
+  bool GetFormInsercao() const { return nClientDataSet.state() == DataSetState::Insert; }
+  bool HouveAlteracoes() const { return nClientDataSet.active() && nClientDataSet.modified(); }
+  // "Lançado por <nome> em dd/mm/aaaa hh:mm", kept as the status text.
+  QString FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form = nullptr);
+  const QString& TextoStatus() const { return FTextoStatus; }
+
+  bool PodeAlterarChave = false;  // or the declaration's
+  bool PodeConfigurarVisual = false;
+  int PerfCadNaoTrazNadaManual = 0;
+  QString CadCons;  // or the declaration's
+  bool AutoInsert() const { return FAutoInsert && PerfCadNaoTrazNadaManual != 2; }
+  void SetAutoInsert(bool v) { FAutoInsert = v; }
+
+  // Applies the change log in transaction 1 and answers the failing rows.
+  int ApplyUpdates(int maxErrors = 0);
+
+  void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
+  const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
+  DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
+  TnDMClientDataSet* DmMaster = nullptr;
+
+  // Observers: told after each post and each delete.
+  Signal<TnDMClientDataSet&> Notify;
+
+protected:
+  // Dataset and provider handlers; overrides call the inherited first.
+  virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetNewRecord();
+  virtual void nClientDataSetAfterInsert() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetBeforeEdit() {}
+  virtual void nClientDataSetBeforePost();
+  virtual void nClientDataSetAfterPost() { Notify(*this); }
+  virtual void nClientDataSetBeforeCancel() {}
+  virtual void nClientDataSetAfterCancel() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetBeforeDelete() {}
+  virtual void nClientDataSetAfterDelete() { Notify(*this); }
+  virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
+  virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}
+  virtual void nDataSetProviderAfterUpdateRecord(const Delta& delta) {}
+  virtual void nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
+                                              ReconcileAction& acao) {}
+
+  // The fields exist from the first use on: opening, or this.
+  void garantirCampos();
+
+private:
+  void abrirCom(const QStringList& condicoes, const QVariantList& binds);
+  void carregar(Dataset& ds);
+  QStringList condicoesBase() const;
+  QString condicaoVazia() const;
+  void numerarAutoIncremento();
+  void checarCampos();
+  bool podeAlterarChave() const { return PodeAlterarChave || Definicao().podeAlterarChave; }
+
+  bool FConfigurado = false;
+  bool FImportacao = false;
+  bool FAutoInsert = true;
+  QList<ColumnDef> FColunas;
+  QString FSQLAberto;
+  QStringList FCondicoesAbertas;
+  QVariantList FBindsAbertos;
+  QString FTextoStatus;
+  QList<InfoDetalhe> FDetalhes;
+};
+
+}  // namespace platform

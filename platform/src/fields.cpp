@@ -1,0 +1,91 @@
+#include <platform/fields.h>
+
+#include <platform/decimal.h>
+#include <platform/error.h>
+
+namespace platform {
+
+QList<PickItem> ParsePickList(const QString& texto) {
+  QList<PickItem> itens;
+  for (const QString& parte : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const int igual = parte.indexOf(QLatin1Char('='));
+    if (igual < 0)
+      itens.push_back({parte, parte});
+    else
+      itens.push_back({parte.left(igual), parte.mid(igual + 1)});
+  }
+  return itens;
+}
+
+FieldDef ColumnDef::fieldDef() const {
+  FieldDef d;
+  d.name = name;
+  d.type = type;
+  d.size = size;
+  d.precision = precision;
+  d.scale = scale;
+  d.label = label;
+  d.required = required;
+  d.readOnly = readOnly;
+  d.visible = visible;
+  d.defaultValue = defaultValue;
+  d.inTable = inTable;
+  d.inInsert = inInsert;
+  d.autoIncrement = autoIncrement;
+  d.encrypted = encrypted;
+  return d;
+}
+
+FieldScreen::FieldScreen(ColumnDef coluna)
+    : FColuna(std::move(coluna)),
+      FItens(ParsePickList(FColuna.pickList)),
+      FEnabled(FColuna.enabled),
+      FRequired(FColuna.required),
+      FVisible(FColuna.visible),
+      FReadOnly(FColuna.readOnly),
+      FValidChars(FColuna.validChars),
+      FMaxLength(FColuna.maxLength) {}
+
+#define ZULI_SETTER(nome, membro, tipo) \
+  void FieldScreen::nome(tipo v) {      \
+    if (membro == v) return;            \
+    membro = v;                         \
+    changed();                          \
+  }
+ZULI_SETTER(setEnabled, FEnabled, bool)
+ZULI_SETTER(setRequired, FRequired, bool)
+ZULI_SETTER(setVisible, FVisible, bool)
+ZULI_SETTER(setReadOnly, FReadOnly, bool)
+ZULI_SETTER(setValidChars, FValidChars, const QString&)
+ZULI_SETTER(setMaxLength, FMaxLength, int)
+#undef ZULI_SETTER
+
+// A list's values are texts; a numeric field's 1 matches "1" and "01" alike.
+static bool mesmoValor(const QVariant& valor, const QString& item) {
+  const QString texto = valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>().toString()
+                                                                          : valor.toString();
+  if (texto == item) return true;
+  bool a = false, b = false;
+  const qlonglong x = texto.toLongLong(&a), y = item.trimmed().toLongLong(&b);
+  return a && b && x == y;
+}
+
+QString FieldScreen::legenda(const QVariant& valor) const {
+  for (const PickItem& i : FItens)
+    if (mesmoValor(valor, i.value)) return i.caption;
+  return valor.toString();
+}
+
+bool FieldScreen::valorNaLista(const QVariant& valor) const {
+  if (FItens.isEmpty() || valor.isNull()) return true;
+  for (const PickItem& i : FItens)
+    if (mesmoValor(valor, i.value)) return true;
+  return false;
+}
+
+FieldScreen& Tela(const Field& f) {
+  if (auto* t = f.extension<FieldScreen>()) return *t;
+  throw Error(QStringLiteral("O campo %1 não pertence a um cadastro.").arg(f.name()));
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include <platform/lookup.h>
+
+namespace platform {
+
+TnDMLookup::TnDMLookup(QObject* parent) : TnDMClientDataSet(parent) {
+  nClientDataSet.setLogChanges(false);  // a lookup only reads
+}
+
+void TnDMLookup::SetCampoData(const QString& coluna) {
+  FCampoData = coluna;
+  aplicarFiltroInativos();
+}
+
+void TnDMLookup::SetMostrarInativos(bool v) {
+  FMostrarInativos = v;
+  aplicarFiltroInativos();
+}
+
+void TnDMLookup::aplicarFiltroInativos() {
+  if (FCampoData.isEmpty() || FMostrarInativos) {
+    nClientDataSet.setOnFilterRecord({});
+    nClientDataSet.setFiltered(false);
+    return;
+  }
+  const QString coluna = FCampoData;
+  nClientDataSet.setOnFilterRecord([coluna](const Dataset& ds) { return ds.field(coluna).isNull(); });
+  nClientDataSet.setFiltered(true);
+}
+
+void TnDMLookup::Escolher() {
+  FEscolhido.clear();
+  if (!nClientDataSet.active() || nClientDataSet.isEmpty()) return;
+  QStringList colunas = ColunasResultado;
+  for (const QString& k : CamposChave())
+    if (!colunas.contains(k, Qt::CaseInsensitive)) colunas << k;
+  for (const QString& c : colunas) FEscolhido.insert(c.toUpper(), nClientDataSet.field(c).value());
+  FModalResult = 1;
+}
+
+QVariant TnDMLookup::ValorEscolhido(const QString& coluna) const { return FEscolhido.value(coluna.toUpper()); }
+
+QVariantList TnDMLookup::ChaveEscolhida() const {
+  QVariantList out;
+  for (const QString& k : CamposChave()) out << FEscolhido.value(k);
+  return out;
+}
+
+}  // namespace platform

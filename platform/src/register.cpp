@@ -1,0 +1,480 @@
+#include <platform/register.h>
+
+#include <platform/clock.h>
+#include <platform/crypto.h>
+#include <platform/db.h>
+#include <platform/dictionary.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include "dataset_store.h"
+
+#include <QRegularExpression>
+
+namespace platform {
+
+static const QString& coluna(const QString& nome) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+  if (!re.match(nome).hasMatch()) throw Error(QStringLiteral("Coluna desconhecida: %1.").arg(nome));
+  return nome;
+}
+
+static bool ehTexto(FieldType t) {
+  return t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo || t == FieldType::RichText;
+}
+
+static bool ehInteiro(FieldType t) {
+  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
+}
+
+static QString mensagemInvalido(const Field& f) {
+  return QStringLiteral("Valor inválido para o campo \"%1\".").arg(f.def().displayLabel());
+}
+
+TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent) {
+  auto& ev = nClientDataSet.events;
+  ev.AfterOpen.connect([this](Dataset&) { nClientDataSetAfterOpen(); });
+  ev.OnNewRecord.connect([this](Dataset&) { nClientDataSetNewRecord(); });
+  ev.AfterInsert.connect([this](Dataset&) { nClientDataSetAfterInsert(); });
+  ev.BeforeEdit.connect([this](Dataset&) { nClientDataSetBeforeEdit(); });
+  ev.BeforePost.connect([this](Dataset&) { nClientDataSetBeforePost(); });
+  ev.AfterPost.connect([this](Dataset&) { nClientDataSetAfterPost(); });
+  ev.BeforeCancel.connect([this](Dataset&) { nClientDataSetBeforeCancel(); });
+  ev.AfterCancel.connect([this](Dataset&) { nClientDataSetAfterCancel(); });
+  ev.BeforeDelete.connect([this](Dataset&) { nClientDataSetBeforeDelete(); });
+  ev.AfterDelete.connect([this](Dataset&) { nClientDataSetAfterDelete(); });
+  ev.AfterScroll.connect([this](Dataset&) { nClientDataSetAfterScroll(); });
+  nDataSetProvider.BeforeUpdateRecord = [this](const Delta& d, bool& applied) {
+    nDataSetProviderBeforeUpdateRecord(d, applied);
+  };
+  nDataSetProvider.AfterUpdateRecord = [this](const Delta& d) { nDataSetProviderAfterUpdateRecord(d); };
+  nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {
+    nDataSetProviderReconcileError(d, e, k, a);
+  };
+  nClientDataSet.setLoader([this](Dataset& ds) { carregar(ds); });
+}
+
+TnDMClientDataSet::~TnDMClientDataSet() = default;
+
+QString TnDMClientDataSet::PegarVerificaSelecao() const { return Definicao().verificaSelecao; }
+
+QString TnDMClientDataSet::ChavePrimaria() const { return Definicao().chave; }
+
+QStringList TnDMClientDataSet::CamposChave() const {
+  QStringList out;
+  for (const QString& c : ChavePrimaria().split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << c.trimmed().toUpper();
+  return out;
+}
+
+const QList<ColumnDef>& TnDMClientDataSet::Colunas() {
+  garantirCampos();
+  return FColunas;
+}
+
+void TnDMClientDataSet::garantirCampos() {
+  if (FConfigurado) return;
+  const RegisterDef& def = Definicao();
+  const QStringList chave = CamposChave();
+  QList<FieldDef> defs;
+  for (const ColumnDef& c : def.campos) {
+    FColunas << DataDictionary::current().resolver(c);
+    FieldDef f = FColunas.back().fieldDef();
+    f.inKey = chave.contains(f.name.toUpper());
+    defs << f;
+  }
+  nClientDataSet.setFieldDefs(defs);
+  for (int i = 0; i < FColunas.size(); ++i) {
+    Field& f = nClientDataSet.field(i);
+    f.setExtension(std::make_shared<FieldScreen>(FColunas[i]));
+    f.onChange.connect([this](Field& campo) { ConfigurarCampo(&campo); });
+  }
+  nDataSetProvider.tabela = def.tabela;
+  nDataSetProvider.chavePrimaria = ChavePrimaria();
+  if (CadCons.isEmpty()) CadCons = def.cadCons;
+  FConfigurado = true;
+  ConfigurarTabela(nullptr);
+}
+
+// ---- opening ----
+
+QStringList TnDMClientDataSet::condicoesBase() const {
+  QStringList c;
+  if (!Definicao().condicao.isEmpty()) c << QStringLiteral("(%1)").arg(Definicao().condicao);
+  return c;
+}
+
+// No office has the code -195: the statement keeps its shape and finds nothing.
+QString TnDMClientDataSet::condicaoVazia() const {
+  if (nClientDataSet.findField(QStringLiteral("CODIGOESCRIT"))) return QStringLiteral("T_T.CODIGOESCRIT = -195");
+  return QStringLiteral("1 = 0");
+}
+
+void TnDMClientDataSet::Abrir() {
+  garantirCampos();
+  QStringList conds = condicoesBase();
+  QVariantList binds;
+  if (PerfCadNaoTrazNadaManual == 1 || PerfCadNaoTrazNadaManual == 2) {
+    conds << condicaoVazia();
+  } else {
+    const QString sel = TnSelecao::GetInstance().conditionFor(PegarVerificaSelecao(), binds);
+    if (!sel.isEmpty()) conds << QStringLiteral("(%1)").arg(sel);
+  }
+  abrirCom(conds, binds);
+}
+
+void TnDMClientDataSet::AbrirCondicao(const QString& condicao, const QVariantList& binds) {
+  garantirCampos();
+  QStringList conds = condicoesBase();
+  if (!condicao.trimmed().isEmpty()) conds << QStringLiteral("(%1)").arg(condicao);
+  abrirCom(conds, binds);
+}
+
+void TnDMClientDataSet::AbrirPorValores(const QList<QPair<QString, QVariant>>& valores) {
+  garantirCampos();
+  QStringList partes;
+  QVariantList binds;
+  for (const auto& [nome, valor] : valores) {
+    const Field* f = nClientDataSet.findField(nome);
+    if (!f || !f->def().inTable) throw Error(QStringLiteral("Coluna desconhecida: %1.").arg(nome));
+    if (valor.isNull()) {
+      partes << QStringLiteral("T_T.%1 is null").arg(coluna(f->name()));
+    } else {
+      partes << QStringLiteral("T_T.%1 = ?").arg(coluna(f->name()));
+      binds << f->converter(valor);
+    }
+  }
+  AbrirCondicao(partes.join(QStringLiteral(" and ")), binds);
+}
+
+void TnDMClientDataSet::abrirCom(const QStringList& condicoes, const QVariantList& binds) {
+  const RegisterDef& def = Definicao();
+  QString selecao = def.selecao;
+  if (selecao.isEmpty()) {
+    QStringList cols;
+    for (const ColumnDef& c : FColunas)
+      if (c.inTable) cols << QStringLiteral("T_T.") + coluna(c.name);
+    selecao = cols.join(QStringLiteral(", "));
+  }
+  const QString origem = def.origem.isEmpty() ? coluna(def.tabela) + QStringLiteral(" T_T") : def.origem;
+  QString sql = QStringLiteral("select %1 from %2").arg(selecao, origem);
+  if (!condicoes.isEmpty()) sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
+  if (!def.ordem.isEmpty()) sql += QStringLiteral(" order by ") + def.ordem;
+  FSQLAberto = sql;
+  FCondicoesAbertas = condicoes;
+  FBindsAbertos = binds;
+  nClientDataSet.close();
+  nClientDataSet.open();
+}
+
+void TnDMClientDataSet::carregar(Dataset& ds) {
+  if (FSQLAberto.isEmpty()) return;  // opened before any statement: empty
+  QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(FSQLAberto, FBindsAbertos);
+  const QList<FieldDef> defs = ds.fieldDefs();
+  const bool cifrado = std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.encrypted; });
+  if (!cifrado) {
+    ds.load(defs, {});
+    ds.appendRows(q);
+    return;
+  }
+  Dataset lido;
+  lido.setFieldDefs(defs);
+  lido.createDataSet();
+  lido.appendRows(q);
+  QList<QVariantList> linhas;
+  for (lido.first(); !lido.eof(); lido.next()) {
+    QVariantList l;
+    for (int i = 0; i < lido.fieldCount(); ++i) {
+      QVariant v = lido.field(i).value();
+      if (defs[i].encrypted && !v.isNull()) v = FieldCipher::current().decipher(v.toString());
+      l << v;
+    }
+    linhas << l;
+  }
+  ds.load(defs, linhas);
+}
+
+bool TnDMClientDataSet::LocalizarChave(const QVariantList& valores) {
+  return nClientDataSet.Locate(CamposChave().join(QLatin1Char(';')), valores, 0);
+}
+
+void TnDMClientDataSet::Refresh() {
+  if (!nClientDataSet.active()) return;
+  const auto estado = nClientDataSet.state();
+  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
+  QVariantList chave;
+  const bool temAtual = !nClientDataSet.isEmpty();
+  if (temAtual)
+    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
+  abrirCom(FCondicoesAbertas, FBindsAbertos);
+  if (temAtual) LocalizarChave(chave);
+}
+
+// ---- post pipeline ----
+
+void TnDMClientDataSet::nClientDataSetNewRecord() {
+  if (Field* f = nClientDataSet.findField(QStringLiteral("ORIGEMDADO")); f && f->isNull())
+    f->setValue(FImportacao ? 3 : 2);
+  if (FImportacao) return;
+  if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOESCRIT"))) {
+    const int escrit = gCodigoEscrit();
+    if (escrit != 0) f->setValue(escrit);
+  }
+}
+
+void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
+  if (campo) return;
+  if (GetFormInsercao() || HouveAlteracoes()) {
+    if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")))
+      f->setValue(nDataSetProvider.conexao().codigoUsuario());
+    if (Field* f = nClientDataSet.findField(QStringLiteral("DATAHORALCTO"))) f->setValue(Clock::current().now());
+  }
+  if (Field* f = nClientDataSet.findField(QStringLiteral("ORIGEMDADO"))) {
+    if (FImportacao)
+      f->setValue(3);
+    else if (f->isNull())
+      f->setValue(2);
+  }
+}
+
+void TnDMClientDataSet::nClientDataSetBeforePost() {
+  ConfigurarAutoValor(nullptr);
+  numerarAutoIncremento();
+  checarCampos();
+  if (!FImportacao) ValidarDado();
+}
+
+// The next number under the row's other key columns, past the rows still
+// pending in this dataset.
+void TnDMClientDataSet::numerarAutoIncremento() {
+  if (nClientDataSet.state() != DataSetState::Insert) return;
+  const QStringList chave = CamposChave();
+  for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
+    Field& f = nClientDataSet.field(i);
+    if (!f.def().autoIncrement || !f.isNull()) continue;
+    if (DMAutoIncrementarCheck(f) || !ehInteiro(f.type())) continue;
+    QStringList partes;
+    QVariantList binds;
+    QList<Field*> outros;
+    for (const QString& c : chave) {
+      if (c.compare(f.name(), Qt::CaseInsensitive) == 0) continue;
+      Field& k = nClientDataSet.field(c);
+      outros << &k;
+      if (k.isNull()) {
+        partes << coluna(k.name()) + QStringLiteral(" is null");
+      } else {
+        partes << coluna(k.name()) + QStringLiteral(" = ?");
+        binds << k.value();
+      }
+    }
+    qint64 proximo = nDMSQLDataSet().PegarProximoCodigo(Definicao().tabela, coluna(f.name()),
+                                                        partes.join(QStringLiteral(" and ")), 0, 1, binds);
+    auto clone = nClientDataSet.cloneCursor();
+    for (clone->first(); !clone->eof(); clone->next()) {
+      bool mesmo = true;
+      for (Field* k : outros)
+        mesmo = mesmo && detail::valoresIguais(clone->field(k->index()).value(), k->value(), k->type());
+      const Field& n = clone->field(f.index());
+      if (mesmo && !n.isNull() && n.asInteger() >= proximo) proximo = n.asInteger() + 1;
+    }
+    f.setValue(proximo);
+  }
+}
+
+static int compararLimite(const Field& f, const QVariant& v, const QVariant& limite) {
+  if (f.type() == FieldType::Decimal || ehInteiro(f.type()))
+    return Decimal::fromVariant(v) < Decimal::fromVariant(limite) ? -1
+           : (Decimal::fromVariant(limite) < Decimal::fromVariant(v) ? 1 : 0);
+  return detail::compararValores(v, f.converter(limite), f.type(), false);
+}
+
+void TnDMClientDataSet::checarCampos() {
+  for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
+    Field& f = nClientDataSet.field(i);
+    const FieldScreen* t = f.extension<FieldScreen>();
+    if (!t) continue;
+    const QString rotulo = f.def().displayLabel();
+    const QVariant v = f.value();
+    const bool vazio = v.isNull() || (ehTexto(f.type()) && v.toString().isEmpty());
+    if (vazio) {
+      if (t->required()) throw EnField(f.name(), QStringLiteral("O campo \"%1\" é obrigatório.").arg(rotulo));
+      continue;
+    }
+    const ColumnDef& c = t->coluna();
+    if ((c.rangeMin.isValid() && compararLimite(f, v, c.rangeMin) < 0) ||
+        (c.rangeMax.isValid() && compararLimite(f, v, c.rangeMax) > 0))
+      throw EnField(f.name(), c.rangeMessage.isEmpty() ? mensagemInvalido(f) : c.rangeMessage);
+    if (ehTexto(f.type()) && t->maxLength() > 0 && v.toString().size() > t->maxLength())
+      throw EnField(f.name(),
+                    QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));
+    if (!t->valorNaLista(v)) throw EnField(f.name(), mensagemInvalido(f));
+  }
+  UpdateKind kind;
+  const bool novo = nClientDataSet.updateStatus(kind) && kind == UpdateKind::Insert;  // not in the table yet
+  if (nClientDataSet.state() != DataSetState::Edit || novo || podeAlterarChave()) return;
+  for (const QString& c : CamposChave()) {
+    const Field& k = nClientDataSet.field(c);
+    if (!detail::valoresIguais(k.value(), k.oldValue(), k.type()))
+      throw EnField(k.name(), QStringLiteral("A chave do registro não pode ser alterada."));
+  }
+}
+
+// ---- apply ----
+
+int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
+  garantirCampos();
+  if (nClientDataSet.state() == DataSetState::Edit || nClientDataSet.state() == DataSetState::Insert)
+    nClientDataSet.post();
+  const bool havia = nClientDataSet.changeCount() > 0;
+  const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
+  const bool gravou = havia && (maxErrors < 0 || erros <= maxErrors);
+  if (gravou && !CadCons.isEmpty() && CadCons.compare(className(), Qt::CaseInsensitive) != 0 && FindClassInfo(CadCons))
+    AtualizarDM(CadCons);
+  return erros;
+}
+
+// ---- import ----
+
+static QVariant textoParaValor(const Field& f, const QString& texto) {
+  if (texto.isEmpty()) return QVariant();
+  switch (f.type()) {
+    case FieldType::Date: {
+      QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+      if (!d.isValid()) d = QDate::fromString(texto, Qt::ISODate);
+      if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
+      return d;
+    }
+    case FieldType::DateTime: {
+      for (const char* formato : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
+        const QDateTime m = QDateTime::fromString(texto, QString::fromLatin1(formato));
+        if (m.isValid()) return m;
+      }
+      const QDateTime m = QDateTime::fromString(texto, Qt::ISODate);
+      if (!m.isValid()) throw EnField(f.name(), mensagemInvalido(f));
+      return m;
+    }
+    case FieldType::Decimal: {
+      const auto d = Decimal::tryParseBr(texto.trimmed());
+      if (!d) throw EnField(f.name(), mensagemInvalido(f));
+      return d->toVariant();
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+      bool ok = false;
+      const qlonglong n = texto.trimmed().toLongLong(&ok);
+      if (!ok) throw EnField(f.name(), mensagemInvalido(f));
+      return n;
+    }
+    default:
+      return texto;
+  }
+}
+
+QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>& valores) {
+  garantirCampos();
+  const bool antes = FImportacao;
+  FImportacao = true;
+  struct Restaurar {
+    bool& flag;
+    bool valor;
+    ~Restaurar() { flag = valor; }
+  } restaurar{FImportacao, antes};
+  try {
+    QList<QPair<Field*, QVariant>> lidos;
+    for (const auto& [nome, texto] : valores) {
+      Field* f = nClientDataSet.findField(nome.trimmed());
+      if (!f) return QStringLiteral("Coluna desconhecida: %1.").arg(nome);
+      if (Tela(*f).coluna().notImported) continue;
+      lidos.push_back({f, textoParaValor(*f, texto)});
+    }
+    QList<QPair<QString, QVariant>> chave;
+    bool chaveCompleta = true;
+    for (const QString& c : CamposChave()) {
+      auto it = std::find_if(lidos.begin(), lidos.end(),
+                             [&](const auto& p) { return p.first->name().compare(c, Qt::CaseInsensitive) == 0; });
+      if (it == lidos.end() || it->second.isNull()) {
+        chaveCompleta = false;
+        break;
+      }
+      chave << qMakePair(c, it->second);
+    }
+    if (chaveCompleta)
+      AbrirPorValores(chave);
+    else
+      AbrirCondicao(condicaoVazia());
+    if (nClientDataSet.isEmpty())
+      nClientDataSet.append();
+    else
+      nClientDataSet.edit();
+    for (const auto& [f, v] : lidos) f->setValue(v);
+    nClientDataSet.post();
+  } catch (const EAbort&) {
+    nClientDataSet.cancel();
+    nClientDataSet.cancelUpdates();
+    return QStringLiteral("Registro recusado.");
+  } catch (const Error& e) {
+    if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
+    return e.mensagem();
+  }
+  if (ApplyUpdates(0) > 0) {
+    const std::vector<Delta> d = nClientDataSet.delta();
+    const QString erro = d.empty() ? QStringLiteral("Registro recusado.") : d.front().error();
+    nClientDataSet.cancelUpdates();
+    return erro;
+  }
+  return {};
+}
+
+// ---- screen state ----
+
+bool TnDMClientDataSet::EdEnabledField(const Field& campo) const { return Tela(campo).enabled(); }
+void TnDMClientDataSet::EdEnabledField(Field& campo, bool v) { Tela(campo).setEnabled(v); }
+void TnDMClientDataSet::EdRequiredField(Field& campo, bool v) { Tela(campo).setRequired(v); }
+void TnDMClientDataSet::EdVisibleField(Field& campo, bool v) { Tela(campo).setVisible(v); }
+void TnDMClientDataSet::EdReadOnlyFieldControl(Field& campo, bool v) { Tela(campo).setReadOnly(v); }
+
+FieldScreen* TnDMClientDataSet::EdFindFieldControl(const QString& campo) {
+  garantirCampos();
+  const Field* f = nClientDataSet.findField(campo);
+  return f ? f->extension<FieldScreen>() : nullptr;
+}
+
+// The name of the row's user: the session's own, else the users table.
+static QString nomeDoUsuario(const QVariant& codigo) {
+  if (codigo.isNull()) return {};
+  const Session& s = Session::current();
+  if (s.logado() && s.codigoUsuario() == codigo.toInt()) return s.nomeUsuario();
+  try {
+    if (!TabelaExiste(nDMConexao(), QStringLiteral("USUARIO"))) return codigo.toString();
+    const QVariant nome = nDMSQLDataSet().PegarValorCampo(QStringLiteral("USUARIO"), QStringLiteral("NOMEUSUARIO"),
+                                                          QStringLiteral("CODIGOUSUARIO = ?"), {codigo});
+    if (!nome.isNull()) return nome.toString().trimmed();
+  } catch (const Error&) {
+  }
+  return codigo.toString();
+}
+
+QString TnDMClientDataSet::FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form) {
+  FTextoStatus.clear();
+  if (!usuario.isNull() || !momento.isNull())
+    FTextoStatus = QStringLiteral("Lançado por %1 em %2")
+                       .arg(nomeDoUsuario(usuario.value()),
+                            momento.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+  return FTextoStatus;
+}
+
+// ---- details ----
+
+void TnDMClientDataSet::AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption) {
+  FDetalhes.push_back({classe, chaves, caption});
+}
+
+DataModule* TnDMClientDataSet::CriarDetalhe(int indice, QObject* form) {
+  const InfoDetalhe& d = FDetalhes.at(indice);
+  DataModule* dm = platform::CriarDetalhe(d.classe, d.chaves, form, instanceName());
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->DmMaster = this;
+  return dm;
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// --run: one registered process driven from the command line.
+#include <platform/dialogs.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+#include <platform/runner.h>
+#include <platform/session.h>
+
+#include <QDate>
+#include <QTextStream>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+QDate lerData(const QString& texto) {
+  const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) throw EUsoInvalido(QStringLiteral("Data inválida: %1 (use dd/mm/aaaa).").arg(texto));
+  return d;
+}
+
+void garantir(SelectionParams& p, const QString& nome, QMetaType tipo) {
+  if (!p.has(nome)) p.add(nome, tipo);
+}
+
+}  // namespace
+
+// --office and --period go through the module's selection as a confirmed
+// dialog would: its checks, its copies to the other pairs, its running values.
+void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
+  if (o.office.isEmpty() && o.period.isEmpty()) return;
+  TnDMSelecao& sel = TnSelecao::GetInstance();
+  QStringList nomes;
+  if (!o.office.isEmpty()) {
+    bool ok = false;
+    const int escritorio = o.office.toInt(&ok);
+    if (!ok || escritorio <= 0) throw EUsoInvalido(QStringLiteral("Escritório inválido: %1.").arg(o.office));
+    garantir(sel.nSelecao, QStringLiteral("CodigoEscrit"), QMetaType(QMetaType::Int));
+    sel.nSelecao.setValue(QStringLiteral("CodigoEscrit"), escritorio);
+    nomes << QStringLiteral("CodigoEscrit");
+  }
+  if (!o.period.isEmpty()) {
+    const QStringList partes = o.period.split(QLatin1Char('-'));
+    if (partes.size() != 2)
+      throw EUsoInvalido(QStringLiteral("Período inválido: %1 (use dd/mm/aaaa-dd/mm/aaaa).").arg(o.period));
+    const QString de = QStringLiteral("DataMovFin_MAIORIGUAL"), ate = QStringLiteral("DataMovFin_MENORIGUAL");
+    garantir(sel.nSelecao, de, QMetaType(QMetaType::QDate));
+    garantir(sel.nSelecao, ate, QMetaType(QMetaType::QDate));
+    const QDate inicio = lerData(partes.at(0)), fim = lerData(partes.at(1));
+    if (inicio > fim) throw EUsoInvalido(QStringLiteral("Período inválido: a data inicial é posterior à final."));
+    sel.nSelecao.setValue(de, inicio);
+    sel.nSelecao.setValue(ate, fim);
+    nomes << de << ate;
+  }
+  bool podeFechar = true;
+  sel.FormCloseQuery(nullptr, podeFechar);
+  if (!podeFechar) throw EUsoInvalido(QStringLiteral("Seleção recusada."));
+  sel.Atualizar(nullptr, nomes.join(QLatin1Char(';')));
+  sel.DepoisConfirmacao(nullptr);
+}
+
+static int executarProcesso(const ProgramOptions& o) {
+  QTextStream out(stdout), err(stderr);
+  const ClassInfo* info = FindClassInfo(o.className);
+  if (!info) throw EUsoInvalido(QStringLiteral("Classe %1 não registrada.").arg(o.className));
+  auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);
+  if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
+
+  AplicarSelecaoDaLinhaDeComando(o);
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
+
+  for (const QString& par : o.assignments) {
+    const int igual = par.indexOf(QLatin1Char('='));
+    const QString alias = par.left(igual), valor = par.mid(igual + 1);
+    if (!processo->npqPowerParam.ParamUnCheck(alias))
+      throw EUsoInvalido(QStringLiteral("Parâmetro %1 não existe em %2.").arg(alias, info->name));
+    try {
+      processo->Param(alias).SetAsString(valor);
+    } catch (const EnParam& e) {
+      err << alias << ": " << e.mensagem() << '\n';
+      return 1;
+    }
+  }
+
+  // Progress as plain lines on standard error.
+  processo->GetProgresso().addListener([&err](const TnFraProgresso& p, TnFraProgresso::Evento ev) {
+    if (ev == TnFraProgresso::Evento::Avancou || ev == TnFraProgresso::Evento::Texto) {
+      err << p.linhaTotal() << '\n';
+      err.flush();
+    }
+  });
+
+  const RunResult r = ProcessRunner().run(*processo);
+  const QString lista = processo->GetMsgLista().toText();
+  const QString arvore = processo->GetMsgTreeLista()->toText();
+  if (!lista.isEmpty()) out << lista << (lista.endsWith('\n') ? "" : "\n");
+  if (!arvore.isEmpty()) out << arvore << (arvore.endsWith('\n') ? "" : "\n");
+  if (r.status == RunResult::Status::Recusado)
+    err << (r.item.isEmpty() ? QString() : r.item + QStringLiteral(": ")) << r.mensagem << '\n';
+  return r.semErros ? 0 : 1;
+}
+
+static const bool registrado = [] {
+  ProjectRunner::registerCommand(ProgramOptions::Comando::Run, executarProcesso);
+  return true;
+}();
+
+}  // namespace platform

@@ -1,0 +1,463 @@
+#include "test_database.h"
+#include "testclock.h"
+
+#include <platform/crypto.h>
+#include <platform/dictionary.h>
+#include <platform/lookup.h>
+#include <platform/register.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A register over a scratch table, with hooks the tests steer.
+class TTstDMCadastro : public TnDMClientDataSet {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "TSTCAD",
+        .chave = "CODIGOESCRIT;CODIGO",
+        .campos = {
+            {.name = "CODIGOESCRIT", .type = FieldType::Integer, .required = true},
+            {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true, .autoIncrement = true},
+            {.name = "NOME", .type = FieldType::String, .size = 60, .label = "Nome", .required = true, .maxLength = 30},
+            {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
+             .dictionary = "DICVALOR", .rangeMin = 0, .rangeMessage = "Valor não pode ser negativo!"},
+            {.name = "TIPO", .type = FieldType::SmallInt, .label = "Tipo", .pickList = "Somar=1;Ignorar=0"},
+            {.name = "OBS", .type = FieldType::String, .size = 200, .label = "Observação"},
+            {.name = "DATAVCTO", .type = FieldType::Date, .dictionary = "DICDATA"},
+            {.name = "SENHA", .type = FieldType::String, .size = 200, .encrypted = true},
+            {.name = "CODIGOUSUARIO", .type = FieldType::SmallInt, .notImported = true},
+            {.name = "DATAHORALCTO", .type = FieldType::DateTime, .notImported = true},
+            {.name = "ORIGEMDADO", .type = FieldType::SmallInt},
+        },
+        .ordem = "T_T.CODIGOESCRIT, T_T.CODIGO",
+    };
+    return def;
+  }
+  QString PegarVerificaSelecao() const override { return FSelecao; }
+  void ValidarDado() override {
+    TnDMClientDataSet::ValidarDado();
+    if (nClientDataSet.field("OBS").asString() == "recusar")
+      throw EnField("OBS", "Observação recusada.");
+  }
+
+  QString FSelecao;
+  QStringList FLog;
+  std::function<void(const Delta&, bool&)> FAntes;
+
+protected:
+  void nDataSetProviderBeforeUpdateRecord(const Delta& d, bool& applied) override {
+    FLog << "antes:" + d.PegarValorDelta("CODIGO").toString();
+    if (FAntes) FAntes(d, applied);
+  }
+  void nDataSetProviderAfterUpdateRecord(const Delta& d) override {
+    const bool gravada = nDMSQLDataSet().PegarTemRegistro("TSTCAD", "CODIGO", "CODIGO = ?", {d.PegarValorDelta("CODIGO")});
+    FLog << QString("depois:%1:%2").arg(d.PegarValorDelta("CODIGO").toString(), gravada ? "gravada" : "ausente");
+  }
+  void nDataSetProviderReconcileError(const Delta& d, const QString& erro, UpdateKind, ReconcileAction&) override {
+    FLog << "erro:" + d.PegarValorDelta("CODIGO").toString();
+  }
+};
+
+static ClassRegistrar registro({.name = "TTstDMCadastro", .kind = "DM", .create = fabrica<TTstDMCadastro>});
+
+class Cadastro : public test::BancoTeste {
+protected:
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    if (!TabelaExiste(*FConexao, "TSTCAD"))
+      FConexao->ExecuteDirect(
+          "create table TSTCAD (CODIGOESCRIT integer not null, CODIGO integer not null, NOME varchar(60) not null"
+          " check (NOME <> 'FALHA'), VALOR numeric(18,2), TIPO smallint, OBS varchar(200), DATAVCTO date,"
+          " SENHA varchar(200), CODIGOUSUARIO smallint, DATAHORALCTO timestamp, ORIGEMDADO smallint,"
+          " primary key (CODIGOESCRIT, CODIGO))");
+    FConexao->ExecuteDirect("delete from TSTCAD");
+    nDMDBXDataModel().remove("gCodigoEscrit");
+    TnSelecao::GetParams().clear();
+  }
+  void inserir(int escrit, int codigo, const QString& nome, const QString& obs = {}) {
+    FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, OBS) values (?, ?, ?, ?)",
+                            {escrit, codigo, nome, obs.isEmpty() ? QVariant() : QVariant(obs)});
+  }
+  void novo(TTstDMCadastro& c, int escrit, int codigo, const QString& nome) {
+    c.nClientDataSet.append();
+    c.nClientDataSet["CODIGOESCRIT"].setValue(escrit);
+    c.nClientDataSet["CODIGO"].setValue(codigo);
+    c.nClientDataSet["NOME"].setValue(nome);
+    c.nClientDataSet.post();
+  }
+  qint64 linhas() { return nDMSQLDataSet().PegarQtdRegistro("TSTCAD", "*", ""); }
+  QVariant valor(const QString& coluna, int codigo) {
+    return nDMSQLDataSet().PegarValorCampo("TSTCAD", coluna, "CODIGO = ?", {codigo});
+  }
+
+  TTstDMCadastro FCad;
+};
+
+TEST_F(Cadastro, BuiltInChecksRefuseWithTheFieldAndMessage) {
+  inserir(1, 1, "Existente");
+  struct Caso {
+    const char* nome;
+    std::function<void(Dataset&)> preparar;
+    const char* campo;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"obrigatório", [](Dataset& ds) { ds["NOME"].clear(); }, "NOME", "O campo \"Nome\" é obrigatório."},
+      {"texto vazio é nulo", [](Dataset& ds) { ds["NOME"].setValue(""); }, "NOME", "O campo \"Nome\" é obrigatório."},
+      {"mensagem própria", [](Dataset& ds) { ds["VALOR"].setValue(Decimal(-1).toVariant()); }, "VALOR",
+       "Valor não pode ser negativo!"},
+      {"faixa do dicionário", [](Dataset& ds) { ds["CODIGOESCRIT"].setValue(0); }, "CODIGOESCRIT",
+       "Código do escritório inválido!"},
+      {"lista", [](Dataset& ds) { ds["TIPO"].setValue(5); }, "TIPO", "Valor inválido para o campo \"Tipo\"."},
+      {"tamanho", [](Dataset& ds) { ds["NOME"].setValue(QString(31, 'x')); }, "NOME",
+       "O campo \"Nome\" aceita no máximo 30 caracteres."},
+      {"chave", [](Dataset& ds) { ds["CODIGO"].setValue(9); }, "CODIGO", "A chave do registro não pode ser alterada."},
+      {"ValidarDado", [](Dataset& ds) { ds["OBS"].setValue("recusar"); }, "OBS", "Observação recusada."},
+  };
+  FCad.Abrir();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FCad.nClientDataSet.edit();
+    c.preparar(FCad.nClientDataSet);
+    const QVariant digitado = FCad.nClientDataSet[c.campo].value();
+    try {
+      FCad.nClientDataSet.post();
+      ADD_FAILURE() << "posted";
+    } catch (const EnField& e) {
+      EXPECT_EQ(e.campo(), c.campo);
+      EXPECT_EQ(e.mensagem(), c.mensagem);
+    }
+    EXPECT_EQ(FCad.nClientDataSet.state(), DataSetState::Edit);
+    EXPECT_EQ(FCad.nClientDataSet[c.campo].value(), digitado);
+    FCad.nClientDataSet.cancel();
+  }
+  EXPECT_EQ(FCad.nClientDataSet.changeCount(), 0);
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["TIPO"].setValue(0);  // in the list
+  FCad.nClientDataSet.post();
+}
+
+TEST_F(Cadastro, ApplyWithUnlimitedErrorsWritesTheOthersAndReconcilesOnce) {
+  FCad.Abrir();
+  novo(FCad, 1, 1, "Um");
+  novo(FCad, 1, 2, "FALHA");
+  novo(FCad, 1, 3, "Três");
+  EXPECT_EQ(FCad.ApplyUpdates(-1), 1);
+  EXPECT_EQ(FCad.FLog.filter("erro:"), QStringList{"erro:2"});
+  EXPECT_EQ(linhas(), 2);
+  EXPECT_EQ(FCad.nClientDataSet.changeCount(), 1);  // the failing row stays pending
+  EXPECT_FALSE(FCad.nClientDataSet.delta().front().error().isEmpty());
+  EXPECT_FALSE(FConexao->InTransaction());
+}
+
+TEST_F(Cadastro, ApplyWithNoErrorsAllowedWritesNothing) {
+  FCad.Abrir();
+  novo(FCad, 1, 1, "Um");
+  novo(FCad, 1, 2, "FALHA");
+  EXPECT_EQ(FCad.ApplyUpdates(0), 1);
+  EXPECT_EQ(linhas(), 0);
+  EXPECT_EQ(FCad.nClientDataSet.changeCount(), 2);
+
+  // inside an open transaction only the apply's savepoint goes back
+  FConexao->StartTransaction();
+  inserir(9, 9, "Antes");
+  EXPECT_EQ(FCad.ApplyUpdates(0), 1);
+  EXPECT_EQ(linhas(), 1);
+  FConexao->Commit();
+}
+
+TEST_F(Cadastro, ApplyCallsTheHooksPerRowInLogOrder) {
+  FCad.Abrir();
+  novo(FCad, 1, 3, "Três");
+  novo(FCad, 1, 1, "Um");
+  novo(FCad, 1, 2, "Dois");
+  FCad.FAntes = [](const Delta& d, bool& applied) {
+    if (d.PegarValorDelta("CODIGO").toInt() != 1) return;
+    nDMSQLDataSet().executar("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME) values (1, 1, ?)", {"Pelo gancho"});
+    applied = true;
+  };
+  EXPECT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(FCad.FLog, (QStringList{"antes:3", "depois:3:gravada", "antes:1", "depois:1:gravada", "antes:2",
+                                    "depois:2:gravada"}));
+  EXPECT_EQ(valor("NOME", 1).toString(), "Pelo gancho");
+  EXPECT_EQ(FCad.nClientDataSet.changeCount(), 0);
+}
+
+TEST_F(Cadastro, UpdateSetsOnlyTheChangedColumnsAndDeleteGoesByTheOldKey) {
+  inserir(1, 1, "Antigo", "original");
+  inserir(1, 2, "Outro");
+  FCad.Abrir();
+  FConexao->ExecuteDirect("update TSTCAD set OBS = 'de outro usuário' where CODIGO = 1");
+  ASSERT_TRUE(FCad.LocalizarChave({1, 1}));
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["NOME"].setValue("Novo");
+  FCad.nClientDataSet.post();
+  ASSERT_TRUE(FCad.LocalizarChave({1, 2}));
+  FCad.nClientDataSet.remove();
+  EXPECT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(valor("NOME", 1).toString(), "Novo");
+  EXPECT_EQ(valor("OBS", 1).toString(), "de outro usuário");
+  EXPECT_EQ(linhas(), 1);
+
+  // a row gone from the table is an error, not a silent success
+  FConexao->ExecuteDirect("delete from TSTCAD");
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["NOME"].setValue("Sumiu");
+  EXPECT_EQ(FCad.ApplyUpdates(0), 1);
+}
+
+TEST_F(Cadastro, AutoIncrementNumbersUnderTheOtherKeyColumns) {
+  inserir(1, 1, "a");
+  inserir(1, 2, "b");
+  inserir(2, 5, "c");
+  FCad.Abrir();
+  auto numerar = [&](int escrit) {
+    FCad.nClientDataSet.append();
+    FCad.nClientDataSet["CODIGOESCRIT"].setValue(escrit);
+    FCad.nClientDataSet["NOME"].setValue("n");
+    FCad.nClientDataSet.post();
+    return FCad.nClientDataSet["CODIGO"].asInteger();
+  };
+  EXPECT_EQ(numerar(1), 3);
+  EXPECT_EQ(numerar(1), 4);  // past the pending row
+  EXPECT_EQ(numerar(2), 6);
+  EXPECT_EQ(numerar(3), 1);
+  EXPECT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(linhas(), 7);
+}
+
+TEST_F(Cadastro, NewRowsTakeTheOfficeStampsAndOrigin) {
+  TestClock relogio(QDateTime(QDate(2024, 3, 5), QTime(14, 20)));
+  ClockGuard guarda(relogio);
+  FConexao->setCodigoUsuario(5);
+  nDMDBXDataModel().set("gCodigoEscrit", "7");
+  FCad.Abrir();
+  FCad.nClientDataSet.append();
+  EXPECT_EQ(FCad.nClientDataSet["CODIGOESCRIT"].asInteger(), 7);
+  FCad.nClientDataSet["NOME"].setValue("Digitado");
+  FCad.nClientDataSet.post();
+  EXPECT_EQ(FCad.nClientDataSet["CODIGOUSUARIO"].asInteger(), 5);
+  EXPECT_EQ(FCad.nClientDataSet["DATAHORALCTO"].asDateTime(), relogio.now());
+  EXPECT_EQ(FCad.nClientDataSet["ORIGEMDADO"].asInteger(), 2);
+  EXPECT_EQ(FCad.FormatarNomeDataCadastro(FCad.nClientDataSet["CODIGOUSUARIO"], FCad.nClientDataSet["DATAHORALCTO"]),
+            "Lançado por 5 em 05/03/2024 14:20");
+  FCad.ApplyUpdates(0);
+
+  // an edit with no change keeps the stamp; one with a change renews it
+  FConexao->setCodigoUsuario(6);
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet.post();
+  EXPECT_EQ(FCad.nClientDataSet["CODIGOUSUARIO"].asInteger(), 5);
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["OBS"].setValue("mudou");
+  FCad.nClientDataSet.post();
+  EXPECT_EQ(FCad.nClientDataSet["CODIGOUSUARIO"].asInteger(), 6);
+  FCad.nClientDataSet.cancelUpdates();
+
+  FCad.SetImportacao(true);
+  FCad.nClientDataSet.append();
+  EXPECT_TRUE(FCad.nClientDataSet["CODIGOESCRIT"].isNull());
+  EXPECT_EQ(FCad.nClientDataSet["ORIGEMDADO"].asInteger(), 3);
+  FCad.nClientDataSet.cancel();
+  FConexao->setCodigoUsuario(0);
+}
+
+TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
+  inserir(1, 1, "Antigo", "manter");
+  using Linha = QList<QPair<QString, QString>>;
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "Editado"},
+                                        {"VALOR", "1.234,56"}, {"DATAVCTO", "31/01/2024"}}),
+            "");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"},
+                                        {"OBS", "recusar"}}),
+            "");  // ValidarDado does not run when importing
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "3"}, {"NOME", "FALHA"}}).isEmpty(), false);
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}}), "O campo \"Nome\" é obrigatório.");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}, {"NOME", "x"}, {"DATAVCTO", "32/01"}}),
+            "Valor inválido para o campo \"Data\".");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"NAOEXISTE", "1"}}), "Coluna desconhecida: NAOEXISTE.");
+  EXPECT_EQ(linhas(), 2);
+  EXPECT_EQ(valor("NOME", 1).toString(), "Editado");
+  EXPECT_EQ(valor("OBS", 1).toString(), "manter");
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 1)), Decimal::fromScaled(123456, 2));
+  EXPECT_EQ(valor("ORIGEMDADO", 1).toInt(), 3);
+  EXPECT_EQ(valor("NOME", 2).toString(), "Numerado");
+  EXPECT_FALSE(FCad.Importacao());
+}
+
+TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 1, 'a', '2024-01-10')");
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'b', '2024-02-10')");
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (2, 3, 'c', '2024-02-10')");
+  SelectionParams& sel = TnSelecao::GetParams();
+  sel.add("CodigoEscrit", QMetaType::fromType<int>(), 1);
+  sel.add("DataVcto_MAIORIGUAL", QMetaType::fromType<QDate>(), QDate(2024, 2, 1));
+  FCad.FSelecao = "CodigoEscrit;DataVcto_MAIORIGUAL";
+  FCad.Abrir();
+  EXPECT_EQ(FCad.nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(FCad.nClientDataSet["CODIGO"].asInteger(), 2);
+  EXPECT_FALSE(FCad.SQLAberto().contains("2024"));
+
+  FCad.PerfCadNaoTrazNadaManual = 1;
+  FCad.Abrir();
+  EXPECT_TRUE(FCad.nClientDataSet.isEmpty());
+  EXPECT_TRUE(FCad.SQLAberto().contains("T_T.CODIGOESCRIT = -195"));
+  EXPECT_TRUE(FCad.AutoInsert());
+  FCad.PerfCadNaoTrazNadaManual = 2;
+  EXPECT_FALSE(FCad.AutoInsert());
+  FCad.AbrirPorValores({{"CODIGOESCRIT", 2}});
+  EXPECT_EQ(FCad.nClientDataSet.recordCount(), 1);
+  EXPECT_THROW(FCad.AbrirPorValores({{"CODIGO; drop table TSTCAD", 1}}), Error);
+}
+
+TEST_F(Cadastro, RefreshByNameKeepsThePositionAndSkipsAnEditedInstance) {
+  inserir(1, 1, "a");
+  inserir(1, 2, "b");
+  auto& held = CriarDMAs<TTstDMCadastro>("TTstDMCadastro");
+  held.Abrir();
+  ASSERT_TRUE(held.LocalizarChave({1, 2}));
+  inserir(1, 0, "novo antes");
+  FConexao->ExecuteDirect("update TSTCAD set NOME = 'b2' where CODIGO = 2");
+  AtualizarDM("TTstDMCadastro");
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 3);
+  EXPECT_EQ(held.nClientDataSet["NOME"].asString(), "b2");
+
+  held.nClientDataSet.edit();
+  held.nClientDataSet["NOME"].setValue("em edição");
+  inserir(1, 3, "c");
+  AtualizarDM("TTstDMCadastro");
+  EXPECT_EQ(held.nClientDataSet.state(), DataSetState::Edit);
+  EXPECT_EQ(held.nClientDataSet["NOME"].asString(), "em edição");
+  held.nClientDataSet.cancel();
+  DestruirDM("TTstDMCadastro");
+}
+
+TEST_F(Cadastro, ValuesWithQuotesAndKeywordsGoBackAsTyped) {
+  const QString nome = "O'Brien; drop";
+  const QString obs = "x' or '1'='1; delete from TSTCAD; --";
+  FCad.Abrir();
+  novo(FCad, 1, 1, nome);
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["OBS"].setValue(obs);
+  FCad.nClientDataSet["SENHA"].setValue("segredo");
+  FCad.nClientDataSet.post();
+  ASSERT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_TRUE(valor("SENHA", 1).toString().startsWith(FieldCipher::Marca));  // never in clear in the table
+  FCad.AbrirPorValores({{"NOME", nome}, {"OBS", obs}});
+  ASSERT_EQ(FCad.nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(FCad.nClientDataSet["NOME"].asString(), nome);
+  EXPECT_EQ(FCad.nClientDataSet["SENHA"].asString(), "segredo");
+}
+
+TEST(Dicionario, ColumnOwnDefinitionWinsOverTheEntry) {
+  DataDictionary& d = DataDictionary::current();
+  d.add({.name = "TSTCOR", .label = "Cor", .hint = "Cor do item", .pickList = "Azul=1;Verde=2",
+         .displayFormat = "0"});
+  const ColumnDef c = d.resolver({.name = "COR", .label = "Cor própria", .dictionary = "tstcor"});
+  EXPECT_EQ(c.label, "Cor própria");
+  EXPECT_EQ(c.hint, "Cor do item");
+  EXPECT_EQ(c.pickList, "Azul=1;Verde=2");
+  FieldScreen tela(c);
+  EXPECT_EQ(tela.legenda(2), "Verde");
+  EXPECT_FALSE(tela.valorNaLista(3));
+  EXPECT_EQ(d.SubstituirDic("#TSTCOR# de #DESCONHECIDO#", "[", "]"), "[Cor] de #DESCONHECIDO#");
+  EXPECT_EQ(d.resolver({.name = "DATAX", .dictionary = "DICDATA"}).displayFormat, "dd/MM/yyyy");
+}
+
+class TTstDCCadastro : public TnDMLookup {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "TSTCAD",
+        .chave = "CODIGOESCRIT;CODIGO",
+        .campos = {{.name = "CODIGOESCRIT", .type = FieldType::Integer},
+                   {.name = "CODIGO", .type = FieldType::Integer},
+                   {.name = "NOME", .type = FieldType::String, .size = 60},
+                   {.name = "DATAVCTO", .type = FieldType::Date}},
+        .ordem = "T_T.CODIGO",
+    };
+    return def;
+  }
+};
+
+TEST_F(Cadastro, LookupHidesInactiveRowsAndGivesTheChosenRow) {
+  inserir(1, 1, "ativo");
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'inativo', '2024-01-01')");
+  TTstDCCadastro dc;
+  EXPECT_EQ(dc.PegarTipoObjeto(), 2);
+  dc.ColunasResultado = {"NOME"};
+  dc.SetCampoData("DATAVCTO");
+  dc.Abrir();
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 1);
+  dc.SetMostrarInativos(true);
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 2);
+  dc.nClientDataSet.last();
+  dc.Escolher();
+  EXPECT_EQ(dc.ModalResult(), 1);
+  EXPECT_EQ(dc.ValorEscolhido("nome").toString(), "inativo");
+  EXPECT_EQ(dc.ChaveEscolhida(), (QVariantList{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+static ClassRegistrar registroDC({.name = "TTstDCCadastro", .kind = "DC", .create = fabrica<TTstDCCadastro>});
+
+TEST_F(Cadastro, ApplyRefreshesThePairedLookup) {
+  auto& dc = CriarDMAs<TTstDCCadastro>("TTstDCCadastro");
+  dc.Abrir();
+  EXPECT_TRUE(dc.nClientDataSet.isEmpty());
+  FCad.CadCons = "TTstDCCadastro";
+  FCad.Abrir();
+  novo(FCad, 1, 1, "Novo");
+  ASSERT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 1);
+  DestruirDM("TTstDCCadastro");
+}
+
+static FieldDef campo(const char* nome, FieldType tipo) {
+  FieldDef f;
+  f.name = nome;
+  f.type = tipo;
+  return f;
+}
+
+TEST(Provider, StatementsLeaveOutJoinedColumnsAndUpdateOnlyOnes) {
+  Dataset ds;
+  FieldDef foto = campo("FOTO", FieldType::String);
+  foto.inInsert = false;  // only sent in updates
+  FieldDef descr = campo("DESCR", FieldType::String);
+  descr.inTable = false;  // joined
+  ds.load({campo("K", FieldType::Integer), campo("A", FieldType::String), foto, descr}, {{1, "a", "f", "d"}});
+  TnDataSetProvider p;
+  p.tabela = "T";
+  p.chavePrimaria = "K";
+  ds.edit();
+  ds["A"].setValue("b");
+  ds["FOTO"].setValue("g");
+  ds["DESCR"].setValue("e");
+  ds.post();
+  ds.append();
+  ds["K"].setValue(2);
+  ds["A"].setValue("x");
+  ds["FOTO"].setValue("y");
+  ds.post();
+  const auto d = ds.delta();
+  ASSERT_EQ(d.size(), 2u);
+  const ProviderStatement up = p.montarComando(d[0]);
+  EXPECT_EQ(up.sql, "update T set A = ?, FOTO = ? where K = ?");
+  EXPECT_EQ(up.binds, (QVariantList{"b", "g", 1}));
+  const ProviderStatement ins = p.montarComando(d[1]);
+  EXPECT_EQ(ins.sql, "insert into T (K, A) values (?, ?)");
+  EXPECT_EQ(ins.binds, (QVariantList{2, "x"}));
+}
+
+}  // namespace
