@@ -101,6 +101,15 @@ void TZuliDPPeriodoMovimento::Executar() {
   }
   definir(QStringLiteral("COMPETINICIALVALID_MAIORIGUAL"), p.inicio);
   definir(QStringLiteral("COMPETFINALVALID_MENORIGUAL"), p.fim);
+
+  // Open registers that filter by one of these dates follow the new period.
+  QStringList mudados;
+  for (int i = 0; i < selecao.count(); ++i)
+    if (selecao.at(i).name.contains(QStringLiteral("_MAIORIGUAL"), Qt::CaseInsensitive) ||
+        selecao.at(i).name.contains(QStringLiteral("_MENORIGUAL"), Qt::CaseInsensitive))
+      mudados << selecao.at(i).name;
+  mudados << QStringLiteral("DATAMOVFIN_MAIORIGUAL") << QStringLiteral("DATAMOVFIN_MENORIGUAL");
+  ReconfigurarDM(mudados.join(QLatin1Char(';')), false);
 }
 
 static const ClassRegistrar registro{{

@@ -166,10 +166,29 @@ void TnDMClientDataSet::Abrir() {
     if (!sel.isEmpty()) conds << QStringLiteral("(%1)").arg(sel);
   }
   abrirCom(conds, binds);
+  FAbertoPelaSelecao = true;
+}
+
+void TnDMClientDataSet::ReconfigurarSelecao(const QStringList& nomes) {
+  if (!FAbertoPelaSelecao || !nClientDataSet.active()) return;
+  const auto estado = nClientDataSet.state();
+  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
+  const QStringList minhas = PegarVerificaSelecao().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  const bool depende = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
+    return minhas.contains(n.trimmed(), Qt::CaseInsensitive);
+  });
+  if (!depende) return;
+  QVariantList chave;
+  const bool temAtual = !nClientDataSet.isEmpty();
+  if (temAtual)
+    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
+  Abrir();
+  if (temAtual) LocalizarChave(chave);
 }
 
 void TnDMClientDataSet::AbrirCondicao(const QString& condicao, const QVariantList& binds) {
   garantirCampos();
+  FAbertoPelaSelecao = false;
   QStringList conds = condicoesBase();
   if (!condicao.trimmed().isEmpty()) conds << QStringLiteral("(%1)").arg(condicao);
   abrirCom(conds, binds);

@@ -322,6 +322,29 @@ TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
   EXPECT_THROW(FCad.AbrirPorValores({{"CODIGO; drop table TSTCAD", 1}}), Error);
 }
 
+TEST_F(Cadastro, ReconfigurarDMOpensAgainOnlyTheRegistersOfTheChangedSelection) {
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 1, 'a', '2024-01-10')");
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'b', '2024-02-10')");
+  SelectionParams& sel = TnSelecao::GetParams();
+  sel.add("DataVcto_MAIORIGUAL", QMetaType::fromType<QDate>(), QDate(2024, 2, 1));
+  auto& held = CriarDMAs<TTstDMCadastro>("TTstDMCadastro");
+  held.FSelecao = "DataVcto_MAIORIGUAL";
+  held.Abrir();
+  ASSERT_EQ(held.nClientDataSet.recordCount(), 1);
+
+  sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 1, 1));
+  ReconfigurarDM("OutraData_MAIORIGUAL", false);  // not its parameter
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
+  ReconfigurarDM("datavcto_maiorigual;OutraData_MAIORIGUAL", false);
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 2);
+
+  held.AbrirPorValores({{"CODIGO", 1}});  // opened by hand: the selection no longer drives it
+  sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 3, 1));
+  ReconfigurarDM("DataVcto_MAIORIGUAL", false);
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
+  DestruirDM("TTstDMCadastro");
+}
+
 TEST_F(Cadastro, RefreshByNameKeepsThePositionAndSkipsAnEditedInstance) {
   inserir(1, 1, "a");
   inserir(1, 2, "b");

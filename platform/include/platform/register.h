@@ -113,6 +113,9 @@ public:
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
+  // Opened by the selection and naming one of these parameters: open again
+  // with the selection as it now stands (ReconfigurarDM).
+  void ReconfigurarSelecao(const QStringList& nomes) override;
 
   void ChecarConfigurarCampo(Field& campo) { ConfigurarCampo(&campo); }
   void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
@@ -226,6 +229,7 @@ private:
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
+  bool FAbertoPelaSelecao = false;
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
   QString FTextoStatus;
