@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace platform {
 
@@ -140,6 +141,11 @@ public:
   // What the dialog holds while open, by parameter name.
   QString valorDialogo(const QString& nome) const;
   void setValorDialogo(const QString& nome, const QString& texto);
+
+  // The desktop's dialog for ShowSelecionar: shows the named parameters and,
+  // on OK, takes them (Atualizar, DepoisConfirmacao) itself. Unset: headless.
+  using DialogoSelecao = std::function<bool(TnDMSelecao& selecao, const QStringList& nomes)>;
+  static void setDialogo(DialogoSelecao dialogo);
 
 protected:
   // Names of the selection's parameters given by the dialog.
