@@ -259,6 +259,13 @@ void TnDMSelecao::setValorDialogo(const QString& nome, const QString& texto) {
   FValoresDialogo.insert(nome.toUpper(), texto);
 }
 
+static TnDMSelecao::DialogoSelecao& dialogoSelecao() {
+  static TnDMSelecao::DialogoSelecao d;
+  return d;
+}
+
+void TnDMSelecao::setDialogo(DialogoSelecao dialogo) { dialogoSelecao() = std::move(dialogo); }
+
 bool TnDMSelecao::ShowSelecionar(const QStringList& nomes) {
   FValoresDialogo.clear();
   QStringList pedidos;
@@ -266,6 +273,11 @@ bool TnDMSelecao::ShowSelecionar(const QStringList& nomes) {
     const int i = nSelecao.indexOf(n);
     if (i < 0 || pedidos.contains(nSelecao.at(i).name)) continue;
     pedidos << nSelecao.at(i).name;
+  }
+  if (dialogoSelecao()) {
+    const bool confirmado = dialogoSelecao()(*this, pedidos);
+    FValoresDialogo.clear();
+    return confirmado;
   }
   for (const QString& n : pedidos) {
     const std::optional<QString> r = Ndialogs::SolicitarDado(n, QStringLiteral("Seleção: %1").arg(n), nSelecao.text(n));

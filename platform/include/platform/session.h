@@ -144,6 +144,11 @@ public:
   QString valorDialogo(const QString& nome) const;
   void setValorDialogo(const QString& nome, const QString& texto);
 
+  // The desktop's dialog for ShowSelecionar: shows the named parameters and,
+  // on OK, takes them (Atualizar, DepoisConfirmacao) itself. Unset: headless.
+  using DialogoSelecao = std::function<bool(TnDMSelecao& selecao, const QStringList& nomes)>;
+  static void setDialogo(DialogoSelecao dialogo);
+
 protected:
   // Names of the selection's parameters given by the dialog.
   QHash<QString, QString> FValoresDialogo;  // upper name -> text
