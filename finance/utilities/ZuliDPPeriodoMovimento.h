@@ -14,6 +14,8 @@ public:
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void ValidarDado() override;
   void Executar() override;
+  // A small form in the middle of the screen; Esc closes it.
+  std::pair<int, int> PegarTamanhoForm() const override { return {400, 150}; }
 
 private:
   struct Periodo {

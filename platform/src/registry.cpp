@@ -44,9 +44,9 @@ static QString chave(const QString& name, const QString& suffix) {
 }
 
 static const ClassInfo& infoOrRaise(const QString& name) {
-  auto it = reg().classes.constFind(name.toUpper());
-  if (it == reg().classes.constEnd()) throw EClasseNaoRegistrada(name);
-  return *it;
+  const ClassInfo* info = FindClassInfo(name);
+  if (!info) throw EClasseNaoRegistrada(name);
+  return *info;
 }
 
 static std::unique_ptr<DataModule> instanciar(const QString& name, Action* action, const QString& suffix) {
@@ -110,7 +110,17 @@ void nUnRegisterClass(const QString& name) {
 
 const ClassInfo* FindClassInfo(const QString& name) {
   auto it = reg().classes.constFind(name.toUpper());
+  // Some links name a class without its leading "T" ("DabuDCEmpresa").
+  if (it == reg().classes.constEnd() && !name.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
+    it = reg().classes.constFind(QStringLiteral("T") + name.toUpper());
   return it == reg().classes.constEnd() ? nullptr : &*it;
+}
+
+QString CaptionDaClasse(const QString& name) {
+  if (const ClassInfo* info = FindClassInfo(name))
+    for (const MenuEntry& m : info->menus)
+      if (!m.caption.isEmpty()) return m.caption;
+  return name;
 }
 
 ClassRegistrar::ClassRegistrar(ClassInfo info) : FName(info.name) { nRegisterClass(std::move(info)); }
@@ -119,7 +129,8 @@ ClassRegistrar::~ClassRegistrar() { nUnRegisterClass(FName); }
 
 DataModule& CriarDM(const QString& name, Action* action, const QString& suffix, bool* created) {
   if (created) *created = false;
-  const QString key = chave(name, suffix);
+  const ClassInfo* info = FindClassInfo(name);
+  const QString key = chave(info ? info->name : name, suffix);
   auto it = findHeld(key);
   if (it != reg().held.end()) return *it->dm;
   std::unique_ptr<DataModule> dm = instanciar(name, action, suffix);

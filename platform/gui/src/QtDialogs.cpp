@@ -14,8 +14,15 @@
 
 namespace platform {
 
+static QString& tituloGuardado() {
+  static QString t;
+  return t;
+}
+
+void QtDialogs::SetTituloPrograma(const QString& titulo) { tituloGuardado() = titulo; }
+
 static QString tituloDoPrograma() {
-  const QString t = QApplication::applicationDisplayName();
+  const QString t = tituloGuardado();
   return t.isEmpty() ? QStringLiteral("Zuli") : t;
 }
 

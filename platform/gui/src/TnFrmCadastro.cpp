@@ -26,7 +26,7 @@ namespace platform {
 
 static QString tituloDe(const TnDMClientDataSet& dm) {
   if (dm.action() && !dm.action()->Caption.isEmpty()) return dm.action()->Caption;
-  return dm.Definicao().tabela;
+  return CaptionDaClasse(dm.className());
 }
 
 TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(parent), FDM(dm) {

@@ -48,7 +48,7 @@ TnFrmLogin::TnFrmLogin(const QString& usuarioPadrao, QWidget* parent)
   form->addRow(botoes);
   connect(botoes, &QDialogButtonBox::accepted, this, &TnFrmLogin::Entrar);
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  if (!usuarioPadrao.isEmpty() && !FPrimeiro) FSenha->setFocus();
+  if (!FUsuario->text().isEmpty()) FSenha->setFocus();
 }
 
 void TnFrmLogin::Recusar(const QString& mensagem) {

@@ -20,7 +20,7 @@ namespace platform {
 
 static QString tituloDe(const TnDMPowerParam& process) {
   if (const Action* a = process.action(); a && !a->Caption.isEmpty()) return a->Caption;
-  return process.className();
+  return CaptionDaClasse(process.className());
 }
 
 TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDialog(parent), FProcess(process) {
@@ -36,6 +36,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDi
   FExecutar->setDefault(true);
   botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
   FLayout->addWidget(botoes);
+  if (const auto [largura, altura] = process.PegarTamanhoForm(); largura > 0 && altura > 0) resize(largura, altura);
   connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
   FObserver = process.npqPowerParam.addObserver([this](TnpqParamItem& item) {

@@ -25,7 +25,7 @@ static QPointer<TnFrmMenuTarvelo>& menuAtivo() {
 TnFrmMenuTarvelo* TnProjetoDesktop::menuPrincipal() { return menuAtivo(); }
 
 int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const ProgramOptions& options) {
-  QApplication::setApplicationDisplayName(projeto.titulo);
+  QtDialogs::SetTituloPrograma(projeto.titulo);
   Dialogs::install(std::make_unique<QtDialogs>());
   UiService::install(std::make_unique<TnDesktopUi>());
   TnDMSelecao::setDialogo(&TnFrmSelecao::Mostrar);

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // Processes: a data module with parameters, a validation, a run in its own
 // transaction, messages and progress. Runs headless; forms mirror it.
 #include <platform/datamodule.h>
@@ -35,6 +36,8 @@ public:
   virtual void DepoisExecutareFecharTransacao();
   /// The form class that shows the parameters; empty: the framework's own.
   virtual QString GetFormClass() const { return QString(); }
+  // Width and height of the parameter form; {0, 0} lets the form size itself.
+  virtual std::pair<int, int> PegarTamanhoForm() const { return {0, 0}; }
   virtual QStringList PegarRelatorios() const { return {}; }
   // The parameter object's events, bound at creation.
   virtual void npqPowerParamParamChange(TnpqParamItem&) {}

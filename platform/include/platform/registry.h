@@ -102,6 +102,9 @@ using DMPtr = std::unique_ptr<T, DestruirDataModule>;
 void nRegisterClass(ClassInfo info);
 void nUnRegisterClass(const QString& name);
 const ClassInfo* FindClassInfo(const QString& name);  // without regard to case; null when unknown
+// The caption of the class's first menu entry, for forms opened without an
+// action; the class name when it has none.
+QString CaptionDaClasse(const QString& name);
 
 // Registers at construction and unregisters at destruction: a unit's .cpp
 // ends with one static registrar.

@@ -9,6 +9,9 @@ namespace platform {
 
 class QtDialogs : public Dialogs {
 public:
+  // The program's title on message boxes (the forms keep their own captions).
+  static void SetTituloPrograma(const QString& titulo);
+
   int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"},
                   int defaultButton = 0) override;
   void nShowMessage(const QString& text) override;
