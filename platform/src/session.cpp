@@ -310,7 +310,8 @@ void TnDMSelecao::DepoisConfirmacao(QObject*) {
   CarregarExternalVal(this);
 }
 
-QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& binds) const {
+QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& binds,
+                                  const std::function<QString(const QString&)>& qualificar) const {
   static const QRegularExpression coluna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
   const struct {
     const char* sufixo;
@@ -331,6 +332,7 @@ QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& 
       }
     }
     if (!coluna.match(col).hasMatch()) throw Error(QStringLiteral("Nome de seleção inválido: %1.").arg(nome));
+    if (qualificar) col = qualificar(col);
     const QVariant v = nSelecao.value(nome);
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
       if (op == QLatin1String("=") && !ehIsNull) partes << col + QStringLiteral(" is null");

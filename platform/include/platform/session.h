@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace platform {
 
@@ -135,7 +136,9 @@ public:
   // The condition a register adds for its selection names: _MAIORIGUAL >=,
   // _MENORIGUAL <=, _ISNULL = (none when the value is null), plain = (is null
   // when null). Values are appended to binds; "" when no name applies.
-  QString conditionFor(const QString& verificaSelecao, QVariantList& binds) const;
+  // qualificar gives the text that stands for a bare column (a join's alias).
+  QString conditionFor(const QString& verificaSelecao, QVariantList& binds,
+                       const std::function<QString(const QString& coluna)>& qualificar = {}) const;
 
   // What the dialog holds while open, by parameter name.
   QString valorDialogo(const QString& nome) const;
