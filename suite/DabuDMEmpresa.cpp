@@ -41,15 +41,6 @@ void TDabuDMEmpresa::ValidarDado() {
     throw EnField("DATAFINALFATUSU", QStringLiteral("A data final do faturamento é anterior à inicial."));
 }
 
-void TDabuDMEmpresa::nClientDataSetBeforePost() {
-  TnDMClientDataSet::nClientDataSetBeforePost();
-  if (!nDMSQLDataSet().PegarTemRegistro("ESTAB", "CODIGOESTAB", "CODIGOEMPRESA = ? and CODIGOESTAB = ?",
-                                        {nClientDataSet["CODIGOEMPRESA"].value(), nClientDataSet["CODIGOESTAB"].value()}))
-    throw EnField("CODIGOESTAB", QStringLiteral("Estabelecimento %1 da empresa %2 não cadastrado.")
-                                     .arg(nClientDataSet["CODIGOESTAB"].asString(),
-                                          nClientDataSet["CODIGOEMPRESA"].asString()));
-}
-
 // The office is also a finance person under its own code (bank accounts and
 // receivables hang on it); a new office gets that row from its establishment.
 void TDabuDMEmpresa::nDataSetProviderAfterUpdateRecord(const Delta& delta) {

@@ -9,6 +9,5 @@ public:
   void ValidarDado() override;
 
 protected:
-  void nClientDataSetBeforePost() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 };

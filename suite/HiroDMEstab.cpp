@@ -2,8 +2,6 @@
 
 #include "InscricaoFederal.h"
 
-#include <platform/db.h>
-#include <platform/error.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -52,11 +50,6 @@ const RegisterDef& THiroDMEstab::Definicao() const {
 void THiroDMEstab::nClientDataSetBeforePost() {
   TnDMClientDataSet::nClientDataSetBeforePost();
   suite::ChecarInscricaoFederal(nClientDataSet, "TIPOINSCR", "INSCRFEDERAL");
-  // The NFS-e system and the address both come from this municipality.
-  if (!nDMSQLDataSet().PegarTemRegistro("MUNICIPIO", "CODIGOMUNIC", "SIGLAESTADO = ? and CODIGOMUNIC = ?",
-                                        {nClientDataSet["SIGLAESTADO"].value(), nClientDataSet["CODIGOMUNIC"].value()}))
-    throw EnField("CODIGOMUNIC", QStringLiteral("Município %1 não cadastrado na UF %2.")
-                                     .arg(nClientDataSet["CODIGOMUNIC"].asString(), nClientDataSet["SIGLAESTADO"].asString()));
 }
 
 static const ClassRegistrar registro{{
