@@ -121,13 +121,16 @@ int GravarClientes() {
       {1, "529.982.247-25", "MARIA APARECIDA SOUZA", nullptr},
       {1, "111.444.777-35", "JOAO CARLOS PEREIRA", nullptr},
   };
-  QList<Linha> linhas;
-  for (const auto& c : clientes)
+  QList<Linha> pessoas, linhas;
+  for (const auto& c : clientes) {
+    pessoas << Linha{{"NOME", c.nome}, {"NOMEFANTASIA", c.fantasia ? QVariant(c.fantasia) : QVariant()},
+                     {"TIPOINSCFEDERAL", c.tipo}, {"INSCFEDERAL", c.inscr}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}};
     linhas << Linha{{"RAZAOSOCIALCLIENTE", c.nome}, {"NOMEFANTASIACLIENTE", c.fantasia ? QVariant(c.fantasia) : QVariant()},
                     {"TIPOINSCR", c.tipo}, {"INSCRFEDERAL", c.inscr}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
                     {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}, {"DIAVCTO", 10},
                     {"EMAILCLIENTE", "financeiro@cliente.com.br"}};
-  return Gravar("THiroDMCliente", linhas, {"INSCRFEDERAL"});
+  }
+  return Gravar("TDabuDMPESSOA", pessoas, {"INSCFEDERAL"}) + Gravar("THiroDMCliente", linhas, {"INSCRFEDERAL"});
 }
 
 const platform::DemoStep passos[] = {

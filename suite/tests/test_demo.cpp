@@ -27,6 +27,7 @@ TEST(Demo, CreatesTheModelOfficeOnceThroughTheRegisters) {
             "FLORIANOPOLIS");
   EXPECT_EQ(PegarSistemaNFSeEscritorio(1), 0);  // the demo leaves NFS-e unconfigured
   EXPECT_EQ(Linhas("CLIENTE"), 5);
+  EXPECT_EQ(Linhas("PESSOAFINANCEIRO"), 6);  // the office and its five clients
   EXPECT_GT(Linhas("AGENCIA"), 0);
   EXPECT_GT(Linhas("IMPOSTO"), 0);
   EXPECT_GT(Linhas("COTACAO"), 0);
