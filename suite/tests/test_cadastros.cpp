@@ -4,6 +4,7 @@
 #include <platform/demo.h>
 #include <platform/error.h>
 #include <platform/lookup.h>
+#include <platform/process.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 
@@ -177,6 +178,21 @@ TEST_F(Cadastros, NewOfficeBecomesAFinancePersonWithItsEstablishmentsNumber) {
   EXPECT_EQ(valor("PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = ?", {1}).toString(), "ESCRITORIO MODELO");
   EXPECT_EQ(valor("PESSOAFINANCEIRO", "INSCFEDERAL", "CODIGOPESSOAFIN = ?", {1}).toString(), "45.712.389/0001-36");
   EXPECT_EQ(valor("PESSOAFINANCEIRO", "TIPOINSCFEDERAL", "CODIGOPESSOAFIN = ?", {1}).toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The options show the stored row and a run writes the edited values back.
+TEST_F(Cadastros, SystemOptionsShowAndWriteTheOneRow) {
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 1, TIPOCONTROLECAIXA = 2");
+  auto opcoes = CriarDMNovoAs<TnDMPowerParam>("THiroDMOpcaoSistema");
+  EXPECT_EQ(opcoes->npqPowerParam.Param("TIPOCONTROLECAIXA").GetAsInteger(), 2);
+  opcoes->npqPowerParam.Param("RETENCOESFIN").SetAsInteger(2);
+  EXPECT_EQ(ProcessRunner().run(*opcoes).status, RunResult::Status::Concluido);
+  EXPECT_EQ(valor("OPCAOSISTEMA", "RETENCOESFIN", "", {}).toInt(), 2);
+  EXPECT_EQ(valor("OPCAOSISTEMA", "TIPOCONTROLECAIXA", "", {}).toInt(), 2);
 }
 
 }  // namespace
