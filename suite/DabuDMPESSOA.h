@@ -1,7 +1,15 @@
 #pragma once
-// Stand-in for the person register, which the finance toolbar opens by name.
-#include <platform/datamodule.h>
+// The persons register over PESSOAFINANCEIRO: every client, supplier and
+// office the finance module bills or pays is a finance person. The finance
+// toolbar opens it by name.
+#include <platform/register.h>
 
-class TDabuDMPESSOA : public platform::DataModule {
+class TDabuDMPESSOA : public platform::TnDMClientDataSet {
   Q_OBJECT
+public:
+  const platform::RegisterDef& Definicao() const override;
+
+protected:
+  void nClientDataSetNewRecord() override;
+  void nClientDataSetBeforePost() override;
 };

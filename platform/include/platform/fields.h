@@ -31,7 +31,7 @@ struct LinkDef {
   bool opensRegister = false;  // Ctrl+Enter opens the linked register on the key
   bool showDescription = false;
   // Extra condition of the lookup; values go to binds.
-  std::function<QString(QVariantList& binds)> filter;
+  std::function<QString(QVariantList& binds)> filter{};
 };
 
 // One row of a register's column table. Left empty, label, hint, formats,

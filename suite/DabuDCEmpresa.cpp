@@ -1,0 +1,26 @@
+#include "DabuDCEmpresa.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TDabuDCEmpresa::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "ESCRITORIO",
+      .chave = "CODIGOESCRIT",
+      .campos = {
+          {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório"},
+          {.name = "NOMEESCRIT", .type = FieldType::String, .size = 100, .label = "Nome do Escritório"},
+          {.name = "CODIGOEMPRESA", .type = FieldType::Integer, .label = "Empresa"},
+          {.name = "CODIGOESTAB", .type = FieldType::Integer, .label = "Estabelecimento"},
+          {.name = "NOME", .type = FieldType::String, .size = 100, .label = "Empresa", .inTable = false},
+      },
+      .selecao = "T_T.CODIGOESCRIT, T_T.NOMEESCRIT, T_T.CODIGOEMPRESA, T_T.CODIGOESTAB, EM.NOMEEMPRESA as NOME",
+      .origem = "ESCRITORIO T_T left join EMPRESA EM on EM.CODIGOEMPRESA = T_T.CODIGOEMPRESA",
+      .ordem = "T_T.CODIGOESCRIT",
+      .cadCons = "TDabuDMEmpresa",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{.name = "TDabuDCEmpresa", .kind = "DC", .create = fabrica<TDabuDCEmpresa>}};

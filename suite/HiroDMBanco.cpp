@@ -1,0 +1,33 @@
+#include "HiroDMBanco.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+THiroDMBanco::THiroDMBanco(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe("THiroDMAgencia", "CODIGOBANCO", "Agências");
+}
+
+const RegisterDef& THiroDMBanco::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "BANCO",
+      .chave = "CODIGOBANCO",
+      .campos = {
+          {.name = "CODIGOBANCO", .type = FieldType::SmallInt, .label = "Banco", .required = true, .rangeMin = 1,
+           .rangeMax = 999, .rangeMessage = "Código do banco inválido!"},
+          {.name = "NOMEBANCO", .type = FieldType::String, .size = 100, .label = "Nome", .required = true},
+          {.name = "POSTOBENEFICIARIO", .type = FieldType::FixedString, .size = 1, .label = "Posto do Beneficiário",
+           .defaultValue = "0", .pickList = "Sim=1;Não=0"},
+      },
+      .ordem = "T_T.CODIGOBANCO",
+      .cadCons = "THiroDCBanco",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMBanco",
+    .kind = "DM",
+    .create = fabrica<THiroDMBanco>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Bancos", .index = 30, .modules = {7}}},
+}};

@@ -1,0 +1,98 @@
+#include "HiroDMCliente.h"
+
+#include "InscricaoFederal.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+static const QString SimNao = QStringLiteral("Sim=1;Não=0");
+
+const RegisterDef& THiroDMCliente::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "CLIENTE",
+      .chave = "CODIGOCLIENTE",
+      .campos = {
+          {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Código", .required = true,
+           .rangeMin = 1, .rangeMessage = "Código do cliente inválido!", .autoIncrement = true},
+          {.name = "RAZAOSOCIALCLIENTE", .type = FieldType::String, .size = 100, .label = "Razão Social",
+           .required = true},
+          {.name = "NOMEFANTASIACLIENTE", .type = FieldType::String, .size = 100, .label = "Nome Fantasia"},
+          {.name = "TIPOINSCR", .type = FieldType::SmallInt, .label = "Tipo de Inscrição", .required = true,
+           .defaultValue = 2, .pickList = "CPF=1;CNPJ=2;CNO=3"},
+          {.name = "INSCRFEDERAL", .type = FieldType::String, .size = 18, .label = "CNPJ/CPF", .required = true},
+          {.name = "INSCRESTAD", .type = FieldType::String, .size = 20, .label = "Inscrição Estadual"},
+          {.name = "PRODUTRURAL", .type = FieldType::SmallInt, .label = "Produtor Rural", .defaultValue = 0,
+           .pickList = SimNao},
+          {.name = "INSCRPROD", .type = FieldType::String, .size = 20, .label = "Inscrição de Produtor"},
+          {.name = "EMAILCLIENTE", .type = FieldType::String, .size = 1000, .label = "E-mail",
+           .control = ControlKind::Email},
+          {.name = "PAGINAINTERNETCLIENTE", .type = FieldType::String, .size = 100, .label = "Página na Internet"},
+          {.name = "CODIGOEMPRESA", .type = FieldType::Integer, .label = "Empresa"},
+          {.name = "CODIGOESTAB", .type = FieldType::Integer, .label = "Estabelecimento"},
+          {.name = "CODIGOPESSOA", .type = FieldType::Integer, .label = "Pessoa",
+           .link = LinkDef{.lookupClass = "THiroDMPessoa", .keyFields = "CODIGOPESSOA"}},
+          {.name = "LOGRADCLIENTE", .type = FieldType::String, .size = 20, .label = "Logradouro"},
+          {.name = "ENDERECOCLIENTE", .type = FieldType::String, .size = 100, .label = "Endereço"},
+          {.name = "NUMENDERCLIENTE", .type = FieldType::Integer, .label = "Número"},
+          {.name = "COMPLENDERCLIENTE", .type = FieldType::String, .size = 50, .label = "Complemento"},
+          {.name = "BAIRROENDERCLIENTE", .type = FieldType::String, .size = 50, .label = "Bairro"},
+          {.name = "CEPENDERCLIENTE", .type = FieldType::String, .size = 9, .label = "CEP"},
+          {.name = "SIGLAESTADO", .type = FieldType::FixedString, .size = 2, .label = "UF"},
+          {.name = "CODIGOMUNIC", .type = FieldType::Integer, .label = "Município",
+           .link = LinkDef{.lookupClass = "THiroDCMunicipio", .keyFields = "SIGLAESTADO;CODIGOMUNIC",
+                           .resultField = "CODIGOMUNIC", .showDescription = true}},
+          {.name = "DDDFONECLIENTE", .type = FieldType::String, .size = 4, .label = "DDD"},
+          {.name = "NUMEROFONECLIENTE", .type = FieldType::String, .size = 15, .label = "Telefone"},
+          {.name = "DDDFAXCLIENTE", .type = FieldType::String, .size = 4, .label = "DDD Fax"},
+          {.name = "NUMEROFAXCLIENTE", .type = FieldType::String, .size = 15, .label = "Fax"},
+          {.name = "DATAINICIOATIVCLIENTE", .type = FieldType::Date, .label = "Início das Atividades",
+           .dictionary = "DICDATA"},
+          {.name = "DATABAIXACLIENTE", .type = FieldType::Date, .label = "Data da Baixa", .dictionary = "DICDATA"},
+          {.name = "OBSERVBAIXACLIENTE", .type = FieldType::String, .size = 50, .label = "Motivo da Baixa"},
+          {.name = "CLIENTEATIVO", .type = FieldType::FixedString, .size = 1, .label = "Ativo", .defaultValue = "1",
+           .pickList = SimNao},
+          {.name = "CODIGOREVENDA", .type = FieldType::Integer, .label = "Revenda"},
+          {.name = "SITUACAOCLIENTE", .type = FieldType::FixedString, .size = 1, .label = "Situação",
+           .defaultValue = "0"},
+          {.name = "CODIGOCAIXACONTA", .type = FieldType::SmallInt, .label = "Caixa Conta"},
+          {.name = "DIAVCTO", .type = FieldType::SmallInt, .label = "Dia do Vencimento", .rangeMin = 0,
+           .rangeMax = 31, .rangeMessage = "Dia do vencimento deve estar entre 1 e 31."},
+          {.name = "VENCIMENTOFIXOVAR", .type = FieldType::SmallInt, .label = "Vencimento Fixo ou Variável"},
+          {.name = "VCTOSABDOMFER", .type = FieldType::SmallInt, .label = "Vencimento em Sábado, Domingo e Feriado"},
+          {.name = "LOCALPRESTACAOSERVICO", .type = FieldType::FixedString, .size = 1,
+           .label = "Local da Prestação do Serviço", .defaultValue = "E",
+           .pickList = "Estabelecimento=E;Cliente=C"},
+          {.name = "IRRF", .type = FieldType::FixedString, .size = 1, .label = "Retém IRRF", .defaultValue = "0",
+           .pickList = SimNao},
+          {.name = "PIS", .type = FieldType::FixedString, .size = 1, .label = "Retém PIS", .defaultValue = "0",
+           .pickList = SimNao},
+          {.name = "COFINS", .type = FieldType::FixedString, .size = 1, .label = "Retém COFINS", .defaultValue = "0",
+           .pickList = SimNao},
+          {.name = "CSLL", .type = FieldType::FixedString, .size = 1, .label = "Retém CSLL", .defaultValue = "0",
+           .pickList = SimNao},
+          {.name = "INSS", .type = FieldType::FixedString, .size = 1, .label = "Retém INSS", .defaultValue = "0",
+           .pickList = SimNao},
+          {.name = "HONORARIOBALANCO", .type = FieldType::FixedString, .size = 1, .label = "Honorário de Balanço",
+           .defaultValue = "0", .pickList = SimNao},
+      },
+      .ordem = "T_T.RAZAOSOCIALCLIENTE",
+      .cadCons = "THiroDCCliente",
+  };
+  return def;
+}
+
+// Runs in import mode as well: a spreadsheet of clients is checked as typing is.
+void THiroDMCliente::nClientDataSetBeforePost() {
+  TnDMClientDataSet::nClientDataSetBeforePost();
+  suite::ChecarInscricaoFederal(nClientDataSet, "TIPOINSCR", "INSCRFEDERAL");
+  suite::ChecarInscricaoDuplicada(nClientDataSet, "CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE", "um cliente");
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMCliente",
+    .kind = "DM",
+    .create = fabrica<THiroDMCliente>,
+    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Clientes (Escrita Fiscal)", .index = 50,
+               .modules = {7}}},
+}};

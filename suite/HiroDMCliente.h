@@ -1,0 +1,12 @@
+#pragma once
+// Clients of the fiscal records (CLIENTE), one per federal number.
+#include <platform/register.h>
+
+class THiroDMCliente : public platform::TnDMClientDataSet {
+  Q_OBJECT
+public:
+  const platform::RegisterDef& Definicao() const override;
+
+protected:
+  void nClientDataSetBeforePost() override;
+};

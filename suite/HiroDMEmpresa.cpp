@@ -1,0 +1,30 @@
+#include "HiroDMEmpresa.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+THiroDMEmpresa::THiroDMEmpresa(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe("THiroDMEstab", "CODIGOEMPRESA", "Estabelecimentos");
+}
+
+const RegisterDef& THiroDMEmpresa::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "EMPRESA",
+      .chave = "CODIGOEMPRESA",
+      .campos = {
+          {.name = "CODIGOEMPRESA", .type = FieldType::Integer, .label = "Código", .required = true,
+           .rangeMin = 1, .rangeMessage = "Código da empresa inválido!", .autoIncrement = true},
+          {.name = "NOMEEMPRESA", .type = FieldType::String, .size = 100, .label = "Nome", .required = true},
+      },
+      .ordem = "T_T.CODIGOEMPRESA",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMEmpresa",
+    .kind = "DM",
+    .create = fabrica<THiroDMEmpresa>,
+    .menus = {{.category = "01 Cadastros\\10 Escritórios", .caption = "Empresas", .index = 20, .modules = {7}}},
+}};

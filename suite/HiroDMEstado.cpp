@@ -1,0 +1,32 @@
+#include "HiroDMEstado.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& THiroDMEstado::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "ESTADO",
+      .chave = "SIGLAESTADO",
+      .campos = {
+          {.name = "SIGLAESTADO", .type = FieldType::FixedString, .size = 2, .label = "UF", .required = true,
+           .maxLength = 2},
+          {.name = "NOMEESTADO", .type = FieldType::String, .size = 50, .label = "Nome", .required = true},
+          {.name = "CODIGOPAIS", .type = FieldType::Integer, .label = "País", .defaultValue = 1058,
+           .link = LinkDef{.lookupClass = "THiroDMPais", .keyFields = "CODIGOPAIS"}},
+          {.name = "ESTADOBRASIL", .type = FieldType::SmallInt, .label = "Estado do Brasil", .defaultValue = 1,
+           .pickList = "Sim=1;Não=0"},
+          {.name = "CODIGOIBGE", .type = FieldType::Integer, .label = "Código IBGE"},
+          {.name = "MASCINSCRESTAD", .type = FieldType::String, .size = 30, .label = "Máscara da Inscrição Estadual"},
+      },
+      .ordem = "T_T.SIGLAESTADO",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMEstado",
+    .kind = "DM",
+    .create = fabrica<THiroDMEstado>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Estados", .index = 10, .modules = {7}}},
+}};

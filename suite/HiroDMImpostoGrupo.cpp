@@ -1,0 +1,25 @@
+#include "HiroDMImpostoGrupo.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& THiroDMImpostoGrupo::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "IMPOSTOGRUPO",
+      .chave = "CODIGOGRUPOIMPOSTO",
+      .campos = {
+          {.name = "CODIGOGRUPOIMPOSTO", .type = FieldType::String, .size = 10, .label = "Grupo", .required = true},
+          {.name = "DESCRGRUPOIMPOSTO", .type = FieldType::String, .size = 100, .label = "Descrição", .required = true},
+      },
+      .ordem = "T_T.CODIGOGRUPOIMPOSTO",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMImpostoGrupo",
+    .kind = "DM",
+    .create = fabrica<THiroDMImpostoGrupo>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Grupos de Impostos", .index = 50, .modules = {7}}},
+}};

@@ -1,0 +1,47 @@
+#include "HiroDMMunicipio.h"
+
+#include <platform/db.h>
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& THiroDMMunicipio::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "MUNICIPIO",
+      .chave = "SIGLAESTADO;CODIGOMUNIC",
+      .campos = {
+          {.name = "SIGLAESTADO", .type = FieldType::FixedString, .size = 2, .label = "UF", .required = true,
+           .link = LinkDef{.lookupClass = "THiroDMEstado", .keyFields = "SIGLAESTADO"}},
+          {.name = "CODIGOMUNIC", .type = FieldType::Integer, .label = "Código", .required = true,
+           .autoIncrement = true},
+          {.name = "CODIGOMUNICIPIO", .type = FieldType::Integer, .label = "Código Geral", .readOnly = true},
+          {.name = "NOMEMUNIC", .type = FieldType::String, .size = 100, .label = "Nome", .required = true},
+          {.name = "CODIGOFEDERAL", .type = FieldType::Integer, .label = "Código IBGE"},
+          {.name = "CODIGORAIS", .type = FieldType::Integer, .label = "Código RAIS"},
+          {.name = "CODIGOESTAD", .type = FieldType::Integer, .label = "Código Estadual"},
+          {.name = "VALORMINISSRETIDO", .type = FieldType::Decimal, .precision = 18, .scale = 2,
+           .label = "Valor Mínimo ISS Retido", .displayFormat = "#,##0.00", .rangeMin = 0},
+          {.name = "INTEGRARNFSEAPITERC", .type = FieldType::SmallInt, .label = "NFS-e por API de Terceiros",
+           .defaultValue = 0, .pickList = "Sim=1;Não=0"},
+          {.name = "SISTEMANFSE", .type = FieldType::SmallInt, .label = "Sistema NFS-e",
+           .hint = "Código do sistema de NFS-e do município; 0 = não configurado", .defaultValue = 0, .rangeMin = 0,
+           .rangeMessage = "Sistema de NFS-e inválido!"},
+      },
+      .ordem = "T_T.SIGLAESTADO, T_T.NOMEMUNIC",
+  };
+  return def;
+}
+
+// CODIGOMUNICIPIO is the one key the address tables point at: unique across states.
+void THiroDMMunicipio::nClientDataSetBeforePost() {
+  TnDMClientDataSet::nClientDataSetBeforePost();
+  Field& geral = nClientDataSet["CODIGOMUNICIPIO"];
+  if (geral.isNull()) geral.setValue(nDMSQLDataSet().PegarProximoCodigo("MUNICIPIO", "CODIGOMUNICIPIO", "", 0, 1));
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMMunicipio",
+    .kind = "DM",
+    .create = fabrica<THiroDMMunicipio>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Municípios", .index = 20, .modules = {7}}},
+}};

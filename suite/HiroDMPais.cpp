@@ -1,0 +1,26 @@
+#include "HiroDMPais.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& THiroDMPais::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "PAIS",
+      .chave = "CODIGOPAIS",
+      .campos = {
+          {.name = "CODIGOPAIS", .type = FieldType::Integer, .label = "Código", .required = true, .rangeMin = 1,
+           .rangeMessage = "Código do país inválido!"},
+          {.name = "NOMEPAIS", .type = FieldType::String, .size = 100, .label = "Nome", .required = true},
+      },
+      .ordem = "T_T.NOMEPAIS",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMPais",
+    .kind = "DM",
+    .create = fabrica<THiroDMPais>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Países", .index = 5, .modules = {7}}},
+}};

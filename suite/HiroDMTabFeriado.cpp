@@ -1,0 +1,30 @@
+#include "HiroDMTabFeriado.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+THiroDMTabFeriado::THiroDMTabFeriado(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe("THiroDMFeriado", "CODIGOTABFERIADO", "Feriados");
+}
+
+const RegisterDef& THiroDMTabFeriado::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "TABFERIADO",
+      .chave = "CODIGOTABFERIADO",
+      .campos = {
+          {.name = "CODIGOTABFERIADO", .type = FieldType::Integer, .label = "Tabela", .required = true, .rangeMin = 1,
+           .autoIncrement = true},
+          {.name = "DESCRTABFERIADO", .type = FieldType::String, .size = 100, .label = "Descrição", .required = true},
+      },
+      .ordem = "T_T.CODIGOTABFERIADO",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro{{
+    .name = "THiroDMTabFeriado",
+    .kind = "DM",
+    .create = fabrica<THiroDMTabFeriado>,
+    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Tabelas de Feriados", .index = 90, .modules = {7}}},
+}};

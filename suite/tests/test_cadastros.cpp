@@ -1,0 +1,198 @@
+#include "test_database.h"
+
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/error.h>
+#include <platform/lookup.h>
+#include <platform/process.h>
+#include <platform/register.h>
+#include <platform/registry.h>
+
+using namespace platform;
+using platform::test::AbrirBancoTeste;
+
+namespace {
+
+using Linha = QList<QPair<QString, QString>>;
+
+class Cadastros : public test::BancoTeste {
+protected:
+  static void SetUpTestSuite() {
+    AbrirBancoTeste(true);
+    DemoRegistry::executar();
+  }
+  QVariant valor(const QString& tabela, const QString& coluna, const QString& cond, const QVariantList& binds) {
+    return nDMSQLDataSet().PegarValorCampo(tabela, coluna, cond, binds);
+  }
+};
+
+// A spreadsheet of clients brought in through the register's import mode: the
+// federal number's digits and duplicates are checked there too.
+TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  auto cli = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
+  const struct {
+    Linha linha;
+    QString recusa;
+  } casos[] = {
+      {{{"RAZAOSOCIALCLIENTE", "ALFA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "11.222.333/0001-81"}}, ""},
+      {{{"RAZAOSOCIALCLIENTE", "BETA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "11.222.333/0001-00"}},
+       "CNPJ inválido: 11.222.333/0001-00. Confira os dígitos."},
+      {{{"RAZAOSOCIALCLIENTE", "GAMA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "60300176000190"}}, ""},  // unmasked
+      {{{"RAZAOSOCIALCLIENTE", "DELTA SILVA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "529.982.247-25"}}, ""},
+      {{{"RAZAOSOCIALCLIENTE", "EPSILON SOUZA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "111.444.777-35"},
+        {"DATAINICIOATIVCLIENTE", "01/02/2020"}}, ""},
+      {{{"RAZAOSOCIALCLIENTE", "ZETA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "529.982.247-24"}},
+       "CPF inválido: 529.982.247-24. Confira os dígitos."},
+      {{{"RAZAOSOCIALCLIENTE", "CNPJ COMO CPF"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "11.222.333/0001-81"}},
+       "CPF inválido: 11.222.333/0001-81. Confira os dígitos."},
+      {{{"RAZAOSOCIALCLIENTE", "ALFA DE NOVO"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "11222333000181"}},
+       "Já existe um cliente com a inscrição 11.222.333/0001-81 (código 1)."},
+      {{{"TIPOINSCR", "2"}, {"INSCRFEDERAL", "09.123.456/0001-13"}}, "O campo \"Razão Social\" é obrigatório."},
+      {{{"RAZAOSOCIALCLIENTE", "SEM NUMERO"}, {"TIPOINSCR", "2"}}, "O campo \"CNPJ/CPF\" é obrigatório."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linha.front().second.toStdString());
+    EXPECT_EQ(cli->ImportarRegistro(c.linha), c.recusa);
+  }
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 4);
+  EXPECT_EQ(valor("CLIENTE", "INSCRFEDERAL", "RAZAOSOCIALCLIENTE = ?", {"GAMA LTDA"}).toString(), "60.300.176/0001-90");
+  EXPECT_EQ(valor("CLIENTE", "LOCALPRESTACAOSERVICO", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toString().trimmed(), "E");
+
+  // a row of a key already there is edited, and its own number is no duplicate
+  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "1"}, {"RAZAOSOCIALCLIENTE", "ALFA S.A."},
+                                   {"INSCRFEDERAL", "11.222.333/0001-81"}}),
+            "");
+  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
+}
+
+// Typed on the screen the refusal names its field and the row stays in edit.
+TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
+  const struct {
+    const char* classe;
+    QList<QPair<QString, QVariant>> valores;
+    const char* campo;
+    QString mensagem;
+  } casos[] = {
+      {"THiroDMEstab",
+       {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-17"},
+        {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 9999}},
+       "CODIGOMUNIC", "Registro não encontrado."},  // no such municipality in SC
+      {"THiroDMEstab",
+       {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-00"},
+        {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}},
+       "INSCRFEDERAL", "CNPJ inválido: 45.712.389/0002-00. Confira os dígitos."},
+      {"TDabuDMEmpresa", {{"NOMEESCRIT", "SEM ESTAB"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 7}},
+       "CODIGOESTAB", "Registro não encontrado."},
+      {"TDabuDMEmpresa",
+       {{"NOMEESCRIT", "DATAS"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
+        {"DATAINICIALFATUSU", QDate(2024, 5, 1)}, {"DATAFINALFATUSU", QDate(2024, 4, 30)}},
+       "DATAFINALFATUSU", "A data final do faturamento é anterior à inicial."},
+      {"THiroDMPessoa", {{"NOMEPESSOA", "REPETIDA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11.222.333/0001-81"}}, "", ""},
+      {"THiroDMPessoa", {{"NOMEPESSOA", "OUTRA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11222333000181"}},
+       "INSCRFEDERAL", "Já existe uma pessoa com a inscrição 11.222.333/0001-81 (código 1)."},
+      {"THiroDMPessoa",
+       {{"NOMEPESSOA", "OUTRA SEQUENCIA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11222333000181"}, {"SEQUENCIA", 1}},
+       "", ""},
+      {"TDabuDMPESSOA", {{"NOME", "OUTRO ESCRITORIO"}, {"TIPOINSCFEDERAL", 2}, {"INSCFEDERAL", "45712389000136"}},
+       "INSCFEDERAL", "Já existe uma pessoa financeira com a inscrição 45.712.389/0001-36 (código 1)."},
+      {"TDabuDMPESSOA", {{"NOME", "CPF ERRADO"}, {"TIPOINSCFEDERAL", 1}, {"INSCFEDERAL", "123.456.789-00"}},
+       "INSCFEDERAL", "CPF inválido: 123.456.789-00. Confira os dígitos."},
+      {"THiroDMCotacao", {{"CODIGOMOEDA", 2}, {"DATACOTACAO", QDate(2025, 2, 3)}, {"VALORCOTACAO", "-1"}},
+       "VALORCOTACAO", "O valor da cotação não pode ser negativo."},
+      {"THiroDMImposto", {{"CODIGOIMPOSTO", 0}, {"DESCRIMPOSTO", "ZERO"}, {"CODIGOGRUPOIMPOSTO", "1.02"}},
+       "CODIGOIMPOSTO", "Código do imposto inválido!"},
+  };
+  FConexao->ExecuteDirect("delete from PESSOA");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.classe) + " " + c.mensagem.toStdString());
+    auto dm = CriarDMNovoAs<TnDMClientDataSet>(c.classe);
+    dm->AbrirCondicao("1 = 0");
+    dm->nClientDataSet.append();
+    for (const auto& [coluna, v] : c.valores) dm->nClientDataSet[coluna].setValue(v);
+    if (!*c.campo) {
+      dm->nClientDataSet.post();
+      EXPECT_EQ(dm->ApplyUpdates(0), 0);
+      continue;
+    }
+    try {
+      dm->nClientDataSet.post();
+      ADD_FAILURE() << "posted";
+    } catch (const EnField& e) {
+      EXPECT_EQ(e.campo(), c.campo);
+      EXPECT_EQ(e.mensagem(), c.mensagem);
+      EXPECT_EQ(dm->nClientDataSet.state(), DataSetState::Insert);
+    }
+  }
+}
+
+TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
+  auto empresa = CriarDMNovoAs<TnDMLookup>("TDabuDCEmpresa");
+  empresa->Abrir();
+  ASSERT_TRUE(empresa->LocalizarChave({1}));
+  EXPECT_EQ(empresa->nClientDataSet["NOMEESCRIT"].asString(), "ESCRITORIO MODELO");
+  EXPECT_EQ(empresa->nClientDataSet["NOME"].asString(), "ESCRITORIO MODELO LTDA");  // the office's company
+  EXPECT_EQ(empresa->nClientDataSet["CODIGOEMPRESA"].asInteger(), 1);
+  empresa->Escolher();
+  EXPECT_EQ(empresa->ChaveEscolhida(), QVariantList{1});
+
+  auto escritorio = CriarDMNovoAs<TnDMLookup>("TDabuDCEscritorio");
+  escritorio->Abrir();
+  ASSERT_TRUE(escritorio->LocalizarChave({1}));
+  EXPECT_EQ(escritorio->nClientDataSet["NOME"].asString(), "ESCRITORIO MODELO");
+
+  auto agencia = CriarDMNovoAs<TnDMLookup>("THiroDCAgencia");
+  agencia->AbrirPorValores({{"CODIGOBANCO", 1}, {"NUMEROAGENCIA", 3582}});
+  ASSERT_EQ(agencia->nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(agencia->nClientDataSet["NOMEBANCO"].asString(), "BANCO DO BRASIL S.A.");
+
+  const struct {
+    const char* classe;
+    QVariantList chave;
+    const char* coluna;
+    const char* esperado;
+  } casos[] = {
+      {"THiroDCBanco", {341}, "NOMEBANCO", "ITAU UNIBANCO S.A."},
+      {"THiroDCImposto", {1708, 0}, "DESCRIMPOSTO", "IRRF - SERVICOS PROFISSIONAIS"},
+      {"THiroDCMunicipio", {"SC", 8105}, "NOMEMUNIC", "FLORIANOPOLIS"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    auto dc = CriarDMNovoAs<TnDMLookup>(c.classe);
+    dc->Abrir();
+    ASSERT_TRUE(dc->LocalizarChave(c.chave));
+    EXPECT_EQ(dc->nClientDataSet[c.coluna].asString(), c.esperado);
+  }
+
+  // a client written off leaves the pick list until inactive rows are asked for
+  FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = 1");
+  auto cliente = CriarDMNovoAs<TnDMLookup>("THiroDCCliente");
+  cliente->Abrir();
+  const int ativos = cliente->nClientDataSet.recordCount();
+  cliente->SetMostrarInativos(true);
+  EXPECT_EQ(cliente->nClientDataSet.recordCount(), ativos + 1);
+}
+
+// The office is a finance person under its own code.
+TEST_F(Cadastros, NewOfficeBecomesAFinancePersonWithItsEstablishmentsNumber) {
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = ?", {1}).toString(), "ESCRITORIO MODELO");
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "INSCFEDERAL", "CODIGOPESSOAFIN = ?", {1}).toString(), "45.712.389/0001-36");
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "TIPOINSCFEDERAL", "CODIGOPESSOAFIN = ?", {1}).toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The options show the stored row and a run writes the edited values back.
+TEST_F(Cadastros, SystemOptionsShowAndWriteTheOneRow) {
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 1, TIPOCONTROLECAIXA = 2");
+  auto opcoes = CriarDMNovoAs<TnDMPowerParam>("THiroDMOpcaoSistema");
+  EXPECT_EQ(opcoes->npqPowerParam.Param("TIPOCONTROLECAIXA").GetAsInteger(), 2);
+  opcoes->npqPowerParam.Param("RETENCOESFIN").SetAsInteger(2);
+  EXPECT_EQ(ProcessRunner().run(*opcoes).status, RunResult::Status::Concluido);
+  EXPECT_EQ(valor("OPCAOSISTEMA", "RETENCOESFIN", "", {}).toInt(), 2);
+  EXPECT_EQ(valor("OPCAOSISTEMA", "TIPOCONTROLECAIXA", "", {}).toInt(), 2);
+}
+
+}  // namespace
