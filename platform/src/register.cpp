@@ -210,6 +210,13 @@ void TnDMClientDataSet::Refresh() {
   if (temAtual) LocalizarChave(chave);
 }
 
+void TnDMClientDataSet::HabilitarAcaoForm(const QString& acao, bool v) {
+  if (v)
+    FAcoesDesabilitadas.remove(acao.toUpper());
+  else
+    FAcoesDesabilitadas.insert(acao.toUpper());
+}
+
 // ---- post pipeline ----
 
 void TnDMClientDataSet::nClientDataSetNewRecord() {
@@ -330,6 +337,7 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   const bool gravou = havia && (maxErrors < 0 || erros <= maxErrors);
   if (gravou && !CadCons.isEmpty() && CadCons.compare(className(), Qt::CaseInsensitive) != 0 && FindClassInfo(CadCons))
     AtualizarDM(CadCons);
+  if (gravou) DepoisSincronizar();
   return erros;
 }
 

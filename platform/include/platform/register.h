@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,6 +68,7 @@ public:
   virtual void ValidarDado() {}
   virtual void SincroCopiarDados(TnDMClientDataSet& origem) {}
   virtual void SincroDeletar(TnDMClientDataSet& origem) {}
+  // After an apply that wrote rows, once the paired lookup is refreshed.
   virtual void DepoisSincronizar() {}
   /// True when the register numbered the auto-increment field itself.
   virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
@@ -121,6 +123,11 @@ public:
   bool AutoInsert() const { return FAutoInsert && PerfCadNaoTrazNadaManual != 2; }
   void SetAutoInsert(bool v) { FAutoInsert = v; }
 
+  // Buttons of the register form by name (nActFInserir, nActFExcluir,
+  // nActFGravar, nActFConsultar, nActFImprimir, nActFCancelar), headless.
+  bool AcaoFormHabilitada(const QString& acao) const { return !FAcoesDesabilitadas.contains(acao.toUpper()); }
+  void HabilitarAcaoForm(const QString& acao, bool v);
+
   // Applies the change log in transaction 1 and answers the failing rows.
   int ApplyUpdates(int maxErrors = 0);
 
@@ -171,6 +178,7 @@ private:
   QVariantList FBindsAbertos;
   QString FTextoStatus;
   QList<InfoDetalhe> FDetalhes;
+  QSet<QString> FAcoesDesabilitadas;
 };
 
 }  // namespace platform
