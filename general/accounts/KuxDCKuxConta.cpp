@@ -82,7 +82,6 @@ void TnKuxDCKUXCONTA::nClientDataSetAfterOpen() {
 
 // A row changed in the register comes over with its composite rebuilt.
 void TnKuxDCKUXCONTA::SincroCopiarDados(TnDMClientDataSet& origem) {
-  TnDMLookup::SincroCopiarDados(origem);
   if (!nClientDataSet.active()) return;
   const Dataset& o = origem.nClientDataSet;
   const QVariant chave = o.field(QStringLiteral("CODIGOCONTA")).value();

@@ -23,8 +23,8 @@ void TnKuxDMCfgClassificacao::nClientDataSetAfterOpen() {
 void TnKuxDMCfgClassificacao::ConfigurarTabela(Field* campo) {
   TnDMClientDataSet::ConfigurarTabela(campo);
   SetAutoInsert(false);
-  HabilitarAcaoForm(QStringLiteral("nActFInserir"), false);
-  HabilitarAcaoForm(QStringLiteral("nActFExcluir"), false);
+  AcoesForm().setEnabled(TnActBtnForm::Inserir, false);
+  AcoesForm().setEnabled(TnActBtnForm::Excluir, false);
   configurarMascaras();
 }
 

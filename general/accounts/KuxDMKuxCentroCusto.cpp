@@ -47,9 +47,9 @@ bool TnKuxDMKUXCENTROCUSTO::ExisteConfiguracaoCentroCusto() const {
 void TnKuxDMKUXCENTROCUSTO::DepoisConfigurar(QObject* form) {
   TnKuxDMPlanoClassificado::DepoisConfigurar(form);
   if (!ExisteConfiguracaoCentroCusto()) {
-    for (const char* acao : {"nActFInserir", "nActFExcluir", "nActFGravar", "nActFConsultar", "nActFImprimir",
-                             "nActFCancelar"})
-      HabilitarAcaoForm(QString::fromLatin1(acao), false);
+    for (TnActBtnForm acao : {TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar,
+                              TnActBtnForm::Consultar, TnActBtnForm::Imprimir, TnActBtnForm::Cancelar})
+      AcoesForm().setEnabled(acao, false);
     throw Error(QStringLiteral("Faça a configuração do centro de custos antes de realizar o cadastros dos centro de "
                                "custos."));
   }

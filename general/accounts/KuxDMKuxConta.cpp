@@ -29,11 +29,9 @@ static std::vector<ColumnDef> colunas(bool planoEspecifico) {
       {.name = "BALANCOFINANCEIRO", .type = FieldType::FixedString, .size = 1, .label = "Balanço Financeiro",
        .dictionary = "DICSIMNAO", .required = true},
       {.name = "CODIGOMOEDA", .type = FieldType::SmallInt, .label = "Moeda", .dictionary = "CODIGOMOEDA"},
-      {.name = "CODIGOPESSOACONTA", .type = FieldType::Integer, .label = "Titular", .dictionary = "CODIGOPESSOAFIN",
-       .link = LinkDef{.lookupClass = "DabuDCEmpresa", .keyFields = "CODIGOPESSOACONTA",
-                       .resultField = "CODIGOESCRIT", .opensRegister = true}},
-      {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária",
-       .link = LinkDef{.keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC"}},
+      // The holder's lookup belongs to the company library; it links here once that library is loaded.
+      {.name = "CODIGOPESSOACONTA", .type = FieldType::Integer, .label = "Titular", .dictionary = "CODIGOPESSOAFIN"},
+      {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária"},
   };
   if (planoEspecifico) {
     c.push_back({.name = "EHPLANOESPEC", .type = FieldType::FixedString, .size = 1,
@@ -93,9 +91,9 @@ void TnKuxDMKUXCONTA::DepoisConfigurar(QObject* form) {
   TnKuxDMPlanoClassificado::DepoisConfigurar(form);
   CriarDetalhesConta();
   if (!ExisteConfiguracaoPlano()) {
-    for (const char* acao : {"nActFInserir", "nActFExcluir", "nActFGravar", "nActFConsultar", "nActFImprimir",
-                             "nActFCancelar"})
-      HabilitarAcaoForm(QString::fromLatin1(acao), false);
+    for (TnActBtnForm acao : {TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar,
+                              TnActBtnForm::Consultar, TnActBtnForm::Imprimir, TnActBtnForm::Cancelar})
+      AcoesForm().setEnabled(acao, false);
     Ndialogs::nShowMessage(
         QStringLiteral("Faça a configuração do plano de contas antes de realizar o cadastros das contas."));
   }

@@ -128,11 +128,12 @@ std::optional<QString> ScriptedDialogs::escolherCertificado(const QStringList& c
 
 // Headless
 
-HeadlessDialogs::HeadlessDialogs(QStringList answers) : FRespostas(std::move(answers)) {}
+HeadlessDialogs::HeadlessDialogs(QStringList answers, bool repetir)
+    : FRespostas(std::move(answers)), FRepetir(repetir) {}
 
 QString HeadlessDialogs::proximaResposta(const QString& pergunta) {
   if (FRespostas.isEmpty()) throw Error(QStringLiteral("Pergunta sem resposta na execução sem tela: %1").arg(pergunta));
-  return FRespostas.takeFirst();
+  return FRepetir ? FRespostas.first() : FRespostas.takeFirst();
 }
 
 int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) {

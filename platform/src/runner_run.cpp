@@ -67,7 +67,7 @@ static int executarProcesso(const ProgramOptions& o) {
   if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
 
   AplicarSelecaoDaLinhaDeComando(o);
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}));
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
 
   for (const QString& par : o.assignments) {
     const int igual = par.indexOf(QLatin1Char('='));

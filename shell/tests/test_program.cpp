@@ -152,6 +152,57 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
   EXPECT_TRUE(r.err.contains("Classe TZuliDPNaoExiste não registrada.")) << r.err.toStdString();
 }
 
+TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
+  const QString csv = FDir.filePath("cadastro.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QString("CODIGO;NOME;VALOR;DATA;SENHA\r\n"
+                  "1;Ana;1.000,00;01/02/2024;segredo\r\n"
+                  "2;\"Bar; O'Brien\";10.5;;\r\n"
+                  "3;RUIM;1;;\r\n"
+                  "4;Caro;5000;;\r\n"
+                  "5;;1;;\r\n")
+              .toUtf8());
+  f.close();
+
+  // Row 3 is refused by the register, row 4 asks and gets no answer, row 5 lacks its name.
+  Resultado r = rodarTeste({"--import", "TZuliDMTesteCadastro", csv});
+  EXPECT_EQ(r.rc, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 4: Nome recusado.")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 5:") && r.err.contains("Confirma?")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Linha 6:")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("2 registro(s) gravado(s), 3 recusado(s).")) << r.err.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 2);
+
+  // With an answer the question passes; a second import of a key edits the row.
+  r = rodarTeste({"--import", "TZuliDMTesteCadastro", csv, "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(linhas("TESTECAD"), 3);
+
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro"});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  const QStringList saida = r.out.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(saida.size(), 4) << r.out.toStdString();
+  EXPECT_EQ(saida.at(0), "CODIGO;NOME;VALOR;DATA;ORIGEMDADO;CODIGOUSUARIO;DATAHORALCTO");  // no secret column
+  EXPECT_TRUE(saida.at(1).startsWith("1;Ana;1000,00;01/02/2024;3;")) << saida.at(1).toStdString();
+  EXPECT_TRUE(saida.at(2).startsWith("2;\"Bar; O'Brien\";10,50;;3;")) << saida.at(2).toStdString();
+  EXPECT_FALSE(r.out.contains("segredo"));
+
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro", "--where", "NOME=Caro"});
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 2) << r.out.toStdString();
+  r = rodarTeste({"--export", "TZuliDMTesteCadastro", "--where", "NADA=1"});
+  EXPECT_EQ(r.rc, 2);
+
+  // What was exported imports again.
+  QFile volta(FDir.filePath("volta.csv"));
+  ASSERT_TRUE(volta.open(QIODevice::WriteOnly));
+  volta.write(rodarTeste({"--export", "TZuliDMTesteCadastro"}).out.toUtf8());
+  volta.close();
+  r = rodarTeste({"--import", "TZuliDMTesteCadastro", volta.fileName(), "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 3);
+}
+
 TEST(ProgramOptionsParse, CommandsAndValues) {
   ProgramOptions o = ParseProgramOptions({"--database", "x.fdb", "--run", "TZuliDPFoo", "DATA=01/02/2024", "VALOR=1,5",
                                           "--office", "3", "--answer", "Sim"});

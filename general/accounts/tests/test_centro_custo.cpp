@@ -79,7 +79,7 @@ TEST_F(CentroCusto, CodigoETipoConferidos) {
   FConexao->ExecuteDirect("delete from KUXCFGCENTROCUSTO");
   EXPECT_EQ(recusa([&] { dm->DepoisConfigurar(nullptr); }).second,
             "Faça a configuração do centro de custos antes de realizar o cadastros dos centro de custos.");
-  EXPECT_FALSE(dm->AcaoFormHabilitada("nActFInserir"));
+  EXPECT_FALSE(dm->AcoesForm().enabled(TnActBtnForm::Inserir));
 }
 
 class RateioContas : public ContasTeste {

@@ -14,8 +14,8 @@ TEST_F(GruposClassificacao, SairDaMascaraDoGrupo1PreencheOsOutrosGrupos) {
   auto cfg = CriarDMNovoAs<TnKuxDMKUXCFGCONTA>("TnKuxDMKuxCfgConta");
   cfg->Abrir();
   ASSERT_EQ(cfg->nClientDataSet.state(), DataSetState::Insert);  // an empty table opens on its one row
-  EXPECT_FALSE(cfg->AcaoFormHabilitada("nActFInserir"));
-  EXPECT_FALSE(cfg->AcaoFormHabilitada("nActFExcluir"));
+  EXPECT_FALSE(cfg->AcoesForm().enabled(TnActBtnForm::Inserir));
+  EXPECT_FALSE(cfg->AcoesForm().enabled(TnActBtnForm::Excluir));
   Dataset& ds = cfg->nClientDataSet;
   ds.field("MASCGRUPO1").setValue("9.99.999");
   cfg->nClientDataSetMASCGRUPO1DefIntExit();

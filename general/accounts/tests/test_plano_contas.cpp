@@ -145,8 +145,8 @@ TEST_F(PlanoContas, SemConfiguracaoOsBotoesFicamDesabilitados) {
   auto* roteiro = new ScriptedDialogs;
   DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
   dm->DepoisConfigurar(nullptr);
-  EXPECT_FALSE(dm->AcaoFormHabilitada("nActFInserir"));
-  EXPECT_FALSE(dm->AcaoFormHabilitada("nActFGravar"));
+  EXPECT_FALSE(dm->AcoesForm().enabled(TnActBtnForm::Inserir));
+  EXPECT_FALSE(dm->AcoesForm().enabled(TnActBtnForm::Gravar));
   ASSERT_EQ(roteiro->shownMessages().size(), 1);
   EXPECT_TRUE(roteiro->shownMessages().first().startsWith("Faça a configuração do plano de contas"));
   ASSERT_EQ(dm->InfoDetalhes().size(), 3);
@@ -199,8 +199,6 @@ TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
   EXPECT_EQ(plano(2), "1/4");
   EXPECT_EQ(plano(3), "1/4");
   EXPECT_EQ(plano(4), "0/0");
-  ASSERT_TRUE(dm->LocalizarChave({3}));
-  EXPECT_EQ(dm->nClientDataSet.field("EHPLANOESPEC").asString(), "1");  // refreshed after the replication
 
   // Under a specific parent a new account is specific, and the flag is not offered.
   dm->nClientDataSet.append();

@@ -118,7 +118,9 @@ private:
 // text. Shown messages go to standard error.
 class HeadlessDialogs : public Dialogs {
 public:
-  explicit HeadlessDialogs(QStringList answers = {});
+  // With `repetir`, every question takes the first answer (one --answer for
+  // all the rows of an import).
+  explicit HeadlessDialogs(QStringList answers = {}, bool repetir = false);
 
   int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"},
                   int defaultButton = 0) override;
@@ -135,6 +137,7 @@ private:
   QString proximaResposta(const QString& pergunta);
 
   QStringList FRespostas;
+  bool FRepetir = false;
 };
 
 namespace Ndialogs {

@@ -6,6 +6,8 @@
 #include <platform/schema.h>
 #include <platform/db.h>
 #include <platform/session.h>
+#include <platform/register.h>
+#include <platform/dialogs.h>
 
 using namespace platform;
 
@@ -38,6 +40,44 @@ public:
   }
 };
 
+const SchemaStep passo2{"ProgramaTeste", 2, "Tabela de teste dos cadastros",
+                        {"create table TESTECAD (CODIGO integer not null primary key, NOME varchar(40) not null,"
+                         " VALOR numeric(18,2), DATA date, SENHA varchar(200), ORIGEMDADO smallint,"
+                         " CODIGOUSUARIO integer, DATAHORALCTO timestamp)"}};
+
+// A register whose ValidarDado refuses names with "RUIM" and asks before a
+// value over 1.000,00.
+class TZuliDMTesteCadastro : public TnDMClientDataSet {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "TESTECAD",
+        .chave = "CODIGO",
+        .campos = {
+            {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true},
+            {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome", .required = true},
+            {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
+            {.name = "DATA", .type = FieldType::Date, .label = "Data"},
+            {.name = "SENHA", .type = FieldType::String, .size = 200, .encrypted = true},
+            {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .notImported = true},
+            {.name = "CODIGOUSUARIO", .type = FieldType::Integer, .notImported = true},
+            {.name = "DATAHORALCTO", .type = FieldType::DateTime, .notImported = true},
+        },
+        .ordem = "T_T.CODIGO",
+    };
+    return def;
+  }
+
+protected:
+  void nClientDataSetBeforePost() override {
+    TnDMClientDataSet::nClientDataSetBeforePost();
+    if (nClientDataSet.field("NOME").asString().contains("RUIM")) throw EnField("NOME", "Nome recusado.");
+    if (nClientDataSet.field("VALOR").asDecimal() > Decimal(1000) &&
+        Ndialogs::nMessageDlg("Valor acima de 1.000,00. Confirma?", DlgKind::Confirmation) != 0)
+      throw EAbort();
+  }
+};
+
 }  // namespace
 
 ZULI_LIBRARY("ProgramaTeste", "Zuli")
@@ -47,4 +87,11 @@ static const ClassRegistrar registro{{
     .kind = "DP",
     .create = fabrica<TZuliDPTesteGravar>,
     .menus = {{.category = "05 Utilitários", .caption = "Teste de gravação", .modules = {7}}},
+}};
+
+static const ClassRegistrar registroCadastro{{
+    .name = "TZuliDMTesteCadastro",
+    .kind = "DM",
+    .create = fabrica<TZuliDMTesteCadastro>,
+    .menus = {{.category = "01 Cadastros", .caption = "Cadastro de teste", .modules = {7}}},
 }};
