@@ -368,6 +368,17 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
 
         {10, "Linha única das opções do sistema",
          {"INSERT INTO OPCAOSISTEMA (CODIGOOPCAOSISTEMA) VALUES (1)"}},
+
+        // The accounting module's cost centres per company, read by the import of
+        // the general financial module's cost centres.
+        {11, "Centros de custo da contabilidade",
+         {R"(CREATE TABLE CENTROCUSTO (
+               CODIGOEMPRESA INTEGER NOT NULL,
+               CODIGOCENTROCUSTO BIGINT NOT NULL,
+               TIPOCENTROCUSTO SMALLINT NOT NULL,
+               CLASSIFCENTROCUSTO VARCHAR(50) NOT NULL,
+               DESCRCENTROCUSTO VARCHAR(100) NOT NULL,
+               CONSTRAINT PKCENTROCUSTO PRIMARY KEY (CODIGOEMPRESA, CODIGOCENTROCUSTO)))"}},
     };
     return passos;
 }

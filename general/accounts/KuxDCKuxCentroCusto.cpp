@@ -1,0 +1,36 @@
+#include "KuxDCKuxCentroCusto.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+static const RegisterDef definicao{
+    .tabela = "KUXCENTROCUSTO",
+    .chave = "CODIGOCENTROCUSTO",
+    .campos = {{.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt, .dictionary = "KUXCODIGOCENTROCUSTO",
+                .required = true},
+               {.name = "TIPOCENTROCUSTO", .type = FieldType::SmallInt, .label = "S/A", .required = true},
+               {.name = "DESCRCENTROCUSTO", .size = 155, .label = "Classificação / Descrição"},
+               {.name = "CLASSIFCENTROCUSTO", .size = 50, .label = "Classificação", .visible = false}},
+    .selecao = "T_T.CODIGOCENTROCUSTO, T_T.TIPOCENTROCUSTO, CAST((T_T.CLASSIFCENTROCUSTO || '  ' || case "
+               "T_T.TIPOCENTROCUSTO WHEN 1 then ' ' WHEN 2 then '.' end || '  ' || T_T.DESCRCENTROCUSTO) AS "
+               "VARCHAR(200)) DESCRCENTROCUSTO, T_T.CLASSIFCENTROCUSTO",
+    .ordem = "T_T.CODIGOCENTROCUSTO",
+    .cadCons = "TnKuxDMKUXCENTROCUSTO",
+};
+
+const RegisterDef& TnKuxDCKUXCENTROCUSTO::Definicao() const { return definicao; }
+
+void TnKuxDCKUXCENTROCUSTO::nClientDataSetAfterOpen() {
+  Field& tipo = nClientDataSet.field(QStringLiteral("TIPOCENTROCUSTO"));
+  if (!tipo.onGetText) tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
+  TnDMLookup::nClientDataSetAfterOpen();
+}
+
+static ClassRegistrar registro({
+    .name = "TnKuxDCKUXCENTROCUSTO",
+    .kind = "DC",
+    .create = fabrica<TnKuxDCKUXCENTROCUSTO>,
+    .menus = {{.category = "01 Cadastros\\40 Contas / Centro de Custo", .caption = "Centro de Custos", .index = 15,
+               .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {7, 51, 52, 53, 54}}},
+});

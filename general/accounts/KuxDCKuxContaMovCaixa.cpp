@@ -1,0 +1,30 @@
+#include "KuxDCKuxContaMovCaixa.h"
+
+#include "KuxMenus.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+static RegisterDef comCondicao(RegisterDef def) {
+  // The composite without the cast: the query as the cash screens read it.
+  def.selecao.replace(QStringLiteral("CAST((T_T.CLASSIFCONTA"), QStringLiteral("((T_T.CLASSIFCONTA"));
+  def.selecao.replace(QStringLiteral(") AS VARCHAR(200)) DESCRCONTA"), QStringLiteral(")) DESCRCONTA"));
+  def.condicao = QStringLiteral(
+      "(T_T.TIPOCONTA = 2 and T_T.MODALIDADECONTA <> 0) or (T_T.TIPOCONTA = 1 and exists (select 1 from KUXCONTA C2 "
+      "where C2.TIPOCONTA = 2 and C2.MODALIDADECONTA <> 0 and C2.CLASSIFCONTA like T_T.CLASSIFCONTA || '.%'))");
+  return def;
+}
+
+const RegisterDef& TnKuxDCKUXCONTAMovCaixa::Definicao() const {
+  static const RegisterDef padrao = comCondicao(Montar(false)), especifico = comCondicao(Montar(true));
+  return FProduto == 2 ? especifico : padrao;
+}
+
+static ClassRegistrar registro({
+    .name = "TnKuxDCKUXCONTAMovCaixa",
+    .kind = "DC",
+    .create = fabrica<TnKuxDCKUXCONTAMovCaixa>,
+    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Plano de Contas", .criarMenu = false,
+               .controlaDireito = false, .modules = {7, 51, 53, 54}}},
+});

@@ -1,0 +1,45 @@
+#include "KuxDMKuxContaRateioAutor.h"
+
+#include "KuxMenus.h"
+
+#include <platform/messages.h>
+#include <platform/registry.h>
+
+using namespace platform;
+
+static const RegisterDef definicao{
+    .tabela = "KUXCONTARATEIOAUTOR",
+    .chave = "CODIGOCONTA",
+    .campos = {{.name = "CODIGOCONTA", .type = FieldType::Integer, .dictionary = "CODIGOCONTA", .required = true,
+                .link = LinkDef{.lookupClass = "TnKuxDCKUXCONTA", .keyFields = "CODIGOCONTA"}}},
+    .ordem = "T_T.CODIGOCONTA",
+};
+
+const RegisterDef& TnKuxDMKuxContaRateioAutor::Definicao() const { return definicao; }
+
+void TnKuxDMKuxContaRateioAutor::ValidarDado() {
+  TnDMClientDataSet::ValidarDado();
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
+                                                        QStringLiteral("CODIGOCONTA = ?"),
+                                                        {nClientDataSet.field(QStringLiteral("CODIGOCONTA")).value()});
+  if (tipo.toInt() == 2) throw EnField(QStringLiteral("CODIGOCONTA"), TKuxMensagens::RelContaCenCustoValConta());
+}
+
+void TnKuxDMKuxContaRateioAutor::nClientDataSetAfterPost() {
+  TnDMClientDataSet::nClientDataSetAfterPost();
+  NotificarObservadores(Sujeito);
+}
+
+void TnKuxDMKuxContaRateioAutor::nClientDataSetAfterDelete() {
+  TnDMClientDataSet::nClientDataSetAfterDelete();
+  NotificarObservadores(Sujeito);
+}
+
+static ClassRegistrar registro({
+    .name = "TnKuxDMKuxContaRateioAutor",
+    .kind = "DM",
+    .create = fabrica<TnKuxDMKuxContaRateioAutor>,
+    .menus = {{.category = KuxMenus::Rateio51, .caption = "Contas com Rateio", .index = 25, .controlaDireito = false,
+               .modules = {51}},
+              {.category = KuxMenus::Cadastros7, .caption = "Contas com Rateio", .index = 20, .modules = {7}}},
+});

@@ -1,0 +1,38 @@
+#include "KuxDMKuxContaRateioRestr.h"
+
+#include "KuxMenus.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+static const RegisterDef definicao{
+    .tabela = "KUXCONTARATEIORESTR",
+    .chave = "CODIGOCONTA;CODIGOCENTROCUSTO",
+    .campos = {{.name = "CODIGOCONTA", .type = FieldType::Integer, .dictionary = "CODIGOCONTA", .required = true,
+                .visible = false, .link = LinkDef{.lookupClass = "TnKuxDCKUXCONTA", .keyFields = "CODIGOCONTA"}},
+               {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt, .dictionary = "KUXCODIGOCENTROCUSTO",
+                .required = true,
+                .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO"}}},
+    .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
+};
+
+const RegisterDef& TnKuxDMKUXCONTARATEIORESTR::Definicao() const { return definicao; }
+
+void TnKuxDMKUXCONTARATEIORESTR::nClientDataSetAfterPost() {
+  TnDMClientDataSet::nClientDataSetAfterPost();
+  NotificarObservadores(Sujeito);
+}
+
+void TnKuxDMKUXCONTARATEIORESTR::nClientDataSetAfterDelete() {
+  TnDMClientDataSet::nClientDataSetAfterDelete();
+  NotificarObservadores(Sujeito);
+}
+
+static ClassRegistrar registro({
+    .name = "TnKuxDMKUXCONTARATEIORESTR",
+    .kind = "DM",
+    .create = fabrica<TnKuxDMKUXCONTARATEIORESTR>,
+    .menus = {{.category = KuxMenus::Rateio51, .caption = "Restrição de Contas", .index = 99, .criarMenu = false,
+               .controlaDireito = false, .modules = {7, 51, 53, 54}}},
+});

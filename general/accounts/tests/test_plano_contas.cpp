@@ -1,0 +1,219 @@
+#include "fixture_contas.h"
+
+#include "KuxDMKuxConta.h"
+
+#include <platform/dialogs.h>
+#include <platform/messages.h>
+#include <platform/registry.h>
+#include <platform/session.h>
+#include <platform/settings.h>
+
+using namespace platform;
+
+class PlanoContas : public ContasTeste {
+protected:
+  void SetUp() override {
+    ContasTeste::SetUp();
+    configurarMascaras();
+    conta(1, 1, "1");
+  }
+  DMPtr<TnKuxDMKUXCONTA> abrir() {
+    auto dm = CriarDMNovoAs<TnKuxDMKUXCONTA>("TnKuxDMKuxConta");
+    dm->AbrirCondicao({});
+    return dm;
+  }
+  // Posts and writes a new account; the refusal, if any.
+  std::pair<QString, QString> incluir(TnKuxDMKUXCONTA& dm, int tipo, const QString& classif, int modalidade = 0) {
+    return recusa([&] {
+      Dataset& ds = dm.nClientDataSet;
+      ds.append();
+      ds.field("TIPOCONTA").setValue(tipo);
+      ds.field("CLASSIFCONTA").setText(classif);
+      ds.field("DESCRCONTA").setValue("Conta " + classif);
+      ds.field("NATURSALDO").setValue(1);
+      ds.field("MODALIDADECONTA").setValue(modalidade);
+      ds.post();
+      dm.ApplyUpdates(0);
+    });
+  }
+  bool editar(TnKuxDMKUXCONTA& dm, int codigo) { return dm.LocalizarChave({codigo}) && (dm.nClientDataSet.edit(), true); }
+};
+
+TEST_F(PlanoContas, ClassificacaoConferidaPelaArvore) {
+  auto dm = abrir();
+  EXPECT_EQ(incluir(*dm, 2, "1.01.001"), std::make_pair(QString("CLASSIFCONTA"), QString("Falta conta título nivel anterior!")));
+  dm->nClientDataSet.cancel();
+  EXPECT_EQ(incluir(*dm, 1, "1.01"), std::make_pair(QString(), QString()));
+  EXPECT_EQ(incluir(*dm, 2, "101001"), std::make_pair(QString(), QString()));  // typed without separators
+  EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("KUXCONTA", "CODIGOCONTA", "CLASSIFCONTA = '1.01.001'"));
+  EXPECT_EQ(incluir(*dm, 2, "2").second, "Contas c/ 1 nível devem ser Título!");
+  dm->nClientDataSet.cancel();
+  // Deleting a title with accounts below it.
+  ASSERT_TRUE(dm->LocalizarChave({1}));
+  EXPECT_EQ(recusa([&] { dm->nClientDataSet.remove(); }),
+            std::make_pair(QString("CLASSIFCONTA"), QString("Conta com subordinadas no plano!")));
+}
+
+TEST_F(PlanoContas, TextoDaClassificacaoFormatadoPelaMascaraDoGrupo) {
+  FConexao->ExecuteDirect("update KUXCFGCONTA set MASCGRUPO2 = '9.9.9'");
+  auto dm = abrir();
+  dm->nClientDataSet.append();
+  Field& c = dm->nClientDataSet.field("CLASSIFCONTA");
+  const std::pair<const char*, const char*> casos[] = {
+      {"101001", "1.01.001"}, {"211", "2.1.1"}, {"x101", "1.01"},  // not a digit: group 1's mask
+      {"0101", "0101"},  // group 0 has no mask
+  };
+  for (const auto& [texto, esperado] : casos) {
+    c.setText(texto);
+    EXPECT_EQ(c.asString(), esperado) << texto;
+  }
+  EXPECT_EQ(dm->ClassifContaDoKeyUp(49, "1"), "1.");
+  EXPECT_EQ(dm->ClassifContaDoKeyUp(50, "2.1"), "2.1.");
+  EXPECT_EQ(dm->ClassifContaDoKeyUp(65, "1"), "1");  // not a classification key
+}
+
+TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
+  conta(2, 1, "1.01");
+  conta(3, 2, "1.01.001", 1);
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  auto dm = abrir();
+  ASSERT_TRUE(editar(*dm, 3));
+  dm->nClientDataSet.field("TIPOCONTA").setValue(1);
+  EXPECT_EQ(recusa([&] { dm->nClientDataSet.post(); }),
+            std::make_pair(QString("TIPOCONTA"), TKuxMensagens::TrocarTipoContaComLcto()));
+  dm->nClientDataSet.cancel();
+
+  ASSERT_TRUE(editar(*dm, 3));
+  dm->nClientDataSet.field("MODALIDADECONTA").setValue(2);  // cash to post-dated cheque
+  EXPECT_EQ(recusa([&] { dm->nClientDataSet.post(); }), std::make_pair(QString(), QString()));
+  EXPECT_EQ(dm->ApplyUpdates(0), 0);
+
+  FConexao->ExecuteDirect("update KUXCONTA set MODALIDADECONTA = 1 where CODIGOCONTA = 3");
+  dm->Refresh();
+  ASSERT_TRUE(editar(*dm, 3));
+  dm->nClientDataSet.field("MODALIDADECONTA").setValue(4);
+  dm->nClientDataSet.field("CODIGOPESSOACONTA").setValue(1);
+  dm->nClientDataSet.field("CODIGOCONTABANC").setValue(1);
+  EXPECT_EQ(recusa([&] { dm->nClientDataSet.post(); }),
+            std::make_pair(QString("TIPOCONTA"), TKuxMensagens::TrocarModalidadeContaComLcto()));
+}
+
+TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
+  conta(2, 1, "1.01");
+  conta(3, 2, "1.01.001", 4);
+  FConexao->ExecuteDirect("update KUXCONTA set CODIGOPESSOACONTA = 5, CODIGOCONTABANC = 7 where CODIGOCONTA = 3");
+  auto dm = abrir();
+  Dataset& ds = dm->nClientDataSet;
+  ds.append();
+  ds.field("TIPOCONTA").setValue(2);
+  ds.field("MODALIDADECONTA").setValue(4);
+  EXPECT_TRUE(Tela(ds.field("CODIGOCONTABANC")).required());
+  EXPECT_FALSE(Tela(ds.field("CODIGOMOEDA")).required());
+  ds.field("CLASSIFCONTA").setText("101002");
+  ds.field("DESCRCONTA").setValue("Banco");
+  ds.field("NATURSALDO").setValue(1);
+  ds.field("CODIGOPESSOACONTA").setValue(5);
+  ds.field("CODIGOCONTABANC").setValue(7);
+  EXPECT_EQ(recusa([&] { ds.post(); }),
+            std::make_pair(QString("CODIGOCONTABANC"), TKuxMensagens::ContaSelecionadaJaEstaVinculada("3")));
+
+  ds.field("MODALIDADECONTA").setValue(5);  // leaving the bank modality clears the link
+  EXPECT_TRUE(ds.field("CODIGOCONTABANC").isNull());
+  ds.field("CODIGOMOEDA").setValue(0);
+  EXPECT_EQ(recusa([&] { ds.post(); }).first, "CODIGOMOEDA");
+
+  ds.field("CODIGOMOEDA").setValue(2);
+  ds.field("TIPOCONTA").setValue(1);  // a synthetic account keeps neither currency nor modality
+  EXPECT_TRUE(ds.field("CODIGOMOEDA").isNull());
+  EXPECT_EQ(ds.field("MODALIDADECONTA").asInteger(), 0);
+  EXPECT_FALSE(dm->EdEnabledField(ds.field("MODALIDADECONTA")));
+}
+
+TEST_F(PlanoContas, ObservadoresAvisadosACadaGravacaoEExclusao) {
+  TListaCds& cache = TListaCds::Criar();
+  auto dm = abrir();
+  ASSERT_EQ(incluir(*dm, 1, "2"), std::make_pair(QString(), QString()));
+  EXPECT_EQ(cache.Avisos("KUXCONTA"), 1);
+  dm->nClientDataSet.remove();
+  EXPECT_EQ(cache.Avisos("KUXCONTA"), 2);
+  TListaCds::Destruir();
+}
+
+TEST_F(PlanoContas, SemConfiguracaoOsBotoesFicamDesabilitados) {
+  FConexao->ExecuteDirect("delete from KUXCFGCONTA");
+  auto dm = abrir();
+  auto* roteiro = new ScriptedDialogs;
+  DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
+  dm->DepoisConfigurar(nullptr);
+  EXPECT_FALSE(dm->AcoesForm().enabled(TnActBtnForm::Inserir));
+  EXPECT_FALSE(dm->AcoesForm().enabled(TnActBtnForm::Gravar));
+  ASSERT_EQ(roteiro->shownMessages().size(), 1);
+  EXPECT_TRUE(roteiro->shownMessages().first().startsWith("Faça a configuração do plano de contas"));
+  ASSERT_EQ(dm->InfoDetalhes().size(), 3);
+  EXPECT_EQ(dm->InfoDetalhes().at(1).classe, "TnKuxDMKUXCONTARATEIORESTR");
+}
+
+class PlanoEspecifico : public PlanoContas {
+protected:
+  void SetUp() override {
+    PlanoContas::SetUp();
+    Settings::current().setValue("produto", 2);
+    nDMDBXDataModel().set("pCODIGOESCRIT", "4");
+    conta(2, 1, "1.01");
+    conta(3, 2, "1.01.001", 1);
+    conta(4, 1, "1.02");
+  }
+  void TearDown() override {
+    Settings::current().remove("produto");
+    nDMDBXDataModel().remove("pCODIGOESCRIT");
+    PlanoContas::TearDown();
+  }
+  QString plano(int codigo) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("KUXCONTA", "EHPLANOESPEC || '/' || coalesce(CODIGOESCRITORIO, 0)", "CODIGOCONTA = ?", {codigo})
+        .toString();
+  }
+};
+
+TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
+  auto dm = abrir();
+  ASSERT_NE(dm->nClientDataSet.findField("EHPLANOESPEC"), nullptr);
+  {
+    auto* roteiro = new ScriptedDialogs;
+    DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
+    roteiro->expect("serão replicadas", "Não");
+    ASSERT_TRUE(editar(*dm, 2));
+    dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");
+    EXPECT_EQ(dm->nClientDataSet.field("CODIGOESCRITORIO").asInteger(), 4);
+    EXPECT_THROW(dm->nClientDataSet.post(), EAbort);
+    dm->nClientDataSet.cancel();
+  }
+  auto* roteiro = new ScriptedDialogs;
+  DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
+  roteiro->expect("serão replicadas", "Sim");
+  ASSERT_TRUE(editar(*dm, 2));
+  dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");
+  dm->nClientDataSet.post();
+  EXPECT_EQ(plano(3), "0/0");  // nothing written before the row itself
+  EXPECT_EQ(dm->ApplyUpdates(0), 0);
+  EXPECT_EQ(plano(2), "1/4");
+  EXPECT_EQ(plano(3), "1/4");
+  EXPECT_EQ(plano(4), "0/0");
+
+  // Under a specific parent a new account is specific, and the flag is not offered.
+  dm->nClientDataSet.append();
+  dm->nClientDataSet.field("CLASSIFCONTA").setText("101002");
+  EXPECT_EQ(dm->nClientDataSet.field("EHPLANOESPEC").asString(), "1");
+  EXPECT_EQ(dm->nClientDataSet.field("CODIGOESCRITORIO").asInteger(), 4);
+  EXPECT_FALSE(dm->EdEnabledField(dm->nClientDataSet.field("EHPLANOESPEC")));
+  dm->nClientDataSet.cancel();
+}
+
+TEST_F(PlanoEspecifico, ContaEmUsoNaoTrocaDePlano) {
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  auto dm = abrir();
+  ASSERT_TRUE(editar(*dm, 2));
+  dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");
+  EXPECT_EQ(recusa([&] { dm->nClientDataSet.post(); }).first, "EHPLANOESPEC");
+  EXPECT_EQ(plano(3), "0/0");
+}

@@ -1,0 +1,48 @@
+#include <platform/finance_model.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+struct Espiao : TnObservador {
+  QStringList avisos;
+  void Atualizar(const QString& assunto) override { avisos << assunto; }
+};
+}  // namespace
+
+TEST(Observadores, SujeitoAvisaCadaObservadorUmaVez) {
+  TnSujeitoConta sujeito;
+  Espiao a, b;
+  sujeito.Attach(&a);
+  sujeito.Attach(&a);
+  sujeito.Attach(&b);
+  sujeito.Notify();
+  EXPECT_EQ(a.avisos, QStringList{"KUXCONTA"});
+  sujeito.Detach(&b);
+  sujeito.Notify();
+  EXPECT_EQ(a.avisos.size(), 2);
+  EXPECT_EQ(b.avisos.size(), 1);
+}
+
+TEST(Observadores, CacheSoEntraQuandoExiste) {
+  TnSujeitoContaCusto sujeito;
+  TListaCds::Destruir();
+  NotificarObservadores(sujeito);
+  EXPECT_EQ(sujeito.QtdObservadores(), 0);
+
+  TListaCds& cache = TListaCds::Criar();
+  NotificarObservadores(sujeito);
+  NotificarObservadores(sujeito);
+  EXPECT_EQ(sujeito.QtdObservadores(), 1);
+  EXPECT_EQ(cache.Avisos("KUXCONTACUSTO"), 2);
+  cache.Recarregado("KUXCONTACUSTO");
+  EXPECT_FALSE(cache.Desatualizado("KUXCONTACUSTO"));
+
+  // Gone: a subject that still holds it tells nobody.
+  TListaCds::Destruir();
+  NotificarObservadores(sujeito);
+  EXPECT_EQ(TListaCds::Instancia(), nullptr);
+  EXPECT_EQ(TListaCds::Criar().Avisos("KUXCONTACUSTO"), 0);
+  TListaCds::Destruir();
+}
