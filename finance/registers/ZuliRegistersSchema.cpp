@@ -6,18 +6,19 @@ namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
-const platform::SchemaStep passo10{
-    Biblioteca, 10, "Textos da lei da transparência, serviços IBPT e suas alíquotas",
-    {R"(CREATE TABLE LEITRANSPARENCIA (
+const platform::SchemaStep passo10{Biblioteca,
+                                   10,
+                                   "Textos da lei da transparência, serviços IBPT e suas alíquotas",
+                                   {R"(CREATE TABLE LEITRANSPARENCIA (
           CODIGOLEITRANSP INTEGER NOT NULL,
           DESCRLEITRANSP VARCHAR(300) NOT NULL,
           CONSTRAINT PKLEITRANSPARENCIA PRIMARY KEY (CODIGOLEITRANSP)))",
-     R"(CREATE TABLE LEITRANSPSERVICO (
+                                    R"(CREATE TABLE LEITRANSPSERVICO (
           CODIGOSERVICOIBPT INTEGER NOT NULL,
           DESCRSERVICOIBPT VARCHAR(500) NOT NULL,
           TIPOSERVICOIBPT SMALLINT NOT NULL,
           CONSTRAINT PKLEITRANSPSERVICO PRIMARY KEY (CODIGOSERVICOIBPT)))",
-     R"(CREATE TABLE LEITRANSPSERVICOALIQUOTA (
+                                    R"(CREATE TABLE LEITRANSPSERVICOALIQUOTA (
           CODIGOSERVICOIBPT INTEGER NOT NULL,
           SIGLAESTADO CHAR(2) NOT NULL,
           SEQALIQUOTA SMALLINT NOT NULL,
@@ -33,17 +34,18 @@ const platform::SchemaStep passo10{
           CONSTRAINT FKLEITRANSPALIQUOTASERVICO FOREIGN KEY (CODIGOSERVICOIBPT)
             REFERENCES LEITRANSPSERVICO (CODIGOSERVICOIBPT) ON DELETE CASCADE))"}};
 
-const platform::SchemaStep passo11{
-    Biblioteca, 11, "Identificadores dados pelo serviço de NFS-e de terceiros",
-    {R"(CREATE TABLE ESCRITORIOAPITERCEIROS (
+const platform::SchemaStep passo11{Biblioteca,
+                                   11,
+                                   "Identificadores dados pelo serviço de NFS-e de terceiros",
+                                   {R"(CREATE TABLE ESCRITORIOAPITERCEIROS (
           CODIGOESCRIT INTEGER NOT NULL,
           ID INTEGER,
           CONSTRAINT PKESCRITORIOAPITERCEIROS PRIMARY KEY (CODIGOESCRIT)))",
-     R"(CREATE TABLE CLIENTEAPITERCEIROS (
+                                    R"(CREATE TABLE CLIENTEAPITERCEIROS (
           CODIGOCLIENTE INTEGER NOT NULL,
           ID INTEGER,
           CONSTRAINT PKCLIENTEAPITERCEIROS PRIMARY KEY (CODIGOCLIENTE)))",
-     R"(CREATE TABLE LOTERPSAPITERCEIROS (
+                                    R"(CREATE TABLE LOTERPSAPITERCEIROS (
           CODIGOESCRIT INTEGER NOT NULL,
           NUMEROLOTERPS INTEGER NOT NULL,
           SERIENS VARCHAR(4) NOT NULL,
@@ -53,22 +55,22 @@ const platform::SchemaStep passo11{
           CONSTRAINT PKLOTERPSAPITERCEIROS PRIMARY KEY (CODIGOESCRIT, NUMEROLOTERPS, SERIENS, NUMERONS)))"}};
 
 const platform::SchemaStep passo12{
-    Biblioteca, 12, "Segmentação de clientes",
-    {R"(CREATE TABLE PESSOAFINCLIENTESEGMENTO (
+    Biblioteca, 12, "Segmentação de clientes", {R"(CREATE TABLE PESSOAFINCLIENTESEGMENTO (
           CODIGOPESSOAFIN INTEGER NOT NULL,
           DATAINICIOSEGMENTO DATE NOT NULL,
           CODIGOSEGMENTO INTEGER NOT NULL,
           OBSERVACAOSEGMENTO VARCHAR(100),
           CONSTRAINT PKPESSOAFINCLIENTESEGMENTO PRIMARY KEY (CODIGOPESSOAFIN, DATAINICIOSEGMENTO)))"}};
 
-const platform::SchemaStep passo13{
-    Biblioteca, 13, "Vínculos contábeis de contas a receber e notas de serviço",
-    {R"(CREATE TABLE CONTARECEBERCTB (
+const platform::SchemaStep passo13{Biblioteca,
+                                   13,
+                                   "Vínculos contábeis de contas a receber e notas de serviço",
+                                   {R"(CREATE TABLE CONTARECEBERCTB (
           CODIGOESCRIT SMALLINT NOT NULL,
           NUMERODCTOCR VARCHAR(15) NOT NULL,
           KUXCHAVELCTOCTB INTEGER NOT NULL,
           CONSTRAINT PKCONTARECEBERCTB PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCR, KUXCHAVELCTOCTB)))",
-     R"(CREATE TABLE SERVICONOTACTB (
+                                    R"(CREATE TABLE SERVICONOTACTB (
           CODIGOESCRIT SMALLINT NOT NULL,
           SERIENS VARCHAR(4) NOT NULL,
           NUMERONS INTEGER NOT NULL,
