@@ -85,7 +85,10 @@ TZuliDCCliente::TZuliDCCliente(QObject* parent) : TnDMLookup(parent) {
   FDef.tabela = "CLIENTE";
   FDef.chave = "CODIGOCLIENTE";
   repartir(MontarSQL(SQLCliente, produto, modulo), FDef);
-  for (const ColumnDef& c : colunas()) {
+  for (ColumnDef c : colunas()) {
+    // Deciphered text is longer than what is stored: the field takes it whole.
+    if (cifrado && (c.name == "RAZAOSOCIALCLIENTE" || c.name == "NOMEFANTASIACLIENTE" || c.name == "EMAILCLIENTE"))
+      c.size = 0;
     // Outside product 3 the federal registration is shown and opens nothing: no link.
     if (c.name == "INSCRFEDERAL" && cifrado) continue;
     if (c.name == "DATABAIXACLIENTE" && gexo) continue;
