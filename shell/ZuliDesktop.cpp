@@ -1,6 +1,15 @@
 #include "ZuliDesktop.h"
 
+#include "ZuliSMenu.h"
+#include "ZuliSSplash.h"
+
 #include <platform/gui/TnProjetoDesktop.h>
 
-// The finance program's window comes from the framework's forms.
-void RegistrarDesktop() { platform::TnProjetoDesktop::Registrar({.titulo = QStringLiteral("FIN - Tarvelo")}); }
+// The finance program's window: its own splash and menu over the framework's forms.
+void RegistrarDesktop() {
+  static platform::TnFrmMenuTarvelo* menu = nullptr;
+  platform::TnProjetoDesktop::Registrar({.titulo = QStringLiteral("FIN - Tarvelo"),
+                                         .splash = [] { return new TZuliSSplash; },
+                                         .menu = [] { return new TZuliSMenu; },
+                                         .menuForm = &menu});
+}

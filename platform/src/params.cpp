@@ -34,8 +34,10 @@ std::vector<std::pair<qint64, qint64>> LerSelecaoMultipla(const QString& text) {
   std::vector<std::pair<qint64, qint64>> out;
   const QString t = text.trimmed();
   if (t.isEmpty()) return out;
-  for (const QString& parte : t.split(QRegularExpression(QStringLiteral("[;,]")))) {
-    const QString p = parte.trimmed();
+  const QStringList partes = t.split(QRegularExpression(QStringLiteral("[;,]")));
+  for (int i = 0; i < partes.size(); ++i) {
+    const QString p = partes.at(i).trimmed();
+    if (p.isEmpty() && i == partes.size() - 1 && i > 0) continue;  // a separator left at the end
     if (codigo.match(p).hasMatch()) {
       const qint64 v = p.toLongLong();
       out.emplace_back(v, v);

@@ -10,7 +10,11 @@
 
 #include "dataset_store.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
+
+#include <map>
 
 namespace platform {
 
@@ -32,7 +36,33 @@ static QString mensagemInvalido(const Field& f) {
   return QStringLiteral("Valor inválido para o campo \"%1\".").arg(f.def().displayLabel());
 }
 
-TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent) {
+Q_LOGGING_CATEGORY(lcRegister, "zuli.platform.register")
+
+// Every register alive, so that an apply finds the open instances of its
+// paired lookup, however they were created.
+static QList<TnDMClientDataSet*>& registrosVivos() {
+  static QList<TnDMClientDataSet*> vivos;
+  return vivos;
+}
+
+// The lookups that links name, one instance per class, kept for the checks.
+struct TnDMClientDataSet::Ligacoes {
+  std::map<QString, DMPtr<TnDMClientDataSet>> consultas;
+};
+
+void ActionState::setEnabled(TnActBtnForm acao, bool v) {
+  const int n = static_cast<int>(acao);
+  if (v == !FDesligadas.contains(n)) return;
+  if (v)
+    FDesligadas.remove(n);
+  else
+    FDesligadas.insert(n);
+  changed();
+}
+
+TnDMClientDataSet::TnDMClientDataSet(QObject* parent)
+    : DataModule(parent), FLigacoes(std::make_unique<Ligacoes>()) {
+  registrosVivos().append(this);
   auto& ev = nClientDataSet.events;
   ev.AfterOpen.connect([this](Dataset&) { nClientDataSetAfterOpen(); });
   ev.OnNewRecord.connect([this](Dataset&) { nClientDataSetNewRecord(); });
@@ -48,14 +78,20 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent) {
   nDataSetProvider.BeforeUpdateRecord = [this](const Delta& d, bool& applied) {
     nDataSetProviderBeforeUpdateRecord(d, applied);
   };
-  nDataSetProvider.AfterUpdateRecord = [this](const Delta& d) { nDataSetProviderAfterUpdateRecord(d); };
+  nDataSetProvider.AfterUpdateRecord = [this](const Delta& d) {
+    nDataSetProviderAfterUpdateRecord(d);
+    LinhaSincro linha{.kind = d.kind()};
+    for (const FieldDef& f : d.fieldDefs()) linha.valores.insert(f.name.toUpper(), d.PegarValorDelta(f.name));
+    FAplicadas.push_back(std::move(linha));
+  };
   nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {
     nDataSetProviderReconcileError(d, e, k, a);
+    if (a == ReconcileAction::Abort) FAbortou = true;
   };
   nClientDataSet.setLoader([this](Dataset& ds) { carregar(ds); });
 }
 
-TnDMClientDataSet::~TnDMClientDataSet() = default;
+TnDMClientDataSet::~TnDMClientDataSet() { registrosVivos().removeAll(this); }
 
 QString TnDMClientDataSet::PegarVerificaSelecao() const { return Definicao().verificaSelecao; }
 
@@ -110,6 +146,14 @@ QString TnDMClientDataSet::condicaoVazia() const {
   return QStringLiteral("1 = 0");
 }
 
+// A statement over a join names its own columns through T_T, so that a
+// column both tables have is not ambiguous.
+QString TnDMClientDataSet::qualificar(const QString& nome) const {
+  for (const ColumnDef& c : FColunas)
+    if (c.inTable && c.name.compare(nome, Qt::CaseInsensitive) == 0) return QStringLiteral("T_T.") + coluna(c.name);
+  return nome;
+}
+
 void TnDMClientDataSet::Abrir() {
   garantirCampos();
   QStringList conds = condicoesBase();
@@ -117,14 +161,34 @@ void TnDMClientDataSet::Abrir() {
   if (PerfCadNaoTrazNadaManual == 1 || PerfCadNaoTrazNadaManual == 2) {
     conds << condicaoVazia();
   } else {
-    const QString sel = TnSelecao::GetInstance().conditionFor(PegarVerificaSelecao(), binds);
+    const QString sel = TnSelecao::GetInstance().conditionFor(PegarVerificaSelecao(), binds,
+                                                              [this](const QString& c) { return qualificar(c); });
     if (!sel.isEmpty()) conds << QStringLiteral("(%1)").arg(sel);
   }
   abrirCom(conds, binds);
+  FAbertoPelaSelecao = true;
+}
+
+void TnDMClientDataSet::ReconfigurarSelecao(const QStringList& nomes) {
+  if (!FAbertoPelaSelecao || !nClientDataSet.active()) return;
+  const auto estado = nClientDataSet.state();
+  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
+  const QStringList minhas = PegarVerificaSelecao().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  const bool depende = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
+    return minhas.contains(n.trimmed(), Qt::CaseInsensitive);
+  });
+  if (!depende) return;
+  QVariantList chave;
+  const bool temAtual = !nClientDataSet.isEmpty();
+  if (temAtual)
+    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
+  Abrir();
+  if (temAtual) LocalizarChave(chave);
 }
 
 void TnDMClientDataSet::AbrirCondicao(const QString& condicao, const QVariantList& binds) {
   garantirCampos();
+  FAbertoPelaSelecao = false;
   QStringList conds = condicoesBase();
   if (!condicao.trimmed().isEmpty()) conds << QStringLiteral("(%1)").arg(condicao);
   abrirCom(conds, binds);
@@ -309,6 +373,7 @@ void TnDMClientDataSet::checarCampos() {
       throw EnField(f.name(),
                     QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));
     if (!t->valorNaLista(v)) throw EnField(f.name(), mensagemInvalido(f));
+    if (c.link && !c.link->lookupClass.isEmpty() && ligacaoMudou(f, *c.link)) ValidarLigacao(f);
   }
   UpdateKind kind;
   const bool novo = nClientDataSet.updateStatus(kind) && kind == UpdateKind::Insert;  // not in the table yet
@@ -327,11 +392,155 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   if (nClientDataSet.state() == DataSetState::Edit || nClientDataSet.state() == DataSetState::Insert)
     nClientDataSet.post();
   const bool havia = nClientDataSet.changeCount() > 0;
+  FAplicadas.clear();
+  FAbortou = false;
+  struct Limpar {
+    std::vector<LinhaSincro>& linhas;
+    ~Limpar() { linhas.clear(); }
+  } limpar{FAplicadas};
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
-  const bool gravou = havia && (maxErrors < 0 || erros <= maxErrors);
-  if (gravou && !CadCons.isEmpty() && CadCons.compare(className(), Qt::CaseInsensitive) != 0 && FindClassInfo(CadCons))
-    AtualizarDM(CadCons);
+  const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
+  if (gravou) sincronizarCadCons();
   return erros;
+}
+
+void TnDMClientDataSet::SincroCopiarDados(TnDMClientDataSet&) { FSincroPadrao = true; }
+void TnDMClientDataSet::SincroDeletar(TnDMClientDataSet&) { FSincroPadrao = true; }
+
+// The write already stands: a lookup whose synchronisation fails is re-read.
+void TnDMClientDataSet::sincronizarCadCons() {
+  if (FAplicadas.empty() || CadCons.isEmpty() || CadCons.compare(className(), Qt::CaseInsensitive) == 0) return;
+  QList<QPointer<TnDMClientDataSet>> pares;
+  for (TnDMClientDataSet* r : registrosVivos())
+    if (r != this && r->className().compare(CadCons, Qt::CaseInsensitive) == 0) pares << QPointer(r);
+  if (pares.isEmpty()) return;
+  const Bookmark marca = nClientDataSet.bookmark();
+  const QStringList chave = CamposChave();
+  struct Restaurar {
+    TnDMClientDataSet& dm;
+    Bookmark marca;
+    ~Restaurar() {
+      dm.FSincroLinha = nullptr;
+      if (marca && dm.nClientDataSet.bookmarkValid(marca)) dm.nClientDataSet.gotoBookmark(marca);
+    }
+  } restaurar{*this, marca};
+  for (const QPointer<TnDMClientDataSet>& par : pares) {
+    if (par.isNull() || !par->nClientDataSet.active()) continue;
+    par->FSincroPadrao = false;
+    try {
+      for (const LinhaSincro& linha : FAplicadas) {
+        FSincroLinha = &linha;
+        if (linha.kind == UpdateKind::Delete) {
+          par->SincroDeletar(*this);
+          continue;
+        }
+        QVariantList valores;
+        for (const QString& c : chave) valores << linha.valor(c);
+        LocalizarChave(valores);
+        par->SincroCopiarDados(*this);
+      }
+      FSincroLinha = nullptr;
+      par->DepoisSincronizar();
+    } catch (const Error& e) {
+      qCWarning(lcRegister) << "Sincronização de" << par->className() << "falhou:" << e.mensagem();
+      par->FSincroPadrao = true;
+    }
+    if (!par.isNull() && par->FSincroPadrao) par->Refresh();
+  }
+}
+
+// ---- links ----
+
+TnDMClientDataSet& TnDMClientDataSet::consultaDaLigacao(const Field& campo, const LinkDef& link) {
+  const QString nome = link.lookupClass.toUpper();
+  auto it = FLigacoes->consultas.find(nome);
+  if (it != FLigacoes->consultas.end()) return *it->second;
+  const QString rotulo = campo.def().displayLabel();
+  if (!FindClassInfo(link.lookupClass))
+    throw Error(QStringLiteral("A consulta %1 do campo \"%2\" não está registrada.").arg(link.lookupClass, rotulo));
+  DMPtr<> dm = CriarDMNovo(link.lookupClass);
+  auto* consulta = dynamic_cast<TnDMClientDataSet*>(dm.get());
+  if (!consulta)
+    throw Error(QStringLiteral("A classe %1 do campo \"%2\" não é uma consulta.").arg(link.lookupClass, rotulo));
+  dm.release();
+  return *FLigacoes->consultas.emplace(nome, DMPtr<TnDMClientDataSet>(consulta)).first->second;
+}
+
+static QStringList camposDaLigacao(const Field& campo, const LinkDef& link) {
+  QStringList campos;
+  for (const QString& c : link.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+  if (campos.isEmpty()) campos << campo.name();
+  return campos;
+}
+
+bool TnDMClientDataSet::ligacaoMudou(const Field& campo, const LinkDef& link) const {
+  if (nClientDataSet.state() == DataSetState::Insert) return true;
+  for (const QString& c : camposDaLigacao(campo, link)) {
+    const Field* f = nClientDataSet.findField(c);
+    if (f && !detail::valoresIguais(f->value(), f->oldValue(), f->type())) return true;
+  }
+  return false;
+}
+
+// Opens the lookup on the linked row. The link's key fields meet the lookup's
+// key from the end, the last one on the result column; a leading key column
+// of the lookup left over is matched by the field of the same name, when
+// there is one (the office). False when the field is empty.
+bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta) {
+  garantirCampos();
+  const std::optional<LinkDef>& link = Tela(campo).coluna().link;
+  if (!link || link->lookupClass.isEmpty())
+    throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
+  if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
+  consulta = &consultaDaLigacao(campo, *link);
+  const QStringList campos = camposDaLigacao(campo, *link);
+  QStringList colunas = consulta->CamposChave();
+  if (!link->resultField.isEmpty()) {
+    if (colunas.isEmpty()) colunas << QString();
+    colunas.back() = link->resultField.toUpper();
+  }
+  if (campos.size() > colunas.size())
+    throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
+                    .arg(campo.def().displayLabel(), link->lookupClass));
+  const int sobra = colunas.size() - campos.size();
+  QStringList partes;
+  QVariantList binds;
+  for (int i = 0; i < colunas.size(); ++i) {
+    const Field* f = i < sobra ? nClientDataSet.findField(colunas[i]) : &nClientDataSet.field(campos[i - sobra]);
+    if (!f) continue;
+    if (f->isNull()) {
+      partes << QStringLiteral("T_T.%1 is null").arg(coluna(colunas[i]));
+    } else {
+      partes << QStringLiteral("T_T.%1 = ?").arg(coluna(colunas[i]));
+      binds << f->value();
+    }
+  }
+  if (link->filter) {
+    const QString extra = link->filter(binds);
+    if (!extra.trimmed().isEmpty()) partes << QStringLiteral("(%1)").arg(extra);
+  }
+  consulta->AbrirCondicao(partes.join(QStringLiteral(" and ")), binds);
+  return !consulta->nClientDataSet.isEmpty();
+}
+
+void TnDMClientDataSet::ValidarLigacao(Field& campo) {
+  TnDMClientDataSet* consulta = nullptr;
+  if (abrirLigacao(campo, consulta)) return;
+  if (consulta) throw EnField(campo.name(), QStringLiteral("Registro não encontrado."));
+}
+
+QVariant TnDMClientDataSet::EdFindValueDataSetLookup(Field& campo, const QString& col) {
+  TnDMClientDataSet* consulta = nullptr;
+  if (!abrirLigacao(campo, consulta)) return {};
+  const Field* f = consulta->nClientDataSet.findField(col);
+  if (!f) throw Error(QStringLiteral("Coluna desconhecida: %1.").arg(col));
+  return f->value();
+}
+
+// ---- form actions ----
+
+void TnDMClientDataSet::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado) {
+  for (TnActBtnForm a : acoes) FAcoesForm.setEnabled(a, habilitado);
 }
 
 // ---- import ----

@@ -177,6 +177,16 @@ void AtualizarDM(const QString& name, const QString& suffix, int) {
   }
 }
 
+void ReconfigurarDM(const QString& nomes, bool) {
+  const QStringList lista = nomes.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  QList<QPointer<DataModule>> instancias;
+  for (auto& lista_ : reg().live)
+    for (const QPointer<DataModule>& p : lista_)
+      if (!p.isNull()) instancias << p;
+  for (const QPointer<DataModule>& p : instancias)
+    if (!p.isNull()) p->ReconfigurarSelecao(lista);
+}
+
 // UI service
 
 static std::unique_ptr<UiService>& uiSlot() {

@@ -148,10 +148,10 @@ int exportar(const ProgramOptions& o) {
   }
   cad.AbrirPorValores(filtro);
 
-  // Secrets never leave the database: enciphered columns are not exported.
+  // Secrets never leave the database: enciphered and hidden columns are not exported.
   QList<const ColumnDef*> colunas;
   for (const ColumnDef& c : cad.Colunas())
-    if (c.inTable && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
+    if (c.inTable && c.visible && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
   out << linha.join(QLatin1Char(';')) << "\r\n";

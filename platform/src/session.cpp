@@ -259,6 +259,13 @@ void TnDMSelecao::setValorDialogo(const QString& nome, const QString& texto) {
   FValoresDialogo.insert(nome.toUpper(), texto);
 }
 
+static TnDMSelecao::DialogoSelecao& dialogoSelecao() {
+  static TnDMSelecao::DialogoSelecao d;
+  return d;
+}
+
+void TnDMSelecao::setDialogo(DialogoSelecao dialogo) { dialogoSelecao() = std::move(dialogo); }
+
 bool TnDMSelecao::ShowSelecionar(const QStringList& nomes) {
   FValoresDialogo.clear();
   QStringList pedidos;
@@ -266,6 +273,11 @@ bool TnDMSelecao::ShowSelecionar(const QStringList& nomes) {
     const int i = nSelecao.indexOf(n);
     if (i < 0 || pedidos.contains(nSelecao.at(i).name)) continue;
     pedidos << nSelecao.at(i).name;
+  }
+  if (dialogoSelecao()) {
+    const bool confirmado = dialogoSelecao()(*this, pedidos);
+    FValoresDialogo.clear();
+    return confirmado;
   }
   for (const QString& n : pedidos) {
     const std::optional<QString> r = Ndialogs::SolicitarDado(n, QStringLiteral("Seleção: %1").arg(n), nSelecao.text(n));
@@ -310,7 +322,8 @@ void TnDMSelecao::DepoisConfirmacao(QObject*) {
   CarregarExternalVal(this);
 }
 
-QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& binds) const {
+QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& binds,
+                                  const std::function<QString(const QString&)>& qualificar) const {
   static const QRegularExpression coluna(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
   const struct {
     const char* sufixo;
@@ -331,6 +344,7 @@ QString TnDMSelecao::conditionFor(const QString& verificaSelecao, QVariantList& 
       }
     }
     if (!coluna.match(col).hasMatch()) throw Error(QStringLiteral("Nome de seleção inválido: %1.").arg(nome));
+    if (qualificar) col = qualificar(col);
     const QVariant v = nSelecao.value(nome);
     if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
       if (op == QLatin1String("=") && !ehIsNull) partes << col + QStringLiteral(" is null");

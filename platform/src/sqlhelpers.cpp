@@ -1,4 +1,5 @@
 #include <platform/db.h>
+#include <platform/params.h>
 #include <platform/error.h>
 
 
@@ -252,14 +253,6 @@ namespace Nutilinclusao {
   throw Error(QStringLiteral("Seleção inválida: %1").arg(selecao));
 }
 
-static qint64 inteiroDaSelecao(const QString& item, const QString& selecao) {
-  static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
-  const QString t = item.trimmed();
-  if (!digitos.match(t).hasMatch())
-    selecaoInvalida(selecao);
-  return t.toLongLong();
-}
-
 static QString condicaoColuna(const QString& coluna, const QStringList& valores,
                               const std::vector<std::pair<QString, QString>>& faixas) {
   QStringList partes;
@@ -281,32 +274,24 @@ QString FilterInterval(const QStringList& colunas, const QString& selecao, TipoI
   if (tipo == tiString && !binds)
     throw Error(QStringLiteral("Seleção de texto exige valores vinculados."));
 
-  static const QRegularExpression separadores(QStringLiteral("[;,]"));
-  const QStringList itens = selecao.split(separadores);
   QStringList numeros;
   std::vector<std::pair<QString, QString>> faixas;
   QVariantList textos;
-  for (const QString& bruto : itens) {
-    const QString item = bruto.trimmed();
-    if (item.isEmpty())
-      continue;  // a separator left at the end
-    if (tipo == tiString) {
-      textos << item;
-      continue;
-    }
-    const int traco = item.indexOf(QLatin1Char('-'));
-    if (traco < 0) {
-      numeros << QString::number(inteiroDaSelecao(item, selecao));
-      continue;
-    }
-    const qint64 de = inteiroDaSelecao(item.left(traco), selecao);
-    const qint64 ate = inteiroDaSelecao(item.mid(traco + 1), selecao);
-    if (de > ate)
+  if (tipo == tiString) {
+    static const QRegularExpression separadores(QStringLiteral("[;,]"));
+    for (const QString& item : selecao.split(separadores))
+      if (!item.trimmed().isEmpty()) textos << item.trimmed();
+    if (textos.isEmpty())
       selecaoInvalida(selecao);
-    faixas.emplace_back(QString::number(de), QString::number(ate));
+  } else {
+    // One grammar for the parameter's text and the condition built from it.
+    for (const auto& [de, ate] : LerSelecaoMultipla(selecao)) {
+      if (de == ate)
+        numeros << QString::number(de);
+      else
+        faixas.emplace_back(QString::number(de), QString::number(ate));
+    }
   }
-  if (numeros.isEmpty() && faixas.empty() && textos.isEmpty())
-    selecaoInvalida(selecao);
 
   QStringList porColuna;
   for (const QString& coluna : colunas) {

@@ -78,6 +78,11 @@ protected:
           " SENHA varchar(200), CODIGOUSUARIO smallint, DATAHORALCTO timestamp, ORIGEMDADO smallint,"
           " primary key (CODIGOESCRIT, CODIGO))");
     FConexao->ExecuteDirect("delete from TSTCAD");
+    if (!TabelaExiste(*FConexao, "TSTMOV"))
+      FConexao->ExecuteDirect(
+          "create table TSTMOV (CODIGOESCRIT integer not null, NUMERO integer not null, CODIGOCAD integer,"
+          " CODIGOOUTRO integer, primary key (CODIGOESCRIT, NUMERO))");
+    FConexao->ExecuteDirect("delete from TSTMOV");
     nDMDBXDataModel().remove("gCodigoEscrit");
     TnSelecao::GetParams().clear();
   }
@@ -330,6 +335,29 @@ TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
   EXPECT_THROW(FCad.AbrirPorValores({{"CODIGO; drop table TSTCAD", 1}}), Error);
 }
 
+TEST_F(Cadastro, ReconfigurarDMOpensAgainOnlyTheRegistersOfTheChangedSelection) {
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 1, 'a', '2024-01-10')");
+  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'b', '2024-02-10')");
+  SelectionParams& sel = TnSelecao::GetParams();
+  sel.add("DataVcto_MAIORIGUAL", QMetaType::fromType<QDate>(), QDate(2024, 2, 1));
+  auto& held = CriarDMAs<TTstDMCadastro>("TTstDMCadastro");
+  held.FSelecao = "DataVcto_MAIORIGUAL";
+  held.Abrir();
+  ASSERT_EQ(held.nClientDataSet.recordCount(), 1);
+
+  sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 1, 1));
+  ReconfigurarDM("OutraData_MAIORIGUAL", false);  // not its parameter
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
+  ReconfigurarDM("datavcto_maiorigual;OutraData_MAIORIGUAL", false);
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 2);
+
+  held.AbrirPorValores({{"CODIGO", 1}});  // opened by hand: the selection no longer drives it
+  sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 3, 1));
+  ReconfigurarDM("DataVcto_MAIORIGUAL", false);
+  EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
+  DestruirDM("TTstDMCadastro");
+}
+
 TEST_F(Cadastro, RefreshByNameKeepsThePositionAndSkipsAnEditedInstance) {
   inserir(1, 1, "a");
   inserir(1, 2, "b");
@@ -471,6 +499,157 @@ TEST(Provider, StatementsLeaveOutJoinedColumnsAndUpdateOnlyOnes) {
   const ProviderStatement ins = p.montarComando(d[1]);
   EXPECT_EQ(ins.sql, "insert into T (K, A) values (?, ?)");
   EXPECT_EQ(ins.binds, (QVariantList{2, "x"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A register over a join whose CODIGOCAD links to the lookup of TSTCAD.
+class TTstDMMovimento : public TnDMClientDataSet {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "TSTMOV",
+        .chave = "CODIGOESCRIT;NUMERO",
+        .campos = {
+            {.name = "CODIGOESCRIT", .type = FieldType::Integer, .required = true},
+            {.name = "NUMERO", .type = FieldType::Integer, .required = true},
+            {.name = "CODIGOCAD", .type = FieldType::Integer, .label = "Cadastro",
+             .link = LinkDef{.lookupClass = "TTstDCCadastro", .keyFields = "CODIGOESCRIT;CODIGOCAD",
+                             .resultField = "CODIGO"}},
+            {.name = "CODIGOOUTRO", .type = FieldType::Integer, .label = "Outro",
+             .link = LinkDef{.lookupClass = "TTstDCInexistente"}},
+            {.name = "NOMECAD", .type = FieldType::String, .size = 60, .inTable = false},
+        },
+        .selecao = "T_T.CODIGOESCRIT, T_T.NUMERO, T_T.CODIGOCAD, T_T.CODIGOOUTRO, C.NOME as NOMECAD",
+        .origem = "TSTMOV T_T left join TSTCAD C on C.CODIGOESCRIT = T_T.CODIGOESCRIT and C.CODIGO = T_T.CODIGOCAD",
+        .ordem = "T_T.NUMERO",
+        .verificaSelecao = "CodigoEscrit",
+    };
+    return def;
+  }
+};
+
+TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
+  inserir(1, 10, "Dez");
+  inserir(2, 11, "Onze");
+  TTstDMMovimento mov;
+  mov.Abrir();
+  mov.nClientDataSet.append();
+  mov.nClientDataSet["CODIGOESCRIT"].setValue(1);
+  mov.nClientDataSet["NUMERO"].setValue(1);
+  for (int codigo : {99, 11}) {  // 11 is held, but under another office
+    SCOPED_TRACE(codigo);
+    mov.nClientDataSet["CODIGOCAD"].setValue(codigo);
+    try {
+      mov.nClientDataSet.post();
+      ADD_FAILURE() << "posted";
+    } catch (const EnField& e) {
+      EXPECT_EQ(e.campo(), "CODIGOCAD");
+      EXPECT_EQ(e.mensagem(), "Registro não encontrado.");
+    }
+    EXPECT_EQ(mov.nClientDataSet.state(), DataSetState::Insert);
+  }
+  mov.nClientDataSet["CODIGOCAD"].clear();  // empty and not required
+  mov.nClientDataSet.post();
+  EXPECT_TRUE(mov.EdFindValueDataSetLookup(mov.nClientDataSet["CODIGOCAD"], "NOME").isNull());
+
+  mov.nClientDataSet.edit();
+  mov.nClientDataSet["CODIGOCAD"].setValue(10);
+  mov.nClientDataSet.post();
+  EXPECT_EQ(mov.EdFindValueDataSetLookup(mov.nClientDataSet["CODIGOCAD"], "NOME").toString(), "Dez");
+  ASSERT_EQ(mov.ApplyUpdates(0), 0);
+  mov.Abrir();
+  EXPECT_EQ(mov.nClientDataSet["NOMECAD"].asString(), "Dez");
+
+  // a link to a class nobody registered is the register's fault, told plainly
+  mov.nClientDataSet.edit();
+  mov.nClientDataSet["CODIGOOUTRO"].setValue(1);
+  try {
+    mov.nClientDataSet.post();
+    ADD_FAILURE() << "posted";
+  } catch (const EnField&) {
+    ADD_FAILURE() << "refused as a typing error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(), "A consulta TTstDCInexistente do campo \"Outro\" não está registrada.");
+  }
+  mov.nClientDataSet.cancel();
+}
+
+TEST_F(Cadastro, JoinedRegisterFiltersBySelectionThroughItsAlias) {
+  inserir(1, 10, "Dez");
+  inserir(2, 10, "Dez do dois");
+  FConexao->ExecuteDirect("insert into TSTMOV (CODIGOESCRIT, NUMERO, CODIGOCAD) values (1, 1, 10)");
+  FConexao->ExecuteDirect("insert into TSTMOV (CODIGOESCRIT, NUMERO, CODIGOCAD) values (2, 2, 10)");
+  TnSelecao::GetParams().add("CodigoEscrit", QMetaType::fromType<int>(), 2);
+  TTstDMMovimento mov;
+  mov.Abrir();  // CODIGOESCRIT is in both tables
+  ASSERT_EQ(mov.nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(mov.nClientDataSet["NUMERO"].asInteger(), 2);
+  EXPECT_EQ(mov.nClientDataSet["NOMECAD"].asString(), "Dez do dois");
+  EXPECT_TRUE(mov.SQLAberto().contains("T_T.CODIGOESCRIT = ?"));
+}
+
+// A paired lookup that follows each applied row itself.
+class TTstDCSincro : public TTstDCCadastro {
+public:
+  void SincroCopiarDados(TnDMClientDataSet& origem) override {
+    FLog << QString("copiar:%1:%2").arg(origem.SincroLinha()->valor("CODIGO").toString(),
+                                        origem.nClientDataSet["NOME"].asString());
+  }
+  void SincroDeletar(TnDMClientDataSet& origem) override {
+    FLog << "deletar:" + origem.SincroLinha()->valor("codigo").toString();
+  }
+  void DepoisSincronizar() override { FLog << "depois"; }
+
+  QStringList FLog;
+};
+
+static ClassRegistrar registroSincro({.name = "TTstDCSincro", .kind = "DC", .create = fabrica<TTstDCSincro>});
+
+TEST_F(Cadastro, ApplySynchronisesTheOpenPairedLookupOncePerWrittenRow) {
+  inserir(1, 1, "Um");
+  inserir(1, 2, "Dois");
+  auto& dc = CriarDMAs<TTstDCSincro>("TTstDCSincro");
+  dc.Abrir();
+  FCad.CadCons = "TTstDCSincro";
+  FCad.Abrir();
+  ASSERT_TRUE(FCad.LocalizarChave({1, 1}));
+  FCad.nClientDataSet.edit();
+  FCad.nClientDataSet["NOME"].setValue("Um novo");
+  FCad.nClientDataSet.post();
+  ASSERT_TRUE(FCad.LocalizarChave({1, 2}));
+  FCad.nClientDataSet.remove();
+  novo(FCad, 1, 3, "Três");
+  novo(FCad, 1, 4, "FALHA");
+  EXPECT_EQ(FCad.ApplyUpdates(-1), 1);
+  EXPECT_EQ(dc.FLog, (QStringList{"copiar:1:Um novo", "deletar:2", "copiar:3:Três", "depois"}));
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 2);  // followed the rows, not re-read
+  EXPECT_EQ(FCad.SincroLinha(), nullptr);
+
+  // nothing written, or the lookup closed: nothing to follow
+  dc.FLog.clear();
+  EXPECT_EQ(FCad.ApplyUpdates(0), 1);
+  FCad.nClientDataSet.cancelUpdates();
+  dc.Fechar();
+  novo(FCad, 1, 5, "Cinco");
+  EXPECT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_TRUE(dc.FLog.isEmpty());
+  DestruirDM("TTstDCSincro");
+}
+
+TEST_F(Cadastro, FormActionsSwitchedByTheRegisterAreKeptForTheForm) {
+  int avisos = 0;
+  FCad.AcoesForm().changed.connect([&] { ++avisos; });
+  FCad.ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Gravar}, false);
+  FCad.ConfigurarActionForm({TnActBtnForm::Gravar}, false);  // already off: no news
+  EXPECT_FALSE(FCad.AcoesForm().enabled(TnActBtnForm::Inserir));
+  EXPECT_FALSE(FCad.AcoesForm().enabled(TnActBtnForm::Gravar));
+  EXPECT_TRUE(FCad.AcoesForm().enabled(TnActBtnForm::Excluir));
+  FCad.ConfigurarActionForm({TnActBtnForm::Inserir}, true);
+  EXPECT_TRUE(FCad.AcoesForm().enabled(TnActBtnForm::Inserir));
+  EXPECT_EQ(avisos, 3);
 }
 
 }  // namespace

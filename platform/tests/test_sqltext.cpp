@@ -72,7 +72,7 @@ TEST(FilterInterval, NumericSelectionsBecomeConditionsOfValidatedIntegers) {
       {"1;3;5-9", false, "(CODIGO in (1, 3) or CODIGO between 5 and 9)"},
       {" 1 , 3 ; 5 - 9 ", true, " and (CODIGO in (1, 3) or CODIGO between 5 and 9)"},
       {"7", true, " and (CODIGO = 7)"},
-      {"2-2", false, "(CODIGO between 2 and 2)"},
+      {"2-2", false, "(CODIGO = 2)"},  // a one-code range is that code
       {"4;", false, "(CODIGO = 4)"},  // a separator left at the end
       {"007", false, "(CODIGO = 7)"},
       {"", true, ""},

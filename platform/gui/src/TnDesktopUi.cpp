@@ -1,11 +1,14 @@
 #include <platform/gui/TnDesktopUi.h>
 
 #include <platform/gui/MostrarErro.h>
+#include <platform/gui/QtDialogs.h>
+#include <platform/gui/TnFrmConGridInativo.h>
 #include <platform/gui/TnFrmPowerParam.h>
 #include <platform/gui/TnFrmPowerParamGrid.h>
 #include <platform/gui/TnFrmPowerParamTab.h>
 
 #include <platform/dialogs.h>
+#include <platform/lookup.h>
 #include <platform/process_tab.h>
 
 #include <QDialog>
@@ -33,6 +36,13 @@ void TnDesktopUi::registrarForm(const QString& className, FormFactory factory) {
   forms().insert(className.toUpper(), std::move(factory));
 }
 
+static QList<TnDesktopUi::FormFactory>& formsPadrao() {
+  static QList<TnDesktopUi::FormFactory> f;
+  return f;
+}
+
+void TnDesktopUi::registrarFormPadrao(FormFactory factory) { formsPadrao() << std::move(factory); }
+
 void TnDesktopUi::removerForm(const QString& className) { forms().remove(className.toUpper()); }
 
 QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
@@ -43,6 +53,8 @@ QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
     if (auto* grid = dynamic_cast<TnDMPowerParamGrid*>(p)) return new TnFrmPowerParamGrid(*grid, parent);
     return new TnFrmPowerParam(*p, parent);
   }
+  for (const FormFactory& f : formsPadrao())
+    if (QDialog* form = f(dm, parent)) return form;
   return nullptr;
 }
 
@@ -93,16 +105,39 @@ DataModule* TnDesktopUi::CriarDetalhe(const QString& className, const QString& k
 }
 
 void TnDesktopUi::AbrirRegistro(const QString& className, const QVariantList& key) {
-  Q_UNUSED(key);
-  QDialog* form = CriarFormDono(CriarDMNovo(className), janelaPrincipal());
+  DMPtr<> dm = CriarDMNovo(className);
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get()); reg && !key.isEmpty()) {
+    reg->Abrir();
+    if (!reg->LocalizarChave(key)) {
+      // The record may lie outside the selection: open on its key alone.
+      QList<QPair<QString, QVariant>> valores;
+      const QStringList campos = reg->CamposChave();
+      for (int i = 0; i < campos.size() && i < key.size(); ++i) valores << qMakePair(campos[i], key[i]);
+      reg->AbrirPorValores(valores);
+    }
+  }
+  QDialog* form = CriarFormDono(std::move(dm), janelaPrincipal());
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->show();
 }
 
 std::optional<QString> TnDesktopUi::SelecionarNaConsulta(const QString& lookupClass, const QString& atual,
                                                         bool multipla) {
-  Q_UNUSED(multipla);
-  return Ndialogs::SolicitarDado(lookupClass, lookupClass, atual);
+  DMPtr<TnDMLookup> consulta = CriarDMNovoAs<TnDMLookup>(lookupClass);
+  consulta->Abrir();
+  TnFrmConGridInativo form(*consulta, QtDialogs::janelaAtiva());
+  if (!multipla) form.Posicionar({atual.trimmed()});
+  if (form.exec() != 1) return std::nullopt;
+  const QStringList chaves = consulta->CamposChave();
+  const QString coluna = consulta->ColunasResultado.isEmpty() ? chaves.value(chaves.size() - 1)
+                                                              : consulta->ColunasResultado.first();
+  const QString codigo = consulta->ValorEscolhido(coluna).toString().trimmed();
+  // A multiple choice adds the code to what is typed.
+  if (!multipla || atual.trimmed().isEmpty()) return codigo;
+  QStringList partes = atual.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (QString& p : partes) p = p.trimmed();
+  if (!partes.contains(codigo)) partes << codigo;
+  return partes.join(QLatin1Char(';'));
 }
 
 }  // namespace platform

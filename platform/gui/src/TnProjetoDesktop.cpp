@@ -2,6 +2,8 @@
 
 #include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmSelecao.h>
+#include <platform/gui/TnVisualizadorPdf.h>
 #include <platform/gui/TnFrmLogin.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/gui/TnFrmSplashTarvelo.h>
@@ -26,6 +28,8 @@ int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const Progr
   QApplication::setApplicationDisplayName(projeto.titulo);
   Dialogs::install(std::make_unique<QtDialogs>());
   UiService::install(std::make_unique<TnDesktopUi>());
+  TnDMSelecao::setDialogo(&TnFrmSelecao::Mostrar);
+  TnVisualizadorPdf::Instalar();
 
   std::unique_ptr<TnFrmSplashTarvelo> splash(projeto.splash ? projeto.splash() : new TnFrmSplashTarvelo);
   splash->show();

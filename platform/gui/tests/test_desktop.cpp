@@ -110,7 +110,11 @@ TEST_F(Desktop, MenuBarFollowsCategoriesIndexesSeparatorsAndKeepsOutHiddenEntrie
   menu.setModulos({7});
   menu.FormCreate();
   const QList<QAction*> barra = menu.menuBar()->actions();
-  EXPECT_EQ(textos(barra), (QStringList{"Cadastros", "Movimentos"}));
+  // "Configurações" holds the platform's own users and rights registers.
+  EXPECT_EQ(textos(barra), (QStringList{"Cadastros", "Movimentos", "Configurações"}));
+  QMenu* config = submenu(barra, "Configurações");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(textos(config->actions()), (QStringList{"Usuários", "Direitos dos usuários"}));
   QMenu* cadastros = submenu(barra, "Cadastros");
   ASSERT_NE(cadastros, nullptr);
   QMenu* pessoas = submenu(cadastros->actions(), "Pessoas");

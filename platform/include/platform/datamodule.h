@@ -2,6 +2,7 @@
 // Common root of registers, lookups, processes and report modules.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -30,6 +31,8 @@ public:
   virtual void DataModuleDestroy() {}
   // Re-reads what the module shows (AtualizarDM).
   virtual void Refresh() {}
+  // The module selection changed these parameters (ReconfigurarDM).
+  virtual void ReconfigurarSelecao(const QStringList& nomes) {}
 
   void setIdentity(const QString& className, const QString& suffix, Action* action) {
     FClassName = className;

@@ -11,10 +11,12 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -38,6 +40,37 @@ struct InfoDetalhe {
   QString classe{};
   QString chaves{};  // ";"-list of the master's fields
   QString caption{};
+};
+
+// The standard actions of a register's form (nActFInserir ...), by ordinal.
+enum class TnActBtnForm : int {
+  Inserir = 0,
+  Excluir = 1,
+  Consultar = 2,
+  Imprimir = 3,
+  Gravar = 4,
+  Cancelar = 5,
+  Alterar = 6,
+};
+
+// Which standard actions the register switched off, headless; the form
+// mirrors it. Every action is on until switched off.
+class ActionState {
+public:
+  bool enabled(TnActBtnForm acao) const { return !FDesligadas.contains(static_cast<int>(acao)); }
+  void setEnabled(TnActBtnForm acao, bool v);
+
+  Signal<> changed;
+
+private:
+  QSet<int> FDesligadas;
+};
+
+// A row the last apply wrote, as the paired lookup's Sincro operations read it.
+struct LinhaSincro {
+  UpdateKind kind = UpdateKind::Modify;
+  QHash<QString, QVariant> valores{};  // upper column -> value written; a deleted row's as loaded
+  QVariant valor(const QString& coluna) const { return valores.value(coluna.toUpper()); }
 };
 
 class TnDMClientDataSet : public DataModule {
@@ -66,14 +99,24 @@ public:
   virtual QString ChavePrimaria() const;
   /// After the built-in checks; refuses with EnField. Skipped when importing.
   virtual void ValidarDado() {}
-  virtual void SincroCopiarDados(TnDMClientDataSet& origem) {}
-  virtual void SincroDeletar(TnDMClientDataSet& origem) {}
+  /// On the paired lookup, once per row origem's apply wrote: copy for an
+  /// inserted or changed row (origem's cursor stands on it), delete for a
+  /// deleted one; origem.SincroLinha() gives the row. A lookup that keeps the
+  /// defaults is re-read instead, after DepoisSincronizar.
+  virtual void SincroCopiarDados(TnDMClientDataSet& origem);
+  virtual void SincroDeletar(TnDMClientDataSet& origem);
   virtual void DepoisSincronizar() {}
+  /// Switches the form's standard actions on or off; a register overrides it
+  /// to keep actions off that its own rules forbid.
+  virtual void ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado);
   /// True when the register numbered the auto-increment field itself.
   virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
+  // Opened by the selection and naming one of these parameters: open again
+  // with the selection as it now stands (ReconfigurarDM).
+  void ReconfigurarSelecao(const QStringList& nomes) override;
 
   void ChecarConfigurarCampo(Field& campo) { ConfigurarCampo(&campo); }
   void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
@@ -102,7 +145,20 @@ public:
   // else the refusal.
   QString ImportarRegistro(const QList<QPair<QString, QString>>& valores);
 
+  // Links: a field whose column names a lookup class holds a key of that
+  // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
+  // "Registro não encontrado." at the field (an empty value passes); the post
+  // runs it for each link whose key fields changed.
+  void ValidarLigacao(Field& campo);
+  // A column of the linked row (the description beside the code); null when
+  // the field is empty or the row is not there.
+  QVariant EdFindValueDataSetLookup(Field& campo, const QString& coluna);
+
+  // The row being synchronised, while the paired lookup's Sincro operations run.
+  const LinhaSincro* SincroLinha() const { return FSincroLinha; }
+
   // Screen state, headless.
+  ActionState& AcoesForm() { return FAcoesForm; }
   bool EdEnabledField(const Field& campo) const;
   void EdEnabledField(Field& campo, bool v);
   void EdRequiredField(Field& campo, bool v);
@@ -159,6 +215,12 @@ protected:
   void garantirCampos();
 
 private:
+  struct Ligacoes;
+  TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
+  bool abrirLigacao(Field& campo, TnDMClientDataSet*& consulta);
+  bool ligacaoMudou(const Field& campo, const LinkDef& link) const;
+  void sincronizarCadCons();
+  QString qualificar(const QString& coluna) const;
   void abrirCom(const QStringList& condicoes, const QVariantList& binds);
   void carregar(Dataset& ds);
   QStringList condicoesBase() const;
@@ -172,10 +234,17 @@ private:
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
+  bool FAbertoPelaSelecao = false;
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
   QString FTextoStatus;
   QList<InfoDetalhe> FDetalhes;
+  ActionState FAcoesForm;
+  std::unique_ptr<Ligacoes> FLigacoes;
+  std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
+  bool FAbortou = false;
+  const LinhaSincro* FSincroLinha = nullptr;
+  bool FSincroPadrao = false;  // a default Sincro operation ran: re-read instead
 };
 
 }  // namespace platform

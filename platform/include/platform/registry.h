@@ -134,6 +134,9 @@ DataModule* PrepararDM(const QString& name);
 // Refreshes every live instance of the class (held or caller-owned); with a
 // suffix only the instances of that suffix.
 void AtualizarDM(const QString& name, const QString& suffix = {}, int = 0);
+// After the selection changed the parameters named (";"-list): every live
+// module that depends on one of them opens again. The flag is kept for callers.
+void ReconfigurarDM(const QString& nomes, bool = false);
 
 template <class T>
 T& CriarDMAs(const QString& name, const QString& suffix = {}, Action* action = nullptr) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace platform {
 
@@ -135,11 +136,18 @@ public:
   // The condition a register adds for its selection names: _MAIORIGUAL >=,
   // _MENORIGUAL <=, _ISNULL = (none when the value is null), plain = (is null
   // when null). Values are appended to binds; "" when no name applies.
-  QString conditionFor(const QString& verificaSelecao, QVariantList& binds) const;
+  // qualificar gives the text that stands for a bare column (a join's alias).
+  QString conditionFor(const QString& verificaSelecao, QVariantList& binds,
+                       const std::function<QString(const QString& coluna)>& qualificar = {}) const;
 
   // What the dialog holds while open, by parameter name.
   QString valorDialogo(const QString& nome) const;
   void setValorDialogo(const QString& nome, const QString& texto);
+
+  // The desktop's dialog for ShowSelecionar: shows the named parameters and,
+  // on OK, takes them (Atualizar, DepoisConfirmacao) itself. Unset: headless.
+  using DialogoSelecao = std::function<bool(TnDMSelecao& selecao, const QStringList& nomes)>;
+  static void setDialogo(DialogoSelecao dialogo);
 
 protected:
   // Names of the selection's parameters given by the dialog.

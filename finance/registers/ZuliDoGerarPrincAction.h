@@ -1,0 +1,5 @@
+#pragma once
+// The finance module's user-right actions (Tag 3), after the tax agenda's own.
+#include <platform/registry.h>
+
+void ZuliDoGerarPrincAction(platform::ActionList& lista);

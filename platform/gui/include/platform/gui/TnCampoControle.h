@@ -1,0 +1,68 @@
+#pragma once
+// The control of one field on a record editor: the editor of its kind (line
+// edit with mask and length, decimal, date, combo, check, memo, or a link
+// with its button and description), its caption and the line where a refusal
+// of it is shown. It mirrors the field's screen state and writes what the
+// user types into the field, putting the row in edit first.
+#include <platform/registry.h>
+
+#include <QObject>
+#include <QVariantList>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+class Field;
+class TnDMLookup;
+
+class TnCampoControle : public QObject {
+  Q_OBJECT
+public:
+  TnCampoControle(Field& campo, QWidget* parent);
+  ~TnCampoControle() override;
+
+  Field& campo() const { return FCampo; }
+  QLabel* rotulo() const { return FRotulo; }
+  QWidget* editor() const { return FEditor; }
+  QWidget* foco() const { return FFoco; }
+  QLabel* lblErro() const { return FErro; }
+  QLabel* lblDescricao() const { return FDescricao; }
+
+  // From the field: text, enabled, visible, required, read-only.
+  void Espelhar();
+  // What the control shows, to the field; a refusal is shown at the control.
+  bool Enviar();
+  void MostrarErro(const QString& mensagem);
+  void LimparErro();
+  // A link: the lookup form, and the chosen row's keys copied into the record.
+  void AbrirConsulta();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  enum class Tipo { Texto, Decimal, Inteiro, Data, DataHora, Memo, Check, Combo, Link };
+  void CriarEditor(QWidget* parent);
+  QString TextoDoControle() const;
+  QString TextoDoCampo() const;
+  TnDMLookup* Consulta();
+  QVariantList ChaveDoLink() const;
+  void AtualizarDescricao();
+  bool ExisteNaConsulta(const QString& texto);
+
+  Field& FCampo;
+  Tipo FTipo = Tipo::Texto;
+  QLabel* FRotulo;
+  QWidget* FEditor = nullptr;
+  QWidget* FFoco = nullptr;
+  QLabel* FErro;
+  QLabel* FDescricao = nullptr;
+  int FConexaoTela = 0;
+  bool FEspelhando = false;
+  DMPtr<TnDMLookup> FConsulta;
+  QString FChaveDescrita;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// A table model over a client dataset: the visible columns with their labels,
+// values read without moving the dataset's cursor, Brazilian display of
+// decimals and dates.
+#include <platform/dataset.h>
+#include <platform/fields.h>
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace platform {
+
+class TnDatasetModel : public QAbstractTableModel, public DatasetListener {
+  Q_OBJECT
+public:
+  // Without columns, every field of the dataset, captioned by its label.
+  TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas = {}, QObject* parent = nullptr);
+  ~TnDatasetModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  const ColumnDef& coluna(int col) const { return FColunas.at(col); }
+  int colunaDoCampo(const QString& nome) const;
+
+  // Text of a value as a grid or editor shows it: decimals by the display
+  // format ("#,##0.00" when none), dates dd/mm/aaaa, pick lists by caption.
+  static QString TextoExibicao(const QVariant& valor, const ColumnDef& coluna);
+
+  void rowChanged(int row) override;
+  void rowsInserted(int first, int last) override;
+  void rowsRemoved(int first, int last) override;
+  void reset() override;
+  void currentChanged() override;
+
+signals:
+  // The dataset's cursor went to another row.
+  void cursorMudou();
+
+private:
+  Dataset& FDataset;
+  QList<ColumnDef> FColunas;
+  QList<int> FIndices;  // field index of each shown column
+};
+
+}  // namespace platform

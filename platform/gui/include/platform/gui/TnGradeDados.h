@@ -1,0 +1,39 @@
+#pragma once
+// The grid of a dataset: shows its rows through TnDatasetModel and keeps the
+// selected line and the dataset's current row together both ways.
+#include <platform/fields.h>
+
+#include <QTableView>
+
+namespace platform {
+
+class Dataset;
+class TnDatasetModel;
+
+class TnGradeDados : public QTableView {
+  Q_OBJECT
+public:
+  TnGradeDados(Dataset& ds, QList<ColumnDef> colunas, QWidget* parent = nullptr);
+
+  TnDatasetModel* modelo() const { return FModelo; }
+  // Selects the dataset's current row.
+  void SeguirCursor();
+
+signals:
+  // Enter or a double click on a row.
+  void escolhido();
+  // Moving the cursor was refused (a row in edit that does not post).
+  void recusado(const QString& mensagem);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void IrParaLinha(int linha);
+
+  Dataset& FDataset;
+  TnDatasetModel* FModelo;
+  bool FSeguindo = false;
+};
+
+}  // namespace platform

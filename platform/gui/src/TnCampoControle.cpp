@@ -1,0 +1,381 @@
+#include <platform/gui/TnCampoControle.h>
+
+#include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnDatasetModel.h>
+#include <platform/gui/TnFrmConGridInativo.h>
+#include <platform/gui/TnDesktopUi.h>
+
+#include <platform/dataset.h>
+#include <platform/decimal.h>
+#include <platform/error.h>
+#include <platform/fields.h>
+#include <platform/lookup.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace platform {
+
+static QStringList lista(const QString& texto) {
+  QStringList out;
+  for (const QString& p : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
+  return out;
+}
+
+// A Delphi mask "00000-000;0;_" keeps its first section; Qt reads 0 and 9 alike.
+static QString mascaraQt(const QString& mascara) { return mascara.section(QLatin1Char(';'), 0, 0); }
+
+// What a masked edit holds when nothing was typed: only its literals.
+static bool soLiterais(const QString& texto) {
+  return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+TnCampoControle::TnCampoControle(Field& campo, QWidget* parent) : QObject(parent), FCampo(campo) {
+  setObjectName(QStringLiteral("ctl") + campo.name());
+  FRotulo = new QLabel(parent);
+  FErro = new QLabel(parent);
+  FErro->setObjectName(QStringLiteral("lblErro") + campo.name());
+  FErro->setStyleSheet(QStringLiteral("color: #b00000"));
+  FErro->setWordWrap(true);
+  FErro->hide();
+  CriarEditor(parent);
+  FRotulo->setBuddy(FFoco);
+  FFoco->installEventFilter(this);
+  FConexaoTela = Tela(campo).changed.connect([this] { Espelhar(); });
+  Espelhar();
+}
+
+TnCampoControle::~TnCampoControle() { Tela(FCampo).changed.disconnect(FConexaoTela); }
+
+void TnCampoControle::CriarEditor(QWidget* parent) {
+  const ColumnDef& c = Tela(FCampo).coluna();
+  const ControlKind k = c.control;
+  if (k == ControlKind::Link || (k == ControlKind::Auto && c.link)) FTipo = Tipo::Link;
+  else if (k == ControlKind::Check) FTipo = Tipo::Check;
+  else if (k == ControlKind::Combo || (k == ControlKind::Auto && !c.pickList.isEmpty())) FTipo = Tipo::Combo;
+  else if (k == ControlKind::Memo || k == ControlKind::History || FCampo.type() == FieldType::Memo ||
+           FCampo.type() == FieldType::RichText)
+    FTipo = Tipo::Memo;
+  else if (k == ControlKind::Date || FCampo.type() == FieldType::Date) FTipo = Tipo::Data;
+  else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime) FTipo = Tipo::DataHora;
+  else if (FCampo.type() == FieldType::Decimal) FTipo = Tipo::Decimal;
+  else if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
+           FCampo.type() == FieldType::LargeInt)
+    FTipo = Tipo::Inteiro;
+
+  const QString nome = QStringLiteral("ed") + FCampo.name();
+  switch (FTipo) {
+    case Tipo::Check: {
+      auto* cb = new QCheckBox(c.label.isEmpty() ? c.name : c.label, parent);
+      connect(cb, &QCheckBox::toggled, this, [this] { Enviar(); });
+      FEditor = FFoco = cb;
+      break;
+    }
+    case Tipo::Combo: {
+      auto* combo = new QComboBox(parent);
+      combo->addItem(QString(), QString());
+      for (const PickItem& i : Tela(FCampo).itens()) combo->addItem(i.caption, i.value);
+      connect(combo, &QComboBox::activated, this, [this] { Enviar(); });
+      FEditor = FFoco = combo;
+      break;
+    }
+    case Tipo::Memo: {
+      auto* memo = new QPlainTextEdit(parent);
+      memo->setTabChangesFocus(true);
+      memo->setMaximumHeight(90);
+      FEditor = FFoco = memo;
+      break;
+    }
+    default: {
+      auto* ed = new QLineEdit;
+      const int max = Tela(FCampo).maxLength() > 0 ? Tela(FCampo).maxLength() : FCampo.def().size;
+      if (max > 0) ed->setMaxLength(max);
+      QString re;
+      if (FTipo == Tipo::Data) re = QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}");
+      else if (FTipo == Tipo::DataHora) re = QStringLiteral("[0-9/: ]*");
+      else if (FTipo == Tipo::Decimal) re = QStringLiteral("-?[0-9.]*,?[0-9]*");
+      else if (FTipo == Tipo::Inteiro) re = QStringLiteral("-?[0-9]*");
+      else if (!Tela(FCampo).validChars().isEmpty())
+        re = QStringLiteral("[%1]*").arg(QRegularExpression::escape(Tela(FCampo).validChars()));
+      if (!re.isEmpty()) ed->setValidator(new QRegularExpressionValidator(QRegularExpression(re), ed));
+      if (!c.editMask.isEmpty() && FTipo == Tipo::Texto) ed->setInputMask(mascaraQt(c.editMask));
+      if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+      if (FTipo == Tipo::DataHora) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
+      if (FTipo == Tipo::Decimal || FTipo == Tipo::Inteiro) ed->setAlignment(Qt::AlignRight);
+      connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
+      FFoco = ed;
+      if (FTipo != Tipo::Link) {
+        ed->setParent(parent);
+        FEditor = ed;
+        break;
+      }
+      auto* caixa = new QWidget(parent);
+      auto* h = new QHBoxLayout(caixa);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(ed);
+      auto* botao = new QToolButton;
+      botao->setObjectName(QStringLiteral("btn") + FCampo.name());
+      botao->setText(QStringLiteral("..."));
+      botao->setToolTip(QStringLiteral("Consultar (F2)"));
+      botao->setFocusPolicy(Qt::NoFocus);
+      h->addWidget(botao);
+      FDescricao = new QLabel;
+      FDescricao->setObjectName(QStringLiteral("lblDescricao") + FCampo.name());
+      h->addWidget(FDescricao, 1);
+      connect(botao, &QToolButton::clicked, this, &TnCampoControle::AbrirConsulta);
+      FEditor = caixa;
+    }
+  }
+  FEditor->setObjectName(nome);
+  if (FFoco != FEditor) FFoco->setObjectName(nome + QStringLiteral("Texto"));
+}
+
+QString TnCampoControle::TextoDoCampo() const {
+  if (!FCampo.dataset().active() ||
+      (FCampo.dataset().isEmpty() && FCampo.dataset().state() == DataSetState::Browse) || FCampo.isNull())
+    return {};
+  switch (FTipo) {
+    case Tipo::Decimal: {
+      const int casas = FCampo.def().scale > 0 ? FCampo.def().scale : 2;
+      return FormatarDecimal(FCampo.asDecimal(), QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')));
+    }
+    case Tipo::Data: return FCampo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case Tipo::DataHora: return FCampo.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    case Tipo::Check: return FCampo.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return FCampo.asString().trimmed();
+  }
+}
+
+QString TnCampoControle::TextoDoControle() const {
+  switch (FTipo) {
+    case Tipo::Check: return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case Tipo::Combo: return static_cast<QComboBox*>(FFoco)->currentData().toString();
+    case Tipo::Memo: return static_cast<QPlainTextEdit*>(FFoco)->toPlainText();
+    default: {
+      const QString t = static_cast<QLineEdit*>(FFoco)->text();
+      return soLiterais(t) ? QString() : t.trimmed();
+    }
+  }
+}
+
+void TnCampoControle::Espelhar() {
+  FEspelhando = true;
+  const QString texto = TextoDoCampo();
+  const FieldScreen& t = Tela(FCampo);
+  const bool leitura = t.readOnly() || t.coluna().readOnly;
+  switch (FTipo) {
+    case Tipo::Check: static_cast<QCheckBox*>(FFoco)->setChecked(texto == QLatin1String("1")); break;
+    case Tipo::Combo: {
+      auto* combo = static_cast<QComboBox*>(FFoco);
+      combo->setCurrentIndex(std::max(0, combo->findData(texto)));
+      break;
+    }
+    case Tipo::Memo: {
+      auto* memo = static_cast<QPlainTextEdit*>(FFoco);
+      if (memo->toPlainText() != texto) memo->setPlainText(texto);
+      memo->setReadOnly(leitura);
+      break;
+    }
+    default: {
+      auto* ed = static_cast<QLineEdit*>(FFoco);
+      if (TextoDoControle() != texto || texto.isEmpty()) ed->setText(texto);
+      ed->setReadOnly(leitura);
+    }
+  }
+  const QString titulo = t.coluna().label.isEmpty() ? FCampo.name() : t.coluna().label;
+  FRotulo->setText(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"));
+  QFont f = FRotulo->font();
+  f.setBold(t.required());
+  FRotulo->setFont(f);
+  FEditor->setToolTip(t.coluna().hint);
+  const bool ativo = FCampo.dataset().active();
+  FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
+  if (auto* botao = FEditor->findChild<QToolButton*>()) botao->setEnabled(ativo && t.enabled() && !leitura);
+  FEditor->setVisible(t.visible());
+  FRotulo->setVisible(t.visible() && FTipo != Tipo::Check);
+  if (!t.visible()) FErro->hide();
+  FEspelhando = false;
+  if (FTipo == Tipo::Link) AtualizarDescricao();
+}
+
+bool TnCampoControle::Enviar() {
+  if (FEspelhando) return true;
+  Dataset& ds = FCampo.dataset();
+  const QString texto = TextoDoControle();
+  if (!ds.active() || texto == TextoDoCampo()) {
+    LimparErro();
+    return true;
+  }
+  try {
+    if (FTipo == Tipo::Link && !texto.isEmpty() && !ExisteNaConsulta(texto)) {
+      MostrarErro(QStringLiteral("Registro não encontrado."));
+      return false;
+    }
+    if (ds.state() == DataSetState::Browse) {
+      if (ds.isEmpty()) ds.append();
+      else ds.edit();
+    }
+    if (texto.isEmpty()) {
+      FCampo.clear();
+    } else if (FTipo == Tipo::Decimal) {
+      const auto d = Decimal::tryParseBr(texto);
+      if (!d) throw EnField(FCampo.name(), QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()));
+      FCampo.setValue(d->toVariant());
+    } else if (FTipo == Tipo::Data) {
+      const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+      if (!d.isValid()) throw EnField(FCampo.name(), QStringLiteral("Data inválida: %1.").arg(texto));
+      FCampo.setValue(d);
+    } else if (FTipo == Tipo::DataHora) {
+      QDateTime m = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy hh:mm"));
+      if (!m.isValid()) m = QDateTime(QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+      if (!m.isValid()) throw EnField(FCampo.name(), QStringLiteral("Data inválida: %1.").arg(texto));
+      FCampo.setValue(m);
+    } else {
+      FCampo.setValue(texto);
+    }
+    LimparErro();
+    if (FTipo == Tipo::Link) AtualizarDescricao();
+    return true;
+  } catch (const Error& e) {
+    MostrarErro(e.mensagem());
+    return false;
+  }
+}
+
+void TnCampoControle::MostrarErro(const QString& mensagem) {
+  FErro->setText(mensagem);
+  FErro->setVisible(!mensagem.isEmpty());
+}
+
+void TnCampoControle::LimparErro() { MostrarErro(QString()); }
+
+TnDMLookup* TnCampoControle::Consulta() {
+  if (!FConsulta) {
+    const ColumnDef& c = Tela(FCampo).coluna();
+    if (!c.link || c.link->lookupClass.isEmpty()) return nullptr;
+    FConsulta = CriarDMNovoAs<TnDMLookup>(c.link->lookupClass);
+  }
+  return FConsulta.get();
+}
+
+// The lookup's key as the record holds it: this field gives the column the
+// link copies into it, the record's fields of the same names the others.
+QVariantList TnCampoControle::ChaveDoLink() const {
+  const LinkDef& l = *Tela(FCampo).coluna().link;
+  const QStringList chaves = FConsulta->CamposChave();
+  const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
+  QVariantList out;
+  for (const QString& k : chaves) {
+    if (k.compare(resultado, Qt::CaseInsensitive) == 0) out << FCampo.value();
+    else if (const Field* f = FCampo.dataset().findField(k)) out << f->value();
+    else out << QVariant();
+  }
+  return out;
+}
+
+bool TnCampoControle::ExisteNaConsulta(const QString& texto) {
+  TnDMLookup* consulta = Consulta();
+  if (!consulta) return true;
+  const QVariant valor = FCampo.converter(texto);
+  const LinkDef& l = *Tela(FCampo).coluna().link;
+  const QStringList chaves = consulta->CamposChave();
+  const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
+  QList<QPair<QString, QVariant>> valores;
+  for (const QString& k : chaves) {
+    if (k.compare(resultado, Qt::CaseInsensitive) == 0) valores << qMakePair(k, valor);
+    else if (const Field* f = FCampo.dataset().findField(k); f && !f->isNull()) valores << qMakePair(k, f->value());
+  }
+  consulta->AbrirPorValores(valores);
+  FChaveDescrita.clear();
+  return !consulta->nClientDataSet.isEmpty();
+}
+
+// The lookup's first text column that is not part of its key.
+static const Field* campoDescricao(TnDMLookup& consulta) {
+  const QStringList chaves = consulta.CamposChave();
+  for (const ColumnDef& c : consulta.Colunas()) {
+    const Field* f = consulta.nClientDataSet.findField(c.name);
+    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
+        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
+      return f;
+  }
+  return nullptr;
+}
+
+void TnCampoControle::AtualizarDescricao() {
+  if (!FDescricao) return;
+  const ColumnDef& c = Tela(FCampo).coluna();
+  const QString chave = TextoDoCampo();
+  if (chave.isEmpty()) {
+    FDescricao->clear();
+    FChaveDescrita.clear();
+    return;
+  }
+  if (chave == FChaveDescrita) return;
+  FChaveDescrita = chave;
+  FDescricao->clear();
+  try {
+    if (!ExisteNaConsulta(chave)) return;
+    FChaveDescrita = chave;
+    if (const Field* d = campoDescricao(*FConsulta)) FDescricao->setText(d->asString().trimmed());
+  } catch (const Error&) {
+    // The description is a help: a lookup that cannot open leaves it empty.
+  }
+  Q_UNUSED(c);
+}
+
+void TnCampoControle::AbrirConsulta() {
+  if (!Tela(FCampo).enabled() || Tela(FCampo).readOnly()) return;
+  try {
+    TnDMLookup* consulta = Consulta();
+    if (!consulta) return;
+    consulta->Abrir();
+    TnFrmConGridInativo form(*consulta, FEditor->window());
+    form.Posicionar(ChaveDoLink());
+    FChaveDescrita.clear();
+    if (form.exec() != 1) return;
+    Dataset& ds = FCampo.dataset();
+    if (ds.state() == DataSetState::Browse) {
+      if (ds.isEmpty()) ds.append();
+      else ds.edit();
+    }
+    const LinkDef& l = *Tela(FCampo).coluna().link;
+    QStringList destinos = lista(l.keyFields);
+    if (destinos.isEmpty()) destinos << FCampo.name();
+    const QStringList chaves = consulta->CamposChave();
+    const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
+    for (int i = 0; i < destinos.size(); ++i) {
+      Field* f = ds.findField(destinos[i]);
+      if (!f) continue;
+      const QVariant v = consulta->ValorEscolhido(i == destinos.size() - 1 ? resultado : destinos[i]);
+      if (i == destinos.size() - 1 || !v.isNull()) f->setValue(v);
+    }
+    LimparErro();
+    Espelhar();
+  } catch (const std::exception& e) {
+    platform::MostrarErro(e);
+  }
+}
+
+bool TnCampoControle::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FFoco) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+        FTipo == Tipo::Link) {
+      Enviar();
+      AbrirConsulta();
+      return true;
+    }
+    if (event->type() == QEvent::FocusOut) Enviar();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform

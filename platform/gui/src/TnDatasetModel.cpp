@@ -1,0 +1,102 @@
+#include <platform/gui/TnDatasetModel.h>
+
+#include <platform/decimal.h>
+
+#include <QDate>
+#include <QDateTime>
+
+namespace platform {
+
+TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* parent)
+    : QAbstractTableModel(parent), FDataset(ds) {
+  if (colunas.isEmpty()) {
+    for (const FieldDef& d : ds.fieldDefs())
+      if (d.visible) colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .scale = d.scale, .label = d.label};
+  }
+  for (const ColumnDef& c : colunas) {
+    const Field* f = ds.findField(c.name);
+    if (!f || !c.visible) continue;
+    FColunas << c;
+    FIndices << f->index();
+  }
+  ds.addListener(this);
+}
+
+TnDatasetModel::~TnDatasetModel() { FDataset.removeListener(this); }
+
+int TnDatasetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !FDataset.active()) return 0;
+  return FDataset.recordCount();
+}
+
+int TnDatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FColunas.size(); }
+
+int TnDatasetModel::colunaDoCampo(const QString& nome) const {
+  for (int i = 0; i < FColunas.size(); ++i)
+    if (FColunas[i].name.compare(nome, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+static bool ehNumero(FieldType t) {
+  return t == FieldType::Decimal || t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
+}
+
+QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& coluna) {
+  if (!valor.isValid() || valor.isNull()) return {};
+  if (!coluna.pickList.isEmpty()) {
+    for (const PickItem& i : ParsePickList(coluna.pickList))
+      if (i.value == valor.toString().trimmed()) return i.caption;
+  }
+  switch (coluna.type) {
+    case FieldType::Decimal: {
+      QString mascara = coluna.displayFormat;
+      if (mascara.isEmpty())
+        mascara = coluna.scale > 0 ? QStringLiteral("#,##0.") + QString(coluna.scale, QLatin1Char('0'))
+                                   : QStringLiteral("#,##0.00");
+      return FormatarDecimal(Decimal::fromVariant(valor), mascara);
+    }
+    case FieldType::Date: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+      return valor.toDateTime().toString(coluna.displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm")
+                                                                       : coluna.displayFormat);
+    case FieldType::Time: return valor.toTime().toString(QStringLiteral("hh:mm"));
+    case FieldType::Blob: return QStringLiteral("(dados)");
+    default: return valor.toString();
+  }
+}
+
+QVariant TnDatasetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || !FDataset.active() || index.row() >= FDataset.recordCount()) return {};
+  const ColumnDef& c = FColunas.at(index.column());
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    return TextoExibicao(FDataset.valueAt(index.row(), FIndices.at(index.column())), c);
+  if (role == Qt::TextAlignmentRole && ehNumero(c.type) && c.pickList.isEmpty())
+    return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant TnDatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section + 1;
+  const ColumnDef& c = FColunas.at(section);
+  return c.label.isEmpty() ? c.name : c.label;
+}
+
+void TnDatasetModel::rowChanged(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// The listener is told after the fact: a reset keeps the view consistent.
+void TnDatasetModel::rowsInserted(int, int) { reset(); }
+void TnDatasetModel::rowsRemoved(int, int) { reset(); }
+
+void TnDatasetModel::reset() {
+  beginResetModel();
+  endResetModel();
+  emit cursorMudou();
+}
+
+void TnDatasetModel::currentChanged() { emit cursorMudou(); }
+
+}  // namespace platform

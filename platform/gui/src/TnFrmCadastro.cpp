@@ -1,0 +1,386 @@
+#include <platform/gui/TnFrmCadastro.h>
+
+#include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnCampoControle.h>
+#include <platform/gui/TnFrmConGridInativo.h>
+#include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnGradeDados.h>
+
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/lookup.h>
+#include <platform/register.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform {
+
+static QString tituloDe(const TnDMClientDataSet& dm) {
+  if (dm.action() && !dm.action()->Caption.isEmpty()) return dm.action()->Caption;
+  return dm.Definicao().tabela;
+}
+
+TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(parent), FDM(dm) {
+  setObjectName(QStringLiteral("frmCadastro"));
+  setWindowTitle(tituloDe(dm));
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+  resize(900, 620);
+  dm.AntesConfigurar(this);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 0);
+  FBarra = new QToolBar(this);
+  FBarra->setObjectName(QStringLiteral("tlbBotoes"));
+  FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  layout->addWidget(FBarra);
+  NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Primeiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
+  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
+  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Próximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
+  NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Último"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
+  FBarra->addSeparator();
+  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
+  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
+  NovaAcao(QStringLiteral("actGravar"), QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+  NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
+  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
+  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atualizar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
+  connect(acao(QStringLiteral("actGravar")), &QAction::triggered, this, [this] { Gravar(); });
+  Dataset& ds = FDM.nClientDataSet;
+  auto mover = [this, &ds](void (Dataset::*passo)()) {
+    return [this, &ds, passo] {
+      try {
+        if (EnviarControles()) (ds.*passo)();
+      } catch (const std::exception& e) {
+        MostrarRecusa(e);
+      }
+    };
+  };
+  connect(acao(QStringLiteral("actPrimeiro")), &QAction::triggered, this, mover(&Dataset::first));
+  connect(acao(QStringLiteral("actAnterior")), &QAction::triggered, this, mover(&Dataset::prior));
+  connect(acao(QStringLiteral("actProximo")), &QAction::triggered, this, mover(&Dataset::next));
+  connect(acao(QStringLiteral("actUltimo")), &QAction::triggered, this, mover(&Dataset::last));
+  FBarra->addSeparator();
+
+  try {
+    if (!ds.active()) FDM.Abrir();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+
+  auto* divisor = new QSplitter(Qt::Vertical, this);
+  FGrade = new TnGradeDados(ds, FDM.Colunas(), divisor);
+  FGrade->setObjectName(QStringLiteral("grdDados"));
+  connect(FGrade, &TnGradeDados::recusado, this, [this](const QString& m) { MostrarRecusa(Error(m)); });
+  auto* rolagem = new QScrollArea(divisor);
+  rolagem->setWidgetResizable(true);
+  auto* painel = new QWidget;
+  painel->setObjectName(QStringLiteral("pnlEditor"));
+  MontarEditor(painel);
+  rolagem->setWidget(painel);
+  divisor->addWidget(FGrade);
+  divisor->addWidget(rolagem);
+  layout->addWidget(divisor, 1);
+
+  FDetalhes = new QTabWidget(this);
+  FDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
+  layout->addWidget(FDetalhes, 1);
+
+  FStatus = new QStatusBar(this);
+  FStatus->setObjectName(QStringLiteral("stbStatus"));
+  FPainel0 = new QLabel;
+  FPainel0->setObjectName(QStringLiteral("pnlStatus0"));
+  FPainel1 = new QLabel;
+  FPainel1->setObjectName(QStringLiteral("pnlStatus1"));
+  FStatus->addWidget(FPainel0);
+  FStatus->addWidget(FPainel1, 1);
+  layout->addWidget(FStatus);
+
+  ds.addListener(this);
+  FDM.DepoisConfigurar(this);
+  AbrirDetalhes();
+  Espelhar();
+}
+
+TnFrmCadastro::~TnFrmCadastro() { FDM.nClientDataSet.removeListener(this); }
+
+QAction* TnFrmCadastro::NovaAcao(const QString& nome, const QString& texto, const QKeySequence& atalho,
+                                 void (TnFrmCadastro::*metodo)()) {
+  if (acao(nome)) return acao(nome);
+  auto* a = new QAction(texto, this);
+  a->setObjectName(nome);
+  if (!atalho.isEmpty()) a->setShortcut(atalho);
+  a->setShortcutContext(Qt::WindowShortcut);
+  FBarra->addAction(a);
+  if (metodo) connect(a, &QAction::triggered, this, metodo);
+  return a;
+}
+
+QAction* TnFrmCadastro::acao(const QString& nome) const { return findChild<QAction*>(nome, Qt::FindDirectChildrenOnly); }
+
+TnCampoControle* TnFrmCadastro::controle(const QString& campo) const {
+  for (TnCampoControle* c : FControles)
+    if (c->campo().name().compare(campo, Qt::CaseInsensitive) == 0) return c;
+  return nullptr;
+}
+
+void TnFrmCadastro::MontarEditor(QWidget* painel) {
+  auto* form = new QFormLayout(painel);
+  for (const ColumnDef& c : FDM.Colunas()) {
+    Field* f = FDM.nClientDataSet.findField(c.name);
+    if (!f || !c.visible) continue;
+    auto* ctl = new TnCampoControle(*f, painel);
+    FControles << ctl;
+    auto* linha = new QWidget(painel);
+    auto* v = new QVBoxLayout(linha);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    ctl->editor()->setParent(linha);
+    ctl->lblErro()->setParent(linha);
+    v->addWidget(ctl->editor());
+    v->addWidget(ctl->lblErro());
+    ctl->lblErro()->hide();
+    form->addRow(ctl->rotulo(), linha);
+  }
+}
+
+void TnFrmCadastro::AbrirDetalhes() {
+  const auto& infos = FDM.InfoDetalhes();
+  for (int i = 0; i < infos.size(); ++i) {
+    try {
+      if (auto* d = dynamic_cast<TnDMClientDataSet*>(FDM.CriarDetalhe(i, this))) {
+        QStringList chaves;
+        for (const QString& k : infos[i].chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) chaves << k.trimmed();
+        FListaDetalhes.push_back({d, chaves});
+        if (!infos[i].caption.isEmpty()) FDetalhes->setTabText(FDetalhes->count() - 1, infos[i].caption);
+      }
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+  }
+  FDetalhes->setVisible(FDetalhes->count() > 0);
+  SeguirMestre();
+}
+
+// Each detail shows the rows of the master's current record.
+void TnFrmCadastro::SeguirMestre() {
+  Dataset& ds = FDM.nClientDataSet;
+  for (const Detalhe& d : FListaDetalhes) {
+    QList<QPair<QString, QVariant>> valores;
+    for (const QString& k : d.chaves) {
+      const Field* f = ds.findField(k);
+      valores << qMakePair(k, f && ds.active() && !ds.isEmpty() ? f->value() : QVariant(-195));
+    }
+    try {
+      if (d.dm->nClientDataSet.state() == DataSetState::Browse || !d.dm->nClientDataSet.active())
+        d.dm->AbrirPorValores(valores);
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+  }
+}
+
+void TnFrmCadastro::CriarToolButton(const QString& nome, const QString& caption, int imageIndex,
+                                    std::function<void()> handler, const QString& shortCut) {
+  Q_UNUSED(imageIndex);
+  auto* a = NovaAcao(nome, caption, QKeySequence(shortCut), nullptr);
+  connect(a, &QAction::triggered, this, [this, handler] {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+    Espelhar();
+  });
+}
+
+void TnFrmCadastro::rowChanged(int) {
+  if (!FEspelhando) Espelhar();
+}
+
+void TnFrmCadastro::currentChanged() {
+  Espelhar();
+  SeguirMestre();
+}
+
+void TnFrmCadastro::Espelhar() {
+  if (FEspelhando) return;
+  FEspelhando = true;
+  Dataset& ds = FDM.nClientDataSet;
+  for (TnCampoControle* c : FControles) c->Espelhar();
+  const bool ativo = ds.active();
+  const bool editando = ativo && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
+  const bool temLinha = ativo && !ds.isEmpty();
+  acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando);
+  acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando);
+  acao(QStringLiteral("actGravar"))->setEnabled(editando);
+  acao(QStringLiteral("actCancelar"))->setEnabled(editando);
+  acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando);
+  acao(QStringLiteral("actAtualizar"))->setEnabled(ativo && !editando);
+  for (const char* n : {"actPrimeiro", "actAnterior", "actProximo", "actUltimo"})
+    acao(QString::fromLatin1(n))->setEnabled(temLinha);
+  if (!ativo) FPainel0->clear();
+  else if (ds.state() == DataSetState::Insert) FPainel0->setText(QStringLiteral("Incluindo"));
+  else if (ds.state() == DataSetState::Edit) FPainel0->setText(QStringLiteral("Alterando"));
+  else if (!temLinha) FPainel0->setText(QStringLiteral("Nenhum registro"));
+  else FPainel0->setText(QStringLiteral("Registro %1 de %2").arg(ds.recNo()).arg(ds.recordCount()));
+  const Field* usuario = ds.findField(QStringLiteral("CODIGOUSUARIO"));
+  const Field* momento = ds.findField(QStringLiteral("DATAHORALCTO"));
+  if (usuario && momento && temLinha && ds.state() == DataSetState::Browse)
+    FPainel1->setText(FDM.FormatarNomeDataCadastro(*usuario, *momento, this));
+  else
+    FPainel1->setText(ds.state() == DataSetState::Browse ? FDM.TextoStatus() : QString());
+  FGrade->SeguirCursor();
+  FEspelhando = false;
+}
+
+bool TnFrmCadastro::EnviarControles() {
+  bool ok = true;
+  for (TnCampoControle* c : FControles)
+    if (c->editor()->isVisible() || c->editor()->isVisibleTo(this)) ok = c->Enviar() && ok;
+  return ok;
+}
+
+void TnFrmCadastro::MostrarRecusa(const std::exception& e) {
+  if (const auto* campo = dynamic_cast<const EnField*>(&e)) {
+    if (TnCampoControle* c = controle(campo->campo()); c && c->editor()->isVisibleTo(this)) {
+      c->MostrarErro(campo->mensagem());
+      c->foco()->setFocus();
+      return;
+    }
+  }
+  MostrarErro(e);
+}
+
+void TnFrmCadastro::Incluir() {
+  try {
+    if (!EnviarControles()) return;
+    FDM.nClientDataSet.append();
+    for (TnCampoControle* c : FControles) c->LimparErro();
+    for (TnCampoControle* c : FControles)
+      if (c->foco()->isEnabled() && c->editor()->isVisibleTo(this)) {
+        c->foco()->setFocus();
+        break;
+      }
+  } catch (const std::exception& e) {
+    MostrarRecusa(e);
+  }
+}
+
+void TnFrmCadastro::Alterar() {
+  try {
+    if (!FDM.nClientDataSet.isEmpty()) FDM.nClientDataSet.edit();
+  } catch (const std::exception& e) {
+    MostrarRecusa(e);
+  }
+}
+
+bool TnFrmCadastro::Gravar() {
+  Dataset& ds = FDM.nClientDataSet;
+  if (!EnviarControles()) return false;
+  try {
+    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
+  } catch (const std::exception& e) {
+    MostrarRecusa(e);
+    return false;
+  }
+  for (TnCampoControle* c : FControles) c->LimparErro();
+  try {
+    if (FDM.ApplyUpdates(0) > 0) {
+      const std::vector<Delta> pendentes = ds.delta();
+      const QString erro = pendentes.empty() ? QStringLiteral("O registro não foi gravado.") : pendentes.front().error();
+      // The row stays pending with what the user typed, to be corrected and saved again.
+      Ndialogs::nMessageDlg(erro, DlgKind::Error, {QStringLiteral("OK")});
+      return false;
+    }
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+    return false;
+  }
+  Espelhar();
+  return true;
+}
+
+void TnFrmCadastro::Cancelar() {
+  try {
+    Dataset& ds = FDM.nClientDataSet;
+    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
+    if (ds.changeCount() > 0) ds.cancelUpdates();
+    for (TnCampoControle* c : FControles) c->LimparErro();
+    Espelhar();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+}
+
+void TnFrmCadastro::Excluir() {
+  Dataset& ds = FDM.nClientDataSet;
+  if (!ds.active() || ds.isEmpty()) return;
+  if (Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), DlgKind::Confirmation,
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) != 0)
+    return;
+  try {
+    ds.remove();
+    if (FDM.ApplyUpdates(0) > 0) {
+      const std::vector<Delta> pendentes = ds.delta();
+      const QString erro = pendentes.empty() ? QStringLiteral("O registro não foi excluído.") : pendentes.front().error();
+      ds.cancelUpdates();
+      Ndialogs::nMessageDlg(erro, DlgKind::Error, {QStringLiteral("OK")});
+    }
+  } catch (const std::exception& e) {
+    if (ds.changeCount() > 0) ds.cancelUpdates();
+    MostrarErro(e);
+  }
+  Espelhar();
+}
+
+void TnFrmCadastro::AtualizarDados() {
+  try {
+    FDM.Refresh();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+}
+
+// A record in edit is saved or dropped before the form goes.
+bool TnFrmCadastro::PodeSair() {
+  Dataset& ds = FDM.nClientDataSet;
+  if (!ds.active() || (ds.state() == DataSetState::Browse && ds.changeCount() == 0)) return true;
+  const int r = Ndialogs::nMessageDlg(QStringLiteral("Deseja gravar as alterações?"), DlgKind::Confirmation,
+                                      {QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Cancelar")});
+  if (r == 0) return Gravar();
+  if (r == 1) {
+    Cancelar();
+    return true;
+  }
+  return false;
+}
+
+void TnFrmCadastro::closeEvent(QCloseEvent* event) {
+  if (PodeSair()) event->accept();
+  else event->ignore();
+}
+
+void TnFrmCadastro::reject() {
+  if (PodeSair()) QDialog::reject();
+}
+
+// Registers and lookups open on the framework's forms unless their class names one.
+static const bool registrado = [] {
+  TnDesktopUi::registrarFormPadrao([](DataModule& dm, QWidget* parent) -> QDialog* {
+    if (auto* consulta = dynamic_cast<TnDMLookup*>(&dm)) return new TnFrmConGridInativo(*consulta, parent);
+    if (auto* reg = dynamic_cast<TnDMClientDataSet*>(&dm)) return new TnFrmCadastro(*reg, parent);
+    return nullptr;
+  });
+  return true;
+}();
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "ZuliSMenu.h"
+
+#include "ZuliSMenuVisual.h"
+
+#include <platform/registry.h>
+#include <platform/session.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+using namespace platform;
+
+namespace {
+constexpr int kPainelEscritorio = 2;
+constexpr int kPainelPeriodo = 3;
+}  // namespace
+
+TZuliSMenu::TZuliSMenu(QWidget* parent) : TnFrmMenuTarvelo(parent) {
+  setObjectName(QStringLiteral("ZuliSMenu"));
+  setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
+  move(250, 214);
+  AdicionarPanel(50);
+  AdicionarPanel(230);
+  actTnDMSelecao()->setText(QStringLiteral("Selecionar Escritório"));
+  actTnDMSelecao()->setToolTip(QStringLiteral("Selecionar Escritório"));
+  actTnDMSelecao()->setIconText(QStringLiteral("Escritório"));
+}
+
+QString TZuliSMenu::PastaPrograma() const {
+  return FPastaPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : FPastaPrograma;
+}
+
+void TZuliSMenu::FormCreate() {
+  TnFrmMenuTarvelo::FormCreate();
+  // F8 opens the movement period from anywhere in the menu.
+  AdicionarAtalhoSecundario(GetMenuAction(QStringLiteral("actTZuliDPPeriodoMovimento")), QKeySequence(Qt::Key_F8));
+}
+
+void TZuliSMenu::actShowForm(Action& action) {
+  for (const char* classe : {"TZuliDPPeriodoMovimento", "THiroDMOpcaoSistema"}) {
+    if (action.Name.compare(QStringLiteral("act") + QLatin1String(classe), Qt::CaseInsensitive) != 0) continue;
+    if (ShowFormModal(this, QString::fromLatin1(classe))) ConfigurarVisualMenu();
+    return;
+  }
+  TnFrmMenuTarvelo::actShowForm(action);
+}
+
+void TZuliSMenu::ConfigurarVisualMenu() {
+  TnFrmMenuTarvelo::ConfigurarVisualMenu();
+  SelectionParams& selecao = TnSelecao::GetParams();
+  nStatusBarPanel(kPainelPeriodo)->setText(ZuliSMenuVisual::TextoPeriodo(selecao));
+  nStatusBarPanel(kPainelEscritorio)->setText(ZuliSMenuVisual::TextoEscritorio(selecao));
+}
+
+void TZuliSMenu::nStatusBarResize() {
+  TnFrmMenuTarvelo::nStatusBarResize();
+  SetLarguraPanel(kPainelEscritorio, ZuliSMenuVisual::LarguraPainelEscritorio(nStatusBar()->width(), LarguraPanel(0),
+                                                                             LarguraPanel(1), LarguraPanel(kPainelPeriodo)));
+}
+
+void TZuliSMenu::CriarBtnToolBar() {
+  TnFrmMenuTarvelo::CriarBtnToolBar();
+  for (const ZuliSMenuVisual::BotaoToolBar& b : ZuliSMenuVisual::BotoesToolBar(PastaPrograma()))
+    CriarToolButtonMain(b.classe, b.hint, b.novoGrupo, b.caption);
+}

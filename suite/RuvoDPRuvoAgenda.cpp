@@ -1,0 +1,9 @@
+#include "RuvoDPRuvoAgenda.h"
+
+#include <platform/registry.h>
+
+static const platform::ClassRegistrar registro{{
+    .name = "TRuvoDPRuvoAgenda",
+    .kind = "DP",
+    .create = platform::fabrica<TRuvoDPRuvoAgenda>,
+}};
