@@ -384,6 +384,12 @@ std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& setting
   return conexao;
 }
 
+std::unique_ptr<TnDMConexao> nSQLConnectionConfigurada(const QString& chave) {
+  const QString texto = Settings::current().value(chave).toString().trimmed();
+  if (texto.isEmpty()) throw Error(QStringLiteral("Banco de dados não configurado (%1).").arg(chave));
+  return nSQLConnectionNew(ConnectionSettings::fromText(texto));
+}
+
 // ---- guard ------------------------------------------------------------------
 
 TransactionGuard::TransactionGuard(TnDMConexao& conexao) : FConexao(conexao) {

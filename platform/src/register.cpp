@@ -236,7 +236,7 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
   QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(FSQLAberto, FBindsAbertos);
   const QList<FieldDef> defs = ds.fieldDefs();
   const bool cifrado = std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.encrypted; });
-  if (!cifrado) {
+  if (!cifrado && !OnLerValor) {
     ds.load(defs, {});
     ds.appendRows(q);
     return;
@@ -251,6 +251,7 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
     for (int i = 0; i < lido.fieldCount(); ++i) {
       QVariant v = lido.field(i).value();
       if (defs[i].encrypted && !v.isNull()) v = FieldCipher::current().decipher(v.toString());
+      if (OnLerValor && !v.isNull()) OnLerValor(defs[i], v);
       l << v;
     }
     linhas << l;

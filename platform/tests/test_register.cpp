@@ -149,6 +149,19 @@ TEST_F(Cadastro, BuiltInChecksRefuseWithTheFieldAndMessage) {
   FCad.nClientDataSet.post();
 }
 
+TEST_F(Cadastro, ReadHookRewritesValuesAfterTheCipherAndSkipsNulls) {
+  inserir(1, 1, "curto", "x");
+  inserir(1, 2, "outro");
+  QStringList vistos;
+  FCad.OnLerValor = [&](const FieldDef& campo, QVariant& valor) {
+    vistos << campo.name;
+    if (campo.name == "NOME") valor = valor.toString() + QString(40, '!');  // past the size: kept whole
+  };
+  FCad.Abrir();
+  EXPECT_EQ(FCad.nClientDataSet["NOME"].asString(), "curto" + QString(40, '!'));
+  EXPECT_EQ(vistos.count("OBS"), 1);  // row 2's null OBS never reaches the hook
+}
+
 TEST_F(Cadastro, ApplyWithUnlimitedErrorsWritesTheOthersAndReconcilesOnce) {
   FCad.Abrir();
   novo(FCad, 1, 1, "Um");

@@ -98,6 +98,9 @@ private:
 TnDMConexao& nDMConexao();
 // A second, independent connection (another Firebird database).
 std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& settings);
+// A second connection to the database a setting names (its --database text);
+// raises "Banco de dados não configurado (<chave>)." when the setting is empty.
+std::unique_ptr<TnDMConexao> nSQLConnectionConfigurada(const QString& chave);
 
 // Starts a level of transaction 1; commit() ends it; leaving the scope
 // without commit() (an exception, an early return) rolls the level back.

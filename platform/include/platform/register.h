@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,10 @@ public:
 
   // Observers: told after each post and each delete.
   Signal<TnDMClientDataSet&> Notify;
+
+  // Read hook: called for each non-null value the statement reads, after the
+  // field cipher, and may rewrite it (a deciphered value is kept whole).
+  std::function<void(const FieldDef& campo, QVariant& valor)> OnLerValor;
 
 protected:
   // Dataset and provider handlers; overrides call the inherited first.

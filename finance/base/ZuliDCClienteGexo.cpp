@@ -1,0 +1,18 @@
+#include "ZuliDCClienteGexo.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDCClienteGexo::TZuliDCClienteGexo(QObject* parent)
+    : TZuliDCCliente(parent), FConexao(nSQLConnectionConfigurada(QString::fromLatin1(SettingBanco))) {
+  nDataSetProvider.setConexao(*FConexao);
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCClienteGexo",
+    .kind = "DC",
+    .create = fabrica<TZuliDCClienteGexo>,
+    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Clientes", .index = 13, .criarMenu = false,
+               .controlaDireito = false, .modules = {0}}},
+});

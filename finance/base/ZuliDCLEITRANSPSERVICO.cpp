@@ -1,0 +1,32 @@
+#include "ZuliDCLEITRANSPSERVICO.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDCLEITRANSPSERVICO::TZuliDCLEITRANSPSERVICO(QObject* parent) : TnDMLookup(parent) {}
+
+const RegisterDef& TZuliDCLEITRANSPSERVICO::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "LEITRANSPSERVICO",
+      .chave = "CODIGOSERVICOIBPT",
+      .campos = {
+          {.name = "CODIGOSERVICOIBPT", .type = FieldType::Integer, .label = "Serviço IBPT",
+           .dictionary = "CODIGOSERVICOIBPT", .required = true, .maxLength = 9},
+          {.name = "DESCRSERVICOIBPT", .type = FieldType::String, .size = 500, .label = "Descrição", .required = true},
+          {.name = "TIPOSERVICOIBPT", .type = FieldType::SmallInt, .label = "Tipo", .dictionary = "TIPOSERVICOIBPT",
+           .required = true},
+      },
+      .ordem = "T_T.CODIGOSERVICOIBPT",
+      .cadCons = "TZuliDMLEITRANSPSERVICO",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCLEITRANSPSERVICO",
+    .kind = "DC",
+    .create = fabrica<TZuliDCLEITRANSPSERVICO>,
+    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Índices (%) IBPT-Lei Transparência", .index = 10,
+               .criarMenu = false, .modules = {7, 11}}},
+});

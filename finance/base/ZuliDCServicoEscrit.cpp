@@ -1,0 +1,34 @@
+#include "ZuliDCServicoEscrit.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDCServicoEscrit::TZuliDCServicoEscrit(QObject* parent) : TnDMLookup(parent) {}
+
+const RegisterDef& TZuliDCServicoEscrit::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "SERVICOESCRIT",
+      .chave = "CODIGOSERVICOESCRIT",
+      .campos = {
+          {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Código",
+           .dictionary = "CODIGOSERVICOESCRIT", .required = true},
+          {.name = "DESCRSERVICOESCRIT", .type = FieldType::String, .size = 50, .label = "Descrição"},
+          {.name = "TIPOSERVICO", .type = FieldType::SmallInt, .label = "Tipo Serviço",
+           .pickList = "Faturamento (Normal)=1;Ressarcimento=2;Bonificação/Desconto=-1;Troco/Crédito Mês Anterior=-2"},
+      },
+      .ordem = "T_T.DESCRSERVICOESCRIT",
+      .cadCons = "TZuliDMServicoEscrit",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCServicoEscrit",
+    .kind = "DC",
+    .create = fabrica<TZuliDCServicoEscrit>,
+    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Serviços", .index = 16, .criarMenu = false,
+               .modules = {7}},
+              {.category = "01 Cadastros\\00 Consultas\\10 Financeiro", .caption = "Serviços", .index = 50,
+               .criarMenu = false, .modules = {0, 5, 11}}},
+});

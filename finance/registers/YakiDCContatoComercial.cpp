@@ -1,0 +1,43 @@
+#include "YakiDCContatoComercial.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TYakiDCContatoComercial::TYakiDCContatoComercial(QObject* parent)
+    : TnDMLookup(parent), FConexao(nSQLConnectionConfigurada(QString::fromLatin1(SettingBanco))) {
+  nDataSetProvider.setConexao(*FConexao);
+}
+
+const RegisterDef& TYakiDCContatoComercial::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "CONTATOCOMERCIAL",
+      .chave = "CODIGOCONTATOCOM",
+      .campos =
+          {
+              {.name = "CODIGOCONTATOCOM",
+               .type = FieldType::Integer,
+               .label = "Código Contato Comercial",
+               .hint = "Código do contato comercial",
+               .required = true,
+               .maxLength = 9,
+               .autoIncrement = true},
+              {.name = "NOMECONTATOCOM",
+               .type = FieldType::String,
+               .size = 100,
+               .label = "Nome ",
+               .hint = "Nome do contato comercial",
+               .required = true},
+          },
+      .ordem = "T_T.CODIGOCONTATOCOM",
+      .cadCons = "YakiDMContatoComercial",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TYakiDCContatoComercial",
+    .kind = "DC",
+    .create = fabrica<TYakiDCContatoComercial>,
+    .menus = {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,42 @@
+#include "ZuliDMCLIENTEAPITERCEIROS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMCLIENTEAPITERCEIROS::TZuliDMCLIENTEAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "CLIENTEAPITERCEIROS",
+      .chave = "CODIGOCLIENTE",
+      .campos =
+          {
+              {.name = "CODIGOCLIENTE",
+               .type = FieldType::Integer,
+               .label = "Cliente",
+               .hint = "Código do cliente",
+               .required = true,
+               .link = LinkDef{.lookupClass = "ZuliDCCliente",
+                               .keyFields = "CODIGOCLIENTE",
+                               .resultField = "RAZAOSOCIALCLIENTE",
+                               .opensRegister = true}},
+              {.name = "ID", .type = FieldType::Integer, .label = "Id"},
+          },
+      .ordem = "T_T.CODIGOCLIENTE",
+      .cadCons = "TZuliDCCLIENTEAPITERCEIROS",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMCLIENTEAPITERCEIROS",
+    .kind = "DM",
+    .create = fabrica<TZuliDMCLIENTEAPITERCEIROS>,
+    .menus = {{.category = "01 Cadastros",
+               .caption = "Ids de Clientes - API de Terceiros",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});

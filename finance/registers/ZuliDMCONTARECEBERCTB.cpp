@@ -1,0 +1,48 @@
+#include "ZuliDMCONTARECEBERCTB.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMCONTARECEBERCTB::TZuliDMCONTARECEBERCTB(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMCONTARECEBERCTB::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "CONTARECEBERCTB",
+      .chave = "CODIGOESCRIT;NUMERODCTOCR;KUXCHAVELCTOCTB",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT",
+               .type = FieldType::SmallInt,
+               .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .readOnly = true},
+              {.name = "NUMERODCTOCR",
+               .type = FieldType::String,
+               .size = 15,
+               .label = "Documento",
+               .required = true,
+               .readOnly = true},
+              {.name = "KUXCHAVELCTOCTB",
+               .type = FieldType::Integer,
+               .label = "Lançamento Contábil",
+               .required = true,
+               .readOnly = true,
+               .maxLength = 9},
+          },
+      .ordem = "T_T.CODIGOESCRIT, T_T.NUMERODCTOCR, T_T.KUXCHAVELCTOCTB",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMCONTARECEBERCTB",
+    .kind = "DM",
+    .create = fabrica<TZuliDMCONTARECEBERCTB>,
+    .menus = {{.category = "02 Movimentos\\",
+               .caption = "Prévia Lançamento Contábil",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});

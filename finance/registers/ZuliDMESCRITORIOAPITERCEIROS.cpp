@@ -1,0 +1,43 @@
+#include "ZuliDMESCRITORIOAPITERCEIROS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMESCRITORIOAPITERCEIROS::TZuliDMESCRITORIOAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "ESCRITORIOAPITERCEIROS",
+      .chave = "CODIGOESCRIT",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT",
+               .type = FieldType::Integer,
+               .hint = "Informe o código do Escritório",
+               .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .visible = false,
+               .link = LinkDef{.lookupClass = "DabuDCEscritorio",
+                               .keyFields = "CODIGOESCRIT",
+                               .resultField = "NOME",
+                               .opensRegister = true}},
+              {.name = "ID", .type = FieldType::Integer, .label = "Id"},
+          },
+      .ordem = "T_T.CODIGOESCRIT",
+      .cadCons = "TZuliDCESCRITORIOAPITERCEIROS",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMESCRITORIOAPITERCEIROS",
+    .kind = "DM",
+    .create = fabrica<TZuliDMESCRITORIOAPITERCEIROS>,
+    .menus = {{.category = "01 Cadastros",
+               .caption = "Ids de Escritório - API de Terceiros",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});

@@ -1,0 +1,54 @@
+#include "ZuliDMLEITRANSPSERVICO.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMLEITRANSPSERVICO::TZuliDMLEITRANSPSERVICO(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe(QStringLiteral("TZuliDMLeiTranspServicoAliquota"), QStringLiteral("CodigoServicoIbpt"),
+                 QStringLiteral("Índices (%) IBPT-Lei Transparência"));
+}
+
+const RegisterDef& TZuliDMLEITRANSPSERVICO::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "LEITRANSPSERVICO",
+      .chave = "CODIGOSERVICOIBPT",
+      .campos =
+          {
+              {.name = "CODIGOSERVICOIBPT",
+               .type = FieldType::Integer,
+               .label = "Serviço IBPT",
+               .dictionary = "CODIGOSERVICOIBPT",
+               .required = true,
+               .maxLength = 9},
+              {.name = "DESCRSERVICOIBPT",
+               .type = FieldType::String,
+               .size = 500,
+               .label = "Descrição",
+               .required = true},
+              {.name = "TIPOSERVICOIBPT",
+               .type = FieldType::SmallInt,
+               .label = "Tipo",
+               .dictionary = "TIPOSERVICOIBPT",
+               .required = true},
+          },
+      .ordem = "T_T.CODIGOSERVICOIBPT",
+      .cadCons = "TZuliDCLEITRANSPSERVICO",
+  };
+  return def;
+}
+
+void TZuliDMLEITRANSPSERVICO::DepoisConfigurar(QObject* form) {
+  TnDMClientDataSet::DepoisConfigurar(form);
+  SetAutoInsert(false);
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMLEITRANSPSERVICO",
+    .kind = "DM",
+    .create = fabrica<TZuliDMLEITRANSPSERVICO>,
+    .menus = {{.category = "02 Cadastros\\35 Serviços",
+               .caption = "Índices (%) IBPT-Lei Transparência",
+               .index = 40,
+               .modules = {7}}},
+});

@@ -1,0 +1,100 @@
+#include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
+
+#include <platform/db.h>
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMLEITRANSPSERVICOALIQUOTA::TZuliDMLEITRANSPSERVICOALIQUOTA(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "LEITRANSPSERVICOALIQUOTA",
+      .chave = "CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA",
+      .campos =
+          {
+              {.name = "CODIGOSERVICOIBPT",
+               .type = FieldType::Integer,
+               .label = "Serviço IBPT",
+               .dictionary = "CODIGOSERVICOIBPT",
+               .required = true,
+               .visible = false},
+              {.name = "SIGLAESTADO",
+               .type = FieldType::FixedString,
+               .size = 2,
+               .label = "UF",
+               .dictionary = "SIGLAESTADO",
+               .required = true},
+              {.name = "SEQALIQUOTA",
+               .type = FieldType::SmallInt,
+               .label = "Sequência",
+               .required = true,
+               .visible = false,
+               .autoIncrement = true},
+              {.name = "DATAINICIALALIQUOTA", .type = FieldType::Date, .label = "Data Inicial", .required = true},
+              {.name = "DATAFINALALIQUOTA", .type = FieldType::Date, .label = "Data Final", .required = true},
+              {.name = "PERCENTFEDERALALIQUOTA",
+               .type = FieldType::Decimal,
+               .precision = 18,
+               .scale = 2,
+               .label = "Alíquota % Federal",
+               .required = true},
+              {.name = "PERCENTEXPORTIMPORTALIQUOTA",
+               .type = FieldType::Decimal,
+               .precision = 18,
+               .scale = 2,
+               .label = "Alíquota % Exp/Imp",
+               .required = true},
+              {.name = "PERCENTESTADUALALIQUOTA",
+               .type = FieldType::Decimal,
+               .precision = 18,
+               .scale = 2,
+               .label = "Alíquota % Estadual",
+               .required = true},
+              {.name = "PERCENTMUNICIPALALIQUOTA",
+               .type = FieldType::Decimal,
+               .precision = 18,
+               .scale = 2,
+               .label = "Alíquota % Municipal",
+               .required = true},
+              {.name = "CHAVEALIQUOTA", .type = FieldType::String, .size = 10, .label = "Chave"},
+              {.name = "FONTEALIQUOTA", .type = FieldType::String, .size = 20, .label = "Fonte", .required = true},
+          },
+      .ordem = "T_T.CODIGOSERVICOIBPT, T_T.SIGLAESTADO, T_T.SEQALIQUOTA",
+      .cadCons = "TZuliDCLEITRANSPSERVICOALIQUOTA",
+  };
+  return def;
+}
+
+// Only an exact repetition of a period is refused; overlapping periods are the
+// IBPT tables' own business.
+void TZuliDMLEITRANSPSERVICOALIQUOTA::ValidarDado() {
+  TnDMClientDataSet::ValidarDado();
+  const Dataset& ds = nClientDataSet;
+  const bool inserindo = ds.state() == DataSetState::Insert;
+  const auto mudou = [&](const char* nome) { return ds[nome].oldValue() != ds[nome].value(); };
+  if (!inserindo && !mudou("DATAINICIALALIQUOTA") && !mudou("DATAFINALALIQUOTA")) return;
+  QString condicao =
+      QStringLiteral("CODIGOSERVICOIBPT = ? and SIGLAESTADO = ? and DATAINICIALALIQUOTA = ? and DATAFINALALIQUOTA = ?");
+  QVariantList binds{ds["CODIGOSERVICOIBPT"].value(), ds["SIGLAESTADO"].value(), ds["DATAINICIALALIQUOTA"].value(),
+                     ds["DATAFINALALIQUOTA"].value()};
+  if (!inserindo) {
+    condicao += QStringLiteral(" and SEQALIQUOTA <> ?");  // the row being edited is not its own duplicate
+    binds << ds["SEQALIQUOTA"].oldValue();
+  }
+  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("LEITRANSPSERVICOALIQUOTA"), QStringLiteral("SEQALIQUOTA"),
+                                       condicao, binds))
+    throw Error(QStringLiteral("Já existe um índice cadastrado para o mesmo estado e período!"));
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMLEITRANSPSERVICOALIQUOTA",
+    .kind = "DM",
+    .create = fabrica<TZuliDMLEITRANSPSERVICOALIQUOTA>,
+    .menus = {{.category = "02 Funcionários\\010 Cadastros",
+               .caption = "Índices (%) IBPT-Lei Transparência",
+               .index = 2,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});

@@ -1,0 +1,12 @@
+#pragma once
+// Approximate tax rates of an IBPT service per state and period.
+#include <platform/register.h>
+
+class TZuliDMLEITRANSPSERVICOALIQUOTA : public platform::TnDMClientDataSet {
+  Q_OBJECT
+ public:
+  explicit TZuliDMLEITRANSPSERVICOALIQUOTA(QObject* parent = nullptr);
+
+  const platform::RegisterDef& Definicao() const override;
+  void ValidarDado() override;
+};

@@ -1,0 +1,61 @@
+#include "ZuliDMLOTERPSAPITERCEIROS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMLOTERPSAPITERCEIROS::TZuliDMLOTERPSAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "LOTERPSAPITERCEIROS",
+      .chave = "CODIGOESCRIT;NUMEROLOTERPS;SERIENS;NUMERONS",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT",
+               .type = FieldType::Integer,
+               .hint = "Informe o código do Escritório",
+               .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .visible = false,
+               .link = LinkDef{.lookupClass = "DabuDCEscritorio",
+                               .keyFields = "CODIGOESCRIT",
+                               .resultField = "NOME",
+                               .opensRegister = true}},
+              {.name = "NUMEROLOTERPS", .type = FieldType::Integer, .label = "Lote RPS", .required = true},
+              {.name = "SERIENS",
+               .type = FieldType::String,
+               .size = 4,
+               .label = "Série",
+               .hint = "Série da nota de serviço",
+               .required = true,
+               .editMask = ">",
+               .link = LinkDef{.lookupClass = "ZuliDCServicoNota",
+                               .keyFields = "CODIGOESCRIT;SERIENS",
+                               .resultField = "SERIENS",
+                               .opensRegister = true}},
+              {.name = "NUMERONS",
+               .type = FieldType::Integer,
+               .label = "Número",
+               .hint = "Número da nota de serviço",
+               .required = true},
+              {.name = "ID", .type = FieldType::Integer, .label = "Id"},
+              {.name = "IDTOTAL", .type = FieldType::Integer, .label = "Id Total", .required = true},
+          },
+      .ordem = "T_T.CODIGOESCRIT, T_T.NUMEROLOTERPS, T_T.SERIENS, T_T.NUMERONS",
+      .cadCons = "TZuliDCLOTERPSAPITERCEIROS",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMLOTERPSAPITERCEIROS",
+    .kind = "DM",
+    .create = fabrica<TZuliDMLOTERPSAPITERCEIROS>,
+    .menus = {{.category = "01 Cadastros",
+               .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});

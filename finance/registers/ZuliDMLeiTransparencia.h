@@ -1,0 +1,16 @@
+#pragma once
+// Templates of the approximate-tax text that invoices carry.
+#include <platform/register.h>
+
+class TZuliDMLeiTransparencia : public platform::TnDMClientDataSet {
+  Q_OBJECT
+ public:
+  explicit TZuliDMLeiTransparencia(QObject* parent = nullptr);
+
+  const platform::RegisterDef& Definicao() const override;
+
+  // The tags a template may hold, as the chooser lists them.
+  static const QStringList& Dicionarios();
+  // The description's button: appends the chosen tag to what the field shows.
+  void nClientDataSetDESCRLEITRANSPDefIntButtonClick();
+};

@@ -1,0 +1,49 @@
+#include "ZuliDMSERVICONOTACTB.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+TZuliDMSERVICONOTACTB::TZuliDMSERVICONOTACTB(QObject* parent) : TnDMClientDataSet(parent) {}
+
+const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
+  static const RegisterDef def{
+      .tabela = "SERVICONOTACTB",
+      .chave = "CODIGOESCRIT;NUMERONS;SERIENS;KUXCHAVELCTOCTB",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT",
+               .type = FieldType::SmallInt,
+               .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .readOnly = true},
+              {.name = "SERIENS",
+               .type = FieldType::String,
+               .size = 4,
+               .label = "Série",
+               .required = true,
+               .readOnly = true},
+              {.name = "NUMERONS", .type = FieldType::Integer, .label = "Número", .required = true, .readOnly = true},
+              {.name = "KUXCHAVELCTOCTB",
+               .type = FieldType::Integer,
+               .label = "Lançamento Contábil",
+               .required = true,
+               .readOnly = true,
+               .maxLength = 9},
+          },
+      .ordem = "T_T.CODIGOESCRIT, T_T.NUMERONS, T_T.SERIENS, T_T.KUXCHAVELCTOCTB",
+  };
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMSERVICONOTACTB",
+    .kind = "DM",
+    .create = fabrica<TZuliDMSERVICONOTACTB>,
+    .menus = {{.category = "02 Movimentos\\",
+               .caption = "Prévia Lançamento Contábil",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {7}}},
+});
