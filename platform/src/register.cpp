@@ -306,7 +306,8 @@ void TnDMClientDataSet::nClientDataSetBeforePost() {
   ConfigurarAutoValor(nullptr);
   numerarAutoIncremento();
   checarCampos();
-  if (!FImportacao) ValidarDado();
+  // Processes that drive a register in import mode skip it; rows from a file do not.
+  if (!FImportacao || FImportandoArquivo) ValidarDado();
 }
 
 // The next number under the row's other key columns, past the rows still
@@ -585,11 +586,16 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
   garantirCampos();
   const bool antes = FImportacao;
   FImportacao = true;
+  FImportandoArquivo = true;
   struct Restaurar {
     bool& flag;
+    bool& arquivo;
     bool valor;
-    ~Restaurar() { flag = valor; }
-  } restaurar{FImportacao, antes};
+    ~Restaurar() {
+      flag = valor;
+      arquivo = false;
+    }
+  } restaurar{FImportacao, FImportandoArquivo, antes};
   try {
     QList<QPair<Field*, QVariant>> lidos;
     for (const auto& [nome, texto] : valores) {

@@ -293,9 +293,11 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "Editado"},
                                         {"VALOR", "1.234,56"}, {"DATAVCTO", "31/01/2024"}}),
             "");
+  // A row read from a file goes through ValidarDado like a typed one.
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"},
                                         {"OBS", "recusar"}}),
-            "");  // ValidarDado does not run when importing
+            "Observação recusada.");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"}}), "");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "3"}, {"NOME", "FALHA"}}).isEmpty(), false);
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}}), "O campo \"Nome\" é obrigatório.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}, {"NOME", "x"}, {"DATAVCTO", "32/01"}}),

@@ -235,6 +235,7 @@ private:
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
   bool FAbertoPelaSelecao = false;
+  bool FImportandoArquivo = false;  // ImportarRegistro: the row came from a file
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
   QString FTextoStatus;
