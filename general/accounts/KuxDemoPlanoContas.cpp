@@ -1,5 +1,7 @@
 #include "KuxDemoPlanoContas.h"
 
+#include <platform/demo.h>
+
 #include <QStringList>
 
 using namespace platform;
@@ -81,3 +83,13 @@ void TnKuxDemoPlanoContas::Carregar(TnDMConexao& conexao) {
   }
   guarda.commit();
 }
+
+// The demo office's chart comes before anything that points at it (services, cash accounts).
+static int CarregarDemo() {
+  const qint64 antes = nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"), {});
+  TnKuxDemoPlanoContas::Carregar();
+  return static_cast<int>(
+      nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"), {}) - antes);
+}
+
+static const DemoStep passoDemo{20, QStringLiteral("Plano de contas"), CarregarDemo};

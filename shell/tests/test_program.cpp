@@ -203,6 +203,47 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
   EXPECT_EQ(linhas("TESTECAD"), 3);
 }
 
+TEST_F(Programa, DemoFillsTheOfficeOnceThroughTheRegisters) {
+  const QMap<QString, QString> env{{"ZULI_ADMIN_PASSWORD", "s"}, {"ZULI_PASSWORD", "s"}};
+  Resultado r = rodar({"--database", FBanco, "--demo"}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Serviços do escritório: 3 registro(s) gravado(s)")) << r.out.toStdString();
+  r = rodar({"--database", FBanco, "--demo"}, env);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_FALSE(r.out.contains("Serviços do escritório: 3")) << r.out.toStdString();
+
+  r = rodar({"--database", FBanco, "--export", "TZuliDMServicoEscrit", "--where", "TIPOSERVICO=-1"}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 2) << r.out.toStdString();
+  EXPECT_TRUE(linhas.at(1).startsWith("3;Bonificação de pontualidade;")) << linhas.at(1).toStdString();
+}
+
+TEST_F(Programa, ClientsComeFromASpreadsheetAndGoBack) {
+  const QString csv = FDir.filePath("clientes.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QString("RAZAOSOCIALCLIENTE,TIPOINSCR,INSCRFEDERAL\r\n"  // a ',' header is recognised
+                  "ALFA LTDA,2,11.222.333/0001-81\r\n"
+                  "BETA LTDA,2,11.222.333/0001-00\r\n"
+                  "GAMA LTDA,2,60300176000190\r\n"
+                  "DELTA SILVA,1,529.982.247-25\r\n"
+                  "EPSILON SOUZA,1,111.444.777-35\r\n")
+              .toUtf8());
+  f.close();
+  const QMap<QString, QString> env{{"ZULI_ADMIN_PASSWORD", "s"}, {"ZULI_PASSWORD", "s"}};
+  Resultado r = rodar({"--database", FBanco, "--import", "THiroDMCliente", csv}, env);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_TRUE(r.err.contains("Linha 3: CNPJ inválido: 11.222.333/0001-00. Confira os dígitos.")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("4 registro(s) gravado(s), 1 recusado(s).")) << r.err.toStdString();
+
+  r = rodar({"--database", FBanco, "--export", "THiroDMCliente"}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 5) << r.out.toStdString();
+  for (const char* nome : {"ALFA LTDA", "GAMA LTDA", "DELTA SILVA", "EPSILON SOUZA"}) EXPECT_TRUE(r.out.contains(nome));
+  EXPECT_FALSE(r.out.contains("BETA"));
+}
+
 TEST(ProgramOptionsParse, CommandsAndValues) {
   ProgramOptions o = ParseProgramOptions({"--database", "x.fdb", "--run", "TZuliDPFoo", "DATA=01/02/2024", "VALOR=1,5",
                                           "--office", "3", "--answer", "Sim"});
