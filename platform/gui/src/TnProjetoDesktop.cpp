@@ -8,6 +8,7 @@
 #include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/gui/TnFrmSplashTarvelo.h>
 
+#include <platform/demo.h>
 #include <platform/dialogs.h>
 #include <platform/session.h>
 
@@ -24,6 +25,25 @@ static QPointer<TnFrmMenuTarvelo>& menuAtivo() {
 
 TnFrmMenuTarvelo* TnProjetoDesktop::menuPrincipal() { return menuAtivo(); }
 
+// A new database may start as the demo office, so the program shows what it does at once.
+static void OferecerDemonstracao() {
+  if (DemoRegistry::nomes().isEmpty()) return;
+  if (Ndialogs::nMessageDlg(QStringLiteral("Banco de dados novo. Deseja criar o escritório de demonstração "
+                                           "(\"ESCRITORIO MODELO\", clientes, plano de contas e serviços)?"),
+                            DlgKind::Confirmation) != 0)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    int gravados = 0;
+    for (const DemoRegistry::Resultado& r : DemoRegistry::executar()) gravados += r.gravados;
+    QApplication::restoreOverrideCursor();
+    Ndialogs::nShowMessage(QStringLiteral("Escritório de demonstração criado: %1 registro(s).").arg(gravados));
+  } catch (const Error& e) {
+    QApplication::restoreOverrideCursor();
+    Ndialogs::nShowMessage(QStringLiteral("Não foi possível criar o escritório de demonstração: %1").arg(e.mensagem()));
+  }
+}
+
 int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const ProgramOptions& options) {
   QtDialogs::SetTituloPrograma(projeto.titulo);
   Dialogs::install(std::make_unique<QtDialogs>());
@@ -35,11 +55,13 @@ int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const Progr
   splash->show();
   splash->SetTexto(QStringLiteral("Iniciando..."));
 
+  const bool bancoNovo = !Session::temUsuarios();
   std::unique_ptr<QDialog> login(projeto.login ? projeto.login(options.user) : new TnFrmLogin(options.user));
   login->setWindowTitle(projeto.titulo + QStringLiteral(" - ") + login->windowTitle());
   splash->hide();
   if (login->exec() != QDialog::Accepted) return 0;
   login.reset();
+  if (bancoNovo) OferecerDemonstracao();
 
   splash->show();
   splash->SetTexto(QStringLiteral("Montando o menu..."));
