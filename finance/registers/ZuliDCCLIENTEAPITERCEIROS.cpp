@@ -1,4 +1,5 @@
 #include "ZuliDCCLIENTEAPITERCEIROS.h"
+#include "ZuliDMCLIENTEAPITERCEIROS.h"
 
 #include <platform/registry.h>
 
@@ -7,25 +8,7 @@ using namespace platform;
 TZuliDCCLIENTEAPITERCEIROS::TZuliDCCLIENTEAPITERCEIROS(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCCLIENTEAPITERCEIROS::Definicao() const {
-  static const RegisterDef def{
-      .tabela = "CLIENTEAPITERCEIROS",
-      .chave = "CODIGOCLIENTE",
-      .campos =
-          {
-              {.name = "CODIGOCLIENTE",
-               .type = FieldType::Integer,
-               .label = "Cliente",
-               .hint = "Código do cliente",
-               .required = true,
-               .link = LinkDef{.lookupClass = "ZuliDCCliente",
-                               .keyFields = "CODIGOCLIENTE",
-                               .resultField = "RAZAOSOCIALCLIENTE",
-                               .opensRegister = true}},
-              {.name = "ID", .type = FieldType::Integer, .label = "Id"},
-          },
-      .ordem = "T_T.CODIGOCLIENTE",
-      .cadCons = "TZuliDMCLIENTEAPITERCEIROS",
-  };
+  static const RegisterDef def = ConsultaDoCadastro(TZuliDMCLIENTEAPITERCEIROS::Tabela(), "TZuliDMCLIENTEAPITERCEIROS");
   return def;
 }
 

@@ -1,4 +1,5 @@
 #include "ZuliDCESCRITORIOAPITERCEIROS.h"
+#include "ZuliDMESCRITORIOAPITERCEIROS.h"
 
 #include <platform/registry.h>
 
@@ -7,26 +8,7 @@ using namespace platform;
 TZuliDCESCRITORIOAPITERCEIROS::TZuliDCESCRITORIOAPITERCEIROS(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCESCRITORIOAPITERCEIROS::Definicao() const {
-  static const RegisterDef def{
-      .tabela = "ESCRITORIOAPITERCEIROS",
-      .chave = "CODIGOESCRIT",
-      .campos =
-          {
-              {.name = "CODIGOESCRIT",
-               .type = FieldType::Integer,
-               .hint = "Informe o código do Escritório",
-               .dictionary = "CODIGOESCRIT",
-               .required = true,
-               .visible = false,
-               .link = LinkDef{.lookupClass = "DabuDCEscritorio",
-                               .keyFields = "CODIGOESCRIT",
-                               .resultField = "NOME",
-                               .opensRegister = true}},
-              {.name = "ID", .type = FieldType::Integer, .label = "Id"},
-          },
-      .ordem = "T_T.CODIGOESCRIT",
-      .cadCons = "TZuliDMESCRITORIOAPITERCEIROS",
-  };
+  static const RegisterDef def = ConsultaDoCadastro(TZuliDMESCRITORIOAPITERCEIROS::Tabela(), "TZuliDMESCRITORIOAPITERCEIROS");
   return def;
 }
 

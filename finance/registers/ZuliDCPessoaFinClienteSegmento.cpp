@@ -1,4 +1,5 @@
 #include "ZuliDCPessoaFinClienteSegmento.h"
+#include "ZuliDMPessoaFinClienteSegmento.h"
 
 #include <platform/registry.h>
 
@@ -7,30 +8,7 @@ using namespace platform;
 TZuliDCPessoaFinClienteSegmento::TZuliDCPessoaFinClienteSegmento(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCPessoaFinClienteSegmento::Definicao() const {
-  static const RegisterDef def{
-      .tabela = "PESSOAFINCLIENTESEGMENTO",
-      .chave = "CODIGOPESSOAFIN;DATAINICIOSEGMENTO",
-      .campos =
-          {
-              {.name = "CODIGOPESSOAFIN",
-               .type = FieldType::Integer,
-               .label = "Cliente",
-               .dictionary = "CODIGOPESSOAFIN",
-               .required = true,
-               .visible = false},
-              {.name = "DATAINICIOSEGMENTO",
-               .type = FieldType::Date,
-               .label = "Data Início Segmentação",
-               .required = true},
-              {.name = "CODIGOSEGMENTO",
-               .type = FieldType::Integer,
-               .label = "Segmento",
-               .dictionary = "CODIGOSEGMENTO",
-               .required = true},
-          },
-      .ordem = "T_T.CODIGOPESSOAFIN, T_T.DATAINICIOSEGMENTO",
-      .cadCons = "TZuliDMPessoaFinClienteSegmento",
-  };
+  static const RegisterDef def = ConsultaDoCadastro(TZuliDMPessoaFinClienteSegmento::Tabela(), "TZuliDMPessoaFinClienteSegmento", {"OBSERVACAOSEGMENTO"});
   return def;
 }
 

@@ -6,7 +6,7 @@ using namespace platform;
 
 TZuliDMCLIENTEAPITERCEIROS::TZuliDMCLIENTEAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const {
+const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
   static const RegisterDef def{
       .tabela = "CLIENTEAPITERCEIROS",
       .chave = "CODIGOCLIENTE",
@@ -28,6 +28,8 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const { return Tabela(); }
 
 static const ClassRegistrar registro({
     .name = "TZuliDMCLIENTEAPITERCEIROS",

@@ -6,7 +6,7 @@ using namespace platform;
 
 TZuliDMESCRITORIOAPITERCEIROS::TZuliDMESCRITORIOAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const {
+const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
   static const RegisterDef def{
       .tabela = "ESCRITORIOAPITERCEIROS",
       .chave = "CODIGOESCRIT",
@@ -29,6 +29,8 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const { return Tabela(); }
 
 static const ClassRegistrar registro({
     .name = "TZuliDMESCRITORIOAPITERCEIROS",

@@ -7,5 +7,7 @@ class TZuliDMESCRITORIOAPITERCEIROS : public platform::TnDMClientDataSet {
  public:
   explicit TZuliDMESCRITORIOAPITERCEIROS(QObject* parent = nullptr);
 
+  // The table as declared once; its lookup shows the same columns.
+  static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 };

@@ -7,7 +7,7 @@ using namespace platform;
 
 TZuliDMLEITRANSPSERVICOALIQUOTA::TZuliDMLEITRANSPSERVICOALIQUOTA(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Definicao() const {
+const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Tabela() {
   static const RegisterDef def{
       .tabela = "LEITRANSPSERVICOALIQUOTA",
       .chave = "CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA",
@@ -65,6 +65,8 @@ const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Definicao() const { return Tabela(); }
 
 // Only an exact repetition of a period is refused; overlapping periods are the
 // IBPT tables' own business.

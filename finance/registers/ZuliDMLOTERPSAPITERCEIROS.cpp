@@ -6,7 +6,7 @@ using namespace platform;
 
 TZuliDMLOTERPSAPITERCEIROS::TZuliDMLOTERPSAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const {
+const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
   static const RegisterDef def{
       .tabela = "LOTERPSAPITERCEIROS",
       .chave = "CODIGOESCRIT;NUMEROLOTERPS;SERIENS;NUMERONS",
@@ -47,6 +47,8 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const { return Tabela(); }
 
 static const ClassRegistrar registro({
     .name = "TZuliDMLOTERPSAPITERCEIROS",

@@ -8,7 +8,7 @@ using namespace platform;
 
 TZuliDMPessoaFinClienteSegmento::TZuliDMPessoaFinClienteSegmento(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMPessoaFinClienteSegmento::Definicao() const {
+const RegisterDef& TZuliDMPessoaFinClienteSegmento::Tabela() {
   static const RegisterDef def{
       .tabela = "PESSOAFINCLIENTESEGMENTO",
       .chave = "CODIGOPESSOAFIN;DATAINICIOSEGMENTO",
@@ -36,6 +36,8 @@ const RegisterDef& TZuliDMPessoaFinClienteSegmento::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMPessoaFinClienteSegmento::Definicao() const { return Tabela(); }
 
 void TZuliDMPessoaFinClienteSegmento::nClientDataSetNewRecord() {
   TnDMClientDataSet::nClientDataSetNewRecord();

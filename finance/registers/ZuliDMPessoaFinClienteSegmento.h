@@ -7,6 +7,8 @@ class TZuliDMPessoaFinClienteSegmento : public platform::TnDMClientDataSet {
  public:
   explicit TZuliDMPessoaFinClienteSegmento(QObject* parent = nullptr);
 
+  // The table as declared once; its lookup shows the same columns.
+  static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 

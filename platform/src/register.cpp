@@ -642,6 +642,14 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
   return {};
 }
 
+RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,
+                               const QStringList& semColunas) {
+  RegisterDef d = cadastro;
+  d.cadCons = classeCadastro;
+  std::erase_if(d.campos, [&](const ColumnDef& c) { return semColunas.contains(c.name, Qt::CaseInsensitive); });
+  return d;
+}
+
 // ---- screen state ----
 
 bool TnDMClientDataSet::EdEnabledField(const Field& campo) const { return Tela(campo).enabled(); }

@@ -35,6 +35,11 @@ struct RegisterDef {
   bool podeAlterarChave = false;
 };
 
+// The lookup over a register's table: the register's own declaration less the
+// columns it leaves out, paired back to the register.
+RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,
+                               const QStringList& semColunas = {});
+
 // A detail register opened from this one, bound by the master's fields.
 struct InfoDetalhe {
   QString classe{};
