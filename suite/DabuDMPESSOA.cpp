@@ -7,6 +7,11 @@
 
 using namespace platform;
 
+TDabuDMPESSOA::TDabuDMPESSOA(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe("TDabuDMPessoaEndereco", "CODIGOPESSOAFIN", "Endereços");
+  AddInfoDetalhe("TDabuDMPESSOAContato", "CODIGOPESSOAFIN", "Contatos");
+}
+
 const RegisterDef& TDabuDMPESSOA::Definicao() const {
   static const RegisterDef def{
       .tabela = "PESSOAFINANCEIRO",

@@ -7,6 +7,7 @@
 class TDabuDMPESSOA : public platform::TnDMClientDataSet {
   Q_OBJECT
 public:
+  explicit TDabuDMPESSOA(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 
 protected:

@@ -133,6 +133,23 @@ int GravarClientes() {
   return Gravar("TDabuDMPESSOA", pessoas, {"INSCFEDERAL"}) + Gravar("THiroDMCliente", linhas, {"INSCRFEDERAL"});
 }
 
+// Service codes of Florianópolis, numbered after the federal list of services.
+int GravarServicosMunicipais() {
+  const struct {
+    const char* codigo;
+    const char* descricao;
+  } servicos[] = {
+      {"17.01", "ASSESSORIA OU CONSULTORIA DE QUALQUER NATUREZA"},
+      {"17.16", "AUDITORIA"},
+      {"17.19", "CONTABILIDADE, INCLUSIVE SERVICOS TECNICOS E AUXILIARES"},
+      {"17.20", "CONSULTORIA E ASSESSORIA ECONOMICA OU FINANCEIRA"},
+  };
+  QList<Linha> linhas;
+  for (const auto& s : servicos)
+    linhas << Linha{{"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}, {"CODIGO", s.codigo}, {"DESCRICAO", s.descricao}};
+  return Gravar("THiroDMServicoMunicipal", linhas);
+}
+
 const platform::DemoStep passos[] = {
     {10, "Países, estados e municípios", GravarGeografia},
     {11, "Feriados", GravarFeriados},
@@ -140,6 +157,7 @@ const platform::DemoStep passos[] = {
     {13, "Bancos e agências", GravarBancos},
     {14, "Impostos e moedas", GravarImpostosMoedas},
     {15, "Clientes", GravarClientes},
+    {16, "Códigos de serviço municipais", GravarServicosMunicipais},
 };
 
 }  // namespace

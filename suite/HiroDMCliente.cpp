@@ -8,6 +8,10 @@ using namespace platform;
 
 static const QString SimNao = QStringLiteral("Sim=1;Não=0");
 
+THiroDMCliente::THiroDMCliente(QObject* parent) : TnDMClientDataSet(parent) {
+  AddInfoDetalhe("THiroDMClienteCobranca", "CODIGOCLIENTE", "Endereço de Cobrança");
+}
+
 const RegisterDef& THiroDMCliente::Definicao() const {
   static const RegisterDef def{
       .tabela = "CLIENTE",

@@ -5,6 +5,7 @@
 class THiroDMCliente : public platform::TnDMClientDataSet {
   Q_OBJECT
 public:
+  explicit THiroDMCliente(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 
 protected:

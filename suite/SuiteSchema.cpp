@@ -379,6 +379,58 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CLASSIFCENTROCUSTO VARCHAR(50) NOT NULL,
                DESCRCENTROCUSTO VARCHAR(100) NOT NULL,
                CONSTRAINT PKCENTROCUSTO PRIMARY KEY (CODIGOEMPRESA, CODIGOCENTROCUSTO)))"}},
+
+        // A municipality's own service codes (the office services' CODIGOMUNICIPAL),
+        // and the billing address a client may keep apart from its own.
+        {12, "Códigos municipais de serviço e endereço de cobrança dos clientes",
+         {R"(CREATE TABLE SERVICOMUNICIPAL (
+               SIGLAESTADO CHAR(2) NOT NULL,
+               CODIGOMUNIC INTEGER NOT NULL,
+               CODIGO VARCHAR(15) NOT NULL,
+               DESCRICAO VARCHAR(200) NOT NULL,
+               CONSTRAINT PKSERVICOMUNICIPAL PRIMARY KEY (SIGLAESTADO, CODIGOMUNIC, CODIGO),
+               CONSTRAINT FKSERVICOMUNICIPALMUNICIPIO FOREIGN KEY (SIGLAESTADO, CODIGOMUNIC)
+                   REFERENCES MUNICIPIO (SIGLAESTADO, CODIGOMUNIC)))",
+          "CREATE INDEX IXSERVICOMUNICIPALCODIGO ON SERVICOMUNICIPAL (CODIGO)",
+          // An empty LOGRADCOBRANCA means no billing address: the client's own is used.
+          R"(CREATE TABLE CLIENTECOBRANCA (
+               CODIGOCLIENTE INTEGER NOT NULL,
+               LOGRADCOBRANCA VARCHAR(20),
+               ENDERECOCOBRANCA VARCHAR(100),
+               NUMENDERCOBRANCA INTEGER,
+               COMPLENDERCOBRANCA VARCHAR(50),
+               BAIRROENDERCOBRANCA VARCHAR(50),
+               CEPENDERCOBRANCA VARCHAR(9),
+               CODIGOMUNIC INTEGER,
+               CONSTRAINT PKCLIENTECOBRANCA PRIMARY KEY (CODIGOCLIENTE),
+               CONSTRAINT FKCLIENTECOBRANCACLIENTE FOREIGN KEY (CODIGOCLIENTE)
+                   REFERENCES CLIENTE (CODIGOCLIENTE) ON DELETE CASCADE,
+               CONSTRAINT FKCLIENTECOBRANCAMUNICIPIO FOREIGN KEY (CODIGOMUNIC)
+                   REFERENCES MUNICIPIO (CODIGOMUNICIPIO)))"}},
+
+        // The client's NFS-e addresses: its own EMAILCLIENTE list, then the e-mail
+        // contacts (TIPOCONTATO 7 to 9) of its finance person marked EDOC = '1',
+        // in contact order, each address once. Clients are finance persons under
+        // the same code. Always one row; '' when there is no address.
+        {13, "Procedimento EmailsPessoaFinanceiroRps: e-mails de NFS-e do cliente",
+         {R"(CREATE PROCEDURE EMAILSPESSOAFINANCEIRORPS (CODIGOCLIENTE INTEGER)
+             RETURNS (EMAILS VARCHAR(4000))
+             AS
+             DECLARE VARIABLE EMAIL VARCHAR(200);
+             BEGIN
+               EMAILS = NULL;
+               SELECT REPLACE(REPLACE(TRIM(EMAILCLIENTE), ' ', ''), ',', ';') FROM CLIENTE
+                 WHERE CODIGOCLIENTE = :CODIGOCLIENTE INTO :EMAILS;
+               EMAILS = COALESCE(EMAILS, '');
+               FOR SELECT TRIM(VALOR) FROM PESSOACONTATO
+                   WHERE CODIGOPESSOAFIN = :CODIGOCLIENTE AND TIPOCONTATO BETWEEN 7 AND 9 AND EDOC = '1'
+                   ORDER BY CODIGOPESSOACONTATO
+                   INTO :EMAIL
+               DO
+                 IF (EMAIL <> '' AND POSITION(';' || UPPER(EMAIL) || ';' IN ';' || UPPER(EMAILS) || ';') = 0) THEN
+                   EMAILS = IIF(EMAILS = '', EMAIL, EMAILS || ';' || EMAIL);
+               SUSPEND;
+             END)"}},
     };
     return passos;
 }

@@ -354,6 +354,12 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   return q;
 }
 
+void TnDMConexao::ExecuteDefinition(const QString& ddl) {
+  QSqlQuery q(database());
+  if (!q.exec(ddl))
+    lancarErro(q.lastError(), ddl);
+}
+
 int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
   QSqlQuery q = ExecuteQuery(sql, binds);
   static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),

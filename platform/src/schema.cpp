@@ -30,7 +30,7 @@ void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QStrin
 void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl) {
   addStep(biblioteca, versao, nota, [ddl](TnDMConexao& conexao) {
     for (const QString& comando : ddl)
-      conexao.ExecuteDirect(comando);
+      conexao.ExecuteDefinition(comando);
   });
 }
 

@@ -73,6 +73,9 @@ public:
   QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {}, QSqlRecord* declarados = nullptr);
   // The whole result of a selection as an in-memory dataset the caller owns.
   std::unique_ptr<Dataset> ExecuteQueryView(const QString& sql, const QVariantList& binds = {});
+  // Runs a definition as written, with no binds: preparing it would read a
+  // procedure body's :variables as named parameters.
+  void ExecuteDefinition(const QString& ddl);
 
 
   // The logged-in user's code, stamped by writers; the session sets it.
