@@ -3,6 +3,7 @@
 #include "KuxMenus.h"
 
 #include <platform/dialogs.h>
+#include <platform/formvisual.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -46,6 +47,8 @@ bool TnKuxDMKUXCENTROCUSTO::ExisteConfiguracaoCentroCusto() const {
 
 void TnKuxDMKUXCENTROCUSTO::DepoisConfigurar(QObject* form) {
   TnKuxDMPlanoClassificado::DepoisConfigurar(form);
+  CriarToolButton(form, QStringLiteral("btnImportarCentroCusto"), QStringLiteral("Importar Dados da Contabilidade"), 166,
+                  [this] { ImportarCentroCustoContabilidade(); }, QStringLiteral("F6"));
   if (!ExisteConfiguracaoCentroCusto()) {
     for (TnActBtnForm acao : {TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar,
                               TnActBtnForm::Consultar, TnActBtnForm::Imprimir, TnActBtnForm::Cancelar})

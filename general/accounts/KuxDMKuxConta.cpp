@@ -10,6 +10,38 @@
 
 using namespace platform;
 
+// While the migration associates cash accounts (its row "J" in VERSAO): the
+// current link and every bank account no account links yet.
+static QString filtroMigracao(const Dataset& conta, TnDMConexao& conexao, QVariantList& binds) {
+  if (!TabelaExiste(conexao, QStringLiteral("VERSAO")) ||
+      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("VERSAO"), QStringLiteral("DADO"), QStringLiteral("CHAVE = 'J'")))
+    return {};
+  const int pessoa = static_cast<int>(conta.field(QStringLiteral("CODIGOPESSOACONTA")).asInteger());
+  const int banco = static_cast<int>(conta.field(QStringLiteral("CODIGOCONTABANC")).asInteger());
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("SELECT PC.CODIGOPESSOAFIN, PC.CODIGOCONTABANC FROM PESSOACONTABANC PC WHERE "
+                     "(PC.CODIGOPESSOAFIN = ? AND PC.CODIGOCONTABANC = ?) OR (NOT EXISTS(SELECT * FROM KUXCONTA FC "
+                     "WHERE FC.CODIGOPESSOACONTA = PC.CODIGOPESSOAFIN AND FC.CODIGOCONTABANC = PC.CODIGOCONTABANC))"),
+      {pessoa, banco});
+  QStringList partes;
+  while (q.next()) {
+    partes << QStringLiteral("(CODIGOPESSOAFIN = ? AND CODIGOCONTABANC = ?)");
+    binds << q.value(0).toInt() << q.value(1).toInt();
+  }
+  return partes.join(QStringLiteral(" OR "));
+}
+
+// The bank accounts of the row's holder, narrowed while the migration runs.
+static QString filtroContaBancaria(const Dataset& conta, QVariantList& binds) {
+  const Field& titular = conta.field(QStringLiteral("CODIGOPESSOACONTA"));
+  QString filtro = titular.isNull() ? QStringLiteral("T_T.CODIGOPESSOAFIN is null")
+                                    : QStringLiteral("T_T.CODIGOPESSOAFIN = ?");
+  if (!titular.isNull()) binds << titular.value();
+  const QString migracao = filtroMigracao(conta, nDMConexao(), binds);
+  if (!migracao.isEmpty()) filtro += QStringLiteral(" and (%1)").arg(migracao);
+  return filtro;
+}
+
 static std::vector<ColumnDef> colunas(bool planoEspecifico) {
   std::vector<ColumnDef> c{
       {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Código", .dictionary = "CODIGOCONTA",
@@ -29,9 +61,12 @@ static std::vector<ColumnDef> colunas(bool planoEspecifico) {
       {.name = "BALANCOFINANCEIRO", .type = FieldType::FixedString, .size = 1, .label = "Balanço Financeiro",
        .dictionary = "DICSIMNAO", .required = true},
       {.name = "CODIGOMOEDA", .type = FieldType::SmallInt, .label = "Moeda", .dictionary = "CODIGOMOEDA"},
-      // The holder's lookup belongs to the company library; it links here once that library is loaded.
-      {.name = "CODIGOPESSOACONTA", .type = FieldType::Integer, .label = "Titular", .dictionary = "CODIGOPESSOAFIN"},
-      {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária"},
+      {.name = "CODIGOPESSOACONTA", .type = FieldType::Integer, .label = "Titular", .dictionary = "CODIGOPESSOAFIN",
+       .link = LinkDef{.lookupClass = "DabuDCEmpresa", .keyFields = "CODIGOPESSOACONTA",
+                       .resultField = "CODIGOESCRIT", .opensRegister = true, .showDescription = true}},
+      {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária",
+       .link = LinkDef{.lookupClass = "TnKuxDCPESSOACONTABANC", .keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC",
+                       .showDescription = true, .filter = filtroContaBancaria}},
   };
   if (planoEspecifico) {
     c.push_back({.name = "EHPLANOESPEC", .type = FieldType::FixedString, .size = 1,
@@ -104,22 +139,7 @@ void TnKuxDMKUXCONTA::DepoisConfigurar(QObject* form) {
 
 // Only offered while the migration keeps its row "J" in VERSAO.
 QString TnKuxDMKUXCONTA::MontarFiltroContaBancaria(QVariantList& binds) const {
-  if (!TabelaExiste(nDataSetProvider.conexao(), QStringLiteral("VERSAO")) ||
-      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("VERSAO"), QStringLiteral("DADO"), QStringLiteral("CHAVE = 'J'")))
-    return {};
-  const int pessoa = static_cast<int>(nClientDataSet.field(QStringLiteral("CODIGOPESSOACONTA")).asInteger());
-  const int conta = static_cast<int>(nClientDataSet.field(QStringLiteral("CODIGOCONTABANC")).asInteger());
-  QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
-      QStringLiteral("SELECT PC.CODIGOPESSOAFIN, PC.CODIGOCONTABANC FROM PESSOACONTABANC PC WHERE "
-                     "(PC.CODIGOPESSOAFIN = ? AND PC.CODIGOCONTABANC = ?) OR (NOT EXISTS(SELECT * FROM KUXCONTA FC "
-                     "WHERE FC.CODIGOPESSOACONTA = PC.CODIGOPESSOAFIN AND FC.CODIGOCONTABANC = PC.CODIGOCONTABANC))"),
-      {pessoa, conta});
-  QStringList partes;
-  while (q.next()) {
-    partes << QStringLiteral("(CODIGOPESSOAFIN = ? AND CODIGOCONTABANC = ?)");
-    binds << q.value(0).toInt() << q.value(1).toInt();
-  }
-  return partes.join(QStringLiteral(" OR "));
+  return filtroMigracao(nClientDataSet, nDataSetProvider.conexao(), binds);
 }
 
 void TnKuxDMKUXCONTA::definir(Field& campo, const QVariant& valor) {
@@ -343,13 +363,12 @@ void TnKuxDMKUXCONTA::ReplicarPlanoEspecifico(const Delta& delta) {
   FReplicou = true;
 }
 
-void TnKuxDMKUXCONTA::DepoisSincronizar() {
-  TnKuxDMPlanoClassificado::DepoisSincronizar();
+// The replication changed rows besides the applied ones: the register shows them at once.
+void TnKuxDMKUXCONTA::nClientDataSetAfterApplyUpdates() {
+  TnKuxDMPlanoClassificado::nClientDataSetAfterApplyUpdates();
   if (!FReplicou) return;
   FReplicou = false;
-  const int antes = nClientDataSet.recNo();
   Refresh();
-  if (nClientDataSet.recNo() != antes && antes <= nClientDataSet.recordCount()) nClientDataSet.setRecNo(antes);
 }
 
 static ClassRegistrar registro({

@@ -17,7 +17,6 @@ public:
   void ConfigurarCampo(platform::Field* campo) override;
   void ConfigurarAutoValor(platform::Field* campo) override;
   void ValidarDado() override;
-  void DepoisSincronizar() override;
 
   bool ExisteConfiguracaoPlano() const;
   // Filter of the bank-account choice while the migration associates cash
@@ -32,6 +31,7 @@ protected:
 
   void nClientDataSetAfterInsert() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
+  void nClientDataSetAfterApplyUpdates() override;
 
 private:
   bool planoEspecifico() const { return FProduto == 2; }

@@ -401,7 +401,10 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   } limpar{FAplicadas};
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
   const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
-  if (gravou) sincronizarCadCons();
+  if (gravou) {
+    sincronizarCadCons();
+    nClientDataSetAfterApplyUpdates();
+  }
   return erros;
 }
 
@@ -517,7 +520,7 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
     }
   }
   if (link->filter) {
-    const QString extra = link->filter(binds);
+    const QString extra = link->filter(nClientDataSet, binds);
     if (!extra.trimmed().isEmpty()) partes << QStringLiteral("(%1)").arg(extra);
   }
   consulta->AbrirCondicao(partes.join(QStringLiteral(" and ")), binds);

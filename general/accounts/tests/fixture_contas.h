@@ -39,6 +39,16 @@ protected:
         {codigo, tipo, classif, descr, modalidade});
   }
 
+  // A company (an office row) holding bank accounts.
+  void titular(int codigo, std::initializer_list<int> contasBancarias) {
+    FConexao->ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?) matching (CODIGOESCRIT)",
+                            {codigo, QStringLiteral("Titular %1").arg(codigo)});
+    for (int b : contasBancarias)
+      FConexao->ExecuteDirect("update or insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC) values (?, ?)"
+                              " matching (CODIGOPESSOAFIN, CODIGOCONTABANC)",
+                              {codigo, b});
+  }
+
   void centro(qint64 codigo, int tipo, const QString& classif) {
     FConexao->ExecuteDirect("insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
                             " DESCRCENTROCUSTO) values (?, ?, ?, ?)",

@@ -75,6 +75,7 @@ TEST_F(PlanoContas, TextoDaClassificacaoFormatadoPelaMascaraDoGrupo) {
 TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
+  titular(1, {1});
   FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 3));
@@ -101,6 +102,7 @@ TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
 TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 4);
+  titular(5, {7});
   FConexao->ExecuteDirect("update KUXCONTA set CODIGOPESSOACONTA = 5, CODIGOCONTABANC = 7 where CODIGOCONTA = 3");
   auto dm = abrir();
   Dataset& ds = dm->nClientDataSet;
@@ -127,6 +129,47 @@ TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
   EXPECT_TRUE(ds.field("CODIGOMOEDA").isNull());
   EXPECT_EQ(ds.field("MODALIDADECONTA").asInteger(), 0);
   EXPECT_FALSE(dm->EdEnabledField(ds.field("MODALIDADECONTA")));
+}
+
+TEST_F(PlanoContas, ContaBancariaLigadaAoTitularEASuaConta) {
+  conta(2, 1, "1.01");
+  titular(5, {7, 8});
+  titular(6, {});
+  auto dm = abrir();
+  Dataset& ds = dm->nClientDataSet;
+  const QString naoEncontrado = "Registro não encontrado.";
+  struct Caso {
+    int titular, contaBancaria;
+    std::pair<QString, QString> recusa;
+  };
+  const Caso casos[] = {
+      {9, 7, {"CODIGOPESSOACONTA", naoEncontrado}},  // no such company
+      {6, 7, {"CODIGOCONTABANC", naoEncontrado}},    // the bank account is another holder's
+      {5, 9, {"CODIGOCONTABANC", naoEncontrado}},
+      {5, 7, {}},
+      {5, 7, {"CODIGOCONTABANC", TKuxMensagens::ContaSelecionadaJaEstaVinculada("3")}},  // the account just written
+      {5, 8, {}},
+  };
+  int proxima = 1;
+  for (const Caso& c : casos) {
+    if (ds.state() == DataSetState::Browse) ds.append();
+    ds.field("TIPOCONTA").setValue(2);
+    ds.field("CLASSIFCONTA").setText(QStringLiteral("10100%1").arg(proxima));
+    ds.field("DESCRCONTA").setValue("Banco");
+    ds.field("NATURSALDO").setValue(1);
+    ds.field("MODALIDADECONTA").setValue(4);
+    ds.field("CODIGOPESSOACONTA").setValue(c.titular);
+    ds.field("CODIGOCONTABANC").setValue(c.contaBancaria);
+    EXPECT_EQ(recusa([&] {
+                ds.post();
+                dm->ApplyUpdates(0);
+              }),
+              c.recusa)
+        << c.titular << "/" << c.contaBancaria;
+    if (c.recusa.first.isEmpty()) ++proxima;
+  }
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("KUXCONTA", "CODIGOCONTA", "MODALIDADECONTA = 4"), 2);
+  EXPECT_EQ(dm->EdFindValueDataSetLookup(ds.field("CODIGOPESSOACONTA"), "NOMEESCRIT").toString(), "Titular 5");
 }
 
 TEST_F(PlanoContas, ObservadoresAvisadosACadaGravacaoEExclusao) {
@@ -199,6 +242,11 @@ TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
   EXPECT_EQ(plano(2), "1/4");
   EXPECT_EQ(plano(3), "1/4");
   EXPECT_EQ(plano(4), "0/0");
+  // The register shows the subtree's new flags at once, still on the account it wrote.
+  EXPECT_EQ(dm->nClientDataSet.field("CODIGOCONTA").asInteger(), 2);
+  ASSERT_TRUE(dm->LocalizarChave({3}));
+  EXPECT_EQ(dm->nClientDataSet.field("EHPLANOESPEC").asString(), "1");
+  EXPECT_EQ(dm->nClientDataSet.field("CODIGOESCRITORIO").asInteger(), 4);
 
   // Under a specific parent a new account is specific, and the flag is not offered.
   dm->nClientDataSet.append();

@@ -2,7 +2,6 @@
 
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnDatasetModel.h>
-#include <platform/gui/TnFrmConGridInativo.h>
 #include <platform/gui/TnDesktopUi.h>
 
 #include <platform/dataset.h>
@@ -13,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -337,11 +337,16 @@ void TnCampoControle::AbrirConsulta() {
   try {
     TnDMLookup* consulta = Consulta();
     if (!consulta) return;
-    consulta->Abrir();
-    TnFrmConGridInativo form(*consulta, FEditor->window());
-    form.Posicionar(ChaveDoLink());
+    const LinkDef& ligacao = *Tela(FCampo).coluna().link;
+    QVariantList binds;
+    const QString filtro = ligacao.filter ? ligacao.filter(FCampo.dataset(), binds) : QString();
+    if (filtro.trimmed().isEmpty())
+      consulta->Abrir();
+    else
+      consulta->AbrirCondicao(filtro, binds);
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormConsulta(*consulta, ChaveDoLink(), FEditor->window()));
     FChaveDescrita.clear();
-    if (form.exec() != 1) return;
+    if (form->exec() != 1) return;
     Dataset& ds = FCampo.dataset();
     if (ds.state() == DataSetState::Browse) {
       if (ds.isEmpty()) ds.append();

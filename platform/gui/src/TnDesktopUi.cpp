@@ -58,6 +58,21 @@ QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
   return nullptr;
 }
 
+QDialog* TnDesktopUi::CriarFormConsulta(TnDMLookup& consulta, const QVariantList& chave, QWidget* parent) {
+  if (!consulta.nClientDataSet.active()) consulta.Abrir();
+  if (!chave.isEmpty() && !chave.last().isNull()) {
+    try {
+      consulta.LocalizarChave(chave);
+    } catch (const Error&) {
+      // A typed code of another kind simply finds nothing.
+    }
+  }
+  QDialog* form = CriarForm(consulta, parent);
+  if (!form) form = new TnFrmConGridInativo(consulta, parent);
+  if (auto* grade = qobject_cast<TnFrmConGridInativo*>(form)) grade->Posicionar(chave);
+  return form;
+}
+
 // Ends the module when the form goes.
 class DonoDM : public QObject {
 public:
@@ -125,9 +140,9 @@ std::optional<QString> TnDesktopUi::SelecionarNaConsulta(const QString& lookupCl
                                                         bool multipla) {
   DMPtr<TnDMLookup> consulta = CriarDMNovoAs<TnDMLookup>(lookupClass);
   consulta->Abrir();
-  TnFrmConGridInativo form(*consulta, QtDialogs::janelaAtiva());
-  if (!multipla) form.Posicionar({atual.trimmed()});
-  if (form.exec() != 1) return std::nullopt;
+  std::unique_ptr<QDialog> form(
+      CriarFormConsulta(*consulta, multipla ? QVariantList{} : QVariantList{atual.trimmed()}, QtDialogs::janelaAtiva()));
+  if (form->exec() != 1) return std::nullopt;
   const QStringList chaves = consulta->CamposChave();
   const QString coluna = consulta->ColunasResultado.isEmpty() ? chaves.value(chaves.size() - 1)
                                                               : consulta->ColunasResultado.first();

@@ -30,8 +30,8 @@ struct LinkDef {
   QString resultField{};   // the lookup's column copied into the last key field
   bool opensRegister = false;  // Ctrl+Enter opens the linked register on the key
   bool showDescription = false;
-  // Extra condition of the lookup; values go to binds.
-  std::function<QString(QVariantList& binds)> filter{};
+  // Extra condition of the lookup, from the record being edited; values go to binds.
+  std::function<QString(const Dataset& registro, QVariantList& binds)> filter{};
 };
 
 // One row of a register's column table. Left empty, label, hint, formats,

@@ -211,6 +211,8 @@ protected:
   virtual void nClientDataSetBeforeDelete() {}
   virtual void nClientDataSetAfterDelete() { Notify(*this); }
   virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
+  // After an apply that wrote, once the paired lookups are synchronised.
+  virtual void nClientDataSetAfterApplyUpdates() {}
   virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}
   virtual void nDataSetProviderAfterUpdateRecord(const Delta& delta) {}
   virtual void nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,

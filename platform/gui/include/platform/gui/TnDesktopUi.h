@@ -14,6 +14,8 @@ class QWidget;
 
 namespace platform {
 
+class TnDMLookup;
+
 class TnDesktopUi : public UiService {
 public:
   // Builds the form of a module; the form does not own the module.
@@ -31,6 +33,9 @@ public:
   static void registrarFormPadrao(FormFactory factory);
   // The form a module opens: its own, else the framework's for its kind; null when it has none.
   static QDialog* CriarForm(DataModule& dm, QWidget* parent = nullptr);
+  // The form a lookup gives its choice on, standing on the row of `chave`: the
+  // class's own form (which starts on the cursor's row), else the grid.
+  static QDialog* CriarFormConsulta(TnDMLookup& consulta, const QVariantList& chave, QWidget* parent = nullptr);
   // A form that owns its module: the module ends with the form.
   static QDialog* CriarFormDono(DMPtr<> dm, QWidget* parent = nullptr);
 
