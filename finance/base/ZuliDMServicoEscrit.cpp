@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/formvisual.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
@@ -84,6 +85,7 @@ const RegisterDef& TZuliDMServicoEscrit::Definicao() const {
       },
       .ordem = "T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCServicoEscrit",
+      .relatorios = {"ZuliRRServicoEscrit"},
   };
   return def;
 }
@@ -128,6 +130,19 @@ void TZuliDMServicoEscrit::ConfigurarCampo(Field* campo) {
     }
     EdEnabledField(nClientDataSet["CODIGOATIVFEDERAL"], habilitar);
   }
+}
+
+void TZuliDMServicoEscrit::DepoisConfigurar(QObject* form) {
+  TnDMClientDataSet::DepoisConfigurar(form);
+  CriarToolButton(form, QStringLiteral("actDicionarios"), QStringLiteral("Dicionários"), -1,
+                  [this] { nClientDataSetCOMPLDESCRSERVICOESCRITDefIntButtonClick(); });
+}
+
+// The list's columns; the tax flags and links would crowd the page.
+QStringList TZuliDMServicoEscrit::PegarCamposRelatorio(const QString&) const {
+  return {QStringLiteral("CODIGOSERVICOESCRIT"), QStringLiteral("DESCRSERVICOESCRIT"),
+          QStringLiteral("COMPLDESCRSERVICOESCRIT"), QStringLiteral("UNIDSERVICOESCRIT"),
+          QStringLiteral("VALORSERVICOESCRIT")};
 }
 
 void TZuliDMServicoEscrit::nClientDataSetCOMPLDESCRSERVICOESCRITDefIntButtonClick() {

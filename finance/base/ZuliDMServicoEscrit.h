@@ -12,6 +12,8 @@ public:
   void ConfigurarCampo(platform::Field* campo) override;
   void ConfigurarAutoValor(platform::Field* campo) override;
   void ValidarDado() override;
+  void DepoisConfigurar(QObject* form) override;
+  QStringList PegarCamposRelatorio(const QString& relatorio) const override;
 
   // The complement's button: appends the chosen date tag to what the field shows.
   void nClientDataSetCOMPLDESCRSERVICOESCRITDefIntButtonClick();

@@ -1,6 +1,7 @@
 #include "ZuliDMLeiTransparencia.h"
 
 #include <platform/dialogs.h>
+#include <platform/formvisual.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -29,6 +30,12 @@ const RegisterDef& TZuliDMLeiTransparencia::Definicao() const {
       .cadCons = "TZuliDCLeiTransparencia",
   };
   return def;
+}
+
+void TZuliDMLeiTransparencia::DepoisConfigurar(QObject* form) {
+  TnDMClientDataSet::DepoisConfigurar(form);
+  CriarToolButton(form, QStringLiteral("actDicionarios"), QStringLiteral("Dicionários"), -1,
+                  [this] { nClientDataSetDESCRLEITRANSPDefIntButtonClick(); });
 }
 
 const QStringList& TZuliDMLeiTransparencia::Dicionarios() {

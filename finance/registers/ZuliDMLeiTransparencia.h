@@ -8,6 +8,7 @@ class TZuliDMLeiTransparencia : public platform::TnDMClientDataSet {
   explicit TZuliDMLeiTransparencia(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
+  void DepoisConfigurar(QObject* form) override;
 
   // The tags a template may hold, as the chooser lists them.
   static const QStringList& Dicionarios();

@@ -1,11 +1,17 @@
 #include <platform/progress.h>
 
+#include <platform/dataset.h>
+
 #include <algorithm>
 
 namespace platform {
 
 void TnFraProgresso::ConfigurarProgressoTotal(int total, const QString& texto) {
   ConfigurarProgressoTotal(0, total, texto);
+}
+
+void TnFraProgresso::ConfigurarProgressoTotal(const Dataset& dataset, const QString& texto) {
+  ConfigurarProgressoTotal(0, dataset.active() ? dataset.recordCount() : 0, texto);
 }
 
 void TnFraProgresso::ConfigurarProgressoTotal(int posicao, int total, const QString& texto) {

@@ -5,6 +5,7 @@
 #include <platform/db.h>
 #include <platform/dictionary.h>
 #include <platform/registry.h>
+#include <platform/reports.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
@@ -130,6 +131,19 @@ void TnDMClientDataSet::garantirCampos() {
   if (CadCons.isEmpty()) CadCons = def.cadCons;
   FConfigurado = true;
   ConfigurarTabela(nullptr);
+}
+
+QStringList TnDMClientDataSet::PegarRelatorios() const { return Definicao().relatorios; }
+
+QString TnDMClientDataSet::Imprimir(const QString& relatorio, bool preview) {
+  const QString nome = relatorio.isEmpty() ? PegarRelatorios().value(0) : relatorio;
+  if (nome.isEmpty() || !nClientDataSet.active()) return {};
+  const QString titulo = action() && !action()->Caption.isEmpty() ? action()->Caption : CaptionDaClasse(className());
+  ReportRequest pedido;
+  pedido.name = nome;
+  pedido.tables = {TabelaDoDataset(nClientDataSet, titulo, {}, {}, PegarCamposRelatorio(nome))};
+  pedido.preview = preview;
+  return ReportService::current().print(pedido);
 }
 
 // ---- opening ----

@@ -83,13 +83,21 @@ static int LarguraPadrao(const FieldDef& def) {
 }
 
 ReportTable TabelaDoDataset(const Dataset& dataset, const QString& title, const QStringList& somar,
-                            const QHash<QString, QString>& formatos) {
+                            const QHash<QString, QString>& formatos, const QStringList& campos) {
   ReportTable t;
   t.title = title;
+  QList<int> indices;
+  if (campos.isEmpty()) {
+    for (int i = 0; i < dataset.fieldCount(); ++i)
+      if (dataset.field(i).def().visible) indices << i;
+  } else {
+    for (const QString& nome : campos)
+      if (const Field* f = dataset.findField(nome)) indices << f->index();
+  }
   QList<int> colunas;
-  for (int i = 0; i < dataset.fieldCount(); ++i) {
+  for (int i : indices) {
     const FieldDef& def = dataset.field(i).def();
-    if (!def.visible || def.type == FieldType::Blob) continue;
+    if (def.type == FieldType::Blob) continue;
     colunas << i;
     t.columns << ReportColumn{def.displayLabel(), EhNumerico(def.type) ? Qt::AlignRight : Qt::AlignLeft,
                               LarguraPadrao(def)};

@@ -1,5 +1,7 @@
 #include <platform/gui/QtDialogs.h>
 
+#include <platform/gui/TnFrmSolicitarDado.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -97,7 +99,9 @@ static std::optional<QString> pedirTexto(const QString& caption, const QString& 
 
 std::optional<QString> QtDialogs::SolicitarDado(const QString& dictionaryField, const QString& caption,
                                                 const QString& def) {
-  return pedirTexto(caption.isEmpty() ? dictionaryField : caption, caption.isEmpty() ? dictionaryField : caption, def);
+  TnFrmSolicitarDado dlg(dictionaryField, caption, def, janelaAtiva());
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.Valor();
 }
 
 std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QString& prompt, const QString& def) {

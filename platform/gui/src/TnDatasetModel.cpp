@@ -8,18 +8,24 @@
 namespace platform {
 
 TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* parent)
-    : QAbstractTableModel(parent), FDataset(ds) {
-  if (colunas.isEmpty()) {
-    for (const FieldDef& d : ds.fieldDefs())
+    : QAbstractTableModel(parent), FDataset(ds), FTodosCampos(colunas.isEmpty()) {
+  MontarColunas(std::move(colunas));
+  ds.addListener(this);
+}
+
+void TnDatasetModel::MontarColunas(QList<ColumnDef> colunas) {
+  if (FTodosCampos) {
+    for (const FieldDef& d : FDataset.fieldDefs())
       if (d.visible) colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .scale = d.scale, .label = d.label};
   }
+  FColunas.clear();
+  FIndices.clear();
   for (const ColumnDef& c : colunas) {
-    const Field* f = ds.findField(c.name);
+    const Field* f = FDataset.findField(c.name);
     if (!f || !c.visible) continue;
     FColunas << c;
     FIndices << f->index();
   }
-  ds.addListener(this);
 }
 
 TnDatasetModel::~TnDatasetModel() { FDataset.removeListener(this); }
@@ -93,6 +99,7 @@ void TnDatasetModel::rowsRemoved(int, int) { reset(); }
 
 void TnDatasetModel::reset() {
   beginResetModel();
+  if (FTodosCampos) MontarColunas({});
   endResetModel();
   emit cursorMudou();
 }

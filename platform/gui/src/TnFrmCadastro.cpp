@@ -53,6 +53,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
   NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
   NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atualizar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
+  if (!FDM.PegarRelatorios().isEmpty())
+    NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
+             &TnFrmCadastro::Imprimir);
   connect(acao(QStringLiteral("actGravar")), &QAction::triggered, this, [this] { Gravar(); });
   Dataset& ds = FDM.nClientDataSet;
   auto mover = [this, &ds](void (Dataset::*passo)()) {
@@ -105,12 +108,16 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   layout->addWidget(FStatus);
 
   ds.addListener(this);
+  FConexaoAcoes = FDM.AcoesForm().changed.connect([this] { Espelhar(); });
   FDM.DepoisConfigurar(this);
   AbrirDetalhes();
   Espelhar();
 }
 
-TnFrmCadastro::~TnFrmCadastro() { FDM.nClientDataSet.removeListener(this); }
+TnFrmCadastro::~TnFrmCadastro() {
+  FDM.AcoesForm().changed.disconnect(FConexaoAcoes);
+  FDM.nClientDataSet.removeListener(this);
+}
 
 QAction* TnFrmCadastro::NovaAcao(const QString& nome, const QString& texto, const QKeySequence& atalho,
                                  void (TnFrmCadastro::*metodo)()) {
@@ -193,6 +200,8 @@ void TnFrmCadastro::CriarToolButton(const QString& nome, const QString& caption,
   Q_UNUSED(imageIndex);
   auto* a = NovaAcao(nome, caption, QKeySequence(shortCut), nullptr);
   connect(a, &QAction::triggered, this, [this, handler] {
+    // The handler works on what the user typed, not yet sent to the record.
+    if (!EnviarControles()) return;
     try {
       handler();
     } catch (const std::exception& e) {
@@ -225,6 +234,8 @@ void TnFrmCadastro::Espelhar() {
   acao(QStringLiteral("actCancelar"))->setEnabled(editando);
   acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando);
   acao(QStringLiteral("actAtualizar"))->setEnabled(ativo && !editando);
+  if (QAction* imprimir = acao(QStringLiteral("nActFImprimir")))
+    imprimir->setEnabled(ativo && !editando && FDM.AcoesForm().enabled(TnActBtnForm::Imprimir));
   for (const char* n : {"actPrimeiro", "actAnterior", "actProximo", "actUltimo"})
     acao(QString::fromLatin1(n))->setEnabled(temLinha);
   if (!ativo) FPainel0->clear();
@@ -348,6 +359,19 @@ void TnFrmCadastro::AtualizarDados() {
   } catch (const std::exception& e) {
     MostrarErro(e);
   }
+}
+
+void TnFrmCadastro::Imprimir() {
+  const QStringList relatorios = FDM.PegarRelatorios();
+  QString escolhido = relatorios.value(0);
+  if (relatorios.size() > 1 && !Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), relatorios, escolhido))
+    return;
+  try {
+    FDM.Imprimir(escolhido);
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+  Espelhar();
 }
 
 // A record in edit is saved or dropped before the form goes.

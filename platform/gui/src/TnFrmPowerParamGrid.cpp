@@ -1,6 +1,7 @@
 #include <platform/gui/TnFrmPowerParamGrid.h>
 
 #include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnDatasetModel.h>
 
 #include <platform/process_grid.h>
 
@@ -19,6 +20,7 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   FGrid->setEditTriggers(process.GetDBGridReadOnly() ? QAbstractItemView::NoEditTriggers
                                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   FGrid->horizontalHeader()->setStretchLastSection(true);
+  FGrid->setModel(new TnDatasetModel(process.nClientDataSet, {}, this));
   FGrid->installEventFilter(this);
   layoutPrincipal()->insertWidget(layoutPrincipal()->count() - 1, FGrid, 1);
   connect(FGrid, &QTableView::doubleClicked, this, [this] {

@@ -2,10 +2,12 @@
 // shown at its parameter, the run and its message tree.
 #include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmPowerParam.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
 #include <platform/gui/TnParamControle.h>
 
 #include <platform/error.h>
 #include <platform/process.h>
+#include <platform/process_grid.h>
 #include <platform/registry.h>
 
 #include "test_database.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -52,6 +55,31 @@ public:
 };
 
 const ClassRegistrar reg({.name = "TnDPTesteTela", .kind = "DP", .create = fabrica<TnDPTesteTela>});
+
+// Lists the first pQtd of its titles; a hidden column stays off the grid.
+class TnDPTesteGrade : public TnDMPowerParamGrid {
+public:
+  int FTotalProgresso = -1;
+
+  void ConfigurarParametros(TnpqPowerParam& params) override {
+    TnDMPowerParamGrid::ConfigurarParametros(params);
+    params.AddParam({.alias = "pQtd", .caption = "Quantidade", .kind = TnTipoParam::ntpInteiro, .defaultValue = "3"});
+  }
+  void Executar() override {
+    const QList<QVariantList> todas{{1, "Padaria São João", Decimal::parseBr("1.234,56").toVariant(), "x"},
+                                    {2, "Açougue Bom Preço", Decimal::parseBr("10").toVariant(), "y"},
+                                    {3, "José Araújo", Decimal::parseBr("0,5").toVariant(), "z"}};
+    nClientDataSet.load({{.name = "CODIGO", .type = FieldType::Integer, .label = "Código"},
+                         {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Cliente"},
+                         {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
+                         {.name = "INTERNO", .type = FieldType::String, .size = 1, .visible = false}},
+                        todas.mid(0, static_cast<int>(Param("pQtd").GetAsInteger())));
+    GetProgresso().ConfigurarProgressoTotal(nClientDataSet, QStringLiteral("Conferindo títulos..."));
+    FTotalProgresso = GetProgresso().totalMaximo();
+  }
+};
+
+const ClassRegistrar regGrade({.name = "TnDPTesteGrade", .kind = "DP", .create = fabrica<TnDPTesteGrade>});
 
 class FormParametros : public test::BancoTeste {
 protected:
@@ -133,6 +161,31 @@ TEST_F(FormParametros, RunShowsTheMessageTreeAndAFindingOpensItsRecord) {
   EXPECT_EQ(classe, "TTesteDMTitulo");
   EXPECT_EQ(chave, QVariantList{7});
   janela->close();
+}
+
+TEST(FormGrade, GridShowsTheRowsEachRunFillsAndProgressCountsThem) {
+  test::AbrirBancoTeste();
+  DMPtr<TnDPTesteGrade> processo = CriarDMNovoAs<TnDPTesteGrade>("TnDPTesteGrade");
+  TnFrmPowerParamGrid form(*processo);
+  form.show();
+  QAbstractItemModel* grade = form.nDBGrid()->model();
+  ASSERT_NE(grade, nullptr);
+  EXPECT_EQ(grade->rowCount(), 0);
+
+  QTest::mouseClick(form.btnExecutar(), Qt::LeftButton);
+  EXPECT_EQ(processo->FTotalProgresso, 3);
+  ASSERT_EQ(grade->columnCount(), 3);
+  EXPECT_EQ(grade->headerData(1, Qt::Horizontal).toString(), "Cliente");
+  ASSERT_EQ(grade->rowCount(), 3);
+  EXPECT_EQ(grade->index(0, 1).data().toString(), "Padaria São João");
+  EXPECT_EQ(grade->index(0, 2).data().toString(), "1.234,56");
+
+  auto* qtd = qobject_cast<QLineEdit*>(form.EdFindFieldControl("pQtd")->foco());
+  qtd->selectAll();
+  QTest::keyClicks(qtd, "1");
+  QTest::mouseClick(form.btnExecutar(), Qt::LeftButton);
+  EXPECT_EQ(processo->FTotalProgresso, 1);
+  EXPECT_EQ(grade->rowCount(), 1);
 }
 
 }  // namespace

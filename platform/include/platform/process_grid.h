@@ -1,6 +1,8 @@
 #pragma once
-// A process whose result is a grid page: the grid's options and its hooks,
-// headless. The form mirrors the options and forwards the grid's events.
+// A process whose result is a grid page: the rows the process fills, the
+// grid's options and its hooks, headless. The form shows the rows, mirrors
+// the options and forwards the grid's events.
+#include <platform/dataset.h>
 #include <platform/process.h>
 
 #include <Qt>
@@ -11,6 +13,10 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   Q_OBJECT
 public:
   explicit TnDMPowerParamGrid(QObject* parent = nullptr) : TnDMPowerParam(parent) {}
+
+  // The result: the process defines its fields and fills it; the grid shows
+  // every visible field.
+  Dataset nClientDataSet;
 
   void SetDBGridOrdenar(bool v) { FDBGridOrdenar = v; }
   bool GetDBGridOrdenar() const { return FDBGridOrdenar; }

@@ -11,6 +11,8 @@ class QObject;
 
 namespace platform {
 
+class Dataset;
+
 // How a process shows its progress.
 enum TnProgressoVisivel { npvOculto = 0, npvMultiplo = 1, npvSimples = 2 };
 
@@ -22,6 +24,8 @@ public:
   void ConfigurarProgressoTotal(int total, const QString& texto = {});
   // (position, total, text): the form that starts from a known position.
   void ConfigurarProgressoTotal(int posicao, int total, const QString& texto);
+  // One step per row the dataset shows.
+  void ConfigurarProgressoTotal(const Dataset& dataset, const QString& texto);
   void IncProgressoTotal(const QString& texto = {});
   void SetProgressoTotal(int posicao);
   void SetTextoTotal(const QString& texto);

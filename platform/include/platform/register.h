@@ -33,6 +33,7 @@ struct RegisterDef {
   QString verificaSelecao{};  // PegarVerificaSelecao: "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL"
   QString cadCons{};          // paired lookup, refreshed after an apply
   bool podeAlterarChave = false;
+  QStringList relatorios{};   // reports its form's print action offers ("ZuliRRServicoEscrit")
 };
 
 // The lookup over a register's table: the register's own declaration less the
@@ -116,6 +117,10 @@ public:
   virtual void ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado);
   /// True when the register numbered the auto-increment field itself.
   virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+  /// The reports the form's print action offers; the declaration's by default.
+  virtual QStringList PegarRelatorios() const;
+  /// The fields a report prints, in order; empty: every visible one.
+  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
@@ -185,6 +190,11 @@ public:
 
   // Applies the change log in transaction 1 and answers the failing rows.
   int ApplyUpdates(int maxErrors = 0);
+
+  // Prints the rows the dataset shows, in its order, as a table under the
+  // report's name (the first of PegarRelatorios when none is named); gives
+  // the output's path, or empty when nothing was written.
+  QString Imprimir(const QString& relatorio = {}, bool preview = true);
 
   void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }

@@ -36,11 +36,12 @@ struct ReportTable {
   QStringList totals;  // one text per column; empty when there is no totals row
 };
 
-// A dataset's visible fields as a table, rows in the cursor's order: labels
-// as headings, decimals by `formatos` (field name -> mask) or "#,##0" with the
-// field's decimals, dates dd/mm/yyyy; `somar` names the fields of the totals row.
+// A dataset's visible fields (or `campos`, in that order) as a table, rows in
+// the cursor's order: labels as headings, decimals by `formatos` (field name ->
+// mask) or "#,##0" with the field's decimals, dates dd/mm/yyyy; `somar` names
+// the fields of the totals row.
 ReportTable TabelaDoDataset(const Dataset& dataset, const QString& title, const QStringList& somar = {},
-                            const QHash<QString, QString>& formatos = {});
+                            const QHash<QString, QString>& formatos = {}, const QStringList& campos = {});
 
 struct ReportRequest {
   QString name;

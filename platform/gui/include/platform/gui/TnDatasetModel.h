@@ -13,7 +13,8 @@ namespace platform {
 class TnDatasetModel : public QAbstractTableModel, public DatasetListener {
   Q_OBJECT
 public:
-  // Without columns, every field of the dataset, captioned by its label.
+  // Without columns, every visible field of the dataset, captioned by its
+  // label, taken again when the dataset is redefined.
   TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas = {}, QObject* parent = nullptr);
   ~TnDatasetModel() override;
 
@@ -40,7 +41,10 @@ signals:
   void cursorMudou();
 
 private:
+  void MontarColunas(QList<ColumnDef> colunas);
+
   Dataset& FDataset;
+  bool FTodosCampos = false;
   QList<ColumnDef> FColunas;
   QList<int> FIndices;  // field index of each shown column
 };

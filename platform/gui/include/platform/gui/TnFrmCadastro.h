@@ -31,7 +31,8 @@ public:
   TnGradeDados* grdDados() const { return FGrade; }
   TnCampoControle* controle(const QString& campo) const;
   // "actIncluir", "actAlterar", "actGravar", "actCancelar", "actExcluir",
-  // "actAtualizar", "actPrimeiro", "actAnterior", "actProximo", "actUltimo", or a register's own.
+  // "actAtualizar", "actPrimeiro", "actAnterior", "actProximo", "actUltimo", "nActFImprimir" (only for
+  // registers with reports), or a register's own.
   QAction* acao(const QString& nome) const;
   QToolBar* tlbBotoes() const { return FBarra; }
   QStatusBar* stbStatus() const { return FStatus; }
@@ -45,6 +46,8 @@ public:
   void Cancelar();
   void Excluir();
   void AtualizarDados();
+  // The register's report (asked for when it has several), of the rows shown.
+  void Imprimir();
 
   void CriarToolButton(const QString& nome, const QString& caption, int imageIndex, std::function<void()> handler,
                        const QString& shortCut) override;
@@ -84,6 +87,7 @@ private:
   };
   QList<Detalhe> FListaDetalhes;
   bool FEspelhando = false;
+  int FConexaoAcoes = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// The form of a grid process: the parameters above, the result grid below;
-// the grid's keys and double click go to the process.
+// The form of a grid process: the parameters above, the process's result
+// rows in the grid below; the grid's keys and double click go to the process.
 #include <platform/gui/TnFrmPowerParam.h>
 
 class QAbstractItemModel;
@@ -16,7 +16,7 @@ public:
   explicit TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent = nullptr);
 
   QTableView* nDBGrid() const { return FGrid; }
-  // The rows the grid shows; the form does not own the model.
+  // Other rows than the process's result; the form does not own the model.
   void SetModeloGrid(QAbstractItemModel* model);
 
 protected:
