@@ -1,6 +1,7 @@
 // The demo office: "ESCRITORIO MODELO" in Florianópolis with its company,
 // establishment, holidays, banks, taxes, currencies and a handful of clients.
 // Finance libraries add their own demo rows after it (order 100 on).
+#include <platform/db.h>
 #include <platform/demo.h>
 
 #include <QDate>
@@ -121,16 +122,24 @@ int GravarClientes() {
       {1, "529.982.247-25", "MARIA APARECIDA SOUZA", nullptr},
       {1, "111.444.777-35", "JOAO CARLOS PEREIRA", nullptr},
   };
-  QList<Linha> pessoas, linhas;
-  for (const auto& c : clientes) {
+  QList<Linha> pessoas;
+  for (const auto& c : clientes)
     pessoas << Linha{{"NOME", c.nome}, {"NOMEFANTASIA", c.fantasia ? QVariant(c.fantasia) : QVariant()},
                      {"TIPOINSCFEDERAL", c.tipo}, {"INSCFEDERAL", c.inscr}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}};
-    linhas << Linha{{"RAZAOSOCIALCLIENTE", c.nome}, {"NOMEFANTASIACLIENTE", c.fantasia ? QVariant(c.fantasia) : QVariant()},
+  int n = Gravar("TDabuDMPESSOA", pessoas, {"INSCFEDERAL"});
+  // A client is its finance person under the same code.
+  QList<Linha> linhas;
+  for (const auto& c : clientes) {
+    const QVariant codigo = platform::nDMSQLDataSet().PegarValorCampo(
+        QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("CODIGOPESSOAFIN"), QStringLiteral("INSCFEDERAL = ?"),
+        {QString::fromLatin1(c.inscr)});
+    linhas << Linha{{"CODIGOCLIENTE", codigo},
+                    {"RAZAOSOCIALCLIENTE", c.nome}, {"NOMEFANTASIACLIENTE", c.fantasia ? QVariant(c.fantasia) : QVariant()},
                     {"TIPOINSCR", c.tipo}, {"INSCRFEDERAL", c.inscr}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
                     {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}, {"DIAVCTO", 10},
                     {"EMAILCLIENTE", "financeiro@cliente.com.br"}};
   }
-  return Gravar("TDabuDMPESSOA", pessoas, {"INSCFEDERAL"}) + Gravar("THiroDMCliente", linhas, {"INSCRFEDERAL"});
+  return n + Gravar("THiroDMCliente", linhas, {"INSCRFEDERAL"});
 }
 
 // Service codes of Florianópolis, numbered after the federal list of services.

@@ -165,7 +165,8 @@ TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
   }
 
   // a client written off leaves the pick list until inactive rows are asked for
-  FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = 1");
+  FConexao->ExecuteDirect(
+      "update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = (select min(CODIGOCLIENTE) from CLIENTE)");
   auto cliente = CriarDMNovoAs<TnDMLookup>("THiroDCCliente");
   cliente->Abrir();
   const int ativos = cliente->nClientDataSet.recordCount();

@@ -100,7 +100,8 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
   const int florianopolis =
       nDMSQLDataSet().PegarValorCampo("MUNICIPIO", "CODIGOMUNICIPIO", "SIGLAESTADO = ? and CODIGOMUNIC = ?",
                                       {"SC", 8105}).toInt();
-  const Valores completo{{"CODIGOCLIENTE", 1}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "DAS FLORES"},
+  const int codigoCliente = nDMSQLDataSet().PegarValorCampo("CLIENTE", "min(CODIGOCLIENTE)", "1 = 1").toInt();
+  const Valores completo{{"CODIGOCLIENTE", codigoCliente}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "DAS FLORES"},
                          {"NUMENDERCOBRANCA", 10}, {"CEPENDERCOBRANCA", "88010-000"},
                          {"CODIGOMUNIC", florianopolis}};
   auto sem = [&](const QString& coluna) {
@@ -116,7 +117,7 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
       {sem("LOGRADCOBRANCA"), "LOGRADCOBRANCA: Informe o logradouro do endereço de cobrança."},
       {sem("ENDERECOCOBRANCA"), "ENDERECOCOBRANCA: Informe o endereço de cobrança."},
       {sem("CODIGOMUNIC"), "CODIGOMUNIC: Informe o município do endereço de cobrança."},
-      {Valores{{"CODIGOCLIENTE", 1}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "X"}, {"CODIGOMUNIC", 8105}},
+      {Valores{{"CODIGOCLIENTE", codigoCliente}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "X"}, {"CODIGOMUNIC", 8105}},
        "CODIGOMUNIC: Registro não encontrado."},  // the state's number, not the single code
       {Valores{{"CODIGOCLIENTE", 999}}, "CODIGOCLIENTE: Registro não encontrado."},
       {completo, ""},
@@ -125,7 +126,7 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
     SCOPED_TRACE(c.recusa.toStdString());
     EXPECT_EQ(Gravar("THiroDMClienteCobranca", c.valores), c.recusa);
   }
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CLIENTECOBRANCA", "ENDERECOCOBRANCA", "CODIGOCLIENTE = ?", {1}).toString(),
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CLIENTECOBRANCA", "ENDERECOCOBRANCA", "CODIGOCLIENTE = ?", {codigoCliente}).toString(),
             "DAS FLORES");
 
   // opened from the client, the detail is bound to it
