@@ -101,8 +101,9 @@ TZuliDCCliente::TZuliDCCliente(QObject* parent) : TnDMLookup(parent) {
     // A deciphered value is kept whole: the field holds what the cipher gives back.
     OnLerValor = [](const FieldDef& campo, QVariant& valor) { valor = DecifrarCampo(campo, valor, GexoDeCripto); };
   }
-  // Clients with a leaving date stay out until the grid shows inactive rows.
-  if (!gexo) SetCampoData(QStringLiteral("DATABAIXACLIENTE"));
+  // Clients with a leaving date stay out until the grid shows inactive rows;
+  // the Gexo module's plain grid lists every row it reads, in any product.
+  if (modulo != ModuloGexo) SetCampoData(QStringLiteral("DATABAIXACLIENTE"));
   FDef.cadCons = QStringLiteral("TZuliDMPessoaFinCliente");
 }
 

@@ -87,6 +87,29 @@ TEST_F(ProdutoModulo, OutsideProductThreeSixColumnsAndLeftClientsHidden) {
   EXPECT_EQ(dc.Caption(), "Cliente");
 }
 
+// The module decides whether the grid can leave out clients that left; the
+// product only decides what the statement reads.
+TEST_F(ProdutoModulo, OnlyOutsideGexoTheLeavingDateHidesRows) {
+  const struct {
+    int produto, modulo;
+    const char* campoData;
+  } casos[] = {{0, 7, "DATABAIXACLIENTE"}, {3, 7, "DATABAIXACLIENTE"}, {0, 76, ""}, {3, 76, ""}};
+  for (const auto& c : casos) {
+    usar(c.produto, c.modulo);
+    TZuliDCCliente dc;
+    EXPECT_EQ(dc.CampoData().toStdString(), c.campoData) << c.produto << "/" << c.modulo;
+  }
+
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  FConexao->ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, DATABAIXACLIENTE) values (?, ?, ?)",
+                          {2, "SAIU LTDA", QDate(2024, 3, 1)});
+  usar(0, 76);
+  TZuliDCCliente dc;
+  dc.Abrir();
+  EXPECT_EQ(dc.nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(dc.Caption(), "Cliente");  // " ativo" belongs to product 3's active-only statement
+}
+
 TEST_F(ProdutoModulo, ProductThreeOutsideGexoKeepsTheLeavingDateAndOpensEmpty) {
   usar(3, 7);
   TZuliDCCliente dc;
