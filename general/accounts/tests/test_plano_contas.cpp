@@ -99,6 +99,23 @@ TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
             std::make_pair(QString("TIPOCONTA"), TKuxMensagens::TrocarModalidadeContaComLcto()));
 }
 
+// Each link's choice opens a class the suite registers.
+TEST_F(PlanoContas, LigacoesAbremClassesRegistradas) {
+  auto dm = abrir();
+  const struct {
+    const char* campo;
+    const char* chaves;
+  } casos[] = {{"CODIGOMOEDA", "CODIGOMOEDA"},
+               {"CODIGOPESSOACONTA", "CODIGOPESSOACONTA"},
+               {"CODIGOCONTABANC", "CODIGOPESSOACONTA;CODIGOCONTABANC"}};
+  for (const auto& c : casos) {
+    const auto& link = Tela(dm->nClientDataSet.field(c.campo)).coluna().link;
+    ASSERT_TRUE(link.has_value()) << c.campo;
+    EXPECT_EQ(link->keyFields.toStdString(), c.chaves) << c.campo;
+    EXPECT_NE(FindClassInfo(link->lookupClass), nullptr) << c.campo << " " << link->lookupClass.toStdString();
+  }
+}
+
 TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 4);
