@@ -549,6 +549,7 @@ void Dataset::edit() {
   events.BeforeEdit(*this);
   FBuffer = r->atual;
   FAntesEdicao = r->atual;
+  FEditando = r->id;
   FState = DataSetState::Edit;
   notificar([](DatasetListener& l) { l.stateChanged(); });
   events.AfterEdit(*this);
@@ -577,8 +578,9 @@ void Dataset::post() {
                           [this](const auto& p) { return p->id == FInserirAntes; });
     FStore->linhas.insert(onde, std::move(r));
   } else {
+    // Another cursor may have deleted it; the view then points at a neighbour.
     DatasetRow* r = linhaAtual();
-    if (!r) throw Error(QStringLiteral("O registro em edição não existe mais."));
+    if (!r || r->id != FEditando) throw Error(QStringLiteral("O registro em edição não existe mais."));
     r->atual = FBuffer;
     if (!FLogChanges) {
       if (r->status == RowStatus::Unchanged) r->carregado = r->atual;

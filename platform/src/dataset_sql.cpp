@@ -72,8 +72,21 @@ static Decimal decimalDoDriver(const QString& texto) {
 void Dataset::appendRows(QSqlQuery& query) {
   exigirAtivo();
   const QSqlRecord rec = query.record();
-  std::vector<int> origem;  // query column of each field, -1 when the query lacks it
-  for (const auto& f : FFields) origem.push_back(rec.indexOf(f->name()));
+  // Query column of each field, -1 when the query lacks it. A repeated name
+  // ("SUM", one column from two aliases) takes its next column in order.
+  std::vector<int> origem;
+  std::vector<bool> usada(static_cast<size_t>(rec.count()), false);
+  for (const auto& f : FFields) {
+    int col = -1;
+    for (int c = 0; c < rec.count(); ++c)
+      if (!usada[static_cast<size_t>(c)] && rec.fieldName(c).compare(f->name(), Qt::CaseInsensitive) == 0) {
+        col = c;
+        break;
+      }
+    if (col < 0) col = rec.indexOf(f->name());
+    else usada[static_cast<size_t>(col)] = true;
+    origem.push_back(col);
+  }
   while (query.next()) {
     QVariantList valores;
     valores.reserve(static_cast<int>(FFields.size()));

@@ -97,7 +97,8 @@ static void prepararComando(QString& sql, QVariantList& binds) {
       i = ate - 1;
     } else if (c == u'?') {
       if (indice < binds.size() && ehDecimal(binds.at(indice))) {
-        const Decimal d = binds.at(indice).value<Decimal>();
+        // Trailing zeros dropped: 15000000 at 12 places does not fit the cast's 64 bits.
+        const Decimal d = binds.at(indice).value<Decimal>().normalized();
         if (d.scale() > 18)
           throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1")
                           .arg(d.toString()));
@@ -320,8 +321,10 @@ static QString selecaoExata(const QString& sql, const QSqlRecord& registro) {
     const bool escalado = f.metaType().id() == QMetaType::Double && f.precision() > 0;
     algum = algum || escalado;
     internas << interna;
-    externas << (escalado ? QStringLiteral("cast(%1 as varchar(40)) as \"%2\"") : QStringLiteral("%1 as \"%2\""))
-                    .arg(interna, nome);
+    QString externa = escalado ? QStringLiteral("cast(%1 as varchar(40))").arg(interna) : interna;
+    // An expression such as "-VALOR" has no name, and the server takes no empty alias.
+    if (!nome.isEmpty()) externa += QStringLiteral(" as \"%1\"").arg(nome);
+    externas << externa;
   }
   if (!algum)
     return {};
@@ -336,7 +339,8 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   const QSqlDatabase db = database();
   QSqlQuery q = executarPreparado(db, texto, valores);
   if (declarados) *declarados = q.record();
-  if (q.isSelect() && primeiraPalavra(texto) == QStringLiteral("select")) {
+  const QString palavra = primeiraPalavra(texto);
+  if (q.isSelect() && (palavra == QStringLiteral("select") || palavra == QStringLiteral("with"))) {
     static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QString exata = bloqueio.match(texto).hasMatch() ? QString() : selecaoExata(texto, q.record());

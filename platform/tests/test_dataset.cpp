@@ -646,3 +646,19 @@ TEST_F(DatasetTitulos, ListenersAndDisabledControls) {
 }
 
 }  // namespace
+
+// A row deleted through a clone while this cursor edits it: the post must not
+// land on the neighbour that took its place.
+TEST_F(DatasetTitulos, PostOfARowDeletedThroughACloneIsRefused) {
+  FTitulos.first();
+  FTitulos.edit();
+  FTitulos["VALOR"].setValue("99.99");
+  auto clone = FTitulos.cloneCursor();
+  clone->first();
+  clone->remove();
+  EXPECT_THROW(FTitulos.post(), Error);
+  FTitulos.cancel();
+  QStringList valores;
+  for (FTitulos.first(); !FTitulos.eof(); FTitulos.next()) valores << FTitulos["VALOR"].asDecimal().toString();
+  EXPECT_EQ(valores, QStringList({"20.00", "5.25", "100.00"}));
+}

@@ -99,3 +99,16 @@ TEST_F(DatasetDeConsulta, LoadsTypesAndExactNumerics) {
 }
 
 }  // namespace
+
+// Columns of one name ("SUM", a column from two aliases) each keep their own value.
+TEST_F(DatasetDeConsulta, ColumnsSharingANameKeepTheirOwnValues) {
+  const auto ds = FConexao->ExecuteQueryView(
+      "select sum(a.VALOR), sum(a.TAXA), a.CODIGO, b.CODIGO from DSTESTE a join DSTESTE b on b.CODIGO = a.CODIGO + 1"
+      " group by a.CODIGO, b.CODIGO");
+  ASSERT_EQ(ds->fieldCount(), 4);
+  ASSERT_EQ(ds->recordCount(), 1);
+  EXPECT_EQ(ds->field(0).asDecimal(), D("1234.56"));
+  EXPECT_EQ(ds->field(1).asDecimal(), D("1.2345"));
+  EXPECT_EQ(ds->field(2).asInteger(), 1);
+  EXPECT_EQ(ds->field(3).asInteger(), 2);
+}

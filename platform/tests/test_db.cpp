@@ -187,6 +187,38 @@ TEST_F(Banco, SelectionsOfEveryShapeRead) {
   FConexao->RollBack();
 }
 
+// Values past a double's 15 digits, through expressions without a name and a
+// common table expression.
+TEST_F(Banco, UnnamedExpressionsAndCommonTablesReadExactly) {
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR, TAXA) values (?, ?, ?)",
+                          {1, Decimal::fromString("1234567890123456.78").toVariant(),
+                           Decimal::fromString("-123456789012.123456").toVariant()});
+  const char* selecoes[] = {
+      "select -VALOR, -TAXA from LCTO",
+      "with T as (select VALOR, TAXA from LCTO) select -VALOR, -TAXA from T order by 1",
+  };
+  for (const char* sql : selecoes) {
+    SCOPED_TRACE(sql);
+    QSqlQuery q = FConexao->ExecuteQuery(sql);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QString("-1234567890123456.78"));
+    EXPECT_EQ(q.value(1).toString(), QString("123456789012.123456"));
+  }
+}
+
+// A quotient carries 12 places; the value still goes into a 2-place column.
+TEST_F(Banco, DecimalBindFitsWhateverItsScale) {
+  const Decimal valores[] = {Dividir(Decimal(30000000), Decimal(2)), Decimal::fromString("10.000000000000000000")};
+  int codigo = 0;
+  for (const Decimal& v : valores) {
+    ++codigo;
+    SCOPED_TRACE(v.toString().toStdString());
+    FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR) values (?, ?)", {codigo, v.toVariant()});
+    EXPECT_EQ(Decimal::fromVariant(nDMSQLDataSet().PegarValorCampo("LCTO", "VALOR", "CODIGO = ?", {codigo})), v);
+    EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "VALOR = ?", {v.toVariant()}));
+  }
+}
+
 TEST_F(Banco, DatesBlobsAndNullBind) {
   const QDate dia(2024, 2, 29);
   const QDateTime momento(dia, QTime(23, 59, 58, 123));

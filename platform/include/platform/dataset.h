@@ -420,6 +420,7 @@ private:
   QVariantList FBuffer;
   QVariantList FAntesEdicao;
   Bookmark FInserirAntes = 0;  // row that insert() goes before; 0 appends
+  Bookmark FEditando = 0;      // row that edit() opened
 
   QStringList FIndexFields;
   std::vector<int> FIndexCols;
