@@ -136,9 +136,9 @@ TEST_F(FormParametros, RefusalIsShownAtItsParameterAndNothingRuns) {
   EXPECT_EQ(FProcesso->FExecucoes, 0);
 }
 
-TEST_F(FormParametros, RunShowsTheMessageTreeAndAFindingOpensItsRecord) {
+TEST_F(FormParametros, EnterRunsAndShowsTheMessageTreeAndAFindingOpensItsRecord) {
   QTest::keyClicks(edicao("pValor"), "99,99");
-  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  QTest::keyClick(edicao("pValor"), Qt::Key_Return);
   EXPECT_EQ(FProcesso->FExecucoes, 1);
   EXPECT_FALSE(FForm->EdFindFieldControl("pValor")->lblErro()->isVisible());
   TnFrmMsgTree* janela = FForm->frmMsgTree();
