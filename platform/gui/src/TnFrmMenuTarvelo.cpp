@@ -64,7 +64,10 @@ QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
 }
 
 void TnFrmMenuTarvelo::MontarMenu(QMenu* menu, const MenuModel::Node& node) {
-  for (const MenuModel::Node& filho : node.children) MontarMenu(menu->addMenu(filho.caption), filho);
+  for (const MenuModel::Node& filho : node.children) {
+    if (filho.separador && !menu->isEmpty()) menu->addSeparator();
+    MontarMenu(menu->addMenu(filho.caption), filho);
+  }
   for (Action* a : node.items) {
     if (a->Separador && !menu->isEmpty()) menu->addSeparator();
     menu->addAction(CriarQAction(*a));
