@@ -1,6 +1,7 @@
 #include "ZuliDMSelecao.h"
 
 #include <platform/dialogs.h>
+#include <platform/dictionary.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
@@ -146,6 +147,13 @@ void TZuliDMSelecao::DepoisConfirmacao(QObject* form) {
   CarregarDataPeridoAtivo(QDate::fromString(nDMDBXDataModel().ExternalVar("gDATAMOVFIN_MAIORIGUAL"), kFormatoData));
   if (const auto& configurar = MenuHooks::current().configurarVisualMenu) configurar();
 }
+
+// The dialog titles its date editors from this entry: "Período (de)", "Período (até)".
+static const bool dicionario = [] {
+  DataDictionary::current().add({.name = "DATAMOVFIN", .label = "Período", .type = FieldType::Date,
+                                 .displayFormat = "dd/MM/yyyy", .control = ControlKind::Date});
+  return true;
+}();
 
 static const bool slotSelecao = [] {
   setSelecaoClass(kModuloFinanceiro, fabrica<TZuliDMSelecao>);

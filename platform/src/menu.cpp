@@ -63,14 +63,20 @@ MenuHooks& MenuHooks::current() {
 struct Nivel {
   int order;
   QString caption;
+  bool separador;
 };
 
 // "02 Movimentos" -> order 2, "Movimentos"; a level without a number goes after the numbered ones.
+// "35 -Serviços": the "-" asks for a separator line before the submenu and is not shown.
 static Nivel lerNivel(const QString& level) {
   static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s*(.*)$"));
   const auto m = re.match(level);
-  if (m.hasMatch()) return {m.captured(1).toInt(), m.captured(2).trimmed()};
-  return {INT_MAX, level.trimmed()};
+  Nivel n{m.hasMatch() ? m.captured(1).toInt() : INT_MAX, (m.hasMatch() ? m.captured(2) : level).trimmed(), false};
+  if (n.caption.startsWith(QLatin1Char('-'))) {
+    n.caption = n.caption.mid(1).trimmed();
+    n.separador = true;
+  }
+  return n;
 }
 
 static QStringList niveis(const QString& category) {
@@ -122,7 +128,7 @@ static MenuModel::Node& filho(MenuModel::Node& parent, const QString& level) {
   const Nivel n = lerNivel(level);
   for (MenuModel::Node& c : parent.children)
     if (c.caption.compare(n.caption, Qt::CaseInsensitive) == 0) return c;
-  parent.children.push_back({n.caption, n.order, {}, {}});
+  parent.children.push_back({n.caption, n.order, n.separador, {}, {}});
   return parent.children.back();
 }
 

@@ -27,6 +27,8 @@ void gerarZuli(ActionList& list, ActionHandler handler, const ModuleSet& modules
             .Index = 2, .OnExecute = handler});
   list.add({.Name = "actTTesteMenuZuliB", .Category = "02 Movimentos\\03 Financeiro", .Caption = "Primeiro",
             .Index = 1, .OnExecute = handler});
+  list.add({.Name = "actTTesteMenuZuliC", .Category = "02 Movimentos\\05 -Baixas", .Caption = "Baixa",
+            .OnExecute = handler});
   list.add({.Name = "actTTesteSemMenu", .Category = "02 Movimentos", .Caption = "Oculta", .CriarMenu = false,
             .OnExecute = handler});
 }
@@ -227,6 +229,9 @@ TEST_F(Registry, MenuTreeOrdersLevelsByNumberAndItemsByIndex) {
   ASSERT_NE(mov, nullptr);
   const auto* fin = node(*mov, "Financeiro");
   ASSERT_NE(fin, nullptr);
+  EXPECT_EQ(captions(*mov), (QStringList{"Financeiro", "Baixas"}));
+  EXPECT_FALSE(fin->separador);
+  EXPECT_TRUE(node(*mov, "Baixas")->separador);  // "-" marks a line before it, it is not shown
   ASSERT_EQ(fin->items.size(), 2u);
   EXPECT_EQ(fin->items[0]->Caption, QString("Primeiro"));
   EXPECT_EQ(fin->items[1]->Caption, QString("Financeiro"));

@@ -4,6 +4,7 @@
 #include "ZuliDoGerarPrincAction.h"
 
 #include <platform/dialogs.h>
+#include <platform/dictionary.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -130,6 +131,16 @@ TEST_F(Selecao, ClosingTheDialogChecksThePeriod) {
       esperarPares(QVariant(), QVariant());  // half a period is no period
     else
       esperarPares(QDate::fromString(c.de, "dd/MM/yyyy"), QDate::fromString(c.ate, "dd/MM/yyyy"));
+  }
+}
+
+TEST(SelecaoDialogo, EveryShownParameterHasALabelOfItsOwn) {
+  // The dialog titles "DataMovFin_MAIORIGUAL" by the entry "DATAMOVFIN"; without one it shows the name.
+  for (QString nome : kMostrados) {
+    nome.remove("_MAIORIGUAL").remove("_MENORIGUAL");
+    const DictEntry* e = DataDictionary::current().find(nome);
+    ASSERT_NE(e, nullptr) << nome.toStdString();
+    EXPECT_FALSE(e->label.isEmpty()) << nome.toStdString();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TextoData.h>
 
 #include <platform/dataset.h>
 #include <platform/decimal.h>
@@ -230,7 +231,7 @@ bool TnCampoControle::Enviar() {
       if (!d) throw EnField(FCampo.name(), QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()));
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
-      const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+      const QDate d = QDate::fromString(CompletarData(texto), QStringLiteral("dd/MM/yyyy"));
       if (!d.isValid()) throw EnField(FCampo.name(), QStringLiteral("Data inválida: %1.").arg(texto));
       FCampo.setValue(d);
     } else if (FTipo == Tipo::DataHora) {

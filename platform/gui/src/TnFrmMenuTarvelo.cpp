@@ -64,7 +64,10 @@ QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
 }
 
 void TnFrmMenuTarvelo::MontarMenu(QMenu* menu, const MenuModel::Node& node) {
-  for (const MenuModel::Node& filho : node.children) MontarMenu(menu->addMenu(filho.caption), filho);
+  for (const MenuModel::Node& filho : node.children) {
+    if (filho.separador && !menu->isEmpty()) menu->addSeparator();
+    MontarMenu(menu->addMenu(filho.caption), filho);
+  }
   for (Action* a : node.items) {
     if (a->Separador && !menu->isEmpty()) menu->addSeparator();
     menu->addAction(CriarQAction(*a));
@@ -115,17 +118,19 @@ QAction* TnFrmMenuTarvelo::CriarToolButtonMain(const QString& className, const Q
   const ClassInfo* info = FindClassInfo(className);
   if (!info) return nullptr;  // its library is not there (yet)
   const QString nome = QStringLiteral("act") + info->name;
+  // A button without its own caption shows the class's menu caption, never its name.
+  const QString texto = caption.isEmpty() ? CaptionDaClasse(info->name) : caption;
   if (!FMenuModel.find(nome)) {
     // Not in this module's menu: reachable from the button, under the same checks.
     Action a;
     a.Name = nome;
-    a.Caption = caption.isEmpty() ? hint : caption;
+    a.Caption = texto;
     a.CriarMenu = false;
     a.OnExecute = [this](Action& action) { actShowForm(action); };
     FMenuModel.actions().add(std::move(a));
   }
   if (novoGrupo && !FToolBar->actions().isEmpty()) FToolBar->addSeparator();
-  auto* qa = new QAction(caption.isEmpty() ? info->name.mid(1) : caption, FToolBar);
+  auto* qa = new QAction(texto, FToolBar);
   qa->setObjectName(QStringLiteral("ToolBtn") + info->name);
   qa->setToolTip(hint.isEmpty() ? qa->text() : hint);
   connect(qa, &QAction::triggered, this, [this, nome] { ExecutarAction(nome); });

@@ -33,9 +33,10 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDi
   auto* botoes = new QDialogButtonBox;
   FExecutar = botoes->addButton(QStringLiteral("Executar"), QDialogButtonBox::ActionRole);
   FExecutar->setObjectName(QStringLiteral("btnExecutar"));
-  FExecutar->setDefault(true);
   botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
   FLayout->addWidget(botoes);
+  // Only once inside the dialog: else the dialog picks its first button (the hidden "Cancelar") for Enter.
+  FExecutar->setDefault(true);
   if (const auto [largura, altura] = process.PegarTamanhoForm(); largura > 0 && altura > 0) resize(largura, altura);
   connect(FExecutar, &QPushButton::clicked, this, [this] { Executar(); });
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);

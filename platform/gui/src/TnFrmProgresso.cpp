@@ -21,6 +21,7 @@ TnFrmProgresso::TnFrmProgresso(TnFraProgresso& progresso, QWidget* parent) : QWi
   FParcial->setObjectName(QStringLiteral("pbParcial"));
   FCancelar = new QPushButton(QStringLiteral("Cancelar"));
   FCancelar->setObjectName(QStringLiteral("btnCancelar"));
+  FCancelar->setAutoDefault(false);  // Enter runs the form, it never cancels
   layout->addWidget(FTextoTotal);
   layout->addWidget(FTotal);
   layout->addWidget(FTextoParcial);

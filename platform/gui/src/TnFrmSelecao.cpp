@@ -2,6 +2,7 @@
 
 #include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TextoData.h>
 
 #include <platform/dictionary.h>
 #include <platform/error.h>
@@ -46,6 +47,7 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
     if (data) {
       ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
+      connect(ed, &QLineEdit::editingFinished, ed, [ed] { ed->setText(CompletarData(ed->text())); });
     }
     FEditores << ed;
     const DictEntry* e = DataDictionary::current().find(n);

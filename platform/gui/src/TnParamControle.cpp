@@ -1,6 +1,7 @@
 #include <platform/gui/TnParamControle.h>
 
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TextoData.h>
 
 #include <platform/error.h>
 #include <platform/params.h>
@@ -128,6 +129,7 @@ QString TnParamControle::TextoDoControle() const {
         if (lista->item(i)->checkState() == Qt::Checked) marcados << lista->item(i)->data(Qt::UserRole).toString();
       return marcados.join(QLatin1Char(';'));
     }
+    case TnTipoParam::ntpData: return CompletarData(static_cast<QLineEdit*>(FFoco)->text());
     default: return static_cast<QLineEdit*>(FFoco)->text();
   }
 }

@@ -52,6 +52,7 @@ public:
             {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .autoIncrement = true},
             {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome", .required = true},
             {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
+            {.name = "COMPRA", .type = FieldType::Date, .label = "Compra"},
             {.name = "GRUPO", .type = FieldType::Integer, .label = "Grupo",
              .link = LinkDef{.lookupClass = "TTstDCGrupo", .keyFields = "GRUPO", .resultField = "CODIGO",
                              .showDescription = true}},
@@ -102,7 +103,7 @@ protected:
     if (!TabelaExiste(*FConexao, "TSTGRUPO")) {
       FConexao->ExecuteDirect("create table TSTGRUPO (CODIGO integer not null primary key, NOME varchar(40), DATAINATIVO date)");
       FConexao->ExecuteDirect("create table TSTITEM (CODIGO integer not null primary key, NOME varchar(40) not null,"
-                              " VALOR numeric(18,2), GRUPO integer, ATIVO char(1))");
+                              " VALOR numeric(18,2), COMPRA date, GRUPO integer, ATIVO char(1))");
     }
     FConexao->ExecuteDirect("delete from TSTITEM");
     FConexao->ExecuteDirect("delete from TSTGRUPO");
@@ -143,7 +144,10 @@ TEST_F(FormCadastro, InsertedRowIsSavedAndReadBackInBrazilianForm) {
     form.acao("actIncluir")->trigger();
     digitar(texto(form, "NOME"), "Papel");
     digitar(texto(form, "VALOR"), "1.234,56");
+    digitar(texto(form, "COMPRA"), "05022024");  // digits alone, as with a mask
     ASSERT_TRUE(form.Gravar());
+    EXPECT_EQ(texto(form, "COMPRA")->text(), "05/02/2024");
+    EXPECT_EQ(lido("COMPRA", 1).toDate(), QDate(2024, 2, 5));
     EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Browse);
     EXPECT_EQ(Decimal::fromVariant(lido("VALOR", 1)), Decimal::parseBr("1234,56"));
     EXPECT_EQ(lido("ATIVO", 1).toString().trimmed(), "1");

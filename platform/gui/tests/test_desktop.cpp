@@ -172,7 +172,7 @@ TEST_F(Desktop, ToolbarLeavesOutUnregisteredClassesAndOpensLikeTheMenu) {
   ASSERT_NE(conta, nullptr);
   ASSERT_NE(outro, nullptr);
   EXPECT_EQ(menu.QuantidadeBotoesToolBar(), base + 2);
-  EXPECT_EQ(textos(menu.nToolBar()->actions()).mid(1), (QStringList{"-", "Contas", "TesteDMOutroModulo"}));
+  EXPECT_EQ(textos(menu.nToolBar()->actions()).mid(1), (QStringList{"-", "Contas", "Outro"}));
   EXPECT_EQ(conta->toolTip(), "Contas");
   conta->trigger();
   outro->trigger();

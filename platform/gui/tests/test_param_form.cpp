@@ -136,10 +136,13 @@ TEST_F(FormParametros, RefusalIsShownAtItsParameterAndNothingRuns) {
   EXPECT_EQ(FProcesso->FExecucoes, 0);
 }
 
-TEST_F(FormParametros, RunShowsTheMessageTreeAndAFindingOpensItsRecord) {
+TEST_F(FormParametros, EnterRunsAndShowsTheMessageTreeAndAFindingOpensItsRecord) {
+  edicao("pData")->setText("15042024");  // digits alone, as with a mask
   QTest::keyClicks(edicao("pValor"), "99,99");
-  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  QTest::keyClick(edicao("pValor"), Qt::Key_Return);
   EXPECT_EQ(FProcesso->FExecucoes, 1);
+  EXPECT_EQ(FProcesso->Param("pData").GetAsDate(), QDate(2024, 4, 15));
+  EXPECT_EQ(edicao("pData")->text(), "15/04/2024");
   EXPECT_FALSE(FForm->EdFindFieldControl("pValor")->lblErro()->isVisible());
   TnFrmMsgTree* janela = FForm->frmMsgTree();
   ASSERT_NE(janela, nullptr);

@@ -134,8 +134,10 @@ TEST_F(Usuarios, SelectionDialogStaysOpenWhenFromIsAfterTo) {
   EXPECT_FALSE(selecao.nSelecao.value("DataLcto_MAIORIGUAL").isValid());
 
   form.editor("DataLcto_MAIORIGUAL")->setText("01/01/2024");
-  form.editor("DataLcto_MENORIGUAL")->setText("31/01/2024");
-  form.Confirmar();
+  // Digits alone, and Enter confirms.
+  form.editor("DataLcto_MENORIGUAL")->clear();
+  QTest::keyClicks(form.editor("DataLcto_MENORIGUAL"), "31012024");
+  QTest::keyClick(form.editor("DataLcto_MENORIGUAL"), Qt::Key_Return);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(selecao.nSelecao.value("DataLcto_MENORIGUAL").toDate(), QDate(2024, 1, 31));
 }

@@ -216,6 +216,7 @@ public:
   struct Node {
     QString caption;  // shown without its leading number
     int order = 0;
+    bool separador = false;  // a line before the submenu
     std::vector<Node> children;
     std::vector<Action*> items;  // by Index
   };
