@@ -31,6 +31,12 @@ void TZuliDPPeriodoMovimento::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "DICDATA", .required = true});
   params.AddParam({.alias = kFinal, .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 2,
                    .dictionary = "DICDATA", .required = true});
+  // The form opens on the period in force, so F8 shows what is selected.
+  const SelectionParams& selecao = TnSelecao::GetParams();
+  for (const auto& [alias, nome] : {std::pair{kInicial, "DATAMOVFIN_MAIORIGUAL"}, std::pair{kFinal, "DATAMOVFIN_MENORIGUAL"}}) {
+    const QDate d = selecao.has(QString::fromLatin1(nome)) ? selecao.value(QString::fromLatin1(nome)).toDate() : QDate();
+    if (d.isValid()) params.Param(alias).SetAsDate(d);
+  }
 }
 
 void TZuliDPPeriodoMovimento::ValidarDado() {

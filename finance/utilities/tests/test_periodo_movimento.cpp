@@ -138,6 +138,14 @@ TEST_F(PeriodoMovimento, AnAcceptedPeriodReachesEveryPairTheActivePeriodAndTheRu
   }
 }
 
+TEST_F(PeriodoMovimento, TheFormOpensOnThePeriodInForce) {
+  Session::current().login("bia", "senha-bia");
+  ASSERT_EQ(rodar(2, "01/04/2024", "30/04/2024").status, RunResult::Status::Concluido);
+  DMPtr<TZuliDPPeriodoMovimento> dp = CriarDMNovoAs<TZuliDPPeriodoMovimento>("TZuliDPPeriodoMovimento");
+  EXPECT_EQ(dp->Param("pDATAMOVFIN_MAIORIGUAL").GetAsDate(), QDate(2024, 4, 1));
+  EXPECT_EQ(dp->Param("pDATAMOVFIN_MENORIGUAL").GetAsDate(), QDate(2024, 4, 30));
+}
+
 TEST_F(PeriodoMovimento, MenuEntryUnderConfigurationsWithF8AndNoRightControl) {
   MenuModel menu;
   menu.build({7});

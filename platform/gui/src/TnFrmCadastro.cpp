@@ -91,6 +91,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   rolagem->setWidget(painel);
   divisor->addWidget(FGrade);
   divisor->addWidget(rolagem);
+  // The grid keeps room for several rows; the editor scrolls.
+  divisor->setStretchFactor(0, 3);
+  divisor->setStretchFactor(1, 2);
   layout->addWidget(divisor, 1);
 
   FDetalhes = new QTabWidget(this);
@@ -393,7 +396,14 @@ void TnFrmCadastro::closeEvent(QCloseEvent* event) {
   else event->ignore();
 }
 
+// Esc first drops the record being typed, as the Cancelar action does; on a
+// browsing form it closes it.
 void TnFrmCadastro::reject() {
+  const DataSetState estado = FDM.nClientDataSet.state();
+  if (estado == DataSetState::Insert || estado == DataSetState::Edit) {
+    Cancelar();
+    return;
+  }
   if (PodeSair()) QDialog::reject();
 }
 

@@ -15,6 +15,7 @@ TnFrmLogin::TnFrmLogin(const QString& usuarioPadrao, QWidget* parent)
     : QDialog(parent), FPrimeiro(!Session::temUsuarios()) {
   setObjectName(QStringLiteral("FrmLogin"));
   setWindowTitle(FPrimeiro ? QStringLiteral("Primeiro administrador") : QStringLiteral("Entrar"));
+  setMinimumWidth(420);  // room for the program's title beside the form's
   auto* form = new QFormLayout(this);
   if (FPrimeiro) {
     auto* aviso = new QLabel(QStringLiteral("Banco de dados sem usuários: defina o administrador e a sua senha."));

@@ -172,6 +172,19 @@ TEST_F(FormCadastro, InsertedRowIsSavedAndReadBackInBrazilianForm) {
   EXPECT_TRUE(d.done());
 }
 
+TEST_F(FormCadastro, EscDropsTheRecordBeingTypedBeforeItClosesTheForm) {
+  TnFrmCadastro form(FItem);
+  form.show();
+  form.acao("actIncluir")->trigger();
+  digitar(texto(form, "NOME"), "Rascunho");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Browse);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("TSTITEM", "*", ""), 0);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(FormCadastro, LinkF2OpensTheLookupAndCopiesTheChosenCode) {
   TnFrmCadastro form(FItem);
   form.show();
