@@ -25,7 +25,17 @@ TnGradeDados::TnGradeDados(Dataset& ds, QList<ColumnDef> colunas, QWidget* paren
     IrParaLinha(i.row());
     emit escolhido();
   });
+  // Columns fit their caption and the rows read so far, within reason.
+  connect(FModelo, &QAbstractItemModel::modelReset, this, &TnGradeDados::AjustarColunas);
+  AjustarColunas();
   SeguirCursor();
+}
+
+void TnGradeDados::AjustarColunas() {
+  constexpr int kLarguraMaxima = 320;
+  resizeColumnsToContents();
+  for (int c = 0; c < FModelo->columnCount(); ++c)
+    if (columnWidth(c) > kLarguraMaxima) setColumnWidth(c, kLarguraMaxima);
 }
 
 void TnGradeDados::SeguirCursor() {

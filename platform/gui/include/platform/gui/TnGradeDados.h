@@ -29,6 +29,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  void AjustarColunas();
   void IrParaLinha(int linha);
 
   Dataset& FDataset;
