@@ -67,6 +67,7 @@ QString TZuliDMSelecao::NomeDoPeriodo(const QString& nome) {
 TZuliDMSelecao::TZuliDMSelecao() {
   const QStringList& nomes = NomesParametros();
   nSelecao.add(nomes.first(), QMetaType::fromType<int>());
+  nSelecao.setConsulta(nomes.first(), QStringLiteral("TDabuDCEscritorio"));
   for (int i = 1; i < nomes.size(); ++i) nSelecao.add(nomes[i], QMetaType::fromType<QDate>());
 }
 

@@ -242,6 +242,12 @@ void SelectionParams::setText(const QString& nome, const QString& texto) {
   }
 }
 
+void SelectionParams::setConsulta(const QString& nome, const QString& classe) {
+  const int i = indexOf(nome);
+  if (i < 0) throw Error(QStringLiteral("Parâmetro de seleção %1 não existe.").arg(nome));
+  FParams[i].consulta = classe;
+}
+
 QStringList SelectionParams::names() const {
   QStringList out;
   for (const Param& p : FParams) out << p.name;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace platform {
@@ -51,7 +52,9 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
     }
     FEditores << ed;
     const DictEntry* e = DataDictionary::current().find(n);
-    if (e && e->link && !e->link->lookupClass.isEmpty()) {
+    QString classe = i >= 0 ? selecao.nSelecao.at(i).consulta : QString();
+    if (classe.isEmpty() && e && e->link) classe = e->link->lookupClass;
+    if (!classe.isEmpty()) {
       auto* caixa = new QWidget(this);
       auto* h = new QHBoxLayout(caixa);
       h->setContentsMargins(0, 0, 0, 0);
@@ -60,10 +63,11 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       botao->setObjectName(QStringLiteral("btn") + n);
       botao->setText(QStringLiteral("..."));
       h->addWidget(botao);
-      const QString classe = e->link->lookupClass;
       connect(botao, &QToolButton::clicked, this, [ed, classe] {
         if (auto escolha = TnDesktopUi::SelecionarNaConsulta(classe, ed->text(), false)) ed->setText(*escolha);
       });
+      auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), ed, nullptr, nullptr, Qt::WidgetShortcut);
+      connect(f2, &QShortcut::activated, botao, &QToolButton::click);
       form->addRow(tituloDe(n) + QStringLiteral(":"), caixa);
     } else {
       form->addRow(tituloDe(n) + QStringLiteral(":"), ed);

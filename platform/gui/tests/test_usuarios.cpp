@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,16 @@ TEST_F(Usuarios, SelectionDialogStaysOpenWhenFromIsAfterTo) {
   QTest::keyClick(form.editor("DataLcto_MENORIGUAL"), Qt::Key_Return);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(selecao.nSelecao.value("DataLcto_MENORIGUAL").toDate(), QDate(2024, 1, 31));
+}
+
+TEST_F(Usuarios, SelectionDialogOffersTheLookupItsParameterNames) {
+  TnDMSelecaoTeste selecao;
+  selecao.nSelecao.add("CodigoEscrit", QMetaType(QMetaType::Int));
+  selecao.nSelecao.setConsulta("CodigoEscrit", "TTesteDCEscritorio");
+  TnFrmSelecao form(selecao, {"CodigoEscrit", "DataLcto_MAIORIGUAL"});
+  EXPECT_NE(form.findChild<QToolButton*>("btnCodigoEscrit"), nullptr);
+  EXPECT_EQ(form.findChild<QToolButton*>("btnDataLcto_MAIORIGUAL"), nullptr);
+  EXPECT_THROW(selecao.nSelecao.setConsulta("NaoExiste", "X"), Error);
 }
 
 }  // namespace

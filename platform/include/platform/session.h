@@ -92,6 +92,7 @@ public:
     QString name;
     QMetaType type;
     QVariant value;
+    QString consulta;  // lookup the dialog offers for it (F2), if any
   };
 
   void add(const QString& nome, QMetaType tipo = QMetaType(), const QVariant& valor = {});
@@ -111,6 +112,8 @@ public:
   const Param& at(int i) const { return FParams.at(i); }
   QStringList names() const;
   void clear() { FParams.clear(); }
+  // The lookup class the selection dialog opens for a parameter.
+  void setConsulta(const QString& nome, const QString& classe);
 
 private:
   QList<Param> FParams;
