@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -21,6 +23,16 @@ TZuliSMenu::TZuliSMenu(QWidget* parent) : TnFrmMenuTarvelo(parent) {
   setObjectName(QStringLiteral("ZuliSMenu"));
   setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
   move(250, 214);
+  // On a small screen the window is kept inside it, status bar included.
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+    const QRect livre = tela->availableGeometry().adjusted(0, 0, 0, -32);  // the title bar's height
+    QRect janela(QPoint(250, 214), size());
+    if (janela.right() > livre.right()) janela.moveRight(livre.right());
+    if (janela.bottom() > livre.bottom()) janela.moveBottom(livre.bottom());
+    janela = janela.intersected(livre);
+    move(janela.topLeft());
+    resize(janela.size());
+  }
   AdicionarPanel(50);
   AdicionarPanel(230);
   actTnDMSelecao()->setText(QStringLiteral("Selecionar Escritório"));
