@@ -1,4 +1,5 @@
 #include "ZuliDCLeiTransparencia.h"
+#include "ZuliDMLeiTransparencia.h"
 
 #include <platform/registry.h>
 
@@ -7,26 +8,7 @@ using namespace platform;
 TZuliDCLeiTransparencia::TZuliDCLeiTransparencia(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLeiTransparencia::Definicao() const {
-  static const RegisterDef def{
-      .tabela = "LEITRANSPARENCIA",
-      .chave = "CODIGOLEITRANSP",
-      .campos =
-          {
-              {.name = "CODIGOLEITRANSP",
-               .type = FieldType::Integer,
-               .label = "Código",
-               .required = true,
-               .maxLength = 9,
-               .autoIncrement = true},
-              {.name = "DESCRLEITRANSP",
-               .type = FieldType::String,
-               .size = 300,
-               .label = "Descrição",
-               .required = true},
-          },
-      .ordem = "T_T.CODIGOLEITRANSP",
-      .cadCons = "TZuliDMLeiTransparencia",
-  };
+  static const RegisterDef def = ConsultaDoCadastro(TZuliDMLeiTransparencia::Tabela(), "TZuliDMLeiTransparencia");
   return def;
 }
 

@@ -1,4 +1,5 @@
 #include "ZuliDCLeiTransparenciaTipo.h"
+#include "ZuliDMLeiTransparencia.h"
 
 #include <platform/registry.h>
 
@@ -6,36 +7,17 @@ using namespace platform;
 
 TZuliDCLeiTransparenciaTipo::TZuliDCLeiTransparenciaTipo(QObject* parent) : TnDMLookup(parent) {}
 
+// The texts with the kind of each: 0 a template with tags, 1 plain text.
 const RegisterDef& TZuliDCLeiTransparenciaTipo::Definicao() const {
-  static const RegisterDef def{
-      .tabela = "LEITRANSPARENCIA",
-      .chave = "CODIGOLEITRANSP",
-      .campos =
-          {
-              {.name = "CODIGOLEITRANSP",
-               .type = FieldType::Integer,
-               .label = "Código",
-               .required = true,
-               .maxLength = 9,
-               .autoIncrement = true},
-              {.name = "DESCRLEITRANSP",
-               .type = FieldType::String,
-               .size = 300,
-               .label = "Descrição",
-               .required = true},
-              {.name = "TIPO",
-               .type = FieldType::Integer,
-               .label = "Tipo",
-               .required = true,
-               .visible = false,
-               .inTable = false},
-          },
-      .selecao =
-          "T_T.CODIGOLEITRANSP, T_T.DESCRLEITRANSP, case when T_T.DESCRLEITRANSP like '%[%' or "
-          "T_T.DESCRLEITRANSP like '%]%' then 0 else 1 end TIPO",
-      .ordem = "T_T.CODIGOLEITRANSP",
-      .cadCons = "TZuliDMLeiTransparencia",
-  };
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMLeiTransparencia::Tabela(), "TZuliDMLeiTransparencia");
+    d.campos.push_back(
+        {.name = "TIPO", .type = FieldType::Integer, .label = "Tipo", .required = true, .visible = false, .inTable = false});
+    d.selecao =
+        "T_T.CODIGOLEITRANSP, T_T.DESCRLEITRANSP, case when T_T.DESCRLEITRANSP like '%[%' or "
+        "T_T.DESCRLEITRANSP like '%]%' then 0 else 1 end TIPO";
+    return d;
+  }();
   return def;
 }
 

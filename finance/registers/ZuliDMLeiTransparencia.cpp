@@ -8,7 +8,7 @@ using namespace platform;
 
 TZuliDMLeiTransparencia::TZuliDMLeiTransparencia(QObject* parent) : TnDMClientDataSet(parent) {}
 
-const RegisterDef& TZuliDMLeiTransparencia::Definicao() const {
+const RegisterDef& TZuliDMLeiTransparencia::Tabela() {
   static const RegisterDef def{
       .tabela = "LEITRANSPARENCIA",
       .chave = "CODIGOLEITRANSP",
@@ -31,6 +31,8 @@ const RegisterDef& TZuliDMLeiTransparencia::Definicao() const {
   };
   return def;
 }
+
+const RegisterDef& TZuliDMLeiTransparencia::Definicao() const { return Tabela(); }
 
 void TZuliDMLeiTransparencia::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);

@@ -7,6 +7,8 @@ class TZuliDMLeiTransparencia : public platform::TnDMClientDataSet {
  public:
   explicit TZuliDMLeiTransparencia(QObject* parent = nullptr);
 
+  // The table as declared once; its lookups show the same columns.
+  static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
   void DepoisConfigurar(QObject* form) override;
 
