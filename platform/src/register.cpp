@@ -256,7 +256,11 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
     return;
   }
   Dataset lido;
-  lido.setFieldDefs(defs);
+  // The cipher text is longer than the clear value the field's size allows.
+  QList<FieldDef> brutos = defs;
+  for (FieldDef& d : brutos)
+    if (d.encrypted) d.size = 0;
+  lido.setFieldDefs(brutos);
   lido.createDataSet();
   lido.appendRows(q);
   QList<QVariantList> linhas;
