@@ -582,8 +582,9 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return m;
     }
     case FieldType::Decimal: {
-      const auto d = Decimal::tryParseBr(texto.trimmed());
-      if (!d) throw EnField(f.name(), mensagemInvalido(f));
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d) throw EnField(f.name(), ambiguo.isEmpty() ? mensagemInvalido(f) : mensagemInvalido(f).chopped(1) + QStringLiteral(": ") + ambiguo);
       return d->toVariant();
     }
     case FieldType::SmallInt:
