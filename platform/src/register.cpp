@@ -733,8 +733,11 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return m;
     }
     case FieldType::Decimal: {
-      const auto d = Decimal::tryParseBr(texto.trimmed());
-      if (!d) throw EnField(f.name(), mensagemInvalido(f));
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d)
+        throw EnField(f.name(), ambiguo.isEmpty() ? mensagemInvalido(f)
+                                                  : mensagemInvalido(f).chopped(1) + QStringLiteral(": ") + ambiguo);
       // The table would round what it cannot hold; a file's value is taken whole or refused.
       if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
         throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")

@@ -312,6 +312,20 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_FALSE(FCad.Importacao());
 }
 
+// "1.500" in a file may mean a thousand and a half or one and a half: refused
+// with both readings; with a comma, or without the point, it is read.
+TEST_F(Cadastro, ImportRefusesTheAmbiguousPointAndReadsTheUnambiguousForms) {
+  using Linha = QList<QPair<QString, QString>>;
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500"}}),
+            "Valor inválido para o campo \"Valor\": \"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 "
+            "(ponto decimal); use a vírgula para os decimais.");
+  EXPECT_EQ(linhas(), 0);
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500,00"}}), "");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "2"}, {"NOME", "b"}, {"VALOR", "1500"}}), "");
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 1)), Decimal(1500));
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 2)), Decimal(1500));
+}
+
 TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
   FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 1, 'a', '2024-01-10')");
   FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'b', '2024-02-10')");

@@ -228,8 +228,9 @@ bool TnCampoControle::Enviar() {
     if (texto.isEmpty()) {
       FCampo.clear();
     } else if (FTipo == Tipo::Decimal) {
-      const auto d = Decimal::tryParseBr(texto);
-      if (!d) throw EnField(FCampo.name(), QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()));
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto, &ambiguo);
+      if (!d) throw EnField(FCampo.name(), ambiguo.isEmpty() ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()) : ambiguo);
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
       const QDate d = QDate::fromString(CompletarData(texto), QStringLiteral("dd/MM/yyyy"));
