@@ -576,6 +576,7 @@ bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
     throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
   if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
   c.consulta = &consultaDaLigacao(campo, *link);
+  c.consulta->garantirCampos();
   const QStringList campos = camposDaLigacao(campo, *link);
   QStringList colunas = c.consulta->CamposChave();
   if (!link->resultField.isEmpty()) {
