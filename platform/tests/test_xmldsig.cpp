@@ -4,6 +4,7 @@
 #include <platform/xmldsig.h>
 
 #include "nfse_pki.h"
+#include "qtprint.h"
 
 #include <QDir>
 #include <QFile>
