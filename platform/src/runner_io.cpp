@@ -148,10 +148,14 @@ int exportar(const ProgramOptions& o) {
   }
   cad.AbrirPorValores(filtro);
 
-  // Secrets never leave the database: enciphered and hidden columns are not exported.
+  // Secrets never leave the database: enciphered and hidden columns are not
+  // exported. A hidden key column (a detail's master key) is, so that the
+  // export imports again.
+  const QStringList chave = cad.CamposChave();
   QList<const ColumnDef*> colunas;
   for (const ColumnDef& c : cad.Colunas())
-    if (c.inTable && c.visible && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
+    if (c.inTable && (c.visible || chave.contains(c.name.toUpper())) && !c.encrypted && c.type != FieldType::Blob)
+      colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
   out << linha.join(QLatin1Char(';')) << "\r\n";
