@@ -38,3 +38,22 @@ TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixed and variable services of the demo office open on their forms.
+TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
+  zuli::test::BancoComDemo();
+  for (const char* classe : {"TZuliDMServicoFixo", "TZuliDMServicoVariavel"}) {
+    SCOPED_TRACE(classe);
+    DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+    TnFrmCadastro form(*dm);
+    form.resize(1100, 700);
+    form.show();
+    EXPECT_GE(dm->nClientDataSet.recordCount(), 3);
+    EXPECT_NE(form.acao("actDicionarios") != nullptr, QString(classe) == "TZuliDMServicoVariavel");
+    form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/" + classe + ".png");
+  }
+}
+
+}  // namespace
