@@ -146,6 +146,8 @@ QString TnCampoControle::TextoDoCampo() const {
     return {};
   switch (FTipo) {
     case Tipo::Decimal: {
+      if (const auto* tela = FCampo.extension<FieldScreen>(); tela && !tela->displayFormat().isEmpty())
+        return FormatarDecimal(FCampo.asDecimal(), tela->displayFormat());
       const int casas = FCampo.def().scale > 0 ? FCampo.def().scale : 2;
       return FormatarDecimal(FCampo.asDecimal(), QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')));
     }
