@@ -301,7 +301,7 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "3"}, {"NOME", "FALHA"}}).isEmpty(), false);
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}}), "O campo \"Nome\" é obrigatório.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}, {"NOME", "x"}, {"DATAVCTO", "32/01"}}),
-            "Valor inválido para o campo \"Data\".");
+            "Valor inválido para o campo \"Data\": 32/01.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"NAOEXISTE", "1"}}), "Coluna desconhecida: NAOEXISTE.");
   EXPECT_EQ(linhas(), 2);
   EXPECT_EQ(valor("NOME", 1).toString(), "Editado");
@@ -549,7 +549,7 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
       ADD_FAILURE() << "posted";
     } catch (const EnField& e) {
       EXPECT_EQ(e.campo(), "CODIGOCAD");
-      EXPECT_EQ(e.mensagem(), "Registro não encontrado.");
+      EXPECT_EQ(e.mensagem(), QString("Registro %1 não encontrado (Cadastro).").arg(codigo));
     }
     EXPECT_EQ(mov.nClientDataSet.state(), DataSetState::Insert);
   }
