@@ -49,6 +49,17 @@ struct TnSujeitoContaCusto : TnSujeito {
 struct TnSujeitoContaRateioRest : TnSujeito {
   TnSujeitoContaRateioRest() : TnSujeito(QStringLiteral("KUXCONTARATEIORESTR")) {}
 };
+// Subjects of one office: the cache reloads only that office's rows.
+struct TnSujeitoCfgFinanceiro : TnSujeito {
+  explicit TnSujeitoCfgFinanceiro(int escrit) : TnSujeito(QStringLiteral("KUXCFGFINANCEIRO/%1").arg(escrit)) {}
+};
+// Titles of one kind (1 receivables, 2 payables) and office.
+struct TnSujeitoContaRecPag : TnSujeito {
+  TnSujeitoContaRecPag(int tipo, int escrit) : TnSujeito(QStringLiteral("CONTARECPAG/%1/%2").arg(tipo).arg(escrit)) {}
+};
+struct TnSujeitoCheque : TnSujeito {
+  explicit TnSujeitoCheque(int escrit) : TnSujeito(QStringLiteral("KUXCHEQUE/%1").arg(escrit)) {}
+};
 
 // The shared cache of datasets of the transaction screens. It exists while a
 // screen uses it; a notified subject marks its datasets for reloading.
