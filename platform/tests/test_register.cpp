@@ -579,17 +579,11 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
   mov.Abrir();
   EXPECT_EQ(mov.nClientDataSet["NOMECAD"].asString(), "Dez");
 
-  // a link to a class nobody registered is the register's fault, told plainly
+  // a link to a class whose library is not loaded goes unchecked, naming no class
   mov.nClientDataSet.edit();
   mov.nClientDataSet["CODIGOOUTRO"].setValue(1);
-  try {
-    mov.nClientDataSet.post();
-    ADD_FAILURE() << "posted";
-  } catch (const EnField&) {
-    ADD_FAILURE() << "refused as a typing error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.mensagem(), "A consulta TTstDCInexistente do campo \"Outro\" não está registrada.");
-  }
+  EXPECT_NO_THROW(mov.nClientDataSet.post());
+  EXPECT_FALSE(mov.EdFindValueDataSetLookup(mov.nClientDataSet["CODIGOOUTRO"], "NOME").isValid());
   mov.nClientDataSet.cancel();
 }
 

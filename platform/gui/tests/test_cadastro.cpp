@@ -194,11 +194,17 @@ TEST_F(FormCadastro, AmbiguousPointIsRefusedAtTheValueField) {
   EXPECT_EQ(Decimal::fromVariant(lido("VALOR", 1)), Decimal(1500));
 }
 
-TEST_F(FormCadastro, EscDropsTheRecordBeingTypedBeforeItClosesTheForm) {
+TEST_F(FormCadastro, EscDropsTheRecordBeingTypedOnlyWhenToldBeforeItClosesTheForm) {
   TnFrmCadastro form(FItem);
   form.show();
   form.acao("actIncluir")->trigger();
   digitar(texto(form, "NOME"), "Rascunho");
+  DialogsGuard g(std::make_unique<ScriptedDialogs>());
+  auto& d = static_cast<ScriptedDialogs&>(g.dialogs());
+  d.expect("descartar", "Não").expect("descartar", "Sim");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Insert);
+  EXPECT_EQ(texto(form, "NOME")->text(), "Rascunho");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Browse);
