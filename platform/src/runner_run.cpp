@@ -68,8 +68,7 @@ void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
 
 static int executarProcesso(const ProgramOptions& o) {
   QTextStream out(stdout), err(stderr);
-  const ClassInfo* info = FindClassInfo(o.className);
-  if (!info) throw EUsoInvalido(QStringLiteral("Classe %1 não registrada.").arg(o.className));
+  const ClassInfo* info = &ClasseDoComando(o.className, {QStringLiteral("DP")}, QStringLiteral("--run"));
   // The process fills its parameters from the selection as it is built.
   AplicarSelecaoDaLinhaDeComando(o);
   auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);

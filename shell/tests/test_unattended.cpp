@@ -197,6 +197,7 @@ TEST_F(SemSupervisao, ASignalStopsTheRunRollsBackAndSaysSo) {
   EXPECT_EQ(resto.last(), "Interrompido.");
   EXPECT_LT(resto.size(), 2000);
   for (const QString& l : resto) EXPECT_FALSE(l.contains("handle") || l.contains("shutdown")) << l.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 0);  // the file's one transaction rolled back
   EXPECT_EQ(rodarNoBanco({"--export", "TZuliDMTesteCadastro"}).rc, 0);  // the file opens again
 
   // The desktop ends the same way.
