@@ -200,6 +200,12 @@ TEST_F(SemSupervisao, ASignalStopsTheRunRollsBackAndSaysSo) {
   EXPECT_EQ(linhas("TESTECAD"), 0);  // the file's one transaction rolled back
   EXPECT_EQ(rodarNoBanco({"--export", "TZuliDMTesteCadastro"}).rc, 0);  // the file opens again
 
+  // A run whose connection goes away stops at the first statement that finds it gone.
+  const Resultado perdida = rodarNoBanco({"--run", "TZuliDPTesteSemConexao"});
+  EXPECT_EQ(perdida.rc, 2);
+  EXPECT_EQ(perdida.err.count("A conexão com o banco de dados foi perdida"), 1) << perdida.err.toStdString();
+  EXPECT_FALSE(perdida.err.contains("linha ")) << perdida.err.toStdString();
+
   // The desktop ends the same way.
   QProcess desktop;
   iniciar(desktop, {"--database", FBanco});

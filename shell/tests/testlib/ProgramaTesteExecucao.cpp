@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <cstdio>
+#include <ibase.h>
 
 using namespace platform;
 
@@ -26,6 +27,21 @@ public:
       std::fprintf(stderr, "gravada %lld\n", static_cast<long long>(i));
       std::fflush(stderr);
       QThread::msleep(10);
+    }
+  }
+};
+
+// Loses its connection after two rows, as when the server goes away, and goes on writing.
+class TZuliDPTesteSemConexao : public TnDMPowerParam {
+public:
+  void Executar() override {
+    for (int i = 1; i <= 50; ++i) {
+      if (i == 3) fb_shutdown(5000, fb_shutrsn_app_stopped);
+      try {
+        nDMConexao().ExecuteDirect("insert into TESTEPROC (CODIGO) values (?)", {1000 + i});
+      } catch (const Error& e) {
+        std::fprintf(stderr, "linha %d: %s\n", i, qPrintable(e.mensagem()));
+      }
     }
   }
 };
@@ -49,6 +65,12 @@ const bool passosAtualizacao = [] {
 }();
 
 }  // namespace
+
+static const ClassRegistrar registroSemConexao{{
+    .name = "TZuliDPTesteSemConexao",
+    .kind = "DP",
+    .create = fabrica<TZuliDPTesteSemConexao>,
+}};
 
 static const ClassRegistrar registroLongo{{
     .name = "TZuliDPTesteLongo",
