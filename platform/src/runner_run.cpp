@@ -61,8 +61,7 @@ void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
 
 static int executarProcesso(const ProgramOptions& o) {
   QTextStream out(stdout), err(stderr);
-  const ClassInfo* info = FindClassInfo(o.className);
-  if (!info) throw EUsoInvalido(QStringLiteral("Classe %1 não registrada.").arg(o.className));
+  const ClassInfo* info = &ClasseDoComando(o.className, {QStringLiteral("DP")}, QStringLiteral("--run"));
   auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);
   if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
 

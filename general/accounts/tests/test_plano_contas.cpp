@@ -154,15 +154,14 @@ TEST_F(PlanoContas, ContaBancariaLigadaAoTitularEASuaConta) {
   titular(6, {});
   auto dm = abrir();
   Dataset& ds = dm->nClientDataSet;
-  const QString naoEncontrado = "Registro não encontrado.";
   struct Caso {
     int titular, contaBancaria;
     std::pair<QString, QString> recusa;
   };
   const Caso casos[] = {
-      {9, 7, {"CODIGOPESSOACONTA", naoEncontrado}},  // no such company
-      {6, 7, {"CODIGOCONTABANC", naoEncontrado}},    // the bank account is another holder's
-      {5, 9, {"CODIGOCONTABANC", naoEncontrado}},
+      {9, 7, {"CODIGOPESSOACONTA", "Registro 9 não encontrado (Titular)."}},  // no such company
+      {6, 7, {"CODIGOCONTABANC", "Registro 7 não encontrado (Conta Bancária)."}},    // the bank account is another holder's
+      {5, 9, {"CODIGOCONTABANC", "Registro 9 não encontrado (Conta Bancária)."}},
       {5, 7, {}},
       {5, 7, {"CODIGOCONTABANC", TKuxMensagens::ContaSelecionadaJaEstaVinculada("3")}},  // the account just written
       {5, 8, {}},

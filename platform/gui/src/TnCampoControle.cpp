@@ -111,6 +111,7 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       if (FTipo == Tipo::DataHora) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
       if (FTipo == Tipo::Decimal || FTipo == Tipo::Inteiro) ed->setAlignment(Qt::AlignRight);
+      if (c.encrypted) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       FFoco = ed;
       if (FTipo != Tipo::Link) {

@@ -43,6 +43,11 @@ QString UsageText(const QString& program);
 // The embedded default database: zuli.fdb in the user's data folder.
 QString DefaultDatabasePath();
 
+// The class that a headless command names, refused with EUsoInvalido when it is
+// not registered or not of one of the kinds the command takes ("DM", "DC",
+// "DP"), before anything runs.
+const ClassInfo& ClasseDoComando(const QString& nome, const QStringList& tipos, const QString& comando);
+
 // The module program that a module number stands for ("Zuli" for 7).
 QString ProgramNameOfModule(int module);
 
