@@ -740,9 +740,9 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
     case FieldType::Decimal: {
       QString ambiguo;
       const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
-      if (!d)
-        throw EnField(f.name(), ambiguo.isEmpty() ? mensagemInvalido(f)
-                                                  : mensagemInvalido(f).chopped(1) + QStringLiteral(": ") + ambiguo);
+      if (!d && !ambiguo.isEmpty())
+        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
+      if (!d) throw EnField(f.name(), mensagemInvalido(f));
       // The table would round what it cannot hold; a file's value is taken whole or refused.
       if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
         throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")
