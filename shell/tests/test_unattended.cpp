@@ -271,7 +271,15 @@ TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {
   const QRegularExpressionMatch m = aviso.match(r.err);
   ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
   EXPECT_EQ(QFileInfo(m.captured(1)).absolutePath(), FDir.path());
-  EXPECT_GT(QFileInfo(m.captured(1)).size(), 0);
+  // It restores with Firebird's tool, holding the data of before.
+  const QString restaurado = FDir.filePath("restaurado.fdb");
+  QProcess gbak;
+  gbak.setProcessEnvironment(ambiente({}));
+  gbak.start("gbak", {"-c", "-user", "SYSDBA", m.captured(1), restaurado});
+  ASSERT_TRUE(gbak.waitForFinished(60000));
+  EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+  EXPECT_EQ(linhas("TESTECAD", restaurado), 5);
+  EXPECT_FALSE(isql("show table TESTEATU_1_1;\n", restaurado).contains("CODIGO"));
 
   const quint32 semente = QRandomGenerator::global()->generate();
   QRandomGenerator sorteio(semente);
