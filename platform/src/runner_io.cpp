@@ -201,6 +201,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   // One transaction for the file: an interrupted import writes nothing.
   TnDMConexao& conexao = nDMConexao();
   TransactionGuard transacao(conexao);
+  cad.SetImportacaoEmLote(true);
   const bool progresso = linhas.size() > 300;
   QElapsedTimer relogio;
   relogio.start();
