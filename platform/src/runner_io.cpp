@@ -237,7 +237,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       ++recusados;
     }
     if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
-      err << QStringLiteral("%1 de %2 linha(s) lida(s)...").arg(n + 1).arg(linhas.size()) << '\n';
+      err << QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()) << '\n';
       err.flush();
     }
   }
