@@ -321,6 +321,25 @@ TEST_F(Programa, DemoFillsTheOfficeOnceThroughTheRegisters) {
   const QStringList linhas = r.out.split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 2) << r.out.toStdString();
   EXPECT_TRUE(linhas.at(1).startsWith("3;Bonificação de pontualidade;")) << linhas.at(1).toStdString();
+
+  r = rodar({"--database", FBanco, "--export", "TZuliDMServicoContrato"}, env);
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 6) << r.out.toStdString();  // five contracts
+
+  // A detail's hidden master key is exported, so that its export imports again.
+  const QString rateio = FDir.filePath("rateio.csv");
+  QFile f(rateio);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100\r\n");
+  f.close();
+  r = rodar({"--database", FBanco, "--import", "TZuliDMSERVICOCONTRATOCUSTO", rateio}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  r = rodar({"--database", FBanco, "--export", "TZuliDMSERVICOCONTRATOCUSTO"}, env);
+  EXPECT_EQ(r.out, "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100,00\r\n");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(r.out.toUtf8());
+  f.close();
+  r = rodar({"--database", FBanco, "--import", "TZuliDMSERVICOCONTRATOCUSTO", rateio}, env);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
 }
 
 TEST_F(Programa, ClientsComeFromASpreadsheetAndGoBack) {
