@@ -454,6 +454,45 @@ TnEnviarMensagemSoapClass& EnviarMensagemSoapClass()
   return unica;
 }
 
+// ---- signer components -----------------------------------------------------
+
+QString NfseComponent::EscolherCertificado(int codigoEscrit)
+{
+  if (CertificateStore().disponiveis(codigoEscrit).isEmpty())
+    return {};
+  try {
+    return TnUtilNFSE::PegarCertificado(codigoEscrit);
+  } catch (const EAbort&) {
+    return {};
+  }
+}
+
+QString NfseComponent::AssinarTag(const QString& xml, const QString& tag, const QString& certificado,
+                                  const QString& transforms)
+{
+  QString r = xml;
+  TnUtilNFSE::AssinarTagXML(r, tag, certificado, transforms);
+  return r;
+}
+
+NfseComponent& GetCoDSAssinadorInstancia()
+{
+  static NfseComponent unico;
+  return unico;
+}
+
+NfseComponent& CriarDllDSAssinador() { return GetCoDSAssinadorInstancia(); }
+
+QString TAssinadorXML::SelecionarCertificado(int codigoEscrit)
+{
+  return GetCoDSAssinadorInstancia().EscolherCertificado(codigoEscrit);
+}
+
+QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag)
+{
+  return GetCoDSAssinadorInstancia().AssinarTag(Nutilarquivo::LerArquivo(arquivo), tag, certificado);
+}
+
 // ---- TWsdlServico ----------------------------------------------------------
 
 TWsdlServico::TWsdlServico(QString url, QString descricao, QString pastaLog, bool mostrarExceptionPadrao)
