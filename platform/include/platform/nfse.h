@@ -40,6 +40,7 @@ public:
 
   QString FSenhaCifrada;
   QString FCertConteudoCifrado;  // base64 of the PKCS#12, enciphered
+  QByteArray FCertConteudoBinario;  // a PKCS#12 kept as plain bytes in a blob
   QString FCertSenhaCifrada;
 };
 
