@@ -327,6 +327,7 @@ void TnDMClientDataSet::Refresh() {
 // ---- post pipeline ----
 
 void TnDMClientDataSet::nClientDataSetNewRecord() {
+  PreencherChavesMestre();
   if (Field* f = nClientDataSet.findField(QStringLiteral("ORIGEMDADO")); f && f->isNull())
     f->setValue(FImportacao ? 3 : 2);
   if (FImportacao) return;
@@ -424,6 +425,7 @@ static void checarTexto(const Field& f, const FieldScreen& t, const QString& tex
 }
 
 void TnDMClientDataSet::checarCampos() {
+  exigirObrigatorios();
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
     Field& f = nClientDataSet.field(i);
     const FieldScreen* t = f.extension<FieldScreen>();
@@ -575,7 +577,10 @@ bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
   if (!link || link->lookupClass.isEmpty())
     throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
   if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
+  // A link to a class whose library is not loaded is not checked here.
+  if (!FindClassInfo(link->lookupClass)) return false;
   c.consulta = &consultaDaLigacao(campo, *link);
+  c.consulta->garantirCampos();
   const QStringList campos = camposDaLigacao(campo, *link);
   QStringList colunas = c.consulta->CamposChave();
   if (!link->resultField.isEmpty()) {
@@ -733,7 +738,10 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return m;
     }
     case FieldType::Decimal: {
-      const auto d = Decimal::tryParseBr(texto.trimmed());
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d && !ambiguo.isEmpty())
+        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
       if (!d) throw EnField(f.name(), mensagemInvalido(f));
       // The table would round what it cannot hold; a file's value is taken whole or refused.
       if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
@@ -875,7 +883,7 @@ void TnDMClientDataSet::AddInfoDetalhe(const QString& classe, const QString& cha
 DataModule* TnDMClientDataSet::CriarDetalhe(int indice, QObject* form) {
   const InfoDetalhe& d = FDetalhes.at(indice);
   DataModule* dm = platform::CriarDetalhe(d.classe, d.chaves, form, instanceName());
-  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->DmMaster = this;
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->LigarAoMestre(*this, d.chaves);
   return dm;
 }
 

@@ -76,7 +76,9 @@ TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
   titular(1, {1});
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 3));
   dm->nClientDataSet.field("TIPOCONTA").setValue(1);
@@ -274,7 +276,9 @@ TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
 }
 
 TEST_F(PlanoEspecifico, ContaEmUsoNaoTrocaDePlano) {
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 2));
   dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");

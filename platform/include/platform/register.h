@@ -200,6 +200,12 @@ public:
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
   DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
   TnDMClientDataSet* DmMaster = nullptr;
+  // A detail's master key fields (its AddInfoDetalhe keys): a new row takes
+  // them from DmMaster, and they are read-only on the detail's form.
+  const QStringList& ChavesMestre() const { return FChavesMestre; }
+  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
+  // Copies the master's current key into the row being inserted.
+  void PreencherChavesMestre();
 
   // Observers: told after each post and each delete.
   Signal<TnDMClientDataSet&> Notify;
@@ -250,6 +256,7 @@ private:
   QString condicaoVazia() const;
   void numerarAutoIncremento();
   void checarCampos();
+  void exigirObrigatorios();
   bool podeAlterarChave() const { return PodeAlterarChave || Definicao().podeAlterarChave; }
 
   bool FConfigurado = false;
@@ -264,6 +271,7 @@ private:
   QVariantList FBindsAbertos;
   QString FTextoStatus;
   QList<InfoDetalhe> FDetalhes;
+  QStringList FChavesMestre;
   ActionState FAcoesForm;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
