@@ -5,6 +5,7 @@
 #include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
+#include <platform/dictionary.h>
 #include <platform/files.h>
 #include <platform/register.h>
 #include <platform/registry.h>
@@ -70,7 +71,10 @@ QStringList linhasSem(const QString& csv, const QSet<QString>& fora) {
 }
 
 // A key no demo lookup holds, within the column's size.
-QString chaveAusente(const ColumnDef& c) {
+QString chaveAusente(const ColumnDef& coluna) {
+  // Inside the field's own range, so that the link check is what refuses it.
+  const ColumnDef c = DataDictionary::current().resolver(coluna);
+  if (c.rangeMax.isValid()) return c.rangeMax.toString();
   switch (c.type) {
     case FieldType::SmallInt: return QStringLiteral("31999");
     case FieldType::Integer:
