@@ -1,6 +1,7 @@
 #include "ZuliDPConfigurarExcecao.h"
 
 #include <platform/db.h>
+#include <platform/dialogs.h>
 #include <platform/registry.h>
 
 #include <QVector>
@@ -62,7 +63,37 @@ void TZuliDPConfigurarExcecao::DataModuleCreate() {
     if (!ds.controlsDisabled()) throw EAbort();
   });
   nClientDataSet[FColunaBase].onChange.connect([this](Field&) { SetTemAlteracao(true); });
-  CriarTab(QStringLiteral("Configurar Exceções ") + FConfig.sigla);
+  ColunasGrade = {
+      {.name = QStringLiteral("CODIGOSERVICOESCRIT"), .type = FieldType::SmallInt, .label = QStringLiteral("Serviço")},
+      {.name = QStringLiteral("DESCRSERVICOESCRIT"), .type = FieldType::String, .size = 50,
+       .label = QStringLiteral("Descrição")},
+      {.name = FColunaBase, .type = FieldType::SmallInt, .label = QStringLiteral("Base ") + FConfig.sigla,
+       .pickList = FConfig.lista},
+  };
+  SetPaginaGrade(CriarTab(QStringLiteral("Configurar Exceções ") + FConfig.sigla));
+  const QString& sigla = FConfig.sigla;
+  AddAcaoGrade({QStringLiteral("Marcar todas para Ignorar"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
+                {}, [this] { ConfigurarMarcarTodas(0); }});
+  AddAcaoGrade({QStringLiteral("Marcar todas para Somar"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
+                QStringLiteral("Ctrl+Ins"), [this] { ConfigurarMarcarTodas(1); }});
+  AddAcaoGrade({QStringLiteral("Marcar todas para Diminuir"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
+                {}, [this] { ConfigurarMarcarTodas(-1); }});
+  AddAcaoGrade({QStringLiteral("Limpar todas as Configurações"),
+                QStringLiteral("Limpa configuração da Base %1").arg(sigla), {},
+                [this] { ConfigurarMarcarTodas(LimparTodas); }});
+  AddAcaoGrade({QStringLiteral("Limpar Configuração"), QStringLiteral("Limpa configuração da Base %1").arg(sigla),
+                {}, [this] { actLimparConfiguracoes(); }});
+  LinhaDestacada = [this](int linha) {
+    const Dataset& ds = nClientDataSet;
+    if (!ds.active() || linha < 0 || linha >= ds.recordCount()) return false;
+    const int servico = ds.valueAt(linha, ds["CODIGOSERVICOESCRIT"].index()).toInt();
+    return Alterada(ds.valueAt(linha, ds[FColunaBase].index()), FCarregado.value(servico));
+  };
+}
+
+bool TZuliDPConfigurarExcecao::Alterada(const QVariant& agora, const QVariant& antes) {
+  if (agora.isNull()) return !antes.isNull();
+  return antes.isNull() || antes.toInt() != agora.toInt();
 }
 
 void TZuliDPConfigurarExcecao::ValidarDado() {
@@ -126,10 +157,7 @@ QVariant TZuliDPConfigurarExcecao::Carregado() const {
 
 bool TZuliDPConfigurarExcecao::LinhaAlterada() const {
   if (!nClientDataSet.active() || nClientDataSet.isEmpty()) return false;
-  const Field& base = nClientDataSet[FColunaBase];
-  const QVariant antes = Carregado();
-  if (base.isNull()) return !antes.isNull();
-  return antes.isNull() || antes.toInt() != base.asInteger();
+  return Alterada(nClientDataSet[FColunaBase].value(), Carregado());
 }
 
 void TZuliDPConfigurarExcecao::MarcarLinha(int valor) {
@@ -245,6 +273,7 @@ void TZuliDPConfigurarExcecao::actGravarExecute(QObject* sender) {
   } catch (const Error& e) {
     con.RollBack(1);
     Msg(TnTipoMensagem::ntMsgErro, e.mensagem());
+    Ndialogs::nShowMessage(QStringLiteral("As alterações não foram gravadas: ") + e.mensagem());
     return;
   }
   Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));

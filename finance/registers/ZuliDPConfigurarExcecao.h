@@ -41,6 +41,7 @@ public:
   const QString& ColunaBase() const { return FColunaBase; }
 
 private:
+  static bool Alterada(const QVariant& agora, const QVariant& antes);
   QVariant Carregado() const;
   void Carregar();
 
