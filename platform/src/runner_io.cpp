@@ -149,9 +149,12 @@ int exportar(const ProgramOptions& o) {
   cad.AbrirPorValores(filtro);
 
   // Secrets never leave the database: enciphered and hidden columns are not exported.
+  // Key columns go even when the screen hides them: the import finds the row by them.
   QList<const ColumnDef*> colunas;
+  const QStringList chave = cad.CamposChave();
+  const auto naChave = [&](const QString& nome) { return chave.contains(nome, Qt::CaseInsensitive); };
   for (const ColumnDef& c : cad.Colunas())
-    if (c.inTable && c.visible && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
+    if (c.inTable && (c.visible || naChave(c.name)) && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
   out << linha.join(QLatin1Char(';')) << "\r\n";
