@@ -157,7 +157,7 @@ public:
 
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
-  // "Registro não encontrado." at the field (an empty value passes); the post
+  // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the post
   // runs it for each link whose key fields changed.
   void ValidarLigacao(Field& campo);
   // A column of the linked row (the description beside the code); null when
@@ -200,6 +200,12 @@ public:
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
   DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
   TnDMClientDataSet* DmMaster = nullptr;
+  // A detail's master key fields (its AddInfoDetalhe keys): a new row takes
+  // them from DmMaster, and they are read-only on the detail's form.
+  const QStringList& ChavesMestre() const { return FChavesMestre; }
+  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
+  // Copies the master's current key into the row being inserted.
+  void PreencherChavesMestre();
 
   // Observers: told after each post and each delete.
   Signal<TnDMClientDataSet&> Notify;
@@ -233,8 +239,14 @@ protected:
 
 private:
   struct Ligacoes;
+  struct CondicaoLigacao;
   TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
+  bool condicaoLigacao(Field& campo, CondicaoLigacao& c);
+  bool ligacaoNoCache(const CondicaoLigacao& c, const QString& campo);
   bool abrirLigacao(Field& campo, TnDMClientDataSet*& consulta);
+  QString montarSql(const QStringList& condicoes, bool comOrdem) const;
+  void abrirDerivado(const QStringList& internas, const QVariantList& bindsInternos, const QStringList& externas,
+                     const QVariantList& bindsExternos);
   bool ligacaoMudou(const Field& campo, const LinkDef& link) const;
   void sincronizarCadCons();
   QString qualificar(const QString& coluna) const;
@@ -244,6 +256,7 @@ private:
   QString condicaoVazia() const;
   void numerarAutoIncremento();
   void checarCampos();
+  void exigirObrigatorios();
   bool podeAlterarChave() const { return PodeAlterarChave || Definicao().podeAlterarChave; }
 
   bool FConfigurado = false;
@@ -251,12 +264,14 @@ private:
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
+  bool FSQLDerivado = false;  // opened by abrirDerivado: Refresh runs the same text
   bool FAbertoPelaSelecao = false;
   bool FImportandoArquivo = false;  // ImportarRegistro: the row came from a file
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
   QString FTextoStatus;
   QList<InfoDetalhe> FDetalhes;
+  QStringList FChavesMestre;
   ActionState FAcoesForm;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way

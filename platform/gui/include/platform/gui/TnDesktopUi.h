@@ -45,6 +45,11 @@ public:
   // A lookup's choice: the chosen code, or codes and ranges with `multipla`; none when cancelled.
   static std::optional<QString> SelecionarNaConsulta(const QString& lookupClass, const QString& atual, bool multipla);
 
+  // The lookup a link or a selection names: the lookup itself, or the lookup
+  // paired with the register it names; null (logged) when the class is not
+  // there or has no lookup, so that nothing names a class to the user.
+  static DMPtr<TnDMLookup> ConsultaDaClasse(const QString& className);
+
   // The window forms open over: the main window, when there is one.
   static QWidget* janelaPrincipal();
   static void setJanelaPrincipal(QWidget* janela);
