@@ -116,7 +116,9 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) co
       continue;
     if (l.left(igual).trimmed().compare(procurada, Qt::CaseInsensitive) != 0)
       continue;
-    const QString valor = l.mid(igual + 1).trimmed();
+    QString valor = l.mid(igual + 1).trimmed();
+    // The register keeps the values of secret keys enciphered.
+    if (FieldCipher::isEnciphered(valor)) valor = FieldCipher::current().decipher(valor);
     if (Settings::ehSecreta(procurada) || procurada.compare(QLatin1String("hashValidador"), Qt::CaseInsensitive) == 0)
       ExchangeLog::RegistrarSegredo(valor);
     if (valor.isEmpty() && obrigatoria)
