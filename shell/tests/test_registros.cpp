@@ -121,7 +121,9 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     {
       DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
       for (const ColumnDef& c : dm->Colunas()) {
-        if (c.notImported || !c.inTable) fora.insert(c.name.toUpper());
+        // ORIGEMDADO: a row written while importing is marked 3, whatever the file says.
+        if (c.notImported || !c.inTable || c.name.compare("ORIGEMDADO", Qt::CaseInsensitive) == 0)
+          fora.insert(c.name.toUpper());
         else if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ligacoes << c;
         else if (c.link && !c.link->lookupClass.isEmpty()) semConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
       }

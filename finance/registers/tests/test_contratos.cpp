@@ -61,6 +61,9 @@ TEST_F(Contrato, DueDayAcceptsUpTo31And98And99AndZeroOnlyWithVariableDueDates) {
 }
 
 TEST_F(Contrato, NewContractTakesTheClientsDefaultsAndAnEditedOneDoesNot) {
+  // The client's cash account must exist: the contract's link checks it.
+  if (!nDMSQLDataSet().PegarTemRegistro("CAIXACONTA", "*", "CODIGOCAIXACONTA = 7"))
+    FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (7, 'BANCO')");
   FConexao->ExecuteDirect(
       "update CLIENTE set DIAVCTO = 15, IRRF = '1', CSLL = '1', CODIGOCAIXACONTA = 7, VENCIMENTOFIXOVAR = 1,"
       " VCTOSABDOMFER = 2, LOCALPRESTACAOSERVICO = 'C', OBSERVBAIXACLIENTE = 'mudou' where CODIGOCLIENTE = ?",
