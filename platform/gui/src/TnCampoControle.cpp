@@ -294,7 +294,11 @@ void TnCampoControle::Espelhar() {
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
   FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
-  if (auto* botao = FEditor->findChild<QToolButton*>()) botao->setEnabled(ativo && t.enabled() && !leitura);
+  if (auto* botao = FEditor->findChild<QToolButton*>()) {
+    botao->setEnabled(ativo && t.enabled() && !leitura);
+    // A link whose library is not there yet has no lookup to offer.
+    botao->setVisible(t.coluna().link && FindClassInfo(t.coluna().link->lookupClass));
+  }
   FEditor->setVisible(t.visible());
   FRotulo->setVisible(t.visible() && FTipo != Tipo::Check);
   if (!t.visible()) FErro->hide();
@@ -444,6 +448,7 @@ void TnCampoControle::AtualizarDescricao() {
     return;
   }
   if (chave == FChaveDescrita) return;
+  if (!Consulta()) return;
   FChaveDescrita = chave;
   FDescricao->clear();
   try {
