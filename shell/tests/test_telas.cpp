@@ -15,11 +15,14 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/selecao_usuario.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
@@ -187,6 +190,51 @@ TEST_F(Telas, MainScreensArePictured) {
   for (int i = 0; i < mostrar; ++i) nomes << selecao.nSelecao.at(i).name;
   TnFrmSelecao form(selecao, nomes, &menu);
   Fotografar(form, QStringLiteral("selecao.png"));
+}
+
+// The office: refused at its field when unknown (the one chosen before
+// stays), named beside its code, and remembered for the user's next start.
+TEST_F(Telas, OfficeSelectionRefusesAnUnknownOfficeAndIsRememberedForTheNextStart) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao::setDialogo(&TnFrmSelecao::Mostrar);
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  const QStringList nomes{"CodigoEscrit", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"};
+  QString recusa, nome, nomeDepois;
+  bool ficouAberto = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TnFrmSelecao*>(QApplication::activeModalWidget());
+    if (!form) return;
+    QLineEdit* escritorio = form->editor("CodigoEscrit");
+    escritorio->setText("99");
+    emit escritorio->editingFinished();
+    recusa = form->lblMensagem()->text();
+    nome = form->lblDescricao("CodigoEscrit")->text();
+    form->Confirmar();
+    ficouAberto = form->isVisible();
+    escritorio->setText("1");
+    emit escritorio->editingFinished();
+    nomeDepois = form->lblDescricao("CodigoEscrit")->text();
+    form->editor("DataMovFin_MAIORIGUAL")->setText("01/03/2024");
+    form->editor("DataMovFin_MENORIGUAL")->setText("31/03/2024");
+    form->Confirmar();
+  });
+  ASSERT_TRUE(selecao.ShowSelecionar(nomes));
+  EXPECT_EQ(recusa, "Registro não encontrado (Escritório).");
+  EXPECT_EQ(nome, "");
+  EXPECT_TRUE(ficouAberto);
+  EXPECT_EQ(nomeDepois, "ESCRITORIO MODELO");
+  EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
+
+  // The next start of this user opens on the same office and period.
+  TnSelecao::reset();
+  EXPECT_TRUE(TnSelecao::GetInstance(7).PegarValor("CodigoEscrit").isNull());
+  TnFrmSelecao::RestaurarSelecao();
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("CodigoEscrit").toInt(), 1);
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 3, 31));
+  EXPECT_EQ(gCodigoEscrit(), 1);
+  TnDMSelecao::setDialogo(nullptr);
+  TnSelecao::reset();
 }
 
 }  // namespace
