@@ -295,4 +295,46 @@ QString TKuxListDescricao::PegarSituacaoDoc(int situacao) {
   }
 }
 
+QString TKuxMensagens::UsuarioSemDireito(int acao, int operacao) {
+  static const char* const acoes[] = {"consultar", "incluir", "alterar", "excluir"};
+  const QString a = acao >= 0 && acao <= 3 ? QString::fromLatin1(acoes[acao]) : QString::number(acao);
+  const QString o = TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(operacao);
+  return QStringLiteral("Usuário sem direito de %1 transações de %2.").arg(a, o.isEmpty() ? QString::number(operacao) : o.toLower());
+}
+
+QString TKuxListDescricao::DescricaoFinalidadeAcerto(int finalidade) {
+  switch (finalidade) {
+    case 1: return QStringLiteral("Receber");
+    case 2: return QStringLiteral("Pagar");
+    case 3: return QStringLiteral("Movimentar");
+    default: return QString();
+  }
+}
+
+QString TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(int finalidade) {
+  switch (finalidade) {
+    case 1: return QStringLiteral("Recebimento");
+    case 2: return QStringLiteral("Pagamento");
+    case 3: return QStringLiteral("Movimentação");
+    default: return QString();
+  }
+}
+
+QString TKuxListDescricao::SiglaGerarContabilizacao(int codigo) {
+  static const char* const siglas[] = {"CR", "CP", "RE", "PG", "TR", "FA", "VE", "IN", "NE"};
+  return codigo >= 0 && codigo <= 8 ? QString::fromLatin1(siglas[codigo]) : QString();
+}
+
+QString TKuxListDescricao::DescricaoModalidadeConta(int modalidade) {
+  switch (modalidade) {
+    case 0: return QStringLiteral("Não se aplica");
+    case 1: return QStringLiteral("Conta Caixa");
+    case 2: return QStringLiteral("Conta Cheque Pré-Datado");
+    case 3: return QStringLiteral("Conta Cheque");
+    case 4: return QStringLiteral("Conta Bancária");
+    case 5: return QStringLiteral("Conta Moeda");
+    default: return QString();
+  }
+}
+
 }  // namespace platform

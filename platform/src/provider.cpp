@@ -119,6 +119,9 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
       } catch (const EAbort&) {
         con.RollBack();
         throw;
+      } catch (const EBancoDados& e) {
+        erro = TraduzirErroGravacao(e.ErroBanco(), d);
+        if (erro.isEmpty()) erro = e.mensagem();
       } catch (const Error& e) {
         erro = e.mensagem();
       } catch (const std::exception& e) {

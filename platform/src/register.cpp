@@ -49,6 +49,11 @@ static QList<TnDMClientDataSet*>& registrosVivos() {
 // The lookups that links name, one instance per class, kept for the checks.
 struct TnDMClientDataSet::Ligacoes {
   std::map<QString, DMPtr<TnDMClientDataSet>> consultas;
+  struct Cache {
+    bool carregado = false;
+    QSet<QString> chaves;
+  };
+  std::map<QString, Cache> cache;  // by the link's field, while a file imports
 };
 
 void ActionState::setEnabled(TnActBtnForm acao, bool v) {
@@ -226,6 +231,15 @@ void TnDMClientDataSet::AbrirPorValores(const QList<QPair<QString, QVariant>>& v
 }
 
 void TnDMClientDataSet::abrirCom(const QStringList& condicoes, const QVariantList& binds) {
+  FSQLDerivado = false;
+  FSQLAberto = montarSql(condicoes, true);
+  FCondicoesAbertas = condicoes;
+  FBindsAbertos = binds;
+  nClientDataSet.close();
+  nClientDataSet.open();
+}
+
+QString TnDMClientDataSet::montarSql(const QStringList& condicoes, bool comOrdem) const {
   const RegisterDef& def = Definicao();
   QString selecao = def.selecao;
   if (selecao.isEmpty()) {
@@ -237,10 +251,22 @@ void TnDMClientDataSet::abrirCom(const QStringList& condicoes, const QVariantLis
   const QString origem = def.origem.isEmpty() ? coluna(def.tabela) + QStringLiteral(" T_T") : def.origem;
   QString sql = QStringLiteral("select %1 from %2").arg(selecao, origem);
   if (!condicoes.isEmpty()) sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
-  if (!def.ordem.isEmpty()) sql += QStringLiteral(" order by ") + def.ordem;
+  if (comOrdem && !def.ordem.isEmpty()) sql += QStringLiteral(" order by ") + def.ordem;
+  return sql;
+}
+
+// The statement as a derived table named T_T: outer conditions meet the
+// columns of its select list, aliases included.
+void TnDMClientDataSet::abrirDerivado(const QStringList& internas, const QVariantList& bindsInternos,
+                                      const QStringList& externas, const QVariantList& bindsExternos) {
+  garantirCampos();
+  FAbertoPelaSelecao = false;
+  QString sql = QStringLiteral("select * from (%1) T_T").arg(montarSql(condicoesBase() + internas, false));
+  if (!externas.isEmpty()) sql += QStringLiteral(" where ") + externas.join(QStringLiteral(" and "));
+  FSQLDerivado = true;
   FSQLAberto = sql;
-  FCondicoesAbertas = condicoes;
-  FBindsAbertos = binds;
+  FCondicoesAbertas.clear();
+  FBindsAbertos = bindsInternos + bindsExternos;
   nClientDataSet.close();
   nClientDataSet.open();
 }
@@ -256,7 +282,11 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
     return;
   }
   Dataset lido;
-  lido.setFieldDefs(defs);
+  // The cipher text is longer than the clear value the field's size allows.
+  QList<FieldDef> brutos = defs;
+  for (FieldDef& d : brutos)
+    if (d.encrypted) d.size = 0;
+  lido.setFieldDefs(brutos);
   lido.createDataSet();
   lido.appendRows(q);
   QList<QVariantList> linhas;
@@ -285,7 +315,12 @@ void TnDMClientDataSet::Refresh() {
   const bool temAtual = !nClientDataSet.isEmpty();
   if (temAtual)
     for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
-  abrirCom(FCondicoesAbertas, FBindsAbertos);
+  if (FSQLDerivado) {
+    nClientDataSet.close();
+    nClientDataSet.open();
+  } else {
+    abrirCom(FCondicoesAbertas, FBindsAbertos);
+  }
   if (temAtual) LocalizarChave(chave);
 }
 
@@ -369,6 +404,26 @@ static int compararLimite(const Field& f, const QVariant& v, const QVariant& lim
   return detail::compararValores(v, f.converter(limite), f.type(), false);
 }
 
+// What the editor keeps out of a text, checked again for every row however it
+// came: control characters (a tab and line breaks aside) and, when the field
+// names them, characters outside its valid ones.
+static void checarTexto(const Field& f, const FieldScreen& t, const QString& texto) {
+  const QString rotulo = f.def().displayLabel();
+  for (const QChar ch : texto) {
+    const char16_t u = ch.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F)
+      throw EnField(f.name(), QStringLiteral("O campo \"%1\" contém um caractere de controle (código %2).")
+                                  .arg(rotulo)
+                                  .arg(int(u)));
+  }
+  const QString& validos = t.validChars();
+  if (validos.isEmpty()) return;
+  for (const QChar ch : texto)
+    if (!validos.contains(ch))
+      throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita apenas os caracteres \"%2\": %3.")
+                                  .arg(rotulo, validos, texto));
+}
+
 void TnDMClientDataSet::checarCampos() {
   exigirObrigatorios();
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
@@ -389,6 +444,7 @@ void TnDMClientDataSet::checarCampos() {
     if (ehTexto(f.type()) && t->maxLength() > 0 && v.toString().size() > t->maxLength())
       throw EnField(f.name(),
                     QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));
+    if (ehTexto(f.type())) checarTexto(f, *t, v.toString());
     if (!t->valorNaLista(v)) throw EnField(f.name(), mensagemInvalido(f));
     if (c.link && !c.link->lookupClass.isEmpty() && ligacaoMudou(f, *c.link)) ValidarLigacao(f);
   }
@@ -502,11 +558,20 @@ bool TnDMClientDataSet::ligacaoMudou(const Field& campo, const LinkDef& link) co
   return false;
 }
 
-// Opens the lookup on the linked row. The link's key fields meet the lookup's
-// key from the end, the last one on the result column; a leading key column
-// of the lookup left over is matched by the field of the same name, when
-// there is one (the office). False when the field is empty.
-bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta) {
+// The conditions that find the linked row. The link's key fields meet the
+// lookup's key from the end, the last one on the result column; a leading key
+// column of the lookup left over is matched by the field of the same name,
+// when there is one (the office). Empty when the field is empty.
+struct TnDMClientDataSet::CondicaoLigacao {
+  TnDMClientDataSet* consulta = nullptr;
+  QStringList colunas;  // of the lookup's select list
+  QVariantList valores;  // the record's, one per column
+  QStringList internas;  // the link's filter, inside the lookup's statement
+  QVariantList bindsInternos;
+  bool filtrada = false;
+};
+
+bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
   garantirCampos();
   const std::optional<LinkDef>& link = Tela(campo).coluna().link;
   if (!link || link->lookupClass.isEmpty())
@@ -514,9 +579,10 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
   if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
   // A link to a class whose library is not loaded is not checked here.
   if (!FindClassInfo(link->lookupClass)) return false;
-  consulta = &consultaDaLigacao(campo, *link);
+  c.consulta = &consultaDaLigacao(campo, *link);
+  c.consulta->garantirCampos();
   const QStringList campos = camposDaLigacao(campo, *link);
-  QStringList colunas = consulta->CamposChave();
+  QStringList colunas = c.consulta->CamposChave();
   if (!link->resultField.isEmpty()) {
     if (colunas.isEmpty()) colunas << QString();
     colunas.back() = link->resultField.toUpper();
@@ -525,30 +591,110 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
     throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
                     .arg(campo.def().displayLabel(), link->lookupClass));
   const int sobra = colunas.size() - campos.size();
-  QStringList partes;
-  QVariantList binds;
   for (int i = 0; i < colunas.size(); ++i) {
     const Field* f = i < sobra ? nClientDataSet.findField(colunas[i]) : &nClientDataSet.field(campos[i - sobra]);
     if (!f) continue;
-    if (f->isNull()) {
-      partes << QStringLiteral("T_T.%1 is null").arg(coluna(colunas[i]));
-    } else {
-      partes << QStringLiteral("T_T.%1 = ?").arg(coluna(colunas[i]));
-      binds << f->value();
-    }
+    c.colunas << coluna(colunas[i]);
+    c.valores << f->value();
   }
   if (link->filter) {
-    const QString extra = link->filter(nClientDataSet, binds);
-    if (!extra.trimmed().isEmpty()) partes << QStringLiteral("(%1)").arg(extra);
+    const QString extra = link->filter(nClientDataSet, c.bindsInternos);
+    c.filtrada = true;
+    if (!extra.trimmed().isEmpty()) c.internas << QStringLiteral("(%1)").arg(extra);
   }
-  consulta->AbrirCondicao(partes.join(QStringLiteral(" and ")), binds);
+  return true;
+}
+
+// Opens the lookup on the linked row, over its statement as a derived table so
+// that a key column the select list names by an alias is found too. False when
+// the field is empty.
+bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta) {
+  CondicaoLigacao c;
+  if (!condicaoLigacao(campo, c)) return false;
+  consulta = c.consulta;
+  QStringList externas;
+  QVariantList binds;
+  for (int i = 0; i < c.colunas.size(); ++i) {
+    if (c.valores[i].isNull()) {
+      externas << QStringLiteral("T_T.%1 is null").arg(c.colunas[i]);
+    } else {
+      externas << QStringLiteral("T_T.%1 = ?").arg(c.colunas[i]);
+      binds << c.valores[i];
+    }
+  }
+  try {
+    consulta->abrirDerivado(c.internas, c.bindsInternos, externas, binds);
+  } catch (const EBancoDados& e) {
+    // A select list that no derived table takes (a repeated name): the statement itself.
+    qCInfo(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
+    consulta->AbrirCondicao((externas + c.internas).join(QStringLiteral(" and ")), binds + c.bindsInternos);
+  }
   return !consulta->nClientDataSet.isEmpty();
 }
 
+// A key as the link cache holds it: the lookup column's type decides the text.
+static QString textoChaveLigacao(const Field* f, const QVariant& v) {
+  if (v.isNull()) return QStringLiteral("\x01");
+  if (f && (f->type() == FieldType::Decimal || ehInteiro(f->type())))
+    return Decimal::fromVariant(v).normalized().toString();
+  if (f && f->type() == FieldType::Date) return v.toDate().toString(Qt::ISODate);
+  QString t = v.toString();
+  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+  return t;
+}
+
+bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& campo) {
+  Ligacoes::Cache& cache = FLigacoes->cache[campo.toUpper()];
+  QStringList partes;
+  for (int i = 0; i < c.colunas.size(); ++i)
+    partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
+  const QString chave = partes.join(QChar(0x1F));
+  if (cache.chaves.contains(chave)) return true;
+  if (!cache.carregado && !c.filtrada) {
+    // Every key the lookup holds, once: the rows of a file mostly name keys that exist.
+    cache.carregado = true;
+    QStringList cols;
+    for (const QString& col : c.colunas) cols << QStringLiteral("T_T.") + col;
+    try {
+      QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+          QStringLiteral("select %1 from (%2) T_T")
+              .arg(cols.join(QStringLiteral(", ")), c.consulta->montarSql(c.consulta->condicoesBase(), false)));
+      while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < c.colunas.size(); ++i)
+          l << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), q.value(i));
+        cache.chaves.insert(l.join(QChar(0x1F)));
+      }
+    } catch (const EBancoDados& e) {
+      qCInfo(lcRegister) << "Chaves de" << c.consulta->className() << "sem cache:" << e.ErroBanco();
+    }
+    if (cache.chaves.contains(chave)) return true;
+  }
+  return false;
+}
+
 void TnDMClientDataSet::ValidarLigacao(Field& campo) {
+  if (!FImportandoArquivo) FLigacoes->cache.clear();
+  CondicaoLigacao c;
+  if (!condicaoLigacao(campo, c)) return;
+  // While a file imports, the keys seen stand for the run: a row written by
+  // the same run is looked up in the table and then kept.
+  if (FImportandoArquivo && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
   TnDMClientDataSet* consulta = nullptr;
-  if (abrirLigacao(campo, consulta)) return;
-  if (consulta) throw EnField(campo.name(), QStringLiteral("Registro não encontrado."));
+  if (abrirLigacao(campo, consulta)) {
+    if (FImportandoArquivo && !c.filtrada) {
+      QStringList partes;
+      for (int i = 0; i < c.colunas.size(); ++i)
+        partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
+      FLigacoes->cache[campo.name().toUpper()].chaves.insert(partes.join(QChar(0x1F)));
+    }
+    return;
+  }
+  QString valor = campo.asString();
+  if (campo.type() == FieldType::Decimal) valor.replace(QLatin1Char('.'), QLatin1Char(','));
+  if (campo.type() == FieldType::Date) valor = campo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+  throw EnField(campo.name(),
+                QStringLiteral("Registro %1 não encontrado (%2).").arg(valor.trimmed(), campo.def().displayLabel()));
 }
 
 QVariant TnDMClientDataSet::EdFindValueDataSetLookup(Field& campo, const QString& col) {
@@ -567,8 +713,14 @@ void TnDMClientDataSet::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, b
 
 // ---- import ----
 
+// A file's value refused names the field and the value as the file has it.
+static QString mensagemValorDoArquivo(const Field& f, const QString& texto) {
+  return QStringLiteral("Valor inválido para o campo \"%1\": %2.").arg(f.def().displayLabel(), texto.trimmed());
+}
+
 static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (texto.isEmpty()) return QVariant();
+  auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
   switch (f.type()) {
     case FieldType::Date: {
       QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -586,8 +738,17 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return m;
     }
     case FieldType::Decimal: {
-      const auto d = Decimal::tryParseBr(texto.trimmed());
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d && !ambiguo.isEmpty())
+        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
       if (!d) throw EnField(f.name(), mensagemInvalido(f));
+      // The table would round what it cannot hold; a file's value is taken whole or refused.
+      if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
+        throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")
+                                    .arg(f.def().displayLabel())
+                                    .arg(f.def().scale)
+                                    .arg(texto.trimmed()));
       return d->toVariant();
     }
     case FieldType::SmallInt:
@@ -640,7 +801,11 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
       AbrirPorValores(chave);
     else
       AbrirCondicao(condicaoVazia());
-    if (nClientDataSet.isEmpty())
+    // A register that opens an empty table with its row being inserted (a
+    // one-row configuration) takes the file's values into that row.
+    if (nClientDataSet.state() == DataSetState::Insert)
+      ;
+    else if (nClientDataSet.isEmpty())
       nClientDataSet.append();
     else
       nClientDataSet.edit();

@@ -1,8 +1,13 @@
 // --import and --export: a register's rows from and to CSV files.
 //
 // CSV as the office's spreadsheets read and write it: a header row of column
-// names, ';' between fields (a ',' header is recognised on import), UTF-8,
-// dates dd/mm/yyyy, decimals with a comma (a point is read too).
+// names, ';' between fields (a ',' header is recognised on import), UTF-8
+// with or without a byte-order mark, Windows-1252 or UTF-16 with its mark,
+// dates dd/mm/yyyy, decimals with a comma (a point is read too). The whole
+// file is read and its structure checked before a row is written; the rows
+// go in one transaction, each in a savepoint of its own.
+#include <platform/csvio.h>
+#include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/files.h>
 #include <platform/register.h>
@@ -10,25 +15,70 @@
 #include <platform/runner.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTextStream>
 
 namespace platform {
 
 namespace {
 
-TnDMClientDataSet& abrirCadastro(const QString& nome, DMPtr<TnDMClientDataSet>& dono) {
-  const ClassInfo* info = FindClassInfo(nome);
-  if (!info) throw EUsoInvalido(QStringLiteral("Classe %1 não registrada.").arg(nome));
-  dono = CriarDMNovoAs<TnDMClientDataSet>(info->name);
-  if (!dono) throw EUsoInvalido(QStringLiteral("%1 não é um cadastro.").arg(nome));
+TnDMClientDataSet& abrirCadastro(const QString& nome, const QStringList& tipos, const QString& comando,
+                                 DMPtr<TnDMClientDataSet>& dono) {
+  const ClassInfo& info = ClasseDoComando(nome, tipos, comando);
+  DMPtr<> dm = CriarDMNovo(info.name);
+  auto* cadastro = dynamic_cast<TnDMClientDataSet*>(dm.get());
+  if (!cadastro)
+    throw EUsoInvalido(QStringLiteral("%1 é um módulo de dados sem tabela de cadastro; %2 precisa de um cadastro (DM).")
+                           .arg(info.name, comando));
+  dm.release();
+  dono.reset(cadastro);
   return *dono;
 }
 
+// UTF-16 without a mark shows as a NUL beside nearly every ASCII character.
+std::optional<QStringConverter::Encoding> utf16SemMarca(const QByteArray& b) {
+  if (b.size() < 4 || b.size() % 2) return std::nullopt;
+  qsizetype paresNulos = 0, imparesNulos = 0;
+  const qsizetype n = std::min<qsizetype>(b.size(), 4096);
+  for (qsizetype i = 0; i < n; ++i)
+    if (b[i] == 0) (i % 2 ? imparesNulos : paresNulos)++;
+  if (imparesNulos * 4 > n) return QStringConverter::Utf16LE;
+  if (paresNulos * 4 > n) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
+// As the platform reads text files (UTF-8, with or without its mark, else
+// Windows-1252), and UTF-16 by its mark or its look, never as mojibake.
 QString lerTexto(const QString& arquivo) {
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly)) throw EUsoInvalido(QStringLiteral("Não foi possível ler o arquivo %1.").arg(arquivo));
-  QString texto = QString::fromUtf8(f.readAll());
+  const QByteArray bytes = f.readAll();
+  f.close();
+  std::optional<QStringConverter::Encoding> utf16;
+  qsizetype marca = 0;
+  if (bytes.startsWith("\xFF\xFE")) {
+    utf16 = QStringConverter::Utf16LE;
+    marca = 2;
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    utf16 = QStringConverter::Utf16BE;
+    marca = 2;
+  } else {
+    utf16 = utf16SemMarca(bytes);
+  }
+  if (!utf16) {
+    try {
+      return Nutilarquivo::LerArquivo(arquivo);
+    } catch (const Error& e) {
+      throw EUsoInvalido(e.mensagem());
+    }
+  }
+  QStringDecoder decodificador(*utf16, QStringConverter::Flag::Stateless);
+  QString texto = decodificador.decode(QByteArrayView(bytes).sliced(marca));
+  if (decodificador.hasError() || bytes.size() % 2)
+    throw EUsoInvalido(QStringLiteral("O arquivo %1 parece estar em UTF-16, mas não é um texto UTF-16 válido.").arg(arquivo));
   if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
   return texto;
 }
@@ -94,64 +144,126 @@ QString campoCsv(const QString& texto) {
   return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-int importar(const ProgramOptions& o) {
-  QTextStream err(stderr);
-  DMPtr<TnDMClientDataSet> dono;
-  TnDMClientDataSet& cad = abrirCadastro(o.className, dono);
-  const QString texto = lerTexto(o.file);
+struct LinhaLida {
+  int linha;
+  QStringList campos;
+};
+
+// The whole file, its structure checked: a fault here is the file's, not a row's.
+QList<LinhaLida> lerLinhas(const QString& arquivo, TnDMClientDataSet& cad, const QString& classe,
+                           QStringList& cabecalho) {
+  const QString texto = lerTexto(arquivo);
   Nutilcsv::ReaderCsvRow leitor(texto, separadorDoCabecalho(texto));
-  QStringList cabecalho;
-  if (!leitor.next(cabecalho)) throw EUsoInvalido(QStringLiteral("O arquivo %1 está vazio.").arg(o.file));
-  for (QString& c : cabecalho) {
-    c = c.trimmed();
-    if (!colunaDeclarada(cad, c))
-      throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, o.className));
+  QList<LinhaLida> linhas;
+  try {
+    if (!leitor.next(cabecalho)) throw EUsoInvalido(QStringLiteral("O arquivo %1 está vazio.").arg(arquivo));
+    QStringList campos;
+    while (leitor.next(campos)) linhas.push_back({leitor.linha(), campos});
+  } catch (const EUsoInvalido&) {
+    throw;
+  } catch (const Error& e) {
+    throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: %2").arg(arquivo, e.mensagem()));
   }
+  QSet<QString> vistas;
+  for (int i = 0; i < cabecalho.size(); ++i) {
+    QString& c = cabecalho[i];
+    c = c.trimmed();
+    if (c.isEmpty())
+      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: a coluna %2 do cabeçalho não tem nome.").arg(arquivo).arg(i + 1));
+    if (vistas.contains(c.toUpper()))
+      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
+    vistas.insert(c.toUpper());
+    if (!colunaDeclarada(cad, c))
+      throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
+  }
+  return linhas;
+}
+
+}  // namespace
+
+ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, const QString& resposta,
+                                QTextStream& err) {
+  DMPtr<TnDMClientDataSet> dono;
+  TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
+  QStringList cabecalho;
+  const QList<LinhaLida> linhas = lerLinhas(arquivo, cad, classe, cabecalho);
+
+  QStringList semChave;
+  for (const QString& c : cad.CamposChave())
+    if (!cabecalho.contains(c, Qt::CaseInsensitive)) semChave << c;
+  if (!semChave.isEmpty())
+    err << QStringLiteral("Arquivo sem a coluna-chave %1: cada linha será incluída como novo registro.")
+               .arg(semChave.join(QStringLiteral(", ")))
+        << '\n';
 
   // A question on a row takes --answer; without it the row is refused with the question.
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+  // One transaction for the file: an interrupted import writes nothing.
+  TnDMConexao& conexao = nDMConexao();
+  TransactionGuard transacao(conexao);
+  const bool progresso = linhas.size() > 300;
+  QElapsedTimer relogio;
+  relogio.start();
   int gravados = 0, recusados = 0;
-  QStringList campos;
-  while (leitor.next(campos)) {
-    const int linha = leitor.linha();
-    if (campos.size() != cabecalho.size()) {
-      err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.").arg(linha).arg(cabecalho.size()).arg(campos.size())
+  QList<QPair<QString, QString>> valores;
+  for (int n = 0; n < linhas.size(); ++n) {
+    const LinhaLida& l = linhas.at(n);
+    if (l.campos.size() != cabecalho.size()) {
+      err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.").arg(l.linha).arg(cabecalho.size()).arg(l.campos.size())
           << '\n';
       ++recusados;
       continue;
     }
-    QList<QPair<QString, QString>> valores;
-    for (int i = 0; i < cabecalho.size(); ++i) valores << qMakePair(cabecalho.at(i), campos.at(i));
-    const QString erro = cad.ImportarRegistro(valores);
+    valores.clear();
+    for (int i = 0; i < cabecalho.size(); ++i) valores << qMakePair(cabecalho.at(i), l.campos.at(i));
+    conexao.StartTransaction();  // the row's savepoint
+    QString erro;
+    try {
+      erro = cad.ImportarRegistro(valores);
+    } catch (const EAbort&) {
+      erro = QStringLiteral("Registro recusado.");
+    } catch (const EBancoDados&) {
+      throw;  // the connection itself failed: nothing of the file stays
+    } catch (const Error& e) {
+      erro = e.mensagem();
+    }
     if (erro.isEmpty()) {
+      conexao.Commit();
       ++gravados;
     } else {
-      err << QStringLiteral("Linha %1: %2").arg(linha).arg(erro) << '\n';
+      conexao.RollBack();
+      err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(erro) << '\n';
       ++recusados;
     }
-    err.flush();
+    if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
+      err << QStringLiteral("%1 de %2 linha(s) lida(s)...").arg(n + 1).arg(linhas.size()) << '\n';
+      err.flush();
+    }
   }
+  transacao.commit();
   err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(gravados).arg(recusados) << '\n';
-  return recusados ? 1 : 0;
+  err.flush();
+  return {gravados, recusados};
 }
 
-int exportar(const ProgramOptions& o) {
-  QTextStream out(stdout);
+void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out) {
   DMPtr<TnDMClientDataSet> dono;
-  TnDMClientDataSet& cad = abrirCadastro(o.className, dono);
+  TnDMClientDataSet& cad =
+      abrirCadastro(classe, {QStringLiteral("DM"), QStringLiteral("DC")}, QStringLiteral("--export"), dono);
   QList<QPair<QString, QVariant>> filtro;
-  for (const QString& w : o.where) {
+  for (const QString& w : condicoes) {
     const int igual = w.indexOf(QLatin1Char('='));
     const ColumnDef* c = colunaDeclarada(cad, w.left(igual).trimmed());
-    if (!c || !c->inTable) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), o.className));
+    if (!c || !c->inTable) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), classe));
     filtro << qMakePair(c->name, valorDoTexto(*c, w.mid(igual + 1)));
   }
   cad.AbrirPorValores(filtro);
 
-  // Secrets never leave the database: enciphered and hidden columns are not exported.
+  // Every column of the table, hidden ones too, so that the export imports
+  // again; secrets (enciphered columns) and binary blobs never leave.
   QList<const ColumnDef*> colunas;
   for (const ColumnDef& c : cad.Colunas())
-    if (c.inTable && c.visible && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
+    if (c.inTable && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
   out << linha.join(QLatin1Char(';')) << "\r\n";
@@ -162,6 +274,18 @@ int exportar(const ProgramOptions& o) {
     out << linha.join(QLatin1Char(';')) << "\r\n";
   }
   out.flush();
+}
+
+namespace {
+
+int importar(const ProgramOptions& o) {
+  QTextStream err(stderr);
+  return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
+}
+
+int exportar(const ProgramOptions& o) {
+  QTextStream out(stdout);
+  ExportarCsv(o.className, o.where, out);
   return 0;
 }
 

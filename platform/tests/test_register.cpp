@@ -301,7 +301,7 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "3"}, {"NOME", "FALHA"}}).isEmpty(), false);
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}}), "O campo \"Nome\" é obrigatório.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}, {"NOME", "x"}, {"DATAVCTO", "32/01"}}),
-            "Valor inválido para o campo \"Data\".");
+            "Valor inválido para o campo \"Data\": 32/01.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"NAOEXISTE", "1"}}), "Coluna desconhecida: NAOEXISTE.");
   EXPECT_EQ(linhas(), 2);
   EXPECT_EQ(valor("NOME", 1).toString(), "Editado");
@@ -310,6 +310,20 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_EQ(valor("ORIGEMDADO", 1).toInt(), 3);
   EXPECT_EQ(valor("NOME", 2).toString(), "Numerado");
   EXPECT_FALSE(FCad.Importacao());
+}
+
+// "1.500" in a file may mean a thousand and a half or one and a half: refused
+// with both readings; with a comma, or without the point, it is read.
+TEST_F(Cadastro, ImportRefusesTheAmbiguousPointAndReadsTheUnambiguousForms) {
+  using Linha = QList<QPair<QString, QString>>;
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500"}}).toStdString(),
+            "Valor inválido para o campo \"Valor\": \"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 "
+            "(ponto decimal); use a vírgula para os decimais.");
+  EXPECT_EQ(linhas(), 0);
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500,00"}}), "");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "2"}, {"NOME", "b"}, {"VALOR", "1500"}}), "");
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 1)), Decimal(1500));
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 2)), Decimal(1500));
 }
 
 TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
@@ -549,7 +563,7 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
       ADD_FAILURE() << "posted";
     } catch (const EnField& e) {
       EXPECT_EQ(e.campo(), "CODIGOCAD");
-      EXPECT_EQ(e.mensagem(), "Registro não encontrado.");
+      EXPECT_EQ(e.mensagem(), QString("Registro %1 não encontrado (Cadastro).").arg(codigo));
     }
     EXPECT_EQ(mov.nClientDataSet.state(), DataSetState::Insert);
   }

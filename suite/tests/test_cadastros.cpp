@@ -77,13 +77,13 @@ TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
       {"THiroDMEstab",
        {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-17"},
         {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 9999}},
-       "CODIGOMUNIC", "Registro não encontrado."},  // no such municipality in SC
+       "CODIGOMUNIC", "Registro 9999 não encontrado (Município)."},  // no such municipality in SC
       {"THiroDMEstab",
        {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-00"},
         {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}},
        "INSCRFEDERAL", "CNPJ inválido: 45.712.389/0002-00. Confira os dígitos."},
       {"TDabuDMEmpresa", {{"NOMEESCRIT", "SEM ESTAB"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 7}},
-       "CODIGOESTAB", "Registro não encontrado."},
+       "CODIGOESTAB", "Registro 7 não encontrado (Estabelecimento)."},
       {"TDabuDMEmpresa",
        {{"NOMEESCRIT", "DATAS"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
         {"DATAINICIALFATUSU", QDate(2024, 5, 1)}, {"DATAFINALFATUSU", QDate(2024, 4, 30)}},

@@ -78,7 +78,7 @@ TEST_F(EnderecosContatos, ServiceCodeLinkAcceptsAPresentCodeAndRefusesAMissingOn
     QString recusa;
   } casos[] = {
       {1, "17.19", ""},  // a demo code of Florianópolis
-      {2, "99.99", "CODIGOMUNICIPAL: Registro não encontrado."},
+      {2, "99.99", "CODIGOMUNICIPAL: Registro 99.99 não encontrado (Código Municipal)."},
       {3, QVariant(), ""},
   };
   for (const auto& c : casos) {
@@ -93,7 +93,7 @@ TEST_F(EnderecosContatos, ServiceCodeLinkAcceptsAPresentCodeAndRefusesAMissingOn
 
   EXPECT_EQ(Gravar("THiroDMServicoMunicipal",
                    {{"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 7777}, {"CODIGO", "1.01"}, {"DESCRICAO", "SEM MUNICIPIO"}}),
-            "CODIGOMUNIC: Registro não encontrado.");
+            "CODIGOMUNIC: Registro 7777 não encontrado (Município).");
 }
 
 TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
@@ -118,8 +118,8 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
       {sem("ENDERECOCOBRANCA"), "ENDERECOCOBRANCA: Informe o endereço de cobrança."},
       {sem("CODIGOMUNIC"), "CODIGOMUNIC: Informe o município do endereço de cobrança."},
       {Valores{{"CODIGOCLIENTE", codigoCliente}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "X"}, {"CODIGOMUNIC", 8105}},
-       "CODIGOMUNIC: Registro não encontrado."},  // the state's number, not the single code
-      {Valores{{"CODIGOCLIENTE", 999}}, "CODIGOCLIENTE: Registro não encontrado."},
+       "CODIGOMUNIC: Registro 8105 não encontrado (Município)."},  // the state's number, not the single code
+      {Valores{{"CODIGOCLIENTE", 999}}, "CODIGOCLIENTE: Registro 999 não encontrado (Cliente)."},
       {completo, ""},
   };
   for (const auto& c : casos) {
@@ -151,7 +151,7 @@ TEST_F(EnderecosContatos, ContactsNumberUnderThePersonAndCheckTheirEmails) {
        "EDOC: Somente e-mails recebem documentos eletrônicos."},
       {{{"CODIGOPESSOAFIN", 3}, {"TIPOCONTATO", 7}, {"VALOR", "dono@ilhaforte.com.br"}}, ""},
       {{{"CODIGOPESSOAFIN", 999}, {"TIPOCONTATO", 3}, {"VALOR", "3333-3333"}},
-       "CODIGOPESSOAFIN: Registro não encontrado."},
+       "CODIGOPESSOAFIN: Registro 999 não encontrado (Pessoa)."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.recusa.toStdString());
@@ -177,7 +177,7 @@ TEST_F(EnderecosContatos, PersonKeepsOneDefaultAddress) {
       {{{"CODIGOPESSOAFIN", 2}, {"CODIGOENDERECO", 901}, {"PADRAO", 1}},
        "PADRAO: A pessoa já tem um endereço padrão (sequência 1)."},
       {{{"CODIGOPESSOAFIN", 3}, {"CODIGOENDERECO", 901}, {"PADRAO", 1}}, ""},  // another person's default
-      {{{"CODIGOPESSOAFIN", 2}, {"CODIGOENDERECO", 902}}, "CODIGOENDERECO: Registro não encontrado."},
+      {{{"CODIGOPESSOAFIN", 2}, {"CODIGOENDERECO", 902}}, "CODIGOENDERECO: Registro 902 não encontrado (Endereço)."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.recusa.toStdString());

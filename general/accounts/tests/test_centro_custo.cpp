@@ -54,7 +54,8 @@ TEST_F(CentroCusto, ImportacaoRecusaEmpresaInvalida) {
 TEST_F(CentroCusto, CodigoETipoConferidos) {
   centro(1, 1, "1");
   centro(2, 2, "1.01");
-  FConexao->ExecuteDirect("insert into KUXCAIXACUSTO (CODIGOCENTROCUSTO) values (2)");
+  FConexao->ExecuteDirect("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO)"
+                          " values (1, 1, 2, 10, 1)");
   auto dm = CriarDMNovoAs<TnKuxDMKUXCENTROCUSTO>("TnKuxDMKUXCENTROCUSTO");
   dm->Abrir();
   Dataset& ds = dm->nClientDataSet;

@@ -76,7 +76,9 @@ TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
   titular(1, {1});
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 3));
   dm->nClientDataSet.field("TIPOCONTA").setValue(1);
@@ -154,15 +156,14 @@ TEST_F(PlanoContas, ContaBancariaLigadaAoTitularEASuaConta) {
   titular(6, {});
   auto dm = abrir();
   Dataset& ds = dm->nClientDataSet;
-  const QString naoEncontrado = "Registro não encontrado.";
   struct Caso {
     int titular, contaBancaria;
     std::pair<QString, QString> recusa;
   };
   const Caso casos[] = {
-      {9, 7, {"CODIGOPESSOACONTA", naoEncontrado}},  // no such company
-      {6, 7, {"CODIGOCONTABANC", naoEncontrado}},    // the bank account is another holder's
-      {5, 9, {"CODIGOCONTABANC", naoEncontrado}},
+      {9, 7, {"CODIGOPESSOACONTA", "Registro 9 não encontrado (Titular)."}},  // no such company
+      {6, 7, {"CODIGOCONTABANC", "Registro 7 não encontrado (Conta Bancária)."}},    // the bank account is another holder's
+      {5, 9, {"CODIGOCONTABANC", "Registro 9 não encontrado (Conta Bancária)."}},
       {5, 7, {}},
       {5, 7, {"CODIGOCONTABANC", TKuxMensagens::ContaSelecionadaJaEstaVinculada("3")}},  // the account just written
       {5, 8, {}},
@@ -275,7 +276,9 @@ TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
 }
 
 TEST_F(PlanoEspecifico, ContaEmUsoNaoTrocaDePlano) {
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOCONTA) values (3)");
+  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 2));
   dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");

@@ -46,3 +46,16 @@ TEST(Observadores, CacheSoEntraQuandoExiste) {
   EXPECT_EQ(TListaCds::Criar().Avisos("KUXCONTACUSTO"), 0);
   TListaCds::Destruir();
 }
+
+TEST(Observadores, SujeitosPorEscritorioAvisamSoOSeu) {
+  TListaCds& cache = TListaCds::Criar();
+  TnSujeitoContaRecPag pagar1(2, 1);
+  NotificarObservadores(pagar1);
+  TnSujeitoCheque cheque2(2);
+  NotificarObservadores(cheque2);
+  EXPECT_TRUE(cache.Desatualizado("CONTARECPAG/2/1"));
+  EXPECT_FALSE(cache.Desatualizado("CONTARECPAG/1/1"));
+  EXPECT_FALSE(cache.Desatualizado("KUXCHEQUE/1"));
+  EXPECT_TRUE(cache.Desatualizado("KUXCHEQUE/2"));
+  TListaCds::Destruir();
+}

@@ -193,6 +193,7 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       } else if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       if (FTipo == Tipo::DataHora) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
       if (FTipo == Tipo::Decimal || FTipo == Tipo::Inteiro) ed->setAlignment(Qt::AlignRight);
+      if (c.encrypted) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       connect(ed, &QLineEdit::textEdited, this, [this, ed](const QString& t) {
         if (FMaiusculas && t != t.toUpper()) {
@@ -235,6 +236,8 @@ QString TnCampoControle::TextoDoCampo() const {
     return {};
   switch (FTipo) {
     case Tipo::Decimal: {
+      if (const auto* tela = FCampo.extension<FieldScreen>(); tela && !tela->displayFormat().isEmpty())
+        return FormatarDecimal(FCampo.asDecimal(), tela->displayFormat());
       const int casas = FCampo.def().scale > 0 ? FCampo.def().scale : 2;
       return FormatarDecimal(FCampo.asDecimal(), QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')));
     }
@@ -327,8 +330,9 @@ bool TnCampoControle::Enviar() {
     if (texto.isEmpty()) {
       FCampo.clear();
     } else if (FTipo == Tipo::Decimal) {
-      const auto d = Decimal::tryParseBr(texto);
-      if (!d) throw EnField(FCampo.name(), QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()));
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto, &ambiguo);
+      if (!d) throw EnField(FCampo.name(), ambiguo.isEmpty() ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()) : ambiguo);
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
       const QDate d = FMesAno ? QDate::fromString(texto.size() == 6 && !texto.contains(QLatin1Char('/'))

@@ -49,6 +49,8 @@ static bool ehNumero(FieldType t) {
 
 QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& coluna) {
   if (!valor.isValid() || valor.isNull()) return {};
+  // A secret never reaches the screen: its length is all a grid tells.
+  if (coluna.encrypted) return valor.toString().isEmpty() ? QString() : QStringLiteral("######");
   if (!coluna.pickList.isEmpty()) {
     for (const PickItem& i : ParsePickList(coluna.pickList))
       if (i.value == valor.toString().trimmed()) return i.caption;

@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <platform/decimal.h>
 #include <platform/dataset.h>
+#include <platform/error.h>
 
 namespace platform {
 
@@ -34,6 +36,19 @@ struct ConnectionSettings {
   // "host/port:path" or the path; never the password.
   QString descricao() const;
 };
+
+// Another program holds the embedded file in a way this one cannot share.
+class EBancoEmUso : public EBancoDados {
+public:
+  using EBancoDados::EBancoDados;
+};
+
+// Whether a server text says the connection is gone (shut down, lost).
+bool EhConexaoPerdida(const QString& textoServidor);
+// Called with the server's text at the first statement that finds the
+// connection gone, before the error is raised; headless runs end there
+// instead of failing every row that follows.
+void AoPerderConexao(std::function<void(const QString&)> tratar);
 
 class TnDMConexao {
 public:

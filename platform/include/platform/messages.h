@@ -72,6 +72,8 @@ struct TKuxMensagens {
   static QString TrocarTipoContaComLcto();
   static QString ValorCaixaDiferenteValorExtrato();
   static QString ZeroNegativoTitulo();
+  // Rights of the transaction screens: action 0-3, operation 1-3.
+  static QString UsuarioSemDireito(int acao, int operacao);
 };
 
 struct TKuxPercentual {
@@ -81,6 +83,13 @@ struct TKuxPercentual {
 struct TKuxListDescricao {
   // Situation of a document: 0 open (local), 1 open, 2 partial, 3 settled, 4 negotiated, 5 cancelled.
   static QString PegarSituacaoDoc(int situacao);
+  // Operation 1 receipt, 2 payment, 3 movement: short ("Receber") and full ("Recebimento").
+  static QString DescricaoFinalidadeAcerto(int finalidade);
+  static QString DescricaoFinalidadeAcertoExtenso(int finalidade);
+  // Abbreviation of an accounting source code (0 receivables ... 8 inbound invoices).
+  static QString SiglaGerarContabilizacao(int codigo);
+  // Account modality 0-5.
+  static QString DescricaoModalidadeConta(int modalidade);
 };
 
 }  // namespace platform

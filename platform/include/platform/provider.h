@@ -22,6 +22,11 @@ struct ProviderStatement {
   QVariantList binds;
 };
 
+// The Portuguese text of a server's refusal of a row's write (overflow,
+// truncation, a repeated or missing key, a null column), naming the field or
+// key by its label; empty for any other error.
+QString TraduzirErroGravacao(const QString& textoServidor, const Delta& delta);
+
 class TnDataSetProvider {
 public:
   explicit TnDataSetProvider(TnDMConexao& conexao = nDMConexao()) : FConexao(&conexao) {}

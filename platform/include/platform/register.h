@@ -157,7 +157,7 @@ public:
 
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
-  // "Registro não encontrado." at the field (an empty value passes); the post
+  // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the post
   // runs it for each link whose key fields changed.
   void ValidarLigacao(Field& campo);
   // A column of the linked row (the description beside the code); null when
@@ -239,8 +239,14 @@ protected:
 
 private:
   struct Ligacoes;
+  struct CondicaoLigacao;
   TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
+  bool condicaoLigacao(Field& campo, CondicaoLigacao& c);
+  bool ligacaoNoCache(const CondicaoLigacao& c, const QString& campo);
   bool abrirLigacao(Field& campo, TnDMClientDataSet*& consulta);
+  QString montarSql(const QStringList& condicoes, bool comOrdem) const;
+  void abrirDerivado(const QStringList& internas, const QVariantList& bindsInternos, const QStringList& externas,
+                     const QVariantList& bindsExternos);
   bool ligacaoMudou(const Field& campo, const LinkDef& link) const;
   void sincronizarCadCons();
   QString qualificar(const QString& coluna) const;
@@ -258,6 +264,7 @@ private:
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
+  bool FSQLDerivado = false;  // opened by abrirDerivado: Refresh runs the same text
   bool FAbertoPelaSelecao = false;
   bool FImportandoArquivo = false;  // ImportarRegistro: the row came from a file
   QStringList FCondicoesAbertas;

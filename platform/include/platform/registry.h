@@ -166,6 +166,9 @@ struct ClassListing {
   QString menuPath;  // shown levels and caption joined by " > "; empty when it has no menu item
 };
 std::vector<ClassListing> ListarClasses(const ModuleSet& modules);
+// The right the class's menu action checks for the modules ("actTZuliDMCliente");
+// empty when the class has no such action or it is under no right control.
+QString DireitoDaClasse(const QString& className, const ModuleSet& modules);
 
 // Screen side of the registry, filled by the desktop; the default refuses.
 class UiService {

@@ -1,87 +1,10 @@
 #pragma once
-// The general financial entity model: what the registers of the chart, cost
-// centres and apportionment call of it. Observer subjects tell the cached
-// datasets of the transaction screens (TListaCds) that a register changed.
-#include <platform/db.h>
-
-#include <QHash>
-#include <QString>
-#include <vector>
-
-namespace platform {
-
-// Whoever keeps data that a register's changes make stale.
-class TnObservador {
-public:
-  virtual ~TnObservador() = default;
-  virtual void Atualizar(const QString& assunto) = 0;
-};
-
-// A subject: the observers attached to it are told on Notify.
-class TnSujeito {
-public:
-  explicit TnSujeito(QString assunto) : FAssunto(std::move(assunto)) {}
-  virtual ~TnSujeito() = default;
-
-  const QString& Assunto() const { return FAssunto; }
-  void Attach(TnObservador* observador);  // once per observer
-  void Detach(TnObservador* observador);
-  int QtdObservadores() const { return static_cast<int>(FObservadores.size()); }
-  void Notify();
-
-private:
-  QString FAssunto;
-  std::vector<TnObservador*> FObservadores;
-};
-
-// One subject per register whose rows the transaction screens cache.
-struct TnSujeitoConta : TnSujeito {
-  TnSujeitoConta() : TnSujeito(QStringLiteral("KUXCONTA")) {}
-};
-struct TnSujeitoCentroCusto : TnSujeito {
-  TnSujeitoCentroCusto() : TnSujeito(QStringLiteral("KUXCENTROCUSTO")) {}
-};
-struct TnSujeitoContaRateioAut : TnSujeito {
-  TnSujeitoContaRateioAut() : TnSujeito(QStringLiteral("KUXCONTARATEIOAUTOR")) {}
-};
-struct TnSujeitoContaCusto : TnSujeito {
-  TnSujeitoContaCusto() : TnSujeito(QStringLiteral("KUXCONTACUSTO")) {}
-};
-struct TnSujeitoContaRateioRest : TnSujeito {
-  TnSujeitoContaRateioRest() : TnSujeito(QStringLiteral("KUXCONTARATEIORESTR")) {}
-};
-
-// The shared cache of datasets of the transaction screens. It exists while a
-// screen uses it; a notified subject marks its datasets for reloading.
-class TListaCds : public TnObservador {
-public:
-  // The instance, or null when none exists.
-  static TListaCds* Instancia();
-  static TListaCds& Criar();
-  static void Destruir();
-
-  void Atualizar(const QString& assunto) override;
-  // Whether the datasets of the subject must be read again, and how many
-  // notifications came since the last reload.
-  bool Desatualizado(const QString& assunto) const { return FAvisos.value(assunto) > 0; }
-  int Avisos(const QString& assunto) const { return FAvisos.value(assunto); }
-  void Recarregado(const QString& assunto) { FAvisos.remove(assunto); }
-
-private:
-  QHash<QString, int> FAvisos;
-};
-
-// Attaches the cache when it exists and has not been attached, then notifies.
-void NotificarObservadores(TnSujeito& sujeito);
-
-// Whether an account takes an automatic cost-centre split: the account, or
-// one of its synthetic ancestors, is listed among the accounts with
-// apportionment (KUXCONTARATEIOAUTOR).
-bool VerificarContasCentros(const QString& classificacao, TnDMConexao& conexao = nDMConexao());
-
-// Whether a cost centre may take a share of the account: an account with
-// restricted cost centres (KUXCONTARATEIORESTR) accepts only those; one
-// without restrictions accepts any.
-bool CentroCustoPermitido(int codigoConta, qint64 codigoCentroCusto, TnDMConexao& conexao = nDMConexao());
-
-}  // namespace platform
+// The general financial entity model, shared by the libraries that may not
+// link each other: codes, texts, rights, keys, cash entries and the observers
+// of the cached datasets.
+#include <platform/finance/types.h>
+#include <platform/finance/texts.h>
+#include <platform/finance/functions.h>
+#include <platform/finance/keys.h>
+#include <platform/finance/lines.h>
+#include <platform/finance/observers.h>

@@ -1,0 +1,206 @@
+// The NFS-e configuration register on Firebird: the template by system, the
+// fields each system asks for, secrets kept enciphered, the gateway's
+// certificate identifier reset.
+#include <gtest/gtest.h>
+#include <platform/cfgsegredos.h>
+#include <platform/crypto.h>
+#include <platform/db.h>
+#include <platform/session.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ZuliDMCFGNFSE.h"
+#include "test_database.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const SenhaClara = "S3nhaW3bS3rv1c3";
+const char* const SenhaCertClara = "C3rtS3nh4!";
+const QByteArray CertBytes = QByteArray("PFX-TESTE-CONTEUDO-DO-CERTIFICADO-") + QByteArray(300, '\x7f');
+
+class CfgNfse : public test::BancoTeste {
+ protected:
+  static void SetUpTestSuite() {
+    TnDMConexao& con = test::AbrirBancoTeste(true);
+    TransactionGuard g(con);
+    con.ExecuteDirect("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (1058, 'BRASIL')");
+    con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SP', 'SAO PAULO', 1058)");
+    const char* mun = "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, SISTEMANFSE)"
+                      " values ('SP', ?, ?, ?, ?)";
+    con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')");
+    const struct { int escrit, sistema; } casos[] = {{2, 2}, {7, 7}, {11, 11}, {156, 156}, {30, 30}};
+    for (const auto& c : casos) {
+      con.ExecuteDirect(mun, {c.escrit, c.escrit, QString("MUN %1").arg(c.escrit), c.sistema});
+      con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
+                        " values (1, ?, 'E', 'SP', ?)", {c.escrit, c.escrit});
+      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+                        " values (?, 'ESCRIT', 1, ?)", {c.escrit, c.escrit});
+    }
+    g.commit();
+  }
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    SelectionParams& s = TnSelecao::GetParams();
+    if (!s.has("CodigoEscrit")) s.add("CodigoEscrit", QMetaType::fromType<int>());
+    FConexao->ExecuteDirect("delete from CFGNFSE");
+  }
+  void escritorio(int codigo) { TnSelecao::GetParams().setValue("CodigoEscrit", codigo); }
+  QString incluir(TZuliDMCFGNFSE& dm, int codigo, const QString& descricao) {
+    dm.Abrir();
+    dm.nClientDataSet.append();
+    dm.nClientDataSet["CODIGOCFGNFSE"].setValue(codigo);
+    dm.nClientDataSet["DESCRICAO"].setValue(descricao);
+    return dm.nClientDataSet["CONFIGURACOES"].asString();
+  }
+  QString gravar(TZuliDMCFGNFSE& dm) {
+    try {
+      dm.nClientDataSet.post();
+    } catch (const Error& e) {
+      dm.nClientDataSet.cancel();
+      return e.mensagem();
+    }
+    return dm.ApplyUpdates(0) == 0 ? QString() : QString("não gravado");
+  }
+  QString certArquivo() {
+    const QString caminho = FPasta.filePath("cert.pfx");
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(CertBytes);
+    return caminho;
+  }
+  QVariant bruto(const char* coluna, int codigo = 1) {
+    return FConexao->ExecuteQueryView(QString("select %1 from CFGNFSE where CODIGOCFGNFSE = ?").arg(coluna), {codigo})
+        ->field(0)
+        .value();
+  }
+  QTemporaryDir FPasta{QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("cfg-XXXXXX")};
+};
+
+TEST_F(CfgNfse, NewRecordTakesTheTemplateOfTheOfficesSystem) {
+  const struct { int escrit; QString texto; } casos[] = {
+      {2, "EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\nConsultaLoteRPS=<urlConsultaLoteRPS>"
+          "\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>"},
+      {7, "URLAmbiente=<urlAmbiente>"},
+      {11, ""},
+      {0, ""},
+  };
+  for (const auto& c : casos) {
+    escritorio(c.escrit);
+    TZuliDMCFGNFSE dm;
+    EXPECT_EQ(incluir(dm, 1, "x"), c.texto) << c.escrit;
+    dm.nClientDataSet.cancel();
+  }
+  // A text the user typed is kept.
+  escritorio(2);
+  TZuliDMCFGNFSE dm;
+  incluir(dm, 1, "Própria");
+  dm.nClientDataSet["CONFIGURACOES"].setValue("EnvioLote=https://nfse.exemplo/ws");
+  ASSERT_EQ(gravar(dm), "");
+  EXPECT_EQ(bruto("CONFIGURACOES").toString(), "EnvioLote=https://nfse.exemplo/ws");
+}
+
+TEST_F(CfgNfse, SecretFieldsFollowTheSystem) {
+  const struct { int escrit; bool senha, cert; } casos[] = {
+      {0, false, false}, {2, false, false}, {30, true, false}, {156, true, true}};
+  for (const auto& c : casos) {
+    escritorio(c.escrit);
+    TZuliDMCFGNFSE dm;
+    incluir(dm, 1, "x");
+    dm.DepoisConfigurar(nullptr);
+    EXPECT_EQ(dm.EdEnabledField(dm.nClientDataSet["SENHA"]), c.senha) << c.escrit;
+    EXPECT_EQ(dm.EdEnabledField(dm.nClientDataSet["CERTCONTEUDO"]), c.cert) << c.escrit;
+    EXPECT_EQ(Tela(dm.nClientDataSet["CERTSENHA"]).required(), c.cert) << c.escrit;
+    dm.nClientDataSet.cancel();
+  }
+}
+
+TEST_F(CfgNfse, SecretsAreStoredEncipheredAndReadBackInClear) {
+  escritorio(156);
+  {
+    TZuliDMCFGNFSE dm;
+    incluir(dm, 1, "Gateway");
+    dm.DepoisConfigurar(nullptr);
+    dm.nClientDataSet["SENHA"].setValue(SenhaClara);
+    dm.nClientDataSet["CERTSENHA"].setValue(SenhaCertClara);
+    dm.nClientDataSet["CONFIGURACOES"].setValue("URLEnvio=https://api.exemplo/nfse\r\nToken=tok-123-segredo");
+    dm.CarregarCertificado(certArquivo());
+    ASSERT_EQ(gravar(dm), "");
+  }
+  for (const char* coluna : {"SENHA", "CERTSENHA", "CERTCONTEUDO"})
+    EXPECT_TRUE(FieldCipher::isEnciphered(bruto(coluna).toString())) << coluna;
+  const QString cfg = bruto("CONFIGURACOES").toString();
+  EXPECT_TRUE(cfg.startsWith("URLEnvio=https://api.exemplo/nfse\r\nToken=ZC1:")) << cfg.toStdString();
+  EXPECT_EQ(DecifrarSegredosConfiguracao(cfg), "URLEnvio=https://api.exemplo/nfse\r\nToken=tok-123-segredo");
+
+  TZuliDMCFGNFSE dm;
+  dm.Abrir();
+  ASSERT_TRUE(dm.LocalizarChave({1}));
+  EXPECT_EQ(dm.nClientDataSet["SENHA"].asString(), SenhaClara);
+  EXPECT_EQ(dm.nClientDataSet["CERTSENHA"].asString(), SenhaCertClara);
+  EXPECT_EQ(Nutil::DecodificarBase64(dm.nClientDataSet["CERTCONTEUDO"].asString()), CertBytes);
+  // Saving again neither enciphers twice nor changes the stored secrets' meaning.
+  dm.nClientDataSet.edit();
+  dm.nClientDataSet["DESCRICAO"].setValue("Gateway 2");
+  ASSERT_EQ(gravar(dm), "");
+  EXPECT_EQ(DecifrarSegredosConfiguracao(bruto("CONFIGURACOES").toString()),
+            "URLEnvio=https://api.exemplo/nfse\r\nToken=tok-123-segredo");
+
+  // Nothing of them in clear in the database file.
+  QFile arquivo(test::CaminhoBancoTeste());
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  const QByteArray banco = arquivo.readAll();
+  EXPECT_FALSE(banco.contains(SenhaClara));
+  EXPECT_FALSE(banco.contains(SenhaCertClara));
+  EXPECT_FALSE(banco.contains("tok-123-segredo"));
+  EXPECT_FALSE(banco.contains(CertBytes.left(30)));
+  EXPECT_FALSE(banco.contains(CertBytes.toBase64().left(30)));
+}
+
+TEST_F(CfgNfse, OnlyACertificateChangeClearsTheSelectionOfficesGatewayId) {
+  FConexao->ExecuteDirect("delete from ESCRITORIOAPITERCEIROS");
+  for (int e : {156, 30}) FConexao->ExecuteDirect("insert into ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) values (?, 1, 'cert-1')", {e});
+  auto id = [&](int e) {
+    return FConexao->ExecuteQueryView("select IDCERTIFICADO from ESCRITORIOAPITERCEIROS where CODIGOESCRIT = ?", {e})
+        ->field(0).value();
+  };
+  escritorio(156);
+  TZuliDMCFGNFSE dm;
+  incluir(dm, 1, "Gateway");
+  dm.DepoisConfigurar(nullptr);
+  dm.nClientDataSet["CERTSENHA"].setValue(SenhaCertClara);
+  dm.CarregarCertificado(certArquivo());
+  ASSERT_EQ(gravar(dm), "");
+  FConexao->ExecuteDirect("update ESCRITORIOAPITERCEIROS set IDCERTIFICADO = 'cert-1'");
+
+  dm.nClientDataSet.edit();
+  dm.nClientDataSet["DESCRICAO"].setValue("Só a descrição");
+  ASSERT_EQ(gravar(dm), "");
+  EXPECT_EQ(id(156).toString(), "cert-1");
+
+  QFile f(certArquivo());
+  f.open(QIODevice::Append);
+  f.write("novo");
+  f.close();
+  dm.CarregarCertificado(f.fileName());
+  ASSERT_EQ(gravar(dm), "");
+  EXPECT_TRUE(id(156).isNull());
+  EXPECT_EQ(id(30).toString(), "cert-1");
+}
+
+TEST_F(CfgNfse, AnUnreadableOrEmptyCertificateIsRefused) {
+  escritorio(156);
+  TZuliDMCFGNFSE dm;
+  incluir(dm, 1, "x");
+  QFile vazio(FPasta.filePath("vazio.pfx"));
+  vazio.open(QIODevice::WriteOnly);
+  vazio.close();
+  EXPECT_THROW(dm.CarregarCertificado(vazio.fileName()), EnField);
+  EXPECT_THROW(dm.CarregarCertificado(FPasta.filePath("nao-existe.pfx")), EnField);
+  EXPECT_TRUE(dm.nClientDataSet["CERTCONTEUDO"].isNull());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// New codes drawn inside the writing transaction (max + 1 in their scope), and
+// the retry of a whole save when another user took the same code first.
+#include <platform/db.h>
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace kux {
+
+class KeyDrawer {
+public:
+  explicit KeyDrawer(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
+
+  // The next code of `coluna` in `tabela` under the condition: the first draw
+  // of a scope reads max + 1, later ones count up from it.
+  qint64 Proximo(const QString& tabela, const QString& coluna, const QString& condicao = {},
+                 const QVariantList& binds = {});
+  // Codes drawn so far are forgotten (the transaction that held them was rolled back).
+  void Esquecer() { FUltimos.clear(); }
+
+  // Tests: called with the table and each code just drawn, before it is used.
+  static std::function<void(const QString& tabela, qint64 codigo)>& GanchoTeste();
+
+private:
+  platform::TnDMConexao& FConexao;
+  QHash<QString, qint64> FUltimos;
+};
+
+// A unique-key violation or an update conflict: another writer got there first.
+bool EhConflitoConcorrencia(const std::exception& erro);
+
+// Runs `corpo` in one database transaction. When it owns the outermost
+// transaction, a concurrency conflict rolls everything back and runs it again
+// (at most `tentativas` times, `antesDeRepetir` first); inside a caller's
+// transaction it runs once in a savepoint and any failure returns to the caller
+// with the caller's earlier rows kept.
+class RetryPolicy {
+public:
+  explicit RetryPolicy(platform::TnDMConexao& conexao = platform::nDMConexao(), int tentativas = 3)
+      : FConexao(conexao), FTentativas(tentativas) {}
+
+  void Executar(const std::function<void()>& corpo, const std::function<void()>& antesDeRepetir = {});
+  int TentativasUsadas() const { return FUsadas; }
+
+private:
+  platform::TnDMConexao& FConexao;
+  int FTentativas;
+  int FUsadas = 0;
+};
+
+}  // namespace kux

@@ -1,0 +1,66 @@
+#include <platform/error.h>
+#include <platform/finance/keys.h>
+
+namespace kux {
+
+using namespace platform;
+
+std::function<void(const QString&, qint64)>& KeyDrawer::GanchoTeste() {
+  static std::function<void(const QString&, qint64)> gancho;
+  return gancho;
+}
+
+qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QString& condicao,
+                          const QVariantList& binds) {
+  QString escopo = tabela + QLatin1Char('|') + coluna + QLatin1Char('|') + condicao;
+  for (const QVariant& b : binds) escopo += QLatin1Char('|') + b.toString();
+  auto it = FUltimos.find(escopo);
+  qint64 codigo;
+  if (it != FUltimos.end()) {
+    codigo = ++it.value();
+  } else {
+    QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
+                                            .arg(coluna, tabela,
+                                                 condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao),
+                                        binds);
+    codigo = q.next() ? q.value(0).toLongLong() : 1;
+    FUltimos.insert(escopo, codigo);
+  }
+  if (GanchoTeste()) GanchoTeste()(tabela, codigo);
+  return codigo;
+}
+
+bool EhConflitoConcorrencia(const std::exception& erro) {
+  const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
+  if (!banco) return false;
+  const QString t = banco->ErroBanco().toLower();
+  // Firebird: SQLCODE -803 (unique key) and -913 (deadlock / update conflict).
+  return t.contains(QLatin1String("violation of primary or unique key")) ||
+         t.contains(QLatin1String("attempt to store duplicate value")) ||
+         t.contains(QLatin1String("update conflicts with concurrent update")) || t.contains(QLatin1String("deadlock"));
+}
+
+void RetryPolicy::Executar(const std::function<void()>& corpo, const std::function<void()>& antesDeRepetir) {
+  FUsadas = 0;
+  if (FConexao.InTransaction()) {
+    FUsadas = 1;
+    TransactionGuard guarda(FConexao);
+    corpo();
+    guarda.commit();
+    return;
+  }
+  for (;;) {
+    ++FUsadas;
+    try {
+      TransactionGuard guarda(FConexao);
+      corpo();
+      guarda.commit();
+      return;
+    } catch (const std::exception& e) {
+      if (FUsadas >= FTentativas || !EhConflitoConcorrencia(e)) throw;
+    }
+    if (antesDeRepetir) antesDeRepetir();
+  }
+}
+
+}  // namespace kux

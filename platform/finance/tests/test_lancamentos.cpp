@@ -1,0 +1,127 @@
+// Cash entries written as one list: all or nothing, numbered inside the
+// transaction, and the race for a number with another user.
+#include "fixture_modelo.h"
+
+#include <platform/error.h>
+
+using namespace kux;
+using platform::Decimal;
+
+namespace {
+
+const QDate d1(2026, 3, 2);
+
+class Lancamentos : public ModeloTeste {
+protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    // A statement that fails on demand: the entry whose history is "FALHA".
+    if (linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_FALHA'").isEmpty()) {
+      FConexao->ExecuteDefinition("CREATE EXCEPTION KUX_TESTE_FALHA 'falha provocada'");
+      FConexao->ExecuteDefinition("CREATE TRIGGER KUX_TESTE_FALHA FOR KUXCAIXA BEFORE INSERT OR UPDATE AS BEGIN"
+                                  " IF (NEW.HISTORICOCAIXA = 'FALHA') THEN EXCEPTION KUX_TESTE_FALHA; END");
+    }
+    caixa(1, 1, d1, 1, 3, "100.00");
+    caixa(1, 2, d1, -1, 4, "100.00");
+  }
+};
+
+TEST_F(Lancamentos, FalhaNaTerceiraEscritaNaoDeixaNada) {
+  const QStringList antes = caixas(), saldosAntes = saldos();
+  TnContas contas;
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, 1, 5, "5.00"));
+  contas.Add(entrada(TTipoAlteracao::taAlterar, 1, 2, d1, -1, 0, "60.00"));
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, 1, 5, "1.00", "FALHA"));
+  try {
+    contas.SalvarNoDB();
+    FAIL() << "a gravação deveria falhar";
+  } catch (const platform::EBancoDados& e) {
+    EXPECT_TRUE(e.ErroBanco().contains("falha provocada")) << e.ErroBanco().toStdString();
+  }
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(caixas(), antes);
+  EXPECT_EQ(saldos(), saldosAntes);
+  EXPECT_EQ(contas[0].CodigoCaixa, 1);  // the caller's number stays until a save succeeds
+}
+
+TEST_F(Lancamentos, InclusoesNumeradasNaTransacaoAtualizacoesEExclusoes) {
+  TnContas contas;
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, 1, 5, "5.00", "Implantação de Saldo"));  // 1 is taken
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, -1, 13, "2.50"));
+  contas.Add(entrada(TTipoAlteracao::taInserir, 2, 7, d1, 1, 3, "9.99"));
+  contas.Add(entrada(TTipoAlteracao::taAlterar, 1, 2, QDate(2026, 3, 5), 1, 0, "60.00"));
+  contas.Add(entrada(TTipoAlteracao::taExcluir, 1, 1, {}, 0, 0, "0"));
+  contas.SalvarNoDB();
+  EXPECT_EQ(contas[0].CodigoCaixa, 3);
+  EXPECT_EQ(contas[1].CodigoCaixa, 4);
+  EXPECT_EQ(contas[2].CodigoCaixa, 1);  // numbered per office
+  EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, VALORCAIXA, ORIGEMLCTOCAIXA,"
+                   " HISTORICOCAIXA from KUXCAIXA order by 1, 2"),
+            (QStringList{"1|2|2026-03-05|1|4|60.00|2|", "1|3|2026-03-02|1|5|5.00|9|Implantação de Saldo",
+                         "1|4|2026-03-02|-1|13|2.50|9|", "2|1|2026-03-02|1|3|9.99|9|"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+}
+
+TEST_F(Lancamentos, AlteracaoDeLancamentoInexistenteRecusa) {
+  const QStringList antes = caixas();
+  TnContas contas;
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, 1, 5, "5.00"));
+  contas.Add(entrada(TTipoAlteracao::taAlterar, 1, 99, d1, 1, 0, "60.00"));
+  EXPECT_THROW(contas.SalvarNoDB(), platform::Error);
+  EXPECT_EQ(caixas(), antes);
+}
+
+// Another user commits an entry with the number just drawn.
+struct Concorrente {
+  std::unique_ptr<platform::TnDMConexao> conexao = platform::nSQLConnectionNew(platform::nDMConexao().settings());
+  int vezes = 0;
+  QList<qint64> sorteados;
+
+  void instalar() {
+    KeyDrawer::GanchoTeste() = [this](const QString& tabela, qint64 codigo) {
+      if (tabela != "KUXCAIXA") return;
+      sorteados << codigo;
+      if (vezes++ > 0) return;
+      conexao->ExecuteDirect(
+          "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
+          " CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO) values (1, ?, ?, 1, 10, 2, 0, 1, 2)",
+          {codigo, QDate(2026, 4, 1)});
+    };
+  }
+};
+
+TEST_F(Lancamentos, CorridaPeloNumeroRepeteNoProximo) {
+  Concorrente outro;
+  outro.instalar();
+  TnContas contas;
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, 1, 5, "5.00"));
+  contas.SalvarNoDB();
+  EXPECT_EQ(outro.sorteados, (QList<qint64>{3, 4}));
+  EXPECT_EQ(contas[0].CodigoCaixa, 4);
+  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA from KUXCAIXA where CODIGOESCRIT = 1 order by 1"),
+            (QStringList{"1|3", "2|4", "3|10", "4|5"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+}
+
+TEST_F(Lancamentos, CorridaDentroDaTransacaoDoChamadorDevolveAFalha) {
+  Concorrente outro;
+  outro.instalar();
+  FConexao->StartTransaction();
+  caixa(1, 3, d1, 1, 13, "1.00");  // the caller's own earlier row
+  TnContas contas;
+  contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, 1, 5, "5.00"));
+  try {
+    contas.SalvarNoDB();
+    FAIL() << "a corrida deveria voltar ao chamador";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(EhConflitoConcorrencia(e)) << e.what();
+  }
+  ASSERT_TRUE(FConexao->InTransaction());
+  EXPECT_EQ(outro.sorteados, (QList<qint64>{4}));
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA from KUXCAIXA where CODIGOESCRIT = 1 order by 1"),
+            (QStringList{"1|3", "2|4", "3|13", "4|10"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include <platform/cfgsegredos.h>
+
+#include <platform/crypto.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace platform {
+
+bool ChaveSecreta(const QString& chave) {
+  static const QRegularExpression re(QStringLiteral("token|senha|password|secret|apikey|api_key|chaveprivada"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(chave).hasMatch();
+}
+
+namespace {
+
+template <typename F>
+QString porLinha(const QString& texto, F&& valorNovo) {
+  // Lines keep their own ends (CR LF or LF) so the text reads back as typed.
+  QStringList linhas = texto.split(QLatin1Char('\n'));
+  for (QString& linha : linhas) {
+    const bool cr = linha.endsWith(QLatin1Char('\r'));
+    QString corpo = cr ? linha.chopped(1) : linha;
+    const int igual = corpo.indexOf(QLatin1Char('='));
+    if (igual <= 0) continue;
+    const QString chave = corpo.left(igual).trimmed();
+    if (!ChaveSecreta(chave)) continue;
+    corpo = corpo.left(igual + 1) + valorNovo(corpo.mid(igual + 1));
+    linha = cr ? corpo + QLatin1Char('\r') : corpo;
+  }
+  return linhas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString CifrarSegredosConfiguracao(const QString& texto) {
+  return porLinha(texto, [](const QString& v) {
+    if (v.trimmed().isEmpty() || FieldCipher::isEnciphered(v.trimmed())) return v;
+    return FieldCipher::current().encipher(v);
+  });
+}
+
+QString DecifrarSegredosConfiguracao(const QString& texto) {
+  return porLinha(texto, [](const QString& v) {
+    return FieldCipher::isEnciphered(v.trimmed()) ? FieldCipher::current().decipher(v.trimmed()) : v;
+  });
+}
+
+}  // namespace platform
