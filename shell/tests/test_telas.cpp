@@ -18,6 +18,7 @@
 #include <platform/selecao_usuario.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/settings.h>
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +178,7 @@ TEST_F(Telas, MainScreensArePictured) {
 
   for (const char* classe : {"TZuliDMServicoEscrit", "TnKuxDMKuxConta"}) {
     ASSERT_NE(FindClassInfo(classe), nullptr) << classe;
+    Settings::current().remove(QStringLiteral("Formularios/%1/Divisor").arg(classe));  // as on a first opening
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(classe), &menu));
     form->resize(1000, 700);
     if (auto* paginas = form->findChild<QTabWidget*>(QStringLiteral("pgcDetalhes")); paginas && paginas->count() > 1)
