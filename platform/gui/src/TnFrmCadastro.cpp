@@ -44,19 +44,19 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FBarra->setObjectName(QStringLiteral("tlbBotoes"));
   FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
   layout->addWidget(FBarra);
-  NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Primeiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
-  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
-  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Próximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
-  NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Último"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
+  NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Pri&meiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
+  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("&Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
+  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Pró&ximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
+  NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Ú&ltimo"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
   FBarra->addSeparator();
-  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
-  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
-  NovaAcao(QStringLiteral("actGravar"), QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
-  NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
-  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
-  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atualizar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
+  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("&Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
+  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
+  NovaAcao(QStringLiteral("actGravar"), QStringLiteral("&Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+  NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("&Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
+  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("&Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
+  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atuali&zar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
   if (!FDM.PegarRelatorios().isEmpty())
-    NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imp&rimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
              &TnFrmCadastro::Imprimir);
   connect(acao(QStringLiteral("actGravar")), &QAction::triggered, this, [this] { Gravar(); });
   Dataset& ds = FDM.nClientDataSet;
@@ -163,6 +163,7 @@ QAction* TnFrmCadastro::NovaAcao(const QString& nome, const QString& texto, cons
   if (acao(nome)) return acao(nome);
   auto* a = new QAction(texto, this);
   a->setObjectName(nome);
+  a->setIconText(texto);  // the toolbar keeps the mnemonic
   if (!atalho.isEmpty()) a->setShortcut(atalho);
   a->setShortcutContext(Qt::WindowShortcut);
   FBarra->addAction(a);
@@ -229,6 +230,9 @@ void TnFrmCadastro::AbrirDetalhes() {
         for (const QString& k : infos[i].chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) chaves << k.trimmed();
         auto* pagina = qobject_cast<TnFrmCadastro*>(FDetalhes->widget(FDetalhes->count() - 1));
         FListaDetalhes.push_back({d, chaves, pagina && &pagina->dm() == d ? pagina : nullptr});
+        // The master's buttons keep the mnemonics: the same letters twice would answer neither.
+        if (pagina)
+          for (QAction* acao : pagina->tlbBotoes()->actions()) acao->setIconText(acao->text().remove(QLatin1Char('&')));
         if (!infos[i].caption.isEmpty()) FDetalhes->setTabText(FDetalhes->count() - 1, infos[i].caption);
       }
     } catch (const std::exception& e) {
