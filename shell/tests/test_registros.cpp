@@ -5,6 +5,7 @@
 #include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
+#include <platform/dictionary.h>
 #include <platform/files.h>
 #include <platform/register.h>
 #include <platform/registry.h>
@@ -70,7 +71,10 @@ QStringList linhasSem(const QString& csv, const QSet<QString>& fora) {
 }
 
 // A key no demo lookup holds, within the column's size.
-QString chaveAusente(const ColumnDef& c) {
+QString chaveAusente(const ColumnDef& coluna) {
+  // Inside the field's own range, so that the link check is what refuses it.
+  const ColumnDef c = DataDictionary::current().resolver(coluna);
+  if (c.rangeMax.isValid()) return c.rangeMax.toString();
   switch (c.type) {
     case FieldType::SmallInt: return QStringLiteral("31999");
     case FieldType::Integer:
@@ -127,6 +131,24 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     QFile::remove(copia);
     ASSERT_TRUE(QFile::copy(demo, copia));
     abrir(copia);
+
+    // A register that opens an empty table with its row being inserted (a
+    // one-row configuration) imports its row into a database that lacks it.
+    bool umaLinha = false;
+    QString tabela;
+    {
+      DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+      tabela = dm->Definicao().tabela;
+      dm->AbrirCondicao("1 = 0");
+      umaLinha = dm->nClientDataSet.state() == DataSetState::Insert;
+      dm->nClientDataSet.cancel();
+    }
+    if (umaLinha) {
+      nDMConexao().ExecuteDirect("delete from " + tabela);
+      const Importado nova = importar(classe, csv);
+      EXPECT_EQ(nova.r.recusados, 0) << classe.toStdString() << " não importa a sua linha numa tabela vazia:\n"
+                                     << nova.err.toStdString();
+    }
 
     const Importado volta = importar(classe, csv);
     EXPECT_EQ(volta.r.recusados, 0) << classe.toStdString() << " não importa a própria exportação:\n"
