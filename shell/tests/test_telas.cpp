@@ -191,6 +191,8 @@ TEST_F(Telas, MainScreensArePictured) {
   const int mostrar = std::min(selecao.QuantidadeDeParametrosMostrar(), selecao.nSelecao.count());
   for (int i = 0; i < mostrar; ++i) nomes << selecao.nSelecao.at(i).name;
   TnFrmSelecao form(selecao, nomes, &menu);
+  form.editor("CodigoEscrit")->setText("1");
+  emit form.editor("CodigoEscrit")->editingFinished();
   Fotografar(form, QStringLiteral("selecao.png"));
 }
 

@@ -51,6 +51,7 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
       connect(ed, &QLineEdit::editingFinished, ed, [ed] { ed->setText(CompletarData(ed->text())); });
+      ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }
     FEditores << ed;
     const DictEntry* e = DataDictionary::current().find(n);
@@ -106,6 +107,11 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
   form->addRow(botoes);
   for (int i = 0; i < FEditores.size(); ++i) Descrever(i);
   FMensagem->clear();
+}
+
+// The focus leaving an editor as the dialog goes must not check it any more.
+TnFrmSelecao::~TnFrmSelecao() {
+  for (QLineEdit* ed : FEditores) ed->disconnect(this);
 }
 
 QLabel* TnFrmSelecao::lblDescricao(const QString& nome) const {

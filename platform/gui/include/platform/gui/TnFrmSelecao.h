@@ -16,6 +16,7 @@ class TnFrmSelecao : public QDialog {
   Q_OBJECT
 public:
   TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidget* parent = nullptr);
+  ~TnFrmSelecao() override;
 
   QLineEdit* editor(const QString& nome) const;
   // The name of the row a code names (the office's name beside its code).
