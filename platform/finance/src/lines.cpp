@@ -4,13 +4,44 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace kux {
 
 using namespace platform;
+using platform::Nutil::RoundValor;
 
 int nextHashCode() {
   static int ultimo = 0;
   return ++ultimo;
+}
+
+bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
+  CodigoConta = codigo;
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0) from KUXCONTA"
+                     " where CODIGOCONTA = ?"),
+      {codigo});
+  if (!q.next()) {
+    DescrConta.clear();
+    TipoConta = Modalidade = CodigoMoeda = 0;
+    return false;
+  }
+  DescrConta = q.value(0).toString();
+  TipoConta = q.value(1).toInt();
+  Modalidade = q.value(2).toInt();
+  CodigoMoeda = q.value(3).toInt();
+  return true;
+}
+
+Decimal TConta::valorLocal() const { return RoundValor(ValorConta * Cotacao, 2); }
+
+void TConta::DelRateioCC(int hash) {
+  std::erase_if(FRateios, [hash](const auto& r) { return r->HashCode == hash; });
+}
+
+bool TConta::TemRateioVivo() const {
+  return std::any_of(FRateios.begin(), FRateios.end(), [](const auto& r) { return r->Estado != 2; });
 }
 
 void TnContas::SalvarNoDB(TnDMConexao& conexao) {

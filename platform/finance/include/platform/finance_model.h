@@ -7,4 +7,5 @@
 #include <platform/finance/functions.h>
 #include <platform/finance/keys.h>
 #include <platform/finance/lines.h>
+#include <platform/finance/transaction.h>
 #include <platform/finance/observers.h>

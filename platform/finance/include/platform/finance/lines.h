@@ -12,6 +12,32 @@
 
 namespace kux {
 
+// The title a line settles: a payable instalment today.
+struct TTitulo {
+  int CodigoEscrit = 0;
+  int Tipo = 2;  // 1 receivable, 2 payable
+  int CodigoCab = 0;
+  int CodigoTitulo = 0;
+  int CodigoConta = 0;
+  int CodigoPessoaFin = 0;
+  QString Documento;
+  QDate DataVencimento;
+  platform::Decimal ValorNominal;
+  platform::Decimal Saldo;  // open balance as loaded, this transaction's write-offs counted back
+};
+
+// A cost-centre share of a line; state 2 counts nowhere.
+struct TRateioCentroCusto {
+  TRateioCentroCusto() : HashCode(nextHashCode()) {}
+  int HashCode;
+  qint64 CodigoCentroCusto = 0;
+  QString Descricao;
+  platform::Decimal Percentual;
+  platform::Decimal Valor;
+  int Estado = 0;
+  void SetValor(const platform::Decimal& v) { Valor = v; }
+};
+
 // What SalvarNoDB does with an entry.
 enum class TTipoAlteracao : int16_t { taInserir = 1, taAlterar = 2, taExcluir = 3 };
 
@@ -37,8 +63,35 @@ public:
   int CodigoUsuario = 0;         // 0: the connection's user
   TTipoAlteracao TipoAlter = TTipoAlteracao::taInserir;
 
+  // Line facet.
+  TTipoChamada Tipo = TTipoChamada::Origem;
+  QString DescrConta;
+  int TipoConta = 0;
+  int Modalidade = 0;
+  int CodigoMoeda = 0;
+  platform::Decimal Cotacao = 1;
+  platform::Decimal ValorJuro, ValorMulta, ValorDesconto, ValorTarifa;
+  int Indice = 0;
+  int Estado = 0;  // 0 new, 1 saved, 2 removed
+  std::unique_ptr<TTitulo> Titulo;
+
+  // The account's description, type, modality and currency from the chart;
+  // false when the chart has no such account.
+  bool SetCodigoConta(int codigo, platform::TnDMConexao& conexao = platform::nDMConexao());
+  void SetValorConta(const platform::Decimal& valor) { ValorConta = valor; }
+  // In reais: RoundValor(value x quotation, 2).
+  platform::Decimal valorLocal() const;
+  // Value plus interest and fine, less the discount.
+  platform::Decimal Total() const { return ValorConta + ValorJuro + ValorMulta - ValorDesconto; }
+
+  void AddRateioCC(std::unique_ptr<TRateioCentroCusto> rateio) { FRateios.push_back(std::move(rateio)); }
+  void DelRateioCC(int hash);
+  const std::vector<std::unique_ptr<TRateioCentroCusto>>& Rateios() const { return FRateios; }
+  bool TemRateioVivo() const;
+
 private:
   int FHashCode;
+  std::vector<std::unique_ptr<TRateioCentroCusto>> FRateios;
 };
 
 // A list of cash entries written together.
