@@ -8,4 +8,5 @@
 #include <platform/finance/keys.h>
 #include <platform/finance/lines.h>
 #include <platform/finance/transaction.h>
+#include <platform/finance/titles.h>
 #include <platform/finance/observers.h>
