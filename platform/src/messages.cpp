@@ -361,4 +361,16 @@ QString TKuxMensagens::TransacaoAlteradaOutroUsuario() {
 }
 QString TKuxMensagens::TituloRepetido() { return QStringLiteral("O mesmo título foi informado em mais de uma conta."); }
 
+QString TKuxMensagens::ChequesDiferemConta() {
+  return QStringLiteral("A soma dos cheques difere do valor da conta.");
+}
+QString TKuxMensagens::ChequeAlteradoOutroUsuario(int numeroCheque) {
+  return QStringLiteral("O cheque %1 foi movimentado por outro usuário. Atualize a lista de cheques.").arg(numeroCheque);
+}
+QString TKuxMensagens::ChequeMovimentadoDepois(int numeroCheque, int codigoAcerto) {
+  return codigoAcerto > 0
+             ? QStringLiteral("O cheque %1 foi movimentado depois pela transação Nº %2.").arg(numeroCheque).arg(codigoAcerto)
+             : QStringLiteral("O cheque %1 foi movimentado depois por uma compensação.").arg(numeroCheque);
+}
+
 }  // namespace platform

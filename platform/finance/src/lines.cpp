@@ -44,6 +44,21 @@ bool TConta::TemRateioVivo() const {
   return std::any_of(FRateios.begin(), FRateios.end(), [](const auto& r) { return r->Estado != 2; });
 }
 
+void TConta::AddCheque(std::unique_ptr<TnCheque> cheque) {
+  cheque->HashConta = FHashCode;
+  FCheques.push_back(std::move(cheque));
+}
+
+void TConta::DelCheque(int hash) {
+  std::erase_if(FCheques, [hash](const auto& c) { return c->HashCode == hash; });
+}
+
+TnCheque* TConta::GetCheque(int hash) const {
+  for (const auto& c : FCheques)
+    if (c->HashCode == hash) return c.get();
+  return nullptr;
+}
+
 void TnContas::SalvarNoDB(TnDMConexao& conexao) {
   KeyDrawer chaves(conexao);
   std::vector<int> numeros(FContas.size(), 0);

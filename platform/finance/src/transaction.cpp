@@ -252,6 +252,14 @@ void TTransacao::validarLinha(const TConta& c) {
     soma += RoundValor(r->Valor, 2);
   }
   if (soma > c.ValorConta) erro(TKuxMensagens::RateioMaiorLimite());
+  Decimal cheques;
+  bool temCheque = false;
+  for (const auto& ch : c.Cheques())
+    if (ch->Estado != 2) {
+      temCheque = true;
+      cheques += ch->Valor;
+    }
+  if (temCheque && cheques != c.ValorConta) erro(TKuxMensagens::ChequesDiferemConta());
 }
 
 void TTransacao::ValidarTransacao() {
@@ -348,7 +356,81 @@ void TTransacao::apagarLinhas(int codigoAcerto, bool tudo) {
                            {CodigoEscrit, caixa});
 }
 
-void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, int& codigo, QDateTime& carimbo) {
+// The history rows this transaction wrote go, each cheque back to the status
+// of its last remaining row; a cheque left without rows was created here.
+void TTransacao::desfazerCheques(int codigoAcerto) {
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select D.CODIGOCHEQUE, D.SEQCHEQUEDET, C.NUMEROCHEQUE from CHEQUEDETALHE D join KUXCHEQUE C on"
+                     " C.CODIGOESCRIT = D.CODIGOESCRIT and C.CODIGOCHEQUE = D.CODIGOCHEQUE where D.CODIGOESCRIT = ? and"
+                     " D.CODIGOACERTO = ?"),
+      {CodigoEscrit, codigoAcerto});
+  QList<int> cheques;
+  while (q.next()) {
+    const int cheque = q.value(0).toInt();
+    QSqlQuery depois = FConexao.ExecuteQuery(
+        QStringLiteral("select first 1 coalesce(CODIGOACERTO, 0) from CHEQUEDETALHE where CODIGOESCRIT = ? and"
+                       " CODIGOCHEQUE = ? and SEQCHEQUEDET > ? order by SEQCHEQUEDET"),
+        {CodigoEscrit, cheque, q.value(1).toInt()});
+    if (depois.next()) throw Error(TKuxMensagens::ChequeMovimentadoDepois(q.value(2).toInt(), depois.value(0).toInt()));
+    cheques << cheque;
+  }
+  FConexao.ExecuteDirect(QStringLiteral("delete from CHEQUEDETALHE where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                         {CodigoEscrit, codigoAcerto});
+  FConexao.ExecuteDirect(QStringLiteral("delete from KUXACERTOCH where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                         {CodigoEscrit, codigoAcerto});
+  for (int cheque : cheques) {
+    QSqlQuery ultimo = FConexao.ExecuteQuery(QStringLiteral("select first 1 STATUSCHEQUE from CHEQUEDETALHE where"
+                                                            " CODIGOESCRIT = ? and CODIGOCHEQUE = ? order by SEQCHEQUEDET desc"),
+                                             {CodigoEscrit, cheque});
+    if (ultimo.next())
+      FConexao.ExecuteDirect(QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                             {ultimo.value(0).toInt(), CodigoEscrit, cheque});
+    else
+      FConexao.ExecuteDirect(QStringLiteral("delete from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                             {CodigoEscrit, cheque});
+  }
+}
+
+void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer& chaves, QHash<int, int>& novosCheques) {
+  for (const auto& chp : c.Cheques()) {
+    const TnCheque& ch = *chp;
+    if (ch.Estado == 2) continue;
+    int numero = ch.CodigoCheque;
+    if (!ch.Inserido) {
+      if (numero <= 0)
+        numero = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCHEQUE"), QStringLiteral("CODIGOCHEQUE"),
+                                                 QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
+      FConexao.ExecuteDirect(
+          QStringLiteral("insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC,"
+                         " CODIGOCONTABANC, NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO, TIPOCHEQUE, NRCONTABANC,"
+                         " DGCONTABANC, DATAPREVISAO, STATUSCHEQUE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+          {CodigoEscrit, numero, ch.CodigoBanco ? QVariant(ch.CodigoBanco) : QVariant(),
+           ch.CodigoAgenciaBanc ? QVariant(ch.CodigoAgenciaBanc) : QVariant(),
+           ch.CodigoContaBanco ? QVariant(ch.CodigoContaBanco) : QVariant(), ch.NumeroCheque, ch.DataEmissao,
+           ch.Nominal.left(100), ch.Valor.toVariant(), ch.TipoCheque, ch.NrContaBanc.left(15), ch.DgContaBanco.left(10),
+           ch.DataPrevisao.isValid() ? QVariant(ch.DataPrevisao) : QVariant(), ch.StatusCheque});
+    } else if (FConexao.ExecuteDirect(QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and"
+                                                     " CODIGOCHEQUE = ? and STATUSCHEQUE = ?"),
+                                      {ch.StatusCheque, CodigoEscrit, numero, ch.StatusAtual}) == 0) {
+      // Someone moved it since the list was shown.
+      throw Error(TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque));
+    }
+    const qint64 seq = chaves.Proximo(QStringLiteral("CHEQUEDETALHE"), QStringLiteral("SEQCHEQUEDET"),
+                                      QStringLiteral("CODIGOESCRIT = ? and CODIGOCHEQUE = ?"), {CodigoEscrit, numero});
+    FConexao.ExecuteDirect(
+        QStringLiteral("insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOACERTO, CODIGOCAIXA,"
+                       " CODIGOPESSOAFIN, DATADETALHE, STATUSCHEQUE, HISTORICODETALHE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {CodigoEscrit, numero, seq, codigo, caixa, ch.CodigoPessoaFin ? QVariant(ch.CodigoPessoaFin) : QVariant(),
+         DataTransacao, ch.StatusCheque, ch.Historico.isEmpty() ? QVariant() : QVariant(ch.Historico.left(100))});
+    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCH (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCHEQUE)"
+                                          " values (?, ?, ?, ?)"),
+                           {CodigoEscrit, codigo, caixa, numero});
+    novosCheques.insert(ch.HashCode, numero);
+  }
+}
+
+void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
+                        QDateTime& carimbo) {
   const QDateTime agora = QDateTime::currentDateTime();
   carimbo = agora;
   const int usuario = FConexao.codigoUsuario();
@@ -362,6 +444,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, int& co
                                cabecalho + QVariantList{CodigoEscrit, codigo, FDataHoraAlteracao}) == 0)
       throw Error(TKuxMensagens::TransacaoAlteradaOutroUsuario());
     desfazerTitulos(codigo);
+    desfazerCheques(codigo);
     apagarLinhas(codigo, false);
   } else {
     codigo = static_cast<int>(
@@ -409,6 +492,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, int& co
                                               " VALORCUSTO, NATURLCTOCUSTO) values (?, ?, ?, ?, ?)"),
                                QVariantList{CodigoEscrit, caixa, r->CodigoCentroCusto,
                                             RoundValor(r->Valor, 2).toVariant(), c->TipoMovimento});
+    gravarCheques(*c, caixa, codigo, chaves, novosCheques);
     if (t) {
       FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCP (CODIGOESCRIT, CODIGOACERTO, CODIGOPAGARCAB,"
                                             " CODIGOPAGAR, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
@@ -433,7 +517,7 @@ bool TTransacao::Salvar() {
   ValidarTransacao();
   if (!FMensagens.isEmpty()) return false;
   KeyDrawer chaves(FConexao);
-  QHash<int, int> novos;
+  QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;
   QDateTime carimbo;
   try {
@@ -441,8 +525,9 @@ bool TTransacao::Salvar() {
     politica.Executar(
         [&] {
           novos.clear();
+          novosCheques.clear();
           codigo = CodigoTransacao;
-          gravar(chaves, novos, codigo, carimbo);
+          gravar(chaves, novos, novosCheques, codigo, carimbo);
         },
         [&] { chaves.Esquecer(); });
   } catch (const std::exception& e) {
@@ -457,6 +542,11 @@ bool TTransacao::Salvar() {
     for (auto& c : *lista) {
       if (novos.contains(c->HashCode())) c->CodigoCaixa = novos.value(c->HashCode());
       c->Estado = 1;
+      for (const auto& ch : c->Cheques()) {
+        if (novosCheques.contains(ch->HashCode)) ch->CodigoCheque = novosCheques.value(ch->HashCode);
+        ch->CodigoTransacao = codigo;
+        ch->Estado = 1;
+      }
     }
   }
   FCaixasRemovidos.clear();
@@ -498,6 +588,7 @@ bool TTransacao::Deletar() {
       const QString motivo = motivoNaoDeletar(q.value(0).toInt());
       if (!motivo.isEmpty()) throw Error(motivo);
       desfazerTitulos(CodigoTransacao);
+      desfazerCheques(CodigoTransacao);
       apagarLinhas(CodigoTransacao, true);
       FConexao.ExecuteDirect(QStringLiteral("delete from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                              {CodigoEscrit, CodigoTransacao});
@@ -583,6 +674,42 @@ bool TTransacao::CarregarTransacao() {
       rateio->Valor = dec(r.value(1));
       rateio->Estado = 1;
       c->AddRateioCC(std::move(rateio));
+    }
+    QSqlQuery chq = FConexao.ExecuteQuery(
+        QStringLiteral("select C.CODIGOCHEQUE, C.CODIGOBANCO, C.CODIGOAGENCIABANC, C.CODIGOCONTABANC, C.NUMEROCHEQUE,"
+                       " C.DATAEMISSAO, C.NOMINAL, C.VALOR, C.TIPOCHEQUE, C.NRCONTABANC, C.DGCONTABANC, C.DATAPREVISAO,"
+                       " D.STATUSCHEQUE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE, (select first 1 A.STATUSCHEQUE from"
+                       " CHEQUEDETALHE A where A.CODIGOESCRIT = D.CODIGOESCRIT and A.CODIGOCHEQUE = D.CODIGOCHEQUE and"
+                       " A.SEQCHEQUEDET < D.SEQCHEQUEDET order by A.SEQCHEQUEDET desc) from KUXACERTOCH H join KUXCHEQUE C"
+                       " on C.CODIGOESCRIT = H.CODIGOESCRIT and C.CODIGOCHEQUE = H.CODIGOCHEQUE join CHEQUEDETALHE D on"
+                       " D.CODIGOESCRIT = H.CODIGOESCRIT and D.CODIGOCHEQUE = H.CODIGOCHEQUE and D.CODIGOACERTO ="
+                       " H.CODIGOACERTO where H.CODIGOESCRIT = ? and H.CODIGOACERTO = ? and H.CODIGOCAIXA = ?"
+                       " order by C.CODIGOCHEQUE"),
+        {escrit, codigo, c->CodigoCaixa});
+    while (chq.next()) {
+      auto ch = std::make_unique<TnCheque>();
+      ch->CodigoEscrit = escrit;
+      ch->CodigoTransacao = codigo;
+      ch->CodigoCheque = chq.value(0).toInt();
+      ch->CodigoBanco = chq.value(1).toInt();
+      ch->CodigoAgenciaBanc = chq.value(2).toInt();
+      ch->CodigoContaBanco = chq.value(3).toInt();
+      ch->NumeroCheque = chq.value(4).toInt();
+      ch->DataEmissao = chq.value(5).toDate();
+      ch->Nominal = chq.value(6).toString();
+      ch->Valor = dec(chq.value(7));
+      ch->TipoCheque = chq.value(8).toInt();
+      ch->NrContaBanc = chq.value(9).toString();
+      ch->DgContaBanco = chq.value(10).toString();
+      ch->DataPrevisao = chq.value(11).toDate();
+      ch->StatusCheque = chq.value(12).toInt();
+      ch->CodigoPessoaFin = chq.value(13).toInt();
+      ch->Historico = chq.value(14).toString();
+      // A cheque that was there before this transaction goes back to its earlier status.
+      ch->Inserido = !chq.value(15).isNull();
+      ch->StatusAtual = chq.value(15).toInt();
+      ch->Estado = 1;
+      c->AddCheque(std::move(ch));
     }
     auto& lista = c->Tipo == TTipoChamada::Destino ? FDestinos : c->Tipo == TTipoChamada::OrigemCalc ? FOrigensCalc : FOrigens;
     lista.push_back(std::move(c));

@@ -14,7 +14,7 @@ class ModeloTeste : public platform::test::BancoTeste {
 protected:
   void SetUp() override {
     FConexao = &platform::test::AbrirBancoTeste(true);
-    for (const char* t : {"KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO",
+    for (const char* t : {"CHEQUEDETALHE", "KUXCHEQUE", "KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO",
                           "KUXCAIXA", "KUXCONTASALDO", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB",
                           "KUXCFGFINANCEIRO", "KUXCOTACAO", "KUXMOEDA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR",
                           "KUXCONTARATEIOAUTOR", "KUXCENTROCUSTO", "KUXCONTA"})

@@ -86,6 +86,10 @@ struct TKuxMensagens {
   static QString TransacaoSemOrigemDestino();
   static QString TransacaoAlteradaOutroUsuario();
   static QString TituloRepetido();
+  static QString ChequesDiferemConta();
+  static QString ChequeAlteradoOutroUsuario(int numeroCheque);
+  // A later move of the cheque (transaction 0: a compensation) keeps it.
+  static QString ChequeMovimentadoDepois(int numeroCheque, int codigoAcerto);
 };
 
 struct TKuxPercentual {

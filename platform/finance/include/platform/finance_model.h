@@ -9,4 +9,5 @@
 #include <platform/finance/lines.h>
 #include <platform/finance/transaction.h>
 #include <platform/finance/titles.h>
+#include <platform/finance/cheques.h>
 #include <platform/finance/observers.h>

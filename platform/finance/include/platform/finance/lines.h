@@ -38,6 +38,34 @@ struct TRateioCentroCusto {
   void SetValor(const platform::Decimal& v) { Valor = v; }
 };
 
+// A cheque of a line, or of a compensation batch.
+struct TnCheque {
+  TnCheque() : HashCode(nextHashCode()) {}
+  int HashCode;
+  int HashConta = 0;
+  int CodigoEscrit = 0;
+  int CodigoTransacao = 0;
+  int CodigoCheque = 0;  // 0 until stored
+  int CodigoPessoaFin = 0;
+  int CodigoBanco = 0;
+  int CodigoAgenciaBanc = 0;
+  QString NrContaBanc;
+  QString DgContaBanco;
+  int CodigoContaBanco = 0;
+  int NumeroCheque = 0;
+  QDate DataEmissao;
+  QDate DataPrevisao;
+  QString Nominal;
+  platform::Decimal Valor;
+  int Situacao = 0;
+  int TipoCheque = 2;       // 1 own, 2 received
+  bool Inserido = false;    // already in KUXCHEQUE before this transaction
+  int StatusCheque = 1;     // the status this transaction gives it
+  int StatusAtual = 0;      // the status it had before
+  QString Historico;
+  int Estado = 0;           // 0 new, 1 saved, 2 removed
+};
+
 // What SalvarNoDB does with an entry.
 enum class TTipoAlteracao : int16_t { taInserir = 1, taAlterar = 2, taExcluir = 3 };
 
@@ -89,9 +117,15 @@ public:
   const std::vector<std::unique_ptr<TRateioCentroCusto>>& Rateios() const { return FRateios; }
   bool TemRateioVivo() const;
 
+  void AddCheque(std::unique_ptr<TnCheque> cheque);
+  void DelCheque(int hash);
+  TnCheque* GetCheque(int hash) const;
+  const std::vector<std::unique_ptr<TnCheque>>& Cheques() const { return FCheques; }
+
 private:
   int FHashCode;
   std::vector<std::unique_ptr<TRateioCentroCusto>> FRateios;
+  std::vector<std::unique_ptr<TnCheque>> FCheques;
 };
 
 // A list of cash entries written together.

@@ -86,10 +86,13 @@ private:
   platform::Decimal cotacao(int moeda, const QDate& data, bool* achou) const;
   void validarLinha(const TConta& c);
   void erro(const QString& texto) { FMensagens.push_back({texto, TnTipoMensagem::ntMsgErro}); }
-  void gravar(class KeyDrawer& chaves, QHash<int, int>& novosCaixas, int& codigo, QDateTime& carimbo);
+  void gravar(class KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
+              QDateTime& carimbo);
   void desfazerTitulos(int codigoAcerto);
   void recalcularTitulo(int escrit, int cab, int titulo, bool conferir);
   void apagarLinhas(int codigoAcerto, bool tudo);
+  void desfazerCheques(int codigoAcerto);
+  void gravarCheques(const TConta& c, int caixa, int codigo, class KeyDrawer& chaves, QHash<int, int>& novosCheques);
 
   platform::TnDMConexao& FConexao;
   std::vector<std::unique_ptr<TConta>> FOrigens, FOrigensCalc, FDestinos;
