@@ -271,4 +271,38 @@ TEST_F(Transacoes, FalhaNaTerceiraEscritaDesfazTudo) {
   EXPECT_EQ(t.CodigoTransacao, 0);
 }
 
+// Another user takes the transaction number just drawn: alone the save
+// repeats on the next number; inside a caller's transaction it reports and
+// leaves the caller's rows.
+TEST_F(Transacoes, CorridaPeloNumeroDaTransacao) {
+  auto outra = platform::nSQLConnectionNew(platform::nDMConexao().settings());
+  int vezes = 0;
+  KeyDrawer::GanchoTeste() = [&](const QString& tabela, qint64 codigo) {
+    if (tabela != "KUXACERTO" || vezes++ > 0) return;
+    outra->ExecuteDirect("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+                         " DATAHORAALTERACAO) values (1, ?, '2026-03-01', 1, 3, current_timestamp)",
+                         {codigo});
+  };
+  TTransacao t;
+  transferencia(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(t.CodigoTransacao, 2);
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCAIXA from KUXACERTOCX order by 2"), (QStringList{"2|1", "2|2"}));
+
+  vezes = 0;
+  FConexao->StartTransaction();
+  caixa(1, 50, dia, 1, 13, "1.00");  // the caller's own row
+  TTransacao n;
+  transferencia(n);
+  EXPECT_FALSE(n.Salvar());
+  ASSERT_EQ(n.Mensagens().size(), 1);
+  EXPECT_EQ(n.Mensagens()[0].Tipo, TnTipoMensagem::ntMsgErro);
+  ASSERT_TRUE(FConexao->InTransaction());
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select CODIGOCAIXA from KUXCAIXA where CODIGOCONTA = 13"), QStringList{"50"});
+  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"), (QStringList{"1", "2", "3"}));  // 3: the other user's
+  EXPECT_EQ(linhas("select count(*) from KUXACERTOCX where CODIGOACERTO = 3"), QStringList{"0"});
+  KeyDrawer::GanchoTeste() = nullptr;
+}
+
 }  // namespace
