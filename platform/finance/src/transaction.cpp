@@ -67,19 +67,23 @@ std::vector<TConta*> TTransacao::todasAsLinhas() const {
   return saida;
 }
 
-static TConta& novaLinha(std::vector<std::unique_ptr<TConta>>& lista, TTipoChamada tipo, int escrit, int mov) {
+static TConta& novaLinha(std::vector<std::unique_ptr<TConta>>& lista, TTipoChamada tipo, int escrit, int mov,
+                         const QDate& data) {
   auto c = std::make_unique<TConta>();
   c->Tipo = tipo;
   c->CodigoEscrit = escrit;
   c->TipoMovimento = mov;
   c->Indice = static_cast<int>(lista.size()) + 1;
+  c->DataCaixa = data;
   lista.push_back(std::move(c));
   return *lista.back();
 }
 
-TConta& TTransacao::NovaContaOrigem() { return novaLinha(FOrigens, TTipoChamada::Origem, CodigoEscrit, TipoMovOrigem()); }
+TConta& TTransacao::NovaContaOrigem() {
+  return novaLinha(FOrigens, TTipoChamada::Origem, CodigoEscrit, TipoMovOrigem(), DataTransacao);
+}
 TConta& TTransacao::NovaContaDestino() {
-  return novaLinha(FDestinos, TTipoChamada::Destino, CodigoEscrit, TipoMovDestino());
+  return novaLinha(FDestinos, TTipoChamada::Destino, CodigoEscrit, TipoMovDestino(), DataTransacao);
 }
 
 void TTransacao::RemoverConta(int hash) {
@@ -187,7 +191,7 @@ void TTransacao::RecalcularTotais() {
   QList<int> novas = desejadas.keys();
   std::sort(novas.begin(), novas.end());
   for (int conta : novas) {
-    TConta& c = novaLinha(FOrigensCalc, TTipoChamada::OrigemCalc, CodigoEscrit, desejadas[conta].first);
+    TConta& c = novaLinha(FOrigensCalc, TTipoChamada::OrigemCalc, CodigoEscrit, desejadas[conta].first, DataTransacao);
     c.SetCodigoConta(conta, FConexao);
     c.ValorConta = desejadas[conta].second;
     c.CodigoHistCtb = receber ? cfg.histCred : cfg.histDeb;
@@ -633,7 +637,9 @@ bool TTransacao::CarregarTransacao() {
     auto c = std::make_unique<TConta>();
     c->CodigoEscrit = escrit;
     c->CodigoCaixa = q.value(0).toInt();
+    c->DataCaixa = DataTransacao;
     c->SetCodigoConta(q.value(1).toInt(), FConexao);
+    c->LimparRateio();  // the stored split, not a proposal
     c->TipoMovimento = q.value(2).toInt();
     c->ValorConta = dec(q.value(3));
     c->ValorJuro = dec(q.value(4));

@@ -306,3 +306,47 @@ TEST_F(Transacoes, CorridaPeloNumeroDaTransacao) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account's apportionment proposes the split and follows the value until
+// the user touches it; the last share takes what rounding left.
+TEST_F(Transacoes, RateioAutomaticoSegueOValor) {
+  FConexao->ExecuteDirect("insert into KUXCONTARATEIOAUTOR (CODIGOCONTA) values (13)");
+  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 2, 33.33)");
+  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 3, 66.67)");
+  auto partes = [](const TConta& c) {
+    QStringList s;
+    for (const auto& r : c.Rateios()) s << QStringLiteral("%1:%2").arg(r->CodigoCentroCusto).arg(r->Valor.toString());
+    return s;
+  };
+  TTransacao t;
+  transferencia(t, "10.00");
+  TConta& c = *t.ContasDestino()[0];
+  c.SetValorConta(D("10.00"));
+  c.SetCodigoConta(13);
+  EXPECT_TRUE(c.GetTemRateioCentroCusto());
+  EXPECT_EQ(partes(c), (QStringList{"2:3.33", "3:6.67"}));
+  c.SetValorConta(D("100.01"));
+  EXPECT_EQ(partes(c), (QStringList{"2:33.33", "3:66.68"}));
+  t.ContasOrigem()[0]->SetValorConta(D("100.01"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 1"),
+            (QStringList{"2|33.33|1", "3|66.68|1"}));
+  // Edited by the user, the split no longer follows.
+  c.MarcarRateioEditado();
+  c.SetValorConta(D("50.00"));
+  EXPECT_EQ(partes(c), (QStringList{"2:33.33", "3:66.68"}));
+  // Before the office split by cost centre, nothing is proposed.
+  TTransacao antes;
+  transferencia(antes);
+  antes.DataTransacao = QDate(2025, 12, 1);
+  TConta& n = antes.NovaContaDestino();
+  n.DataCaixa = antes.DataTransacao;
+  n.SetValorConta(D("10.00"));
+  n.SetCodigoConta(13);
+  EXPECT_FALSE(n.GetTemRateioCentroCusto());
+  EXPECT_TRUE(n.Rateios().empty());
+}
+
+}  // namespace

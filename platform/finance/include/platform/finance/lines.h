@@ -104,15 +104,29 @@ public:
   std::unique_ptr<TTitulo> Titulo;
 
   // The account's description, type, modality and currency from the chart;
-  // false when the chart has no such account.
+  // false when the chart has no such account. When the office splits by cost
+  // centre on the line's date and the account takes a split, its shares are
+  // proposed from the account's apportionment (KUXCONTACUSTO).
   bool SetCodigoConta(int codigo, platform::TnDMConexao& conexao = platform::nDMConexao());
-  void SetValorConta(const platform::Decimal& valor) { ValorConta = valor; }
+  // Proposed shares follow the value until the user edits the split.
+  void SetValorConta(const platform::Decimal& valor);
+  bool GetTemRateioCentroCusto() const { return FTemRateio; }
+  bool RateioAutomatico() const { return FRateioAutomatico; }
+  void MarcarRateioEditado() { FRateioAutomatico = false; }
+  void LimparRateio() {
+    FRateios.clear();
+    FPercentuais.clear();
+    FRateioAutomatico = false;
+  }
   // In reais: RoundValor(value x quotation, 2).
   platform::Decimal valorLocal() const;
   // Value plus interest and fine, less the discount.
   platform::Decimal Total() const { return ValorConta + ValorJuro + ValorMulta - ValorDesconto; }
 
-  void AddRateioCC(std::unique_ptr<TRateioCentroCusto> rateio) { FRateios.push_back(std::move(rateio)); }
+  void AddRateioCC(std::unique_ptr<TRateioCentroCusto> rateio) {
+    FRateioAutomatico = false;
+    FRateios.push_back(std::move(rateio));
+  }
   void DelRateioCC(int hash);
   const std::vector<std::unique_ptr<TRateioCentroCusto>>& Rateios() const { return FRateios; }
   bool TemRateioVivo() const;
@@ -123,7 +137,13 @@ public:
   const std::vector<std::unique_ptr<TnCheque>>& Cheques() const { return FCheques; }
 
 private:
+  void distribuirRateio();
+
   int FHashCode;
+  bool FTemRateio = false;
+  bool FRateioAutomatico = false;
+  // Percentages of the proposed shares, by cost centre.
+  std::vector<std::pair<qint64, platform::Decimal>> FPercentuais;
   std::vector<std::unique_ptr<TRateioCentroCusto>> FRateios;
   std::vector<std::unique_ptr<TnCheque>> FCheques;
 };
