@@ -105,6 +105,16 @@ TEST_F(Transacoes, PagamentoComJurosQuitaOTituloEAExclusaoDevolve) {
   const QStringList antes = despejo();
   TTransacao t;
   pagamento(t);
+  // Paid by an own cheque drawn on the bank.
+  auto ch = std::make_unique<TnCheque>();
+  ch->CodigoEscrit = 1;
+  ch->CodigoPessoaFin = 1;
+  ch->NumeroCheque = 900;
+  ch->DataEmissao = dia;
+  ch->Valor = D("102.00");
+  ch->TipoCheque = 1;
+  ch->StatusCheque = 6;
+  t.ContasDestino()[0]->AddCheque(std::move(ch));
   ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
   ASSERT_EQ(t.Mensagens().size(), 1);
   EXPECT_EQ(t.Mensagens()[0].Mensagem, "Transação Nº 1 gravada.");
@@ -117,7 +127,22 @@ TEST_F(Transacoes, PagamentoComJurosQuitaOTituloEAExclusaoDevolve) {
   EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 5, 1"),
             (QStringList{"1|13|1|100.00|1", "3|4|-1|102.00|2", "2|30|1|2.00|3"}));
   EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"102.00"});
+  EXPECT_EQ(linhas("select C.CODIGOCHEQUE, C.STATUSCHEQUE, C.VALOR, H.CODIGOCAIXA, D.CODIGOACERTO, D.CODIGOCAIXA from"
+                   " KUXCHEQUE C join KUXACERTOCH H on H.CODIGOCHEQUE = C.CODIGOCHEQUE join CHEQUEDETALHE D on"
+                   " D.CODIGOCHEQUE = C.CODIGOCHEQUE"),
+            QStringList{"1|6|102.00|3|1|3"});
   EXPECT_EQ(divergencias(), QStringList{});
+
+  // Loaded into a fresh object and saved unchanged: the same rows, the cheque kept.
+  const QStringList gravado = despejo();
+  const QStringList cheques = linhas("select * from CHEQUEDETALHE");
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejo(), gravado);
+  EXPECT_EQ(linhas("select * from CHEQUEDETALHE"), cheques);
 
   TTransacao x;
   x.CodigoEscrit = 1;
@@ -126,6 +151,7 @@ TEST_F(Transacoes, PagamentoComJurosQuitaOTituloEAExclusaoDevolve) {
   EXPECT_EQ(x.Mensagens().value(0).Mensagem, "Transação Nº 1 excluída.");
   EXPECT_EQ(despejo(), antes);
   EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR"), QStringList{"100.00|1"});
+  EXPECT_EQ(linhas("select count(*) from KUXCHEQUE"), QStringList{"0"});  // the cheque it issued goes with it
 }
 
 TEST_F(Transacoes, IdaEVoltaDeUmRecebimentoEmDolarComRateio) {
