@@ -1,4 +1,5 @@
 // The finance program's entry: the runner takes over.
+#include <platform/program.h>
 #include <platform/runner.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@ static bool ehHeadless(const QStringList& args) {
 }
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so that every thread leaves the signals to it.
+  platform::InstalarInterrupcao();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     app = std::make_unique<QApplication>(argc, argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("zuli"));
+  platform::PrepararMotorEmbutido();
 
   RegistrarDesktop();
   platform::ProjectRunner runner;

@@ -1,6 +1,7 @@
 #include "KuxDemoPlanoContas.h"
 
 #include <platform/demo.h>
+#include <platform/schema.h>
 
 #include <QStringList>
 
@@ -65,13 +66,28 @@ void TnKuxDemoPlanoContas::Carregar(TnDMConexao& conexao) {
                               .arg(cols.join(u','), marcas.join(u',')),
                           valores);
   }
+  // A bank account (modality 4) needs its holder and bank account: the demo
+  // office's own account at its bank, when the office is there.
+  const bool temEscritorio = TabelaExiste(conexao, QStringLiteral("ESCRITORIO")) &&
+                             TabelaExiste(conexao, QStringLiteral("PESSOACONTABANC")) &&
+                             sql.PegarTemRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOESCRIT"),
+                                                  QStringLiteral("CODIGOESCRIT = 1"));
+  if (temEscritorio && !sql.PegarTemRegistro(QStringLiteral("PESSOACONTABANC"), QStringLiteral("CODIGOCONTABANC"),
+                                             QStringLiteral("CODIGOPESSOAFIN = 1 and CODIGOCONTABANC = 1")))
+    conexao.ExecuteDirect(QStringLiteral("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, TIPOCONTA, "
+                                         "NRCONTABANC, DGCONTABANC, DSCONTABANC, PADRAO) values (1, 1, 1, ?, ?, ?, 1)"),
+                          {QStringLiteral("12345"), QStringLiteral("6"), QStringLiteral("CONTA MOVIMENTO")});
   if (!sql.PegarTemRegistro(QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"), {}))
-    for (const ContaDemo& c : contas)
+    for (const ContaDemo& c : contas) {
+      const bool banco = c.modalidade == 4 && temEscritorio;
       conexao.ExecuteDirect(
           QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, "
-                         "MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, ?, ?, ?)"),
+                         "MODALIDADECONTA, BALANCOFINANCEIRO, CODIGOPESSOACONTA, CODIGOCONTABANC) "
+                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {c.codigo, c.tipo, QString::fromUtf8(c.classif), QString::fromUtf8(c.descricao), c.natureza, c.modalidade,
-           QStringLiteral("0")});
+           QStringLiteral("0"), banco ? QVariant(1) : QVariant(QMetaType(QMetaType::Int)),
+           banco ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))});
+    }
   if (!sql.PegarTemRegistro(QStringLiteral("KUXCENTROCUSTO"), QStringLiteral("CODIGOCENTROCUSTO"), {})) {
     const QVariantList linhas[] = {{1, 1, QStringLiteral("1"), QStringLiteral("Escritório")},
                                    {2, 2, QStringLiteral("1.01"), QStringLiteral("Administrativo")},

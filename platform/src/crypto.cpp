@@ -22,7 +22,6 @@ namespace platform {
 static constexpr int TamanhoChave = 32;
 static constexpr int TamanhoIV = 12;
 static constexpr int TamanhoTag = 16;
-static constexpr int IteracoesSenha = 310000;
 static constexpr int TamanhoSal = 16;
 static constexpr int TamanhoHashSenha = 32;
 
@@ -100,6 +99,14 @@ static QByteArray lerChave(const QString& arquivo) {
   if (fd < 0) {
     if (errno == ENOENT) return QByteArray();
     throw Error(QStringLiteral("Não foi possível ler o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+  }
+  // A key others can read hands them every enciphered column.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    ::close(fd);
+    throw Error(QStringLiteral("O arquivo de chave \"%1\" pode ser lido por outros usuários. "
+                               "Deixe-o só para o dono: chmod 600 \"%1\".")
+                    .arg(QDir::toNativeSeparators(arquivo)));
   }
   QByteArray chave(TamanhoChave + 1, Qt::Uninitialized);
   const ssize_t n = ::read(fd, chave.data(), size_t(chave.size()));
@@ -220,12 +227,25 @@ static QByteArray pbkdf2(const QString& senha, const QByteArray& sal, int iterac
   return out;
 }
 
+int IteracoesSenha() {
+  // Tests lower the count through the environment; real use keeps the default.
+  bool ok = false;
+  const int n = qEnvironmentVariableIntValue("ZULI_PASSWORD_ITERATIONS", &ok);
+  return ok && n > 0 ? n : IteracoesSenhaPadrao;
+}
+
 QString HashSenha(const QString& senha) {
+  const int iteracoes = IteracoesSenha();
   const QByteArray sal = Nutil::BytesAleatorios(TamanhoSal);
-  const QByteArray hash = pbkdf2(senha, sal, IteracoesSenha, TamanhoHashSenha);
+  const QByteArray hash = pbkdf2(senha, sal, iteracoes, TamanhoHashSenha);
   return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-      .arg(IteracoesSenha)
+      .arg(iteracoes)
       .arg(Nutil::CodificarBase64(sal), Nutil::CodificarBase64(hash));
+}
+
+bool SenhaPrecisaRehash(const QString& armazenado) {
+  const QStringList partes = armazenado.split(u'$');
+  return partes.size() == 4 && partes[0] == u"pbkdf2-sha256" && partes[1].toInt() < IteracoesSenha();
 }
 
 bool VerificarSenha(const QString& senha, const QString& armazenado) {

@@ -242,8 +242,9 @@ void Field::setText(const QString& text) {
   }
   const QString s = text.trimmed();
   if (FDef.type == FieldType::Decimal && !s.isEmpty()) {
-    const auto d = Decimal::tryParseBr(s);
-    if (!d) throw valorInvalido(FDef);
+    QString ambiguo;
+    const auto d = Decimal::tryParseBr(s, &ambiguo);
+    if (!d) throw ambiguo.isEmpty() ? valorInvalido(FDef) : EnField(FDef.name, ambiguo);
     setValue(d->toVariant());
     return;
   }

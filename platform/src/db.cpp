@@ -1,5 +1,6 @@
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/program.h>
 #include <platform/settings.h>
 
 
@@ -16,6 +17,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <unistd.h>
+#include <csignal>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -115,8 +121,30 @@ static void prepararComando(QString& sql, QVariantList& binds) {
   sql = saida;
 }
 
+static std::function<void(const QString&)>& aoPerderConexao() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+
+void AoPerderConexao(std::function<void(const QString&)> tratar) { aoPerderConexao() = std::move(tratar); }
+
+bool EhConexaoPerdida(const QString& textoServidor) {
+  static const char* const marcas[] = {"connection shutdown", "invalid database handle", "connection lost",
+                                       "Error reading data from the connection", "Error writing data to the connection",
+                                       "connection rejected by remote interface"};
+  return std::any_of(std::begin(marcas), std::end(marcas), [&](const char* m) {
+    return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive);
+  });
+}
+
 [[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
   const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+  if (Interrompido()) {
+    // The stop thread closed the attachments and is ending the process: no
+    // message of a dead connection before its own.
+    for (;;) ::pause();
+  }
+  if (EhConexaoPerdida(texto) && aoPerderConexao()) aoPerderConexao()(texto);
   qCWarning(lcDb).noquote() << "falha:" << texto << "em:" << sql.left(400);
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
 }
@@ -135,9 +163,19 @@ static QString textoStatus(const ISC_STATUS* status) {
   return texto;
 }
 
+// The file is made under a name of its own and takes its real name only once
+// whole: a run killed while creating leaves no half-made database behind.
 static void criarBancoEmbutido(const QString& caminho) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
-  QString nome = caminho;
+  const QFileInfo destino(caminho);
+  const QString prefixo = destino.fileName() + QStringLiteral(".criando-");
+  for (const QString& resto : destino.dir().entryList({prefixo + QLatin1Char('*')}, QDir::Files)) {
+    const int pid = resto.mid(prefixo.size()).toInt();
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) QFile::remove(destino.dir().filePath(resto));
+  }
+  const QString provisorio = destino.dir().filePath(prefixo + QString::number(QCoreApplication::applicationPid()));
+  QFile::remove(provisorio);
+  QString nome = provisorio;
   nome.replace(QLatin1Char('\''), QStringLiteral("''"));
   const QByteArray ddl = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
                              .arg(nome)
@@ -147,9 +185,18 @@ static void criarBancoEmbutido(const QString& caminho) {
   isc_tr_handle transacao = 0;
   if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, ddl.constData(), SQL_DIALECT_V6, nullptr)) {
     const QString texto = textoStatus(status);
+    QFile::remove(provisorio);
     throw EBancoDados(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(caminho, texto), texto);
   }
   isc_detach_database(status, &banco);
+  // link() refuses to replace a database another process made meanwhile.
+  const QByteArray de = QFile::encodeName(provisorio), para = QFile::encodeName(caminho);
+  const int erro = ::link(de.constData(), para.constData()) == 0 ? 0 : errno;
+  ::unlink(de.constData());
+  if (erro != 0 && erro != EEXIST)
+    throw EBancoDados(QStringLiteral("Não foi possível criar o banco de dados %1: %2")
+                          .arg(caminho, QString::fromLocal8Bit(std::strerror(erro))),
+                      QString());
   qCInfo(lcDb).noquote() << "banco criado:" << caminho;
 }
 
@@ -186,6 +233,9 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FNomeConexao);
       const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+      if (texto.contains(QLatin1String("incompatible with current")) || texto.contains(QLatin1String("\"lock\" operation")))
+        throw EBancoEmUso(QStringLiteral("O banco de dados está em uso por outro programa: %1").arg(settings.descricao()),
+                          texto);
       throw EBancoDados(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
                             .arg(settings.descricao(), texto),
                         texto);
@@ -196,6 +246,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 }
 
 void TnDMConexao::close() {
+  esquecerPreparados();
   if (!QSqlDatabase::contains(FNomeConexao))
     return;
   {
@@ -236,6 +287,7 @@ static QString nomeSavepoint(int nivel) {
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
+    esquecerPreparados();
     if (!db.transaction())
       lancarErro(db.lastError(), QStringLiteral("start transaction"));
     FSomenteLeitura = false;
@@ -262,6 +314,7 @@ void TnDMConexao::Commit(int) {
     return;
   }
   FDepth = 0;
+  esquecerPreparados();
   const bool ok = FSomenteLeitura ? db.rollback() : db.commit();
   FSomenteLeitura = false;
   if (!ok) {
@@ -284,6 +337,7 @@ void TnDMConexao::RollBack(int) {
   }
   FDepth = 0;
   FSomenteLeitura = false;
+  esquecerPreparados();
   if (!db.rollback())
     lancarErro(db.lastError(), QStringLiteral("rollback"));
 }
@@ -365,10 +419,35 @@ void TnDMConexao::ExecuteDefinition(const QString& ddl) {
 }
 
 int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
-  QSqlQuery q = ExecuteQuery(sql, binds);
   static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
                                QStringLiteral("merge"), QStringLiteral("update_or_insert")};
+  static const QStringList reusaveis{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                     QStringLiteral("savepoint"), QStringLiteral("release"),
+                                     QStringLiteral("rollback")};
   const QString palavra = primeiraPalavra(sql);
+  if (FDepth > 0 && reusaveis.contains(palavra)) {
+    QString texto = sql;
+    QVariantList valores = binds;
+    prepararComando(texto, valores);
+    auto it = FPreparados.find(texto);
+    if (it == FPreparados.end()) {
+      if (FPreparados.size() >= 256) FPreparados.clear();
+      QSqlQuery q(database());
+      q.setForwardOnly(true);
+      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+      if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+      it = FPreparados.insert(texto, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+    if (!q.exec()) {
+      const QSqlError erro = q.lastError();
+      FPreparados.erase(it);
+      lancarErro(erro, texto);
+    }
+    return dml.contains(palavra) ? q.numRowsAffected() : 0;
+  }
+  QSqlQuery q = ExecuteQuery(sql, binds);
   return dml.contains(palavra) ? q.numRowsAffected() : 0;
 }
 

@@ -4,9 +4,11 @@
 #include <QMetaType>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace platform {
 
@@ -61,6 +63,98 @@ static bool scaleUp(Mantissa m, int digits, Mantissa& out) {
     return m == 0;
   }
   return !__builtin_mul_overflow(m, Mantissa(Pow10[digits]), &out);
+}
+
+// A magnitude of up to 256 bits (64-bit limbs, lowest first): wide enough for
+// an aligned sum or a full product, so that only the final result can overflow.
+namespace {
+struct Largo {
+  std::array<quint64, 4> l{};
+
+  static Largo de(U128 v) {
+    Largo x;
+    x.l[0] = quint64(v);
+    x.l[1] = quint64(v >> 64);
+    return x;
+  }
+  bool cabe(U128& out) const {
+    if (l[2] || l[3]) return false;
+    out = U128(l[1]) << 64 | l[0];
+    return true;
+  }
+  bool zero() const { return !(l[0] | l[1] | l[2] | l[3]); }
+  // Divides by 10 in place; returns the remainder.
+  unsigned dividirPor10() {
+    U128 resto = 0;
+    for (int i = 3; i >= 0; --i) {
+      const U128 cur = resto << 64 | l[i];
+      l[i] = quint64(cur / 10);
+      resto = cur % 10;
+    }
+    return unsigned(resto);
+  }
+};
+}  // namespace
+
+static Largo multiplicar(U128 a, U128 b) {
+  const quint64 x[2] = {quint64(a), quint64(a >> 64)};
+  const quint64 y[2] = {quint64(b), quint64(b >> 64)};
+  Largo r;
+  for (int i = 0; i < 2; ++i) {
+    U128 vai = 0;
+    for (int j = 0; j < 2; ++j) {
+      const U128 t = U128(x[i]) * y[j] + r.l[i + j] + vai;  // at most 2^128 - 1
+      r.l[i + j] = quint64(t);
+      vai = t >> 64;
+    }
+    r.l[i + 2] = quint64(vai);
+  }
+  return r;
+}
+
+static std::strong_ordering comparar(const Largo& a, const Largo& b) {
+  for (int i = 3; i >= 0; --i)
+    if (a.l[i] != b.l[i]) return a.l[i] <=> b.l[i];
+  return std::strong_ordering::equal;
+}
+
+static Largo somar(const Largo& a, const Largo& b) {
+  Largo r;
+  U128 vai = 0;
+  for (int i = 0; i < 4; ++i) {
+    const U128 t = U128(a.l[i]) + b.l[i] + vai;
+    r.l[i] = quint64(t);
+    vai = t >> 64;
+  }
+  return r;
+}
+
+// a - b with a >= b.
+static Largo subtrair(const Largo& a, const Largo& b) {
+  Largo r;
+  quint64 emprestimo = 0;
+  for (int i = 0; i < 4; ++i) {
+    const quint64 t = a.l[i] - b.l[i] - emprestimo;
+    emprestimo = (a.l[i] < b.l[i] || (a.l[i] == b.l[i] && emprestimo)) ? 1 : 0;
+    r.l[i] = t;
+  }
+  return r;
+}
+
+// The exact result at `scale`, kept there when it fits; otherwise trailing
+// zeros are dropped until it does, and it overflows only when none is left.
+static Decimal ajustar(Largo mag, bool negative, int scale) {
+  for (;;) {
+    U128 m;
+    Mantissa out;
+    if (scale <= Decimal::MaxScale && mag.cabe(m) && fromMagnitude(m, negative, out))
+      return Decimal::fromScaled(out, scale);
+    if (scale == 0) estouro();
+    Largo q = mag;
+    if (q.dividirPor10() != 0) estouro();
+    mag = q;
+    --scale;
+  }
 }
 
 // Decides whether a truncated magnitude moves one unit away from zero.
@@ -134,7 +228,26 @@ static bool gruposValidos(const QString& integerPart) {
   return true;
 }
 
-std::optional<Decimal> Decimal::tryParseBr(const QString& input) {
+// "1.500": one point, one to three digits before it (no leading zero) and
+// exactly three after, no comma. Typed in Brazil that is a thousands separator;
+// read as canonical text it is a decimal point. Neither reading can be assumed.
+static bool pontoAmbiguo(const QString& semSinal) {
+  const qsizetype ponto = semSinal.indexOf(u'.');
+  if (ponto < 1 || ponto > 3 || semSinal.size() != ponto + 4 || semSinal[0] == u'0') return false;
+  for (qsizetype i = 0; i < semSinal.size(); ++i)
+    if (i != ponto && !semSinal[i].isDigit()) return false;
+  return true;
+}
+
+static QString mensagemAmbiguo(const QString& texto, const QString& sinal, const QString& semSinal) {
+  const Decimal milhar = *Decimal::tryParse(sinal + QString(semSinal).remove(u'.'));
+  const Decimal decimal = *Decimal::tryParse(sinal + semSinal);
+  return QStringLiteral("\"%1\" é ambíguo, pode ser %2 (ponto de milhar) ou %3 (ponto decimal); use a vírgula para os decimais.")
+      .arg(texto, FormatarDecimal(milhar, QStringLiteral("#,##0.00")), FormatarDecimal(decimal, QString()));
+}
+
+std::optional<Decimal> Decimal::tryParseBr(const QString& input, QString* reason) {
+  if (reason) reason->clear();
   QString text = input.trimmed();
   QString sign;
   if (text.startsWith(u'-') || text.startsWith(u'+')) {
@@ -144,6 +257,10 @@ std::optional<Decimal> Decimal::tryParseBr(const QString& input) {
   const qsizetype comma = text.indexOf(u',');
   if (comma < 0) {
     const qsizetype dots = text.count(u'.');
+    if (dots == 1 && pontoAmbiguo(text)) {
+      if (reason) *reason = mensagemAmbiguo(input.trimmed(), sign, text);
+      return std::nullopt;
+    }
     if (dots <= 1) return tryParse(sign + text);
     if (!gruposValidos(text)) return std::nullopt;
     return tryParse(sign + QString(text).remove(u'.'));
@@ -161,24 +278,53 @@ std::optional<Decimal> Decimal::tryParseBr(const QString& input) {
 }
 
 Decimal Decimal::parseBr(const QString& text) {
-  if (auto d = tryParseBr(text)) return *d;
+  QString reason;
+  if (auto d = tryParseBr(text, &reason)) return *d;
+  if (!reason.isEmpty()) throw Error(reason);
   throw Error(QStringLiteral("\"%1\" não é um valor válido.").arg(text.trimmed()));
 }
 
-// A double's shortest decimal text, which may come in exponent form.
+// A double's shortest decimal text ("1.2345678901234567e+19"), so that 0.1 is
+// 0.1 and 1.2345678901234567e19 is not its binary expansion
+// 12345678901234567168. Digits below 10^-36 are rounded half away from zero.
 static Decimal fromDouble(double v) {
   if (!std::isfinite(v)) throw Error(QStringLiteral("Valor numérico inválido."));
-  char buf[512];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   if (r.ec != std::errc()) estouro();
-  QString text = QString::fromLatin1(buf, r.ptr - buf);
-  auto d = Decimal::tryParse(text);
-  if (!d) {
-    // Too many digits for the scale: round the tiny tail away (below 10^-36).
-    const Decimal rounded = Decimal::fromString(QString::number(v, 'f', Decimal::MaxScale));
-    return rounded.normalized();
+  const std::string_view text(buf, r.ptr - buf);
+  const bool negative = text.front() == '-';
+  const std::size_t e = text.find('e');
+  U128 digits = 0;
+  int count = 0;
+  for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') {
+      digits = digits * 10 + unsigned(c - '0');
+      ++count;
+    }
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+  int scale = count - 1 - exponent;  // value = digits * 10^-scale
+  if (scale < 0) {
+    if (-scale > MaxPow10) estouro();
+    const Largo m = multiplicar(digits, Pow10[-scale]);
+    return ajustar(m, negative, 0);
   }
-  return *d;
+  if (scale > Decimal::MaxScale) {
+    const int drop = scale - Decimal::MaxScale;
+    if (drop > MaxPow10) {
+      digits = 0;
+    } else {
+      const U128 unit = Pow10[drop];
+      const U128 dropped = digits % unit;
+      digits /= unit;
+      if (arredondaParaFora(dropped, unit, false, negative, Rounding::HalfAwayFromZero)) ++digits;
+    }
+    scale = Decimal::MaxScale;
+  }
+  Mantissa m = 0;
+  fromMagnitude(digits, negative, m);  // at most 17 digits
+  return Decimal::fromScaled(m, scale).normalized();
 }
 
 Decimal Decimal::fromVariant(const QVariant& v) {
@@ -295,19 +441,34 @@ Decimal Decimal::divide(const Decimal& divisor, int places, Rounding mode) const
   const bool negative = (FMantissa < 0) != (b.FMantissa < 0);
   const U128 ua = magnitude(FMantissa);
   const U128 ub = magnitude(b.FMantissa);
-  // Long division digit by digit keeps r * 10 inside 128 bits.
-  if (ub > (~U128(0)) / 10) estouro();
   // Quotient digits to the finer of `places` and the dividend's own scale, so
   // that the final rounding sees every digit (the remainder is the sticky part).
   const int fine = std::max(places, FScale - b.FScale);
   const int extra = fine - (FScale - b.FScale);  // digits to produce beyond integer division
   U128 q = ua / ub;
   U128 r = ua % ub;
+  // Long division digit by digit. When r * 10 could pass 128 bits the digit is
+  // found by ten additions of r, each below 2 * ub <= 2^128.
+  const bool largo = ub > (~U128(0)) / 10;
   for (int i = 0; i < extra; ++i) {
-    if (q > (~U128(0)) / 10) estouro();
-    r *= 10;
-    q = q * 10 + r / ub;
-    r %= ub;
+    unsigned digit = 0;
+    if (!largo) {
+      r *= 10;
+      digit = unsigned(r / ub);
+      r %= ub;
+    } else {
+      U128 acc = 0;
+      for (int k = 0; k < 10; ++k) {
+        acc += r;
+        if (acc >= ub) {
+          acc -= ub;
+          ++digit;
+        }
+      }
+      r = acc;
+    }
+    if (q > ((~U128(0)) - digit) / 10) estouro();
+    q = q * 10 + digit;
   }
   U128 dropped, unit;
   bool sticky;
@@ -329,7 +490,10 @@ Decimal Decimal::divide(const Decimal& divisor, int places, Rounding mode) const
       sticky = r != 0;
     }
   }
-  if (arredondaParaFora(dropped, unit, sticky, negative, mode)) ++q;
+  if (arredondaParaFora(dropped, unit, sticky, negative, mode)) {
+    if (q == ~U128(0)) estouro();
+    ++q;
+  }
   Mantissa m;
   if (!fromMagnitude(q, negative, m)) estouro();
   return fromScaled(m, places);
@@ -342,48 +506,25 @@ Decimal Decimal::operator-() const {
   return d;
 }
 
-// Brings both to one scale; on overflow tries again without trailing zeros.
-static bool alinhar(Decimal a, Decimal b, Mantissa& ma, Mantissa& mb, int& scale) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    scale = std::max(a.scale(), b.scale());
-    if (scaleUp(a.mantissa(), scale - a.scale(), ma) && scaleUp(b.mantissa(), scale - b.scale(), mb))
-      return true;
-    a = a.normalized();
-    b = b.normalized();
-  }
-  return false;
+// a + b, or a - b, at the finer of the two scales.
+static Decimal somarAlinhado(const Decimal& a, const Decimal& b, bool subtraindo) {
+  const int scale = std::max(a.scale(), b.scale());
+  const Largo ma = multiplicar(magnitude(a.mantissa()), Pow10[scale - a.scale()]);
+  const Largo mb = multiplicar(magnitude(b.mantissa()), Pow10[scale - b.scale()]);
+  const bool na = a.mantissa() < 0;
+  const bool nb = (b.mantissa() < 0) != subtraindo;
+  if (na == nb) return ajustar(somar(ma, mb), na, scale);
+  if (comparar(ma, mb) >= 0) return ajustar(subtrair(ma, mb), na, scale);
+  return ajustar(subtrair(mb, ma), nb, scale);
 }
 
-Decimal Decimal::operator+(const Decimal& o) const {
-  Mantissa a, b, sum;
-  int scale;
-  if (!alinhar(*this, o, a, b, scale) || __builtin_add_overflow(a, b, &sum)) estouro();
-  return fromScaled(sum, scale);
-}
+Decimal Decimal::operator+(const Decimal& o) const { return somarAlinhado(*this, o, false); }
 
-Decimal Decimal::operator-(const Decimal& o) const {
-  Mantissa a, b, diff;
-  int scale;
-  if (!alinhar(*this, o, a, b, scale) || __builtin_sub_overflow(a, b, &diff)) estouro();
-  return fromScaled(diff, scale);
-}
+Decimal Decimal::operator-(const Decimal& o) const { return somarAlinhado(*this, o, true); }
 
 Decimal Decimal::operator*(const Decimal& o) const {
-  Mantissa p;
-  Decimal a = *this, b = o;
-  if (__builtin_mul_overflow(a.FMantissa, b.FMantissa, &p) || a.FScale + b.FScale > MaxScale) {
-    a = a.normalized();
-    b = b.normalized();
-    if (__builtin_mul_overflow(a.FMantissa, b.FMantissa, &p)) estouro();
-  }
-  Decimal d;
-  d.FMantissa = p;
-  d.FScale = a.FScale + b.FScale;
-  if (d.FScale > MaxScale) {
-    d = d.normalized();
-    if (d.FScale > MaxScale) estouro();
-  }
-  return d;
+  const bool negative = (FMantissa < 0) != (o.FMantissa < 0) && FMantissa != 0 && o.FMantissa != 0;
+  return ajustar(multiplicar(magnitude(FMantissa), magnitude(o.FMantissa)), negative, FScale + o.FScale);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
@@ -413,15 +554,29 @@ QDebug operator<<(QDebug dbg, const Decimal& v) {
 
 namespace {
 
+// A digit placeholder ('0' or '#') or a run of literal text.
+struct Item {
+  QChar marca;
+  QString literal;
+};
+
 struct Secao {
-  QString prefixo;
-  QString sufixo;
-  int minInteiros = 0;
+  QString prefixo;       // literals before the first placeholder
+  QString sufixo;        // literals after the last one
+  QList<Item> inteiros;  // from the first placeholder to the point, literals between digits kept
+  QList<Item> decimais;  // after the point up to the last placeholder
+  int minInteiros = 0;   // digits from the leftmost '0' of the integer part to the point
   int minDecimais = 0;
   int maxDecimais = 0;
   bool agrupar = false;
   bool temDigitos = false;
 };
+
+void juntarLiteral(QList<Item>& itens, const QString& literal) {
+  if (literal.isEmpty()) return;
+  if (!itens.isEmpty() && itens.back().marca.isNull()) itens.back().literal += literal;
+  else itens.push_back({QChar(), literal});
+}
 
 }  // namespace
 
@@ -451,10 +606,9 @@ static QStringList secoesDaMascara(const QString& mascara) {
 static Secao lerSecao(const QString& s) {
   Secao sec;
   bool depoisDoPonto = false;
-  bool comecou = false;  // a placeholder was seen
+  bool comecou = false;  // a placeholder or the point was seen
   QString literais;      // literals seen since the last placeholder
   QChar quote;
-  int posDecimal = 0;
   for (QChar c : s) {
     if (!quote.isNull()) {
       if (c == quote) quote = QChar();
@@ -465,27 +619,23 @@ static Secao lerSecao(const QString& s) {
       quote = c;
       continue;
     }
-    if (c == u'0' || c == u'#') {
-      if (!comecou) {
-        sec.prefixo = literais;
-        comecou = true;
-      }
+    const bool marca = c == u'0' || c == u'#';
+    if (marca || (c == u'.' && !depoisDoPonto)) {
+      QList<Item>& itens = depoisDoPonto ? sec.decimais : sec.inteiros;
+      if (comecou) juntarLiteral(itens, literais);
+      else sec.prefixo = literais;
+      comecou = true;
       literais.clear();
+      if (!marca) {
+        depoisDoPonto = true;
+        continue;
+      }
       sec.temDigitos = true;
+      itens.push_back({c, {}});
       if (depoisDoPonto) {
-        ++posDecimal;
-        sec.maxDecimais = posDecimal;
-        if (c == u'0') sec.minDecimais = posDecimal;
-      } else if (c == u'0') {
-        ++sec.minInteiros;
+        sec.maxDecimais = int(std::count_if(itens.begin(), itens.end(), [](const Item& i) { return !i.marca.isNull(); }));
+        if (c == u'0') sec.minDecimais = sec.maxDecimais;
       }
-    } else if (c == u'.' && !depoisDoPonto) {
-      if (!comecou) {
-        sec.prefixo = literais;
-        comecou = true;
-      }
-      literais.clear();
-      depoisDoPonto = true;
     } else if (c == u',' && !depoisDoPonto) {
       sec.agrupar = true;
     } else {
@@ -494,25 +644,62 @@ static Secao lerSecao(const QString& s) {
   }
   if (comecou) sec.sufixo = literais;
   else sec.prefixo = literais;
+  bool zeroVisto = false;
+  for (const Item& i : sec.inteiros) {
+    zeroVisto = zeroVisto || i.marca == u'0';
+    if (zeroVisto && !i.marca.isNull()) ++sec.minInteiros;
+  }
   return sec;
 }
 
-static QString aplicarSecao(const Secao& sec, const Decimal& abs) {
+// Digits fill the integer placeholders from the right; the leftmost takes any
+// digits beyond them. Literals are printed where the mask puts them.
+// `v` is shown without its sign, which the caller places: rounding half away
+// from zero is symmetric, and the most negative value has no absolute one.
+static QString aplicarSecao(const Secao& sec, const Decimal& v) {
   if (!sec.temDigitos) return sec.prefixo;
-  const Decimal r = abs.round(sec.maxDecimais, Rounding::HalfAwayFromZero);
+  const Decimal r = v.round(sec.maxDecimais, Rounding::HalfAwayFromZero);
   QString text = r.toString();
+  if (text.startsWith(u'-')) text.remove(0, 1);
   QString inteiro = text, fracao;
   if (const qsizetype p = text.indexOf(u'.'); p >= 0) {
     inteiro = text.left(p);
     fracao = text.mid(p + 1);
   }
   if (inteiro == u"0" && sec.minInteiros == 0) inteiro.clear();
-  while (inteiro.size() < sec.minInteiros) inteiro.prepend(u'0');
-  if (sec.agrupar)
-    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, u'.');
+  const qsizetype digitos = std::max<qsizetype>(inteiro.size(), sec.minInteiros);
+  qsizetype primeira = -1;  // the leftmost placeholder
+  for (qsizetype i = 0; i < sec.inteiros.size() && primeira < 0; ++i)
+    if (!sec.inteiros[i].marca.isNull()) primeira = i;
+  QString parteInteira;
+  qsizetype pos = 0;  // digit position from the right
+  auto poeDigito = [&] {
+    if (sec.agrupar && pos > 0 && pos % 3 == 0) parteInteira.prepend(u'.');
+    parteInteira.prepend(pos < inteiro.size() ? inteiro[inteiro.size() - 1 - pos] : QChar(u'0'));
+    ++pos;
+  };
+  for (qsizetype i = sec.inteiros.size() - 1; i >= 0; --i) {
+    const Item& item = sec.inteiros[i];
+    if (item.marca.isNull()) {
+      parteInteira.prepend(item.literal);
+    } else if (i == primeira) {
+      while (pos < digitos) poeDigito();
+    } else if (pos < digitos) {
+      poeDigito();
+    }
+  }
   while (fracao.size() > sec.minDecimais && fracao.endsWith(u'0')) fracao.chop(1);
-  QString out = sec.prefixo + inteiro;
-  if (!fracao.isEmpty()) out += u',' + fracao;
+  // a value too wide to take the mask's decimals still shows them
+  if (fracao.size() < sec.minDecimais) fracao += QString(sec.minDecimais - fracao.size(), u'0');
+  QString parteDecimal;
+  qsizetype j = 0;
+  for (const Item& item : sec.decimais) {
+    if (item.marca.isNull()) parteDecimal += item.literal;
+    else if (j < fracao.size()) parteDecimal += fracao[j++];
+  }
+  QString out = sec.prefixo + parteInteira;
+  if (!fracao.isEmpty()) out += u',' + parteDecimal;
+  else out += parteDecimal;
   return out + sec.sufixo;
 }
 
@@ -520,18 +707,17 @@ QString FormatarDecimal(const Decimal& v, const QString& mascara) {
   if (mascara.isEmpty()) return v.normalized().toString().replace(u'.', u',');
   const QStringList secoes = secoesDaMascara(mascara);
   const Secao positiva = lerSecao(secoes[0]);
-  const Decimal abs = v.abs();
   // The sign follows the value as shown: -0,001 under "0.00" is zero.
-  const bool zero = abs.round(positiva.maxDecimais, Rounding::HalfAwayFromZero).isZero();
+  const bool zero = v.round(positiva.maxDecimais, Rounding::HalfAwayFromZero).isZero();
   if (zero) {
-    if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicarSecao(lerSecao(secoes[2]), abs);
-    return aplicarSecao(positiva, abs);
+    if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicarSecao(lerSecao(secoes[2]), v);
+    return aplicarSecao(positiva, v);
   }
   if (v.sign() < 0) {
-    if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicarSecao(lerSecao(secoes[1]), abs);
-    return u'-' + aplicarSecao(positiva, abs);
+    if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicarSecao(lerSecao(secoes[1]), v);
+    return u'-' + aplicarSecao(positiva, v);
   }
-  return aplicarSecao(positiva, abs);
+  return aplicarSecao(positiva, v);
 }
 
 Decimal Dividir(const Decimal& dividendo, const Decimal& divisor) {
@@ -556,14 +742,9 @@ Decimal FormataValor(const Decimal& v, int modo, const Decimal& passo) {
 // QVariant shows and reads a Decimal as its canonical text.
 static const bool DecimalConvertersRegistered = [] {
   QMetaType::registerConverter<Decimal, QString>(&Decimal::toString);
-  // Text that is not a number fails the conversion instead of throwing through Qt.
-  QMetaType::registerConverterFunction(
-      [](const void* from, void* to) {
-        const auto d = Decimal::tryParse(*static_cast<const QString*>(from));
-        if (d) *static_cast<Decimal*>(to) = *d;
-        return d.has_value();
-      },
-      QMetaType::fromType<QString>(), QMetaType::fromType<Decimal>());
+  // Text that is not a number raises: value<Decimal>() ignores a failed
+  // conversion and would give 0. Qt calls the converter outside any lock.
+  QMetaType::registerConverter<QString, Decimal>(&Decimal::fromString);
   return true;
 }();
 

@@ -44,7 +44,8 @@ FieldScreen::FieldScreen(ColumnDef coluna)
       FVisible(FColuna.visible),
       FReadOnly(FColuna.readOnly),
       FValidChars(FColuna.validChars),
-      FMaxLength(FColuna.maxLength) {}
+      FMaxLength(FColuna.maxLength),
+      FDisplayFormat(FColuna.displayFormat) {}
 
 #define ZULI_SETTER(nome, membro, tipo) \
   void FieldScreen::nome(tipo v) {      \
@@ -58,6 +59,7 @@ ZULI_SETTER(setVisible, FVisible, bool)
 ZULI_SETTER(setReadOnly, FReadOnly, bool)
 ZULI_SETTER(setValidChars, FValidChars, const QString&)
 ZULI_SETTER(setMaxLength, FMaxLength, int)
+ZULI_SETTER(setDisplayFormat, FDisplayFormat, const QString&)
 #undef ZULI_SETTER
 
 // A list's values are texts; a numeric field's 1 matches "1" and "01" alike.

@@ -174,6 +174,15 @@ bool MenuModel::execute(const QString& actionName) {
   return true;
 }
 
+QString DireitoDaClasse(const QString& className, const ModuleSet& modules) {
+  const ClassInfo* info = FindClassInfo(className);
+  if (!info) return {};
+  ActionList scratch;
+  gerarActions(scratch, *info, modules);
+  const Action* a = scratch.find(QStringLiteral("act") + info->name);
+  return a && a->ControlaDireito && a->Tag != TagDireito ? a->Name : QString();
+}
+
 std::vector<ClassListing> ListarClasses(const ModuleSet& modules) {
   std::vector<ClassListing> out;
   for (const ClassInfo& info : registry_internal::registeredClasses()) {

@@ -115,8 +115,9 @@ qint64 TnpqParamItem::GetAsInteger() const {
 Decimal TnpqParamItem::GetAsDecimal() const {
   const QString t = FTexto.trimmed();
   if (t.isEmpty()) return Decimal();
-  const auto v = Decimal::tryParseBr(t);
-  if (!v) throw EnParam(FDef.alias, QStringLiteral("\"%1\" não é um valor válido.").arg(t));
+  QString ambiguo;
+  const auto v = Decimal::tryParseBr(t, &ambiguo);
+  if (!v) throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
   return *v;
 }
 
@@ -157,8 +158,9 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
       return QString::number(v);
     }
     case TnTipoParam::ntpDecimal: {
-      const auto v = Decimal::tryParseBr(t);
-      if (!v) throw EnParam(FDef.alias, QStringLiteral("\"%1\" não é um valor válido.").arg(t));
+      QString ambiguo;
+      const auto v = Decimal::tryParseBr(t, &ambiguo);
+      if (!v) throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
       return TextoDecimalBr(*v);
     }
     case TnTipoParam::ntpCheck:

@@ -327,6 +327,7 @@ void TnDMClientDataSet::Refresh() {
 // ---- post pipeline ----
 
 void TnDMClientDataSet::nClientDataSetNewRecord() {
+  PreencherChavesMestre();
   if (Field* f = nClientDataSet.findField(QStringLiteral("ORIGEMDADO")); f && f->isNull())
     f->setValue(FImportacao ? 3 : 2);
   if (FImportacao) return;
@@ -424,6 +425,7 @@ static void checarTexto(const Field& f, const FieldScreen& t, const QString& tex
 }
 
 void TnDMClientDataSet::checarCampos() {
+  exigirObrigatorios();
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
     Field& f = nClientDataSet.field(i);
     const FieldScreen* t = f.extension<FieldScreen>();
@@ -575,7 +577,10 @@ bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
   if (!link || link->lookupClass.isEmpty())
     throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
   if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
+  // A link to a class whose library is not loaded is not checked here.
+  if (!FindClassInfo(link->lookupClass)) return false;
   c.consulta = &consultaDaLigacao(campo, *link);
+  c.consulta->garantirCampos();
   const QStringList campos = camposDaLigacao(campo, *link);
   QStringList colunas = c.consulta->CamposChave();
   if (!link->resultField.isEmpty()) {
@@ -669,15 +674,15 @@ bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& 
 }
 
 void TnDMClientDataSet::ValidarLigacao(Field& campo) {
-  if (!FImportandoArquivo) FLigacoes->cache.clear();
+  if (!FLote) FLigacoes->cache.clear();
   CondicaoLigacao c;
   if (!condicaoLigacao(campo, c)) return;
   // While a file imports, the keys seen stand for the run: a row written by
   // the same run is looked up in the table and then kept.
-  if (FImportandoArquivo && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
+  if (FLote && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
   TnDMClientDataSet* consulta = nullptr;
   if (abrirLigacao(campo, consulta)) {
-    if (FImportandoArquivo && !c.filtrada) {
+    if (FLote && !c.filtrada) {
       QStringList partes;
       for (int i = 0; i < c.colunas.size(); ++i)
         partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
@@ -733,7 +738,10 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return m;
     }
     case FieldType::Decimal: {
-      const auto d = Decimal::tryParseBr(texto.trimmed());
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d && !ambiguo.isEmpty())
+        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
       if (!d) throw EnField(f.name(), mensagemInvalido(f));
       // The table would round what it cannot hold; a file's value is taken whole or refused.
       if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
@@ -789,8 +797,30 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
       }
       chave << qMakePair(c, it->second);
     }
-    if (chaveCompleta)
+    QVariantList valoresChave;
+    for (const auto& p : chave) valoresChave << p.second;
+    if (FLote && !FChavesLoteLidas) {
+      FChavesLoteLidas = true;
+      QStringList cols;
+      for (const QString& c : CamposChave()) cols << QStringLiteral("T_T.") + coluna(c);
+      try {
+        QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+            QStringLiteral("select %1 from (%2) T_T").arg(cols.join(QStringLiteral(", ")), montarSql(condicoesBase(), false)));
+        QSet<QString> chaves;
+        while (q.next()) {
+          QVariantList l;
+          for (int i = 0; i < cols.size(); ++i) l << q.value(i);
+          chaves.insert(textoDaChave(l));
+        }
+        FChavesLote = std::move(chaves);
+      } catch (const EBancoDados& e) {
+        qCInfo(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
+      }
+    }
+    if (chaveCompleta && !(FLote && FChavesLote && !FChavesLote->contains(textoDaChave(valoresChave))))
       AbrirPorValores(chave);
+    else if (FLote)
+      abrirSemLinhas();
     else
       AbrirCondicao(condicaoVazia());
     // A register that opens an empty table with its row being inserted (a
@@ -811,13 +841,46 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
     if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
     return e.mensagem();
   }
+  QVariantList gravada;
+  if (FLote && FChavesLote && !nClientDataSet.isEmpty())
+    for (const QString& c : CamposChave()) gravada << nClientDataSet.field(c).value();
   if (ApplyUpdates(0) > 0) {
     const std::vector<Delta> d = nClientDataSet.delta();
     const QString erro = d.empty() ? QStringLiteral("Registro recusado.") : d.front().error();
     nClientDataSet.cancelUpdates();
     return erro;
   }
+  if (!gravada.isEmpty()) FChavesLote->insert(textoDaChave(gravada));
   return {};
+}
+
+void TnDMClientDataSet::SetImportacaoEmLote(bool v) {
+  FLote = v;
+  FChavesLote.reset();
+  FChavesLoteLidas = false;
+  if (!v) FLigacoes->cache.clear();
+}
+
+QString TnDMClientDataSet::textoDaChave(const QVariantList& valores) const {
+  const QStringList chave = CamposChave();
+  QStringList partes;
+  for (int i = 0; i < valores.size(); ++i)
+    partes << textoChaveLigacao(i < chave.size() ? nClientDataSet.findField(chave[i]) : nullptr, valores[i]);
+  return partes.join(QChar(0x1F));
+}
+
+// Empty, as a condition that finds nothing would open it, without the statement.
+void TnDMClientDataSet::abrirSemLinhas() {
+  garantirCampos();
+  FAbertoPelaSelecao = false;
+  FSQLDerivado = false;
+  FSQLAberto.clear();
+  // Refresh reads by the condition that finds nothing, as if it had opened.
+  FCondicoesAbertas = condicoesBase();
+  FCondicoesAbertas << QStringLiteral("(%1)").arg(condicaoVazia());
+  FBindsAbertos.clear();
+  nClientDataSet.close();
+  nClientDataSet.open();
 }
 
 RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,
@@ -875,7 +938,7 @@ void TnDMClientDataSet::AddInfoDetalhe(const QString& classe, const QString& cha
 DataModule* TnDMClientDataSet::CriarDetalhe(int indice, QObject* form) {
   const InfoDetalhe& d = FDetalhes.at(indice);
   DataModule* dm = platform::CriarDetalhe(d.classe, d.chaves, form, instanceName());
-  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->DmMaster = this;
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->LigarAoMestre(*this, d.chaves);
   return dm;
 }
 

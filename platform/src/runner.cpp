@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -58,6 +59,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
     };
     if (a == QLatin1String("--database")) {
       o.database = valor();
+      // A script's unset variable must not fall back on the default database.
+      if (o.database.trimmed().isEmpty()) throw EUsoInvalido(QStringLiteral("A opção --database recebeu um valor vazio."));
     } else if (a == QLatin1String("--user")) {
       o.user = valor();
     } else if (a == QLatin1String("--module")) {
@@ -80,10 +83,15 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
       definirComando(ProgramOptions::Comando::Run, a);
       o.className = valor();
       // ALIAS=VALUE pairs up to the next option.
+      QStringList aliases;
       while (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"))) {
         const QString par = args.at(++i);
         if (!par.contains(QLatin1Char('=')) || par.startsWith(QLatin1Char('=')))
           throw EUsoInvalido(QStringLiteral("Parâmetro inválido: %1 (use ALIAS=VALOR).").arg(par));
+        const QString alias = par.left(par.indexOf(QLatin1Char('='))).trimmed().toUpper();
+        if (aliases.contains(alias))
+          throw EUsoInvalido(QStringLiteral("O parâmetro %1 foi informado mais de uma vez.").arg(par.left(par.indexOf(QLatin1Char('=')))));
+        aliases << alias;
         o.assignments << par;
       }
     } else if (a == QLatin1String("--import")) {
@@ -102,6 +110,10 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
       throw EUsoInvalido(QStringLiteral("Condição inválida: %1 (use COLUNA=VALOR).").arg(w));
   if (!o.where.isEmpty() && o.comando != ProgramOptions::Comando::Export)
     throw EUsoInvalido(QStringLiteral("--where só vale com --export."));
+  if (!o.office.isEmpty() && o.comando != ProgramOptions::Comando::Run)
+    throw EUsoInvalido(QStringLiteral("--office só vale com --run."));
+  if (!o.period.isEmpty() && o.comando != ProgramOptions::Comando::Run)
+    throw EUsoInvalido(QStringLiteral("--period só vale com --run."));
   if (o.user.trimmed().isEmpty()) throw EUsoInvalido(QStringLiteral("Informe o nome do usuário."));
   return o;
 }
@@ -145,14 +157,33 @@ void ProjectRunner::registerDesktop(Handler handler) { desktop() = std::move(han
 
 void ProjectRunner::LoginHeadless(const QString& user) {
   Session& s = Session::current();
+  QString senha = qEnvironmentVariable("ZULI_PASSWORD");
   if (!s.temUsuarios()) {
-    const QString senha = qEnvironmentVariable("ZULI_ADMIN_PASSWORD");
-    if (senha.isEmpty())
+    const QString senhaAdmin = qEnvironmentVariable("ZULI_ADMIN_PASSWORD");
+    if (senhaAdmin.isEmpty())
       throw Error(QStringLiteral(
           "Banco de dados sem usuários: informe a senha do primeiro administrador em ZULI_ADMIN_PASSWORD."));
-    s.criarPrimeiroAdministrador(user, senha);
+    s.criarPrimeiroAdministrador(user, senhaAdmin);
+    // The administrator just made logs in with the password that made it.
+    if (senha.isEmpty()) senha = senhaAdmin;
   }
-  s.login(user, qEnvironmentVariable("ZULI_PASSWORD"));
+  if (senha.isEmpty())
+    throw Error(QStringLiteral("ZULI_PASSWORD não está definida: informe nela a senha do usuário %1.").arg(user));
+  s.login(user, senha);
+}
+
+// A headless command checks the right that the class's menu action checks
+// on the desktop; an administrator holds them all.
+static QString recusaDeDireito(const ProgramOptions& o) {
+  if (o.comando != ProgramOptions::Comando::Run && o.comando != ProgramOptions::Comando::Import &&
+      o.comando != ProgramOptions::Comando::Export)
+    return {};
+  Session& s = Session::current();
+  const QString direito = DireitoDaClasse(o.className, s.modulos());
+  if (direito.isEmpty() || s.temDireito(direito)) return {};
+  const ClassInfo* info = FindClassInfo(o.className);
+  return QStringLiteral("O usuário %1 não tem o direito %2, exigido por %3.")
+      .arg(s.nomeUsuario(), direito, info ? info->name : o.className);
 }
 
 static int listar(const ModuleSet& modulos) {
@@ -183,13 +214,18 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
   Session::instalarGanchos();
 
   try {
-    const QString banco = o.database.isEmpty() ? DefaultDatabasePath() : o.database;
-    ConnectionSettings cs = ConnectionSettings::fromText(banco);
-    if (!cs.servidor()) QDir().mkpath(QFileInfo(cs.path).absolutePath());
-    nDMConexao().open(cs);
+    nDMConexao().open(ConexaoDaLinhaDeComando(o.database));
     // The libraries add their classes and schema steps when loaded.
     FLoader.loadFor(nomePrograma);
-    SchemaRegistry::instance().upgrade(nDMConexao());
+    AtualizarEsquemaComCopia(nDMConexao());
+  } catch (const EUsoInvalido& e) {
+    err() << e.mensagem() << '\n';
+    err().flush();
+    return 2;
+  } catch (const EBancoEmUso& e) {
+    err() << e.mensagem() << '\n';
+    err().flush();
+    return 2;
   } catch (const Error& e) {
     err() << QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.mensagem()) << '\n';
     err().flush();
@@ -212,6 +248,19 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
     err().flush();
     return 2;
   }
+  if (const QString recusa = recusaDeDireito(o); !recusa.isEmpty()) {
+    err() << recusa << '\n';
+    err().flush();
+    return 2;
+  }
+  // A job that lost its connection stops at the first statement that finds it
+  // gone, instead of failing every row that follows.
+  AoPerderConexao([](const QString& texto) {
+    err() << QStringLiteral("A conexão com o banco de dados foi perdida: %1").arg(texto) << '\n';
+    err().flush();
+    out().flush();
+    std::_Exit(2);
+  });
 
   int rc = 0;
   try {

@@ -6,6 +6,7 @@
 // dates dd/mm/yyyy, decimals with a comma (a point is read too). The whole
 // file is read and its structure checked before a row is written; the rows
 // go in one transaction, each in a savepoint of its own.
+#include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/files.h>
@@ -27,8 +28,13 @@ namespace {
 TnDMClientDataSet& abrirCadastro(const QString& nome, const QStringList& tipos, const QString& comando,
                                  DMPtr<TnDMClientDataSet>& dono) {
   const ClassInfo& info = ClasseDoComando(nome, tipos, comando);
-  dono = CriarDMNovoAs<TnDMClientDataSet>(info.name);
-  if (!dono) throw EUsoInvalido(QStringLiteral("%1 não é um cadastro.").arg(nome));
+  DMPtr<> dm = CriarDMNovo(info.name);
+  auto* cadastro = dynamic_cast<TnDMClientDataSet*>(dm.get());
+  if (!cadastro)
+    throw EUsoInvalido(QStringLiteral("%1 é um módulo de dados sem tabela de cadastro; %2 precisa de um cadastro (DM).")
+                           .arg(info.name, comando));
+  dm.release();
+  dono.reset(cadastro);
   return *dono;
 }
 
@@ -173,12 +179,14 @@ QList<LinhaLida> lerLinhas(const QString& arquivo, TnDMClientDataSet& cad, const
   return linhas;
 }
 
-int importar(const ProgramOptions& o) {
-  QTextStream err(stderr);
+}  // namespace
+
+ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, const QString& resposta,
+                                QTextStream& err) {
   DMPtr<TnDMClientDataSet> dono;
-  TnDMClientDataSet& cad = abrirCadastro(o.className, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
+  TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
   QStringList cabecalho;
-  const QList<LinhaLida> linhas = lerLinhas(o.file, cad, o.className, cabecalho);
+  const QList<LinhaLida> linhas = lerLinhas(arquivo, cad, classe, cabecalho);
 
   QStringList semChave;
   for (const QString& c : cad.CamposChave())
@@ -189,10 +197,11 @@ int importar(const ProgramOptions& o) {
         << '\n';
 
   // A question on a row takes --answer; without it the row is refused with the question.
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
   // One transaction for the file: an interrupted import writes nothing.
   TnDMConexao& conexao = nDMConexao();
   TransactionGuard transacao(conexao);
+  cad.SetImportacaoEmLote(true);
   const bool progresso = linhas.size() > 300;
   QElapsedTimer relogio;
   relogio.start();
@@ -228,26 +237,25 @@ int importar(const ProgramOptions& o) {
       ++recusados;
     }
     if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
-      err << QStringLiteral("%1 de %2 linha(s) lida(s)...").arg(n + 1).arg(linhas.size()) << '\n';
+      err << QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()) << '\n';
       err.flush();
     }
   }
   transacao.commit();
   err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(gravados).arg(recusados) << '\n';
   err.flush();
-  return recusados ? 1 : 0;
+  return {gravados, recusados};
 }
 
-int exportar(const ProgramOptions& o) {
-  QTextStream out(stdout);
+void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out) {
   DMPtr<TnDMClientDataSet> dono;
   TnDMClientDataSet& cad =
-      abrirCadastro(o.className, {QStringLiteral("DM"), QStringLiteral("DC")}, QStringLiteral("--export"), dono);
+      abrirCadastro(classe, {QStringLiteral("DM"), QStringLiteral("DC")}, QStringLiteral("--export"), dono);
   QList<QPair<QString, QVariant>> filtro;
-  for (const QString& w : o.where) {
+  for (const QString& w : condicoes) {
     const int igual = w.indexOf(QLatin1Char('='));
     const ColumnDef* c = colunaDeclarada(cad, w.left(igual).trimmed());
-    if (!c || !c->inTable) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), o.className));
+    if (!c || !c->inTable) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), classe));
     filtro << qMakePair(c->name, valorDoTexto(*c, w.mid(igual + 1)));
   }
   cad.AbrirPorValores(filtro);
@@ -267,6 +275,18 @@ int exportar(const ProgramOptions& o) {
     out << linha.join(QLatin1Char(';')) << "\r\n";
   }
   out.flush();
+}
+
+namespace {
+
+int importar(const ProgramOptions& o) {
+  QTextStream err(stderr);
+  return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
+}
+
+int exportar(const ProgramOptions& o) {
+  QTextStream out(stdout);
+  ExportarCsv(o.className, o.where, out);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/schema.h>
+#include <platform/db.h>
 #include <platform/session.h>
 
 #include <QDate>
@@ -35,6 +37,11 @@ void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
     bool ok = false;
     const int escritorio = o.office.toInt(&ok);
     if (!ok || escritorio <= 0) throw EUsoInvalido(QStringLiteral("Escritório inválido: %1.").arg(o.office));
+    // The offices live in the suite's table; a program without it has none to check.
+    if (TabelaExiste(nDMConexao(), QStringLiteral("ESCRITORIO")) &&
+        !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOESCRIT"),
+                                          QStringLiteral("CODIGOESCRIT = ?"), {escritorio}))
+      throw EUsoInvalido(QStringLiteral("Escritório %1 não cadastrado.").arg(escritorio));
     garantir(sel.nSelecao, QStringLiteral("CodigoEscrit"), QMetaType(QMetaType::Int));
     sel.nSelecao.setValue(QStringLiteral("CodigoEscrit"), escritorio);
     nomes << QStringLiteral("CodigoEscrit");
@@ -62,10 +69,11 @@ void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o) {
 static int executarProcesso(const ProgramOptions& o) {
   QTextStream out(stdout), err(stderr);
   const ClassInfo* info = &ClasseDoComando(o.className, {QStringLiteral("DP")}, QStringLiteral("--run"));
+  // The process fills its parameters from the selection as it is built.
+  AplicarSelecaoDaLinhaDeComando(o);
   auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);
   if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
 
-  AplicarSelecaoDaLinhaDeComando(o);
   DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
 
   for (const QString& par : o.assignments) {

@@ -58,13 +58,9 @@ static void garantirTabelaSchema(TnDMConexao& conexao) {
     qCInfo(lcSchema) << "tabela ZULI_SCHEMA criada";
 }
 
-int SchemaRegistry::upgrade(TnDMConexao& conexao) {
-  if (conexao.InTransaction())
-    throw Error(QStringLiteral("A atualização do banco de dados não pode rodar dentro de uma transação."));
-  garantirTabelaSchema(conexao);
-
+std::vector<const SchemaRegistry::Registro*> SchemaRegistry::listarPendentes(TnDMConexao& conexao) const {
   std::set<std::pair<QString, int>> aplicados;
-  {
+  if (TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA"))) {
     QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select BIBLIOTECA, VERSAO from ZULI_SCHEMA"));
     while (q.next())
       aplicados.emplace(q.value(0).toString().toUpper(), q.value(1).toInt());
@@ -79,6 +75,69 @@ int SchemaRegistry::upgrade(TnDMConexao& conexao) {
     const auto ia = ordemBiblioteca(a->biblioteca), ib = ordemBiblioteca(b->biblioteca);
     return ia != ib ? ia < ib : a->versao < b->versao;
   });
+  return pendentes;
+}
+
+int SchemaRegistry::pendentes(TnDMConexao& conexao) const { return int(listarPendentes(conexao).size()); }
+
+bool SchemaRegistry::temPassosAplicados(TnDMConexao& conexao) {
+  return TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA")) &&
+         TnDMSQLDataSet(conexao).PegarTemRegistro(QStringLiteral("ZULI_SCHEMA"), QStringLiteral("VERSAO"), QString());
+}
+
+// Relation numbers whose pages a killed commit left behind: the pages were
+// written outside the transaction, the catalogue rows were rolled back.
+static std::set<int> relacoesOrfas(TnDMConexao& conexao) {
+  std::set<int> ids;
+  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral(
+      "select distinct p.RDB$RELATION_ID from RDB$PAGES p where p.RDB$RELATION_ID is not null and not exists "
+      "(select 1 from RDB$RELATIONS r where r.RDB$RELATION_ID = p.RDB$RELATION_ID)"));
+  while (q.next()) ids.insert(q.value(0).toInt());
+  return ids;
+}
+
+static int proximaRelacao(TnDMConexao& conexao) {
+  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select RDB$RELATION_ID from RDB$DATABASE"));
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+// A program killed while committing a step's new tables leaves their pages
+// under relation numbers the engine hands out again, and every later start
+// fails with "cannot create index". A table made and dropped under each such
+// number takes those pages with it; the step then runs again from the start.
+static void liberarRestosDeInterrupcao(TnDMConexao& conexao) {
+  const QString provisoria = QStringLiteral("ZULI_LIBERAR_RELACAO");
+  if (TabelaExiste(conexao, provisoria)) {  // a run killed between the two
+    TransactionGuard guarda(conexao);
+    conexao.ExecuteDefinition(QStringLiteral("drop table ") + provisoria);
+    guarda.commit();
+  }
+  std::set<int> orfas = relacoesOrfas(conexao);
+  if (orfas.empty() || proximaRelacao(conexao) > *orfas.rbegin()) return;
+  qCWarning(lcSchema) << "liberando restos de uma atualização interrompida, relações" << orfas.size();
+  // Each round takes the next number; numbers run up, so the rounds end past the last one.
+  for (int voltas = 0; !orfas.empty() && voltas < 1000; ++voltas) {
+    if (proximaRelacao(conexao) > *orfas.rbegin()) break;
+    {
+      TransactionGuard guarda(conexao);
+      conexao.ExecuteDefinition(QStringLiteral("create table ZULI_LIBERAR_RELACAO (I integer)"));
+      guarda.commit();
+    }
+    {
+      TransactionGuard guarda(conexao);
+      conexao.ExecuteDefinition(QStringLiteral("drop table ZULI_LIBERAR_RELACAO"));
+      guarda.commit();
+    }
+    orfas = relacoesOrfas(conexao);
+  }
+}
+
+int SchemaRegistry::upgrade(TnDMConexao& conexao) {
+  if (conexao.InTransaction())
+    throw Error(QStringLiteral("A atualização do banco de dados não pode rodar dentro de uma transação."));
+  liberarRestosDeInterrupcao(conexao);
+  garantirTabelaSchema(conexao);
+  const std::vector<const Registro*> pendentes = listarPendentes(conexao);
 
   int feitos = 0;
   for (const Registro* r : pendentes) {

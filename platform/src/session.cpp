@@ -54,6 +54,8 @@ void Session::login(const QString& usuario, const QString& senha) {
   // CHAR(1) of a UTF8 database comes padded to its byte length.
   if (!confere || q.value(4).toString().trimmed() != QLatin1String("1")) throw Error(falhaLogin());
   FCodigoUsuario = q.value(0).toInt();
+  // A hash of fewer rounds than today's is replaced now that the password is known.
+  if (SenhaPrecisaRehash(q.value(2).toString())) alterarSenha(FCodigoUsuario, senha);
   FNomeUsuario = q.value(1).toString();
   FAdministrador = q.value(3).toString().trimmed() == QLatin1String("1");
   nDMConexao().setCodigoUsuario(FCodigoUsuario);

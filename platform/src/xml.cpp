@@ -74,12 +74,25 @@ xmlDocPtr lerTexto(const QByteArray& bytes, const char* encoding, const QString&
   return doc;
 }
 
+// An element is written on its own: the namespaces it uses from its
+// ancestors are declared on it, so that the text stands alone.
 QString serializar(xmlDocPtr doc, xmlNodePtr n)
 {
+  xmlDocPtr avulso = nullptr;
+  if (n->type == XML_ELEMENT_NODE && n->parent && n->parent->type == XML_ELEMENT_NODE) {
+    avulso = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr copia = xmlDocCopyNode(n, avulso, 1);
+    xmlDocSetRootElement(avulso, copia);
+    xmlReconciliateNs(avulso, copia);
+    doc = avulso;
+    n = copia;
+  }
   xmlBufferPtr buf = xmlBufferCreate();
   xmlNodeDump(buf, doc, n, 0, 0);
   QString r = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
   xmlBufferFree(buf);
+  if (avulso)
+    xmlFreeDoc(avulso);
   return r;
 }
 

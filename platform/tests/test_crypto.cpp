@@ -103,12 +103,43 @@ TEST_F(CryptoTest, GexoDeCriptoUsesTheInstallationCipher) {
   Settings::reload();
 }
 
+TEST(Senha, RoundsDefaultToSixHundredThousandAndFewerAskForARehash) {
+  {
+    test::EnvGuard semAjuste("ZULI_PASSWORD_ITERATIONS", "");
+    EXPECT_EQ(IteracoesSenha(), 600000);
+  }
+  test::EnvGuard ajuste("ZULI_PASSWORD_ITERATIONS", "2000");
+  EXPECT_FALSE(SenhaPrecisaRehash(HashSenha("x")));
+  {
+    test::EnvGuard menos("ZULI_PASSWORD_ITERATIONS", "1999");
+    const QString antigo = HashSenha("x");
+    test::EnvGuard mais("ZULI_PASSWORD_ITERATIONS", "2000");
+    EXPECT_TRUE(SenhaPrecisaRehash(antigo));
+    EXPECT_TRUE(VerificarSenha("x", antigo));  // an older hash still logs in
+  }
+  EXPECT_FALSE(SenhaPrecisaRehash("md5$1$a$b"));
+}
+
+TEST_F(CryptoTest, KeyFileOthersCanReadIsRefused) {
+  const QString arquivo = caminho("aberta.key");
+  const QString cifrado = FieldCipher(arquivo).encipher("segredo");
+  ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0644), 0);
+  try {
+    FieldCipher(arquivo).decipher(cifrado);
+    ADD_FAILURE() << "chave aberta aceita";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("chmod 600")) << e.mensagem().toStdString();
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0600), 0);
+  EXPECT_EQ(FieldCipher(arquivo).decipher(cifrado), "segredo");
+}
+
 TEST(Senha, HashAndVerify) {
   const QString h = HashSenha(U("Correta#1ç"));
   const QStringList partes = h.split('$');
   ASSERT_EQ(partes.size(), 4);
   EXPECT_EQ(partes[0], "pbkdf2-sha256");
-  EXPECT_GE(partes[1].toInt(), 100000);
+  EXPECT_EQ(partes[1].toInt(), IteracoesSenha());
   EXPECT_EQ(QByteArray::fromBase64(partes[2].toLatin1()).size(), 16);
   EXPECT_TRUE(VerificarSenha(U("Correta#1ç"), h));
   EXPECT_FALSE(VerificarSenha(U("Correta#1c"), h));

@@ -115,13 +115,65 @@ TEST(Decimal, ParseBrazilian) {
   };
   for (const auto& r : rows)
     EXPECT_EQ(Decimal::parseBr(QString::fromUtf8(r.text)).toString(), r.expected) << r.text;
-  for (const char* bad : {"", "abc", "1,2,3", "12.34,5.6", "1.23,45", "12,3a", "R$ 5", "1..2"})
-    EXPECT_FALSE(Decimal::tryParseBr(QString::fromUtf8(bad))) << bad;
+  for (const char* bad : {"", "abc", "1,2,3", "12.34,5.6", "1.23,45", "12,3a", "R$ 5", "1..2"}) {
+    QString reason = "stale";
+    EXPECT_FALSE(Decimal::tryParseBr(QString::fromUtf8(bad), &reason)) << bad;
+    EXPECT_TRUE(reason.isEmpty()) << bad;
+  }
   try {
     Decimal::parseBr("xyz");
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.mensagem(), QString::fromUtf8("\"xyz\" não é um valor válido."));
+  }
+}
+
+// One point and three digits after it, no comma: thousands to a Brazilian, a
+// decimal point to canonical text. Refused with both readings; a leading zero,
+// a fourth integer digit or any other count of decimals leaves one reading.
+TEST(Decimal, AmbiguousSinglePointIsRefusedWithBothReadings) {
+  struct Row {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"1.500", "\"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 (ponto decimal); use a vírgula para os decimais."},
+      {" -12.345 ", "\"-12.345\" é ambíguo, pode ser -12.345,00 (ponto de milhar) ou -12,345 (ponto decimal); use a vírgula para os decimais."},
+      {"+999.000", "\"+999.000\" é ambíguo, pode ser 999.000,00 (ponto de milhar) ou 999 (ponto decimal); use a vírgula para os decimais."},
+  };
+  for (const auto& r : refused) {
+    QString reason;
+    EXPECT_FALSE(Decimal::tryParseBr(QString::fromUtf8(r.text), &reason)) << r.text;
+    EXPECT_EQ(reason, QString::fromUtf8(r.message));
+    try {
+      Decimal::parseBr(QString::fromUtf8(r.text));
+      ADD_FAILURE() << r.text;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), QString::fromUtf8(r.message));
+    }
+  }
+  struct Ok {
+    const char* text;
+    const char* expected;
+  } accepted[] = {
+      {"1.500,00", "1500.00"}, {"1500", "1500"},     {"1.234,56", "1234.56"}, {"1234,56", "1234.56"},
+      {"1234.56", "1234.56"},  {"1.234.567", "1234567"}, {"0,5", "0.5"},    {"0.500", "0.500"},
+      {"1234.567", "1234.567"}, {"1.5", "1.5"},     {"12.50", "12.50"},      {"1.5000", "1.5000"},
+      {".500", "0.500"},
+  };
+  for (const auto& r : accepted)
+    EXPECT_EQ(Decimal::parseBr(QString::fromUtf8(r.text)).toString(), r.expected) << r.text;
+}
+
+// What "#,##0" prints reads back as itself, or is refused when it has a single
+// point; with decimals in the mask it always reads back.
+TEST(Decimal, GroupedOutputReadsBackAsPrinted) {
+  for (const char* v : {"7", "999", "1000", "-1500", "999999", "1000000", "-1234567", "123456789012"}) {
+    const QString text = platform::FormatarDecimal(D(v), "#,##0");
+    const auto back = Decimal::tryParseBr(text);
+    const bool onePoint = text.count(u'.') == 1;
+    EXPECT_EQ(!back, onePoint) << v << " " << qPrintable(text);
+    if (back) EXPECT_EQ(*back, D(v)) << v;
+    EXPECT_EQ(Decimal::parseBr(platform::FormatarDecimal(D(v), "#,##0.00")), D(v)) << v;
   }
 }
 
@@ -148,6 +200,16 @@ TEST(Decimal, FormatarDecimalByMask) {
       {"7", "000", "007"},
       {"1234.5", "R$ #,##0.00", "R$ 1.234,50"},
       {"50", "0\"%\"", "50%"},
+      // literals between the digits stay where the mask puts them
+      {"1234", "00-00", "12-34"},
+      {"5", "00-00", "00-05"},
+      {"123456", "00-00", "1234-56"},  // digits beyond the mask go at its left
+      {"12345678901", "000\".\"000\".\"000\"-\"00", "123.456.789-01"},
+      {"1234567891", "000\".\"000\".\"000\"-\"00", "012.345.678-91"},
+      {"12345678000195", "00\".\"000\".\"000\"/\"0000\"-\"00", "12.345.678/0001-95"},
+      {"-1234", "00-00", "-12-34"},
+      {"1234.5", "Nº 0-000.00 un", "Nº 1-234,50 un"},
+      {"1234.56", "#,##0.0\" \"0", "1.234,5 6"},
   };
   for (const auto& r : rows)
     EXPECT_EQ(platform::FormatarDecimal(D(r.v), QString::fromUtf8(r.mask)), QString::fromUtf8(r.expected))
@@ -164,7 +226,13 @@ TEST(Decimal, FromVariant) {
   EXPECT_EQ(Decimal::fromVariant(QString("-1234.56")), D("-1234.56"));
   EXPECT_EQ(Decimal::fromVariant(QByteArray("0.10")).toString(), "0.10");
   EXPECT_EQ(Decimal::fromVariant(D("3.14").toVariant()), D("3.14"));
-  EXPECT_EQ(Decimal::fromVariant(0.1), D("0.1"));  // shortest text, not the binary expansion
+  // shortest text, not the binary expansion, at any magnitude
+  EXPECT_EQ(Decimal::fromVariant(0.1), D("0.1"));
+  EXPECT_EQ(Decimal::fromVariant(1.2345678901234567e19).toString(), "12345678901234567000");
+  EXPECT_EQ(Decimal::fromVariant(-3e25).toString(), "-30000000000000000000000000");
+  EXPECT_EQ(Decimal::fromVariant(1.5e-37), Decimal());  // below the finest scale
+  EXPECT_EQ(Decimal::fromVariant(2.5e-36).toString(), "0.000000000000000000000000000000000003");
+  EXPECT_THROW(Decimal::fromVariant(1e39), Error);
   EXPECT_THROW(Decimal::fromVariant(QString("1,5x")), Error);
 }
 
@@ -176,8 +244,12 @@ TEST(Decimal, VariantConvertsAndCompares) {
   QVariant t = QString("7.25");
   ASSERT_TRUE(t.convert(QMetaType::fromType<Decimal>()));
   EXPECT_EQ(t.value<Decimal>(), D("7.25"));
+  // A text that is not canonical raises instead of giving 0.
+  const QVariant br = QString("1,5");
+  EXPECT_TRUE(br.canConvert<Decimal>());
+  EXPECT_THROW(br.value<Decimal>(), Error);
   QVariant bad = QString("x");
-  EXPECT_FALSE(bad.convert(QMetaType::fromType<Decimal>()));
+  EXPECT_THROW(bad.convert(QMetaType::fromType<Decimal>()), Error);
 }
 
 TEST(Decimal, ToInt64AndNormalized) {

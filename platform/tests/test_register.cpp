@@ -312,6 +312,20 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_FALSE(FCad.Importacao());
 }
 
+// "1.500" in a file may mean a thousand and a half or one and a half: refused
+// with both readings; with a comma, or without the point, it is read.
+TEST_F(Cadastro, ImportRefusesTheAmbiguousPointAndReadsTheUnambiguousForms) {
+  using Linha = QList<QPair<QString, QString>>;
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500"}}).toStdString(),
+            "Valor inválido para o campo \"Valor\": \"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 "
+            "(ponto decimal); use a vírgula para os decimais.");
+  EXPECT_EQ(linhas(), 0);
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500,00"}}), "");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "2"}, {"NOME", "b"}, {"VALOR", "1500"}}), "");
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 1)), Decimal(1500));
+  EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 2)), Decimal(1500));
+}
+
 TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
   FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 1, 'a', '2024-01-10')");
   FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'b', '2024-02-10')");
@@ -565,17 +579,11 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
   mov.Abrir();
   EXPECT_EQ(mov.nClientDataSet["NOMECAD"].asString(), "Dez");
 
-  // a link to a class nobody registered is the register's fault, told plainly
+  // a link to a class whose library is not loaded goes unchecked, naming no class
   mov.nClientDataSet.edit();
   mov.nClientDataSet["CODIGOOUTRO"].setValue(1);
-  try {
-    mov.nClientDataSet.post();
-    ADD_FAILURE() << "posted";
-  } catch (const EnField&) {
-    ADD_FAILURE() << "refused as a typing error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.mensagem(), "A consulta TTstDCInexistente do campo \"Outro\" não está registrada.");
-  }
+  EXPECT_NO_THROW(mov.nClientDataSet.post());
+  EXPECT_FALSE(mov.EdFindValueDataSetLookup(mov.nClientDataSet["CODIGOOUTRO"], "NOME").isValid());
   mov.nClientDataSet.cancel();
 }
 

@@ -2,6 +2,7 @@
 #include <platform/dialogs.h>
 #include <platform/session.h>
 
+#include "envguard.h"
 #include "qtprint.h"
 #include "test_database.h"
 
@@ -67,6 +68,19 @@ TEST_F(SessionTest, LoginRefusesWithOneNeutralMessage) {
     EXPECT_FALSE(s.logado());
     EXPECT_EQ(nDMConexao().codigoUsuario(), 0);
   }
+}
+
+TEST_F(SessionTest, LoginRehashesAPasswordOfFewerRounds) {
+  const int antigo = Session::criarUsuario("antigo", "velha", false);  // the tests' lowered count
+  auto hash = [antigo] {
+    return nDMSQLDataSet().PegarValorCampo("USUARIO", "SENHAHASH", "CODIGOUSUARIO = ?", {antigo}).toString();
+  };
+  ASSERT_FALSE(hash().startsWith("pbkdf2-sha256$600000$"));
+  test::EnvGuard padrao("ZULI_PASSWORD_ITERATIONS", "");
+  Session::current().login("antigo", "velha");
+  EXPECT_TRUE(hash().startsWith("pbkdf2-sha256$600000$")) << hash().toStdString();
+  Session::current().login("antigo", "velha");
+  EXPECT_EQ(Session::current().codigoUsuario(), antigo);
 }
 
 TEST_F(SessionTest, RightsGrantOnEightAndAdministratorsHoldAll) {

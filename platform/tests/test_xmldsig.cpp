@@ -1,9 +1,12 @@
 // Enveloped signatures spliced into the text: verified by libxmlsec1 and by
 // the xmlsec1 tool, with the rest of the text left as it was.
 #include <platform/error.h>
+#include <platform/nfse.h>
+#include <platform/settings.h>
 #include <platform/xmldsig.h>
 
 #include "nfse_pki.h"
+#include "qtprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,4 +162,31 @@ TEST(XmlDsig, ClearErrors)
   const LoadedCertificate c = certificado();
   EXPECT_EQ(c.nome, QStringLiteral("ESCRITORIO TESTE LTDA:12345678000195"));
   EXPECT_TRUE(c.validoAte.isValid());
+}
+
+TEST(XmlDsig, AssinarXml2SignsTheIndexedDeclarationInsideItsRpsAndCallsChain)
+{
+  const QString certificado = pki().clientePfx();  // a file of the certificates' folder names itself
+  Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+  QString rps;
+  for (int i = 1; i <= 3; ++i)
+    rps += QStringLiteral("<Rps><InfDeclaracaoPrestacaoServico Id=\"d%1\"><Competencia>2019-03-04</Competencia>"
+                          "</InfDeclaracaoPrestacaoServico></Rps>").arg(i);
+  const QString xml = "<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\">"
+                      "<ListaRps>" + rps + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
+  const QString um = TnUtilNFSE::AssinarXml2(xml, "XPath:(//*[local-name()='InfDeclaracaoPrestacaoServico'])[2]",
+                                             certificado, "XPath:(//*[local-name()='Rps'])[2]");
+  EXPECT_EQ(um.count("<Signature "), 1);
+  EXPECT_TRUE(um.contains("URI=\"#d2\""));
+  const qsizetype segundoRps = um.indexOf("Id=\"d2\"");
+  EXPECT_GT(um.indexOf("<Signature ", segundoRps), segundoRps);
+  EXPECT_LT(um.indexOf("<Signature ", segundoRps), um.indexOf("Id=\"d3\""));
+  EXPECT_TRUE(um.contains("</InfDeclaracaoPrestacaoServico><Signature "));
+  EXPECT_EQ(semAssinaturas(um), xml);
+
+  QString dois = um;
+  TnUtilNFSE::AssinarTagXML(dois, "LoteRps", certificado, "TransformEnvelopedSignature;TransformC14N");
+  EXPECT_EQ(XmlSigner::verificar(dois, pki().certClientePem()), 2);
+  EXPECT_EQ(semAssinaturas(dois), xml);
+  EXPECT_TRUE(dois.endsWith("</LoteRps><Signature " + dois.section("</LoteRps><Signature ", 1)));
 }

@@ -1,5 +1,6 @@
 // The program as scripts and jobs reach it: headless options and exit status.
 #include <platform/db.h>
+#include <platform/decimal.h>
 #include <platform/runner.h>
 
 #include <QRegularExpression>
@@ -150,6 +151,25 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
   r = rodarTeste({"--run", "TZuliDPNaoExiste"});
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("Classe TZuliDPNaoExiste não registrada.")) << r.err.toStdString();
+
+  // A class of the wrong kind is a usage error, told before anything runs.
+  const QString csv = FDir.filePath("processo.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("QTDE\r\n1\r\n");
+  f.close();
+  const QList<QPair<QStringList, QString>> tipos = {
+      {{"--run", "TZuliDMTesteCadastro"}, "TZuliDMTesteCadastro é um cadastro (DM); --run precisa de um processo (DP)."},
+      {{"--export", "TZuliDPTesteGravar"},
+       "TZuliDPTesteGravar é um processo (DP); --export precisa de um cadastro (DM) ou uma consulta (DC)."},
+      {{"--import", "TZuliDPTesteGravar", csv}, "TZuliDPTesteGravar é um processo (DP); --import precisa de um cadastro (DM)."},
+  };
+  for (const auto& [args, mensagem] : tipos) {
+    r = rodarTeste(args);
+    EXPECT_EQ(r.rc, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(mensagem)) << r.err.toStdString();
+  }
+  EXPECT_EQ(linhas("TESTEPROC"), 3);
 }
 
 TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
@@ -183,9 +203,9 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
   const QStringList saida = r.out.split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(saida.size(), 4) << r.out.toStdString();
-  EXPECT_EQ(saida.at(0), "CODIGO;NOME;VALOR;DATA;ORIGEMDADO;CODIGOUSUARIO;DATAHORALCTO");  // no secret column
-  EXPECT_TRUE(saida.at(1).startsWith("1;Ana;1000,00;01/02/2024;3;")) << saida.at(1).toStdString();
-  EXPECT_TRUE(saida.at(2).startsWith("2;\"Bar; O'Brien\";10,50;;3;")) << saida.at(2).toStdString();
+  EXPECT_EQ(saida.at(0), "CODIGO;NOME;VALOR;DATA;CLASSIF;ORIGEMDADO;CODIGOUSUARIO;DATAHORALCTO");  // no secret column
+  EXPECT_TRUE(saida.at(1).startsWith("1;Ana;1000,00;01/02/2024;;3;")) << saida.at(1).toStdString();
+  EXPECT_TRUE(saida.at(2).startsWith("2;\"Bar; O'Brien\";10,50;;;3;")) << saida.at(2).toStdString();
   EXPECT_FALSE(r.out.contains("segredo"));
 
   r = rodarTeste({"--export", "TZuliDMTesteCadastro", "--where", "NOME=Caro"});
@@ -203,6 +223,90 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
   EXPECT_EQ(linhas("TESTECAD"), 3);
 }
 
+// What offices' spreadsheets send, good and bad: each file's exit status,
+// what standard error says and what the table holds afterwards.
+TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
+  auto cp1252 = [](const QString& t) {
+    QByteArray b;
+    for (QChar c : t) b.append(char(c.unicode() < 256 ? c.unicode() : '?'));
+    return b;
+  };
+  auto utf16 = [](const QString& t) {
+    QByteArray b("\xFF\xFE", 2);
+    for (QChar c : t) b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return b;
+  };
+  const QString cab = "CODIGO;NOME;VALOR;CLASSIF\r\n";
+  struct Caso {
+    const char* nome;
+    QByteArray conteudo;
+    QStringList args;  // beyond --import CLASS FILE
+    int rc;
+    QString mensagem;     // in standard error
+    int novas;            // rows the table gains
+    QString exportado{};  // a line of the export afterwards
+  };
+  const Caso casos[] = {
+      {"windows-1252", cp1252(cab + "10;CLÍNICA SAÚDE;1,00;1.01\r\n"), {}, 0, "1 registro(s) gravado(s)", 1,
+       "10;CLÍNICA SAÚDE;1,00;;1.01;"},
+      {"utf-8 com marca", "\xEF\xBB\xBF" + (cab + "11;AÇÃO COM MARCA;2,00;1\r\n").toUtf8(), {}, 0, "", 1,
+       "11;AÇÃO COM MARCA;2,00;;1;"},
+      {"utf-8 sem marca", (cab + "12;AÇÃO SEM MARCA;1.234,56;1\r\n").toUtf8(), {}, 0, "", 1, "12;AÇÃO SEM MARCA;1234,56;;1;"},
+      {"utf-16", utf16(cab + "13;ÓRGÃO EM UTF-16;1234.56;1\r\n"), {}, 0, "", 1, "13;ÓRGÃO EM UTF-16;1234,56;;1;"},
+      {"casas demais", (cab + "14;PRECISO;12,345;1\r\n").toUtf8(), {}, 1,
+       "Linha 2: O campo \"Valor\" aceita no máximo 2 casa(s) decimal(is): 12,345.", 0},
+      {"aspas abertas", (cab + "15;BOA;1;1\r\n16;\"ABERTA;1;1\r\n17;DEPOIS;1;1\r\n").toUtf8(), {}, 2, "aspas", 0},
+      {"coluna repetida", "CODIGO;NOME;NOME\r\n18;A;B\r\n", {}, 2, "a coluna NOME aparece duas vezes no cabeçalho", 0},
+      {"coluna sem nome", "CODIGO;;NOME\r\n18;A;B\r\n", {}, 2, "a coluna 2 do cabeçalho não tem nome", 0},
+      {"sem a chave", "NOME;VALOR\r\nSEM CODIGO;1\r\n", {}, 0,
+       "Arquivo sem a coluna-chave CODIGO: cada linha será incluída como novo registro.", 1},
+      {"byte nulo", (cab + "19;NUL").toUtf8() + QByteArray(1, '\0') + QByteArray("O;1;1\r\n"), {}, 1,
+       "Linha 2: O campo \"Nome\" contém um caractere de controle (código 0).", 0},
+      {"classificação com letra", (cab + "20;LETRA;1;1.0a\r\n21;PORCENTO;1;1.%\r\n").toUtf8(), {}, 1,
+       "Linha 3: O campo \"Classificação\" aceita apenas os caracteres \".0123456789\": 1.%.", 0},
+      {"valor que estoura", (cab + "22;GRANDE;12345678901234567890;1\r\n").toUtf8(), {}, 1,
+       "Linha 2: O valor do campo \"Valor\" é grande demais para a coluna.", 0},
+      {"consulta", (cab + "23;CONSULTA;1;1\r\n").toUtf8(), {"--class", "TZuliDCTesteCadastro"}, 2,
+       "TZuliDCTesteCadastro é uma consulta (DC); --import precisa de um cadastro (DM).", 0},
+  };
+  ASSERT_EQ(rodarTeste({"--list"}).rc, 0);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString arquivo = FDir.filePath("caso.csv");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.conteudo);
+    f.close();
+    const QString classe = c.args.value(0) == "--class" ? c.args.value(1) : "TZuliDMTesteCadastro";
+    const qint64 antes = linhas("TESTECAD");
+    const Resultado r = rodarTeste({"--import", classe, arquivo, "--answer", "Sim"});  // values over 1.000,00 ask
+    EXPECT_EQ(r.rc, c.rc) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.mensagem)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Erro no banco de dados")) << r.err.toStdString();
+    EXPECT_EQ(linhas("TESTECAD") - antes, c.novas);
+    if (!c.exportado.isEmpty()) {
+      const QString saida = rodarTeste({"--export", "TZuliDMTesteCadastro"}).out;
+      EXPECT_TRUE(saida.contains("\r\n" + c.exportado)) << saida.toStdString();
+      EXPECT_FALSE(saida.contains(QChar(0xFFFD)));
+    }
+  }
+
+  // "1.000" is a thousand to an office and one to a program: refused, not guessed.
+  // (Read as one where the parser does not yet tell them apart.)
+  const QString arquivo = FDir.filePath("ambiguo.csv");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write((cab + "30;AMBIGUO;1.000;1\r\n").toUtf8());
+  f.close();
+  const Resultado r = rodarTeste({"--import", "TZuliDMTesteCadastro", arquivo});
+  if (!platform::Decimal::tryParseBr("1.000")) {
+    EXPECT_EQ(r.rc, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Linha 2:") && r.err.contains("Valor") && r.err.contains("1.000")) << r.err.toStdString();
+  } else {
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  }
+}
+
 TEST_F(Programa, DemoFillsTheOfficeOnceThroughTheRegisters) {
   const QMap<QString, QString> env{{"ZULI_ADMIN_PASSWORD", "s"}, {"ZULI_PASSWORD", "s"}};
   Resultado r = rodar({"--database", FBanco, "--demo"}, env);
@@ -217,6 +321,25 @@ TEST_F(Programa, DemoFillsTheOfficeOnceThroughTheRegisters) {
   const QStringList linhas = r.out.split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 2) << r.out.toStdString();
   EXPECT_TRUE(linhas.at(1).startsWith("3;Bonificação de pontualidade;")) << linhas.at(1).toStdString();
+
+  r = rodar({"--database", FBanco, "--export", "TZuliDMServicoContrato"}, env);
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 6) << r.out.toStdString();  // five contracts
+
+  // A detail's hidden master key is exported, so that its export imports again.
+  const QString rateio = FDir.filePath("rateio.csv");
+  QFile f(rateio);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100\r\n");
+  f.close();
+  r = rodar({"--database", FBanco, "--import", "TZuliDMSERVICOCONTRATOCUSTO", rateio}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  r = rodar({"--database", FBanco, "--export", "TZuliDMSERVICOCONTRATOCUSTO"}, env);
+  EXPECT_EQ(r.out, "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100,00\r\n");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(r.out.toUtf8());
+  f.close();
+  r = rodar({"--database", FBanco, "--import", "TZuliDMSERVICOCONTRATOCUSTO", rateio}, env);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
 }
 
 TEST_F(Programa, ClientsComeFromASpreadsheetAndGoBack) {

@@ -31,8 +31,66 @@ static QStringList lista(const QString& texto) {
   return out;
 }
 
-// A Delphi mask "00000-000;0;_" keeps its first section; Qt reads 0 and 9 alike.
-static QString mascaraQt(const QString& mascara) { return mascara.section(QLatin1Char(';'), 0, 0); }
+// An edit mask of the tables, "00000-000;0;_": its first section is the
+// pattern (0 digit, 9 optional digit, L letter, l optional letter, A letter
+// or digit, a optional one, C any character, c optional one, > upper case,
+// < lower case, <> neither, \ a literal), the second says whether the
+// literals belong to the value ("0": they do not). Qt's input masks read
+// these characters differently, so the pattern is translated.
+static QString mascaraQt(const QString& mascara, bool& temPosicoes) {
+  const QString m = mascara.section(QLatin1Char(';'), 0, 0);
+  static const QString especiaisQt = QStringLiteral("AaNnXx90Dd#HhBb><!\\{}[]");
+  QString out;
+  temPosicoes = false;
+  for (int i = 0; i < m.size(); ++i) {
+    const QChar c = m.at(i);
+    QString qt;
+    switch (c.toLatin1()) {
+      case '0': qt = QStringLiteral("9"); break;
+      case '9': qt = QStringLiteral("0"); break;
+      case '#': qt = QStringLiteral("#"); break;
+      case 'L': qt = QStringLiteral("A"); break;
+      case 'l': qt = QStringLiteral("a"); break;
+      case 'A': qt = QStringLiteral("N"); break;
+      case 'a': qt = QStringLiteral("n"); break;
+      case 'C': qt = QStringLiteral("X"); break;
+      case 'c': qt = QStringLiteral("x"); break;
+      case '>':
+        out += QLatin1Char('>');
+        continue;
+      case '<':
+        if (i + 1 < m.size() && m.at(i + 1) == QLatin1Char('>')) {
+          out += QLatin1Char('!');
+          ++i;
+        } else {
+          out += QLatin1Char('<');
+        }
+        continue;
+      case '!': continue;  // leading blanks: no meaning here
+      case '\\':
+        if (i + 1 < m.size()) out += QLatin1Char('\\') + m.at(++i);
+        continue;
+      default:
+        out += especiaisQt.contains(c) ? QString(QLatin1Char('\\')) + c : QString(c);
+        continue;
+    }
+    out += qt;
+    temPosicoes = true;
+  }
+  return out;
+}
+
+// The literals of a pattern ("-" of "00000-000").
+static QString literaisDe(const QString& mascara) {
+  static const QString posicoes = QStringLiteral("09#LlAaCc<>!");
+  const QString m = mascara.section(QLatin1Char(';'), 0, 0);
+  QString out;
+  for (int i = 0; i < m.size(); ++i) {
+    if (m.at(i) == QLatin1Char('\\') && i + 1 < m.size()) out += m.at(++i);
+    else if (!posicoes.contains(m.at(i))) out += m.at(i);
+  }
+  return out;
+}
 
 // What a masked edit holds when nothing was typed: only its literals.
 static bool soLiterais(const QString& texto) {
@@ -65,7 +123,10 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
   else if (k == ControlKind::Memo || k == ControlKind::History || FCampo.type() == FieldType::Memo ||
            FCampo.type() == FieldType::RichText)
     FTipo = Tipo::Memo;
-  else if (k == ControlKind::Date || FCampo.type() == FieldType::Date) FTipo = Tipo::Data;
+  else if (k == ControlKind::Date || FCampo.type() == FieldType::Date) {
+    FTipo = Tipo::Data;
+    FMesAno = c.displayFormat == QLatin1String("MM/yyyy");
+  }
   else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime) FTipo = Tipo::DataHora;
   else if (FCampo.type() == FieldType::Decimal) FTipo = Tipo::Decimal;
   else if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
@@ -76,7 +137,11 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
   switch (FTipo) {
     case Tipo::Check: {
       auto* cb = new QCheckBox(c.label.isEmpty() ? c.name : c.label, parent);
-      connect(cb, &QCheckBox::toggled, this, [this] { Enviar(); });
+      connect(cb, &QCheckBox::toggled, this, [this] {
+        if (FEspelhando) return;
+        ComecarEdicao();
+        Enviar();
+      });
       FEditor = FFoco = cb;
       break;
     }
@@ -84,7 +149,10 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       auto* combo = new QComboBox(parent);
       combo->addItem(QString(), QString());
       for (const PickItem& i : Tela(FCampo).itens()) combo->addItem(i.caption, i.value);
-      connect(combo, &QComboBox::activated, this, [this] { Enviar(); });
+      connect(combo, &QComboBox::activated, this, [this] {
+        ComecarEdicao();
+        Enviar();
+      });
       FEditor = FFoco = combo;
       break;
     }
@@ -92,6 +160,9 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       auto* memo = new QPlainTextEdit(parent);
       memo->setTabChangesFocus(true);
       memo->setMaximumHeight(90);
+      connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FEspelhando) ComecarEdicao();
+      });
       FEditor = FFoco = memo;
       break;
     }
@@ -107,12 +178,31 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       else if (!Tela(FCampo).validChars().isEmpty())
         re = QStringLiteral("[%1]*").arg(QRegularExpression::escape(Tela(FCampo).validChars()));
       if (!re.isEmpty()) ed->setValidator(new QRegularExpressionValidator(QRegularExpression(re), ed));
-      if (!c.editMask.isEmpty() && FTipo == Tipo::Texto) ed->setInputMask(mascaraQt(c.editMask));
-      if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+      if (!c.editMask.isEmpty() && FTipo == Tipo::Texto) {
+        bool temPosicoes = false;
+        const QString qt = mascaraQt(c.editMask, temPosicoes);
+        // A mask of case alone shapes the letters, not the length.
+        if (temPosicoes) ed->setInputMask(qt);
+        FMaiusculas = !temPosicoes && qt.contains(QLatin1Char('>'));
+        if (c.editMask.section(QLatin1Char(';'), 1, 1).trimmed() == QLatin1String("0"))
+          FLiteraisFora = literaisDe(c.editMask);
+      }
+      if (FTipo == Tipo::Data && FMesAno) {
+        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,4}")), ed));
+        ed->setPlaceholderText(QStringLiteral("mm/aaaa"));
+      } else if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       if (FTipo == Tipo::DataHora) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
       if (FTipo == Tipo::Decimal || FTipo == Tipo::Inteiro) ed->setAlignment(Qt::AlignRight);
       if (c.encrypted) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
+      connect(ed, &QLineEdit::textEdited, this, [this, ed](const QString& t) {
+        if (FMaiusculas && t != t.toUpper()) {
+          const int pos = ed->cursorPosition();
+          ed->setText(t.toUpper());
+          ed->setCursorPosition(pos);
+        }
+        ComecarEdicao();
+      });
       FFoco = ed;
       if (FTipo != Tipo::Link) {
         ed->setParent(parent);
@@ -146,10 +236,12 @@ QString TnCampoControle::TextoDoCampo() const {
     return {};
   switch (FTipo) {
     case Tipo::Decimal: {
+      if (const auto* tela = FCampo.extension<FieldScreen>(); tela && !tela->displayFormat().isEmpty())
+        return FormatarDecimal(FCampo.asDecimal(), tela->displayFormat());
       const int casas = FCampo.def().scale > 0 ? FCampo.def().scale : 2;
       return FormatarDecimal(FCampo.asDecimal(), QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')));
     }
-    case Tipo::Data: return FCampo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case Tipo::Data: return FCampo.asDate().toString(FMesAno ? QStringLiteral("MM/yyyy") : QStringLiteral("dd/MM/yyyy"));
     case Tipo::DataHora: return FCampo.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     case Tipo::Check: return FCampo.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
     default: return FCampo.asString().trimmed();
@@ -162,8 +254,10 @@ QString TnCampoControle::TextoDoControle() const {
     case Tipo::Combo: return static_cast<QComboBox*>(FFoco)->currentData().toString();
     case Tipo::Memo: return static_cast<QPlainTextEdit*>(FFoco)->toPlainText();
     default: {
-      const QString t = static_cast<QLineEdit*>(FFoco)->text();
-      return soLiterais(t) ? QString() : t.trimmed();
+      QString t = static_cast<QLineEdit*>(FFoco)->text();
+      if (soLiterais(t)) return {};
+      for (const QChar l : FLiteraisFora) t.remove(l);
+      return t.trimmed();
     }
   }
 }
@@ -174,21 +268,24 @@ void TnCampoControle::Espelhar() {
   const FieldScreen& t = Tela(FCampo);
   const bool leitura = t.readOnly() || t.coluna().readOnly;
   switch (FTipo) {
-    case Tipo::Check: static_cast<QCheckBox*>(FFoco)->setChecked(texto == QLatin1String("1")); break;
+    case Tipo::Check:
+      if (!FComecando) static_cast<QCheckBox*>(FFoco)->setChecked(texto == QLatin1String("1"));
+      break;
     case Tipo::Combo: {
       auto* combo = static_cast<QComboBox*>(FFoco);
-      combo->setCurrentIndex(std::max(0, combo->findData(texto)));
+      if (!FComecando) combo->setCurrentIndex(std::max(0, combo->findData(texto)));
       break;
     }
     case Tipo::Memo: {
       auto* memo = static_cast<QPlainTextEdit*>(FFoco);
-      if (memo->toPlainText() != texto) memo->setPlainText(texto);
+      if (!FComecando && memo->toPlainText() != texto) memo->setPlainText(texto);
       memo->setReadOnly(leitura);
       break;
     }
     default: {
       auto* ed = static_cast<QLineEdit*>(FFoco);
-      if (TextoDoControle() != texto || texto.isEmpty()) ed->setText(texto);
+      // The text being typed stays while the row goes into edit.
+      if (!FComecando && (TextoDoControle() != texto || texto.isEmpty())) ed->setText(texto);
       ed->setReadOnly(leitura);
     }
   }
@@ -218,6 +315,7 @@ bool TnCampoControle::Enviar() {
   }
   try {
     if (FTipo == Tipo::Link && !texto.isEmpty() && !ExisteNaConsulta(texto)) {
+      if (FDescricao) FDescricao->clear();
       MostrarErro(QStringLiteral("Registro não encontrado."));
       return false;
     }
@@ -228,11 +326,16 @@ bool TnCampoControle::Enviar() {
     if (texto.isEmpty()) {
       FCampo.clear();
     } else if (FTipo == Tipo::Decimal) {
-      const auto d = Decimal::tryParseBr(texto);
-      if (!d) throw EnField(FCampo.name(), QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()));
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto, &ambiguo);
+      if (!d) throw EnField(FCampo.name(), ambiguo.isEmpty() ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()) : ambiguo);
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
-      const QDate d = QDate::fromString(CompletarData(texto), QStringLiteral("dd/MM/yyyy"));
+      const QDate d = FMesAno ? QDate::fromString(texto.size() == 6 && !texto.contains(QLatin1Char('/'))
+                                                      ? texto.left(2) + QLatin1Char('/') + texto.mid(2)
+                                                      : texto,
+                                                  QStringLiteral("MM/yyyy"))
+                              : QDate::fromString(CompletarData(texto), QStringLiteral("dd/MM/yyyy"));
       if (!d.isValid()) throw EnField(FCampo.name(), QStringLiteral("Data inválida: %1.").arg(texto));
       FCampo.setValue(d);
     } else if (FTipo == Tipo::DataHora) {
@@ -252,6 +355,28 @@ bool TnCampoControle::Enviar() {
   }
 }
 
+// A change puts the row in edit at the first key, so that it shows as pending.
+bool TnCampoControle::Alterado() const {
+  return FCampo.dataset().active() && TextoDoControle() != TextoDoCampo();
+}
+
+void TnCampoControle::ComecarEdicao() {
+  Dataset& ds = FCampo.dataset();
+  if (FEspelhando) return;
+  emit editado();
+  if (!ds.active() || ds.state() != DataSetState::Browse) return;
+  FComecando = true;
+  try {
+    if (ds.isEmpty()) ds.append();
+    else ds.edit();
+  } catch (const std::exception& e) {
+    FComecando = false;
+    platform::MostrarErro(e);
+    return;
+  }
+  FComecando = false;
+}
+
 void TnCampoControle::MostrarErro(const QString& mensagem) {
   FErro->setText(mensagem);
   FErro->setVisible(!mensagem.isEmpty());
@@ -262,8 +387,9 @@ void TnCampoControle::LimparErro() { MostrarErro(QString()); }
 TnDMLookup* TnCampoControle::Consulta() {
   if (!FConsulta) {
     const ColumnDef& c = Tela(FCampo).coluna();
-    if (!c.link || c.link->lookupClass.isEmpty()) return nullptr;
-    FConsulta = CriarDMNovoAs<TnDMLookup>(c.link->lookupClass);
+    if (!c.link || c.link->lookupClass.isEmpty() || FSemConsulta) return nullptr;
+    FConsulta = TnDesktopUi::ConsultaDaClasse(c.link->lookupClass);
+    FSemConsulta = !FConsulta;
   }
   return FConsulta.get();
 }
@@ -379,6 +505,14 @@ bool TnCampoControle::eventFilter(QObject* watched, QEvent* event) {
       Enviar();
       AbrirConsulta();
       return true;
+    }
+    if (event->type() == QEvent::KeyPress && FTipo != Tipo::Memo) {
+      const int tecla = static_cast<QKeyEvent*>(event)->key();
+      if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+          static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        if (Enviar()) emit enter();
+        return true;
+      }
     }
     if (event->type() == QEvent::FocusOut) Enviar();
   }

@@ -13,11 +13,14 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(lcDesktop, "zuli.gui")
 
 static QHash<QString, TnDesktopUi::FormFactory>& forms() {
   static QHash<QString, TnDesktopUi::FormFactory> f;
@@ -96,6 +99,15 @@ bool TnDesktopUi::ShowFormModal(QObject* sender, const QString& name) {
   return form->exec() == QDialog::Accepted;
 }
 
+bool TnDesktopUi::ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) {
+  QWidget* parent = qobject_cast<QWidget*>(sender);
+  if (!parent) parent = janelaPrincipal();
+  std::unique_ptr<QDialog> form(CriarForm(dm, parent));
+  if (!form) throw Error(QStringLiteral("A classe %1 não tem tela.").arg(dm.className()));
+  if (largura > 0 && altura > 0) form->resize(largura, altura);
+  return form->exec() == QDialog::Accepted;
+}
+
 void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
   QDialog* form = CriarFormDono(CriarDMNovo(className, &action), janelaPrincipal());
   form->setAttribute(Qt::WA_DeleteOnClose);
@@ -103,11 +115,35 @@ void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
   form->show();
 }
 
+DMPtr<TnDMLookup> TnDesktopUi::ConsultaDaClasse(const QString& className) {
+  if (className.isEmpty()) return {};
+  if (!FindClassInfo(className)) {
+    qCInfo(lcDesktop) << "lookup class not available:" << className;
+    return {};
+  }
+  DMPtr<> dm = CriarDMNovo(className);
+  if (auto* consulta = dynamic_cast<TnDMLookup*>(dm.get())) {
+    dm.release();
+    return DMPtr<TnDMLookup>(consulta);
+  }
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get())) {
+    const QString par = reg->CadCons.isEmpty() ? reg->Definicao().cadCons : reg->CadCons;
+    if (!par.isEmpty() && par.compare(className, Qt::CaseInsensitive) != 0) return ConsultaDaClasse(par);
+  }
+  qCInfo(lcDesktop) << "class has no lookup:" << className;
+  return {};
+}
+
 DataModule* TnDesktopUi::CriarDetalhe(const QString& className, const QString& keys, QObject* form,
                                       const QString& suffix, QObject* pageControl, bool flag) {
   Q_UNUSED(keys);
   Q_UNUSED(suffix);
   Q_UNUSED(flag);
+  // A detail whose library is not there yet is left out of the form.
+  if (!FindClassInfo(className)) {
+    qCInfo(lcDesktop) << "detail class not available:" << className;
+    return nullptr;
+  }
   auto* paginas = qobject_cast<QTabWidget*>(pageControl);
   if (!paginas) paginas = form ? form->findChild<QTabWidget*>() : nullptr;
   if (!paginas) throw Error(QStringLiteral("O detalhe %1 não tem onde ser mostrado.").arg(className));
@@ -138,7 +174,8 @@ void TnDesktopUi::AbrirRegistro(const QString& className, const QVariantList& ke
 
 std::optional<QString> TnDesktopUi::SelecionarNaConsulta(const QString& lookupClass, const QString& atual,
                                                         bool multipla) {
-  DMPtr<TnDMLookup> consulta = CriarDMNovoAs<TnDMLookup>(lookupClass);
+  DMPtr<TnDMLookup> consulta = ConsultaDaClasse(lookupClass);
+  if (!consulta) return std::nullopt;
   consulta->Abrir();
   std::unique_ptr<QDialog> form(
       CriarFormConsulta(*consulta, multipla ? QVariantList{} : QVariantList{atual.trimmed()}, QtDialogs::janelaAtiva()));

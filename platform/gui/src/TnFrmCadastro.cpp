@@ -61,7 +61,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   auto mover = [this, &ds](void (Dataset::*passo)()) {
     return [this, &ds, passo] {
       try {
-        if (EnviarControles()) (ds.*passo)();
+        // Leaving a row saves it; a refusal keeps the row with its message.
+        if (GravarPendente()) (ds.*passo)();
       } catch (const std::exception& e) {
         MostrarRecusa(e);
       }
@@ -83,7 +84,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FGrade = new TnGradeDados(ds, FDM.Colunas(), divisor);
   FGrade->setObjectName(QStringLiteral("grdDados"));
   connect(FGrade, &TnGradeDados::recusado, this, [this](const QString& m) { MostrarRecusa(Error(m)); });
+  FGrade->setAntesDeMover([this] { return GravarPendente(); });
   auto* rolagem = new QScrollArea(divisor);
+  FRolagem = rolagem;
   rolagem->setWidgetResizable(true);
   auto* painel = new QWidget;
   painel->setObjectName(QStringLiteral("pnlEditor"));
@@ -106,7 +109,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FPainel0->setObjectName(QStringLiteral("pnlStatus0"));
   FPainel1 = new QLabel;
   FPainel1->setObjectName(QStringLiteral("pnlStatus1"));
+  FPendente = new QLabel;
+  FPendente->setObjectName(QStringLiteral("pnlPendente"));
+  FPendente->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
   FStatus->addWidget(FPainel0);
+  FStatus->addWidget(FPendente);
   FStatus->addWidget(FPainel1, 1);
   layout->addWidget(FStatus);
 
@@ -149,6 +156,11 @@ void TnFrmCadastro::MontarEditor(QWidget* painel) {
     if (!f || !c.visible) continue;
     auto* ctl = new TnCampoControle(*f, painel);
     FControles << ctl;
+    connect(ctl, &TnCampoControle::editado, this, [this] {
+      FDigitado = true;
+      if (!FEspelhando) EspelharEstado();
+    });
+    connect(ctl, &TnCampoControle::enter, this, [this, ctl] { ProximoCampo(ctl); });
     auto* linha = new QWidget(painel);
     auto* v = new QVBoxLayout(linha);
     v->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +181,8 @@ void TnFrmCadastro::AbrirDetalhes() {
       if (auto* d = dynamic_cast<TnDMClientDataSet*>(FDM.CriarDetalhe(i, this))) {
         QStringList chaves;
         for (const QString& k : infos[i].chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) chaves << k.trimmed();
-        FListaDetalhes.push_back({d, chaves});
+        auto* pagina = qobject_cast<TnFrmCadastro*>(FDetalhes->widget(FDetalhes->count() - 1));
+        FListaDetalhes.push_back({d, chaves, pagina && &pagina->dm() == d ? pagina : nullptr});
         if (!infos[i].caption.isEmpty()) FDetalhes->setTabText(FDetalhes->count() - 1, infos[i].caption);
       }
     } catch (const std::exception& e) {
@@ -228,15 +241,26 @@ void TnFrmCadastro::Espelhar() {
   FEspelhando = true;
   Dataset& ds = FDM.nClientDataSet;
   for (TnCampoControle* c : FControles) c->Espelhar();
+  FEspelhando = false;
+  EspelharEstado();
+}
+
+// The actions and the status bar, leaving the controls as they are.
+void TnFrmCadastro::EspelharEstado() {
+  if (FEspelhando) return;
+  FEspelhando = true;
+  Dataset& ds = FDM.nClientDataSet;
   const bool ativo = ds.active();
   const bool editando = ativo && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   const bool temLinha = ativo && !ds.isEmpty();
   acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando);
   acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando);
-  acao(QStringLiteral("actGravar"))->setEnabled(editando);
-  acao(QStringLiteral("actCancelar"))->setEnabled(editando);
+  const bool pendente = ativo && (editando || ds.changeCount() > 0);
+  acao(QStringLiteral("actGravar"))->setEnabled(pendente);
+  acao(QStringLiteral("actCancelar"))->setEnabled(pendente);
   acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando);
-  acao(QStringLiteral("actAtualizar"))->setEnabled(ativo && !editando);
+  // Atualizar asks about pending changes first; a record in edit is not printed.
+  acao(QStringLiteral("actAtualizar"))->setEnabled(ativo);
   if (QAction* imprimir = acao(QStringLiteral("nActFImprimir")))
     imprimir->setEnabled(ativo && !editando && FDM.AcoesForm().enabled(TnActBtnForm::Imprimir));
   for (const char* n : {"actPrimeiro", "actAnterior", "actProximo", "actUltimo"})
@@ -252,6 +276,7 @@ void TnFrmCadastro::Espelhar() {
     FPainel1->setText(FDM.FormatarNomeDataCadastro(*usuario, *momento, this));
   else
     FPainel1->setText(ds.state() == DataSetState::Browse ? FDM.TextoStatus() : QString());
+  FPendente->setText(TemPendencias() ? QStringLiteral("Não gravado") : QString());
   FGrade->SeguirCursor();
   FEspelhando = false;
 }
@@ -267,6 +292,8 @@ void TnFrmCadastro::MostrarRecusa(const std::exception& e) {
   if (const auto* campo = dynamic_cast<const EnField*>(&e)) {
     if (TnCampoControle* c = controle(campo->campo()); c && c->editor()->isVisibleTo(this)) {
       c->MostrarErro(campo->mensagem());
+      // The refused field may lie below the visible part of the form.
+      if (FRolagem) FRolagem->ensureWidgetVisible(c->editor());
       c->foco()->setFocus();
       return;
     }
@@ -276,8 +303,19 @@ void TnFrmCadastro::MostrarRecusa(const std::exception& e) {
 
 void TnFrmCadastro::Incluir() {
   try {
-    if (!EnviarControles()) return;
+    if (!GravarPendente()) return;
+    if (TnFrmCadastro* mestre = FormMestre()) {
+      // A detail row takes its master's key: the master is saved first.
+      if (!mestre->GravarPendente()) return;
+      const Dataset& m = mestre->dm().nClientDataSet;
+      if (!m.active() || m.isEmpty()) {
+        Ndialogs::nShowMessage(QStringLiteral("Grave o registro principal antes de incluir em \"%1\".")
+                                   .arg(windowTitle()));
+        return;
+      }
+    }
     FDM.nClientDataSet.append();
+    FDigitado = false;
     for (TnCampoControle* c : FControles) c->LimparErro();
     for (TnCampoControle* c : FControles)
       if (c->foco()->isEnabled() && c->editor()->isVisibleTo(this)) {
@@ -300,6 +338,13 @@ void TnFrmCadastro::Alterar() {
 bool TnFrmCadastro::Gravar() {
   Dataset& ds = FDM.nClientDataSet;
   if (!EnviarControles()) return false;
+  if (ds.state() == DataSetState::Insert && FDM.DmMaster) {
+    // A row begun while the master was new takes the master's key once it is saved.
+    if (TnFrmCadastro* mestre = FormMestre();
+        mestre && mestre->dm().nClientDataSet.state() != DataSetState::Browse && !mestre->GravarPendente())
+      return false;
+    FDM.PreencherChavesMestre();
+  }
   try {
     if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
   } catch (const std::exception& e) {
@@ -319,6 +364,7 @@ bool TnFrmCadastro::Gravar() {
     MostrarErro(e);
     return false;
   }
+  FDigitado = false;
   Espelhar();
   return true;
 }
@@ -329,6 +375,7 @@ void TnFrmCadastro::Cancelar() {
     if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
     if (ds.changeCount() > 0) ds.cancelUpdates();
     for (TnCampoControle* c : FControles) c->LimparErro();
+    FDigitado = false;
     Espelhar();
   } catch (const std::exception& e) {
     MostrarErro(e);
@@ -357,6 +404,8 @@ void TnFrmCadastro::Excluir() {
 }
 
 void TnFrmCadastro::AtualizarDados() {
+  bool continuar = true;
+  if (!Perguntar(continuar) || !continuar) return;
   try {
     FDM.Refresh();
   } catch (const std::exception& e) {
@@ -365,6 +414,9 @@ void TnFrmCadastro::AtualizarDados() {
 }
 
 void TnFrmCadastro::Imprimir() {
+  // The report prints what the database holds: pending changes are settled first.
+  bool continuar = true;
+  if (!Perguntar(continuar) || !continuar) return;
   const QStringList relatorios = FDM.PegarRelatorios();
   QString escolhido = relatorios.value(0);
   if (relatorios.size() > 1 && !Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), relatorios, escolhido))
@@ -377,34 +429,130 @@ void TnFrmCadastro::Imprimir() {
   Espelhar();
 }
 
-// A record in edit is saved or dropped before the form goes.
-bool TnFrmCadastro::PodeSair() {
-  Dataset& ds = FDM.nClientDataSet;
-  if (!ds.active() || (ds.state() == DataSetState::Browse && ds.changeCount() == 0)) return true;
-  const int r = Ndialogs::nMessageDlg(QStringLiteral("Deseja gravar as alterações?"), DlgKind::Confirmation,
-                                      {QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Cancelar")});
-  if (r == 0) return Gravar();
-  if (r == 1) {
-    Cancelar();
-    return true;
+bool TnFrmCadastro::EmEdicao() const {
+  const DataSetState e = FDM.nClientDataSet.state();
+  return FDM.nClientDataSet.active() && (e == DataSetState::Edit || e == DataSetState::Insert);
+}
+
+bool TnFrmCadastro::TemPendencias() const {
+  const Dataset& ds = FDM.nClientDataSet;
+  if (ds.active()) {
+    if (ds.changeCount() > 0) return true;
+    if (ds.state() == DataSetState::Edit && (ds.modified() || FDigitado)) return true;
+    if (ds.state() == DataSetState::Insert && FDigitado) return true;
+    if (EmEdicao())
+      for (const TnCampoControle* c : FControles)
+        if (c->Alterado()) return true;
   }
+  for (const Detalhe& d : FListaDetalhes)
+    if (d.form && d.form->TemPendencias()) return true;
   return false;
 }
 
+bool TnFrmCadastro::GravarPendente() {
+  for (int i = 0; i < FListaDetalhes.size(); ++i) {
+    const Detalhe& d = FListaDetalhes[i];
+    if (d.form && !d.form->GravarPendente()) {
+      FDetalhes->setCurrentWidget(d.form);
+      return false;
+    }
+  }
+  Dataset& ds = FDM.nClientDataSet;
+  if (!ds.active()) return true;
+  if (!TemPendencias()) {
+    // A row opened for edit or insert and left as it was goes back quietly.
+    if (EmEdicao()) Cancelar();
+    return true;
+  }
+  return Gravar();
+}
+
+void TnFrmCadastro::Descartar() {
+  for (const Detalhe& d : FListaDetalhes)
+    if (d.form) d.form->Descartar();
+  Cancelar();
+}
+
+// Pending changes are saved, dropped or kept by the user's answer; false when
+// the question could not settle them (refused save). `continuar` is false
+// when the user chose to stay.
+bool TnFrmCadastro::Perguntar(bool& continuar) {
+  continuar = true;
+  if (!TemPendencias()) {
+    if (EmEdicao()) Cancelar();
+    return true;
+  }
+  const int r = Ndialogs::nMessageDlg(QStringLiteral("Deseja gravar as alterações?"), DlgKind::Confirmation,
+                                      {QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Cancelar")});
+  if (r == 0) return GravarPendente();
+  if (r == 1) {
+    Descartar();
+    return true;
+  }
+  continuar = false;
+  return true;
+}
+
+bool TnFrmCadastro::PodeFechar() {
+  bool continuar = true;
+  return Perguntar(continuar) && continuar;
+}
+
+TnFrmCadastro* TnFrmCadastro::FormMestre() const {
+  if (!FDM.DmMaster) return nullptr;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* f = qobject_cast<TnFrmCadastro*>(w)) return &f->dm() == FDM.DmMaster ? f : nullptr;
+  return nullptr;
+}
+
 void TnFrmCadastro::closeEvent(QCloseEvent* event) {
-  if (PodeSair()) event->accept();
+  if (PodeFechar()) event->accept();
   else event->ignore();
 }
 
-// Esc first drops the record being typed, as the Cancelar action does; on a
-// browsing form it closes it.
+// Esc drops a row being typed only when the user says so; an untouched one
+// goes quietly. A browsing form closes, unless it is a detail page.
 void TnFrmCadastro::reject() {
-  const DataSetState estado = FDM.nClientDataSet.state();
-  if (estado == DataSetState::Insert || estado == DataSetState::Edit) {
+  if (EmEdicao()) {
+    if (TemPendencias() &&
+        Ndialogs::nMessageDlg(QStringLiteral("Deseja descartar as alterações?"), DlgKind::Confirmation,
+                              {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) != 0)
+      return;
     Cancelar();
     return;
   }
-  if (PodeSair()) QDialog::reject();
+  if (!isWindow()) return;
+  if (PodeFechar()) QDialog::reject();
+}
+
+QList<QWidget*> TnFrmCadastro::CadeiaDeFoco() const {
+  QList<QWidget*> out;
+  for (TnCampoControle* c : FControles)
+    if (c->foco()->isVisibleTo(this) && c->foco()->isEnabled() && (c->foco()->focusPolicy() & Qt::TabFocus))
+      out << c->foco();
+  return out;
+}
+
+bool TnFrmCadastro::focusNextPrevChild(bool next) {
+  if (isWindow()) return QDialog::focusNextPrevChild(next);
+  QList<QWidget*> cadeia = CadeiaDeFoco();
+  cadeia.prepend(FGrade);
+  const int i = cadeia.indexOf(focusWidget());
+  if (i < 0) return QDialog::focusNextPrevChild(next);
+  const int n = cadeia.size();
+  cadeia.at(((next ? i + 1 : i - 1) % n + n) % n)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+// Enter goes to the next field and saves on the last.
+void TnFrmCadastro::ProximoCampo(TnCampoControle* de) {
+  const QList<QWidget*> cadeia = CadeiaDeFoco();
+  const int i = cadeia.indexOf(de->foco());
+  if (i >= 0 && i + 1 < cadeia.size()) {
+    cadeia.at(i + 1)->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  if (EmEdicao() || FDM.nClientDataSet.changeCount() > 0) Gravar();
 }
 
 // Registers and lookups open on the framework's forms unless their class names one.

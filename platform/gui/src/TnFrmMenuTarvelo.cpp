@@ -1,12 +1,14 @@
 #include <platform/gui/TnFrmMenuTarvelo.h>
 
 #include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnFrmCadastro.h>
 
 #include <platform/clock.h>
 #include <platform/dialogs.h>
 #include <platform/session.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -181,6 +183,20 @@ void TnFrmMenuTarvelo::ConfigurarVisualMenu() {
 }
 
 void TnFrmMenuTarvelo::nStatusBarResize() {}
+
+void TnFrmMenuTarvelo::closeEvent(QCloseEvent* event) {
+  for (TnFrmCadastro* form : findChildren<TnFrmCadastro*>()) {
+    if (!form->isWindow() || !form->isVisible()) continue;
+    if (!form->TemPendencias()) continue;
+    form->raise();
+    form->activateWindow();
+    if (!form->PodeFechar()) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
+}
 
 bool TnFrmMenuTarvelo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == statusBar() && event->type() == QEvent::Resize) nStatusBarResize();

@@ -136,7 +136,10 @@ QString TnFrmSolicitarDado::Valor() const {
 QString TnFrmSolicitarDado::Recusa() const {
   const QString texto = Valor();
   if (texto.isEmpty()) return {};
-  if (FTipo == Tipo::Decimal && !Decimal::tryParseBr(texto)) return QStringLiteral("Valor inválido: %1.").arg(texto);
+  if (FTipo == Tipo::Decimal) {
+    QString ambiguo;
+    if (!Decimal::tryParseBr(texto, &ambiguo)) return ambiguo.isEmpty() ? QStringLiteral("Valor inválido: %1.").arg(texto) : ambiguo;
+  }
   if (FTipo == Tipo::Codigos) {
     try {
       LerSelecaoMultipla(texto);

@@ -54,6 +54,11 @@ void TnGradeDados::SeguirCursor() {
 void TnGradeDados::IrParaLinha(int linha) {
   if (FSeguindo || linha < 0 || !FDataset.active() || FDataset.recNo() == linha + 1) return;
   FSeguindo = true;
+  if (FAntesDeMover && !FAntesDeMover()) {
+    FSeguindo = false;
+    SeguirCursor();  // the selection goes back to the row that stays
+    return;
+  }
   try {
     FDataset.setRecNo(linha + 1);
   } catch (const Error& e) {

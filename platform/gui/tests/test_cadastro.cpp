@@ -172,11 +172,39 @@ TEST_F(FormCadastro, InsertedRowIsSavedAndReadBackInBrazilianForm) {
   EXPECT_TRUE(d.done());
 }
 
-TEST_F(FormCadastro, EscDropsTheRecordBeingTypedBeforeItClosesTheForm) {
+// Typed in the editor, "1.500" is refused at the field with both readings;
+// "1.500,00" and "1500" are taken.
+TEST_F(FormCadastro, AmbiguousPointIsRefusedAtTheValueField) {
+  TnFrmCadastro form(FItem);
+  form.show();
+  form.acao("actIncluir")->trigger();
+  digitar(texto(form, "NOME"), "Papel");
+  digitar(texto(form, "VALOR"), "1.500");
+  EXPECT_EQ(form.controle("VALOR")->lblErro()->text(),
+            "\"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 (ponto decimal); use a vírgula para os "
+            "decimais.");
+  EXPECT_TRUE(form.controle("VALOR")->lblErro()->isVisible());
+  EXPECT_TRUE(FItem.nClientDataSet["VALOR"].isNull());
+  for (const char* typed : {"1.500,00", "1500"}) {
+    digitar(texto(form, "VALOR"), typed);
+    EXPECT_FALSE(form.controle("VALOR")->lblErro()->isVisible()) << typed;
+    EXPECT_EQ(FItem.nClientDataSet["VALOR"].asDecimal(), Decimal(1500)) << typed;
+  }
+  ASSERT_TRUE(form.Gravar());
+  EXPECT_EQ(Decimal::fromVariant(lido("VALOR", 1)), Decimal(1500));
+}
+
+TEST_F(FormCadastro, EscDropsTheRecordBeingTypedOnlyWhenToldBeforeItClosesTheForm) {
   TnFrmCadastro form(FItem);
   form.show();
   form.acao("actIncluir")->trigger();
   digitar(texto(form, "NOME"), "Rascunho");
+  DialogsGuard g(std::make_unique<ScriptedDialogs>());
+  auto& d = static_cast<ScriptedDialogs&>(g.dialogs());
+  d.expect("descartar", "Não").expect("descartar", "Sim");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Insert);
+  EXPECT_EQ(texto(form, "NOME")->text(), "Rascunho");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(FItem.nClientDataSet.state(), DataSetState::Browse);

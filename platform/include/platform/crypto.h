@@ -38,8 +38,15 @@ private:
 // Values enciphered by the Gexo module carry our cipher's mark; others pass unchanged.
 QString GexoDeCripto(const QString& texto);
 
+// PBKDF2-SHA256 rounds of a new password hash: 600,000, unless
+// ZULI_PASSWORD_ITERATIONS sets another count (the tests lower it).
+inline constexpr int IteracoesSenhaPadrao = 600000;
+int IteracoesSenha();
 // "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>", random 16-byte salt.
 QString HashSenha(const QString& senha);
+// True for a stored hash of fewer rounds than IteracoesSenha(): the login
+// replaces it once the password checked.
+bool SenhaPrecisaRehash(const QString& armazenado);
 // Constant-time check of a password against HashSenha's text; false for a
 // text of another form.
 bool VerificarSenha(const QString& senha, const QString& armazenado);

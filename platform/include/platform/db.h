@@ -5,15 +5,18 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <platform/decimal.h>
 #include <platform/dataset.h>
+#include <platform/error.h>
 
 namespace platform {
 
@@ -34,6 +37,19 @@ struct ConnectionSettings {
   // "host/port:path" or the path; never the password.
   QString descricao() const;
 };
+
+// Another program holds the embedded file in a way this one cannot share.
+class EBancoEmUso : public EBancoDados {
+public:
+  using EBancoDados::EBancoDados;
+};
+
+// Whether a server text says the connection is gone (shut down, lost).
+bool EhConexaoPerdida(const QString& textoServidor);
+// Called with the server's text at the first statement that finds the
+// connection gone, before the error is raised; headless runs end there
+// instead of failing every row that follows.
+void AoPerderConexao(std::function<void(const QString&)> tratar);
 
 class TnDMConexao {
 public:
@@ -90,8 +106,13 @@ public:
 private:
   void checarAberto() const;
 
+  void esquecerPreparados() { FPreparados.clear(); }
+
   ConnectionSettings FSettings;
   QString FNomeConexao;
+  // Writes and savepoints prepared once in the open transaction and run again
+  // with new values; the driver ties them to that transaction, so they go with it.
+  QHash<QString, QSqlQuery> FPreparados;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;
@@ -176,6 +197,10 @@ void DestruirSQL(std::unique_ptr<Dataset>& dataset);
 // (";"-list) where the row exists, an INSERT otherwise. Values bound; the
 // flags are kept for callers and have no effect.
 void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves, int flags = 0);
+
+// A stored value as the start of a `like` pattern: "%" and "_" in it match
+// only themselves. Use with "like ? escape '\\'" and add the wildcard after.
+QString EscaparLike(const QString& valor);
 
 // How ValorParaSQL reads its value; Auto goes by the value's own type.
 enum class TipoValorSQL { Auto, Texto, Inteiro, Decimal, Data, DataHora };

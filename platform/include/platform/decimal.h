@@ -39,12 +39,17 @@ public:
   static Decimal fromString(const QString& text);
   static std::optional<Decimal> tryParse(const QString& text);
   // Brazilian text typed by a user or read from a file: "1.234,56", "1234,56",
-  // "-0,5"; a text with only '.' and at most one of them ("1234.56") is read as canonical.
+  // "-0,5", "1.234.567"; a text with only '.' and at most one of them ("1234.56")
+  // is read as canonical. One point followed by exactly three digits and no comma
+  // ("1.500") is refused as ambiguous (thousands or decimals): parseBr throws, and
+  // tryParseBr puts in `reason`, a message that shows both readings. For other
+  // refused texts `reason` is left empty and the caller says what it expected.
   static Decimal parseBr(const QString& text);
-  static std::optional<Decimal> tryParseBr(const QString& text);
+  static std::optional<Decimal> tryParseBr(const QString& text, QString* reason = nullptr);
   // From a database or dataset value: Decimal, integers, canonical text
   // (QSql::HighPrecision numerics). Null or empty gives 0. A double is taken
-  // through its shortest decimal text.
+  // through its shortest decimal text. QVariant's own conversion from QString
+  // (value<Decimal>()) reads canonical text and throws on anything else.
   static Decimal fromVariant(const QVariant& v);
 
   QVariant toVariant() const { return QVariant::fromValue(*this); }
@@ -65,7 +70,9 @@ public:
   // Quotient to `places` decimals; throws platform::Error on a zero divisor.
   Decimal divide(const Decimal& divisor, int places, Rounding mode) const;
 
-  // Exact; throw platform::Error on overflow.
+  // Exact; throw platform::Error on overflow. The result keeps the finer scale
+  // (the sum of the scales for a product) and drops trailing zeros only when it
+  // would not fit otherwise.
   Decimal operator-() const;
   Decimal operator+(const Decimal& o) const;
   Decimal operator-(const Decimal& o) const;
@@ -88,7 +95,8 @@ QDebug operator<<(QDebug dbg, const Decimal& v);
 // Display by a Delphi-style mask, in the Brazilian way whatever the machine's
 // locale: "#,##0.00" gives "1.234,56"; "0.00" gives "1234,56"; a section after
 // ';' is used for negative values ("#,##0.00D;#,##0.00C"). Rounds half away
-// from zero to the mask's decimals.
+// from zero to the mask's decimals. Literals between the digits stay where the
+// mask puts them: "00-00" gives "12-34".
 QString FormatarDecimal(const Decimal& v, const QString& mascara = QStringLiteral("#,##0.00"));
 
 // Quotient with 12 decimals (half away from zero); 0 when the divisor is 0.

@@ -84,6 +84,9 @@ public:
   bool readOnly() const { return FReadOnly; }
   const QString& validChars() const { return FValidChars; }
   int maxLength() const { return FMaxLength; }
+  // The format a control shows the value with; the column's until changed.
+  const QString& displayFormat() const { return FDisplayFormat; }
+  void setDisplayFormat(const QString& v);
   void setEnabled(bool v);
   void setRequired(bool v);
   void setVisible(bool v);
@@ -103,6 +106,7 @@ private:
   bool FEnabled, FRequired, FVisible, FReadOnly;
   QString FValidChars;
   int FMaxLength;
+  QString FDisplayFormat;
 };
 
 // The screen state of a field; throws when the field has none (not a register's).

@@ -2,6 +2,7 @@
 // The program runner: reads the command line, connects, loads the libraries of
 // the running module program, brings the schema up to date, logs the user in
 // and then either hands over to the desktop or runs one headless command.
+#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/registry.h>
 
@@ -42,6 +43,14 @@ QString UsageText(const QString& program);
 
 // The embedded default database: zuli.fdb in the user's data folder.
 QString DefaultDatabasePath();
+// The connection of --database (empty: the default file). Refuses a Windows
+// path for an embedded file, and a missing file whose folder does not exist
+// (the default folder is made); raises EUsoInvalido.
+ConnectionSettings ConexaoDaLinhaDeComando(const QString& database);
+// Brings the schema up to date; a database that already holds data is first
+// copied beside its file through Firebird's backup service, and the copy's
+// path is printed on standard error. Answers the steps applied.
+int AtualizarEsquemaComCopia(TnDMConexao& conexao);
 
 // The class that a headless command names, refused with EUsoInvalido when it is
 // not registered or not of one of the kinds the command takes ("DM", "DC",

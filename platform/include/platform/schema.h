@@ -31,6 +31,11 @@ public:
   // Answers how many steps were applied.
   int upgrade(TnDMConexao& conexao = nDMConexao());
 
+  // How many registered steps the database lacks.
+  int pendentes(TnDMConexao& conexao) const;
+  // Whether the database has any step recorded (it is not a new file).
+  static bool temPassosAplicados(TnDMConexao& conexao);
+
   // Steps and hooks go; tests use it to start clean.
   void clear();
 
@@ -41,6 +46,8 @@ private:
     QString nota;
     Passo passo;
   };
+
+  std::vector<const Registro*> listarPendentes(TnDMConexao& conexao) const;
 
   std::vector<Registro> FPassos;
   QStringList FBibliotecas;

@@ -15,6 +15,9 @@ inline void IsolarInstalacao() {
   }
   if (qEnvironmentVariableIsEmpty("ZULI_SETTINGS"))
     qputenv("ZULI_SETTINGS", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("config/zuli.ini"))));
+  // 600,000 PBKDF2 rounds per user made or logged in would slow every test;
+  // the rehash test sets its own count.
+  if (qEnvironmentVariableIsEmpty("ZULI_PASSWORD_ITERATIONS")) qputenv("ZULI_PASSWORD_ITERATIONS", "1000");
   qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data"))));
 }
 

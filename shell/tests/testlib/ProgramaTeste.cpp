@@ -44,6 +44,8 @@ const SchemaStep passo2{"ProgramaTeste", 2, "Tabela de teste dos cadastros",
                         {"create table TESTECAD (CODIGO integer not null primary key, NOME varchar(40) not null,"
                          " VALOR numeric(18,2), DATA date, SENHA varchar(200), ORIGEMDADO smallint,"
                          " CODIGOUSUARIO integer, DATAHORALCTO timestamp)"}};
+const SchemaStep passo3{"ProgramaTeste", 3, "Classificação do cadastro de teste",
+                        {"alter table TESTECAD add CLASSIF varchar(20)"}};
 
 // A register whose ValidarDado refuses names with "RUIM" and asks before a
 // value over 1.000,00.
@@ -54,10 +56,12 @@ public:
         .tabela = "TESTECAD",
         .chave = "CODIGO",
         .campos = {
-            {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true},
+            {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true, .autoIncrement = true},
             {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome", .required = true},
             {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
             {.name = "DATA", .type = FieldType::Date, .label = "Data"},
+            {.name = "CLASSIF", .type = FieldType::String, .size = 20, .label = "Classificação",
+             .validChars = ".0123456789"},
             {.name = "SENHA", .type = FieldType::String, .size = 200, .encrypted = true},
             {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .notImported = true},
             {.name = "CODIGOUSUARIO", .type = FieldType::Integer, .notImported = true},
@@ -94,4 +98,23 @@ static const ClassRegistrar registroCadastro{{
     .kind = "DM",
     .create = fabrica<TZuliDMTesteCadastro>,
     .menus = {{.category = "01 Cadastros", .caption = "Cadastro de teste", .modules = {7}}},
+}};
+
+// The lookup over the same table, which --import refuses.
+class TZuliDCTesteCadastro : public TnDMClientDataSet {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "TESTECAD",
+        .chave = "CODIGO",
+        .campos = {{.name = "CODIGO", .type = FieldType::Integer}, {.name = "NOME", .type = FieldType::String, .size = 40}},
+    };
+    return def;
+  }
+};
+
+static const ClassRegistrar registroConsulta{{
+    .name = "TZuliDCTesteCadastro",
+    .kind = "DC",
+    .create = fabrica<TZuliDCTesteCadastro>,
 }};

@@ -38,6 +38,14 @@ public:
   void LimparErro();
   // A link: the lookup form, and the chosen row's keys copied into the record.
   void AbrirConsulta();
+  // The control shows something the field does not hold yet.
+  bool Alterado() const;
+
+signals:
+  // The user changed the control (typed, chose, ticked).
+  void editado();
+  // Enter in a one-line control.
+  void enter();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +58,7 @@ private:
   TnDMLookup* Consulta();
   QVariantList ChaveDoLink() const;
   void AtualizarDescricao();
+  void ComecarEdicao();
   bool ExisteNaConsulta(const QString& texto);
 
   Field& FCampo;
@@ -61,8 +70,13 @@ private:
   QLabel* FDescricao = nullptr;
   int FConexaoTela = 0;
   bool FEspelhando = false;
+  bool FComecando = false;    // the row goes into edit under the user's typing
+  bool FMaiusculas = false;   // a mask of case alone
+  bool FMesAno = false;       // a date kept as its month, "MM/yyyy"
+  QString FLiteraisFora;      // the mask's literals, kept out of the value
   DMPtr<TnDMLookup> FConsulta;
   QString FChaveDescrita;
+  bool FSemConsulta = false;  // its class is not there: no button, no check
 };
 
 }  // namespace platform

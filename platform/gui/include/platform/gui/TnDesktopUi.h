@@ -22,6 +22,7 @@ public:
   using FormFactory = std::function<QDialog*(DataModule& dm, QWidget* parent)>;
 
   bool ShowFormModal(QObject* sender, const QString& name) override;
+  bool ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) override;
   DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
                            QObject* pageControl, bool flag) override;
   void AbrirClasse(Action& action, const QString& className) override;
@@ -43,6 +44,11 @@ public:
   static void AbrirRegistro(const QString& className, const QVariantList& key);
   // A lookup's choice: the chosen code, or codes and ranges with `multipla`; none when cancelled.
   static std::optional<QString> SelecionarNaConsulta(const QString& lookupClass, const QString& atual, bool multipla);
+
+  // The lookup a link or a selection names: the lookup itself, or the lookup
+  // paired with the register it names; null (logged) when the class is not
+  // there or has no lookup, so that nothing names a class to the user.
+  static DMPtr<TnDMLookup> ConsultaDaClasse(const QString& className);
 
   // The window forms open over: the main window, when there is one.
   static QWidget* janelaPrincipal();

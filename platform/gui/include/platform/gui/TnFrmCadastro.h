@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QScrollArea;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -38,9 +39,20 @@ public:
   QStatusBar* stbStatus() const { return FStatus; }
   QLabel* painel(int i) const { return i == 0 ? FPainel0 : FPainel1; }
   QTabWidget* pgcDetalhes() const { return FDetalhes; }
+  // The mark of changes not yet saved.
+  QLabel* pnlPendente() const { return FPendente; }
 
   void Incluir();
   void Alterar();
+  // Something typed or posted is not yet in the database (here or in a detail).
+  bool TemPendencias() const;
+  // Saves what is pending, details first; false when refused (the form stays
+  // on the row with the message).
+  bool GravarPendente();
+  // Before the form goes: asks about pending changes; false keeps it open.
+  bool PodeFechar();
+  // The register form this one is a detail page of, if any.
+  TnFrmCadastro* FormMestre() const;
   // Posts and applies; false when refused (the message is at its field or shown).
   bool Gravar();
   void Cancelar();
@@ -62,6 +74,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  // A detail page keeps Tab within itself.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   QAction* NovaAcao(const QString& nome, const QString& texto, const QKeySequence& atalho, void (TnFrmCadastro::*metodo)());
@@ -69,9 +83,14 @@ private:
   void AbrirDetalhes();
   void SeguirMestre();
   void Espelhar();
+  void EspelharEstado();
   bool EnviarControles();
   void MostrarRecusa(const std::exception& e);
-  bool PodeSair();
+  bool Perguntar(bool& continuar);
+  void Descartar();
+  bool EmEdicao() const;
+  QList<QWidget*> CadeiaDeFoco() const;
+  void ProximoCampo(TnCampoControle* de);
 
   TnDMClientDataSet& FDM;
   TnGradeDados* FGrade = nullptr;
@@ -79,14 +98,18 @@ private:
   QStatusBar* FStatus = nullptr;
   QLabel* FPainel0 = nullptr;
   QLabel* FPainel1 = nullptr;
+  QLabel* FPendente = nullptr;
+  QScrollArea* FRolagem = nullptr;
   QTabWidget* FDetalhes = nullptr;
   QList<TnCampoControle*> FControles;
   struct Detalhe {
     TnDMClientDataSet* dm;
     QStringList chaves;
+    TnFrmCadastro* form;  // its page; null when the class has a form of its own
   };
   QList<Detalhe> FListaDetalhes;
   bool FEspelhando = false;
+  bool FDigitado = false;  // the user changed a control since the row went into edit
   int FConexaoAcoes = 0;
 };
 

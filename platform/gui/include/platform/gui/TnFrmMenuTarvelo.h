@@ -65,6 +65,9 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Each open register settles its pending changes before anything closes;
+  // a Cancelar there keeps the program and the forms as they were.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void MontarMenuBar();

@@ -4,6 +4,7 @@
 #include <platform/fields.h>
 
 #include <QTableView>
+#include <functional>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ public:
   TnDatasetModel* modelo() const { return FModelo; }
   // Selects the dataset's current row.
   void SeguirCursor();
+  // Asked before a click or a key moves the cursor: false keeps it where it is
+  // (a pending change that does not save).
+  void setAntesDeMover(std::function<bool()> f) { FAntesDeMover = std::move(f); }
 
 signals:
   // Enter or a double click on a row.
@@ -35,6 +39,7 @@ private:
   Dataset& FDataset;
   TnDatasetModel* FModelo;
   bool FSeguindo = false;
+  std::function<bool()> FAntesDeMover;
 };
 
 }  // namespace platform

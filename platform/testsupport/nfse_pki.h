@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <platform/crypto.h>
+#include <platform/settings.h>
+
 #include <gtest/gtest.h>
 
 namespace nfse_teste {
@@ -83,6 +86,10 @@ inline const Pki& pki()
     r.pasta = QDir(base).filePath(QStringLiteral("pki_%1").arg(QCoreApplication::applicationPid()));
     QDir(r.pasta).removeRecursively();
     QDir().mkpath(r.pasta);
+    // Settings of this process alone: the certificate paths differ per process.
+    qputenv("ZULI_SETTINGS", QFile::encodeName(QDir(r.pasta).filePath("zuli.ini")));
+    platform::Settings::reload();
+    platform::FieldCipher::reset();
     const QByteArray servidor = "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
     criarCa(r.pasta, "ca", "Zuli Teste CA");
     criarCa(r.pasta, "outraca", "Outra CA de Teste");

@@ -1,0 +1,21 @@
+#include "ZuliDCPESSOAFINCLIENTECUSTO.h"
+#include "ZuliDMPESSOAFINCLIENTECUSTO.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCPESSOAFINCLIENTECUSTO::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMPESSOAFINCLIENTECUSTO::Tabela(), "TZuliDMPESSOAFINCLIENTECUSTO", {});
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCPESSOAFINCLIENTECUSTO",
+    .kind = "DC",
+    .create = fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
+    .menus = {{.category = "02 Movimentos\\", .caption = "Centro de Custos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

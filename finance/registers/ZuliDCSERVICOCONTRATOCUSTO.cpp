@@ -1,0 +1,21 @@
+#include "ZuliDCSERVICOCONTRATOCUSTO.h"
+#include "ZuliDMSERVICOCONTRATOCUSTO.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCSERVICOCONTRATOCUSTO::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMSERVICOCONTRATOCUSTO::Tabela(), "TZuliDMSERVICOCONTRATOCUSTO", {});
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCSERVICOCONTRATOCUSTO",
+    .kind = "DC",
+    .create = fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
+    .menus = {{.category = "02 Movimentos\\", .caption = "Rateio Automático", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,22 @@
+#include "ZuliDCServicoContratoDoc.h"
+#include "ZuliDMServicoContratoDoc.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCServicoContratoDoc::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMServicoContratoDoc::Tabela(), "TZuliDMServicoContratoDoc", {"FOTOGRANDE", "COMENTARIO"});
+    d.selecao.clear();  // the columns it keeps
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCServicoContratoDoc",
+    .kind = "DC",
+    .create = fabrica<TZuliDCServicoContratoDoc>,
+    .menus = {{.category = "01 Cadastros\\20 Clientes / Consultas", .caption = "Documentos Diversos", .index = 5, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,18 @@
+#include "ZuliDCServicoNotaImposto.h"
+#include "ZuliDMServicoNotaImposto.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCServicoNotaImposto::Definicao() const {
+  static const RegisterDef def = ConsultaDoCadastro(TZuliDMServicoNotaImposto::Tabela(), "TZuliDMServicoNotaImposto", {});
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCServicoNotaImposto",
+    .kind = "DC",
+    .create = fabrica<TZuliDCServicoNotaImposto>,
+    .menus = {{.category = "02 Movimentos\\02 Faturamento\\00 Consultas", .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

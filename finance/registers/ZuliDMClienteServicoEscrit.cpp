@@ -1,0 +1,35 @@
+#include "ZuliDMClienteServicoEscrit.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDMClienteServicoEscrit::Tabela() {
+  static const RegisterDef def{
+      .tabela = "CLIENTESERVICOESCRIT",
+      .chave = "CODIGOCLIENTE;CODIGOSERVICOESCRIT",
+      .campos =
+          {
+              {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .dictionary = "CODIGOCLIENTE",
+               .required = true,
+               .link = LinkDef{.lookupClass = "TZuliDCCliente", .keyFields = "CODIGOCLIENTE", .showDescription = true},
+               .maxLength = 9},
+              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
+               .dictionary = "CODIGOSERVICOESCRIT", .required = true,
+               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
+                               .showDescription = true}},
+          },
+      .ordem = "T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT",
+      .cadCons = "TZuliDCClienteServicoEscrit",
+  };
+  return def;
+}
+
+const RegisterDef& TZuliDMClienteServicoEscrit::Definicao() const { return Tabela(); }
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMClienteServicoEscrit",
+    .kind = "DM",
+    .create = fabrica<TZuliDMClienteServicoEscrit>,
+    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Bloquear Serviços", .index = 30, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+});

@@ -1,0 +1,77 @@
+#include "ZuliDMSERVICOCONTRATOCUSTO.h"
+#include "ZuliChavesMestre.h"
+
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDMSERVICOCONTRATOCUSTO::Tabela() {
+  static const RegisterDef def{
+      .tabela = "SERVICOCONTRATOCUSTO",
+      .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .label = "Escritório", .dictionary = "CODIGOESCRIT",
+               .required = true},
+              {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
+               .visible = false},
+              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .required = true,
+               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
+                               .showDescription = true}},
+              {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt, .label = "Centro de Custo",
+               .dictionary = "KUXCODIGOCENTROCUSTO", .required = true,
+               .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO",
+                               .showDescription = true}},
+              {.name = "PERCENTUALCC", .type = FieldType::Decimal, .precision = 18, .scale = 2,
+               .label = "% Percentual", .dictionary = "DICVALOR", .required = true, .rangeMin = QStringLiteral("0.01"),
+               .rangeMax = QStringLiteral("100"), .rangeMessage = "O percentual deve estar entre 0,01 e 100."},
+          },
+      .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT, T_T.CODIGOCENTROCUSTO",
+      .cadCons = "TZuliDCSERVICOCONTRATOCUSTO",
+  };
+  return def;
+}
+
+const RegisterDef& TZuliDMSERVICOCONTRATOCUSTO::Definicao() const { return Tabela(); }
+
+QStringList TZuliDMSERVICOCONTRATOCUSTO::CamposGrupo() const {
+  return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCLIENTE"), QStringLiteral("CODIGOSERVICOESCRIT")};
+}
+
+void TZuliDMSERVICOCONTRATOCUSTO::nClientDataSetNewRecord() {
+  TZuliDMRateioCentroCusto::nClientDataSetNewRecord();
+  zuli::CopiarChavesDoMestre(*this, {{"CODIGOESCRIT", "CODIGOESCRIT"}, {"CODIGOCLIENTE", "CODIGOCLIENTE"}});
+}
+
+void TZuliDMSERVICOCONTRATOCUSTO::ValidarDado() {
+  TZuliDMRateioCentroCusto::ValidarDado();
+  VerificarCfgCentroCusto();
+}
+
+// A warning only: the split is kept for when the office starts using it.
+void TZuliDMSERVICOCONTRATOCUSTO::VerificarCfgCentroCusto() {
+  TnDMConexao& con = nDataSetProvider.conexao();
+  bool utiliza = false;
+  if (TabelaExiste(con, QStringLiteral("KUXCFGFINANCEIRO")) &&
+      CampoExiste(con, QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("UTILCENTROCUSTO"))) {
+    const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"),
+                                                       QStringLiteral("UTILCENTROCUSTO"),
+                                                       QStringLiteral("CODIGOESCRIT = ?"),
+                                                       {nClientDataSet["CODIGOESCRIT"].value()});
+    const QString t = v.toString().trimmed();
+    utiliza = !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+  }
+  if (!utiliza)
+    Ndialogs::nShowMessage(QStringLiteral("Escritório não está configurado para utilizar centro de custo contábil..."));
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMSERVICOCONTRATOCUSTO",
+    .kind = "DM",
+    .create = fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
+    .menus = {{.category = "02 Movimentos\\", .caption = "Rateio Automático", .index = 0, .imageIndex = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,62 @@
+#pragma once
+// HTTP(S) over libcurl: TLS 1.2 or later, the server's certificate and host
+// name always verified (against the system's CAs, or the file of the
+// "HttpCAArquivo" setting), a client certificate presented from a PKCS#12,
+// redirects followed, compressed answers decoded.
+#include <platform/error.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace platform {
+
+struct HttpRequest {
+  QString metodo = QStringLiteral("GET");  // GET, POST, PUT, PATCH, DELETE
+  QString url;
+  QByteArray corpo;
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  int tempoLimiteMs = 60000;
+  // Client certificate (PKCS#12) and its password; empty for none.
+  QByteArray certificadoPkcs12;
+  QString senhaCertificado;
+  // A PEM file of CAs to trust in place of the setting's; empty for the default.
+  QString caArquivo;
+
+  void AddHeader(const QByteArray& nome, const QByteArray& valor) { cabecalhos.append({nome, valor}); }
+};
+
+struct HttpResponse {
+  int status = 0;
+  QByteArray corpo;
+  QList<QPair<QByteArray, QByteArray>> cabecalhos;
+  QString urlFinal;  // after redirects
+  QByteArray header(const QByteArray& nome) const;
+};
+
+// A transport failure or an answer of status 400 or above. Carries the
+// status (0 when none came) and the answer's body.
+class EHttp : public Error {
+public:
+  EHttp(const QString& mensagem, int status, QByteArray corpo)
+      : Error(mensagem), FStatus(status), FCorpo(std::move(corpo)) {}
+  int status() const { return FStatus; }
+  const QByteArray& corpo() const { return FCorpo; }
+
+private:
+  int FStatus;
+  QByteArray FCorpo;
+};
+
+class HttpClient {
+public:
+  // Raises EHttp on failure; with `aceitarErros` an answer of status >= 400
+  // comes back instead.
+  HttpResponse send(const HttpRequest& pedido, bool aceitarErros = false);
+};
+
+// Percent-encoding of a URL component.
+QString CodificarUrl(const QString& texto);
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// The database a command line names, and the schema upgrade with its copy.
+#include <platform/db.h>
+#include <platform/runner.h>
+#include <platform/schema.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <ibase.h>
+
+#include <cstdio>
+
+namespace platform {
+
+ConnectionSettings ConexaoDaLinhaDeComando(const QString& database) {
+  const bool padrao = database.isEmpty();
+  ConnectionSettings cs = ConnectionSettings::fromText(padrao ? DefaultDatabasePath() : database);
+  if (cs.servidor()) return cs;
+  // "C:\dados\zuli.fdb" would be a file of that odd name in the current folder.
+  static const QRegularExpression unidade(QStringLiteral("^[A-Za-z]:"));
+  if (cs.path.contains(QLatin1Char('\\')) || unidade.match(cs.path).hasMatch())
+    throw EUsoInvalido(QStringLiteral("Caminho de banco de dados do Windows não vale neste sistema: %1.").arg(cs.path));
+  if (!QFileInfo::exists(cs.path)) {
+    const QString pasta = QFileInfo(cs.path).absolutePath();
+    if (padrao)
+      QDir().mkpath(pasta);
+    else if (!QFileInfo(pasta).isDir())
+      throw EUsoInvalido(QStringLiteral("A pasta %1 não existe: o banco de dados %2 não foi criado.").arg(pasta, cs.path));
+  }
+  return cs;
+}
+
+namespace {
+
+void lancarStatus(const ISC_STATUS* status, const QString& contexto) {
+  QString texto;
+  char buf[1024];
+  const ISC_STATUS* p = status;
+  while (fb_interpret(buf, sizeof buf, &p) > 0) texto += (texto.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromLocal8Bit(buf);
+  throw EBancoDados(QStringLiteral("%1: %2").arg(contexto, texto), texto);
+}
+
+void adicionar(QByteArray& spb, char etiqueta, const QByteArray& valor, bool doisBytes) {
+  spb.append(etiqueta);
+  const auto n = static_cast<quint16>(valor.size());
+  spb.append(char(n & 0xff));
+  if (doisBytes) spb.append(char(n >> 8));
+  spb.append(valor);
+}
+
+// gbak through the service manager of the engine that holds the file (the
+// embedded one, or the server's), so the copy is consistent while attached.
+void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
+  const QString contexto = QStringLiteral("Não foi possível copiar o banco de dados antes da atualização");
+  ISC_STATUS_ARRAY status{};
+  QByteArray spb;
+  spb.append(char(isc_spb_version));
+  spb.append(char(isc_spb_current_version));
+  adicionar(spb, isc_spb_user_name, (cs.user.isEmpty() ? QStringLiteral("SYSDBA") : cs.user).toUtf8(), false);
+  if (!cs.password.isEmpty()) adicionar(spb, isc_spb_password, cs.password.toUtf8(), false);
+  QByteArray servico = "service_mgr";
+  if (cs.servidor())
+    servico = (cs.host + (cs.port > 0 ? QStringLiteral("/%1").arg(cs.port) : QString()) + QStringLiteral(":service_mgr")).toUtf8();
+  isc_svc_handle svc = 0;
+  if (isc_service_attach(status, static_cast<unsigned short>(servico.size()), servico.data(), &svc,
+                         static_cast<unsigned short>(spb.size()), spb.data()))
+    lancarStatus(status, contexto);
+  struct Fechar {
+    isc_svc_handle& h;
+    ~Fechar() {
+      ISC_STATUS_ARRAY s{};
+      if (h) isc_service_detach(s, &h);
+    }
+  } fechar{svc};
+
+  QByteArray pedido;
+  pedido.append(char(isc_action_svc_backup));
+  adicionar(pedido, isc_spb_dbname, cs.path.toUtf8(), true);
+  adicionar(pedido, isc_spb_bkp_file, destino.toUtf8(), true);
+  pedido.append(char(isc_spb_verbose));
+  if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.data()))
+    lancarStatus(status, contexto);
+  // The service answers line by line; an empty line ends the backup.
+  char item = isc_info_svc_line;
+  char resposta[4096];
+  for (;;) {
+    if (isc_service_query(status, &svc, nullptr, 0, nullptr, 1, &item, sizeof resposta, resposta))
+      lancarStatus(status, contexto);
+    if (resposta[0] != isc_info_svc_line) break;
+    const int n = isc_vax_integer(resposta + 1, 2);
+    if (n == 0) break;
+  }
+  if (!cs.servidor() && QFileInfo(destino).size() <= 0)
+    throw EBancoDados(QStringLiteral("%1: a cópia %2 não foi gravada.").arg(contexto, destino), QString());
+}
+
+}  // namespace
+
+int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
+  SchemaRegistry& esquema = SchemaRegistry::instance();
+  if (esquema.pendentes(conexao) > 0 && esquema.temPassosAplicados(conexao)) {
+    const ConnectionSettings& cs = conexao.settings();
+    const QFileInfo arquivo(cs.path);
+    const QString destino = (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
+                                           : arquivo.absolutePath() + QLatin1Char('/')) +
+                            arquivo.completeBaseName() +
+                            QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss'.fbk'"));
+    copiarBanco(cs, destino);
+    QTextStream err(stderr);
+    err << QStringLiteral("Cópia do banco de dados antes da atualização: %1").arg(destino) << '\n';
+  }
+  return esquema.upgrade(conexao);
+}
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+// Every register the program lists, walked on the demo database: its export
+// imports again into a fresh copy of the demo and leaves the table as it was,
+// and each of its links refuses a missing key by naming the field. Registers
+// added later are walked too: the list comes from the registry.
+#include <platform/csvio.h>
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/dictionary.h>
+#include <platform/files.h>
+#include <platform/register.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString pasta() { return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()); }
+
+void abrir(const QString& arquivo) {
+  nDMConexao().close();
+  nDMConexao().open(ConnectionSettings::fromText(arquivo));
+}
+
+QString exportar(const QString& classe) {
+  QString texto;
+  QTextStream out(&texto);
+  ExportarCsv(classe, {}, out);
+  out.flush();
+  return texto;
+}
+
+void gravar(const QString& arquivo, const QString& texto) {
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(texto.toUtf8());
+}
+
+struct Importado {
+  ResultadoImportacao r;
+  QString err;
+};
+
+Importado importar(const QString& classe, const QString& arquivo) {
+  Importado i;
+  QTextStream err(&i.err);
+  i.r = ImportarCsv(classe, arquivo, QStringLiteral("Sim"), err);
+  err.flush();
+  return i;
+}
+
+// The rows of an export, column by column, without those an import does not take (stamps).
+QStringList linhasSem(const QString& csv, const QSet<QString>& fora) {
+  Nutilcsv::ReaderCsvRow leitor(csv);
+  QStringList cabecalho, campos, linhas;
+  leitor.next(cabecalho);
+  while (leitor.next(campos)) {
+    QStringList l;
+    for (int i = 0; i < cabecalho.size(); ++i)
+      if (!fora.contains(cabecalho[i].toUpper())) l << cabecalho[i] + QLatin1Char('=') + campos.value(i);
+    linhas << l.join(QLatin1Char(';'));
+  }
+  return linhas;
+}
+
+// A key no demo lookup holds, within the column's size.
+QString chaveAusente(const ColumnDef& coluna) {
+  // Inside the field's own range, so that the link check is what refuses it.
+  const ColumnDef c = DataDictionary::current().resolver(coluna);
+  if (c.rangeMax.isValid()) return c.rangeMax.toString();
+  switch (c.type) {
+    case FieldType::SmallInt: return QStringLiteral("31999");
+    case FieldType::Integer:
+    case FieldType::LargeInt: return QStringLiteral("987654");
+    case FieldType::Decimal: return QStringLiteral("98765");
+    default: return QStringLiteral("Z9Z9Z9Z9").left(c.size > 0 ? c.size : 8);
+  }
+}
+
+QString campoCsv(QString t) {
+  if (!t.contains(u';') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r')) return t;
+  return QLatin1Char('"') + t.replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
+  const QString demo = pasta() + "/demo.fdb", copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
+  QFile::remove(demo);
+  Session::current().setModulos({7});
+  Session::instalarGanchos();
+  abrir(demo);
+  LibraryLoader loader;
+  ASSERT_FALSE(loader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
+  SchemaRegistry::instance().upgrade(nDMConexao());
+  Session::criarPrimeiroAdministrador("admin", "s");
+  Session::current().login("admin", "s");
+  DemoRegistry::executar();
+
+  QStringList classes;
+  for (int modulo : {7, 51})
+    for (const ClassListing& c : ListarClasses({modulo}))
+      if (c.kind == "DM" && !classes.contains(c.name)) classes << c.name;
+  ASSERT_GT(classes.size(), 10);
+
+  QStringList semLinhas, semConsulta;  // the latter: links to a lookup this installation lacks
+  for (const QString& classe : classes) {
+    SCOPED_TRACE(classe.toStdString());
+    if (!dynamic_cast<TnDMClientDataSet*>(CriarDMNovo(classe).get())) continue;  // a data module without a table
+    abrir(demo);
+    const QString exportado = exportar(classe);
+    QSet<QString> fora;
+    QList<ColumnDef> ligacoes;
+    {
+      DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+      for (const ColumnDef& c : dm->Colunas()) {
+        if (c.notImported || !c.inTable) fora.insert(c.name.toUpper());
+        else if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ligacoes << c;
+        else if (c.link && !c.link->lookupClass.isEmpty()) semConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
+      }
+    }
+    gravar(csv, exportado);
+    nDMConexao().close();
+    QFile::remove(copia);
+    ASSERT_TRUE(QFile::copy(demo, copia));
+    abrir(copia);
+
+    // A register that opens an empty table with its row being inserted (a
+    // one-row configuration) imports its row into a database that lacks it.
+    bool umaLinha = false;
+    QString tabela;
+    {
+      DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+      tabela = dm->Definicao().tabela;
+      dm->AbrirCondicao("1 = 0");
+      umaLinha = dm->nClientDataSet.state() == DataSetState::Insert;
+      dm->nClientDataSet.cancel();
+    }
+    if (umaLinha) {
+      nDMConexao().ExecuteDirect("delete from " + tabela);
+      const Importado nova = importar(classe, csv);
+      EXPECT_EQ(nova.r.recusados, 0) << classe.toStdString() << " não importa a sua linha numa tabela vazia:\n"
+                                     << nova.err.toStdString();
+    }
+
+    const Importado volta = importar(classe, csv);
+    EXPECT_EQ(volta.r.recusados, 0) << classe.toStdString() << " não importa a própria exportação:\n"
+                                    << volta.err.toStdString();
+    EXPECT_EQ(linhasSem(exportar(classe), fora), linhasSem(exportado, fora))
+        << classe.toStdString() << ": a tabela mudou ao importar a própria exportação.";
+
+    const QStringList linhas = exportado.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (linhas.size() < 2) {
+      // No demo row to start from: each link is checked on a new row of its own.
+      for (const ColumnDef& c : ligacoes) {
+        SCOPED_TRACE(c.name.toStdString());
+        DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+        dm->SetImportacao(true);
+        dm->AbrirCondicao("1 = 0");
+        if (dm->nClientDataSet.state() != DataSetState::Insert) dm->nClientDataSet.append();
+        Field& campo = dm->nClientDataSet[c.name];
+        campo.setValue(chaveAusente(c));
+        const QString rotulo = c.label.isEmpty() ? c.name : c.label;
+        try {
+          dm->ValidarLigacao(campo);
+          ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << " aceitou uma chave ausente.";
+        } catch (const EnField& e) {
+          EXPECT_TRUE(e.mensagem().contains("não encontrado (" + rotulo + ")")) << e.mensagem().toStdString();
+        } catch (const Error& e) {
+          ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << ": " << e.mensagem().toStdString();
+        }
+        dm->nClientDataSet.cancel();
+      }
+      if (!ligacoes.isEmpty()) semLinhas << classe;
+      continue;
+    }
+    Nutilcsv::ReaderCsvRow leitor(exportado);
+    QStringList cabecalho, primeira;
+    leitor.next(cabecalho);
+    leitor.next(primeira);
+    for (const ColumnDef& c : ligacoes) {
+      SCOPED_TRACE(c.name.toStdString());
+      QStringList campos;
+      for (int i = 0; i < cabecalho.size(); ++i)
+        campos << campoCsv(cabecalho[i].compare(c.name, Qt::CaseInsensitive) == 0 ? chaveAusente(c) : primeira.value(i));
+      gravar(csv, cabecalho.join(u';') + "\r\n" + campos.join(u';') + "\r\n");
+      const Importado i = importar(classe, csv);
+      const QString rotulo = c.label.isEmpty() ? c.name : c.label;
+      EXPECT_EQ(i.r.recusados, 1) << classe.toStdString() << "." << c.name.toStdString() << " aceitou uma chave ausente.";
+      EXPECT_TRUE(i.err.contains("não encontrado (" + rotulo + ")"))
+          << classe.toStdString() << "." << c.name.toStdString() << ":\n" << i.err.toStdString();
+      EXPECT_FALSE(i.err.contains("Erro no banco de dados")) << i.err.toStdString();
+    }
+  }
+  if (!semLinhas.isEmpty())
+    std::cout << "Sem linhas na demonstração (ligações verificadas numa linha nova): " << semLinhas.join(", ").toStdString() << '\n';
+  if (!semConsulta.isEmpty())
+    std::cout << "Ligações a consultas ausentes desta instalação: " << semConsulta.join(", ").toStdString() << '\n';
+  nDMConexao().close();
+  loader.unloadAll();
+}
