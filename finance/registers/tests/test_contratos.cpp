@@ -62,6 +62,9 @@ TEST_F(Contrato, DueDayAcceptsUpTo31And98And99AndZeroOnlyWithVariableDueDates) {
 
 TEST_F(Contrato, NewContractTakesTheClientsDefaultsAndAnEditedOneDoesNot) {
   FConexao->ExecuteDirect(
+      "update or insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (7, 'Caixa 7')"
+      " matching (CODIGOCAIXACONTA)");
+  FConexao->ExecuteDirect(
       "update CLIENTE set DIAVCTO = 15, IRRF = '1', CSLL = '1', CODIGOCAIXACONTA = 7, VENCIMENTOFIXOVAR = 1,"
       " VCTOSABDOMFER = 2, LOCALPRESTACAOSERVICO = 'C', OBSERVBAIXACLIENTE = 'mudou' where CODIGOCLIENTE = ?",
       {FCliente});
