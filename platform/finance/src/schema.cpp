@@ -384,21 +384,44 @@ static const char* const tabelasDeApoio[][2] = {
      " VALORBAIXA " DINHEIRO " NOT NULL, VALORJUROBAIXA " DINHEIRO ", VALORMULTABAIXA " DINHEIRO ","
      " VALORDESCBAIXA " DINHEIRO ", CODIGOACERTO INTEGER, HISTORICOBAIXA VARCHAR(100),"
      " CONSTRAINT PKKUXCONTAPAGARBAIXA PRIMARY KEY (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA))"},
-    {"KUXCFGFINANCEIRO",
-     "CREATE TABLE KUXCFGFINANCEIRO (CODIGOESCRIT INTEGER NOT NULL, DATAINICIOUTILKUX DATE,"
-     " UTILCENTROCUSTO CHAR(1) DEFAULT '0', INICIOUTILCENTROCUSTO DATE,"
-     " CONTAJUROSCRED INTEGER, CONTAMULTACRED INTEGER, CONTATARIFACRED INTEGER, CONTADESCONTOCRED INTEGER,"
-     " CONTAJUROSDEB INTEGER, CONTAMULTADEB INTEGER, CONTATARIFADEB INTEGER, CONTADESCONTODEB INTEGER,"
-     " CODIGOHISTCRED SMALLINT, CODIGOHISTCONTCRED SMALLINT, CODIGOHISTDEB SMALLINT, CODIGOHISTCONTDEB SMALLINT,"
-     " CODIGOHISTMOVIMENTACAO SMALLINT, CODIGOHISTMVTOCONTRP SMALLINT,"
-     " CONSTRAINT PKKUXCFGFINANCEIRO PRIMARY KEY (CODIGOESCRIT))"},
 };
+
+// Shared with the finance office configuration (CONTABILIZA): whoever comes
+// first creates it, the other adds its columns.
+static const Tabela& tabelaCfgFinanceiro() {
+  static const Tabela t{"KUXCFGFINANCEIRO",
+                        {{"CODIGOESCRIT", "INTEGER", true},
+                         {"CONTABILIZA", "CHAR(1)"},
+                         {"DATAINICIOUTILKUX", "DATE"},
+                         {"UTILCENTROCUSTO", "CHAR(1)", false, "'0'"},
+                         {"INICIOUTILCENTROCUSTO", "DATE"},
+                         {"CONTAJUROSCRED", "INTEGER"},
+                         {"CONTAMULTACRED", "INTEGER"},
+                         {"CONTATARIFACRED", "INTEGER"},
+                         {"CONTADESCONTOCRED", "INTEGER"},
+                         {"CONTAJUROSDEB", "INTEGER"},
+                         {"CONTAMULTADEB", "INTEGER"},
+                         {"CONTATARIFADEB", "INTEGER"},
+                         {"CONTADESCONTODEB", "INTEGER"},
+                         {"CODIGOHISTCRED", "SMALLINT"},
+                         {"CODIGOHISTCONTCRED", "SMALLINT"},
+                         {"CODIGOHISTDEB", "SMALLINT"},
+                         {"CODIGOHISTCONTDEB", "SMALLINT"},
+                         {"CODIGOHISTMOVIMENTACAO", "SMALLINT"},
+                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"}},
+                        "CODIGOESCRIT"};
+  return t;
+}
 
 static const platform::SchemaStep passo504{
     Biblioteca, 504, "Parcelas e baixas de contas a pagar e configuração financeira do escritório (colunas do modelo)",
     [](TnDMConexao& con) {
       for (const auto& t : tabelasDeApoio)
         platform::CriarTabelaSeFaltar(con, QLatin1String(t[0]), QString::fromUtf8(t[1]));
+      CompletarColunas(con, tabelaCfgFinanceiro());
     }};
+
+static const platform::SchemaStep passo505{Biblioteca, 505, "Configuração financeira do escritório: colunas da contabilização",
+                                           [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
 }  // namespace kux::esquema
