@@ -3,6 +3,7 @@
 // fixed services, the balance-sheet fee and the unbilled variable services
 // become invoices in memory, written in one transaction by an interactive run.
 #include <platform/dataset.h>
+#include <platform/decimal.h>
 #include <platform/msgtree.h>
 #include <platform/process.h>
 #include <platform/reports.h>
@@ -104,7 +105,29 @@ protected:
   platform::DataModule* FDMContabil = nullptr;
   platform::MessageNode* FNoInconsistenciaContabil = nullptr;
 
+  // Items (built before the invoices are cut).
+  void AdicionarItemServicoFixo(int servico, int cliente, platform::Decimal valor, const QString& nome, bool converter,
+                                const QString& complemento);
+  void InserirItemNota(int centralizado, int servicoItem, int servicoOriginal, int cliente, int sitAntecipacao,
+                       const platform::Decimal& qtdade, const platform::Decimal& unitario,
+                       const platform::Decimal& total, const QString& nome, const QString& tipo,
+                       const QString& observacao, int seqServVar, const QDate& dataServVar);
+  void SomarItemNota(const platform::Decimal& incremento, const platform::Decimal& valor);
+  void RegistrarServicoVariavelItem(int servicoItem, int servicoOriginal, int cliente, int seqServVar,
+                                    const QDate& dataServVar, const platform::Decimal& unitario);
+  platform::Decimal ConverterMoedaServicoFixo(int moeda, const platform::Decimal& valor);
+  QString PegarDescricaoServico(int servico) const;
+  QString PegarCodigoMunicipalServico(int servico) const;
+  QString PegarCodigoAtivFederalServico(int servico) const;
+  bool CortarCodigoMunicipal() const;
+  QString NomeCliente(int cliente) const;
+  // Duplicate fixed-service check.
+  bool ServicoFixoJaFaturado(int cliente, int servico) const;
+  QString VerificarServicoFixoDuplicado(int cliente, int servico, const QString& nome) const;
+  void RegistrarServicoFixoFaturado(int cliente, int servico);
+
 private:
+  void GerarItensVariaveisDe(platform::Dataset& linhas, bool presumido);
   void EscolherRelatorio();
   void DefinirParametroRelatorio(platform::TnDMPowerParam& relatorio);
   void OrdenarDataSetsTemporarios();

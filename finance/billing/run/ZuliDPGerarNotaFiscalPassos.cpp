@@ -3,15 +3,6 @@
 
 using namespace platform;
 
-void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
-  GetProgresso().IncProgressoTotal();
-  GerarItensServicoVariavel();
-}
-
-void TZuliDPGerarNotaFiscal::GerarItensServicoVariavel() {}
-
-void TZuliDPGerarNotaFiscal::GerarItensFatPresumido() { GetProgresso().IncProgressoTotal(); }
-
 void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() { GetProgresso().IncProgressoTotal(); }
 
 void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() { GetProgresso().IncProgressoTotal(); }

@@ -25,6 +25,10 @@ bool ObservacaoCaixaValida(const QString& modelo);
 QString OrdemItens(int ordenacao, int sistemaNFSe, int ordemServico);
 // The first item of the menu tree captioned `caption`, sub-menus included.
 const platform::MenuModel::Node* ProcurarMenuItem(const platform::MenuModel::Node& raiz, const QString& caption);
+// Whether a fixed service's months list ("3;6;9;12", ";3;6;") holds the month.
+bool MesDoServicoFixo(const QString& periodo, int mes);
+// "[DICDATABASE]" and "[DICDATAEMISSAO]" of a complement as mm/yyyy, case ignored.
+QString SubstituirDatasComplemento(const QString& complemento, const QDate& base, const QDate& emissao);
 // Text of a cost-centre apportionment error code.
 QString MsgErroRateio(int codigo);
 

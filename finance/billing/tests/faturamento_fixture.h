@@ -22,6 +22,7 @@ public:
   using TZuliDPGerarNotaFiscal::CarregarConfiguracao;
   using TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios;
   using TZuliDPGerarNotaFiscal::GerarIntegracaoContabil;
+  using TZuliDPGerarNotaFiscal::GerarItensServicoFixo;
   using TZuliDPGerarNotaFiscal::MontarFiltros;
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
   Fontes& fontes() { return FFontes; }
