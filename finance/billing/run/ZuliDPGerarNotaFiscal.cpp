@@ -22,6 +22,7 @@ TZuliDPGerarNotaFiscal::~TZuliDPGerarNotaFiscal() = default;
 void TZuliDPGerarNotaFiscal::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
+  DepoisConfigurar();
   cdsMatrizFilial.setFieldDefs({{.name = "ClienteOrigem", .type = FieldType::Integer},
                                 {.name = "ClienteOldFil", .type = FieldType::Integer}});
   cdsMatrizFilial.createDataSet();

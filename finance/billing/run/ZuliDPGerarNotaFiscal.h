@@ -27,6 +27,14 @@ public:
   void Executar() override;
   void Refresh() override;
 
+  // The parameter form's events.
+  void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
+  void npqPowerParamParamExit(platform::TnpqParamItem& item) override;
+  void npqPowerParamParamEnter(platform::TnpqParamItem& item) override;
+  void ClicarObserv(platform::TnpqParamItem& item);
+  void SugerirNumeroInicial();
+  static QString PegarNomeMes(int mes);
+
   // In-memory datasets: built by the run, read by a calling report.
   platform::Dataset cdsServicoNota;
   platform::Dataset cdsServicoNotaItem;
@@ -126,7 +134,12 @@ protected:
   QString VerificarServicoFixoDuplicado(int cliente, int servico, const QString& nome) const;
   void RegistrarServicoFixoFaturado(int cliente, int servico);
 
+  // Proposal of the first invoice number.
+  QString FSeriePropostaNumero;
+  int FNumeroProposto = 1;
+
 private:
+  void DepoisConfigurar();
   void GerarItensVariaveisDe(platform::Dataset& linhas, bool presumido);
   void EscolherRelatorio();
   void DefinirParametroRelatorio(platform::TnDMPowerParam& relatorio);

@@ -7,6 +7,7 @@
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 #include <platform/session.h>
 
 #include <QSet>
@@ -104,6 +105,31 @@ protected:
         {cliente});
   }
 
+public:
+  // An invoice of office 1, in the invoice table as far as it exists here.
+  void nota(const char* serie, int numero, const QDate& data) {
+    platform::CriarTabelaSeFaltar(*FConexao, "SERVICONOTA",
+                        "CREATE TABLE SERVICONOTA (CODIGOESCRIT SMALLINT, SERIENS VARCHAR(4), NUMERONS INTEGER,"
+                        " CODIGOCLIENTE INTEGER, DATAEMISSAONS DATE, DATABASENS DATE, CANCELADANS CHAR(1))");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = ?", {serie});
+    QStringList colunas{"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS", "DATABASENS",
+                        "CANCELADANS"};
+    QVariantList valores{1, serie, numero, 901, data, data, "0"};
+    // Whatever else the register's table requires.
+    QSqlQuery q = FConexao->ExecuteQuery(
+        "select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf where rf.RDB$RELATION_NAME = 'SERVICONOTA'"
+        " and rf.RDB$NULL_FLAG = 1 and rf.RDB$DEFAULT_SOURCE is null");
+    while (q.next())
+      if (!colunas.contains(q.value(0).toString())) {
+        colunas << q.value(0).toString();
+        valores << (q.value(0).toString() == "DATAHORALCTO" ? QVariant(QDateTime::currentDateTime()) : QVariant(0));
+      }
+    FConexao->ExecuteDirect(QStringLiteral("insert into SERVICONOTA (%1) values (%2)")
+                                .arg(colunas.join(','), QStringList(colunas.size(), "?").join(',')),
+                            valores);
+  }
+
+protected:
   // A probe with the parameters of a run of office 1 on 15/03/2024.
   static std::unique_ptr<Sonda> sonda() {
     auto s = std::make_unique<Sonda>();

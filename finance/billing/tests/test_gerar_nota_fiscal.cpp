@@ -66,29 +66,6 @@ protected:
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
-public:
-  // A later invoice of office 1, in the invoice table as far as it exists here.
-  void notaPosterior(const QDate& data) {
-    CriarTabelaSeFaltar(*FConexao, "SERVICONOTA",
-                        "CREATE TABLE SERVICONOTA (CODIGOESCRIT SMALLINT, SERIENS VARCHAR(4), NUMERONS INTEGER,"
-                        " CODIGOCLIENTE INTEGER, DATAEMISSAONS DATE, DATABASENS DATE, CANCELADANS CHAR(1))");
-    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'Z'");
-    QStringList colunas{"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS", "DATABASENS",
-                        "CANCELADANS"};
-    QVariantList valores{1, "Z", 1, 901, data, data, "0"};
-    // Whatever else the register's table requires.
-    QSqlQuery q = FConexao->ExecuteQuery(
-        "select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf where rf.RDB$RELATION_NAME = 'SERVICONOTA'"
-        " and rf.RDB$NULL_FLAG = 1 and rf.RDB$DEFAULT_SOURCE is null");
-    while (q.next())
-      if (!colunas.contains(q.value(0).toString())) {
-        colunas << q.value(0).toString();
-        valores << (q.value(0).toString() == "DATAHORALCTO" ? QVariant(QDateTime::currentDateTime()) : QVariant(0));
-      }
-    FConexao->ExecuteDirect(QStringLiteral("insert into SERVICONOTA (%1) values (%2)")
-                                .arg(colunas.join(','), QStringList(colunas.size(), "?").join(',')),
-                            valores);
-  }
 };
 
 TEST_F(GerarNotaFiscal, RefusalsGiveTheirMessageAndWriteNothing) {
@@ -117,7 +94,7 @@ TEST_F(GerarNotaFiscal, RefusalsGiveTheirMessageAndWriteNothing) {
          dp.Param("pHBCodigoServicoEscrit").SetAsString("93");
        },
        "0:" + Vdconsts::text("ZuliSGerNotaHonBalanco"), false},
-      {"nota posterior", [](GerarNotaFiscal& t, auto&) { t.notaPosterior(QDate(2024, 3, 16)); },
+      {"nota posterior", [](GerarNotaFiscal& t, auto&) { t.nota("Z", 1, QDate(2024, 3, 16)); },
        "0:" + Vdconsts::text("ZuliSServicoNotaDataMaior"), false},
       {"número inicial inválido", [](auto&, auto& dp) { dp.Param("pNumeroInicialNota").SetAsString("1O0"); },
        "'1O0' não é um número inteiro válido.", true},
