@@ -35,6 +35,11 @@ public:
   void SugerirNumeroInicial();
   static QString PegarNomeMes(int mes);
 
+  // Approximate-tax texts of the transparency law.
+  static QString MontarTextoTributos(const platform::Decimal& valor, const platform::Decimal& aliquota,
+                                     const QString& fonte);
+  static QString MontarMensagemSemAliquota(int codigoIbpt, const QString& descricao);
+
   // In-memory datasets: built by the run, read by a calling report.
   platform::Dataset cdsServicoNota;
   platform::Dataset cdsServicoNotaItem;
@@ -67,6 +72,8 @@ protected:
   void CalcularBasesImpostos();
   void CalcularValoresImpostos();
   void GerarTextoLeiTransparencia();
+  void GerarTextoTabelaUsuario();
+  void GerarTextoIbpt();
   void AtualizarItensServicoVariavel();
   void GravarNotasFiscais();
   void GerarIntegracaoContabil();

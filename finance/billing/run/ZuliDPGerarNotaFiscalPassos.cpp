@@ -7,8 +7,6 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() { GetProgresso().IncProgres
 
 void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() { GetProgresso().IncProgressoTotal(); }
 
-void TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia() { GetProgresso().IncProgressoTotal(); }
-
 void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() { GetProgresso().IncProgressoTotal(); }
 
 void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {

@@ -24,6 +24,7 @@ public:
   using TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios;
   using TZuliDPGerarNotaFiscal::GerarIntegracaoContabil;
   using TZuliDPGerarNotaFiscal::GerarItensServicoFixo;
+  using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
   using TZuliDPGerarNotaFiscal::MontarFiltros;
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
   Fontes& fontes() { return FFontes; }
