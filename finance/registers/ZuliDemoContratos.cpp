@@ -106,10 +106,38 @@ int GravarServicosVariaveis() {
   return n;
 }
 
+// The construction company withholds ISS for Florianópolis on its fees.
+int GravarExcecoes() {
+  const QList<int> clientes = Clientes();
+  if (clientes.size() < 2) return 0;
+  const QString descricao = QStringLiteral("ISS retido Florianópolis");
+  int n = GravarDemo(QStringLiteral("TZuliDMExcecaoISS"),
+                     {{"DESCREXCECAOISS", descricao}, {"SIGLAESTADO", QStringLiteral("SC")}, {"CODIGOMUNIC", 8105},
+                      {"CODIGOIMPOSTO", 8105}, {"VARIACAOIMPOSTO", 0}, {"ALIQISS", valor("2.0000")},
+                      {"NORMALRETIDO", QStringLiteral("2")}, {"CFGVALORMINIMOISSRETIDO", 0},
+                      {"VALORMINIMOISSRETIDO", valor("10.00")}},
+                     {"DESCREXCECAOISS"})
+              ? 1
+              : 0;
+  const QVariant codigo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("EXCECAOISS"), QStringLiteral("CODIGOEXCECAOISS"),
+                                                          QStringLiteral("DESCREXCECAOISS = ?"), {descricao});
+  for (int servico : {1, 2})
+    n += GravarDemo(QStringLiteral("TZuliDMExcecaoISSServicoEscrit"),
+                    {{"CODIGOEXCECAOISS", codigo}, {"CODIGOSERVICOESCRIT", servico}, {"BASEISS", 1}})
+             ? 1
+             : 0;
+  n += GravarDemo(QStringLiteral("TZuliDMServicoContratoExcecaoISS"),
+                  {{"CODIGOESCRIT", EscritorioDemo}, {"CODIGOCLIENTE", clientes[1]}, {"CODIGOEXCECAOISS", codigo}})
+           ? 1
+           : 0;
+  return n;
+}
+
 const DemoStep passos[] = {
     {140, QStringLiteral("Contratos dos clientes"), GravarContratos},
     {141, QStringLiteral("Serviços fixos"), GravarServicosFixos},
     {142, QStringLiteral("Serviços variáveis do mês"), GravarServicosVariaveis},
+    {143, QStringLiteral("Exceções de ISS"), GravarExcecoes},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ static RegisterDef comCondicao(RegisterDef def) {
   def.selecao.replace(QStringLiteral(") AS VARCHAR(200)) DESCRCONTA"), QStringLiteral(")) DESCRCONTA"));
   def.condicao = QStringLiteral(
       "(T_T.TIPOCONTA = 2 and T_T.MODALIDADECONTA <> 0) or (T_T.TIPOCONTA = 1 and exists (select 1 from KUXCONTA C2 "
-      "where C2.TIPOCONTA = 2 and C2.MODALIDADECONTA <> 0 and C2.CLASSIFCONTA like T_T.CLASSIFCONTA || '.%'))");
+      "where C2.TIPOCONTA = 2 and C2.MODALIDADECONTA <> 0 and C2.CLASSIFCONTA starting with T_T.CLASSIFCONTA || '.'))");
   return def;
 }
 

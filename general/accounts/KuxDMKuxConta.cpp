@@ -247,8 +247,8 @@ bool TnKuxDMKUXCONTA::ContaEmUso() const {
   QString condicao;
   QVariantList binds;
   if (ds.field(QStringLiteral("TIPOCONTA")).asInteger() == 1) {
-    condicao = QStringLiteral("CO.CLASSIFCONTA like ?");
-    binds << ds.field(QStringLiteral("CLASSIFCONTA")).asString() + QStringLiteral("%");
+    condicao = QStringLiteral("CO.CLASSIFCONTA like ? escape '\\'");
+    binds << EscaparLike(ds.field(QStringLiteral("CLASSIFCONTA")).asString()) + QStringLiteral("%");
   } else {
     condicao = QStringLiteral("CO.CODIGOCONTA = ?");
     binds << ds.field(QStringLiteral("CODIGOCONTA")).value();
@@ -355,11 +355,11 @@ void TnKuxDMKUXCONTA::ReplicarPlanoEspecifico(const Delta& delta) {
   const QVariant escritorio = flag == QLatin1String("1") ? delta.PegarValorDelta(QStringLiteral("CODIGOESCRITORIO"))
                                                          : QVariant();
   nDataSetProvider.conexao().ExecuteDirect(
-      QStringLiteral("update KUXCONTA set EHPLANOESPEC = ?, CODIGOESCRITORIO = ? where CLASSIFCONTA like ? and "
+      QStringLiteral("update KUXCONTA set EHPLANOESPEC = ?, CODIGOESCRITORIO = ? where CLASSIFCONTA like ? escape '\\' and "
                      "CODIGOCONTA <> ?"),
       {flag == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"),
        escritorio.isNull() ? QVariant(QMetaType(QMetaType::Int)) : escritorio,
-       delta.PegarValorDelta(QStringLiteral("CLASSIFCONTA")).toString() + QStringLiteral("%"),
+       EscaparLike(delta.PegarValorDelta(QStringLiteral("CLASSIFCONTA")).toString()) + QStringLiteral("%"),
        delta.PegarValorDelta(QStringLiteral("CODIGOCONTA"))});
   FReplicou = true;
 }

@@ -1,6 +1,7 @@
 #include <platform/cfgsegredos.h>
 
 #include <platform/crypto.h>
+#include <platform/settings.h>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,9 +9,9 @@
 namespace platform {
 
 bool ChaveSecreta(const QString& chave) {
-  static const QRegularExpression re(QStringLiteral("token|senha|password|secret|apikey|api_key|chaveprivada"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  return re.match(chave).hasMatch();
+  // The settings' own rule, and API keys besides.
+  static const QRegularExpression re(QStringLiteral("apikey|api_key"), QRegularExpression::CaseInsensitiveOption);
+  return Settings::ehSecreta(chave) || re.match(chave).hasMatch();
 }
 
 namespace {

@@ -131,7 +131,9 @@ void AoPerderConexao(std::function<void(const QString&)> tratar) { aoPerderConex
 bool EhConexaoPerdida(const QString& textoServidor) {
   static const char* const marcas[] = {"connection shutdown", "invalid database handle", "connection lost",
                                        "Error reading data from the connection", "Error writing data to the connection",
-                                       "connection rejected by remote interface"};
+                                       "connection rejected by remote interface",
+                                       // a statement kept prepared in the transaction outlives its attachment
+                                       "invalid statement handle"};
   return std::any_of(std::begin(marcas), std::end(marcas), [&](const char* m) {
     return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive);
   });
@@ -246,6 +248,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 }
 
 void TnDMConexao::close() {
+  esquecerPreparados();
   if (!QSqlDatabase::contains(FNomeConexao))
     return;
   {
@@ -286,6 +289,7 @@ static QString nomeSavepoint(int nivel) {
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
+    esquecerPreparados();
     if (!db.transaction())
       lancarErro(db.lastError(), QStringLiteral("start transaction"));
     FSomenteLeitura = false;
@@ -312,6 +316,7 @@ void TnDMConexao::Commit(int) {
     return;
   }
   FDepth = 0;
+  esquecerPreparados();
   const bool ok = FSomenteLeitura ? db.rollback() : db.commit();
   FSomenteLeitura = false;
   if (!ok) {
@@ -334,6 +339,7 @@ void TnDMConexao::RollBack(int) {
   }
   FDepth = 0;
   FSomenteLeitura = false;
+  esquecerPreparados();
   if (!db.rollback())
     lancarErro(db.lastError(), QStringLiteral("rollback"));
 }
@@ -415,10 +421,35 @@ void TnDMConexao::ExecuteDefinition(const QString& ddl) {
 }
 
 int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
-  QSqlQuery q = ExecuteQuery(sql, binds);
   static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
                                QStringLiteral("merge"), QStringLiteral("update_or_insert")};
+  static const QStringList reusaveis{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                     QStringLiteral("savepoint"), QStringLiteral("release"),
+                                     QStringLiteral("rollback")};
   const QString palavra = primeiraPalavra(sql);
+  if (FDepth > 0 && reusaveis.contains(palavra)) {
+    QString texto = sql;
+    QVariantList valores = binds;
+    prepararComando(texto, valores);
+    auto it = FPreparados.find(texto);
+    if (it == FPreparados.end()) {
+      if (FPreparados.size() >= 256) FPreparados.clear();
+      QSqlQuery q(database());
+      q.setForwardOnly(true);
+      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+      if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+      it = FPreparados.insert(texto, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+    if (!q.exec()) {
+      const QSqlError erro = q.lastError();
+      FPreparados.erase(it);
+      lancarErro(erro, texto);
+    }
+    return dml.contains(palavra) ? q.numRowsAffected() : 0;
+  }
+  QSqlQuery q = ExecuteQuery(sql, binds);
   return dml.contains(palavra) ? q.numRowsAffected() : 0;
 }
 

@@ -98,6 +98,8 @@ QString TCfgNfse::senhaCertificado() const { return decifrar(FCertSenhaCifrada);
 
 QByteArray TCfgNfse::certificado() const
 {
+  if (!FCertConteudoBinario.isEmpty())
+    return FCertConteudoBinario;
   if (FCertConteudoCifrado.isEmpty())
     return {};
   const QString base64 = FieldCipher::current().decipher(FCertConteudoCifrado);
@@ -114,7 +116,9 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) co
       continue;
     if (l.left(igual).trimmed().compare(procurada, Qt::CaseInsensitive) != 0)
       continue;
-    const QString valor = l.mid(igual + 1).trimmed();
+    QString valor = l.mid(igual + 1).trimmed();
+    // The register keeps the values of secret keys enciphered.
+    if (FieldCipher::isEnciphered(valor)) valor = FieldCipher::current().decipher(valor);
     if (Settings::ehSecreta(procurada) || procurada.compare(QLatin1String("hashValidador"), Qt::CaseInsensitive) == 0)
       ExchangeLog::RegistrarSegredo(valor);
     if (valor.isEmpty() && obrigatoria)
@@ -127,6 +131,20 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) co
                     .arg(codigo)
                     .arg(descricao));
   return {};
+}
+
+// CERTCONTEUDO holds the enciphered base64 text; a blob may also hold the
+// PKCS#12 bytes themselves (a DER sequence).
+static void lerCertificado(const QSqlRecord& r, TCfgNfse& cfg)
+{
+  const int i = r.indexOf("CERTCONTEUDO");
+  if (i < 0 || r.isNull(i))
+    return;
+  const QVariant v = r.value(i);
+  if (v.typeId() == QMetaType::QByteArray && v.toByteArray().startsWith('\x30'))
+    cfg.FCertConteudoBinario = v.toByteArray();
+  else
+    cfg.FCertConteudoCifrado = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
 }
 
 static bool tabelaTemColuna(const QString& tabela, const QString& coluna)
@@ -172,7 +190,7 @@ std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit)
   cfg.tipoAmbiente = textoDe(valores, "TIPOAMBIENTE").trimmed();
   cfg.configuracoes = textoDe(valores, "CONFIGURACOES");
   cfg.FSenhaCifrada = textoDe(valores, "SENHA");
-  cfg.FCertConteudoCifrado = textoDe(valores, "CERTCONTEUDO");
+  lerCertificado(valores, cfg);
   cfg.FCertSenhaCifrada = textoDe(valores, "CERTSENHA");
   return cfg;
 }
@@ -233,7 +251,7 @@ QList<CertificateStore::Info> CertificateStore::disponiveis(int codigoEscrit) co
   const std::optional<TCfgNfse> cfg =
       nDMConexao().isOpen() ? TnUtilNFSE::PegarCfgNfsePorEscrit(codigoEscrit) : std::nullopt;
   if (cfg) {
-    if (!cfg->FCertConteudoCifrado.isEmpty()) {
+    if (!cfg->FCertConteudoCifrado.isEmpty() || !cfg->FCertConteudoBinario.isEmpty()) {
       const QString id = kPrefixoCfg + QString::number(cfg->codigo);
       r << Info{id, descricaoDe(carregar(id), QStringLiteral("configuração NFS-e %1").arg(cfg->codigo))};
     }
@@ -263,7 +281,7 @@ LoadedCertificate CertificateStore::carregar(const QString& id) const
     const QSqlRecord r = q.record();
     TCfgNfse cfg;
     cfg.codigo = codigo;
-    cfg.FCertConteudoCifrado = textoDe(r, "CERTCONTEUDO");
+    lerCertificado(r, cfg);
     cfg.FCertSenhaCifrada = textoDe(r, "CERTSENHA");
     const QByteArray pfx = cfg.certificado();
     if (pfx.isEmpty())
@@ -452,6 +470,45 @@ TnEnviarMensagemSoapClass& EnviarMensagemSoapClass()
 {
   static TnEnviarMensagemSoapClass unica;
   return unica;
+}
+
+// ---- signer components -----------------------------------------------------
+
+QString NfseComponent::EscolherCertificado(int codigoEscrit)
+{
+  if (CertificateStore().disponiveis(codigoEscrit).isEmpty())
+    return {};
+  try {
+    return TnUtilNFSE::PegarCertificado(codigoEscrit);
+  } catch (const EAbort&) {
+    return {};
+  }
+}
+
+QString NfseComponent::AssinarTag(const QString& xml, const QString& tag, const QString& certificado,
+                                  const QString& transforms)
+{
+  QString r = xml;
+  TnUtilNFSE::AssinarTagXML(r, tag, certificado, transforms);
+  return r;
+}
+
+NfseComponent& GetCoDSAssinadorInstancia()
+{
+  static NfseComponent unico;
+  return unico;
+}
+
+NfseComponent& CriarDllDSAssinador() { return GetCoDSAssinadorInstancia(); }
+
+QString TAssinadorXML::SelecionarCertificado(int codigoEscrit)
+{
+  return GetCoDSAssinadorInstancia().EscolherCertificado(codigoEscrit);
+}
+
+QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag)
+{
+  return GetCoDSAssinadorInstancia().AssinarTag(Nutilarquivo::LerArquivo(arquivo), tag, certificado);
 }
 
 // ---- TWsdlServico ----------------------------------------------------------

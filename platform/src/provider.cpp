@@ -97,7 +97,9 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   if (pendentes.empty()) return 0;
 
   TnDMConexao& con = *FConexao;
-  con.StartTransaction();  // a savepoint when one is already open
+  // One row needs no level around its own: its level alone is undone or kept.
+  const bool externa = pendentes.size() > 1;
+  if (externa) con.StartTransaction();  // a savepoint when one is already open
   int erros = 0;
   std::vector<const Delta*> gravados;
   try {
@@ -133,19 +135,19 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
       ReconcileAction acao = ReconcileAction::Skip;
       if (OnReconcileError) OnReconcileError(d, erro, d.kind(), acao);
       if (acao == ReconcileAction::Abort) {
-        con.RollBack();
+        if (externa) con.RollBack();
         return erros;
       }
     }
   } catch (...) {
-    con.RollBack();
+    if (externa) con.RollBack();
     throw;
   }
   if (maxErrors >= 0 && erros > maxErrors) {
-    con.RollBack();
+    if (externa) con.RollBack();
     return erros;
   }
-  con.Commit();
+  if (externa) con.Commit();
   // Only now, when the writes stand, do the rows leave the log.
   for (const Delta* d : gravados) d->markApplied();
   return erros;

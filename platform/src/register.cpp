@@ -674,15 +674,15 @@ bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& 
 }
 
 void TnDMClientDataSet::ValidarLigacao(Field& campo) {
-  if (!FImportandoArquivo) FLigacoes->cache.clear();
+  if (!FLote) FLigacoes->cache.clear();
   CondicaoLigacao c;
   if (!condicaoLigacao(campo, c)) return;
   // While a file imports, the keys seen stand for the run: a row written by
   // the same run is looked up in the table and then kept.
-  if (FImportandoArquivo && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
+  if (FLote && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
   TnDMClientDataSet* consulta = nullptr;
   if (abrirLigacao(campo, consulta)) {
-    if (FImportandoArquivo && !c.filtrada) {
+    if (FLote && !c.filtrada) {
       QStringList partes;
       for (int i = 0; i < c.colunas.size(); ++i)
         partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
@@ -797,8 +797,30 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
       }
       chave << qMakePair(c, it->second);
     }
-    if (chaveCompleta)
+    QVariantList valoresChave;
+    for (const auto& p : chave) valoresChave << p.second;
+    if (FLote && !FChavesLoteLidas) {
+      FChavesLoteLidas = true;
+      QStringList cols;
+      for (const QString& c : CamposChave()) cols << QStringLiteral("T_T.") + coluna(c);
+      try {
+        QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+            QStringLiteral("select %1 from (%2) T_T").arg(cols.join(QStringLiteral(", ")), montarSql(condicoesBase(), false)));
+        QSet<QString> chaves;
+        while (q.next()) {
+          QVariantList l;
+          for (int i = 0; i < cols.size(); ++i) l << q.value(i);
+          chaves.insert(textoDaChave(l));
+        }
+        FChavesLote = std::move(chaves);
+      } catch (const EBancoDados& e) {
+        qCInfo(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
+      }
+    }
+    if (chaveCompleta && !(FLote && FChavesLote && !FChavesLote->contains(textoDaChave(valoresChave))))
       AbrirPorValores(chave);
+    else if (FLote)
+      abrirSemLinhas();
     else
       AbrirCondicao(condicaoVazia());
     // A register that opens an empty table with its row being inserted (a
@@ -819,13 +841,46 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
     if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
     return e.mensagem();
   }
+  QVariantList gravada;
+  if (FLote && FChavesLote && !nClientDataSet.isEmpty())
+    for (const QString& c : CamposChave()) gravada << nClientDataSet.field(c).value();
   if (ApplyUpdates(0) > 0) {
     const std::vector<Delta> d = nClientDataSet.delta();
     const QString erro = d.empty() ? QStringLiteral("Registro recusado.") : d.front().error();
     nClientDataSet.cancelUpdates();
     return erro;
   }
+  if (!gravada.isEmpty()) FChavesLote->insert(textoDaChave(gravada));
   return {};
+}
+
+void TnDMClientDataSet::SetImportacaoEmLote(bool v) {
+  FLote = v;
+  FChavesLote.reset();
+  FChavesLoteLidas = false;
+  if (!v) FLigacoes->cache.clear();
+}
+
+QString TnDMClientDataSet::textoDaChave(const QVariantList& valores) const {
+  const QStringList chave = CamposChave();
+  QStringList partes;
+  for (int i = 0; i < valores.size(); ++i)
+    partes << textoChaveLigacao(i < chave.size() ? nClientDataSet.findField(chave[i]) : nullptr, valores[i]);
+  return partes.join(QChar(0x1F));
+}
+
+// Empty, as a condition that finds nothing would open it, without the statement.
+void TnDMClientDataSet::abrirSemLinhas() {
+  garantirCampos();
+  FAbertoPelaSelecao = false;
+  FSQLDerivado = false;
+  FSQLAberto.clear();
+  // Refresh reads by the condition that finds nothing, as if it had opened.
+  FCondicoesAbertas = condicoesBase();
+  FCondicoesAbertas << QStringLiteral("(%1)").arg(condicaoVazia());
+  FBindsAbertos.clear();
+  nClientDataSet.close();
+  nClientDataSet.open();
 }
 
 RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,

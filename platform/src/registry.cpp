@@ -225,7 +225,14 @@ void HeadlessUi::AbrirClasse(Action&, const QString& className) {
   throw Error(QStringLiteral("%1 não pode ser aberto numa execução sem tela.").arg(className));
 }
 
+bool UiService::ShowFormModal(DataModule& dm, QObject*, int, int) {
+  throw Error(QStringLiteral("O formulário de %1 não pode ser aberto numa execução sem tela.").arg(dm.className()));
+}
+
 bool ShowFormModal(QObject* sender, const QString& name) { return UiService::current().ShowFormModal(sender, name); }
+bool ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) {
+  return UiService::current().ShowFormModal(dm, sender, largura, altura);
+}
 
 DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
                          QObject* pageControl, bool flag) {

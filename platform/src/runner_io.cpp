@@ -201,6 +201,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   // One transaction for the file: an interrupted import writes nothing.
   TnDMConexao& conexao = nDMConexao();
   TransactionGuard transacao(conexao);
+  cad.SetImportacaoEmLote(true);
   const bool progresso = linhas.size() > 300;
   QElapsedTimer relogio;
   relogio.start();
@@ -236,7 +237,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       ++recusados;
     }
     if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
-      err << QStringLiteral("%1 de %2 linha(s) lida(s)...").arg(n + 1).arg(linhas.size()) << '\n';
+      err << QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()) << '\n';
       err.flush();
     }
   }

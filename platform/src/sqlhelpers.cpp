@@ -159,6 +159,16 @@ static QString literalDecimal(const QVariant& valor) {
   }
 }
 
+QString EscaparLike(const QString& valor) {
+  QString t;
+  t.reserve(valor.size());
+  for (const QChar c : valor) {
+    if (c == u'\\' || c == u'%' || c == u'_') t += u'\\';
+    t += c;
+  }
+  return t;
+}
+
 namespace Nutil {
 
 QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {

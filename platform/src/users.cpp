@@ -78,6 +78,24 @@ void TnDMUsuario::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& a
   }
 }
 
+void TnDMUsuario::ValidarDado() {
+  TnDMClientDataSet::ValidarDado();
+  const Field& nome = nClientDataSet.field(QStringLiteral("NOMEUSUARIO"));
+  const Field& codigo = nClientDataSet.field(QStringLiteral("CODIGOUSUARIO"));
+  const QString chave = nome.asString().trimmed().toUpper();
+  QString condicao = QStringLiteral("upper(NOMEUSUARIO) = ?");
+  QVariantList binds{chave};
+  if (!codigo.isNull()) {
+    condicao += QStringLiteral(" and CODIGOUSUARIO <> ?");
+    binds << codigo.value();
+  }
+  const QVariant outro =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("USUARIO"), QStringLiteral("NOMEUSUARIO"), condicao, binds);
+  if (!outro.isNull())
+    throw EnField(nome.name(), QStringLiteral("Já existe o usuário \"%1\" (maiúsculas e minúsculas não distinguem usuários).")
+                                   .arg(outro.toString().trimmed()));
+}
+
 // CODIGOUSUARIO here names the user the row is about, not the writer: the
 // base's stamp must not overwrite it.
 void TnDMUsuario::ConfigurarAutoValor(Field* campo) {

@@ -20,6 +20,7 @@
 #include <openssl/x509.h>
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
@@ -36,7 +37,8 @@ void iniciarXmlsec()
     xmlInitParser();
     if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
       throw Error(QStringLiteral("Não foi possível iniciar a biblioteca de assinatura XML."));
-    xmlSecBase64SetDefaultLineSize(1 << 20);  // base64 values on one line: several municipal servers require it
+    xmlSecBase64SetDefaultLineSize(1 << 20);
+    xmlSecErrorsDefaultCallbackEnableOutput(0);  // failures reach the user as our own errors  // base64 values on one line: several municipal servers require it
   });
 }
 

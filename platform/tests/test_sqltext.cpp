@@ -110,3 +110,8 @@ TEST(FilterInterval, TextSelectionsAreBoundNeverWritten) {
   EXPECT_EQ(binds, QVariantList({"antes", "A'1", "x) or (1=1", "B"}));
   EXPECT_THROW(FilterInterval("SERIE", "A", Nutilinclusao::tiString, false, nullptr), Error);
 }
+
+TEST(EscaparLike, StoredWildcardsMatchOnlyThemselves) {
+  EXPECT_EQ(platform::EscaparLike("1.%_\\"), "1.\\%\\_\\\\");
+  EXPECT_EQ(platform::EscaparLike("1.01"), "1.01");
+}

@@ -151,6 +151,25 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
   r = rodarTeste({"--run", "TZuliDPNaoExiste"});
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("Classe TZuliDPNaoExiste não registrada.")) << r.err.toStdString();
+
+  // A class of the wrong kind is a usage error, told before anything runs.
+  const QString csv = FDir.filePath("processo.csv");
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("QTDE\r\n1\r\n");
+  f.close();
+  const QList<QPair<QStringList, QString>> tipos = {
+      {{"--run", "TZuliDMTesteCadastro"}, "TZuliDMTesteCadastro é um cadastro (DM); --run precisa de um processo (DP)."},
+      {{"--export", "TZuliDPTesteGravar"},
+       "TZuliDPTesteGravar é um processo (DP); --export precisa de um cadastro (DM) ou uma consulta (DC)."},
+      {{"--import", "TZuliDPTesteGravar", csv}, "TZuliDPTesteGravar é um processo (DP); --import precisa de um cadastro (DM)."},
+  };
+  for (const auto& [args, mensagem] : tipos) {
+    r = rodarTeste(args);
+    EXPECT_EQ(r.rc, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(mensagem)) << r.err.toStdString();
+  }
+  EXPECT_EQ(linhas("TESTEPROC"), 3);
 }
 
 TEST_F(Programa, ImportAndExportGoThroughTheRegister) {

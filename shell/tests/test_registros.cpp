@@ -132,6 +132,24 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     ASSERT_TRUE(QFile::copy(demo, copia));
     abrir(copia);
 
+    // A register that opens an empty table with its row being inserted (a
+    // one-row configuration) imports its row into a database that lacks it.
+    bool umaLinha = false;
+    QString tabela;
+    {
+      DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+      tabela = dm->Definicao().tabela;
+      dm->AbrirCondicao("1 = 0");
+      umaLinha = dm->nClientDataSet.state() == DataSetState::Insert;
+      dm->nClientDataSet.cancel();
+    }
+    if (umaLinha) {
+      nDMConexao().ExecuteDirect("delete from " + tabela);
+      const Importado nova = importar(classe, csv);
+      EXPECT_EQ(nova.r.recusados, 0) << classe.toStdString() << " não importa a sua linha numa tabela vazia:\n"
+                                     << nova.err.toStdString();
+    }
+
     const Importado volta = importar(classe, csv);
     EXPECT_EQ(volta.r.recusados, 0) << classe.toStdString() << " não importa a própria exportação:\n"
                                     << volta.err.toStdString();

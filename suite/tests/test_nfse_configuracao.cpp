@@ -141,6 +141,8 @@ TEST_F(ConfiguracaoNFSe, WithoutAScreenTheOnlyCertificateOrTheOneASettingNames)
   EXPECT_EQ(TnUtilNFSE::PegarCertificado(21), "CFGNFSE:1");  // the office's only one
   EXPECT_THROW(TnUtilNFSE::PegarCertificado(22), Error);       // none
   EXPECT_THROW(TnUtilNFSE::PegarCertificado(23), Error);
+  EXPECT_EQ(GetCoDSAssinadorInstancia().EscolherCertificado(22), "");  // the signer component answers blank
+  EXPECT_EQ(CriarDllDSAssinador().EscolherCertificado(21), "CFGNFSE:1");
 
   TnUtilNFSE::EsquecerCertificado();
   Settings::current().setValue("NfseCertificadosPasta", pki().pasta);

@@ -104,9 +104,9 @@ void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
                    .hint = "Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)"});
   params.AddParam({.alias = "pFormaPgto", .caption = "Pagamento", .kind = K::ntpCombo, .position = 17,
                    .list = "A Vista=1;A Prazo=2", .required = true, .defaultValue = "1"});
-  params.AddParam({.alias = "pCodigoCaixaConta", .kind = K::ntpInteiro, .position = 18,
+  params.AddParam({.alias = "pCodigoCaixaConta", .caption = "Caixa Conta", .kind = K::ntpInteiro, .position = 18,
                    .dictionary = "CODIGOCAIXACONTA", .lookupClass = "TZuliDCCaixaConta", .hint = "Caixa conta"});
-  params.AddParam({.alias = "pCodigoCaixaPlano", .kind = K::ntpInteiro, .position = 19,
+  params.AddParam({.alias = "pCodigoCaixaPlano", .caption = "Caixa Plano", .kind = K::ntpInteiro, .position = 19,
                    .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TZuliDCCaixaPlano", .hint = "Caixa plano"});
   params.AddParam({.alias = "pDesconsidDataVcto", .caption = "Utilizar Data Única Vencimento", .kind = K::ntpCheck,
                    .position = 20, .dictionary = "DICSIMNAO",

@@ -57,3 +57,51 @@ TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
 }
 
 }  // namespace
+
+#include <platform/gui/TnFrmPowerParamTab.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include "ZuliDPConfigurarExcecaoISS.h"
+
+namespace {
+
+TEST(FormConfigurarExcecao, TheGridOnItsPageTakesTheKeysAndShowsChangedRowsInGreen) {
+  TnDMConexao& con = zuli::test::BancoComDemo();
+  con.ExecuteDirect("delete from EXCECAOISSSERVICOESCRIT");
+  con.ExecuteDirect("delete from SERVICOCONTRATOEXCECAOISS");
+  con.ExecuteDirect("delete from EXCECAOISS");
+  con.ExecuteDirect(
+      "insert into EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO,"
+      " VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO, CFGVALORMINIMOISSRETIDO, VALORMINIMOISSRETIDO)"
+      " values (1, 'ISS retido', 'SC', 8105, 8105, 0, 2, '2', 0, 0)");
+  DMPtr<TZuliDPConfigurarExcecaoISS> dp = CriarDMNovoAs<TZuliDPConfigurarExcecaoISS>("TZuliDPConfigurarExcecaoISS");
+  dp->Param("pCodigoExcecaoISS").SetAsString("1");
+  dp->ValidarDado();
+  dp->Executar();
+  TnFrmPowerParamTab form(*dp);
+  form.resize(900, 600);
+  form.show();
+  form.nPageControl()->setCurrentIndex(1);
+  dp->SetActivePageIndexExecute(1);
+  QTableView* grade = form.nDBGrid();
+  ASSERT_NE(grade, nullptr);
+  EXPECT_EQ(grade->model()->rowCount(), 3);
+  EXPECT_EQ(form.nPageControl()->tabText(1), "Configurar Exceções ISS");
+  grade->setFocus();
+  grade->setCurrentIndex(grade->model()->index(1, 0));
+  QKeyEvent tecla(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, "d");
+  QApplication::sendEvent(grade, &tecla);
+  EXPECT_EQ(dp->nClientDataSet["CODIGOSERVICOESCRIT"].asInteger(), 2);
+  EXPECT_EQ(dp->nClientDataSet["BASEISS"].asInteger(), -1);
+  EXPECT_EQ(grade->model()->data(grade->model()->index(1, 2), Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(0, 128, 0));
+  EXPECT_FALSE(grade->model()->data(grade->model()->index(0, 2), Qt::ForegroundRole).isValid());
+  EXPECT_TRUE(form.btnGravar()->isEnabled());
+  form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/configurar_excecao_iss.png");
+}
+
+}  // namespace

@@ -99,6 +99,15 @@ bool TnDesktopUi::ShowFormModal(QObject* sender, const QString& name) {
   return form->exec() == QDialog::Accepted;
 }
 
+bool TnDesktopUi::ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) {
+  QWidget* parent = qobject_cast<QWidget*>(sender);
+  if (!parent) parent = janelaPrincipal();
+  std::unique_ptr<QDialog> form(CriarForm(dm, parent));
+  if (!form) throw Error(QStringLiteral("A classe %1 não tem tela.").arg(dm.className()));
+  if (largura > 0 && altura > 0) form->resize(largura, altura);
+  return form->exec() == QDialog::Accepted;
+}
+
 void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
   QDialog* form = CriarFormDono(CriarDMNovo(className, &action), janelaPrincipal());
   form->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,16 @@
 
 #include <platform/process_tab.h>
 
+#include <platform/gui/TnDatasetModel.h>
+
+#include <QAction>
+#include <QBrush>
+#include <QColor>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -54,7 +63,87 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
   });
   process.OnEstadoAlterado = [this] { Espelhar(); };
   Espelhar();
+  MontarGrade();
   resize(800, 600);
+}
+
+namespace {
+// The rows the process marks as changed are drawn green.
+class ModeloDestacado : public QIdentityProxyModel {
+public:
+  ModeloDestacado(TnDMPowerParamTab& processo, QObject* parent) : QIdentityProxyModel(parent), FProcesso(processo) {}
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ForegroundRole && FProcesso.LinhaDestacada && FProcesso.LinhaDestacada(index.row()))
+      return QBrush(QColor(0, 128, 0));
+    return QIdentityProxyModel::data(index, role);
+  }
+
+private:
+  TnDMPowerParamTab& FProcesso;
+};
+}  // namespace
+
+void TnFrmPowerParamTab::MontarGrade() {
+  const int pagina = FTabProcess.PaginaGrade();
+  if (pagina < 0 || pagina >= FPaginas->count()) return;
+  auto* layout = new QVBoxLayout(FPaginas->widget(pagina));
+  auto* barra = new QHBoxLayout;
+  FGrade = new QTableView;
+  FGrade->setObjectName(QStringLiteral("nDBGrid"));
+  FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrade->horizontalHeader()->setStretchLastSection(true);
+  auto* modelo = new ModeloDestacado(FTabProcess, this);
+  modelo->setSourceModel(new TnDatasetModel(FTabProcess.nClientDataSet, FTabProcess.ColunasGrade, this));
+  FGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FGrade->setModel(modelo);
+  FGrade->setContextMenuPolicy(Qt::ActionsContextMenu);
+  FGrade->installEventFilter(this);
+  Dataset& ds = FTabProcess.nClientDataSet;
+  // The grid's current row is the dataset's.
+  connect(FGrade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [&ds](const QModelIndex& atual) {
+            if (atual.isValid() && ds.active() && atual.row() + 1 != ds.recNo()) ds.setRecNo(atual.row() + 1);
+          });
+  for (const TnDMPowerParamTab::AcaoGrade& a : FTabProcess.AcoesGrade()) {
+    auto* acao = new QAction(a.caption, FGrade);
+    acao->setToolTip(a.hint);
+    if (!a.atalho.isEmpty()) acao->setShortcut(QKeySequence(a.atalho));
+    acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto executar = a.executar;
+    connect(acao, &QAction::triggered, this, [this, executar] {
+      try {
+        executar();
+      } catch (const std::exception& e) {
+        MostrarErro(e);
+      }
+      FGrade->viewport()->update();
+    });
+    FGrade->addAction(acao);
+    auto* botao = new QPushButton(a.caption);
+    botao->setToolTip(a.hint);
+    connect(botao, &QPushButton::clicked, acao, &QAction::trigger);
+    barra->addWidget(botao);
+  }
+  barra->addStretch();
+  layout->addLayout(barra);
+  layout->addWidget(FGrade, 1);
+}
+
+bool TnFrmPowerParamTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FGrade && event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    int key = ke->key();
+    try {
+      FTabProcess.nDBGridKeyDown(key, ke->modifiers());
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+      return true;
+    }
+    FGrade->viewport()->update();
+    if (key == 0) return true;  // the process consumed it
+  }
+  return TnFrmPowerParam::eventFilter(watched, event);
 }
 
 TnFrmPowerParamTab::~TnFrmPowerParamTab() { FTabProcess.OnEstadoAlterado = nullptr; }

@@ -62,6 +62,9 @@ TEST_F(Usuarios, RegisterStoresOnlyTheHashAndNeverSelectsIt) {
   EXPECT_EQ(usuarios.ImportarRegistro({{"NOMEUSUARIO", "jose"}}), "");
   EXPECT_THROW(Session::current().login("jose", ""), Error);
   Session::current().login("admin", "segredo");
+  // Login ignores case: a name that differs only in it is the same user.
+  EXPECT_EQ(TnDMUsuario().ImportarRegistro({{"NOMEUSUARIO", "JOSE"}}),
+            "Já existe o usuário \"jose\" (maiúsculas e minúsculas não distinguem usuários).");
 
   // "Definir senha" on the form asks twice, masked, and writes the hash of a saved row.
   TnFrmCadUsuario form(usuarios);

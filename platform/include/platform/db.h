@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -105,8 +106,13 @@ public:
 private:
   void checarAberto() const;
 
+  void esquecerPreparados() { FPreparados.clear(); }
+
   ConnectionSettings FSettings;
   QString FNomeConexao;
+  // Writes and savepoints prepared once in the open transaction and run again
+  // with new values; the driver ties them to that transaction, so they go with it.
+  QHash<QString, QSqlQuery> FPreparados;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;
@@ -191,6 +197,10 @@ void DestruirSQL(std::unique_ptr<Dataset>& dataset);
 // (";"-list) where the row exists, an INSERT otherwise. Values bound; the
 // flags are kept for callers and have no effect.
 void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves, int flags = 0);
+
+// A stored value as the start of a `like` pattern: "%" and "_" in it match
+// only themselves. Use with "like ? escape '\\'" and add the wildcard after.
+QString EscaparLike(const QString& valor);
 
 // How ValorParaSQL reads its value; Auto goes by the value's own type.
 enum class TipoValorSQL { Auto, Texto, Inteiro, Decimal, Data, DataHora };

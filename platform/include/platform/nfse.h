@@ -40,6 +40,7 @@ public:
 
   QString FSenhaCifrada;
   QString FCertConteudoCifrado;  // base64 of the PKCS#12, enciphered
+  QByteArray FCertConteudoBinario;  // a PKCS#12 kept as plain bytes in a blob
   QString FCertSenhaCifrada;
 };
 
@@ -207,6 +208,32 @@ struct TnEnviarMensagemSoapRequest {
 struct TnEnviarMensagemSoapResponse {
   QString Resposta;
   QString CertificadoUtilizado;
+};
+
+// The native stand-in for the outside signer components: the certificate
+// choice and the signing of a named tag, on CertificateStore and XmlSigner.
+class NfseComponent {
+public:
+  // The identifier of the run's certificate; empty when the office has none
+  // or the user cancels.
+  QString EscolherCertificado(int codigoEscrit);
+  QString AssinarTag(const QString& xml, const QString& tag, const QString& certificado,
+                     const QString& transforms = QString());
+};
+NfseComponent& GetCoDSAssinadorInstancia();
+NfseComponent& CriarDllDSAssinador();
+
+// Signs a file's XML: the certificate comes from the office's store ("My").
+class TAssinadorXML {
+public:
+  explicit TAssinadorXML(QString loja = QStringLiteral("My")) : FLoja(std::move(loja)) {}
+  // Empty when none could be chosen.
+  QString SelecionarCertificado(int codigoEscrit);
+  // The file's text with the element `tag` signed.
+  QString AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag);
+
+private:
+  QString FLoja;
 };
 
 class TnEnviarMensagemSoapClass {

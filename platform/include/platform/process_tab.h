@@ -2,10 +2,12 @@
 // A tabbed process: pages created by caption, a "has changes" state and the
 // Save and Cancel actions, headless. The form shows the pages and enables
 // the buttons from this state.
+#include <platform/fields.h>
 #include <platform/process_grid.h>
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +43,24 @@ public:
   bool Gravar(QObject* sender = nullptr);
   bool Cancelar(QObject* sender = nullptr);
 
+  // The page that shows the process's grid (nClientDataSet); -1: none.
+  void SetPaginaGrade(int index) { FPaginaGrade = index; }
+  int PaginaGrade() const { return FPaginaGrade; }
+  // How the grid shows its columns (labels, lists); empty: every field as it is.
+  QList<ColumnDef> ColunasGrade;
+  // Actions on the grid's rows, offered as buttons over the grid and in its
+  // context menu; `atalho` is a key text ("Ctrl+Ins").
+  struct AcaoGrade {
+    QString caption;
+    QString hint;
+    QString atalho;
+    std::function<void()> executar;
+  };
+  void AddAcaoGrade(AcaoGrade acao) { FAcoesGrade.push_back(std::move(acao)); }
+  const std::vector<AcaoGrade>& AcoesGrade() const { return FAcoesGrade; }
+  // Whether a row of the grid is drawn as changed (green); unset: none is.
+  std::function<bool(int linha)> LinhaDestacada;
+
   // The form follows pages, changes and actions through this.
   std::function<void()> OnEstadoAlterado;
 
@@ -54,6 +74,8 @@ private:
   bool FTemAlteracao = false;
   bool FActionGravar = false;
   bool FActionCancelar = false;
+  int FPaginaGrade = -1;
+  std::vector<AcaoGrade> FAcoesGrade;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -154,6 +155,10 @@ public:
   // dd/mm/yyyy, decimals with a comma or a point). Answers "" when written,
   // else the refusal.
   QString ImportarRegistro(const QList<QPair<QString, QString>>& valores);
+  // While a file imports row after row: the keys the table holds are read
+  // once (a new key opens no statement) and the keys each link finds are
+  // kept for the run. Every check still runs for every row.
+  void SetImportacaoEmLote(bool v);
 
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
@@ -264,7 +269,12 @@ private:
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
-  bool FSQLDerivado = false;  // opened by abrirDerivado: Refresh runs the same text
+  bool FSQLDerivado = false;
+  bool FLote = false;                  // SetImportacaoEmLote
+  std::optional<QSet<QString>> FChavesLote;  // the table's keys, once read
+  bool FChavesLoteLidas = false;
+  QString textoDaChave(const QVariantList& valores) const;
+  void abrirSemLinhas();  // opened by abrirDerivado: Refresh runs the same text
   bool FAbertoPelaSelecao = false;
   bool FImportandoArquivo = false;  // ImportarRegistro: the row came from a file
   QStringList FCondicoesAbertas;

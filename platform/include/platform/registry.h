@@ -175,6 +175,9 @@ class UiService {
 public:
   virtual ~UiService() = default;
   virtual bool ShowFormModal(QObject* sender, const QString& name) = 0;
+  // Shows the form of a module the caller holds, modally, at the size given
+  // (0: the form's own); true when it was confirmed.
+  virtual bool ShowFormModal(DataModule& dm, QObject* sender, int largura = 0, int altura = 0);
   virtual DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form,
                                    const QString& suffix, QObject* pageControl, bool flag) = 0;
   // What a menu action does by default: open the class it names.
@@ -186,6 +189,7 @@ public:
 
 class HeadlessUi : public UiService {
 public:
+  using UiService::ShowFormModal;
   bool ShowFormModal(QObject* sender, const QString& name) override;
   DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form,
                            const QString& suffix, QObject* pageControl, bool flag) override;
@@ -193,6 +197,7 @@ public:
 };
 
 bool ShowFormModal(QObject* sender, const QString& name);
+bool ShowFormModal(DataModule& dm, QObject* sender = nullptr, int largura = 0, int altura = 0);
 DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form,
                          const QString& suffix = {}, QObject* pageControl = nullptr, bool flag = false);
 

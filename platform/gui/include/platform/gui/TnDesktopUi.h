@@ -22,6 +22,7 @@ public:
   using FormFactory = std::function<QDialog*(DataModule& dm, QWidget* parent)>;
 
   bool ShowFormModal(QObject* sender, const QString& name) override;
+  bool ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) override;
   DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
                            QObject* pageControl, bool flag) override;
   void AbrirClasse(Action& action, const QString& className) override;

@@ -4,6 +4,7 @@
 #include <platform/gui/TnFrmPowerParam.h>
 
 class QTabWidget;
+class QTableView;
 
 namespace platform {
 
@@ -20,14 +21,21 @@ public:
   QWidget* Pagina(int index) const;
   QPushButton* btnGravar() const { return FGravar; }
   QPushButton* btnCancelar() const { return FCancelar; }
+  // The process's grid, on its page; null when it has none.
+  QTableView* nDBGrid() const { return FGrade; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Espelhar();
+  void MontarGrade();
 
   TnDMPowerParamTab& FTabProcess;
   QTabWidget* FPaginas;
   QPushButton* FGravar;
   QPushButton* FCancelar;
+  QTableView* FGrade = nullptr;
   bool FEspelhando = false;
 };
 

@@ -1,0 +1,17 @@
+# zuli_add_benchmark(name SOURCES a.cpp ... [LIBS lib ...])
+# Builds bench_<name> into bin/ when ZULI_BENCHMARKS is on (scripts/bench
+# turns it on); scripts/bench runs every bench_* executable it finds there.
+# Benchmarks are not tests: CTest never runs them.
+option(ZULI_BENCHMARKS "Build the benchmarks (bench_* executables)" OFF)
+if(ZULI_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
+
+function(zuli_add_benchmark name)
+  if(NOT ZULI_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,21 @@
+#include "ZuliDCExcecaoINSS.h"
+#include "ZuliDMExcecaoINSS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCExcecaoINSS::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMExcecaoINSS::Tabela(), "TZuliDMExcecaoINSS");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCExcecaoINSS",
+    .kind = "DC",
+    .create = fabrica<TZuliDCExcecaoINSS>,
+    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

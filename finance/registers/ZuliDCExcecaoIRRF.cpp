@@ -1,0 +1,21 @@
+#include "ZuliDCExcecaoIRRF.h"
+#include "ZuliDMExcecaoIRRF.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCExcecaoIRRF::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMExcecaoIRRF::Tabela(), "TZuliDMExcecaoIRRF");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCExcecaoIRRF",
+    .kind = "DC",
+    .create = fabrica<TZuliDCExcecaoIRRF>,
+    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceções IRRF", .index = 20, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

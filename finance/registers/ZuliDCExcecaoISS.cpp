@@ -1,0 +1,23 @@
+#include "ZuliDCExcecaoISS.h"
+#include "ZuliDMExcecaoISS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCExcecaoISS::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMExcecaoISS::Tabela(), "TZuliDMExcecaoISS");
+    for (ColumnDef& c : d.campos)
+      if (c.name == QLatin1String("ALIQISS")) c.displayFormat = QStringLiteral("##0.00");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCExcecaoISS",
+    .kind = "DC",
+    .create = fabrica<TZuliDCExcecaoISS>,
+    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,21 @@
+#include "ZuliDCExcecaoISSServicoEscrit.h"
+#include "ZuliDMExcecaoISSServicoEscrit.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCExcecaoISSServicoEscrit::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMExcecaoISSServicoEscrit::Tabela(), "TZuliDMExcecaoISSServicoEscrit");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCExcecaoISSServicoEscrit",
+    .kind = "DC",
+    .create = fabrica<TZuliDCExcecaoISSServicoEscrit>,
+    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

@@ -1,0 +1,21 @@
+#include "ZuliDCServicoContratoExcecaoINSS.h"
+#include "ZuliDMServicoContratoExcecaoINSS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCServicoContratoExcecaoINSS::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMServicoContratoExcecaoINSS::Tabela(), "TZuliDMServicoContratoExcecaoINSS");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCServicoContratoExcecaoINSS",
+    .kind = "DC",
+    .create = fabrica<TZuliDCServicoContratoExcecaoINSS>,
+    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Servico Contrato x Exceção INSS", .index = 33, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

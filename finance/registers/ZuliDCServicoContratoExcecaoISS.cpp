@@ -1,0 +1,21 @@
+#include "ZuliDCServicoContratoExcecaoISS.h"
+#include "ZuliDMServicoContratoExcecaoISS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDCServicoContratoExcecaoISS::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMServicoContratoExcecaoISS::Tabela(), "TZuliDMServicoContratoExcecaoISS");
+    return d;
+  }();
+  return def;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDCServicoContratoExcecaoISS",
+    .kind = "DC",
+    .create = fabrica<TZuliDCServicoContratoExcecaoISS>,
+    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Servico Contrato x Exceção ISS", .index = 32, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+});

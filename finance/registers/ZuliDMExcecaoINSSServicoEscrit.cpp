@@ -1,0 +1,42 @@
+#include "ZuliDMExcecaoINSSServicoEscrit.h"
+#include "ZuliChavesMestre.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+const RegisterDef& TZuliDMExcecaoINSSServicoEscrit::Tabela() {
+  static const RegisterDef def{
+      .tabela = "EXCECAOINSSSERVICOESCRIT",
+      .chave = "CODIGOEXCECAOINSS;CODIGOSERVICOESCRIT",
+      .campos =
+          {
+              {.name = "CODIGOEXCECAOINSS", .type = FieldType::SmallInt, .label = "Exceção", .dictionary = "CODIGOEXCECAOINSS",
+               .required = true, .visible = false,
+               .link = LinkDef{.lookupClass = "TZuliDCExcecaoINSS", .keyFields = "CODIGOEXCECAOINSS"}},
+              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
+               .dictionary = "CODIGOSERVICOESCRIT", .required = true,
+               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
+                               .showDescription = true}},
+              {.name = "BASEINSS", .type = FieldType::SmallInt, .label = "Base INSS", .required = true,
+               .pickList = "Soma=1;Diminui=-1;Ignora=0"},
+          },
+      .ordem = "T_T.CODIGOEXCECAOINSS, T_T.CODIGOSERVICOESCRIT",
+      .cadCons = "TZuliDCExcecaoINSSServicoEscrit",
+  };
+  return def;
+}
+
+const RegisterDef& TZuliDMExcecaoINSSServicoEscrit::Definicao() const { return Tabela(); }
+
+void TZuliDMExcecaoINSSServicoEscrit::nClientDataSetNewRecord() {
+  TnDMClientDataSet::nClientDataSetNewRecord();
+  zuli::CopiarChavesDoMestre(*this, {{"CODIGOEXCECAOINSS", "CODIGOEXCECAOINSS"}});
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDMExcecaoINSSServicoEscrit",
+    .kind = "DM",
+    .create = fabrica<TZuliDMExcecaoINSSServicoEscrit>,
+    .menus = {{.category = "10 Configurações", .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+});

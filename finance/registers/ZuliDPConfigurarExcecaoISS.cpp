@@ -1,0 +1,13 @@
+#include "ZuliDPConfigurarExcecaoISS.h"
+
+#include <platform/registry.h>
+
+using namespace platform;
+
+static const ClassRegistrar registro({
+    .name = "TZuliDPConfigurarExcecaoISS",
+    .kind = "DP",
+    .create = fabrica<TZuliDPConfigurarExcecaoISS>,
+    .menus = {{.category = "10 Configurações", .caption = "Configurar Exceções ISS", .index = 25, .imageIndex = 0,
+               .modules = {7}}},
+});

@@ -1,0 +1,355 @@
+// The program as an office runs it unattended: headless jobs under a user's
+// rights, stopped by signals, two at once on one embedded file, killed in the
+// middle of a schema upgrade.
+#include <platform/crypto.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct Resultado {
+  int rc;
+  QString out;
+  QString err;
+};
+
+using Env = QMap<QString, QString>;
+
+class SemSupervisao : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    FBanco = FDir.filePath("banco.fdb");
+    usarTravas("travas");
+    // The program beside the test library, in a folder of its own.
+    const QString pasta = FDir.filePath("programa");
+    QDir().mkpath(pasta);
+    FExe = pasta + "/Zuli";
+    ASSERT_TRUE(QFile::copy(ZULI_EXE, FExe));
+    QFile(FExe).setPermissions(QFile(ZULI_EXE).permissions());
+    ASSERT_TRUE(QFile::link(PROGRAMA_TESTE_LIB, pasta + "/libProgramaTeste.so"));
+  }
+
+  // The engine's lock files in a folder of the test's own: a program killed
+  // while it holds one of their mutexes would hang every later attachment
+  // that shares the folder, the machine's other programs included.
+  void usarTravas(const QString& nome) {
+    FTravas = FDir.filePath(nome);
+    QDir().mkpath(FTravas);
+  }
+
+  QProcessEnvironment ambiente(const Env& env) const {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("FIREBIRD_LOCK", FTravas);
+    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    for (auto it = env.begin(); it != env.end(); ++it) {
+      if (it.value().isNull())
+        e.remove(it.key());
+      else
+        e.insert(it.key(), it.value());
+    }
+    return e;
+  }
+
+  void iniciar(QProcess& p, const QStringList& args, const Env& env = {}, const QString& exe = {}) const {
+    p.setProcessEnvironment(ambiente(env));
+    p.start(exe.isEmpty() ? FExe : exe, args);
+    ASSERT_TRUE(p.waitForStarted(10000));
+  }
+
+  Resultado rodar(const QStringList& args, const Env& env = {}, const QString& exe = {}) {
+    QProcess p;
+    iniciar(p, args, env, exe);
+    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+  }
+  Resultado rodarNoBanco(const QStringList& args, const Env& env = {}) {
+    return rodar(QStringList{"--database", FBanco} + args, env);
+  }
+
+  // Reads standard error until the text appears (or the process ends).
+  static QString esperarErro(QProcess& p, const QString& texto, int ms = 60000) {
+    QString lido;
+    QElapsedTimer t;
+    t.start();
+    while (!lido.contains(texto) && t.elapsed() < ms && p.state() == QProcess::Running) {
+      p.waitForReadyRead(200);
+      lido += QString::fromUtf8(p.readAllStandardError());
+    }
+    return lido;
+  }
+
+  // Firebird's own tool, after the program has ended.
+  QString isql(const QString& sql, const QString& banco = {}) const {
+    QProcess p;
+    p.setProcessEnvironment(ambiente({}));
+    p.start("isql-fb", {"-q", "-user", "SYSDBA", banco.isEmpty() ? FBanco : banco});
+    p.waitForStarted();
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+  }
+  qint64 linhas(const QString& tabela, const QString& banco = {}) const {
+    const QString saida = isql("select 'N=' || count(*) from " + tabela + ";\n", banco);
+    const int i = saida.indexOf("N=");
+    return i < 0 ? -1 : saida.mid(i + 2).section(QRegularExpression("\\s"), 0, 0).toLongLong();
+  }
+
+  QString csv(const QString& nome, int de, int ate, bool recusarPares = false) const {
+    QFile f(FDir.filePath(nome));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CODIGO;NOME;VALOR\r\n");
+    for (int i = de; i <= ate; ++i)
+      f.write(QString("%1;%2;%3,50\r\n").arg(i).arg(recusarPares && i % 2 == 0 ? "RUIM" : "Nome").arg(i % 900).toUtf8());
+    return f.fileName();
+  }
+
+  QTemporaryDir FDir;
+  QString FBanco;
+  QString FExe;
+  QString FTravas;
+};
+
+TEST_F(SemSupervisao, HeadlessCommandsCheckTheRightOfTheClassMenuAction) {
+  ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
+  const QString semDireito = platform::HashSenha("m");
+  isql("insert into USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, ADMINISTRADOR, ATIVO) values (2, 'maria', '" +
+       semDireito + "', '0', '1');\ncommit;\n");
+  const QString arquivo = csv("tres.csv", 1, 3);
+  const Env maria{{"ZULI_PASSWORD", "m"}};
+  struct Caso {
+    QStringList args;
+    QString direito;
+  };
+  const QList<Caso> recusas = {
+      {{"--export", "TZuliDMTesteCadastro"}, "actTZuliDMTesteCadastro"},
+      {{"--import", "tzulidmtestecadastro", arquivo}, "actTZuliDMTesteCadastro"},
+      {{"--run", "TZuliDPTesteGravar", "QTDE=1"}, "actTZuliDPTesteGravar"},
+  };
+  for (const Caso& c : recusas) {
+    const Resultado r = rodarNoBanco(c.args + QStringList{"--user", "maria"}, maria);
+    EXPECT_EQ(r.rc, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(c.direito) && r.err.contains(c.args.at(1), Qt::CaseInsensitive)) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  }
+  EXPECT_EQ(linhas("TESTECAD"), 0);
+  EXPECT_EQ(linhas("TESTEPROC"), 0);
+
+  // A class under no right control runs; a granted right opens its class.
+  EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteLongo", "QTDE=1", "--user", "maria"}, maria).rc, 0);
+  isql("insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, 'ACTTZULIDMTESTECADASTRO', '8');\ncommit;\n");
+  EXPECT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", arquivo, "--user", "maria"}, maria).rc, 0);
+  EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteGravar", "QTDE=1", "--user", "maria"}, maria).rc, 2);
+
+  // The administrator holds every right.
+  EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteGravar", "QTDE=2"}).rc, 0);
+  const Resultado r = rodarNoBanco({"--export", "TZuliDMTesteCadastro"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 4);
+  EXPECT_EQ(linhas("TESTEPROC"), 3);
+}
+
+TEST_F(SemSupervisao, ASignalStopsTheRunRollsBackAndSaysSo) {
+  ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
+  const struct {
+    int sinal;
+    int rc;
+  } casos[] = {{SIGTERM, 143}, {SIGINT, 130}};
+  for (const auto& c : casos) {
+    QProcess p;
+    iniciar(p, {"--database", FBanco, "--run", "TZuliDPTesteLongo", "QTDE=100000"});
+    ASSERT_TRUE(esperarErro(p, "gravada 30").contains("gravada 30"));
+    ::kill(static_cast<pid_t>(p.processId()), c.sinal);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.rc);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.trimmed().endsWith("Interrompido.")) << err.right(300).toStdString();
+    EXPECT_EQ(linhas("TESTEPROC"), 0);  // the process's transaction rolled back
+  }
+
+  // A long import stops at once, with no error for each row left.
+  const QString arquivo = csv("longo.csv", 1, 20000, true);
+  QProcess p;
+  iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", arquivo});
+  ASSERT_TRUE(esperarErro(p, "Linha 101:").contains("Linha 101:"));
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitCode(), 143);
+  const QStringList resto = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(resto.isEmpty());
+  EXPECT_EQ(resto.last(), "Interrompido.");
+  EXPECT_LT(resto.size(), 2000);
+  for (const QString& l : resto) EXPECT_FALSE(l.contains("handle") || l.contains("shutdown")) << l.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 0);  // the file's one transaction rolled back
+  EXPECT_EQ(rodarNoBanco({"--export", "TZuliDMTesteCadastro"}).rc, 0);  // the file opens again
+
+  // A run whose connection goes away stops at the first statement that finds it gone.
+  const Resultado perdida = rodarNoBanco({"--run", "TZuliDPTesteSemConexao"});
+  EXPECT_EQ(perdida.rc, 2);
+  EXPECT_EQ(perdida.err.count("A conexão com o banco de dados foi perdida"), 1) << perdida.err.toStdString();
+  EXPECT_FALSE(perdida.err.contains("linha ")) << perdida.err.toStdString();
+
+  // The desktop ends the same way.
+  QProcess desktop;
+  iniciar(desktop, {"--database", FBanco});
+  QThread::msleep(1500);
+  ASSERT_EQ(desktop.state(), QProcess::Running) << desktop.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(desktop.processId()), SIGTERM);
+  ASSERT_TRUE(desktop.waitForFinished(20000));
+  EXPECT_EQ(desktop.exitCode(), 143);
+  EXPECT_TRUE(QString::fromUtf8(desktop.readAllStandardError()).contains("Interrompido."));
+}
+
+TEST_F(SemSupervisao, TwoProgramsShareOneEmbeddedFile) {
+  ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
+  QProcess a, b;
+  iniciar(a, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", csv("a.csv", 1, 400)});
+  iniciar(b, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", csv("b.csv", 1001, 1400)});
+  ASSERT_TRUE(a.waitForFinished(120000) && b.waitForFinished(120000));
+  EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+  EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 800);
+  QProcess gfix;
+  gfix.setProcessEnvironment(ambiente({}));
+  gfix.start("gfix", {"-v", "-full", "-user", "SYSDBA", FBanco});
+  ASSERT_TRUE(gfix.waitForFinished(60000));
+  EXPECT_EQ(gfix.exitCode(), 0);
+  EXPECT_FALSE(QString::fromUtf8(gfix.readAllStandardOutput() + gfix.readAllStandardError()).contains("error"));
+
+  // A program that holds the file for itself (Firebird's tool, unconfigured) is named as the cause.
+  QProcess dono;
+  dono.setProcessEnvironment(ambiente({{"FIREBIRD", QString()}}));
+  dono.start("isql-fb", {"-q", "-user", "SYSDBA", FBanco});
+  ASSERT_TRUE(dono.waitForStarted());
+  dono.write("select 'ABERTO' from rdb$database;\n");
+  QElapsedTimer t;
+  t.start();
+  QString saida;
+  while (!saida.contains("ABERTO") && t.elapsed() < 20000 && dono.waitForReadyRead(500))
+    saida += QString::fromUtf8(dono.readAllStandardOutput());
+  ASSERT_TRUE(saida.contains("ABERTO"));
+  const Resultado r = rodarNoBanco({"--export", "TZuliDMTesteCadastro"});
+  dono.closeWriteChannel();
+  dono.waitForFinished(20000);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains(QString("O banco de dados está em uso por outro programa: %1").arg(FBanco))) << r.err.toStdString();
+}
+
+TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {
+  // A database with data, before the library's later steps.
+  const QString modelo = FDir.filePath("modelo.fdb");
+  ASSERT_EQ(rodar({"--database", modelo, "--import", "TZuliDMTesteCadastro", csv("dados.csv", 1, 5)}).rc, 0);
+  const Env atualizar{{"ZULI_TESTE_ATUALIZACAO", "1"}};
+
+  // How long a whole upgrade takes here: the kills fall inside it.
+  const QString banco = FDir.filePath("atualizar.fdb");
+  QElapsedTimer relogio;
+  ASSERT_TRUE(QFile::copy(modelo, banco));
+  relogio.start();
+  Resultado r = rodar({"--database", banco, "--list"}, atualizar);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  const int duracao = std::max<int>(200, int(relogio.elapsed()));
+  // The copy goes beside the file, and the program says where.
+  const QRegularExpression aviso("Cópia do banco de dados antes da atualização: (\\S+\\.fbk)");
+  const QRegularExpressionMatch m = aviso.match(r.err);
+  ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
+  EXPECT_EQ(QFileInfo(m.captured(1)).absolutePath(), FDir.path());
+  // It restores with Firebird's tool, holding the data of before.
+  const QString restaurado = FDir.filePath("restaurado.fdb");
+  QProcess gbak;
+  gbak.setProcessEnvironment(ambiente({}));
+  gbak.start("gbak", {"-c", "-user", "SYSDBA", m.captured(1), restaurado});
+  ASSERT_TRUE(gbak.waitForFinished(60000));
+  EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+  EXPECT_EQ(linhas("TESTECAD", restaurado), 5);
+  EXPECT_FALSE(isql("show table TESTEATU_1_1;\n", restaurado).contains("CODIGO"));
+
+  const quint32 semente = QRandomGenerator::global()->generate();
+  QRandomGenerator sorteio(semente);
+  SCOPED_TRACE(testing::Message() << "semente " << semente);
+  for (int volta = 0; volta < 8; ++volta) {
+    const bool criar = volta % 2 == 1;  // odd rounds kill the creation of a new file
+    QFile::remove(banco);
+    if (!criar) ASSERT_TRUE(QFile::copy(modelo, banco));
+    usarTravas(QString("travas-%1-morta").arg(volta));  // the killed run's serve no other
+    QProcess p;
+    iniciar(p, {"--database", banco, "--list"}, atualizar);
+    const int espera = int(sorteio.bounded(duracao));
+    p.waitForFinished(espera);
+    p.kill();
+    p.waitForFinished(10000);
+    usarTravas(QString("travas-%1").arg(volta));
+    r = rodar({"--database", banco, "--list"}, atualizar);
+    ASSERT_EQ(r.rc, 0) << "volta " << volta << " após " << espera << " ms: " << r.err.toStdString();
+    EXPECT_EQ(linhas("TESTEATU_6_3", banco), 0);
+    if (!criar) EXPECT_EQ(linhas("TESTECAD", banco), 5) << "volta " << volta;
+  }
+}
+
+TEST_F(SemSupervisao, DatabaseOptionsAndLoginMessages) {
+  struct Caso {
+    QStringList args;
+    Env env;
+    QString mensagem;
+  };
+  const QString semPasta = FDir.filePath("nao/existe/banco.fdb");
+  const QList<Caso> casos = {
+      {{"--database", "", "--list"}, {}, "A opção --database recebeu um valor vazio."},
+      {{"--database", semPasta, "--list"}, {}, "não existe"},
+      {{"--database", "C:\\dados\\zuli.fdb", "--list"}, {}, "Windows"},
+      {{"--database", "c:/dados/zuli.fdb", "--list"}, {}, "Windows"},
+      {{"--database", FBanco, "--export", "TZuliDMTesteCadastro", "--office", "1"}, {}, "--office só vale com --run."},
+      {{"--database", FBanco, "--list", "--period", "01/01/2024-31/01/2024"}, {}, "--period só vale com --run."},
+      {{"--database", FBanco, "--run", "TZuliDPTesteGravar", "QTDE=1", "qtde=2"}, {}, "mais de uma vez"},
+  };
+  for (const Caso& c : casos) {
+    const Resultado r = rodar(c.args, c.env);
+    EXPECT_EQ(r.rc, 2) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(c.mensagem)) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(FDir.filePath("nao")));
+  EXPECT_FALSE(QFile::exists(FBanco));
+  EXPECT_TRUE(QDir(FDir.filePath("programa")).entryList({"*.fdb", "C:*"}).isEmpty());
+
+  // The first administrator logs in with the password that made it; later runs need ZULI_PASSWORD.
+  const Env semSenha{{"ZULI_PASSWORD", QString()}};
+  Resultado r = rodarNoBanco({"--list"}, semSenha);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  r = rodarNoBanco({"--list"}, {{"ZULI_PASSWORD", QString()}, {"ZULI_ADMIN_PASSWORD", QString()}});
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("ZULI_PASSWORD não está definida")) << r.err.toStdString();
+
+  // --office and --period reach the process before it takes its parameters,
+  // on the finance program with its demo office.
+  const QString financeiro = FDir.filePath("financeiro.fdb");
+  ASSERT_EQ(rodar({"--database", financeiro, "--demo"}, {}, ZULI_EXE).rc, 0);
+  r = rodar({"--database", financeiro, "--run", "TZuliDPPeriodoMovimento", "--office", "1", "--period",
+             "01/01/2024-31/01/2024"},
+            {}, ZULI_EXE);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString() << r.out.toStdString();
+  EXPECT_FALSE((r.out + r.err).contains("Informe"));
+  r = rodar({"--database", financeiro, "--run", "TZuliDPPeriodoMovimento", "--office", "999", "--period",
+             "01/01/2024-31/01/2024"},
+            {}, ZULI_EXE);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("Escritório 999 não cadastrado.")) << r.err.toStdString();
+}
+
+}  // namespace
