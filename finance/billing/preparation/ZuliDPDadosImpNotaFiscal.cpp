@@ -26,13 +26,14 @@ FieldDef Decimal2(const char* nome) {
   return FieldDef{.name = QLatin1String(nome), .type = FieldType::Decimal, .precision = 18, .scale = 2};
 }
 
+// An establishment without street type or municipality still names the issuer.
 const char* const SqlEscritorio =
     "select E.CODIGOEMPRESA, E.CODIGOESTAB, ES.NOMEESTAB, TL.DESCRTIPOLOGRAD, ES.ENDERECOESTAB, ES.NUMENDERESTAB,"
     " ES.COMPLENDERESTAB, ES.BAIRROENDERESTAB, ES.CEPENDERESTAB, ES.SIGLAESTADO, MU.NOMEMUNIC, ES.INSCRMUNIC"
     " from ESCRITORIO E"
     " left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
-    " join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
-    " join MUNICIPIO MU on MU.CODIGOMUNIC = ES.CODIGOMUNIC and MU.SIGLAESTADO = ES.SIGLAESTADO"
+    " left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
+    " left join MUNICIPIO MU on MU.CODIGOMUNIC = ES.CODIGOMUNIC and MU.SIGLAESTADO = ES.SIGLAESTADO"
     " where E.CODIGOESCRIT = ? order by 1";
 
 const char* const SqlServico =

@@ -37,9 +37,9 @@ protected:
     for (int e : {1, 2}) {
       con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, 'EMPRESA')", {e});
       con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, ENDERECOESTAB,"
-                        " NUMENDERESTAB, SIGLAESTADO, CODIGOMUNIC, INSCRMUNIC) values (?, 1, ?, 1, 'FELIPE SCHMIDT', 500,"
+                        " NUMENDERESTAB, SIGLAESTADO, CODIGOMUNIC, INSCRMUNIC) values (?, 1, ?, ?, 'FELIPE SCHMIDT', 500,"
                         " 'SC', 1, '4455')",
-                        {e, QString("ESCRITORIO %1 LTDA").arg(e)});
+                        {e, QString("ESCRITORIO %1 LTDA").arg(e), e == 1 ? QVariant(1) : QVariant()});
       con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'E', ?, 1)",
                         {e, e});
       con.ExecuteDirect("insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP,"
@@ -189,6 +189,12 @@ TEST_F(ImpressaoNota, HeadersFollowTheSelectionFallbackAndTheCancelledChoiceRunA
   Definir({{"pCodigoCliente", "11"}, {"pExibirCancelada", "2"}, {"pNotaFinal", "5"}});
   FDados.Executar();
   EXPECT_EQ(Coluna(*FDados.cdsServico(), "NUMERONS"), (QStringList{"2", "3"}));
+
+  // Office 2's establishment has no street type.
+  Definir({{"pCodigoEscrit", "2"}, {"pCodigoCliente", ""}});
+  FDados.Executar();
+  EXPECT_EQ(Coluna(*FDados.sdsDadosEscrit(), "NOMEESTAB"), QStringList{"ESCRITORIO 2 LTDA"});
+  EXPECT_EQ(Coluna(*FDados.cdsItemsNota(), "VALORTOTALSERVNOTAITEM"), QStringList{"77,00"});
 }
 
 TEST_F(ImpressaoNota, ItemsOrderedByMappedServiceTypeThenCodeOrDescription) {
