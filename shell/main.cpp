@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
 
   RegistrarDesktop();
   platform::ProjectRunner runner;
-  return runner.ExecutarProjeto({QStringLiteral("FIN - Tarvelo"), 7}, args);
+  return runner.ExecutarProjeto({QStringLiteral("FIN - Tarvelo"), platform::Modulo::Zuli}, args);
 }

@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -63,5 +64,5 @@ static const ClassRegistrar registro{{
     .name = "TDabuDMEmpresa",
     .kind = "DM",
     .create = fabrica<TDabuDMEmpresa>,
-    .menus = {{.category = "01 Cadastros\\10 Escritórios", .caption = "Escritórios", .index = 10, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Escritórios", .index = 10, .modules = {Modulo::Zuli}}},
 }};

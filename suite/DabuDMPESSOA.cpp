@@ -3,6 +3,7 @@
 #include "InscricaoFederal.h"
 
 #include <platform/clock.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -59,5 +60,5 @@ static const ClassRegistrar registro{{
     .name = "TDabuDMPESSOA",
     .kind = "DM",
     .create = fabrica<TDabuDMPESSOA>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Pessoas", .index = 40, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Pessoas", .index = 40, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "HiroDMAgencia.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -28,5 +29,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMAgencia",
     .kind = "DM",
     .create = fabrica<THiroDMAgencia>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Agências", .index = 40, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Agências", .index = 40, .modules = {Modulo::Zuli}}},
 }};

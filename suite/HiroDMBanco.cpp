@@ -1,5 +1,6 @@
 #include "HiroDMBanco.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -29,5 +30,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMBanco",
     .kind = "DM",
     .create = fabrica<THiroDMBanco>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Bancos", .index = 30, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Bancos", .index = 30, .modules = {Modulo::Zuli}}},
 }};

@@ -2,6 +2,7 @@
 
 #include "InscricaoFederal.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -97,6 +98,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCliente",
     .kind = "DM",
     .create = fabrica<THiroDMCliente>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Clientes (Escrita Fiscal)", .index = 50,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Clientes (Escrita Fiscal)", .index = 50,
+               .modules = {Modulo::Zuli}}},
 }};

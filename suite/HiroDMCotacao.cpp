@@ -1,5 +1,6 @@
 #include "HiroDMCotacao.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,5 +26,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCotacao",
     .kind = "DM",
     .create = fabrica<THiroDMCotacao>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Cotações", .index = 80, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Cotações", .index = 80, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "HiroDMEmpresa.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -26,5 +27,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEmpresa",
     .kind = "DM",
     .create = fabrica<THiroDMEmpresa>,
-    .menus = {{.category = "01 Cadastros\\10 Escritórios", .caption = "Empresas", .index = 20, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Empresas", .index = 20, .modules = {Modulo::Zuli}}},
 }};

@@ -2,6 +2,7 @@
 
 #include "InscricaoFederal.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -56,5 +57,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstab",
     .kind = "DM",
     .create = fabrica<THiroDMEstab>,
-    .menus = {{.category = "01 Cadastros\\10 Escritórios", .caption = "Estabelecimentos", .index = 30, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Estabelecimentos", .index = 30, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "HiroDMEstado.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -28,5 +29,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstado",
     .kind = "DM",
     .create = fabrica<THiroDMEstado>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Estados", .index = 10, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Estados", .index = 10, .modules = {Modulo::Zuli}}},
 }};

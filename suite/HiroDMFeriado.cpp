@@ -1,5 +1,6 @@
 #include "HiroDMFeriado.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,5 +26,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMFeriado>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Feriados", .index = 100, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Feriados", .index = 100, .modules = {Modulo::Zuli}}},
 }};

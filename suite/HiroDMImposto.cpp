@@ -1,5 +1,6 @@
 #include "HiroDMImposto.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -35,5 +36,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImposto",
     .kind = "DM",
     .create = fabrica<THiroDMImposto>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Impostos", .index = 60, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Impostos", .index = 60, .modules = {Modulo::Zuli}}},
 }};

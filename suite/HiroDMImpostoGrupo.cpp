@@ -1,5 +1,6 @@
 #include "HiroDMImpostoGrupo.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -21,5 +22,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImpostoGrupo",
     .kind = "DM",
     .create = fabrica<THiroDMImpostoGrupo>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Grupos de Impostos", .index = 50, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Grupos de Impostos", .index = 50, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "HiroDMMoeda.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -29,5 +30,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMoeda",
     .kind = "DM",
     .create = fabrica<THiroDMMoeda>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Moedas e Índices", .index = 70, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Moedas e Índices", .index = 70, .modules = {Modulo::Zuli}}},
 }};

@@ -1,6 +1,7 @@
 #include "HiroDMMunicipio.h"
 
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -43,5 +44,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMunicipio",
     .kind = "DM",
     .create = fabrica<THiroDMMunicipio>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Municípios", .index = 20, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Municípios", .index = 20, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "HiroDMPais.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -22,5 +23,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMPais",
     .kind = "DM",
     .create = fabrica<THiroDMPais>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Países", .index = 5, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Países", .index = 5, .modules = {Modulo::Zuli}}},
 }};

@@ -2,6 +2,7 @@
 
 #include "InscricaoFederal.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -62,6 +63,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMPessoa",
     .kind = "DM",
     .create = fabrica<THiroDMPessoa>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Pessoas (Escrita Fiscal)", .index = 60,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Pessoas (Escrita Fiscal)", .index = 60,
+               .modules = {Modulo::Zuli}}},
 }};

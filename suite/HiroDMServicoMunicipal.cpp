@@ -1,5 +1,6 @@
 #include "HiroDMServicoMunicipal.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -27,6 +28,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMServicoMunicipal",
     .kind = "DM",
     .create = fabrica<THiroDMServicoMunicipal>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Códigos de Serviço Municipais",
-               .index = 25, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Códigos de Serviço Municipais",
+               .index = 25, .modules = {Modulo::Zuli}}},
 }};

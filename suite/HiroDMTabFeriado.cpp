@@ -1,5 +1,6 @@
 #include "HiroDMTabFeriado.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -26,5 +27,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMTabFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMTabFeriado>,
-    .menus = {{.category = "01 Cadastros\\90 Tabelas Gerais", .caption = "Tabelas de Feriados", .index = 90, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Tabelas de Feriados", .index = 90, .modules = {Modulo::Zuli}}},
 }};

@@ -1,5 +1,6 @@
 #include "ZuliDCCFGNFSE.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -30,8 +31,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCFGNFSE",
     .kind = "DC",
     .create = fabrica<TZuliDCCFGNFSE>,
-    .menus = {{.category = "00 Cadastros/NFSe", .caption = "Configuração de Sistema NFSe", .modules = {0}},
-              {.category = "00 Cadastros\\30 NFSe", .caption = "Configuração de Sistema NFSe", .modules = {7}},
-              {.category = "01 Cadastros\\00 Consultas\\30 NFSe", .caption = "Configuração de Sistema NFSe",
-               .modules = {2}}},
+    .menus = {{.category = Menu::Cadastros00_NFSe, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Hiro}},
+              {.category = Menu::Cadastros00_NFSe30, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01_Consultas00_NFSe30, .caption = "Configuração de Sistema NFSe",
+               .modules = {Modulo::M2}}},
 });

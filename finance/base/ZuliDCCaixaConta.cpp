@@ -1,5 +1,6 @@
 #include "ZuliDCCaixaConta.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -34,7 +35,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCaixaConta",
     .kind = "DC",
     .create = fabrica<TZuliDCCaixaConta>,
-    .menus = {{.category = "01 Cadastros\\30 Contas Caixa\\00 Consultas", .caption = "Contas", .index = 12,
-               .criarMenu = false, .modules = {7}},
-              {.caption = "Contas", .criarMenu = false, .controlaDireito = false, .modules = {51}}},
+    .menus = {{.category = Menu::Cadastros01_ContasCaixa30_Consultas00, .caption = "Contas", .index = 12,
+               .criarMenu = false, .modules = {Modulo::Zuli}},
+              {.caption = "Contas", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::nKux}}},
 });

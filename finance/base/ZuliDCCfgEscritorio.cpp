@@ -1,5 +1,6 @@
 #include "ZuliDCCfgEscritorio.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -55,6 +56,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCfgEscritorio",
     .kind = "DC",
     .create = fabrica<TZuliDCCfgEscritorio>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Configuração Escritório", .index = 20,
-               .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Configuração Escritório", .index = 20,
+               .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

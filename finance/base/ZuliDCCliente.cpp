@@ -1,6 +1,7 @@
 #include "ZuliDCCliente.h"
 
 #include <platform/crypto.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -9,7 +10,6 @@ using namespace platform;
 namespace {
 
 constexpr int ProdutoCifrado = 3;
-constexpr int ModuloGexo = 76;
 
 // InscrFederal without the alias: product 3 takes it out by its text.
 const QString SQLCliente = QStringLiteral(
@@ -56,7 +56,7 @@ QString TZuliDCCliente::MontarSQL(const QString& sql, int produto, int modulo) {
   if (produto != ProdutoCifrado) return sql;
   QString s = trocarPrimeira(sql, QStringLiteral("from CLIENTE"), QStringLiteral(", t_t.CODIGOREVENDA from CLIENTE"));
   s = trocarPrimeira(s, QStringLiteral(", InscrFederal"), {});
-  if (modulo == ModuloGexo) {
+  if (modulo == Modulo::Gexo) {
     s = trocarPrimeira(s, QStringLiteral("CLIENTE t_t"), QStringLiteral("CLIENTE t_t where t_t.CLIENTEATIVO = '1'"));
     s = trocarPrimeira(s, QStringLiteral(",t_t.DATABAIXACLIENTE"), {});
   }
@@ -81,7 +81,7 @@ TZuliDCCliente::TZuliDCCliente(QObject* parent) : TnDMLookup(parent) {
   const int produto = Session::current().PegarProduto();
   const int modulo = Session::current().PegarModuloAtual();
   const bool cifrado = produto == ProdutoCifrado;
-  const bool gexo = cifrado && modulo == ModuloGexo;
+  const bool gexo = cifrado && modulo == Modulo::Gexo;
   FDef.tabela = "CLIENTE";
   FDef.chave = "CODIGOCLIENTE";
   repartir(MontarSQL(SQLCliente, produto, modulo), FDef);
@@ -103,7 +103,7 @@ TZuliDCCliente::TZuliDCCliente(QObject* parent) : TnDMLookup(parent) {
   }
   // Clients with a leaving date stay out until the grid shows inactive rows;
   // the Gexo module's plain grid lists every row it reads, in any product.
-  if (modulo != ModuloGexo) SetCampoData(QStringLiteral("DATABAIXACLIENTE"));
+  if (modulo != Modulo::Gexo) SetCampoData(QStringLiteral("DATABAIXACLIENTE"));
   FDef.cadCons = QStringLiteral("TZuliDMPessoaFinCliente");
 }
 
@@ -111,11 +111,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCliente",
     .kind = "DC",
     .create = fabrica<TZuliDCCliente>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Clientes", .index = 13, .criarMenu = false,
-               .modules = {7}},
-              {.category = "01 Cadastros\\00 Consultas\\10 Financeiro", .caption = "Clientes", .index = 30,
-               .criarMenu = false, .modules = {5, 11}},
-              {.category = "01 Cadastros\\00 Consultas\\10 Financeiro", .caption = "Clientes", .index = 30,
-               .criarMenu = false, .modules = {76}},
-              {.category = "04 Consultas", .caption = "Clientes", .index = 5, .modules = {77}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .criarMenu = false,
+               .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01_Consultas00_Financeiro10, .caption = "Clientes", .index = 30,
+               .criarMenu = false, .modules = {Modulo::Huva, Modulo::Ivok}},
+              {.category = Menu::Cadastros01_Consultas00_Financeiro10, .caption = "Clientes", .index = 30,
+               .criarMenu = false, .modules = {Modulo::Gexo}},
+              {.category = Menu::Consultas04, .caption = "Clientes", .index = 5, .modules = {Modulo::Yaki}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDCClienteGexo.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -13,6 +14,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCClienteGexo",
     .kind = "DC",
     .create = fabrica<TZuliDCClienteGexo>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Clientes", .index = 13, .criarMenu = false,
-               .controlaDireito = false, .modules = {0}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Hiro}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDCLEITRANSPSERVICO.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -27,6 +28,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLEITRANSPSERVICO",
     .kind = "DC",
     .create = fabrica<TZuliDCLEITRANSPSERVICO>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Índices (%) IBPT-Lei Transparência", .index = 10,
-               .criarMenu = false, .modules = {7, 11}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Índices (%) IBPT-Lei Transparência", .index = 10,
+               .criarMenu = false, .modules = {Modulo::Zuli, Modulo::Ivok}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDCLeiTransparenciaUsuario.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -26,8 +27,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLeiTransparenciaUsuario",
     .kind = "DC",
     .create = fabrica<TZuliDCLeiTransparenciaUsuario>,
-    .menus = {{.category = "02 Cadastros\\55 Serviços/00 Consultas", .caption = "Lei Transparência", .index = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {7}},
-              {.category = "01 Cadastros", .caption = "Serviços", .index = 2, .separador = true, .criarMenu = false,
-               .modules = {11}}},
+    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00, .caption = "Lei Transparência", .index = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01, .caption = "Serviços", .index = 2, .separador = true, .criarMenu = false,
+               .modules = {Modulo::Ivok}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDCServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -27,8 +28,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoEscrit>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas", .caption = "Serviços", .index = 16, .criarMenu = false,
-               .modules = {7}},
-              {.category = "01 Cadastros\\00 Consultas\\10 Financeiro", .caption = "Serviços", .index = 50,
-               .criarMenu = false, .modules = {0, 5, 11}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Serviços", .index = 16, .criarMenu = false,
+               .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01_Consultas00_Financeiro10, .caption = "Serviços", .index = 50,
+               .criarMenu = false, .modules = {Modulo::Hiro, Modulo::Huva, Modulo::Ivok}}},
 });

@@ -4,6 +4,7 @@
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -12,7 +13,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int ModuloZuli = 7;
 constexpr int SistemaNFSeCNAE = 82;  // the only NFS-e system that takes the federal activity code
 constexpr int TipoTrocoCredito = -2;
 
@@ -124,7 +124,7 @@ void TZuliDMServicoEscrit::ConfigurarCampo(Field* campo) {
   // Another field's change leaves the activity code as the record's set-up left it.
   if (!campo || nome == QLatin1String("CODIGOATIVFEDERAL")) {
     bool habilitar = false;
-    if (Session::current().PegarModuloAtual() == ModuloZuli) {
+    if (Session::current().PegarModuloAtual() == Modulo::Zuli) {
       const QVariant escrit = TnSelecao::GetParams().value(QStringLiteral("CodigoEscrit"));
       habilitar = !escrit.isNull() && PegarSistemaNFSeEscritorio(escrit.toInt()) == SistemaNFSeCNAE;
     }
@@ -209,6 +209,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoEscrit>,
-    .menus = {{.category = "02 Cadastros\\35 -Serviços", .caption = "Serviços", .index = 5, .modules = {7}},
-              {.category = "01 Cadastros", .caption = "Serviços", .index = 2, .separador = true, .modules = {11}}},
+    .menus = {{.category = Menu::Cadastros02_Servicos35Traco, .caption = "Serviços", .index = 5, .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01, .caption = "Serviços", .index = 2, .separador = true, .modules = {Modulo::Ivok}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDCLoteRPSProtocolo.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -33,6 +34,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLoteRPSProtocolo",
     .kind = "DC",
     .create = fabrica<TZuliDCLoteRPSProtocolo>,
-    .menus = {{.category = "00 Movimentos\\00 Faturamento", .caption = "Protocolo de Recebimento de Lote RPS",
-               .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos00_Faturamento00, .caption = "Protocolo de Recebimento de Lote RPS",
+               .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

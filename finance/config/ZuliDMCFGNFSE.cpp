@@ -6,6 +6,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/formvisual.h>
+#include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -180,6 +181,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCFGNFSE",
     .kind = "DM",
     .create = fabrica<TZuliDMCFGNFSE>,
-    .menus = {{.category = "01 Cadastros\\30 NFSe", .caption = "Configuração de Sistema NFSe", .index = 5,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_NFSe30, .caption = "Configuração de Sistema NFSe", .index = 5,
+               .modules = {Modulo::Zuli}}},
 });

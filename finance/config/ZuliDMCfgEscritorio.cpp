@@ -6,6 +6,7 @@
 #include <platform/error.h>
 #include <platform/lookup.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -332,7 +333,7 @@ void TZuliDMCfgEscritorio::ChecarEmpresaFilial() {
 void TZuliDMCfgEscritorio::AvisarIntegracaoCaixa() {
   if (nClientDataSet["INTEGRARRCTOCAIXA"].asString().trimmed() != QLatin1String("0")) return;
   QString texto = QStringLiteral("Escritório configurado para não integrar com o Caixa.");
-  for (const ClassListing& c : ListarClasses({7}))
+  for (const ClassListing& c : ListarClasses({Modulo::Zuli}))
     if (c.name == QLatin1String("TZuliDMCfgEscritorio") && !c.menuPath.isEmpty())
       texto += QStringLiteral(" Acesse: ") + c.menuPath;
   Ndialogs::nMessageDlg(texto, DlgKind::Warning, {QStringLiteral("OK")});
@@ -454,6 +455,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCfgEscritorio",
     .kind = "DM",
     .create = fabrica<TZuliDMCfgEscritorio>,
-    .menus = {{.category = "10 Configurações", .caption = "Configuração Escritório", .index = 10, .imageIndex = 101,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Configuração Escritório", .index = 10, .imageIndex = 101,
+               .modules = {Modulo::Zuli}}},
 });

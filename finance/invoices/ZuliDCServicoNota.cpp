@@ -1,6 +1,7 @@
 #include "ZuliDCServicoNota.h"
 #include "ZuliDMServicoNota.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -40,15 +41,15 @@ static const ClassRegistrar registroNota({
     .name = "TZuliDCServicoNota",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNota>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento\\00 Consultas", .caption = "Nota Fiscal", .index = 14,
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Nota Fiscal", .index = 14,
                .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL", .criarMenu = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroSerie({
     .name = "TZuliDCServicoNotaSerie",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaSerie>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento\\00 Consultas", .caption = "Nota Serviço", .index = 15,
-               .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Nota Serviço", .index = 15,
+               .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDMSERVICONOTACOMPLEM.h"
 
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 
@@ -178,14 +179,14 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICONOTACOMPLEM",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICONOTACOMPLEM>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento", .caption = "Complemento Nota Fiscal - RPS", .index = 14,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Complemento Nota Fiscal - RPS", .index = 14,
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroConsulta({
     .name = "TZuliDCSERVICONOTACOMPLEM",
     .kind = "DC",
     .create = fabrica<TZuliDCSERVICONOTACOMPLEM>,
-    .menus = {{.category = "01 Cadastros", .caption = "Complemento Nota Fiscal - RPS", .index = 30, .criarMenu = false,
-               .modules = {0, 7}}},
+    .menus = {{.category = Menu::Cadastros01, .caption = "Complemento Nota Fiscal - RPS", .index = 30, .criarMenu = false,
+               .modules = {Modulo::Hiro, Modulo::Zuli}}},
 });

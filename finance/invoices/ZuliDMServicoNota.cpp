@@ -4,6 +4,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/formvisual.h>
+#include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
@@ -182,6 +183,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNota",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNota>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento", .caption = "Nota Fiscal", .index = 14, .imageIndex = 0,
-               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL", .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Nota Fiscal", .index = 14, .imageIndex = 0,
+               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL", .modules = {Modulo::Zuli}}},
 });

@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -79,14 +80,14 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaItem",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaItem>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento", .caption = "Item da Nota de Serviço", .index = 11,
-               .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Item da Nota de Serviço", .index = 11,
+               .criarMenu = false, .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroConsulta({
     .name = "TZuliDCServicoNotaItem",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaItem>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento\\00 Consultas", .caption = "Item da Nota de Serviço",
-               .index = 15, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Item da Nota de Serviço",
+               .index = 15, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

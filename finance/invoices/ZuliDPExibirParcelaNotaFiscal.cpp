@@ -1,6 +1,7 @@
 #include "ZuliDPExibirParcelaNotaFiscal.h"
 
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/text.h>
 
@@ -93,5 +94,5 @@ static const ClassRegistrar registro({
     .kind = "DP",
     .create = fabrica<TZuliDPExibirParcelaNotaFiscal>,
     .menus = {{.caption = "Visualizar Retidos nas Parcelas", .criarMenu = false, .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

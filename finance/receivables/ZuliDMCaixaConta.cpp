@@ -3,6 +3,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/text.h>
 
@@ -172,6 +173,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCaixaConta",
     .kind = "DM",
     .create = fabrica<TZuliDMCaixaConta>,
-    .menus = {{.category = "01 Cadastros\\30 Contas Caixa", .caption = "Contas Caixa", .index = 1,
-               .shortCut = "Shift+Ctrl+B", .imageIndex = 111, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_ContasCaixa30, .caption = "Contas Caixa", .index = 1,
+               .shortCut = "Shift+Ctrl+B", .imageIndex = 111, .modules = {Modulo::Zuli}}},
 });

@@ -5,6 +5,7 @@
 #include <platform/error.h>
 #include <platform/formvisual.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -279,16 +280,16 @@ static const ClassRegistrar registro({
     .name = "TZuliDMContaReceber",
     .kind = "DM",
     .create = fabrica<TZuliDMContaReceber>,
-    .menus = {{.category = "02 Movimentos\\03 Financeiro", .caption = "Contas a Receber", .index = 20,
+    .menus = {{.category = Menu::Movimentos02_Financeiro03, .caption = "Contas a Receber", .index = 20,
                .shortCut = "Shift+Ctrl+E", .imageIndex = 186, .separador = true,
-               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", .modules = {7}}},
+               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroConsulta({
     .name = "TZuliDCContaReceber",
     .kind = "DC",
     .create = fabrica<TZuliDCContaReceber>,
-    .menus = {{.category = "02 Movimentos\\03 Financeiro\\00 Consultas", .caption = "Contas a Receber", .index = 17,
+    .menus = {{.category = Menu::Movimentos02_Financeiro03_Consultas00, .caption = "Contas a Receber", .index = 17,
                .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", .criarMenu = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

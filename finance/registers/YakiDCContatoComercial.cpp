@@ -1,5 +1,6 @@
 #include "YakiDCContatoComercial.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -39,5 +40,5 @@ static const ClassRegistrar registro({
     .name = "TYakiDCContatoComercial",
     .kind = "DC",
     .create = fabrica<TYakiDCContatoComercial>,
-    .menus = {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCCLIENTEAPITERCEIROS.h"
 #include "ZuliDMCLIENTEAPITERCEIROS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -16,10 +17,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCLIENTEAPITERCEIROS",
     .kind = "DC",
     .create = fabrica<TZuliDCCLIENTEAPITERCEIROS>,
-    .menus = {{.category = "03 Consultas",
+    .menus = {{.category = Menu::Consultas03,
                .caption = "Ids de Clientes - API de Terceiros",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCClienteServicoEscrit.h"
 #include "ZuliDMClienteServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -14,5 +15,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCClienteServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCClienteServicoEscrit>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Bloquear Serviços", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Bloquear Serviços", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

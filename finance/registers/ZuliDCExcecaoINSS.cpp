@@ -1,6 +1,7 @@
 #include "ZuliDCExcecaoINSS.h"
 #include "ZuliDMExcecaoINSS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoINSS",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoINSS>,
-    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

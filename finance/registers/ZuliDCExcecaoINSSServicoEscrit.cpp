@@ -1,6 +1,7 @@
 #include "ZuliDCExcecaoINSSServicoEscrit.h"
 #include "ZuliDMExcecaoINSSServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoINSSServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoINSSServicoEscrit>,
-    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCExcecaoIRRFServicoEscrit.h"
 #include "ZuliDMExcecaoIRRFServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoIRRFServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoIRRFServicoEscrit>,
-    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCExcecaoISS.h"
 #include "ZuliDMExcecaoISS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -19,5 +20,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoISS",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoISS>,
-    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCExcecaoISSServicoEscrit.h"
 #include "ZuliDMExcecaoISSServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoISSServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoISSServicoEscrit>,
-    .menus = {{.category = "10 Configurações\\00 Consultas", .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

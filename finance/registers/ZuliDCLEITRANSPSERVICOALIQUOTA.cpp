@@ -1,6 +1,7 @@
 #include "ZuliDCLEITRANSPSERVICOALIQUOTA.h"
 #include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -16,10 +17,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLEITRANSPSERVICOALIQUOTA",
     .kind = "DC",
     .create = fabrica<TZuliDCLEITRANSPSERVICOALIQUOTA>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas",
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
                .caption = "Índices (%) IBPT-Lei Transparência",
                .index = 10,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCLOTERPSAPITERCEIROS.h"
 #include "ZuliDMLOTERPSAPITERCEIROS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -16,10 +17,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLOTERPSAPITERCEIROS",
     .kind = "DC",
     .create = fabrica<TZuliDCLOTERPSAPITERCEIROS>,
-    .menus = {{.category = "03 Consultas",
+    .menus = {{.category = Menu::Consultas03,
                .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCLeiTransparencia.h"
 #include "ZuliDMLeiTransparencia.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -16,10 +17,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLeiTransparencia",
     .kind = "DC",
     .create = fabrica<TZuliDCLeiTransparencia>,
-    .menus = {{.category = "02 Cadastros\\55 Serviços/00 Consultas",
+    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
                .caption = "Lei Transparência",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

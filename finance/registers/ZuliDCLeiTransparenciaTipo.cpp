@@ -1,6 +1,7 @@
 #include "ZuliDCLeiTransparenciaTipo.h"
 #include "ZuliDMLeiTransparencia.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,10 +26,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLeiTransparenciaTipo",
     .kind = "DC",
     .create = fabrica<TZuliDCLeiTransparenciaTipo>,
-    .menus = {{.category = "02 Cadastros\\55 Serviços/00 Consultas",
+    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
                .caption = "Lei Transparência",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

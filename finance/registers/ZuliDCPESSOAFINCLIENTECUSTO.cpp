@@ -1,6 +1,7 @@
 #include "ZuliDCPESSOAFINCLIENTECUSTO.h"
 #include "ZuliDMPESSOAFINCLIENTECUSTO.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCPESSOAFINCLIENTECUSTO",
     .kind = "DC",
     .create = fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = "02 Movimentos\\", .caption = "Centro de Custos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Centro de Custos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCPessoaFinClienteSegmento.h"
 #include "ZuliDMPessoaFinClienteSegmento.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -16,10 +17,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCPessoaFinClienteSegmento",
     .kind = "DC",
     .create = fabrica<TZuliDCPessoaFinClienteSegmento>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas",
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
                .caption = "Segmentação de Clientes",
                .index = 1,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCSERVICOCONTRATOCUSTO.h"
 #include "ZuliDMSERVICOCONTRATOCUSTO.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCSERVICOCONTRATOCUSTO",
     .kind = "DC",
     .create = fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = "02 Movimentos\\", .caption = "Rateio Automático", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Rateio Automático", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

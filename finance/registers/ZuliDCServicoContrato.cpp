@@ -1,5 +1,6 @@
 #include "ZuliDCServicoContrato.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -37,6 +38,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContrato",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContrato>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Contratos Clientes", .index = 14,
-               .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Contratos Clientes", .index = 14,
+               .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCServicoContratoDoc.h"
 #include "ZuliDMServicoContratoDoc.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -18,5 +19,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContratoDoc",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContratoDoc>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes / Consultas", .caption = "Documentos Diversos", .index = 5, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas, .caption = "Documentos Diversos", .index = 5, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCServicoContratoExcecaoIRRF.h"
 #include "ZuliDMServicoContratoExcecaoIRRF.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContratoExcecaoIRRF",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContratoExcecaoIRRF>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Servico Contrato x Exceção IRRF", .index = 31, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Servico Contrato x Exceção IRRF", .index = 31, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCServicoContratoExcecaoISS.h"
 #include "ZuliDMServicoContratoExcecaoISS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -17,5 +18,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContratoExcecaoISS",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContratoExcecaoISS>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes\\00 Consultas", .caption = "Servico Contrato x Exceção ISS", .index = 32, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Servico Contrato x Exceção ISS", .index = 32, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

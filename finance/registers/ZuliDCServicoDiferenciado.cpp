@@ -1,6 +1,7 @@
 #include "ZuliDCServicoDiferenciado.h"
 #include "ZuliDMServicoDiferenciado.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -14,5 +15,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoDiferenciado",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoDiferenciado>,
-    .menus = {{.category = "03 Consultas\\02 Movimentos", .caption = "Serviços Diferenciados", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Consultas03_Movimentos02, .caption = "Serviços Diferenciados", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCServicoFixo.h"
 #include "ZuliDMServicoFixo.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,6 +26,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoFixo",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoFixo>,
-    .menus = {{.category = "02 Movimentos\\03 Faturamento\\00 Consultas", .caption = "Serviço Fixo", .index = 13,
-               .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00, .caption = "Serviço Fixo", .index = 13,
+               .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDCServicoNotaImposto.h"
 #include "ZuliDMServicoNotaImposto.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -14,5 +15,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoNotaImposto",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaImposto>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento\\00 Consultas", .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

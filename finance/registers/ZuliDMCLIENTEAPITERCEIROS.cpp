@@ -1,5 +1,6 @@
 #include "ZuliDMCLIENTEAPITERCEIROS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -35,10 +36,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCLIENTEAPITERCEIROS",
     .kind = "DM",
     .create = fabrica<TZuliDMCLIENTEAPITERCEIROS>,
-    .menus = {{.category = "01 Cadastros",
+    .menus = {{.category = Menu::Cadastros01,
                .caption = "Ids de Clientes - API de Terceiros",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

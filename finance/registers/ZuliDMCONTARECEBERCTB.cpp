@@ -1,5 +1,6 @@
 #include "ZuliDMCONTARECEBERCTB.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -39,10 +40,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCONTARECEBERCTB",
     .kind = "DM",
     .create = fabrica<TZuliDMCONTARECEBERCTB>,
-    .menus = {{.category = "02 Movimentos\\",
+    .menus = {{.category = Menu::Movimentos02_Raiz,
                .caption = "Prévia Lançamento Contábil",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMClienteServicoEscrit.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -31,5 +32,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMClienteServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMClienteServicoEscrit>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Bloquear Serviços", .index = 30, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Bloquear Serviços", .index = 30, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMESCRITORIOAPITERCEIROS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -36,10 +37,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMESCRITORIOAPITERCEIROS",
     .kind = "DM",
     .create = fabrica<TZuliDMESCRITORIOAPITERCEIROS>,
-    .menus = {{.category = "01 Cadastros",
+    .menus = {{.category = Menu::Cadastros01,
                .caption = "Ids de Escritório - API de Terceiros",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMExcecaoINSS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -35,5 +36,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoINSS",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoINSS>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .modules = {Modulo::Zuli}}},
 });

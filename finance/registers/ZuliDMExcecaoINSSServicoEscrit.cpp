@@ -1,6 +1,7 @@
 #include "ZuliDMExcecaoINSSServicoEscrit.h"
 #include "ZuliChavesMestre.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -38,5 +39,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoINSSServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoINSSServicoEscrit>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

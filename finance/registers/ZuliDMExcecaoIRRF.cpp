@@ -1,5 +1,6 @@
 #include "ZuliDMExcecaoIRRF.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -35,5 +36,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoIRRF",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoIRRF>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceções IRRF", .index = 20, .imageIndex = 0, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções IRRF", .index = 20, .imageIndex = 0, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDMExcecaoIRRFServicoEscrit.h"
 #include "ZuliChavesMestre.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -38,5 +39,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoIRRFServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoIRRFServicoEscrit>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMExcecaoISS.h"
 
+#include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/session.h>
 #include <platform/registry.h>
@@ -78,5 +79,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoISS",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoISS>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .separador = true, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .separador = true, .modules = {Modulo::Zuli}}},
 });

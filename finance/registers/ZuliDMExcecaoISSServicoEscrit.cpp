@@ -1,6 +1,7 @@
 #include "ZuliDMExcecaoISSServicoEscrit.h"
 #include "ZuliChavesMestre.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -38,5 +39,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoISSServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoISSServicoEscrit>,
-    .menus = {{.category = "10 Configurações", .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

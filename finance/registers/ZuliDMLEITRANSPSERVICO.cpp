@@ -1,5 +1,6 @@
 #include "ZuliDMLEITRANSPSERVICO.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -47,8 +48,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLEITRANSPSERVICO",
     .kind = "DM",
     .create = fabrica<TZuliDMLEITRANSPSERVICO>,
-    .menus = {{.category = "02 Cadastros\\35 Serviços",
+    .menus = {{.category = Menu::Cadastros02_Servicos35,
                .caption = "Índices (%) IBPT-Lei Transparência",
                .index = 40,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

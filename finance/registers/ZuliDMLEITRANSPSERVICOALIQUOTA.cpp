@@ -1,6 +1,7 @@
 #include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
 
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -93,10 +94,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLEITRANSPSERVICOALIQUOTA",
     .kind = "DM",
     .create = fabrica<TZuliDMLEITRANSPSERVICOALIQUOTA>,
-    .menus = {{.category = "02 Funcionários\\010 Cadastros",
+    .menus = {{.category = Menu::Funcionarios02_Cadastros010,
                .caption = "Índices (%) IBPT-Lei Transparência",
                .index = 2,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

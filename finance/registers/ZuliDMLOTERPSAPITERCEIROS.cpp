@@ -1,5 +1,6 @@
 #include "ZuliDMLOTERPSAPITERCEIROS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -54,10 +55,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLOTERPSAPITERCEIROS",
     .kind = "DM",
     .create = fabrica<TZuliDMLOTERPSAPITERCEIROS>,
-    .menus = {{.category = "01 Cadastros",
+    .menus = {{.category = Menu::Cadastros01,
                .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

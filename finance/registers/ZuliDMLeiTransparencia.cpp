@@ -2,6 +2,7 @@
 
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -73,5 +74,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLeiTransparencia",
     .kind = "DM",
     .create = fabrica<TZuliDMLeiTransparencia>,
-    .menus = {{.category = "02 Cadastros\\35 Serviços", .caption = "Lei Transparência", .index = 15, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros02_Servicos35, .caption = "Lei Transparência", .index = 15, .modules = {Modulo::Zuli}}},
 });

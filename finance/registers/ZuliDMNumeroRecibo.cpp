@@ -1,5 +1,6 @@
 #include "ZuliDMNumeroRecibo.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -31,5 +32,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMNumeroRecibo",
     .kind = "DM",
     .create = fabrica<TZuliDMNumeroRecibo>,
-    .menus = {{.caption = "Sequência de numeração para recibos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.caption = "Sequência de numeração para recibos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

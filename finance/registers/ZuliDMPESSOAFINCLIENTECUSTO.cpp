@@ -3,6 +3,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -128,6 +129,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMPESSOAFINCLIENTECUSTO",
     .kind = "DM",
     .create = fabrica<TZuliDMPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = "02 Movimentos\\", .caption = "Centro de Custos", .index = 0, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Centro de Custos", .index = 0, .imageIndex = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -72,9 +73,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMPessoaFinClienteSegmento",
     .kind = "DM",
     .create = fabrica<TZuliDMPessoaFinClienteSegmento>,
-    .menus = {{.category = "01 Cadastros",
+    .menus = {{.category = Menu::Cadastros01,
                .caption = "Segmentação de Clientes",
                .index = 100,
                .criarMenu = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

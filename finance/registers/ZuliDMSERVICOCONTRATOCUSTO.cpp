@@ -3,6 +3,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
@@ -72,6 +73,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICOCONTRATOCUSTO",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = "02 Movimentos\\", .caption = "Rateio Automático", .index = 0, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Rateio Automático", .index = 0, .imageIndex = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

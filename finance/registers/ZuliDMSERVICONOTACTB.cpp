@@ -1,5 +1,6 @@
 #include "ZuliDMSERVICONOTACTB.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -40,10 +41,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICONOTACTB",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICONOTACTB>,
-    .menus = {{.category = "02 Movimentos\\",
+    .menus = {{.category = Menu::Movimentos02_Raiz,
                .caption = "Prévia Lançamento Contábil",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 });

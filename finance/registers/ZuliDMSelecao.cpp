@@ -4,6 +4,7 @@
 #include <platform/dictionary.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QDate>
@@ -13,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kModuloFinanceiro = 7;
 const QString kPeriodoDe = QStringLiteral("DataMovFin_MAIORIGUAL");
 const QString kPeriodoAte = QStringLiteral("DataMovFin_MENORIGUAL");
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
@@ -157,7 +157,7 @@ static const bool dicionario = [] {
 }();
 
 static const bool slotSelecao = [] {
-  setSelecaoClass(kModuloFinanceiro, fabrica<TZuliDMSelecao>);
+  setSelecaoClass(Modulo::Zuli, fabrica<TZuliDMSelecao>);
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
@@ -243,6 +244,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContrato",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContrato>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Contratos Clientes", .index = 30,
-               .imageIndex = 0, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Contratos Clientes", .index = 30,
+               .imageIndex = 0, .modules = {Modulo::Zuli}}},
 });

@@ -4,6 +4,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QFile>
@@ -116,6 +117,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoDoc",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoDoc>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Documentos Diversos", .index = 35,
-               .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Documentos Diversos", .index = 35,
+               .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

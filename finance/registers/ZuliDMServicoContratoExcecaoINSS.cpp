@@ -1,6 +1,7 @@
 #include "ZuliDMServicoContratoExcecaoINSS.h"
 #include "ZuliChavesMestre.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -37,5 +38,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoExcecaoINSS",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoExcecaoINSS>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Servico Contrato x Exceção INSS", .index = 33, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Servico Contrato x Exceção INSS", .index = 33, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,6 +1,7 @@
 #include "ZuliDMServicoContratoExcecaoIRRF.h"
 #include "ZuliChavesMestre.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -37,5 +38,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoExcecaoIRRF",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoExcecaoIRRF>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Servico Contrato x Exceção IRRF", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Servico Contrato x Exceção IRRF", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

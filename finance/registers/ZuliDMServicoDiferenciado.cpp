@@ -1,5 +1,6 @@
 #include "ZuliDMServicoDiferenciado.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -43,5 +44,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoDiferenciado",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoDiferenciado>,
-    .menus = {{.category = "01 Cadastros\\20 Clientes", .caption = "Serviços Diferenciados", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Serviços Diferenciados", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

@@ -4,6 +4,7 @@
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QRegularExpression>
@@ -182,6 +183,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoFixo",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoFixo>,
-    .menus = {{.category = "02 Movimentos\\03 Faturamento", .caption = "Serviços Fixos", .index = 10,
-               .imageIndex = 0, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03, .caption = "Serviços Fixos", .index = 10,
+               .imageIndex = 0, .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMServicoFixoReajuste.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -37,6 +38,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoFixoReajuste",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoFixoReajuste>,
-    .menus = {{.category = "00 Cadastros", .caption = "Reajuste de Serviço Fixo", .index = 1, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros00, .caption = "Reajuste de Serviço Fixo", .index = 1, .imageIndex = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDMServicoNotaImposto.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -47,5 +48,5 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaImposto",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaImposto>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento", .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
 });

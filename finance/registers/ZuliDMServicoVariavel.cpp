@@ -3,6 +3,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -266,6 +267,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoVariavel",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoVariavel>,
-    .menus = {{.category = "02 Movimentos\\03 Faturamento", .caption = "Serviços Variáveis", .index = 1,
-               .imageIndex = 0, .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03, .caption = "Serviços Variáveis", .index = 1,
+               .imageIndex = 0, .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .modules = {Modulo::Zuli}}},
 });

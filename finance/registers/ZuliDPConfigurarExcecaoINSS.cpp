@@ -1,5 +1,6 @@
 #include "ZuliDPConfigurarExcecaoINSS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -8,6 +9,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDPConfigurarExcecaoINSS",
     .kind = "DP",
     .create = fabrica<TZuliDPConfigurarExcecaoINSS>,
-    .menus = {{.category = "10 Configurações", .caption = "Configurar Exceções INSS", .index = 35, .imageIndex = 0,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Configurar Exceções INSS", .index = 35, .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

@@ -1,5 +1,6 @@
 #include "ZuliDPConfigurarExcecaoIRRF.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -8,6 +9,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDPConfigurarExcecaoIRRF",
     .kind = "DP",
     .create = fabrica<TZuliDPConfigurarExcecaoIRRF>,
-    .menus = {{.category = "10 Configurações", .caption = "Configurar Exceções IRRF", .index = 30, .imageIndex = 0,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Configurar Exceções IRRF", .index = 30, .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

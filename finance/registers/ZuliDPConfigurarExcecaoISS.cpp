@@ -1,5 +1,6 @@
 #include "ZuliDPConfigurarExcecaoISS.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -8,6 +9,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDPConfigurarExcecaoISS",
     .kind = "DP",
     .create = fabrica<TZuliDPConfigurarExcecaoISS>,
-    .menus = {{.category = "10 Configurações", .caption = "Configurar Exceções ISS", .index = 25, .imageIndex = 0,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Configurar Exceções ISS", .index = 25, .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

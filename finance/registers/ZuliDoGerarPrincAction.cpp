@@ -1,12 +1,12 @@
 #include "ZuliDoGerarPrincAction.h"
 
 #include <QMetaObject>
+#include <platform/modules.h>
 
 using namespace platform;
 
 namespace {
 
-constexpr int kModuloFinanceiro = 7;
 
 const QString kRecebimento = QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Recebimento");
 const QString kPagamento = QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Pagamento");
@@ -46,6 +46,6 @@ void ZuliDoGerarPrincAction(ActionList& lista) {
 }
 
 static const bool slotDireitos = [] {
-  setRightsGenerator(kModuloFinanceiro, ZuliDoGerarPrincAction);
+  setRightsGenerator(Modulo::Zuli, ZuliDoGerarPrincAction);
   return true;
 }();

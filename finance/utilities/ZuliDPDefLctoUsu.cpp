@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -56,9 +57,9 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPDefLctoUsu",
     .kind = "DP",
     .create = fabrica<TZuliDPDefLctoUsu>,
-    .menus = {{.category = "10 Configurações",
+    .menus = {{.category = Menu::Configuracoes10,
                .caption = "Definir Limites de Lançamentos para Usuários",
                .index = 11,
                .imageIndex = 143,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 }};

@@ -3,6 +3,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -122,11 +123,11 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPPeriodoMovimento",
     .kind = "DP",
     .create = fabrica<TZuliDPPeriodoMovimento>,
-    .menus = {{.category = "10 Configurações",
+    .menus = {{.category = Menu::Configuracoes10,
                .caption = "Selecionar Período Movimentos",
                .index = 109,
                .shortCut = "F8",
                .imageIndex = 91,
                .controlaDireito = false,
-               .modules = {7}}},
+               .modules = {Modulo::Zuli}}},
 }};

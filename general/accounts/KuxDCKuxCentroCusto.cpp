@@ -1,5 +1,6 @@
 #include "KuxDCKuxCentroCusto.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -31,6 +32,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCENTROCUSTO",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCENTROCUSTO>,
-    .menus = {{.category = "01 Cadastros\\40 Contas / Centro de Custo", .caption = "Centro de Custos", .index = 15,
-               .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {7, 51, 52, 53, 54}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCusto, .caption = "Centro de Custos", .index = 15,
+               .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -1,7 +1,7 @@
 #include "KuxDCKuxConta.h"
 
-#include "KuxMenus.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -105,6 +105,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCONTA",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCONTA>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Plano de Contas", .index = 5, .criarMenu = false,
-               .controlaDireito = false, .modules = {5, 7, 11, 50, 51, 52, 53, 54}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
 });

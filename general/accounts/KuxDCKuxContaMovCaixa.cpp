@@ -1,7 +1,7 @@
 #include "KuxDCKuxContaMovCaixa.h"
 
-#include "KuxMenus.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,6 +25,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCONTAMovCaixa",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCONTAMovCaixa>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Plano de Contas", .criarMenu = false,
-               .controlaDireito = false, .modules = {7, 51, 53, 54}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -1,5 +1,6 @@
 #include "KuxDCKuxContaPlanoPadrao.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -34,6 +35,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKuxContaPlanoPadrao",
     .kind = "DC",
     .create = fabrica<TnKuxDCKuxContaPlanoPadrao>,
-    .menus = {{.category = "Consultas", .caption = "Plano de Contas Padrão", .index = 0, .criarMenu = false,
-               .controlaDireito = false, .modules = {50, 51, 52, 53, 54}}},
+    .menus = {{.category = Menu::Consultas, .caption = "Plano de Contas Padrão", .index = 0, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
 });

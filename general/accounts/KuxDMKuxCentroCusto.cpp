@@ -1,10 +1,10 @@
 #include "KuxDMKuxCentroCusto.h"
 
-#include "KuxMenus.h"
 
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -105,7 +105,7 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCENTROCUSTO",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCENTROCUSTO>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Centro de Custos", .index = 15, .separador = true,
-               .modules = {51}},
-              {.category = KuxMenus::Cadastros7, .caption = "Centro de Custos", .index = 20, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Centro de Custos", .index = 15, .separador = true,
+               .modules = {Modulo::nKux}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Centro de Custos", .index = 20, .modules = {Modulo::Zuli}}},
 });

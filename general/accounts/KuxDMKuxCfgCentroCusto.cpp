@@ -1,7 +1,7 @@
 #include "KuxDMKuxCfgCentroCusto.h"
 
-#include "KuxMenus.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -34,8 +34,8 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxCfgCentroCusto",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxCfgCentroCusto>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Configuração do Centro de Custos", .index = 20,
-               .modules = {51}},
-              {.category = KuxMenus::Cadastros7, .caption = "Configuração do Centro de Custos", .index = 25,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Configuração do Centro de Custos", .index = 20,
+               .modules = {Modulo::nKux}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Configuração do Centro de Custos", .index = 25,
+               .modules = {Modulo::Zuli}}},
 });

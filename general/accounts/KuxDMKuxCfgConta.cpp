@@ -1,7 +1,7 @@
 #include "KuxDMKuxCfgConta.h"
 
-#include "KuxMenus.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -37,8 +37,8 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCFGCONTA",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCFGCONTA>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Configuração do Plano de Contas", .index = 10,
-               .modules = {51}},
-              {.category = KuxMenus::Cadastros7, .caption = "Configuração do Plano de Contas", .index = 10,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Configuração do Plano de Contas", .index = 10,
+               .modules = {Modulo::nKux}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Configuração do Plano de Contas", .index = 10,
+               .modules = {Modulo::Zuli}}},
 });

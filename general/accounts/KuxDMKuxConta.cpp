@@ -1,14 +1,29 @@
 #include "KuxDMKuxConta.h"
 
-#include "KuxMenus.h"
 
 #include <platform/dialogs.h>
+#include <platform/finance/types.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
 using namespace platform;
+using kux::TModalidadeConta;
+using kux::TTipoConta;
+
+namespace {
+
+TTipoConta tipoConta(const Dataset& ds) {
+  return static_cast<TTipoConta>(ds.field(QStringLiteral("TIPOCONTA")).asInteger());
+}
+
+TModalidadeConta modalidadeConta(const Dataset& ds) {
+  return static_cast<TModalidadeConta>(ds.field(QStringLiteral("MODALIDADECONTA")).asInteger());
+}
+
+}  // namespace
 
 // While the migration associates cash accounts (its row "J" in VERSAO): the
 // current link and every bank account no account links yet.
@@ -151,32 +166,33 @@ void TnKuxDMKUXCONTA::ConfigurarCamposModalidade() {
   const Dataset& ds = nClientDataSet;
   if (!ds.active()) return;
   const bool editando = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-  const bool sintetica = ds.field(QStringLiteral("TIPOCONTA")).asInteger() == 1;
-  const qint64 modalidade = ds.field(QStringLiteral("MODALIDADECONTA")).asInteger();
+  const bool sintetica = tipoConta(ds) == TTipoConta::Sintetica;
+  const TModalidadeConta modalidade = modalidadeConta(ds);
   Field& balanco = ds.field(QStringLiteral("BALANCOFINANCEIRO"));
   EdEnabledField(ds.field(QStringLiteral("MODALIDADECONTA")), !sintetica);
-  EdEnabledField(ds.field(QStringLiteral("CODIGOMOEDA")), !sintetica && modalidade == 5);
+  EdEnabledField(ds.field(QStringLiteral("CODIGOMOEDA")), !sintetica && modalidade == TModalidadeConta::mcMoeda);
   if (FProduto == 0) {
     EdEnabledField(balanco, !sintetica);
     if (sintetica && editando) definir(balanco, QStringLiteral("0"));
   }
   for (const char* nome : {"CODIGOPESSOACONTA", "CODIGOCONTABANC"}) {
     Field& f = ds.field(QString::fromLatin1(nome));
-    EdEnabledField(f, modalidade == 4);
-    EdRequiredField(f, modalidade == 4);
-    if (editando && modalidade != 4) definir(f, {});
+    const bool bancaria = modalidade == TModalidadeConta::mcBancaria;
+    EdEnabledField(f, bancaria);
+    EdRequiredField(f, bancaria);
+    if (editando && !bancaria) definir(f, {});
   }
   Field& moeda = ds.field(QStringLiteral("CODIGOMOEDA"));
-  if (!sintetica) EdEnabledField(moeda, modalidade == 5);
-  EdRequiredField(moeda, modalidade == 5);
+  if (!sintetica) EdEnabledField(moeda, modalidade == TModalidadeConta::mcMoeda);
+  EdRequiredField(moeda, modalidade == TModalidadeConta::mcMoeda);
 }
 
 void TnKuxDMKUXCONTA::LimparCamposSintetica() {
   const Dataset& ds = nClientDataSet;
   const bool editando = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-  if (!editando || ds.field(QStringLiteral("TIPOCONTA")).asInteger() != 1) return;
+  if (!editando || tipoConta(ds) != TTipoConta::Sintetica) return;
   definir(ds.field(QStringLiteral("CODIGOMOEDA")), {});
-  definir(ds.field(QStringLiteral("MODALIDADECONTA")), 0);
+  definir(ds.field(QStringLiteral("MODALIDADECONTA")), static_cast<int>(TModalidadeConta::mcNenhuma));
 }
 
 void TnKuxDMKUXCONTA::ConfigurarCampo(Field* campo) {
@@ -246,7 +262,7 @@ bool TnKuxDMKUXCONTA::ContaEmUso() const {
   const Dataset& ds = nClientDataSet;
   QString condicao;
   QVariantList binds;
-  if (ds.field(QStringLiteral("TIPOCONTA")).asInteger() == 1) {
+  if (tipoConta(ds) == TTipoConta::Sintetica) {
     condicao = QStringLiteral("CO.CLASSIFCONTA like ? escape '\\'");
     binds << EscaparLike(ds.field(QStringLiteral("CLASSIFCONTA")).asString()) + QStringLiteral("%");
   } else {
@@ -273,12 +289,13 @@ bool TnKuxDMKUXCONTA::TemLancamentos() const {
 bool TnKuxDMKUXCONTA::AlterouDadosMovimento() const {
   const Dataset& ds = nClientDataSet;
   const Field& mod = ds.field(QStringLiteral("MODALIDADECONTA"));
-  const int nova = static_cast<int>(mod.asInteger());
-  const int antiga = mod.oldValue().toInt();
+  const auto nova = static_cast<TModalidadeConta>(mod.asInteger());
+  const auto antiga = static_cast<TModalidadeConta>(mod.oldValue().toInt());
   if (nova != antiga) {
-    if (nova == 5) return true;
-    if (antiga == 0) return false;
-    if (antiga == 1) return nova != 2 && nova != 3;
+    if (nova == TModalidadeConta::mcMoeda) return true;
+    if (antiga == TModalidadeConta::mcNenhuma) return false;
+    if (antiga == TModalidadeConta::mcCaixa)
+      return nova != TModalidadeConta::mcChequePre && nova != TModalidadeConta::mcCheque;
     return true;
   }
   for (const char* nome : {"CODIGOMOEDA", "CODIGOPESSOACONTA", "CODIGOCONTABANC"}) {
@@ -307,23 +324,24 @@ void TnKuxDMKUXCONTA::ValidarDado() {
     throw EnField(QStringLiteral("EHPLANOESPEC"),
                   QStringLiteral("Não é possível modificar a configuração de plano específico de uma conta que já "
                                  "está em uso!"));
-  const qint64 tipo = ds.field(QStringLiteral("TIPOCONTA")).asInteger();
-  const qint64 modalidade = ds.field(QStringLiteral("MODALIDADECONTA")).asInteger();
-  if (tipo == 1) {
+  const TTipoConta tipo = tipoConta(ds);
+  const TModalidadeConta modalidade = modalidadeConta(ds);
+  if (tipo == TTipoConta::Sintetica) {
     LimparCamposSintetica();
     ConfirmarReplicacaoPlanoEspecifico();
-  } else if (modalidade == 5 && ds.field(QStringLiteral("CODIGOMOEDA")).asInteger() == 0) {
+  } else if (modalidade == TModalidadeConta::mcMoeda && ds.field(QStringLiteral("CODIGOMOEDA")).asInteger() == 0) {
     throw EnField(QStringLiteral("CODIGOMOEDA"),
                   QStringLiteral("Para contas com modalidade \"Conta Moeda\", a moeda deve ser diferente de Real !"));
   }
   if (ds.state() == DataSetState::Edit) {
     const Field& fTipo = ds.field(QStringLiteral("TIPOCONTA"));
-    if (fTipo.oldValue().toInt() == 2 && tipo == 1 && TemLancamentos())
+    if (static_cast<TTipoConta>(fTipo.oldValue().toInt()) == TTipoConta::Analitica && tipo == TTipoConta::Sintetica &&
+        TemLancamentos())
       throw EnField(QStringLiteral("TIPOCONTA"), TKuxMensagens::TrocarTipoContaComLcto());
     if (AlterouDadosMovimento() && TemLancamentos())
       throw EnField(QStringLiteral("TIPOCONTA"), TKuxMensagens::TrocarModalidadeContaComLcto());
   }
-  if (ds.field(QStringLiteral("MODALIDADECONTA")).asInteger() == 4) {
+  if (modalidadeConta(ds) == TModalidadeConta::mcBancaria) {  // read again: a synthetic account was just cleared
     const QVariant outra = nDMSQLDataSet().PegarValorCampo(
         QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"),
         QStringLiteral("CODIGOCONTABANC = ? and CODIGOPESSOACONTA = ? and CODIGOCONTA <> ?"),
@@ -376,7 +394,7 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTA",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCONTA>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Plano de Contas", .index = 5, .separador = true,
-               .modules = {51, 53, 54}},
-              {.category = KuxMenus::Cadastros7, .caption = "Plano de Contas", .index = 5, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .separador = true,
+               .modules = {Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .modules = {Modulo::Zuli}}},
 });

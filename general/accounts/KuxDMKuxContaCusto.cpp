@@ -1,9 +1,9 @@
 #include "KuxDMKuxContaCusto.h"
 
-#include "KuxMenus.h"
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -121,6 +121,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxContaCusto",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxContaCusto>,
-    .menus = {{.category = KuxMenus::Cadastros51, .caption = "Rateio Automático", .index = 99, .criarMenu = false,
-               .controlaDireito = false, .modules = {7, 51, 53, 54}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Rateio Automático", .index = 99, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -1,8 +1,8 @@
 #include "KuxDMKuxContaRateioAutor.h"
 
-#include "KuxMenus.h"
 
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -39,7 +39,7 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxContaRateioAutor",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxContaRateioAutor>,
-    .menus = {{.category = KuxMenus::Rateio51, .caption = "Contas com Rateio", .index = 25, .controlaDireito = false,
-               .modules = {51}},
-              {.category = KuxMenus::Cadastros7, .caption = "Contas com Rateio", .index = 20, .modules = {7}}},
+    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos, .caption = "Contas com Rateio", .index = 25, .controlaDireito = false,
+               .modules = {Modulo::nKux}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Contas com Rateio", .index = 20, .modules = {Modulo::Zuli}}},
 });

@@ -1,7 +1,7 @@
 #include "KuxDMKuxContaRateioRestr.h"
 
-#include "KuxMenus.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -33,6 +33,6 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTARATEIORESTR",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCONTARATEIORESTR>,
-    .menus = {{.category = KuxMenus::Rateio51, .caption = "Restrição de Contas", .index = 99, .criarMenu = false,
-               .controlaDireito = false, .modules = {7, 51, 53, 54}}},
+    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos, .caption = "Restrição de Contas", .index = 99, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

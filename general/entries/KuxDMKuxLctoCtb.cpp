@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/decimal.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
@@ -113,5 +114,5 @@ static const ClassRegistrar registro({
     .name = "TnKuxDMKuxLctoCtb",
     .kind = "DP",
     .create = fabrica<TnKuxDMKuxLctoCtb>,
-    .menus = {{.caption = "Integração Contábil", .criarMenu = false, .controlaDireito = false, .modules = {7, 51}}},
+    .menus = {{.caption = "Integração Contábil", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux}}},
 });

@@ -1,3 +1,4 @@
+#include <platform/modules.h>
 #include <platform/rights.h>
 
 #include <platform/db.h>
@@ -75,7 +76,7 @@ static const ClassRegistrar registro({
     .name = "TnDMDireitoUsuario",
     .kind = "DM",
     .create = fabrica<TnDMDireitoUsuario>,
-    .menus = {{.category = "10 Configurações", .caption = "Direitos dos usuários", .index = 91, .modules = {7, 51}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Direitos dos usuários", .index = 91, .modules = {Modulo::Zuli, Modulo::nKux}}},
 });
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <platform/modules.h>
 #include <platform/runner.h>
 
 #include <platform/db.h>
@@ -124,17 +125,17 @@ QString DefaultDatabasePath() {
 
 QString ProgramNameOfModule(int module) {
   switch (module) {
-    case 0: return QStringLiteral("Hiro");
-    case 5: return QStringLiteral("Huva");
-    case 7: return QStringLiteral("Zuli");
-    case 11: return QStringLiteral("Ivok");
-    case 50: return QStringLiteral("Dabu");
-    case 51: return QStringLiteral("nKux");
-    case 52: return QStringLiteral("Buro");
-    case 53: return QStringLiteral("Wemo");
-    case 54: return QStringLiteral("Lavo");
-    case 76: return QStringLiteral("Gexo");
-    case 77: return QStringLiteral("Yaki");
+    case Modulo::Hiro: return QStringLiteral("Hiro");
+    case Modulo::Huva: return QStringLiteral("Huva");
+    case Modulo::Zuli: return QStringLiteral("Zuli");
+    case Modulo::Ivok: return QStringLiteral("Ivok");
+    case Modulo::Dabu: return QStringLiteral("Dabu");
+    case Modulo::nKux: return QStringLiteral("nKux");
+    case Modulo::Buro: return QStringLiteral("Buro");
+    case Modulo::Wemo: return QStringLiteral("Wemo");
+    case Modulo::Lavo: return QStringLiteral("Lavo");
+    case Modulo::Gexo: return QStringLiteral("Gexo");
+    case Modulo::Yaki: return QStringLiteral("Yaki");
     default: return {};
   }
 }

@@ -1,3 +1,4 @@
+#include <platform/modules.h>
 #include <platform/users.h>
 
 #include <platform/crypto.h>
@@ -109,7 +110,7 @@ static const ClassRegistrar registro({
     .name = "TnDMUsuario",
     .kind = "DM",
     .create = fabrica<TnDMUsuario>,
-    .menus = {{.category = "10 Configurações", .caption = "Usuários", .index = 90, .modules = {7, 51}}},
+    .menus = {{.category = Menu::Configuracoes10, .caption = "Usuários", .index = 90, .modules = {Modulo::Zuli, Modulo::nKux}}},
 });
 
 }  // namespace platform

@@ -19,7 +19,7 @@ TEST(Classificacao, MascaraSegueAGramatica) {
   for (const Caso& c : casos) EXPECT_EQ(ValidarMascaraPlanoContas(c.mascara), c.valida) << c.mascara;
 }
 
-TEST(Classificacao, FormataPelaMascara) {
+TEST(Classificacao, FormatsByTheMask) {
   struct Caso {
     const char* mascara;
     const char* texto;
@@ -35,7 +35,7 @@ TEST(Classificacao, FormataPelaMascara) {
     EXPECT_EQ(FormatarClassificacao(c.mascara, c.texto), QString::fromUtf8(c.esperado)) << c.mascara << " " << c.texto;
 }
 
-TEST(Classificacao, DigitoTecladoAbreOProximoNivel) {
+TEST(Classificacao, TypedDigitOpensTheNextLevel) {
   struct Caso {
     int tecla;
     const char* texto;
@@ -53,7 +53,7 @@ TEST(Classificacao, DigitoTecladoAbreOProximoNivel) {
   EXPECT_EQ(ControlarDigitoClassificacao(49, "1.1", QString()), "1.1");
 }
 
-TEST(Classificacao, NiveisRetirados) {
+TEST(Classificacao, LevelsRemoved) {
   EXPECT_EQ(TiraNivel("1.01.001"), "1.01");
   EXPECT_EQ(TiraNivel("1"), "");
   EXPECT_EQ(RetirarUltimoNivelClassificacao("1.01.001"), "1.01");

@@ -87,7 +87,7 @@ TEST_F(CryptoTest, DamagedKeyFileRaises) {
   EXPECT_THROW(FieldCipher(caminho("curta.key")).encipher("x"), Error);
 }
 
-TEST_F(CryptoTest, GexoDeCriptoUsesTheInstallationCipher) {
+TEST_F(CryptoTest, GexoDecryptUsesTheInstallationCipher) {
   {
     test::EnvGuard env("ZULI_SETTINGS", caminho("zuli.ini").toUtf8());
     Settings::reload();

@@ -75,7 +75,7 @@ TEST(Decimal, RoundingModes) {
     EXPECT_EQ(D(r.v).round(r.places, r.mode).toString(), r.expected) << r.v << " " << r.places;
 }
 
-TEST(Decimal, RoundValorDividirFormataValor) {
+TEST(Decimal, RoundDivideAndFormatValues) {
   using namespace platform;
   EXPECT_EQ(Nutil::RoundValor(D("2.345"), 2).toString(), "2.35");
   EXPECT_EQ(Nutil::RoundValor(D("-2.345"), 2).toString(), "-2.35");

@@ -1,3 +1,4 @@
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(LibraryLoader, KeepsLibrariesServingTheProgramAndDropsTheOthers) {
   ASSERT_NE(FindClassInfo(QStringLiteral("tzulitestedmcarregado")), nullptr);
   EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
 
-  const auto list = ListarClasses({7});
+  const auto list = ListarClasses({Modulo::Zuli});
   const ClassListing* c = listed(list, QStringLiteral("TZuliTesteDMCarregado"));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->library, QStringLiteral("ZuliTeste"));

@@ -1,3 +1,4 @@
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <gtest/gtest.h>
@@ -50,12 +51,12 @@ const ClassRegistrar regDeclarado{{
     .name = "TTesteDeclarado",
     .kind = "DM",
     .create = fabrica<TOutroDM>,
-    .menus = {{.category = "10 Configurações", .caption = "Declarado", .shortCut = "F6", .modules = {7, 51}}},
+    .menus = {{.category = "10 Configurações", .caption = "Declarado", .shortCut = "F6", .modules = {Modulo::Zuli, Modulo::nKux}}},
 }};
 const ClassRegistrar regSemNumero{{
     .name = "TTesteSemNumero",
     .create = fabrica<TOutroDM>,
-    .menus = {{.category = "Área de Trabalho", .caption = "Sem número", .modules = {7}}},
+    .menus = {{.category = "Área de Trabalho", .caption = "Sem número", .modules = {Modulo::Zuli}}},
 }};
 
 class Registry : public ::testing::Test {
@@ -223,7 +224,7 @@ TEST_F(Registry, ActionsFollowTheProgramsModules) {
 
 TEST_F(Registry, MenuTreeOrdersLevelsByNumberAndItemsByIndex) {
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   EXPECT_EQ(captions(menu.root()), (QStringList{"Movimentos", "Configurações", "Área de Trabalho"}));
   const auto* mov = node(menu.root(), "Movimentos");
   ASSERT_NE(mov, nullptr);
@@ -249,7 +250,7 @@ TEST_F(Registry, RightActionsComeFromTheModuleSlotAndNeverRun) {
               .Index = 999, .Tag = TagDireito});
   });
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   ASSERT_EQ(menu.rightActions().size(), 1u);
   EXPECT_EQ(menu.rightActions()[0]->Name, QString("dirLctoFatur"));
   EXPECT_EQ(node(menu.root(), "Lançamento Faturamento"), nullptr);
@@ -263,7 +264,7 @@ TEST_F(Registry, RightActionsComeFromTheModuleSlotAndNeverRun) {
 
 TEST_F(Registry, ExecuteChecksRightsThenSelectionThenRuns) {
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   int executadas = 0;
   menu.find("actTTesteMenuZuli")->OnExecute = [&](Action&) { ++executadas; };
   menu.find("actTTesteMenuZuli")->VerificaSelecao = "CodigoEscrit";
@@ -312,7 +313,7 @@ TEST_F(Registry, DefaultHandlerOpensTheClassThroughTheScreenService) {
   UiService::install(std::move(ui));
   MenuHooks::current().temDireito = [](const QString&) { return true; };
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   menu.execute("actTTesteDeclarado");
   EXPECT_EQ(abertas, QStringList{"TTesteDeclarado"});
   UiService::install(nullptr);
@@ -320,7 +321,7 @@ TEST_F(Registry, DefaultHandlerOpensTheClassThroughTheScreenService) {
 }
 
 TEST_F(Registry, ListingShowsKindLibraryAndMenuPath) {
-  const auto list = ListarClasses({7});
+  const auto list = ListarClasses({Modulo::Zuli});
   auto find = [&](const QString& n) {
     return std::find_if(list.begin(), list.end(), [&](const ClassListing& c) { return c.name == n; });
   };

@@ -30,7 +30,7 @@ TEST(Text, Padding) {
   }
 }
 
-TEST(Text, LimparAcentuacao) {
+TEST(Text, StripAccents) {
   struct Row {
     const char* in;
     const char* out;

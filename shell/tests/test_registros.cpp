@@ -7,6 +7,7 @@
 #include <platform/demo.h>
 #include <platform/dictionary.h>
 #include <platform/files.h>
+#include <platform/modules.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -94,7 +95,7 @@ QString campoCsv(QString t) {
 TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
   const QString demo = pasta() + "/demo.fdb", copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
   QFile::remove(demo);
-  Session::current().setModulos({7});
+  Session::current().setModulos({Modulo::Zuli});
   Session::instalarGanchos();
   abrir(demo);
   LibraryLoader loader;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <platform/crypto.h>
+#include <platform/modules.h>
 #include <platform/session.h>
 #include <platform/settings.h>
 
@@ -26,7 +27,7 @@ class ProdutoModulo : public test::BancoTeste {
   void SetUp() override { FConexao = &test::AbrirBancoTeste(true); }
   void TearDown() override {
     Settings::current().remove("produto");
-    Session::current().setModulos({7});
+    Session::current().setModulos({Modulo::Zuli});
     test::BancoTeste::TearDown();
   }
   void usar(int produto, int modulo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <platform/dialogs.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
@@ -44,7 +45,7 @@ class ServicoEscrit : public test::BancoTeste {
     test::BancoTeste::SetUp();
     FConexao->ExecuteDirect("delete from SERVICOESCRIT");
     TnSelecao::GetParams(7).clear();
-    Session::current().setModulos({7});
+    Session::current().setModulos({Modulo::Zuli});
   }
   void novo(int codigo, const QString& descr, const char* valor = "100.00") {
     Dataset& ds = FDM.nClientDataSet;

@@ -1,6 +1,7 @@
 #include "ZuliDPDadosImpNotaFiscal.h"
 
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 
@@ -376,6 +377,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDPDadosImpNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPDadosImpNotaFiscal>,
-    .menus = {{.category = "Uso Interno", .caption = "Imprimir Dados Nota Fiscal", .index = 41, .criarMenu = false,
-               .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::UsoInterno, .caption = "Imprimir Dados Nota Fiscal", .index = 41, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

@@ -3,6 +3,7 @@
 #include "ZuliDPDadosImpNotaFiscal.h"
 
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QFont>
@@ -481,6 +482,6 @@ static const ClassRegistrar registro({
     .name = "ZuliRRServicoNota",
     .kind = "RR",
     .create = fabrica<ZuliRRServicoNota>,
-    .menus = {{.category = "070 Relatórios\\03 Movimentos\\02 Faturamento", .caption = "Nota Fiscal de Serviço",
-               .index = 10, .modules = {7}}},
+    .menus = {{.category = Menu::Relatorios070_Movimentos03_Faturamento02, .caption = "Nota Fiscal de Serviço",
+               .index = 10, .modules = {Modulo::Zuli}}},
 });

@@ -7,6 +7,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
@@ -403,6 +404,6 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPGerarNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPGerarNotaFiscal>,
-    .menus = {{.category = "02 Movimentos\\02 Faturamento", .caption = "Gerar Nota Fiscal", .index = 13,
-               .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Gerar Nota Fiscal", .index = 13,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include "ZuliDMLEITRANSPSERVICO.h"
@@ -101,7 +102,7 @@ TEST(RegistrosReferencia, EveryClassIsRegisteredWithItsKind) {
       {"TZuliDCLeiTransparenciaTipo", "DC"},
   };
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   for (const auto& c : classes) {
     const ClassInfo* info = FindClassInfo(c.nome);
     ASSERT_NE(info, nullptr) << c.nome;

@@ -6,6 +6,7 @@
 #include <platform/dialogs.h>
 #include <platform/dictionary.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -201,7 +202,7 @@ TEST(DireitosZuli, TheAgendasRightsThenTheFourteenOfTheModuleInOrder) {
 
   // The menu keeps them out of its tree but offers them to the rights screen.
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   EXPECT_TRUE(menu.find("dirLctoFatur"));
   EXPECT_EQ(menu.rightActions().size(), std::size(esperadas));
 }

@@ -4,6 +4,7 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -148,7 +149,7 @@ TEST_F(PeriodoMovimento, TheFormOpensOnThePeriodInForce) {
 
 TEST_F(PeriodoMovimento, MenuEntryUnderConfigurationsWithF8AndNoRightControl) {
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   const Action* a = menu.find("actTZuliDPPeriodoMovimento");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->Category, "10 Configurações");

@@ -41,7 +41,7 @@ protected:
   }
 };
 
-TEST_F(ArvoreContas, ArvoreDoPlanoEscolheSoContaAnalitica) {
+TEST_F(ArvoreContas, PlanTreePicksOnlyDetailAccounts) {
   conta(1, 1, "1", 0, "Ativo");
   conta(2, 1, "1.01", 0, "Circulante");
   conta(3, 2, "1.01.001", 1, "Caixa");
@@ -75,7 +75,7 @@ TEST_F(ArvoreContas, ArvoreDoPlanoEscolheSoContaAnalitica) {
   }
 }
 
-TEST_F(ArvoreContas, CentrosDeCustoOrdenadosPorCodigoViramArvore) {
+TEST_F(ArvoreContas, CostCentresOrderedByCodeBecomeATree) {
   centro(1, 2, "1.02");  // read before its parent: the lookup orders by code
   centro(2, 1, "1");
   centro(3, 2, "1.01");
@@ -96,7 +96,7 @@ TEST_F(ArvoreContas, CentrosDeCustoOrdenadosPorCodigoViramArvore) {
   EXPECT_EQ(consulta->ValorEscolhido("CODIGOCENTROCUSTO").toInt(), 1);
 }
 
-TEST_F(ArvoreContas, F6DoCadastroDeCentrosImportaDaContabilidade) {
+TEST_F(ArvoreContas, F6OnTheCentresRegisterImportsFromAccounting) {
   FConexao->ExecuteDirect("insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
                           " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (3, 1, 1, '1', 'Matriz')");
   DMPtr<> dm = CriarDMNovo("TnKuxDMKUXCENTROCUSTO");

@@ -18,7 +18,7 @@ protected:
   }
 };
 
-TEST_F(CentroCusto, ImportacaoCopiaAsLinhasDeUmaEmpresa) {
+TEST_F(CentroCusto, ImportCopiesTheRowsOfOneCompany) {
   const QVariantList linhas[] = {{3, 1, 1, "1", "Matriz"}, {3, 2, 2, "1.01", "Vendas"}, {3, 7, 2, "1.02", "RH"},
                                  {4, 1, 1, "1", "Outra"},  {4, 9, 2, "1.01", "Outra vendas"}};
   for (const QVariantList& l : linhas)
@@ -41,7 +41,7 @@ TEST_F(CentroCusto, ImportacaoCopiaAsLinhasDeUmaEmpresa) {
             "A estrutura de centro de custo já possui registros e não poderá ser alterado!");
 }
 
-TEST_F(CentroCusto, ImportacaoRecusaEmpresaInvalida) {
+TEST_F(CentroCusto, ImportRefusesAnInvalidCompany) {
   auto dm = CriarDMNovoAs<TnKuxDMKUXCENTROCUSTO>("TnKuxDMKUXCENTROCUSTO");
   auto* roteiro = new ScriptedDialogs;
   DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
@@ -51,7 +51,7 @@ TEST_F(CentroCusto, ImportacaoRecusaEmpresaInvalida) {
   EXPECT_TRUE(dm->nClientDataSet.isEmpty());
 }
 
-TEST_F(CentroCusto, CodigoETipoConferidos) {
+TEST_F(CentroCusto, CodeAndTypeChecked) {
   centro(1, 1, "1");
   centro(2, 2, "1.01");
   FConexao->ExecuteDirect("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO)"
@@ -113,7 +113,7 @@ protected:
   DMPtr<TnKuxDMKuxContaCusto> FCusto;
 };
 
-TEST_F(RateioContas, PercentuaisNaoPassamDeCem) {
+TEST_F(RateioContas, PercentagesDoNotExceedAHundred) {
   TListaCds& cache = TListaCds::Criar();
   EXPECT_EQ(ratear(3, 2, "60"), std::make_pair(QString(), QString()));
   EXPECT_EQ(ratear(3, 3), std::make_pair(QString(), QString()));  // proposed: 40
@@ -142,7 +142,7 @@ TEST_F(RateioContas, PercentuaisNaoPassamDeCem) {
   TListaCds::Destruir();
 }
 
-TEST_F(RateioContas, CentroEContaPrecisamAceitarORateio) {
+TEST_F(RateioContas, CentreAndAccountMustAcceptApportionment) {
   EXPECT_EQ(ratear(3, 1, "10").second, TKuxMensagens::CentroCustoAnalitica());  // a synthetic cost centre
   EXPECT_EQ(ratear(5, 2, "10").second, TKuxMensagens::ContaSemRateio());        // no apportionment above it
   EXPECT_TRUE(VerificarContasCentros("4.01.001"));
@@ -158,7 +158,7 @@ TEST_F(RateioContas, CentroEContaPrecisamAceitarORateio) {
   EXPECT_EQ(recusa([&] { autor->nClientDataSet.post(); }), std::make_pair(QString(), QString()));
 }
 
-TEST_F(RateioContas, RestricaoLimitaOsCentrosDaConta) {
+TEST_F(RateioContas, RestrictionLimitsTheAccountsCentres) {
   EXPECT_TRUE(CentroCustoPermitido(3, 4));
   FConexao->ExecuteDirect("insert into KUXCONTARATEIORESTR (CODIGOCONTA, CODIGOCENTROCUSTO) values (3, 2)");
   EXPECT_TRUE(CentroCustoPermitido(3, 2));

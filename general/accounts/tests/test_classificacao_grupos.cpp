@@ -10,7 +10,7 @@ using namespace platform;
 
 class GruposClassificacao : public ContasTeste {};
 
-TEST_F(GruposClassificacao, SairDaMascaraDoGrupo1PreencheOsOutrosGrupos) {
+TEST_F(GruposClassificacao, LeavingGroup1MaskFillsTheOtherGroups) {
   auto cfg = CriarDMNovoAs<TnKuxDMKUXCFGCONTA>("TnKuxDMKuxCfgConta");
   cfg->Abrir();
   ASSERT_EQ(cfg->nClientDataSet.state(), DataSetState::Insert);  // an empty table opens on its one row
@@ -30,7 +30,7 @@ TEST_F(GruposClassificacao, SairDaMascaraDoGrupo1PreencheOsOutrosGrupos) {
             "19.99.9993");
 }
 
-TEST_F(GruposClassificacao, MascaraForaDaGramaticaRecusadaNoSeuGrupo) {
+TEST_F(GruposClassificacao, MaskOutsideTheGrammarRefusedInItsGroup) {
   struct Caso {
     int grupo;
     const char* mascara;
@@ -60,7 +60,7 @@ TEST_F(GruposClassificacao, MascaraForaDaGramaticaRecusadaNoSeuGrupo) {
   EXPECT_EQ(recusa([&] { cfg->nClientDataSet.post(); }).first, "MASCGRUPO1");
 }
 
-TEST_F(GruposClassificacao, MascaraCongeladaQuandoARaizDoGrupoExiste) {
+TEST_F(GruposClassificacao, MaskFrozenWhenTheGroupRootExists) {
   configurarMascaras();
   conta(1, 1, "1");
   auto cfg = CriarDMNovoAs<TnKuxDMKUXCFGCONTA>("TnKuxDMKUXCFGCONTA");
@@ -77,7 +77,7 @@ TEST_F(GruposClassificacao, MascaraCongeladaQuandoARaizDoGrupoExiste) {
   EXPECT_FALSE(custo->EdEnabledField(custo->nClientDataSet.field("MASCGRUPO2")));
 }
 
-TEST_F(GruposClassificacao, CentroDeCustoMantemANaturezaDoGrupo1) {
+TEST_F(GruposClassificacao, CostCentreKeepsTheNatureOfGroup1) {
   auto cfg = CriarDMNovoAs<TnKuxDMKuxCfgCentroCusto>("TnKuxDMKuxCfgCentroCusto");
   cfg->Abrir();
   Dataset& ds = cfg->nClientDataSet;

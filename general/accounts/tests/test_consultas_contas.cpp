@@ -7,6 +7,7 @@
 #include "KuxDemoPlanoContas.h"
 
 #include <platform/classification.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -25,7 +26,7 @@ protected:
   }
 };
 
-TEST_F(ConsultasContas, MovCaixaListaContasComModalidadeESeusAncestrais) {
+TEST_F(ConsultasContas, CashMovementListsAccountsWithModalityAndTheirAncestors) {
   conta(1, 1, "1");
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
@@ -45,7 +46,7 @@ TEST_F(ConsultasContas, MovCaixaListaContasComModalidadeESeusAncestrais) {
   EXPECT_EQ(todas->nClientDataSet.recordCount(), 10);
 }
 
-TEST_F(ConsultasContas, CompostoGuardaOMarcadorEExibeBrancos) {
+TEST_F(ConsultasContas, CompositeKeepsTheMarkerAndShowsBlanks) {
   conta(1, 1, "1", 0, "Ativo");
   conta(2, 1, "1.01", 0, "Disponível");
   conta(3, 2, "1.01.001", 1, "Caixa");
@@ -73,7 +74,7 @@ TEST_F(ConsultasContas, CompostoGuardaOMarcadorEExibeBrancos) {
   EXPECT_EQ(ds.field("DESCRCONTA").text(), "1.01.001     Caixa Geral");
 }
 
-TEST_F(ConsultasContas, PlanoPadraoDeixaForaAsContasDeEscritorio) {
+TEST_F(ConsultasContas, StandardPlanLeavesOutOfficeAccounts) {
   conta(1, 1, "1");
   conta(2, 1, "1.01");
   FConexao->ExecuteDirect("update KUXCONTA set EHPLANOESPEC = '1', CODIGOESCRITORIO = 3 where CODIGOCONTA = 2");
@@ -82,7 +83,7 @@ TEST_F(ConsultasContas, PlanoPadraoDeixaForaAsContasDeEscritorio) {
   EXPECT_EQ(classificacoes(*dc), QStringList{"1"});
 }
 
-TEST_F(ConsultasContas, MenusPorModulo) {
+TEST_F(ConsultasContas, MenusPerModule) {
   struct Caso {
     ModuleSet modulos;
     QStringList esperadas;
@@ -108,7 +109,7 @@ TEST_F(ConsultasContas, MenusPorModulo) {
     EXPECT_EQ(achadas, c.esperadas) << *c.modulos.begin();
   }
   MenuModel zuli;
-  zuli.build({7});
+  zuli.build({Modulo::Zuli});
   const Action* plano = zuli.find("actTnKuxDMKUXCONTA");
   ASSERT_NE(plano, nullptr);
   EXPECT_EQ(plano->Category, "01 Cadastros\\45 -Contas / Centro de Custos");
@@ -120,13 +121,13 @@ TEST_F(ConsultasContas, MenusPorModulo) {
   EXPECT_FALSE(kux.find("actTnKuxDMKuxContaCusto")->CriarMenu);
 }
 
-TEST_F(ConsultasContas, NomesPedidosPorOutrasBibliotecas) {
+TEST_F(ConsultasContas, NamesAskedByOtherLibraries) {
   for (const char* nome : {"TnKuxDMKUXCFGCONTA", "TnKuxDMKUXCONTA", "TnKuxDMKuxConta", "TnKuxDCKuxConta",
                            "TnKuxDCKUXCENTROCUSTO", "TnKuxDMKuxContaCusto", "TnKuxDMKUXCONTARATEIORESTR"})
     EXPECT_NE(FindClassInfo(nome), nullptr) << nome;
 }
 
-TEST_F(ConsultasContas, DemonstracaoGanhaUmPlanoCoerente) {
+TEST_F(ConsultasContas, DemoGetsACoherentPlan) {
   FConexao->ExecuteDirect("delete from KUXCFGCONTA");
   FConexao->ExecuteDirect("delete from KUXCFGCENTROCUSTO");
   TnKuxDemoPlanoContas::Carregar();

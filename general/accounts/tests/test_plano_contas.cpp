@@ -39,7 +39,7 @@ protected:
   bool editar(TnKuxDMKUXCONTA& dm, int codigo) { return dm.LocalizarChave({codigo}) && (dm.nClientDataSet.edit(), true); }
 };
 
-TEST_F(PlanoContas, ClassificacaoConferidaPelaArvore) {
+TEST_F(PlanoContas, ClassificationCheckedAgainstTheTree) {
   auto dm = abrir();
   EXPECT_EQ(incluir(*dm, 2, "1.01.001"), std::make_pair(QString("CLASSIFCONTA"), QString("Falta conta título nivel anterior!")));
   dm->nClientDataSet.cancel();
@@ -54,7 +54,7 @@ TEST_F(PlanoContas, ClassificacaoConferidaPelaArvore) {
             std::make_pair(QString("CLASSIFCONTA"), QString("Conta com subordinadas no plano!")));
 }
 
-TEST_F(PlanoContas, TextoDaClassificacaoFormatadoPelaMascaraDoGrupo) {
+TEST_F(PlanoContas, ClassificationTextFormattedByTheGroupMask) {
   FConexao->ExecuteDirect("update KUXCFGCONTA set MASCGRUPO2 = '9.9.9'");
   auto dm = abrir();
   dm->nClientDataSet.append();
@@ -72,7 +72,7 @@ TEST_F(PlanoContas, TextoDaClassificacaoFormatadoPelaMascaraDoGrupo) {
   EXPECT_EQ(dm->ClassifContaDoKeyUp(65, "1"), "1");  // not a classification key
 }
 
-TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
+TEST_F(PlanoContas, CashEntriesProtectTypeAndModality) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
   titular(1, {1});
@@ -102,7 +102,7 @@ TEST_F(PlanoContas, LancamentosDeCaixaProtegemTipoEModalidade) {
 }
 
 // Each link's choice opens a class the suite registers.
-TEST_F(PlanoContas, LigacoesAbremClassesRegistradas) {
+TEST_F(PlanoContas, LinksOpenRegisteredClasses) {
   auto dm = abrir();
   const struct {
     const char* campo;
@@ -118,7 +118,7 @@ TEST_F(PlanoContas, LigacoesAbremClassesRegistradas) {
   }
 }
 
-TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
+TEST_F(PlanoContas, ModalityDrivesTheFieldsAndTheRefusals) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 4);
   titular(5, {7});
@@ -150,7 +150,7 @@ TEST_F(PlanoContas, ModalidadeGuiaOsCamposEAsRecusas) {
   EXPECT_FALSE(dm->EdEnabledField(ds.field("MODALIDADECONTA")));
 }
 
-TEST_F(PlanoContas, ContaBancariaLigadaAoTitularEASuaConta) {
+TEST_F(PlanoContas, BankAccountLinkedToTheHolderAndItsAccount) {
   conta(2, 1, "1.01");
   titular(5, {7, 8});
   titular(6, {});
@@ -190,7 +190,7 @@ TEST_F(PlanoContas, ContaBancariaLigadaAoTitularEASuaConta) {
   EXPECT_EQ(dm->EdFindValueDataSetLookup(ds.field("CODIGOPESSOACONTA"), "NOMEESCRIT").toString(), "Titular 5");
 }
 
-TEST_F(PlanoContas, ObservadoresAvisadosACadaGravacaoEExclusao) {
+TEST_F(PlanoContas, ObserversNotifiedOnEachPostAndDelete) {
   TListaCds& cache = TListaCds::Criar();
   auto dm = abrir();
   ASSERT_EQ(incluir(*dm, 1, "2"), std::make_pair(QString(), QString()));
@@ -200,7 +200,7 @@ TEST_F(PlanoContas, ObservadoresAvisadosACadaGravacaoEExclusao) {
   TListaCds::Destruir();
 }
 
-TEST_F(PlanoContas, SemConfiguracaoOsBotoesFicamDesabilitados) {
+TEST_F(PlanoContas, WithoutConfigurationTheButtonsStayDisabled) {
   FConexao->ExecuteDirect("delete from KUXCFGCONTA");
   auto dm = abrir();
   auto* roteiro = new ScriptedDialogs;
@@ -236,7 +236,7 @@ protected:
   }
 };
 
-TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
+TEST_F(PlanoEspecifico, SubtreeReplicatedWhenTheAccountIsPosted) {
   auto dm = abrir();
   ASSERT_NE(dm->nClientDataSet.findField("EHPLANOESPEC"), nullptr);
   {
@@ -275,7 +275,7 @@ TEST_F(PlanoEspecifico, SubarvoreReplicadaQuandoAContaEGravada) {
   dm->nClientDataSet.cancel();
 }
 
-TEST_F(PlanoEspecifico, ContaEmUsoNaoTrocaDePlano) {
+TEST_F(PlanoEspecifico, AccountInUseDoesNotChangePlan) {
   FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
                           " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
                           " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");

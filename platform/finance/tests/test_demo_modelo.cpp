@@ -21,7 +21,7 @@ QStringList linhas(const QString& sql) {
   return saida;
 }
 
-TEST(DemoModelo, SaldosIguaisAosLancamentosDoEscritorioModelo) {
+TEST(DemoModelo, BalancesEqualTheEntriesOfTheModelOffice) {
   test::AbrirBancoTeste(true);
   DemoRegistry::executar();
   EXPECT_EQ(linhas("select count(*) from KUXCAIXA where CODIGOESCRIT = 1"), QStringList{"10"});

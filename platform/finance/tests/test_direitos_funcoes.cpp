@@ -27,7 +27,7 @@ protected:
   static inline int FAna = 0, FChefe = 0;
 };
 
-TEST_F(Direitos, TabelaDeAcoesOperacoesEUsuarios) {
+TEST_F(Direitos, TableOfActionsOperationsAndUsers) {
   struct Caso {
     const char* usuario;  // nullptr: nobody logged in
     int acao, operacao;
@@ -62,7 +62,7 @@ TEST_F(Direitos, TabelaDeAcoesOperacoesEUsuarios) {
 
 class Funcoes : public ModeloTeste {};
 
-TEST_F(Funcoes, ProcurarContaPorClassificacaoOuNome) {
+TEST_F(Funcoes, FindAccountByClassificationOrName) {
   conta(20, 2, "3.01.002", "Receita Específica", 0, 2);  // office 2's own plan
   conta(21, 2, "3.01.003", "Honorários", 0);
   const struct {
@@ -89,7 +89,7 @@ TEST_F(Funcoes, ProcurarContaPorClassificacaoOuNome) {
         << c.escrit << " " << c.texto;
 }
 
-TEST_F(Funcoes, TextosDosLancamentos) {
+TEST_F(Funcoes, TextsOfTheEntries) {
   EXPECT_EQ(MontarHistoricoCaixa(" Pagamento ", " NF 12 "), "Pagamento NF 12");
   EXPECT_EQ(MontarHistoricoCaixa("", " NF 12"), "NF 12");
   EXPECT_EQ(MontarHistoricoCaixa("Pagamento", "  "), "Pagamento");
@@ -104,7 +104,7 @@ TEST_F(Funcoes, TextosDosLancamentos) {
   EXPECT_FALSE(OpcoesContabilizacaoGerarByModulo(51).join(';').contains("=6"));
 }
 
-TEST_F(Funcoes, FiltroDeContasPorTipo) {
+TEST_F(Funcoes, AccountFilterByType) {
   QVariantList binds;
   const QString f = MontarFiltroContasPorTipo("2;13", "C", binds);
   EXPECT_EQ(f, "(C.CLASSIFCONTA starting with ? or C.CODIGOCONTA = ?)");

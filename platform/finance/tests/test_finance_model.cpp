@@ -11,7 +11,7 @@ struct Espiao : TnObservador {
 };
 }  // namespace
 
-TEST(Observadores, SujeitoAvisaCadaObservadorUmaVez) {
+TEST(Observadores, SubjectNotifiesEachObserverOnce) {
   TnSujeitoConta sujeito;
   Espiao a, b;
   sujeito.Attach(&a);
@@ -25,7 +25,7 @@ TEST(Observadores, SujeitoAvisaCadaObservadorUmaVez) {
   EXPECT_EQ(b.avisos.size(), 1);
 }
 
-TEST(Observadores, CacheSoEntraQuandoExiste) {
+TEST(Observadores, CacheIsUsedOnlyWhenItExists) {
   TnSujeitoContaCusto sujeito;
   TListaCds::Destruir();
   NotificarObservadores(sujeito);
@@ -47,7 +47,7 @@ TEST(Observadores, CacheSoEntraQuandoExiste) {
   TListaCds::Destruir();
 }
 
-TEST(Observadores, SujeitosPorEscritorioAvisamSoOSeu) {
+TEST(Observadores, PerOfficeSubjectsNotifyOnlyTheirOwn) {
   TListaCds& cache = TListaCds::Criar();
   TnSujeitoContaRecPag pagar1(2, 1);
   NotificarObservadores(pagar1);

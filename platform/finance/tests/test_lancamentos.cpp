@@ -21,7 +21,7 @@ protected:
   }
 };
 
-TEST_F(Lancamentos, FalhaNaTerceiraEscritaNaoDeixaNada) {
+TEST_F(Lancamentos, FailureOnTheThirdWriteLeavesNothing) {
   const QStringList antes = caixas(), saldosAntes = saldos();
   TnContas contas;
   contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, 1, 5, "5.00"));
@@ -39,7 +39,7 @@ TEST_F(Lancamentos, FalhaNaTerceiraEscritaNaoDeixaNada) {
   EXPECT_EQ(contas[0].CodigoCaixa, 1);  // the caller's number stays until a save succeeds
 }
 
-TEST_F(Lancamentos, InclusoesNumeradasNaTransacaoAtualizacoesEExclusoes) {
+TEST_F(Lancamentos, InsertsNumberedInTheTransactionUpdatesAndDeletes) {
   TnContas contas;
   contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, 1, 5, "5.00", "Implantação de Saldo"));  // 1 is taken
   contas.Add(entrada(TTipoAlteracao::taInserir, 1, 1, d1, -1, 13, "2.50"));
@@ -57,7 +57,7 @@ TEST_F(Lancamentos, InclusoesNumeradasNaTransacaoAtualizacoesEExclusoes) {
   EXPECT_EQ(divergencias(), QStringList{});
 }
 
-TEST_F(Lancamentos, AlteracaoDeLancamentoInexistenteRecusa) {
+TEST_F(Lancamentos, ChangingAMissingEntryIsRefused) {
   const QStringList antes = caixas();
   TnContas contas;
   contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, 1, 5, "5.00"));
@@ -85,7 +85,7 @@ struct Concorrente {
   }
 };
 
-TEST_F(Lancamentos, CorridaPeloNumeroRepeteNoProximo) {
+TEST_F(Lancamentos, NumberRaceRetriesWithTheNext) {
   Concorrente outro;
   outro.instalar();
   TnContas contas;
@@ -98,7 +98,7 @@ TEST_F(Lancamentos, CorridaPeloNumeroRepeteNoProximo) {
   EXPECT_EQ(divergencias(), QStringList{});
 }
 
-TEST_F(Lancamentos, CorridaDentroDaTransacaoDoChamadorDevolveAFalha) {
+TEST_F(Lancamentos, RaceInsideTheCallersTransactionReturnsTheFailure) {
   Concorrente outro;
   outro.instalar();
   FConexao->StartTransaction();

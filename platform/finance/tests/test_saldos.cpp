@@ -15,7 +15,7 @@ const QDate d1(2026, 3, 2), d2(2026, 3, 3);
 
 class Saldos : public ModeloTeste {};
 
-TEST_F(Saldos, AcompanhamCadaEscritaNosLancamentos) {
+TEST_F(Saldos, FollowEveryWriteOfTheEntries) {
   struct Caso {
     const char* nome;
     std::function<void()> escrever;
@@ -59,7 +59,7 @@ TEST_F(Saldos, AcompanhamCadaEscritaNosLancamentos) {
   EXPECT_EQ(saldos(), (QStringList{"1|3|2026-03-02|0.00|80.00", "1|5|2026-03-02|0.00|10.01"}));
 }
 
-TEST_F(Saldos, ConciliacaoNaoMexeNoSaldo) {
+TEST_F(Saldos, ReconciliationLeavesTheBalanceAlone) {
   caixa(1, 1, d1, 1, 3, "100.00");
   const QStringList antes = saldos();
   // A concurrent writer holding the balance row would block a needless update.
@@ -68,7 +68,7 @@ TEST_F(Saldos, ConciliacaoNaoMexeNoSaldo) {
   EXPECT_EQ(divergencias(), QStringList{});
 }
 
-TEST_F(Saldos, RecalculoRefazUmEscritorio) {
+TEST_F(Saldos, RecalculationRedoesOneOffice) {
   caixa(1, 1, d1, 1, 3, "100.00");
   caixa(2, 1, d1, 1, 3, "40.00");
   FConexao->ExecuteDirect("update KUXCONTASALDO set VALORDEB = 1");
@@ -78,7 +78,7 @@ TEST_F(Saldos, RecalculoRefazUmEscritorio) {
 
 // A table an earlier step made with one column and some rows gets the rest,
 // its rows numbered and its key, in three transactions.
-TEST_F(Saldos, TabelaProvisoriaGanhaColunasEChaveSemPerderLinhas) {
+TEST_F(Saldos, ProvisionalTableGainsColumnsAndKeyWithoutLosingRows) {
   FConexao->ExecuteDefinition("CREATE TABLE TESTEPROVISORIA (CODIGOCONTA INTEGER NOT NULL)");
   for (int c : {3, 3, 4}) FConexao->ExecuteDirect("insert into TESTEPROVISORIA (CODIGOCONTA) values (?)", {c});
   const esquema::Tabela t{"TESTEPROVISORIA",

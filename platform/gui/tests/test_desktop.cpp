@@ -5,6 +5,7 @@
 
 #include <platform/clock.h>
 #include <platform/dialogs.h>
+#include <platform/modules.h>
 #include <platform/session.h>
 
 #include "test_database.h"
@@ -26,7 +27,7 @@ namespace {
 class TnDMVazio : public DataModule {};
 
 ClassInfo classe(const QString& nome, MenuEntry menu) {
-  menu.modules = {7};
+  menu.modules = {Modulo::Zuli};
   return {.name = nome, .kind = "DM", .create = fabrica<TnDMVazio>, .menus = {menu}};
 }
 
@@ -38,7 +39,7 @@ const ClassRegistrar regOculto(classe("TTesteDMOculto", {.category = "02 Movimen
                                                          .shortCut = "F6", .criarMenu = false}));
 // Served only by another module program: never in this menu.
 const ClassRegistrar regOutro({.name = "TTesteDMOutroModulo", .kind = "DM", .create = fabrica<TnDMVazio>,
-                               .menus = {{.category = "02 Movimentos", .caption = "Outro", .modules = {51}}}});
+                               .menus = {{.category = "02 Movimentos", .caption = "Outro", .modules = {Modulo::nKux}}}});
 
 QStringList textos(const QList<QAction*>& acoes) {
   QStringList out;
@@ -107,7 +108,7 @@ TEST_F(Desktop, LoginSetsFirstAdministratorThenRefusesWrongPasswordNeutrally) {
 
 TEST_F(Desktop, MenuBarFollowsCategoriesIndexesSeparatorsAndKeepsOutHiddenEntries) {
   MenuTeste menu;
-  menu.setModulos({7});
+  menu.setModulos({Modulo::Zuli});
   menu.FormCreate();
   const QList<QAction*> barra = menu.menuBar()->actions();
   // "Configurações" holds the platform's own users and rights registers.
@@ -140,7 +141,7 @@ TEST_F(Desktop, ActionUnderRightControlIsRefusedWithoutTheRight) {
   const int codigo = Session::criarUsuario(QStringLiteral("joao"), QStringLiteral("senha"), false);
   Session::current().login(QStringLiteral("joao"), QStringLiteral("senha"));
   MenuTeste menu;
-  menu.setModulos({7});
+  menu.setModulos({Modulo::Zuli});
   menu.FormCreate();
   auto scripted = std::make_unique<ScriptedDialogs>();
   ScriptedDialogs* dialogos = scripted.get();
@@ -164,7 +165,7 @@ TEST_F(Desktop, ToolbarLeavesOutUnregisteredClassesAndOpensLikeTheMenu) {
   Session::criarUsuario(QStringLiteral("ana"), QStringLiteral("senha"), true);
   Session::current().login(QStringLiteral("ana"), QStringLiteral("senha"));
   MenuTeste menu;
-  menu.setModulos({7});
+  menu.setModulos({Modulo::Zuli});
   menu.FormCreate();
   const int base = menu.QuantidadeBotoesToolBar();
   EXPECT_EQ(base, 1);  // the office selection
@@ -186,7 +187,7 @@ TEST_F(Desktop, StatusBarPanelsOfTheBaseAndRoomForTheProgramsOwn) {
   Session::criarUsuario(QStringLiteral("bia"), QStringLiteral("senha"), false);
   Session::current().login(QStringLiteral("bia"), QStringLiteral("senha"));
   TnFrmMenuTarvelo menu;
-  menu.setModulos({7});
+  menu.setModulos({Modulo::Zuli});
   QLabel* escritorio = menu.AdicionarPanel(50);
   menu.AdicionarPanel(230);
   menu.FormCreate();

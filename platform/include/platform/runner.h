@@ -4,6 +4,7 @@
 // and then either hands over to the desktop or runs one headless command.
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QString>
@@ -62,7 +63,7 @@ QString ProgramNameOfModule(int module);
 
 struct ProgramDescription {
   QString title;    // "FIN - Tarvelo"
-  int module = 7;   // the program's own module number
+  int module = Modulo::Zuli;  // the program's own module number
 };
 
 class ProjectRunner {

@@ -2,6 +2,7 @@
 // The logged-in user and rights, the running program's modules and global
 // values, the selection per module and the movement period.
 #include <platform/datamodule.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #include <QChar>
@@ -61,7 +62,7 @@ private:
   int FCodigoUsuario = 0;
   QString FNomeUsuario;
   bool FAdministrador = false;
-  QList<int> FModulos{7};
+  QList<int> FModulos{Modulo::Zuli};
 };
 
 // The running program's name=value list (names without regard to case); an

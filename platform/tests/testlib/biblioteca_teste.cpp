@@ -1,5 +1,6 @@
 // A tiny deliverable for the loader test: one registered class.
 #include <platform/library.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 #ifdef TESTLIB_SERVE_ZULI
@@ -18,5 +19,5 @@ static const platform::ClassRegistrar registro{{
     .name = TESTLIB_CLASS,
     .kind = "DM",
     .create = platform::fabrica<TTesteDMCarregado>,
-    .menus = {{.category = "02 Movimentos", .caption = "Carregado", .modules = {7}}},
+    .menus = {{.category = "02 Movimentos", .caption = "Carregado", .modules = {platform::Modulo::Zuli}}},
 }};

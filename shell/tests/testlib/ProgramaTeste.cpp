@@ -1,6 +1,7 @@
 // A library for the program's end-to-end tests: a process and a register over
 // a scratch table. Never built into the product's folder.
 #include <platform/library.h>
+#include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -90,14 +91,14 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPTesteGravar",
     .kind = "DP",
     .create = fabrica<TZuliDPTesteGravar>,
-    .menus = {{.category = "05 Utilitários", .caption = "Teste de gravação", .modules = {7}}},
+    .menus = {{.category = "05 Utilitários", .caption = "Teste de gravação", .modules = {Modulo::Zuli}}},
 }};
 
 static const ClassRegistrar registroCadastro{{
     .name = "TZuliDMTesteCadastro",
     .kind = "DM",
     .create = fabrica<TZuliDMTesteCadastro>,
-    .menus = {{.category = "01 Cadastros", .caption = "Cadastro de teste", .modules = {7}}},
+    .menus = {{.category = "01 Cadastros", .caption = "Cadastro de teste", .modules = {Modulo::Zuli}}},
 }};
 
 // The lookup over the same table, which --import refuses.

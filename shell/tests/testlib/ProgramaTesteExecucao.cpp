@@ -1,6 +1,7 @@
 // Test classes for runs the program must survive: a long process to stop
 // with a signal, and schema steps to kill in the middle of an upgrade.
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -76,5 +77,5 @@ static const ClassRegistrar registroLongo{{
     .name = "TZuliDPTesteLongo",
     .kind = "DP",
     .create = fabrica<TZuliDPTesteLongo>,
-    .menus = {{.category = "05 Utilitários", .caption = "Teste longo", .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = "05 Utilitários", .caption = "Teste longo", .controlaDireito = false, .modules = {Modulo::Zuli}}},
 }};

@@ -1,6 +1,7 @@
 // The invoice print data on Firebird and the invoice print read back from its PDF.
 #include <gtest/gtest.h>
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 
@@ -335,7 +336,7 @@ TEST_F(ImpressaoNota, InvoicePrintRendersToPdfWithPartialReceiptAndPreviousBalan
 
 TEST(RegistroImpressao, ReportAndPrintDataAreReachableByName) {
   MenuModel menu;
-  menu.build({7});
+  menu.build({Modulo::Zuli});
   Action* relatorio = menu.find("actZuliRRServicoNota");
   ASSERT_NE(relatorio, nullptr);
   EXPECT_TRUE(relatorio->CriarMenu);

@@ -93,6 +93,12 @@ enum class TnGerarContabilizacao : int16_t {
 inline constexpr int MovDebito = 1;
 inline constexpr int MovCredito = -1;
 
+// KUXCONTA.TIPOCONTA (and the cost centre's type): the pick list "Sintética=1;Analítica=2"
+enum class TTipoConta : int16_t {
+  Sintetica = 1,
+  Analitica = 2,
+};
+
 // KUXCONTA.MODALIDADECONTA
 enum class TModalidadeConta : int16_t {
   mcNenhuma = 0,
