@@ -78,7 +78,8 @@ const RegisterDef& TZuliDMServicoFixo::Tabela() {
                .label = "Faturamento Duplicado p/ Período", .dictionary = "DICSIMNAO", .required = true,
                .defaultValue = QStringLiteral("1")},
               {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .dictionary = "ORIGEMDADO", .required = true,
-               .enabled = false, .pickList = "Automático=1;Digitado=2;Importado=3;Duplicado=4;CRM=6"},
+               .enabled = false, .pickList = "Automático=1;Digitado=2;Importado=3;Duplicado=4;CRM=6",
+               .notImported = true},  // the register says where the row came from
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT, T_T.COMPETINICIALVALID",
       .cadCons = "TZuliDCServicoFixo",

@@ -77,7 +77,8 @@ const RegisterDef& TZuliDMServicoVariavel::Tabela() {
               {.name = "DATAHORALCTO", .type = FieldType::DateTime, .label = "Lançamento", .required = true,
                .enabled = false, .visible = false, .notImported = true},
               {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .dictionary = "ORIGEMDADO", .required = true,
-               .enabled = false, .pickList = "Automático=1;Digitado=2;Importado=3;Duplicado=4;CRM=6"},
+               .enabled = false, .pickList = "Automático=1;Digitado=2;Importado=3;Duplicado=4;CRM=6",
+               .notImported = true},  // the register says where the row came from
               {.name = "CHAVEPGTOANTECIP", .type = FieldType::String, .size = 16, .label = "Pagamento de Antecipação",
                .enabled = false},
               {.name = "CHAVEORIGEM", .type = FieldType::String, .size = 20, .visible = false},

@@ -131,7 +131,9 @@ void AoPerderConexao(std::function<void(const QString&)> tratar) { aoPerderConex
 bool EhConexaoPerdida(const QString& textoServidor) {
   static const char* const marcas[] = {"connection shutdown", "invalid database handle", "connection lost",
                                        "Error reading data from the connection", "Error writing data to the connection",
-                                       "connection rejected by remote interface"};
+                                       "connection rejected by remote interface",
+                                       // a statement kept prepared in the transaction outlives its attachment
+                                       "invalid statement handle"};
   return std::any_of(std::begin(marcas), std::end(marcas), [&](const char* m) {
     return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive);
   });

@@ -62,7 +62,7 @@ TEST_F(Contrato, DueDayAcceptsUpTo31And98And99AndZeroOnlyWithVariableDueDates) {
 
 TEST_F(Contrato, NewContractTakesTheClientsDefaultsAndAnEditedOneDoesNot) {
   FConexao->ExecuteDirect(
-      "update CLIENTE set DIAVCTO = 15, IRRF = '1', CSLL = '1', CODIGOCAIXACONTA = 7, VENCIMENTOFIXOVAR = 1,"
+      "update CLIENTE set DIAVCTO = 15, IRRF = '1', CSLL = '1', CODIGOCAIXACONTA = 3, VENCIMENTOFIXOVAR = 1,"
       " VCTOSABDOMFER = 2, LOCALPRESTACAOSERVICO = 'C', OBSERVBAIXACLIENTE = 'mudou' where CODIGOCLIENTE = ?",
       {FCliente});
   FDM.Abrir();
@@ -74,7 +74,7 @@ TEST_F(Contrato, NewContractTakesTheClientsDefaultsAndAnEditedOneDoesNot) {
   EXPECT_EQ(ds["IRRF"].asString(), "1");
   EXPECT_EQ(ds["CSLL"].asString(), "1");
   EXPECT_EQ(ds["PIS"].asString(), "0");
-  EXPECT_EQ(ds["CODIGOCAIXACONTA"].asInteger(), 7);
+  EXPECT_EQ(ds["CODIGOCAIXACONTA"].asInteger(), 3);
   EXPECT_EQ(ds["LOCALPRESTACAOSERVICO"].asString(), "C");
   EXPECT_EQ(ds["OBSERVBAIXACLIENTE"].asString(), "mudou");
   EXPECT_EQ(gravar(FDM), "");
