@@ -201,3 +201,22 @@ TEST_F(AcumularBases, EmissionModeOwnInvoicesAndSameCompanyPair) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AcumularBases, HolidaysOfTheEstablishmentsTableMoveTheDueDate) {
+  FConexao->ExecuteDirect("insert into TABFERIADO (CODIGOTABFERIADO, DESCRTABFERIADO) values (77, 'TESTE')");
+  FConexao->ExecuteDirect(
+      "insert into FERIADO (CODIGOTABFERIADO, DATAFERIADO, DESCRFERIADO, ANUAL) values (77, ?, 'NATAL', '1')",
+      {QDate(2000, 12, 25)});
+  FConexao->ExecuteDirect(
+      "insert into FERIADO (CODIGOTABFERIADO, DATAFERIADO, DESCRFERIADO, ANUAL) values (77, ?, 'PONTE', '0')",
+      {QDate(2024, 12, 26)});
+  const auto feriados = CarregarFeriados(*FConexao, 77);
+  ASSERT_EQ(feriados.size(), 2);
+  EXPECT_EQ(VencimentoFinal({0, 0, 1}, QDate(2024, 12, 25), feriados), QDate(2024, 12, 27));
+  EXPECT_EQ(VencimentoFinal({0, 0, 1}, QDate(2025, 12, 25), feriados), QDate(2025, 12, 26));
+  EXPECT_TRUE(CarregarFeriados(*FConexao, 78).isEmpty());
+}
+
+}  // namespace
