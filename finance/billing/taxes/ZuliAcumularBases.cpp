@@ -203,6 +203,11 @@ void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& 
   }
 }
 
+int PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
+  return static_cast<int>(platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(
+      QStringLiteral("SNBASEIMPDET"), QStringLiteral("ID"), QString()));
+}
+
 QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {
   QList<BaseIrrfAnterior> linhas;
   auto cursor = const_cast<Dataset&>(baseIrrf).cloneCursor();

@@ -33,6 +33,9 @@ void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data);
 // Mode 1 takes the emission date whatever `data` is.
 void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& data);
 
+// The run's first detail id: the next free SNBASEIMPDET.ID.
+int PrimeiroIdDetalhe(platform::TnDMConexao& conexao);
+
 // The accumulations as the tax computation takes them.
 QList<BaseIrrfAnterior> LerBaseIrrf(const platform::Dataset& baseIrrf);
 BasesPccAnteriores SomarBasePcc(const platform::Dataset& basePcc);

@@ -219,4 +219,12 @@ TEST_F(AcumularBases, HolidaysOfTheEstablishmentsTableMoveTheDueDate) {
   EXPECT_TRUE(CarregarFeriados(*FConexao, 78).isEmpty());
 }
 
+TEST_F(AcumularBases, DetailIdsContinueAfterTheStoredOnes) {
+  EXPECT_EQ(PrimeiroIdDetalhe(*FConexao), 1);
+  FConexao->ExecuteDirect(
+      "insert into SNBASEIMPDET (ID, CODIGOESCRIT, SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO) "
+      "values (41, 1, 'A', 10, 'A', 9, 3)");
+  EXPECT_EQ(PrimeiroIdDetalhe(*FConexao), 42);
+}
+
 }  // namespace
