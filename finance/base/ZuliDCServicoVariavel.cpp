@@ -1,5 +1,6 @@
 #include "ZuliDCServicoVariavel.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
@@ -7,7 +8,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int ModuloHiro = 0, ModuloZuli = 7, ModuloGexo = 76;
 
 RegisterDef Modulos(bool comProduto, bool comServico) {
   RegisterDef d{
@@ -71,8 +71,8 @@ const RegisterDef& TQopaDCModulo::Definicao() const {
   static const RegisterDef zuliHiro = Modulos(false, true);
   static const RegisterDef outros = Modulos(true, true);
   const int modulo = Session::current().PegarModuloAtual();
-  if (modulo == ModuloGexo) return gexo;
-  if (modulo == ModuloZuli || modulo == ModuloHiro) return zuliHiro;
+  if (modulo == Modulo::Gexo) return gexo;
+  if (modulo == Modulo::Zuli || modulo == Modulo::Hiro) return zuliHiro;
   return outros;
 }
 
@@ -93,24 +93,24 @@ static const ClassRegistrar registroServico({
     .name = "TZuliDCServicoVariavel",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoVariavel>,
-    .menus = {{.category = "02 Movimentos\\03 Faturamento\\00 Consultas", .caption = "Serviços Variáveis", .index = 12,
-               .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .criarMenu = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00, .caption = "Serviços Variáveis", .index = 12,
+               .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .criarMenu = false, .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroModulo({
     .name = "TQopaDCModulo",
     .kind = "DC",
     .create = fabrica<TQopaDCModulo>,
-    .menus = {{.category = "01 Cadastros\\00 Consultas\\6 Personalização", .caption = "Módulos", .index = 30,
-               .criarMenu = false, .modules = {7}},
-              {.caption = "Módulos", .criarMenu = false, .controlaDireito = false, .modules = {0, 76}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00_Personalizacao6, .caption = "Módulos", .index = 30,
+               .criarMenu = false, .modules = {Modulo::Zuli}},
+              {.caption = "Módulos", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Hiro, Modulo::Gexo}}},
 });
 
 static const ClassRegistrar registroProduto({
     .name = "TQopaDCPerProduto",
     .kind = "DC",
     .create = fabrica<TQopaDCPerProduto>,
-    .menus = {{.category = "50 New", .caption = "Produtos Tarvelo", .index = 48, .criarMenu = false,
-               .controlaDireito = false, .modules = {7}},
-              {.caption = "Produtos Tarvelo", .criarMenu = false, .controlaDireito = false, .modules = {0, 76}}},
+    .menus = {{.category = Menu::New50, .caption = "Produtos Tarvelo", .index = 48, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli}},
+              {.caption = "Produtos Tarvelo", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Hiro, Modulo::Gexo}}},
 });

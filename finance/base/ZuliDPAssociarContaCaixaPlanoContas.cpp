@@ -4,6 +4,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -152,6 +153,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDPAssociarContaCaixaPlanoContas",
     .kind = "DP",
     .create = fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
-    .menus = {{.category = "00 Cadastros", .caption = "Associar Contas Caixa com Planos Contas", .criarMenu = false,
-               .controlaDireito = false, .modules = {7, 51}}},
+    .menus = {{.category = Menu::Cadastros00, .caption = "Associar Contas Caixa com Planos Contas", .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux}}},
 });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <platform/crypto.h>
 #include <platform/db.h>
+#include <platform/modules.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
@@ -24,7 +25,7 @@ TEST(ConsultaModulo, ColumnsFollowTheRunningModule) {
     EXPECT_EQ(nomes.contains("CODIGOSERVICOESCRIT"), c.servico) << c.modulo;
     EXPECT_TRUE(nomes.contains("NOMEMODULO")) << c.modulo;
   }
-  Session::current().setModulos({7});
+  Session::current().setModulos({Modulo::Zuli});
 }
 
 TEST(ConsultaServicoVariavel, ValuesOnlyForLevelEight) {

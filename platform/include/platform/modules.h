@@ -31,6 +31,7 @@ inline constexpr const char* Cadastros01_Clientes20_Consultas00 = "01 Cadastros\
 inline constexpr const char* Cadastros01_Consultas00 = "01 Cadastros\\00 Consultas";
 inline constexpr const char* Cadastros01_Consultas00_Financeiro10 = "01 Cadastros\\00 Consultas\\10 Financeiro";
 inline constexpr const char* Cadastros01_Consultas00_NFSe30 = "01 Cadastros\\00 Consultas\\30 NFSe";
+inline constexpr const char* Cadastros01_Consultas00_Personalizacao6 = "01 Cadastros\\00 Consultas\\6 Personalização";
 inline constexpr const char* Cadastros01_Contas30_CentroDeCustos = "01 Cadastros\\30 Contas / Centro de Custos";
 inline constexpr const char* Cadastros01_Contas40_CentroDeCusto = "01 Cadastros\\40 Contas / Centro de Custo";
 inline constexpr const char* Cadastros01_Contas40_CentroDeCustos = "01 Cadastros\\40 Contas / Centro de Custos";
@@ -58,6 +59,7 @@ inline constexpr const char* Movimentos02_Faturamento03_Consultas00 = "02 Movime
 inline constexpr const char* Movimentos02_Financeiro03 = "02 Movimentos\\03 Financeiro";
 inline constexpr const char* Movimentos02_Financeiro03_Consultas00 = "02 Movimentos\\03 Financeiro\\00 Consultas";
 inline constexpr const char* Movimentos02_Raiz = "02 Movimentos\\";
+inline constexpr const char* New50 = "50 New";
 inline constexpr const char* Relatorios070_Movimentos03_Faturamento02 = "070 Relatórios\\03 Movimentos\\02 Faturamento";
 inline constexpr const char* UsoInterno = "Uso Interno";
 }  // namespace Menu
