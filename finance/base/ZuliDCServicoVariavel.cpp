@@ -8,7 +8,6 @@ using namespace platform;
 
 namespace {
 
-
 RegisterDef Modulos(bool comProduto, bool comServico) {
   RegisterDef d{
       .tabela = "PERMODULO",
