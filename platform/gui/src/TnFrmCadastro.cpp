@@ -303,12 +303,14 @@ void TnFrmCadastro::EspelharEstado() {
   const bool ativo = ds.active();
   const bool editando = ativo && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   const bool temLinha = ativo && !ds.isEmpty();
-  acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando);
-  acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando);
+  // What the register switched off stays off.
+  const ActionState& permitidas = FDM.AcoesForm();
+  acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando && permitidas.enabled(TnActBtnForm::Inserir));
+  acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando && permitidas.enabled(TnActBtnForm::Alterar));
   const bool pendente = ativo && (editando || ds.changeCount() > 0);
-  acao(QStringLiteral("actGravar"))->setEnabled(pendente);
-  acao(QStringLiteral("actCancelar"))->setEnabled(pendente);
-  acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando);
+  acao(QStringLiteral("actGravar"))->setEnabled(pendente && permitidas.enabled(TnActBtnForm::Gravar));
+  acao(QStringLiteral("actCancelar"))->setEnabled(pendente && permitidas.enabled(TnActBtnForm::Cancelar));
+  acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando && permitidas.enabled(TnActBtnForm::Excluir));
   // Atualizar asks about pending changes first; a record in edit is not printed.
   acao(QStringLiteral("actAtualizar"))->setEnabled(ativo);
   if (QAction* imprimir = acao(QStringLiteral("nActFImprimir")))

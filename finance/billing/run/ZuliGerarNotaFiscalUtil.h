@@ -1,0 +1,41 @@
+#pragma once
+// Pure pieces of the billing run: reading its parameters, the observation
+// template check, the item order and the in-memory datasets' definitions.
+#include <platform/dataset.h>
+#include <platform/params.h>
+#include <platform/registry.h>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace ZuliGerarNotaFiscal {
+
+// The text as an integer; `padrao` when empty or not a number.
+int InteiroDe(const QString& texto, int padrao);
+// The parameter as a date; `padrao` when empty or not a date.
+QDate DataDe(const platform::TnpqParamItem& item, const QDate& padrao);
+// The first invoice number; a text that is not a number fails the run.
+int LerNumeroInicial(const platform::TnpqParamItem& item);
+// Whether the cash observation holds no bracket other than the five tokens.
+bool ObservacaoCaixaValida(const QString& modelo);
+// Index field names of the items: by client or name, the municipal code
+// unless the NFS-e system cuts no invoice by it, then the report's service
+// order (0: none).
+QString OrdemItens(int ordenacao, int sistemaNFSe, int ordemServico);
+// The first item of the menu tree captioned `caption`, sub-menus included.
+const platform::MenuModel::Node* ProcurarMenuItem(const platform::MenuModel::Node& raiz, const QString& caption);
+// Whether a fixed service's months list ("3;6;9;12", ";3;6;") holds the month.
+bool MesDoServicoFixo(const QString& periodo, int mes);
+// "[DICDATABASE]" and "[DICDATAEMISSAO]" of a complement as mm/yyyy, case ignored.
+QString SubstituirDatasComplemento(const QString& complemento, const QDate& base, const QDate& emissao);
+// Text of a cost-centre apportionment error code.
+QString MsgErroRateio(int codigo);
+
+QList<platform::FieldDef> DefsServicoNota();
+QList<platform::FieldDef> DefsServicoNotaItem();
+QList<platform::FieldDef> DefsServicoVariavel();
+QList<platform::FieldDef> DefsExcecao(bool iss);
+QList<platform::FieldDef> DefsServicoNotaComplem();
+
+}  // namespace ZuliGerarNotaFiscal

@@ -1,0 +1,149 @@
+#pragma once
+// The demo database with clients 901-913, services 91-93 and office 1's
+// fixed and variable services of each test; a probe opens the run's steps.
+#include "ZuliDPGerarNotaFiscal.h"
+
+#include <gtest/gtest.h>
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include <QSet>
+
+#include "test_database.h"
+
+namespace zuli::test {
+
+class Sonda : public TZuliDPGerarNotaFiscal {
+public:
+  using TZuliDPGerarNotaFiscal::AdicionarMensagem;
+  using TZuliDPGerarNotaFiscal::CarregarClientes;
+  using TZuliDPGerarNotaFiscal::CarregarConfiguracao;
+  using TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios;
+  using TZuliDPGerarNotaFiscal::GerarIntegracaoContabil;
+  using TZuliDPGerarNotaFiscal::GerarItensServicoFixo;
+  using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
+  using TZuliDPGerarNotaFiscal::MontarFiltros;
+  using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
+  Fontes& fontes() { return FFontes; }
+  void prepararRun(bool interativo, const QDate& emissao) {
+    FInterativo = interativo;
+    FDataEmissao = emissao;
+    FDataBase = Param("pDataBase").GetAsDate();
+  }
+};
+
+// "a/b" of two integer columns of each row, in the dataset's order.
+inline QStringList Pares(platform::Dataset* d, const char* a, const char* b) {
+  QStringList out;
+  if (!d) return out;
+  for (d->first(); !d->eof(); d->next())
+    out << QStringLiteral("%1/%2").arg(d->field(a).asInteger()).arg(d->field(b).asInteger());
+  return out;
+}
+
+inline QSet<int> Codigos(platform::Dataset* d, const char* campo) {
+  QSet<int> out;
+  if (!d) return out;
+  for (d->first(); !d->eof(); d->next()) out << static_cast<int>(d->field(campo).asInteger());
+  return out;
+}
+
+class Faturamento : public platform::test::BancoTeste {
+protected:
+  static void SetUpTestSuite() {
+    platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
+    if (!platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1"))
+      platform::DemoRegistry::executar();
+    for (int c = 901; c <= 913; ++c)
+      if (!platform::nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = ?", {c}))
+        con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
+                          " values (?, ?, 2, ?)",
+                          {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("99.%1.000/0001-00").arg(c)});
+    for (int s = 91; s <= 93; ++s)
+      if (!platform::nDMSQLDataSet().PegarTemRegistro("SERVICOESCRIT", "CODIGOSERVICOESCRIT",
+                                                      "CODIGOSERVICOESCRIT = ?", {s}))
+        con.ExecuteDirect("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
+                          " PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (?, ?, 100, '0', '0', '0', ?, 1)",
+                          {s, QStringLiteral("SERVICO %1").arg(s), s == 93 ? "1" : "0"});
+  }
+
+  void SetUp() override {
+    BancoTeste::SetUp();
+    for (const char* t : {"SERVICOVARIAVEL", "SERVICOFIXO", "SERVICOFIXOFATURADO", "SERVICOCONTRATOCUSTO",
+                          "SERVICOCONTRATODOC", "SERVICOCONTRATO"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    FConexao->ExecuteDirect("update ESCRITORIO set DATAINICIALFATUSU = null, DATAFINALFATUSU = null");
+    FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 1");
+    for (const char* n : {"DataEmissaoNS_MAIORIGUAL", "DataEmissaoNS_MENORIGUAL", "DataMovFin_MAIORIGUAL",
+                          "DataMovFin_MENORIGUAL"})
+      platform::TnSelecao::GetParams().setValue(n, QDate());
+  }
+
+  void fixo(int cliente, int servico, const QDate& inicio, const QVariant& fim = {}, const char* podeDuplicar = "1") {
+    FConexao->ExecuteDirect(
+        "insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID,"
+        " COMPETFINALVALID, VALORSERVICOFIXO, TEMPOREAJUSTE, CODIGOUSUARIO, DATAHORALCTO, PODEDUPLICARSN, ORIGEMDADO)"
+        " values (1, ?, ?, ?, ?, 250, 12, 1, current_timestamp, ?, 2)",
+        {cliente, servico, inicio, fim, QString::fromLatin1(podeDuplicar)});
+  }
+  void variavel(int cliente, int servico, const QDate& data, const QVariant& numero = {}) {
+    const int seq = static_cast<int>(platform::nDMSQLDataSet().PegarProximoCodigo(
+        "SERVICOVARIAVEL", "SEQSERVVAR", "CODIGOESCRIT = 1", 0, 1));
+    FConexao->ExecuteDirect(
+        "insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR,"
+        " SERIENS, NUMERONS, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR, CODIGOUSUARIO, DATAHORALCTO,"
+        " ORIGEMDADO) values (1, ?, ?, ?, ?, ?, ?, 1, 40, 40, 1, current_timestamp, 2)",
+        {cliente, servico, data, seq, numero.isNull() ? QVariant() : QVariant(QStringLiteral("A")), numero});
+  }
+  void contrato(int cliente) {
+    FConexao->ExecuteDirect(
+        "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
+        " CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
+        " values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0, 'E')",
+        {cliente});
+  }
+
+public:
+  // An invoice of office 1, in the invoice table as far as it exists here.
+  void nota(const char* serie, int numero, const QDate& data) {
+    platform::CriarTabelaSeFaltar(*FConexao, "SERVICONOTA",
+                        "CREATE TABLE SERVICONOTA (CODIGOESCRIT SMALLINT, SERIENS VARCHAR(4), NUMERONS INTEGER,"
+                        " CODIGOCLIENTE INTEGER, DATAEMISSAONS DATE, DATABASENS DATE, CANCELADANS CHAR(1))");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = ?", {serie});
+    QStringList colunas{"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS", "DATABASENS",
+                        "CANCELADANS"};
+    QVariantList valores{1, serie, numero, 901, data, data, "0"};
+    // Whatever else the register's table requires.
+    QSqlQuery q = FConexao->ExecuteQuery(
+        "select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf where rf.RDB$RELATION_NAME = 'SERVICONOTA'"
+        " and rf.RDB$NULL_FLAG = 1 and rf.RDB$DEFAULT_SOURCE is null");
+    while (q.next())
+      if (!colunas.contains(q.value(0).toString())) {
+        colunas << q.value(0).toString();
+        valores << (q.value(0).toString() == "DATAHORALCTO" ? QVariant(QDateTime::currentDateTime()) : QVariant(0));
+      }
+    FConexao->ExecuteDirect(QStringLiteral("insert into SERVICONOTA (%1) values (%2)")
+                                .arg(colunas.join(','), QStringList(colunas.size(), "?").join(',')),
+                            valores);
+  }
+
+protected:
+  // A probe with the parameters of a run of office 1 on 15/03/2024.
+  static std::unique_ptr<Sonda> sonda() {
+    auto s = std::make_unique<Sonda>();
+    s->DataModuleCreate();
+    s->Param("pCodigoEscrit").SetAsString("1");
+    s->Param("pDataBase").SetAsString("15/03/2024");
+    s->Param("pDataEmissao").SetAsString("15/03/2024");
+    s->Param("pDataInicial").SetAsString("01/03/2024");
+    s->Param("pDataFinal").SetAsString("31/03/2024");
+    s->Param("pSerie").SetAsString("A");
+    s->Param("pNumeroInicialNota").SetAsString("100");
+    return s;
+  }
+};
+
+}  // namespace zuli::test

@@ -1,0 +1,291 @@
+// The billing run's driver: its refusals, who gets its messages, its end and
+// the accounting hand-off.
+#include "ZuliGerarNotaFiscalUtil.h"
+#include "faturamento_fixture.h"
+
+#include <platform/componente.h>
+#include <platform/messages.h>
+#include <platform/reports.h>
+#include <platform/schema.h>
+
+using namespace platform;
+using namespace ZuliGerarNotaFiscal;
+
+namespace {
+
+TEST(GerarNotaFiscalRegras, CashObservationAcceptsOnlyTheFiveTokens) {
+  const std::pair<const char*, bool> casos[] = {
+      {"", true},
+      {"NF [SERIENS]-[NUMERONS] de [nomefantasia]", true},  // case ignored
+      {"[CODIGOCLIENTE] [RazaoSocialCliente]", true},
+      {"NF [FOO]", false},
+      {"NF [SERIENS", false},
+      {"fim]", false},
+  };
+  for (const auto& [modelo, valido] : casos) EXPECT_EQ(ObservacaoCaixaValida(modelo), valido) << modelo;
+}
+
+TEST(GerarNotaFiscalRegras, ItemOrderFollowsSortingSystemAndReportOrder) {
+  struct Caso {
+    int ordenacao, sistema, servico;
+    const char* ordem;
+  } casos[] = {
+      {1, 0, 0, "CODIGOCLIENTE"},
+      {2, 7, 0, "NOMECLIENTE;CODIGOCLIENTE"},
+      {1, 18, 0, "CODIGOCLIENTE"},
+      {1, 3, 0, "CODIGOCLIENTE;CODIGOMUNICIPAL"},
+      {2, 3, 2, "NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;DESCRSERVICOESCRIT;CODIGOSERVICOESCRIT"},
+      {1, 0, 3, "CODIGOCLIENTE;FIXOVARIAVEL;CODIGOSERVICOESCRIT"},
+      {1, 0, 4, "CODIGOCLIENTE;FIXOVARIAVEL;DESCRSERVICOESCRIT"},
+      {1, 0, 1, "CODIGOCLIENTE;CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(OrdemItens(c.ordenacao, c.sistema, c.servico), c.ordem);
+}
+
+class GerarNotaFiscal : public zuli::test::Faturamento {
+protected:
+  struct Resultado {
+    RunResult run;
+    QStringList mensagens;  // "kind:text" of the tree
+  };
+  static Resultado rodar(TZuliDPGerarNotaFiscal& dp) {
+    Resultado r{ProcessRunner().run(dp), {}};
+    for (const MessageNode* n : dp.GetMsgTreeLista()->nodes()) r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
+    return r;
+  }
+  static DMPtr<TZuliDPGerarNotaFiscal> processo() {
+    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
+    for (const auto& [alias, valor] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
+                                                                     {"pDataBase", "15/03/2024"},
+                                                                     {"pDataEmissao", "15/03/2024"},
+                                                                     {"pDataInicial", "01/03/2024"},
+                                                                     {"pDataFinal", "31/03/2024"},
+                                                                     {"pSerie", "A"},
+                                                                     {"pNumeroInicialNota", "100"}})
+      dp->Param(alias).SetAsString(valor);
+    return dp;
+  }
+};
+
+TEST_F(GerarNotaFiscal, RefusalsGiveTheirMessageAndWriteNothing) {
+  fixo(901, 91, QDate(2024, 1, 1));
+  contrato(901);
+  struct Caso {
+    const char* nome;
+    std::function<void(GerarNotaFiscal&, TZuliDPGerarNotaFiscal&)> preparar;
+    QString mensagem;
+    bool falha;  // the run fails with the text instead of a message
+  };
+  const Caso casos[] = {
+      {"token desconhecido", [](auto&, auto& dp) { dp.Param("pObservacaoCaixa").SetAsString("NF [FOO]"); },
+       "0:Campo Observação Caixa não encontrou o campo desejado!", false},
+      {"emissão após a janela",
+       [](auto&, auto&) {
+         TnSelecao::GetParams().setValue("DataEmissaoNS_MAIORIGUAL", QDate(2024, 3, 1));
+         TnSelecao::GetParams().setValue("DataEmissaoNS_MENORIGUAL", QDate(2024, 3, 14));
+       },
+       Vdconsts::text("ZuliSPeriodoSelecionado", QDate(2024, 3, 1), QDate(2024, 3, 14)), true},
+      {"inicial após final", [](auto&, auto& dp) { dp.Param("pDataInicial").SetAsString("01/04/2024"); },
+       "0:" + Vdconsts::text("ZuliSGIVDataIniMaior"), false},
+      {"serviço do honorário por salário",
+       [](auto&, auto& dp) {
+         dp.Param("pHonorarioBalanco").SetAsString("1");
+         dp.Param("pHBCodigoServicoEscrit").SetAsString("93");
+       },
+       "0:" + Vdconsts::text("ZuliSGerNotaHonBalanco"), false},
+      {"nota posterior", [](GerarNotaFiscal& t, auto&) { t.nota("Z", 1, QDate(2024, 3, 16)); },
+       "0:" + Vdconsts::text("ZuliSServicoNotaDataMaior"), false},
+      {"número inicial inválido", [](auto&, auto& dp) { dp.Param("pNumeroInicialNota").SetAsString("1O0"); },
+       "'1O0' não é um número inteiro válido.", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    fixo(901, 91, QDate(2024, 1, 1));
+    auto dp = processo();
+    c.preparar(*this, *dp);
+    const Resultado r = rodar(*dp);
+    if (c.falha) {
+      EXPECT_EQ(r.run.status, RunResult::Status::Falhou);
+      EXPECT_EQ(r.run.mensagem, c.mensagem);
+    } else {
+      EXPECT_EQ(r.mensagens, QStringList{c.mensagem});
+    }
+    EXPECT_FALSE(r.run.semErros);
+    EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), c.falha && QString(c.nome).startsWith("número")
+                                                                  ? "1O0"
+                                                                  : "100");
+    EXPECT_TRUE(dp->cdsServicoNota.isEmpty() || !dp->cdsServicoNota.active());
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOVARIAVEL", "*", "NUMERONS is not null"), 0);
+    if (TabelaExiste(*FConexao, "SERVICONOTA"))
+      FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'Z'");
+  }
+}
+
+TEST_F(GerarNotaFiscal, TheEmissionWindowHoldsAtItsEnds) {
+  TnSelecao::GetParams().setValue("DataEmissaoNS_MAIORIGUAL", QDate(2024, 3, 15));
+  TnSelecao::GetParams().setValue("DataEmissaoNS_MENORIGUAL", QDate(2024, 3, 15));
+  auto dp = processo();
+  const Resultado r = rodar(*dp);
+  EXPECT_EQ(r.run.status, RunResult::Status::Concluido) << r.run.mensagem.toStdString();
+  dp->Param("pDataEmissao").SetAsString("14/03/2024");
+  EXPECT_EQ(rodar(*dp).run.status, RunResult::Status::Falhou);
+
+  // Without a pair of its own the window is the movement period.
+  TnSelecao::GetParams().setValue("DataEmissaoNS_MAIORIGUAL", QDate());
+  TnSelecao::GetParams().setValue("DataEmissaoNS_MENORIGUAL", QDate());
+  TnSelecao::GetParams().setValue("DataMovFin_MAIORIGUAL", QDate(2024, 3, 1));
+  TnSelecao::GetParams().setValue("DataMovFin_MENORIGUAL", QDate(2024, 3, 13));
+  EXPECT_EQ(rodar(*dp).run.mensagem, Vdconsts::text("ZuliSPeriodoSelecionado", QDate(2024, 3, 1), QDate(2024, 3, 13)));
+}
+
+TEST_F(GerarNotaFiscal, AnInteractiveRunReportsItsCountAndGivesTheNextNumberBack) {
+  fixo(901, 91, QDate(2024, 1, 1));
+  contrato(901);
+  auto dp = processo();
+  const Resultado r = rodar(*dp);
+  EXPECT_EQ(r.run.status, RunResult::Status::Concluido) << r.run.mensagem.toStdString();
+  // No invoice was written: the count without "Concluído!".
+  EXPECT_EQ(r.mensagens, QStringList{"4:Foram geradas 0 nota(s)"});
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "100");
+  EXPECT_EQ(dp->GetProgresso().totalMaximo(), 10);
+}
+
+TEST_F(GerarNotaFiscal, AllSwitchesOffEndsSilently) {
+  fixo(901, 91, QDate(2024, 1, 1));
+  auto dp = processo();
+  for (const char* a : {"pGerarValorServicoFixo", "pGerarValoresServicoVariavel", "pHonorarioBalanco"})
+    dp->Param(a).SetAsString("0");
+  const Resultado r = rodar(*dp);
+  EXPECT_EQ(r.run.status, RunResult::Status::Concluido);
+  EXPECT_TRUE(r.mensagens.isEmpty()) << r.mensagens.join('\n').toStdString();
+  EXPECT_FALSE(dp->cdsServicoNota.active());
+}
+
+TEST_F(GerarNotaFiscal, ARunForAReportSendsItsMessagesToTheReport) {
+  TnrwReport relatorio(QStringLiteral("ZuliRRServicoNota"));
+  relatorio.MsgMensagem(TnTipoMensagem::ntMsgAviso, "de antes");
+  auto dp = processo();
+  dp->Param("pDataInicial").SetAsString("01/04/2024");
+  dp->Param("pRelatorioProcesso").SetAsString(relatorio.Referencia());
+  const Resultado r = rodar(*dp);
+  EXPECT_TRUE(r.mensagens.isEmpty());
+  QStringList doRelatorio;
+  for (const MessageNode* n : relatorio.Mensagens().nodes()) doRelatorio << QString("%1:%2").arg(n->kind).arg(n->text);
+  // Its list is cleared first.
+  EXPECT_EQ(doRelatorio, QStringList{"0:" + Vdconsts::text("ZuliSGIVDataIniMaior")});
+
+  // A good run for the report ends without the interactive end.
+  dp->Param("pDataInicial").SetAsString("01/03/2024");
+  fixo(901, 91, QDate(2024, 1, 1));
+  const Resultado bom = rodar(*dp);
+  EXPECT_EQ(bom.run.status, RunResult::Status::Concluido) << bom.run.mensagem.toStdString();
+  EXPECT_TRUE(bom.mensagens.isEmpty());
+}
+
+// The accounting process as the run sees it: parameters by alias and the
+// apportionment problems it found, here for the second invoice only.
+class ContabilizacaoEspia : public TnDMPowerParam {
+public:
+  static inline int criados = 0;
+  static inline QStringList chamadas;
+  Dataset erros;
+  ContabilizacaoEspia() {
+    ++criados;
+    erros.setFieldDefs({{.name = "CodigoCliente", .type = FieldType::Integer},
+                        {.name = "NomeCliente", .type = FieldType::String},
+                        {.name = "CodigoServico", .type = FieldType::Integer},
+                        {.name = "NomeServico", .type = FieldType::String},
+                        {.name = "CodigoErroRateio", .type = FieldType::Integer}});
+    erros.createDataSet();
+    new TnComponenteDataset(this, "nCdsErroRateio", erros);
+  }
+  void ConfigurarParametros(TnpqPowerParam& p) override {
+    for (const char* a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
+      p.AddParam({.alias = a});
+  }
+  void Executar() override {
+    QStringList v;
+    for (const char* a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
+      v << Param(a).GetAsString();
+    chamadas << v.join('|');
+    erros.emptyDataSet();
+    if (Param("pNumeroNS").GetAsString() != "101") return;
+    for (int s : {91, 92}) {
+      erros.append();
+      erros.field("CodigoCliente").setValue(902);
+      erros.field("NomeCliente").setValue("CLIENTE 902");
+      erros.field("CodigoServico").setValue(s);
+      erros.field("NomeServico").setValue(QString("SERVICO %1").arg(s));
+      erros.field("CodigoErroRateio").setValue(2);
+      erros.post();
+    }
+  }
+};
+
+TEST_F(GerarNotaFiscal, AccountingHandOffListsTheApportionmentProblemsPerInvoice) {
+  FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
+  auto s = sonda();
+  s->prepararRun(true, QDate(2024, 3, 15));
+  s->MontarFiltros();
+  s->CriarDataSetsTemporarios();
+  for (int n : {100, 101, 102}) {
+    s->cdsServicoNota.append();
+    s->cdsServicoNota.field("CODIGOESCRIT").setValue(1);
+    s->cdsServicoNota.field("SERIENS").setValue("A");
+    s->cdsServicoNota.field("NUMERONS").setValue(n);
+    s->cdsServicoNota.field("CODIGOCLIENTE").setValue(n + 801);
+    s->cdsServicoNota.post();
+  }
+
+  // Without the accounting process the run says so and goes on.
+  FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
+  s->GerarIntegracaoContabil();
+  ASSERT_EQ(s->GetMsgTreeLista()->roots().size(), 1u);
+  EXPECT_EQ(s->GetMsgTreeLista()->roots()[0]->kind, static_cast<int>(TnTipoMensagem::ntMsgAviso));
+  s->LimparMsgTreeLista();
+
+  nRegisterClass({.name = "TZuliDPGerarContabilizacao", .kind = "DP", .create = fabrica<ContabilizacaoEspia>});
+  // Accounting off: the process is never created.
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '0' where CODIGOESCRIT = 1");
+  ContabilizacaoEspia::criados = 0;
+  s->GerarIntegracaoContabil();
+  EXPECT_EQ(ContabilizacaoEspia::criados, 0);
+  EXPECT_TRUE(s->GetMsgTreeLista()->empty());
+
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1' where CODIGOESCRIT = 1");
+  ContabilizacaoEspia::chamadas.clear();
+  s->GerarIntegracaoContabil();
+  nUnRegisterClass("TZuliDPGerarContabilizacao");
+  EXPECT_EQ(ContabilizacaoEspia::criados, 1);  // one instance for every invoice
+  EXPECT_EQ(ContabilizacaoEspia::chamadas,
+            (QStringList{"1|A|100|01/03/2024|31/03/2024|3|0", "1|A|101|01/03/2024|31/03/2024|3|0",
+                         "1|A|102|01/03/2024|31/03/2024|3|0"}));
+  EXPECT_EQ(s->GetMsgTreeLista()->toText().trimmed().split('\n'),
+            (QStringList{"[Aviso] Inconsistência Integração Contábil...", "  [Aviso] Cliente 902 - CLIENTE 902",
+                         "    [Aviso] Serviço 91 - SERVICO 91. " + MsgErroRateio(2),
+                         "    [Aviso] Serviço 92 - SERVICO 92. " + MsgErroRateio(2)}));
+}
+
+TEST_F(GerarNotaFiscal, AddedMessagesMayStopTheRunSilently) {
+  auto s = sonda();
+  s->prepararRun(true, QDate(2024, 3, 15));
+  EXPECT_THROW(s->AdicionarMensagem(TnTipoMensagem::ntMsgErro, "pare", true), EAbort);
+  s->AdicionarMensagem(TnTipoMensagem::ntMsgAviso, "siga");
+  EXPECT_EQ(s->GetMsgTreeLista()->count(), 2);
+}
+
+TEST(GerarNotaFiscalPlataforma, FrameworkServicesTheRunRelies) {
+  EXPECT_EQ(Nutilinclusao::FilterInterval("CodigoCliente", "1;3-5", Nutilinclusao::tiNumeric, true).left(5), " and ");
+  EXPECT_THROW(Nutilinclusao::FilterInterval("CodigoCliente", "1; drop", Nutilinclusao::tiNumeric, true), Error);
+  EXPECT_NE(FindClassInfo("tzulidpgerarnotafiscal"), nullptr);
+  const ClassInfo* info = FindClassInfo("TZuliDPGerarNotaFiscal");
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->menus.size(), 1u);
+  EXPECT_EQ(info->menus[0].category, "02 Movimentos\\02 Faturamento");
+  EXPECT_EQ(info->menus[0].caption, "Gerar Nota Fiscal");
+  EXPECT_EQ(info->menus[0].index, 13);
+}
+
+}  // namespace
