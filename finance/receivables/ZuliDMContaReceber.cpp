@@ -71,7 +71,8 @@ const RegisterDef& TZuliDMContaReceber::Tabela() {
                .visible = false, .notImported = true},
               {.name = "DATAHORALCTO", .type = FieldType::DateTime, .label = "Lançamento", .required = true,
                .enabled = false, .visible = false, .notImported = true},
-              {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .required = true, .visible = false},
+              {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .required = true, .visible = false,
+               .notImported = true},  // the register says where the row came from
               Oculto("BASECSLL", "Base CSLL"),
               Oculto("BASEPIS", "Base PIS"),
               Oculto("BASECOFINS", "Base COFINS"),

@@ -52,11 +52,11 @@ int GravarNotas() {
   struct Parcela { const char* documento; QDate vcto; const char* valor; };
   struct Nota { int numero, vistaPrazo; const char* bruto; std::vector<Parcela> parcelas; };
   const Nota notas[] = {
-      {1, 1, "850.00", {{"1", {2025, 2, 10}, "850.00"}}},
-      {2, 2, "970.00", {{"2-1", {2025, 2, 10}, "330.00"}, {"2-2", {2025, 3, 10}, "320.00"}, {"2-3", {2025, 4, 10}, "320.00"}}},
+      {1, 1, "850.00", {{"1", {2024, 2, 10}, "850.00"}}},
+      {2, 2, "970.00", {{"2-1", {2024, 2, 10}, "330.00"}, {"2-2", {2024, 3, 10}, "320.00"}, {"2-3", {2024, 4, 10}, "320.00"}}},
   };
   int n = 0;
-  const QDate emissao(2025, 1, 31);
+  const QDate emissao(2024, 1, 31);
   clientes->first();
   for (const Nota& nota : notas) {
     const int cliente = clientes->field(0).asInteger();
@@ -69,9 +69,9 @@ int GravarNotas() {
             " CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, PERIODONOTA, BASEIRRF, BASECSLL,"
             " BASEPIS, BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS,"
             " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
-            " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, '1', ?, ?, ?, ?, ?, 1, ?, ?, 0, ?, '01/2025', 0,"
+            " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, '1', ?, ?, ?, ?, ?, 1, ?, ?, 0, ?, '01/2024', 0,"
             " 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, ?, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 2, 0, 0)"),
-        {nota.numero, cliente, emissao, QDate(2025, 1, 1), nota.vistaPrazo, bruto, bruto, bruto, bruto, iss.toVariant()});
+        {nota.numero, cliente, emissao, QDate(2024, 1, 1), nota.vistaPrazo, bruto, bruto, bruto, bruto, iss.toVariant()});
     con.ExecuteDirect(
         QStringLiteral("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
                        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, SITANTECIPACAO)"

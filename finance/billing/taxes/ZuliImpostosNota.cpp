@@ -1,6 +1,9 @@
 #include "ZuliImpostosNota.h"
 
+#include <platform/db.h>
+
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace zuli::impostos {
@@ -24,6 +27,14 @@ bool ContemValor(const QString& lista, int valor) {
 QDate UltimoDiaDoMes(int ano, int mes) { return QDate(ano, mes, 1).addMonths(1).addDays(-1); }
 
 }  // namespace
+
+QList<Feriado> CarregarFeriados(platform::TnDMConexao& conexao, int codigoTabFeriado) {
+  QList<Feriado> feriados;
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select DATAFERIADO, ANUAL from FERIADO where CODIGOTABFERIADO = ?"), {codigoTabFeriado});
+  while (q.next()) feriados << Feriado{q.value(0).toDate(), q.value(1).toString().trimmed() == QLatin1String("1")};
+  return feriados;
+}
 
 bool EFeriado(const QDate& data, const QList<Feriado>& feriados) {
   return std::any_of(feriados.begin(), feriados.end(), [&](const Feriado& f) {

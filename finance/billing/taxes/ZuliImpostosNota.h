@@ -8,6 +8,10 @@
 #include <QString>
 #include <optional>
 
+namespace platform {
+class TnDMConexao;
+}
+
 namespace zuli::impostos {
 
 using platform::Decimal;
@@ -18,6 +22,9 @@ struct Feriado {
   QDate data;
   bool anual = false;  // day and month repeat every year
 };
+
+// The holidays of one holiday table (FERIADO).
+QList<Feriado> CarregarFeriados(platform::TnDMConexao& conexao, int codigoTabFeriado);
 
 bool EFeriado(const QDate& data, const QList<Feriado>& feriados);
 

@@ -162,12 +162,11 @@ TEST_F(ContaReceber, NextNumberIgnoresInstalmentsAndRefusesDuplicatesAndLetters)
   EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("CONTARECEBER", "*", "CODIGOESCRIT = 1 and NUMERODCTOCR = '3'"));
   EXPECT_EQ(incluir(dm, "2", {2024, 1, 1}, {2024, 1, 2}), "Já existe um lançamento com o número do documento informado!");
   EXPECT_EQ(incluir(dm, "900", {2024, 1, 1}, {2024, 1, 2}), "");  // another office's number
-  EXPECT_EQ(incluir(dm, "7-1", {2024, 1, 1}, {2024, 1, 2}),
-            "O campo \"Documento\" aceita apenas os caracteres \"0123456789\": 7-1.");
+  EXPECT_EQ(incluir(dm, "7-1", {2024, 1, 1}, {2024, 1, 2}), "O número do documento deve conter apenas dígitos.");
   EXPECT_EQ(incluir(dm, "8", {2024, 1, 2}, {2024, 1, 1}), Vdconsts::text("ZuliSDataVctoDataEmiss").toStdString());
   // A document number full of quotes is only ever a bound value.
   EXPECT_EQ(incluir(dm, "1' or '1'='1", {2024, 1, 1}, {2024, 1, 2}),
-            "O campo \"Documento\" aceita apenas os caracteres \"0123456789\": 1' or '1'='1.");
+            "O número do documento deve conter apenas dígitos.");
 }
 
 TEST_F(ContaReceber, HandTypedReceivablesCarryTheirEntriesAndInvoiceOnesWaitForTheCancellation) {
@@ -206,6 +205,79 @@ TEST_F(ContaReceber, HandTypedReceivablesCarryTheirEntriesAndInvoiceOnesWaitForT
   ASSERT_EQ(dm.ApplyUpdates(0), 0);
   EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("CONTARECEBER", "*", "NUMERODCTOCR = '60'"));
   EXPECT_EQ(lctos(), 0);
+}
+
+}  // namespace
+
+#include "ZuliDPAssociarContaCaixaPlanoContas.h"
+#include <platform/dialogs.h>
+
+namespace {
+
+TEST(AssociarContaCaixa, ModalityMatrix) {
+  using P = TZuliDPAssociarContaCaixaPlanoContas;
+  const struct { int modalidade; bool banco; bool passa; } casos[] = {
+      {4, true, true}, {4, false, false}, {1, false, true}, {2, false, true}, {3, false, true},
+      {1, true, false}, {3, true, false}, {0, false, false}, {5, true, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(P::ValidarModalidade(9, c.modalidade, c.banco).isEmpty(), c.passa) << c.modalidade << " " << c.banco;
+  EXPECT_TRUE(P::ValidarModalidade(9, 4, false).startsWith("A conta 9 tem modalidade \""));
+}
+
+TEST_F(Receber, AssociationWritesAllCashAccountsOrNone) {
+  FConexao->ExecuteDirect("delete from CAIXACONTA");
+  if (!nDMSQLDataSet().PegarTemRegistro("KUXCONTA", "*", "CODIGOCONTA = 4"))
+    FConexao->ExecuteDirect("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+                            " MODALIDADECONTA) values (4, 2, '1.01.002', 'Banco', 1, 4)");
+  const char* caixa = "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA) values (?, 'C', ?, ?)";
+  FConexao->ExecuteDirect(caixa, {1, QVariant(), QVariant()});  // a till
+  FConexao->ExecuteDirect(caixa, {2, 1, QVariant()});           // a bank account
+  FConexao->ExecuteDirect(caixa, {3, QVariant(), 1234});        // agency only: bank data all the same
+  FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (9, 'Feita', 3)");
+  auto associadas = [&] { return nDMSQLDataSet().PegarQtdRegistro("CAIXACONTA", "*", "CODIGOCAIXAPLANO is not null"); };
+
+  TZuliDPAssociarContaCaixaPlanoContas p;
+  p.DataModuleCreate();
+  p.CarregarContasCaixa();
+  ASSERT_EQ(p.nClientDataSet.recordCount(), 3);
+  Dataset& ds = p.nClientDataSet;
+  ds.first();
+  EXPECT_THROW(p.DefinirConta(1), Error);  // synthetic
+  EXPECT_TRUE(ds["CodigoConta"].isNull());
+  ds.cancel();
+  EXPECT_THROW(p.DefinirConta(10), Error);  // not an asset
+  ds.cancel();
+  p.DefinirConta(3);
+  ds.next();
+  p.DefinirConta(4);
+  ds.next();
+  EXPECT_THROW(p.DefinirConta(3), Error);  // a till account for a cash account with an agency
+  ds.cancel();
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim");
+    DialogsGuard guarda(std::move(roteiro));
+    try {
+      p.Executar();
+      ADD_FAILURE() << "gravou sem a conta da terceira";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), "Você deve informar um plano de conta para a conta caixa 3");
+    }
+  }
+  EXPECT_EQ(associadas(), 1);  // only the one made before
+  EXPECT_FALSE(FConexao->InTransaction());
+  ds.last();
+  p.DefinirConta(4);
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim").expect("Contas Caixa atualizadas com sucesso!", "OK");
+    DialogsGuard guarda(std::move(roteiro));
+    p.Executar();
+  }
+  EXPECT_TRUE(p.Executado());
+  EXPECT_EQ(associadas(), 4);
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = 2").toInt(), 4);
 }
 
 }  // namespace

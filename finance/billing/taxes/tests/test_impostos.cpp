@@ -203,3 +203,110 @@ TEST(ImpostosNota, PisCofinsCsllWithLimitAndEarlierValues) {
 }
 
 }  // namespace
+
+#include "ZuliCalcularImpostos.h"
+
+namespace {
+
+using platform::Dataset;
+using platform::FieldDef;
+using platform::FieldType;
+
+FieldDef Dec(const char* n) { return {.name = n, .type = FieldType::Decimal, .precision = 18, .scale = 6}; }
+FieldDef Int(const char* n) { return {.name = n, .type = FieldType::Integer}; }
+FieldDef Txt(const char* n, int s) { return {.name = n, .type = FieldType::String, .size = s}; }
+
+void CriarExcecao(Dataset& d, bool iss) {
+  QList<FieldDef> defs{Int("CODIGOESCRIT"), Txt("SERIENS", 4), Int("NUMERONS"), Int("CODIGOEXCECAO")};
+  if (iss) defs << Txt("NORMALRETIDO", 3);
+  defs << Int("CODIGOIMPOSTO") << Int("VARIACAOIMPOSTO") << Dec("VALORSERVICO") << Dec("VALORBONIF")
+       << Dec("BASEIMPOSTO") << Dec("VALORIMPOSTO") << Dec("ALIQIMPOSTO");
+  if (iss) defs << Int("CFGVALMINISSRETIDO") << Dec("VALMINISSRETIDO");
+  d.setFieldDefs(defs);
+  d.createDataSet();
+}
+
+void Excecao(Dataset& d, int numero, int codigo, const char* base, const char* aliq) {
+  d.append();
+  d["CODIGOESCRIT"].setValue(1);
+  d["SERIENS"].setValue("A");
+  d["NUMERONS"].setValue(numero);
+  d["CODIGOEXCECAO"].setValue(codigo);
+  d["CODIGOIMPOSTO"].setValue(1708);
+  d["VARIACAOIMPOSTO"].setValue(1);
+  d["BASEIMPOSTO"].setValue(D(base).toVariant());
+  d["ALIQIMPOSTO"].setValue(D(aliq).toVariant());
+  d["VALORIMPOSTO"].setValue(D("0").toVariant());
+  d.post();
+}
+
+TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) {
+  Dataset nota, irrf, inss, iss, baseIrrf, basePcc;
+  QList<FieldDef> defs{Int("CODIGOESCRIT"), Txt("SERIENS", 4), Int("NUMERONS"),
+                       {.name = "DATAVCTO", .type = FieldType::Date}, Int("CALCULOUIMP")};
+  for (const char* c : {"VALORBRUTO", "VALORLIQUIDO", "BASEIRRF", "BASECSLL", "BASEPIS", "BASECOFINS", "BASEISS",
+                        "BASEINSS", "BASEISSRETIDO", "VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS",
+                        "VALORINSS", "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS",
+                        "ALIQCSLL", "ALIQPIS", "ALIQCOFINS"})
+    defs << Dec(c);
+  nota.setFieldDefs(defs);
+  nota.createDataSet();
+  for (int numero : {100, 101}) {
+    nota.append();
+    nota["CODIGOESCRIT"].setValue(1);
+    nota["SERIENS"].setValue("A");
+    nota["NUMERONS"].setValue(numero);
+    nota["CALCULOUIMP"].setValue(0);
+    for (const char* c : {"VALORBRUTO", "BASEIRRF", "BASEISS"}) nota[c].setValue(D("1000").toVariant());
+    nota.post();
+  }
+  CriarExcecao(irrf, false);
+  CriarExcecao(inss, false);
+  CriarExcecao(iss, true);
+  Excecao(irrf, 101, 9, "400", "1");
+  Excecao(irrf, 100, 8, "600", "1.5");   // the current invoice's rows, codes out of order
+  Excecao(irrf, 100, 3, "400", "1");
+  baseIrrf.setFieldDefs({Dec("AliqImposto"), Int("CodigoImposto"), Int("VariacaoImposto"), Txt("UtilizadoIRRF", 1),
+                         Dec("ValorIRRF"), Dec("BaseIRRF")});
+  baseIrrf.createDataSet();
+  baseIrrf.append();
+  baseIrrf["AliqImposto"].setValue(D("4.8").toVariant());
+  baseIrrf["CodigoImposto"].setValue(5952);
+  baseIrrf["BaseIRRF"].setValue(D("500").toVariant());
+  baseIrrf["ValorIRRF"].setValue(D("0").toVariant());
+  baseIrrf["UtilizadoIRRF"].setValue("0");
+  baseIrrf.post();
+  basePcc.setFieldDefs({Dec("BaseCSLL"), Dec("BasePIS"), Dec("BaseCOFINS"), Dec("ValorCSLL"), Dec("ValorPIS"),
+                        Dec("ValorCOFINS")});
+  basePcc.createDataSet();
+
+  nota.first();
+  DatasetsImpostos ds{nota, irrf, inss, iss, baseIrrf, basePcc};
+  Configuracao cfg = Cfg();
+  cfg.sistemaNfse = 41;
+  cfg.aliqIss = D("3.3333");
+  GravarImpostosNota(ds, cfg, false, QDate(2024, 3, 11));
+
+  EXPECT_EQ(nota["NUMERONS"].asInteger(), 100);
+  EXPECT_EQ(nota["VALORIRRF"].asDecimal(), D("37.00"));  // 9,00 + 4,00 + 24,00
+  EXPECT_EQ(nota["VALORLIQUIDO"].asDecimal(), D("963.00"));
+  EXPECT_EQ(nota["ALIQIRRF"].asDecimal(), D("3.7"));
+  EXPECT_EQ(nota["VALORISS"].asDecimal(), D("33.33"));   // 33,333 through the system-41 rounding
+  EXPECT_EQ(nota["ALIQISS"].asDecimal(), D("3.3333"));
+  EXPECT_EQ(nota["DATAVCTO"].asDate(), QDate(2024, 3, 11));
+  EXPECT_EQ(nota["CALCULOUIMP"].asInteger(), 1);
+
+  QList<std::tuple<int, int, QString>> linhas;
+  for (irrf.first(); !irrf.eof(); irrf.next())
+    linhas << std::tuple{int(irrf["NUMERONS"].asInteger()), int(irrf["CODIGOEXCECAO"].asInteger()),
+                         irrf["VALORIMPOSTO"].asDecimal().normalized().toString()};
+  EXPECT_EQ(linhas, (QList<std::tuple<int, int, QString>>{
+                        {101, 9, "0"}, {100, 8, "9"}, {100, 3, "4"}, {100, 0, "24"}}));
+  irrf.last();
+  EXPECT_EQ(irrf["CODIGOIMPOSTO"].asInteger(), 5952);
+  EXPECT_EQ(irrf["ALIQIMPOSTO"].asDecimal(), D("4.8"));
+  nota.next();
+  EXPECT_EQ(nota["CALCULOUIMP"].asInteger(), 0);  // the other invoice is untouched
+}
+
+}  // namespace

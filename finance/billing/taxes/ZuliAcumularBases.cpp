@@ -1,0 +1,233 @@
+#include "ZuliAcumularBases.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zuli::impostos {
+
+using platform::Dataset;
+
+namespace {
+
+// Each stored invoice counts once, however many receivables fall due on the
+// day; the two halves are added, never merged (UNION ALL).
+const QString NotaValida = QStringLiteral("n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.CANCELADANS = '0'");
+const QString ReceberNoDia = QStringLiteral(
+    "exists (select 1 from CONTARECEBER c where c.CODIGOESCRIT = n.CODIGOESCRIT and c.SERIENS = n.SERIENS "
+    "and c.NUMERONS = n.NUMERONS and c.DATAVCTOCR = ?)");
+const QString JuntaImposto = QStringLiteral(
+    "from SERVICONOTAIMPOSTO i join SERVICONOTA n on n.CODIGOESCRIT = i.CODIGOESCRIT and n.SERIENS = i.SERIENS "
+    "and n.NUMERONS = i.NUMERONS where i.TIPOIMPOSTO = 3 and ");
+
+QString JanelaCredito() { return NotaValida + QStringLiteral(" and n.VISTAPRAZO = 2 and ") + ReceberNoDia; }
+QString JanelaVista() { return NotaValida + QStringLiteral(" and n.VISTAPRAZO = 1 and n.DATAEMISSAONS = ?"); }
+QString JanelaEmissao() { return NotaValida + QStringLiteral(" and n.DATAEMISSAONS = ?"); }
+
+QString SomasIrrf(const QString& janela) {
+  return QStringLiteral("select i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO, sum(i.BASEIMPOSTO), "
+                        "sum(i.VALORIMPOSTO) ") +
+         JuntaImposto + janela + QStringLiteral(" group by i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO");
+}
+
+QString SomasPcc(const QString& janela) {
+  return QStringLiteral("select sum(n.BASECSLL), sum(n.BASEPIS), sum(n.BASECOFINS), sum(n.VALORCSLL), "
+                        "sum(n.VALORPIS), sum(n.VALORCOFINS) from SERVICONOTA n where ") +
+         janela;
+}
+
+QVariantList Binds(const ContextoAcumulacao& ctx, int cliente, const QDate& data, bool duasMetades) {
+  QVariantList b{ctx.codigoEscrit, cliente, data};
+  if (duasMetades) b << ctx.codigoEscrit << cliente << data;
+  return b;
+}
+
+struct NotaAnterior {
+  QString serie;
+  int numero;
+};
+
+QList<NotaAnterior> LerNotas(QSqlQuery q) {
+  QList<NotaAnterior> notas;
+  while (q.next()) notas << NotaAnterior{q.value(0).toString().trimmed(), q.value(1).toInt()};
+  return notas;
+}
+
+void AdicionarDetalhe(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, const QString& serieDet, int numeroDet) {
+  inf.append();
+  inf.field(QStringLiteral("id")).setValue(ctx.contadorDetalhe);
+  inf.field(QStringLiteral("CodigoEscrit")).setValue(ctx.codigoEscrit);
+  inf.field(QStringLiteral("SerieNS")).setValue(ctx.servicoNota.field(QStringLiteral("SERIENS")).asString());
+  inf.field(QStringLiteral("NumeroNS")).setValue(ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger());
+  inf.field(QStringLiteral("SerieNSDet")).setValue(serieDet);
+  inf.field(QStringLiteral("NumeroNSDet")).setValue(numeroDet);
+  inf.field(QStringLiteral("TipoImposto")).setValue(tipoImposto);
+  inf.post();
+  ++ctx.contadorDetalhe;
+}
+
+// IRRF: stored sums of the window for one client.
+void SomarIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  const QString sql = modo == 1 ? SomasIrrf(JanelaEmissao()) + QStringLiteral(" order by 1")
+                                : SomasIrrf(JanelaCredito()) + QStringLiteral(" union all ") +
+                                      SomasIrrf(JanelaVista()) + QStringLiteral(" order by 1");
+  QSqlQuery q = ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1));
+  while (q.next()) {
+    ctx.baseIrrf.append();
+    ctx.baseIrrf.field(QStringLiteral("AliqImposto")).setValue(q.value(0));
+    ctx.baseIrrf.field(QStringLiteral("CodigoImposto")).setValue(q.value(1));
+    ctx.baseIrrf.field(QStringLiteral("VariacaoImposto")).setValue(q.value(2));
+    ctx.baseIrrf.field(QStringLiteral("UtilizadoIRRF")).setValue(QStringLiteral("0"));
+    ctx.baseIrrf.field(QStringLiteral("BaseIRRF")).setValue(q.value(3));
+    ctx.baseIrrf.field(QStringLiteral("ValorIRRF")).setValue(q.value(4));
+    ctx.baseIrrf.post();
+  }
+}
+
+// IRRF: the stored invoices behind those sums; in mode 1 one per tax row.
+QList<NotaAnterior> NotasIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  if (modo == 1)
+    return LerNotas(ctx.conexao.ExecuteQuery(QStringLiteral("select n.SERIENS, n.NUMERONS ") + JuntaImposto +
+                                                 JanelaEmissao() +
+                                                 QStringLiteral(" order by i.ALIQIMPOSTO, n.SERIENS, n.NUMERONS"),
+                                             Binds(ctx, cliente, data, false)));
+  const QString temIrrf = QStringLiteral(
+      " and exists (select 1 from SERVICONOTAIMPOSTO i where i.CODIGOESCRIT = n.CODIGOESCRIT and i.SERIENS = "
+      "n.SERIENS and i.NUMERONS = n.NUMERONS and i.TIPOIMPOSTO = 3)");
+  return LerNotas(ctx.conexao.ExecuteQuery(
+      QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaCredito() + temIrrf +
+          QStringLiteral(" union all select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaVista() +
+          temIrrf + QStringLiteral(" order by 1, 2"),
+      Binds(ctx, cliente, data, true)));
+}
+
+void SomarPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  const QString sql = modo == 1 ? SomasPcc(JanelaEmissao())
+                                : SomasPcc(JanelaCredito()) + QStringLiteral(" union all ") + SomasPcc(JanelaVista());
+  QSqlQuery q = ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1));
+  static const char* campos[] = {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"};
+  while (q.next()) {
+    ctx.basePcc.append();
+    for (int i = 0; i < 6; ++i) ctx.basePcc.field(QString::fromLatin1(campos[i])).setValue(q.value(i));
+    ctx.basePcc.post();
+  }
+}
+
+QList<NotaAnterior> NotasPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  const QString sel = QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ");
+  const QString sql = modo == 1 ? sel + JanelaEmissao() + QStringLiteral(" order by 1, 2")
+                                : sel + JanelaCredito() + QStringLiteral(" union all ") + sel + JanelaVista() +
+                                      QStringLiteral(" order by 1, 2");
+  return LerNotas(ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1)));
+}
+
+// The client's invoices already computed in this run (a cursor of our own:
+// the current header stays where it is).
+template <class Somar>
+void GatherCalculadas(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, int cliente, Somar somar) {
+  auto cursor = ctx.servicoNota.cloneCursor();
+  cursor->setFiltered(false);
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    if (cursor->field(QStringLiteral("CODIGOCLIENTE")).asInteger() != cliente) continue;
+    if (cursor->field(QStringLiteral("CALCULOUIMP")).asInteger() != 1) continue;
+    somar(*cursor);
+    AdicionarDetalhe(ctx, inf, tipoImposto, cursor->field(QStringLiteral("SERIENS")).asString(),
+                     static_cast<int>(cursor->field(QStringLiteral("NUMERONS")).asInteger()));
+  }
+}
+
+QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
+  QList<int> clientes;
+  auto cursor = ctx.matrizFilial.cloneCursor();
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    if (cursor->field(QStringLiteral("ClienteOrigem")).asInteger() != cliente) continue;
+    const int outro = static_cast<int>(cursor->field(QStringLiteral("ClienteOldFil")).asInteger());
+    if (outro != cliente) clientes << outro;
+  }
+  return clientes;
+}
+
+bool SomaNotasDoProprioCliente(int sistemaNfse) { return sistemaNfse != 0 && sistemaNfse != 7; }
+
+}  // namespace
+
+void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data) {
+  const int cliente = static_cast<int>(ctx.servicoNota.field(QStringLiteral("CODIGOCLIENTE")).asInteger());
+  ctx.baseIrrf.emptyDataSet();
+  SomarIrrfGravadas(ctx, modo, cliente, data);
+  for (const auto& n : NotasIrrfGravadas(ctx, modo, cliente, data))
+    AdicionarDetalhe(ctx, ctx.baseIrrfInf, 3, n.serie, n.numero);
+
+  auto somarCalculada = [&](Dataset& h) {
+    ctx.baseIrrf.append();
+    ctx.baseIrrf.field(QStringLiteral("BaseIRRF")).setValue(h.field(QStringLiteral("BASEIRRF")).value());
+    ctx.baseIrrf.field(QStringLiteral("ValorIRRF")).setValue(h.field(QStringLiteral("VALORIRRF")).value());
+    ctx.baseIrrf.post();
+  };
+  for (int outro : ClientesMesmaEmpresa(ctx, cliente)) {
+    GatherCalculadas(ctx, ctx.baseIrrfInf, 3, outro, somarCalculada);
+    SomarIrrfGravadas(ctx, modo, outro, data);
+    for (const auto& n : NotasIrrfGravadas(ctx, modo, outro, data))
+      AdicionarDetalhe(ctx, ctx.baseIrrfInf, 3, n.serie, n.numero);
+  }
+  if (SomaNotasDoProprioCliente(ctx.sistemaNfse)) {
+    GatherCalculadas(ctx, ctx.baseIrrfInf, 3, cliente, somarCalculada);
+    AdicionarDetalhe(ctx, ctx.baseIrrfInf, 3, ctx.servicoNota.field(QStringLiteral("SERIENS")).asString(),
+                     static_cast<int>(ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger()));
+  }
+}
+
+void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& dataInformada) {
+  const QDate data = modo == 1 ? ctx.dataEmissao : dataInformada;
+  const int cliente = static_cast<int>(ctx.servicoNota.field(QStringLiteral("CODIGOCLIENTE")).asInteger());
+  ctx.basePcc.emptyDataSet();
+  SomarPccGravadas(ctx, modo, cliente, data);
+  for (const auto& n : NotasPccGravadas(ctx, modo, cliente, data))
+    AdicionarDetalhe(ctx, ctx.basePccInf, 7, n.serie, n.numero);
+
+  auto somarCalculada = [&](Dataset& h) {
+    ctx.basePcc.append();
+    for (const char* c : {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"})
+      ctx.basePcc.field(QString::fromLatin1(c)).setValue(h.field(QString::fromLatin1(c).toUpper()).value());
+    ctx.basePcc.post();
+  };
+  for (int outro : ClientesMesmaEmpresa(ctx, cliente)) {
+    GatherCalculadas(ctx, ctx.basePccInf, 7, outro, somarCalculada);
+    SomarPccGravadas(ctx, modo, outro, data);
+    for (const auto& n : NotasPccGravadas(ctx, modo, outro, data))
+      AdicionarDetalhe(ctx, ctx.basePccInf, 7, n.serie, n.numero);
+  }
+  if (SomaNotasDoProprioCliente(ctx.sistemaNfse)) {
+    GatherCalculadas(ctx, ctx.basePccInf, 7, cliente, somarCalculada);
+    AdicionarDetalhe(ctx, ctx.basePccInf, 7, ctx.servicoNota.field(QStringLiteral("SERIENS")).asString(),
+                     static_cast<int>(ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger()));
+  }
+}
+
+int PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
+  return static_cast<int>(platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(
+      QStringLiteral("SNBASEIMPDET"), QStringLiteral("ID"), QString()));
+}
+
+QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {
+  QList<BaseIrrfAnterior> linhas;
+  auto cursor = const_cast<Dataset&>(baseIrrf).cloneCursor();
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    BaseIrrfAnterior b;
+    b.aliqImposto = cursor->field(QStringLiteral("AliqImposto")).asDecimal();
+    b.codigoImposto = static_cast<int>(cursor->field(QStringLiteral("CodigoImposto")).asInteger());
+    b.variacaoImposto = static_cast<int>(cursor->field(QStringLiteral("VariacaoImposto")).asInteger());
+    b.baseIrrf = cursor->field(QStringLiteral("BaseIRRF")).asDecimal();
+    b.valorIrrf = cursor->field(QStringLiteral("ValorIRRF")).asDecimal();
+    b.utilizado = cursor->field(QStringLiteral("UtilizadoIRRF")).asString() == QLatin1String("1");
+    linhas << b;
+  }
+  return linhas;
+}
+
+BasesPccAnteriores SomarBasePcc(const Dataset& basePcc) {
+  return {basePcc.sum(QStringLiteral("BasePIS")),  basePcc.sum(QStringLiteral("BaseCOFINS")),
+          basePcc.sum(QStringLiteral("BaseCSLL")), basePcc.sum(QStringLiteral("ValorPIS")),
+          basePcc.sum(QStringLiteral("ValorCOFINS")), basePcc.sum(QStringLiteral("ValorCSLL"))};
+}
+
+}  // namespace zuli::impostos

@@ -1,0 +1,43 @@
+#pragma once
+// Earlier-invoice accumulations of IRRF and PIS/COFINS/CSLL: what the client
+// (and its same-company clients) already received on the invoice's
+// withholding date, stored or computed earlier in this run.
+#include <platform/dataset.h>
+#include <platform/db.h>
+
+#include <QDate>
+
+#include "ZuliImpostosNota.h"
+
+namespace zuli::impostos {
+
+// The run's datasets and values the accumulations read and fill. The current
+// row of `servicoNota` is the invoice being computed; it stays current.
+struct ContextoAcumulacao {
+  platform::TnDMConexao& conexao;
+  int codigoEscrit = 0;
+  QDate dataEmissao;
+  int sistemaNfse = 0;
+  platform::Dataset& servicoNota;   // CODIGOCLIENTE, SERIENS, NUMERONS, CALCULOUIMP, bases and values
+  platform::Dataset& baseIrrf;      // AliqImposto, CodigoImposto, VariacaoImposto, UtilizadoIRRF, BaseIRRF, ValorIRRF
+  platform::Dataset& basePcc;       // BaseCSLL, BasePIS, BaseCOFINS, ValorCSLL, ValorPIS, ValorCOFINS
+  platform::Dataset& baseIrrfInf;   // id, CodigoEscrit, SerieNS, NumeroNS, SerieNSDet, NumeroNSDet, TipoImposto
+  platform::Dataset& basePccInf;
+  platform::Dataset& matrizFilial;  // ClienteOrigem, ClienteOldFil
+  int& contadorDetalhe;             // next free SNBASEIMPDET.ID, grows with each detail row
+};
+
+// Mode 1: invoices emitted on `data`; other: credit sales with a receivable due
+// on `data` and cash sales emitted on it. Cancelled invoices never count.
+void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data);
+// Mode 1 takes the emission date whatever `data` is.
+void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& data);
+
+// The run's first detail id: the next free SNBASEIMPDET.ID.
+int PrimeiroIdDetalhe(platform::TnDMConexao& conexao);
+
+// The accumulations as the tax computation takes them.
+QList<BaseIrrfAnterior> LerBaseIrrf(const platform::Dataset& baseIrrf);
+BasesPccAnteriores SomarBasePcc(const platform::Dataset& basePcc);
+
+}  // namespace zuli::impostos

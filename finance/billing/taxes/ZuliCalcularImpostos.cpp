@@ -1,0 +1,147 @@
+#include "ZuliCalcularImpostos.h"
+
+#include <algorithm>
+
+#include "ZuliAcumularBases.h"
+
+namespace zuli::impostos {
+
+using platform::Bookmark;
+using platform::Dataset;
+
+namespace {
+
+struct Chave {
+  qint64 escrit;
+  QString serie;
+  qint64 numero;
+};
+
+bool DaNota(const Dataset& d, const Chave& k) {
+  return d.field(QStringLiteral("CODIGOESCRIT")).asInteger() == k.escrit &&
+         d.field(QStringLiteral("SERIENS")).asString().trimmed() == k.serie &&
+         d.field(QStringLiteral("NUMERONS")).asInteger() == k.numero;
+}
+
+QList<LinhaExcecao> LerExcecoes(Dataset& ds, const Chave& k, QList<Bookmark>& marcas) {
+  QList<LinhaExcecao> linhas;
+  const bool iss = ds.findField(QStringLiteral("NORMALRETIDO")) != nullptr;
+  auto c = ds.cloneCursor();
+  for (c->first(); !c->eof(); c->next()) {
+    if (!DaNota(*c, k)) continue;
+    LinhaExcecao l;
+    l.codigoExcecao = static_cast<int>(c->field(QStringLiteral("CODIGOEXCECAO")).asInteger());
+    l.codigoImposto = static_cast<int>(c->field(QStringLiteral("CODIGOIMPOSTO")).asInteger());
+    l.variacaoImposto = static_cast<int>(c->field(QStringLiteral("VARIACAOIMPOSTO")).asInteger());
+    l.valorServico = c->field(QStringLiteral("VALORSERVICO")).asDecimal();
+    l.valorBonif = c->field(QStringLiteral("VALORBONIF")).asDecimal();
+    l.baseImposto = c->field(QStringLiteral("BASEIMPOSTO")).asDecimal();
+    l.aliqImposto = c->field(QStringLiteral("ALIQIMPOSTO")).asDecimal();
+    if (iss) {
+      l.normalRetido = c->field(QStringLiteral("NORMALRETIDO")).asString();
+      l.cfgValMinIssRetido = static_cast<int>(c->field(QStringLiteral("CFGVALMINISSRETIDO")).asInteger());
+      l.valMinIssRetido = c->field(QStringLiteral("VALMINISSRETIDO")).asDecimal();
+    }
+    linhas << l;
+    marcas << c->bookmark();
+  }
+  return linhas;
+}
+
+// Rows read from the dataset carry their bookmark; rows beyond them are new.
+void GravarExcecoes(Dataset& ds, const Chave& k, const QList<LinhaExcecao>& linhas, const QList<Bookmark>& marcas,
+                    const QList<int>& ordem) {
+  auto c = ds.cloneCursor();
+  for (int i = 0; i < linhas.size(); ++i) {
+    const LinhaExcecao& l = linhas[i];
+    const int origem = i < ordem.size() ? ordem[i] : -1;
+    if (origem >= 0) {
+      c->gotoBookmark(marcas[origem]);
+      c->edit();
+    } else {
+      c->append();
+      c->field(QStringLiteral("CODIGOESCRIT")).setValue(k.escrit);
+      c->field(QStringLiteral("SERIENS")).setValue(k.serie);
+      c->field(QStringLiteral("NUMERONS")).setValue(k.numero);
+      c->field(QStringLiteral("CODIGOEXCECAO")).setValue(l.codigoExcecao);
+      c->field(QStringLiteral("CODIGOIMPOSTO")).setValue(l.codigoImposto);
+      c->field(QStringLiteral("VARIACAOIMPOSTO")).setValue(l.variacaoImposto);
+      for (const char* z : {"VALORSERVICO", "VALORBONIF", "BASEIMPOSTO"})
+        c->field(QString::fromLatin1(z)).setValue(Decimal().toVariant());
+      c->field(QStringLiteral("ALIQIMPOSTO")).setValue(l.aliqImposto.toVariant());
+    }
+    c->field(QStringLiteral("VALORIMPOSTO")).setValue(l.valorImposto.toVariant());
+    c->post();
+  }
+}
+
+}  // namespace
+
+ResultadoImpostos GravarImpostosNota(DatasetsImpostos& ds, const Configuracao& cfg, bool sc137,
+                                     const QDate& vencimento) {
+  Dataset& h = ds.servicoNota;
+  const Chave k{h.field(QStringLiteral("CODIGOESCRIT")).asInteger(),
+                h.field(QStringLiteral("SERIENS")).asString().trimmed(), h.field(QStringLiteral("NUMERONS")).asInteger()};
+  NotaImpostos n;
+  auto dec = [&](const char* c) { return h.field(QString::fromLatin1(c)).asDecimal(); };
+  n.valorBruto = dec("VALORBRUTO");
+  n.baseInss = dec("BASEINSS");
+  n.baseIrrf = dec("BASEIRRF");
+  n.baseIss = dec("BASEISS");
+  n.baseIssRetido = dec("BASEISSRETIDO");
+  n.basePis = dec("BASEPIS");
+  n.baseCofins = dec("BASECOFINS");
+  n.baseCsll = dec("BASECSLL");
+  n.clienteEEscritorioEmSC137 = sc137;
+  QList<Bookmark> mInss, mIrrf, mIss;
+  n.excecoesInss = LerExcecoes(ds.excecaoInss, k, mInss);
+  n.excecoesIrrf = LerExcecoes(ds.excecaoIrrf, k, mIrrf);
+  n.excecoesIss = LerExcecoes(ds.excecaoIss, k, mIss);
+  QList<int> ordemIrrf;
+  {
+    QList<int> idx;
+    for (int i = 0; i < n.excecoesIrrf.size(); ++i) idx << i;
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+      return n.excecoesIrrf[a].codigoExcecao < n.excecoesIrrf[b].codigoExcecao;
+    });
+    ordemIrrf = idx;
+  }
+  n.baseIrrfAnterior = LerBaseIrrf(ds.baseIrrf);
+  n.pccAnterior = SomarBasePcc(ds.basePcc);
+
+  const ResultadoImpostos r = CalcularImpostosNota(n, cfg);
+
+  QList<int> direto;
+  for (int i = 0; i < mInss.size(); ++i) direto << i;
+  GravarExcecoes(ds.excecaoInss, k, n.excecoesInss, mInss, direto);
+  direto.clear();
+  for (int i = 0; i < mIss.size(); ++i) direto << i;
+  GravarExcecoes(ds.excecaoIss, k, n.excecoesIss, mIss, direto);
+  GravarExcecoes(ds.excecaoIrrf, k, n.excecoesIrrf, mIrrf, ordemIrrf);
+
+  h.edit();
+  auto set = [&](const char* c, const Decimal& v) { h.field(QString::fromLatin1(c)).setValue(v.toVariant()); };
+  set("VALORLIQUIDO", r.valorLiquido);
+  set("VALORINSS", r.valorInss);
+  set("VALORIRRF", r.valorIrrf);
+  set("VALORISS", r.valorIss);
+  set("VALORISSRETIDO", r.valorIssRetido);
+  set("VALORPIS", r.valorPis);
+  set("VALORCOFINS", r.valorCofins);
+  set("VALORCSLL", r.valorCsll);
+  set("ALIQINSS", r.aliqInss);
+  set("ALIQIRRF", r.aliqIrrf);
+  set("ALIQISS", r.aliqIss);
+  set("ALIQISSRETIDO", r.aliqIssRetido);
+  set("ALIQPIS", r.aliqPis);
+  set("ALIQCOFINS", r.aliqCofins);
+  set("ALIQCSLL", r.aliqCsll);
+  set("BASEISS", r.baseIss);
+  set("BASEISSRETIDO", r.baseIssRetido);
+  h.field(QStringLiteral("DATAVCTO")).setValue(vencimento);
+  h.field(QStringLiteral("CALCULOUIMP")).setValue(1);
+  h.post();
+  return r;
+}
+
+}  // namespace zuli::impostos

@@ -1,0 +1,83 @@
+#include "ZuliComplementoNota.h"
+
+#include <platform/dataset.h>
+#include <platform/messages.h>
+
+namespace zuli::faturamento {
+
+namespace {
+
+QString Digitos(const QString& texto) {
+  QString d;
+  for (QChar c : texto)
+    if (c.isDigit()) d += c;
+  return d.isEmpty() ? QStringLiteral("0") : d;
+}
+
+bool MesmaLocalidade(const QString& estado, int munic, const regras::Localidade& l) {
+  return estado.compare(l.siglaEstado, Qt::CaseInsensitive) == 0 && munic == l.codigoMunic;
+}
+
+QVariant NaturezaSistema51(const QVariant& natureza, bool noMunicipioDoEstab) {
+  if (natureza.isNull()) return natureza;
+  bool ok = false;
+  const int n = natureza.toInt(&ok);
+  if (!ok) return natureza;
+  const int de = noMunicipioDoEstab ? 60 : 50;
+  const int para = noMunicipioDoEstab ? 50 : 60;
+  for (int final : {1, 2, 8, 9})
+    if (n == de + final) return para + final;
+  return natureza;
+}
+
+}  // namespace
+
+std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaComplemento& e) {
+  if (e.sistemaNfse == 0) return std::nullopt;
+
+  if (e.sistemaNfse == 21 && !e.situacaoTributariaIpm.isNull() &&
+      !e.situacaoTributariaIpm.toString().trimmed().isEmpty()) {
+    const bool layoutNovo = e.dataEmissao >= QDate(2015, 2, 23);
+    bool numero = false;
+    e.situacaoTributariaIpm.toString().trimmed().toInt(&numero);
+    if (layoutNovo != !numero)
+      return platform::Vdconsts::text("ZuliSSituacaoRPSInvalidaSaoPauloSP",
+                            {layoutNovo ? QStringLiteral("posterior ou igual") : QStringLiteral("anterior"),
+                             QStringLiteral("23/02/2015"), layoutNovo ? QStringLiteral("2") : QStringLiteral("1")});
+  }
+
+  c.append();
+  auto set = [&](const char* col, const QVariant& v) { c.field(QString::fromLatin1(col)).setValue(v); };
+  set("CODIGOESCRIT", e.codigoEscrit);
+  set("SERIENS", e.serieNS);
+  set("NUMERONS", e.numeroNS);
+  set("NATUREZAOPERACAO", e.naturezaOperacao);
+  set("REGIMEESPECIALTRIBUTACAO", e.regimeEspecialTributacao);
+  set("OPTANTESIMPLESNACIONAL", e.optanteSimplesNacional);
+  set("INCENTIVADORCULTURAL", e.incentivadorCultural);
+  set("SITUACAOTRIBUTARIAIPM", e.situacaoTributariaIpm);
+  set("CODIGOTRIBMUNICSERVICO", e.codigoTribMunicServico);
+  if (e.sistemaNfse == 69 || e.sistemaNfse == 98) {
+    set("SIGLAESTADOLOCALTRIB", e.estabelecimento.siglaEstado);
+    set("CODIGOMUNICLOCALTRIB", e.estabelecimento.codigoMunic);
+  }
+  const regras::Localidade& prest =
+      e.localPrestacaoServico.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? e.cliente
+                                                                                                 : e.estabelecimento;
+  set("SIGLAESTADOLOCALPREST", prest.siglaEstado);
+  set("CODIGOMUNICLOCALPREST", prest.codigoMunic);
+  if (e.sistemaNfse != 82) {
+    QString cnae = Digitos(e.codigoAtivFederalEstab);
+    if (e.sistemaNfse == 7 && MesmaLocalidade(QStringLiteral("PA"), 19, e.estabelecimento)) cnae += QStringLiteral("00");
+    set("CODIGOCNAESERVICO", cnae);
+  }
+  for (const char* col : {"TIPOINSCRINTERMEDIARIO", "CONSTRUCAOCIVIL", "INTERMSERVICO", "RPSSUBSTITUIDO"})
+    set(col, QStringLiteral("0"));
+  if (e.sistemaNfse == 51)
+    set("NATUREZAOPERACAO",
+        NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic, e.estabelecimento)));
+  c.post();
+  return std::nullopt;
+}
+
+}  // namespace zuli::faturamento
