@@ -6,10 +6,14 @@
 #include <platform/gui/TnProjetoDesktop.h>
 
 // The finance program's window: its own splash and menu over the framework's forms.
-void RegistrarDesktop() {
+void RegistrarDesktop(std::function<void()> aoAbrir) {
   static platform::TnFrmMenuTarvelo* menu = nullptr;
   platform::TnProjetoDesktop::Registrar({.titulo = QStringLiteral("FIN - Tarvelo"),
-                                         .splash = [] { return new TZuliSSplash; },
+                                         .splash =
+                                             [aoAbrir] {
+                                               if (aoAbrir) aoAbrir();
+                                               return new TZuliSSplash;
+                                             },
                                          .menu = [] { return new TZuliSMenu; },
                                          .menuForm = &menu});
 }

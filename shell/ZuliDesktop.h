@@ -1,3 +1,6 @@
 #pragma once
 // The desktop side of the program, handed to the runner.
-void RegistrarDesktop();
+#include <functional>
+
+// `aoAbrir` runs once the runner has opened the database and the desktop starts.
+void RegistrarDesktop(std::function<void()> aoAbrir = {});

@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "ZuliDesktop.h"
 
@@ -17,6 +22,48 @@ static bool ehHeadless(const QStringList& args) {
   }
 }
 
+// What the runner reports on standard error before the desktop shows (a
+// database in use, a failed upgrade) is kept aside, echoed as it came, and
+// told in a window too: a program started from an icon has no terminal.
+class ErrosDeInicio {
+public:
+  void Capturar() {
+    if (!FArquivo.open()) return;
+    std::fflush(stderr);
+    FSalvo = ::dup(STDERR_FILENO);
+    if (FSalvo >= 0 && ::dup2(FArquivo.handle(), STDERR_FILENO) < 0) {
+      ::close(FSalvo);
+      FSalvo = -1;
+    }
+  }
+  // Gives standard error back and answers what was written meanwhile.
+  QString Soltar() {
+    if (FSalvo < 0) return {};
+    std::fflush(stderr);
+    ::dup2(FSalvo, STDERR_FILENO);
+    ::close(FSalvo);
+    FSalvo = -1;
+    FArquivo.seek(0);
+    const QByteArray texto = FArquivo.readAll();
+    std::fwrite(texto.constData(), 1, static_cast<size_t>(texto.size()), stderr);
+    std::fflush(stderr);
+    return QString::fromUtf8(texto);
+  }
+
+private:
+  QTemporaryFile FArquivo;
+  int FSalvo = -1;
+};
+
+// The user's part of the text: log lines ("zuli.db: ...") and Qt's own notes stay out.
+static QString ParaOUsuario(const QString& texto) {
+  static const QRegularExpression log(QStringLiteral("^([a-z_]+\\.)+[a-z_]+: |^QStandardPaths:|^qt\\."));
+  QStringList linhas;
+  for (const QString& l : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (!l.contains(log)) linhas << l.trimmed();
+  return linhas.join(QLatin1Char('\n')).trimmed();
+}
+
 int main(int argc, char** argv) {
   // Before any thread starts, so that every thread leaves the signals to it.
   platform::InstalarInterrupcao();
@@ -26,7 +73,8 @@ int main(int argc, char** argv) {
   // Headless runs still print reports, which need fonts: a GUI application
   // on the offscreen platform, never a window.
   std::unique_ptr<QCoreApplication> app;
-  if (ehHeadless(args)) {
+  const bool headless = ehHeadless(args);
+  if (headless) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
   } else {
@@ -35,7 +83,16 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("zuli"));
   platform::PrepararMotorEmbutido();
 
-  RegistrarDesktop();
+  ErrosDeInicio erros;
+  if (!headless) erros.Capturar();
+  RegistrarDesktop([&erros] { erros.Soltar(); });
   platform::ProjectRunner runner;
-  return runner.ExecutarProjeto({QStringLiteral("FIN - Tarvelo"), platform::Modulo::Zuli}, args);
+  const int rc = runner.ExecutarProjeto({QStringLiteral("FIN - Tarvelo"), platform::Modulo::Zuli}, args);
+  const QString texto = ParaOUsuario(erros.Soltar());
+  // Offscreen (tests, scripts) there is nobody to close the window.
+  const QString plataforma = QGuiApplication::platformName();
+  if (!headless && rc != 0 && !texto.isEmpty() && plataforma != QLatin1String("offscreen") &&
+      plataforma != QLatin1String("minimal"))
+    QMessageBox::critical(nullptr, QStringLiteral("FIN - Tarvelo"), texto);
+  return rc;
 }

@@ -12,6 +12,7 @@
 
 #include <platform/demo.h>
 #include <platform/dialogs.h>
+#include <platform/error.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
@@ -98,7 +99,12 @@ protected:
     Session::current().login("admin", "segredo");
     Dialogs::install(std::make_unique<DialogosGravados>());
     UiService::install(std::make_unique<TnDesktopUi>());
-    DemoRegistry::executar();
+    try {
+      DemoRegistry::executar();
+    } catch (const EClasseNaoRegistrada&) {
+      // The general financial program looks at the finance libraries without
+      // keeping them, and their demo steps stay behind: the office is there.
+    }
     DialogosGravados::textos.clear();
     // Any lookup a button opens is closed again at once.
     QObject::connect(&FFechador, &QTimer::timeout, [this] {

@@ -103,6 +103,7 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       botao->setObjectName(QStringLiteral("btn") + FItem.alias());
       botao->setText(QStringLiteral("..."));
       botao->setToolTip(QStringLiteral("Selecionar (F2)"));
+      botao->setFocusPolicy(Qt::NoFocus);  // F2 opens it; Tab goes from field to field
       h->addWidget(botao);
       connect(botao, &QToolButton::clicked, this, [this] {
         Enviar();

@@ -9,6 +9,7 @@
 #include <platform/gui/TnFrmSplashTarvelo.h>
 
 #include <platform/demo.h>
+#include <platform/error.h>
 #include <platform/dialogs.h>
 #include <platform/session.h>
 
@@ -38,6 +39,12 @@ static void OferecerDemonstracao() {
     for (const DemoRegistry::Resultado& r : DemoRegistry::executar()) gravados += r.gravados;
     QApplication::restoreOverrideCursor();
     Ndialogs::nShowMessage(QStringLiteral("Escritório de demonstração criado: %1 registro(s).").arg(gravados));
+  } catch (const EClasseNaoRegistrada& e) {
+    // A step of a library this program does not keep: what the others wrote stays.
+    QApplication::restoreOverrideCursor();
+    qWarning("%s", qPrintable(e.mensagem()));
+    Ndialogs::nShowMessage(QStringLiteral("O escritório de demonstração foi criado em parte: "
+                                          "alguns cadastros não pertencem a este módulo."));
   } catch (const Error& e) {
     QApplication::restoreOverrideCursor();
     Ndialogs::nShowMessage(QStringLiteral("Não foi possível criar o escritório de demonstração: %1").arg(e.mensagem()));

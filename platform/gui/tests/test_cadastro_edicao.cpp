@@ -344,4 +344,19 @@ TEST_F(FormEdicao, LookupSearchesAsOneTypesAndGridsSortByTheirHeader) {
   EXPECT_EQ(form.grdConsulta()->model()->index(0, nome).data().toString(), "Gama");
 }
 
+// Enter goes to the next field and saves on the last one.
+TEST_F(FormEdicao, EnterMovesToTheNextFieldAndSavesOnTheLast) {
+  TTstDMMascara dm;
+  TnFrmCadastro form(dm);
+  form.show();
+  form.acao("actIncluir")->trigger();
+  digitar(texto(form, "SIGLA"), "abc");
+  QTest::keyClick(texto(form, "SIGLA"), Qt::Key_Return);
+  EXPECT_EQ(form.focusWidget(), texto(form, "NOTA1"));
+  digitar(texto(form, "MESANO"), "012025");
+  QTest::keyClick(texto(form, "MESANO"), Qt::Key_Return);
+  EXPECT_EQ(dm.nClientDataSet.state(), DataSetState::Browse);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("TSTEMASCARA", "*", "SIGLA = 'ABC'"), 1);
+}
+
 }  // namespace
