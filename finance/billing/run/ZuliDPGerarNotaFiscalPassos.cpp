@@ -3,15 +3,14 @@
 
 using namespace platform;
 
-void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() { GetProgresso().IncProgressoTotal(); }
-
 void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() { GetProgresso().IncProgressoTotal(); }
 
 void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() { GetProgresso().IncProgressoTotal(); }
 
 void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
   GetProgresso().IncProgressoTotal();
-  // Nothing is written without invoices; the accounting follows the writing.
-  if (cdsServicoNota.isEmpty()) return;
-  GerarIntegracaoContabil();
+  // The writing of invoices and receivables (and the accounting hand-off
+  // after it, GerarIntegracaoContabil) comes with the invoice tables' writer:
+  // until then an interactive run writes nothing and reports 0 invoices.
+  FQtdadeNotasGravadas = 0;
 }

@@ -27,7 +27,11 @@ public:
   using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
   using TZuliDPGerarNotaFiscal::MontarFiltros;
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
+  using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
+  using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
+  using TZuliDPGerarNotaFiscal::FListaProximaLinha;
   Fontes& fontes() { return FFontes; }
+  void sistema(int s) { FSistemaNFSe = s; }
   void prepararRun(bool interativo, const QDate& emissao) {
     FInterativo = interativo;
     FDataEmissao = emissao;
