@@ -3,8 +3,6 @@
 
 using namespace platform;
 
-void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() { GetProgresso().IncProgressoTotal(); }
-
 void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() { GetProgresso().IncProgressoTotal(); }
 
 void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {

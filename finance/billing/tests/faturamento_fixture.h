@@ -28,6 +28,7 @@ public:
   using TZuliDPGerarNotaFiscal::MontarFiltros;
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
   using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
+  using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
   using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
   using TZuliDPGerarNotaFiscal::FListaProximaLinha;
   Fontes& fontes() { return FFontes; }

@@ -1,0 +1,158 @@
+// Tax values and due dates of the billing run.
+#include "ZuliGerarNotaFiscalUtil.h"
+#include "faturamento_fixture.h"
+
+#include <platform/impostos.h>
+#include <platform/messages.h>
+
+using namespace platform;
+using namespace ZuliGerarNotaFiscal;
+
+namespace {
+
+Decimal D(const char* t) { return Decimal::fromString(t); }
+
+TEST(ImpostosNota, DueDatesByContract) {
+  struct Caso {
+    int dia, fixoVar;
+    QDate base, vencimento;
+  } casos[] = {
+      {31, 2, QDate(2023, 1, 15), QDate(2023, 2, 28)},
+      {31, 2, QDate(2024, 1, 15), QDate(2024, 2, 29)},  // leap year
+      {31, 1, QDate(2024, 4, 10), QDate(2024, 4, 30)},
+      {5, 2, QDate(2024, 12, 10), QDate(2025, 1, 5)},
+      {99, 0, QDate(2023, 12, 10), QDate(2024, 1, 31)},
+      {98, 1, QDate(2024, 2, 10), QDate(2024, 2, 29)},
+      {10, 0, QDate(2024, 3, 25), QDate(2024, 4, 4)},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(CalcularVencimento({}, false, c.dia, c.fixoVar, c.base), c.vencimento) << c.dia << "/" << c.fixoVar;
+  bool semDia = false;
+  EXPECT_FALSE(CalcularVencimento({}, false, 0, 1, QDate(2024, 3, 1), &semDia).isValid());
+  EXPECT_TRUE(semDia);
+  EXPECT_EQ(CalcularVencimento(QDate(2024, 5, 2), true, 0, 1, QDate(2024, 3, 1), &semDia), QDate(2024, 5, 2));
+  EXPECT_FALSE(semDia);
+}
+
+TEST(ImpostosNota, System41RoundsIssUpFromPointFiftyOne) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"12.345", "12.34"}, {"12.3451", "12.35"}, {"16.6665", "16.67"}, {"16.665", "16.66"}, {"10", "10"}};
+  for (const auto& [v, r] : casos) EXPECT_EQ(ArredondarIss(D(v), 2), D(r)) << v;
+  EXPECT_EQ(Nutil::RoundValor(Percentual(D("333.33"), D("5")), 2), D("16.67"));
+}
+
+TEST(ImpostosNota, WithheldTaxesStopAtTheNet) {
+  Decimal liquido = D("100");
+  bool esgotado = false;
+  EXPECT_EQ(PassoLiquido(liquido, D("30"), esgotado), D("30"));
+  EXPECT_EQ(liquido, D("70"));
+  EXPECT_EQ(PassoLiquido(liquido, D("90"), esgotado), D("70"));
+  EXPECT_TRUE(esgotado);
+  EXPECT_EQ(liquido, Decimal());
+}
+
+TEST(ImpostosNota, PisCofinsCsllBelowTheLimitAreNotWithheld) {
+  TZuliCalculoPisCofinsCsll c;
+  using P = TZuliCalculoPisCofinsCsll;
+  for (auto [i, a] : {std::pair{P::Pis, "0.65"}, std::pair{P::Cofins, "3"}, std::pair{P::Csll, "1"}}) {
+    c.SetCalcula(i, true);
+    c.SetBase(i, D("1000"));
+    c.SetAliquota(i, D(a));
+  }
+  c.SetLimite(D("10"));
+  c.CalcularImpostosRetidos();
+  EXPECT_EQ(c.Retido(P::Pis), D("6.50"));
+  EXPECT_EQ(c.Retido(P::Cofins), D("30.00"));
+  EXPECT_EQ(c.Retido(P::Csll), D("10.00"));
+  for (auto i : {P::Pis, P::Cofins, P::Csll}) c.SetBase(i, D("100"));
+  c.CalcularImpostosRetidos();  // 0,65 + 3,00 + 1,00 < 10,00
+  EXPECT_EQ(c.Retido(P::Cofins), Decimal());
+  c.SetLimite(Decimal());
+  c.SetRetidoAnterior(P::Cofins, D("1"));
+  c.CalcularImpostosRetidos();
+  EXPECT_EQ(c.Retido(P::Cofins), D("2.00"));
+}
+
+class ImpostosFaturamento : public zuli::test::Faturamento {
+protected:
+  void SetUp() override {
+    Faturamento::SetUp();
+    FConexao->ExecuteDirect("update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
+                            " VALORSERVICOESCRIT, TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO,"
+                            " FORMAQTDADE, CODIGOSERVICOESCRITAGRUP) values (91, 'SERVICO 91', 100, 1, '1', '0', '0',"
+                            " '0', '1', '1', '0', 1, null) matching (CODIGOSERVICOESCRIT)");
+    FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQIRRF = 1.5, ALIQISS = 5, ALIQINSS = 0, VALORMINIMOINSS = 29,"
+                            " VALORMINIMOIMPFEDERAL = 10, ALIQPIS = 0, ALIQCOFINS = 0, ALIQCSLL = 0"
+                            " where CODIGOESCRIT = 1");
+    for (int c : {901, 902}) contrato(c);
+    FConexao->ExecuteDirect("update SERVICOCONTRATO set IRRF = '1', INSS = '1', DIAVCTO = 10, VENCIMENTOFIXOVAR = 0");
+    fixo(901, 91, QDate(2024, 1, 1));
+  }
+  void TearDown() override {
+    FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQIRRF = 0, ALIQISS = 0, ALIQINSS = 0 where CODIGOESCRIT = 1");
+    Faturamento::TearDown();
+  }
+  // "líquido/irrf/iss/inss/vencimento" of the invoice of client 901 with one item.
+  QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr) {
+    auto s = sonda();
+    s->Param("pDesconsidDataVcto").SetAsString("0");
+    s->prepararRun(true, QDate(2024, 3, 15));
+    s->MontarFiltros();
+    s->CarregarClientes();
+    EXPECT_TRUE(s->CarregarConfiguracao());
+    s->sistema(sistema);
+    s->CriarDataSetsTemporarios();
+    Dataset& d = s->cdsServicoNotaItem;
+    d.append();
+    d["CODIGOESCRIT"].setValue(1);
+    d["SERIENS"].setValue("A");
+    d["CODIGOCLIENTE"].setValue(901);
+    d["CODIGOSERVICOESCRIT"].setValue(91);
+    d["VALORTOTALSERVNOTAITEM"].setValue(QString(total));
+    d["VALORUNITSERVNOTAITEM"].setValue(QString(total));
+    d["CENTRALIZADO"].setValue(0);
+    d["CODIGOMUNICIPAL"].setValue("0101");
+    d.post();
+    s->CalcularBasesImpostos();
+    try {
+      s->CalcularValoresImpostos();
+    } catch (const EAbort&) {
+      if (abortou) *abortou = true;
+      return s->GetMsgTreeLista()->toText();
+    }
+    Dataset& n = s->cdsServicoNota;
+    n.first();
+    const auto f = [&n](const char* c) { return FormatarDecimal(n[c].asDecimal(), "0.00"); };
+    return QString("%1/%2/%3/%4/%5").arg(f("VALORLIQUIDO"), f("VALORIRRF"), f("VALORISS"), f("VALORINSS"),
+                                         n["DATAVCTO"].asDate().toString("dd/MM/yyyy"));
+  }
+};
+
+TEST_F(ImpostosFaturamento, ValuesUnderTheirMinimumsAndTheNet) {
+  EXPECT_EQ(calcular("1000"), "985,00/15,00/50,00/0,00/25/03/2024");
+  EXPECT_EQ(calcular("500"), "500,00/0,00/25,00/0,00/25/03/2024");  // IRRF 7,50 below 10,00
+  FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQINSS = 1.2 where CODIGOESCRIT = 1");
+  EXPECT_EQ(calcular("1000"), "985,00/15,00/50,00/0,00/25/03/2024");  // INSS 12,00 below 29,00
+  FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQINSS = 110 where CODIGOESCRIT = 1");
+  EXPECT_EQ(calcular("1000"), "0,00/0,00/0,00/1000,00/25/03/2024");  // the net is exhausted by the INSS
+  FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQINSS = 0, ALIQIRRF = 0 where CODIGOESCRIT = 1");
+  EXPECT_EQ(calcular("333.33", 41), "333,33/0,00/16,67/0,00/25/03/2024");
+}
+
+TEST_F(ImpostosFaturamento, ADueDateBeforeTheEmissionStopsTheRun) {
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set DIAVCTO = 0, VENCIMENTOFIXOVAR = 0");
+  bool abortou = false;
+  // Base date 15/03 + 0 days is the emission date: accepted.
+  EXPECT_EQ(calcular("100", 0, &abortou).right(10), "15/03/2024");
+  EXPECT_FALSE(abortou);
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set DIAVCTO = 10, VENCIMENTOFIXOVAR = 1");
+  const QString antes = calcular("100", 0, &abortou);
+  EXPECT_TRUE(abortou) << antes.toStdString();
+  EXPECT_TRUE(antes.contains("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.")) << antes.toStdString();
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set DIAVCTO = 0, VENCIMENTOFIXOVAR = 2");
+  abortou = false;
+  EXPECT_TRUE(calcular("100", 0, &abortou).contains(Vdconsts::text("ZuliSServicoContratoDiaVctoNF")));
+  EXPECT_TRUE(abortou);
+}
+
+}  // namespace
