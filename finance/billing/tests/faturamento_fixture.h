@@ -29,6 +29,7 @@ public:
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
   using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
   using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
+  using TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel;
   using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
   using TZuliDPGerarNotaFiscal::FListaProximaLinha;
   Fontes& fontes() { return FFontes; }
