@@ -99,9 +99,9 @@ std::vector<ColumnDef> ColunasCfg() {
       };
     }
     if (d.name == QLatin1String("CODIGOSERVICOESCRITTROCO"))
-      d = comLigacao(d, "TZuliDCServicoEscrit", "CODIGOSERVICOESCRIT", "CODIGOSERVICOESCRIT");
+      d = comLigacao(d, "TZuliDCServicoEscrit", "CODIGOSERVICOESCRITTROCO", "CODIGOSERVICOESCRIT");
     if (d.name.startsWith(QLatin1String("CODIGOCAIXAPLANO")) || d.name.startsWith(QLatin1String("CODIGOCONTA")))
-      d = comLigacao(d, "TnKuxDCKUXCONTA", "CODIGOCONTA", "CODIGOCONTA");
+      d = comLigacao(d, "TnKuxDCKUXCONTA", d.name.toLatin1().constData(), "CODIGOCONTA");
   }
   return c;
 }

@@ -442,12 +442,10 @@ int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
     }
     QSqlQuery& q = it.value();
     for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-    if (!q.exec()) {
-      const QSqlError erro = q.lastError();
-      FPreparados.erase(it);
-      lancarErro(erro, texto);
-    }
-    return dml.contains(palavra) ? q.numRowsAffected() : 0;
+    if (q.exec()) return dml.contains(palavra) ? q.numRowsAffected() : 0;
+    // A failed statement runs once more as a new one, so that the error is
+    // the server's own (a lost connection, a refused row), not the kept handle's.
+    FPreparados.erase(it);
   }
   QSqlQuery q = ExecuteQuery(sql, binds);
   return dml.contains(palavra) ? q.numRowsAffected() : 0;

@@ -5,10 +5,13 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 
+#include <QLoggingCategory>
 #include <algorithm>
 #include <vector>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(lcDemo, "zuli.demo")
 
 namespace {
 
@@ -50,7 +53,15 @@ QList<DemoRegistry::Resultado> DemoRegistry::executar() {
   const std::vector<Registro> copia = passos();  // a step may load what adds further steps
   for (const Registro& r : copia) {
     TransactionGuard guarda(nDMConexao());
-    const int n = r.passo();
+    int n = 0;
+    try {
+      n = r.passo();
+    } catch (const EClasseNaoRegistrada& e) {
+      // A step of a library looked at but not kept for this program (its code
+      // may stay mapped after the unload) has nothing to write here.
+      qCInfo(lcDemo) << "demo step left out:" << r.nome << e.mensagem();
+      continue;
+    }
     guarda.commit();
     feitos.push_back({r.nome, n});
   }

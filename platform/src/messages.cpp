@@ -337,4 +337,40 @@ QString TKuxListDescricao::DescricaoModalidadeConta(int modalidade) {
   }
 }
 
+QString TKuxMensagens::ZeroNegativo() { return QStringLiteral("O valor deve ser maior que zero."); }
+QString TKuxMensagens::ContaMaiorQueTitulo() {
+  return QStringLiteral("O valor informado é maior que o saldo em aberto do título.");
+}
+QString TKuxMensagens::TituloNaoLocalizado() { return QStringLiteral("Título não localizado."); }
+QString TKuxMensagens::RateioMaiorLimite() {
+  return QStringLiteral("A soma do rateio por centro de custo não pode passar do valor da conta.");
+}
+QString TKuxMensagens::CentroCustoJaCadastrado() { return QStringLiteral("Centro de custo já informado no rateio."); }
+QString TKuxMensagens::CodigoCentroCustoNaoLocalizado() { return QStringLiteral("Centro de custo não localizado."); }
+QString TKuxMensagens::TransacaoDesbalanceada(const QString& diferenca) {
+  return QStringLiteral("Transação desbalanceada: diferença de %1 entre origens e destinos.").arg(diferenca);
+}
+QString TKuxMensagens::TransacaoBloqueada() {
+  return QStringLiteral("Transação integrada de outro módulo: só pode ser alterada ou excluída no módulo de origem.");
+}
+QString TKuxMensagens::TransacaoSemOrigemDestino() {
+  return QStringLiteral("Informe ao menos uma conta de origem e uma de destino.");
+}
+QString TKuxMensagens::TransacaoAlteradaOutroUsuario() {
+  return QStringLiteral("A transação foi alterada por outro usuário depois de aberta. Abra-a de novo.");
+}
+QString TKuxMensagens::TituloRepetido() { return QStringLiteral("O mesmo título foi informado em mais de uma conta."); }
+
+QString TKuxMensagens::ChequesDiferemConta() {
+  return QStringLiteral("A soma dos cheques difere do valor da conta.");
+}
+QString TKuxMensagens::ChequeAlteradoOutroUsuario(int numeroCheque) {
+  return QStringLiteral("O cheque %1 foi movimentado por outro usuário. Atualize a lista de cheques.").arg(numeroCheque);
+}
+QString TKuxMensagens::ChequeMovimentadoDepois(int numeroCheque, int codigoAcerto) {
+  return codigoAcerto > 0
+             ? QStringLiteral("O cheque %1 foi movimentado depois pela transação Nº %2.").arg(numeroCheque).arg(codigoAcerto)
+             : QStringLiteral("O cheque %1 foi movimentado depois por uma compensação.").arg(numeroCheque);
+}
+
 }  // namespace platform

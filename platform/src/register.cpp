@@ -352,12 +352,15 @@ void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
   }
 }
 
+static void checarCaracteresValidos(const Dataset& ds);
+
 void TnDMClientDataSet::nClientDataSetBeforePost() {
   ConfigurarAutoValor(nullptr);
   numerarAutoIncremento();
   checarCampos();
   // Processes that drive a register in import mode skip it; rows from a file do not.
   if (!FImportacao || FImportandoArquivo) ValidarDado();
+  checarCaracteresValidos(nClientDataSet);
 }
 
 // The next number under the row's other key columns, past the rows still
@@ -407,21 +410,28 @@ static int compararLimite(const Field& f, const QVariant& v, const QVariant& lim
 // What the editor keeps out of a text, checked again for every row however it
 // came: control characters (a tab and line breaks aside) and, when the field
 // names them, characters outside its valid ones.
-static void checarTexto(const Field& f, const FieldScreen& t, const QString& texto) {
-  const QString rotulo = f.def().displayLabel();
+static void checarControle(const Field& f, const QString& texto) {
   for (const QChar ch : texto) {
     const char16_t u = ch.unicode();
     if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F)
       throw EnField(f.name(), QStringLiteral("O campo \"%1\" contém um caractere de controle (código %2).")
-                                  .arg(rotulo)
+                                  .arg(f.def().displayLabel())
                                   .arg(int(u)));
   }
-  const QString& validos = t.validChars();
-  if (validos.isEmpty()) return;
-  for (const QChar ch : texto)
-    if (!validos.contains(ch))
-      throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita apenas os caracteres \"%2\": %3.")
-                                  .arg(rotulo, validos, texto));
+}
+
+// After the register's own rules, which may say it in their own words.
+static void checarCaracteresValidos(const Dataset& ds) {
+  for (int i = 0; i < ds.fieldCount(); ++i) {
+    const Field& f = ds.field(i);
+    const FieldScreen* t = f.extension<FieldScreen>();
+    if (!t || t->validChars().isEmpty() || !ehTexto(f.type()) || f.isNull()) continue;
+    const QString texto = f.asString();
+    for (const QChar ch : texto)
+      if (!t->validChars().contains(ch))
+        throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita apenas os caracteres \"%2\": %3.")
+                                    .arg(f.def().displayLabel(), t->validChars(), texto));
+  }
 }
 
 void TnDMClientDataSet::checarCampos() {
@@ -444,7 +454,7 @@ void TnDMClientDataSet::checarCampos() {
     if (ehTexto(f.type()) && t->maxLength() > 0 && v.toString().size() > t->maxLength())
       throw EnField(f.name(),
                     QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));
-    if (ehTexto(f.type())) checarTexto(f, *t, v.toString());
+    if (ehTexto(f.type())) checarControle(f, v.toString());
     if (!t->valorNaLista(v)) throw EnField(f.name(), mensagemInvalido(f));
     if (c.link && !c.link->lookupClass.isEmpty() && ligacaoMudou(f, *c.link)) ValidarLigacao(f);
   }

@@ -121,7 +121,9 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     {
       DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
       for (const ColumnDef& c : dm->Colunas()) {
-        if (c.notImported || !c.inTable) fora.insert(c.name.toUpper());
+        // What an import stamps by design: where the row came from and when.
+        if (c.notImported || !c.inTable || c.name.toUpper() == "ORIGEMDADO" || c.name.toUpper() == "DATAHORALCTO")
+          fora.insert(c.name.toUpper());
         else if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ligacoes << c;
         else if (c.link && !c.link->lookupClass.isEmpty()) semConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
       }
@@ -153,8 +155,15 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     const Importado volta = importar(classe, csv);
     EXPECT_EQ(volta.r.recusados, 0) << classe.toStdString() << " não importa a própria exportação:\n"
                                     << volta.err.toStdString();
-    EXPECT_EQ(linhasSem(exportar(classe), fora), linhasSem(exportado, fora))
-        << classe.toStdString() << ": a tabela mudou ao importar a própria exportação.";
+    const QStringList antes = linhasSem(exportado, fora), depois = linhasSem(exportar(classe), fora);
+    if (depois != antes) {
+      QStringList diferencas;
+      for (int i = 0; i < std::max(antes.size(), depois.size()); ++i)
+        if (antes.value(i) != depois.value(i))
+          diferencas << "antes:  " + antes.value(i) << "depois: " + depois.value(i);
+      ADD_FAILURE() << classe.toStdString() << ": a tabela mudou ao importar a própria exportação.\n"
+                    << diferencas.join('\n').toStdString();
+    }
 
     const QStringList linhas = exportado.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     if (linhas.size() < 2) {

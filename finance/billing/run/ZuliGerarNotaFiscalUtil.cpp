@@ -4,8 +4,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 using namespace platform;
 
 namespace ZuliGerarNotaFiscal {
@@ -57,46 +55,6 @@ const MenuModel::Node* ProcurarMenuItem(const MenuModel::Node& raiz, const QStri
     if (const MenuModel::Node* achado = ProcurarMenuItem(filho, caption)) return achado;
   }
   return nullptr;
-}
-
-QDate CalcularVencimento(const QDate& dataUnica, bool usarDataUnica, int diaVcto, int vencimentoFixoVar,
-                         const QDate& base, bool* semDia) {
-  if (semDia) *semDia = false;
-  if (usarDataUnica) return dataUnica;
-  const QDate inicioMes(base.year(), base.month(), 1);
-  if (diaVcto == 98) return inicioMes.addMonths(1).addDays(-1);
-  if (diaVcto == 99) return inicioMes.addMonths(2).addDays(-1);
-  if (vencimentoFixoVar == 1 || vencimentoFixoVar == 2) {
-    if (diaVcto == 0) {
-      if (semDia) *semDia = true;
-      return {};
-    }
-    const QDate mes = vencimentoFixoVar == 2 ? inicioMes.addMonths(1) : inicioMes;
-    return QDate(mes.year(), mes.month(), std::min(diaVcto, mes.daysInMonth()));
-  }
-  return base.addDays(diaVcto);
-}
-
-Decimal ArredondarIss(const Decimal& valor, int casas) {
-  Decimal escala(1);
-  for (int i = 0; i < casas; ++i) escala = escala * Decimal(10);
-  const Decimal s = valor * escala;
-  const Decimal inteiro = s.round(0, Rounding::TowardZero);
-  const Decimal resultado = s - inteiro >= Decimal::fromString(QStringLiteral("0.51")) ? inteiro + Decimal(1) : inteiro;
-  return resultado.divide(escala, casas, Rounding::HalfAwayFromZero);
-}
-
-Decimal Percentual(const Decimal& valor, const Decimal& aliquota) { return Dividir(valor * aliquota, Decimal(100)); }
-
-Decimal PassoLiquido(Decimal& liquido, const Decimal& imposto, bool& esgotado) {
-  if (liquido - imposto >= Decimal()) {
-    liquido = liquido - imposto;
-    return imposto;
-  }
-  const Decimal cortado = liquido;
-  liquido = Decimal();
-  esgotado = true;
-  return cortado;
 }
 
 QString MsgErroRateio(int codigo) {

@@ -29,18 +29,6 @@ const platform::MenuModel::Node* ProcurarMenuItem(const platform::MenuModel::Nod
 bool MesDoServicoFixo(const QString& periodo, int mes);
 // "[DICDATABASE]" and "[DICDATAEMISSAO]" of a complement as mm/yyyy, case ignored.
 QString SubstituirDatasComplemento(const QString& complemento, const QDate& base, const QDate& emissao);
-// Due date of an invoice before the business-day rule: the single date, or by
-// the contract's day (98 end of the base month, 99 end of the next month;
-// fixed day of the base or next month, clamped to its end; else days after
-// the base date). `semDia` tells a fixed-day contract without a day.
-QDate CalcularVencimento(const QDate& dataUnica, bool usarDataUnica, int diaVcto, int vencimentoFixoVar,
-                         const QDate& base, bool* semDia = nullptr);
-// ISS rounding of NFS-e system 41: up from a fraction of 0.51 of the last place.
-platform::Decimal ArredondarIss(const platform::Decimal& valor, int casas);
-// value × rate ÷ 100, unrounded.
-platform::Decimal Percentual(const platform::Decimal& valor, const platform::Decimal& aliquota);
-// Takes a withheld tax off the net; the tax that crosses zero is cut to what is left.
-platform::Decimal PassoLiquido(platform::Decimal& liquido, const platform::Decimal& imposto, bool& esgotado);
 // Text of a cost-centre apportionment error code.
 QString MsgErroRateio(int codigo);
 

@@ -2,76 +2,12 @@
 #include "ZuliGerarNotaFiscalUtil.h"
 #include "faturamento_fixture.h"
 
-#include <platform/impostos.h>
 #include <platform/messages.h>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
 
 namespace {
-
-Decimal D(const char* t) { return Decimal::fromString(t); }
-
-TEST(ImpostosNota, DueDatesByContract) {
-  struct Caso {
-    int dia, fixoVar;
-    QDate base, vencimento;
-  } casos[] = {
-      {31, 2, QDate(2023, 1, 15), QDate(2023, 2, 28)},
-      {31, 2, QDate(2024, 1, 15), QDate(2024, 2, 29)},  // leap year
-      {31, 1, QDate(2024, 4, 10), QDate(2024, 4, 30)},
-      {5, 2, QDate(2024, 12, 10), QDate(2025, 1, 5)},
-      {99, 0, QDate(2023, 12, 10), QDate(2024, 1, 31)},
-      {98, 1, QDate(2024, 2, 10), QDate(2024, 2, 29)},
-      {10, 0, QDate(2024, 3, 25), QDate(2024, 4, 4)},
-  };
-  for (const Caso& c : casos)
-    EXPECT_EQ(CalcularVencimento({}, false, c.dia, c.fixoVar, c.base), c.vencimento) << c.dia << "/" << c.fixoVar;
-  bool semDia = false;
-  EXPECT_FALSE(CalcularVencimento({}, false, 0, 1, QDate(2024, 3, 1), &semDia).isValid());
-  EXPECT_TRUE(semDia);
-  EXPECT_EQ(CalcularVencimento(QDate(2024, 5, 2), true, 0, 1, QDate(2024, 3, 1), &semDia), QDate(2024, 5, 2));
-  EXPECT_FALSE(semDia);
-}
-
-TEST(ImpostosNota, System41RoundsIssUpFromPointFiftyOne) {
-  const std::pair<const char*, const char*> casos[] = {
-      {"12.345", "12.34"}, {"12.3451", "12.35"}, {"16.6665", "16.67"}, {"16.665", "16.66"}, {"10", "10"}};
-  for (const auto& [v, r] : casos) EXPECT_EQ(ArredondarIss(D(v), 2), D(r)) << v;
-  EXPECT_EQ(Nutil::RoundValor(Percentual(D("333.33"), D("5")), 2), D("16.67"));
-}
-
-TEST(ImpostosNota, WithheldTaxesStopAtTheNet) {
-  Decimal liquido = D("100");
-  bool esgotado = false;
-  EXPECT_EQ(PassoLiquido(liquido, D("30"), esgotado), D("30"));
-  EXPECT_EQ(liquido, D("70"));
-  EXPECT_EQ(PassoLiquido(liquido, D("90"), esgotado), D("70"));
-  EXPECT_TRUE(esgotado);
-  EXPECT_EQ(liquido, Decimal());
-}
-
-TEST(ImpostosNota, PisCofinsCsllBelowTheLimitAreNotWithheld) {
-  TZuliCalculoPisCofinsCsll c;
-  using P = TZuliCalculoPisCofinsCsll;
-  for (auto [i, a] : {std::pair{P::Pis, "0.65"}, std::pair{P::Cofins, "3"}, std::pair{P::Csll, "1"}}) {
-    c.SetCalcula(i, true);
-    c.SetBase(i, D("1000"));
-    c.SetAliquota(i, D(a));
-  }
-  c.SetLimite(D("10"));
-  c.CalcularImpostosRetidos();
-  EXPECT_EQ(c.Retido(P::Pis), D("6.50"));
-  EXPECT_EQ(c.Retido(P::Cofins), D("30.00"));
-  EXPECT_EQ(c.Retido(P::Csll), D("10.00"));
-  for (auto i : {P::Pis, P::Cofins, P::Csll}) c.SetBase(i, D("100"));
-  c.CalcularImpostosRetidos();  // 0,65 + 3,00 + 1,00 < 10,00
-  EXPECT_EQ(c.Retido(P::Cofins), Decimal());
-  c.SetLimite(Decimal());
-  c.SetRetidoAnterior(P::Cofins, D("1"));
-  c.CalcularImpostosRetidos();
-  EXPECT_EQ(c.Retido(P::Cofins), D("2.00"));
-}
 
 class ImpostosFaturamento : public zuli::test::Faturamento {
 protected:

@@ -223,7 +223,7 @@ TEST_F(ItensFaturamento, BilledVariableServicesTakeTheirItemsInvoice) {
     });
     const QStringList esperado[] = {
         {"901:100.1", "901:100.1", "902:0.0"},  // one item takes both, fixed one included
-        {"901:100.3", "901:100.2", "902:0.0"},  // by unit value, the fixed item skipped
+        {"901:100.2", "901:100.3", "902:0.0"},  // by unit value, the fixed item skipped
         {"901:100.2", "901:100.3", "902:0.0"},  // each its own row
     };
     EXPECT_EQ(vinculos, esperado[m - 1]) << m << ": " << T(vinculos);

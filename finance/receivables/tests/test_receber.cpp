@@ -162,12 +162,11 @@ TEST_F(ContaReceber, NextNumberIgnoresInstalmentsAndRefusesDuplicatesAndLetters)
   EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("CONTARECEBER", "*", "CODIGOESCRIT = 1 and NUMERODCTOCR = '3'"));
   EXPECT_EQ(incluir(dm, "2", {2024, 1, 1}, {2024, 1, 2}), "Já existe um lançamento com o número do documento informado!");
   EXPECT_EQ(incluir(dm, "900", {2024, 1, 1}, {2024, 1, 2}), "");  // another office's number
-  EXPECT_EQ(incluir(dm, "7-1", {2024, 1, 1}, {2024, 1, 2}),
-            "O campo \"Documento\" aceita apenas os caracteres \"0123456789\": 7-1.");
+  EXPECT_EQ(incluir(dm, "7-1", {2024, 1, 1}, {2024, 1, 2}), "O número do documento deve conter apenas dígitos.");
   EXPECT_EQ(incluir(dm, "8", {2024, 1, 2}, {2024, 1, 1}), Vdconsts::text("ZuliSDataVctoDataEmiss").toStdString());
   // A document number full of quotes is only ever a bound value.
   EXPECT_EQ(incluir(dm, "1' or '1'='1", {2024, 1, 1}, {2024, 1, 2}),
-            "O campo \"Documento\" aceita apenas os caracteres \"0123456789\": 1' or '1'='1.");
+            "O número do documento deve conter apenas dígitos.");
 }
 
 TEST_F(ContaReceber, HandTypedReceivablesCarryTheirEntriesAndInvoiceOnesWaitForTheCancellation) {

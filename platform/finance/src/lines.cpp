@@ -1,16 +1,111 @@
 #include <platform/error.h>
 #include <platform/finance/keys.h>
 #include <platform/finance/lines.h>
+#include <platform/finance/observers.h>
 
 #include <QDateTime>
+
+#include <algorithm>
 
 namespace kux {
 
 using namespace platform;
+using platform::Nutil::RoundValor;
 
 int nextHashCode() {
   static int ultimo = 0;
   return ++ultimo;
+}
+
+bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
+  CodigoConta = codigo;
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"
+                     " where CODIGOCONTA = ?"),
+      {codigo});
+  if (!q.next()) {
+    DescrConta.clear();
+    TipoConta = Modalidade = CodigoMoeda = 0;
+    return false;
+  }
+  DescrConta = q.value(0).toString();
+  TipoConta = q.value(1).toInt();
+  Modalidade = q.value(2).toInt();
+  CodigoMoeda = q.value(3).toInt();
+  const QString classificacao = q.value(4).toString();
+
+  FTemRateio = false;
+  QSqlQuery cfg = conexao.ExecuteQuery(
+      QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ? and UTILCENTROCUSTO = '1' and"
+                     " (INICIOUTILCENTROCUSTO is null or INICIOUTILCENTROCUSTO <= ?)"),
+      {CodigoEscrit, DataCaixa.isValid() ? DataCaixa : QDate::currentDate()});
+  if (cfg.next() && TipoConta == 2) FTemRateio = VerificarContasCentros(classificacao, conexao);
+  if (!FRateioAutomatico && TemRateioVivo()) return true;  // the user's own split stays
+  FRateios.clear();
+  FPercentuais.clear();
+  FRateioAutomatico = false;
+  if (!FTemRateio) return true;
+  QSqlQuery p = conexao.ExecuteQuery(QStringLiteral("select CODIGOCENTROCUSTO, PERCENTUALCC from KUXCONTACUSTO where"
+                                                    " CODIGOCONTA = ? order by CODIGOCENTROCUSTO"),
+                                     {codigo});
+  while (p.next()) FPercentuais.emplace_back(p.value(0).toLongLong(), Decimal::fromVariant(p.value(1)));
+  FRateioAutomatico = !FPercentuais.empty();
+  distribuirRateio();
+  return true;
+}
+
+void TConta::SetValorConta(const Decimal& valor) {
+  ValorConta = valor;
+  if (FRateioAutomatico) distribuirRateio();
+}
+
+// Each share rounded to the cent, the last one taking what the rounding left,
+// so the shares add up to the value times the total percentage. Shares that
+// round to nothing are left out.
+void TConta::distribuirRateio() {
+  FRateios.clear();
+  Decimal totalPercentual;
+  for (const auto& p : FPercentuais) totalPercentual += p.second;
+  const Decimal base = RoundValor(ValorConta * totalPercentual.divide(Decimal(100), 12, Rounding::HalfAwayFromZero), 2);
+  Decimal soma;
+  for (size_t i = 0; i < FPercentuais.size(); ++i) {
+    const bool ultimo = i + 1 == FPercentuais.size();
+    const Decimal v = ultimo ? base - soma
+                             : RoundValor(ValorConta * FPercentuais[i].second.divide(Decimal(100), 12,
+                                                                                      Rounding::HalfAwayFromZero), 2);
+    soma += v;
+    if (v.sign() <= 0) continue;
+    auto r = std::make_unique<TRateioCentroCusto>();
+    r->CodigoCentroCusto = FPercentuais[i].first;
+    r->Percentual = FPercentuais[i].second;
+    r->Valor = v;
+    FRateios.push_back(std::move(r));
+  }
+}
+
+Decimal TConta::valorLocal() const { return RoundValor(ValorConta * Cotacao, 2); }
+
+void TConta::DelRateioCC(int hash) {
+  std::erase_if(FRateios, [hash](const auto& r) { return r->HashCode == hash; });
+}
+
+bool TConta::TemRateioVivo() const {
+  return std::any_of(FRateios.begin(), FRateios.end(), [](const auto& r) { return r->Estado != 2; });
+}
+
+void TConta::AddCheque(std::unique_ptr<TnCheque> cheque) {
+  cheque->HashConta = FHashCode;
+  FCheques.push_back(std::move(cheque));
+}
+
+void TConta::DelCheque(int hash) {
+  std::erase_if(FCheques, [hash](const auto& c) { return c->HashCode == hash; });
+}
+
+TnCheque* TConta::GetCheque(int hash) const {
+  for (const auto& c : FCheques)
+    if (c->HashCode == hash) return c.get();
+  return nullptr;
 }
 
 void TnContas::SalvarNoDB(TnDMConexao& conexao) {

@@ -366,4 +366,62 @@ static const platform::SchemaStep passo503{
                         {QStringLiteral("Lançamento")});
     }};
 
+// Instalments and write-offs of payables, and the office's financial
+// settings: only the columns the model reads and writes. Their registers'
+// work completes them.
+static const char* const tabelasDeApoio[][2] = {
+    {"KUXCONTAPAGAR",
+     "CREATE TABLE KUXCONTAPAGAR (CODIGOESCRIT INTEGER NOT NULL, CODIGOPAGARCAB INTEGER NOT NULL,"
+     " CODIGOPAGAR INTEGER NOT NULL, PARCELAPAG SMALLINT, DATALANCAMENTOPAG DATE NOT NULL,"
+     " DATAVENCIMENTOPAG DATE NOT NULL, VALORPAG " DINHEIRO " NOT NULL, SALDOPAG " DINHEIRO " NOT NULL,"
+     " SITUACAOPAG SMALLINT DEFAULT 1 NOT NULL, CODIGOCONTA INTEGER NOT NULL, CODIGOPESSOAFIN INTEGER NOT NULL,"
+     " DOCUMENTOPAG VARCHAR(20), HISTORICOPAG VARCHAR(100), NOMINALPAG " DINHEIRO ", JUROPAG " DINHEIRO ","
+     " MULTAPAG " DINHEIRO ", DESCONTOPAG " DINHEIRO ", TARIFAPAG " DINHEIRO ", ORIGEMPAG SMALLINT,"
+     " CODIGOBARRAS VARCHAR(60), CONSTRAINT PKKUXCONTAPAGAR PRIMARY KEY (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR))"},
+    {"KUXCONTAPAGARBAIXA",
+     "CREATE TABLE KUXCONTAPAGARBAIXA (CODIGOESCRIT INTEGER NOT NULL, CODIGOPAGARCAB INTEGER NOT NULL,"
+     " CODIGOPAGAR INTEGER NOT NULL, CODIGOPAGBAIXA INTEGER NOT NULL, DATALANCAMENTOBAIXA DATE NOT NULL,"
+     " VALORBAIXA " DINHEIRO " NOT NULL, VALORJUROBAIXA " DINHEIRO ", VALORMULTABAIXA " DINHEIRO ","
+     " VALORDESCBAIXA " DINHEIRO ", CODIGOACERTO INTEGER, HISTORICOBAIXA VARCHAR(100),"
+     " CONSTRAINT PKKUXCONTAPAGARBAIXA PRIMARY KEY (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA))"},
+};
+
+// Shared with the finance office configuration (CONTABILIZA): whoever comes
+// first creates it, the other adds its columns.
+static const Tabela& tabelaCfgFinanceiro() {
+  static const Tabela t{"KUXCFGFINANCEIRO",
+                        {{"CODIGOESCRIT", "INTEGER", true},
+                         {"CONTABILIZA", "CHAR(1)"},
+                         {"DATAINICIOUTILKUX", "DATE"},
+                         {"UTILCENTROCUSTO", "CHAR(1)", false, "'0'"},
+                         {"INICIOUTILCENTROCUSTO", "DATE"},
+                         {"CONTAJUROSCRED", "INTEGER"},
+                         {"CONTAMULTACRED", "INTEGER"},
+                         {"CONTATARIFACRED", "INTEGER"},
+                         {"CONTADESCONTOCRED", "INTEGER"},
+                         {"CONTAJUROSDEB", "INTEGER"},
+                         {"CONTAMULTADEB", "INTEGER"},
+                         {"CONTATARIFADEB", "INTEGER"},
+                         {"CONTADESCONTODEB", "INTEGER"},
+                         {"CODIGOHISTCRED", "SMALLINT"},
+                         {"CODIGOHISTCONTCRED", "SMALLINT"},
+                         {"CODIGOHISTDEB", "SMALLINT"},
+                         {"CODIGOHISTCONTDEB", "SMALLINT"},
+                         {"CODIGOHISTMOVIMENTACAO", "SMALLINT"},
+                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"}},
+                        "CODIGOESCRIT"};
+  return t;
+}
+
+static const platform::SchemaStep passo504{
+    Biblioteca, 504, "Parcelas e baixas de contas a pagar e configuração financeira do escritório (colunas do modelo)",
+    [](TnDMConexao& con) {
+      for (const auto& t : tabelasDeApoio)
+        platform::CriarTabelaSeFaltar(con, QLatin1String(t[0]), QString::fromUtf8(t[1]));
+      CompletarColunas(con, tabelaCfgFinanceiro());
+    }};
+
+static const platform::SchemaStep passo505{Biblioteca, 505, "Configuração financeira do escritório: colunas da contabilização",
+                                           [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
+
 }  // namespace kux::esquema

@@ -14,8 +14,10 @@ class ModeloTeste : public platform::test::BancoTeste {
 protected:
   void SetUp() override {
     FConexao = &platform::test::AbrirBancoTeste(true);
-    for (const char* t : {"KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO", "KUXCAIXA", "KUXCONTASALDO", "KUXCONTACUSTO",
-                          "KUXCONTARATEIORESTR", "KUXCONTARATEIOAUTOR", "KUXCONTA"})
+    for (const char* t : {"CHEQUEDETALHE", "KUXCHEQUE", "KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO",
+                          "KUXCAIXA", "KUXCONTASALDO", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB",
+                          "KUXCFGFINANCEIRO", "KUXCOTACAO", "KUXMOEDA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR",
+                          "KUXCONTARATEIOAUTOR", "KUXCENTROCUSTO", "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     for (int e : {1, 2})
       FConexao->ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)"
@@ -41,6 +43,14 @@ protected:
         "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
         " BALANCOFINANCEIRO, EHPLANOESPEC, CODIGOESCRITORIO) values (?, ?, ?, ?, 1, ?, '0', ?, ?)",
         {codigo, tipo, classif, descr, modalidade, escritorio.isNull() ? "0" : "1", escritorio});
+  }
+
+  // A statement that fails on demand: the cash entry whose history is "FALHA".
+  void criarFalhaProvocada() {
+    if (!linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_FALHA'").isEmpty()) return;
+    FConexao->ExecuteDefinition("CREATE EXCEPTION KUX_TESTE_FALHA 'falha provocada'");
+    FConexao->ExecuteDefinition("CREATE TRIGGER KUX_TESTE_FALHA FOR KUXCAIXA BEFORE INSERT OR UPDATE AS BEGIN"
+                                " IF (NEW.HISTORICOCAIXA = 'FALHA') THEN EXCEPTION KUX_TESTE_FALHA; END");
   }
 
   // A cash entry written by a plain statement, as other processes do.

@@ -15,12 +15,7 @@ class Lancamentos : public ModeloTeste {
 protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    // A statement that fails on demand: the entry whose history is "FALHA".
-    if (linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_FALHA'").isEmpty()) {
-      FConexao->ExecuteDefinition("CREATE EXCEPTION KUX_TESTE_FALHA 'falha provocada'");
-      FConexao->ExecuteDefinition("CREATE TRIGGER KUX_TESTE_FALHA FOR KUXCAIXA BEFORE INSERT OR UPDATE AS BEGIN"
-                                  " IF (NEW.HISTORICOCAIXA = 'FALHA') THEN EXCEPTION KUX_TESTE_FALHA; END");
-    }
+    criarFalhaProvocada();
     caixa(1, 1, d1, 1, 3, "100.00");
     caixa(1, 2, d1, -1, 4, "100.00");
   }

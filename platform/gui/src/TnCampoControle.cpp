@@ -228,6 +228,42 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
   }
   FEditor->setObjectName(nome);
   if (FFoco != FEditor) FFoco->setObjectName(nome + QStringLiteral("Texto"));
+  DimensionarEditor();
+}
+
+// An editor as wide as what its field holds: a one-digit code or a Sim/Não
+// list does not take the whole row.
+void TnCampoControle::DimensionarEditor() {
+  const QFontMetrics fm(FFoco->font());
+  auto largura = [&](int caracteres) { return fm.horizontalAdvance(QLatin1Char('0')) * caracteres + 24; };
+  int caracteres = 0;
+  switch (FTipo) {
+    case Tipo::Data: caracteres = FMesAno ? 8 : 11; break;
+    case Tipo::DataHora: caracteres = 17; break;
+    case Tipo::Decimal: caracteres = std::clamp(FCampo.def().precision > 0 ? FCampo.def().precision + 4 : 16, 8, 22); break;
+    case Tipo::Inteiro:
+      caracteres = FCampo.type() == FieldType::SmallInt ? 6 : (FCampo.type() == FieldType::LargeInt ? 14 : 10);
+      break;
+    case Tipo::Combo: {
+      auto* combo = static_cast<QComboBox*>(FFoco);
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      combo->setMaximumWidth(combo->sizeHint().width() + 8);
+      return;
+    }
+    case Tipo::Texto:
+    case Tipo::Link: {
+      if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
+          FCampo.type() == FieldType::LargeInt) {
+        caracteres = 10;
+        break;
+      }
+      const int max = static_cast<QLineEdit*>(FFoco)->maxLength();
+      caracteres = max > 0 && max < 32767 ? std::max(3, max + 1) : 40;
+      break;
+    }
+    default: return;
+  }
+  FFoco->setMaximumWidth(largura(std::min(caracteres, 60)));
 }
 
 QString TnCampoControle::TextoDoCampo() const {
@@ -297,7 +333,11 @@ void TnCampoControle::Espelhar() {
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
   FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
-  if (auto* botao = FEditor->findChild<QToolButton*>()) botao->setEnabled(ativo && t.enabled() && !leitura);
+  if (auto* botao = FEditor->findChild<QToolButton*>()) {
+    botao->setEnabled(ativo && t.enabled() && !leitura);
+    // A link whose library is not there yet has no lookup to offer.
+    botao->setVisible(t.coluna().link && FindClassInfo(t.coluna().link->lookupClass));
+  }
   FEditor->setVisible(t.visible());
   FRotulo->setVisible(t.visible() && FTipo != Tipo::Check);
   if (!t.visible()) FErro->hide();
@@ -448,6 +488,7 @@ void TnCampoControle::AtualizarDescricao() {
     return;
   }
   if (chave == FChaveDescrita) return;
+  if (!Consulta()) return;
   FChaveDescrita = chave;
   FDescricao->clear();
   try {

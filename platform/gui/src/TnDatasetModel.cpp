@@ -55,6 +55,12 @@ QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& co
     for (const PickItem& i : ParsePickList(coluna.pickList))
       if (i.value == valor.toString().trimmed()) return i.caption;
   }
+  // A check box's column reads as a check box's answer, not as its stored digit.
+  if (coluna.control == ControlKind::Check && coluna.pickList.isEmpty()) {
+    const QString t = valor.toString().trimmed();
+    if (t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("Sim");
+    if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("Não");
+  }
   switch (coluna.type) {
     case FieldType::Decimal: {
       QString mascara = coluna.displayFormat;

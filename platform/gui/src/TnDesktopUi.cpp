@@ -115,6 +115,17 @@ void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
   form->show();
 }
 
+// The lookup over a register's own declaration, for registers without one.
+class TnDMConsultaCadastro : public TnDMLookup {
+public:
+  TnDMConsultaCadastro(TnDMClientDataSet& cadastro, const QString& classe)
+      : FDef(platform::ConsultaDoCadastro(cadastro.Definicao(), classe)) {}
+  const RegisterDef& Definicao() const override { return FDef; }
+
+private:
+  RegisterDef FDef;
+};
+
 DMPtr<TnDMLookup> TnDesktopUi::ConsultaDaClasse(const QString& className) {
   if (className.isEmpty()) return {};
   if (!FindClassInfo(className)) {
@@ -128,7 +139,10 @@ DMPtr<TnDMLookup> TnDesktopUi::ConsultaDaClasse(const QString& className) {
   }
   if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get())) {
     const QString par = reg->CadCons.isEmpty() ? reg->Definicao().cadCons : reg->CadCons;
-    if (!par.isEmpty() && par.compare(className, Qt::CaseInsensitive) != 0) return ConsultaDaClasse(par);
+    if (!par.isEmpty() && par.compare(className, Qt::CaseInsensitive) != 0 && FindClassInfo(par))
+      return ConsultaDaClasse(par);
+    // A register without a lookup of its own is looked up over its own table.
+    return DMPtr<TnDMLookup>(new TnDMConsultaCadastro(*reg, className));
   }
   qCInfo(lcDesktop) << "class has no lookup:" << className;
   return {};

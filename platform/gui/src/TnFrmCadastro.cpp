@@ -10,10 +10,12 @@
 #include <platform/error.h>
 #include <platform/lookup.h>
 #include <platform/register.h>
+#include <platform/settings.h>
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
@@ -42,19 +44,19 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FBarra->setObjectName(QStringLiteral("tlbBotoes"));
   FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
   layout->addWidget(FBarra);
-  NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Primeiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
-  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
-  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Próximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
-  NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Último"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
+  NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Pri&meiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
+  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("&Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
+  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Pró&ximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
+  NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Ú&ltimo"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
   FBarra->addSeparator();
-  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
-  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Alterar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
-  NovaAcao(QStringLiteral("actGravar"), QStringLiteral("Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
-  NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
-  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
-  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atualizar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
+  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("&Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
+  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
+  NovaAcao(QStringLiteral("actGravar"), QStringLiteral("&Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+  NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("&Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
+  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("&Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
+  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atuali&zar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
   if (!FDM.PegarRelatorios().isEmpty())
-    NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imprimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imp&rimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
              &TnFrmCadastro::Imprimir);
   connect(acao(QStringLiteral("actGravar")), &QAction::triggered, this, [this] { Gravar(); });
   Dataset& ds = FDM.nClientDataSet;
@@ -81,6 +83,9 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   }
 
   auto* divisor = new QSplitter(Qt::Vertical, this);
+  divisor->setObjectName(QStringLiteral("spltDivisor"));
+  divisor->setChildrenCollapsible(false);
+  FDivisor = divisor;
   FGrade = new TnGradeDados(ds, FDM.Colunas(), divisor);
   FGrade->setObjectName(QStringLiteral("grdDados"));
   connect(FGrade, &TnGradeDados::recusado, this, [this](const QString& m) { MostrarRecusa(Error(m)); });
@@ -94,14 +99,18 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   rolagem->setWidget(painel);
   divisor->addWidget(FGrade);
   divisor->addWidget(rolagem);
-  // The grid keeps room for several rows; the editor scrolls.
-  divisor->setStretchFactor(0, 3);
-  divisor->setStretchFactor(1, 2);
+  // The grid keeps room for several rows; the editor takes no more than its
+  // fields need, and scrolls when given less.
+  divisor->setStretchFactor(0, 2);
+  divisor->setStretchFactor(1, 3);
+  rolagem->setMaximumHeight(painel->sizeHint().height() + 2 * rolagem->frameWidth() + 2);
   layout->addWidget(divisor, 1);
 
-  FDetalhes = new QTabWidget(this);
+  // Details share the window with the grid and the editor, by the same divider.
+  FDetalhes = new QTabWidget(divisor);
   FDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
-  layout->addWidget(FDetalhes, 1);
+  divisor->addWidget(FDetalhes);
+  divisor->setStretchFactor(2, 2);
 
   FStatus = new QStatusBar(this);
   FStatus->setObjectName(QStringLiteral("stbStatus"));
@@ -121,10 +130,30 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FConexaoAcoes = FDM.AcoesForm().changed.connect([this] { Espelhar(); });
   FDM.DepoisConfigurar(this);
   AbrirDetalhes();
+  // The divider stays where the user left it, per register.
+  const QByteArray estado = QByteArray::fromBase64(Settings::current().value(ChaveDivisor()).toByteArray());
+  if (!estado.isEmpty()) {
+    FDivisor->restoreState(estado);
+  } else {
+    // First opening: the editor shows its fields, the grid and the details share the rest.
+    const int editor = std::min(FRolagem->maximumHeight(), 300);
+    FDivisor->setSizes({180, editor, FDetalhes->count() > 0 ? 240 : 0});
+  }
   Espelhar();
 }
 
+QString TnFrmCadastro::ChaveDivisor() const {
+  return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className());
+}
+
 TnFrmCadastro::~TnFrmCadastro() {
+  if (isWindow() && FDivisor && isVisible()) {
+    try {
+      Settings::current().setValue(ChaveDivisor(), QString::fromLatin1(FDivisor->saveState().toBase64()));
+    } catch (const std::exception&) {
+      // Losing the divider's place is no reason to fail closing.
+    }
+  }
   FDM.AcoesForm().changed.disconnect(FConexaoAcoes);
   FDM.nClientDataSet.removeListener(this);
 }
@@ -134,6 +163,7 @@ QAction* TnFrmCadastro::NovaAcao(const QString& nome, const QString& texto, cons
   if (acao(nome)) return acao(nome);
   auto* a = new QAction(texto, this);
   a->setObjectName(nome);
+  a->setIconText(texto);  // the toolbar keeps the mnemonic
   if (!atalho.isEmpty()) a->setShortcut(atalho);
   a->setShortcutContext(Qt::WindowShortcut);
   FBarra->addAction(a);
@@ -150,7 +180,7 @@ TnCampoControle* TnFrmCadastro::controle(const QString& campo) const {
 }
 
 void TnFrmCadastro::MontarEditor(QWidget* painel) {
-  auto* form = new QFormLayout(painel);
+  QList<QPair<QLabel*, QWidget*>> linhas;
   for (const ColumnDef& c : FDM.Colunas()) {
     Field* f = FDM.nClientDataSet.findField(c.name);
     if (!f || !c.visible) continue;
@@ -170,7 +200,24 @@ void TnFrmCadastro::MontarEditor(QWidget* painel) {
     v->addWidget(ctl->editor());
     v->addWidget(ctl->lblErro());
     ctl->lblErro()->hide();
-    form->addRow(ctl->rotulo(), linha);
+    linhas << qMakePair(ctl->rotulo(), linha);
+  }
+  // Many fields go in two columns, so that the form needs less scrolling.
+  constexpr int kCamposPorColuna = 8;
+  const int colunas = linhas.size() > kCamposPorColuna ? 2 : 1;
+  const int porColuna = (static_cast<int>(linhas.size()) + colunas - 1) / colunas;
+  auto* h = new QHBoxLayout(painel);
+  for (int col = 0; col < colunas; ++col) {
+    if (col > 0) h->addSpacing(24);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    for (int i = col * porColuna; i < std::min<int>(linhas.size(), (col + 1) * porColuna); ++i)
+      form->addRow(linhas[i].first, linhas[i].second);
+    // The shorter column keeps its rows together at the top.
+    auto* coluna = new QVBoxLayout;
+    coluna->addLayout(form);
+    coluna->addStretch(1);
+    h->addLayout(coluna, 1);
   }
 }
 
@@ -183,6 +230,9 @@ void TnFrmCadastro::AbrirDetalhes() {
         for (const QString& k : infos[i].chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) chaves << k.trimmed();
         auto* pagina = qobject_cast<TnFrmCadastro*>(FDetalhes->widget(FDetalhes->count() - 1));
         FListaDetalhes.push_back({d, chaves, pagina && &pagina->dm() == d ? pagina : nullptr});
+        // The master's buttons keep the mnemonics: the same letters twice would answer neither.
+        if (pagina)
+          for (QAction* acao : pagina->tlbBotoes()->actions()) acao->setIconText(acao->text().remove(QLatin1Char('&')));
         if (!infos[i].caption.isEmpty()) FDetalhes->setTabText(FDetalhes->count() - 1, infos[i].caption);
       }
     } catch (const std::exception& e) {
@@ -253,12 +303,14 @@ void TnFrmCadastro::EspelharEstado() {
   const bool ativo = ds.active();
   const bool editando = ativo && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   const bool temLinha = ativo && !ds.isEmpty();
-  acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando);
-  acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando);
+  // What the register switched off stays off.
+  const ActionState& permitidas = FDM.AcoesForm();
+  acao(QStringLiteral("actIncluir"))->setEnabled(ativo && !editando && permitidas.enabled(TnActBtnForm::Inserir));
+  acao(QStringLiteral("actAlterar"))->setEnabled(temLinha && !editando && permitidas.enabled(TnActBtnForm::Alterar));
   const bool pendente = ativo && (editando || ds.changeCount() > 0);
-  acao(QStringLiteral("actGravar"))->setEnabled(pendente);
-  acao(QStringLiteral("actCancelar"))->setEnabled(pendente);
-  acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando);
+  acao(QStringLiteral("actGravar"))->setEnabled(pendente && permitidas.enabled(TnActBtnForm::Gravar));
+  acao(QStringLiteral("actCancelar"))->setEnabled(pendente && permitidas.enabled(TnActBtnForm::Cancelar));
+  acao(QStringLiteral("actExcluir"))->setEnabled(temLinha && !editando && permitidas.enabled(TnActBtnForm::Excluir));
   // Atualizar asks about pending changes first; a record in edit is not printed.
   acao(QStringLiteral("actAtualizar"))->setEnabled(ativo);
   if (QAction* imprimir = acao(QStringLiteral("nActFImprimir")))

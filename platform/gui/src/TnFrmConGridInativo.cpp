@@ -7,7 +7,10 @@
 
 #include <platform/lookup.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +25,12 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnDMLookup& dm, QWidget* parent) : QDia
   if (!dm.nClientDataSet.active()) dm.Abrir();
 
   auto* layout = new QVBoxLayout(this);
+  // Typing narrows the rows to those with the text in any shown column.
+  FPesquisa = new QLineEdit(this);
+  FPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+  FPesquisa->setPlaceholderText(QStringLiteral("Pesquisar"));
+  FPesquisa->setClearButtonEnabled(true);
+  layout->addWidget(FPesquisa);
   FGrade = new TnGradeDados(dm.nClientDataSet, dm.Colunas(), this);
   FGrade->setObjectName(QStringLiteral("grdConsulta"));
   layout->addWidget(FGrade, 1);
@@ -32,8 +41,11 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnDMLookup& dm, QWidget* parent) : QDia
   FInativos->setVisible(!dm.CampoData().isEmpty());
   connect(FInativos, &QCheckBox::toggled, this, [this](bool deixarFora) {
     FDM.SetMostrarInativos(!deixarFora);
-    FGrade->modelo()->reset();
+    Filtrar();
   });
+  connect(FPesquisa, &QLineEdit::textChanged, this, [this] { Filtrar(); });
+  // Arrows and Enter in the search box act on the grid.
+  FPesquisa->installEventFilter(this);
   layout->addWidget(FInativos);
 
   auto* botoes = new QDialogButtonBox(this);
@@ -44,7 +56,48 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnDMLookup& dm, QWidget* parent) : QDia
   connect(botoes, &QDialogButtonBox::accepted, this, &TnFrmConGridInativo::Confirmar);
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(FGrade, &TnGradeDados::escolhido, this, &TnFrmConGridInativo::Confirmar);
-  FGrade->setFocus();
+  FPesquisa->setFocus();
+}
+
+void TnFrmConGridInativo::Filtrar() {
+  Dataset& ds = FDM.nClientDataSet;
+  const QString termo = FPesquisa->text().trimmed();
+  const bool semInativos = !FDM.MostrarInativos() && !FDM.CampoData().isEmpty();
+  if (termo.isEmpty() && !semInativos) {
+    ds.setOnFilterRecord({});
+    ds.setFiltered(false);
+  } else {
+    QList<ColumnDef> colunas;
+    for (const ColumnDef& c : FDM.Colunas())
+      if (c.visible && ds.findField(c.name)) colunas << c;
+    const QString campoData = FDM.CampoData();
+    ds.setOnFilterRecord([colunas, termo, semInativos, campoData](const Dataset& d) {
+      if (semInativos && !d.field(campoData).isNull()) return false;
+      if (termo.isEmpty()) return true;
+      for (const ColumnDef& c : colunas)
+        if (TnDatasetModel::TextoExibicao(d.field(c.name).value(), c).contains(termo, Qt::CaseInsensitive)) return true;
+      return false;
+    });
+    ds.setFiltered(true);
+  }
+  FGrade->modelo()->reset();
+  if (!ds.isEmpty() && ds.recNo() < 1) ds.first();
+  FGrade->SeguirCursor();
+}
+
+bool TnFrmConGridInativo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FPesquisa && event->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown) {
+      QApplication::sendEvent(FGrade, event);
+      return true;
+    }
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+      Confirmar();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TnFrmConGridInativo::Posicionar(const QVariantList& chave) {

@@ -65,14 +65,31 @@ QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
   return qa;
 }
 
+// The caption with "&" before its first letter that no sibling took yet, so
+// that Alt and the letter open it.
+static QString comMnemonico(const QString& caption, QString& usadas) {
+  QString texto = caption;
+  texto.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  for (int i = 0; i < texto.size(); ++i) {
+    const QChar c = texto.at(i).toLower();
+    if (!c.isLetterOrNumber() || usadas.contains(c)) continue;
+    usadas += c;
+    return texto.left(i) + QLatin1Char('&') + texto.mid(i);
+  }
+  return texto;
+}
+
 void TnFrmMenuTarvelo::MontarMenu(QMenu* menu, const MenuModel::Node& node) {
+  QString usadas;
   for (const MenuModel::Node& filho : node.children) {
     if (filho.separador && !menu->isEmpty()) menu->addSeparator();
-    MontarMenu(menu->addMenu(filho.caption), filho);
+    MontarMenu(menu->addMenu(comMnemonico(filho.caption, usadas)), filho);
   }
   for (Action* a : node.items) {
     if (a->Separador && !menu->isEmpty()) menu->addSeparator();
-    menu->addAction(CriarQAction(*a));
+    QAction* qa = CriarQAction(*a);
+    qa->setText(comMnemonico(a->Caption, usadas));
+    menu->addAction(qa);
   }
 }
 
@@ -80,7 +97,9 @@ void TnFrmMenuTarvelo::MontarMenuBar() {
   menuBar()->clear();
   qDeleteAll(FQActions);
   FQActions.clear();
-  for (const MenuModel::Node& topo : FMenuModel.root().children) MontarMenu(menuBar()->addMenu(topo.caption), topo);
+  QString usadas;
+  for (const MenuModel::Node& topo : FMenuModel.root().children)
+    MontarMenu(menuBar()->addMenu(comMnemonico(topo.caption, usadas)), topo);
   // Items placed at the root of the tree (no category) go to the bar itself.
   for (Action* a : FMenuModel.root().items) menuBar()->addAction(CriarQAction(*a));
   // Actions without a menu item still answer their shortcuts.

@@ -6,6 +6,8 @@
 
 #include <platform/dictionary.h>
 #include <platform/error.h>
+#include <platform/lookup.h>
+#include <platform/selecao_usuario.h>
 #include <platform/session.h>
 
 #include <QDialogButtonBox>
@@ -49,11 +51,15 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
       connect(ed, &QLineEdit::editingFinished, ed, [ed] { ed->setText(CompletarData(ed->text())); });
+      ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }
     FEditores << ed;
     const DictEntry* e = DataDictionary::current().find(n);
     QString classe = i >= 0 ? selecao.nSelecao.at(i).consulta : QString();
     if (classe.isEmpty() && e && e->link) classe = e->link->lookupClass;
+    if (!classe.isEmpty() && !FindClassInfo(classe)) classe.clear();
+    FClasses << classe;
+    FDescricoes << nullptr;
     if (!classe.isEmpty()) {
       auto* caixa = new QWidget(this);
       auto* h = new QHBoxLayout(caixa);
@@ -62,9 +68,24 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       auto* botao = new QToolButton(caixa);
       botao->setObjectName(QStringLiteral("btn") + n);
       botao->setText(QStringLiteral("..."));
+      botao->setToolTip(QStringLiteral("Consultar (F2)"));
+      botao->setFocusPolicy(Qt::NoFocus);
       h->addWidget(botao);
-      connect(botao, &QToolButton::clicked, this, [ed, classe] {
+      auto* descricao = new QLabel(caixa);
+      descricao->setObjectName(QStringLiteral("lblDescricao") + n);
+      descricao->setMinimumWidth(220);
+      h->addWidget(descricao, 1);
+      FDescricoes.last() = descricao;
+      const int indice = FEditores.size() - 1;
+      ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ed));
+      ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 8 + 16);
+      connect(botao, &QToolButton::clicked, this, [this, ed, classe, indice] {
         if (auto escolha = TnDesktopUi::SelecionarNaConsulta(classe, ed->text(), false)) ed->setText(*escolha);
+        Descrever(indice);
+      });
+      // An unknown code is refused at its field, not after OK.
+      connect(ed, &QLineEdit::editingFinished, this, [this, indice] {
+        if (Descrever(indice)) FMensagem->clear();
       });
       auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), ed, nullptr, nullptr, Qt::WidgetShortcut);
       connect(f2, &QShortcut::activated, botao, &QToolButton::click);
@@ -84,6 +105,65 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
   connect(botoes, &QDialogButtonBox::accepted, this, &TnFrmSelecao::Confirmar);
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(botoes);
+  for (int i = 0; i < FEditores.size(); ++i) Descrever(i);
+  FMensagem->clear();
+}
+
+// The focus leaving an editor as the dialog goes must not check it any more.
+TnFrmSelecao::~TnFrmSelecao() {
+  for (QLineEdit* ed : FEditores) ed->disconnect(this);
+}
+
+QLabel* TnFrmSelecao::lblDescricao(const QString& nome) const {
+  const int i = FNomes.indexOf(nome);
+  return i < 0 ? nullptr : FDescricoes.at(i);
+}
+
+// The lookup's first text column that is not part of its key.
+static QString descricaoDe(TnDMLookup& consulta) {
+  const QStringList chaves = consulta.CamposChave();
+  for (const ColumnDef& c : consulta.Colunas()) {
+    const Field* f = consulta.nClientDataSet.findField(c.name);
+    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
+        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
+      return f->asString().trimmed();
+  }
+  return {};
+}
+
+// Whether the lookup of the named selection parameter holds this code; its
+// description goes to `descricao`. A parameter without a lookup holds any.
+static bool existeNaConsulta(const QString& classe, const QString& codigo, QString* descricao) {
+  if (classe.isEmpty() || codigo.trimmed().isEmpty()) return true;
+  DMPtr<TnDMLookup> consulta = TnDesktopUi::ConsultaDaClasse(classe);
+  if (!consulta) return true;
+  const QStringList chaves = consulta->CamposChave();
+  if (chaves.isEmpty()) return true;
+  consulta->AbrirPorValores({qMakePair(chaves.last(), QVariant(codigo.trimmed()))});
+  if (consulta->nClientDataSet.isEmpty()) return false;
+  if (descricao) *descricao = descricaoDe(*consulta);
+  return true;
+}
+
+bool TnFrmSelecao::Descrever(int i) {
+  QLabel* descricao = FDescricoes.value(i);
+  if (!descricao) return true;
+  descricao->clear();
+  QString texto;
+  bool existe = true;
+  try {
+    existe = existeNaConsulta(FClasses.at(i), FEditores.at(i)->text(), &texto);
+  } catch (const Error&) {
+    return true;  // the description is a help: a lookup that cannot open leaves it empty
+  }
+  if (existe) {
+    descricao->setText(texto);
+    return true;
+  }
+  FMensagem->setText(QStringLiteral("Registro não encontrado (%1).").arg(tituloDe(FNomes.at(i))));
+  FEditores.at(i)->setFocus();
+  FEditores.at(i)->selectAll();
+  return false;
 }
 
 QLineEdit* TnFrmSelecao::editor(const QString& nome) const {
@@ -92,6 +172,8 @@ QLineEdit* TnFrmSelecao::editor(const QString& nome) const {
 }
 
 void TnFrmSelecao::Confirmar() {
+  for (int i = 0; i < FEditores.size(); ++i)
+    if (!Descrever(i)) return;
   for (int i = 0; i < FNomes.size(); ++i) FSelecao.setValorDialogo(FNomes[i], FEditores[i]->text().trimmed());
   try {
     bool podeFechar = true;
@@ -103,7 +185,29 @@ void TnFrmSelecao::Confirmar() {
     FMensagem->setText(e.mensagem());
     return;
   }
+  try {
+    GravarSelecaoUsuario(Session::current().PegarModuloAtual(), FSelecao);
+  } catch (const Error& e) {
+    // Not remembering it for the next start does not undo the choice.
+    qWarning("%s", qPrintable(e.mensagem()));
+  }
   accept();
+}
+
+void TnFrmSelecao::RestaurarSelecao() {
+  const int modulo = Session::current().PegarModuloAtual();
+  TnDMSelecao& selecao = TnSelecao::GetInstance(modulo);
+  if (selecao.nSelecao.count() == 0) return;
+  bool algum = false;
+  for (const auto& [nome, texto] : LerSelecaoUsuario(modulo)) {
+    const int i = selecao.nSelecao.indexOf(nome);
+    if (i < 0) continue;
+    // An office deleted since is not brought back.
+    if (!existeNaConsulta(selecao.nSelecao.at(i).consulta, texto, nullptr)) continue;
+    selecao.nSelecao.setText(nome, texto);
+    algum = true;
+  }
+  if (algum) selecao.DepoisConfirmacao(nullptr);
 }
 
 bool TnFrmSelecao::Mostrar(TnDMSelecao& selecao, const QStringList& nomes) {

@@ -25,6 +25,9 @@ TnGradeDados::TnGradeDados(Dataset& ds, QList<ColumnDef> colunas, QWidget* paren
     IrParaLinha(i.row());
     emit escolhido();
   });
+  // A click on a column's header orders the rows by it; a second click reverses.
+  horizontalHeader()->setSectionsClickable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TnGradeDados::OrdenarPor);
   // Columns fit their caption and the rows read so far, within reason.
   connect(FModelo, &QAbstractItemModel::modelReset, this, &TnGradeDados::AjustarColunas);
   AjustarColunas();
@@ -36,6 +39,25 @@ void TnGradeDados::AjustarColunas() {
   resizeColumnsToContents();
   for (int c = 0; c < FModelo->columnCount(); ++c)
     if (columnWidth(c) > kLarguraMaxima) setColumnWidth(c, kLarguraMaxima);
+}
+
+void TnGradeDados::OrdenarPor(int coluna) {
+  if (!FDataset.active() || coluna < 0 || coluna >= FModelo->columnCount()) return;
+  if (FDataset.state() == DataSetState::Edit || FDataset.state() == DataSetState::Insert) return;
+  const QString campo = FModelo->coluna(coluna).name;
+  const bool descendente = FColunaOrdem == coluna && !FDescendente;
+  try {
+    FDataset.setIndex({campo}, descendente ? QStringList{campo} : QStringList{}, true);
+  } catch (const Error& e) {
+    emit recusado(e.mensagem());
+    return;
+  }
+  FColunaOrdem = coluna;
+  FDescendente = descendente;
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+  FModelo->reset();
+  SeguirCursor();
 }
 
 void TnGradeDados::SeguirCursor() {

@@ -3,6 +3,7 @@
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TextoData.h>
 
+#include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/params.h>
 
@@ -86,7 +87,9 @@ void TnParamControle::CriarEditor(QWidget* parent) {
         ed->setAlignment(Qt::AlignRight);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       FFoco = ed;
-      const bool comBotao = FItem.kind() == TnTipoParam::ntpMultiSelecao || !FItem.lookupClass().isEmpty();
+      // A lookup whose library is not there leaves no button behind.
+      const bool comBotao = FItem.kind() == TnTipoParam::ntpMultiSelecao ||
+                            (!FItem.lookupClass().isEmpty() && FindClassInfo(FItem.lookupClass()));
       if (!comBotao) {
         ed->setParent(parent);
         FEditor = ed;
@@ -103,7 +106,12 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       h->addWidget(botao);
       connect(botao, &QToolButton::clicked, this, [this] {
         Enviar();
-        if (FItem.lookupClass().isEmpty()) {
+        if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
+            FItem.kind() == TnTipoParam::ntpMultiSelecao) {
+          // Codes and ranges of the dictionary entry, asked for as an interval.
+          if (auto v = Ndialogs::SolicitarDado(FItem.dictionary(), FItem.titulo(), FItem.GetAsString()))
+            FItem.SetTextoControle(*v);
+        } else if (FItem.lookupClass().isEmpty()) {
           FItem.ClicarBotao();
         } else if (auto escolha = TnDesktopUi::SelecionarNaConsulta(FItem.lookupClass(), FItem.GetAsString(),
                                                                      FItem.kind() == TnTipoParam::ntpMultiSelecao)) {

@@ -63,6 +63,12 @@ int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const Progr
   login.reset();
   if (bancoNovo) OferecerDemonstracao();
 
+  try {
+    TnFrmSelecao::RestaurarSelecao();
+  } catch (const Error& e) {
+    Ndialogs::nShowMessage(e.mensagem());
+  }
+
   splash->show();
   splash->SetTexto(QStringLiteral("Montando o menu..."));
   std::unique_ptr<TnFrmMenuTarvelo> menu(projeto.menu ? projeto.menu() : new TnFrmMenuTarvelo);

@@ -158,6 +158,8 @@ TEST_F(FormCadastro, InsertedRowIsSavedAndReadBackInBrazilianForm) {
   const int col = form.grdDados()->modelo()->colunaDoCampo("VALOR");
   EXPECT_EQ(form.grdDados()->modelo()->index(0, col).data().toString(), "1.234,56");
   EXPECT_EQ(form.grdDados()->modelo()->headerData(col, Qt::Horizontal).toString(), "Valor");
+  const int ativo = form.grdDados()->modelo()->colunaDoCampo("ATIVO");
+  EXPECT_EQ(form.grdDados()->modelo()->index(0, ativo).data().toString(), "Sim");  // a check box's column
   EXPECT_EQ(texto(form, "VALOR")->text(), "1.234,56");
   EXPECT_EQ(form.painel(0)->text(), "Registro 1 de 1");
 

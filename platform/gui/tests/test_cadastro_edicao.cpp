@@ -4,10 +4,13 @@
 #include <platform/gui/TnCampoControle.h>
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnDatasetModel.h>
+#include <platform/gui/TnFrmConGridInativo.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/gui/TnGradeDados.h>
 
 #include <platform/db.h>
+#include <platform/lookup.h>
 #include <platform/dialogs.h>
 #include <platform/register.h>
 #include <platform/schema.h>
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -85,6 +89,14 @@ public:
                    {.name = "MESANO", .type = FieldType::Date, .label = "Mês/Ano", .dictionary = "DICDATAMESANO", .required = true}},
         .ordem = "T_T.CODIGO",
     };
+    return def;
+  }
+};
+
+class TTstDCGrupoE : public TnDMLookup {
+public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def = ConsultaDoCadastro(TTstDMGrupoE().Definicao(), "TTstDMGrupoE");
     return def;
   }
 };
@@ -307,6 +319,29 @@ TEST_F(FormEdicao, ADetailsNewRowCarriesItsMastersKey) {
   detalhe->acao("actIncluir")->trigger();
   EXPECT_EQ(nomeGrupo(3), "Gama");
   EXPECT_EQ(itens["CODIGOGRUPO"].asInteger(), 3);
+}
+
+// A lookup narrows its rows as one types and chooses with Enter; a grid
+// orders its rows by a click on a column's header.
+TEST_F(FormEdicao, LookupSearchesAsOneTypesAndGridsSortByTheirHeader) {
+  FConexao->ExecuteDirect("insert into TSTEGRUPO values (3, 'Gama')");
+  TTstDCGrupoE consulta;
+  TnFrmConGridInativo form(consulta);
+  form.show();
+  QTest::keyClicks(form.edPesquisa(), "am");
+  EXPECT_EQ(form.grdConsulta()->model()->rowCount(), 1);
+  QTest::keyClick(form.edPesquisa(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), 1);
+  EXPECT_EQ(consulta.ValorEscolhido("CODIGOGRUPO").toInt(), 3);  // "Gama"
+  form.edPesquisa()->clear();
+  EXPECT_EQ(form.grdConsulta()->model()->rowCount(), 3);
+
+  const int nome = form.grdConsulta()->modelo()->colunaDoCampo("NOME");
+  auto* cabecalho = form.grdConsulta()->horizontalHeader();
+  emit cabecalho->sectionClicked(nome);
+  EXPECT_EQ(form.grdConsulta()->model()->index(0, nome).data().toString(), "Alfa");
+  emit cabecalho->sectionClicked(nome);
+  EXPECT_EQ(form.grdConsulta()->model()->index(0, nome).data().toString(), "Gama");
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ const ClassRegistrar regOutro({.name = "TTesteDMOutroModulo", .kind = "DM", .cre
 
 QStringList textos(const QList<QAction*>& acoes) {
   QStringList out;
-  for (QAction* a : acoes) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (QAction* a : acoes) out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove('&'));
   return out;
 }
 
 QMenu* submenu(const QList<QAction*>& acoes, const QString& texto) {
   for (QAction* a : acoes)
-    if (a->text() == texto) return a->menu();
+    if (QString(a->text()).remove('&') == texto) return a->menu();
   return nullptr;
 }
 
@@ -112,6 +112,9 @@ TEST_F(Desktop, MenuBarFollowsCategoriesIndexesSeparatorsAndKeepsOutHiddenEntrie
   const QList<QAction*> barra = menu.menuBar()->actions();
   // "Configurações" holds the platform's own users and rights registers.
   EXPECT_EQ(textos(barra), (QStringList{"Cadastros", "Movimentos", "Configurações"}));
+  // Each level has its own mnemonics, a letter apiece.
+  EXPECT_EQ(barra.at(0)->text(), "&Cadastros");
+  EXPECT_EQ(barra.at(2)->text(), "C&onfigurações");
   QMenu* config = submenu(barra, "Configurações");
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(textos(config->actions()), (QStringList{"Usuários", "Direitos dos usuários"}));

@@ -146,6 +146,10 @@ TEST_F(Usuarios, SelectionDialogStaysOpenWhenFromIsAfterTo) {
   EXPECT_EQ(selecao.nSelecao.value("DataLcto_MENORIGUAL").toDate(), QDate(2024, 1, 31));
 }
 
+// The office lookup the selection names; a lookup not registered offers no button.
+class TTesteDCEscritorio : public DataModule {};
+const ClassRegistrar regEscritorio({.name = "TTesteDCEscritorio", .kind = "DC", .create = fabrica<TTesteDCEscritorio>});
+
 TEST_F(Usuarios, SelectionDialogOffersTheLookupItsParameterNames) {
   TnDMSelecaoTeste selecao;
   selecao.nSelecao.add("CodigoEscrit", QMetaType(QMetaType::Int));

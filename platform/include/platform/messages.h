@@ -74,6 +74,22 @@ struct TKuxMensagens {
   static QString ZeroNegativoTitulo();
   // Rights of the transaction screens: action 0-3, operation 1-3.
   static QString UsuarioSemDireito(int acao, int operacao);
+  // Refusals of a transaction's save and deletion.
+  static QString ZeroNegativo();
+  static QString ContaMaiorQueTitulo();
+  static QString TituloNaoLocalizado();
+  static QString RateioMaiorLimite();
+  static QString CentroCustoJaCadastrado();
+  static QString CodigoCentroCustoNaoLocalizado();
+  static QString TransacaoDesbalanceada(const QString& diferenca);
+  static QString TransacaoBloqueada();
+  static QString TransacaoSemOrigemDestino();
+  static QString TransacaoAlteradaOutroUsuario();
+  static QString TituloRepetido();
+  static QString ChequesDiferemConta();
+  static QString ChequeAlteradoOutroUsuario(int numeroCheque);
+  // A later move of the cheque (transaction 0: a compensation) keeps it.
+  static QString ChequeMovimentadoDepois(int numeroCheque, int codigoAcerto);
 };
 
 struct TKuxPercentual {

@@ -128,6 +128,7 @@ public:
 
   // The control's button ("..."), bound by the process.
   void SetOnButtonClick(std::function<void(TnpqParamItem&)> handler) { FOnButtonClick = std::move(handler); }
+  bool TemOnButtonClick() const { return static_cast<bool>(FOnButtonClick); }
   void ClicarBotao();
 
 private:

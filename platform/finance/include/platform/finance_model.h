@@ -7,4 +7,7 @@
 #include <platform/finance/functions.h>
 #include <platform/finance/keys.h>
 #include <platform/finance/lines.h>
+#include <platform/finance/transaction.h>
+#include <platform/finance/titles.h>
+#include <platform/finance/cheques.h>
 #include <platform/finance/observers.h>

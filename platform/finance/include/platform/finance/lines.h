@@ -12,6 +12,60 @@
 
 namespace kux {
 
+// The title a line settles: a payable instalment today.
+struct TTitulo {
+  int CodigoEscrit = 0;
+  int Tipo = 2;  // 1 receivable, 2 payable
+  int CodigoCab = 0;
+  int CodigoTitulo = 0;
+  int CodigoConta = 0;
+  int CodigoPessoaFin = 0;
+  QString Documento;
+  QDate DataVencimento;
+  platform::Decimal ValorNominal;
+  platform::Decimal Saldo;  // open balance as loaded, this transaction's write-offs counted back
+};
+
+// A cost-centre share of a line; state 2 counts nowhere.
+struct TRateioCentroCusto {
+  TRateioCentroCusto() : HashCode(nextHashCode()) {}
+  int HashCode;
+  qint64 CodigoCentroCusto = 0;
+  QString Descricao;
+  platform::Decimal Percentual;
+  platform::Decimal Valor;
+  int Estado = 0;
+  void SetValor(const platform::Decimal& v) { Valor = v; }
+};
+
+// A cheque of a line, or of a compensation batch.
+struct TnCheque {
+  TnCheque() : HashCode(nextHashCode()) {}
+  int HashCode;
+  int HashConta = 0;
+  int CodigoEscrit = 0;
+  int CodigoTransacao = 0;
+  int CodigoCheque = 0;  // 0 until stored
+  int CodigoPessoaFin = 0;
+  int CodigoBanco = 0;
+  int CodigoAgenciaBanc = 0;
+  QString NrContaBanc;
+  QString DgContaBanco;
+  int CodigoContaBanco = 0;
+  int NumeroCheque = 0;
+  QDate DataEmissao;
+  QDate DataPrevisao;
+  QString Nominal;
+  platform::Decimal Valor;
+  int Situacao = 0;
+  int TipoCheque = 2;       // 1 own, 2 received
+  bool Inserido = false;    // already in KUXCHEQUE before this transaction
+  int StatusCheque = 1;     // the status this transaction gives it
+  int StatusAtual = 0;      // the status it had before
+  QString Historico;
+  int Estado = 0;           // 0 new, 1 saved, 2 removed
+};
+
 // What SalvarNoDB does with an entry.
 enum class TTipoAlteracao : int16_t { taInserir = 1, taAlterar = 2, taExcluir = 3 };
 
@@ -37,8 +91,61 @@ public:
   int CodigoUsuario = 0;         // 0: the connection's user
   TTipoAlteracao TipoAlter = TTipoAlteracao::taInserir;
 
+  // Line facet.
+  TTipoChamada Tipo = TTipoChamada::Origem;
+  QString DescrConta;
+  int TipoConta = 0;
+  int Modalidade = 0;
+  int CodigoMoeda = 0;
+  platform::Decimal Cotacao = 1;
+  platform::Decimal ValorJuro, ValorMulta, ValorDesconto, ValorTarifa;
+  int Indice = 0;
+  int Estado = 0;  // 0 new, 1 saved, 2 removed
+  std::unique_ptr<TTitulo> Titulo;
+
+  // The account's description, type, modality and currency from the chart;
+  // false when the chart has no such account. When the office splits by cost
+  // centre on the line's date and the account takes a split, its shares are
+  // proposed from the account's apportionment (KUXCONTACUSTO).
+  bool SetCodigoConta(int codigo, platform::TnDMConexao& conexao = platform::nDMConexao());
+  // Proposed shares follow the value until the user edits the split.
+  void SetValorConta(const platform::Decimal& valor);
+  bool GetTemRateioCentroCusto() const { return FTemRateio; }
+  bool RateioAutomatico() const { return FRateioAutomatico; }
+  void MarcarRateioEditado() { FRateioAutomatico = false; }
+  void LimparRateio() {
+    FRateios.clear();
+    FPercentuais.clear();
+    FRateioAutomatico = false;
+  }
+  // In reais: RoundValor(value x quotation, 2).
+  platform::Decimal valorLocal() const;
+  // Value plus interest and fine, less the discount.
+  platform::Decimal Total() const { return ValorConta + ValorJuro + ValorMulta - ValorDesconto; }
+
+  void AddRateioCC(std::unique_ptr<TRateioCentroCusto> rateio) {
+    FRateioAutomatico = false;
+    FRateios.push_back(std::move(rateio));
+  }
+  void DelRateioCC(int hash);
+  const std::vector<std::unique_ptr<TRateioCentroCusto>>& Rateios() const { return FRateios; }
+  bool TemRateioVivo() const;
+
+  void AddCheque(std::unique_ptr<TnCheque> cheque);
+  void DelCheque(int hash);
+  TnCheque* GetCheque(int hash) const;
+  const std::vector<std::unique_ptr<TnCheque>>& Cheques() const { return FCheques; }
+
 private:
+  void distribuirRateio();
+
   int FHashCode;
+  bool FTemRateio = false;
+  bool FRateioAutomatico = false;
+  // Percentages of the proposed shares, by cost centre.
+  std::vector<std::pair<qint64, platform::Decimal>> FPercentuais;
+  std::vector<std::unique_ptr<TRateioCentroCusto>> FRateios;
+  std::vector<std::unique_ptr<TnCheque>> FCheques;
 };
 
 // A list of cash entries written together.

@@ -59,6 +59,7 @@ private:
   QVariantList ChaveDoLink() const;
   void AtualizarDescricao();
   void ComecarEdicao();
+  void DimensionarEditor();
   bool ExisteNaConsulta(const QString& texto);
 
   Field& FCampo;

@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QScrollArea;
+class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -84,6 +85,7 @@ private:
   void SeguirMestre();
   void Espelhar();
   void EspelharEstado();
+  QString ChaveDivisor() const;
   bool EnviarControles();
   void MostrarRecusa(const std::exception& e);
   bool Perguntar(bool& continuar);
@@ -100,6 +102,7 @@ private:
   QLabel* FPainel1 = nullptr;
   QLabel* FPendente = nullptr;
   QScrollArea* FRolagem = nullptr;
+  QSplitter* FDivisor = nullptr;
   QTabWidget* FDetalhes = nullptr;
   QList<TnCampoControle*> FControles;
   struct Detalhe {

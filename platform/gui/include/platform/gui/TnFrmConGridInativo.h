@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 namespace platform {
@@ -21,16 +22,23 @@ public:
   TnGradeDados* grdConsulta() const { return FGrade; }
   QCheckBox* chkInativos() const { return FInativos; }
   QPushButton* btnOK() const { return FOK; }
+  QLineEdit* edPesquisa() const { return FPesquisa; }
 
   // Puts the cursor on the row of this key, when there is one.
   void Posicionar(const QVariantList& chave);
   void Confirmar();
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  void Filtrar();
+
   TnDMLookup& FDM;
   TnGradeDados* FGrade;
   QCheckBox* FInativos;
   QPushButton* FOK;
+  QLineEdit* FPesquisa;
 };
 
 }  // namespace platform

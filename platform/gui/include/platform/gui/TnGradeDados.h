@@ -35,11 +35,14 @@ protected:
 private:
   void AjustarColunas();
   void IrParaLinha(int linha);
+  void OrdenarPor(int coluna);
 
   Dataset& FDataset;
   TnDatasetModel* FModelo;
   bool FSeguindo = false;
   std::function<bool()> FAntesDeMover;
+  int FColunaOrdem = -1;
+  bool FDescendente = false;
 };
 
 }  // namespace platform

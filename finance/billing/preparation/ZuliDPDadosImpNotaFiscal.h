@@ -1,0 +1,41 @@
+#pragma once
+// The data source of the printed invoice and receipt: the office, the invoice
+// headers with their first receivable, the controlled taxes and the items; or
+// a client's previous open balance; or what one invoice has received so far.
+// Reads only. The datasets stay with the process for the report to print.
+#include <platform/dataset.h>
+#include <platform/decimal.h>
+#include <platform/process.h>
+
+#include <QDate>
+#include <memory>
+
+class TZuliDPDadosImpNotaFiscal : public platform::TnDMPowerParam {
+  Q_OBJECT
+public:
+  explicit TZuliDPDadosImpNotaFiscal(QObject* parent = nullptr);
+
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
+  void Executar() override;
+
+  // Null until the invoice-data mode opened them.
+  platform::Dataset* sdsDadosEscrit() const { return FDadosEscrit.get(); }
+  platform::Dataset* cdsServico() const { return FServico.get(); }
+  platform::Dataset* cdsImposto() const { return FImposto.get(); }
+  platform::Dataset* cdsItemsNota() const { return FItemsNota.get(); }
+  platform::Dataset& cdsSaldoAnterior() { return FSaldoAnterior; }
+  platform::Dataset& cdsSaldoAnteriorPorNota() { return FSaldoAnteriorPorNota; }
+  platform::Dataset& cdsRecParcial() { return FRecParcial; }
+
+private:
+  struct Leitura;
+  void ExecutarDadosNota(const Leitura& p);
+  void ExecutarSaldoAnterior(const Leitura& p);
+  void ExecutarRecParcial(const Leitura& p);
+  void AvancarProgresso(const Leitura& p);
+
+  std::unique_ptr<platform::Dataset> FDadosEscrit, FServico, FImposto, FItemsNota;
+  QString FSqlEscrit, FSqlServico, FSqlImposto, FSqlItems;
+  platform::Dataset FSaldoAnterior, FSaldoAnteriorPorNota, FRecParcial;
+  int FPassoProgresso = 0;
+};

@@ -1,0 +1,486 @@
+#include "ZuliRRServicoNota.h"
+
+#include "ZuliDPDadosImpNotaFiscal.h"
+
+#include <platform/error.h>
+#include <platform/registry.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+using namespace platform;
+
+namespace {
+
+const QString NomeRelatorio = QStringLiteral("ZuliRRServicoNota");
+
+QString Valor(const Decimal& v) { return FormatarDecimal(v, QStringLiteral("#,##0.00")); }
+QString DataBr(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QString Juntar(const QStringList& partes, const QString& sep) {
+  QStringList cheias;
+  for (const QString& p : partes)
+    if (!p.trimmed().isEmpty()) cheias << p.trimmed();
+  return cheias.join(sep);
+}
+
+QString Texto(const Dataset& ds, const char* campo) {
+  const Field* f = ds.findField(QLatin1String(campo));
+  return f ? f->asString().trimmed() : QString();
+}
+
+Decimal Dec(const Dataset& ds, const char* campo) {
+  const Field* f = ds.findField(QLatin1String(campo));
+  return f && !f->isNull() ? f->asDecimal() : Decimal();
+}
+
+// Lays the invoices out line by line. Run once without a painter to count the
+// pages, then with one, so every foot can say "de M".
+class LayoutNota {
+public:
+  LayoutNota(const ZuliRRServicoNota::Escritorio& escritorio, const QList<ZuliRRServicoNota::Nota>& notas,
+             QPagedPaintDevice& device)
+      : FEscritorio(escritorio), FNotas(notas), FDevice(device) {
+    FCorpo = QFont(QStringLiteral("DejaVu Sans"), 8);
+    FNegrito = FCorpo;
+    FNegrito.setBold(true);
+    FTitulo = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+  }
+
+  void render() {
+    FDevice.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                      QPageLayout::Millimeter));
+    FTotal = run(nullptr);
+    QPainter painter;
+    if (!painter.begin(&FDevice)) throw Error(QStringLiteral("Não foi possível iniciar a impressão da nota fiscal."));
+    run(&painter);
+    painter.end();
+  }
+
+private:
+  int run(QPainter* p) {
+    FPainter = p;
+    FPagina = 1;
+    FY = 0;
+    FLimite = FDevice.height() - altura(FCorpo) * 2;
+    for (qsizetype i = 0; i < FNotas.size(); ++i) {
+      if (i > 0) novaPagina();
+      nota(FNotas[i]);
+    }
+    rodape();
+    return FPagina;
+  }
+
+  double altura(const QFont& f) const { return QFontMetricsF(f, &FDevice).height(); }
+
+  void novaPagina() {
+    rodape();
+    if (FPainter) FDevice.newPage();
+    ++FPagina;
+    FY = 0;
+  }
+
+  void garantir(double h) {
+    if (FY + h > FLimite) novaPagina();
+  }
+
+  // Texts at fractions of the width: {start, end, alignment, text}.
+  struct Celula {
+    double de, ate;
+    Qt::Alignment alinhamento;
+    QString texto;
+  };
+  void linha(const QList<Celula>& celulas, const QFont& fonte) {
+    const double h = altura(fonte) * 1.15;
+    garantir(h);
+    if (FPainter) {
+      FPainter->setFont(fonte);
+      const double w = FDevice.width();
+      for (const Celula& c : celulas)
+        FPainter->drawText(QRectF(c.de * w, FY, (c.ate - c.de) * w, h), c.alinhamento | Qt::AlignVCenter, c.texto);
+    }
+    FY += h;
+  }
+  void texto(const QString& t) {
+    const QFont& f = FCorpo;
+    const QRectF r(0, FY, FDevice.width(), 1e9);
+    const double h = QFontMetricsF(f, &FDevice).boundingRect(r, Qt::TextWordWrap, t).height();
+    garantir(h);
+    if (FPainter) {
+      FPainter->setFont(f);
+      FPainter->drawText(QRectF(0, FY, FDevice.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
+    }
+    FY += h;
+  }
+  void traco() {
+    FY += altura(FCorpo) * 0.3;
+    if (FPainter) FPainter->drawLine(QPointF(0, FY), QPointF(FDevice.width(), FY));
+    FY += altura(FCorpo) * 0.3;
+  }
+  void secao(const QString& titulo) {
+    FY += altura(FCorpo) * 0.5;
+    garantir(altura(FNegrito) * 3);
+    linha({{0, 1, Qt::AlignLeft, titulo}}, FNegrito);
+  }
+  void valores(const QList<ZuliRRServicoNota::Linha>& linhas, const QFont& fonte) {
+    for (const auto& l : linhas) linha({{0, 0.75, Qt::AlignLeft, l.texto}, {0.75, 1, Qt::AlignRight, Valor(l.valor)}}, fonte);
+  }
+
+  void nota(const ZuliRRServicoNota::Nota& n) {
+    // Office and the invoice's number.
+    linha({{0, 0.62, Qt::AlignLeft, FEscritorio.nome},
+           {0.62, 1, Qt::AlignRight, n.aVista && n.vencimentos.isEmpty() ? QStringLiteral("RECIBO / NOTA FISCAL DE SERVIÇO")
+                                                                      : QStringLiteral("NOTA FISCAL DE SERVIÇO")}},
+          FNegrito);
+    linha({{0, 0.62, Qt::AlignLeft, FEscritorio.endereco},
+           {0.62, 1, Qt::AlignRight, QStringLiteral("Série %1  Nº %2").arg(n.serie).arg(n.numero)}},
+          FCorpo);
+    linha({{0, 0.62, Qt::AlignLeft, FEscritorio.municipio},
+           {0.62, 1, Qt::AlignRight, QStringLiteral("Emissão: %1").arg(DataBr(n.emissao))}},
+          FCorpo);
+    if (!FEscritorio.inscricaoMunicipal.isEmpty() || !n.nfseNumero.isEmpty())
+      linha({{0, 0.5, Qt::AlignLeft,
+              FEscritorio.inscricaoMunicipal.isEmpty() ? QString()
+                                                       : QStringLiteral("Inscrição Municipal: %1").arg(FEscritorio.inscricaoMunicipal)},
+             {0.5, 1, Qt::AlignRight,
+              n.nfseNumero.isEmpty() ? QString()
+                                     : QStringLiteral("NFS-e Nº %1  Verificação %2").arg(n.nfseNumero, n.nfseCodigoVerif)}},
+            FCorpo);
+    traco();
+
+    // Client.
+    linha({{0, 1, Qt::AlignLeft, QStringLiteral("Tomador: %1").arg(n.cliente)}}, FNegrito);
+    if (!n.documentoCliente.isEmpty()) texto(n.documentoCliente);
+    if (!n.enderecoCliente.isEmpty()) texto(n.enderecoCliente);
+    if (!n.municipioCliente.isEmpty()) texto(n.municipioCliente);
+    if (!n.emailCliente.isEmpty()) texto(QStringLiteral("E-mail: %1").arg(n.emailCliente));
+    if (!n.periodo.isEmpty()) texto(QStringLiteral("Período: %1").arg(n.periodo));
+    traco();
+
+    // Items.
+    const QList<Celula> cabecalho = {{0, 0.07, Qt::AlignLeft, QStringLiteral("Código")},
+                                     {0.07, 0.45, Qt::AlignLeft, QStringLiteral("Descrição")},
+                                     {0.45, 0.53, Qt::AlignRight, QStringLiteral("Qtde")},
+                                     {0.53, 0.65, Qt::AlignRight, QStringLiteral("Valor Unit.")},
+                                     {0.65, 0.76, Qt::AlignRight, QStringLiteral("Desconto")},
+                                     {0.76, 0.88, Qt::AlignRight, QStringLiteral("Unit. c/ Desc.")},
+                                     {0.88, 1, Qt::AlignRight, QStringLiteral("Valor Total")}};
+    linha(cabecalho, FNegrito);
+    for (const auto& it : n.itens) {
+      QList<Celula> c = cabecalho;
+      const QString descricao = Juntar({it.descricao, it.unidade.isEmpty() ? QString() : QStringLiteral("(%1)").arg(it.unidade)}, QStringLiteral(" "));
+      c[0].texto = it.codigo;
+      c[1].texto = descricao;
+      c[2].texto = Valor(it.quantidade);
+      c[3].texto = Valor(it.unitario);
+      c[4].texto = it.deducao() ? QString() : Valor(it.desconto);
+      c[5].texto = it.deducao() ? QString() : Valor(it.unitarioDescontado);
+      c[6].texto = Valor(it.deducao() ? -it.total.abs() : it.total);
+      linha(c, FCorpo);
+    }
+    traco();
+
+    // Totals and withheld taxes.
+    valores({{QStringLiteral("Valor dos Serviços"), n.valorServico},
+             {QStringLiteral("(-) Bonificação / Desconto"), n.valorBonif},
+             {QStringLiteral("Valor Bruto"), n.valorBruto}},
+            FCorpo);
+    if (!n.retidos.isEmpty()) {
+      secao(QStringLiteral("Impostos Retidos"));
+      valores(n.retidos, FCorpo);
+    }
+    valores({{QStringLiteral("Valor Líquido"), n.valorLiquido}}, FNegrito);
+
+    secao(QStringLiteral("Vencimentos"));
+    if (n.vencimentos.isEmpty())
+      texto(n.aVista ? QStringLiteral("À vista") : QStringLiteral("Sem conta a receber"));
+    else
+      for (const auto& v : n.vencimentos) texto(v.texto);
+    if (!n.recebido.isZero())
+      valores({{QStringLiteral("Valor já recebido"), n.recebido},
+               {QStringLiteral("Saldo a receber"), n.valorLiquido - n.recebido}},
+              FNegrito);
+
+    if (n.saldoDemonstrado) {
+      secao(QStringLiteral("Saldo Anterior em Aberto"));
+      valores(n.saldoPorNota, FCorpo);
+      valores({{QStringLiteral("Saldo Anterior"), n.saldoAnterior}}, FNegrito);
+    }
+    if (!n.impostos.isEmpty()) {
+      secao(QStringLiteral("Impostos a Recolher"));
+      valores(n.impostos, FCorpo);
+    }
+    if (!n.observacao.isEmpty()) {
+      secao(QStringLiteral("Observação"));
+      texto(n.observacao);
+    }
+  }
+
+  void rodape() {
+    if (!FPainter) return;
+    const QFont f(QStringLiteral("DejaVu Sans"), 7);
+    const double h = QFontMetricsF(f, &FDevice).height();
+    FPainter->setFont(f);
+    FPainter->drawText(QRectF(0, FDevice.height() - h, FDevice.width(), h), Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotal));
+  }
+
+  const ZuliRRServicoNota::Escritorio& FEscritorio;
+  const QList<ZuliRRServicoNota::Nota>& FNotas;
+  QPagedPaintDevice& FDevice;
+  QFont FCorpo, FNegrito, FTitulo;
+  QPainter* FPainter = nullptr;
+  double FY = 0, FLimite = 0;
+  int FPagina = 1, FTotal = 0;
+};
+
+// The request names the module that collected the print.
+void DesenharPedido(const ReportRequest& pedido, QPagedPaintDevice& device) {
+  auto* modulo = FromHandle<ZuliRRServicoNota>(pedido.param(QStringLiteral("pReferReport")));
+  ZuliRRServicoNota::Desenhar(modulo->DadosEscritorio(), modulo->Notas(), device);
+}
+
+struct RegistroModelo {
+  RegistroModelo() { ReportService::registerTemplate(NomeRelatorio, DesenharPedido); }
+  ~RegistroModelo() { ReportService::unregisterTemplate(NomeRelatorio); }
+};
+const RegistroModelo registroModelo;
+
+}  // namespace
+
+ZuliRRServicoNota::ZuliRRServicoNota(QObject* parent) : TnDMReport(parent) {
+  FNaoCriarTrans = true;
+  SetRelatorios({NomeRelatorio});
+}
+
+void ZuliRRServicoNota::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDMReport::ConfigurarParametros(params);
+  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .position = 0,
+                   .dictionary = "CODIGOESCRIT", .required = true});
+  params.AddParam({.alias = "pSerieNota", .caption = "Série", .kind = TnTipoParam::ntpTexto, .position = 1,
+                   .maxLength = 4});
+  params.AddParam({.alias = "pNotaInicial", .caption = "Nota Inicial", .kind = TnTipoParam::ntpInteiro, .position = 2});
+  params.AddParam({.alias = "pNotaFinal", .caption = "Nota Final", .kind = TnTipoParam::ntpInteiro, .position = 3});
+  params.AddParam({.alias = "pDataEmissao", .caption = "Data Emissão", .kind = TnTipoParam::ntpData, .position = 4,
+                   .hint = "Usada quando a série e as notas não são informadas"});
+  params.AddParam({.alias = "pCodigoCliente", .caption = "Clientes", .kind = TnTipoParam::ntpMultiSelecao,
+                   .position = 5, .dictionary = "CODIGOCLIENTE", .lookupClass = "TZuliDCCliente"});
+  params.AddParam({.alias = "pExibirCancelada", .caption = "Exibir Cancelada", .kind = TnTipoParam::ntpCombo,
+                   .position = 6, .list = "Não=0;Somente sem Complemento=1;Todas=2", .defaultValue = "0",
+                   .hint = "Informa se deseja emitir o relatório com as notas canceladas"});
+  params.AddParam({.alias = "pListarImpostos", .caption = "Listar Impostos", .kind = TnTipoParam::ntpCombo,
+                   .position = 7, .list = "Somente Impostos Abertos=1;Todos Impostos=2;Não=3", .defaultValue = "3"});
+  params.AddParam({.alias = "pDataInicial", .caption = "Vencimento Inicial dos Impostos", .kind = TnTipoParam::ntpData,
+                   .position = 8});
+  params.AddParam({.alias = "pDataFinal", .caption = "Vencimento Final dos Impostos", .kind = TnTipoParam::ntpData,
+                   .position = 9});
+  params.AddParam({.alias = "pDemonsSaldoAnterior", .caption = "Demonstrar Saldo Anterior", .kind = TnTipoParam::ntpCheck,
+                   .position = 10, .defaultValue = "0"});
+}
+
+void ZuliRRServicoNota::Executar() {
+  TnDMReport::Executar();
+  FNotas.clear();
+  FArquivo.clear();
+  TZuliDPDadosImpNotaFiscal dados;
+  dados.DataModuleCreate();
+  Montar(dados);
+  if (FNotas.isEmpty()) {
+    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma nota fiscal encontrada para os parâmetros informados."));
+    return;
+  }
+  ReportRequest pedido;
+  pedido.name = NomeRelatorio;
+  pedido.params = PegarParametros(NomeRelatorio);
+  pedido.params << qMakePair(QStringLiteral("pReferReport"), HandleFor(this));
+  FArquivo = ReportService::current().print(pedido);
+  if (!FArquivo.isEmpty())
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nota fiscal gravada em %1").arg(FArquivo));
+}
+
+void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
+  TnrwReport relatorio(NomeRelatorio);
+  relatorio.SetProgresso([this](int count, int) { GetProgresso().SetProgressoTotal(count); });
+  GetProgresso().ConfigurarProgressoTotal(4, QStringLiteral("Lendo as notas fiscais"));
+  const QString escritorio = Param(QStringLiteral("pCodigoEscrit")).GetAsString();
+  auto definir = [&](const char* alias, const QString& valor) { dados.Param(QLatin1String(alias)).SetAsString(valor); };
+  definir("pCodigoEscrit", escritorio);
+  definir("pSerie", Param(QStringLiteral("pSerieNota")).GetAsString().trimmed());
+  definir("pNotaInicial", Param(QStringLiteral("pNotaInicial")).GetAsString());
+  definir("pNotaFinal", Param(QStringLiteral("pNotaFinal")).GetAsString());
+  definir("pDataEmissao", Param(QStringLiteral("pDataEmissao")).GetAsString());
+  definir("pCodigoCliente", Param(QStringLiteral("pCodigoCliente")).GetAsString());
+  definir("pExibirCancelada", Param(QStringLiteral("pExibirCancelada")).GetAsString());
+  definir("pListarImpostos", Param(QStringLiteral("pListarImpostos")).GetAsString());
+  definir("pDataInicial", Param(QStringLiteral("pDataInicial")).GetAsString());
+  definir("pDataFinal", Param(QStringLiteral("pDataFinal")).GetAsString());
+  definir("pReferReport", relatorio.Referencia());
+  dados.Executar();
+  definir("pReferReport", QString());
+
+  FEscritorio = {};
+  if (Dataset* e = dados.sdsDadosEscrit(); e && !e->isEmpty()) {
+    e->first();
+    FEscritorio.nome = Texto(*e, "NOMEESTAB");
+    FEscritorio.endereco =
+        Juntar({Juntar({Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")}, QStringLiteral(" ")),
+                Texto(*e, "NUMENDERESTAB"), Texto(*e, "COMPLENDERESTAB"), Texto(*e, "BAIRROENDERESTAB")},
+               QStringLiteral(", "));
+    FEscritorio.municipio = Juntar({Texto(*e, "NOMEMUNIC") + (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
+                                    Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
+                                   QStringLiteral(" - "));
+    FEscritorio.inscricaoMunicipal = Texto(*e, "INSCRMUNIC");
+  }
+
+  Dataset& sv = *dados.cdsServico();
+  Dataset& itens = *dados.cdsItemsNota();
+  Dataset* impostos = dados.cdsImposto();
+  const bool saldo = Param(QStringLiteral("pDemonsSaldoAnterior")).GetAsBoolean();
+  for (sv.first(); !sv.eof(); sv.next()) {
+    const QString serie = Texto(sv, "SERIENS");
+    const qint64 numero = sv.field(QStringLiteral("NUMERONS")).asInteger();
+    // Two instalments due the same first day come as two rows of one invoice.
+    if (!FNotas.isEmpty() && FNotas.last().serie == serie && FNotas.last().numero == numero) {
+      FNotas.last().vencimentos << Linha{QStringLiteral("Documento %1 - Vencimento %2 - %3")
+                                             .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
+                                                  Texto(sv, "DESCRCAIXACONTA")),
+                                         {}};
+      continue;
+    }
+    Nota n;
+    n.serie = serie;
+    n.numero = numero;
+    n.emissao = sv.field(QStringLiteral("DATAEMISSAONS")).asDate();
+    n.periodo = Texto(sv, "PERIODONOTA");
+    n.observacao = Texto(sv, "OBSERVNOTA");
+    n.nfseNumero = Texto(sv, "NFSENUMERO");
+    n.nfseCodigoVerif = Texto(sv, "NFSECODIGOVERIF");
+    n.codigoCliente = sv.field(QStringLiteral("CODIGOCLIENTE")).asInteger();
+    n.cliente = QStringLiteral("%1 - %2").arg(Texto(sv, "CODIGOCLIENTE"), Texto(sv, "RAZAOSOCIALCLIENTE"));
+    const QString inscricao = Texto(sv, "INSCRFEDERAL");
+    if (!inscricao.isEmpty())
+      n.documentoCliente = (Texto(sv, "TIPOINSCR") == QLatin1String("1") ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + inscricao;
+    n.enderecoCliente = Juntar({Juntar({Texto(sv, "LOGRADCLIENTE"), Texto(sv, "ENDERECOCLIENTE")}, QStringLiteral(" ")),
+                                Texto(sv, "NUMENDERCLIENTE"), Texto(sv, "COMPLENDERCLIENTE"), Texto(sv, "BAIRROENDERCLIENTE")},
+                               QStringLiteral(", "));
+    n.municipioCliente = Juntar({Texto(sv, "NOMEMUNIC") + (Texto(sv, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(sv, "SIGLAESTADO")),
+                                 Texto(sv, "CEPENDERCLIENTE").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(sv, "CEPENDERCLIENTE")},
+                                QStringLiteral(" - "));
+    n.emailCliente = Texto(sv, "EMAILCLIENTE");
+    n.aVista = sv.field(QStringLiteral("VISTAPRAZO")).asInteger() != 2;
+    if (!sv.field(QStringLiteral("NUMERODCTOCR")).isNull())
+      n.vencimentos << Linha{QStringLiteral("Documento %1 - Vencimento %2 - %3")
+                                 .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
+                                      Texto(sv, "DESCRCAIXACONTA")),
+                             {}};
+    n.valorServico = Dec(sv, "VALORSERVICO");
+    n.valorBonif = Dec(sv, "VALORBONIF");
+    n.valorBruto = Dec(sv, "VALORBRUTO");
+    n.valorLiquido = Dec(sv, "VALORLIQUIDO");
+    const std::pair<const char*, const char*> retidos[] = {{"IRRF", "VALORIRRF"}, {"PIS", "VALORPIS"},
+                                                           {"COFINS", "VALORCOFINS"}, {"CSLL", "VALORCSLL"},
+                                                           {"INSS", "VALORINSS"}, {"ISS Retido", "VALORISSRETIDO"}};
+    for (const auto& [nome, campo] : retidos)
+      if (!Dec(sv, campo).isZero()) n.retidos << Linha{QString::fromUtf8(nome), Dec(sv, campo)};
+
+    for (itens.first(); !itens.eof(); itens.next()) {
+      if (Texto(itens, "SERIENS") != serie || itens.field(QStringLiteral("NUMERONS")).asInteger() != numero) continue;
+      Item it;
+      it.codigo = Texto(itens, "CODIGOSERVICOESCRIT");
+      it.descricao = Juntar({Texto(itens, "DESCRSERVICOESCRIT"), Texto(itens, "OBSSERVNOTAITEM")}, QStringLiteral(" - "));
+      it.unidade = Texto(itens, "UNIDSERVICOESCRIT");
+      it.tipo = itens.field(QStringLiteral("TIPOSERVICO")).isNull() ? 1 : static_cast<int>(itens.field(QStringLiteral("TIPOSERVICO")).asInteger());
+      it.quantidade = Dec(itens, "QTDADESERVNOTAITEM");
+      it.unitario = Dec(itens, "VALORUNITSERVNOTAITEM");
+      it.total = Dec(itens, "VALORTOTALSERVNOTAITEM");
+      n.itens << it;
+    }
+    RatearDescontos(n.itens);
+
+    if (impostos) {
+      const QString empresa = Texto(sv, "CODIGOEMPRESA");
+      for (impostos->first(); !empresa.isEmpty() && !impostos->eof(); impostos->next())
+        if (Texto(*impostos, "CODIGOEMPRESA") == empresa)
+          n.impostos << Linha{QStringLiteral("%1 - apuração %2 a %3 - vencimento %4")
+                                  .arg(Texto(*impostos, "DESCRIMPOSTO"),
+                                       DataBr(impostos->field(QStringLiteral("DATAINICIALAPURACAO")).asDate()),
+                                       DataBr(impostos->field(QStringLiteral("DATAFINALAPURACAO")).asDate()),
+                                       DataBr(impostos->field(QStringLiteral("DATAVCTOIMPOSTO")).asDate())),
+                              Dec(*impostos, "VALORIMPOSTO")};
+    }
+    FNotas << n;
+  }
+
+  // What each invoice received so far and, when asked, the client's open
+  // balance before the invoice was issued.
+  for (Nota& n : FNotas) {
+    definir("pCodigoClienteSaldoAnt", QString::number(n.codigoCliente));
+    definir("pImprimiParcial", QStringLiteral("1"));
+    definir("pSerieNSParcial", n.serie);
+    definir("pNumeroNSParcial", QString::number(n.numero));
+    dados.Executar();
+    n.recebido = dados.cdsRecParcial().field(0).asDecimal();
+    definir("pImprimiParcial", QStringLiteral("0"));
+    if (!saldo) continue;
+    definir("pDemonsSaldoAnt", QStringLiteral("1"));
+    definir("pDemonsSaldoAntInterno", QStringLiteral("1"));
+    definir("pDataSaldoAnt", DataBr(n.emissao));
+    dados.Executar();
+    definir("pDemonsSaldoAnt", QStringLiteral("0"));
+    n.saldoDemonstrado = true;
+    n.saldoAnterior = dados.cdsSaldoAnterior().field(0).asDecimal();
+    Dataset& pn = dados.cdsSaldoAnteriorPorNota();
+    for (pn.first(); !pn.eof(); pn.next())
+      n.saldoPorNota << Linha{QStringLiteral("Nota %1/%2 - vencimento %3")
+                                  .arg(pn.field(0).asString())
+                                  .arg(pn.field(1).asInteger())
+                                  .arg(DataBr(pn.field(2).asDate())),
+                              pn.field(3).asDecimal()};
+  }
+}
+
+void ZuliRRServicoNota::RatearDescontos(QList<Item>& itens) {
+  Decimal deducoes, soma;
+  int ultimo = -1;
+  for (int i = 0; i < itens.size(); ++i) {
+    if (itens[i].deducao()) {
+      deducoes += itens[i].total.abs();
+    } else {
+      soma += itens[i].total;
+      ultimo = i;
+    }
+  }
+  Decimal rateado;
+  for (int i = 0; i < itens.size(); ++i) {
+    Item& it = itens[i];
+    if (it.deducao()) continue;
+    // Nothing to share when the billed items sum to 0.
+    it.desconto = soma.isZero() ? Decimal() : Nutil::RoundValor((deducoes * it.total).divide(soma, 10, Rounding::HalfAwayFromZero), 2);
+    rateado += it.desconto;
+    if (i == ultimo && !soma.isZero()) it.desconto = Nutil::RoundValor(it.desconto + deducoes - rateado, 2);
+  }
+  for (Item& it : itens) {
+    if (it.deducao()) continue;
+    // A quantity of 0 counts as 1, as the invoice items are stored.
+    const Decimal qtde = it.quantidade.isZero() ? Decimal(1) : it.quantidade;
+    it.unitarioDescontado = it.desconto.isZero()
+                                ? it.unitario
+                                : (it.unitario * qtde - it.desconto).divide(qtde, 2, Rounding::HalfAwayFromZero);
+  }
+}
+
+void ZuliRRServicoNota::Desenhar(const Escritorio& escritorio, const QList<Nota>& notas, QPagedPaintDevice& device) {
+  LayoutNota(escritorio, notas, device).render();
+}
+
+static const ClassRegistrar registro({
+    .name = "ZuliRRServicoNota",
+    .kind = "RR",
+    .create = fabrica<ZuliRRServicoNota>,
+    .menus = {{.category = "070 Relatórios\\03 Movimentos\\02 Faturamento", .caption = "Nota Fiscal de Serviço",
+               .index = 10, .modules = {7}}},
+});

@@ -1,0 +1,278 @@
+#include "ZuliImpostosNota.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace zuli::impostos {
+
+using platform::Dividir;
+using platform::Rounding;
+using platform::Nutil::RoundValor;
+
+namespace {
+
+const Decimal Cem = 100;
+
+Decimal Percentual(const Decimal& base, const Decimal& aliq) { return (base * aliq).divide(Cem, 12, Rounding::HalfAwayFromZero); }
+
+bool ContemValor(const QString& lista, int valor) {
+  static const QRegularExpression separador(QStringLiteral("[^0-9]+"));
+  const QStringList partes = lista.split(separador, Qt::SkipEmptyParts);
+  return partes.contains(QString::number(valor));
+}
+
+QDate UltimoDiaDoMes(int ano, int mes) { return QDate(ano, mes, 1).addMonths(1).addDays(-1); }
+
+}  // namespace
+
+bool EFeriado(const QDate& data, const QList<Feriado>& feriados) {
+  return std::any_of(feriados.begin(), feriados.end(), [&](const Feriado& f) {
+    if (f.anual) return f.data.month() == data.month() && f.data.day() == data.day();
+    return f.data == data;
+  });
+}
+
+QDate PegarDiaUtil(const QDate& data, const QList<Feriado>& feriados, bool posterga) {
+  QDate d = data;
+  while (d.dayOfWeek() >= 6 || EFeriado(d, feriados)) d = d.addDays(posterga ? 1 : -1);
+  return d;
+}
+
+std::optional<QDate> CalcularVencimento(const ContratoVencimento& c, const QDate& dataBase, const QDate& dataVcto,
+                                        bool desconsidDataVcto) {
+  if (desconsidDataVcto) return dataVcto;
+  if (c.diaVcto == 98) return UltimoDiaDoMes(dataBase.year(), dataBase.month());
+  if (c.diaVcto == 99) {
+    const QDate proximo = QDate(dataBase.year(), dataBase.month(), 1).addMonths(1);
+    return UltimoDiaDoMes(proximo.year(), proximo.month());
+  }
+  if (c.vencimentoFixoVar == 1 || c.vencimentoFixoVar == 2) {
+    if (c.diaVcto <= 0) return std::nullopt;
+    QDate mes = QDate(dataBase.year(), dataBase.month(), 1);
+    if (c.vencimentoFixoVar == 2) mes = mes.addMonths(1);
+    return QDate(mes.year(), mes.month(), std::min(c.diaVcto, mes.daysInMonth()));
+  }
+  return dataBase.addDays(c.diaVcto);
+}
+
+QDate VencimentoFinal(const ContratoVencimento& c, const QDate& vencimento, const QList<Feriado>& feriados) {
+  if (c.vctoSabDomFer == 0) return vencimento;
+  return PegarDiaUtil(vencimento, feriados, c.vctoSabDomFer == 1);
+}
+
+QString MsgVencimentoMenorEmissao(int codigoCliente) {
+  return QStringLiteral("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.\r\n"
+                        "Verifique a Data Base informada nos parâmetros ou o Número Dia Vecimento,\r\n"
+                        "em Cadastros\\Clientes\\Contratos, para o cliente ") +
+         QString::number(codigoCliente);
+}
+
+Decimal ArredondarIss(const Decimal& valor, int casas) {
+  if (valor.sign() < 0) return -ArredondarIss(-valor, casas);
+  Decimal escala = 1;
+  for (int i = 0; i < casas; ++i) escala *= 10;
+  const Decimal s = valor * escala;
+  const Decimal inteiro = s.round(0, Rounding::TowardZero);
+  Decimal resultado = inteiro;
+  if (s - inteiro >= Decimal::fromScaled(51, 2)) resultado += 1;
+  return resultado.divide(escala, casas, Rounding::HalfAwayFromZero);
+}
+
+void PassoLiquido(Decimal& liquido, Decimal& imposto, bool& liquidoNaoEsgotado) {
+  if (liquido - imposto >= 0) {
+    liquido -= imposto;
+  } else {
+    imposto = liquido;
+    liquido = 0;
+    liquidoNaoEsgotado = false;
+  }
+}
+
+ResultadoPisCofinsCsll CalcularImpostosRetidos(const EntradaPisCofinsCsll& e) {
+  ResultadoPisCofinsCsll r;
+  if (e.aplicaPis) r.valorPis = RoundValor(Percentual(e.basePis, e.aliqPis), 2);
+  if (e.aplicaCofins) r.valorCofins = RoundValor(Percentual(e.baseCofins, e.aliqCofins), 2);
+  if (e.aplicaCsll) r.valorCsll = RoundValor(Percentual(e.baseCsll, e.aliqCsll), 2);
+  if (e.limite > 0 && r.valorPis + r.valorCofins + r.valorCsll < e.limite) r = {};
+  return r;
+}
+
+ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& cfg) {
+  ResultadoImpostos r;
+  r.baseIss = nota.baseIss;
+  r.baseIssRetido = nota.baseIssRetido;
+  const bool sistema41 = cfg.sistemaNfse == 41;
+  Decimal liquido = nota.valorBruto;
+  bool naoEsgotado = true;
+  Decimal inss, irrf, iss, issRetido, aliqInss, aliqIrrf, aliqIss, aliqIssRetido;
+
+  // INSS
+  if (!nota.excecoesInss.isEmpty()) {
+    for (auto& l : nota.excecoesInss) {
+      l.valorImposto = RoundValor(Percentual(l.baseImposto, l.aliqImposto), 2);
+      inss += l.valorImposto;
+    }
+    if (inss < cfg.valorMinimoInss) {
+      inss = 0;
+      for (auto& l : nota.excecoesInss) l.valorImposto = 0;
+    }
+    aliqInss = Dividir(inss * Cem, RoundValor(nota.baseInss, 2));
+  } else {
+    if (nota.baseInss > 0) aliqInss = cfg.aliqInss;
+    inss = RoundValor(Percentual(nota.baseInss, cfg.aliqInss), 2);
+    if (inss < cfg.valorMinimoInss) inss = 0;
+  }
+  PassoLiquido(liquido, inss, naoEsgotado);
+
+  // IRRF
+  if (naoEsgotado) {
+    if (nota.excecoesIrrf.isEmpty()) {
+      Decimal pb, pv;
+      for (const auto& b : nota.baseIrrfAnterior) {
+        pb += b.baseIrrf;
+        pv += b.valorIrrf;
+      }
+      if (nota.baseIrrf > 0) aliqIrrf = cfg.aliqIrrf;
+      irrf = RoundValor(Percentual(nota.baseIrrf + pb, cfg.aliqIrrf) - pv, 2);
+      if (pv <= 0 && irrf < cfg.valorMinimoImpFederal) irrf = 0;
+    } else {
+      std::stable_sort(nota.excecoesIrrf.begin(), nota.excecoesIrrf.end(),
+                       [](const LinhaExcecao& a, const LinhaExcecao& b) { return a.codigoExcecao < b.codigoExcecao; });
+      Decimal ultimoAnterior;
+      for (auto& l : nota.excecoesIrrf) {
+        Decimal pb, pv;
+        for (auto& b : nota.baseIrrfAnterior) {
+          if (b.aliqImposto != l.aliqImposto) continue;
+          pb += b.baseIrrf;
+          pv += b.valorIrrf;
+          b.utilizado = true;
+        }
+        l.valorImposto = RoundValor(Percentual(l.baseImposto + pb, l.aliqImposto) - pv, 2);
+        irrf += l.valorImposto;
+        ultimoAnterior = pv;
+      }
+      QList<BaseIrrfAnterior*> restantes;
+      for (auto& b : nota.baseIrrfAnterior)
+        if (!b.utilizado) restantes << &b;
+      std::stable_sort(restantes.begin(), restantes.end(),
+                       [](const BaseIrrfAnterior* a, const BaseIrrfAnterior* b) { return a->aliqImposto < b->aliqImposto; });
+      for (int i = 0; i < restantes.size();) {
+        LinhaExcecao nova;
+        nova.aliqImposto = restantes[i]->aliqImposto;
+        Decimal somaBase, somaValor;
+        int j = i;
+        for (; j < restantes.size() && restantes[j]->aliqImposto == nova.aliqImposto; ++j) {
+          somaBase += restantes[j]->baseIrrf;
+          somaValor += restantes[j]->valorIrrf;
+          nova.codigoImposto = restantes[j]->codigoImposto;
+          nova.variacaoImposto = restantes[j]->variacaoImposto;
+          restantes[j]->utilizado = true;
+        }
+        nova.valorImposto = RoundValor(Percentual(somaBase, nova.aliqImposto) - somaValor, 2);
+        irrf += nova.valorImposto;
+        nota.excecoesIrrf << nova;
+        i = j;
+      }
+      if (ultimoAnterior <= 0 && irrf < cfg.valorMinimoImpFederal) {
+        irrf = 0;
+        for (auto& l : nota.excecoesIrrf) l.valorImposto = 0;
+      }
+      aliqIrrf = Dividir(irrf * Cem, RoundValor(nota.baseIrrf, 2));
+    }
+    PassoLiquido(liquido, irrf, naoEsgotado);
+  }
+
+  // ISS
+  if (naoEsgotado) {
+    if (nota.excecoesIss.isEmpty()) {
+      if (!nota.clienteEEscritorioEmSC137) {
+        iss = Percentual(r.baseIss, cfg.aliqIss);
+        if (!sistema41) iss = RoundValor(iss, 2);
+        if (r.baseIss > 0) aliqIss = cfg.aliqIss;
+      } else {
+        issRetido = RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2);
+        if (issRetido < cfg.valorMinIssRetidoSC137) {
+          r.baseIss = r.baseIssRetido;
+          r.baseIssRetido = 0;
+          iss = issRetido;
+          issRetido = 0;
+        }
+        PassoLiquido(liquido, issRetido, naoEsgotado);
+        if (r.baseIssRetido > 0) aliqIssRetido = cfg.aliqIss;
+        if (r.baseIss > 0) aliqIss = cfg.aliqIss;
+      }
+    } else {
+      Decimal somaIss, somaRetido;
+      bool temNormal = false, temRetido = false;
+      for (auto& l : nota.excecoesIss) {
+        Decimal v = Percentual(l.baseImposto, l.aliqImposto);
+        Decimal valor = sistema41 ? v : RoundValor(v, 2);
+        if (valor < l.valMinIssRetido) {
+          if (l.cfgValMinIssRetido == 1) {
+            v = Percentual(l.baseImposto, cfg.aliqIss);
+            valor = RoundValor(v, 2);
+          } else {
+            valor = 0;
+          }
+        }
+        l.valorImposto = valor;
+        if (ContemValor(l.normalRetido, 1)) {
+          iss += valor;
+          somaIss += v;
+          temNormal = true;
+        }
+        if (ContemValor(l.normalRetido, 2)) {
+          issRetido += valor;
+          somaRetido += v;
+          temRetido = true;
+        }
+      }
+      if (temNormal) aliqIss = Dividir(somaIss * Cem, RoundValor(r.baseIss, 2));
+      if (temRetido) aliqIssRetido = Dividir(somaRetido * Cem, RoundValor(r.baseIssRetido, 2));
+      PassoLiquido(liquido, issRetido, naoEsgotado);
+    }
+  }
+
+  // PIS, COFINS, CSLL
+  const BasesPccAnteriores& a = nota.pccAnterior;
+  EntradaPisCofinsCsll e;
+  e.aplicaPis = nota.basePis > 0;
+  e.aplicaCofins = nota.baseCofins > 0;
+  e.aplicaCsll = nota.baseCsll > 0;
+  e.basePis = a.valorPis.isZero() ? RoundValor(nota.basePis + a.basePis, 2) : nota.basePis;
+  e.baseCofins = a.valorCofins.isZero() ? RoundValor(nota.baseCofins + a.baseCofins, 2) : nota.baseCofins;
+  e.baseCsll = a.valorCsll.isZero() ? RoundValor(nota.baseCsll + a.baseCsll, 2) : nota.baseCsll;
+  if (e.aplicaPis) e.aliqPis = cfg.aliqPis;
+  if (e.aplicaCofins) e.aliqCofins = cfg.aliqCofins;
+  if (e.aplicaCsll) e.aliqCsll = cfg.aliqCsll;
+  e.retidoPis = a.valorPis;
+  e.retidoCofins = a.valorCofins;
+  e.retidoCsll = a.valorCsll;
+  if (a.valorPis.isZero() && a.valorCofins.isZero() && a.valorCsll.isZero()) e.limite = cfg.limitePisCofinsCsll;
+  ResultadoPisCofinsCsll pcc = CalcularImpostosRetidos(e);
+  if (naoEsgotado) {
+    PassoLiquido(liquido, pcc.valorPis, naoEsgotado);
+    if (naoEsgotado) PassoLiquido(liquido, pcc.valorCofins, naoEsgotado);
+    if (naoEsgotado) PassoLiquido(liquido, pcc.valorCsll, naoEsgotado);
+  }
+
+  auto issFinal = [&](const Decimal& v) { return sistema41 ? ArredondarIss(v, 2) : RoundValor(v, 2); };
+  r.valorLiquido = RoundValor(liquido, 2);
+  r.valorInss = RoundValor(inss, 2);
+  r.valorIrrf = RoundValor(irrf, 2);
+  r.valorIss = issFinal(iss);
+  r.valorIssRetido = issFinal(issRetido);
+  r.valorPis = RoundValor(pcc.valorPis, 2);
+  r.valorCofins = RoundValor(pcc.valorCofins, 2);
+  r.valorCsll = RoundValor(pcc.valorCsll, 2);
+  r.aliqIss = RoundValor(aliqIss, 4);
+  r.aliqIssRetido = RoundValor(aliqIssRetido, 4);
+  r.aliqIrrf = RoundValor(aliqIrrf, 2);
+  r.aliqInss = RoundValor(aliqInss, 2);
+  r.aliqPis = RoundValor(e.aliqPis, 2);
+  r.aliqCofins = RoundValor(e.aliqCofins, 2);
+  r.aliqCsll = RoundValor(e.aliqCsll, 2);
+  return r;
+}
+
+}  // namespace zuli::impostos

@@ -1,0 +1,106 @@
+#pragma once
+// A financial transaction (KUXACERTO): origin lines, calculated origin lines
+// (interest, fine, fee and discount of the titles) and destination lines,
+// saved, loaded and deleted as one database transaction each.
+#include <platform/db.h>
+#include <platform/decimal.h>
+#include <platform/finance/lines.h>
+#include <platform/finance/types.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <memory>
+#include <vector>
+
+namespace kux {
+
+class TTransacao {
+public:
+  // The instance the transaction page shares with its companions: created on
+  // demand, freed by Destruir, created again by the next GetInstance.
+  static TTransacao& GetInstance();
+  static void Destruir();
+
+  explicit TTransacao(platform::TnDMConexao& conexao = platform::nDMConexao());
+  TTransacao(const TTransacao&) = delete;
+  TTransacao& operator=(const TTransacao&) = delete;
+
+  int CodigoEscrit = 0;
+  int CodigoTransacao = 0;  // 0: new
+  QDate DataTransacao;
+  TFinalidadeAcerto Finalidade = TFinalidadeAcerto::tsRecebimento;
+  TTipoAcerto TipoAcerto = TTipoAcerto::taTransacao;
+  int CodigoPessoaFin = 0;
+  int OrigemDado = 2;  // 2 typed, 3 imported, 1 by integration
+  bool CancelarCheques = false;
+  QList<TListaBaixar> ListaTitulosBaixar;
+
+  // Lines, marks and messages empty; code 0.
+  void Clear();
+  // Header, lines, titles and shares of CodigoEscrit / CodigoTransacao.
+  bool CarregarTransacao();
+
+  TConta& NovaContaOrigem();
+  TConta& NovaContaDestino();
+  // A saved line is kept as removed (its cash entry goes at the save).
+  void RemoverConta(int hash);
+  TConta* GetContaOrigem(int hash) const;
+  TConta* GetContaDestino(int hash) const;
+  TConta* GetContaOrigemCalc(int hash) const;
+  TConta* GetContaOrigemCalcPorConta(int codigoConta) const;
+  QList<TConta*> ContasOrigem() const { return vivas(FOrigens); }
+  QList<TConta*> ContasOrigemCalc() const { return vivas(FOrigensCalc); }
+  QList<TConta*> ContasDestino() const { return vivas(FDestinos); }
+
+  // Rebuilds the calculated lines and the totals (movement type x local amount).
+  void RecalcularTotais();
+  platform::Decimal TotalOrigem() const { return FTotalOrigem; }
+  platform::Decimal TotalDestino() const { return FTotalDestino; }
+  platform::Decimal Saldo() const { return FTotalOrigem + FTotalDestino; }
+
+  // Only fill the messages (emptied first); an empty list means accepted.
+  void ValidarTransacao();
+  void ValidarDeletar();
+  // Never raise for a refusal or a database failure: false, and the reason
+  // among the messages.
+  bool Salvar();
+  bool Deletar();
+  const TListaMensagens& Mensagens() const { return FMensagens; }
+
+  bool Salvo() const { return FSalvo; }
+  bool Deletado() const { return FDeletado; }
+  bool Bloqueado() const;
+  bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
+  // Default movement types of new lines: receipt origins -1, destinations 1; payments the reverse.
+  int TipoMovOrigem() const { return Finalidade == TFinalidadeAcerto::tsPagamento ? MovDebito : MovCredito; }
+  int TipoMovDestino() const { return -TipoMovOrigem(); }
+  // The base currency's quotation.
+  static platform::Decimal GetReal() { return 1; }
+
+private:
+  struct Configuracao;
+  static QList<TConta*> vivas(const std::vector<std::unique_ptr<TConta>>& lista);
+  std::vector<TConta*> todasAsLinhas() const;
+  bool lerConfiguracao(Configuracao& cfg) const;
+  platform::Decimal cotacao(int moeda, const QDate& data, bool* achou) const;
+  void validarLinha(const TConta& c);
+  void erro(const QString& texto) { FMensagens.push_back({texto, TnTipoMensagem::ntMsgErro}); }
+  void gravar(class KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
+              QDateTime& carimbo);
+  void desfazerTitulos(int codigoAcerto);
+  void recalcularTitulo(int escrit, int cab, int titulo, bool conferir);
+  void apagarLinhas(int codigoAcerto, bool tudo);
+  void desfazerCheques(int codigoAcerto);
+  void gravarCheques(const TConta& c, int caixa, int codigo, class KeyDrawer& chaves, QHash<int, int>& novosCheques);
+
+  platform::TnDMConexao& FConexao;
+  std::vector<std::unique_ptr<TConta>> FOrigens, FOrigensCalc, FDestinos;
+  std::vector<int> FCaixasRemovidos;
+  TListaMensagens FMensagens;
+  platform::Decimal FTotalOrigem, FTotalDestino;
+  QDateTime FDataHoraAlteracao;  // edit token of the stored version
+  bool FSalvo = false, FDeletado = false;
+};
+
+}  // namespace kux

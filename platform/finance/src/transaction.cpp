@@ -1,0 +1,727 @@
+#include <platform/error.h>
+#include <platform/finance/functions.h>
+#include <platform/finance/keys.h>
+#include <platform/finance/observers.h>
+#include <platform/finance/texts.h>
+#include <platform/finance/transaction.h>
+
+#include <QSet>
+#include <algorithm>
+
+namespace kux {
+
+using namespace platform;
+using platform::Nutil::RoundValor;
+
+static Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
+static QVariant valorOuNulo(const Decimal& d) { return d.isZero() ? QVariant() : d.toVariant(); }
+
+struct TTransacao::Configuracao {
+  QDate dataInicio;
+  bool usaCentroCusto = false;
+  QDate inicioCentroCusto;
+  int jurosCred = 0, multaCred = 0, tarifaCred = 0, descontoCred = 0;
+  int jurosDeb = 0, multaDeb = 0, tarifaDeb = 0, descontoDeb = 0;
+  int histCred = 0, histContCred = 0, histDeb = 0, histContDeb = 0, histMov = 0, histContMov = 0;
+};
+
+static std::unique_ptr<TTransacao>& instancia() {
+  static std::unique_ptr<TTransacao> t;
+  return t;
+}
+
+TTransacao& TTransacao::GetInstance() {
+  if (!instancia()) instancia() = std::make_unique<TTransacao>();
+  return *instancia();
+}
+
+void TTransacao::Destruir() { instancia().reset(); }
+
+TTransacao::TTransacao(TnDMConexao& conexao) : FConexao(conexao) {}
+
+void TTransacao::Clear() {
+  FOrigens.clear();
+  FOrigensCalc.clear();
+  FDestinos.clear();
+  FCaixasRemovidos.clear();
+  FMensagens.clear();
+  FTotalOrigem = FTotalDestino = Decimal();
+  FDataHoraAlteracao = {};
+  FSalvo = FDeletado = false;
+  CodigoTransacao = 0;
+  ListaTitulosBaixar.clear();
+}
+
+QList<TConta*> TTransacao::vivas(const std::vector<std::unique_ptr<TConta>>& lista) {
+  QList<TConta*> saida;
+  for (const auto& c : lista)
+    if (c->Estado != 2) saida << c.get();
+  return saida;
+}
+
+std::vector<TConta*> TTransacao::todasAsLinhas() const {
+  std::vector<TConta*> saida;
+  for (const auto* lista : {&FOrigens, &FOrigensCalc, &FDestinos})
+    for (const auto& c : *lista)
+      if (c->Estado != 2) saida.push_back(c.get());
+  return saida;
+}
+
+static TConta& novaLinha(std::vector<std::unique_ptr<TConta>>& lista, TTipoChamada tipo, int escrit, int mov,
+                         const QDate& data) {
+  auto c = std::make_unique<TConta>();
+  c->Tipo = tipo;
+  c->CodigoEscrit = escrit;
+  c->TipoMovimento = mov;
+  c->Indice = static_cast<int>(lista.size()) + 1;
+  c->DataCaixa = data;
+  lista.push_back(std::move(c));
+  return *lista.back();
+}
+
+TConta& TTransacao::NovaContaOrigem() {
+  return novaLinha(FOrigens, TTipoChamada::Origem, CodigoEscrit, TipoMovOrigem(), DataTransacao);
+}
+TConta& TTransacao::NovaContaDestino() {
+  return novaLinha(FDestinos, TTipoChamada::Destino, CodigoEscrit, TipoMovDestino(), DataTransacao);
+}
+
+void TTransacao::RemoverConta(int hash) {
+  for (auto* lista : {&FOrigens, &FOrigensCalc, &FDestinos})
+    for (auto it = lista->begin(); it != lista->end(); ++it)
+      if ((*it)->HashCode() == hash) {
+        if ((*it)->Estado == 1) {
+          FCaixasRemovidos.push_back((*it)->CodigoCaixa);
+          (*it)->Estado = 2;
+        } else if ((*it)->Estado == 0) {
+          lista->erase(it);
+        }
+        return;
+      }
+}
+
+static TConta* acharHash(const std::vector<std::unique_ptr<TConta>>& lista, int hash) {
+  for (const auto& c : lista)
+    if (c->HashCode() == hash && c->Estado != 2) return c.get();
+  return nullptr;
+}
+
+TConta* TTransacao::GetContaOrigem(int hash) const { return acharHash(FOrigens, hash); }
+TConta* TTransacao::GetContaDestino(int hash) const { return acharHash(FDestinos, hash); }
+TConta* TTransacao::GetContaOrigemCalc(int hash) const { return acharHash(FOrigensCalc, hash); }
+TConta* TTransacao::GetContaOrigemCalcPorConta(int codigoConta) const {
+  for (const auto& c : FOrigensCalc)
+    if (c->CodigoConta == codigoConta && c->Estado != 2) return c.get();
+  return nullptr;
+}
+
+bool TTransacao::Bloqueado() const {
+  return TipoAcerto == TTipoAcerto::taIntegracaoLocacao || TipoAcerto == TTipoAcerto::taIntegracaoVenda ||
+         TipoAcerto == TTipoAcerto::taIntegracaoIncorporacao;
+}
+
+bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
+                     " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
+                     " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
+                     " CODIGOHISTMVTOCONTRP from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+      {CodigoEscrit});
+  if (!q.next()) return false;
+  cfg.dataInicio = q.value(0).toDate();
+  cfg.usaCentroCusto = q.value(1).toString().trimmed() == QLatin1String("1");
+  cfg.inicioCentroCusto = q.value(2).toDate();
+  int* contas[] = {&cfg.jurosCred, &cfg.multaCred, &cfg.tarifaCred, &cfg.descontoCred, &cfg.jurosDeb,
+                   &cfg.multaDeb,  &cfg.tarifaDeb, &cfg.descontoDeb, &cfg.histCred,    &cfg.histContCred,
+                   &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,   &cfg.histContMov};
+  for (int i = 0; i < 14; ++i) *contas[i] = q.value(3 + i).toInt();
+  return true;
+}
+
+Decimal TTransacao::cotacao(int moeda, const QDate& data, bool* achou) const {
+  *achou = true;
+  if (moeda <= 0) return 1;
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select VALORCOTACAO from KUXCOTACAO where CODIGOMOEDA = ? and DATACOTACAO = ?"), {moeda, data});
+  if (q.next()) return dec(q.value(0));
+  *achou = false;
+  return 1;
+}
+
+void TTransacao::RecalcularTotais() {
+  Configuracao cfg;
+  const bool temCfg = lerConfiguracao(cfg);
+  // Calculated origins: one line per charge account, from the title lines.
+  struct Encargo {
+    Decimal TConta::*campo;
+    int conta;
+    int tipo;
+  };
+  std::vector<Encargo> encargos;
+  const bool receber = Finalidade == TFinalidadeAcerto::tsRecebimento;
+  if (temCfg && Finalidade != TFinalidadeAcerto::tsMovimentacao) {
+    const int mov = TipoMovOrigem();
+    encargos = {{&TConta::ValorJuro, receber ? cfg.jurosCred : cfg.jurosDeb, mov},
+                {&TConta::ValorMulta, receber ? cfg.multaCred : cfg.multaDeb, mov},
+                {&TConta::ValorTarifa, receber ? cfg.tarifaCred : cfg.tarifaDeb, mov},
+                {&TConta::ValorDesconto, receber ? cfg.descontoCred : cfg.descontoDeb, -mov}};
+  }
+  QHash<int, Decimal> assinado;  // account -> movement x local amount; a charge and a discount on one account net out
+  for (const Encargo& e : encargos) {
+    if (e.conta <= 0) continue;
+    for (const auto& c : FOrigens)
+      if (c->Estado != 2 && c->Titulo) assinado[e.conta] += RoundValor(((*c).*(e.campo)) * c->Cotacao, 2) * Decimal(e.tipo);
+  }
+  QHash<int, std::pair<int, Decimal>> desejadas;  // account -> (movement, amount)
+  for (auto it = assinado.begin(); it != assinado.end(); ++it)
+    if (!it.value().isZero()) desejadas.insert(it.key(), {it.value().sign(), it.value().abs()});
+  for (auto& c : FOrigensCalc) {
+    if (c->Estado == 2) continue;
+    auto it = desejadas.find(c->CodigoConta);
+    if (it == desejadas.end() || it.value().second.isZero()) {
+      if (c->Estado == 1) FCaixasRemovidos.push_back(c->CodigoCaixa);
+      c->Estado = c->Estado == 1 ? 2 : -1;
+      continue;
+    }
+    c->TipoMovimento = it.value().first;
+    c->ValorConta = it.value().second;
+    desejadas.erase(it);
+  }
+  std::erase_if(FOrigensCalc, [](const auto& c) { return c->Estado == -1; });
+  QList<int> novas = desejadas.keys();
+  std::sort(novas.begin(), novas.end());
+  for (int conta : novas) {
+    TConta& c = novaLinha(FOrigensCalc, TTipoChamada::OrigemCalc, CodigoEscrit, desejadas[conta].first, DataTransacao);
+    c.SetCodigoConta(conta, FConexao);
+    c.ValorConta = desejadas[conta].second;
+    c.CodigoHistCtb = receber ? cfg.histCred : cfg.histDeb;
+  }
+  FTotalOrigem = FTotalDestino = Decimal();
+  for (TConta* c : todasAsLinhas()) {
+    bool achou = true;
+    c->CodigoEscrit = CodigoEscrit;
+    c->DataCaixa = DataTransacao;
+    c->Cotacao = cotacao(c->CodigoMoeda, DataTransacao, &achou);
+    const Decimal v = c->valorLocal() * Decimal(c->TipoMovimento);
+    (c->Tipo == TTipoChamada::Destino ? FTotalDestino : FTotalOrigem) += v;
+  }
+}
+
+void TTransacao::validarLinha(const TConta& c) {
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select TIPOCONTA, coalesce(EHPLANOESPEC, '0'), CODIGOESCRITORIO from KUXCONTA where CODIGOCONTA = ?"),
+      {c.CodigoConta});
+  if (!q.next() || (q.value(1).toString().trimmed() == QLatin1String("1") && q.value(2).toInt() != CodigoEscrit)) {
+    erro(TKuxMensagens::ContaNaoLocalizada());
+    return;
+  }
+  if (q.value(0).toInt() != 2) erro(TKuxMensagens::ContaAnalitica());
+  if (c.ValorConta.sign() <= 0) erro(TKuxMensagens::ZeroNegativo());
+  bool achou = true;
+  cotacao(c.CodigoMoeda, DataTransacao, &achou);
+  if (!achou) {
+    QSqlQuery m = FConexao.ExecuteQuery(QStringLiteral("select NOMEMOEDA from KUXMOEDA where CODIGOMOEDA = ?"),
+                                        {c.CodigoMoeda});
+    erro(TKuxMensagens::MoedaSemCotacao(m.next() ? m.value(0).toString() : QString::number(c.CodigoMoeda),
+                                        DataTransacao));
+  }
+  if (c.Titulo) {
+    const TTitulo& t = *c.Titulo;
+    QSqlQuery tq = FConexao.ExecuteQuery(
+        QStringLiteral("select P.VALORPAG - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)) from"
+                       " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB ="
+                       " P.CODIGOPAGARCAB and B.CODIGOPAGAR = P.CODIGOPAGAR and B.CODIGOACERTO is distinct from ?), 0)"
+                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and P.CODIGOPAGAR = ?"),
+        {CodigoTransacao, t.CodigoEscrit, t.CodigoCab, t.CodigoTitulo});
+    if (t.Tipo != 2 || t.CodigoEscrit != CodigoEscrit || Finalidade != TFinalidadeAcerto::tsPagamento || !tq.next())
+      erro(TKuxMensagens::TituloNaoLocalizado());
+    else if (c.ValorConta + c.ValorDesconto > dec(tq.value(0)))
+      erro(TKuxMensagens::ContaMaiorQueTitulo());
+  }
+  QSet<qint64> centros;
+  Decimal soma;
+  for (const auto& r : c.Rateios()) {
+    if (r->Estado == 2) continue;
+    if (r->Valor.sign() <= 0) erro(TKuxMensagens::ZeroNegativo());
+    QSqlQuery cc = FConexao.ExecuteQuery(
+        QStringLiteral("select TIPOCENTROCUSTO from KUXCENTROCUSTO where CODIGOCENTROCUSTO = ?"), {r->CodigoCentroCusto});
+    if (!cc.next())
+      erro(TKuxMensagens::CodigoCentroCustoNaoLocalizado());
+    else if (cc.value(0).toInt() != 2)
+      erro(TKuxMensagens::CentroCustoAnalitica());
+    else if (!CentroCustoPermitido(c.CodigoConta, r->CodigoCentroCusto, FConexao))
+      erro(TKuxMensagens::RelContaCenCustoValConta());
+    if (centros.contains(r->CodigoCentroCusto)) erro(TKuxMensagens::CentroCustoJaCadastrado());
+    centros.insert(r->CodigoCentroCusto);
+    soma += RoundValor(r->Valor, 2);
+  }
+  if (soma > c.ValorConta) erro(TKuxMensagens::RateioMaiorLimite());
+  Decimal cheques;
+  bool temCheque = false;
+  for (const auto& ch : c.Cheques())
+    if (ch->Estado != 2) {
+      temCheque = true;
+      cheques += ch->Valor;
+    }
+  if (temCheque && cheques != c.ValorConta) erro(TKuxMensagens::ChequesDiferemConta());
+}
+
+void TTransacao::ValidarTransacao() {
+  FMensagens.clear();
+  RecalcularTotais();
+  Configuracao cfg;
+  if (!lerConfiguracao(cfg)) {
+    erro(TKuxMensagens::ConfiguracaoNaoLocalizada());
+    return;
+  }
+  if (cfg.dataInicio.isValid() && DataTransacao < cfg.dataInicio) erro(TKuxMensagens::DataMenorQueInicialControleCaixa());
+  if (TipoAcerto == TTipoAcerto::taNegociacao)
+    erro(TKuxMensagens::NaoEhTransacao());
+  else if (Bloqueado())
+    erro(TKuxMensagens::TransacaoBloqueada());
+  if (ContasOrigem().isEmpty() || ContasDestino().isEmpty()) erro(TKuxMensagens::TransacaoSemOrigemDestino());
+  QSet<QPair<int, int>> titulos;
+  for (TConta* c : todasAsLinhas()) {
+    validarLinha(*c);
+    if (c->Titulo) {
+      const QPair<int, int> chave{c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
+      if (titulos.contains(chave)) erro(TKuxMensagens::TituloRepetido());
+      titulos.insert(chave);
+    }
+  }
+  if (!Saldo().isZero()) erro(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
+}
+
+// A payable instalment after its write-offs changed: the row is locked
+// first, then its balance recomputed, so two users settling it at once
+// cannot both pass.
+void TTransacao::recalcularTitulo(int escrit, int cab, int titulo, bool conferir) {
+  const QVariantList chave{escrit, cab, titulo};
+  if (FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = SALDOPAG where CODIGOESCRIT = ? and"
+                                            " CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+                             chave) == 0)
+    throw Error(TKuxMensagens::TituloNaoLocalizado());
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select P.VALORPAG, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)), 0) from"
+                     " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB"
+                     " and B.CODIGOPAGAR = P.CODIGOPAGAR), (select count(*) from KUXCONTAPAGARBAIXA B where"
+                     " B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB and B.CODIGOPAGAR ="
+                     " P.CODIGOPAGAR) from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and"
+                     " P.CODIGOPAGAR = ?"),
+      chave);
+  q.next();
+  const Decimal saldo = dec(q.value(0)) - dec(q.value(1));
+  if (conferir && saldo.sign() < 0) throw Error(TKuxMensagens::ContaMaiorQueTitulo());
+  const int situacao = q.value(2).toInt() == 0 ? 1 : (saldo.sign() <= 0 ? 3 : 2);
+  FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = ?, SITUACAOPAG = ? where CODIGOESCRIT = ?"
+                                        " and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+                         {saldo.toVariant(), situacao, escrit, cab, titulo});
+  // The header: paid when every instalment is, partly paid when any was touched.
+  FConexao.ExecuteDirect(
+      QStringLiteral("update KUXCONTAPAGARCAB H set SITUACAOPAG = case"
+                     " when not exists (select 1 from KUXCONTAPAGAR P where P.CODIGOESCRIT = H.CODIGOESCRIT and"
+                     " P.CODIGOPAGARCAB = H.CODIGOPAGARCAB and P.SITUACAOPAG <> 3) then 3"
+                     " when exists (select 1 from KUXCONTAPAGAR P where P.CODIGOESCRIT = H.CODIGOESCRIT and"
+                     " P.CODIGOPAGARCAB = H.CODIGOPAGARCAB and P.SITUACAOPAG in (2, 3)) then 2 else 1 end"
+                     " where H.CODIGOESCRIT = ? and H.CODIGOPAGARCAB = ?"),
+      {escrit, cab});
+}
+
+void TTransacao::desfazerTitulos(int codigoAcerto) {
+  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select distinct CODIGOPAGARCAB, CODIGOPAGAR from KUXCONTAPAGARBAIXA"
+                                                     " where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                                      {CodigoEscrit, codigoAcerto});
+  QList<QPair<int, int>> titulos;
+  while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
+  FConexao.ExecuteDirect(QStringLiteral("delete from KUXCONTAPAGARBAIXA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                         {CodigoEscrit, codigoAcerto});
+  for (const auto& t : titulos) recalcularTitulo(CodigoEscrit, t.first, t.second, false);
+}
+
+// Links and lines of a stored transaction; `tudo` also takes its cash entries.
+void TTransacao::apagarLinhas(int codigoAcerto, bool tudo) {
+  const QVariantList chave{CodigoEscrit, codigoAcerto};
+  FConexao.ExecuteDirect(QStringLiteral("delete from KUXCAIXACUSTO where CODIGOESCRIT = ? and CODIGOCAIXA in (select"
+                                        " X.CODIGOCAIXA from KUXACERTOCX X where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?)"),
+                         {CodigoEscrit, CodigoEscrit, codigoAcerto});
+  QList<int> caixas;
+  if (tudo) {
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select CODIGOCAIXA from KUXACERTOCX where CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
+    while (q.next()) caixas << q.value(0).toInt();
+  }
+  for (const char* t : {"KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA",
+                        "KUXACERTOCX"})
+    FConexao.ExecuteDirect(
+        QStringLiteral("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(QLatin1String(t)), chave);
+  if (!tudo) caixas = QList<int>(FCaixasRemovidos.begin(), FCaixasRemovidos.end());
+  for (int caixa : caixas)
+    FConexao.ExecuteDirect(QStringLiteral("delete from KUXCAIXA where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
+                           {CodigoEscrit, caixa});
+}
+
+// The history rows this transaction wrote go, each cheque back to the status
+// of its last remaining row; a cheque left without rows was created here.
+void TTransacao::desfazerCheques(int codigoAcerto) {
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select D.CODIGOCHEQUE, D.SEQCHEQUEDET, C.NUMEROCHEQUE from CHEQUEDETALHE D join KUXCHEQUE C on"
+                     " C.CODIGOESCRIT = D.CODIGOESCRIT and C.CODIGOCHEQUE = D.CODIGOCHEQUE where D.CODIGOESCRIT = ? and"
+                     " D.CODIGOACERTO = ?"),
+      {CodigoEscrit, codigoAcerto});
+  QList<int> cheques;
+  while (q.next()) {
+    const int cheque = q.value(0).toInt();
+    QSqlQuery depois = FConexao.ExecuteQuery(
+        QStringLiteral("select first 1 coalesce(CODIGOACERTO, 0) from CHEQUEDETALHE where CODIGOESCRIT = ? and"
+                       " CODIGOCHEQUE = ? and SEQCHEQUEDET > ? order by SEQCHEQUEDET"),
+        {CodigoEscrit, cheque, q.value(1).toInt()});
+    if (depois.next()) throw Error(TKuxMensagens::ChequeMovimentadoDepois(q.value(2).toInt(), depois.value(0).toInt()));
+    cheques << cheque;
+  }
+  FConexao.ExecuteDirect(QStringLiteral("delete from CHEQUEDETALHE where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                         {CodigoEscrit, codigoAcerto});
+  FConexao.ExecuteDirect(QStringLiteral("delete from KUXACERTOCH where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                         {CodigoEscrit, codigoAcerto});
+  for (int cheque : cheques) {
+    QSqlQuery ultimo = FConexao.ExecuteQuery(QStringLiteral("select first 1 STATUSCHEQUE from CHEQUEDETALHE where"
+                                                            " CODIGOESCRIT = ? and CODIGOCHEQUE = ? order by SEQCHEQUEDET desc"),
+                                             {CodigoEscrit, cheque});
+    if (ultimo.next())
+      FConexao.ExecuteDirect(QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                             {ultimo.value(0).toInt(), CodigoEscrit, cheque});
+    else
+      FConexao.ExecuteDirect(QStringLiteral("delete from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+                             {CodigoEscrit, cheque});
+  }
+}
+
+void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer& chaves, QHash<int, int>& novosCheques) {
+  for (const auto& chp : c.Cheques()) {
+    const TnCheque& ch = *chp;
+    if (ch.Estado == 2) continue;
+    int numero = ch.CodigoCheque;
+    if (!ch.Inserido) {
+      if (numero <= 0)
+        numero = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCHEQUE"), QStringLiteral("CODIGOCHEQUE"),
+                                                 QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
+      FConexao.ExecuteDirect(
+          QStringLiteral("insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC,"
+                         " CODIGOCONTABANC, NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO, TIPOCHEQUE, NRCONTABANC,"
+                         " DGCONTABANC, DATAPREVISAO, STATUSCHEQUE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+          {CodigoEscrit, numero, ch.CodigoBanco ? QVariant(ch.CodigoBanco) : QVariant(),
+           ch.CodigoAgenciaBanc ? QVariant(ch.CodigoAgenciaBanc) : QVariant(),
+           ch.CodigoContaBanco ? QVariant(ch.CodigoContaBanco) : QVariant(), ch.NumeroCheque, ch.DataEmissao,
+           ch.Nominal.left(100), ch.Valor.toVariant(), ch.TipoCheque, ch.NrContaBanc.left(15), ch.DgContaBanco.left(10),
+           ch.DataPrevisao.isValid() ? QVariant(ch.DataPrevisao) : QVariant(), ch.StatusCheque});
+    } else if (FConexao.ExecuteDirect(QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and"
+                                                     " CODIGOCHEQUE = ? and STATUSCHEQUE = ?"),
+                                      {ch.StatusCheque, CodigoEscrit, numero, ch.StatusAtual}) == 0) {
+      // Someone moved it since the list was shown.
+      throw Error(TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque));
+    }
+    const qint64 seq = chaves.Proximo(QStringLiteral("CHEQUEDETALHE"), QStringLiteral("SEQCHEQUEDET"),
+                                      QStringLiteral("CODIGOESCRIT = ? and CODIGOCHEQUE = ?"), {CodigoEscrit, numero});
+    FConexao.ExecuteDirect(
+        QStringLiteral("insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOACERTO, CODIGOCAIXA,"
+                       " CODIGOPESSOAFIN, DATADETALHE, STATUSCHEQUE, HISTORICODETALHE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {CodigoEscrit, numero, seq, codigo, caixa, ch.CodigoPessoaFin ? QVariant(ch.CodigoPessoaFin) : QVariant(),
+         DataTransacao, ch.StatusCheque, ch.Historico.isEmpty() ? QVariant() : QVariant(ch.Historico.left(100))});
+    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCH (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCHEQUE)"
+                                          " values (?, ?, ?, ?)"),
+                           {CodigoEscrit, codigo, caixa, numero});
+    novosCheques.insert(ch.HashCode, numero);
+  }
+}
+
+void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
+                        QDateTime& carimbo) {
+  const QDateTime agora = QDateTime::currentDateTime();
+  carimbo = agora;
+  const int usuario = FConexao.codigoUsuario();
+  const QVariantList cabecalho{DataTransacao,          static_cast<int>(TipoAcerto), static_cast<int>(Finalidade),
+                               FTotalOrigem.abs().toVariant(), usuario, agora};
+  if (codigo > 0) {
+    // The edit token: another save since this copy was loaded refuses this one.
+    if (FConexao.ExecuteDirect(QStringLiteral("update KUXACERTO set DATAACERTO = ?, TIPOACERTO = ?, FINALIDADEACERTO = ?,"
+                                              " VALORACERTO = ?, CODIGOUSUARIO = ?, DATAHORAALTERACAO = ? where"
+                                              " CODIGOESCRIT = ? and CODIGOACERTO = ? and DATAHORAALTERACAO = ?"),
+                               cabecalho + QVariantList{CodigoEscrit, codigo, FDataHoraAlteracao}) == 0)
+      throw Error(TKuxMensagens::TransacaoAlteradaOutroUsuario());
+    desfazerTitulos(codigo);
+    desfazerCheques(codigo);
+    apagarLinhas(codigo, false);
+  } else {
+    codigo = static_cast<int>(
+        chaves.Proximo(QStringLiteral("KUXACERTO"), QStringLiteral("CODIGOACERTO"), QStringLiteral("CODIGOESCRIT = ?"),
+                       {CodigoEscrit}));
+    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTO (DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO,"
+                                          " CODIGOUSUARIO, DATAHORAALTERACAO, CODIGOESCRIT, CODIGOACERTO, ORIGEMDADO,"
+                                          " TEMEXTORNO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                           cabecalho + QVariantList{CodigoEscrit, codigo, OrigemDado});
+  }
+  for (TConta* c : todasAsLinhas()) {
+    int caixa = c->CodigoCaixa;
+    const QVariant historico = c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(300));
+    if (c->Estado == 1 && caixa > 0) {
+      // A stored line keeps its cash entry (and its reconciliation mark).
+      if (FConexao.ExecuteDirect(QStringLiteral("update KUXCAIXA set DATACAIXA = ?, TIPOMOVCAIXA = ?, CODIGOCONTA = ?,"
+                                                " CODIGOHISTCTB = ?, HISTORICOCAIXA = ?, VALORCAIXA = ?, CODIGOUSUARIO = ?"
+                                                " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
+                                 {DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
+                                  c->ValorConta.toVariant(), usuario, CodigoEscrit, caixa}) == 0)
+        throw Error(QStringLiteral("Lançamento de caixa %1 não localizado.").arg(caixa));
+    } else {
+      caixa = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
+                                              QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
+      FConexao.ExecuteDirect(
+          QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                         " ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
+                         " values (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)"),
+          {CodigoEscrit, caixa, DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
+           c->ValorConta.toVariant(), usuario, agora});
+      novosCaixas.insert(c->HashCode(), caixa);
+    }
+    const TTitulo* t = c->Titulo.get();
+    FConexao.ExecuteDirect(
+        QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA,"
+                       " VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGOPAGARCAB,"
+                       " CODIGOPAGAR, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {CodigoEscrit, codigo, caixa, c->CodigoConta, c->TipoMovimento, c->ValorConta.toVariant(),
+         valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto),
+         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t ? QVariant(t->CodigoCab) : QVariant(),
+         t ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
+    for (const auto& r : c->Rateios())
+      if (r->Estado != 2)
+        FConexao.ExecuteDirect(QStringLiteral("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO,"
+                                              " VALORCUSTO, NATURLCTOCUSTO) values (?, ?, ?, ?, ?)"),
+                               QVariantList{CodigoEscrit, caixa, r->CodigoCentroCusto,
+                                            RoundValor(r->Valor, 2).toVariant(), c->TipoMovimento});
+    gravarCheques(*c, caixa, codigo, chaves, novosCheques);
+    if (t) {
+      FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCP (CODIGOESCRIT, CODIGOACERTO, CODIGOPAGARCAB,"
+                                            " CODIGOPAGAR, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
+                             {CodigoEscrit, codigo, t->CodigoCab, t->CodigoTitulo});
+      const qint64 baixa = chaves.Proximo(QStringLiteral("KUXCONTAPAGARBAIXA"), QStringLiteral("CODIGOPAGBAIXA"),
+                                          QStringLiteral("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+                                          {CodigoEscrit, t->CodigoCab, t->CodigoTitulo});
+      FConexao.ExecuteDirect(
+          QStringLiteral("insert into KUXCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA,"
+                         " DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA,"
+                         " CODIGOACERTO, HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {CodigoEscrit, t->CodigoCab, t->CodigoTitulo, baixa, DataTransacao, c->ValorConta.toVariant(),
+           valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto), codigo,
+           c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(100))});
+      recalcularTitulo(CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
+    }
+  }
+}
+
+bool TTransacao::Salvar() {
+  FSalvo = false;
+  ValidarTransacao();
+  if (!FMensagens.isEmpty()) return false;
+  KeyDrawer chaves(FConexao);
+  QHash<int, int> novos, novosCheques;
+  int codigo = CodigoTransacao;
+  QDateTime carimbo;
+  try {
+    RetryPolicy politica(FConexao);
+    politica.Executar(
+        [&] {
+          novos.clear();
+          novosCheques.clear();
+          codigo = CodigoTransacao;
+          gravar(chaves, novos, novosCheques, codigo, carimbo);
+        },
+        [&] { chaves.Esquecer(); });
+  } catch (const std::exception& e) {
+    const auto* p = dynamic_cast<const Error*>(&e);
+    erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
+    return false;
+  }
+  CodigoTransacao = codigo;
+  FDataHoraAlteracao = carimbo;
+  for (auto* lista : {&FOrigens, &FOrigensCalc, &FDestinos}) {
+    std::erase_if(*lista, [](const auto& c) { return c->Estado == 2; });
+    for (auto& c : *lista) {
+      if (novos.contains(c->HashCode())) c->CodigoCaixa = novos.value(c->HashCode());
+      c->Estado = 1;
+      for (const auto& ch : c->Cheques()) {
+        if (novosCheques.contains(ch->HashCode)) ch->CodigoCheque = novosCheques.value(ch->HashCode);
+        ch->CodigoTransacao = codigo;
+        ch->Estado = 1;
+      }
+    }
+  }
+  FCaixasRemovidos.clear();
+  FSalvo = true;
+  FMensagens.push_back({QStringLiteral("Transação Nº %1 gravada.").arg(codigo), TnTipoMensagem::ntMsgConfirmacao});
+  return true;
+}
+
+static QString motivoNaoDeletar(int tipo) {
+  if (tipo == static_cast<int>(TTipoAcerto::taNegociacao)) return TKuxMensagens::NaoEhTransacao();
+  if (tipo == 5 || tipo == 6 || tipo == 8) return TKuxMensagens::TransacaoBloqueada();
+  return {};
+}
+
+void TTransacao::ValidarDeletar() {
+  FMensagens.clear();
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select TIPOACERTO from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+      {CodigoEscrit, CodigoTransacao});
+  if (!q.next()) {
+    erro(TKuxMensagens::TransacaoNaoLocalizada());
+    return;
+  }
+  const QString motivo = motivoNaoDeletar(q.value(0).toInt());
+  if (!motivo.isEmpty()) erro(motivo);
+}
+
+bool TTransacao::Deletar() {
+  FDeletado = false;
+  FMensagens.clear();
+  try {
+    RetryPolicy politica(FConexao);
+    politica.Executar([&] {
+      // The stored version is read inside the deleting transaction.
+      QSqlQuery q = FConexao.ExecuteQuery(
+          QStringLiteral("select TIPOACERTO from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+          {CodigoEscrit, CodigoTransacao});
+      if (!q.next()) throw Error(TKuxMensagens::TransacaoNaoLocalizada());
+      const QString motivo = motivoNaoDeletar(q.value(0).toInt());
+      if (!motivo.isEmpty()) throw Error(motivo);
+      desfazerTitulos(CodigoTransacao);
+      desfazerCheques(CodigoTransacao);
+      apagarLinhas(CodigoTransacao, true);
+      FConexao.ExecuteDirect(QStringLiteral("delete from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+                             {CodigoEscrit, CodigoTransacao});
+    });
+  } catch (const std::exception& e) {
+    const auto* p = dynamic_cast<const Error*>(&e);
+    erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
+    return false;
+  }
+  FDeletado = true;
+  FMensagens.push_back(
+      {QStringLiteral("Transação Nº %1 excluída.").arg(CodigoTransacao), TnTipoMensagem::ntMsgConfirmacao});
+  return true;
+}
+
+bool TTransacao::CarregarTransacao() {
+  const int escrit = CodigoEscrit, codigo = CodigoTransacao;
+  Clear();
+  CodigoEscrit = escrit;
+  CodigoTransacao = codigo;
+  QSqlQuery h = FConexao.ExecuteQuery(
+      QStringLiteral("select DATAACERTO, TIPOACERTO, FINALIDADEACERTO, DATAHORAALTERACAO, ORIGEMDADO from KUXACERTO"
+                     " where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+      {escrit, codigo});
+  if (!h.next()) {
+    erro(TKuxMensagens::TransacaoNaoLocalizada());
+    return false;
+  }
+  DataTransacao = h.value(0).toDate();
+  TipoAcerto = static_cast<TTipoAcerto>(h.value(1).toInt());
+  Finalidade = static_cast<TFinalidadeAcerto>(h.value(2).toInt());
+  FDataHoraAlteracao = h.value(3).toDateTime();
+  OrigemDado = h.value(4).toInt();
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select X.CODIGOCAIXA, X.CODIGOCONTA, X.TIPOMOVCAIXA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
+                     " X.VALORDESCONTO, X.VALORTARIFA, X.ORIGEMCAIXA, X.CODIGOPAGARCAB, X.CODIGOPAGAR, X.INDICE,"
+                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                     " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?"
+                     " order by X.ORIGEMCAIXA, X.INDICE, X.CODIGOCAIXA"),
+      {escrit, codigo});
+  while (q.next()) {
+    auto c = std::make_unique<TConta>();
+    c->CodigoEscrit = escrit;
+    c->CodigoCaixa = q.value(0).toInt();
+    c->DataCaixa = DataTransacao;
+    c->SetCodigoConta(q.value(1).toInt(), FConexao);
+    c->LimparRateio();  // the stored split, not a proposal
+    c->TipoMovimento = q.value(2).toInt();
+    c->ValorConta = dec(q.value(3));
+    c->ValorJuro = dec(q.value(4));
+    c->ValorMulta = dec(q.value(5));
+    c->ValorDesconto = dec(q.value(6));
+    c->ValorTarifa = dec(q.value(7));
+    c->Tipo = static_cast<TTipoChamada>(q.value(8).toInt());
+    c->Indice = q.value(11).toInt();
+    c->CodigoHistCtb = q.value(12).toInt();
+    c->HistoricoCaixa = q.value(13).toString();
+    c->DataCaixa = DataTransacao;
+    c->Estado = 1;
+    if (!q.value(9).isNull()) {
+      auto t = std::make_unique<TTitulo>();
+      t->CodigoEscrit = escrit;
+      t->Tipo = 2;
+      t->CodigoCab = q.value(9).toInt();
+      t->CodigoTitulo = q.value(10).toInt();
+      QSqlQuery tq = FConexao.ExecuteQuery(
+          QStringLiteral("select CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, DATAVENCIMENTOPAG, VALORPAG from"
+                         " KUXCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+          {escrit, t->CodigoCab, t->CodigoTitulo});
+      if (tq.next()) {
+        t->CodigoConta = tq.value(0).toInt();
+        t->CodigoPessoaFin = tq.value(1).toInt();
+        t->Documento = tq.value(2).toString();
+        t->DataVencimento = tq.value(3).toDate();
+        t->ValorNominal = dec(tq.value(4));
+      }
+      c->Titulo = std::move(t);
+    }
+    QSqlQuery r = FConexao.ExecuteQuery(QStringLiteral("select CODIGOCENTROCUSTO, VALORCUSTO from KUXCAIXACUSTO where"
+                                                       " CODIGOESCRIT = ? and CODIGOCAIXA = ? order by CODIGOCENTROCUSTO"),
+                                        {escrit, c->CodigoCaixa});
+    while (r.next()) {
+      auto rateio = std::make_unique<TRateioCentroCusto>();
+      rateio->CodigoCentroCusto = r.value(0).toLongLong();
+      rateio->Valor = dec(r.value(1));
+      rateio->Estado = 1;
+      c->AddRateioCC(std::move(rateio));
+    }
+    QSqlQuery chq = FConexao.ExecuteQuery(
+        QStringLiteral("select C.CODIGOCHEQUE, C.CODIGOBANCO, C.CODIGOAGENCIABANC, C.CODIGOCONTABANC, C.NUMEROCHEQUE,"
+                       " C.DATAEMISSAO, C.NOMINAL, C.VALOR, C.TIPOCHEQUE, C.NRCONTABANC, C.DGCONTABANC, C.DATAPREVISAO,"
+                       " D.STATUSCHEQUE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE, (select first 1 A.STATUSCHEQUE from"
+                       " CHEQUEDETALHE A where A.CODIGOESCRIT = D.CODIGOESCRIT and A.CODIGOCHEQUE = D.CODIGOCHEQUE and"
+                       " A.SEQCHEQUEDET < D.SEQCHEQUEDET order by A.SEQCHEQUEDET desc) from KUXACERTOCH H join KUXCHEQUE C"
+                       " on C.CODIGOESCRIT = H.CODIGOESCRIT and C.CODIGOCHEQUE = H.CODIGOCHEQUE join CHEQUEDETALHE D on"
+                       " D.CODIGOESCRIT = H.CODIGOESCRIT and D.CODIGOCHEQUE = H.CODIGOCHEQUE and D.CODIGOACERTO ="
+                       " H.CODIGOACERTO where H.CODIGOESCRIT = ? and H.CODIGOACERTO = ? and H.CODIGOCAIXA = ?"
+                       " order by C.CODIGOCHEQUE"),
+        {escrit, codigo, c->CodigoCaixa});
+    while (chq.next()) {
+      auto ch = std::make_unique<TnCheque>();
+      ch->CodigoEscrit = escrit;
+      ch->CodigoTransacao = codigo;
+      ch->CodigoCheque = chq.value(0).toInt();
+      ch->CodigoBanco = chq.value(1).toInt();
+      ch->CodigoAgenciaBanc = chq.value(2).toInt();
+      ch->CodigoContaBanco = chq.value(3).toInt();
+      ch->NumeroCheque = chq.value(4).toInt();
+      ch->DataEmissao = chq.value(5).toDate();
+      ch->Nominal = chq.value(6).toString();
+      ch->Valor = dec(chq.value(7));
+      ch->TipoCheque = chq.value(8).toInt();
+      ch->NrContaBanc = chq.value(9).toString();
+      ch->DgContaBanco = chq.value(10).toString();
+      ch->DataPrevisao = chq.value(11).toDate();
+      ch->StatusCheque = chq.value(12).toInt();
+      ch->CodigoPessoaFin = chq.value(13).toInt();
+      ch->Historico = chq.value(14).toString();
+      // A cheque that was there before this transaction goes back to its earlier status.
+      ch->Inserido = !chq.value(15).isNull();
+      ch->StatusAtual = chq.value(15).toInt();
+      ch->Estado = 1;
+      c->AddCheque(std::move(ch));
+    }
+    auto& lista = c->Tipo == TTipoChamada::Destino ? FDestinos : c->Tipo == TTipoChamada::OrigemCalc ? FOrigensCalc : FOrigens;
+    lista.push_back(std::move(c));
+  }
+  RecalcularTotais();
+  return true;
+}
+
+}  // namespace kux

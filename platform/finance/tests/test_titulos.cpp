@@ -1,0 +1,109 @@
+// The title list writes a payable's plan and removes it while nothing paid it.
+#include "fixture_modelo.h"
+
+using namespace kux;
+using platform::Decimal;
+
+namespace {
+
+class Titulos : public ModeloTeste {
+protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 1, 13)");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 2, 13)");
+  }
+
+  static void plano(TnListaTitulos& l, int cab, const char* total, int parcelas) {
+    l.Clear();
+    l.CodigoEscrit = 1;
+    l.CodigoCab = cab;
+    l.CodigoPessoaFin = 1;
+    l.CodigoConta = 13;
+    l.TipoLista = 2;
+    const auto valores = DividirEmParcelas(Decimal::fromString(total), parcelas);
+    for (int i = 0; i < parcelas; ++i) {
+      TnTitulosFinanceiro t;
+      t.Parcela = i + 1;
+      t.DataEmissao = QDate(2026, 3, 1);
+      t.DataVencimento = QDate(2026, 4 + i, 10);
+      t.Valor = valores[static_cast<size_t>(i)];
+      t.Documento = QStringLiteral("NF 10/%1").arg(i + 1);
+      l.Titulos.push_back(t);
+    }
+  }
+};
+
+TEST_F(Titulos, PlanoNuncaPerdeUmCentavo) {
+  struct Caso {
+    const char* total;
+    int parcelas;
+    QStringList esperado;
+  } casos[] = {
+      {"100.00", 3, {"33.33", "33.33", "33.34"}},
+      {"100.00", 6, {"16.67", "16.67", "16.67", "16.67", "16.67", "16.65"}},  // the last one takes the difference
+      {"0.05", 2, {"0.03", "0.02"}},
+      {"10.00", 1, {"10.00"}},
+  };
+  for (const Caso& c : casos) {
+    QStringList obtido;
+    for (const Decimal& d : DividirEmParcelas(Decimal::fromString(c.total), c.parcelas)) obtido << d.toString();
+    EXPECT_EQ(obtido, c.esperado) << c.total << " / " << c.parcelas;
+  }
+}
+
+TEST_F(Titulos, SalvaAsParcelasComCodigosDaTabelaToda) {
+  TnListaTitulos lista;
+  plano(lista, 1, "100.00", 3);
+  ASSERT_TRUE(lista.Salvar()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(lista.Titulos[0].CodigoTitulo, 1);  // the header register reads the first one
+  EXPECT_EQ(linhas("select CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, VALORPAG, SALDOPAG, SITUACAOPAG, DATAVENCIMENTOPAG"
+                   " from KUXCONTAPAGAR order by 2"),
+            (QStringList{"1|1|1|33.33|33.33|1|2026-04-10", "1|2|2|33.33|33.33|1|2026-05-10",
+                         "1|3|3|33.34|33.34|1|2026-06-10"}));
+  plano(lista, 2, "50.00", 2);
+  ASSERT_TRUE(lista.Salvar());
+  EXPECT_EQ(lista.Titulos[0].CodigoTitulo, 4);
+  EXPECT_EQ(lista.Titulos[1].CodigoTitulo, 5);
+}
+
+TEST_F(Titulos, RemocaoRecusadaDepoisDeUmPagamento) {
+  TnListaTitulos lista;
+  plano(lista, 1, "100.00", 3);
+  ASSERT_TRUE(lista.Salvar());
+  TTransacao t;
+  t.CodigoEscrit = 1;
+  t.DataTransacao = QDate(2026, 4, 10);
+  t.Finalidade = TFinalidadeAcerto::tsPagamento;
+  TConta& titulo = t.NovaContaOrigem();
+  titulo.SetCodigoConta(13);
+  titulo.ValorConta = Decimal::fromString("33.33");
+  titulo.Titulo = std::make_unique<TTitulo>();
+  titulo.Titulo->CodigoEscrit = 1;
+  titulo.Titulo->CodigoCab = 1;
+  titulo.Titulo->CodigoTitulo = lista.Titulos[1].CodigoTitulo;
+  TConta& banco = t.NovaContaDestino();
+  banco.SetCodigoConta(4);
+  banco.ValorConta = Decimal::fromString("33.33");
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+
+  EXPECT_FALSE(lista.RemoverTitulos());
+  EXPECT_EQ(lista.Mensagem, "A parcela 2 tem pagamento: os títulos não podem ser removidos.");
+  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"3"});
+
+  ASSERT_TRUE(t.Deletar());
+  EXPECT_TRUE(lista.RemoverTitulos()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
+}
+
+TEST_F(Titulos, BoletoSemServicoRecusaSemGravar) {
+  TnListaTitulos lista;
+  plano(lista, 1, "100.00", 2);
+  lista.CodigoCfgBoleto = 3;
+  EXPECT_FALSE(lista.Salvar());
+  EXPECT_EQ(lista.Mensagem, "Geração de boletos indisponível nesta instalação.");
+  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// Transactions saved, loaded and deleted as one database transaction each:
+// their cash entries, lines, shares and the payables they settle.
+#include "fixture_modelo.h"
+
+using namespace kux;
+using platform::Decimal;
+
+namespace {
+
+const QDate dia(2026, 3, 2);
+
+Decimal D(const char* v) { return Decimal::fromString(v); }
+
+class Transacoes : public ModeloTeste {
+protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    conta(6, 2, "1.01.004", "Conta em Dólar", 5);
+    FConexao->ExecuteDirect("update KUXCONTA set CODIGOMOEDA = 1 where CODIGOCONTA = 6");
+    conta(30, 2, "4.02.001", "Juros Pagos");
+    conta(31, 2, "3.02.001", "Descontos Obtidos");
+    conta(20, 2, "3.01.009", "Receita do Escritório 2", 0, 2);
+    FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (1, 'Dólar')");
+    FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (1, ?, 5)", {dia});
+    FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO,"
+                            " INICIOUTILCENTROCUSTO, CONTAJUROSDEB, CONTADESCONTODEB, CODIGOHISTDEB, CODIGOHISTCRED)"
+                            " values (1, '2026-01-01', '1', '2026-01-01', 30, 31, 2, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+                            " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 1, 1, 13, 100, 1, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
+                            " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
+                            " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 13, 1)");
+    for (const auto& [codigo, tipo, classif] : {std::tuple{1, 1, "1"}, std::tuple{2, 2, "1.01"}, std::tuple{3, 2, "1.02"}})
+      FConexao->ExecuteDirect("insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
+                              " DESCRCENTROCUSTO) values (?, ?, ?, ?)",
+                              {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
+  }
+
+  static void linha(TConta& c, int conta, const char* valor) {
+    c.SetCodigoConta(conta);
+    c.ValorConta = D(valor);
+  }
+
+  // Payment of the payable (100,00 with the given interest) from the bank.
+  static void pagamento(TTransacao& t, const char* valor = "100.00", const char* juro = "2.00") {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsPagamento;
+    TConta& titulo = t.NovaContaOrigem();
+    linha(titulo, 13, valor);
+    titulo.ValorJuro = D(juro);
+    titulo.Titulo = std::make_unique<TTitulo>();
+    titulo.Titulo->CodigoEscrit = 1;
+    titulo.Titulo->CodigoCab = 1;
+    titulo.Titulo->CodigoTitulo = 1;
+    t.RecalcularTotais();
+    linha(t.NovaContaDestino(), 4, (D(valor) + D(juro)).toString().toLatin1().constData());
+  }
+
+  // Receipt of fees into the dollar account, split between two cost centres.
+  static void recebimentoEmDolar(TTransacao& t) {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+    TConta& receita = t.NovaContaOrigem();
+    linha(receita, 10, "500.00");
+    receita.HistoricoCaixa = "Honorários de março";
+    for (const auto& [centro, valor] : {std::pair{2, "300.00"}, std::pair{3, "200.00"}}) {
+      auto r = std::make_unique<TRateioCentroCusto>();
+      r->CodigoCentroCusto = centro;
+      r->Valor = D(valor);
+      receita.AddRateioCC(std::move(r));
+    }
+    linha(t.NovaContaDestino(), 6, "100.00");  // USD 100 at 5,0
+  }
+
+  // Cash to bank.
+  static void transferencia(TTransacao& t, const char* valor = "50.00") {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsMovimentacao;
+    linha(t.NovaContaOrigem(), 3, valor);
+    linha(t.NovaContaDestino(), 4, valor);
+  }
+
+  QStringList despejo() {
+    QStringList d;
+    d << linhas("select CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO, ORIGEMDADO"
+                " from KUXACERTO order by 1, 2");
+    d << linhas("select CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, VALORJURO, ORIGEMCAIXA,"
+                " CODIGOPAGARCAB, CODIGOPAGAR, INDICE from KUXACERTOCX order by 1, 2");
+    d << caixas();
+    d << linhas("select CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 1, 2");
+    d << saldos();
+    d << linhas("select * from KUXACERTOCP order by 1, 2, 3, 4");
+    d << linhas("select CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO"
+                " from KUXCONTAPAGARBAIXA order by 1");
+    d << linhas("select CODIGOPAGAR, SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR");
+    d << linhas("select SITUACAOPAG from KUXCONTAPAGARCAB");
+    return d;
+  }
+};
+
+TEST_F(Transacoes, PagamentoComJurosQuitaOTituloEAExclusaoDevolve) {
+  const QStringList antes = despejo();
+  TTransacao t;
+  pagamento(t);
+  // Paid by an own cheque drawn on the bank.
+  auto ch = std::make_unique<TnCheque>();
+  ch->CodigoEscrit = 1;
+  ch->CodigoPessoaFin = 1;
+  ch->NumeroCheque = 900;
+  ch->DataEmissao = dia;
+  ch->Valor = D("102.00");
+  ch->TipoCheque = 1;
+  ch->StatusCheque = 6;
+  t.ContasDestino()[0]->AddCheque(std::move(ch));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  ASSERT_EQ(t.Mensagens().size(), 1);
+  EXPECT_EQ(t.Mensagens()[0].Mensagem, "Transação Nº 1 gravada.");
+  EXPECT_EQ(t.Mensagens()[0].Tipo, TnTipoMensagem::ntMsgConfirmacao);
+  EXPECT_EQ(linhas("select CODIGOPAGBAIXA, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA"),
+            QStringList{"1|100.00|2.00|1"});
+  EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR"), QStringList{"0.00|3"});
+  EXPECT_EQ(linhas("select SITUACAOPAG from KUXCONTAPAGARCAB"), QStringList{"3"});
+  // The title line, the interest calculated on the settings' account, the bank.
+  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 5, 1"),
+            (QStringList{"1|13|1|100.00|1", "3|4|-1|102.00|2", "2|30|1|2.00|3"}));
+  EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"102.00"});
+  EXPECT_EQ(linhas("select C.CODIGOCHEQUE, C.STATUSCHEQUE, C.VALOR, H.CODIGOCAIXA, D.CODIGOACERTO, D.CODIGOCAIXA from"
+                   " KUXCHEQUE C join KUXACERTOCH H on H.CODIGOCHEQUE = C.CODIGOCHEQUE join CHEQUEDETALHE D on"
+                   " D.CODIGOCHEQUE = C.CODIGOCHEQUE"),
+            QStringList{"1|6|102.00|3|1|3"});
+  EXPECT_EQ(divergencias(), QStringList{});
+
+  // Loaded into a fresh object and saved unchanged: the same rows, the cheque kept.
+  const QStringList gravado = despejo();
+  const QStringList cheques = linhas("select * from CHEQUEDETALHE");
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejo(), gravado);
+  EXPECT_EQ(linhas("select * from CHEQUEDETALHE"), cheques);
+
+  TTransacao x;
+  x.CodigoEscrit = 1;
+  x.CodigoTransacao = 1;
+  ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(x.Mensagens().value(0).Mensagem, "Transação Nº 1 excluída.");
+  EXPECT_EQ(despejo(), antes);
+  EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR"), QStringList{"100.00|1"});
+  EXPECT_EQ(linhas("select count(*) from KUXCHEQUE"), QStringList{"0"});  // the cheque it issued goes with it
+}
+
+TEST_F(Transacoes, IdaEVoltaDeUmRecebimentoEmDolarComRateio) {
+  const QStringList antes = despejo();
+  TTransacao t;
+  recebimentoEmDolar(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(t.TotalOrigem(), D("-500.00"));
+  const QStringList gravado = despejo();
+  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, HISTORICOCAIXA from KUXCAIXA order by 1"),
+            (QStringList{"1|10|-1|500.00|Honorários de março", "2|6|1|100.00|"}));  // the dollar line in dollars
+  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 2"),
+            (QStringList{"1|2|300.00|-1", "1|3|200.00|-1"}));
+  EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"500.00"});
+
+  // Loaded into a fresh object and saved unchanged: the same rows.
+  TTransacao outra;
+  outra.CodigoEscrit = 1;
+  outra.CodigoTransacao = t.CodigoTransacao;
+  ASSERT_TRUE(outra.CarregarTransacao());
+  ASSERT_EQ(outra.ContasOrigem().size(), 1);
+  EXPECT_EQ(outra.ContasOrigem()[0]->Rateios().size(), 2u);
+  EXPECT_EQ(outra.ContasDestino()[0]->Cotacao, D("5"));
+  ASSERT_TRUE(outra.Salvar()) << outra.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejo(), gravado);
+
+  // One line changed: its rows change, its cash entry keeps its number.
+  outra.ContasDestino()[0]->ValorConta = D("90.00");
+  outra.ContasOrigem()[0]->ValorConta = D("450.00");
+  outra.ContasOrigem()[0]->Rateios()[0]->Valor = D("250.00");
+  ASSERT_TRUE(outra.Salvar()) << outra.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGOCAIXA, VALORCAIXA from KUXCAIXA order by 1"), (QStringList{"1|450.00", "2|90.00"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+
+  ASSERT_TRUE(outra.Deletar());
+  EXPECT_EQ(despejo(), antes);
+}
+
+TEST_F(Transacoes, CopiaVelhaNaoGravaPorCimaDeOutra) {
+  TTransacao t;
+  transferencia(t);
+  ASSERT_TRUE(t.Salvar());
+  TTransacao a, b;
+  for (TTransacao* x : {&a, &b}) {
+    x->CodigoEscrit = 1;
+    x->CodigoTransacao = t.CodigoTransacao;
+    ASSERT_TRUE(x->CarregarTransacao());
+  }
+  a.ContasOrigem()[0]->ValorConta = a.ContasDestino()[0]->ValorConta = D("60.00");
+  ASSERT_TRUE(a.Salvar());
+  const QStringList depois = despejo();
+  b.ContasOrigem()[0]->ValorConta = b.ContasDestino()[0]->ValorConta = D("70.00");
+  EXPECT_FALSE(b.Salvar());
+  ASSERT_EQ(b.Mensagens().size(), 1);
+  EXPECT_EQ(b.Mensagens()[0].Mensagem, TKuxMensagens::TransacaoAlteradaOutroUsuario());
+  EXPECT_EQ(b.Mensagens()[0].Tipo, TnTipoMensagem::ntMsgErro);
+  EXPECT_FALSE(b.Salvo());
+  EXPECT_EQ(despejo(), depois);
+}
+
+TEST_F(Transacoes, RecusasNaoGravamNada) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TTransacao&)> montar;
+    QString mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"desbalanceada", [](TTransacao& t) { transferencia(t); t.ContasDestino()[0]->ValorConta = D("50.01"); },
+       TKuxMensagens::TransacaoDesbalanceada("0,01")},
+      {"conta sintética", [](TTransacao& t) { transferencia(t); linha(*t.ContasOrigem()[0], 2, "50.00"); },
+       TKuxMensagens::ContaAnalitica()},
+      {"conta de outro escritório", [](TTransacao& t) { transferencia(t); linha(*t.ContasOrigem()[0], 20, "50.00"); },
+       TKuxMensagens::ContaNaoLocalizada()},
+      {"sem cotação na data", [](TTransacao& t) {
+         transferencia(t, "10.00");
+         t.DataTransacao = QDate(2026, 3, 3);
+         linha(*t.ContasDestino()[0], 6, "2.00");
+       },
+       TKuxMensagens::MoedaSemCotacao("Dólar", QDate(2026, 3, 3))},
+      {"título acima do saldo", [](TTransacao& t) { pagamento(t, "100.01", "0"); }, TKuxMensagens::ContaMaiorQueTitulo()},
+      {"rateio acima da conta", [](TTransacao& t) {
+         transferencia(t);
+         auto r = std::make_unique<TRateioCentroCusto>();
+         r->CodigoCentroCusto = 2;
+         r->Valor = D("50.01");
+         t.ContasOrigem()[0]->AddRateioCC(std::move(r));
+       },
+       TKuxMensagens::RateioMaiorLimite()},
+      {"centro sintético", [](TTransacao& t) {
+         transferencia(t);
+         auto r = std::make_unique<TRateioCentroCusto>();
+         r->CodigoCentroCusto = 1;
+         r->Valor = D("5.00");
+         t.ContasOrigem()[0]->AddRateioCC(std::move(r));
+       },
+       TKuxMensagens::CentroCustoAnalitica()},
+      {"antes do início", [](TTransacao& t) { transferencia(t); t.DataTransacao = QDate(2025, 12, 31); },
+       TKuxMensagens::DataMenorQueInicialControleCaixa()},
+      {"integrada de outro módulo", [](TTransacao& t) { transferencia(t); t.TipoAcerto = TTipoAcerto::taIntegracaoLocacao; },
+       TKuxMensagens::TransacaoBloqueada()},
+      {"sem destino", [](TTransacao& t) {
+         transferencia(t);
+         t.RemoverConta(t.ContasDestino()[0]->HashCode());
+         t.ContasOrigem()[0]->ValorConta = D("0");
+       },
+       TKuxMensagens::TransacaoSemOrigemDestino()},
+      {"valor zero", [](TTransacao& t) { transferencia(t, "0"); }, TKuxMensagens::ZeroNegativo()},
+  };
+  const QStringList antes = despejo();
+  for (const Caso& c : casos) {
+    TTransacao t;
+    c.montar(t);
+    EXPECT_FALSE(t.Salvar()) << c.nome;
+    QStringList textos;
+    for (const TMensagem& m : t.Mensagens()) {
+      textos << m.Mensagem;
+      EXPECT_EQ(m.Tipo, TnTipoMensagem::ntMsgErro) << c.nome;
+    }
+    EXPECT_TRUE(textos.contains(c.mensagem)) << c.nome << ": " << textos.join(" / ").toStdString();
+    EXPECT_EQ(despejo(), antes) << c.nome;
+  }
+  // Without the office's settings nothing else is looked at.
+  FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO");
+  TTransacao t;
+  transferencia(t);
+  EXPECT_FALSE(t.Salvar());
+  ASSERT_EQ(t.Mensagens().size(), 1);
+  EXPECT_EQ(t.Mensagens()[0].Mensagem, TKuxMensagens::ConfiguracaoNaoLocalizada());
+}
+
+TEST_F(Transacoes, FalhaNaTerceiraEscritaDesfazTudo) {
+  criarFalhaProvocada();
+  const QStringList antes = despejo();
+  TTransacao t;
+  pagamento(t);
+  t.ContasDestino()[0]->HistoricoCaixa = "FALHA";  // the third cash entry
+  EXPECT_FALSE(t.Salvar());
+  ASSERT_EQ(t.Mensagens().size(), 1);
+  EXPECT_EQ(t.Mensagens()[0].Tipo, TnTipoMensagem::ntMsgErro);
+  EXPECT_TRUE(t.Mensagens()[0].Mensagem.contains("falha provocada")) << t.Mensagens()[0].Mensagem.toStdString();
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(despejo(), antes);
+  EXPECT_EQ(t.CodigoTransacao, 0);
+}
+
+// Another user takes the transaction number just drawn: alone the save
+// repeats on the next number; inside a caller's transaction it reports and
+// leaves the caller's rows.
+TEST_F(Transacoes, CorridaPeloNumeroDaTransacao) {
+  auto outra = platform::nSQLConnectionNew(platform::nDMConexao().settings());
+  int vezes = 0;
+  KeyDrawer::GanchoTeste() = [&](const QString& tabela, qint64 codigo) {
+    if (tabela != "KUXACERTO" || vezes++ > 0) return;
+    outra->ExecuteDirect("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+                         " DATAHORAALTERACAO) values (1, ?, '2026-03-01', 1, 3, current_timestamp)",
+                         {codigo});
+  };
+  TTransacao t;
+  transferencia(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(t.CodigoTransacao, 2);
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCAIXA from KUXACERTOCX order by 2"), (QStringList{"2|1", "2|2"}));
+
+  vezes = 0;
+  FConexao->StartTransaction();
+  caixa(1, 50, dia, 1, 13, "1.00");  // the caller's own row
+  TTransacao n;
+  transferencia(n);
+  EXPECT_FALSE(n.Salvar());
+  ASSERT_EQ(n.Mensagens().size(), 1);
+  EXPECT_EQ(n.Mensagens()[0].Tipo, TnTipoMensagem::ntMsgErro);
+  ASSERT_TRUE(FConexao->InTransaction());
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select CODIGOCAIXA from KUXCAIXA where CODIGOCONTA = 13"), QStringList{"50"});
+  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"), (QStringList{"1", "2", "3"}));  // 3: the other user's
+  EXPECT_EQ(linhas("select count(*) from KUXACERTOCX where CODIGOACERTO = 3"), QStringList{"0"});
+  KeyDrawer::GanchoTeste() = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The account's apportionment proposes the split and follows the value until
+// the user touches it; the last share takes what rounding left.
+TEST_F(Transacoes, RateioAutomaticoSegueOValor) {
+  FConexao->ExecuteDirect("insert into KUXCONTARATEIOAUTOR (CODIGOCONTA) values (13)");
+  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 2, 33.33)");
+  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 3, 66.67)");
+  auto partes = [](const TConta& c) {
+    QStringList s;
+    for (const auto& r : c.Rateios()) s << QStringLiteral("%1:%2").arg(r->CodigoCentroCusto).arg(r->Valor.toString());
+    return s;
+  };
+  TTransacao t;
+  transferencia(t, "10.00");
+  TConta& c = *t.ContasDestino()[0];
+  c.SetValorConta(D("10.00"));
+  c.SetCodigoConta(13);
+  EXPECT_TRUE(c.GetTemRateioCentroCusto());
+  EXPECT_EQ(partes(c), (QStringList{"2:3.33", "3:6.67"}));
+  c.SetValorConta(D("100.01"));
+  EXPECT_EQ(partes(c), (QStringList{"2:33.33", "3:66.68"}));
+  t.ContasOrigem()[0]->SetValorConta(D("100.01"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 1"),
+            (QStringList{"2|33.33|1", "3|66.68|1"}));
+  // Edited by the user, the split no longer follows.
+  c.MarcarRateioEditado();
+  c.SetValorConta(D("50.00"));
+  EXPECT_EQ(partes(c), (QStringList{"2:33.33", "3:66.68"}));
+  // Before the office split by cost centre, nothing is proposed.
+  TTransacao antes;
+  transferencia(antes);
+  antes.DataTransacao = QDate(2025, 12, 1);
+  TConta& n = antes.NovaContaDestino();
+  n.DataCaixa = antes.DataTransacao;
+  n.SetValorConta(D("10.00"));
+  n.SetCodigoConta(13);
+  EXPECT_FALSE(n.GetTemRateioCentroCusto());
+  EXPECT_TRUE(n.Rateios().empty());
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// Every menu entry of the finance (7) and general financial (51) programs,
+// opened offscreen as the program opens it, over the demo office and the
+// libraries the program loads: each "..." button opens its lookup, and no
+// message shown on the way names a class. The entries come from the menu tree,
+// so registers added later are opened too. The main screens are kept as
+// pictures in the build folder, to be looked at.
+#include "ZuliSMenu.h"
+
+#include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnFrmSelecao.h>
+
+#include <platform/demo.h>
+#include <platform/dialogs.h>
+#include <platform/register.h>
+#include <platform/registry.h>
+#include <platform/runner.h>
+#include <platform/selecao_usuario.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+#include <platform/settings.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "test_database.h"
+
+using namespace platform;
+
+namespace {
+
+// Answers every question with its last button (the one Esc gives) and keeps
+// every text shown.
+class DialogosGravados : public Dialogs {
+public:
+  int nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) override {
+    textos << text;
+    return std::max(0, static_cast<int>(buttons.size()) - 1);
+  }
+  void nShowMessage(const QString& text) override { textos << text; }
+  bool nInputQueryListBox(const QString& caption, const QStringList&, QString&) override {
+    textos << caption;
+    ++perguntas;
+    return false;
+  }
+  std::optional<QString> SolicitarDado(const QString&, const QString& caption, const QString&) override {
+    textos << caption;
+    ++perguntas;
+    return std::nullopt;
+  }
+  std::optional<QString> InputQuery(const QString& caption, const QString& prompt, const QString&) override {
+    textos << caption + QStringLiteral(": ") + prompt;
+    return std::nullopt;
+  }
+  std::optional<QString> escolherArquivo(const FileChoice&) override { return std::nullopt; }
+  std::optional<QString> escolherPasta(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> escolherCertificado(const QStringList&) override { return std::nullopt; }
+
+  inline static QStringList textos;
+  inline static int perguntas = 0;  // prompts that stand for a dialog of their own
+};
+
+// "TnKuxDMKuxContaTabelaCtb", "THiroDMEmpresa", "Classe ... não registrada".
+bool NomeiaClasse(const QString& texto) {
+  static const QRegularExpression classe(QStringLiteral("\\bT[A-Za-z]*(DM|DC|DP|FP|FC|Frm|RR)[A-Z]\\w*|\\bClasse\\b"));
+  return texto.contains(classe);
+}
+
+QString PastaTelas() {
+  const QString pasta = QStringLiteral(TELAS_DIR);
+  QDir().mkpath(pasta);
+  return pasta;
+}
+
+void Fotografar(QWidget& w, const QString& nome) {
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QDir(PastaTelas()).filePath(nome))) << nome.toStdString();
+}
+
+class Telas : public ::testing::Test {
+protected:
+  void Abrir(int modulo) {
+    static TnDMConexao& conexao = test::AbrirBancoTeste();  // one database per process
+    Q_UNUSED(conexao);
+    Session::current().setModulos({modulo});
+    FLoader.loadFor(ProgramNameOfModule(modulo), QStringLiteral(LIBS_DIR));
+    ASSERT_FALSE(FLoader.loaded().isEmpty());
+    SchemaRegistry::instance().upgrade(nDMConexao());
+    if (!Session::temUsuarios()) Session::criarPrimeiroAdministrador("admin", "segredo");
+    Session::current().login("admin", "segredo");
+    Dialogs::install(std::make_unique<DialogosGravados>());
+    UiService::install(std::make_unique<TnDesktopUi>());
+    DemoRegistry::executar();
+    DialogosGravados::textos.clear();
+    // Any lookup a button opens is closed again at once.
+    QObject::connect(&FFechador, &QTimer::timeout, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ++FModaisAbertos;
+        modal->close();
+      }
+    });
+    FFechador.start(0);
+  }
+  void TearDown() override {
+    FFechador.stop();
+    UiService::install(nullptr);
+    Dialogs::install(nullptr);
+    DestruirTodosDM();
+    FLoader.unloadAll();
+  }
+
+  // Opens each entry as the menu does and presses each of its "..." buttons.
+  void AbrirTodas(int modulo) {
+    Abrir(modulo);
+    MenuModel menu;
+    menu.build({modulo});
+    int abertas = 0;
+    for (Action* a : menu.actions().all()) {
+      if (a->Tag == TagDireito || !FindClassInfo(a->className())) continue;
+      const QString entrada = a->Caption + QStringLiteral(" (") + a->className() + QStringLiteral(")");
+      try {
+        std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(a->className(), a), nullptr));
+        form->show();
+        ++abertas;
+        for (QToolButton* botao : form->findChildren<QToolButton*>()) {
+          if (botao->text() != QLatin1String("...") || !botao->isEnabled() || !botao->isVisibleTo(form.get()))
+            continue;
+          const int antes = FModaisAbertos + DialogosGravados::perguntas;
+          botao->click();
+          QApplication::processEvents();
+          EXPECT_GT(FModaisAbertos + DialogosGravados::perguntas, antes)
+              << entrada.toStdString() << ": " << botao->objectName().toStdString() << " opened nothing";
+        }
+        if (auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get())) cadastro->Cancelar();
+      } catch (const std::exception& e) {
+        MostrarFalha(entrada, e);
+      }
+      for (const QString& t : DialogosGravados::textos)
+        EXPECT_FALSE(NomeiaClasse(t)) << entrada.toStdString() << " showed: " << t.toStdString();
+      DialogosGravados::textos.clear();
+    }
+    EXPECT_GT(abertas, 10);
+  }
+
+  static void MostrarFalha(const QString& entrada, const std::exception& e) {
+    const auto* erro = dynamic_cast<const Error*>(&e);
+    const QString texto = erro ? erro->mensagem() : QString::fromLocal8Bit(e.what());
+    EXPECT_FALSE(NomeiaClasse(texto)) << entrada.toStdString() << " failed: " << texto.toStdString();
+  }
+
+  LibraryLoader FLoader;
+  QTimer FFechador;
+  int FModaisAbertos = 0;
+};
+
+TEST_F(Telas, EveryEntryOfTheFinanceProgramOpensWithoutNamingAClass) { AbrirTodas(7); }
+
+TEST_F(Telas, EveryEntryOfTheGeneralFinancialProgramOpensWithoutNamingAClass) { AbrirTodas(51); }
+
+// The pictures: main window, Serviços, Plano de Contas on a detail tab, and
+// the office selection.
+TEST_F(Telas, MainScreensArePictured) {
+  Abrir(7);
+  FFechador.stop();
+  TZuliSMenu menu;
+  menu.setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
+  menu.FormCreate();
+  menu.resize(1100, 700);
+  Fotografar(menu, QStringLiteral("principal.png"));
+
+  for (const char* classe : {"TZuliDMServicoEscrit", "TnKuxDMKuxConta"}) {
+    ASSERT_NE(FindClassInfo(classe), nullptr) << classe;
+    Settings::current().remove(QStringLiteral("Formularios/%1/Divisor").arg(classe));  // as on a first opening
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(classe), &menu));
+    form->resize(1000, 700);
+    if (auto* paginas = form->findChild<QTabWidget*>(QStringLiteral("pgcDetalhes")); paginas && paginas->count() > 1)
+      paginas->setCurrentIndex(1);
+    Fotografar(*form, QString::fromLatin1(classe) + QStringLiteral(".png"));
+  }
+
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  QStringList nomes;
+  const int mostrar = std::min(selecao.QuantidadeDeParametrosMostrar(), selecao.nSelecao.count());
+  for (int i = 0; i < mostrar; ++i) nomes << selecao.nSelecao.at(i).name;
+  TnFrmSelecao form(selecao, nomes, &menu);
+  form.editor("CodigoEscrit")->setText("1");
+  emit form.editor("CodigoEscrit")->editingFinished();
+  Fotografar(form, QStringLiteral("selecao.png"));
+}
+
+// The office: refused at its field when unknown (the one chosen before
+// stays), named beside its code, and remembered for the user's next start.
+TEST_F(Telas, OfficeSelectionRefusesAnUnknownOfficeAndIsRememberedForTheNextStart) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao::setDialogo(&TnFrmSelecao::Mostrar);
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  const QStringList nomes{"CodigoEscrit", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"};
+  QString recusa, nome, nomeDepois;
+  bool ficouAberto = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TnFrmSelecao*>(QApplication::activeModalWidget());
+    if (!form) return;
+    QLineEdit* escritorio = form->editor("CodigoEscrit");
+    escritorio->setText("99");
+    emit escritorio->editingFinished();
+    recusa = form->lblMensagem()->text();
+    nome = form->lblDescricao("CodigoEscrit")->text();
+    form->Confirmar();
+    ficouAberto = form->isVisible();
+    escritorio->setText("1");
+    emit escritorio->editingFinished();
+    nomeDepois = form->lblDescricao("CodigoEscrit")->text();
+    form->editor("DataMovFin_MAIORIGUAL")->setText("01/03/2024");
+    form->editor("DataMovFin_MENORIGUAL")->setText("31/03/2024");
+    form->Confirmar();
+  });
+  ASSERT_TRUE(selecao.ShowSelecionar(nomes));
+  EXPECT_EQ(recusa, "Registro não encontrado (Escritório).");
+  EXPECT_EQ(nome, "");
+  EXPECT_TRUE(ficouAberto);
+  EXPECT_EQ(nomeDepois, "ESCRITORIO MODELO");
+  EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
+
+  // The next start of this user opens on the same office and period.
+  TnSelecao::reset();
+  EXPECT_TRUE(TnSelecao::GetInstance(7).PegarValor("CodigoEscrit").isNull());
+  TnFrmSelecao::RestaurarSelecao();
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("CodigoEscrit").toInt(), 1);
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 3, 31));
+  EXPECT_EQ(gCodigoEscrit(), 1);
+  TnDMSelecao::setDialogo(nullptr);
+  TnSelecao::reset();
+}
+
+}  // namespace
