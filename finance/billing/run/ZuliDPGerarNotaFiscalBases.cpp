@@ -3,12 +3,12 @@
 // the bases summed, and the invoices the run must not issue refused.
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliRegrasFaturamento.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
@@ -26,68 +26,49 @@ struct Bases {
 
 }  // namespace
 
+namespace {
+
+zuli::regras::Localidade Local(const Field& uf, const Field& municipio) {
+  return {uf.asString().trimmed(), static_cast<int>(municipio.asInteger())};
+}
+
+}  // namespace
+
 bool TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico(Dataset& dataset, const QString& campo) {
-  FListaProximaLinha.clear();
-  const QVariant cliente = dataset.field("CODIGOCLIENTE").value();
-  const QVariant servico = dataset.field("CODIGOSERVICOESCRIT").value();
-  const Bookmark marca = dataset.bookmark();
-  FListaProximaLinha << dataset.field(campo).asString();
-  bool mesmo = false;
-  if (!dataset.eof()) {
-    dataset.next();
-    if (!dataset.eof() && dataset.field("CODIGOCLIENTE").value() == cliente &&
-        dataset.field("CODIGOSERVICOESCRIT").value() == servico) {
-      FListaProximaLinha << dataset.field(campo).asString();
-      mesmo = true;
-    }
-  }
-  if (!mesmo) FListaProximaLinha.clear();
-  dataset.gotoBookmark(marca);
-  return mesmo;
+  return zuli::regras::ProximaLinhaMesmoClienteServico(dataset, campo, FListaProximaLinha);
 }
 
 bool TZuliDPGerarNotaFiscal::ItemTemCodigoAtividade() const {
-  return cdsServicoNotaItem.field("CODIGOMUNICIPAL").asString().contains(QLatin1Char('|'));
+  return zuli::regras::ItemTemCodigoAtividade(cdsServicoNotaItem.field("CODIGOMUNICIPAL").asString());
 }
 
 bool TZuliDPGerarNotaFiscal::UsaCodigoAtivFederalEstab() const {
-  if (FSistemaNFSe == 126 || FSistemaNFSe == 17 || FSistemaNFSe == 153 || FSistemaNFSe == 11) return true;
-  if (FSistemaNFSe != 6 || !FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
   Dataset& cfg = *FFontes.configuracao;
-  return cfg.field("SIGLAESTADO").asString() == QLatin1String("AL") && cfg.field("CODIGOMUNIC").asInteger() == 47;
+  return zuli::regras::UsaCodigoAtivFederalEstab(FSistemaNFSe, Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
 }
 
 QString TZuliDPGerarNotaFiscal::PegarCodigoTribMunicServico() const {
-  if (CortarCodigoMunicipal()) {
-    const QString codigo =
-        PegarCodigoMunicipalServico(static_cast<int>(cdsServicoNotaItem.field("CODIGOSERVICOESCRIT").asInteger()));
-    const int barra = static_cast<int>(codigo.indexOf(QLatin1Char('|')));
-    return barra >= 0 ? codigo.mid(barra + 1) : QString();
-  }
-  if (UsaCodigoAtivFederalEstab()) {
-    QString digitos = FFontes.configuracao->field("CODIGOATIVFEDERAL").asString();
-    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    return digitos.isEmpty() ? QStringLiteral("0") : digitos;
-  }
-  return {};
+  const QString municipal =
+      PegarCodigoMunicipalServico(static_cast<int>(cdsServicoNotaItem.field("CODIGOSERVICOESCRIT").asInteger()));
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty())
+    return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe, {}, {});
+  Dataset& cfg = *FFontes.configuracao;
+  return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe,
+                                                   Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")),
+                                                   cfg.field("CODIGOATIVFEDERAL").asString());
 }
 
 bool TZuliDPGerarNotaFiscal::ClienteEEscritorioEmSC137() const {
   Dataset& cli = *FFontes.clientes;
   if (!FFontes.configuracao || FFontes.configuracao->isEmpty() || cli.eof()) return false;
   Dataset& cfg = *FFontes.configuracao;
-  const auto em137 = [](const Field& uf, const Field& mun) {
-    return uf.asString().trimmed().compare(QLatin1String("SC"), Qt::CaseInsensitive) == 0 && mun.asInteger() == 137;
-  };
-  return em137(cli.field("SIGLAESTADO"), cli.field("CODIGOMUNIC")) &&
-         em137(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC"));
+  return zuli::regras::ClienteEEscritorioEmSC137(Local(cli.field("SIGLAESTADO"), cli.field("CODIGOMUNIC")),
+                                                 Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
 }
 
 bool TZuliDPGerarNotaFiscal::ChamadoPelaConferenciaMovimento() const {
-  if (FInterativo || !FRelatorio) return false;
-  const QString nome = FRelatorio->name();
-  const int barra = static_cast<int>(nome.indexOf(QLatin1Char('\\')));
-  return barra >= 0 && nome.mid(barra + 1).toUpper() == QLatin1String("QOPAORCONFERENCIAMOVIMENTO");
+  return zuli::regras::ChamadoPelaConferenciaMovimento(FInterativo || !FRelatorio ? QString() : FRelatorio->name());
 }
 
 void TZuliDPGerarNotaFiscal::RemoverItensValorZero() {
