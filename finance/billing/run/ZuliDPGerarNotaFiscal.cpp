@@ -293,11 +293,13 @@ void TZuliDPGerarNotaFiscal::Executar() {
   if (!FInterativo) return;
 
   GravarNotasFiscais();
+  // Numbers of invoices that were not written are proposed again: no gap in the fiscal numbering.
+  FProximoNumero = FPrimeiroNumero + FQtdadeNotasGravadas;
   if (auto* controle = npqPowerParam.EdFindFieldControl(QStringLiteral("pNumeroInicialNota")))
     controle->SetAsString(QString::number(FProximoNumero));
   MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(FQtdadeNotasGravadas));
   if (FQtdadeNotasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
-  if (!cdsServicoNota.isEmpty()) {
+  if (FQtdadeNotasGravadas > 0 && !cdsServicoNota.isEmpty()) {
     if (!Session::current().ModoTeste()) EscolherRelatorio();
     for (const char* nome : {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel",
                              "TZuliDMContaReceber", "TZuliDCContaReceber"})

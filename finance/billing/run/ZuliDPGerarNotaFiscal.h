@@ -136,6 +136,15 @@ protected:
   QString PegarCodigoAtivFederalServico(int servico) const;
   bool CortarCodigoMunicipal() const;
   QString NomeCliente(int cliente) const;
+  // Lookup rules of the tax steps.
+  bool ProximaLinhaMesmoClienteServico(platform::Dataset& dataset, const QString& campo);
+  bool ItemTemCodigoAtividade() const;
+  QString PegarCodigoTribMunicServico() const;
+  bool UsaCodigoAtivFederalEstab() const;
+  bool ClienteEEscritorioEmSC137() const;
+  bool ChamadoPelaConferenciaMovimento() const;
+  void RemoverItensValorZero();
+  QStringList FListaProximaLinha;
   // Duplicate fixed-service check.
   bool ServicoFixoJaFaturado(int cliente, int servico) const;
   QString VerificarServicoFixoDuplicado(int cliente, int servico, const QString& nome) const;

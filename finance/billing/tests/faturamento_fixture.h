@@ -27,11 +27,18 @@ public:
   using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
   using TZuliDPGerarNotaFiscal::MontarFiltros;
   using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
+  using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
+  using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
+  using TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel;
+  using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
+  using TZuliDPGerarNotaFiscal::FListaProximaLinha;
   Fontes& fontes() { return FFontes; }
+  void sistema(int s) { FSistemaNFSe = s; }
   void prepararRun(bool interativo, const QDate& emissao) {
     FInterativo = interativo;
     FDataEmissao = emissao;
     FDataBase = Param("pDataBase").GetAsDate();
+    FProximoNumero = FPrimeiroNumero = static_cast<int>(Param("pNumeroInicialNota").GetAsString().toInt());
   }
 };
 
@@ -77,6 +84,9 @@ protected:
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     FConexao->ExecuteDirect("update ESCRITORIO set DATAINICIALFATUSU = null, DATAFINALFATUSU = null");
     FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 1");
+    // The demo's invoices are dated today: they would stand after every emission date here.
+    if (platform::TabelaExiste(*FConexao, "SERVICONOTA"))
+      FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1 and CANCELADANS = '0'");
     for (const char* n : {"DataEmissaoNS_MAIORIGUAL", "DataEmissaoNS_MENORIGUAL", "DataMovFin_MAIORIGUAL",
                           "DataMovFin_MENORIGUAL"})
       platform::TnSelecao::GetParams().setValue(n, QDate());

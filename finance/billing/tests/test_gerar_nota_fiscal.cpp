@@ -179,9 +179,16 @@ TEST_F(GerarNotaFiscal, ARunForAReportSendsItsMessagesToTheReport) {
   // A good run for the report ends without the interactive end.
   dp->Param("pDataInicial").SetAsString("01/03/2024");
   fixo(901, 91, QDate(2024, 1, 1));
+  contrato(901);
+  FConexao->ExecuteDirect("update SERVICOFIXO set PERIODOSERVICOFIXO = '3' where CODIGOCLIENTE = 901");
   const Resultado bom = rodar(*dp);
   EXPECT_EQ(bom.run.status, RunResult::Status::Concluido) << bom.run.mensagem.toStdString();
   EXPECT_TRUE(bom.mensagens.isEmpty());
+  // The report reads the invoices in memory; nothing is numbered for good.
+  ASSERT_EQ(dp->cdsServicoNota.recordCount(), 1);
+  dp->cdsServicoNota.first();
+  EXPECT_EQ(dp->cdsServicoNota["NUMERONS"].asInteger(), 100);
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "100");
 }
 
 // The accounting process as the run sees it: parameters by alias and the

@@ -195,4 +195,39 @@ TEST_F(ItensFaturamento, AFixedServiceBilledInItsCompetenceIsCaught) {
   EXPECT_EQ(r.faturados, QStringList{"903/91"});
 }
 
+TEST_F(ItensFaturamento, BilledVariableServicesTakeTheirItemsInvoice) {
+  contrato(901);
+  variavel(901, 91, QDate(2024, 6, 3));  // 40,00
+  variavel(901, 91, QDate(2024, 6, 4));
+  set("update SERVICOVARIAVEL set VALORUNITSERVVAR = 12.5, VALORTOTALSERVVAR = 12.5 where DATASERVVAR = '2024-06-04'");
+  variavel(902, 91, QDate(2024, 6, 5));  // no contract: refused
+  fixoMeses(901, 91, "6", "40");
+  for (int m : {1, 2, 3}) {
+    modo(m);
+    QStringList vinculos;
+    gerar("15/06/2024", [&vinculos](zuli::test::Sonda& s) {
+      s.prepararRun(true, QDate(2024, 6, 15));
+      s.MontarFiltros();
+      s.CarregarClientes();
+      ASSERT_TRUE(s.CarregarConfiguracao());
+      s.CriarDataSetsTemporarios();
+      s.GerarItensServicoFixo();
+      s.CalcularBasesImpostos();
+      s.AtualizarItensServicoVariavel();
+      Dataset& v = s.cdsServicoVariavel;
+      v.setIndexFieldNames("CODIGOCLIENTE;DATASERVVAR");
+      for (v.first(); !v.eof(); v.next())
+        vinculos << QString("%1:%2.%3").arg(v["CODIGOCLIENTE"].asInteger()).arg(v["NUMERONS"].asInteger()).arg(
+                        v["SEQSERVNOTAITEM"].asInteger());
+      s.cdsServicoNotaItem.emptyDataSet();
+    });
+    const QStringList esperado[] = {
+        {"901:100.1", "901:100.1", "902:0.0"},  // one item takes both, fixed one included
+        {"901:100.2", "901:100.3", "902:0.0"},  // by unit value, the fixed item skipped
+        {"901:100.2", "901:100.3", "902:0.0"},  // each its own row
+    };
+    EXPECT_EQ(vinculos, esperado[m - 1]) << m << ": " << T(vinculos);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,376 @@
+// Invoices and tax bases: the items cut into invoices by client (and by
+// municipal code where the NFS-e system asks for it), the exceptions applied,
+// the bases summed, and the invoices the run must not issue refused.
+#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliRegrasFaturamento.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+
+#include <QDateTime>
+
+using namespace platform;
+using namespace ZuliGerarNotaFiscal;
+using platform::Nutil::RoundValor;
+
+namespace {
+
+QString Quatro(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+bool Um(const Field& f) { return f.asString().trimmed() == QLatin1String("1"); }
+bool SistemaSemCorte(int sistema) { return sistema == 0 || sistema == 7 || sistema == 18; }
+
+struct Bases {
+  Decimal servico, bonif, antecipado, irrf, csll, pis, cofins, iss, issRetido, inss;
+};
+
+}  // namespace
+
+namespace {
+
+zuli::regras::Localidade Local(const Field& uf, const Field& municipio) {
+  return {uf.asString().trimmed(), static_cast<int>(municipio.asInteger())};
+}
+
+}  // namespace
+
+bool TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico(Dataset& dataset, const QString& campo) {
+  return zuli::regras::ProximaLinhaMesmoClienteServico(dataset, campo, FListaProximaLinha);
+}
+
+bool TZuliDPGerarNotaFiscal::ItemTemCodigoAtividade() const {
+  return zuli::regras::ItemTemCodigoAtividade(cdsServicoNotaItem.field("CODIGOMUNICIPAL").asString());
+}
+
+bool TZuliDPGerarNotaFiscal::UsaCodigoAtivFederalEstab() const {
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
+  Dataset& cfg = *FFontes.configuracao;
+  return zuli::regras::UsaCodigoAtivFederalEstab(FSistemaNFSe, Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
+}
+
+QString TZuliDPGerarNotaFiscal::PegarCodigoTribMunicServico() const {
+  const QString municipal =
+      PegarCodigoMunicipalServico(static_cast<int>(cdsServicoNotaItem.field("CODIGOSERVICOESCRIT").asInteger()));
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty())
+    return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe, {}, {});
+  Dataset& cfg = *FFontes.configuracao;
+  return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe,
+                                                   Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")),
+                                                   cfg.field("CODIGOATIVFEDERAL").asString());
+}
+
+bool TZuliDPGerarNotaFiscal::ClienteEEscritorioEmSC137() const {
+  Dataset& cli = *FFontes.clientes;
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty() || cli.eof()) return false;
+  Dataset& cfg = *FFontes.configuracao;
+  return zuli::regras::ClienteEEscritorioEmSC137(Local(cli.field("SIGLAESTADO"), cli.field("CODIGOMUNIC")),
+                                                 Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
+}
+
+bool TZuliDPGerarNotaFiscal::ChamadoPelaConferenciaMovimento() const {
+  return zuli::regras::ChamadoPelaConferenciaMovimento(FInterativo || !FRelatorio ? QString() : FRelatorio->name());
+}
+
+void TZuliDPGerarNotaFiscal::RemoverItensValorZero() {
+  Dataset& i = cdsServicoNotaItem;
+  const QString ordem = i.indexFieldNames();
+  struct Volta {
+    Dataset& d;
+    QString o;
+    ~Volta() { d.setIndexFieldNames(o); }
+  } volta{i, ordem};
+  i.setIndexFieldNames(QStringLiteral("VALORUNITSERVNOTAITEM"));
+  i.first();
+  while (!i.eof() && i.field("VALORTOTALSERVNOTAITEM").asDecimal().isZero()) {
+    // A grouping marker is zero by design: it goes without a warning.
+    if (i.field("CENTRALIZADO").asInteger() == 0)
+      MsgTree(TnTipoMensagem::ntMsgAviso,
+              QStringLiteral("Serviço %1 %2 - %3, cliente %4 - %5, com valor zero, Item da Nota de Serviço não foi "
+                             "gerado. Favor verificar!")
+                  .arg(i.field("FIXOVARIAVEL").asString().toLower() == QLatin1String("f") ? QStringLiteral("fixo")
+                                                                                          : QStringLiteral("variável"))
+                  .arg(i.field("CODIGOSERVICOESCRIT").asInteger())
+                  .arg(i.field("DESCRSERVICOESCRIT").asString())
+                  .arg(i.field("CODIGOCLIENTE").asInteger())
+                  .arg(i.field("NOMECLIENTE").asString()));
+    i.remove();
+  }
+}
+
+void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
+  TnFraProgresso& progresso = GetProgresso();
+  progresso.IncProgressoTotal();
+  Dataset& itens = cdsServicoNotaItem;
+  progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Calculando base dos impostos"));
+  Dataset& clientes = *FFontes.clientes;
+  clientes.setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
+  RemoverItensValorZero();
+
+  const QString ordemAnterior = itens.indexFieldNames();
+  struct Volta {
+    Dataset& d;
+    QString o;
+    ~Volta() {
+      d.CancelRange();
+      d.setIndexFieldNames(o);
+    }
+  } volta{itens, ordemAnterior};
+  itens.setIndexFieldNames(FOrdenacao == 1 ? QStringLiteral("CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR")
+                                           : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"));
+  // The walk's order is fixed before any item changes its municipal code.
+  std::vector<Bookmark> ordem;
+  for (itens.first(); !itens.eof(); itens.next()) ordem.push_back(itens.bookmark());
+
+  Dataset& se = *FFontes.servicosEscrit;
+  Dataset& contratos = *FFontes.contratos;
+  Dataset* cfg = FFontes.configuracao && !FFontes.configuracao->isEmpty() ? FFontes.configuracao.get() : nullptr;
+  const auto aliquota = [cfg](const char* c) { return cfg ? cfg->field(c).asDecimal() : Decimal(); };
+  const Decimal aliqIrrf = aliquota("ALIQIRRF"), aliqCsll = aliquota("ALIQCSLL"), aliqPis = aliquota("ALIQPIS"),
+                aliqCofins = aliquota("ALIQCOFINS"), aliqIss = aliquota("ALIQISS"), aliqInss = aliquota("ALIQINSS");
+  const bool contabiliza = cfg && Um(cfg->field("CONTABILIZA"));
+
+  struct Excecao {
+    const char* imposto;
+    Dataset* lista;
+    Dataset* tmp;
+    const char* codigo;
+    const char* base;
+    const char* aliquota;
+  };
+  Excecao excecoes[] = {
+      {"IRRF", FFontes.excecoesIrrf.get(), &cdsTmpExcecaoIRRF, "CODIGOEXCECAOIRRF", "BASEIRRF", "ALIQIRRF"},
+      {"INSS", FFontes.excecoesInss.get(), &cdsTmpExcecaoINSS, "CODIGOEXCECAOINSS", "BASEINSS", "ALIQINSS"},
+      {"ISS", FFontes.excecoesIss.get(), &cdsTmpExcecaoISS, "CODIGOEXCECAOISS", "BASEISS", "ALIQISS"},
+  };
+
+  QString semContrato, bonificacao, semCodigo;
+  size_t pos = 0;
+  while (pos < ordem.size()) {
+    if (!itens.gotoBookmark(ordem[pos])) {  // removed with a refused invoice of its client
+      ++pos;
+      continue;
+    }
+    const int cliente = static_cast<int>(itens.field("CODIGOCLIENTE").asInteger());
+    clientes.FindKey({cliente});
+    const bool temContrato = contratos.FindKey({cliente});
+    Bases b;
+    QString observacaoItem, servicoLembrado, municipalLembrado;
+    FSeqItem = 1;
+    bool temExcecao[3];
+    for (int x = 0; x < 3; ++x) temExcecao[x] = excecoes[x].lista && excecoes[x].lista->FindKey({cliente});
+
+    for (;;) {
+      progresso.IncProgressoParcial();
+      itens.edit();
+      itens.field("NUMERONS").setValue(FProximoNumero);
+      itens.field("SEQSERVNOTAITEM").setValue(FSeqItem);
+      itens.post();
+      const int servico = static_cast<int>(itens.field("CODIGOSERVICOESCRIT").asInteger());
+      if (itens.field("CENTRALIZADO").asInteger() == 0) {
+        const bool achou = se.FindKey({servico});
+        const Decimal total = itens.field("VALORTOTALSERVNOTAITEM").asDecimal();
+        const Decimal v = achou && se.field("TIPOSERVICO").asInteger() > 0 ? total : -total;
+        if (itens.field("SITANTECIPACAO").asInteger() == 2) b.antecipado += v;
+        if (v >= Decimal())
+          b.servico += v;
+        else
+          b.bonif -= v;
+        for (int x = 0; x < 3; ++x) {
+          Excecao& e = excecoes[x];
+          if (!e.lista) continue;
+          if (!e.lista->FindKey({cliente, servico})) {
+            if (temExcecao[x])
+              AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                                QStringLiteral("Cliente %1: não tem o serviço %2 configurado em nenhuma das exceções %3.")
+                                    .arg(Quatro(cliente))
+                                    .arg(servico)
+                                    .arg(QString::fromLatin1(e.imposto)),
+                                true);
+            continue;
+          }
+          if (ProximaLinhaMesmoClienteServico(*e.lista, QString::fromLatin1(e.codigo)))
+            AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                              QStringLiteral("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
+                                  .arg(Quatro(cliente))
+                                  .arg(servico)
+                                  .arg(QString::fromLatin1(e.imposto), FListaProximaLinha.value(0),
+                                       FListaProximaLinha.value(1)),
+                              true);
+          const Decimal parteServico = v >= Decimal() ? v : Decimal();
+          const Decimal parteBonif = v < Decimal() ? -v : Decimal();
+          const Decimal base = total * Decimal(e.lista->field(e.base).asInteger());
+          Dataset& t = *e.tmp;
+          const QVariant codigo = e.lista->field(e.codigo).value();
+          if (t.FindKey({FCodigoEscrit, FSerie, FProximoNumero, codigo})) {
+            t.edit();
+            t["VALORSERVICO"].setValue((t["VALORSERVICO"].asDecimal() + parteServico).toVariant());
+            t["VALORBONIF"].setValue((t["VALORBONIF"].asDecimal() + parteBonif).toVariant());
+            t["BASEIMPOSTO"].setValue((t["BASEIMPOSTO"].asDecimal() + base).toVariant());
+          } else {
+            t.append();
+            t["CODIGOESCRIT"].setValue(FCodigoEscrit);
+            t["SERIENS"].setValue(FSerie);
+            t["NUMERONS"].setValue(FProximoNumero);
+            t["CODIGOEXCECAO"].setValue(codigo);
+            t["CODIGOIMPOSTO"].setValue(e.lista->field("CODIGOIMPOSTO").value());
+            t["VARIACAOIMPOSTO"].setValue(e.lista->field("VARIACAOIMPOSTO").value());
+            t["VALORSERVICO"].setValue(parteServico.toVariant());
+            t["VALORBONIF"].setValue(parteBonif.toVariant());
+            t["BASEIMPOSTO"].setValue(base.toVariant());
+            t["VALORIMPOSTO"].setValue(Decimal().toVariant());
+            t["ALIQIMPOSTO"].setValue(e.lista->field(e.aliquota).value());
+            if (x == 2) {
+              t["NORMALRETIDO"].setValue(e.lista->field("NORMALRETIDO").value());
+              t["CFGVALMINISSRETIDO"].setValue(e.lista->field("CFGVALORMINIMOISSRETIDO").value());
+              t["VALMINISSRETIDO"].setValue(e.lista->field("VALORMINIMOISSRETIDO").value());
+            }
+          }
+          t.post();
+          if (x == 2) {
+            itens.edit();
+            itens.field("CODIGOMUNICIPAL").setValue(e.lista->field("CODIGOMUNICIPAL").asString().left(15));
+            itens.post();
+          }
+        }
+        const auto regra = [&](const Decimal& r, const char* flagServico, const char* flagContrato) {
+          if (r <= Decimal() || !achou || !Um(se.field(flagServico))) return false;
+          return !flagContrato || Um(contratos.field(flagContrato));
+        };
+        if (temContrato) {
+          if (!temExcecao[0] && regra(aliqIrrf, "IRRF", "IRRF")) b.irrf += v;
+          if (!temExcecao[1] && regra(aliqInss, "INSS", "INSS")) b.inss += v;
+          if (regra(aliqCsll, "CSLL", "CSLL")) b.csll += v;
+          if (regra(aliqPis, "PIS", "PIS")) b.pis += v;
+          if (regra(aliqCofins, "COFINS", "COFINS")) b.cofins += v;
+        }
+        if (!temExcecao[2] && regra(aliqIss, "ISS", nullptr)) {
+          if (ClienteEEscritorioEmSC137())
+            b.issRetido += v;
+          else
+            b.iss += v;
+        }
+      }
+      if (FSistemaNFSe == 18 && !ItemTemCodigoAtividade())
+        AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                          QStringLiteral("Serviço %1: deve possuir um código municipal com o seguinte formato: Código "
+                                         "Atividade | Identificador CNAE")
+                              .arg(Quatro(servico)),
+                          true);
+      const QString obs = itens.field("OBSSERVNOTAITEM").asString();
+      if (obs.left(3).toUpper() == QLatin1String("STT")) observacaoItem = obs.mid(3);
+      servicoLembrado = QString::number(servico);
+      municipalLembrado = itens.field("CODIGOMUNICIPAL").asString();
+      ++FSeqItem;
+      // The next item still in the dataset.
+      ++pos;
+      while (pos < ordem.size() && !itens.bookmarkValid(ordem[pos])) ++pos;
+      if (pos >= ordem.size()) break;
+      itens.gotoBookmark(ordem[pos]);
+      if (itens.field("CODIGOCLIENTE").asInteger() != cliente) break;
+      if (!SistemaSemCorte(FSistemaNFSe) && itens.field("CODIGOMUNICIPAL").asString() != municipalLembrado) break;
+    }
+
+    const bool faltaCodigo = !SistemaSemCorte(FSistemaNFSe) && municipalLembrado.isEmpty();
+    const bool recusada = ((b.bonif > b.servico || faltaCodigo) && !ChamadoPelaConferenciaMovimento()) || !temContrato;
+    if (recusada) {
+      // The client's whole billing goes: items, earlier invoices of this run and their exception rows.
+      const Bookmark atual = pos < ordem.size() ? ordem[pos] : 0;
+      for (size_t k = 0; k < ordem.size(); ++k)
+        if (itens.gotoBookmark(ordem[k]) && itens.field("CODIGOCLIENTE").asInteger() == cliente) itens.remove();
+      for (Excecao& e : excecoes) {
+        e.tmp->CancelRange();
+        e.tmp->SetRange({FCodigoEscrit, FSerie, FProximoNumero}, {FCodigoEscrit, FSerie, FProximoNumero});
+        for (e.tmp->first(); !e.tmp->eof();) e.tmp->remove();
+        e.tmp->CancelRange();
+      }
+      for (cdsServicoNota.first(); !cdsServicoNota.eof();) {
+        if (cdsServicoNota.field("CODIGOCLIENTE").asInteger() != cliente) {
+          cdsServicoNota.next();
+          continue;
+        }
+        const QVariantList chave{cdsServicoNota["CODIGOESCRIT"].value(), cdsServicoNota["SERIENS"].value(),
+                                 cdsServicoNota["NUMERONS"].value()};
+        if (cdsServicoNotaComplem.FindKey(chave)) cdsServicoNotaComplem.remove();
+        cdsServicoNota.remove();
+      }
+      if (!temContrato)
+        semContrato += QLatin1Char(' ') + QString::number(cliente);
+      else if (!faltaCodigo)
+        bonificacao += QStringLiteral(" Cliente: %1 - Valor Bonificação: %2 - Valor Serviço: %3")
+                           .arg(Quatro(cliente), FormatarDecimal(b.bonif, QStringLiteral("##,###,##0.00")),
+                                FormatarDecimal(b.servico, QStringLiteral("##,###,##0.00")));
+      else
+        semCodigo += QStringLiteral(" Cliente: %1 - Código Serviço: %2")
+                         .arg(Quatro(cliente), Quatro(servicoLembrado.toLongLong()));
+      if (atual) itens.gotoBookmark(atual);
+    } else {
+      for (int x = 0; x < 3; ++x) {
+        Dataset& t = *excecoes[x].tmp;
+        t.SetRange({FCodigoEscrit, FSerie, FProximoNumero}, {FCodigoEscrit, FSerie, FProximoNumero});
+        for (t.first(); !t.eof(); t.next()) {
+          const Decimal base = t["BASEIMPOSTO"].asDecimal();
+          if (x == 0) b.irrf += base;
+          if (x == 1) b.inss += base;
+          if (x == 2) {
+            const QString nr = t["NORMALRETIDO"].asString();
+            if (nr.contains(QLatin1Char('1'))) b.iss += base;
+            if (nr.contains(QLatin1Char('2'))) b.issRetido += base;
+          }
+        }
+        t.CancelRange();
+      }
+      Dataset& n = cdsServicoNota;
+      n.append();
+      n["CODIGOESCRIT"].setValue(FCodigoEscrit);
+      n["SERIENS"].setValue(FSerie);
+      n["NUMERONS"].setValue(FProximoNumero);
+      n["CODIGOCLIENTE"].setValue(cliente);
+      n["RAZAOSOCIALCLIENTE"].setValue(clientes.FindKey({cliente}) ? clientes["RAZAOSOCIALCLIENTE"].asString().left(50)
+                                                                   : QString());
+      n["DATAINICIOATIVCLIENTE"].setValue(clientes.FindKey({cliente}) ? clientes["DATAINICIOATIVCLIENTE"].value()
+                                                                      : QVariant());
+      n["DATAEMISSAONS"].setValue(FDataEmissao);
+      n["DATABASENS"].setValue(FDataBase);
+      n["VISTAPRAZO"].setValue(FFormaPgto);
+      n["VALORBRUTO"].setValue(RoundValor(b.servico - b.bonif, 2).toVariant());
+      n["VALORSERVICO"].setValue(RoundValor(b.servico, 2).toVariant());
+      n["VALORBONIF"].setValue(RoundValor(b.bonif, 2).toVariant());
+      n["VALORLIQUIDO"].setValue(Decimal().toVariant());
+      n["VALORANTECIPADO"].setValue(RoundValor(b.antecipado, 2).toVariant());
+      n["CANCELADANS"].setValue("0");
+      n["IMPRESSANS"].setValue("0");
+      n["OBSERVNOTA"].setValue(observacaoItem.trimmed().isEmpty()
+                                   ? FObservacao.left(455)
+                                   : (observacaoItem.trimmed() + QLatin1Char(' ') + FObservacao.trimmed()).left(100));
+      n["PERIODONOTA"].setValue(FPeriodoBase.left(20));
+      const std::pair<const char*, Decimal> bases[] = {{"BASEIRRF", b.irrf}, {"BASECSLL", b.csll},
+                                                       {"BASEPIS", b.pis},   {"BASECOFINS", b.cofins},
+                                                       {"BASEINSS", b.inss}, {"BASEISS", b.iss},
+                                                       {"BASEISSRETIDO", b.issRetido}};
+      for (const auto& [campo, valor] : bases) n[campo].setValue(RoundValor(valor, 2).toVariant());
+      for (const char* c : {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS",
+                            "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS", "ALIQCSLL",
+                            "ALIQPIS", "ALIQCOFINS"})
+        n[c].setValue(Decimal().toVariant());
+      n["CODIGOUSUARIO"].setValue(nDMConexao().codigoUsuario());
+      n["DATAHORALCTO"].setValue(QDateTime::currentDateTime());
+      n["ORIGEMDADO"].setValue(1);
+      n["CALCULOUIMP"].setValue(0);
+      if (FFormaPgto == 1 && contabiliza) n["CODIGOCAIXACONTA"].setValue(FCodigoCaixaConta);
+      n.post();
+      ++FProximoNumero;
+    }
+
+    if (!semContrato.trimmed().isEmpty())
+      MsgTree(TnTipoMensagem::ntMsgInformacao,
+              QStringLiteral("Clientes não inseridos (Falta configurar o Contrato do Cliente): ") + semContrato);
+    else if (!bonificacao.isEmpty())
+      MsgTree(TnTipoMensagem::ntMsgInformacao,
+              QStringLiteral("Clientes não inseridos (Bonificação maior que Valor do Serviço): ") + bonificacao);
+    if (!semCodigo.isEmpty())
+      MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Clientes com serviço sem código municipal: ") + semCodigo);
+    semContrato.clear();
+    bonificacao.clear();
+    semCodigo.clear();
+  }
+}
