@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/dialogs.h>
 #include <platform/gui/TnDesktopUi.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
+#include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
+#include "ZuliDPAssociarContaCaixaPlanoContas.h"
 #include "ZuliDPDadosBancarios.h"
+#include "ZuliFrmAssociarContaCaixa.h"
 #include "ZuliFrmDadosBancarios.h"
 #include "test_database.h"
 
@@ -200,6 +206,75 @@ TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
     for (p.nContaEscrit.first(); !p.nContaEscrit.eof(); p.nContaEscrit.next())
       EXPECT_EQ(p.nContaEscrit["CodigoEscrit"].asInteger(), 1);
   }
+}
+
+TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
+  {
+    TransactionGuard g(*FConexao);
+    QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
+    for (int n = 1; n <= 9; ++n) {
+      cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
+      vals << "'9.99.999'" << "1" << (n == 1 ? "1" : "3");
+    }
+    FConexao->ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
+    const char* conta = "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+                        " MODALIDADECONTA) values (?, 2, ?, ?, 1, ?)";
+    FConexao->ExecuteDirect(conta, {3, "1.01.001", "CAIXA GERAL", 1});
+    FConexao->ExecuteDirect(conta, {4, "1.01.002", "BANCOS", 4});
+    g.commit();
+  }
+  UiService::install(std::make_unique<TnDesktopUi>());
+  struct Restaurar {
+    ~Restaurar() { UiService::install(nullptr); }
+  } restaurar;
+  TZuliDPAssociarContaCaixaPlanoContas p;
+  p.DataModuleCreate();
+  std::unique_ptr<QDialog> dlg(TnDesktopUi::CriarForm(p));
+  auto* form = dynamic_cast<TnFrmAssociarContaCaixaPlanoConta*>(dlg.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), "Associação Plano Conta / Conta Caixa");
+  EXPECT_NE(form->findChild<QPushButton*>("btnPlanoContas"), nullptr);
+  EXPECT_NE(form->findChild<QPushButton*>("btnCfgPlanoContas"), nullptr);
+  QTableView* grade = form->nDBGrid();
+  QAbstractItemModel* m = grade->model();
+  ASSERT_EQ(m->rowCount(), 4);
+  EXPECT_FALSE(m->flags(m->index(0, 0)).testFlag(Qt::ItemIsEditable));
+  form->show();
+  QApplication::processEvents();
+
+  // The ellipsis of the account cell asks the chart lookup.
+  form->EscolherConta = [] { return QVariant(3); };
+  grade->setCurrentIndex(m->index(0, 2));
+  grade->edit(m->index(0, 2));
+  auto* editor = grade->findChild<QLineEdit*>("edCodigoConta");
+  ASSERT_NE(editor, nullptr);
+  auto* reticencias = editor->findChild<QAction*>("actSelecionarContaPlano");
+  ASSERT_NE(reticencias, nullptr);
+  reticencias->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(m->data(m->index(0, 3)).toString(), "CAIXA GERAL");
+  EXPECT_TRUE(m->setData(m->index(1, 2), "4"));  // bank data: a bank account
+  EXPECT_TRUE(m->setData(m->index(2, 2), "4"));
+  Foto(*form, "TnFrmAssociarContaCaixaPlanoConta");
+  auto associadas = [&] { return nDMSQLDataSet().PegarQtdRegistro("CAIXACONTA", "*", "CODIGOCAIXAPLANO is not null"); };
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Não");
+    DialogsGuard guarda(std::move(roteiro));
+    form->close();
+  }
+  EXPECT_TRUE(form->isVisible());  // refused: stays open, nothing written
+  EXPECT_EQ(associadas(), 0);
+  EXPECT_TRUE(m->setData(m->index(3, 2), "3"));
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim").expect("Contas Caixa atualizadas com sucesso!", "OK");
+    DialogsGuard guarda(std::move(roteiro));
+    form->close();
+  }
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(associadas(), 4);
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = 2").toInt(), 4);
 }
 
 }  // namespace
