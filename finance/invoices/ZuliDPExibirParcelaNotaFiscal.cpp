@@ -75,6 +75,12 @@ void TZuliDPExibirParcelaNotaFiscal::Executar() {
   nClientDataSet.first();
 }
 
+QStringList TZuliDPExibirParcelaNotaFiscal::CamposSomados() {
+  QStringList campos;
+  for (const char* c : Somados) campos << QLatin1String(c);
+  return campos;
+}
+
 Decimal TZuliDPExibirParcelaNotaFiscal::Soma(const QString& campo) const {
   Decimal total;
   const Dataset& ds = nClientDataSet;

@@ -12,6 +12,9 @@ public:
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
   std::pair<int, int> PegarTamanhoForm() const override { return {1000, 500}; }
+  QString GetFormClass() const override { return QStringLiteral("TZuliFPExibirParcelaNotaFiscal"); }
+  // The columns summed in the footer.
+  static QStringList CamposSomados();
 
   // The footer: the sum of a column over the rows shown.
   platform::Decimal Soma(const QString& campo) const;
