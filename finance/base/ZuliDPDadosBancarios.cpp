@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
@@ -305,15 +306,15 @@ static const ClassRegistrar registroPessoa({
     .name = "TnDPDadosBancariosPessoaContaBanc",
     .kind = "DP",
     .create = fabrica<TnDPDadosBancariosPessoaContaBanc>,
-    .menus = {{.category = "02 Movimentos",
+    .menus = {{.category = Menu::Movimentos02,
                .caption = "Converter Novo Financeiro - Vincular Código do Escritório com Contas Bancárias",
-               .index = 200, .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+               .index = 200, .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroCaixa({
     .name = "TnDPDadosBancariosCaixaConta",
     .kind = "DP",
     .create = fabrica<TnDPDadosBancariosCaixaConta>,
-    .menus = {{.category = "02 Movimentos", .caption = "Dados Bancários da Conta Caixa", .index = 5, .criarMenu = false,
-               .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02, .caption = "Dados Bancários da Conta Caixa", .index = 5, .criarMenu = false,
+               .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });
