@@ -8,6 +8,7 @@
 
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnFrmDireitos.h>
 #include <platform/gui/TnFrmSelecao.h>
 
 #include <platform/demo.h>
@@ -15,6 +16,7 @@
 #include <platform/error.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+#include <platform/rights.h>
 #include <platform/runner.h>
 #include <platform/selecao_usuario.h>
 #include <platform/schema.h>
@@ -23,6 +25,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -245,6 +249,45 @@ TEST_F(Telas, OfficeSelectionRefusesAnUnknownOfficeAndIsRememberedForTheNextStar
   EXPECT_EQ(gCodigoEscrit(), 1);
   TnDMSelecao::setDialogo(nullptr);
   TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The rights grid: each heading names its register (and the right, when the
+// register has several), a register's columns stand together, and no heading
+// is cut.
+TEST_F(Telas, RightsGridHeadingsNameTheirRegisterWholeAndGrouped) {
+  Abrir(7);
+  FFechador.stop();
+  Session::criarUsuario("maria", "segredo", false);
+  TnDMDireitoUsuario dm;
+  TnFrmDireitos form(dm);
+  form.resize(1100, 500);
+  Fotografar(form, QStringLiteral("direitos.png"));
+  QTableWidget* grade = form.grdDireitos();
+  ASSERT_GT(grade->columnCount(), 10);
+  QStringList registros;
+  for (int c = 0; c < grade->columnCount(); ++c) {
+    const QString texto = form.TextoCabecalho(c);
+    const QString registro = texto.section(QLatin1Char('\n'), 0, 0);
+    // Grouped: once a register's columns end, it does not come back.
+    if (registros.isEmpty() || registros.last() != registro) {
+      EXPECT_FALSE(registros.contains(registro)) << registro.toStdString();
+      registros << registro;
+    }
+    for (const QString& linha : texto.split(QLatin1Char('\n')))
+      EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->horizontalHeader()->fontMetrics().horizontalAdvance(linha))
+          << linha.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("…")));
+  }
+  const int leitura = form.Direitos().indexOf(QStringLiteral("dirRecebimentoLeitura"));
+  ASSERT_GE(leitura, 0);
+  EXPECT_EQ(form.TextoCabecalho(leitura), "Recebimento\nLeitura");
+  EXPECT_EQ(form.TextoCabecalho(leitura + 1), "Recebimento\nInclusão");
+  EXPECT_EQ(grade->verticalHeaderItem(0)->text(), "admin");
+  EXPECT_GE(grade->verticalHeader()->width(), grade->verticalHeader()->fontMetrics().horizontalAdvance("maria"));
 }
 
 }  // namespace
