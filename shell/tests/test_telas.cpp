@@ -10,12 +10,14 @@
 #include <platform/gui/TnFrmCadastro.h>
 #include <platform/gui/TnFrmDireitos.h>
 #include <platform/gui/TnFrmSelecao.h>
+#include <platform/gui/TnVisualizadorPdf.h>
 
 #include <platform/demo.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+#include <platform/reports.h>
 #include <platform/rights.h>
 #include <platform/runner.h>
 #include <platform/selecao_usuario.h>
@@ -29,7 +31,10 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QAction>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -288,6 +293,63 @@ TEST_F(Telas, RightsGridHeadingsNameTheirRegisterWholeAndGrouped) {
   EXPECT_EQ(form.TextoCabecalho(leitura + 1), "Recebimento\nInclusão");
   EXPECT_EQ(grade->verticalHeaderItem(0)->text(), "admin");
   EXPECT_GE(grade->verticalHeader()->width(), grade->verticalHeader()->fontMetrics().horizontalAdvance("maria"));
+}
+
+}  // namespace
+
+namespace {
+
+// A register's report opens in the program's own preview, named as a person
+// would name it, with the office and the period in its header; when no viewer
+// of the system opens it, the message says where the file is.
+TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  selecao.nSelecao.setValue("CodigoEscrit", 1);
+  selecao.nSelecao.setValue("DataMovFin_MAIORIGUAL", QDate(2024, 1, 1));
+  selecao.nSelecao.setValue("DataMovFin_MENORIGUAL", QDate(2024, 1, 31));
+  selecao.DepoisConfirmacao(nullptr);
+  const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("relatorios"));
+  QDir(pasta).removeRecursively();
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(pasta);
+  ReportService::install(std::move(pdf));
+  TnVisualizadorPdf::Instalar();
+  TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
+
+  QString titulo, caminho;
+  QTimer::singleShot(0, [&] {
+    auto* visualizador = qobject_cast<TnVisualizadorPdf*>(QApplication::activeModalWidget());
+    if (!visualizador) return;
+    titulo = visualizador->windowTitle();
+    caminho = visualizador->caminho();
+    QApplication::processEvents();
+    visualizador->grab().save(QDir(PastaTelas()).filePath(QStringLiteral("visualizador.png")));
+    visualizador->actAbrirNoSistema()->trigger();
+    visualizador->close();
+  });
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDMServicoEscrit"), nullptr));
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get());
+  ASSERT_NE(cadastro, nullptr);
+  form->show();
+  cadastro->acao("nActFImprimir")->trigger();
+  TnVisualizadorPdf::SetAbridor(nullptr);
+  ReportService::install(nullptr);
+
+  EXPECT_EQ(titulo, "Serviços - Escritório 1 - 2024-01");
+  EXPECT_EQ(QFileInfo(caminho).fileName(), "Serviços - Escritório 1 - 2024-01.pdf");
+  EXPECT_TRUE(DialogosGravados::textos.contains(
+      QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.").arg(QDir::toNativeSeparators(caminho))))
+      << DialogosGravados::textos.join(" | ").toStdString();
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", caminho, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(lido.contains("Escritório: 1 - ESCRITORIO MODELO")) << lido.toStdString();
+  EXPECT_TRUE(lido.contains("Período: 01/01/2024 a 31/01/2024")) << lido.toStdString();
+  QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", caminho, QDir(PastaTelas()).filePath("relatorio")});
+  TnSelecao::reset();
 }
 
 }  // namespace

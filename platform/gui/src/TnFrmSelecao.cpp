@@ -210,6 +210,18 @@ void TnFrmSelecao::RestaurarSelecao() {
   if (algum) selecao.DepoisConfirmacao(nullptr);
 }
 
+QString TnFrmSelecao::Descricao(const QString& nome, const QString& codigo) {
+  try {
+    const SelectionParams& params = TnSelecao::GetParams(Session::current().PegarModuloAtual());
+    const int i = params.indexOf(nome);
+    QString texto;
+    if (i >= 0 && existeNaConsulta(params.at(i).consulta, codigo, &texto)) return texto;
+  } catch (const Error&) {
+    // A name is a help: a lookup that cannot open leaves it out.
+  }
+  return {};
+}
+
 bool TnFrmSelecao::Mostrar(TnDMSelecao& selecao, const QStringList& nomes) {
   TnFrmSelecao form(selecao, nomes, QtDialogs::janelaAtiva());
   return form.exec() == QDialog::Accepted;
