@@ -9,6 +9,8 @@
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
 #include <platform/gui/TnFrmDireitos.h>
+#include <platform/gui/TnFrmPowerParam.h>
+#include <platform/gui/TnParamControle.h>
 #include <platform/gui/TnFrmSelecao.h>
 #include <platform/gui/TnVisualizadorPdf.h>
 
@@ -349,6 +351,82 @@ TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
   EXPECT_TRUE(lido.contains("Escritório: 1 - ESCRITORIO MODELO")) << lido.toStdString();
   EXPECT_TRUE(lido.contains("Período: 01/01/2024 a 31/01/2024")) << lido.toStdString();
   QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", caminho, QDir(PastaTelas()).filePath("relatorio")});
+  TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The movement period form and the selection dialog's period take dates and
+// refuse a period alike: the typed digits become a date, the refusal is shown
+// in the dialog, which stays open with the focus on the start date. The
+// selection does not close without an office.
+TEST_F(Telas, BothPeriodDialogsTakeAndRefuseAPeriodAlike) {
+  Abrir(7);
+  FFechador.stop();
+  MenuModel menu;
+  menu.build({7});
+  const Action* entrada = menu.find("actTZuliDPPeriodoMovimento");
+  ASSERT_NE(entrada, nullptr);
+  EXPECT_EQ(entrada->Caption, "Selecionar Período Movimentos");
+
+  std::unique_ptr<QDialog> periodo(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDPPeriodoMovimento"), nullptr));
+  auto* movimento = qobject_cast<TnFrmPowerParam*>(periodo.get());
+  ASSERT_NE(movimento, nullptr);
+  EXPECT_EQ(movimento->windowTitle(), "Selecionar Período de Movimentos");
+  movimento->show();
+  QApplication::setActiveWindow(movimento);
+  TnParamControle* inicial = movimento->EdFindFieldControl("pDATAMOVFIN_MAIORIGUAL");
+  auto* deMovimento = qobject_cast<QLineEdit*>(inicial->foco());
+  auto* ateMovimento = qobject_cast<QLineEdit*>(movimento->EdFindFieldControl("pDATAMOVFIN_MENORIGUAL")->foco());
+  ASSERT_TRUE(deMovimento && ateMovimento);
+  deMovimento->setText("01022024");
+  ateMovimento->setText("31012024");
+  ateMovimento->setFocus();
+  EXPECT_FALSE(movimento->Executar());
+  const QString recusaMovimento = inicial->lblErro()->text();
+  EXPECT_FALSE(recusaMovimento.isEmpty());
+  EXPECT_EQ(movimento->focusWidget(), deMovimento);
+  movimento->close();
+
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  const QStringList nomes{"CodigoEscrit", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"};
+  TnDMSelecao::setDialogo([&](TnDMSelecao& s, const QStringList& pedidos) {
+    TnFrmSelecao form(s, pedidos, nullptr);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QLineEdit* escritorio = form.editor("CodigoEscrit");
+    QLineEdit* de = form.editor("DataMovFin_MAIORIGUAL");
+    QLineEdit* ate = form.editor("DataMovFin_MENORIGUAL");
+    escritorio->setText("1");
+    for (auto [editor, texto] : {std::pair{de, "01022024"}, std::pair{ate, "31012024"}}) {
+      editor->setText(texto);
+      emit editor->editingFinished();
+    }
+    EXPECT_EQ(de->text(), "01/02/2024");  // as the movement form reads it
+    ate->setFocus();
+    form.Confirmar();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.lblMensagem()->text().isEmpty());
+    EXPECT_EQ(form.focusWidget(), de);
+
+    ate->setText("29/02/2024");
+    escritorio->clear();
+    ate->setFocus();
+    form.Confirmar();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lblMensagem()->text(), "Informe o Escritório.");
+    EXPECT_EQ(form.focusWidget(), escritorio);
+
+    escritorio->setText("1");
+    form.Confirmar();
+    return form.result() == QDialog::Accepted;
+  });
+  EXPECT_TRUE(selecao.ShowSelecionar(nomes));
+  TnDMSelecao::setDialogo(nullptr);
+  EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 2, 29));
+  EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
   TnSelecao::reset();
 }
 

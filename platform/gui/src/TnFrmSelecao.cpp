@@ -181,6 +181,15 @@ void TnFrmSelecao::Confirmar() {
     if (!podeFechar) return;
     FSelecao.Atualizar(this, FNomes.join(QLatin1Char(';')));
     FSelecao.DepoisConfirmacao(this);
+  } catch (const EnParam& e) {
+    // As the parameter forms do: the refused field takes the focus.
+    FMensagem->setText(e.mensagem());
+    for (int i = 0; i < FNomes.size(); ++i)
+      if (FNomes[i].compare(e.item(), Qt::CaseInsensitive) == 0) {
+        FEditores[i]->setFocus();
+        FEditores[i]->selectAll();
+      }
+    return;
   } catch (const Error& e) {
     FMensagem->setText(e.mensagem());
     return;
