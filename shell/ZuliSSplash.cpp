@@ -4,7 +4,8 @@
 
 TZuliSSplash::TZuliSSplash(QWidget* parent) : TnFrmSplashTarvelo(parent) {
   setObjectName(QStringLiteral("ZuliSSplash"));
-  setWindowTitle(QStringLiteral("ZuliSSplash"));
+  // The program has one window title; a form name is never shown.
+  setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
   nImageFundo()->setFixedSize(700, 467);
 }
 

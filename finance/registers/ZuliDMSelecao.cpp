@@ -18,10 +18,11 @@ const QString kPeriodoDe = QStringLiteral("DataMovFin_MAIORIGUAL");
 const QString kPeriodoAte = QStringLiteral("DataMovFin_MENORIGUAL");
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-// Raised while the dialog is open: it stays open for a correction.
-class EPeriodoRecusado : public Error {
+// Raised while the dialog is open, bound to the parameter to correct: the
+// dialog stays open on it.
+class ESelecaoRecusada : public EnParam {
 public:
-  using Error::Error;
+  using EnParam::EnParam;
 };
 
 QStringList separarNomes(const QString& nomes) {
@@ -83,7 +84,7 @@ bool TZuliDMSelecao::ShowSelecionar(const QStringList& nomes) {
       try {
         confirmado = TnDMSelecao::ShowSelecionar(pedidos);
         break;
-      } catch (const EPeriodoRecusado& e) {
+      } catch (const ESelecaoRecusada& e) {
         // The dialog stays open: the user is told and asked again.
         Ndialogs::nShowMessage(e.mensagem());
       }
@@ -128,6 +129,10 @@ bool TZuliDMSelecao::Atualizar(QObject* form, const QString& nomes) {
 void TZuliDMSelecao::FormCloseQuery(QObject* form, bool& podeFechar) {
   TnDMSelecao::FormCloseQuery(form, podeFechar);
   if (!podeFechar) return;
+  // Every screen of the module works on one office: the dialog that shows it does not close without it.
+  const QString escritorio = NomesParametros().first();
+  if (FValoresDialogo.contains(escritorio.toUpper()) && valorDialogo(escritorio).trimmed().isEmpty())
+    throw ESelecaoRecusada(escritorio, QStringLiteral("Informe o Escritório."));
   const QString textoDe = valorDialogo(kPeriodoDe).trimmed();
   const QString textoAte = valorDialogo(kPeriodoAte).trimmed();
   if (textoDe.isEmpty() || textoAte.isEmpty()) {
@@ -137,10 +142,10 @@ void TZuliDMSelecao::FormCloseQuery(QObject* form, bool& podeFechar) {
     return;
   }
   const QDate de = QDate::fromString(textoDe, kFormatoData);
-  if (!de.isValid()) throw EPeriodoRecusado(Vdconsts::text("SekoSPeriodoCtbInicialInvalido"));
+  if (!de.isValid()) throw ESelecaoRecusada(kPeriodoDe, Vdconsts::text("SekoSPeriodoCtbInicialInvalido"));
   const QDate ate = QDate::fromString(textoAte, kFormatoData);
-  if (!ate.isValid()) throw EPeriodoRecusado(Vdconsts::text("SekoSPeriodoCtbFinalInvalido"));
-  if (de > ate) throw EPeriodoRecusado(Vdconsts::text("SekoSPeriodoSelecaoInvalido"));
+  if (!ate.isValid()) throw ESelecaoRecusada(kPeriodoAte, Vdconsts::text("SekoSPeriodoCtbFinalInvalido"));
+  if (de > ate) throw ESelecaoRecusada(kPeriodoDe, Vdconsts::text("SekoSPeriodoSelecaoInvalido"));
 }
 
 void TZuliDMSelecao::DepoisConfirmacao(QObject* form) {

@@ -16,6 +16,8 @@ public:
   void Executar() override;
   // A small form in the middle of the screen; Esc closes it.
   std::pair<int, int> PegarTamanhoForm() const override { return {400, 150}; }
+  // The menu entry keeps its shorter caption.
+  QString PegarTituloForm() const override { return QStringLiteral("Selecionar Período de Movimentos"); }
 
 private:
   struct Periodo {

@@ -2,6 +2,7 @@
 #include <platform/error.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -167,7 +168,7 @@ public:
     FRodape = QFont(QStringLiteral("DejaVu Sans"), 7);
     FTabelas = request.tables;
     for (auto it = request.datasets.begin(); it != request.datasets.end(); ++it)
-      if (it.value()) FTabelas << TabelaDoDataset(*it.value(), request.name);
+      if (it.value()) FTabelas << TabelaDoDataset(*it.value(), PdfReports::TituloDe(request));
     if (FTabelas.isEmpty()) {
       // Parameters only: print them under the report's name.
       ReportTable t;
@@ -175,7 +176,7 @@ public:
       FTabelas << t;
     }
     for (auto& t : FTabelas)
-      if (t.title.isEmpty()) t.title = request.name;
+      if (t.title.isEmpty()) t.title = PdfReports::TituloDe(request);
     FEmissao = Clock::current().now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
   }
 
@@ -386,16 +387,59 @@ QString PdfReports::ShowReport(const QString& name, bool preview, bool modal, bo
   return print(r);
 }
 
-QString PdfReports::NovoArquivo(const QString& name) const {
+QStringList ReportContext::linhas() const {
+  QStringList out;
+  if (escritorio > 0)
+    out << QStringLiteral("Escritório: %1").arg(escritorio) +
+               (nomeEscritorio.isEmpty() ? QString() : QStringLiteral(" - ") + nomeEscritorio);
+  if (inicio.isValid() && fim.isValid())
+    out << QStringLiteral("Período: %1 a %2")
+               .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")), fim.toString(QStringLiteral("dd/MM/yyyy")));
+  return out;
+}
+
+QString ReportContext::nomeArquivo(const QString& titulo) const {
+  QStringList partes{titulo};
+  if (escritorio > 0) partes << QStringLiteral("Escritório %1").arg(escritorio);
+  if (inicio.isValid() && fim.isValid()) {
+    const bool umMes = inicio.year() == fim.year() && inicio.month() == fim.month() && inicio.day() == 1 &&
+                       fim.day() == fim.daysInMonth();
+    partes << (umMes ? inicio.toString(QStringLiteral("yyyy-MM"))
+                     : inicio.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" a ") +
+                           fim.toString(QStringLiteral("yyyy-MM-dd")));
+  }
+  return partes.join(QStringLiteral(" - "));
+}
+
+ReportContext PdfReports::Contexto() const {
+  ReportContext c;
+  c.escritorio = gCodigoEscrit();
+  if (c.escritorio > 0 && FNomeEscritorio) c.nomeEscritorio = FNomeEscritorio(c.escritorio).trimmed();
+  c.inicio = Ntipos::gDataInicialAtivo();
+  c.fim = Ntipos::gDataFinalAtivo();
+  return c;
+}
+
+QString PdfReports::TituloDe(const ReportRequest& request) {
+  for (const ReportTable& t : request.tables)
+    if (!t.title.trimmed().isEmpty()) return t.title.trimmed();
+  const QString caption = CaptionDaClasse(request.name);
+  // A class without a menu caption gives its own name back: never shown.
+  return caption.isEmpty() || caption == request.name ? QStringLiteral("Relatório") : caption;
+}
+
+QString PdfReports::NovoArquivo(const QString& base) const {
   if (!QDir().mkpath(FPasta))
     throw Error(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(FPasta));
-  QString base = name;
-  base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-  if (base.isEmpty()) base = QStringLiteral("Relatorio");
-  base += QLatin1Char('_') + Clock::current().now().toString(QStringLiteral("yyMMddhhmmsszzz"));
+  QString nome = base;
+  // Only what no file system takes is replaced; accents and spaces stay.
+  nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
+  nome = nome.trimmed();
+  if (nome.isEmpty()) nome = QStringLiteral("Relatório");
   QDir dir(FPasta);
-  QString path = dir.filePath(base + QStringLiteral(".pdf"));
-  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n));
+  QString path = dir.filePath(nome + QStringLiteral(".pdf"));
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(nome).arg(n));
   return path;
 }
 
@@ -403,17 +447,33 @@ QString PdfReports::print(const ReportRequest& request) {
   // Fonts need the GUI application; without it Qt would abort the program.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     throw Error(QStringLiteral("O relatório %1 só pode ser impresso com a interface gráfica iniciada.").arg(request.name));
-  const QString path = NovoArquivo(request.name);
   const ReportRenderer renderer = templateFor(request.name);
+  const ReportContext contexto = Contexto();
+  const QString titulo = TituloDe(request);
+  const QString path = NovoArquivo(contexto.nomeArquivo(titulo));
+  // The generic layout heads each table with the office and the period,
+  // unless the table names them already.
+  ReportRequest pedido = request;
+  if (!renderer)
+    for (ReportTable& t : pedido.tables) {
+      QStringList linhas;
+      for (const QString& l : contexto.linhas()) {
+        const QString rotulo = l.section(QLatin1Char(':'), 0, 0);
+        const bool tem = std::any_of(t.header.begin(), t.header.end(),
+                                     [&](const QString& h) { return h.startsWith(rotulo + QLatin1Char(':')); });
+        if (!tem) linhas << l;
+      }
+      t.header = linhas + t.header;
+    }
   try {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Zuli"));
-    writer.setTitle(request.name);
+    writer.setTitle(titulo);
     if (renderer)
-      renderer(request, writer);
+      renderer(pedido, writer);
     else
-      RenderTabularReport(request, writer);
+      RenderTabularReport(pedido, writer);
   } catch (...) {
     QFile::remove(path);
     throw;
@@ -422,12 +482,12 @@ QString PdfReports::print(const ReportRequest& request) {
     QFile::remove(path);
     throw Error(QStringLiteral("Não foi possível gravar o relatório %1 em %2.").arg(request.name, path));
   }
-  const QString texto = QStringLiteral("Relatório %1 gravado em %2").arg(request.name, QDir::toNativeSeparators(path));
+  const QString texto = QStringLiteral("Relatório %1 gravado em %2").arg(titulo, QDir::toNativeSeparators(path));
   if (FMensagem)
     FMensagem(KindInformacao, texto);
   else
     qCInfo(lcReports).noquote() << texto;
-  if (request.preview && FPreview) FPreview(path, request.modal);
+  if (request.preview && FPreview) FPreview(path, pedido);
   return path;
 }
 

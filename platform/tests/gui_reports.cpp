@@ -1,6 +1,7 @@
 #include <platform/error.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
 #include <testclock.h>
 
 #include <QDir>
@@ -70,7 +71,7 @@ protected:
     auto pdf = std::make_unique<PdfReports>();
     pdf->SetPastaRelatorios(FPasta);
     pdf->SetMensagem([this](int kind, const QString& text) { FMensagens << text; });
-    pdf->SetPreview([this](const QString& path, bool modal) { FPreviews << path; });
+    pdf->SetPreview([this](const QString& path, const ReportRequest&) { FPreviews << path; });
     FPdf = pdf.get();
     ReportService::install(std::move(pdf));
   }
@@ -91,8 +92,9 @@ TEST_F(Reports, SmallTablePrintsTitleHeaderHeadingsRowsAndTotals) {
   const QString path = ReportService::current().print(r);
   const QString mesmoInstante = ReportService::current().print(r);
 
-  EXPECT_EQ(path, QDir(FPasta).filePath("ZuliRRContaReceber_240205090703045.pdf"));
-  EXPECT_EQ(mesmoInstante, QDir(FPasta).filePath("ZuliRRContaReceber_240205090703045_2.pdf"));
+  // Named by its title; a second print does not overwrite the first.
+  EXPECT_EQ(path, QDir(FPasta).filePath("Contas a Receber.pdf"));
+  EXPECT_EQ(mesmoInstante, QDir(FPasta).filePath("Contas a Receber (2).pdf"));
   ASSERT_EQ(FMensagens.size(), 2);
   EXPECT_TRUE(FMensagens[0].contains(QDir::toNativeSeparators(path)));
   EXPECT_EQ(FPreviews, (QStringList{path, mesmoInstante}));
@@ -228,10 +230,44 @@ TEST_F(Reports, RegisteredTemplatePrintsItsNameAndOthersFallBackToTheGenericLayo
   EXPECT_TRUE(a.contains("Recebemos de Maria Conceição")) << a.toStdString();
   EXPECT_FALSE(a.contains("Página"));
   const QString b = PdfText(generico);
-  EXPECT_TRUE(b.contains("ZuliRRReciboTeste"));
+  EXPECT_FALSE(b.contains("ZuliRRReciboTeste"));
+  EXPECT_TRUE(b.contains("Relatório"));  // a class without a caption is never named
   EXPECT_TRUE(b.contains("pCliente: Maria Conceição"));
   EXPECT_TRUE(b.contains("Página 1 de 1"));
   EXPECT_EQ(FPreviews, QStringList{proprio});  // the second asked for no preview
+}
+
+// The selection's office and period head every table and name the file;
+// a table that names its own period keeps it.
+TEST_F(Reports, OfficeAndPeriodInTheHeaderAndTheFileName) {
+  ExternalValues& valores = nDMDBXDataModel();
+  valores.set("gCodigoEscrit", "1");
+  CarregarDataPeridoAtivo(QDate(2024, 1, 1), QDate(2024, 1, 31));
+  FPdf->SetNomeEscritorio([](int codigo) { return codigo == 1 ? QString("ESCRITORIO MODELO") : QString(); });
+  ReportTable servicos;
+  servicos.title = "Serviços";
+  servicos.columns = {{"Código", Qt::AlignRight, 6}, {"Descrição", Qt::AlignLeft, 30}};
+  servicos.rows = {{"1", "Honorários contábeis"}};
+  ReportRequest r;
+  r.name = "ZuliRRServicoEscrit";
+  r.tables = {servicos};
+  const QString mes = ReportService::current().print(r);
+  CarregarDataPeridoAtivo(QDate(2024, 1, 10), QDate(2024, 3, 31));
+  r.tables = {ContasReceber()};
+  const QString outro = ReportService::current().print(r);
+  valores.remove("gCodigoEscrit");
+  CarregarDataPeridoAtivo(QDate(), QDate());
+
+  EXPECT_EQ(QFileInfo(mes).fileName(), "Serviços - Escritório 1 - 2024-01.pdf");
+  EXPECT_EQ(QFileInfo(outro).fileName(), "Contas a Receber - Escritório 1 - 2024-01-10 a 2024-03-31.pdf");
+  const QString a = PdfText(mes);
+  EXPECT_TRUE(a.contains("Escritório: 1 - ESCRITORIO MODELO")) << a.toStdString();
+  EXPECT_TRUE(a.contains("Período: 01/01/2024 a 31/01/2024")) << a.toStdString();
+  EXPECT_FALSE(a.contains("ZuliRR"));
+  const QString b = PdfText(outro);
+  EXPECT_TRUE(b.contains("Período: 01/01/2024 a 31/01/2024")) << b.toStdString();
+  EXPECT_FALSE(b.contains("10/01/2024 a 31/03/2024"));
+  EXPECT_FALSE(b.contains("Escritório: 1 "));  // the table names its office itself
 }
 
 TEST_F(Reports, FailingTemplateLeavesNoFile) {

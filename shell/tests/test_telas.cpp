@@ -8,13 +8,19 @@
 
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnFrmDireitos.h>
+#include <platform/gui/TnFrmPowerParam.h>
+#include <platform/gui/TnParamControle.h>
 #include <platform/gui/TnFrmSelecao.h>
+#include <platform/gui/TnVisualizadorPdf.h>
 
 #include <platform/demo.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+#include <platform/reports.h>
+#include <platform/rights.h>
 #include <platform/runner.h>
 #include <platform/selecao_usuario.h>
 #include <platform/schema.h>
@@ -23,9 +29,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QAction>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -244,6 +255,178 @@ TEST_F(Telas, OfficeSelectionRefusesAnUnknownOfficeAndIsRememberedForTheNextStar
   EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 3, 31));
   EXPECT_EQ(gCodigoEscrit(), 1);
   TnDMSelecao::setDialogo(nullptr);
+  TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The rights grid: each heading names its register (and the right, when the
+// register has several), a register's columns stand together, and no heading
+// is cut.
+TEST_F(Telas, RightsGridHeadingsNameTheirRegisterWholeAndGrouped) {
+  Abrir(7);
+  FFechador.stop();
+  Session::criarUsuario("maria", "segredo", false);
+  TnDMDireitoUsuario dm;
+  TnFrmDireitos form(dm);
+  form.resize(1100, 500);
+  Fotografar(form, QStringLiteral("direitos.png"));
+  QTableWidget* grade = form.grdDireitos();
+  ASSERT_GT(grade->columnCount(), 10);
+  QStringList registros;
+  for (int c = 0; c < grade->columnCount(); ++c) {
+    const QString texto = form.TextoCabecalho(c);
+    const QString registro = texto.section(QLatin1Char('\n'), 0, 0);
+    // Grouped: once a register's columns end, it does not come back.
+    if (registros.isEmpty() || registros.last() != registro) {
+      EXPECT_FALSE(registros.contains(registro)) << registro.toStdString();
+      registros << registro;
+    }
+    for (const QString& linha : texto.split(QLatin1Char('\n')))
+      EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->horizontalHeader()->fontMetrics().horizontalAdvance(linha))
+          << linha.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("…")));
+  }
+  const int leitura = form.Direitos().indexOf(QStringLiteral("dirRecebimentoLeitura"));
+  ASSERT_GE(leitura, 0);
+  EXPECT_EQ(form.TextoCabecalho(leitura), "Recebimento\nLeitura");
+  EXPECT_EQ(form.TextoCabecalho(leitura + 1), "Recebimento\nInclusão");
+  EXPECT_EQ(grade->verticalHeaderItem(0)->text(), "admin");
+  EXPECT_GE(grade->verticalHeader()->width(), grade->verticalHeader()->fontMetrics().horizontalAdvance("maria"));
+}
+
+}  // namespace
+
+namespace {
+
+// A register's report opens in the program's own preview, named as a person
+// would name it, with the office and the period in its header; when no viewer
+// of the system opens it, the message says where the file is.
+TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  selecao.nSelecao.setValue("CodigoEscrit", 1);
+  selecao.nSelecao.setValue("DataMovFin_MAIORIGUAL", QDate(2024, 1, 1));
+  selecao.nSelecao.setValue("DataMovFin_MENORIGUAL", QDate(2024, 1, 31));
+  selecao.DepoisConfirmacao(nullptr);
+  const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("relatorios"));
+  QDir(pasta).removeRecursively();
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(pasta);
+  ReportService::install(std::move(pdf));
+  TnVisualizadorPdf::Instalar();
+  TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
+
+  QString titulo, caminho;
+  QTimer::singleShot(0, [&] {
+    auto* visualizador = qobject_cast<TnVisualizadorPdf*>(QApplication::activeModalWidget());
+    if (!visualizador) return;
+    titulo = visualizador->windowTitle();
+    caminho = visualizador->caminho();
+    QApplication::processEvents();
+    visualizador->grab().save(QDir(PastaTelas()).filePath(QStringLiteral("visualizador.png")));
+    visualizador->actAbrirNoSistema()->trigger();
+    visualizador->close();
+  });
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDMServicoEscrit"), nullptr));
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get());
+  ASSERT_NE(cadastro, nullptr);
+  form->show();
+  cadastro->acao("nActFImprimir")->trigger();
+  TnVisualizadorPdf::SetAbridor(nullptr);
+  ReportService::install(nullptr);
+
+  EXPECT_EQ(titulo, "Serviços - Escritório 1 - 2024-01");
+  EXPECT_EQ(QFileInfo(caminho).fileName(), "Serviços - Escritório 1 - 2024-01.pdf");
+  EXPECT_TRUE(DialogosGravados::textos.contains(
+      QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.").arg(QDir::toNativeSeparators(caminho))))
+      << DialogosGravados::textos.join(" | ").toStdString();
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", caminho, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(lido.contains("Escritório: 1 - ESCRITORIO MODELO")) << lido.toStdString();
+  EXPECT_TRUE(lido.contains("Período: 01/01/2024 a 31/01/2024")) << lido.toStdString();
+  QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", caminho, QDir(PastaTelas()).filePath("relatorio")});
+  TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The movement period form and the selection dialog's period take dates and
+// refuse a period alike: the typed digits become a date, the refusal is shown
+// in the dialog, which stays open with the focus on the start date. The
+// selection does not close without an office.
+TEST_F(Telas, BothPeriodDialogsTakeAndRefuseAPeriodAlike) {
+  Abrir(7);
+  FFechador.stop();
+  MenuModel menu;
+  menu.build({7});
+  const Action* entrada = menu.find("actTZuliDPPeriodoMovimento");
+  ASSERT_NE(entrada, nullptr);
+  EXPECT_EQ(entrada->Caption, "Selecionar Período Movimentos");
+
+  std::unique_ptr<QDialog> periodo(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDPPeriodoMovimento"), nullptr));
+  auto* movimento = qobject_cast<TnFrmPowerParam*>(periodo.get());
+  ASSERT_NE(movimento, nullptr);
+  EXPECT_EQ(movimento->windowTitle(), "Selecionar Período de Movimentos");
+  movimento->show();
+  QApplication::setActiveWindow(movimento);
+  TnParamControle* inicial = movimento->EdFindFieldControl("pDATAMOVFIN_MAIORIGUAL");
+  auto* deMovimento = qobject_cast<QLineEdit*>(inicial->foco());
+  auto* ateMovimento = qobject_cast<QLineEdit*>(movimento->EdFindFieldControl("pDATAMOVFIN_MENORIGUAL")->foco());
+  ASSERT_TRUE(deMovimento && ateMovimento);
+  deMovimento->setText("01022024");
+  ateMovimento->setText("31012024");
+  ateMovimento->setFocus();
+  EXPECT_FALSE(movimento->Executar());
+  const QString recusaMovimento = inicial->lblErro()->text();
+  EXPECT_FALSE(recusaMovimento.isEmpty());
+  EXPECT_EQ(movimento->focusWidget(), deMovimento);
+  movimento->close();
+
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  const QStringList nomes{"CodigoEscrit", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"};
+  TnDMSelecao::setDialogo([&](TnDMSelecao& s, const QStringList& pedidos) {
+    TnFrmSelecao form(s, pedidos, nullptr);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QLineEdit* escritorio = form.editor("CodigoEscrit");
+    QLineEdit* de = form.editor("DataMovFin_MAIORIGUAL");
+    QLineEdit* ate = form.editor("DataMovFin_MENORIGUAL");
+    escritorio->setText("1");
+    for (auto [editor, texto] : {std::pair{de, "01022024"}, std::pair{ate, "31012024"}}) {
+      editor->setText(texto);
+      emit editor->editingFinished();
+    }
+    EXPECT_EQ(de->text(), "01/02/2024");  // as the movement form reads it
+    ate->setFocus();
+    form.Confirmar();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.lblMensagem()->text().isEmpty());
+    EXPECT_EQ(form.focusWidget(), de);
+
+    ate->setText("29/02/2024");
+    escritorio->clear();
+    ate->setFocus();
+    form.Confirmar();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lblMensagem()->text(), "Informe o Escritório.");
+    EXPECT_EQ(form.focusWidget(), escritorio);
+
+    escritorio->setText("1");
+    form.Confirmar();
+    return form.result() == QDialog::Accepted;
+  });
+  EXPECT_TRUE(selecao.ShowSelecionar(nomes));
+  TnDMSelecao::setDialogo(nullptr);
+  EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 2, 29));
+  EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
   TnSelecao::reset();
 }
 

@@ -71,9 +71,10 @@ TEST_F(FormServicoEscrit, PrintWritesThePdfOfTheServicesShown) {
   auto pdf = std::make_unique<PdfReports>();
   pdf->SetPastaRelatorios(pasta);
   QStringList vistos;
-  pdf->SetPreview([&](const QString& caminho, bool) { vistos << caminho; });
+  pdf->SetPreview([&](const QString& caminho, const ReportRequest&) { vistos << caminho; });
   ReportService::install(std::move(pdf));
 
+  FDM.setIdentity("TZuliDMServicoEscrit", QString(), nullptr);  // as the program creates it, by name
   TnFrmCadastro form(FDM);
   form.show();
   QAction* imprimir = form.acao("nActFImprimir");
@@ -86,7 +87,7 @@ TEST_F(FormServicoEscrit, PrintWritesThePdfOfTheServicesShown) {
   ReportService::install(nullptr);
 
   ASSERT_EQ(vistos.size(), 1);
-  EXPECT_TRUE(QFileInfo(vistos[0]).fileName().startsWith("ZuliRRServicoEscrit"));
+  EXPECT_TRUE(QFileInfo(vistos[0]).fileName().startsWith("Serviços")) << vistos[0].toStdString();
   QProcess texto;
   texto.start("pdftotext", {"-layout", vistos[0], "-"});
   ASSERT_TRUE(texto.waitForFinished(30000));

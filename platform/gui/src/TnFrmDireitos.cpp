@@ -4,14 +4,19 @@
 #include <platform/gui/TnDesktopUi.h>
 
 #include <platform/db.h>
+#include <platform/registry.h>
 #include <platform/rights.h>
 #include <platform/session.h>
 
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace platform {
 
@@ -22,6 +27,10 @@ TnFrmDireitos::TnFrmDireitos(TnDMDireitoUsuario& dm, QWidget* parent) : QDialog(
   auto* layout = new QVBoxLayout(this);
   FGrade = new QTableWidget(this);
   FGrade->setObjectName(QStringLiteral("grdDireitos"));
+  // Whole headings, on two lines where a register's right has its own name.
+  FGrade->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+  FGrade->verticalHeader()->setTextElideMode(Qt::ElideNone);
+  FGrade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   layout->addWidget(FGrade, 1);
   auto* botoes = new QDialogButtonBox(this);
   botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
@@ -31,16 +40,42 @@ TnFrmDireitos::TnFrmDireitos(TnDMDireitoUsuario& dm, QWidget* parent) : QDialog(
   Carregar();
 }
 
+// The register a right belongs to: a register's own entry is named by its
+// caption; a right of a register's page ("...\\Transação\\Recebimento",
+// "Leitura") by the last step of its category, without the ordering number.
+static QString registroDe(const DireitoControlado& d, bool direitoDePagina) {
+  if (!direitoDePagina) return d.caption.isEmpty() ? d.nome : d.caption;
+  QString ultimo = d.categoria.section(QLatin1Char('\\'), -1).trimmed();
+  ultimo.remove(QRegularExpression(QStringLiteral("^[0-9]+\\s+")));
+  return ultimo.isEmpty() ? d.categoria : ultimo;
+}
+
 void TnFrmDireitos::Carregar() {
   FCarregando = true;
   FUsuarios.clear();
   FDireitos.clear();
-  const QList<DireitoControlado> direitos = TnDMDireitoUsuario::DireitosControlados(Session::current().modulos());
-  QStringList cabecalhos;
-  for (const DireitoControlado& d : direitos) {
-    FDireitos << d.nome;
-    cabecalhos << (d.caption.isEmpty() ? d.nome : d.caption);
+  struct Coluna {
+    QString registro;
+    QString direito;  // empty for the register's own entry
+    DireitoControlado d;
+  };
+  QList<Coluna> colunas;
+  // The right actions (not a register's own menu entry).
+  const QSet<QString> dePagina = [] {
+    MenuModel menu;
+    menu.build(Session::current().modulos());
+    QSet<QString> nomes;
+    for (const Action* a : menu.rightActions()) nomes << a->Name;
+    return nomes;
+  }();
+  for (const DireitoControlado& d : TnDMDireitoUsuario::DireitosControlados(Session::current().modulos())) {
+    const bool pagina = dePagina.contains(d.nome);
+    colunas << Coluna{registroDe(d, pagina), pagina ? d.caption : QString(), d};
   }
+  // A register's rights side by side, in the order they were declared.
+  std::stable_sort(colunas.begin(), colunas.end(), [](const Coluna& a, const Coluna& b) {
+    return QString::localeAwareCompare(a.registro, b.registro) < 0;
+  });
   QStringList nomes;
   QSqlQuery q = nDMConexao().ExecuteQuery("select CODIGOUSUARIO, NOMEUSUARIO from USUARIO order by NOMEUSUARIO", {});
   while (q.next()) {
@@ -49,19 +84,36 @@ void TnFrmDireitos::Carregar() {
   }
   FGrade->clear();
   FGrade->setRowCount(FUsuarios.size());
-  FGrade->setColumnCount(FDireitos.size());
-  FGrade->setHorizontalHeaderLabels(cabecalhos);
+  FGrade->setColumnCount(colunas.size());
   FGrade->setVerticalHeaderLabels(nomes);
   const bool podeMudar = Session::current().ehAdministrador();
-  for (int l = 0; l < FUsuarios.size(); ++l)
-    for (int c = 0; c < FDireitos.size(); ++c) {
+  // Alternate shades tell one register's columns from the next.
+  const QColor faixa(0xE8, 0xEF, 0xF8);
+  bool sombreado = false;
+  for (int c = 0; c < colunas.size(); ++c) {
+    const Coluna& col = colunas[c];
+    if (c > 0 && col.registro != colunas[c - 1].registro) sombreado = !sombreado;
+    FDireitos << col.d.nome;
+    auto* cabecalho = new QTableWidgetItem(col.direito.isEmpty() ? col.registro : col.registro + QLatin1Char('\n') + col.direito);
+    cabecalho->setToolTip(col.d.categoria.isEmpty() ? col.registro : col.d.categoria + QStringLiteral(" \u25B8 ") + col.d.caption);
+    FGrade->setHorizontalHeaderItem(c, cabecalho);
+    for (int l = 0; l < FUsuarios.size(); ++l) {
       auto* item = new QTableWidgetItem;
       item->setFlags(podeMudar ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
-      item->setCheckState(TnDMDireitoUsuario::Concedido(FUsuarios[l], FDireitos[c]) ? Qt::Checked : Qt::Unchecked);
-      item->setToolTip(direitos[c].categoria);
+      item->setCheckState(TnDMDireitoUsuario::Concedido(FUsuarios[l], col.d.nome) ? Qt::Checked : Qt::Unchecked);
+      item->setToolTip(cabecalho->toolTip());
+      if (sombreado) item->setBackground(faixa);
       FGrade->setItem(l, c, item);
     }
+  }
+  FGrade->resizeColumnsToContents();
+  FGrade->resizeRowsToContents();
   FCarregando = false;
+}
+
+QString TnFrmDireitos::TextoCabecalho(int coluna) const {
+  const QTableWidgetItem* item = FGrade->horizontalHeaderItem(coluna);
+  return item ? item->text() : QString();
 }
 
 void TnFrmDireitos::Mudou(int linha, int coluna) {

@@ -19,6 +19,7 @@
 namespace platform {
 
 static QString tituloDe(const TnDMPowerParam& process) {
+  if (const QString proprio = process.PegarTituloForm(); !proprio.isEmpty()) return proprio;
   if (const Action* a = process.action(); a && !a->Caption.isEmpty()) return a->Caption;
   return CaptionDaClasse(process.className());
 }

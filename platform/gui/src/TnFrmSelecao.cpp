@@ -181,6 +181,15 @@ void TnFrmSelecao::Confirmar() {
     if (!podeFechar) return;
     FSelecao.Atualizar(this, FNomes.join(QLatin1Char(';')));
     FSelecao.DepoisConfirmacao(this);
+  } catch (const EnParam& e) {
+    // As the parameter forms do: the refused field takes the focus.
+    FMensagem->setText(e.mensagem());
+    for (int i = 0; i < FNomes.size(); ++i)
+      if (FNomes[i].compare(e.item(), Qt::CaseInsensitive) == 0) {
+        FEditores[i]->setFocus();
+        FEditores[i]->selectAll();
+      }
+    return;
   } catch (const Error& e) {
     FMensagem->setText(e.mensagem());
     return;
@@ -208,6 +217,18 @@ void TnFrmSelecao::RestaurarSelecao() {
     algum = true;
   }
   if (algum) selecao.DepoisConfirmacao(nullptr);
+}
+
+QString TnFrmSelecao::Descricao(const QString& nome, const QString& codigo) {
+  try {
+    const SelectionParams& params = TnSelecao::GetParams(Session::current().PegarModuloAtual());
+    const int i = params.indexOf(nome);
+    QString texto;
+    if (i >= 0 && existeNaConsulta(params.at(i).consulta, codigo, &texto)) return texto;
+  } catch (const Error&) {
+    // A name is a help: a lookup that cannot open leaves it out.
+  }
+  return {};
 }
 
 bool TnFrmSelecao::Mostrar(TnDMSelecao& selecao, const QStringList& nomes) {

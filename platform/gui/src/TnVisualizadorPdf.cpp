@@ -1,35 +1,84 @@
 #include <platform/gui/TnVisualizadorPdf.h>
 
+#include <platform/gui/QtDialogs.h>
+#include <platform/gui/TnFrmSelecao.h>
+
 #include <platform/dialogs.h>
 #include <platform/reports.h>
 
+#include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QToolBar>
 #include <QUrl>
 
 namespace platform {
 
-void TnVisualizadorPdf::Instalar() {
-  if (auto* pdf = dynamic_cast<PdfReports*>(&ReportService::current()))
-    pdf->SetPreview([](const QString& caminho, bool) { Visualizar(caminho); });
+static TnVisualizadorPdf::Abridor& abridor() {
+  static TnVisualizadorPdf::Abridor a;
+  return a;
 }
 
-void TnVisualizadorPdf::Visualizar(const QString& caminho) {
-  const int r = Ndialogs::nMessageDlg(QStringLiteral("Relatório gerado em %1.").arg(caminho), DlgKind::Information,
-                                      {QStringLiteral("Visualizar"), QStringLiteral("Salvar como"), QStringLiteral("Fechar")});
-  if (r == 0) {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
-      Ndialogs::nShowMessage(QStringLiteral("Não foi possível abrir o visualizador de PDF."));
-    return;
+void TnVisualizadorPdf::SetAbridor(Abridor a) { abridor() = std::move(a); }
+
+TnVisualizadorPdf::TnVisualizadorPdf(const QString& caminho, const ReportRequest& pedido, QWidget* parent)
+    : QPrintPreviewDialog(parent), FCaminho(caminho) {
+  setObjectName(QStringLiteral("frmVisualizadorPdf"));
+  setWindowTitle(QFileInfo(caminho).completeBaseName());
+  resize(900, 800);
+  // The pages are painted again for the screen, exactly as into the file.
+  connect(this, &QPrintPreviewDialog::paintRequested, this, [&pedido](QPrinter* impressora) {
+    if (const ReportRenderer renderer = ReportService::templateFor(pedido.name))
+      renderer(pedido, *impressora);
+    else
+      RenderTabularReport(pedido, *impressora);
+  });
+  // Ahead of the preview's own buttons, where a narrow window keeps them in sight.
+  if (auto* barra = findChild<QToolBar*>()) {
+    QAction* primeira = barra->actions().value(0);
+    FAbrirNoSistema = new QAction(QStringLiteral("Abrir no visualizador do sistema"), barra);
+    FAbrirNoSistema->setObjectName(QStringLiteral("actAbrirNoSistema"));
+    connect(FAbrirNoSistema, &QAction::triggered, this, [this] { AbrirNoSistema(); });
+    auto* salvar = new QAction(QStringLiteral("Salvar como..."), barra);
+    salvar->setObjectName(QStringLiteral("actSalvarComo"));
+    connect(salvar, &QAction::triggered, this, &TnVisualizadorPdf::SalvarComo);
+    barra->insertAction(primeira, FAbrirNoSistema);
+    barra->insertAction(primeira, salvar);
+    barra->insertSeparator(primeira);
   }
-  if (r != 1) return;
+}
+
+void TnVisualizadorPdf::Instalar() {
+  auto* pdf = dynamic_cast<PdfReports*>(&ReportService::current());
+  if (!pdf) return;
+  pdf->SetPreview([](const QString& caminho, const ReportRequest& pedido) { Visualizar(caminho, pedido); });
+  pdf->SetNomeEscritorio([](int codigo) { return TnFrmSelecao::Descricao(QStringLiteral("CodigoEscrit"), QString::number(codigo)); });
+}
+
+void TnVisualizadorPdf::Visualizar(const QString& caminho, const ReportRequest& pedido) {
+  // Modal: the request and what it points to live only while it is printed.
+  TnVisualizadorPdf visualizador(caminho, pedido, QtDialogs::janelaAtiva());
+  visualizador.exec();
+}
+
+bool TnVisualizadorPdf::AbrirNoSistema() {
+  const bool aberto = abridor() ? abridor()(FCaminho) : QDesktopServices::openUrl(QUrl::fromLocalFile(FCaminho));
+  if (!aberto)
+    Ndialogs::nShowMessage(QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.")
+                               .arg(QDir::toNativeSeparators(FCaminho)));
+  return aberto;
+}
+
+void TnVisualizadorPdf::SalvarComo() {
   const auto destino = Ndialogs::escolherArquivo(
       {.caption = QStringLiteral("Salvar relatório"), .filter = QStringLiteral("Arquivos PDF (*.pdf)"),
-       .inicial = QFileInfo(caminho).fileName(), .salvar = true});
+       .inicial = QFileInfo(FCaminho).fileName(), .salvar = true});
   if (!destino) return;
   QFile::remove(*destino);
-  if (!QFile::copy(caminho, *destino))
+  if (!QFile::copy(FCaminho, *destino))
     Ndialogs::nShowMessage(QStringLiteral("Não foi possível salvar o relatório em %1.").arg(*destino));
 }
 

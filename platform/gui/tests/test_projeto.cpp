@@ -29,7 +29,7 @@ TEST(ProjetoDesktop, SplashLoginMenuAndEventLoop) {
   QStringList splashItens;
   TnFrmMenuTarvelo* menuVar = nullptr;
   bool menuVisivel = false;
-  QString titulo;
+  QString titulo, tituloLogin, tituloMensagem;
   ProjetoDesktop projeto{.titulo = QStringLiteral("FIN - Tarvelo"),
                          .splash =
                              [&] {
@@ -39,10 +39,13 @@ TEST(ProjetoDesktop, SplashLoginMenuAndEventLoop) {
                              },
                          .menuForm = &menuVar,
                          .login =
-                             [](const QString& usuario) {
+                             [&tituloLogin](const QString& usuario) {
                                auto* form = new TnFrmLogin(usuario);
                                form->edSenha()->setText(QStringLiteral("s3nha"));
-                               QTimer::singleShot(0, form, &TnFrmLogin::Entrar);
+                               QTimer::singleShot(0, form, [&tituloLogin, form] {
+                                 tituloLogin = form->windowTitle();
+                                 form->Entrar();
+                               });
                                return form;
                              }};
   // Polls until the menu's own event loop runs, then ends it.
@@ -53,6 +56,14 @@ TEST(ProjetoDesktop, SplashLoginMenuAndEventLoop) {
     espera.stop();
     menuVisivel = menuVar && menuVar->isVisible();
     titulo = menuVar ? menuVar->windowTitle() : QString();
+    // A message of the running program carries the program's title.
+    QTimer::singleShot(0, [&] {
+      if (QWidget* caixa = QApplication::activeModalWidget()) {
+        tituloMensagem = caixa->windowTitle();
+        caixa->close();
+      }
+    });
+    Ndialogs::nShowMessage(QStringLiteral("Registro gravado."));
     QApplication::exit(3);
   });
   espera.start(10);
@@ -60,6 +71,8 @@ TEST(ProjetoDesktop, SplashLoginMenuAndEventLoop) {
   EXPECT_EQ(TnProjetoDesktop::ExecutarProjeto(projeto, opcoes), 3);
   EXPECT_TRUE(menuVisivel);
   EXPECT_EQ(titulo, "FIN - Tarvelo");
+  EXPECT_EQ(tituloLogin, "FIN - Tarvelo - Entrar");
+  EXPECT_EQ(tituloMensagem, "FIN - Tarvelo");
   EXPECT_EQ(menuVar, nullptr);  // cleared when the loop ends
   EXPECT_EQ(splashItens, (QStringList{"Financeiro", "Contábil", "Fiscal"}));
   EXPECT_EQ(Session::current().nomeUsuario(), "admin");

@@ -38,6 +38,8 @@ public:
   virtual QString GetFormClass() const { return QString(); }
   // Width and height of the parameter form; {0, 0} lets the form size itself.
   virtual std::pair<int, int> PegarTamanhoForm() const { return {0, 0}; }
+  // The parameter form's title; empty: the menu entry's caption.
+  virtual QString PegarTituloForm() const { return QString(); }
   virtual QStringList PegarRelatorios() const { return {}; }
   // The parameter object's events, bound at creation.
   virtual void npqPowerParamParamChange(TnpqParamItem&) {}

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -89,11 +90,26 @@ public:
 // not fit portrait.
 void RenderTabularReport(const ReportRequest& request, QPagedPaintDevice& device);
 
+// The office and movement period of the user's selection, as a report
+// shows them in its header and its file name.
+struct ReportContext {
+  int escritorio = 0;  // 0: none selected
+  QString nomeEscritorio;
+  QDate inicio, fim;
+
+  // "Escritório: 1 - ESCRITORIO MODELO", "Período: 01/01/2024 a 31/01/2024";
+  // a line for each part that is known.
+  QStringList linhas() const;
+  // "Serviços - Escritório 1 - 2024-01": the parts that are known.
+  QString nomeArquivo(const QString& titulo) const;
+};
+
 // The real service: renders to a PDF file in the report folder and names it
 // in a message. Showing the file is left to an installable preview hook.
 class PdfReports : public ReportService {
 public:
-  using PreviewHook = std::function<void(const QString& path, bool modal)>;
+  using PreviewHook = std::function<void(const QString& path, const ReportRequest& request)>;
+  using NomeEscritorioHook = std::function<QString(int codigo)>;
   using MessageHook = std::function<void(int kind, const QString& text)>;
 
   PdfReports();
@@ -107,14 +123,22 @@ public:
   const QString& PastaRelatorios() const { return FPasta; }
   void SetPastaRelatorios(const QString& folder) { FPasta = folder; }
   void SetPreview(PreviewHook hook) { FPreview = std::move(hook); }
+  // Gives the office's name for the header; without it the code alone.
+  void SetNomeEscritorio(NomeEscritorioHook hook) { FNomeEscritorio = std::move(hook); }
+  // The selection's office and period in force now.
+  ReportContext Contexto() const;
+  // A title a person reads: the first table's, else the caption of the
+  // report's class, else "Relatório".
+  static QString TituloDe(const ReportRequest& request);
   // Where the "written to" message goes; the log when unset.
   void SetMensagem(MessageHook hook) { FMensagem = std::move(hook); }
 
 private:
-  QString NovoArquivo(const QString& name) const;
+  QString NovoArquivo(const QString& base) const;
 
   QString FPasta;
   PreviewHook FPreview;
+  NomeEscritorioHook FNomeEscritorio;
   MessageHook FMensagem;
 };
 

@@ -19,6 +19,10 @@ public:
   QTableWidget* grdDireitos() const { return FGrade; }
   // Reads the users and their rights again.
   void Carregar();
+  // A column's heading: the register, and under it the right when the
+  // register has more than its own entry.
+  QString TextoCabecalho(int coluna) const;
+  const QStringList& Direitos() const { return FDireitos; }
 
 private:
   void Mudou(int linha, int coluna);

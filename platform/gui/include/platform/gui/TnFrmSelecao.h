@@ -29,6 +29,9 @@ public:
   // At the start: the user's last selection of the running module, where its
   // codes still name rows.
   static void RestaurarSelecao();
+  // What the running module's selection lookup for `nome` says of a code
+  // (the office's name); empty when it has none or does not hold the code.
+  static QString Descricao(const QString& nome, const QString& codigo);
 
 private:
   // Describes the code of editor i; false when the lookup does not hold it.
