@@ -315,9 +315,8 @@ void TZuliDMContaReceberDiv::GravarParcelas() {
   Dataset& ds = nClientDataSet;
   const bool deduzir = FCalculoRetidosPorVcto && FSaldoParcelar < Decimal();
   if (deduzir)
-    Ndialogs::nMessageDlg(QStringLiteral("A última parcela possui impostos retidos, estes impostos serão deduzidos do valor "
-                                         "da parcela devido o valor liquido da nota."),
-                          DlgKind::Information, {QStringLiteral("OK")});
+    Ndialogs::nShowMessage(QStringLiteral("A última parcela possui impostos retidos, estes impostos serão deduzidos do "
+                                          "valor da parcela devido o valor liquido da nota."));
 
   struct Parcela {
     QDate vencimento;

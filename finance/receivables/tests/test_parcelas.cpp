@@ -121,4 +121,112 @@ TEST_F(Parcelas, RefusalsWriteNothing) {
   EXPECT_FALSE(FConexao->InTransaction());
 }
 
+class ParcelasRetidas : public Parcelas {
+ protected:
+  void SetUp() override {
+    Parcelas::SetUp();
+    FConexao->ExecuteDirect("delete from SERVICOESCRIT");
+    FConexao->ExecuteDirect("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, VENCIMENTOPISCOFINSCSLL) values (1, 2)");
+    FConexao->ExecuteDirect(
+        "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
+        " CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (1, 1, '0', '1', '1', '1', '0', '0', 1, 1, 1)");
+    FConexao->ExecuteDirect(
+        "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
+        " CODIGOHISTCONTCRED, LIMITEPISCONFINSCSLL) values (1, '0', '0', 1, 1, 10)");
+    FConexao->ExecuteDirect(
+        "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
+        " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'HONORARIOS', 1000, 1, '1', '1', '1', '0', 1)");
+    nota(7);
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', 7, 1, 1, 1, 1000, 1000)");
+    receber("40", 7);
+  }
+  QString totais() {
+    const QVariantList v = FConexao->ExecuteQueryView(
+        "select BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS, VALORLIQUIDO from SERVICONOTA")
+                               ->isEmpty()
+                               ? QVariantList()
+                               : nDMSQLDataSet()
+                                     .PegarValorCampo("SERVICONOTA",
+                                                      "BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS,"
+                                                      " VALORLIQUIDO",
+                                                      "NUMERONS = 7")
+                                     .toList();
+    QStringList t;
+    for (const QVariant& x : v) t << Decimal::fromVariant(x).toString();
+    return t.join(' ');
+  }
+  QString somas() {
+    QStringList t;
+    for (const QVariant& x :
+         nDMSQLDataSet()
+             .PegarValorCampo("CONTARECEBER",
+                              "sum(BASECSLL), sum(BASEPIS), sum(BASECOFINS), sum(VALORCSLL), sum(VALORPIS),"
+                              " sum(VALORCOFINS), sum(VALORCR)",
+                              "NUMERONS = 7")
+             .toList())
+      t << Decimal::fromVariant(x).toString();
+    return t.join(' ');
+  }
+};
+
+TEST_F(ParcelasRetidas, EachInstalmentCarriesItsTaxesAndTheInvoiceTheirSums) {
+  // The last instalment's base absorbs a difference under 0,10; one of 0,10 or more stays.
+  const struct { const char* ultima; const char* valorUltima; const char* baseUltima; } casos[] = {
+      {"300.00", "253.50", "300.00"},
+      {"299.95", "253.50", "300.00"},
+      {"299.80", "253.51", "299.80"},  // COFINS 8,99 here
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ultima);
+    SetUp();
+    TZuliDMContaReceberDiv div;
+    ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+    ASSERT_TRUE(div.CalculoRetidosPorVcto());
+    EXPECT_EQ(div.SaldoParcelar(), D("1000.00"));
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 2, 11}, D("400.00")); }),
+              "Não é possível alterar o vencimento da primeira parcela, deve ser igual ao vencimento da nota.");
+    div.AdicionarParcela({2024, 2, 10}, D("400.00"));
+    EXPECT_EQ(div.nClientDataSet["ValorCofins"].asDecimal(), D("12.00"));
+    EXPECT_EQ(div.SaldoParcelar(), D("581.40"));  // 1000 - 400 - 18,60 withheld
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 10}, D("0.00")); }), "Valor inválido para a parcela");
+    div.AdicionarParcela({2024, 3, 10}, D("300.00"));
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 9}, D("10.00")); }),
+              "Há parcelas com vencimento posterior ao informado, verifique!");
+    div.AdicionarParcela({2024, 4, 10}, D(c.ultima));
+    EXPECT_LT(div.SaldoParcelar(), Decimal());  // the withheld taxes come off the last instalment
+    div.GravarParcelas();
+    const auto ultima = FConexao->ExecuteQueryView(
+        "select VALORCR, BASECSLL, NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = '40-3'");
+    ASSERT_FALSE(ultima->isEmpty());
+    EXPECT_EQ((*ultima)["VALORCR"].asDecimal(), D(c.valorUltima));
+    EXPECT_EQ((*ultima)["BASECSLL"].asDecimal(), D(c.baseUltima));
+    EXPECT_TRUE((*ultima)["NOSSONUMERO"].isNull());
+    EXPECT_EQ(totais(), somas().section(' ', 0, 5) + " " + somas().section(' ', 6));
+    if (QString(c.baseUltima) == "300.00")
+      EXPECT_EQ(totais(), "1000.00 1000.00 1000.00 10.00 6.50 30.00 953.50");
+  }
+}
+
+TEST_F(ParcelasRetidas, StartRefusalsAndGrossZero) {
+  TZuliDMContaReceberDiv div;
+  receber("41-1", 7);
+  EXPECT_EQ(div.ProcessarContasReceber(1, "41-1"), "A nota em questão já está parcelada!");
+  nota(8);
+  EXPECT_EQ(div.ProcessarContasReceber(1, "40"),
+            "Cliente possuí nota posterior emitida, portanto não é permitido parcelar!");
+  FConexao->ExecuteDirect("delete from SERVICONOTA where NUMERONS = 8");
+  // Gross 0: every share 0 %, no division by zero.
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORBRUTO = 0 where NUMERONS = 7");
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  EXPECT_EQ(div.SaldoParcelar(), D("0.00"));
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORBRUTO = 1000 where NUMERONS = 7");
+  FConexao->ExecuteDirect("update SERVICONOTAITEM set VALORTOTALSERVNOTAITEM = 0");
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  div.AdicionarParcela({2024, 2, 10}, D("1000.00"));
+  EXPECT_EQ(div.nClientDataSet["BaseCsll"].asDecimal(), D("0.00"));
+  EXPECT_EQ(div.nClientDataSet["ValorPis"].asDecimal(), D("0.00"));
+}
+
 }  // namespace
