@@ -6,8 +6,12 @@
 #include <platform/error.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+#include <platform/runner.h>
 
 #include <QDateTime>
+#include <QTextStream>
+
+#include <algorithm>
 
 using namespace platform;
 using Nutil::RoundValor;
@@ -416,6 +420,63 @@ void TZuliDMContaReceberDiv::GravarParcelas() {
 void TZuliDMContaReceberDiv::FecharFormParcela() {
   if (nClientDataSet.active()) nClientDataSet.emptyDataSet();
   Reiniciar();
+}
+
+QStringList TZuliDMContaReceberDiv::ColunasImportacao() const {
+  return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("NUMERODCTOCR"), QStringLiteral("DATAVCTOCR"),
+          QStringLiteral("VALORCR")};
+}
+
+ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& cabecalho,
+                                                             const QList<QPair<int, QStringList>>& linhas,
+                                                             QTextStream& err) {
+  int coluna[4];
+  const QStringList nomes = ColunasImportacao();
+  for (int i = 0; i < 4; ++i) {
+    coluna[i] = -1;
+    for (int j = 0; j < cabecalho.size(); ++j)
+      if (cabecalho.at(j).compare(nomes.at(i), Qt::CaseInsensitive) == 0) coluna[i] = j;
+    if (coluna[i] < 0) throw EUsoInvalido(QStringLiteral("Arquivo sem a coluna %1.").arg(nomes.at(i)));
+  }
+  // The source receivables in the order they first appear, each with its rows.
+  QList<QPair<QString, QList<QPair<int, QStringList>>>> grupos;
+  for (const auto& l : linhas) {
+    const QString chave = l.second.value(coluna[0]).trimmed() + QLatin1Char(';') + l.second.value(coluna[1]).trimmed();
+    auto g = std::find_if(grupos.begin(), grupos.end(), [&](const auto& x) { return x.first == chave; });
+    if (g == grupos.end()) grupos.append({chave, {l}});
+    else g->second.append(l);
+  }
+  ResultadoImportacao r;
+  for (const auto& [chave, parcelas] : grupos) {
+    const int primeira = parcelas.first().first;
+    QString erro;
+    try {
+      const QStringList& c0 = parcelas.first().second;
+      bool ok = false;
+      const int escrit = c0.value(coluna[0]).trimmed().toInt(&ok);
+      if (!ok) throw Error(QStringLiteral("Valor inválido para CODIGOESCRIT: %1.").arg(c0.value(coluna[0])));
+      erro = ProcessarContasReceber(escrit, c0.value(coluna[1]).trimmed());
+      if (erro.isEmpty()) {
+        for (const auto& [linha, campos] : parcelas) {
+          const QDate data = QDate::fromString(campos.value(coluna[2]).trimmed(), QStringLiteral("dd/MM/yyyy"));
+          if (!data.isValid())
+            throw Error(QStringLiteral("Linha %1: data inválida para DATAVCTOCR: %2.").arg(linha).arg(campos.value(coluna[2])));
+          AdicionarParcela(data, Decimal::parseBr(campos.value(coluna[3])));
+        }
+        GravarParcelas();
+      }
+    } catch (const Error& e) {
+      erro = e.mensagem();
+    }
+    FecharFormParcela();
+    if (erro.isEmpty()) {
+      r.gravados += parcelas.size();
+    } else {
+      r.recusados += parcelas.size();
+      err << QStringLiteral("Linha %1: %2").arg(primeira).arg(erro) << '\n';
+    }
+  }
+  return r;
 }
 
 static const ClassRegistrar registro({

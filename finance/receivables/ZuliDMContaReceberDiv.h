@@ -2,6 +2,7 @@
 // One open receivable of an invoice split into instalments: the source
 // becomes "-1", the others "-2", "-3"...; with withheld PIS/COFINS/CSLL per
 // due date each instalment carries its own bases and withheld values.
+#include <platform/csvio.h>
 #include <platform/dataset.h>
 #include <platform/datamodule.h>
 #include <platform/decimal.h>
@@ -9,7 +10,7 @@
 #include <QDate>
 #include <QMap>
 
-class TZuliDMContaReceberDiv : public platform::DataModule {
+class TZuliDMContaReceberDiv : public platform::DataModule, public platform::TnImportadorArquivo {
   Q_OBJECT
 public:
   explicit TZuliDMContaReceberDiv(QObject* parent = nullptr);
@@ -36,6 +37,13 @@ public:
   // Writes the split in one transaction; raises the checks' messages.
   void GravarParcelas();
   void FecharFormParcela();
+
+  // --import: the rows of one source receivable are one split, written or
+  // refused as a whole.
+  QStringList ColunasImportacao() const override;
+  platform::ResultadoImportacao ImportarArquivo(const QStringList& cabecalho,
+                                                const QList<QPair<int, QStringList>>& linhas,
+                                                QTextStream& err) override;
 
   // 1 when the system option is missing.
   static bool PegarCalculoRetidosPorVencimento();

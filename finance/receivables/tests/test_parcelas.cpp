@@ -3,7 +3,12 @@
 // and the withheld PIS/COFINS/CSLL of each instalment with the invoice's totals.
 #include <gtest/gtest.h>
 #include <platform/db.h>
+#include <platform/csvio.h>
 #include <platform/error.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 
 #include "ZuliDMContaReceberDiv.h"
 #include "test_database.h"
@@ -227,6 +232,36 @@ TEST_F(ParcelasRetidas, StartRefusalsAndGrossZero) {
   div.AdicionarParcela({2024, 2, 10}, D("1000.00"));
   EXPECT_EQ(div.nClientDataSet["BaseCsll"].asDecimal(), D("0.00"));
   EXPECT_EQ(div.nClientDataSet["ValorPis"].asDecimal(), D("0.00"));
+}
+
+TEST_F(Parcelas, ImportedRowsOfOneReceivableAreOneSplit) {
+  nota(7);
+  receber("40", 7);
+  receber("50", 7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas.csv";
+  auto importar = [&](const char* texto) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+    return std::pair{r, saida};
+  };
+  const QStringList antes = linhas();
+  // 50's rows pass 1000 together: that split goes whole, 40's is written.
+  auto [r, saida] = importar(
+      "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40;10/03/2024;300,00\r\n1;50;10/03/2024;600,00\r\n"
+      "1;40;10/04/2024;200,00\r\n1;50;10/04/2024;400,00\r\n");
+  EXPECT_EQ(r.gravados, 2);
+  EXPECT_EQ(r.recusados, 2);
+  EXPECT_TRUE(saida.contains("Linha 3: A soma das parcelas é maior que a Conta Receber atual!")) << saida.toStdString();
+  EXPECT_EQ(linhas(), QStringList({"40-1 10/02 500.00 -- 7 OBS 2", "40-2 10/03 300.00 -- 7 OBS 2",
+                                   "40-3 10/04 200.00 -- 7 OBS 2", antes.at(1)}));
+  std::tie(r, saida) = importar("CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40-1;10/05/2024;100,00\r\n");
+  EXPECT_EQ(r.recusados, 0) << saida.toStdString();  // plain mode: an instalment may be split again
+  EXPECT_THROW(importar("CODIGOESCRIT;NUMERODCTOCR;VALORCR;STATUSCR\r\n1;50;1,00;1\r\n"), Error);
 }
 
 }  // namespace
