@@ -33,6 +33,10 @@ public:
   platform::Decimal ValorOrigem() const { return FValorOrigem; }
   platform::Decimal SaldoParcelar() const { return FSaldoParcelar; }
   platform::Decimal TotalRetido() const { return FTotalRetido; }
+  platform::Decimal TotalImposto() const { return FContaReceberOrigem.TotalImposto; }
+  platform::Decimal ValorBrutoNS() const { return FContaReceberOrigem.ValorBrutoNS; }
+  QDate VencimentoOrigem() const { return FContaReceberOrigem.DataVctoCR; }
+  QString NumeroDctoCROrigem() const { return FContaReceberOrigem.NumeroDctoCR; }
 
   // Writes the split in one transaction; raises the checks' messages.
   void GravarParcelas();
