@@ -145,6 +145,13 @@ void TZuliDMContaReceber::DepoisConfigurar(QObject* form) {
   FForm = form;
   CriarToolButton(form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
                   [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
+  // The split lives in its own module, reached by name.
+  CriarToolButton(form, QStringLiteral("DividirContaReceber"), QStringLiteral("Dividir Contas a Receber"), 224,
+                  [this] {
+                    QMetaObject::invokeMethod(&CriarDM(QStringLiteral("TZuliDMContaReceberDiv")), "DividirDoCadastro",
+                                              Q_ARG(QObject*, this), Q_ARG(QObject*, FForm));
+                  },
+                  QStringLiteral("F6"));
 }
 
 void TZuliDMContaReceber::ValidarDado() {

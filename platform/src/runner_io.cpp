@@ -14,6 +14,8 @@
 #include <platform/registry.h>
 #include <platform/runner.h>
 
+#include <functional>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -150,8 +152,8 @@ struct LinhaLida {
 };
 
 // The whole file, its structure checked: a fault here is the file's, not a row's.
-QList<LinhaLida> lerLinhas(const QString& arquivo, TnDMClientDataSet& cad, const QString& classe,
-                           QStringList& cabecalho) {
+QList<LinhaLida> lerLinhas(const QString& arquivo, const std::function<bool(const QString&)>& coluna,
+                           const QString& classe, QStringList& cabecalho) {
   const QString texto = lerTexto(arquivo);
   Nutilcsv::ReaderCsvRow leitor(texto, separadorDoCabecalho(texto));
   QList<LinhaLida> linhas;
@@ -173,7 +175,7 @@ QList<LinhaLida> lerLinhas(const QString& arquivo, TnDMClientDataSet& cad, const
     if (vistas.contains(c.toUpper()))
       throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
     vistas.insert(c.toUpper());
-    if (!colunaDeclarada(cad, c))
+    if (!coluna(c))
       throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
   }
   return linhas;
@@ -183,10 +185,27 @@ QList<LinhaLida> lerLinhas(const QString& arquivo, TnDMClientDataSet& cad, const
 
 ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, const QString& resposta,
                                 QTextStream& err) {
+  {
+    DMPtr<> dm = CriarDMNovo(ClasseDoComando(classe, {QStringLiteral("DM")}, QStringLiteral("--import")).name);
+    if (auto* importador = dynamic_cast<TnImportadorArquivo*>(dm.get())) {
+      const QStringList colunas = importador->ColunasImportacao();
+      QStringList cabecalho;
+      const QList<LinhaLida> lidas = lerLinhas(
+          arquivo, [&](const QString& c) { return colunas.contains(c, Qt::CaseInsensitive); }, classe, cabecalho);
+      QList<QPair<int, QStringList>> linhas;
+      for (const LinhaLida& l : lidas) linhas << qMakePair(l.linha, l.campos);
+      DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+      const ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
+      err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(r.gravados).arg(r.recusados) << '\n';
+      err.flush();
+      return r;
+    }
+  }
   DMPtr<TnDMClientDataSet> dono;
   TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
   QStringList cabecalho;
-  const QList<LinhaLida> linhas = lerLinhas(arquivo, cad, classe, cabecalho);
+  const QList<LinhaLida> linhas =
+      lerLinhas(arquivo, [&](const QString& c) { return colunaDeclarada(cad, c) != nullptr; }, classe, cabecalho);
 
   QStringList semChave;
   for (const QString& c : cad.CamposChave())

@@ -1,6 +1,8 @@
 #pragma once
 // A register's rows from and to CSV files, as --import and --export run them.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QTextStream>
 
@@ -9,6 +11,17 @@ namespace platform {
 struct ResultadoImportacao {
   int gravados = 0;
   int recusados = 0;
+};
+
+// A module whose file rows are not one register row each: it takes the whole
+// file (the header checked as a CSV's, with `colunas` its only allowed
+// columns) and says what it wrote and refused, messages to `err`.
+class TnImportadorArquivo {
+public:
+  virtual ~TnImportadorArquivo() = default;
+  virtual QStringList ColunasImportacao() const = 0;
+  virtual ResultadoImportacao ImportarArquivo(const QStringList& cabecalho, const QList<QPair<int, QStringList>>& linhas,
+                                              QTextStream& err) = 0;
 };
 
 // Reads the whole file and checks its structure (raising EUsoInvalido, with

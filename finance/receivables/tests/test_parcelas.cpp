@@ -1,0 +1,267 @@
+// Receivables split into instalments on Firebird: numbering, the share of the
+// value, cleared bank titles, refusals, one transaction for the whole split,
+// and the withheld PIS/COFINS/CSLL of each instalment with the invoice's totals.
+#include <gtest/gtest.h>
+#include <platform/db.h>
+#include <platform/csvio.h>
+#include <platform/error.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "ZuliDMContaReceberDiv.h"
+#include "test_database.h"
+
+using namespace platform;
+
+namespace {
+
+Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+class Parcelas : public test::BancoTeste {
+ protected:
+  static void SetUpTestSuite() { test::AbrirBancoTeste(true); }
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    for (const char* t : {"CONTARECEBER", "SERVICONOTAITEM", "SERVICONOTA", "SERVICOCONTRATO", "CFGESCRITORIO",
+                          "OPCAOSISTEMA", "CLIENTE"})
+      FConexao->ExecuteDirect(QString("delete from %1").arg(t));
+    FConexao->ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (1, 'CLIENTE')");
+  }
+  void nota(int numero, const char* bruto = "1000.00") {
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VALORBRUTO,"
+        " VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS,"
+        " BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO,"
+        " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS,"
+        " ALIQISSRETIDO) values (1, 'A', ?, 1, '2024-01-01', '2024-01-01', ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0,"
+        " 0, 0, 0, 0, 0, 0, 1, current_timestamp, 1, 0, 1, '0.65', 3, 0, 0, 0)",
+        {numero, D(bruto).toVariant(), D(bruto).toVariant(), D(bruto).toVariant()});
+  }
+  void receber(const char* doc, QVariant numero, int status = 1, const char* valor = "1000.00") {
+    FConexao->ExecuteDirect(
+        "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR,"
+        " DATAVCTOCR, VALORCR, CODIGOCAIXAPLANO, STATUSCR, OBSERVCR, CODIGOCAIXACONTA, NOSSONUMERO, CODIGOBARRA,"
+        " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, 1, ?, ?, '2024-01-01', '2024-02-10', ?, 3, ?, 'OBS',"
+        " 2, 123456, '34191790010104351004791020150008291070026000', 1, current_timestamp, 1)",
+        {doc, numero.isNull() ? QVariant() : QVariant("A"), numero, D(valor).toVariant(), status});
+  }
+  QStringList linhas() {
+    QStringList r;
+    auto ds = FConexao->ExecuteQueryView(
+        "select NUMERODCTOCR, DATAVCTOCR, VALORCR, NOSSONUMERO, CODIGOBARRA, NUMERONS, OBSERVCR, CODIGOCAIXACONTA"
+        " from CONTARECEBER order by NUMERODCTOCR");
+    for (ds->first(); !ds->eof(); ds->next())
+      r << QString("%1 %2 %3 %4%5 %6 %7 %8")
+               .arg((*ds)["NUMERODCTOCR"].asString(), (*ds)["DATAVCTOCR"].asDate().toString("dd/MM"),
+                    (*ds)["VALORCR"].asDecimal().toString(), (*ds)["NOSSONUMERO"].isNull() ? "-" : "N",
+                    (*ds)["CODIGOBARRA"].isNull() ? "-" : "B", (*ds)["NUMERONS"].asString(),
+                    (*ds)["OBSERVCR"].asString(), (*ds)["CODIGOCAIXACONTA"].asString());
+    return r;
+  }
+  static std::string erro(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Error& e) {
+      return e.mensagem().toStdString();
+    }
+    return {};
+  }
+};
+
+TEST_F(Parcelas, PlainSplitNumbersTheInstalmentsAndClearsTheirBankTitles) {
+  nota(7);
+  receber("40", 7);
+  TZuliDMContaReceberDiv div;
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  EXPECT_FALSE(div.CalculoRetidosPorVcto());
+  EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 2, 9}, D("10.00")); }),
+            "Data de vencimento da parcela menor que o vencimento atual!");
+  div.AdicionarParcela({2024, 2, 10}, D("50.00"));  // same day as the source: accepted
+  div.AdicionarParcela({2024, 3, 10}, D("300.00"));
+  EXPECT_EQ(div.ValorOrigem(), D("650.00"));
+  div.ExcluirParcela(1);  // its value goes back to the source
+  EXPECT_EQ(div.ValorOrigem(), D("700.00"));
+  div.AdicionarParcela({2024, 4, 10}, D("200.00"));
+  EXPECT_EQ(div.ValorOrigem(), D("500.00"));
+  div.GravarParcelas();
+  EXPECT_EQ(linhas(), QStringList({"40-1 10/02 500.00 -- 7 OBS 2", "40-2 10/03 300.00 -- 7 OBS 2",
+                                   "40-3 10/04 200.00 -- 7 OBS 2"}));
+}
+
+TEST_F(Parcelas, RefusalsWriteNothing) {
+  nota(7);
+  receber("40", 7);
+  receber("41", {});
+  receber("42", 7, 2);
+  TZuliDMContaReceberDiv div;
+  EXPECT_EQ(div.ProcessarContasReceber(1, "41"),
+            "É permitido dividir em várias parcelas somente as Contas a Receber referente as Notas Fiscais!");
+  EXPECT_EQ(div.ProcessarContasReceber(1, "42"),
+            "É permitido dividir em várias parcelas somente as Contas a Receber em aberto!");
+  const QStringList antes = linhas();
+
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  div.AdicionarParcela({2024, 3, 10}, D("1000.00"));
+  EXPECT_EQ(erro([&] { div.GravarParcelas(); }), "A soma das parcelas é maior que a Conta Receber atual!");
+  EXPECT_EQ(linhas(), antes);
+
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  div.AdicionarParcela({2024, 3, 10}, D("0.00"));
+  EXPECT_EQ(erro([&] { div.GravarParcelas(); }),
+            "Verifique os valores informados, está gerando valores negativos ou zerados!");
+
+  // A failure at the third insert takes the source's change and the first two back too.
+  FConexao->ExecuteDefinition("CREATE EXCEPTION EXPARCELA 'falha na parcela'");
+  FConexao->ExecuteDefinition(
+      "CREATE TRIGGER TRPARCELA FOR CONTARECEBER BEFORE INSERT AS BEGIN"
+      " IF (NEW.NUMERODCTOCR = '40-4') THEN EXCEPTION EXPARCELA; END");
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  for (int m : {3, 4, 5}) div.AdicionarParcela({2024, m, 10}, D("100.00"));
+  EXPECT_NE(erro([&] { div.GravarParcelas(); }), "");
+  FConexao->ExecuteDefinition("DROP TRIGGER TRPARCELA");
+  FConexao->ExecuteDefinition("DROP EXCEPTION EXPARCELA");
+  EXPECT_EQ(linhas(), antes);
+  EXPECT_FALSE(FConexao->InTransaction());
+}
+
+class ParcelasRetidas : public Parcelas {
+ protected:
+  void SetUp() override {
+    Parcelas::SetUp();
+    FConexao->ExecuteDirect("delete from SERVICOESCRIT");
+    FConexao->ExecuteDirect("insert into OPCAOSISTEMA (CODIGOOPCAOSISTEMA, VENCIMENTOPISCOFINSCSLL) values (1, 2)");
+    FConexao->ExecuteDirect(
+        "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
+        " CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER) values (1, 1, '0', '1', '1', '1', '0', '0', 1, 1, 1)");
+    FConexao->ExecuteDirect(
+        "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
+        " CODIGOHISTCONTCRED, LIMITEPISCONFINSCSLL) values (1, '0', '0', 1, 1, 10)");
+    FConexao->ExecuteDirect(
+        "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
+        " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'HONORARIOS', 1000, 1, '1', '1', '1', '0', 1)");
+    nota(7);
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', 7, 1, 1, 1, 1000, 1000)");
+    receber("40", 7);
+  }
+  QString totais() {
+    const QVariantList v = FConexao->ExecuteQueryView(
+        "select BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS, VALORLIQUIDO from SERVICONOTA")
+                               ->isEmpty()
+                               ? QVariantList()
+                               : nDMSQLDataSet()
+                                     .PegarValorCampo("SERVICONOTA",
+                                                      "BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS,"
+                                                      " VALORLIQUIDO",
+                                                      "NUMERONS = 7")
+                                     .toList();
+    QStringList t;
+    for (const QVariant& x : v) t << Decimal::fromVariant(x).toString();
+    return t.join(' ');
+  }
+  QString somas() {
+    QStringList t;
+    for (const QVariant& x :
+         nDMSQLDataSet()
+             .PegarValorCampo("CONTARECEBER",
+                              "sum(BASECSLL), sum(BASEPIS), sum(BASECOFINS), sum(VALORCSLL), sum(VALORPIS),"
+                              " sum(VALORCOFINS), sum(VALORCR)",
+                              "NUMERONS = 7")
+             .toList())
+      t << Decimal::fromVariant(x).toString();
+    return t.join(' ');
+  }
+};
+
+TEST_F(ParcelasRetidas, EachInstalmentCarriesItsTaxesAndTheInvoiceTheirSums) {
+  // The last instalment's base absorbs a difference under 0,10; one of 0,10 or more stays.
+  const struct { const char* ultima; const char* valorUltima; const char* baseUltima; } casos[] = {
+      {"300.00", "253.50", "300.00"},
+      {"299.95", "253.50", "300.00"},
+      {"299.80", "253.51", "299.80"},  // COFINS 8,99 here
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ultima);
+    SetUp();
+    TZuliDMContaReceberDiv div;
+    ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+    ASSERT_TRUE(div.CalculoRetidosPorVcto());
+    EXPECT_EQ(div.SaldoParcelar(), D("1000.00"));
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 2, 11}, D("400.00")); }),
+              "Não é possível alterar o vencimento da primeira parcela, deve ser igual ao vencimento da nota.");
+    div.AdicionarParcela({2024, 2, 10}, D("400.00"));
+    EXPECT_EQ(div.nClientDataSet["ValorCofins"].asDecimal(), D("12.00"));
+    EXPECT_EQ(div.SaldoParcelar(), D("581.40"));  // 1000 - 400 - 18,60 withheld
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 10}, D("0.00")); }), "Valor inválido para a parcela");
+    div.AdicionarParcela({2024, 3, 10}, D("300.00"));
+    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 9}, D("10.00")); }),
+              "Há parcelas com vencimento posterior ao informado, verifique!");
+    div.AdicionarParcela({2024, 4, 10}, D(c.ultima));
+    EXPECT_LT(div.SaldoParcelar(), Decimal());  // the withheld taxes come off the last instalment
+    div.GravarParcelas();
+    const auto ultima = FConexao->ExecuteQueryView(
+        "select VALORCR, BASECSLL, NOSSONUMERO from CONTARECEBER where NUMERODCTOCR = '40-3'");
+    ASSERT_FALSE(ultima->isEmpty());
+    EXPECT_EQ((*ultima)["VALORCR"].asDecimal(), D(c.valorUltima));
+    EXPECT_EQ((*ultima)["BASECSLL"].asDecimal(), D(c.baseUltima));
+    EXPECT_TRUE((*ultima)["NOSSONUMERO"].isNull());
+    EXPECT_EQ(totais(), somas().section(' ', 0, 5) + " " + somas().section(' ', 6));
+    if (QString(c.baseUltima) == "300.00")
+      EXPECT_EQ(totais(), "1000.00 1000.00 1000.00 10.00 6.50 30.00 953.50");
+  }
+}
+
+TEST_F(ParcelasRetidas, StartRefusalsAndGrossZero) {
+  TZuliDMContaReceberDiv div;
+  receber("41-1", 7);
+  EXPECT_EQ(div.ProcessarContasReceber(1, "41-1"), "A nota em questão já está parcelada!");
+  nota(8);
+  EXPECT_EQ(div.ProcessarContasReceber(1, "40"),
+            "Cliente possuí nota posterior emitida, portanto não é permitido parcelar!");
+  FConexao->ExecuteDirect("delete from SERVICONOTA where NUMERONS = 8");
+  // Gross 0: every share 0 %, no division by zero.
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORBRUTO = 0 where NUMERONS = 7");
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  EXPECT_EQ(div.SaldoParcelar(), D("0.00"));
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORBRUTO = 1000 where NUMERONS = 7");
+  FConexao->ExecuteDirect("update SERVICONOTAITEM set VALORTOTALSERVNOTAITEM = 0");
+  ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
+  div.AdicionarParcela({2024, 2, 10}, D("1000.00"));
+  EXPECT_EQ(div.nClientDataSet["BaseCsll"].asDecimal(), D("0.00"));
+  EXPECT_EQ(div.nClientDataSet["ValorPis"].asDecimal(), D("0.00"));
+}
+
+TEST_F(Parcelas, ImportedRowsOfOneReceivableAreOneSplit) {
+  nota(7);
+  receber("40", 7);
+  receber("50", 7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas.csv";
+  auto importar = [&](const char* texto) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+    return std::pair{r, saida};
+  };
+  const QStringList antes = linhas();
+  // 50's rows pass 1000 together: that split goes whole, 40's is written.
+  auto [r, saida] = importar(
+      "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40;10/03/2024;300,00\r\n1;50;10/03/2024;600,00\r\n"
+      "1;40;10/04/2024;200,00\r\n1;50;10/04/2024;400,00\r\n");
+  EXPECT_EQ(r.gravados, 2);
+  EXPECT_EQ(r.recusados, 2);
+  EXPECT_TRUE(saida.contains("Linha 3: A soma das parcelas é maior que a Conta Receber atual!")) << saida.toStdString();
+  EXPECT_EQ(linhas(), QStringList({"40-1 10/02 500.00 -- 7 OBS 2", "40-2 10/03 300.00 -- 7 OBS 2",
+                                   "40-3 10/04 200.00 -- 7 OBS 2", antes.at(1)}));
+  std::tie(r, saida) = importar("CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40-1;10/05/2024;100,00\r\n");
+  EXPECT_EQ(r.recusados, 0) << saida.toStdString();  // plain mode: an instalment may be split again
+  EXPECT_THROW(importar("CODIGOESCRIT;NUMERODCTOCR;VALORCR;STATUSCR\r\n1;50;1,00;1\r\n"), Error);
+}
+
+}  // namespace
