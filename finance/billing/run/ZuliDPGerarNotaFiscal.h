@@ -115,6 +115,7 @@ protected:
       FCodigoCaixaPlano = 0;
   int FProximoNumero = 0, FPrimeiroNumero = 0, FSeqItem = 1, FQtdadeNotasGravadas = 0;
   int FSistemaNFSe = 0, FDetalhaServicos = 0;
+  int FContadorDetalhe = 0;  // next SNBASEIMPDET.ID of the run's detail rows
   bool FRetencoesFin = false;
   Fontes FFontes;
   platform::DataModule* FDMContabil = nullptr;
@@ -140,6 +141,9 @@ protected:
   bool ProximaLinhaMesmoClienteServico(platform::Dataset& dataset, const QString& campo);
   bool ItemTemCodigoAtividade() const;
   QString PegarCodigoTribMunicServico() const;
+  QString CodigoTribMunicServico(int servico) const;
+  // The NFS-e complement of the invoice just accepted; a refusal aborts the run.
+  void GerarComplemento(int cliente, int servicoUltimoItem);
   bool UsaCodigoAtivFederalEstab() const;
   bool ClienteEEscritorioEmSC137() const;
   bool ChamadoPelaConferenciaMovimento() const;

@@ -3,6 +3,7 @@
 // the bases summed, and the invoices the run must not issue refused.
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliComplementoNota.h"
 #include "ZuliRegrasFaturamento.h"
 
 #include <platform/db.h>
@@ -49,14 +50,44 @@ bool TZuliDPGerarNotaFiscal::UsaCodigoAtivFederalEstab() const {
 }
 
 QString TZuliDPGerarNotaFiscal::PegarCodigoTribMunicServico() const {
-  const QString municipal =
-      PegarCodigoMunicipalServico(static_cast<int>(cdsServicoNotaItem.field("CODIGOSERVICOESCRIT").asInteger()));
+  return CodigoTribMunicServico(static_cast<int>(cdsServicoNotaItem.field("CODIGOSERVICOESCRIT").asInteger()));
+}
+
+QString TZuliDPGerarNotaFiscal::CodigoTribMunicServico(int servico) const {
+  const QString municipal = PegarCodigoMunicipalServico(servico);
   if (!FFontes.configuracao || FFontes.configuracao->isEmpty())
     return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe, {}, {});
   Dataset& cfg = *FFontes.configuracao;
   return zuli::regras::PegarCodigoTribMunicServico(CortarCodigoMunicipal(), municipal, FSistemaNFSe,
                                                    Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")),
                                                    cfg.field("CODIGOATIVFEDERAL").asString());
+}
+
+void TZuliDPGerarNotaFiscal::GerarComplemento(int cliente, int servicoUltimoItem) {
+  if (FSistemaNFSe == 0) return;
+  zuli::faturamento::EntradaComplemento e;
+  e.sistemaNfse = FSistemaNFSe;
+  e.dataEmissao = FDataEmissao;
+  e.codigoEscrit = FCodigoEscrit;
+  e.serieNS = FSerie;
+  e.numeroNS = FProximoNumero;
+  e.codigoTribMunicServico = CodigoTribMunicServico(servicoUltimoItem);
+  if (FFontes.configuracao && !FFontes.configuracao->isEmpty()) {
+    Dataset& cfg = *FFontes.configuracao;
+    e.naturezaOperacao = cfg.field("NATUREZAOPERACAO").value();
+    e.regimeEspecialTributacao = cfg.field("REGIMEESPECIALTRIBUTACAO").value();
+    e.optanteSimplesNacional = cfg.field("OPTANTESIMPLESNACIONAL").value();
+    e.incentivadorCultural = cfg.field("INCENTIVADORCULTURAL").value();
+    e.situacaoTributariaIpm = cfg.field("SITUACAOTRIBUTARIAIPM").value();
+    e.estabelecimento = Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC"));
+    e.codigoAtivFederalEstab = cfg.field("CODIGOATIVFEDERAL").asString();
+  }
+  Dataset& clientes = *FFontes.clientes;
+  if (clientes.FindKey({cliente})) e.cliente = Local(clientes.field("SIGLAESTADO"), clientes.field("CODIGOMUNIC"));
+  Dataset& contratos = *FFontes.contratos;
+  if (contratos.FindKey({cliente})) e.localPrestacaoServico = contratos.field("LOCALPRESTACAOSERVICO").asString();
+  if (auto erro = zuli::faturamento::GerarComplementoNota(cdsServicoNotaComplem, e))
+    AdicionarMensagem(TnTipoMensagem::ntMsgErro, *erro, true);
 }
 
 bool TZuliDPGerarNotaFiscal::ClienteEEscritorioEmSC137() const {
@@ -358,6 +389,7 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
       n["CALCULOUIMP"].setValue(0);
       if (FFormaPgto == 1 && contabiliza) n["CODIGOCAIXACONTA"].setValue(FCodigoCaixaConta);
       n.post();
+      GerarComplemento(cliente, servicoLembrado.toInt());
       ++FProximoNumero;
     }
 

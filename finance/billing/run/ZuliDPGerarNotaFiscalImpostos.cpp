@@ -3,6 +3,8 @@
 // exception rows.
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliAcumularBases.h"
+#include "ZuliCalcularImpostos.h"
 #include "ZuliImpostosNota.h"
 
 #include <platform/db.h>
@@ -16,70 +18,9 @@ namespace imp = zuli::impostos;
 
 namespace {
 
-// Rows of one invoice in an exception dataset, for the life of the object.
-class FaixaNota {
-public:
-  FaixaNota(Dataset& d, const QVariantList& chave) : FDataset(d) { d.SetRange(chave, chave); }
-  ~FaixaNota() { FDataset.CancelRange(); }
-
-private:
-  Dataset& FDataset;
-};
-
-QList<imp::LinhaExcecao> LerExcecoes(Dataset& t, bool iss) {
-  QList<imp::LinhaExcecao> linhas;
-  for (t.first(); !t.eof(); t.next()) {
-    imp::LinhaExcecao l;
-    l.codigoExcecao = static_cast<int>(t["CODIGOEXCECAO"].asInteger());
-    l.codigoImposto = static_cast<int>(t["CODIGOIMPOSTO"].asInteger());
-    l.variacaoImposto = static_cast<int>(t["VARIACAOIMPOSTO"].asInteger());
-    l.valorServico = t["VALORSERVICO"].asDecimal();
-    l.valorBonif = t["VALORBONIF"].asDecimal();
-    l.baseImposto = t["BASEIMPOSTO"].asDecimal();
-    l.aliqImposto = t["ALIQIMPOSTO"].asDecimal();
-    if (iss) {
-      l.normalRetido = t["NORMALRETIDO"].asString();
-      l.valMinIssRetido = t["VALMINISSRETIDO"].asDecimal();
-      l.cfgValMinIssRetido = static_cast<int>(t["CFGVALMINISSRETIDO"].asInteger());
-    }
-    linhas << l;
-  }
-  return linhas;
-}
-
-// The computed values back into the invoice's rows; rows the taxes added
-// (earlier IRRF rates no exception took) are appended.
-void GravarExcecoes(Dataset& t, const QList<imp::LinhaExcecao>& linhas, const QVariantList& chave) {
-  int i = 0;
-  for (t.first(); !t.eof() && i < linhas.size(); t.next(), ++i) {
-    t.edit();
-    t["VALORIMPOSTO"].setValue(linhas[i].valorImposto.toVariant());
-    t.post();
-  }
-  for (; i < linhas.size(); ++i) {
-    t.append();
-    t["CODIGOESCRIT"].setValue(chave[0]);
-    t["SERIENS"].setValue(chave[1]);
-    t["NUMERONS"].setValue(chave[2]);
-    t["CODIGOEXCECAO"].setValue(linhas[i].codigoExcecao);
-    t["CODIGOIMPOSTO"].setValue(linhas[i].codigoImposto);
-    t["VARIACAOIMPOSTO"].setValue(linhas[i].variacaoImposto);
-    t["VALORSERVICO"].setValue(linhas[i].valorServico.toVariant());
-    t["VALORBONIF"].setValue(linhas[i].valorBonif.toVariant());
-    t["BASEIMPOSTO"].setValue(linhas[i].baseImposto.toVariant());
-    t["VALORIMPOSTO"].setValue(linhas[i].valorImposto.toVariant());
-    t["ALIQIMPOSTO"].setValue(linhas[i].aliqImposto.toVariant());
-    t.post();
-  }
-}
-
 QList<imp::Feriado> Feriados(int tabela) {
-  QList<imp::Feriado> out;
-  if (tabela <= 0 || !TabelaExiste(nDMConexao(), QStringLiteral("FERIADO"))) return out;
-  QSqlQuery q = nDMConexao().ExecuteQuery(
-      QStringLiteral("select DATAFERIADO, ANUAL from FERIADO where CODIGOTABFERIADO = ?"), {tabela});
-  while (q.next()) out << imp::Feriado{q.value(0).toDate(), q.value(1).toString().trimmed() == QLatin1String("1")};
-  return out;
+  if (tabela <= 0 || !TabelaExiste(nDMConexao(), QStringLiteral("FERIADO"))) return {};
+  return imp::CarregarFeriados(nDMConexao(), tabela);
 }
 
 }  // namespace
@@ -118,6 +59,14 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
   const QList<imp::Feriado> feriados = Feriados(cfg ? static_cast<int>(cfg->field("CODIGOTABFERIADO").asInteger()) : 0);
   Dataset& contratos = *FFontes.contratos;
   Dataset& clientes = *FFontes.clientes;
+  // An empty option means 1: the emission date.
+  const auto opcao = [this](const char* campo) {
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("OPCAOSISTEMA", campo, {});
+    return v.isNull() ? 1 : v.toInt();
+  };
+  const int vencIrrf = opcao("VENCIMENTOIRRF");
+  const int vencPcc = opcao("VENCIMENTOPISCOFINSCSLL");
+  FContadorDetalhe = imp::PrimeiroIdDetalhe(nDMConexao());
 
   for (notas.first(); !notas.eof(); notas.next()) {
     progresso.IncProgressoParcial();
@@ -134,50 +83,16 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
     }
     const QDate vencimento = imp::VencimentoFinal(contrato, *calculado, feriados);
 
-    // Earlier invoices of the withholding date are gathered into these two.
-    cdsBaseIRRF.emptyDataSet();
-    cdsBasePCC.emptyDataSet();
-
-    const QVariantList chave{notas["CODIGOESCRIT"].value(), notas["SERIENS"].value(), notas["NUMERONS"].value()};
-    imp::NotaImpostos nota;
-    nota.valorBruto = notas["VALORBRUTO"].asDecimal();
-    nota.baseInss = notas["BASEINSS"].asDecimal();
-    nota.baseIrrf = notas["BASEIRRF"].asDecimal();
-    nota.baseIss = notas["BASEISS"].asDecimal();
-    nota.baseIssRetido = notas["BASEISSRETIDO"].asDecimal();
-    nota.basePis = notas["BASEPIS"].asDecimal();
-    nota.baseCofins = notas["BASECOFINS"].asDecimal();
-    nota.baseCsll = notas["BASECSLL"].asDecimal();
-    nota.clienteEEscritorioEmSC137 = ClienteEEscritorioEmSC137();
-    {
-      FaixaNota a(cdsTmpExcecaoINSS, chave), b(cdsTmpExcecaoIRRF, chave), d(cdsTmpExcecaoISS, chave);
-      nota.excecoesInss = LerExcecoes(cdsTmpExcecaoINSS, false);
-      nota.excecoesIrrf = LerExcecoes(cdsTmpExcecaoIRRF, false);
-      nota.excecoesIss = LerExcecoes(cdsTmpExcecaoISS, true);
-    }
-    const imp::ResultadoImpostos r = imp::CalcularImpostosNota(nota, conf);
-    {
-      FaixaNota a(cdsTmpExcecaoINSS, chave), b(cdsTmpExcecaoIRRF, chave), d(cdsTmpExcecaoISS, chave);
-      GravarExcecoes(cdsTmpExcecaoINSS, nota.excecoesInss, chave);
-      GravarExcecoes(cdsTmpExcecaoIRRF, nota.excecoesIrrf, chave);
-      GravarExcecoes(cdsTmpExcecaoISS, nota.excecoesIss, chave);
-    }
+    imp::ContextoAcumulacao ctx{nDMConexao(),   FCodigoEscrit,  FDataEmissao,    FSistemaNFSe,
+                                cdsServicoNota, cdsBaseIRRF,    cdsBasePCC,      cdsBaseIRRFInf,
+                                cdsBasePCCInf,  cdsMatrizFilial, FContadorDetalhe};
+    imp::AcumularBasesIrrf(ctx, vencIrrf, (vencIrrf == 1 || FFormaPgto == 1) ? FDataEmissao : vencimento);
+    imp::AcumularBasesPisCofinsCsll(ctx, vencPcc, vencimento);
 
     if (vencimento < FDataEmissao)
       AdicionarMensagem(TnTipoMensagem::ntMsgErro, imp::MsgVencimentoMenorEmissao(cliente), true);
 
-    notas.edit();
-    notas["BASEISS"].setValue(r.baseIss.toVariant());
-    notas["BASEISSRETIDO"].setValue(r.baseIssRetido.toVariant());
-    const std::pair<const char*, Decimal> valores[] = {
-        {"VALORLIQUIDO", r.valorLiquido}, {"VALORINSS", r.valorInss},       {"VALORIRRF", r.valorIrrf},
-        {"VALORPIS", r.valorPis},         {"VALORCOFINS", r.valorCofins},   {"VALORCSLL", r.valorCsll},
-        {"VALORISS", r.valorIss},         {"VALORISSRETIDO", r.valorIssRetido}, {"ALIQISSRETIDO", r.aliqIssRetido},
-        {"ALIQISS", r.aliqIss},           {"ALIQIRRF", r.aliqIrrf},         {"ALIQINSS", r.aliqInss},
-        {"ALIQPIS", r.aliqPis},           {"ALIQCOFINS", r.aliqCofins},     {"ALIQCSLL", r.aliqCsll}};
-    for (const auto& [campo, valor] : valores) notas[campo].setValue(valor.toVariant());
-    notas["DATAVCTO"].setValue(vencimento);
-    notas["CALCULOUIMP"].setValue(1);
-    notas.post();
+    imp::DatasetsImpostos ds{notas, cdsTmpExcecaoIRRF, cdsTmpExcecaoINSS, cdsTmpExcecaoISS, cdsBaseIRRF, cdsBasePCC};
+    imp::GravarImpostosNota(ds, conf, ClienteEEscritorioEmSC137(), vencimento);
   }
 }

@@ -1,5 +1,6 @@
 #include "ZuliImpostosNota.h"
 
+#include <platform/calculo_pis_cofins_csll.h>
 #include <platform/db.h>
 
 #include <QRegularExpression>
@@ -97,15 +98,6 @@ void PassoLiquido(Decimal& liquido, Decimal& imposto, bool& liquidoNaoEsgotado) 
     liquido = 0;
     liquidoNaoEsgotado = false;
   }
-}
-
-ResultadoPisCofinsCsll CalcularImpostosRetidos(const EntradaPisCofinsCsll& e) {
-  ResultadoPisCofinsCsll r;
-  if (e.aplicaPis) r.valorPis = RoundValor(Percentual(e.basePis, e.aliqPis), 2);
-  if (e.aplicaCofins) r.valorCofins = RoundValor(Percentual(e.baseCofins, e.aliqCofins), 2);
-  if (e.aplicaCsll) r.valorCsll = RoundValor(Percentual(e.baseCsll, e.aliqCsll), 2);
-  if (e.limite > 0 && r.valorPis + r.valorCofins + r.valorCsll < e.limite) r = {};
-  return r;
 }
 
 ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& cfg) {
@@ -245,22 +237,32 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   }
 
   // PIS, COFINS, CSLL
+  using Calculo = platform::TZuliCalculoPisCofinsCsll;
   const BasesPccAnteriores& a = nota.pccAnterior;
-  EntradaPisCofinsCsll e;
-  e.aplicaPis = nota.basePis > 0;
-  e.aplicaCofins = nota.baseCofins > 0;
-  e.aplicaCsll = nota.baseCsll > 0;
-  e.basePis = a.valorPis.isZero() ? RoundValor(nota.basePis + a.basePis, 2) : nota.basePis;
-  e.baseCofins = a.valorCofins.isZero() ? RoundValor(nota.baseCofins + a.baseCofins, 2) : nota.baseCofins;
-  e.baseCsll = a.valorCsll.isZero() ? RoundValor(nota.baseCsll + a.baseCsll, 2) : nota.baseCsll;
-  if (e.aplicaPis) e.aliqPis = cfg.aliqPis;
-  if (e.aplicaCofins) e.aliqCofins = cfg.aliqCofins;
-  if (e.aplicaCsll) e.aliqCsll = cfg.aliqCsll;
-  e.retidoPis = a.valorPis;
-  e.retidoCofins = a.valorCofins;
-  e.retidoCsll = a.valorCsll;
-  if (a.valorPis.isZero() && a.valorCofins.isZero() && a.valorCsll.isZero()) e.limite = cfg.limitePisCofinsCsll;
-  ResultadoPisCofinsCsll pcc = CalcularImpostosRetidos(e);
+  Calculo calc;
+  const auto entrada = [&](Calculo::Imposto i, const Decimal& base, const Decimal& baseAnterior,
+                           const Decimal& valorAnterior, const Decimal& aliq) {
+    Calculo::Entrada& x = calc[i];
+    x.aplica = base > 0;
+    if (x.aplica) x.aliquota = aliq;
+    x.jaRetido = valorAnterior;
+    // Nothing withheld before: the earlier base joins this one. Otherwise the calculator takes it apart
+    // so that only what was withheld on it is subtracted.
+    if (valorAnterior.isZero())
+      x.base = RoundValor(base + baseAnterior, 2);
+    else {
+      x.base = base;
+      x.baseAnterior = baseAnterior;
+    }
+  };
+  entrada(Calculo::Pis, nota.basePis, a.basePis, a.valorPis, cfg.aliqPis);
+  entrada(Calculo::Cofins, nota.baseCofins, a.baseCofins, a.valorCofins, cfg.aliqCofins);
+  entrada(Calculo::Csll, nota.baseCsll, a.baseCsll, a.valorCsll, cfg.aliqCsll);
+  if (a.valorPis.isZero() && a.valorCofins.isZero() && a.valorCsll.isZero()) calc.Limite = cfg.limitePisCofinsCsll;
+  calc.CalcularImpostosRetidos();
+  struct {
+    Decimal valorPis, valorCofins, valorCsll;
+  } pcc{calc.ValorRetidoPis(), calc.ValorRetidoCofins(), calc.ValorRetidoCsll()};
   if (naoEsgotado) {
     PassoLiquido(liquido, pcc.valorPis, naoEsgotado);
     if (naoEsgotado) PassoLiquido(liquido, pcc.valorCofins, naoEsgotado);
@@ -280,9 +282,9 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   r.aliqIssRetido = RoundValor(aliqIssRetido, 4);
   r.aliqIrrf = RoundValor(aliqIrrf, 2);
   r.aliqInss = RoundValor(aliqInss, 2);
-  r.aliqPis = RoundValor(e.aliqPis, 2);
-  r.aliqCofins = RoundValor(e.aliqCofins, 2);
-  r.aliqCsll = RoundValor(e.aliqCsll, 2);
+  r.aliqPis = RoundValor(calc[Calculo::Pis].aliquota, 2);
+  r.aliqCofins = RoundValor(calc[Calculo::Cofins].aliquota, 2);
+  r.aliqCsll = RoundValor(calc[Calculo::Csll].aliquota, 2);
   return r;
 }
 

@@ -107,22 +107,8 @@ struct ResultadoImpostos {
   Decimal baseIss, baseIssRetido;
 };
 
-// Withheld PIS, COFINS and CSLL of one invoice.
-struct EntradaPisCofinsCsll {
-  Decimal basePis, baseCofins, baseCsll;
-  Decimal aliqPis, aliqCofins, aliqCsll;
-  bool aplicaPis = false, aplicaCofins = false, aplicaCsll = false;
-  Decimal retidoPis, retidoCofins, retidoCsll;  // already withheld in the window
-  Decimal limite;
-};
-struct ResultadoPisCofinsCsll {
-  Decimal valorPis, valorCofins, valorCsll;
-};
-// Each tax is base x rate; when a limit is given and the three together stay
-// below it, nothing is withheld.
-ResultadoPisCofinsCsll CalcularImpostosRetidos(const EntradaPisCofinsCsll& e);
-
-// Computes the taxes in the run's order (INSS, IRRF, ISS, PIS/COFINS/CSLL) and
+// Computes the taxes in the run's order (INSS, IRRF, ISS, PIS/COFINS/CSLL, the last through the
+// finance model's withheld-tax calculator) and
 // fills the exception rows' VALORIMPOSTO; IRRF groups of earlier rates that no
 // exception took are appended to `nota.excecoesIrrf` as CODIGOEXCECAO 0 rows.
 ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& cfg);

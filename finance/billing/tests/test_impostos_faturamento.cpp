@@ -28,8 +28,9 @@ protected:
     FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQIRRF = 0, ALIQISS = 0, ALIQINSS = 0 where CODIGOESCRIT = 1");
     Faturamento::TearDown();
   }
-  // "líquido/irrf/iss/inss/vencimento" of the invoice of client 901 with one item.
-  QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr) {
+  // "líquido/irrf/iss/inss/vencimento" of each invoice of client 901 (joined by "; "): one item, and a
+  // second one under another municipal code when `segundo` is given.
+  QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr, const char* segundo = nullptr) {
     auto s = sonda();
     s->Param("pDesconsidDataVcto").SetAsString("0");
     s->prepararRun(true, QDate(2024, 3, 15));
@@ -49,19 +50,55 @@ protected:
     d["CENTRALIZADO"].setValue(0);
     d["CODIGOMUNICIPAL"].setValue("0101");
     d.post();
-    s->CalcularBasesImpostos();
+    if (segundo) {
+      d.append();
+      d["CODIGOESCRIT"].setValue(1);
+      d["SERIENS"].setValue("A");
+      d["CODIGOCLIENTE"].setValue(901);
+      d["CODIGOSERVICOESCRIT"].setValue(91);
+      d["CENTRALIZADO"].setValue(0);
+      d["VALORTOTALSERVNOTAITEM"].setValue(QString(segundo));
+      d["VALORUNITSERVNOTAITEM"].setValue(QString(segundo));
+      d["CODIGOMUNICIPAL"].setValue("0202");
+      d.post();
+    }
     try {
+      s->CalcularBasesImpostos();
       s->CalcularValoresImpostos();
     } catch (const EAbort&) {
       if (abortou) *abortou = true;
       return s->GetMsgTreeLista()->toText();
     }
+    FComplementos = s->cdsServicoNotaComplem.recordCount();
+    FDetalhesIrrf = s->cdsBaseIRRFInf.recordCount();
     Dataset& n = s->cdsServicoNota;
-    n.first();
-    const auto f = [&n](const char* c) { return FormatarDecimal(n[c].asDecimal(), "0.00"); };
-    return QString("%1/%2/%3/%4/%5").arg(f("VALORLIQUIDO"), f("VALORIRRF"), f("VALORISS"), f("VALORINSS"),
-                                         n["DATAVCTO"].asDate().toString("dd/MM/yyyy"));
+    QStringList notas;
+    for (n.first(); !n.eof(); n.next()) {
+      const auto f = [&n](const char* c) { return FormatarDecimal(n[c].asDecimal(), "0.00"); };
+      notas << QString("%1/%2/%3/%4/%5").arg(f("VALORLIQUIDO"), f("VALORIRRF"), f("VALORISS"), f("VALORINSS"),
+                                             n["DATAVCTO"].asDate().toString("dd/MM/yyyy"));
+    }
+    return notas.join("; ");
   }
+  // A stored invoice of client 901 emitted on the run's date whose IRRF base of 500,00 withheld nothing.
+  void notaGravada(int numero, const char* cancelada) {
+    FConexao->ExecuteDirect("delete from SERVICONOTAIMPOSTO where CODIGOESCRIT = 1 and SERIENS = 'Z'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'Z'");
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VISTAPRAZO, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, BASEIRRF, BASECSLL, BASEPIS, "
+        "BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, "
+        "VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, "
+        "ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, 'Z', ?, 901, ?, ?, 1, 500, 500, 0, 500, ?, 500, "
+        "0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 25, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 5, 0, 0)",
+        {numero, QDate(2024, 3, 15), QDate(2024, 3, 15), cancelada});
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, "
+        "CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, "
+        "ALIQIMPOSTO) values (1, 'Z', ?, 1, 3, 1708, 1, 500, 500, 0, 500, 0, 1.5)",
+        {numero});
+  }
+  int FComplementos = -1, FDetalhesIrrf = -1;
 };
 
 TEST_F(ImpostosFaturamento, ValuesUnderTheirMinimumsAndTheNet) {
@@ -89,6 +126,41 @@ TEST_F(ImpostosFaturamento, ADueDateBeforeTheEmissionStopsTheRun) {
   abortou = false;
   EXPECT_TRUE(calcular("100", 0, &abortou).contains(Vdconsts::text("ZuliSServicoContratoDiaVctoNF")));
   EXPECT_TRUE(abortou);
+}
+
+TEST_F(ImpostosFaturamento, EarlierInvoicesOfTheClientAndDateAddTheirIrrfBase) {
+  // Stored earlier 500,00 of the same date: 1 000,00 x 1,5 % = 15,00, nothing withheld before.
+  notaGravada(1, "0");
+  EXPECT_EQ(calcular("500"), "485,00/15,00/25,00/0,00/25/03/2024");
+  EXPECT_EQ(FDetalhesIrrf, 1);
+  // A cancelled one does not count.
+  notaGravada(1, "1");
+  EXPECT_EQ(calcular("500"), "500,00/0,00/25,00/0,00/25/03/2024");
+  EXPECT_EQ(FDetalhesIrrf, 0);
+  // Two invoices of the same run (the system cuts by municipal code): the second takes the first's base.
+  EXPECT_EQ(calcular("500", 3, nullptr, "500"),
+            "500,00/0,00/25,00/0,00/25/03/2024; 485,00/15,00/25,00/0,00/25/03/2024");
+  // System 7 does not gather the run's own invoices (nor cut them).
+  EXPECT_EQ(calcular("500", 7, nullptr, "500"), "985,00/15,00/50,00/0,00/25/03/2024");
+}
+
+TEST_F(ImpostosFaturamento, EachAcceptedInvoiceGetsItsComplementUnderAnNfseSystem) {
+  calcular("500", 3, nullptr, "500");
+  EXPECT_EQ(FComplementos, 2);
+  calcular("500", 0, nullptr, "500");
+  EXPECT_EQ(FComplementos, 0);
+  // System 21 from 23/02/2015 takes a letter as tax situation; a number stops the run.
+  FConexao->ExecuteDirect("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = 'T' where CODIGOESCRIT = 1");
+  calcular("500", 21);
+  EXPECT_EQ(FComplementos, 1);
+  FConexao->ExecuteDirect("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = '1' where CODIGOESCRIT = 1");
+  bool abortou = false;
+  const QString msgs = calcular("500", 21, &abortou);
+  FConexao->ExecuteDirect("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = null where CODIGOESCRIT = 1");
+  EXPECT_TRUE(abortou);
+  EXPECT_TRUE(msgs.contains(Vdconsts::text("ZuliSSituacaoRPSInvalidaSaoPauloSP",
+                                           {"posterior ou igual", "23/02/2015", "2"})))
+      << msgs.toStdString();
 }
 
 }  // namespace
