@@ -1,5 +1,6 @@
 #include "ZuliDMContaReceberDiv.h"
 
+#include <platform/modules.h>
 #include <platform/calculo_pis_cofins_csll.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -483,6 +484,6 @@ static const ClassRegistrar registro({
     .name = "TZuliDMContaReceberDiv",
     .kind = "DM",
     .create = fabrica<TZuliDMContaReceberDiv>,
-    .menus = {{.category = "02 Movimentos\\03 Financeiro", .caption = "Contas a Receber Divisão", .index = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {7}}},
+    .menus = {{.category = Menu::Movimentos02_Financeiro03, .caption = "Contas a Receber Divisão", .index = 0,
+               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });
