@@ -516,6 +516,76 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
   }
 }
 
+bool TTransacao::DividePorTitulo() const {
+  if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
+  const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();
+  if (origens.size() < 2 || destinos.size() != 1) return false;
+  for (const TConta* c : origens)
+    if (!c->Titulo) return false;
+  // A destination whose cheques or edited shares belong to the whole amount stays whole.
+  const TConta* d = destinos.first();
+  for (const auto& ch : d->Cheques())
+    if (ch->Estado != 2) return false;
+  return !d->TemRateioVivo() || d->RateioAutomatico();
+}
+
+// Each title line with its calculated lines and a destination at its net
+// amount; the last destination takes what the others left, so no cent is lost.
+void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
+  codigos.clear();
+  auto origens = std::move(FOrigens), calculadas = std::move(FOrigensCalc), destinos = std::move(FDestinos);
+  FOrigens.clear();
+  FOrigensCalc.clear();
+  FDestinos.clear();
+  const Decimal totalOrigem = FTotalOrigem, totalDestino = FTotalDestino;
+  std::vector<size_t> titulos;
+  for (size_t i = 0; i < origens.size(); ++i)
+    if (origens[i] && origens[i]->Estado != 2) titulos.push_back(i);
+  struct Restaurar {
+    TTransacao& t;
+    std::vector<std::unique_ptr<TConta>>&o, &c, &d;
+    Decimal to, td;
+    ~Restaurar() {
+      // Give back the title line lent to the part being written.
+      for (auto& p : t.FOrigens)
+        for (auto& v : o)
+          if (!v && p) v = std::move(p);
+      t.FOrigens = std::move(o);
+      t.FOrigensCalc = std::move(c);
+      t.FDestinos = std::move(d);
+      t.FTotalOrigem = to;
+      t.FTotalDestino = td;
+    }
+  } restaurar{*this, origens, calculadas, destinos, totalOrigem, totalDestino};
+  const TConta* destino = nullptr;
+  for (const auto& d : destinos)
+    if (d->Estado != 2) destino = d.get();
+  Decimal restante = destino->ValorConta;
+  for (size_t n = 0; n < titulos.size(); ++n) {
+    FOrigens.clear();
+    FOrigensCalc.clear();
+    FDestinos.clear();
+    FOrigens.push_back(std::move(origens[titulos[n]]));
+    TConta& d = novaLinha(FDestinos, TTipoChamada::Destino, CodigoEscrit, destino->TipoMovimento, DataTransacao);
+    d.SetCodigoConta(destino->CodigoConta, FConexao);
+    d.CodigoHistCtb = destino->CodigoHistCtb;
+    d.HistoricoCaixa = destino->HistoricoCaixa;
+    RecalcularTotais();
+    const Decimal valor = n + 1 == titulos.size() ? restante
+                                                  : FTotalOrigem.abs().divide(d.Cotacao, 2, Rounding::HalfAwayFromZero);
+    d.SetValorConta(valor);
+    RecalcularTotais();
+    if (!Saldo().isZero()) throw Error(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
+    restante -= valor;
+    QHash<int, int> novos, novosCheques;
+    int codigo = 0;
+    QDateTime carimbo;
+    gravar(chaves, novos, novosCheques, codigo, carimbo);
+    codigos << codigo;
+    origens[titulos[n]] = std::move(FOrigens.front());
+  }
+}
+
 bool TTransacao::Salvar() {
   FSalvo = false;
   ValidarTransacao();
@@ -524,6 +594,23 @@ bool TTransacao::Salvar() {
   QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;
   QDateTime carimbo;
+  if (DividePorTitulo()) {
+    QList<int> codigos;
+    try {
+      RetryPolicy politica(FConexao);
+      politica.Executar([&] { gravarPorTitulo(chaves, codigos); }, [&] { chaves.Esquecer(); });
+    } catch (const std::exception& e) {
+      const auto* p = dynamic_cast<const Error*>(&e);
+      erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
+      return false;
+    }
+    // The lines now belong to several stored transactions: the object starts afresh.
+    Clear();
+    for (int c : codigos)
+      FMensagens.push_back({QStringLiteral("Transação Nº %1 gravada.").arg(c), TnTipoMensagem::ntMsgConfirmacao});
+    FSalvo = true;
+    return true;
+  }
   try {
     RetryPolicy politica(FConexao);
     politica.Executar(

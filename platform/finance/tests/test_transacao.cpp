@@ -376,3 +376,95 @@ TEST_F(Transacoes, RateioAutomaticoSegueOValor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two payables (100,00 with 2,00 interest and 50,00) paid from the bank in
+// one destination, one transaction per title.
+class PorTitulo : public Transacoes {
+protected:
+  void SetUp() override {
+    Transacoes::SetUp();
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+                            " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 2, 1, 13, 50, 1, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
+                            " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
+                            " CODIGOPESSOAFIN) values (1, 2, 1, 1, '2026-02-01', '2026-03-01', 50, 50, 1, 13, 1)");
+  }
+
+  static void doisTitulos(TTransacao& t) {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsPagamento;
+    t.GerarUmaTransacaoPorTitulo = true;
+    for (const auto& [cab, valor, juro] : {std::tuple{1, "100.00", "2.00"}, std::tuple{2, "50.00", "0"}}) {
+      TConta& c = t.NovaContaOrigem();
+      linha(c, 13, valor);
+      c.ValorJuro = D(juro);
+      c.Titulo = std::make_unique<TTitulo>();
+      c.Titulo->CodigoEscrit = 1;
+      c.Titulo->CodigoCab = cab;
+      c.Titulo->CodigoTitulo = 1;
+    }
+    linha(t.NovaContaDestino(), 4, "152.00");
+  }
+};
+
+TEST_F(PorTitulo, CadaTituloGanhaSuaTransacaoNumaSoGravacao) {
+  const QStringList antes = despejo();
+  TTransacao t;
+  doisTitulos(t);
+  ASSERT_TRUE(t.DividePorTitulo());
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  QStringList textos;
+  for (const auto& m : t.Mensagens()) textos << m.Mensagem;
+  EXPECT_EQ(textos, (QStringList{"Transação Nº 1 gravada.", "Transação Nº 2 gravada."}));
+  EXPECT_EQ(linhas("select CODIGOACERTO, VALORACERTO from KUXACERTO order by 1"), (QStringList{"1|102.00", "2|50.00"}));
+  // The interest stays with its title; each transaction pays its own net amount from the bank.
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, CODIGOPAGARCAB from"
+                   " KUXACERTOCX order by 1, 5"),
+            (QStringList{"1|13|1|100.00|1|1", "1|4|-1|102.00|2|0", "1|30|1|2.00|3|0", "2|13|1|50.00|1|2",
+                         "2|4|-1|50.00|2|0"}));
+  EXPECT_EQ(linhas("select CODIGOPAGARCAB, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA order by 1"),
+            (QStringList{"1|100.00|2.00|1", "2|50.00||2"}));
+  EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR order by CODIGOPAGARCAB"),
+            (QStringList{"0.00|3", "0.00|3"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+  EXPECT_EQ(t.CodigoTransacao, 0);
+  EXPECT_TRUE(t.ContasOrigem().isEmpty());
+
+  for (int codigo : {1, 2}) {
+    TTransacao x;
+    x.CodigoEscrit = 1;
+    x.CodigoTransacao = codigo;
+    ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+  }
+  EXPECT_EQ(despejo(), antes);
+}
+
+// A failure on the second title's transaction leaves the first unwritten too,
+// and the object as it was.
+TEST_F(PorTitulo, FalhaNoSegundoTituloNaoGravaNenhum) {
+  criarFalhaProvocada();
+  const QStringList antes = despejo();
+  TTransacao t;
+  doisTitulos(t);
+  t.ContasOrigem()[1]->HistoricoCaixa = "FALHA";
+  EXPECT_FALSE(t.Salvar());
+  ASSERT_EQ(t.Mensagens().size(), 1);
+  EXPECT_TRUE(t.Mensagens()[0].Mensagem.contains("falha provocada")) << t.Mensagens()[0].Mensagem.toStdString();
+  EXPECT_EQ(despejo(), antes);
+  EXPECT_EQ(t.ContasOrigem().size(), 2);
+  EXPECT_EQ(t.ContasDestino().size(), 1);
+  EXPECT_EQ(t.ContasDestino()[0]->ValorConta, D("152.00"));
+  // Without the flag, a stored code or with two destinations the transaction stays whole.
+  t.ContasOrigem()[1]->HistoricoCaixa.clear();
+  t.GerarUmaTransacaoPorTitulo = false;
+  EXPECT_FALSE(t.DividePorTitulo());
+  t.GerarUmaTransacaoPorTitulo = true;
+  t.ContasDestino()[0]->ValorConta = D("100.00");
+  linha(t.NovaContaDestino(), 3, "52.00");
+  EXPECT_FALSE(t.DividePorTitulo());
+}
+
+}  // namespace

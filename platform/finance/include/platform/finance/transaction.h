@@ -34,6 +34,9 @@ public:
   int CodigoPessoaFin = 0;
   int OrigemDado = 2;  // 2 typed, 3 imported, 1 by integration
   bool CancelarCheques = false;
+  // A new transaction settling several titles into its one destination is
+  // written as one transaction per title, all in one database transaction.
+  bool GerarUmaTransacaoPorTitulo = false;
   QList<TListaBaixar> ListaTitulosBaixar;
 
   // Lines, marks and messages empty; code 0.
@@ -71,6 +74,8 @@ public:
   bool Salvo() const { return FSalvo; }
   bool Deletado() const { return FDeletado; }
   bool Bloqueado() const;
+  // Whether Salvar will write one transaction per title.
+  bool DividePorTitulo() const;
   bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
   // Default movement types of new lines: receipt origins -1, destinations 1; payments the reverse.
   int TipoMovOrigem() const { return Finalidade == TFinalidadeAcerto::tsPagamento ? MovDebito : MovCredito; }
@@ -88,6 +93,7 @@ private:
   void erro(const QString& texto) { FMensagens.push_back({texto, TnTipoMensagem::ntMsgErro}); }
   void gravar(class KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
               QDateTime& carimbo);
+  void gravarPorTitulo(class KeyDrawer& chaves, QList<int>& codigos);
   void desfazerTitulos(int codigoAcerto);
   void recalcularTitulo(int escrit, int cab, int titulo, bool conferir);
   void apagarLinhas(int codigoAcerto, bool tudo);
