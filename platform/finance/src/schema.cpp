@@ -408,7 +408,11 @@ static const Tabela& tabelaCfgFinanceiro() {
                          {"CODIGOHISTDEB", "SMALLINT"},
                          {"CODIGOHISTCONTDEB", "SMALLINT"},
                          {"CODIGOHISTMOVIMENTACAO", "SMALLINT"},
-                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"}},
+                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"},
+                         {"COMPLHISTCRED", "VARCHAR(100)"},
+                         {"COMPLHISTCONTCRED", "VARCHAR(100)"},
+                         {"COMPLHISTDEB", "VARCHAR(100)"},
+                         {"COMPLHISTCONTDEB", "VARCHAR(100)"}},
                         "CODIGOESCRIT"};
   return t;
 }
@@ -422,6 +426,9 @@ static const platform::SchemaStep passo504{
     }};
 
 static const platform::SchemaStep passo505{Biblioteca, 505, "Configuração financeira do escritório: colunas da contabilização",
+                                           [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
+
+static const platform::SchemaStep passo506{Biblioteca, 506, "Configuração financeira do escritório: complementos de histórico",
                                            [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
 }  // namespace kux::esquema

@@ -23,6 +23,7 @@ struct TTransacao::Configuracao {
   int jurosCred = 0, multaCred = 0, tarifaCred = 0, descontoCred = 0;
   int jurosDeb = 0, multaDeb = 0, tarifaDeb = 0, descontoDeb = 0;
   int histCred = 0, histContCred = 0, histDeb = 0, histContDeb = 0, histMov = 0, histContMov = 0;
+  QString complCred, complContCred, complDeb, complContDeb;
 };
 
 static std::unique_ptr<TTransacao>& instancia() {
@@ -125,7 +126,8 @@ bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
       QStringLiteral("select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
                      " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
                      " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
-                     " CODIGOHISTMVTOCONTRP from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+                     " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
+                     " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
       {CodigoEscrit});
   if (!q.next()) return false;
   cfg.dataInicio = q.value(0).toDate();
@@ -135,6 +137,10 @@ bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
                    &cfg.multaDeb,  &cfg.tarifaDeb, &cfg.descontoDeb, &cfg.histCred,    &cfg.histContCred,
                    &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,   &cfg.histContMov};
   for (int i = 0; i < 14; ++i) *contas[i] = q.value(3 + i).toInt();
+  cfg.complCred = q.value(17).toString();
+  cfg.complContCred = q.value(18).toString();
+  cfg.complDeb = q.value(19).toString();
+  cfg.complContDeb = q.value(20).toString();
   return true;
 }
 
@@ -516,6 +522,37 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
   }
 }
 
+// New lines without a history take the settings' one for the operation and
+// side, and their complement with the title's tokens replaced.
+void TTransacao::AplicarHistoricosPadrao() {
+  Configuracao cfg;
+  if (!lerConfiguracao(cfg)) return;
+  for (TConta* c : todasAsLinhas()) {
+    if (c->Estado != 0) continue;
+    const bool destino = c->Tipo == TTipoChamada::Destino;
+    int hist = 0;
+    QString complemento;
+    switch (Finalidade) {
+      case TFinalidadeAcerto::tsRecebimento:
+        hist = destino ? cfg.histContCred : cfg.histCred;
+        complemento = destino ? cfg.complContCred : cfg.complCred;
+        break;
+      case TFinalidadeAcerto::tsPagamento:
+        hist = destino ? cfg.histContDeb : cfg.histDeb;
+        complemento = destino ? cfg.complContDeb : cfg.complDeb;
+        break;
+      default:
+        hist = destino ? cfg.histContMov : cfg.histMov;
+        break;
+    }
+    if (c->CodigoHistCtb == 0) c->CodigoHistCtb = hist;
+    // Calculated lines keep the charge's history, set where they are built.
+    if (c->Tipo == TTipoChamada::OrigemCalc || !c->HistoricoCaixa.trimmed().isEmpty()) continue;
+    if (c->ComplementoHistorico.isEmpty()) c->ComplementoHistorico = complemento;
+    c->ConverterObservacao(c->Tipo);
+  }
+}
+
 bool TTransacao::DividePorTitulo() const {
   if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
   const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();
@@ -590,6 +627,7 @@ bool TTransacao::Salvar() {
   FSalvo = false;
   ValidarTransacao();
   if (!FMensagens.isEmpty()) return false;
+  AplicarHistoricosPadrao();
   KeyDrawer chaves(FConexao);
   QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;

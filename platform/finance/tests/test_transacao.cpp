@@ -468,3 +468,63 @@ TEST_F(PorTitulo, FalhaNoSegundoTituloNaoGravaNenhum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConverterObservacao, FichasDoTituloSoNaOrigem) {
+  TConta c;
+  c.Titulo = std::make_unique<TTitulo>();
+  c.Titulo->CodigoCab = 7;
+  c.Titulo->Documento = "NF 123 ";
+  c.Titulo->NomePessoa = "Padaria Sol";
+  c.Titulo->DescricaoDocumento = "Nota fiscal";
+  c.Titulo->Observacao = "março";
+  c.Titulo->QuantidadeParcelas = 3;
+  const struct {
+    const char* complemento;
+    TTipoChamada tipo;
+    const char* historico;
+  } casos[] = {
+      {"Pgto [NRDOCUMENTO] de [nomeclifor]", TTipoChamada::Origem, "Pgto NF 123 de Padaria Sol"},
+      {"[CODPAGAR]/[QTDPARC] [DESCRDOC] [OBSERV]", TTipoChamada::Origem, "7/3 Nota fiscal março"},
+      {"Pgto [NRDOCUMENTO] de [NOMECLIFOR]", TTipoChamada::Destino, "Pgto de"},
+      {"", TTipoChamada::Origem, ""},
+  };
+  for (const auto& caso : casos) {
+    c.ComplementoHistorico = caso.complemento;
+    c.ConverterObservacao(caso.tipo);
+    EXPECT_EQ(c.HistoricoCaixa, caso.historico) << caso.complemento;
+  }
+  c.ComplementoHistorico = QString(310, 'x');
+  c.ConverterObservacao(TTipoChamada::Origem);
+  EXPECT_EQ(c.HistoricoCaixa.size(), 300);
+  TConta semTitulo;
+  semTitulo.ComplementoHistorico = "Pgto [NRDOCUMENTO]";
+  semTitulo.ConverterObservacao(TTipoChamada::Origem);
+  EXPECT_EQ(semTitulo.HistoricoCaixa, "Pgto");
+}
+
+// New lines take the settings' history and complement by operation and side;
+// a history typed on the line stays.
+TEST_F(Transacoes, HistoricoPadraoDaConfiguracao) {
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CODIGOHISTCONTDEB = 5, COMPLHISTDEB = 'Pgto [NRDOCUMENTO]',"
+                          " COMPLHISTCONTDEB = 'Saída [NRDOCUMENTO]'");
+  TTransacao t;
+  pagamento(t);
+  t.ContasOrigem()[0]->Titulo->Documento = "NF 9";
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select X.ORIGEMCAIXA, C.CODIGOCONTA, C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join"
+                   " KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA order by 1"),
+            (QStringList{"1|13|2|Pgto NF 9", "2|4|5|Saída", "3|30|2|"}));
+
+  TTransacao m;
+  transferencia(m);
+  m.ContasOrigem()[0]->HistoricoCaixa = "Suprimento";
+  m.ContasOrigem()[0]->CodigoHistCtb = 8;
+  ASSERT_TRUE(m.Salvar()) << m.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                   " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOACERTO = 2 order by X.ORIGEMCAIXA"),
+            (QStringList{"8|Suprimento", "0|"}));
+}
+
+}  // namespace

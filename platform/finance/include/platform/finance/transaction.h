@@ -74,6 +74,9 @@ public:
   bool Salvo() const { return FSalvo; }
   bool Deletado() const { return FDeletado; }
   bool Bloqueado() const;
+  // Salvar's first step after validation: new lines without a history code
+  // or text take the settings' ones for the operation and side.
+  void AplicarHistoricosPadrao();
   // Whether Salvar will write one transaction per title.
   bool DividePorTitulo() const;
   bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
