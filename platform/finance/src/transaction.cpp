@@ -553,6 +553,41 @@ void TTransacao::AplicarHistoricosPadrao() {
   }
 }
 
+QString TTransacao::ValidarCheque(const TnCheque& ch, TDicSimNao movimentadoDepois) const {
+  if (movimentadoDepois == TDicSimNao::Sim) {
+    if (CodigoTransacao <= 0 || ch.CodigoCheque <= 0) return {};
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select first 1 coalesce(D.CODIGOACERTO, 0) from CHEQUEDETALHE D where D.CODIGOESCRIT = ? and"
+                       " D.CODIGOCHEQUE = ? and D.SEQCHEQUEDET > (select max(P.SEQCHEQUEDET) from CHEQUEDETALHE P where"
+                       " P.CODIGOESCRIT = D.CODIGOESCRIT and P.CODIGOCHEQUE = D.CODIGOCHEQUE and P.CODIGOACERTO = ?)"
+                       " order by D.SEQCHEQUEDET"),
+        {CodigoEscrit, ch.CodigoCheque, CodigoTransacao});
+    return q.next() ? TKuxMensagens::ChequeMovimentadoDepois(ch.NumeroCheque, q.value(0).toInt()) : QString();
+  }
+  if (!ch.Inserido || ch.Estado != 0) return {};
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select STATUSCHEQUE from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+      {CodigoEscrit, ch.CodigoCheque});
+  if (!q.next() || q.value(0).toInt() != ch.StatusAtual) return TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque);
+  return {};
+}
+
+int TTransacao::QuantidadeTituloSelecionado() const {
+  QSet<QPair<int, QPair<int, int>>> titulos;
+  for (const TConta* c : ContasOrigem())
+    if (c->Titulo) titulos.insert({c->Titulo->Tipo, {c->Titulo->CodigoCab, c->Titulo->CodigoTitulo}});
+  return static_cast<int>(titulos.size());
+}
+
+QList<TConta*> TTransacao::PegarContasOrigemTitulo(int codigoTitulo, std::optional<int> codigoCab) const {
+  QList<TConta*> saida;
+  for (const auto& c : FOrigens)
+    if (c->Estado != 0 && c->Titulo && c->Titulo->CodigoTitulo == codigoTitulo &&
+        (!codigoCab || c->Titulo->CodigoCab == *codigoCab))
+      saida << c.get();
+  return saida;
+}
+
 bool TTransacao::DividePorTitulo() const {
   if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
   const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();

@@ -415,6 +415,8 @@ TEST_F(PorTitulo, CadaTituloGanhaSuaTransacaoNumaSoGravacao) {
   TTransacao t;
   doisTitulos(t);
   ASSERT_TRUE(t.DividePorTitulo());
+  EXPECT_EQ(t.QuantidadeTituloSelecionado(), 2);
+  EXPECT_FALSE(t.PossuiTituloOriginalmente(1));  // new lines
   ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
   QStringList textos;
   for (const auto& m : t.Mensagens()) textos << m.Mensagem;
@@ -432,6 +434,20 @@ TEST_F(PorTitulo, CadaTituloGanhaSuaTransacaoNumaSoGravacao) {
   EXPECT_EQ(divergencias(), QStringList{});
   EXPECT_EQ(t.CodigoTransacao, 0);
   EXPECT_TRUE(t.ContasOrigem().isEmpty());
+
+  // Loaded, the title is there as loaded even after its line is removed.
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  EXPECT_EQ(l.QuantidadeTituloSelecionado(), 1);
+  EXPECT_TRUE(l.PossuiTituloOriginalmente(1));
+  EXPECT_FALSE(l.PossuiTituloOriginalmente(2));
+  EXPECT_EQ(l.PegarContasOrigemTitulo(1, 2).size(), 0);
+  ASSERT_EQ(l.PegarContasOrigemTitulo(1, 1).size(), 1);
+  l.RemoverConta(l.PegarContasOrigemTitulo(1, 1)[0]->HashCode());
+  EXPECT_EQ(l.QuantidadeTituloSelecionado(), 0);
+  EXPECT_TRUE(l.PossuiTituloOriginalmente(1));
 
   for (int codigo : {1, 2}) {
     TTransacao x;

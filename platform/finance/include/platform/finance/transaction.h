@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kux {
@@ -77,6 +78,16 @@ public:
   // Salvar's first step after validation: new lines without a history code
   // or text take the settings' ones for the operation and side.
   void AplicarHistoricosPadrao();
+  // A cheque's refusal text, empty when acceptable. Sim: a cheque stored by
+  // this transaction that a later transaction or a compensation moved; Não: a
+  // portfolio cheque no longer in the status the list showed.
+  QString ValidarCheque(const TnCheque& cheque, TDicSimNao movimentadoDepois) const;
+  // Distinct titles among the live origin lines.
+  int QuantidadeTituloSelecionado() const;
+  // Origin lines of a title as loaded, removed ones included (the picker
+  // restores them when the title is marked again); by header too when given.
+  QList<TConta*> PegarContasOrigemTitulo(int codigoTitulo, std::optional<int> codigoCab = {}) const;
+  bool PossuiTituloOriginalmente(int codigoTitulo) const { return !PegarContasOrigemTitulo(codigoTitulo).isEmpty(); }
   // Whether Salvar will write one transaction per title.
   bool DividePorTitulo() const;
   bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
