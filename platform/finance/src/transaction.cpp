@@ -16,6 +16,21 @@ using platform::Nutil::RoundValor;
 static Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 static QVariant valorOuNulo(const Decimal& d) { return d.isZero() ? QVariant() : d.toVariant(); }
 
+// Payables (2) and general receivables (1) differ only in their names.
+static QString nomesTitulo(int tipo, QString sql) {
+  static const char* const pagar[][2] = {{"{T}", "KUXCONTAPAGAR"},   {"{B}", "KUXCONTAPAGARBAIXA"}, {"{CAB}", "CODIGOPAGARCAB"},
+                                         {"{TIT}", "CODIGOPAGAR"},   {"{VAL}", "VALORPAG"},         {"{SAL}", "SALDOPAG"},
+                                         {"{SIT}", "SITUACAOPAG"},   {"{CB}", "CODIGOPAGBAIXA"},    {"{L}", "KUXACERTOCP"},
+                                         {"{DOC}", "DOCUMENTOPAG"},  {"{VENC}", "DATAVENCIMENTOPAG"}};
+  static const char* const receber[][2] = {
+      {"{T}", "KUXCONTARECEBER"}, {"{B}", "KUXCONTARECEBERBAIXA"}, {"{CAB}", "CODIGORECEBERCAB"},
+      {"{TIT}", "CODIGORECEBER"}, {"{VAL}", "VALORREC"},           {"{SAL}", "SALDOREC"},
+      {"{SIT}", "SITUACAOREC"},   {"{CB}", "CODIGORECBAIXA"},      {"{L}", "KUXACERTOCR"},
+      {"{DOC}", "DOCUMENTOREC"},  {"{VENC}", "DATAVENCIMENTOREC"}};
+  for (const auto& [de, para] : (tipo == 1 ? receber : pagar)) sql.replace(QLatin1String(de), QLatin1String(para));
+  return sql;
+}
+
 struct TTransacao::Configuracao {
   QDate dataInicio;
   bool usaCentroCusto = false;
@@ -234,12 +249,13 @@ void TTransacao::validarLinha(const TConta& c) {
   if (c.Titulo) {
     const TTitulo& t = *c.Titulo;
     QSqlQuery tq = FConexao.ExecuteQuery(
-        QStringLiteral("select P.VALORPAG - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)) from"
-                       " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB ="
-                       " P.CODIGOPAGARCAB and B.CODIGOPAGAR = P.CODIGOPAGAR and B.CODIGOACERTO is distinct from ?), 0)"
-                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and P.CODIGOPAGAR = ?"),
+        nomesTitulo(t.Tipo, QStringLiteral("select P.{VAL} - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA,"
+                                           " 0)) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                           " B.{TIT} = P.{TIT} and B.CODIGOACERTO is distinct from ?), 0) from {T} P"
+                                           " where P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
         {CodigoTransacao, t.CodigoEscrit, t.CodigoCab, t.CodigoTitulo});
-    if (t.Tipo != 2 || t.CodigoEscrit != CodigoEscrit || Finalidade != TFinalidadeAcerto::tsPagamento || !tq.next())
+    const TFinalidadeAcerto operacao = t.Tipo == 1 ? TFinalidadeAcerto::tsRecebimento : TFinalidadeAcerto::tsPagamento;
+    if ((t.Tipo != 1 && t.Tipo != 2) || t.CodigoEscrit != CodigoEscrit || Finalidade != operacao || !tq.next())
       erro(TKuxMensagens::TituloNaoLocalizado());
     else if (c.ValorConta + c.ValorDesconto > dec(tq.value(0)))
       erro(TKuxMensagens::ContaMaiorQueTitulo());
@@ -290,7 +306,7 @@ void TTransacao::ValidarTransacao() {
   for (TConta* c : todasAsLinhas()) {
     validarLinha(*c);
     if (c->Titulo) {
-      const QPair<int, int> chave{c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
+      const QPair<int, int> chave{c->Titulo->Tipo * c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
       if (titulos.contains(chave)) erro(TKuxMensagens::TituloRepetido());
       titulos.insert(chave);
     }
@@ -301,27 +317,29 @@ void TTransacao::ValidarTransacao() {
 // A payable instalment after its write-offs changed: the row is locked
 // first, then its balance recomputed, so two users settling it at once
 // cannot both pass.
-void TTransacao::recalcularTitulo(int escrit, int cab, int titulo, bool conferir) {
+void TTransacao::recalcularTitulo(int tipo, int escrit, int cab, int titulo, bool conferir) {
   const QVariantList chave{escrit, cab, titulo};
-  if (FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = SALDOPAG where CODIGOESCRIT = ? and"
-                                            " CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+  if (FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("update {T} set {SAL} = {SAL} where CODIGOESCRIT = ? and"
+                                                              " {CAB} = ? and {TIT} = ?")),
                              chave) == 0)
     throw Error(TKuxMensagens::TituloNaoLocalizado());
   QSqlQuery q = FConexao.ExecuteQuery(
-      QStringLiteral("select P.VALORPAG, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)), 0) from"
-                     " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB"
-                     " and B.CODIGOPAGAR = P.CODIGOPAGAR), (select count(*) from KUXCONTAPAGARBAIXA B where"
-                     " B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB and B.CODIGOPAGAR ="
-                     " P.CODIGOPAGAR) from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and"
-                     " P.CODIGOPAGAR = ?"),
+      nomesTitulo(tipo, QStringLiteral("select P.{VAL}, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)),"
+                                       " 0) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                       " B.{TIT} = P.{TIT}), (select count(*) from {B} B where B.CODIGOESCRIT ="
+                                       " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) from {T} P where"
+                                       " P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
       chave);
   q.next();
   const Decimal saldo = dec(q.value(0)) - dec(q.value(1));
   if (conferir && saldo.sign() < 0) throw Error(TKuxMensagens::ContaMaiorQueTitulo());
   const int situacao = q.value(2).toInt() == 0 ? 1 : (saldo.sign() <= 0 ? 3 : 2);
-  FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = ?, SITUACAOPAG = ? where CODIGOESCRIT = ?"
-                                        " and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                         {saldo.toVariant(), situacao, escrit, cab, titulo});
+  // A negotiated or cancelled receivable keeps its situation.
+  FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("update {T} set {SAL} = ?, {SIT} = case when {SIT} in (4, 5)"
+                                                          " and ? = 1 then {SIT} else ? end where CODIGOESCRIT = ? and"
+                                                          " {CAB} = ? and {TIT} = ?")),
+                         {saldo.toVariant(), tipo, situacao, escrit, cab, titulo});
+  if (tipo == 1) return;  // the receivables header keeps no situation
   // The header: paid when every instalment is, partly paid when any was touched.
   FConexao.ExecuteDirect(
       QStringLiteral("update KUXCONTAPAGARCAB H set SITUACAOPAG = case"
@@ -334,14 +352,16 @@ void TTransacao::recalcularTitulo(int escrit, int cab, int titulo, bool conferir
 }
 
 void TTransacao::desfazerTitulos(int codigoAcerto) {
-  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select distinct CODIGOPAGARCAB, CODIGOPAGAR from KUXCONTAPAGARBAIXA"
-                                                     " where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                                      {CodigoEscrit, codigoAcerto});
-  QList<QPair<int, int>> titulos;
-  while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
-  FConexao.ExecuteDirect(QStringLiteral("delete from KUXCONTAPAGARBAIXA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                         {CodigoEscrit, codigoAcerto});
-  for (const auto& t : titulos) recalcularTitulo(CodigoEscrit, t.first, t.second, false);
+  for (int tipo : {2, 1}) {
+    QSqlQuery q = FConexao.ExecuteQuery(
+        nomesTitulo(tipo, QStringLiteral("select distinct {CAB}, {TIT} from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+        {CodigoEscrit, codigoAcerto});
+    QList<QPair<int, int>> titulos;
+    while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
+    FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("delete from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+                           {CodigoEscrit, codigoAcerto});
+    for (const auto& t : titulos) recalcularTitulo(tipo, CodigoEscrit, t.first, t.second, false);
+  }
 }
 
 // Links and lines of a stored transaction; `tudo` also takes its cash entries.
@@ -491,11 +511,13 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
     FConexao.ExecuteDirect(
         QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA,"
                        " VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGOPAGARCAB,"
-                       " CODIGOPAGAR, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " CODIGOPAGAR, CODIGORECEBERCAB, CODIGORECEBER, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                       " ?, ?, ?, ?, ?)"),
         {CodigoEscrit, codigo, caixa, c->CodigoConta, c->TipoMovimento, c->ValorConta.toVariant(),
          valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto),
-         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t ? QVariant(t->CodigoCab) : QVariant(),
-         t ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
+         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t && t->Tipo == 2 ? QVariant(t->CodigoCab) : QVariant(),
+         t && t->Tipo == 2 ? QVariant(t->CodigoTitulo) : QVariant(), t && t->Tipo == 1 ? QVariant(t->CodigoCab) : QVariant(),
+         t && t->Tipo == 1 ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
     for (const auto& r : c->Rateios())
       if (r->Estado != 2)
         FConexao.ExecuteDirect(QStringLiteral("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO,"
@@ -504,20 +526,20 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                                             RoundValor(r->Valor, 2).toVariant(), c->TipoMovimento});
     gravarCheques(*c, caixa, codigo, chaves, novosCheques);
     if (t) {
-      FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCP (CODIGOESCRIT, CODIGOACERTO, CODIGOPAGARCAB,"
-                                            " CODIGOPAGAR, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
+      FConexao.ExecuteDirect(nomesTitulo(t->Tipo, QStringLiteral("insert into {L} (CODIGOESCRIT, CODIGOACERTO, {CAB},"
+                                                                 " {TIT}, OPERACAOACERTO) values (?, ?, ?, ?, 1)")),
                              {CodigoEscrit, codigo, t->CodigoCab, t->CodigoTitulo});
-      const qint64 baixa = chaves.Proximo(QStringLiteral("KUXCONTAPAGARBAIXA"), QStringLiteral("CODIGOPAGBAIXA"),
-                                          QStringLiteral("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+      const qint64 baixa = chaves.Proximo(nomesTitulo(t->Tipo, QStringLiteral("{B}")), nomesTitulo(t->Tipo, QStringLiteral("{CB}")),
+                                          nomesTitulo(t->Tipo, QStringLiteral("CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
                                           {CodigoEscrit, t->CodigoCab, t->CodigoTitulo});
       FConexao.ExecuteDirect(
-          QStringLiteral("insert into KUXCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA,"
-                         " DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA,"
-                         " CODIGOACERTO, HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          nomesTitulo(t->Tipo, QStringLiteral("insert into {B} (CODIGOESCRIT, {CAB}, {TIT}, {CB}, DATALANCAMENTOBAIXA,"
+                                              " VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO,"
+                                              " HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           {CodigoEscrit, t->CodigoCab, t->CodigoTitulo, baixa, DataTransacao, c->ValorConta.toVariant(),
            valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto), codigo,
            c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(100))});
-      recalcularTitulo(CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
+      recalcularTitulo(t->Tipo, CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
     }
   }
 }
@@ -789,7 +811,7 @@ bool TTransacao::CarregarTransacao() {
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select X.CODIGOCAIXA, X.CODIGOCONTA, X.TIPOMOVCAIXA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
                      " X.VALORDESCONTO, X.VALORTARIFA, X.ORIGEMCAIXA, X.CODIGOPAGARCAB, X.CODIGOPAGAR, X.INDICE,"
-                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
                      " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?"
                      " order by X.ORIGEMCAIXA, X.INDICE, X.CODIGOCAIXA"),
       {escrit, codigo});
@@ -812,15 +834,16 @@ bool TTransacao::CarregarTransacao() {
     c->HistoricoCaixa = q.value(13).toString();
     c->DataCaixa = DataTransacao;
     c->Estado = 1;
-    if (!q.value(9).isNull()) {
+    const int colunaTitulo = !q.value(9).isNull() ? 9 : (!q.value(14).isNull() ? 14 : -1);
+    if (colunaTitulo >= 0) {
       auto t = std::make_unique<TTitulo>();
       t->CodigoEscrit = escrit;
-      t->Tipo = 2;
-      t->CodigoCab = q.value(9).toInt();
-      t->CodigoTitulo = q.value(10).toInt();
+      t->Tipo = colunaTitulo == 9 ? 2 : 1;
+      t->CodigoCab = q.value(colunaTitulo).toInt();
+      t->CodigoTitulo = q.value(colunaTitulo + 1).toInt();
       QSqlQuery tq = FConexao.ExecuteQuery(
-          QStringLiteral("select CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, DATAVENCIMENTOPAG, VALORPAG from"
-                         " KUXCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+          nomesTitulo(t->Tipo, QStringLiteral("select CODIGOCONTA, CODIGOPESSOAFIN, {DOC}, {VENC}, {VAL} from {T} where"
+                                              " CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
           {escrit, t->CodigoCab, t->CodigoTitulo});
       if (tq.next()) {
         t->CodigoConta = tq.value(0).toInt();

@@ -544,3 +544,114 @@ TEST_F(Transacoes, HistoricoPadraoDaConfiguracao) {
 }
 
 }  // namespace
+
+namespace {
+
+// A general receivable of 100,00 received into cash with 2,00 interest and
+// 5,00 discount: the line writes off 95,00 and the discount settles the rest.
+class Receber : public Transacoes {
+protected:
+  void SetUp() override {
+    Transacoes::SetUp();
+    conta(32, 2, "3.01.010", "Juros Recebidos");
+    conta(33, 2, "4.02.002", "Descontos Concedidos");
+    FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTAJUROSCRED = 32, CONTADESCONTOCRED = 33");
+    FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+                            " VALORRECCAB, PARCELASCAB) values (1, 1, 1, 10, 100, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, PARCELAREC,"
+                            " DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA,"
+                            " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 10, 1)");
+  }
+
+  static void recebimento(TTransacao& t) {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+    TConta& c = t.NovaContaOrigem();
+    linha(c, 10, "95.00");
+    c.ValorJuro = D("2.00");
+    c.ValorDesconto = D("5.00");
+    c.Titulo = std::make_unique<TTitulo>();
+    c.Titulo->CodigoEscrit = 1;
+    c.Titulo->Tipo = 1;
+    c.Titulo->CodigoCab = 1;
+    c.Titulo->CodigoTitulo = 1;
+    linha(t.NovaContaDestino(), 3, "92.00");
+  }
+
+  QStringList despejoReceber() {
+    QStringList d = despejo();
+    d << linhas("select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER from KUXACERTOCX order by 1, 2");
+    d << linhas("select * from KUXACERTOCR order by 1, 2, 3, 4");
+    d << linhas("select CODIGORECBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO"
+                " from KUXCONTARECEBERBAIXA order by 1");
+    d << linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER");
+    return d;
+  }
+};
+
+TEST_F(Receber, RecebimentoComJurosEDescontoIdaEVolta) {
+  const QStringList antes = despejoReceber();
+  TTransacao t;
+  recebimento(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from"
+                   " KUXCONTARECEBERBAIXA"),
+            QStringList{"1|95.00|2.00|5.00|1"});
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"0.00|3"});
+  EXPECT_EQ(linhas("select CODIGORECEBERCAB, CODIGORECEBER, OPERACAOACERTO from KUXACERTOCR"), QStringList{"1|1|1"});
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGOPAGARCAB from"
+                   " KUXACERTOCX order by 4, 1"),
+            (QStringList{"10|-1|95.00|1|1|0", "3|1|92.00|2|0|0", "32|-1|2.00|3|0|0", "33|1|5.00|3|0|0"}));
+  EXPECT_EQ(linhas("select SALDOPAG from KUXCONTAPAGAR"), QStringList{"100.00"});
+  EXPECT_EQ(divergencias(), QStringList{});
+
+  // Reloaded and saved unchanged: the same rows.
+  const QStringList gravado = despejoReceber();
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  ASSERT_EQ(l.ContasOrigem().size(), 1);
+  ASSERT_TRUE(l.ContasOrigem()[0]->Titulo);
+  EXPECT_EQ(l.ContasOrigem()[0]->Titulo->Tipo, 1);
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejoReceber(), gravado);
+
+  // One line changed: half received, the title partly open.
+  l.ContasOrigem()[0]->ValorConta = D("45.00");
+  l.ContasDestino()[0]->ValorConta = D("42.00");
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"50.00|2"});
+  EXPECT_EQ(linhas("select VALORBAIXA from KUXCONTARECEBERBAIXA"), QStringList{"45.00"});
+
+  // More than the open balance is refused, nothing written.
+  const QStringList parcial = despejoReceber();
+  l.ContasOrigem()[0]->ValorConta = D("96.00");
+  l.ContasDestino()[0]->ValorConta = D("93.00");
+  EXPECT_FALSE(l.Salvar());
+  EXPECT_EQ(l.Mensagens().value(0).Mensagem, TKuxMensagens::ContaMaiorQueTitulo());
+  EXPECT_EQ(despejoReceber(), parcial);
+
+  TTransacao x;
+  x.CodigoEscrit = 1;
+  x.CodigoTransacao = 1;
+  ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejoReceber(), antes);
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"100.00|1"});
+}
+
+// A receivable title on a payment, or a payable on a receipt, is not found.
+TEST_F(Receber, TituloDoOutroLadoNaoELocalizado) {
+  const QStringList antes = despejoReceber();
+  TTransacao t;
+  recebimento(t);
+  t.ContasOrigem()[0]->Titulo->Tipo = 2;
+  EXPECT_FALSE(t.Salvar());
+  QStringList textos;
+  for (const auto& m : t.Mensagens()) textos << m.Mensagem;
+  EXPECT_TRUE(textos.contains(TKuxMensagens::TituloNaoLocalizado())) << textos.join('\n').toStdString();
+  EXPECT_EQ(despejoReceber(), antes);
+}
+
+}  // namespace

@@ -12,7 +12,7 @@
 
 namespace kux {
 
-// The title a line settles: a payable instalment today.
+// The title a line settles: a payable or general-receivable instalment.
 struct TTitulo {
   int CodigoEscrit = 0;
   int Tipo = 2;  // 1 receivable, 2 payable

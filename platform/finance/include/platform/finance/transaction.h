@@ -109,7 +109,7 @@ private:
               QDateTime& carimbo);
   void gravarPorTitulo(class KeyDrawer& chaves, QList<int>& codigos);
   void desfazerTitulos(int codigoAcerto);
-  void recalcularTitulo(int escrit, int cab, int titulo, bool conferir);
+  void recalcularTitulo(int tipo, int escrit, int cab, int titulo, bool conferir);
   void apagarLinhas(int codigoAcerto, bool tudo);
   void desfazerCheques(int codigoAcerto);
   void gravarCheques(const TConta& c, int caixa, int codigo, class KeyDrawer& chaves, QHash<int, int>& novosCheques);
