@@ -594,6 +594,27 @@ QString TTransacao::ValidarCheque(const TnCheque& ch, TDicSimNao movimentadoDepo
   return {};
 }
 
+bool TTransacao::GetPodeContabilizar() const {
+  if (CodigoTransacao <= 0) return false;
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {CodigoEscrit});
+  return q.next() && q.value(0).toString().trimmed() == QLatin1String("1");
+}
+
+TnGerarContabilizacao TTransacao::GerarContabilizacao() const {
+  switch (TipoAcerto) {
+    case TTipoAcerto::taIntegracaoFaturamento: return TnGerarContabilizacao::gcFaturamento;
+    case TTipoAcerto::taIntegracaoVenda: return TnGerarContabilizacao::gcVenda;
+    case TTipoAcerto::taIntegracaoIncorporacao: return TnGerarContabilizacao::gcIncorporacao;
+    default: break;
+  }
+  switch (Finalidade) {
+    case TFinalidadeAcerto::tsRecebimento: return TnGerarContabilizacao::gcRecebimento;
+    case TFinalidadeAcerto::tsPagamento: return TnGerarContabilizacao::gcPagamento;
+    default: return TnGerarContabilizacao::gcTransferencia;
+  }
+}
+
 int TTransacao::QuantidadeTituloSelecionado() const {
   QSet<QPair<int, QPair<int, int>>> titulos;
   for (const TConta* c : ContasOrigem())

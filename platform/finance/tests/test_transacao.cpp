@@ -655,3 +655,37 @@ TEST_F(Receber, TituloDoOutroLadoNaoELocalizado) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Transacoes, ContabilizacaoPorOperacaoEIntegracao) {
+  TTransacao t;
+  t.CodigoEscrit = 1;
+  const struct {
+    TFinalidadeAcerto operacao;
+    TTipoAcerto tipo;
+    TnGerarContabilizacao fonte;
+  } casos[] = {
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcRecebimento},
+      {TFinalidadeAcerto::tsPagamento, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcPagamento},
+      {TFinalidadeAcerto::tsMovimentacao, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcTransferencia},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoFaturamento, TnGerarContabilizacao::gcFaturamento},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoVenda, TnGerarContabilizacao::gcVenda},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoIncorporacao, TnGerarContabilizacao::gcIncorporacao},
+  };
+  for (const auto& c : casos) {
+    t.Finalidade = c.operacao;
+    t.TipoAcerto = c.tipo;
+    EXPECT_EQ(t.GerarContabilizacao(), c.fonte) << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
+  }
+  // Only a stored transaction of an office that keeps accounts.
+  EXPECT_FALSE(t.GetPodeContabilizar());
+  t.CodigoTransacao = 1;
+  EXPECT_FALSE(t.GetPodeContabilizar());
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1'");
+  EXPECT_TRUE(t.GetPodeContabilizar());
+  t.CodigoTransacao = 0;
+  EXPECT_FALSE(t.GetPodeContabilizar());
+}
+
+}  // namespace

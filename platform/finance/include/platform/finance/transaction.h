@@ -88,6 +88,11 @@ public:
   // restores them when the title is marked again); by header too when given.
   QList<TConta*> PegarContasOrigemTitulo(int codigoTitulo, std::optional<int> codigoCab = {}) const;
   bool PossuiTituloOriginalmente(int codigoTitulo) const { return !PegarContasOrigemTitulo(codigoTitulo).isEmpty(); }
+  // A stored transaction of an office that keeps accounts ("CONTABILIZA").
+  bool GetPodeContabilizar() const;
+  // The accounting source the accounting module is given: the integration's
+  // own for billing, sales and developments, otherwise by operation.
+  TnGerarContabilizacao GerarContabilizacao() const;
   // Whether Salvar will write one transaction per title.
   bool DividePorTitulo() const;
   bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
