@@ -54,6 +54,20 @@ bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
   return true;
 }
 
+void TConta::ConverterObservacao(TTipoChamada tipo) {
+  QString texto = ComplementoHistorico;
+  const TTitulo* t = tipo == TTipoChamada::Origem ? Titulo.get() : nullptr;
+  const std::pair<const char*, QString> fichas[] = {
+      {"[NRDOCUMENTO]", t ? t->Documento.trimmed() : QString()},
+      {"[NOMECLIFOR]", t ? t->NomePessoa.trimmed() : QString()},
+      {"[CODPAGAR]", t && t->CodigoCab > 0 ? QString::number(t->CodigoCab) : QString()},
+      {"[DESCRDOC]", t ? t->DescricaoDocumento.trimmed() : QString()},
+      {"[OBSERV]", t ? t->Observacao.trimmed() : QString()},
+      {"[QTDPARC]", t && t->QuantidadeParcelas > 0 ? QString::number(t->QuantidadeParcelas) : QString()}};
+  for (const auto& [ficha, valor] : fichas) texto.replace(QLatin1String(ficha), valor, Qt::CaseInsensitive);
+  HistoricoCaixa = texto.simplified().left(300);
+}
+
 void TConta::SetValorConta(const Decimal& valor) {
   ValorConta = valor;
   if (FRateioAutomatico) distribuirRateio();

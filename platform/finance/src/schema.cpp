@@ -408,7 +408,11 @@ static const Tabela& tabelaCfgFinanceiro() {
                          {"CODIGOHISTDEB", "SMALLINT"},
                          {"CODIGOHISTCONTDEB", "SMALLINT"},
                          {"CODIGOHISTMOVIMENTACAO", "SMALLINT"},
-                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"}},
+                         {"CODIGOHISTMVTOCONTRP", "SMALLINT"},
+                         {"COMPLHISTCRED", "VARCHAR(100)"},
+                         {"COMPLHISTCONTCRED", "VARCHAR(100)"},
+                         {"COMPLHISTDEB", "VARCHAR(100)"},
+                         {"COMPLHISTCONTDEB", "VARCHAR(100)"}},
                         "CODIGOESCRIT"};
   return t;
 }
@@ -422,6 +426,40 @@ static const platform::SchemaStep passo504{
     }};
 
 static const platform::SchemaStep passo505{Biblioteca, 505, "Configuração financeira do escritório: colunas da contabilização",
+                                           [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
+
+// General receivables the transactions settle: the instalments and their
+// write-offs, with the columns the model reads and writes.
+static const char* const tabelasReceber[][2] = {
+    {"KUXCONTARECEBER",
+     "CREATE TABLE KUXCONTARECEBER (CODIGOESCRIT INTEGER NOT NULL, CODIGORECEBERCAB INTEGER NOT NULL,"
+     " CODIGORECEBER INTEGER NOT NULL, DOCUMENTOREC VARCHAR(20), CODIGOPESSOAFIN INTEGER NOT NULL, PARCELAREC SMALLINT,"
+     " DATALANCAMENTOREC DATE NOT NULL, DATAVENCIMENTOREC DATE NOT NULL, VALORREC " DINHEIRO " NOT NULL,"
+     " SALDOREC " DINHEIRO " NOT NULL, CODIGOCONTA INTEGER NOT NULL, SITUACAOREC SMALLINT DEFAULT 1 NOT NULL,"
+     " HISTORICOREC VARCHAR(100), NOMINALREC " DINHEIRO ", JUROREC " DINHEIRO ", MULTAREC " DINHEIRO ","
+     " DESCONTOREC " DINHEIRO ", TARIFAREC " DINHEIRO ", ORIGEMREC SMALLINT, CODIGOBOLETO INTEGER,"
+     " CODIGONOTAPROMISSORIA INTEGER,"
+     " CONSTRAINT PKKUXCONTARECEBER PRIMARY KEY (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER))"},
+    {"KUXCONTARECEBERBAIXA",
+     "CREATE TABLE KUXCONTARECEBERBAIXA (CODIGOESCRIT INTEGER NOT NULL, CODIGORECEBERCAB INTEGER NOT NULL,"
+     " CODIGORECEBER INTEGER NOT NULL, CODIGORECBAIXA INTEGER NOT NULL, DATALANCAMENTOBAIXA DATE NOT NULL,"
+     " VALORBAIXA " DINHEIRO " NOT NULL, VALORJUROBAIXA " DINHEIRO ", VALORMULTABAIXA " DINHEIRO ","
+     " VALORDESCBAIXA " DINHEIRO ", CODIGOACERTO INTEGER, HISTORICOBAIXA VARCHAR(100),"
+     " CONSTRAINT PKKUXCONTARECEBERBAIXA PRIMARY KEY (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA))"},
+    {"NOTAPROMISSORIA",
+     "CREATE TABLE NOTAPROMISSORIA (CODIGOESCRIT INTEGER NOT NULL, CODIGONOTAPROMISSORIA INTEGER NOT NULL,"
+     " VALORPROMISSORIA " DINHEIRO ", DATAEMISSAO DATE, DATAVENCIMENTO DATE, NUMERONOTAPROMISSORIA INTEGER,"
+     " CODIGOPESSOAFIN INTEGER, CONSTRAINT PKNOTAPROMISSORIA PRIMARY KEY (CODIGOESCRIT, CODIGONOTAPROMISSORIA))"},
+};
+
+static const platform::SchemaStep passo507{Biblioteca, 507, "Parcelas, baixas e notas promissórias de contas a receber (colunas do modelo)",
+                                           [](TnDMConexao& con) {
+                                             for (const auto& t : tabelasReceber)
+                                               platform::CriarTabelaSeFaltar(con, QLatin1String(t[0]),
+                                                                             QString::fromUtf8(t[1]));
+                                           }};
+
+static const platform::SchemaStep passo506{Biblioteca, 506, "Configuração financeira do escritório: complementos de histórico",
                                            [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
 }  // namespace kux::esquema

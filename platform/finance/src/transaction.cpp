@@ -16,6 +16,21 @@ using platform::Nutil::RoundValor;
 static Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 static QVariant valorOuNulo(const Decimal& d) { return d.isZero() ? QVariant() : d.toVariant(); }
 
+// Payables (2) and general receivables (1) differ only in their names.
+static QString nomesTitulo(int tipo, QString sql) {
+  static const char* const pagar[][2] = {{"{T}", "KUXCONTAPAGAR"},   {"{B}", "KUXCONTAPAGARBAIXA"}, {"{CAB}", "CODIGOPAGARCAB"},
+                                         {"{TIT}", "CODIGOPAGAR"},   {"{VAL}", "VALORPAG"},         {"{SAL}", "SALDOPAG"},
+                                         {"{SIT}", "SITUACAOPAG"},   {"{CB}", "CODIGOPAGBAIXA"},    {"{L}", "KUXACERTOCP"},
+                                         {"{DOC}", "DOCUMENTOPAG"},  {"{VENC}", "DATAVENCIMENTOPAG"}};
+  static const char* const receber[][2] = {
+      {"{T}", "KUXCONTARECEBER"}, {"{B}", "KUXCONTARECEBERBAIXA"}, {"{CAB}", "CODIGORECEBERCAB"},
+      {"{TIT}", "CODIGORECEBER"}, {"{VAL}", "VALORREC"},           {"{SAL}", "SALDOREC"},
+      {"{SIT}", "SITUACAOREC"},   {"{CB}", "CODIGORECBAIXA"},      {"{L}", "KUXACERTOCR"},
+      {"{DOC}", "DOCUMENTOREC"},  {"{VENC}", "DATAVENCIMENTOREC"}};
+  for (const auto& [de, para] : (tipo == 1 ? receber : pagar)) sql.replace(QLatin1String(de), QLatin1String(para));
+  return sql;
+}
+
 struct TTransacao::Configuracao {
   QDate dataInicio;
   bool usaCentroCusto = false;
@@ -23,6 +38,7 @@ struct TTransacao::Configuracao {
   int jurosCred = 0, multaCred = 0, tarifaCred = 0, descontoCred = 0;
   int jurosDeb = 0, multaDeb = 0, tarifaDeb = 0, descontoDeb = 0;
   int histCred = 0, histContCred = 0, histDeb = 0, histContDeb = 0, histMov = 0, histContMov = 0;
+  QString complCred, complContCred, complDeb, complContDeb;
 };
 
 static std::unique_ptr<TTransacao>& instancia() {
@@ -125,7 +141,8 @@ bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
       QStringLiteral("select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
                      " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
                      " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
-                     " CODIGOHISTMVTOCONTRP from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+                     " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
+                     " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
       {CodigoEscrit});
   if (!q.next()) return false;
   cfg.dataInicio = q.value(0).toDate();
@@ -135,6 +152,10 @@ bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
                    &cfg.multaDeb,  &cfg.tarifaDeb, &cfg.descontoDeb, &cfg.histCred,    &cfg.histContCred,
                    &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,   &cfg.histContMov};
   for (int i = 0; i < 14; ++i) *contas[i] = q.value(3 + i).toInt();
+  cfg.complCred = q.value(17).toString();
+  cfg.complContCred = q.value(18).toString();
+  cfg.complDeb = q.value(19).toString();
+  cfg.complContDeb = q.value(20).toString();
   return true;
 }
 
@@ -228,12 +249,13 @@ void TTransacao::validarLinha(const TConta& c) {
   if (c.Titulo) {
     const TTitulo& t = *c.Titulo;
     QSqlQuery tq = FConexao.ExecuteQuery(
-        QStringLiteral("select P.VALORPAG - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)) from"
-                       " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB ="
-                       " P.CODIGOPAGARCAB and B.CODIGOPAGAR = P.CODIGOPAGAR and B.CODIGOACERTO is distinct from ?), 0)"
-                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and P.CODIGOPAGAR = ?"),
+        nomesTitulo(t.Tipo, QStringLiteral("select P.{VAL} - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA,"
+                                           " 0)) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                           " B.{TIT} = P.{TIT} and B.CODIGOACERTO is distinct from ?), 0) from {T} P"
+                                           " where P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
         {CodigoTransacao, t.CodigoEscrit, t.CodigoCab, t.CodigoTitulo});
-    if (t.Tipo != 2 || t.CodigoEscrit != CodigoEscrit || Finalidade != TFinalidadeAcerto::tsPagamento || !tq.next())
+    const TFinalidadeAcerto operacao = t.Tipo == 1 ? TFinalidadeAcerto::tsRecebimento : TFinalidadeAcerto::tsPagamento;
+    if ((t.Tipo != 1 && t.Tipo != 2) || t.CodigoEscrit != CodigoEscrit || Finalidade != operacao || !tq.next())
       erro(TKuxMensagens::TituloNaoLocalizado());
     else if (c.ValorConta + c.ValorDesconto > dec(tq.value(0)))
       erro(TKuxMensagens::ContaMaiorQueTitulo());
@@ -284,7 +306,7 @@ void TTransacao::ValidarTransacao() {
   for (TConta* c : todasAsLinhas()) {
     validarLinha(*c);
     if (c->Titulo) {
-      const QPair<int, int> chave{c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
+      const QPair<int, int> chave{c->Titulo->Tipo * c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
       if (titulos.contains(chave)) erro(TKuxMensagens::TituloRepetido());
       titulos.insert(chave);
     }
@@ -295,27 +317,29 @@ void TTransacao::ValidarTransacao() {
 // A payable instalment after its write-offs changed: the row is locked
 // first, then its balance recomputed, so two users settling it at once
 // cannot both pass.
-void TTransacao::recalcularTitulo(int escrit, int cab, int titulo, bool conferir) {
+void TTransacao::recalcularTitulo(int tipo, int escrit, int cab, int titulo, bool conferir) {
   const QVariantList chave{escrit, cab, titulo};
-  if (FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = SALDOPAG where CODIGOESCRIT = ? and"
-                                            " CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+  if (FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("update {T} set {SAL} = {SAL} where CODIGOESCRIT = ? and"
+                                                              " {CAB} = ? and {TIT} = ?")),
                              chave) == 0)
     throw Error(TKuxMensagens::TituloNaoLocalizado());
   QSqlQuery q = FConexao.ExecuteQuery(
-      QStringLiteral("select P.VALORPAG, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)), 0) from"
-                     " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB"
-                     " and B.CODIGOPAGAR = P.CODIGOPAGAR), (select count(*) from KUXCONTAPAGARBAIXA B where"
-                     " B.CODIGOESCRIT = P.CODIGOESCRIT and B.CODIGOPAGARCAB = P.CODIGOPAGARCAB and B.CODIGOPAGAR ="
-                     " P.CODIGOPAGAR) from KUXCONTAPAGAR P where P.CODIGOESCRIT = ? and P.CODIGOPAGARCAB = ? and"
-                     " P.CODIGOPAGAR = ?"),
+      nomesTitulo(tipo, QStringLiteral("select P.{VAL}, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)),"
+                                       " 0) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                       " B.{TIT} = P.{TIT}), (select count(*) from {B} B where B.CODIGOESCRIT ="
+                                       " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) from {T} P where"
+                                       " P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
       chave);
   q.next();
   const Decimal saldo = dec(q.value(0)) - dec(q.value(1));
   if (conferir && saldo.sign() < 0) throw Error(TKuxMensagens::ContaMaiorQueTitulo());
   const int situacao = q.value(2).toInt() == 0 ? 1 : (saldo.sign() <= 0 ? 3 : 2);
-  FConexao.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set SALDOPAG = ?, SITUACAOPAG = ? where CODIGOESCRIT = ?"
-                                        " and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-                         {saldo.toVariant(), situacao, escrit, cab, titulo});
+  // A negotiated or cancelled receivable keeps its situation.
+  FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("update {T} set {SAL} = ?, {SIT} = case when {SIT} in (4, 5)"
+                                                          " and ? = 1 then {SIT} else ? end where CODIGOESCRIT = ? and"
+                                                          " {CAB} = ? and {TIT} = ?")),
+                         {saldo.toVariant(), tipo, situacao, escrit, cab, titulo});
+  if (tipo == 1) return;  // the receivables header keeps no situation
   // The header: paid when every instalment is, partly paid when any was touched.
   FConexao.ExecuteDirect(
       QStringLiteral("update KUXCONTAPAGARCAB H set SITUACAOPAG = case"
@@ -328,14 +352,16 @@ void TTransacao::recalcularTitulo(int escrit, int cab, int titulo, bool conferir
 }
 
 void TTransacao::desfazerTitulos(int codigoAcerto) {
-  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select distinct CODIGOPAGARCAB, CODIGOPAGAR from KUXCONTAPAGARBAIXA"
-                                                     " where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                                      {CodigoEscrit, codigoAcerto});
-  QList<QPair<int, int>> titulos;
-  while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
-  FConexao.ExecuteDirect(QStringLiteral("delete from KUXCONTAPAGARBAIXA where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-                         {CodigoEscrit, codigoAcerto});
-  for (const auto& t : titulos) recalcularTitulo(CodigoEscrit, t.first, t.second, false);
+  for (int tipo : {2, 1}) {
+    QSqlQuery q = FConexao.ExecuteQuery(
+        nomesTitulo(tipo, QStringLiteral("select distinct {CAB}, {TIT} from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+        {CodigoEscrit, codigoAcerto});
+    QList<QPair<int, int>> titulos;
+    while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
+    FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("delete from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+                           {CodigoEscrit, codigoAcerto});
+    for (const auto& t : titulos) recalcularTitulo(tipo, CodigoEscrit, t.first, t.second, false);
+  }
 }
 
 // Links and lines of a stored transaction; `tudo` also takes its cash entries.
@@ -485,11 +511,13 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
     FConexao.ExecuteDirect(
         QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA,"
                        " VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGOPAGARCAB,"
-                       " CODIGOPAGAR, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " CODIGOPAGAR, CODIGORECEBERCAB, CODIGORECEBER, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                       " ?, ?, ?, ?, ?)"),
         {CodigoEscrit, codigo, caixa, c->CodigoConta, c->TipoMovimento, c->ValorConta.toVariant(),
          valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto),
-         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t ? QVariant(t->CodigoCab) : QVariant(),
-         t ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
+         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t && t->Tipo == 2 ? QVariant(t->CodigoCab) : QVariant(),
+         t && t->Tipo == 2 ? QVariant(t->CodigoTitulo) : QVariant(), t && t->Tipo == 1 ? QVariant(t->CodigoCab) : QVariant(),
+         t && t->Tipo == 1 ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
     for (const auto& r : c->Rateios())
       if (r->Estado != 2)
         FConexao.ExecuteDirect(QStringLiteral("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO,"
@@ -498,21 +526,178 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                                             RoundValor(r->Valor, 2).toVariant(), c->TipoMovimento});
     gravarCheques(*c, caixa, codigo, chaves, novosCheques);
     if (t) {
-      FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCP (CODIGOESCRIT, CODIGOACERTO, CODIGOPAGARCAB,"
-                                            " CODIGOPAGAR, OPERACAOACERTO) values (?, ?, ?, ?, 1)"),
+      FConexao.ExecuteDirect(nomesTitulo(t->Tipo, QStringLiteral("insert into {L} (CODIGOESCRIT, CODIGOACERTO, {CAB},"
+                                                                 " {TIT}, OPERACAOACERTO) values (?, ?, ?, ?, 1)")),
                              {CodigoEscrit, codigo, t->CodigoCab, t->CodigoTitulo});
-      const qint64 baixa = chaves.Proximo(QStringLiteral("KUXCONTAPAGARBAIXA"), QStringLiteral("CODIGOPAGBAIXA"),
-                                          QStringLiteral("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+      const qint64 baixa = chaves.Proximo(nomesTitulo(t->Tipo, QStringLiteral("{B}")), nomesTitulo(t->Tipo, QStringLiteral("{CB}")),
+                                          nomesTitulo(t->Tipo, QStringLiteral("CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
                                           {CodigoEscrit, t->CodigoCab, t->CodigoTitulo});
       FConexao.ExecuteDirect(
-          QStringLiteral("insert into KUXCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA,"
-                         " DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA,"
-                         " CODIGOACERTO, HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          nomesTitulo(t->Tipo, QStringLiteral("insert into {B} (CODIGOESCRIT, {CAB}, {TIT}, {CB}, DATALANCAMENTOBAIXA,"
+                                              " VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO,"
+                                              " HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           {CodigoEscrit, t->CodigoCab, t->CodigoTitulo, baixa, DataTransacao, c->ValorConta.toVariant(),
            valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto), codigo,
            c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(100))});
-      recalcularTitulo(CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
+      recalcularTitulo(t->Tipo, CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
     }
+  }
+}
+
+// New lines without a history take the settings' one for the operation and
+// side, and their complement with the title's tokens replaced.
+void TTransacao::AplicarHistoricosPadrao() {
+  Configuracao cfg;
+  if (!lerConfiguracao(cfg)) return;
+  for (TConta* c : todasAsLinhas()) {
+    if (c->Estado != 0) continue;
+    const bool destino = c->Tipo == TTipoChamada::Destino;
+    int hist = 0;
+    QString complemento;
+    switch (Finalidade) {
+      case TFinalidadeAcerto::tsRecebimento:
+        hist = destino ? cfg.histContCred : cfg.histCred;
+        complemento = destino ? cfg.complContCred : cfg.complCred;
+        break;
+      case TFinalidadeAcerto::tsPagamento:
+        hist = destino ? cfg.histContDeb : cfg.histDeb;
+        complemento = destino ? cfg.complContDeb : cfg.complDeb;
+        break;
+      default:
+        hist = destino ? cfg.histContMov : cfg.histMov;
+        break;
+    }
+    if (c->CodigoHistCtb == 0) c->CodigoHistCtb = hist;
+    // Calculated lines keep the charge's history, set where they are built.
+    if (c->Tipo == TTipoChamada::OrigemCalc || !c->HistoricoCaixa.trimmed().isEmpty()) continue;
+    if (c->ComplementoHistorico.isEmpty()) c->ComplementoHistorico = complemento;
+    c->ConverterObservacao(c->Tipo);
+  }
+}
+
+QString TTransacao::ValidarCheque(const TnCheque& ch, TDicSimNao movimentadoDepois) const {
+  if (movimentadoDepois == TDicSimNao::Sim) {
+    if (CodigoTransacao <= 0 || ch.CodigoCheque <= 0) return {};
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select first 1 coalesce(D.CODIGOACERTO, 0) from CHEQUEDETALHE D where D.CODIGOESCRIT = ? and"
+                       " D.CODIGOCHEQUE = ? and D.SEQCHEQUEDET > (select max(P.SEQCHEQUEDET) from CHEQUEDETALHE P where"
+                       " P.CODIGOESCRIT = D.CODIGOESCRIT and P.CODIGOCHEQUE = D.CODIGOCHEQUE and P.CODIGOACERTO = ?)"
+                       " order by D.SEQCHEQUEDET"),
+        {CodigoEscrit, ch.CodigoCheque, CodigoTransacao});
+    return q.next() ? TKuxMensagens::ChequeMovimentadoDepois(ch.NumeroCheque, q.value(0).toInt()) : QString();
+  }
+  if (!ch.Inserido || ch.Estado != 0) return {};
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select STATUSCHEQUE from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+      {CodigoEscrit, ch.CodigoCheque});
+  if (!q.next() || q.value(0).toInt() != ch.StatusAtual) return TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque);
+  return {};
+}
+
+bool TTransacao::GetPodeContabilizar() const {
+  if (CodigoTransacao <= 0) return false;
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {CodigoEscrit});
+  return q.next() && q.value(0).toString().trimmed() == QLatin1String("1");
+}
+
+TnGerarContabilizacao TTransacao::GerarContabilizacao() const {
+  switch (TipoAcerto) {
+    case TTipoAcerto::taIntegracaoFaturamento: return TnGerarContabilizacao::gcFaturamento;
+    case TTipoAcerto::taIntegracaoVenda: return TnGerarContabilizacao::gcVenda;
+    case TTipoAcerto::taIntegracaoIncorporacao: return TnGerarContabilizacao::gcIncorporacao;
+    default: break;
+  }
+  switch (Finalidade) {
+    case TFinalidadeAcerto::tsRecebimento: return TnGerarContabilizacao::gcRecebimento;
+    case TFinalidadeAcerto::tsPagamento: return TnGerarContabilizacao::gcPagamento;
+    default: return TnGerarContabilizacao::gcTransferencia;
+  }
+}
+
+int TTransacao::QuantidadeTituloSelecionado() const {
+  QSet<QPair<int, QPair<int, int>>> titulos;
+  for (const TConta* c : ContasOrigem())
+    if (c->Titulo) titulos.insert({c->Titulo->Tipo, {c->Titulo->CodigoCab, c->Titulo->CodigoTitulo}});
+  return static_cast<int>(titulos.size());
+}
+
+QList<TConta*> TTransacao::PegarContasOrigemTitulo(int codigoTitulo, std::optional<int> codigoCab) const {
+  QList<TConta*> saida;
+  for (const auto& c : FOrigens)
+    if (c->Estado != 0 && c->Titulo && c->Titulo->CodigoTitulo == codigoTitulo &&
+        (!codigoCab || c->Titulo->CodigoCab == *codigoCab))
+      saida << c.get();
+  return saida;
+}
+
+bool TTransacao::DividePorTitulo() const {
+  if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
+  const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();
+  if (origens.size() < 2 || destinos.size() != 1) return false;
+  for (const TConta* c : origens)
+    if (!c->Titulo) return false;
+  // A destination whose cheques or edited shares belong to the whole amount stays whole.
+  const TConta* d = destinos.first();
+  for (const auto& ch : d->Cheques())
+    if (ch->Estado != 2) return false;
+  return !d->TemRateioVivo() || d->RateioAutomatico();
+}
+
+// Each title line with its calculated lines and a destination at its net
+// amount; the last destination takes what the others left, so no cent is lost.
+void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
+  codigos.clear();
+  auto origens = std::move(FOrigens), calculadas = std::move(FOrigensCalc), destinos = std::move(FDestinos);
+  FOrigens.clear();
+  FOrigensCalc.clear();
+  FDestinos.clear();
+  const Decimal totalOrigem = FTotalOrigem, totalDestino = FTotalDestino;
+  std::vector<size_t> titulos;
+  for (size_t i = 0; i < origens.size(); ++i)
+    if (origens[i] && origens[i]->Estado != 2) titulos.push_back(i);
+  struct Restaurar {
+    TTransacao& t;
+    std::vector<std::unique_ptr<TConta>>&o, &c, &d;
+    Decimal to, td;
+    ~Restaurar() {
+      // Give back the title line lent to the part being written.
+      for (auto& p : t.FOrigens)
+        for (auto& v : o)
+          if (!v && p) v = std::move(p);
+      t.FOrigens = std::move(o);
+      t.FOrigensCalc = std::move(c);
+      t.FDestinos = std::move(d);
+      t.FTotalOrigem = to;
+      t.FTotalDestino = td;
+    }
+  } restaurar{*this, origens, calculadas, destinos, totalOrigem, totalDestino};
+  const TConta* destino = nullptr;
+  for (const auto& d : destinos)
+    if (d->Estado != 2) destino = d.get();
+  Decimal restante = destino->ValorConta;
+  for (size_t n = 0; n < titulos.size(); ++n) {
+    FOrigens.clear();
+    FOrigensCalc.clear();
+    FDestinos.clear();
+    FOrigens.push_back(std::move(origens[titulos[n]]));
+    TConta& d = novaLinha(FDestinos, TTipoChamada::Destino, CodigoEscrit, destino->TipoMovimento, DataTransacao);
+    d.SetCodigoConta(destino->CodigoConta, FConexao);
+    d.CodigoHistCtb = destino->CodigoHistCtb;
+    d.HistoricoCaixa = destino->HistoricoCaixa;
+    RecalcularTotais();
+    const Decimal valor = n + 1 == titulos.size() ? restante
+                                                  : FTotalOrigem.abs().divide(d.Cotacao, 2, Rounding::HalfAwayFromZero);
+    d.SetValorConta(valor);
+    RecalcularTotais();
+    if (!Saldo().isZero()) throw Error(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
+    restante -= valor;
+    QHash<int, int> novos, novosCheques;
+    int codigo = 0;
+    QDateTime carimbo;
+    gravar(chaves, novos, novosCheques, codigo, carimbo);
+    codigos << codigo;
+    origens[titulos[n]] = std::move(FOrigens.front());
   }
 }
 
@@ -520,10 +705,28 @@ bool TTransacao::Salvar() {
   FSalvo = false;
   ValidarTransacao();
   if (!FMensagens.isEmpty()) return false;
+  AplicarHistoricosPadrao();
   KeyDrawer chaves(FConexao);
   QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;
   QDateTime carimbo;
+  if (DividePorTitulo()) {
+    QList<int> codigos;
+    try {
+      RetryPolicy politica(FConexao);
+      politica.Executar([&] { gravarPorTitulo(chaves, codigos); }, [&] { chaves.Esquecer(); });
+    } catch (const std::exception& e) {
+      const auto* p = dynamic_cast<const Error*>(&e);
+      erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
+      return false;
+    }
+    // The lines now belong to several stored transactions: the object starts afresh.
+    Clear();
+    for (int c : codigos)
+      FMensagens.push_back({QStringLiteral("Transação Nº %1 gravada.").arg(c), TnTipoMensagem::ntMsgConfirmacao});
+    FSalvo = true;
+    return true;
+  }
   try {
     RetryPolicy politica(FConexao);
     politica.Executar(
@@ -629,7 +832,7 @@ bool TTransacao::CarregarTransacao() {
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select X.CODIGOCAIXA, X.CODIGOCONTA, X.TIPOMOVCAIXA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
                      " X.VALORDESCONTO, X.VALORTARIFA, X.ORIGEMCAIXA, X.CODIGOPAGARCAB, X.CODIGOPAGAR, X.INDICE,"
-                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
                      " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?"
                      " order by X.ORIGEMCAIXA, X.INDICE, X.CODIGOCAIXA"),
       {escrit, codigo});
@@ -652,15 +855,16 @@ bool TTransacao::CarregarTransacao() {
     c->HistoricoCaixa = q.value(13).toString();
     c->DataCaixa = DataTransacao;
     c->Estado = 1;
-    if (!q.value(9).isNull()) {
+    const int colunaTitulo = !q.value(9).isNull() ? 9 : (!q.value(14).isNull() ? 14 : -1);
+    if (colunaTitulo >= 0) {
       auto t = std::make_unique<TTitulo>();
       t->CodigoEscrit = escrit;
-      t->Tipo = 2;
-      t->CodigoCab = q.value(9).toInt();
-      t->CodigoTitulo = q.value(10).toInt();
+      t->Tipo = colunaTitulo == 9 ? 2 : 1;
+      t->CodigoCab = q.value(colunaTitulo).toInt();
+      t->CodigoTitulo = q.value(colunaTitulo + 1).toInt();
       QSqlQuery tq = FConexao.ExecuteQuery(
-          QStringLiteral("select CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG, DATAVENCIMENTOPAG, VALORPAG from"
-                         " KUXCONTAPAGAR where CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
+          nomesTitulo(t->Tipo, QStringLiteral("select CODIGOCONTA, CODIGOPESSOAFIN, {DOC}, {VENC}, {VAL} from {T} where"
+                                              " CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
           {escrit, t->CodigoCab, t->CodigoTitulo});
       if (tq.next()) {
         t->CodigoConta = tq.value(0).toInt();

@@ -95,6 +95,40 @@ TEST_F(Cheques, RecebidoERepassadoVoltamNaOrdemInversa) {
   EXPECT_EQ(historico(), QStringList{});
 }
 
+// The screens ask about one cheque before touching it.
+TEST_F(Cheques, ValidarChequeAntesDeMexer) {
+  const int t1 = salvar(TFinalidadeAcerto::tsRecebimento, 10, 7, cheque(1, 2, "100.00"), false);
+  auto carregar = [&](TTransacao& t, int codigo) {
+    t.CodigoEscrit = 1;
+    t.CodigoTransacao = codigo;
+    EXPECT_TRUE(t.CarregarTransacao());
+    return t.ContasDestino().value(0) ? t.ContasDestino()[0]->Cheques().front().get() : nullptr;
+  };
+  TTransacao antes;
+  const TnCheque* recebido = carregar(antes, t1);
+  ASSERT_NE(recebido, nullptr);
+  EXPECT_EQ(antes.ValidarCheque(*recebido, TDicSimNao::Sim), "");
+
+  auto repasse = cheque(5, 2, "100.00");
+  repasse->CodigoCheque = 1;
+  repasse->Inserido = true;
+  repasse->StatusAtual = 1;
+  const int t2 = salvar(TFinalidadeAcerto::tsMovimentacao, 7, 13, std::move(repasse), true);
+  TTransacao depois;
+  recebido = carregar(depois, t1);
+  ASSERT_NE(recebido, nullptr);
+  EXPECT_EQ(depois.ValidarCheque(*recebido, TDicSimNao::Sim), TKuxMensagens::ChequeMovimentadoDepois(123, t2));
+
+  // A list still showing the cheque in the portfolio.
+  auto velho = cheque(5, 2, "100.00");
+  velho->CodigoCheque = 1;
+  velho->Inserido = true;
+  velho->StatusAtual = 1;
+  EXPECT_EQ(depois.ValidarCheque(*velho, TDicSimNao::Nao), TKuxMensagens::ChequeAlteradoOutroUsuario(123));
+  velho->StatusAtual = 5;
+  EXPECT_EQ(depois.ValidarCheque(*velho, TDicSimNao::Nao), "");
+}
+
 TEST_F(Cheques, SomaDosChequesTemQueFecharComAConta) {
   TTransacao t;
   t.CodigoEscrit = 1;

@@ -106,4 +106,34 @@ TEST_F(Titulos, BoletoSemServicoRecusaSemGravar) {
   EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
 }
 
+// Receivables: one promissory note per instalment, removed with them; a
+// received instalment keeps the plan.
+TEST_F(Titulos, ReceberComPromissorias) {
+  FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
+  TnListaTitulos lista;
+  plano(lista, 1, "100.00", 3);
+  lista.TipoLista = 1;
+  lista.CodigoConta = 10;
+  lista.Promissoria = true;
+  ASSERT_TRUE(lista.Salvar()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGORECEBER, PARCELAREC, VALORREC, SALDOREC, SITUACAOREC, CODIGONOTAPROMISSORIA from"
+                   " KUXCONTARECEBER order by 1"),
+            (QStringList{"1|1|33.33|33.33|1|1", "2|2|33.33|33.33|1|2", "3|3|33.34|33.34|1|3"}));
+  EXPECT_EQ(linhas("select CODIGONOTAPROMISSORIA, VALORPROMISSORIA, DATAEMISSAO, DATAVENCIMENTO, NUMERONOTAPROMISSORIA,"
+                   " CODIGOPESSOAFIN from NOTAPROMISSORIA order by 1"),
+            (QStringList{"1|33.33|2026-03-01|2026-04-10|1|1", "2|33.33|2026-03-01|2026-05-10|2|1",
+                         "3|33.34|2026-03-01|2026-06-10|3|1"}));
+  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
+
+  FConexao->ExecuteDirect("insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
+                          " DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 2, 1, '2026-05-10', 10)");
+  EXPECT_FALSE(lista.RemoverTitulos());
+  EXPECT_EQ(lista.Mensagem, "A parcela 2 tem recebimento: os títulos não podem ser removidos.");
+  EXPECT_EQ(linhas("select count(*) from NOTAPROMISSORIA"), QStringList{"3"});
+  FConexao->ExecuteDirect("delete from KUXCONTARECEBERBAIXA");
+  ASSERT_TRUE(lista.RemoverTitulos()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
+  EXPECT_EQ(linhas("select count(*) from NOTAPROMISSORIA"), QStringList{"0"});
+}
+
 }  // namespace

@@ -376,3 +376,316 @@ TEST_F(Transacoes, RateioAutomaticoSegueOValor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two payables (100,00 with 2,00 interest and 50,00) paid from the bank in
+// one destination, one transaction per title.
+class PorTitulo : public Transacoes {
+protected:
+  void SetUp() override {
+    Transacoes::SetUp();
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+                            " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 2, 1, 13, 50, 1, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
+                            " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
+                            " CODIGOPESSOAFIN) values (1, 2, 1, 1, '2026-02-01', '2026-03-01', 50, 50, 1, 13, 1)");
+  }
+
+  static void doisTitulos(TTransacao& t) {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsPagamento;
+    t.GerarUmaTransacaoPorTitulo = true;
+    for (const auto& [cab, valor, juro] : {std::tuple{1, "100.00", "2.00"}, std::tuple{2, "50.00", "0"}}) {
+      TConta& c = t.NovaContaOrigem();
+      linha(c, 13, valor);
+      c.ValorJuro = D(juro);
+      c.Titulo = std::make_unique<TTitulo>();
+      c.Titulo->CodigoEscrit = 1;
+      c.Titulo->CodigoCab = cab;
+      c.Titulo->CodigoTitulo = 1;
+    }
+    linha(t.NovaContaDestino(), 4, "152.00");
+  }
+};
+
+TEST_F(PorTitulo, CadaTituloGanhaSuaTransacaoNumaSoGravacao) {
+  const QStringList antes = despejo();
+  TTransacao t;
+  doisTitulos(t);
+  ASSERT_TRUE(t.DividePorTitulo());
+  EXPECT_EQ(t.QuantidadeTituloSelecionado(), 2);
+  EXPECT_FALSE(t.PossuiTituloOriginalmente(1));  // new lines
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  QStringList textos;
+  for (const auto& m : t.Mensagens()) textos << m.Mensagem;
+  EXPECT_EQ(textos, (QStringList{"Transação Nº 1 gravada.", "Transação Nº 2 gravada."}));
+  EXPECT_EQ(linhas("select CODIGOACERTO, VALORACERTO from KUXACERTO order by 1"), (QStringList{"1|102.00", "2|50.00"}));
+  // The interest stays with its title; each transaction pays its own net amount from the bank.
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, CODIGOPAGARCAB from"
+                   " KUXACERTOCX order by 1, 5"),
+            (QStringList{"1|13|1|100.00|1|1", "1|4|-1|102.00|2|0", "1|30|1|2.00|3|0", "2|13|1|50.00|1|2",
+                         "2|4|-1|50.00|2|0"}));
+  EXPECT_EQ(linhas("select CODIGOPAGARCAB, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA order by 1"),
+            (QStringList{"1|100.00|2.00|1", "2|50.00||2"}));
+  EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR order by CODIGOPAGARCAB"),
+            (QStringList{"0.00|3", "0.00|3"}));
+  EXPECT_EQ(divergencias(), QStringList{});
+  EXPECT_EQ(t.CodigoTransacao, 0);
+  EXPECT_TRUE(t.ContasOrigem().isEmpty());
+
+  // Loaded, the title is there as loaded even after its line is removed.
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  EXPECT_EQ(l.QuantidadeTituloSelecionado(), 1);
+  EXPECT_TRUE(l.PossuiTituloOriginalmente(1));
+  EXPECT_FALSE(l.PossuiTituloOriginalmente(2));
+  EXPECT_EQ(l.PegarContasOrigemTitulo(1, 2).size(), 0);
+  ASSERT_EQ(l.PegarContasOrigemTitulo(1, 1).size(), 1);
+  l.RemoverConta(l.PegarContasOrigemTitulo(1, 1)[0]->HashCode());
+  EXPECT_EQ(l.QuantidadeTituloSelecionado(), 0);
+  EXPECT_TRUE(l.PossuiTituloOriginalmente(1));
+
+  for (int codigo : {1, 2}) {
+    TTransacao x;
+    x.CodigoEscrit = 1;
+    x.CodigoTransacao = codigo;
+    ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+  }
+  EXPECT_EQ(despejo(), antes);
+}
+
+// A failure on the second title's transaction leaves the first unwritten too,
+// and the object as it was.
+TEST_F(PorTitulo, FalhaNoSegundoTituloNaoGravaNenhum) {
+  criarFalhaProvocada();
+  const QStringList antes = despejo();
+  TTransacao t;
+  doisTitulos(t);
+  t.ContasOrigem()[1]->HistoricoCaixa = "FALHA";
+  EXPECT_FALSE(t.Salvar());
+  ASSERT_EQ(t.Mensagens().size(), 1);
+  EXPECT_TRUE(t.Mensagens()[0].Mensagem.contains("falha provocada")) << t.Mensagens()[0].Mensagem.toStdString();
+  EXPECT_EQ(despejo(), antes);
+  EXPECT_EQ(t.ContasOrigem().size(), 2);
+  EXPECT_EQ(t.ContasDestino().size(), 1);
+  EXPECT_EQ(t.ContasDestino()[0]->ValorConta, D("152.00"));
+  // Without the flag, a stored code or with two destinations the transaction stays whole.
+  t.ContasOrigem()[1]->HistoricoCaixa.clear();
+  t.GerarUmaTransacaoPorTitulo = false;
+  EXPECT_FALSE(t.DividePorTitulo());
+  t.GerarUmaTransacaoPorTitulo = true;
+  t.ContasDestino()[0]->ValorConta = D("100.00");
+  linha(t.NovaContaDestino(), 3, "52.00");
+  EXPECT_FALSE(t.DividePorTitulo());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConverterObservacao, FichasDoTituloSoNaOrigem) {
+  TConta c;
+  c.Titulo = std::make_unique<TTitulo>();
+  c.Titulo->CodigoCab = 7;
+  c.Titulo->Documento = "NF 123 ";
+  c.Titulo->NomePessoa = "Padaria Sol";
+  c.Titulo->DescricaoDocumento = "Nota fiscal";
+  c.Titulo->Observacao = "março";
+  c.Titulo->QuantidadeParcelas = 3;
+  const struct {
+    const char* complemento;
+    TTipoChamada tipo;
+    const char* historico;
+  } casos[] = {
+      {"Pgto [NRDOCUMENTO] de [nomeclifor]", TTipoChamada::Origem, "Pgto NF 123 de Padaria Sol"},
+      {"[CODPAGAR]/[QTDPARC] [DESCRDOC] [OBSERV]", TTipoChamada::Origem, "7/3 Nota fiscal março"},
+      {"Pgto [NRDOCUMENTO] de [NOMECLIFOR]", TTipoChamada::Destino, "Pgto de"},
+      {"", TTipoChamada::Origem, ""},
+  };
+  for (const auto& caso : casos) {
+    c.ComplementoHistorico = caso.complemento;
+    c.ConverterObservacao(caso.tipo);
+    EXPECT_EQ(c.HistoricoCaixa, caso.historico) << caso.complemento;
+  }
+  c.ComplementoHistorico = QString(310, 'x');
+  c.ConverterObservacao(TTipoChamada::Origem);
+  EXPECT_EQ(c.HistoricoCaixa.size(), 300);
+  TConta semTitulo;
+  semTitulo.ComplementoHistorico = "Pgto [NRDOCUMENTO]";
+  semTitulo.ConverterObservacao(TTipoChamada::Origem);
+  EXPECT_EQ(semTitulo.HistoricoCaixa, "Pgto");
+}
+
+// New lines take the settings' history and complement by operation and side;
+// a history typed on the line stays.
+TEST_F(Transacoes, HistoricoPadraoDaConfiguracao) {
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CODIGOHISTCONTDEB = 5, COMPLHISTDEB = 'Pgto [NRDOCUMENTO]',"
+                          " COMPLHISTCONTDEB = 'Saída [NRDOCUMENTO]'");
+  TTransacao t;
+  pagamento(t);
+  t.ContasOrigem()[0]->Titulo->Documento = "NF 9";
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select X.ORIGEMCAIXA, C.CODIGOCONTA, C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join"
+                   " KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA order by 1"),
+            (QStringList{"1|13|2|Pgto NF 9", "2|4|5|Saída", "3|30|2|"}));
+
+  TTransacao m;
+  transferencia(m);
+  m.ContasOrigem()[0]->HistoricoCaixa = "Suprimento";
+  m.ContasOrigem()[0]->CodigoHistCtb = 8;
+  ASSERT_TRUE(m.Salvar()) << m.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select C.CODIGOHISTCTB, C.HISTORICOCAIXA from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                   " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOACERTO = 2 order by X.ORIGEMCAIXA"),
+            (QStringList{"8|Suprimento", "0|"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A general receivable of 100,00 received into cash with 2,00 interest and
+// 5,00 discount: the line writes off 95,00 and the discount settles the rest.
+class Receber : public Transacoes {
+protected:
+  void SetUp() override {
+    Transacoes::SetUp();
+    conta(32, 2, "3.01.010", "Juros Recebidos");
+    conta(33, 2, "4.02.002", "Descontos Concedidos");
+    FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTAJUROSCRED = 32, CONTADESCONTOCRED = 33");
+    FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+                            " VALORRECCAB, PARCELASCAB) values (1, 1, 1, 10, 100, 1)");
+    FConexao->ExecuteDirect("insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, PARCELAREC,"
+                            " DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA,"
+                            " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 10, 1)");
+  }
+
+  static void recebimento(TTransacao& t) {
+    t.CodigoEscrit = 1;
+    t.DataTransacao = dia;
+    t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+    TConta& c = t.NovaContaOrigem();
+    linha(c, 10, "95.00");
+    c.ValorJuro = D("2.00");
+    c.ValorDesconto = D("5.00");
+    c.Titulo = std::make_unique<TTitulo>();
+    c.Titulo->CodigoEscrit = 1;
+    c.Titulo->Tipo = 1;
+    c.Titulo->CodigoCab = 1;
+    c.Titulo->CodigoTitulo = 1;
+    linha(t.NovaContaDestino(), 3, "92.00");
+  }
+
+  QStringList despejoReceber() {
+    QStringList d = despejo();
+    d << linhas("select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER from KUXACERTOCX order by 1, 2");
+    d << linhas("select * from KUXACERTOCR order by 1, 2, 3, 4");
+    d << linhas("select CODIGORECBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO"
+                " from KUXCONTARECEBERBAIXA order by 1");
+    d << linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER");
+    return d;
+  }
+};
+
+TEST_F(Receber, RecebimentoComJurosEDescontoIdaEVolta) {
+  const QStringList antes = despejoReceber();
+  TTransacao t;
+  recebimento(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from"
+                   " KUXCONTARECEBERBAIXA"),
+            QStringList{"1|95.00|2.00|5.00|1"});
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"0.00|3"});
+  EXPECT_EQ(linhas("select CODIGORECEBERCAB, CODIGORECEBER, OPERACAOACERTO from KUXACERTOCR"), QStringList{"1|1|1"});
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGOPAGARCAB from"
+                   " KUXACERTOCX order by 4, 1"),
+            (QStringList{"10|-1|95.00|1|1|0", "3|1|92.00|2|0|0", "32|-1|2.00|3|0|0", "33|1|5.00|3|0|0"}));
+  EXPECT_EQ(linhas("select SALDOPAG from KUXCONTAPAGAR"), QStringList{"100.00"});
+  EXPECT_EQ(divergencias(), QStringList{});
+
+  // Reloaded and saved unchanged: the same rows.
+  const QStringList gravado = despejoReceber();
+  TTransacao l;
+  l.CodigoEscrit = 1;
+  l.CodigoTransacao = 1;
+  ASSERT_TRUE(l.CarregarTransacao());
+  ASSERT_EQ(l.ContasOrigem().size(), 1);
+  ASSERT_TRUE(l.ContasOrigem()[0]->Titulo);
+  EXPECT_EQ(l.ContasOrigem()[0]->Titulo->Tipo, 1);
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejoReceber(), gravado);
+
+  // One line changed: half received, the title partly open.
+  l.ContasOrigem()[0]->ValorConta = D("45.00");
+  l.ContasDestino()[0]->ValorConta = D("42.00");
+  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"50.00|2"});
+  EXPECT_EQ(linhas("select VALORBAIXA from KUXCONTARECEBERBAIXA"), QStringList{"45.00"});
+
+  // More than the open balance is refused, nothing written.
+  const QStringList parcial = despejoReceber();
+  l.ContasOrigem()[0]->ValorConta = D("96.00");
+  l.ContasDestino()[0]->ValorConta = D("93.00");
+  EXPECT_FALSE(l.Salvar());
+  EXPECT_EQ(l.Mensagens().value(0).Mensagem, TKuxMensagens::ContaMaiorQueTitulo());
+  EXPECT_EQ(despejoReceber(), parcial);
+
+  TTransacao x;
+  x.CodigoEscrit = 1;
+  x.CodigoTransacao = 1;
+  ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(despejoReceber(), antes);
+  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"100.00|1"});
+}
+
+// A receivable title on a payment, or a payable on a receipt, is not found.
+TEST_F(Receber, TituloDoOutroLadoNaoELocalizado) {
+  const QStringList antes = despejoReceber();
+  TTransacao t;
+  recebimento(t);
+  t.ContasOrigem()[0]->Titulo->Tipo = 2;
+  EXPECT_FALSE(t.Salvar());
+  QStringList textos;
+  for (const auto& m : t.Mensagens()) textos << m.Mensagem;
+  EXPECT_TRUE(textos.contains(TKuxMensagens::TituloNaoLocalizado())) << textos.join('\n').toStdString();
+  EXPECT_EQ(despejoReceber(), antes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Transacoes, ContabilizacaoPorOperacaoEIntegracao) {
+  TTransacao t;
+  t.CodigoEscrit = 1;
+  const struct {
+    TFinalidadeAcerto operacao;
+    TTipoAcerto tipo;
+    TnGerarContabilizacao fonte;
+  } casos[] = {
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcRecebimento},
+      {TFinalidadeAcerto::tsPagamento, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcPagamento},
+      {TFinalidadeAcerto::tsMovimentacao, TTipoAcerto::taTransacao, TnGerarContabilizacao::gcTransferencia},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoFaturamento, TnGerarContabilizacao::gcFaturamento},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoVenda, TnGerarContabilizacao::gcVenda},
+      {TFinalidadeAcerto::tsRecebimento, TTipoAcerto::taIntegracaoIncorporacao, TnGerarContabilizacao::gcIncorporacao},
+  };
+  for (const auto& c : casos) {
+    t.Finalidade = c.operacao;
+    t.TipoAcerto = c.tipo;
+    EXPECT_EQ(t.GerarContabilizacao(), c.fonte) << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
+  }
+  // Only a stored transaction of an office that keeps accounts.
+  EXPECT_FALSE(t.GetPodeContabilizar());
+  t.CodigoTransacao = 1;
+  EXPECT_FALSE(t.GetPodeContabilizar());
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1'");
+  EXPECT_TRUE(t.GetPodeContabilizar());
+  t.CodigoTransacao = 0;
+  EXPECT_FALSE(t.GetPodeContabilizar());
+}
+
+}  // namespace

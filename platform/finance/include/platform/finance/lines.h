@@ -12,7 +12,7 @@
 
 namespace kux {
 
-// The title a line settles: a payable instalment today.
+// The title a line settles: a payable or general-receivable instalment.
 struct TTitulo {
   int CodigoEscrit = 0;
   int Tipo = 2;  // 1 receivable, 2 payable
@@ -24,6 +24,11 @@ struct TTitulo {
   QDate DataVencimento;
   platform::Decimal ValorNominal;
   platform::Decimal Saldo;  // open balance as loaded, this transaction's write-offs counted back
+  // What the history complement's tokens are replaced with.
+  QString NomePessoa;
+  QString DescricaoDocumento;
+  QString Observacao;
+  int QuantidadeParcelas = 0;
 };
 
 // A cost-centre share of a line; state 2 counts nowhere.
@@ -87,6 +92,9 @@ public:
   int OrigemLctoCaixa = static_cast<int>(TOrigemLctoCaixa::lcFinanceiro);
   int CodigoHistCtb = 0;
   QString HistoricoCaixa;
+  // The complement with its tokens ([NRDOCUMENTO], [NOMECLIFOR], [CODPAGAR],
+  // [DESCRDOC], [OBSERV], [QTDPARC]) before ConverterObservacao.
+  QString ComplementoHistorico;
   platform::Decimal ValorConta;  // in the account's currency
   int CodigoUsuario = 0;         // 0: the connection's user
   TTipoAlteracao TipoAlter = TTipoAlteracao::taInserir;
@@ -118,6 +126,9 @@ public:
     FPercentuais.clear();
     FRateioAutomatico = false;
   }
+  // HistoricoCaixa := the complement, cut to 300, with the tokens replaced
+  // from the title for an origin line; tokens nothing answers are removed.
+  void ConverterObservacao(TTipoChamada tipo);
   // In reais: RoundValor(value x quotation, 2).
   platform::Decimal valorLocal() const;
   // Value plus interest and fine, less the discount.

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kux {
@@ -34,6 +35,9 @@ public:
   int CodigoPessoaFin = 0;
   int OrigemDado = 2;  // 2 typed, 3 imported, 1 by integration
   bool CancelarCheques = false;
+  // A new transaction settling several titles into its one destination is
+  // written as one transaction per title, all in one database transaction.
+  bool GerarUmaTransacaoPorTitulo = false;
   QList<TListaBaixar> ListaTitulosBaixar;
 
   // Lines, marks and messages empty; code 0.
@@ -71,6 +75,26 @@ public:
   bool Salvo() const { return FSalvo; }
   bool Deletado() const { return FDeletado; }
   bool Bloqueado() const;
+  // Salvar's first step after validation: new lines without a history code
+  // or text take the settings' ones for the operation and side.
+  void AplicarHistoricosPadrao();
+  // A cheque's refusal text, empty when acceptable. Sim: a cheque stored by
+  // this transaction that a later transaction or a compensation moved; Não: a
+  // portfolio cheque no longer in the status the list showed.
+  QString ValidarCheque(const TnCheque& cheque, TDicSimNao movimentadoDepois) const;
+  // Distinct titles among the live origin lines.
+  int QuantidadeTituloSelecionado() const;
+  // Origin lines of a title as loaded, removed ones included (the picker
+  // restores them when the title is marked again); by header too when given.
+  QList<TConta*> PegarContasOrigemTitulo(int codigoTitulo, std::optional<int> codigoCab = {}) const;
+  bool PossuiTituloOriginalmente(int codigoTitulo) const { return !PegarContasOrigemTitulo(codigoTitulo).isEmpty(); }
+  // A stored transaction of an office that keeps accounts ("CONTABILIZA").
+  bool GetPodeContabilizar() const;
+  // The accounting source the accounting module is given: the integration's
+  // own for billing, sales and developments, otherwise by operation.
+  TnGerarContabilizacao GerarContabilizacao() const;
+  // Whether Salvar will write one transaction per title.
+  bool DividePorTitulo() const;
   bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
   // Default movement types of new lines: receipt origins -1, destinations 1; payments the reverse.
   int TipoMovOrigem() const { return Finalidade == TFinalidadeAcerto::tsPagamento ? MovDebito : MovCredito; }
@@ -88,8 +112,9 @@ private:
   void erro(const QString& texto) { FMensagens.push_back({texto, TnTipoMensagem::ntMsgErro}); }
   void gravar(class KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<int, int>& novosCheques, int& codigo,
               QDateTime& carimbo);
+  void gravarPorTitulo(class KeyDrawer& chaves, QList<int>& codigos);
   void desfazerTitulos(int codigoAcerto);
-  void recalcularTitulo(int escrit, int cab, int titulo, bool conferir);
+  void recalcularTitulo(int tipo, int escrit, int cab, int titulo, bool conferir);
   void apagarLinhas(int codigoAcerto, bool tudo);
   void desfazerCheques(int codigoAcerto);
   void gravarCheques(const TConta& c, int caixa, int codigo, class KeyDrawer& chaves, QHash<int, int>& novosCheques);
