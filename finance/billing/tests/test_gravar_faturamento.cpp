@@ -277,6 +277,72 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 0);
 }
 
+// The whole run through Executar, as the menu starts it.
+class GravarFaturamentoRun : public GravarFaturamento {
+protected:
+  static DMPtr<TZuliDPGerarNotaFiscal> processo() {
+    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
+    for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
+             {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "T"},
+             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}})
+      dp->Param(alias).SetAsString(valor);
+    return dp;
+  }
+  void clientes(int quantos) {
+    for (int c = 901; c < 901 + quantos; ++c) {
+      fixo(c, 91, QDate(2024, 1, 1));
+      contrato(c);
+    }
+    FConexao->ExecuteDirect("update SERVICOFIXO set PERIODOSERVICOFIXO = '3'");
+  }
+  static QStringList mensagens(TZuliDPGerarNotaFiscal& dp) {
+    QStringList out;
+    for (const MessageNode* n : dp.GetMsgTreeLista()->nodes()) out << QString("%1:%2").arg(n->kind).arg(n->text);
+    return out;
+  }
+};
+
+TEST_F(GravarFaturamentoRun, TheRunWritesWhatItComputedAndProposesTheNextNumber) {
+  clientes(2);
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(mensagens(*dp), (QStringList{"4:Foram geradas 2 nota(s)", "5:Concluído!"}));
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "102");
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCLIENTE, VALORSERVICO from SERVICONOTA where SERIENS = 'T' order by 1"),
+            (QStringList{"100|901|250.00", "101|902|250.00"}));
+  EXPECT_EQ(linhas("select NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM from SERVICONOTAITEM"
+                   " where SERIENS = 'T' order by 1"),
+            (QStringList{"100|1|91|250.00", "101|1|91|250.00"}));
+  const QStringList receber = linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR like 'T%'"
+                                     " order by 1");
+  EXPECT_EQ(receber, (QStringList{"T100|1", "T101|1"}));
+  EXPECT_EQ(linhas("select CODIGOPESSOAFIN, COMPETENCIA from SERVICOFIXOFATURADO order by 1"),
+            (QStringList{"901|2024-03-01", "902|2024-03-01"}));
+}
+
+TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWholeRun) {
+  clientes(10);
+  FConexao->ExecuteDirect("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR,"
+                          " DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+                          " values (1, 'T109', 910, '2024-03-01', '2024-03-10', 5, 1, 1, current_timestamp, 2)");
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(mensagens(*dp),
+            (QStringList{"0:Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: T109",
+                         "4:Foram geradas 0 nota(s)"}));
+  EXPECT_EQ(dp->cdsServicoNota.recordCount(), 10);
+  // No gap in the fiscal numbering: the same first number is proposed again.
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "100");
+  EXPECT_FALSE(FConexao->InTransaction());
+  for (const char* t : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTAIMPOSTO"})
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(t, "*", "SERIENS = 'T'"), 0) << t;
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR like 'T%'"), 1);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOFIXOFATURADO", "*", "0 = 0"), 0);
+}
+
 }  // namespace
 
 #include "test_gravar_faturamento.moc"
