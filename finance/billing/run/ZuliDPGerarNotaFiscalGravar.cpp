@@ -138,6 +138,25 @@ QString SubstituirTokens(QString texto, const QString& serie, int numero, int cl
   return texto;
 }
 
+// Every row of the dataset under its key columns, as GravarCDS stores them
+// (the row updated where the key exists, inserted otherwise), with one
+// statement prepared for all rows instead of a lookup per row.
+void GravarLinhas(const char* tabela, Dataset& dataset, const QStringList& chaves) {
+  if (dataset.isEmpty()) return;
+  QStringList colunas, marcas;
+  for (int i = 0; i < dataset.fieldCount(); ++i) {
+    colunas << dataset.field(i).name().toUpper();
+    marcas << QStringLiteral("?");
+  }
+  Comando gravar(QStringLiteral("update or insert into %1 (%2) values (%3) matching (%4)")
+                     .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")),
+                          marcas.join(QStringLiteral(", ")), chaves.join(QStringLiteral(", "))));
+  for (dataset.first(); !dataset.eof(); dataset.next()) {
+    for (int i = 0; i < dataset.fieldCount(); ++i) gravar.set(i, dataset.field(i).value());
+    gravar.executar();
+  }
+}
+
 QString RemoverQuebrasLinha(const QString& texto) {
   QString t = texto;
   return t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -444,14 +463,14 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
                                            QStringLiteral("Inserindo Impostos acumulados"));
       for (Dataset* d : {&cdsBasePCCInf, &cdsBaseIRRFInf}) {
         if (!d->active()) continue;
-        GravarCDS(QStringLiteral("SNBASEIMPDET"), *d, QStringLiteral("ID"));
+        GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")});
         d->emptyDataSet();
       }
       progresso.ConfigurarProgressoParcial(cdsServicoFixoFaturado.recordCount(),
                                            QStringLiteral("Gravando Serviços Fixos Faturados..."));
       if (cdsServicoFixoFaturado.active())
-        GravarCDS(QStringLiteral("SERVICOFIXOFATURADO"), cdsServicoFixoFaturado,
-                  QStringLiteral("CODIGOESCRIT;CODIGOPESSOAFIN;CODIGOSERVICOESCRIT;COMPETENCIA"));
+        GravarLinhas("SERVICOFIXOFATURADO", cdsServicoFixoFaturado,
+                     {"CODIGOESCRIT", "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT", "COMPETENCIA"});
     }
 
     if (recebimento) {
