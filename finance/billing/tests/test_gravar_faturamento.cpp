@@ -119,9 +119,10 @@ protected:
 TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) {
   variavel(901, 92, QDate(2024, 3, 10));
   variavel(901, 92, QDate(2024, 3, 11));
-  // The second variable service was billed meanwhile by another run.
-  FConexao->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
-                          " where DATASERVVAR = '2024-03-11'");
+  // The second variable service was billed meanwhile by another run, on its own connection.
+  nSQLConnectionNew(FConexao->settings())
+      ->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
+                      " where DATASERVVAR = '2024-03-11'");
   Gravador g;
   g.DataModuleCreate();
   g.Param("pCodigoEscrit").SetAsString("1");
