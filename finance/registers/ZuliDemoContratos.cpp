@@ -69,10 +69,14 @@ int GravarServicosFixos() {
     }
     n += GravarDemo(QStringLiteral("TZuliDMServicoFixo"), l) ? 1 : 0;
   }
-  n += GravarDemo(QStringLiteral("THiroDMCotacao"),
-                  {{"CODIGOMOEDA", MoedaDolar}, {"DATACOTACAO", InicioMes()}, {"VALORCOTACAO", valor("5.812300")}})
-           ? 1
-           : 0;
+  // The dollar is quoted by day: the billing run converts on its base date, today by default.
+  QList<QDate> dias{InicioMes()};
+  if (Clock::current().today() != InicioMes()) dias << Clock::current().today();
+  for (const QDate& dia : dias)
+    n += GravarDemo(QStringLiteral("THiroDMCotacao"),
+                    {{"CODIGOMOEDA", MoedaDolar}, {"DATACOTACAO", dia}, {"VALORCOTACAO", valor("5.812300")}})
+             ? 1
+             : 0;
   return n;
 }
 

@@ -1,4 +1,4 @@
-// Steps of the billing run that build and write the invoices.
+// The step of the billing run that marks the billed variable services.
 #include "ZuliDPGerarNotaFiscal.h"
 
 using namespace platform;
@@ -48,12 +48,4 @@ void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() {
       links.next();
     }
   }
-}
-
-void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
-  GetProgresso().IncProgressoTotal();
-  // The writing of invoices and receivables (and the accounting hand-off
-  // after it, GerarIntegracaoContabil) comes with the invoice tables' writer:
-  // until then an interactive run writes nothing and reports 0 invoices.
-  FQtdadeNotasGravadas = 0;
 }

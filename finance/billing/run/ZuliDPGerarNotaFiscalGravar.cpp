@@ -1,0 +1,500 @@
+// Writing the run: invoices with their tax rows, receivables or the hand-over
+// to the receipts integration, complements, items, the billed variable and
+// fixed services and the accumulated bases, all in one transaction.
+#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliGerarNotaFiscalUtil.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/registry.h>
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace platform;
+using namespace ZuliGerarNotaFiscal;
+using platform::Nutil::RoundValor;
+
+namespace {
+
+const QString kClasseRecebimento = QStringLiteral("TZuliIntegracaoKuxRecebNF");
+
+// An existing receivable for the invoice: the run is undone without raising.
+class EContaReceberExiste : public Error {
+public:
+  using Error::Error;
+};
+
+// One statement prepared once for the run, its parameters set by position.
+// Money goes in as exact text cast to the column's scale, so the text of the
+// statement never changes with the values.
+class Comando {
+public:
+  Comando(const QString& sql) : FSql(sql), FQuery(nDMConexao().database()) {
+    FQuery.setForwardOnly(true);
+    FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!FQuery.prepare(sql)) throw EBancoDados(FQuery.lastError().text(), FQuery.lastError().databaseText());
+  }
+  void set(int posicao, const QVariant& valor) { FQuery.bindValue(posicao, valor); }
+  void dinheiro(int posicao, const Decimal& valor, int casas) {
+    FQuery.bindValue(posicao, RoundValor(valor, casas).toString());
+  }
+  int executar() {
+    if (!FQuery.exec()) throw EBancoDados(FQuery.lastError().text(), FQuery.lastError().databaseText());
+    return FQuery.isSelect() ? 0 : FQuery.numRowsAffected();
+  }
+  bool proximo() { return FQuery.next(); }
+  void finish() { FQuery.finish(); }
+
+private:
+  QString FSql;
+  QSqlQuery FQuery;
+};
+
+// "insert into T (A, B) values (?, ?)"; a column named in `numericos` takes
+// its value as text cast to NUMERIC(18, scale).
+QString Insert(const char* tabela, const QStringList& colunas, const QHash<QString, int>& numericos = {}) {
+  QStringList marcas;
+  for (const QString& c : colunas)
+    marcas << (numericos.contains(c)
+                   ? QStringLiteral("cast(cast(? as varchar(40)) as numeric(18,%1))").arg(numericos.value(c))
+                   : QStringLiteral("?"));
+  return QStringLiteral("insert into %1 (%2) values (%3)")
+      .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+}
+
+const QStringList kColunasNota{
+    "CODIGOESCRIT",  "SERIENS",       "NUMERONS",      "CODIGOCLIENTE",  "DATAEMISSAONS",  "DATABASENS",
+    "VISTAPRAZO",    "CODIGOCAIXACONTA", "VALORBRUTO", "VALORSERVICO",   "VALORBONIF",     "VALORLIQUIDO",
+    "CANCELADANS",   "IMPRESSANS",    "OBSERVNOTA",    "PERIODONOTA",    "BASEIRRF",       "BASECSLL",
+    "BASEPIS",       "BASECOFINS",    "BASEISS",       "BASEINSS",       "BASEISSRETIDO",  "VALORIRRF",
+    "VALORCSLL",     "VALORPIS",      "VALORCOFINS",   "VALORISS",       "VALORINSS",      "VALORISSRETIDO",
+    "ALIQISSRETIDO", "CODIGOUSUARIO", "DATAHORALCTO",  "ORIGEMDADO",     "ALIQISS",        "ALIQIRRF",
+    "ALIQINSS",      "ALIQCSLL",      "ALIQPIS",       "ALIQCOFINS"};
+
+// Scale of each money column of SERVICONOTA.
+QHash<QString, int> EscalasNota() {
+  QHash<QString, int> e;
+  for (int i = 8; i < kColunasNota.size(); ++i) {
+    const QString& c = kColunasNota[i];
+    if (c.startsWith(QLatin1String("VALOR")) || c.startsWith(QLatin1String("BASE")) ||
+        c.startsWith(QLatin1String("ALIQ")))
+      e.insert(c, c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
+  }
+  return e;
+}
+
+const QStringList kColunasImposto{"CODIGOESCRIT", "SERIENS",      "NUMERONS",     "SEQNOTAIMPOSTO",
+                                  "TIPOIMPOSTO",  "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "VALORBRUTO",
+                                  "VALORSERVICO", "VALORBONIF",   "BASEIMPOSTO",  "VALORIMPOSTO",
+                                  "ALIQIMPOSTO"};
+const QStringList kColunasReceber{"CODIGOESCRIT",  "NUMERODCTOCR",     "CODIGOCLIENTE",    "SERIENS",
+                                  "NUMERONS",      "DATAEMISSAOCR",    "DATAVCTOCR",       "VALORCR",
+                                  "STATUSCR",      "OBSERVCR",         "NOSSONUMERO",      "CODIGOCAIXAPLANO",
+                                  "CODIGOCAIXACONTA", "CODIGOBARRA",   "CODIGOUSUARIO",    "DATAHORALCTO",
+                                  "ORIGEMDADO"};
+const QStringList kColunasComplem{"CODIGOESCRIT",          "SERIENS",
+                                  "NUMERONS",              "NATUREZAOPERACAO",
+                                  "REGIMEESPECIALTRIBUTACAO", "OPTANTESIMPLESNACIONAL",
+                                  "INCENTIVADORCULTURAL",  "SITUACAOTRIBUTARIAIPM",
+                                  "SIGLAESTADOLOCALPREST", "CODIGOMUNICLOCALPREST",
+                                  "SIGLAESTADOLOCALTRIB",  "CODIGOMUNICLOCALTRIB",
+                                  "CODIGOCNAESERVICO",     "TIPOINSCRINTERMEDIARIO",
+                                  "CONSTRUCAOCIVIL",       "INTERMSERVICO",
+                                  "RPSSUBSTITUIDO",        "CODIGOTRIBMUNICSERVICO",
+                                  "DATAPRESTACAOSERVICO"};
+const QStringList kColunasItem{"CODIGOESCRIT",       "SERIENS",          "NUMERONS",
+                               "SEQSERVNOTAITEM",    "CODIGOSERVICOESCRIT", "OBSSERVNOTAITEM",
+                               "QTDADESERVNOTAITEM", "VALORUNITSERVNOTAITEM", "VALORTOTALSERVNOTAITEM",
+                               "SITANTECIPACAO",     "CODIGOMUNICIPAL",  "CODIGOATIVFEDERAL",
+                               "OBSERVLEITRANSP"};
+
+const QString kSqlUpdateServicoVariavel = QStringLiteral(
+    " Update ServicoVariavel set SerieNS = ?, NumeroNS = ?, SeqServNotaItem = ? where CodigoEscrit = ? and"
+    " CodigoCliente = ? and CodigoServicoEscrit = ? and DataServVar = ? and SeqServVar = ? and NumeroNS is null ");
+
+QVariant TextoOuNulo(const Field& f) { return f.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.asString()); }
+QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
+
+// A flag column that the table holds NOT NULL: an empty value takes the table's default.
+QString Sinal(const Field& f, const char* padrao) {
+  const QString t = f.asString().trimmed();
+  return t.isEmpty() ? QString::fromLatin1(padrao) : t.left(1);
+}
+
+// The five tokens of the cash observation, ignoring case.
+QString SubstituirTokens(QString texto, const QString& serie, int numero, int cliente, const QString& fantasia,
+                         const QString& razao) {
+  const std::pair<const char*, QString> tokens[] = {{"[SERIENS]", serie},
+                                                    {"[NUMERONS]", QString::number(numero)},
+                                                    {"[CODIGOCLIENTE]", QString::number(cliente)},
+                                                    {"[NOMEFANTASIA]", fantasia},
+                                                    {"[RAZAOSOCIALCLIENTE]", razao}};
+  for (const auto& [token, valor] : tokens) texto.replace(QString::fromLatin1(token), valor, Qt::CaseInsensitive);
+  return texto;
+}
+
+// Every row of the dataset under its key columns, as GravarCDS stores them
+// (the row updated where the key exists, inserted otherwise), with one
+// statement prepared for all rows instead of a lookup per row.
+void GravarLinhas(const char* tabela, Dataset& dataset, const QStringList& chaves) {
+  if (dataset.isEmpty()) return;
+  QStringList colunas, marcas;
+  for (int i = 0; i < dataset.fieldCount(); ++i) {
+    colunas << dataset.field(i).name().toUpper();
+    marcas << QStringLiteral("?");
+  }
+  Comando gravar(QStringLiteral("update or insert into %1 (%2) values (%3) matching (%4)")
+                     .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")),
+                          marcas.join(QStringLiteral(", ")), chaves.join(QStringLiteral(", "))));
+  for (dataset.first(); !dataset.eof(); dataset.next()) {
+    for (int i = 0; i < dataset.fieldCount(); ++i) gravar.set(i, dataset.field(i).value());
+    gravar.executar();
+  }
+}
+
+QString RemoverQuebrasLinha(const QString& texto) {
+  QString t = texto;
+  return t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+int PegarCaixaPlanoConta(int codigoCaixaConta) {
+  const QVariant v = nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = ?",
+                                                     {codigoCaixaConta});
+  return v.isNull() ? 0 : v.toInt();
+}
+
+}  // namespace
+
+void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
+  TnFraProgresso& progresso = GetProgresso();
+  progresso.IncProgressoTotal();
+  FQtdadeNotasGravadas = 0;
+  Dataset& notas = cdsServicoNota;
+  if (notas.isEmpty()) return;
+
+  Dataset* cfg = FFontes.configuracao && !FFontes.configuracao->isEmpty() ? FFontes.configuracao.get() : nullptr;
+  const auto cfgNulo = [cfg](const char* c) { return !cfg || cfg->field(c).isNull(); };
+  const auto cfgInt = [cfg](const char* c) { return cfg ? static_cast<int>(cfg->field(c).asInteger()) : 0; };
+  const auto cfgDec = [cfg](const char* c) { return cfg ? cfg->field(c).asDecimal() : Decimal(); };
+  const bool contabiliza = cfg && cfg->field("CONTABILIZA").asString().trimmed() == QLatin1String("1");
+
+  // The receipts integration of the general financial model, reached by name.
+  std::unique_ptr<DataModule, DestruirDataModule> recebimento;
+  MessageNode* semIntegracao = nullptr;
+  const bool temIntegracao = FindClassInfo(kClasseRecebimento) != nullptr;
+
+  TransactionGuard transacao;
+  try {
+    {
+      Comando insNota(Insert("SERVICONOTA", kColunasNota, EscalasNota()));
+      Comando insItem(Insert("SERVICONOTAITEM", kColunasItem,
+                             {{"QTDADESERVNOTAITEM", 2}, {"VALORUNITSERVNOTAITEM", 2}, {"VALORTOTALSERVNOTAITEM", 2}}));
+      Comando insReceber(Insert("CONTARECEBER", kColunasReceber, {{"VALORCR", 2}}));
+      Comando insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto,
+                                {{"VALORBRUTO", 2}, {"VALORSERVICO", 2}, {"VALORBONIF", 2}, {"BASEIMPOSTO", 2},
+                                 {"VALORIMPOSTO", 2}, {"ALIQIMPOSTO", 2}}));
+      Comando insComplem(Insert("SERVICONOTACOMPLEM", kColunasComplem));
+      std::unique_ptr<Comando> procuraReceber;
+
+      progresso.ConfigurarProgressoParcial(notas.recordCount(), QStringLiteral("Gerando nota fiscal"));
+      notas.first();
+      if (temIntegracao) {
+        recebimento.reset(CriarDMNovo(kClasseRecebimento).release());
+        recebimento->setProperty("CodigoEscrit", static_cast<int>(notas["CODIGOESCRIT"].asInteger()));
+        recebimento->setProperty("Opcao", true);
+      }
+
+      int seqImposto = 1;
+      QVariant escrit, serie, numero;
+      const auto inserirImpostoNota = [&](int tipo, int codigo, int variacao, const Decimal& servico,
+                                          const Decimal& bonif, const Decimal& base, const Decimal& valor,
+                                          const Decimal& aliquota) {
+        if (!((base > Decimal() && aliquota > Decimal()) || valor > Decimal())) return;
+        const QVariantList v{escrit, serie, numero, seqImposto, tipo, codigo, variacao};
+        for (int i = 0; i < v.size(); ++i) insImposto.set(i, v[i]);
+        insImposto.dinheiro(7, servico - bonif, 2);
+        insImposto.dinheiro(8, servico, 2);
+        insImposto.dinheiro(9, bonif, 2);
+        insImposto.dinheiro(10, base, 2);
+        insImposto.dinheiro(11, valor, 2);
+        insImposto.dinheiro(12, aliquota, 2);
+        insImposto.executar();
+        ++seqImposto;
+      };
+      // The exception rows of the current invoice, or false when it has none.
+      const auto excecoes = [&](Dataset& t, const std::function<void()>& porLinha) {
+        if (!t.active()) return false;
+        const QVariantList chave{escrit, serie, numero};
+        t.SetRange(chave, chave);
+        struct Volta {
+          Dataset& d;
+          ~Volta() { d.CancelRange(); }
+        } volta{t};
+        t.first();
+        if (t.eof()) return false;
+        for (; !t.eof(); t.next()) porLinha();
+        return true;
+      };
+      const auto linhaExcecao = [&](Dataset& t, int tipo) {
+        inserirImpostoNota(tipo, static_cast<int>(t["CODIGOIMPOSTO"].asInteger()),
+                           static_cast<int>(t["VARIACAOIMPOSTO"].asInteger()), t["VALORSERVICO"].asDecimal(),
+                           t["VALORBONIF"].asDecimal(), t["BASEIMPOSTO"].asDecimal(), t["VALORIMPOSTO"].asDecimal(),
+                           t["ALIQIMPOSTO"].asDecimal());
+      };
+
+      for (; !notas.eof(); notas.next()) {
+        progresso.IncProgressoParcial();
+        escrit = notas["CODIGOESCRIT"].value();
+        serie = notas["SERIENS"].asString();
+        numero = notas["NUMERONS"].value();
+        for (int i = 0; i < kColunasNota.size(); ++i) {
+          const QString& c = kColunasNota[i];
+          const Field& f = notas[c];
+          if (c == QLatin1String("CODIGOCAIXACONTA"))
+            insNota.set(i, FFormaPgto == 1 && contabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
+                                                                          : InteiroNulo());
+          else if (f.type() == FieldType::Decimal)
+            insNota.dinheiro(i, f.asDecimal(), c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
+          else if (f.type() == FieldType::String)
+            insNota.set(i, TextoOuNulo(f));
+          else
+            insNota.set(i, f.value());
+        }
+        FQtdadeNotasGravadas += insNota.executar();
+        seqImposto = 1;
+
+        const Decimal servico = notas["VALORSERVICO"].asDecimal(), bonif = notas["VALORBONIF"].asDecimal();
+        // IRRF
+        if (!excecoes(cdsTmpExcecaoIRRF, [&] { linhaExcecao(cdsTmpExcecaoIRRF, 3); }) && !cfgNulo("CODIGOIMPOSTOIRRF"))
+          inserirImpostoNota(3, cfgInt("CODIGOIMPOSTOIRRF"), cfgInt("VARIACAOIMPOSTOIRRF"), servico, bonif,
+                             notas["BASEIRRF"].asDecimal(), notas["VALORIRRF"].asDecimal(), cfgDec("ALIQIRRF"));
+        // ISS, normal and withheld
+        const bool issExcecao = excecoes(cdsTmpExcecaoISS, [&] {
+          const QStringList nr = cdsTmpExcecaoISS["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+          const auto inclui = [&nr](const char* v) {
+            for (const QString& x : nr)
+              if (x.trimmed() == QLatin1String(v)) return true;
+            return false;
+          };
+          if (inclui("1")) linhaExcecao(cdsTmpExcecaoISS, 1);
+          if (inclui("2")) linhaExcecao(cdsTmpExcecaoISS, 2);
+        });
+        if (!issExcecao && !cfgNulo("CODIGOIMPOSTOISS")) {
+          inserirImpostoNota(1, cfgInt("CODIGOIMPOSTOISS"), cfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
+                             notas["BASEISS"].asDecimal(), notas["VALORISS"].asDecimal(), cfgDec("ALIQISS"));
+          inserirImpostoNota(2, cfgInt("CODIGOIMPOSTOISS"), cfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
+                             notas["BASEISSRETIDO"].asDecimal(), notas["VALORISSRETIDO"].asDecimal(),
+                             cfgDec("ALIQISS"));
+        }
+        // INSS
+        if (!excecoes(cdsTmpExcecaoINSS, [&] { linhaExcecao(cdsTmpExcecaoINSS, 8); }) && !cfgNulo("CODIGOIMPOSTOINSS"))
+          inserirImpostoNota(8, cfgInt("CODIGOIMPOSTOINSS"), cfgInt("VARIACAOIMPOSTOINSS"), servico, bonif,
+                             notas["BASEINSS"].asDecimal(), notas["VALORINSS"].asDecimal(), cfgDec("ALIQINSS"));
+        // PIS, COFINS, CSLL: one combined row or one each
+        if (!cfgNulo("CODIGOIMPOSTOPISCOFINSCSLL")) {
+          Decimal base = std::max(notas["BASEPIS"].asDecimal(), notas["BASECOFINS"].asDecimal());
+          base = std::max(base, notas["BASECSLL"].asDecimal());
+          inserirImpostoNota(7, cfgInt("CODIGOIMPOSTOPISCOFINSCSLL"), cfgInt("VARIACAOIMPOSTOPISCOFINSCSLL"), servico,
+                             bonif, base,
+                             notas["VALORPIS"].asDecimal() + notas["VALORCOFINS"].asDecimal() +
+                                 notas["VALORCSLL"].asDecimal(),
+                             cfgDec("ALIQPIS") + cfgDec("ALIQCOFINS") + cfgDec("ALIQCSLL"));
+        } else {
+          const struct {
+            int tipo;
+            const char *codigo, *variacao, *base, *valor, *aliquota;
+          } separados[] = {
+              {4, "CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS", "BASEPIS", "VALORPIS", "ALIQPIS"},
+              {5, "CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS", "BASECOFINS", "VALORCOFINS", "ALIQCOFINS"},
+              {6, "CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL", "BASECSLL", "VALORCSLL", "ALIQCSLL"},
+          };
+          for (const auto& s : separados)
+            if (!cfgNulo(s.codigo))
+              inserirImpostoNota(s.tipo, cfgInt(s.codigo), cfgInt(s.variacao), servico, bonif,
+                                 notas[s.base].asDecimal(), notas[s.valor].asDecimal(), cfgDec(s.aliquota));
+        }
+
+        // Settlement
+        const Decimal liquido = notas["VALORLIQUIDO"].asDecimal();
+        const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
+        if (liquido > Decimal() && FFormaPgto == 1) {
+          const int plano = PegarCaixaPlanoConta(FCodigoCaixaConta);
+          QString fantasia;
+          if (FObservacaoCaixa.contains(QLatin1String("[NOMEFANTASIA]"), Qt::CaseInsensitive))
+            fantasia = nDMSQLDataSet()
+                           .PegarValorCampo("CLIENTE", "NOMEFANTASIACLIENTE", "CODIGOCLIENTE = ?", {cliente})
+                           .toString();
+          const QString observacao = SubstituirTokens(FObservacaoCaixa, serie.toString(), numero.toInt(), cliente,
+                                                      fantasia, notas["RAZAOSOCIALCLIENTE"].asString());
+          if (recebimento) {
+            if (!QMetaObject::invokeMethod(recebimento.get(), "AddNF", Qt::DirectConnection,
+                                           Q_ARG(QString, serie.toString()), Q_ARG(int, numero.toInt()),
+                                           Q_ARG(int, plano), Q_ARG(QString, observacao)))
+              throw Error(QStringLiteral("%1 não aceita a nota fiscal (AddNF).").arg(kClasseRecebimento));
+          } else {
+            // Until the integration exists, the run says what it would have handed over.
+            if (!semIntegracao)
+              semIntegracao = MsgTree(TnTipoMensagem::ntMsgAviso,
+                                      QStringLiteral("Recebimentos não integrados (%1 não está disponível):")
+                                          .arg(kClasseRecebimento));
+            MsgTree(TnTipoMensagem::ntMsgAviso,
+                    QStringLiteral("NF %1%2 - Caixa Plano %3 - %4").arg(serie.toString()).arg(numero.toInt()).arg(plano).arg(observacao),
+                    semIntegracao);
+          }
+        } else {
+          const Decimal valorCR = RoundValor(liquido - notas["VALORANTECIPADO"].asDecimal(), 2);
+          if (valorCR >= Decimal() && FFormaPgto == 2) {
+            const QString documento = serie.toString() + QString::number(numero.toInt());
+            if (!procuraReceber)
+              procuraReceber = std::make_unique<Comando>(QStringLiteral(
+                  " select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
+            procuraReceber->set(0, FCodigoEscrit);
+            procuraReceber->set(1, documento);
+            procuraReceber->executar();
+            const bool existe = procuraReceber->proximo();
+            procuraReceber->finish();
+            if (existe) throw EContaReceberExiste(documento);
+            const QVariantList v{escrit,
+                                 documento,
+                                 cliente,
+                                 serie,
+                                 numero,
+                                 notas["DATAEMISSAONS"].value(),
+                                 notas["DATAVCTO"].value(),
+                                 QVariant(),
+                                 valorCR > Decimal() ? 1 : 3,
+                                 FObservacao,
+                                 0,
+                                 InteiroNulo(),
+                                 InteiroNulo(),
+                                 TextoNulo(),
+                                 nDMConexao().codigoUsuario(),
+                                 QDateTime::currentDateTime(),
+                                 1};
+            for (int i = 0; i < v.size(); ++i)
+              if (i != 7) insReceber.set(i, v[i]);
+            insReceber.dinheiro(7, valorCR, 2);
+            insReceber.executar();
+          }
+        }
+      }
+
+      // Complements, only for an office with an NFS-e system.
+      if (FSistemaNFSe != 0 && cdsServicoNotaComplem.active()) {
+        Dataset& c = cdsServicoNotaComplem;
+        progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
+        for (c.first(); !c.eof(); c.next()) {
+          progresso.IncProgressoParcial();
+          const qint64 localTrib = c["CODIGOMUNICLOCALTRIB"].asInteger();
+          const QVariantList v{
+              c["CODIGOESCRIT"].value(),
+              c["SERIENS"].asString(),
+              c["NUMERONS"].value(),
+              c["NATUREZAOPERACAO"].isNull() ? 1 : static_cast<int>(c["NATUREZAOPERACAO"].asInteger()),
+              static_cast<int>(c["REGIMEESPECIALTRIBUTACAO"].asInteger()),
+              c["OPTANTESIMPLESNACIONAL"].isNull() ? QStringLiteral("1") : c["OPTANTESIMPLESNACIONAL"].asString(),
+              c["INCENTIVADORCULTURAL"].isNull() ? QStringLiteral("0") : c["INCENTIVADORCULTURAL"].asString(),
+              c["SITUACAOTRIBUTARIAIPM"].isNull() ? QStringLiteral("0") : c["SITUACAOTRIBUTARIAIPM"].asString(),
+              TextoOuNulo(c["SIGLAESTADOLOCALPREST"]),
+              c["CODIGOMUNICLOCALPREST"].isNull() ? InteiroNulo() : QVariant(static_cast<int>(c["CODIGOMUNICLOCALPREST"].asInteger())),
+              c["SIGLAESTADOLOCALTRIB"].asString(),
+              localTrib == 0 ? InteiroNulo() : QVariant(static_cast<int>(localTrib)),
+              c["CODIGOCNAESERVICO"].isNull() ? InteiroNulo() : QVariant(static_cast<int>(c["CODIGOCNAESERVICO"].asInteger())),
+              InteiroDe(c["TIPOINSCRINTERMEDIARIO"].asString().trimmed(), 0),
+              // Flags the table holds NOT NULL take its default when empty.
+              Sinal(c["CONSTRUCAOCIVIL"], "0"),
+              Sinal(c["INTERMSERVICO"], "0"),
+              Sinal(c["RPSSUBSTITUIDO"], "0"),
+              TextoOuNulo(c["CODIGOTRIBMUNICSERVICO"]),
+              FDataBase};
+          for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
+          insComplem.executar();
+        }
+      }
+
+      // Items; a grouped service's zero row is not stored.
+      Dataset& itens = cdsServicoNotaItem;
+      progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Gerando itens da nota fiscal"));
+      for (itens.first(); !itens.eof(); itens.next()) {
+        progresso.IncProgressoParcial();
+        if (itens["CENTRALIZADO"].asInteger() != 0) continue;
+        const Decimal qtdade = itens["QTDADESERVNOTAITEM"].asDecimal();
+        insItem.set(0, itens["CODIGOESCRIT"].value());
+        insItem.set(1, itens["SERIENS"].asString());
+        insItem.set(2, itens["NUMERONS"].value());
+        insItem.set(3, itens["SEQSERVNOTAITEM"].value());
+        insItem.set(4, itens["CODIGOSERVICOESCRIT"].value());
+        insItem.set(5, TextoOuNulo(itens["OBSSERVNOTAITEM"]));
+        insItem.dinheiro(6, qtdade.isZero() ? Decimal(1) : qtdade, 2);
+        insItem.dinheiro(7, itens["VALORUNITSERVNOTAITEM"].asDecimal(), 2);
+        insItem.dinheiro(8, itens["VALORTOTALSERVNOTAITEM"].asDecimal(), 2);
+        insItem.set(9, itens["SITANTECIPACAO"].isNull() ? InteiroNulo()
+                                                        : QVariant(static_cast<int>(itens["SITANTECIPACAO"].asInteger())));
+        insItem.set(10, TextoOuNulo(itens["CODIGOMUNICIPAL"]));
+        insItem.set(11, TextoOuNulo(itens["CODIGOATIVFEDERAL"]));
+        insItem.set(12, TextoOuNulo(itens["OBSERVLEITRANSP"]));
+        insItem.executar();
+      }
+
+      // Variable services, only while no other run billed them meanwhile.
+      Dataset& links = cdsServicoVariavel;
+      progresso.ConfigurarProgressoParcial(links.recordCount(), QStringLiteral("Atualizando itens do Serviço Variável"));
+      std::unique_ptr<Comando> updVariavel;
+      for (links.first(); !links.eof(); links.next()) {
+        progresso.IncProgressoParcial();
+        if (links["NUMERONS"].asInteger() == 0) continue;
+        if (!updVariavel) updVariavel = std::make_unique<Comando>(kSqlUpdateServicoVariavel);
+        const QVariantList v{links["SERIENS"].asString(),        links["NUMERONS"].value(),
+                             links["SEQSERVNOTAITEM"].value(),   links["CODIGOESCRIT"].value(),
+                             links["CODIGOCLIENTE"].value(),     links["CODIGOSERVICOORIGINAL"].value(),
+                             QDateTime(links["DATASERVVAR"].asDate(), QTime(0, 0)),
+                             links["SEQSERVVAR"].value()};
+        for (int i = 0; i < v.size(); ++i) updVariavel->set(i, v[i]);
+        updVariavel->executar();
+      }
+
+      // Accumulated bases and billed fixed services.
+      progresso.ConfigurarProgressoParcial(cdsBasePCCInf.recordCount() + cdsBaseIRRFInf.recordCount(),
+                                           QStringLiteral("Inserindo Impostos acumulados"));
+      for (Dataset* d : {&cdsBasePCCInf, &cdsBaseIRRFInf}) {
+        if (!d->active()) continue;
+        GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")});
+        d->emptyDataSet();
+      }
+      progresso.ConfigurarProgressoParcial(cdsServicoFixoFaturado.recordCount(),
+                                           QStringLiteral("Gravando Serviços Fixos Faturados..."));
+      if (cdsServicoFixoFaturado.active())
+        GravarLinhas("SERVICOFIXOFATURADO", cdsServicoFixoFaturado,
+                     {"CODIGOESCRIT", "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT", "COMPETENCIA"});
+    }
+
+    if (recebimento) {
+      try {
+        if (!QMetaObject::invokeMethod(recebimento.get(), "Importar", Qt::DirectConnection))
+          throw Error(QStringLiteral("%1 não importa as notas fiscais (Importar).").arg(kClasseRecebimento));
+      } catch (const std::exception& e) {
+        const auto* erro = dynamic_cast<const Error*>(&e);
+        MsgTree(TnTipoMensagem::ntMsgErro,
+                RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+        throw;
+      }
+    }
+    GerarIntegracaoContabil();
+    transacao.commit();
+  } catch (const EContaReceberExiste& e) {
+    FQtdadeNotasGravadas = 0;
+    transacao.rollback();
+    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                      QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +
+                          e.mensagem());
+  } catch (...) {
+    FQtdadeNotasGravadas = 0;
+    transacao.rollback();
+    throw;
+  }
+}

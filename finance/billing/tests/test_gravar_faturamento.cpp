@@ -1,0 +1,349 @@
+// The billing run's writing: the rows it stores from its in-memory invoices,
+// the receipts hand-over, and the all-or-nothing transaction.
+#include "faturamento_fixture.h"
+
+#include <platform/messages.h>
+#include <platform/registry.h>
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+using namespace platform;
+
+namespace {
+
+// The receipts integration as the run reaches it: by name and invoked methods.
+class RecebimentoEspia : public DataModule {
+  Q_OBJECT
+public:
+  static inline QStringList entregues;
+  static inline int importados = 0;
+  static inline bool falhar = false;
+  Q_INVOKABLE void AddNF(const QString& serie, int numero, int plano, const QString& observacao) {
+    entregues << QStringLiteral("%1|%2|%3|%4|%5").arg(property("CodigoEscrit").toInt()).arg(serie).arg(numero).arg(plano).arg(observacao);
+  }
+  Q_INVOKABLE void Importar() {
+    ++importados;
+    if (falhar) throw Error("recebimento\r\nrecusado");
+  }
+};
+
+class Gravador : public zuli::test::Sonda {
+public:
+  using TZuliDPGerarNotaFiscal::GravarNotasFiscais;
+  void preparar(int formaPgto, int sistema) {
+    prepararRun(true, QDate(2024, 3, 15));
+    FCodigoEscrit = 1;
+    FSerie = "T";
+    FDataBase = QDate(2024, 3, 15);
+    MontarFiltros();
+    CarregarClientes();
+    CarregarConfiguracao();
+    CriarDataSetsTemporarios();
+    FFormaPgto = formaPgto;
+    FCodigoCaixaConta = 7;
+    FSistemaNFSe = sistema;
+    FObservacao = "obs da nota";
+    FObservacaoCaixa = "NF [seriens]-[NUMERONS] cli [CodigoCliente] [RAZAOSOCIALCLIENTE]";
+  }
+  void nota(int numero, int cliente, const char* liquido, const char* antecipado) {
+    Dataset& n = cdsServicoNota;
+    n.append();
+    const std::pair<const char*, QVariant> v[] = {
+        {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", numero}, {"CODIGOCLIENTE", cliente},
+        {"RAZAOSOCIALCLIENTE", QString("CLIENTE %1").arg(cliente)}, {"DATAEMISSAONS", QDate(2024, 3, 15)},
+        {"DATABASENS", QDate(2024, 3, 15)}, {"VISTAPRAZO", FFormaPgto}, {"CODIGOCAIXACONTA", 7},
+        {"CANCELADANS", "0"}, {"IMPRESSANS", "0"}, {"OBSERVNOTA", "obs"}, {"PERIODONOTA", "03/2024"},
+        {"CODIGOUSUARIO", 1}, {"DATAHORALCTO", QDateTime(QDate(2024, 3, 15), QTime(10, 0))}, {"ORIGEMDADO", 1},
+        {"DATAVCTO", QDate(2024, 4, 10)}};
+    for (const auto& [c, x] : v) n[c].setValue(x);
+    // Exact in memory, rounded where the row is written.
+    for (const char* c : {"VALORBRUTO", "VALORSERVICO"}) n[c].setValue(Decimal::fromString("1000.004").toVariant());
+    for (const char* c : {"VALORBONIF", "BASEIRRF", "BASEINSS", "BASEISSRETIDO", "VALORIRRF", "VALORINSS",
+                          "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQIRRF", "ALIQINSS"})
+      n[c].setValue(Decimal().toVariant());
+    const std::pair<const char*, const char*> d[] = {
+        {"VALORLIQUIDO", liquido}, {"VALORANTECIPADO", antecipado}, {"BASEPIS", "900"}, {"BASECOFINS", "1000"},
+        {"BASECSLL", "950"}, {"VALORPIS", "6.5"}, {"VALORCOFINS", "30"}, {"VALORCSLL", "10"}, {"BASEISS", "1000"},
+        {"VALORISS", "25"}, {"ALIQISS", "2.5"}, {"ALIQPIS", "0.65"}, {"ALIQCOFINS", "3"}, {"ALIQCSLL", "1"}};
+    for (const auto& [c, x] : d) n[c].setValue(Decimal::fromString(x).toVariant());
+    n.post();
+  }
+  void item(int numero, int seq, int servico, const char* qtdade, int centralizado) {
+    Dataset& i = cdsServicoNotaItem;
+    i.append();
+    const std::pair<const char*, QVariant> v[] = {
+        {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", numero}, {"SEQSERVNOTAITEM", seq},
+        {"CODIGOCLIENTE", 901}, {"CODIGOSERVICOESCRIT", servico}, {"CODIGOSERVICOORIGINAL", servico},
+        {"SITANTECIPACAO", 1}, {"CENTRALIZADO", centralizado}, {"CODIGOMUNICIPAL", "0107"},
+        {"OBSSERVNOTAITEM", "item"}, {"OBSERVLEITRANSP", "tributos"}};
+    for (const auto& [c, x] : v) i[c].setValue(x);
+    i["QTDADESERVNOTAITEM"].setValue(Decimal::fromString(qtdade).toVariant());
+    i["VALORUNITSERVNOTAITEM"].setValue(Decimal::fromString("500").toVariant());
+    i["VALORTOTALSERVNOTAITEM"].setValue(Decimal::fromString("500").toVariant());
+    i.post();
+  }
+};
+
+class GravarFaturamento : public zuli::test::Faturamento {
+protected:
+  void SetUp() override {
+    Faturamento::SetUp();
+    for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTAITEM", "SERVICONOTACOMPLEM", "SNBASEIMPDET"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(t));
+    FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
+    if (!nDMSQLDataSet().PegarTemRegistro("CAIXACONTA", "CODIGOCAIXACONTA", "CODIGOCAIXACONTA = 7"))
+      FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO)"
+                              " values (7, 'CAIXA 7', 55)");
+    // IRRF and INSS without a code; ISS, and PIS/COFINS/CSLL one by one.
+    FConexao->ExecuteDirect(
+        "update CFGESCRITORIO set CODIGOIMPOSTOIRRF = null, CODIGOIMPOSTOINSS = null, CODIGOIMPOSTOISS = 1001,"
+        " VARIACAOIMPOSTOISS = 1, ALIQISS = 2.5, CODIGOIMPOSTOPIS = 4001, VARIACAOIMPOSTOPIS = 1, ALIQPIS = 0.65,"
+        " CODIGOIMPOSTOCOFINS = 5001, VARIACAOIMPOSTOCOFINS = 1, ALIQCOFINS = 3, CODIGOIMPOSTOCSLL = 6001,"
+        " VARIACAOIMPOSTOCSLL = 1, ALIQCSLL = 1, CODIGOIMPOSTOPISCOFINSCSLL = null, CONTABILIZA = '0'"
+        " where CODIGOESCRIT = 1");
+  }
+  QStringList linhas(const char* sql) {
+    QStringList out;
+    QSqlQuery q = FConexao->ExecuteQuery(sql);
+    while (q.next()) {
+      QStringList l;
+      for (int i = 0; i < q.record().count(); ++i) l << (q.isNull(i) ? "null" : q.value(i).toString().trimmed());
+      out << l.join('|');
+    }
+    return out;
+  }
+};
+
+TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) {
+  variavel(901, 92, QDate(2024, 3, 10));
+  variavel(901, 92, QDate(2024, 3, 11));
+  // The second variable service was billed meanwhile by another run, on its own connection.
+  nSQLConnectionNew(FConexao->settings())
+      ->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
+                      " where DATASERVVAR = '2024-03-11'");
+  Gravador g;
+  g.DataModuleCreate();
+  g.Param("pCodigoEscrit").SetAsString("1");
+  g.Param("pNumeroInicialNota").SetAsString("100");
+  g.preparar(2, 3);
+  g.nota(100, 901, "928.50", "0");
+  g.nota(101, 902, "928.50", "928.50");  // advance equals net: receivable of 0.00, settled
+  g.nota(102, 903, "928.50", "1000");    // advance above net: no receivable
+  // Combined ISS exception: both kinds with the same values.
+  Dataset& iss = g.cdsTmpExcecaoISS;
+  iss.append();
+  for (const auto& [c, x] : std::initializer_list<std::pair<const char*, QVariant>>{
+           {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", 101}, {"CODIGOEXCECAO", 3}, {"NORMALRETIDO", "1;2"},
+           {"CODIGOIMPOSTO", 1300}, {"VARIACAOIMPOSTO", 2}})
+    iss[c].setValue(x);
+  for (const char* c : {"VALORSERVICO", "BASEIMPOSTO"}) iss[c].setValue(Decimal(400).toVariant());
+  iss["VALORBONIF"].setValue(Decimal().toVariant());
+  iss["VALORIMPOSTO"].setValue(Decimal(20).toVariant());
+  iss["ALIQIMPOSTO"].setValue(Decimal(5).toVariant());
+  iss.post();
+  g.item(100, 1, 91, "0", 0);  // quantity 0 is stored as 1
+  g.item(100, 2, 92, "2", 0);
+  g.item(100, 3, 93, "1", 1);  // grouped into another: not stored
+  Dataset& c = g.cdsServicoNotaComplem;
+  c.append();
+  c["CODIGOESCRIT"].setValue(1);
+  c["SERIENS"].setValue("T");
+  c["NUMERONS"].setValue(100);
+  c["CODIGOMUNICLOCALTRIB"].setValue(0);
+  c["TIPOINSCRINTERMEDIARIO"].setValue("2");
+  c.post();
+  Dataset& v = g.cdsServicoVariavel;
+  for (int dia : {10, 11}) {
+    v.append();
+    for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"CODIGOESCRIT", 1}, {"CODIGOCLIENTE", 901}, {"CODIGOSERVICOESCRIT", 92}, {"CODIGOSERVICOORIGINAL", 92},
+             {"DATASERVVAR", QDate(2024, 3, dia)}, {"SERIENS", "T"}, {"NUMERONS", 100}, {"SEQSERVNOTAITEM", 2}})
+      v[campo].setValue(x);
+    v["SEQSERVVAR"].setValue(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "SEQSERVVAR", "DATASERVVAR = ?",
+                                                              {QDate(2024, 3, dia)}));
+    v.post();
+  }
+  g.cdsBasePCCInf.append();
+  for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{
+           {"id", 1}, {"CodigoEscrit", 1}, {"SerieNS", "T"}, {"NumeroNS", 100}, {"SerieNSDet", "T"},
+           {"NumeroNSDet", 99}, {"TipoImposto", 7}})
+    g.cdsBasePCCInf[campo].setValue(x);
+  g.cdsBasePCCInf.post();
+  g.cdsServicoFixoFaturado.append();
+  g.cdsServicoFixoFaturado["CodigoEscrit"].setValue(1);
+  g.cdsServicoFixoFaturado["CodigoPessoaFin"].setValue(901);
+  g.cdsServicoFixoFaturado["CodigoServicoEscrit"].setValue(91);
+  g.cdsServicoFixoFaturado["Competencia"].setValue(QDate(2024, 3, 1));
+  g.cdsServicoFixoFaturado.post();
+
+  g.GravarNotasFiscais();
+  EXPECT_EQ(g.QuantidadeNotasGravadas(), 3);
+  EXPECT_FALSE(FConexao->InTransaction());
+
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCLIENTE, VISTAPRAZO, CODIGOCAIXACONTA, VALORBRUTO, VALORLIQUIDO, ALIQISS,"
+                   " OBSERVNOTA from SERVICONOTA where SERIENS = 'T' order by NUMERONS"),
+            (QStringList{"100|901|2|null|1000.00|928.50|2.5000|obs", "101|902|2|null|1000.00|928.50|2.5000|obs",
+                         "102|903|2|null|1000.00|928.50|2.5000|obs"}));
+  EXPECT_EQ(linhas("select NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORBRUTO,"
+                   " BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO from SERVICONOTAIMPOSTO where NUMERONS = 101"
+                   " order by SEQNOTAIMPOSTO"),
+            (QStringList{"101|1|1|1300|2|400.00|400.00|20.00|5.00", "101|2|2|1300|2|400.00|400.00|20.00|5.00",
+                         "101|3|4|4001|1|1000.00|900.00|6.50|0.65", "101|4|5|5001|1|1000.00|1000.00|30.00|3.00",
+                         "101|5|6|6001|1|1000.00|950.00|10.00|1.00"}));
+  // Invoice 100 without exceptions: ISS normal only (withheld has no base nor value).
+  EXPECT_EQ(linhas("select TIPOIMPOSTO, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO from SERVICONOTAIMPOSTO"
+                   " where NUMERONS = 100 order by SEQNOTAIMPOSTO"),
+            (QStringList{"1|1000.00|25.00|2.50", "4|900.00|6.50|0.65", "5|1000.00|30.00|3.00", "6|950.00|10.00|1.00"}));
+  const QStringList receber = linhas(
+      "select NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, OBSERVCR,"
+      " NOSSONUMERO, CODIGOCAIXAPLANO, CODIGOCAIXACONTA, CODIGOBARRA, ORIGEMDADO from CONTARECEBER"
+      " where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%' order by NUMERODCTOCR");
+  EXPECT_EQ(receber, (QStringList{"T100|901|T|100|2024-03-15|2024-04-10|928.50|1|obs da nota|0|null|null|null|1",
+                                  "T101|902|T|101|2024-03-15|2024-04-10|0.00|3|obs da nota|0|null|null|null|1"}));
+  EXPECT_EQ(linhas("select NUMERONS, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, OPTANTESIMPLESNACIONAL,"
+                   " INCENTIVADORCULTURAL, CODIGOMUNICLOCALTRIB, TIPOINSCRINTERMEDIARIO, DATAPRESTACAOSERVICO"
+                   " from SERVICONOTACOMPLEM"),
+            QStringList{"100|1|0|1|0|null|2|2024-03-15"});
+  EXPECT_EQ(linhas("select SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, QTDADESERVNOTAITEM, VALORTOTALSERVNOTAITEM,"
+                   " CODIGOMUNICIPAL, OBSERVLEITRANSP from SERVICONOTAITEM order by SEQSERVNOTAITEM"),
+            (QStringList{"1|91|1.00|500.00|0107|tributos", "2|92|2.00|500.00|0107|tributos"}));
+  EXPECT_EQ(linhas("select DATASERVVAR, SERIENS, NUMERONS, SEQSERVNOTAITEM from SERVICOVARIAVEL order by DATASERVVAR"),
+            (QStringList{"2024-03-10|T|100|2", "2024-03-11|Z|7|1"}));
+  EXPECT_EQ(linhas("select ID, SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO from SNBASEIMPDET"),
+            QStringList{"1|T|100|T|99|7"});
+  EXPECT_TRUE(g.cdsBasePCCInf.isEmpty());
+  EXPECT_EQ(linhas("select CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA from SERVICOFIXOFATURADO"),
+            QStringList{"901|91|2024-03-01"});
+}
+
+TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensReplaced) {
+  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOIMPOSTOPIS = null, CODIGOIMPOSTOCOFINS = null,"
+                          " CODIGOIMPOSTOCSLL = null, CODIGOIMPOSTOPISCOFINSCSLL = 7001,"
+                          " VARIACAOIMPOSTOPISCOFINSCSLL = 3, CONTABILIZA = '1' where CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
+  const auto rodar = [](Gravador& g) {
+    g.DataModuleCreate();
+    g.Param("pCodigoEscrit").SetAsString("1");
+    g.Param("pNumeroInicialNota").SetAsString("100");
+    g.preparar(1, 0);
+    g.nota(100, 901, "928.50", "0");
+    g.nota(101, 902, "0", "0");  // nothing to receive: no hand-over, no receivable
+    g.GravarNotasFiscais();
+  };
+
+  // Without the integration the run says what it would have handed over.
+  {
+    Gravador g;
+    rodar(g);
+    EXPECT_EQ(g.QuantidadeNotasGravadas(), 2);
+    EXPECT_EQ(g.GetMsgTreeLista()->toText().trimmed().split('\n'),
+              (QStringList{"[Aviso] Recebimentos não integrados (TZuliIntegracaoKuxRecebNF não está disponível):",
+                           "  [Aviso] NF T100 - Caixa Plano 55 - NF T-100 cli 901 CLIENTE 901"}));
+  }
+  FConexao->ExecuteDirect("delete from SERVICONOTAIMPOSTO");
+  FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
+
+  nRegisterClass({.name = "TZuliIntegracaoKuxRecebNF", .kind = "DM", .create = fabrica<RecebimentoEspia>});
+  RecebimentoEspia::entregues.clear();
+  RecebimentoEspia::importados = 0;
+  {
+    Gravador g;
+    rodar(g);
+    EXPECT_EQ(RecebimentoEspia::entregues, QStringList{"1|T|100|55|NF T-100 cli 901 CLIENTE 901"});
+    EXPECT_EQ(RecebimentoEspia::importados, 1);
+  }
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCAIXACONTA from SERVICONOTA where SERIENS = 'T' order by NUMERONS"),
+            (QStringList{"100|7", "101|7"}));
+  // One combined row: base the largest, values and rates summed.
+  EXPECT_EQ(linhas("select TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO"
+                   " from SERVICONOTAIMPOSTO where NUMERONS = 100 and TIPOIMPOSTO > 2"),
+            QStringList{"7|7001|3|1000.00|46.50|4.65"});
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR like 'T%'"), 0);
+
+  // A failing integration undoes the run and raises, its message on one line.
+  FConexao->ExecuteDirect("delete from SERVICONOTAIMPOSTO");
+  FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
+  RecebimentoEspia::falhar = true;
+  {
+    Gravador g;
+    EXPECT_THROW(rodar(g), Error);
+    EXPECT_EQ(g.QuantidadeNotasGravadas(), 0);
+    EXPECT_EQ(g.GetMsgTreeLista()->toText().trimmed(), "[Erro] recebimento recusado");
+  }
+  RecebimentoEspia::falhar = false;
+  nUnRegisterClass("TZuliIntegracaoKuxRecebNF");
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 0);
+}
+
+// The whole run through Executar, as the menu starts it.
+class GravarFaturamentoRun : public GravarFaturamento {
+protected:
+  static DMPtr<TZuliDPGerarNotaFiscal> processo() {
+    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
+    for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
+             {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "T"},
+             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}})
+      dp->Param(alias).SetAsString(valor);
+    return dp;
+  }
+  void clientes(int quantos) {
+    for (int c = 901; c < 901 + quantos; ++c) {
+      fixo(c, 91, QDate(2024, 1, 1));
+      contrato(c);
+    }
+    FConexao->ExecuteDirect("update SERVICOFIXO set PERIODOSERVICOFIXO = '3'");
+  }
+  static QStringList mensagens(TZuliDPGerarNotaFiscal& dp) {
+    QStringList out;
+    for (const MessageNode* n : dp.GetMsgTreeLista()->nodes()) out << QString("%1:%2").arg(n->kind).arg(n->text);
+    return out;
+  }
+};
+
+TEST_F(GravarFaturamentoRun, TheRunWritesWhatItComputedAndProposesTheNextNumber) {
+  clientes(2);
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(mensagens(*dp), (QStringList{"4:Foram geradas 2 nota(s)", "5:Concluído!"}));
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "102");
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCLIENTE, VALORSERVICO from SERVICONOTA where SERIENS = 'T' order by 1"),
+            (QStringList{"100|901|250.00", "101|902|250.00"}));
+  EXPECT_EQ(linhas("select NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM from SERVICONOTAITEM"
+                   " where SERIENS = 'T' order by 1"),
+            (QStringList{"100|1|91|250.00", "101|1|91|250.00"}));
+  const QStringList receber = linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR like 'T%'"
+                                     " order by 1");
+  EXPECT_EQ(receber, (QStringList{"T100|1", "T101|1"}));
+  EXPECT_EQ(linhas("select CODIGOPESSOAFIN, COMPETENCIA from SERVICOFIXOFATURADO order by 1"),
+            (QStringList{"901|2024-03-01", "902|2024-03-01"}));
+}
+
+TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWholeRun) {
+  clientes(10);
+  FConexao->ExecuteDirect("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR,"
+                          " DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+                          " values (1, 'T109', 910, '2024-03-01', '2024-03-10', 5, 1, 1, current_timestamp, 2)");
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(mensagens(*dp),
+            (QStringList{"0:Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: T109",
+                         "4:Foram geradas 0 nota(s)"}));
+  EXPECT_EQ(dp->cdsServicoNota.recordCount(), 10);
+  // No gap in the fiscal numbering: the same first number is proposed again.
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "100");
+  EXPECT_FALSE(FConexao->InTransaction());
+  for (const char* t : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTAIMPOSTO"})
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(t, "*", "SERIENS = 'T'"), 0) << t;
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR like 'T%'"), 1);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOFIXOFATURADO", "*", "0 = 0"), 0);
+}
+
+}  // namespace
+
+#include "test_gravar_faturamento.moc"
