@@ -33,6 +33,8 @@ int GravarCfgEscritorio() {
                      {QStringLiteral("OPTANTESIMPLESNACIONAL"), QStringLiteral("0")},
                      {QStringLiteral("INCENTIVADORCULTURAL"), QStringLiteral("0")},
                      {QStringLiteral("NUMEROLOTE"), 0},
+                     // Variable services join the fixed item of their service.
+                     {QStringLiteral("DETALHASERVICOSNF"), 1},
                      {QStringLiteral("USALEITRANSPARENCIA"), QStringLiteral("0")},
                      {QStringLiteral("USAALIQUOTAPADRAOTRANSP"), QStringLiteral("0")},
                      {QStringLiteral("INTEGRARRCTOCAIXA"), QStringLiteral("1")},

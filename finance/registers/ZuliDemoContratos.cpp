@@ -17,6 +17,9 @@ using Linha = QList<QPair<QString, QVariant>>;
 constexpr int EscritorioDemo = 1;
 constexpr int ContaCaixaDemo = 1;
 constexpr int MoedaDolar = 2;
+// Due at the end of the month after the base date: always after an emission
+// today, whatever day of the month the demo is billed.
+constexpr int DiaVctoFimMesSeguinte = 99;
 
 QVariant valor(const char* texto) { return Decimal::fromString(QString::fromLatin1(texto)).toVariant(); }
 
@@ -44,7 +47,7 @@ int GravarContratos() {
                     {{"CODIGOESCRIT", EscritorioDemo}, {"CODIGOCLIENTE", clientes[i]}, {"IRRF", retem},
                      {"PIS", retem}, {"COFINS", retem}, {"CSLL", retem}, {"INSS", QStringLiteral("0")},
                      {"HONORARIOBALANCO", i == 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                     {"CODIGOCAIXACONTA", ContaCaixaDemo}, {"DIAVCTO", 10}, {"VENCIMENTOFIXOVAR", 1},
+                     {"CODIGOCAIXACONTA", ContaCaixaDemo}, {"DIAVCTO", DiaVctoFimMesSeguinte}, {"VENCIMENTOFIXOVAR", 1},
                      {"VCTOSABDOMFER", 2}, {"LOCALPRESTACAOSERVICO", QStringLiteral("E")},
                      {"OBSERVCONTRATO", QStringLiteral("Contrato de honorários mensais")}})
              ? 1

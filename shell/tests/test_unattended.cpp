@@ -3,6 +3,7 @@
 // middle of a schema upgrade.
 #include <platform/crypto.h>
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,24 @@ struct Resultado {
 };
 
 using Env = QMap<QString, QString>;
+
+// An export's rows as maps of column to text.
+QList<QMap<QString, QString>> Linhas(const QString& csv) {
+  QList<QMap<QString, QString>> linhas;
+  QStringList texto = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (texto.isEmpty()) return linhas;
+  const QStringList colunas = texto.takeFirst().trimmed().split(QLatin1Char(';'));
+  for (const QString& l : texto) {
+    const QStringList valores = l.trimmed().split(QLatin1Char(';'));
+    QMap<QString, QString> linha;
+    for (int i = 0; i < colunas.size(); ++i) linha[colunas[i]] = valores.value(i).trimmed();
+    linhas << linha;
+  }
+  return linhas;
+}
+
+// "1520,58" in cents.
+qint64 Centavos(const QString& valor) { return QString(valor).remove(QLatin1Char(',')).remove(QLatin1Char('.')).toLongLong(); }
 
 class SemSupervisao : public ::testing::Test {
 protected:
@@ -350,6 +369,82 @@ TEST_F(SemSupervisao, DatabaseOptionsAndLoginMessages) {
             {}, ZULI_EXE);
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("Escritório 999 não cadastrado.")) << r.err.toStdString();
+}
+
+// The demo office bills headless on a credit sale with each contract's own due
+// rule: its variable services of the month go into the invoices beside the
+// fixed fees, are marked billed, and every invoice gets its receivable.
+TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
+  const QString banco = FDir.filePath("faturamento.fdb");
+  ASSERT_EQ(rodar({"--database", banco, "--demo"}, {}, ZULI_EXE).rc, 0);
+  const auto exportar = [&](const char* classe) {
+    const Resultado r = rodar({"--database", banco, "--export", classe}, {}, ZULI_EXE);
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    return Linhas(r.out);
+  };
+  const QList<QMap<QString, QString>> variaveis = exportar("TZuliDMServicoVariavel");
+  ASSERT_FALSE(variaveis.isEmpty());
+
+  const QDate hoje = QDate::currentDate();
+  const QString dia = hoje.toString("dd/MM/yyyy");
+  const QDate inicio(hoje.year(), hoje.month(), 1);
+  const QString periodo =
+      inicio.toString("dd/MM/yyyy") + "-" + inicio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
+  const Resultado r =
+      rodar({"--database", banco, "--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1",
+             "pDataInicial=" + periodo.section('-', 0, 0), "pDataFinal=" + periodo.section('-', 1, 1),
+             "pDataBase=" + dia, "pDataEmissao=" + dia, "pSerie=Z", "pNumeroInicialNota=1", "pFormaPgto=2",
+             "pDesconsidDataVcto=0", "--office", "1", "--period", periodo, "--answer", "Sim"},
+            {}, ZULI_EXE);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString() << r.out.toStdString();
+
+  QMap<QString, QMap<QString, QString>> notas;
+  for (const auto& n : exportar("TZuliDMServicoNota"))
+    if (n["SERIENS"] == "Z") notas[n["NUMERONS"]] = n;
+  ASSERT_FALSE(notas.isEmpty());
+  EXPECT_TRUE((r.out + r.err).contains(QString("Foram geradas %1 nota(s)").arg(notas.size())))
+      << r.out.toStdString();
+  QMap<QString, QList<QMap<QString, QString>>> itens;
+  for (const auto& i : exportar("TZuliDMServicoNotaItem"))
+    if (i["SERIENS"] == "Z") itens[i["NUMERONS"]] << i;
+  // Each invoice's items add up to its services and its discounts (a
+  // discount service is an item too).
+  for (auto it = notas.begin(); it != notas.end(); ++it) {
+    qint64 soma = 0;
+    for (const auto& i : itens.value(it.key())) soma += Centavos(i["VALORTOTALSERVNOTAITEM"]);
+    EXPECT_EQ(soma, Centavos(it.value()["VALORSERVICO"]) + Centavos(it.value()["VALORBONIF"]))
+        << it.key().toStdString();
+  }
+
+  // Every variable service of the month now names its invoice, which bills it
+  // together with the client's fixed fee (service 1).
+  for (const auto& v : exportar("TZuliDMServicoVariavel")) {
+    ASSERT_EQ(v["SERIENS"], "Z") << v["CODIGOCLIENTE"].toStdString();
+    const QString numero = v["NUMERONS"];
+    ASSERT_TRUE(notas.contains(numero));
+    EXPECT_EQ(notas[numero]["CODIGOCLIENTE"], v["CODIGOCLIENTE"]);
+    bool fixo = false, variavel = false;
+    for (const auto& i : itens.value(numero)) {
+      fixo |= i["CODIGOSERVICOESCRIT"] == "1";
+      variavel |= i["CODIGOSERVICOESCRIT"] == v["CODIGOSERVICOESCRIT"] &&
+                  Centavos(i["VALORTOTALSERVNOTAITEM"]) == Centavos(v["VALORTOTALSERVVAR"]);
+    }
+    EXPECT_TRUE(fixo) << numero.toStdString();
+    EXPECT_TRUE(variavel) << numero.toStdString();
+  }
+
+  // One receivable per invoice for its net value, due after the emission.
+  QMap<QString, QMap<QString, QString>> contas;
+  for (const auto& c : exportar("TZuliDMContaReceber"))
+    if (c["SERIENS"] == "Z") contas[c["NUMERODCTOCR"]] = c;
+  EXPECT_EQ(contas.size(), notas.size());
+  for (auto it = notas.begin(); it != notas.end(); ++it) {
+    const auto c = contas.value("Z" + it.key());
+    ASSERT_FALSE(c.isEmpty()) << it.key().toStdString();
+    EXPECT_EQ(Centavos(c["VALORCR"]), Centavos(it.value()["VALORLIQUIDO"]));
+    EXPECT_EQ(c["DATAEMISSAOCR"], dia);
+    EXPECT_GT(QDate::fromString(c["DATAVCTOCR"], "dd/MM/yyyy"), hoje);
+  }
 }
 
 }  // namespace
