@@ -223,7 +223,7 @@ void TTransacao::RecalcularTotais() {
     c->CodigoEscrit = CodigoEscrit;
     c->DataCaixa = DataTransacao;
     c->Cotacao = cotacao(c->CodigoMoeda, DataTransacao, &achou);
-    const Decimal v = c->valorLocal() * Decimal(c->TipoMovimento);
+    const Decimal v = c->valorLocalMovimento() * Decimal(c->TipoMovimento);
     (c->Tipo == TTipoChamada::Destino ? FTotalDestino : FTotalOrigem) += v;
   }
 }
@@ -494,7 +494,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                                                 " CODIGOHISTCTB = ?, HISTORICOCAIXA = ?, VALORCAIXA = ?, CODIGOUSUARIO = ?"
                                                 " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
                                  {DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
-                                  c->ValorConta.toVariant(), usuario, CodigoEscrit, caixa}) == 0)
+                                  c->ValorMovimento().toVariant(), usuario, CodigoEscrit, caixa}) == 0)
         throw Error(QStringLiteral("Lançamento de caixa %1 não localizado.").arg(caixa));
     } else {
       caixa = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
@@ -504,7 +504,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
                          " values (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)"),
           {CodigoEscrit, caixa, DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
-           c->ValorConta.toVariant(), usuario, agora});
+           c->ValorMovimento().toVariant(), usuario, agora});
       novosCaixas.insert(c->HashCode(), caixa);
     }
     const TTitulo* t = c->Titulo.get();

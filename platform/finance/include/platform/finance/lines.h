@@ -131,6 +131,11 @@ public:
   void ConverterObservacao(TTipoChamada tipo);
   // In reais: RoundValor(value x quotation, 2).
   platform::Decimal valorLocal() const;
+  // What the line's account moves. A title line's value is what is paid
+  // toward the title; the title drops by it plus the discount, and the
+  // calculated discount line carries that discount to the other side.
+  platform::Decimal ValorMovimento() const { return Titulo ? ValorConta + ValorDesconto : ValorConta; }
+  platform::Decimal valorLocalMovimento() const;
   // Value plus interest and fine, less the discount.
   platform::Decimal Total() const { return ValorConta + ValorJuro + ValorMulta - ValorDesconto; }
 
