@@ -631,6 +631,14 @@ QList<TConta*> TTransacao::PegarContasOrigemTitulo(int codigoTitulo, std::option
   return saida;
 }
 
+QList<int> TTransacao::PegarContasUnificadas() const {
+  QList<int> contas;
+  for (const TConta* c : ContasOrigem())
+    if (c->ContaUnificada && c->ContaUnificada->CodigoConta > 0 && !contas.contains(c->ContaUnificada->CodigoConta))
+      contas << c->ContaUnificada->CodigoConta;
+  return contas;
+}
+
 bool TTransacao::DividePorTitulo() const {
   if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
   const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();

@@ -719,3 +719,58 @@ TEST_F(Transacoes, ContabilizacaoPorOperacaoEIntegracao) {
 }
 
 }  // namespace
+
+namespace {
+
+// A billing receipt's origins stand for one unified line per title; the
+// destination screen asks which accounts those lines are on.
+TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
+  TTransacao t;
+  const struct {
+    TTipoAcerto tipo;
+    TFinalidadeAcerto operacao;
+    bool faturamento;
+  } casos[] = {{TTipoAcerto::taIntegracaoFaturamento, TFinalidadeAcerto::tsRecebimento, true},
+               {TTipoAcerto::taIntegracaoFaturamento, TFinalidadeAcerto::tsPagamento, false},
+               {TTipoAcerto::taTransacao, TFinalidadeAcerto::tsRecebimento, false}};
+  for (const auto& c : casos) {
+    t.TipoAcerto = c.tipo;
+    t.Finalidade = c.operacao;
+    EXPECT_EQ(t.EhRecebimentoFaturamento(), c.faturamento) << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
+  }
+
+  t.CodigoEscrit = 1;
+  t.DataTransacao = dia;
+  t.TipoAcerto = TTipoAcerto::taIntegracaoFaturamento;
+  t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+  const auto unificada = [](int conta, const char* valor) {
+    auto u = std::make_shared<TConta>();
+    u->CodigoConta = conta;
+    u->ValorConta = D(valor);
+    return u;
+  };
+  const auto origem = [&](int conta, const char* valor, const std::shared_ptr<TConta>& u) -> TConta& {
+    TConta& c = t.NovaContaOrigem();
+    linha(c, conta, valor);
+    c.ContaUnificada = u;
+    return c;
+  };
+  EXPECT_TRUE(t.PegarContasUnificadas().isEmpty());
+  // The first title's receipt split into its service and a withheld tax.
+  const auto a = unificada(10, "980.00");
+  origem(20, "1000.00", a);
+  origem(30, "20.00", a).TipoMovimento = MovDebito;
+  // A second title whose receipt is on the same account.
+  origem(20, "50.00", unificada(10, "50.00"));
+  linha(t.NovaContaOrigem(), 31, "5.00");  // an ordinary line stands for nothing
+  EXPECT_EQ(t.PegarContasUnificadas(), QList<int>{10});
+  TConta& outra = origem(20, "70.00", unificada(5, "70.00"));
+  EXPECT_EQ(t.PegarContasUnificadas(), (QList<int>{10, 5}));
+  t.RemoverConta(outra.HashCode());
+  EXPECT_EQ(t.PegarContasUnificadas(), QList<int>{10});
+  // The unified lines count in no total.
+  t.RecalcularTotais();
+  EXPECT_EQ(t.TotalOrigem(), D("-1035.00"));
+}
+
+}  // namespace

@@ -110,6 +110,10 @@ public:
   int Indice = 0;
   int Estado = 0;  // 0 new, 1 saved, 2 removed
   std::unique_ptr<TTitulo> Titulo;
+  // On a billing receipt, the receipt of the line's title as the user sees
+  // and edits it; every line built from that receipt shares it. It is not
+  // one of the transaction's lines and counts in no total.
+  std::shared_ptr<TConta> ContaUnificada;
 
   // The account's description, type, modality and currency from the chart;
   // false when the chart has no such account. When the office splits by cost
