@@ -277,7 +277,7 @@ void TTransacao::validarLinha(const TConta& c) {
     centros.insert(r->CodigoCentroCusto);
     soma += RoundValor(r->Valor, 2);
   }
-  if (soma > c.ValorConta) erro(TKuxMensagens::RateioMaiorLimite());
+  if (soma > c.ValorMovimento()) erro(TKuxMensagens::RateioMaiorLimite());  // the shares split the cash entry
   Decimal cheques;
   bool temCheque = false;
   for (const auto& ch : c.Cheques())

@@ -671,6 +671,31 @@ TEST_F(Receber, BaixaComJurosEDescontoIdaEVolta) {
   }
 }
 
+// The shares of a title line split its cash entry: value plus discount.
+TEST_F(Receber, RateioDaLinhaDeTituloVaiAteOLancamento) {
+  for (const auto& [segunda, aceito] : {std::pair{"40.00", true}, std::pair{"40.01", false}}) {
+    TTransacao t;
+    baixa(t, 2);
+    TConta& titulo = *t.ContasOrigem()[0];
+    titulo.LimparRateio();
+    for (const auto& [centro, valor] : {std::pair{2, "60.00"}, std::pair{3, segunda}}) {
+      auto r = std::make_unique<TRateioCentroCusto>();
+      r->CodigoCentroCusto = centro;
+      r->Valor = D(valor);
+      titulo.AddRateioCC(std::move(r));
+    }
+    EXPECT_EQ(t.Salvar(), aceito) << segunda;
+    if (aceito) {
+      EXPECT_EQ(linhas("select R.CODIGOCENTROCUSTO, R.VALORCUSTO, C.VALORCAIXA from KUXCAIXACUSTO R join KUXCAIXA C on"
+                       " C.CODIGOESCRIT = R.CODIGOESCRIT and C.CODIGOCAIXA = R.CODIGOCAIXA order by 1"),
+                (QStringList{"2|60.00|100.00", "3|40.00|100.00"}));
+      ASSERT_TRUE(t.Deletar()) << t.Mensagens().value(0).Mensagem.toStdString();
+    } else {
+      EXPECT_EQ(t.Mensagens().value(0).Mensagem, TKuxMensagens::RateioMaiorLimite());
+    }
+  }
+}
+
 // A receivable title on a payment, or a payable on a receipt, is not found.
 TEST_F(Receber, TituloDoOutroLadoNaoELocalizado) {
   const QStringList antes = despejoReceber();
