@@ -98,6 +98,7 @@ void TConta::distribuirRateio() {
 }
 
 Decimal TConta::valorLocal() const { return RoundValor(ValorConta * Cotacao, 2); }
+Decimal TConta::valorLocalMovimento() const { return RoundValor(ValorMovimento() * Cotacao, 2); }
 
 void TConta::DelRateioCC(int hash) {
   std::erase_if(FRateios, [hash](const auto& r) { return r->HashCode == hash; });

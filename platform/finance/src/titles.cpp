@@ -1,6 +1,10 @@
+#include <platform/datamodule.h>
 #include <platform/error.h>
 #include <platform/finance/keys.h>
 #include <platform/finance/titles.h>
+#include <platform/registry.h>
+
+#include <QMetaObject>
 
 namespace kux {
 
@@ -30,12 +34,84 @@ static QString nomes(int tipo, QString sql) {
   return sql;
 }
 
+const QString TnListaTitulos::ClasseServicoBoleto = QStringLiteral("TKuxServicoBoleto");
+
+static QString boletoIndisponivel() { return QStringLiteral("Geração de boletos indisponível nesta instalação."); }
+
+bool TnListaTitulos::ServicoBoletoInstalado() { return FindClassInfo(ClasseServicoBoleto) != nullptr; }
+
+// Created once per batch and kept until FinalizarConfiguracoesBoleto, so
+// the service can number a whole batch.
+DataModule& TnListaTitulos::servicoBoleto() {
+  if (!FServicoBoleto) {
+    if (!ServicoBoletoInstalado()) throw Error(boletoIndisponivel());
+    FServicoBoleto = std::shared_ptr<DataModule>(CriarDMNovo(ClasseServicoBoleto).release(), DestruirDataModule{});
+  }
+  DataModule& s = *FServicoBoleto;
+  s.setProperty("CodigoEscrit", CodigoEscrit);
+  s.setProperty("CodigoCab", CodigoCab);
+  s.setProperty("CodigoPessoaFin", CodigoPessoaFin);
+  s.setProperty("CodigoCfgBoleto", CodigoCfgBoleto);
+  s.setProperty("DataEmissao", DataEmissao);
+  s.setProperty("Observacao", Observacao);
+  s.setProperty("Especie", Especie);
+  s.setProperty("Serie", Serie);
+  s.setProperty("NumeroNF", NumeroNF);
+  return s;
+}
+
+static QVariantMap dadosBoleto(const TnTitulosFinanceiro& t) {
+  return {{"CodigoEscrit", t.CodigoEscrit},     {"CodigoTitulo", t.CodigoTitulo},
+          {"CodigoConta", t.CodigoConta},       {"CodigoPessoaFin", t.CodigoPessoaFin},
+          {"Documento", t.Documento},           {"Historico", t.Historico},
+          {"DataEmissao", t.DataEmissao},       {"DataVencimento", t.DataVencimento},
+          {"Valor", t.Valor.toString()},        {"Juro", t.Juro.toString()},
+          {"Multa", t.Multa.toString()},        {"Desconto", t.Desconto.toString()},
+          {"Parcela", t.Parcela},               {"CodigoBoleto", t.CodigoBoleto}};
+}
+
+static void semOperacao(const char* operacao) {
+  throw Error(QStringLiteral("%1 não atende %2.").arg(TnListaTitulos::ClasseServicoBoleto, QLatin1String(operacao)));
+}
+
+int TnListaTitulos::GerarBoletos(const TnTitulosFinanceiro& titulo) {
+  int codigo = 0;
+  if (!QMetaObject::invokeMethod(&servicoBoleto(), "GerarBoletos", Qt::DirectConnection, Q_RETURN_ARG(int, codigo),
+                                 Q_ARG(QVariantMap, dadosBoleto(titulo))))
+    semOperacao("GerarBoletos");
+  if (codigo <= 0) throw Error(QStringLiteral("O boleto da parcela %1 não foi gerado.").arg(titulo.Parcela));
+  return codigo;
+}
+
+void TnListaTitulos::AtualizarNossoNumero() {
+  if (!QMetaObject::invokeMethod(&servicoBoleto(), "AtualizarNossoNumero", Qt::DirectConnection))
+    semOperacao("AtualizarNossoNumero");
+}
+
+void TnListaTitulos::FinalizarConfiguracoesBoleto() {
+  if (!FServicoBoleto) return;  // no batch was started
+  const auto servico = std::move(FServicoBoleto);
+  if (!QMetaObject::invokeMethod(servico.get(), "FinalizarConfiguracoesBoleto", Qt::DirectConnection))
+    semOperacao("FinalizarConfiguracoesBoleto");
+}
+
+void TnListaTitulos::RecriarBoleto() {
+  for (const TnTitulosFinanceiro& t : Titulos)
+    if (!QMetaObject::invokeMethod(&servicoBoleto(), "RecriarBoleto", Qt::DirectConnection, Q_ARG(QVariantMap, dadosBoleto(t))))
+      semOperacao("RecriarBoleto");
+}
+
 TnListaTitulos& TnListaTitulos::GetInstance() {
   static TnListaTitulos lista;
   return lista;
 }
 
-void TnListaTitulos::Clear() { *this = TnListaTitulos(); }
+// A boleto batch in progress outlives the emptied list.
+void TnListaTitulos::Clear() {
+  auto servico = std::move(FServicoBoleto);
+  *this = TnListaTitulos();
+  FServicoBoleto = std::move(servico);
+}
 
 bool TnListaTitulos::Salvar(TnDMConexao& conexao) {
   Mensagem.clear();
@@ -43,12 +119,14 @@ bool TnListaTitulos::Salvar(TnDMConexao& conexao) {
     Mensagem = QStringLiteral("Tipo de lista de títulos inválido.");
     return false;
   }
-  if (CodigoCfgBoleto > 0) {
-    Mensagem = QStringLiteral("Geração de boletos indisponível nesta instalação.");
+  // Receivables only: a header that asks for boletos is not written without them.
+  const bool comBoleto = TipoLista == 1 && CodigoCfgBoleto > 0;
+  if (comBoleto && !ServicoBoletoInstalado()) {
+    Mensagem = boletoIndisponivel();
     return false;
   }
   KeyDrawer chaves(conexao);
-  std::vector<int> codigos(Titulos.size(), 0);
+  std::vector<int> codigos(Titulos.size(), 0), boletos(Titulos.size(), 0);
   try {
     RetryPolicy politica(conexao);
     politica.Executar(
@@ -85,17 +163,38 @@ bool TnListaTitulos::Salvar(TnDMConexao& conexao) {
                                                    " CODIGOESCRIT = ? and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
                                     {nota, CodigoEscrit, CodigoCab, codigo});
             }
+            if (comBoleto) {
+              TnTitulosFinanceiro comCodigo = t;
+              comCodigo.CodigoEscrit = CodigoEscrit;
+              comCodigo.CodigoTitulo = codigo;
+              if (!comCodigo.CodigoConta) comCodigo.CodigoConta = CodigoConta;
+              if (!comCodigo.CodigoPessoaFin) comCodigo.CodigoPessoaFin = CodigoPessoaFin;
+              boletos[i] = GerarBoletos(comCodigo);
+              conexao.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGOBOLETO = ? where CODIGOESCRIT = ?"
+                                                   " and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                                    {boletos[i], CodigoEscrit, CodigoCab, codigo});
+            }
+          }
+          if (comBoleto) {
+            AtualizarNossoNumero();
+            FinalizarConfiguracoesBoleto();
           }
         },
         [&] { chaves.Esquecer(); });
   } catch (const std::exception& e) {
     const auto* p = dynamic_cast<const Error*>(&e);
     Mensagem = p ? p->mensagem() : QString::fromUtf8(e.what());
+    // The batch ends also when it failed; the first failure is the one told.
+    try {
+      FinalizarConfiguracoesBoleto();
+    } catch (const std::exception&) {
+    }
     return false;
   }
   for (size_t i = 0; i < Titulos.size(); ++i) {
     Titulos[i].CodigoTitulo = codigos[i];
     Titulos[i].CodigoEscrit = CodigoEscrit;
+    if (comBoleto) Titulos[i].CodigoBoleto = boletos[i];
   }
   return true;
 }
@@ -141,11 +240,30 @@ bool TnListaTitulos::RemoverTitulos(TnDMConexao& conexao) {
         conexao.ExecuteDirect(QStringLiteral("delete from NOTAPROMISSORIA where CODIGOESCRIT = ? and"
                                              " CODIGONOTAPROMISSORIA = ?"),
                               {CodigoEscrit, nota});
+      // And their boletos, through the service that made them: none is left behind.
+      QSqlQuery b = conexao.ExecuteQuery(QStringLiteral("select CODIGOBOLETO from KUXCONTARECEBER where CODIGOESCRIT = ?"
+                                                        " and CODIGORECEBERCAB = ? and CODIGOBOLETO is not null"
+                                                        " order by PARCELAREC"),
+                                         chave);
+      QList<int> codigosBoleto;
+      while (b.next()) codigosBoleto << b.value(0).toInt();
+      if (!codigosBoleto.isEmpty()) {
+        conexao.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGOBOLETO = null where CODIGOESCRIT = ? and"
+                                             " CODIGORECEBERCAB = ?"),
+                              chave);
+        DataModule& servico = servicoBoleto();
+        for (int codigo : codigosBoleto)
+          if (!QMetaObject::invokeMethod(&servico, "ExcluirBoleto", Qt::DirectConnection, Q_ARG(int, codigo)))
+            semOperacao("ExcluirBoleto");
+        FServicoBoleto.reset();
+      }
     }
     conexao.ExecuteDirect(nomes(TipoLista, QStringLiteral("delete from {T} where CODIGOESCRIT = ? and {CAB} = ?")), chave);
     guarda.commit();
-  } catch (const Error& e) {
-    Mensagem = e.mensagem();
+  } catch (const std::exception& e) {
+    FServicoBoleto.reset();
+    const auto* p = dynamic_cast<const Error*>(&e);
+    Mensagem = p ? p->mensagem() : QString::fromUtf8(e.what());
     return false;
   }
   return true;

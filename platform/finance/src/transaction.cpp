@@ -223,7 +223,7 @@ void TTransacao::RecalcularTotais() {
     c->CodigoEscrit = CodigoEscrit;
     c->DataCaixa = DataTransacao;
     c->Cotacao = cotacao(c->CodigoMoeda, DataTransacao, &achou);
-    const Decimal v = c->valorLocal() * Decimal(c->TipoMovimento);
+    const Decimal v = c->valorLocalMovimento() * Decimal(c->TipoMovimento);
     (c->Tipo == TTipoChamada::Destino ? FTotalDestino : FTotalOrigem) += v;
   }
 }
@@ -277,7 +277,7 @@ void TTransacao::validarLinha(const TConta& c) {
     centros.insert(r->CodigoCentroCusto);
     soma += RoundValor(r->Valor, 2);
   }
-  if (soma > c.ValorConta) erro(TKuxMensagens::RateioMaiorLimite());
+  if (soma > c.ValorMovimento()) erro(TKuxMensagens::RateioMaiorLimite());  // the shares split the cash entry
   Decimal cheques;
   bool temCheque = false;
   for (const auto& ch : c.Cheques())
@@ -494,7 +494,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                                                 " CODIGOHISTCTB = ?, HISTORICOCAIXA = ?, VALORCAIXA = ?, CODIGOUSUARIO = ?"
                                                 " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
                                  {DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
-                                  c->ValorConta.toVariant(), usuario, CodigoEscrit, caixa}) == 0)
+                                  c->ValorMovimento().toVariant(), usuario, CodigoEscrit, caixa}) == 0)
         throw Error(QStringLiteral("Lançamento de caixa %1 não localizado.").arg(caixa));
     } else {
       caixa = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
@@ -504,7 +504,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
                          " values (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?)"),
           {CodigoEscrit, caixa, DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
-           c->ValorConta.toVariant(), usuario, agora});
+           c->ValorMovimento().toVariant(), usuario, agora});
       novosCaixas.insert(c->HashCode(), caixa);
     }
     const TTitulo* t = c->Titulo.get();
@@ -629,6 +629,14 @@ QList<TConta*> TTransacao::PegarContasOrigemTitulo(int codigoTitulo, std::option
         (!codigoCab || c->Titulo->CodigoCab == *codigoCab))
       saida << c.get();
   return saida;
+}
+
+QList<int> TTransacao::PegarContasUnificadas() const {
+  QList<int> contas;
+  for (const TConta* c : ContasOrigem())
+    if (c->ContaUnificada && c->ContaUnificada->CodigoConta > 0 && !contas.contains(c->ContaUnificada->CodigoConta))
+      contas << c->ContaUnificada->CodigoConta;
+  return contas;
 }
 
 bool TTransacao::DividePorTitulo() const {

@@ -16,6 +16,7 @@ protected:
     FConexao = &platform::test::AbrirBancoTeste(true);
     for (const char* t : {"CHEQUEDETALHE", "KUXCHEQUE", "KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO",
                           "KUXCAIXA", "KUXCONTASALDO", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB",
+                          "KUXCONTARECEBERBAIXA", "KUXCONTARECEBER", "KUXCONTARECEBERCAB", "NOTAPROMISSORIA",
                           "KUXCFGFINANCEIRO", "KUXCOTACAO", "KUXMOEDA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR",
                           "KUXCONTARATEIOAUTOR", "KUXCENTROCUSTO", "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));

@@ -1,6 +1,9 @@
 // The title list writes a payable's plan and removes it while nothing paid it.
 #include "fixture_modelo.h"
 
+#include <platform/datamodule.h>
+#include <platform/registry.h>
+
 using namespace kux;
 using platform::Decimal;
 
@@ -97,13 +100,117 @@ TEST_F(Titulos, RemocaoRecusadaDepoisDeUmPagamento) {
   EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
 }
 
-TEST_F(Titulos, BoletoSemServicoRecusaSemGravar) {
+// Stands for the bank-collection library's boleto service.
+class ServicoBoletoEspia : public platform::DataModule {
+  Q_OBJECT
+public:
+  static inline QStringList chamadas;
+  static inline int proximo = 12;
+  static inline int falharNaParcela = 0;
+  Q_INVOKABLE int GerarBoletos(const QVariantMap& t) {
+    chamadas << QStringLiteral("GerarBoletos %1/%2 cfg %3 parcela %4 titulo %5 %6 vence %7")
+                    .arg(property("CodigoEscrit").toInt())
+                    .arg(property("CodigoCab").toInt())
+                    .arg(property("CodigoCfgBoleto").toInt())
+                    .arg(t["Parcela"].toInt())
+                    .arg(t["CodigoTitulo"].toInt())
+                    .arg(t["Valor"].toString(), t["DataVencimento"].toDate().toString(Qt::ISODate));
+    if (t["Parcela"].toInt() == falharNaParcela) throw platform::Error("banco recusou o boleto");
+    return proximo++;
+  }
+  Q_INVOKABLE void RecriarBoleto(const QVariantMap& t) {
+    chamadas << QStringLiteral("RecriarBoleto %1 %2").arg(t["CodigoBoleto"].toInt()).arg(t["Valor"].toString());
+  }
+  Q_INVOKABLE void ExcluirBoleto(int codigo) { chamadas << QStringLiteral("ExcluirBoleto %1").arg(codigo); }
+  Q_INVOKABLE void AtualizarNossoNumero() { chamadas << "AtualizarNossoNumero"; }
+  Q_INVOKABLE void FinalizarConfiguracoesBoleto() { chamadas << "FinalizarConfiguracoesBoleto"; }
+};
+
+// A receivable plan with a boleto configuration.
+class Boletos : public Titulos {
+protected:
+  void SetUp() override {
+    Titulos::SetUp();
+    FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
+    ServicoBoletoEspia::chamadas.clear();
+    ServicoBoletoEspia::proximo = 12;
+    ServicoBoletoEspia::falharNaParcela = 0;
+  }
+  void TearDown() override {
+    platform::nUnRegisterClass(TnListaTitulos::ClasseServicoBoleto);
+    Titulos::TearDown();
+  }
+  static void instalar() {
+    platform::nRegisterClass(
+        {.name = TnListaTitulos::ClasseServicoBoleto, .kind = "DM", .create = platform::fabrica<ServicoBoletoEspia>});
+  }
+  static void planoReceber(TnListaTitulos& l) {
+    plano(l, 1, "100.00", 3);
+    l.TipoLista = 1;
+    l.CodigoConta = 10;
+    l.CodigoCfgBoleto = 3;
+  }
+};
+
+// Without the service a plan that asks for boletos is refused, nothing written.
+TEST_F(Boletos, SemServicoRecusaSemGravar) {
   TnListaTitulos lista;
-  plano(lista, 1, "100.00", 2);
-  lista.CodigoCfgBoleto = 3;
+  planoReceber(lista);
   EXPECT_FALSE(lista.Salvar());
   EXPECT_EQ(lista.Mensagem, "Geração de boletos indisponível nesta instalação.");
-  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
+  // A payables plan has no boletos.
+  plano(lista, 1, "100.00", 2);
+  lista.CodigoCfgBoleto = 3;
+  EXPECT_TRUE(lista.Salvar()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"2"});
+}
+
+TEST_F(Boletos, UmBoletoPorParcelaLigadoERemovidoComElas) {
+  instalar();
+  TnListaTitulos lista;
+  planoReceber(lista);
+  ASSERT_TRUE(lista.Salvar()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(ServicoBoletoEspia::chamadas,
+            (QStringList{"GerarBoletos 1/1 cfg 3 parcela 1 titulo 1 33.33 vence 2026-04-10",
+                         "GerarBoletos 1/1 cfg 3 parcela 2 titulo 2 33.33 vence 2026-05-10",
+                         "GerarBoletos 1/1 cfg 3 parcela 3 titulo 3 33.34 vence 2026-06-10", "AtualizarNossoNumero",
+                         "FinalizarConfiguracoesBoleto"}));
+  EXPECT_EQ(linhas("select CODIGORECEBER, CODIGOBOLETO from KUXCONTARECEBER order by 1"),
+            (QStringList{"1|12", "2|13", "3|14"}));
+  EXPECT_EQ(lista.Titulos[2].CodigoBoleto, 14);
+
+  ServicoBoletoEspia::chamadas.clear();
+  lista.Titulos[0].CodigoBoleto = 12;
+  lista.Titulos.resize(1);
+  lista.RecriarBoleto();
+  lista.FinalizarConfiguracoesBoleto();
+  EXPECT_EQ(ServicoBoletoEspia::chamadas, (QStringList{"RecriarBoleto 12 33.33", "FinalizarConfiguracoesBoleto"}));
+
+  // Removing the plan takes its boletos; without the service nothing goes.
+  ServicoBoletoEspia::chamadas.clear();
+  platform::nUnRegisterClass(TnListaTitulos::ClasseServicoBoleto);
+  EXPECT_FALSE(lista.RemoverTitulos());
+  EXPECT_EQ(lista.Mensagem, "Geração de boletos indisponível nesta instalação.");
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER where CODIGOBOLETO is not null"), QStringList{"3"});
+  instalar();
+  ASSERT_TRUE(lista.RemoverTitulos()) << lista.Mensagem.toStdString();
+  EXPECT_EQ(ServicoBoletoEspia::chamadas, (QStringList{"ExcluirBoleto 12", "ExcluirBoleto 13", "ExcluirBoleto 14"}));
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
+}
+
+// A boleto the bank refuses undoes the whole plan; the batch still ends.
+TEST_F(Boletos, FalhaDoServicoDesfazOPlano) {
+  instalar();
+  ServicoBoletoEspia::falharNaParcela = 2;
+  TnListaTitulos lista;
+  planoReceber(lista);
+  EXPECT_FALSE(lista.Salvar());
+  EXPECT_EQ(lista.Mensagem, "banco recusou o boleto");
+  EXPECT_EQ(ServicoBoletoEspia::chamadas.last(), "FinalizarConfiguracoesBoleto");
+  EXPECT_FALSE(ServicoBoletoEspia::chamadas.contains("AtualizarNossoNumero"));
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
+  EXPECT_EQ(lista.Titulos[0].CodigoTitulo, 0);
 }
 
 // Receivables: one promissory note per instalment, removed with them; a
@@ -137,3 +244,5 @@ TEST_F(Titulos, ReceberComPromissorias) {
 }
 
 }  // namespace
+
+#include "test_titulos.moc"

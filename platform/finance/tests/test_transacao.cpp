@@ -547,8 +547,8 @@ TEST_F(Transacoes, HistoricoPadraoDaConfiguracao) {
 
 namespace {
 
-// A general receivable of 100,00 received into cash with 2,00 interest and
-// 5,00 discount: the line writes off 95,00 and the discount settles the rest.
+// A title of 100,00 settled with 2,00 interest and 5,00 discount: the line pays
+// 95,00 toward it, the discount settles the rest, and 97,00 changes hands.
 class Receber : public Transacoes {
 protected:
   void SetUp() override {
@@ -563,82 +563,137 @@ protected:
                             " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 10, 1)");
   }
 
-  static void recebimento(TTransacao& t) {
+  // Receivable (1) into cash, or payable (2) from the bank.
+  static void baixa(TTransacao& t, int tipo = 1) {
     t.CodigoEscrit = 1;
     t.DataTransacao = dia;
-    t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+    t.Finalidade = tipo == 1 ? TFinalidadeAcerto::tsRecebimento : TFinalidadeAcerto::tsPagamento;
     TConta& c = t.NovaContaOrigem();
-    linha(c, 10, "95.00");
+    linha(c, tipo == 1 ? 10 : 13, "95.00");
     c.ValorJuro = D("2.00");
     c.ValorDesconto = D("5.00");
     c.Titulo = std::make_unique<TTitulo>();
     c.Titulo->CodigoEscrit = 1;
-    c.Titulo->Tipo = 1;
+    c.Titulo->Tipo = tipo;
     c.Titulo->CodigoCab = 1;
     c.Titulo->CodigoTitulo = 1;
-    linha(t.NovaContaDestino(), 3, "92.00");
+    linha(t.NovaContaDestino(), tipo == 1 ? 3 : 4, "97.00");
   }
+  static void recebimento(TTransacao& t) { baixa(t, 1); }
 
   QStringList despejoReceber() {
     QStringList d = despejo();
-    d << linhas("select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER from KUXACERTOCX order by 1, 2");
+    d << linhas("select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER, VALORDESCONTO from KUXACERTOCX"
+                " order by 1, 2");
     d << linhas("select * from KUXACERTOCR order by 1, 2, 3, 4");
     d << linhas("select CODIGORECBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO"
                 " from KUXCONTARECEBERBAIXA order by 1");
+    d << linhas("select CODIGOPAGBAIXA, VALORDESCBAIXA from KUXCONTAPAGARBAIXA order by 1");
     d << linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER");
     return d;
   }
 };
 
-TEST_F(Receber, RecebimentoComJurosEDescontoIdaEVolta) {
-  const QStringList antes = despejoReceber();
-  TTransacao t;
-  recebimento(t);
-  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
-  EXPECT_EQ(linhas("select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from"
-                   " KUXCONTARECEBERBAIXA"),
-            QStringList{"1|95.00|2.00|5.00|1"});
-  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"0.00|3"});
-  EXPECT_EQ(linhas("select CODIGORECEBERCAB, CODIGORECEBER, OPERACAOACERTO from KUXACERTOCR"), QStringList{"1|1|1"});
-  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGOPAGARCAB from"
-                   " KUXACERTOCX order by 4, 1"),
-            (QStringList{"10|-1|95.00|1|1|0", "3|1|92.00|2|0|0", "32|-1|2.00|3|0|0", "33|1|5.00|3|0|0"}));
-  EXPECT_EQ(linhas("select SALDOPAG from KUXCONTAPAGAR"), QStringList{"100.00"});
-  EXPECT_EQ(divergencias(), QStringList{});
+TEST_F(Receber, BaixaComJurosEDescontoIdaEVolta) {
+  const struct {
+    int tipo;
+    const char* baixas;     // write-offs of the title's kind
+    const char* situacao;   // its balance and situation
+    QStringList linhasCx;   // account|movement|line value|list of KUXACERTOCX
+    QStringList lancamentos;  // account|movement|value of KUXCAIXA
+  } casos[] = {
+      {1, "select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTARECEBERBAIXA",
+       "select SALDOREC, SITUACAOREC from KUXCONTARECEBER",
+       {"10|-1|95.00|1", "3|1|97.00|2", "32|-1|2.00|3", "33|1|5.00|3"},
+       {"3|1|97.00", "10|-1|100.00", "32|-1|2.00", "33|1|5.00"}},
+      {2, "select CODIGOPAGBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA",
+       "select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR",
+       {"13|1|95.00|1", "4|-1|97.00|2", "30|1|2.00|3", "31|-1|5.00|3"},
+       {"4|-1|97.00", "13|1|100.00", "30|1|2.00", "31|-1|5.00"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.tipo);
+    const QStringList antes = despejoReceber();
+    TTransacao t;
+    baixa(t, caso.tipo);
+    ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+    const int codigo = t.CodigoTransacao;
+    EXPECT_EQ(linhas(caso.baixas), QStringList{QStringLiteral("1|95.00|2.00|5.00|%1").arg(codigo)});
+    EXPECT_EQ(linhas(caso.situacao), QStringList{"0.00|3"});
+    EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX where CODIGOACERTO = ?"
+                     " order by 4, 1",
+                     {codigo}),
+              caso.linhasCx);
+    EXPECT_EQ(linhas("select C.CODIGOCONTA, C.TIPOMOVCAIXA, C.VALORCAIXA from KUXCAIXA C join KUXACERTOCX X on"
+                     " X.CODIGOESCRIT = C.CODIGOESCRIT and X.CODIGOCAIXA = C.CODIGOCAIXA where X.CODIGOACERTO = ?"
+                     " order by 1",
+                     {codigo}),
+              caso.lancamentos);
+    EXPECT_EQ(linhas("select sum(TIPOMOVCAIXA * VALORCAIXA) from KUXCAIXA"), QStringList{"0.00"});
+    EXPECT_EQ(divergencias(), QStringList{});
 
-  // Reloaded and saved unchanged: the same rows.
-  const QStringList gravado = despejoReceber();
-  TTransacao l;
-  l.CodigoEscrit = 1;
-  l.CodigoTransacao = 1;
-  ASSERT_TRUE(l.CarregarTransacao());
-  ASSERT_EQ(l.ContasOrigem().size(), 1);
-  ASSERT_TRUE(l.ContasOrigem()[0]->Titulo);
-  EXPECT_EQ(l.ContasOrigem()[0]->Titulo->Tipo, 1);
-  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
-  EXPECT_EQ(despejoReceber(), gravado);
+    // Reloaded and saved unchanged: the same rows.
+    const QStringList gravado = despejoReceber();
+    TTransacao l;
+    l.CodigoEscrit = 1;
+    l.CodigoTransacao = codigo;
+    ASSERT_TRUE(l.CarregarTransacao());
+    ASSERT_EQ(l.ContasOrigem().size(), 1);
+    ASSERT_TRUE(l.ContasOrigem()[0]->Titulo);
+    EXPECT_EQ(l.ContasOrigem()[0]->Titulo->Tipo, caso.tipo);
+    EXPECT_EQ(l.ContasOrigem()[0]->ValorConta, D("95.00"));
+    EXPECT_TRUE(l.Saldo().isZero());
+    ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+    EXPECT_EQ(despejoReceber(), gravado);
 
-  // One line changed: half received, the title partly open.
-  l.ContasOrigem()[0]->ValorConta = D("45.00");
-  l.ContasDestino()[0]->ValorConta = D("42.00");
-  ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
-  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"50.00|2"});
-  EXPECT_EQ(linhas("select VALORBAIXA from KUXCONTARECEBERBAIXA"), QStringList{"45.00"});
+    // One line changed: 45,00 paid toward it and the 5,00 discount leave 50,00 open.
+    l.ContasOrigem()[0]->ValorConta = D("45.00");
+    l.ContasDestino()[0]->ValorConta = D("47.00");
+    ASSERT_TRUE(l.Salvar()) << l.Mensagens().value(0).Mensagem.toStdString();
+    EXPECT_EQ(linhas(caso.situacao), QStringList{"50.00|2"});
+    EXPECT_EQ(linhas(caso.baixas), QStringList{QStringLiteral("1|45.00|2.00|5.00|%1").arg(codigo)});
+    EXPECT_EQ(linhas("select sum(TIPOMOVCAIXA * VALORCAIXA) from KUXCAIXA"), QStringList{"0.00"});
 
-  // More than the open balance is refused, nothing written.
-  const QStringList parcial = despejoReceber();
-  l.ContasOrigem()[0]->ValorConta = D("96.00");
-  l.ContasDestino()[0]->ValorConta = D("93.00");
-  EXPECT_FALSE(l.Salvar());
-  EXPECT_EQ(l.Mensagens().value(0).Mensagem, TKuxMensagens::ContaMaiorQueTitulo());
-  EXPECT_EQ(despejoReceber(), parcial);
+    // More than the open balance, discount included, is refused, nothing written.
+    const QStringList parcial = despejoReceber();
+    l.ContasOrigem()[0]->ValorConta = D("96.00");
+    l.ContasDestino()[0]->ValorConta = D("98.00");
+    EXPECT_FALSE(l.Salvar());
+    EXPECT_EQ(l.Mensagens().value(0).Mensagem, TKuxMensagens::ContaMaiorQueTitulo());
+    EXPECT_EQ(despejoReceber(), parcial);
 
-  TTransacao x;
-  x.CodigoEscrit = 1;
-  x.CodigoTransacao = 1;
-  ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
-  EXPECT_EQ(despejoReceber(), antes);
-  EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"100.00|1"});
+    TTransacao x;
+    x.CodigoEscrit = 1;
+    x.CodigoTransacao = codigo;
+    ASSERT_TRUE(x.Deletar()) << x.Mensagens().value(0).Mensagem.toStdString();
+    EXPECT_EQ(despejoReceber(), antes);
+    EXPECT_EQ(linhas(caso.situacao), QStringList{"100.00|1"});
+  }
+}
+
+// The shares of a title line split its cash entry: value plus discount.
+TEST_F(Receber, RateioDaLinhaDeTituloVaiAteOLancamento) {
+  for (const auto& [segunda, aceito] : {std::pair{"40.00", true}, std::pair{"40.01", false}}) {
+    TTransacao t;
+    baixa(t, 2);
+    TConta& titulo = *t.ContasOrigem()[0];
+    titulo.LimparRateio();
+    for (const auto& [centro, valor] : {std::pair{2, "60.00"}, std::pair{3, segunda}}) {
+      auto r = std::make_unique<TRateioCentroCusto>();
+      r->CodigoCentroCusto = centro;
+      r->Valor = D(valor);
+      titulo.AddRateioCC(std::move(r));
+    }
+    EXPECT_EQ(t.Salvar(), aceito) << segunda;
+    if (aceito) {
+      EXPECT_EQ(linhas("select R.CODIGOCENTROCUSTO, R.VALORCUSTO, C.VALORCAIXA from KUXCAIXACUSTO R join KUXCAIXA C on"
+                       " C.CODIGOESCRIT = R.CODIGOESCRIT and C.CODIGOCAIXA = R.CODIGOCAIXA order by 1"),
+                (QStringList{"2|60.00|100.00", "3|40.00|100.00"}));
+      ASSERT_TRUE(t.Deletar()) << t.Mensagens().value(0).Mensagem.toStdString();
+    } else {
+      EXPECT_EQ(t.Mensagens().value(0).Mensagem, TKuxMensagens::RateioMaiorLimite());
+    }
+  }
 }
 
 // A receivable title on a payment, or a payable on a receipt, is not found.
@@ -686,6 +741,61 @@ TEST_F(Transacoes, ContabilizacaoPorOperacaoEIntegracao) {
   EXPECT_TRUE(t.GetPodeContabilizar());
   t.CodigoTransacao = 0;
   EXPECT_FALSE(t.GetPodeContabilizar());
+}
+
+}  // namespace
+
+namespace {
+
+// A billing receipt's origins stand for one unified line per title; the
+// destination screen asks which accounts those lines are on.
+TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
+  TTransacao t;
+  const struct {
+    TTipoAcerto tipo;
+    TFinalidadeAcerto operacao;
+    bool faturamento;
+  } casos[] = {{TTipoAcerto::taIntegracaoFaturamento, TFinalidadeAcerto::tsRecebimento, true},
+               {TTipoAcerto::taIntegracaoFaturamento, TFinalidadeAcerto::tsPagamento, false},
+               {TTipoAcerto::taTransacao, TFinalidadeAcerto::tsRecebimento, false}};
+  for (const auto& c : casos) {
+    t.TipoAcerto = c.tipo;
+    t.Finalidade = c.operacao;
+    EXPECT_EQ(t.EhRecebimentoFaturamento(), c.faturamento) << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
+  }
+
+  t.CodigoEscrit = 1;
+  t.DataTransacao = dia;
+  t.TipoAcerto = TTipoAcerto::taIntegracaoFaturamento;
+  t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+  const auto unificada = [](int conta, const char* valor) {
+    auto u = std::make_shared<TConta>();
+    u->CodigoConta = conta;
+    u->ValorConta = D(valor);
+    return u;
+  };
+  const auto origem = [&](int conta, const char* valor, const std::shared_ptr<TConta>& u) -> TConta& {
+    TConta& c = t.NovaContaOrigem();
+    linha(c, conta, valor);
+    c.ContaUnificada = u;
+    return c;
+  };
+  EXPECT_TRUE(t.PegarContasUnificadas().isEmpty());
+  // The first title's receipt split into its service and a withheld tax.
+  const auto a = unificada(10, "980.00");
+  origem(20, "1000.00", a);
+  origem(30, "20.00", a).TipoMovimento = MovDebito;
+  // A second title whose receipt is on the same account.
+  origem(20, "50.00", unificada(10, "50.00"));
+  linha(t.NovaContaOrigem(), 31, "5.00");  // an ordinary line stands for nothing
+  EXPECT_EQ(t.PegarContasUnificadas(), QList<int>{10});
+  TConta& outra = origem(20, "70.00", unificada(5, "70.00"));
+  EXPECT_EQ(t.PegarContasUnificadas(), (QList<int>{10, 5}));
+  t.RemoverConta(outra.HashCode());
+  EXPECT_EQ(t.PegarContasUnificadas(), QList<int>{10});
+  // The unified lines count in no total.
+  t.RecalcularTotais();
+  EXPECT_EQ(t.TotalOrigem(), D("-1035.00"));
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ public:
   int Indice = 0;
   int Estado = 0;  // 0 new, 1 saved, 2 removed
   std::unique_ptr<TTitulo> Titulo;
+  // On a billing receipt, the receipt of the line's title as the user sees
+  // and edits it; every line built from that receipt shares it. It is not
+  // one of the transaction's lines and counts in no total.
+  std::shared_ptr<TConta> ContaUnificada;
 
   // The account's description, type, modality and currency from the chart;
   // false when the chart has no such account. When the office splits by cost
@@ -131,6 +135,11 @@ public:
   void ConverterObservacao(TTipoChamada tipo);
   // In reais: RoundValor(value x quotation, 2).
   platform::Decimal valorLocal() const;
+  // What the line's account moves. A title line's value is what is paid
+  // toward the title; the title drops by it plus the discount, and the
+  // calculated discount line carries that discount to the other side.
+  platform::Decimal ValorMovimento() const { return Titulo ? ValorConta + ValorDesconto : ValorConta; }
+  platform::Decimal valorLocalMovimento() const;
   // Value plus interest and fine, less the discount.
   platform::Decimal Total() const { return ValorConta + ValorJuro + ValorMulta - ValorDesconto; }
 

@@ -6,7 +6,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+#include <memory>
 #include <vector>
+
+namespace platform {
+class DataModule;
+}
 
 namespace kux {
 
@@ -33,6 +39,17 @@ std::vector<platform::Decimal> DividirEmParcelas(const platform::Decimal& total,
 class TnListaTitulos {
 public:
   static TnListaTitulos& GetInstance();
+
+  // The boleto service of the bank-collection library, reached by this
+  // registered name when it is installed. Its invokable operations:
+  // int GerarBoletos(QVariantMap title) answers the new boleto's code;
+  // void RecriarBoleto(QVariantMap title); void ExcluirBoleto(int code);
+  // void AtualizarNossoNumero(); void FinalizarConfiguracoesBoleto(). The
+  // header part is on its properties (CodigoEscrit, CodigoCab,
+  // CodigoPessoaFin, CodigoCfgBoleto, DataEmissao, Observacao, Especie,
+  // Serie, NumeroNF); a title's values are in the map under the names of
+  // TnTitulosFinanceiro, money as exact text.
+  static const QString ClasseServicoBoleto;
 
   // Header part.
   int CodigoEscrit = 0;
@@ -66,9 +83,23 @@ public:
   // register's apply), their codes drawn inside it and written back. False
   // with Mensagem when refused or failed.
   bool Salvar(platform::TnDMConexao& conexao = platform::nDMConexao());
-  // Removes the header's instalments, or refuses (Mensagem) when one of them
-  // has a payment, a transaction or was negotiated.
+  // Removes the header's instalments with their promissory notes and
+  // boletos, or refuses (Mensagem) when one of them has a payment, a
+  // transaction or was negotiated.
   bool RemoverTitulos(platform::TnDMConexao& conexao = platform::nDMConexao());
+
+  // One boleto batch through the service; each raises without it.
+  int GerarBoletos(const TnTitulosFinanceiro& titulo);
+  void AtualizarNossoNumero();
+  // Ends the batch, whatever happened in it.
+  void FinalizarConfiguracoesBoleto();
+  // The listed titles' boletos again, with their current value and due date.
+  void RecriarBoleto();
+  static bool ServicoBoletoInstalado();
+
+private:
+  platform::DataModule& servicoBoleto();
+  std::shared_ptr<platform::DataModule> FServicoBoleto;
 };
 
 }  // namespace kux

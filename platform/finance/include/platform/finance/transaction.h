@@ -95,7 +95,13 @@ public:
   TnGerarContabilizacao GerarContabilizacao() const;
   // Whether Salvar will write one transaction per title.
   bool DividePorTitulo() const;
-  bool EhRecebimentoFaturamento() const { return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento; }
+  // A receipt of the finance module's receivables (kind 7).
+  bool EhRecebimentoFaturamento() const {
+    return TipoAcerto == TTipoAcerto::taIntegracaoFaturamento && Finalidade == TFinalidadeAcerto::tsRecebimento;
+  }
+  // The accounts of the unified lines behind the live origin lines, each once,
+  // in the order the origins first name them.
+  QList<int> PegarContasUnificadas() const;
   // Default movement types of new lines: receipt origins -1, destinations 1; payments the reverse.
   int TipoMovOrigem() const { return Finalidade == TFinalidadeAcerto::tsPagamento ? MovDebito : MovCredito; }
   int TipoMovDestino() const { return -TipoMovOrigem(); }
