@@ -3,11 +3,12 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
+using kux::TKuxListDescricao;
 
 namespace {
 

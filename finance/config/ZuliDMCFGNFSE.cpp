@@ -1,6 +1,6 @@
 #include "ZuliDMCFGNFSE.h"
+#include "ZuliCfgSegredos.h"
 
-#include <platform/cfgsegredos.h>
 #include <platform/crypto.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 using namespace platform;
+using zuli::CifrarSegredosConfiguracao;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ZuliDMContaReceberDiv.h"
+#include "ZuliCalculoPisCofinsCsll.h"
 
 #include <platform/modules.h>
-#include <platform/calculo_pis_cofins_csll.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>

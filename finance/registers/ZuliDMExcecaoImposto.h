@@ -1,7 +1,8 @@
 #pragma once
 // What the ISS, IRRF and INSS exception registers share: a tax code of the
 // family's group only, and the exception's service list as its detail.
-#include <platform/controleimposto.h>
+#include "TnControleImposto.h"
+
 #include <platform/register.h>
 
 class TZuliDMExcecaoImposto : public platform::TnDMClientDataSet {
@@ -13,7 +14,7 @@ public:
   void DepoisConfigurar(QObject* form) override;
   void ValidarDado() override;
 
-  platform::TnControleImposto& ControleImposto() { return FControleImposto; }
+  TnControleImposto& ControleImposto() { return FControleImposto; }
 
 protected:
   // "3.01", "1.02", "4.02".
@@ -23,5 +24,5 @@ protected:
   void nClientDataSetAfterOpen() override;
 
 private:
-  platform::TnControleImposto FControleImposto;
+  TnControleImposto FControleImposto;
 };

@@ -1,9 +1,11 @@
 #include "ZuliDMRateioCentroCusto.h"
 
 #include <platform/db.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
+using kux::TKuxPercentual;
 
 namespace {
 const Decimal Cem = Decimal::fromString(QStringLiteral("100"));

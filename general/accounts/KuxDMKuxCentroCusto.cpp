@@ -3,12 +3,14 @@
 
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
+#include <platform/finance/texts.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
 
 static const RegisterDef definicao{
     .tabela = "KUXCENTROCUSTO",

@@ -3,13 +3,14 @@
 
 #include <platform/dialogs.h>
 #include <platform/finance/types.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
 using kux::TModalidadeConta;
 using kux::TTipoConta;
 

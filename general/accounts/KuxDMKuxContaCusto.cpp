@@ -2,11 +2,13 @@
 
 
 #include <platform/db.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
+using kux::TKuxPercentual;
 
 static const RegisterDef definicao{
     .tabela = "KUXCONTACUSTO",

@@ -1,11 +1,12 @@
 #include "KuxDMKuxContaRateioAutor.h"
 
 
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
 
 static const RegisterDef definicao{
     .tabela = "KUXCONTARATEIOAUTOR",

@@ -1,10 +1,10 @@
 // The approximate taxes of the transparency law on the items and invoices,
 // from the users' tables (mode 1) or the IBPT rates (mode 2).
+#include "TnValorIBPT.h"
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/error.h>
-#include <platform/valoribpt.h>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;

@@ -1,6 +1,6 @@
 #include "ZuliImpostosNota.h"
+#include "ZuliCalculoPisCofinsCsll.h"
 
-#include <platform/calculo_pis_cofins_csll.h>
 #include <platform/db.h>
 
 #include <QRegularExpression>
@@ -237,7 +237,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   }
 
   // PIS, COFINS, CSLL
-  using Calculo = platform::TZuliCalculoPisCofinsCsll;
+  using Calculo = ::TZuliCalculoPisCofinsCsll;
   const BasesPccAnteriores& a = nota.pccAnterior;
   Calculo calc;
   const auto entrada = [&](Calculo::Imposto i, const Decimal& base, const Decimal& baseAnterior,

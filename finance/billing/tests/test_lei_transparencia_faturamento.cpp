@@ -1,7 +1,6 @@
 // The approximate-tax text of the transparency law on items and invoices.
+#include "TnValorIBPT.h"
 #include "faturamento_fixture.h"
-
-#include <platform/valoribpt.h>
 
 using namespace platform;
 

@@ -2,7 +2,6 @@
 // fields each system asks for, secrets kept enciphered, the gateway's
 // certificate identifier reset.
 #include <gtest/gtest.h>
-#include <platform/cfgsegredos.h>
 #include <platform/crypto.h>
 #include <platform/db.h>
 #include <platform/session.h>
@@ -11,10 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ZuliCfgSegredos.h"
 #include "ZuliDMCFGNFSE.h"
 #include "test_database.h"
 
 using namespace platform;
+using zuli::DecifrarSegredosConfiguracao;
 
 namespace {
 

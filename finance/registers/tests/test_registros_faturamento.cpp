@@ -1,5 +1,5 @@
 // The small billing registers, the cost-centre splits and the contract documents.
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/registry.h>
 
 #include <QFile>
@@ -12,6 +12,8 @@
 #include "contratos_fixture.h"
 
 using namespace platform;
+using kux::TKuxMensagens;
+using kux::TKuxPercentual;
 
 namespace {
 

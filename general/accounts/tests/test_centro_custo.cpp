@@ -5,10 +5,12 @@
 #include "KuxDMKuxContaRateioAutor.h"
 
 #include <platform/dialogs.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/registry.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
+using kux::TKuxPercentual;
 
 class CentroCusto : public ContasTeste {
 protected:

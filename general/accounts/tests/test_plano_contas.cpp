@@ -3,12 +3,13 @@
 #include "KuxDMKuxConta.h"
 
 #include <platform/dialogs.h>
-#include <platform/messages.h>
+#include <platform/finance/texts.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 #include <platform/settings.h>
 
 using namespace platform;
+using kux::TKuxMensagens;
 
 class PlanoContas : public ContasTeste {
 protected:

@@ -1,7 +1,8 @@
 #pragma once
 // Classifications of plan trees (chart of accounts, cost centres): a dotted
 // string of digits, "1.01.001", whose first digit is its group and whose text
-// before the last "." is its parent.
+// before the last "." is its parent. Kept in the framework: its plan-tree
+// lookup form, the finance model and KuxPkPb all check trees with it.
 //
 // Mask grammar, one per group:
 //   mascara := "9." nivel { "." nivel }

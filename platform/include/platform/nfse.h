@@ -2,7 +2,8 @@
 // NFS-e services over xml.h, xmldsig.h, soap.h and http.h: the office's
 // CFGNFSE configuration, the certificate of the run, signing, SOAP sending
 // with request and answer logs (secrets redacted), answer records and the
-// small converters the providers share.
+// small converters the providers share. Kept in the framework with the XML,
+// signing and HTTP layers it builds on; the NFS-e providers derive from it.
 #include <platform/nfse_sistema.h>
 #include <platform/soap.h>
 #include <platform/xml.h>

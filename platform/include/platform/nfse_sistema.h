@@ -1,6 +1,6 @@
 #pragma once
 // Which NFS-e system serves an office: the one set on the municipality of the
-// office's establishment.
+// office's establishment. Kept in the framework: ZuliPk and ZuliPkPb both ask it.
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Each user's last selection (office, movement period ...) per module, kept
-// in the database so that the next start opens on it.
+// in the database so that the next start opens on it. The framework's own:
+// its selection dialog keeps every module's selection here.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -1,7 +1,8 @@
 // The withheld PIS, COFINS and CSLL calculator: the limit over the period,
 // cents, what earlier documents withheld.
+#include "ZuliCalculoPisCofinsCsll.h"
+
 #include <gtest/gtest.h>
-#include <platform/calculo_pis_cofins_csll.h>
 
 using namespace platform;
 

@@ -7,16 +7,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
-
 class TnControleImposto {
 public:
   void AddImpostoGrupo(const QString& grupo) { FGrupos << grupo; }
   const QStringList& Grupos() const { return FGrupos; }
-  void SetCodigoImposto(Field* campo) { FCodigo = campo; }
-  void SetVariacaoImposto(Field* campo) { FVariacao = campo; }
-  Field* CodigoImposto() const { return FCodigo; }
-  Field* VariacaoImposto() const { return FVariacao; }
+  void SetCodigoImposto(platform::Field* campo) { FCodigo = campo; }
+  void SetVariacaoImposto(platform::Field* campo) { FVariacao = campo; }
+  platform::Field* CodigoImposto() const { return FCodigo; }
+  platform::Field* VariacaoImposto() const { return FVariacao; }
   // Prepares the two controls on a screen; headless there is nothing to do.
   void CriarControleImposto() {}
   // True when the code and variation name a tax of one of the groups (any
@@ -25,8 +23,6 @@ public:
 
 private:
   QStringList FGrupos;
-  Field* FCodigo = nullptr;
-  Field* FVariacao = nullptr;
+  platform::Field* FCodigo = nullptr;
+  platform::Field* FVariacao = nullptr;
 };
-
-}  // namespace platform

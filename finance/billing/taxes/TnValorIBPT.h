@@ -7,8 +7,6 @@
 #include <QString>
 #include <array>
 
-namespace platform {
-
 class TnValorIBPT {
 public:
   enum Esfera { Federal = 0, Importado = 1, Estadual = 2, Municipal = 3 };
@@ -16,27 +14,25 @@ public:
   TnValorIBPT(const QString& siglaEstado, const QString& descricaoLei)
       : FSiglaEstado(siglaEstado), FDescricaoLei(descricaoLei) {}
 
-  void SetValor(const Decimal& v) { FValor = v; }
+  void SetValor(const platform::Decimal& v) { FValor = v; }
   void SetFormato(const QString& formato) { FFormato = formato; }
-  void SetPercentual(Esfera e, const Decimal& p) { FPercentual[e] = p; }
+  void SetPercentual(Esfera e, const platform::Decimal& p) { FPercentual[e] = p; }
   void SetChave(const QString& chave) { FChave = chave; }
   void SetFonte(const QString& fonte) { FFonte = fonte; }
 
   void CalcularImpostos();
-  Decimal ValorImposto(Esfera e) const { return FImposto[e]; }
-  Decimal Percentual(Esfera e) const { return FPercentual[e]; }
+  platform::Decimal ValorImposto(Esfera e) const { return FImposto[e]; }
+  platform::Decimal Percentual(Esfera e) const { return FPercentual[e]; }
   // "Trib. aprox. R$ 13,45 Federal, R$ 0,00 Estadual e R$ 2,00 Municipal. Fonte: IBPT 1A2B3C."
   QString MontarMensagem() const;
 
 private:
   QString FSiglaEstado;
   QString FDescricaoLei;
-  Decimal FValor;
+  platform::Decimal FValor;
   QString FFormato = QStringLiteral("#,##0.00");
-  std::array<Decimal, 4> FPercentual{};
-  std::array<Decimal, 4> FImposto{};
+  std::array<platform::Decimal, 4> FPercentual{};
+  std::array<platform::Decimal, 4> FImposto{};
   QString FChave;
   QString FFonte;
 };
-
-}  // namespace platform

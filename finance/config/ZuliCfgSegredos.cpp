@@ -1,4 +1,4 @@
-#include <platform/cfgsegredos.h>
+#include "ZuliCfgSegredos.h"
 
 #include <platform/crypto.h>
 #include <platform/settings.h>
@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace platform {
+namespace zuli {
+
+using platform::FieldCipher;
+using platform::Settings;
 
 bool ChaveSecreta(const QString& chave) {
   // The settings' own rule, and API keys besides.
@@ -48,4 +51,4 @@ QString DecifrarSegredosConfiguracao(const QString& texto) {
   });
 }
 
-}  // namespace platform
+}  // namespace zuli

@@ -1,8 +1,8 @@
-#include <platform/valoribpt.h>
+#include "TnValorIBPT.h"
 
 #include <QStringList>
 
-namespace platform {
+using namespace platform;
 
 void TnValorIBPT::CalcularImpostos() {
   for (size_t i = 0; i < FImposto.size(); ++i)
@@ -21,5 +21,3 @@ QString TnValorIBPT::MontarMensagem() const {
   if (!fonte.isEmpty()) texto += QStringLiteral(" Fonte: ") + fonte.join(QLatin1Char(' ')) + QLatin1Char('.');
   return texto;
 }
-
-}  // namespace platform

@@ -7,10 +7,10 @@
 // already withheld is subtracted. Values are rounded to cents.
 #include <platform/decimal.h>
 
-namespace platform {
-
 class TZuliCalculoPisCofinsCsll {
 public:
+  using Decimal = platform::Decimal;
+
   enum Imposto { Pis = 0, Cofins = 1, Csll = 2 };
 
   struct Entrada {
@@ -48,5 +48,3 @@ private:
   Entrada FEntradas[3];
   Decimal FRetidos[3];
 };
-
-}  // namespace platform

@@ -1,8 +1,8 @@
-#include <platform/controleimposto.h>
+#include "TnControleImposto.h"
 
 #include <platform/db.h>
 
-namespace platform {
+using namespace platform;
 
 bool TnControleImposto::ValidarImpostoGrupo() const {
   if (!FCodigo || FCodigo->isNull()) return true;
@@ -13,5 +13,3 @@ bool TnControleImposto::ValidarImpostoGrupo() const {
   if (grupo.isNull()) return false;
   return FGrupos.isEmpty() || FGrupos.contains(grupo.toString().trimmed());
 }
-
-}  // namespace platform

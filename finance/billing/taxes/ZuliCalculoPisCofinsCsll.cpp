@@ -1,6 +1,6 @@
-#include <platform/calculo_pis_cofins_csll.h>
+#include "ZuliCalculoPisCofinsCsll.h"
 
-namespace platform {
+using namespace platform;
 
 Decimal TZuliCalculoPisCofinsCsll::ValorImposto(const Decimal& base, const Decimal& aliquota) {
   return (base * aliquota).divide(Decimal::fromString(QStringLiteral("100")), 2, Rounding::HalfAwayFromZero);
@@ -30,5 +30,3 @@ int TZuliCalculoPisCofinsCsll::GetCodigoRecolhimento(Imposto i) const {
 int TZuliCalculoPisCofinsCsll::GetVariacaoImposto(Imposto i) const {
   return FEntradas[i].codigoRecolhimento != 0 ? FEntradas[i].variacaoImposto : VariacaoImpostoPisCofinsCsll;
 }
-
-}  // namespace platform

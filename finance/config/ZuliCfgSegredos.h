@@ -4,7 +4,7 @@
 // secrets) are kept through the field cipher, the rest as typed.
 #include <QString>
 
-namespace platform {
+namespace zuli {
 
 // Whether a key names a secret ("Token", "SenhaWS", "ClientSecret" ...).
 bool ChaveSecreta(const QString& chave);
@@ -13,4 +13,4 @@ QString CifrarSegredosConfiguracao(const QString& texto);
 // The text with every enciphered value in clear, for the code that sends it.
 QString DecifrarSegredosConfiguracao(const QString& texto);
 
-}  // namespace platform
+}  // namespace zuli
