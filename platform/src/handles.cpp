@@ -1,3 +1,4 @@
+// Handle numbers only count up, so a stale handle never names a newer object.
 #include <platform/handles.h>
 
 #include <QHash>

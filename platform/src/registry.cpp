@@ -1,3 +1,5 @@
+// The registered classes and the held instances made from them share one
+// store: a class that unregisters ends its held instances first.
 #include <platform/registry.h>
 
 #include "registry_internal.h"
