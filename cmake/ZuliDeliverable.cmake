@@ -9,14 +9,19 @@ function(zuli_deliverable name)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
 endfunction()
 
-# zuli_part(objlib DELIVERABLE name SOURCES ... [WIDGETS])
+# zuli_part(objlib DELIVERABLE name SOURCES ... [WIDGETS | PAINTS])
 # One folder's code as an OBJECT library on QtCore, QtSql and platform. Tests
 # link the part itself (its units register in the test binary) and platform.
+# platform keeps QtGui private, so a core that paints a report says PAINTS
+# (QtGui, no widgets); forms say WIDGETS.
 function(zuli_part name)
-  cmake_parse_arguments(P "WIDGETS" "DELIVERABLE" "SOURCES" ${ARGN})
+  cmake_parse_arguments(P "WIDGETS;PAINTS" "DELIVERABLE" "SOURCES" ${ARGN})
   add_library(${name} OBJECT ${P_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC platform Qt6::Core Qt6::Sql)
+  if(P_PAINTS)
+    target_link_libraries(${name} PUBLIC Qt6::Gui)
+  endif()
   if(P_WIDGETS)
     target_link_libraries(${name} PUBLIC platform_gui Qt6::Widgets)
   endif()

@@ -2,8 +2,9 @@
 
 #include "ZuliSMenuVisual.h"
 
-#include <platform/registry.h>
+#include <platform/actions.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "RuvoPermissoes.h"
 
+#include <platform/registry.h>
+
 using namespace platform;
 
 void TRuvoPermissoes::RuvoDoGerarPrincAction(ActionList* lista) {

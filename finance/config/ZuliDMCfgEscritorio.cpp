@@ -5,6 +5,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/lookup.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/nfse_sistema.h>

@@ -7,6 +7,7 @@
 #include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QMetaObject>
 

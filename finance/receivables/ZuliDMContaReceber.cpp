@@ -9,6 +9,7 @@
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
+#include <platform/ui_service.h>
 
 #include <QMetaObject>
 

@@ -1,13 +1,14 @@
 #include "ZuliDMContaReceberDiv.h"
 #include "ZuliCalculoPisCofinsCsll.h"
 
-#include <platform/modules.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/ui_service.h>
 
 #include <QDateTime>
 #include <QTextStream>

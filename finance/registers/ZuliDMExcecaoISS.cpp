@@ -2,8 +2,8 @@
 
 #include <platform/modules.h>
 #include <platform/nfse_sistema.h>
-#include <platform/session.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 
 using namespace platform;
 

@@ -3,7 +3,9 @@
 #include <platform/dialogs.h>
 #include <platform/dictionary.h>
 #include <platform/error.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
+#include <platform/module_slots.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
@@ -161,10 +163,7 @@ static const bool dicionario = [] {
   return true;
 }();
 
-static const bool slotSelecao = [] {
-  setSelecaoClass(Modulo::Zuli, fabrica<TZuliDMSelecao>);
-  return true;
-}();
+static const SelecaoClassRegistrar slotSelecao{Modulo::Zuli, fabrica<TZuliDMSelecao>};
 
 static const ClassRegistrar registro{{
     .name = "TZuliDMSelecao",

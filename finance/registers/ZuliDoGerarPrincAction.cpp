@@ -1,7 +1,10 @@
 #include "ZuliDoGerarPrincAction.h"
 
 #include <QMetaObject>
+#include <platform/actions.h>
+#include <platform/module_slots.h>
 #include <platform/modules.h>
+#include <platform/registry.h>
 
 using namespace platform;
 
@@ -45,7 +48,4 @@ void ZuliDoGerarPrincAction(ActionList& lista) {
     lista.add({.Name = d.nome, .Category = d.categoria, .Caption = d.caption, .Index = d.index, .Tag = TagDireito});
 }
 
-static const bool slotDireitos = [] {
-  setRightsGenerator(Modulo::Zuli, ZuliDoGerarPrincAction);
-  return true;
-}();
+static const RightsGeneratorRegistrar slotDireitos{Modulo::Zuli, ZuliDoGerarPrincAction};

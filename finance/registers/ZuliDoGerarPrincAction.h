@@ -1,5 +1,5 @@
 #pragma once
 // The finance module's user-right actions (Tag 3), after the tax agenda's own.
-#include <platform/registry.h>
+#include <platform/actions.h>
 
 void ZuliDoGerarPrincAction(platform::ActionList& lista);

@@ -1,7 +1,6 @@
 // Loads the deliverables beside the program; their units register their classes
 // through static initialisation while the library loads.
 #include <platform/library.h>
-#include <platform/registry.h>
 
 #include "registry_internal.h"
 

@@ -1,57 +1,19 @@
-// Actions, the menu tree and the per-module slots.
+// The menu tree, built from every registered class's actions.
+#include <platform/menu.h>
+
+#include <platform/actions.h>
+#include <platform/error.h>
+#include <platform/module_slots.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include "registry_internal.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 
 namespace platform {
-
-QString Action::className() const {
-  return Name.startsWith(QLatin1String("act"), Qt::CaseInsensitive) ? Name.mid(3) : Name;
-}
-
-Action& ActionList::add(Action action) {
-  if (Action* existing = find(action.Name)) return *existing;
-  FActions.push_back(std::make_unique<Action>(std::move(action)));
-  return *FActions.back();
-}
-
-Action* ActionList::find(const QString& name) const {
-  for (const auto& a : FActions)
-    if (a->Name.compare(name, Qt::CaseInsensitive) == 0) return a.get();
-  return nullptr;
-}
-
-std::vector<Action*> ActionList::all() const {
-  std::vector<Action*> out;
-  out.reserve(FActions.size());
-  for (const auto& a : FActions) out.push_back(a.get());
-  return out;
-}
-
-// Slots
-
-static QHash<int, DataModuleFactory>& selecaoSlots() {
-  static QHash<int, DataModuleFactory> s;
-  return s;
-}
-
-static QHash<int, RightsGenerator>& rightsSlots() {
-  static QHash<int, RightsGenerator> s;
-  return s;
-}
-
-void setSelecaoClass(int module, DataModuleFactory factory) { selecaoSlots().insert(module, std::move(factory)); }
-
-DataModuleFactory selecaoClass(int module) { return selecaoSlots().value(module); }
-
-void setRightsGenerator(int module, RightsGenerator fn) { rightsSlots().insert(module, std::move(fn)); }
-
-RightsGenerator rightsGenerator(int module) { return rightsSlots().value(module); }
 
 MenuHooks& MenuHooks::current() {
   static MenuHooks hooks;
@@ -100,7 +62,7 @@ static void addMenuEntries(ActionList& list, const ClassInfo& info, const Module
     a.Category = e.category;
     a.Caption = e.caption;
     a.Index = e.index;
-    a.ShortCut = QKeySequence(e.shortCut);
+    a.ShortCut = e.shortCut;
     a.ImageIndex = e.imageIndex;
     a.Separador = e.separador;
     a.VerificaSelecao = e.verificaSelecao;

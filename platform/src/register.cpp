@@ -8,6 +8,8 @@
 #include <platform/reports.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/actions.h>
+#include <platform/ui_service.h>
 
 #include "dataset_store.h"
 

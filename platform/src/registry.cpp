@@ -1,3 +1,5 @@
+// The registered classes and the held instances made from them share one
+// store: a class that unregisters ends its held instances first.
 #include <platform/registry.h>
 
 #include "registry_internal.h"
@@ -5,6 +7,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
 
 namespace platform {
 
@@ -198,101 +201,22 @@ void ReconfigurarDM(const QString& nomes, bool) {
     if (!p.isNull()) p->ReconfigurarSelecao(lista);
 }
 
-// UI service
-
-static std::unique_ptr<UiService>& uiSlot() {
-  static std::unique_ptr<UiService> slot;
-  return slot;
-}
-
-UiService& UiService::current() {
-  static HeadlessUi headless;
-  return uiSlot() ? *uiSlot() : headless;
-}
-
-void UiService::install(std::unique_ptr<UiService> ui) { uiSlot() = std::move(ui); }
-
-bool HeadlessUi::ShowFormModal(QObject*, const QString& name) {
-  throw Error(QStringLiteral("O formulário de %1 não pode ser aberto numa execução sem tela.").arg(name));
-}
-
-DataModule* HeadlessUi::CriarDetalhe(const QString& className, const QString&, QObject*, const QString&, QObject*,
-                                     bool) {
-  throw Error(QStringLiteral("O detalhe %1 não pode ser aberto numa execução sem tela.").arg(className));
-}
-
-void HeadlessUi::AbrirClasse(Action&, const QString& className) {
-  throw Error(QStringLiteral("%1 não pode ser aberto numa execução sem tela.").arg(className));
-}
-
-bool UiService::ShowFormModal(DataModule& dm, QObject*, int, int) {
-  throw Error(QStringLiteral("O formulário de %1 não pode ser aberto numa execução sem tela.").arg(dm.className()));
-}
-
-bool ShowFormModal(QObject* sender, const QString& name) { return UiService::current().ShowFormModal(sender, name); }
-bool ShowFormModal(DataModule& dm, QObject* sender, int largura, int altura) {
-  return UiService::current().ShowFormModal(dm, sender, largura, altura);
-}
-
-DataModule* CriarDetalhe(const QString& className, const QString& keys, QObject* form, const QString& suffix,
-                         QObject* pageControl, bool flag) {
-  return UiService::current().CriarDetalhe(className, keys, form, suffix, pageControl, flag);
-}
-
-// Handles
-
-namespace {
-struct Handles {
-  quint64 next = 1;
-  QHash<quint64, QPointer<QObject>> byId;
-  QHash<const QObject*, quint64> byObject;
-};
-}  // namespace
-
-static Handles& handles() {
-  static Handles h;
-  return h;
-}
-
-static QString handleText(quint64 id) { return QStringLiteral("obj:%1").arg(id); }
-
-QString HandleFor(QObject* object) {
-  if (!object) return QString();
-  Handles& h = handles();
-  auto it = h.byObject.constFind(object);
-  if (it != h.byObject.constEnd()) return handleText(*it);
-  const quint64 id = h.next++;
-  h.byId.insert(id, QPointer<QObject>(object));
-  h.byObject.insert(object, id);
-  QObject::connect(object, &QObject::destroyed, [id](QObject* gone) {
-    handles().byId.remove(id);
-    handles().byObject.remove(gone);
-  });
-  return handleText(id);
-}
-
-QObject* ObjectFromHandle(const QString& handle) {
-  bool ok = false;
-  const quint64 id = handle.startsWith(QLatin1String("obj:")) ? handle.mid(4).toULongLong(&ok) : 0;
-  if (ok) {
-    auto it = handles().byId.constFind(id);
-    if (it != handles().byId.constEnd() && !it->isNull()) return it->data();
-  }
-  throw Error(QStringLiteral("Referência inválida ou expirada: \"%1\".").arg(handle));
-}
-
 // Used while a library loads
 
 namespace registry_internal {
 
 void setCurrentLibrary(const QString& name) { reg().currentLibrary = name; }
 
+QString currentLibrary() { return reg().currentLibrary; }
+
 void renameLibrary(const QString& from, const QString& to) {
   for (ClassInfo& info : reg().classes)
     if (info.library == from) info.library = to;
+  renameLibrarySlots(from, to);
 }
 
 void dropLibrary(const QString& name) {
+  dropLibrarySlots(name);
   QStringList names;
   for (const ClassInfo& info : reg().classes)
     if (info.library == name) names << info.name;

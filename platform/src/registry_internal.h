@@ -7,12 +7,18 @@
 
 namespace platform::registry_internal {
 
-// Library whose static registrations are running; tagged on the classes they register.
+// Library whose static registrations are running; tagged on the classes and
+// module slots they register.
 void setCurrentLibrary(const QString& name);
-// Re-tags the classes registered under one library name with another.
+QString currentLibrary();
+// Re-tags the classes and slots registered under one library name with another.
 void renameLibrary(const QString& from, const QString& to);
-// Ends the held instances of a library's classes and removes its classes.
+// Ends the held instances of a library's classes and removes its classes and
+// slots, whether or not the system then really unmaps the library.
 void dropLibrary(const QString& name);
+// The module slots' part of the two above (module_slots.cpp).
+void renameLibrarySlots(const QString& from, const QString& to);
+void dropLibrarySlots(const QString& name);
 // Copies of the registered classes, ordered by name.
 std::vector<ClassInfo> registeredClasses();
 

@@ -1,5 +1,6 @@
 #include <platform/clock.h>
 #include <platform/error.h>
+#include <platform/handles.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/session.h>

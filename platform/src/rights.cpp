@@ -1,4 +1,7 @@
+#include <platform/actions.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
+#include <platform/registry.h>
 #include <platform/rights.h>
 
 #include <platform/db.h>

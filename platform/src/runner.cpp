@@ -1,4 +1,6 @@
+#include <platform/menu.h>
 #include <platform/modules.h>
+#include <platform/registry.h>
 #include <platform/runner.h>
 
 #include <platform/db.h>

@@ -1,10 +1,10 @@
 // --run: one registered process driven from the command line.
+#include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
 #include <platform/schema.h>
-#include <platform/db.h>
 #include <platform/session.h>
 
 #include <QDate>

@@ -1,3 +1,7 @@
+#include <platform/actions.h>
+#include <platform/menu.h>
+#include <platform/module_slots.h>
+#include <platform/registry.h>
 #include <platform/session.h>
 
 #include <platform/crypto.h>

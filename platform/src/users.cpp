@@ -1,4 +1,5 @@
 #include <platform/modules.h>
+#include <platform/registry.h>
 #include <platform/users.h>
 
 #include <platform/crypto.h>

@@ -1,5 +1,5 @@
 #include <platform/error.h>
-#include <platform/registry.h>
+#include <platform/handles.h>
 #include <platform/reports.h>
 #include <platform/session.h>
 #include <testclock.h>

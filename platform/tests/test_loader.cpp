@@ -1,3 +1,7 @@
+#include <platform/actions.h>
+#include <platform/library.h>
+#include <platform/menu.h>
+#include <platform/module_slots.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
@@ -43,6 +47,22 @@ TEST(LibraryLoader, UnloadingEndsHeldInstancesAndUnregisters) {
   EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
   EXPECT_THROW(CriarDMNovo(QStringLiteral("TZuliTesteDMCarregado")), EClasseNaoRegistrada);
   EXPECT_TRUE(loader.loaded().isEmpty());
+}
+
+TEST(LibraryLoader, ModuleSlotsLastOnlyWhileTheirLibraryIsLoaded) {
+  {
+    LibraryLoader loader;
+    loader.loadFor(QStringLiteral("Zuli"), QStringLiteral(TESTLIB_DIR));  // HuvaTeste loads and goes again
+    ASSERT_TRUE(selecaoClass(Modulo::Zuli));
+    EXPECT_NE(selecaoClass(Modulo::Zuli)(), nullptr);
+    ActionList lista;
+    ASSERT_TRUE(rightsGenerator(Modulo::Zuli));
+    rightsGenerator(Modulo::Zuli)(lista);
+    ASSERT_EQ(lista.count(), 1);
+    EXPECT_EQ(lista.all()[0]->Name, QStringLiteral("dirZuliTeste"));
+  }
+  EXPECT_FALSE(selecaoClass(Modulo::Zuli));
+  EXPECT_FALSE(rightsGenerator(Modulo::Zuli));
 }
 
 TEST(LibraryLoader, ProgramServedByNoLibraryLoadsNothing) {

@@ -1,5 +1,9 @@
+#include <platform/actions.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/menu.h>
+#include <platform/module_slots.h>
+#include <platform/registry.h>
 #include <platform/session.h>
 
 #include "envguard.h"
@@ -190,13 +194,12 @@ TEST(Selection, SelectionOfAModuleComesFromItsSlot) {
   struct TZuliDMSelecaoTeste : TnDMSelecao {
     TZuliDMSelecaoTeste() { nSelecao.add("CodigoEscrit", QMetaType::fromType<int>()); }
   };
-  setSelecaoClass(7, fabrica<TZuliDMSelecaoTeste>);
+  const SelecaoClassRegistrar slot(7, fabrica<TZuliDMSelecaoTeste>);
   TnSelecao::reset();
   EXPECT_TRUE(TnSelecao::GetParams(7).has("CODIGOESCRIT"));
   EXPECT_EQ(&TnSelecao::GetParams(), &TnSelecao::GetParams(7));  // 0: the running program's module
   EXPECT_FALSE(TnSelecao::GetParams(51).has("CodigoEscrit"));
   TnSelecao::reset();
-  setSelecaoClass(7, {});
 }
 
 TEST(Selection, PeriodCheckRefusesDatesOutsideThePeriod) {

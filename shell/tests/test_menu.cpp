@@ -4,10 +4,12 @@
 #include "ZuliSMenuVisual.h"
 #include "ZuliSSplash.h"
 
+#include <platform/actions.h>
 #include <platform/db.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 
 #include <QAction>
 #include <QApplication>

@@ -7,6 +7,8 @@
 #include <platform/demo.h>
 #include <platform/dictionary.h>
 #include <platform/files.h>
+#include <platform/library.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
 #include <platform/register.h>
 #include <platform/registry.h>

@@ -14,18 +14,22 @@
 #include <platform/gui/TnFrmSelecao.h>
 #include <platform/gui/TnVisualizadorPdf.h>
 
+#include <platform/actions.h>
 #include <platform/demo.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/library.h>
+#include <platform/menu.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/rights.h>
 #include <platform/runner.h>
-#include <platform/selecao_usuario.h>
 #include <platform/schema.h>
+#include <platform/selecao_usuario.h>
 #include <platform/session.h>
 #include <platform/settings.h>
+#include <platform/ui_service.h>
 
 #include <QApplication>
 #include <QDir>

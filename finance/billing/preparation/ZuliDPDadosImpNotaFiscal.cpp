@@ -1,6 +1,7 @@
 #include "ZuliDPDadosImpNotaFiscal.h"
 
 #include <platform/db.h>
+#include <platform/handles.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>

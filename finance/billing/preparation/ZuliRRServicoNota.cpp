@@ -3,6 +3,7 @@
 #include "ZuliDPDadosImpNotaFiscal.h"
 
 #include <platform/error.h>
+#include <platform/handles.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 

@@ -2,15 +2,19 @@
 
 #include "ZuliGerarNotaFiscalUtil.h"
 
+#include <platform/actions.h>
 #include <platform/componente.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/handles.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 
 #include <QRegularExpression>
 

@@ -2,8 +2,8 @@
 // Pure pieces of the billing run: reading its parameters, the observation
 // template check, the item order and the in-memory datasets' definitions.
 #include <platform/dataset.h>
+#include <platform/menu.h>
 #include <platform/params.h>
-#include <platform/registry.h>
 
 #include <QDate>
 #include <QList>

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <platform/db.h>
 #include <platform/demo.h>
-#include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 

@@ -3,6 +3,7 @@
 
 #include <platform/dialogs.h>
 #include <platform/messages.h>
+#include <platform/registry.h>
 
 using namespace platform;
 

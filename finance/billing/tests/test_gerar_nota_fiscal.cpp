@@ -5,6 +5,7 @@
 
 #include <platform/componente.h>
 #include <platform/messages.h>
+#include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/schema.h>
 

@@ -1,9 +1,10 @@
 // The invoice register, its complement and items, and the withheld taxes per
 // instalment, on Firebird.
 #include <gtest/gtest.h>
+#include <platform/actions.h>
 #include <platform/db.h>
 #include <platform/error.h>
-#include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QDate>
 

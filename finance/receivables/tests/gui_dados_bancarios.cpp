@@ -3,9 +3,10 @@
 // bank accounts kept in memory, the forms that save when they close.
 #include <gtest/gtest.h>
 #include <platform/db.h>
-#include <platform/error.h>
 #include <platform/dialogs.h>
+#include <platform/error.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/ui_service.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include <platform/demo.h>
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
-#include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 #include <platform/users.h>
 
 #include <QAction>

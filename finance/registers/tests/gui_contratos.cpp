@@ -3,6 +3,8 @@
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
 #include <platform/gui/TnGradeDados.h>
+#include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QTabWidget>
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 

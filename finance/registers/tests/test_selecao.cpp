@@ -3,11 +3,13 @@
 #include "ZuliDMSelecao.h"
 #include "ZuliDoGerarPrincAction.h"
 
+#include <platform/actions.h>
 #include <platform/dialogs.h>
 #include <platform/dictionary.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
+#include <platform/module_slots.h>
 #include <platform/modules.h>
-#include <platform/registry.h>
 #include <platform/session.h>
 
 #include <gtest/gtest.h>

@@ -2,7 +2,9 @@
 // without dirLctoFatur, and where an accepted period is kept.
 #include "ZuliDPPeriodoMovimento.h"
 
+#include <platform/actions.h>
 #include <platform/db.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/process.h>
@@ -156,7 +158,7 @@ TEST_F(PeriodoMovimento, MenuEntryUnderConfigurationsWithF8AndNoRightControl) {
   EXPECT_EQ(a->Caption, "Selecionar Período Movimentos");
   EXPECT_EQ(a->Index, 109);
   EXPECT_EQ(a->ImageIndex, 91);
-  EXPECT_EQ(a->ShortCut, QKeySequence(Qt::Key_F8));
+  EXPECT_EQ(a->ShortCut, QString("F8"));
   EXPECT_FALSE(a->ControlaDireito);
   EXPECT_TRUE(a->VerificaSelecao.isEmpty());
 

@@ -6,7 +6,9 @@
 #include "KuxDMKuxConta.h"
 #include "KuxDemoPlanoContas.h"
 
+#include <platform/actions.h>
 #include <platform/classification.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 

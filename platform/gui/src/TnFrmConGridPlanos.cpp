@@ -1,8 +1,8 @@
 #include <platform/gui/TnFrmConGridPlanos.h>
 
+#include <platform/actions.h>
 #include <platform/classification.h>
 #include <platform/lookup.h>
-#include <platform/registry.h>
 
 #include <QDialogButtonBox>
 #include <QHash>

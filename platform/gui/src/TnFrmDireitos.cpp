@@ -3,8 +3,9 @@
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnDesktopUi.h>
 
+#include <platform/actions.h>
 #include <platform/db.h>
-#include <platform/registry.h>
+#include <platform/menu.h>
 #include <platform/rights.h>
 #include <platform/session.h>
 

@@ -1,4 +1,8 @@
+#include <platform/actions.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
+#include <platform/menu.h>
+#include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnFrmCadastro.h>
@@ -56,7 +60,7 @@ QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
   auto* qa = new QAction(action.Caption, this);
   qa->setObjectName(action.Name);
   QList<QKeySequence> atalhos;
-  if (!action.ShortCut.isEmpty()) atalhos << action.ShortCut;
+  if (!action.ShortCut.isEmpty()) atalhos << QKeySequence(action.ShortCut);
   for (const QString& s : action.SecondaryShortCuts) atalhos << QKeySequence(s);
   qa->setShortcuts(atalhos);
   const QString nome = action.Name;

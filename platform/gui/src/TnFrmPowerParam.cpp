@@ -5,6 +5,7 @@
 #include <platform/gui/TnFrmProgresso.h>
 #include <platform/gui/TnParamControle.h>
 
+#include <platform/actions.h>
 #include <platform/dialogs.h>
 #include <platform/process.h>
 #include <platform/registry.h>

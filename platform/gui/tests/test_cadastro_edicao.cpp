@@ -2,12 +2,14 @@
 // close, masks that shape typing only, details that take their master's key,
 // refusals that go to their field.
 #include <platform/gui/TnCampoControle.h>
+#include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmCadastro.h>
-#include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnFrmConGridInativo.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/gui/TnGradeDados.h>
+#include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <platform/db.h>
 #include <platform/lookup.h>

@@ -1,7 +1,9 @@
 // The login form, the menu bar built from registered classes, right control
 // and the toolbar, on the offscreen platform.
+#include <platform/actions.h>
 #include <platform/gui/TnFrmLogin.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
+#include <platform/registry.h>
 
 #include <platform/clock.h>
 #include <platform/dialogs.h>

@@ -2,6 +2,7 @@
 #include <platform/gui/TnFrmCadUsuario.h>
 #include <platform/gui/TnFrmDireitos.h>
 #include <platform/gui/TnFrmSelecao.h>
+#include <platform/registry.h>
 
 #include <platform/crypto.h>
 #include <platform/db.h>

@@ -1,12 +1,36 @@
 #pragma once
-// What a deliverable library tells the program's loader about itself.
+// Deliverable libraries: what each tells the program's loader about itself,
+// and the loader.
+#include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
 struct LibraryInfo {
   const char* name;      // "ZuliPk"
   const char* programs;  // the module programs it serves, ';'-separated: "Zuli;nKux"
+};
+
+// Loads the deliverable libraries that serve a program.
+class LibraryLoader {
+public:
+  LibraryLoader();
+  ~LibraryLoader();
+  LibraryLoader(const LibraryLoader&) = delete;
+  LibraryLoader& operator=(const LibraryLoader&) = delete;
+
+  // Every lib*.so of the folder (default: the executable's); keeps those whose
+  // programs list names the program. Returns the names of those kept.
+  QStringList loadFor(const QString& program, const QString& folder = {});
+  // Ends the held instances of their classes, unregisters them and unloads.
+  void unloadAll();
+  QStringList loaded() const;
+
+private:
+  struct Loaded;
+  std::vector<std::unique_ptr<Loaded>> FLibraries;
 };
 
 }  // namespace platform

@@ -2,7 +2,11 @@
 // Module numbers and menu paths of every module program, in one place: libraries
 // that may not include each other put entries under the same paths and modules.
 
+#include <set>
+
 namespace platform {
+
+using ModuleSet = std::set<int>;  // module numbers of the running program
 
 namespace Modulo {
 inline constexpr int Hiro = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Users' rights: the register over USUARIODIREITO ('8' grants, no row
 // withholds) and what the rights grid shows and changes.
+#include <platform/modules.h>
 #include <platform/register.h>
-#include <platform/registry.h>
 
 namespace platform {
 

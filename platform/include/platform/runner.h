@@ -4,6 +4,7 @@
 // and then either hands over to the desktop or runs one headless command.
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/library.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 

@@ -3,7 +3,6 @@
 // values, the selection per module and the movement period.
 #include <platform/datamodule.h>
 #include <platform/modules.h>
-#include <platform/registry.h>
 
 #include <QChar>
 #include <QDate>

@@ -1,5 +1,8 @@
-// A tiny deliverable for the loader test: one registered class.
+// A tiny deliverable for the loader test: one registered class and the
+// module slots of the finance program.
+#include <platform/actions.h>
 #include <platform/library.h>
+#include <platform/module_slots.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
@@ -20,4 +23,9 @@ static const platform::ClassRegistrar registro{{
     .kind = "DM",
     .create = platform::fabrica<TTesteDMCarregado>,
     .menus = {{.category = "02 Movimentos", .caption = "Carregado", .modules = {platform::Modulo::Zuli}}},
+}};
+
+static const platform::SelecaoClassRegistrar selecao{platform::Modulo::Zuli, platform::fabrica<TTesteDMCarregado>};
+static const platform::RightsGeneratorRegistrar direitos{platform::Modulo::Zuli, [](platform::ActionList& lista) {
+  lista.add({.Name = "dir" TESTLIB_NAME, .Tag = platform::TagDireito});
 }};

@@ -1,14 +1,14 @@
 // A library for the program's end-to-end tests: a process and a register over
 // a scratch table. Never built into the product's folder.
+#include <platform/db.h>
+#include <platform/dialogs.h>
 #include <platform/library.h>
 #include <platform/modules.h>
 #include <platform/process.h>
+#include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
-#include <platform/db.h>
 #include <platform/session.h>
-#include <platform/register.h>
-#include <platform/dialogs.h>
 
 using namespace platform;
 

@@ -1,6 +1,8 @@
 // The invoice print data on Firebird and the invoice print read back from its PDF.
 #include <gtest/gtest.h>
+#include <platform/actions.h>
 #include <platform/db.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>

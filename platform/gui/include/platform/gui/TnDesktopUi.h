@@ -2,7 +2,9 @@
 // The registry's screen side on the desktop: which form a class opens, modal
 // forms, detail tabs, findings that open their record and lookups that give
 // a choice back.
+#include <platform/actions.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QString>
 #include <QVariantList>

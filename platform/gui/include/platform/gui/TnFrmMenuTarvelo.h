@@ -2,7 +2,9 @@
 // The module menu form: the menu bar from the registered actions of the
 // running program's modules, the toolbar, the status bar and the office
 // selection. Programs derive from it and state only their difference.
-#include <platform/registry.h>
+#include <platform/actions.h>
+#include <platform/menu.h>
+#include <platform/modules.h>
 
 #include <QHash>
 #include <QMainWindow>
