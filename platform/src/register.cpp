@@ -29,10 +29,6 @@ static bool ehTexto(FieldType t) {
   return t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo || t == FieldType::RichText;
 }
 
-static bool ehInteiro(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
-}
-
 static QString mensagemInvalido(const Field& f) {
   return QStringLiteral("Valor inválido para o campo \"%1\".").arg(f.def().displayLabel());
 }
@@ -371,7 +367,7 @@ void TnDMClientDataSet::numerarAutoIncremento() {
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
     Field& f = nClientDataSet.field(i);
     if (!f.def().autoIncrement || !f.isNull()) continue;
-    if (DMAutoIncrementarCheck(f) || !ehInteiro(f.type())) continue;
+    if (DMAutoIncrementarCheck(f) || !EhInteiro(f.type())) continue;
     QStringList partes;
     QVariantList binds;
     QList<Field*> outros;
@@ -401,7 +397,7 @@ void TnDMClientDataSet::numerarAutoIncremento() {
 }
 
 static int compararLimite(const Field& f, const QVariant& v, const QVariant& limite) {
-  if (f.type() == FieldType::Decimal || ehInteiro(f.type()))
+  if (EhNumerico(f.type()))
     return Decimal::fromVariant(v) < Decimal::fromVariant(limite) ? -1
            : (Decimal::fromVariant(limite) < Decimal::fromVariant(v) ? 1 : 0);
   return detail::compararValores(v, f.converter(limite), f.type(), false);
@@ -645,7 +641,7 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
 // A key as the link cache holds it: the lookup column's type decides the text.
 static QString textoChaveLigacao(const Field* f, const QVariant& v) {
   if (v.isNull()) return QStringLiteral("\x01");
-  if (f && (f->type() == FieldType::Decimal || ehInteiro(f->type())))
+  if (f && EhNumerico(f->type()))
     return Decimal::fromVariant(v).normalized().toString();
   if (f && f->type() == FieldType::Date) return v.toDate().toString(Qt::ISODate);
   QString t = v.toString();

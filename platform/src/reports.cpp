@@ -44,10 +44,6 @@ bool ReportRequest::hasParam(const QString& paramName) const {
 
 // ---------------------------------------------------------------- datasets
 
-static bool EhNumerico(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Decimal;
-}
-
 static QString MascaraPadrao(const FieldDef& def) {
   return def.scale > 0 ? QStringLiteral("#,##0.") + QString(def.scale, QLatin1Char('0')) : QStringLiteral("#,##0");
 }

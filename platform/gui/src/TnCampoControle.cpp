@@ -129,8 +129,7 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
   }
   else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime) FTipo = Tipo::DataHora;
   else if (FCampo.type() == FieldType::Decimal) FTipo = Tipo::Decimal;
-  else if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
-           FCampo.type() == FieldType::LargeInt)
+  else if (EhInteiro(FCampo.type()))
     FTipo = Tipo::Inteiro;
 
   const QString nome = QStringLiteral("ed") + FCampo.name();
@@ -252,8 +251,7 @@ void TnCampoControle::DimensionarEditor() {
     }
     case Tipo::Texto:
     case Tipo::Link: {
-      if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
-          FCampo.type() == FieldType::LargeInt) {
+      if (EhInteiro(FCampo.type())) {
         caracteres = 10;
         break;
       }
