@@ -132,6 +132,17 @@ static std::unique_ptr<ReportService>& Installed() {
   return service;
 }
 
+QString ReportService::ShowReport(const QString& name, bool preview, bool modal, bool progress,
+                                  const ReportParams& params) {
+  ReportRequest r;
+  r.name = name;
+  r.params = params;
+  r.preview = preview;
+  r.modal = modal;
+  r.progress = progress;
+  return print(r);
+}
+
 void ReportService::registerTemplate(const QString& name, ReportRenderer renderer) {
   Templates().insert(name.toLower(), std::move(renderer));
 }
@@ -372,17 +383,6 @@ QString PdfReports::PastaRelatoriosPadrao() {
   return pasta.isEmpty() ? QDir::tempPath() : pasta;
 }
 
-QString PdfReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                               const ReportParams& params) {
-  ReportRequest r;
-  r.name = name;
-  r.params = params;
-  r.preview = preview;
-  r.modal = modal;
-  r.progress = progress;
-  return print(r);
-}
-
 QStringList ReportContext::linhas() const {
   QStringList out;
   if (escritorio > 0)
@@ -488,17 +488,6 @@ QString PdfReports::print(const ReportRequest& request) {
 }
 
 // ---------------------------------------------------------------- recording
-
-QString RecordingReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                                     const ReportParams& params) {
-  ReportRequest r;
-  r.name = name;
-  r.params = params;
-  r.preview = preview;
-  r.modal = modal;
-  r.progress = progress;
-  return print(r);
-}
 
 QString RecordingReports::print(const ReportRequest& request) {
   FRequests << request;
