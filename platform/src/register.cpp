@@ -336,7 +336,7 @@ void TnDMClientDataSet::nClientDataSetNewRecord() {
 void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
   if (campo) return;
   if (GetFormInsercao() || HouveAlteracoes()) {
-    if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")))
+    if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")); f && Definicao().carimbaUsuario)
       f->setValue(nDataSetProvider.conexao().codigoUsuario());
     if (Field* f = nClientDataSet.findField(QStringLiteral("DATAHORALCTO"))) f->setValue(Clock::current().now());
   }
