@@ -184,21 +184,30 @@ void TnDMClientDataSet::Abrir() {
   FAbertoPelaSelecao = true;
 }
 
+// Re-reading would lose what the user has not saved yet.
+static bool temPendente(const Dataset& ds) {
+  return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert || ds.changeCount() > 0;
+}
+
+// Reopens and goes back to the row the cursor stood on, by its key.
+template <class F>
+static void reabrirNaChave(TnDMClientDataSet& dm, F reabrir) {
+  QVariantList chave;
+  const bool temAtual = !dm.nClientDataSet.isEmpty();
+  if (temAtual)
+    for (const QString& c : dm.CamposChave()) chave << dm.nClientDataSet.field(c).value();
+  reabrir();
+  if (temAtual) dm.LocalizarChave(chave);
+}
+
 void TnDMClientDataSet::ReconfigurarSelecao(const QStringList& nomes) {
-  if (!FAbertoPelaSelecao || !nClientDataSet.active()) return;
-  const auto estado = nClientDataSet.state();
-  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
+  if (!FAbertoPelaSelecao || !nClientDataSet.active() || temPendente(nClientDataSet)) return;
   const QStringList minhas = PegarVerificaSelecao().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   const bool depende = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
     return minhas.contains(n.trimmed(), Qt::CaseInsensitive);
   });
   if (!depende) return;
-  QVariantList chave;
-  const bool temAtual = !nClientDataSet.isEmpty();
-  if (temAtual)
-    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
-  Abrir();
-  if (temAtual) LocalizarChave(chave);
+  reabrirNaChave(*this, [this] { Abrir(); });
 }
 
 void TnDMClientDataSet::AbrirCondicao(const QString& condicao, const QVariantList& binds) {
@@ -304,20 +313,15 @@ bool TnDMClientDataSet::LocalizarChave(const QVariantList& valores) {
 }
 
 void TnDMClientDataSet::Refresh() {
-  if (!nClientDataSet.active()) return;
-  const auto estado = nClientDataSet.state();
-  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
-  QVariantList chave;
-  const bool temAtual = !nClientDataSet.isEmpty();
-  if (temAtual)
-    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
-  if (FSQLDerivado) {
-    nClientDataSet.close();
-    nClientDataSet.open();
-  } else {
-    abrirCom(FCondicoesAbertas, FBindsAbertos);
-  }
-  if (temAtual) LocalizarChave(chave);
+  if (!nClientDataSet.active() || temPendente(nClientDataSet)) return;
+  reabrirNaChave(*this, [this] {
+    if (FSQLDerivado) {
+      nClientDataSet.close();
+      nClientDataSet.open();
+    } else {
+      abrirCom(FCondicoesAbertas, FBindsAbertos);
+    }
+  });
 }
 
 // ---- post pipeline ----
