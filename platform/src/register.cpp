@@ -13,6 +13,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <map>
@@ -477,10 +478,7 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   const bool havia = nClientDataSet.changeCount() > 0;
   FAplicadas.clear();
   FAbortou = false;
-  struct Limpar {
-    std::vector<LinhaSincro>& linhas;
-    ~Limpar() { linhas.clear(); }
-  } limpar{FAplicadas};
+  const auto limpar = qScopeGuard([this] { FAplicadas.clear(); });
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
   const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
   if (gravou) {
@@ -502,14 +500,10 @@ void TnDMClientDataSet::sincronizarCadCons() {
   if (pares.isEmpty()) return;
   const Bookmark marca = nClientDataSet.bookmark();
   const QStringList chave = CamposChave();
-  struct Restaurar {
-    TnDMClientDataSet& dm;
-    Bookmark marca;
-    ~Restaurar() {
-      dm.FSincroLinha = nullptr;
-      if (marca && dm.nClientDataSet.bookmarkValid(marca)) dm.nClientDataSet.gotoBookmark(marca);
-    }
-  } restaurar{*this, marca};
+  const auto restaurar = qScopeGuard([this, marca] {
+    FSincroLinha = nullptr;
+    if (marca && nClientDataSet.bookmarkValid(marca)) nClientDataSet.gotoBookmark(marca);
+  });
   for (const QPointer<TnDMClientDataSet>& par : pares) {
     if (par.isNull() || !par->nClientDataSet.active()) continue;
     par->FSincroPadrao = false;
@@ -779,15 +773,10 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
   const bool antes = FImportacao;
   FImportacao = true;
   FImportandoArquivo = true;
-  struct Restaurar {
-    bool& flag;
-    bool& arquivo;
-    bool valor;
-    ~Restaurar() {
-      flag = valor;
-      arquivo = false;
-    }
-  } restaurar{FImportacao, FImportandoArquivo, antes};
+  const auto restaurar = qScopeGuard([this, antes] {
+    FImportacao = antes;
+    FImportandoArquivo = false;
+  });
   try {
     QList<QPair<Field*, QVariant>> lidos;
     for (const auto& [nome, texto] : valores) {
