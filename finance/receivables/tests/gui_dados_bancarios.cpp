@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include "ZuliDPAssociarContaCaixaPlanoContas.h"
@@ -165,9 +166,7 @@ TEST_F(DadosBancarios, OfficesOfTheBankAccountsAreKeptInMemory) {
 
 TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   {
     TnDPDadosBancariosCaixaConta p;
     p.DataModuleCreate();
@@ -224,9 +223,7 @@ TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
     g.commit();
   }
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDPAssociarContaCaixaPlanoContas p;
   p.DataModuleCreate();
   std::unique_ptr<QDialog> dlg(TnDesktopUi::CriarForm(p));

@@ -4,6 +4,7 @@
 #include <platform/gui/TnFrmCadastro.h>
 #include <platform/gui/TnGradeDados.h>
 
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "ZuliDMServicoContrato.h"
@@ -16,9 +17,7 @@ namespace {
 TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
   zuli::test::BancoComDemo();
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDMServicoContrato dm;
   TnFrmCadastro form(dm);
   form.resize(1100, 760);
