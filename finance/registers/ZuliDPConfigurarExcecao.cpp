@@ -4,6 +4,7 @@
 #include <platform/dialogs.h>
 #include <platform/registry.h>
 
+#include <QScopeGuard>
 #include <QVector>
 
 using namespace platform;
@@ -113,10 +114,7 @@ void TZuliDPConfigurarExcecao::Carregar() {
   FCodigoExcecao = codigoDoTexto(Param(FAlias).GetAsString());
   Dataset& ds = nClientDataSet;
   ds.disableControls();
-  struct Reabilitar {
-    Dataset& ds;
-    ~Reabilitar() { ds.enableControls(); }
-  } reabilitar{ds};
+  const auto reabilitar = qScopeGuard([&ds] { ds.enableControls(); });
   ds.emptyDataSet();
   FCarregado.clear();
   std::unique_ptr<Dataset> servicos = nDMConexao().ExecuteQueryView(
@@ -176,13 +174,10 @@ void TZuliDPConfigurarExcecao::ConfigurarMarcarTodas(int valor) {
   ds.disableControls();
   TnFraProgresso& progresso = GetProgresso();
   progresso.ConfigurarProgressoTotal(ds.recordCount(), QStringLiteral("Atualizando..."));
-  struct Restaurar {
-    Dataset& ds;
-    ~Restaurar() {
-      ds.first();
-      ds.enableControls();
-    }
-  } restaurar{ds};
+  const auto restaurar = qScopeGuard([&ds] {
+    ds.first();
+    ds.enableControls();
+  });
   for (ds.first(); !ds.eof(); ds.next()) {
     ds.edit();
     if (valor == LimparTodas)

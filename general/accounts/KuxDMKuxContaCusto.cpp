@@ -23,6 +23,11 @@ static const RegisterDef definicao{
     .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
 };
 
+// The chart's observers hear of each post and delete.
+TnKuxDMKuxContaCusto::TnKuxDMKuxContaCusto(QObject* parent) : TnDMClientDataSet(parent) {
+  Notify.connect([this](TnDMClientDataSet&) { NotificarObservadores(Sujeito); });
+}
+
 const RegisterDef& TnKuxDMKuxContaCusto::Definicao() const { return definicao; }
 
 QString TnKuxDMKuxContaCusto::PegarSQLSomaPercentual() {
@@ -107,16 +112,6 @@ void TnKuxDMKuxContaCusto::nClientDataSetBeforeDelete() {
   TnDMClientDataSet::nClientDataSetBeforeDelete();
   const int conta = static_cast<int>(nClientDataSet.field(QStringLiteral("CODIGOCONTA")).asInteger());
   gravarSoma(conta, SomaConta(conta) - nClientDataSet.field(QStringLiteral("PERCENTUALCC")).asDecimal());
-}
-
-void TnKuxDMKuxContaCusto::nClientDataSetAfterPost() {
-  TnDMClientDataSet::nClientDataSetAfterPost();
-  NotificarObservadores(Sujeito);
-}
-
-void TnKuxDMKuxContaCusto::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
-  NotificarObservadores(Sujeito);
 }
 
 static ClassRegistrar registro({

@@ -10,7 +10,7 @@
 class TnKuxDMKuxContaCusto : public platform::TnDMClientDataSet {
   Q_OBJECT
 public:
-  using TnDMClientDataSet::TnDMClientDataSet;
+  explicit TnKuxDMKuxContaCusto(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
   void DepoisConfigurar(QObject* form) override;
@@ -26,8 +26,6 @@ public:
 protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforeDelete() override;
-  void nClientDataSetAfterPost() override;
-  void nClientDataSetAfterDelete() override;
 
 private:
   void abrirSomas();

@@ -16,6 +16,11 @@ static const RegisterDef definicao{
     .ordem = "T_T.CODIGOCONTA",
 };
 
+// The chart's observers hear of each post and delete.
+TnKuxDMKuxContaRateioAutor::TnKuxDMKuxContaRateioAutor(QObject* parent) : TnDMClientDataSet(parent) {
+  Notify.connect([this](TnDMClientDataSet&) { NotificarObservadores(Sujeito); });
+}
+
 const RegisterDef& TnKuxDMKuxContaRateioAutor::Definicao() const { return definicao; }
 
 void TnKuxDMKuxContaRateioAutor::ValidarDado() {
@@ -24,16 +29,6 @@ void TnKuxDMKuxContaRateioAutor::ValidarDado() {
                                                         QStringLiteral("CODIGOCONTA = ?"),
                                                         {nClientDataSet.field(QStringLiteral("CODIGOCONTA")).value()});
   if (tipo.toInt() == 2) throw EnField(QStringLiteral("CODIGOCONTA"), TKuxMensagens::RelContaCenCustoValConta());
-}
-
-void TnKuxDMKuxContaRateioAutor::nClientDataSetAfterPost() {
-  TnDMClientDataSet::nClientDataSetAfterPost();
-  NotificarObservadores(Sujeito);
-}
-
-void TnKuxDMKuxContaRateioAutor::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
-  NotificarObservadores(Sujeito);
 }
 
 static ClassRegistrar registro({

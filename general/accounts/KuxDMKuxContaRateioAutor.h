@@ -7,14 +7,10 @@
 class TnKuxDMKuxContaRateioAutor : public platform::TnDMClientDataSet {
   Q_OBJECT
 public:
-  using TnDMClientDataSet::TnDMClientDataSet;
+  explicit TnKuxDMKuxContaRateioAutor(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 
   platform::TnSujeitoContaRateioAut Sujeito;
-
-protected:
-  void nClientDataSetAfterPost() override;
-  void nClientDataSetAfterDelete() override;
 };

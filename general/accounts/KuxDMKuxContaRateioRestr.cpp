@@ -17,17 +17,12 @@ static const RegisterDef definicao{
     .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
 };
 
+// The chart's observers hear of each post and delete.
+TnKuxDMKUXCONTARATEIORESTR::TnKuxDMKUXCONTARATEIORESTR(QObject* parent) : TnDMClientDataSet(parent) {
+  Notify.connect([this](TnDMClientDataSet&) { NotificarObservadores(Sujeito); });
+}
+
 const RegisterDef& TnKuxDMKUXCONTARATEIORESTR::Definicao() const { return definicao; }
-
-void TnKuxDMKUXCONTARATEIORESTR::nClientDataSetAfterPost() {
-  TnDMClientDataSet::nClientDataSetAfterPost();
-  NotificarObservadores(Sujeito);
-}
-
-void TnKuxDMKUXCONTARATEIORESTR::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
-  NotificarObservadores(Sujeito);
-}
 
 static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTARATEIORESTR",

@@ -7,13 +7,9 @@
 class TnKuxDMKUXCONTARATEIORESTR : public platform::TnDMClientDataSet {
   Q_OBJECT
 public:
-  using TnDMClientDataSet::TnDMClientDataSet;
+  explicit TnKuxDMKUXCONTARATEIORESTR(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
 
   platform::TnSujeitoContaRateioRest Sujeito;
-
-protected:
-  void nClientDataSetAfterPost() override;
-  void nClientDataSetAfterDelete() override;
 };

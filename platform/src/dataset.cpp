@@ -1,7 +1,9 @@
 // The dataset's cursor: states, navigation, editing and the change log.
 #include "dataset_store.h"
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -16,17 +18,6 @@ static Error campoNaoEncontrado(const QString& nome) {
 static bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 namespace {
-// Restores a member on leaving the scope, also by an exception.
-template <class T>
-class Guardar {
-public:
-  Guardar(T& ref, T novo) : FRef(ref), FAntigo(ref) { FRef = novo; }
-  ~Guardar() { FRef = FAntigo; }
-
-private:
-  T& FRef;
-  T FAntigo;
-};
 
 struct Snapshot {
   const DatasetStore* store;
@@ -208,7 +199,8 @@ bool Dataset::visivel(const DatasetRow& r) const {
   if (FFiltered) {
     if (FFilterExpr && !detail::avaliarFiltro(*FFilterExpr, r, FStore->defs)) return false;
     if (FFilterPred) {
-      Guardar<const DatasetRow*> espiar(FEspiar, &r);
+      const DatasetRow* antes = std::exchange(FEspiar, &r);
+      const auto restaurar = qScopeGuard([&] { FEspiar = antes; });
       if (!FFilterPred(*this)) return false;
     }
   }

@@ -7,16 +7,21 @@ namespace platform {
 
 static bool ehDecimal(const QVariant& v) { return v.userType() == qMetaTypeId<Decimal>(); }
 
-static bool ehInteiro(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
-}
-
 static bool ehTexto(FieldType t) {
   return t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo || t == FieldType::RichText;
 }
 
 static EnField valorInvalido(const FieldDef& d) {
   return EnField(d.name, QStringLiteral("Valor inválido para o campo \"%1\".").arg(d.displayLabel()));
+}
+
+bool EhInteiro(QMetaType t) {
+  switch (t.id()) {
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+      return true;
+    default: return false;
+  }
 }
 
 static std::optional<qint64> inteiroDe(const QVariant& v) {
@@ -26,11 +31,9 @@ static std::optional<qint64> inteiroDe(const QVariant& v) {
     if (n != d) return std::nullopt;
     return n.toInt64();
   }
+  if (EhInteiro(v.metaType())) return v.toLongLong();
   switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::ULong:
-      return v.toLongLong();
     case QMetaType::Double: case QMetaType::Float: {
       const double d = v.toDouble();
       if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
@@ -75,7 +78,7 @@ QVariant Field::converter(const QVariant& v) const {
   const FieldType t = FDef.type;
   if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !ehTexto(t)) return {};
 
-  if (ehInteiro(t)) {
+  if (EhInteiro(t)) {
     const auto n = inteiroDe(v);
     if (!n) throw valorInvalido(FDef);
     if (t == FieldType::LargeInt) return QVariant::fromValue<qint64>(*n);

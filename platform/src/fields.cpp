@@ -5,14 +5,18 @@
 
 namespace platform {
 
-QList<PickItem> ParsePickList(const QString& texto) {
+QList<PickItem> ParsePickList(const QString& texto, ListaFilhos filhos) {
   QList<PickItem> itens;
-  for (const QString& parte : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  for (QString parte : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    PickItem it;
+    if (filhos == ListaFilhos::Marcados && parte.startsWith(QLatin1Char('*'))) {
+      it.child = true;
+      parte.remove(0, 1);
+    }
     const int igual = parte.indexOf(QLatin1Char('='));
-    if (igual < 0)
-      itens.push_back({parte, parte});
-    else
-      itens.push_back({parte.left(igual), parte.mid(igual + 1)});
+    it.caption = igual < 0 ? parte : parte.left(igual);
+    it.value = igual < 0 ? parte : parte.mid(igual + 1);
+    itens.push_back(it);
   }
   return itens;
 }

@@ -1,5 +1,6 @@
 #include <platform/params.h>
 
+#include <platform/dataset.h>
 #include <platform/error.h>
 
 #include <QDir>
@@ -10,22 +11,6 @@
 #include <algorithm>
 
 namespace platform {
-
-std::vector<ParamListItem> LerListaParam(const QString& text) {
-  std::vector<ParamListItem> out;
-  for (QString entrada : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    ParamListItem it;
-    if (entrada.startsWith(QLatin1Char('*'))) {
-      it.child = true;
-      entrada.remove(0, 1);
-    }
-    const int igual = entrada.indexOf(QLatin1Char('='));
-    it.caption = igual < 0 ? entrada : entrada.left(igual);
-    it.value = igual < 0 ? entrada : entrada.mid(igual + 1);
-    out.push_back(it);
-  }
-  return out;
-}
 
 std::vector<std::pair<qint64, qint64>> LerSelecaoMultipla(const QString& text) {
   static const QRegularExpression codigo(QStringLiteral("^\\d{1,18}$"));
@@ -67,7 +52,7 @@ static QString TextoDecimalBr(const Decimal& v) { return v.toString().replace(QL
 TnpqParamItem::TnpqParamItem(TnpqPowerParam* owner, ParamDef def)
     : FOwner(owner),
       FDef(std::move(def)),
-      FItens(LerListaParam(FDef.list)),
+      FItens(ParsePickList(FDef.list, ListaFilhos::Marcados)),
       FRequired(FDef.required),
       FEnabled(FDef.enabled),
       FVisible(FDef.visible && FDef.kind != TnTipoParam::ntpOculto),
@@ -99,7 +84,7 @@ void TnpqParamItem::SetHint(const QString& v) {
 }
 void TnpqParamItem::SetLista(const QString& list) {
   FDef.list = list;
-  FItens = LerListaParam(list);
+  FItens = ParsePickList(list, ListaFilhos::Marcados);
   Avisar();
 }
 
@@ -214,14 +199,7 @@ void TnpqParamItem::SetAsVariant(const QVariant& value) {
     case QMetaType::QDate: return SetAsDate(value.toDate());
     case QMetaType::QDateTime: return SetAsDate(value.toDateTime().date());
     case QMetaType::Bool: return SetAsBoolean(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return SetAsInteger(value.toLongLong());
-    default: return SetAsString(value.toString());
+    default: return EhInteiro(value.metaType()) ? SetAsInteger(value.toLongLong()) : SetAsString(value.toString());
   }
 }
 

@@ -14,50 +14,57 @@ void TnFraProgresso::ConfigurarProgressoTotal(const Dataset& dataset, const QStr
   ConfigurarProgressoTotal(0, dataset.active() ? dataset.recordCount() : 0, texto);
 }
 
+void TnFraProgresso::Contador::Configurar(int inicio, int total, const QString& t) {
+  maximo = std::max(total, 0);
+  posicao = std::clamp(inicio, 0, maximo);
+  texto = t;
+}
+
+void TnFraProgresso::Contador::Incrementar(const QString& t) {
+  // A count that was too small must not push the bar past its end.
+  if (posicao < maximo) ++posicao;
+  if (!t.isEmpty()) texto = t;
+}
+
+void TnFraProgresso::Contador::Posicionar(int p) { posicao = std::clamp(p, 0, maximo); }
+
 void TnFraProgresso::ConfigurarProgressoTotal(int posicao, int total, const QString& texto) {
-  FTotalMaximo = std::max(total, 0);
-  FTotalPosicao = std::clamp(posicao, 0, FTotalMaximo);
-  FTotalTexto = texto;
+  FTotal.Configurar(posicao, total, texto);
   Avisar(Evento::Configurado);
 }
 
 void TnFraProgresso::IncProgressoTotal(const QString& texto) {
-  // A count that was too small must not push the bar past its end.
-  if (FTotalPosicao < FTotalMaximo) ++FTotalPosicao;
-  if (!texto.isEmpty()) FTotalTexto = texto;
+  FTotal.Incrementar(texto);
   Avisar(Evento::Avancou);
 }
 
 void TnFraProgresso::SetProgressoTotal(int posicao) {
-  FTotalPosicao = std::clamp(posicao, 0, FTotalMaximo);
+  FTotal.Posicionar(posicao);
   Avisar(Evento::Avancou);
 }
 
 void TnFraProgresso::SetTextoTotal(const QString& texto) {
-  FTotalTexto = texto;
+  FTotal.texto = texto;
   Avisar(Evento::Texto);
 }
 
 void TnFraProgresso::ConfigurarProgressoParcial(int total, const QString& texto) {
-  FParcialMaximo = std::max(total, 0);
-  FParcialPosicao = 0;
-  FParcialTexto = texto;
+  FParcial.Configurar(0, total, texto);
   Avisar(Evento::Configurado);
 }
 
 void TnFraProgresso::IncProgressoParcial(const QString& texto) {
-  if (FParcialPosicao < FParcialMaximo) ++FParcialPosicao;
-  if (!texto.isEmpty()) FParcialTexto = texto;
+  FParcial.Incrementar(texto);
   Avisar(Evento::Avancou);
 }
 
 void TnFraProgresso::SetProgressoParcial(int posicao) {
-  FParcialPosicao = std::clamp(posicao, 0, FParcialMaximo);
+  FParcial.Posicionar(posicao);
   Avisar(Evento::Avancou);
 }
 
 void TnFraProgresso::SetTextoParcial(const QString& texto) {
-  FParcialTexto = texto;
+  FParcial.texto = texto;
   Avisar(Evento::Texto);
 }
 
@@ -79,7 +86,7 @@ void TnFraProgresso::MostrarMultiplo(QObject*) {
 
 void TnFraProgresso::MostrarTexto(const QString& texto) {
   if (FModo == npvOculto) FModo = npvSimples;
-  FTotalTexto = texto;
+  FTotal.texto = texto;
   Avisar(Evento::Texto);
 }
 
@@ -99,8 +106,8 @@ void TnFraProgresso::Cancelar() {
 }
 
 QString TnFraProgresso::linhaTotal() const {
-  if (FTotalMaximo <= 0) return FTotalTexto;
-  return QStringLiteral("%1 %2/%3").arg(FTotalTexto).arg(FTotalPosicao).arg(FTotalMaximo).trimmed();
+  if (FTotal.maximo <= 0) return FTotal.texto;
+  return QStringLiteral("%1 %2/%3").arg(FTotal.texto).arg(FTotal.posicao).arg(FTotal.maximo).trimmed();
 }
 
 int TnFraProgresso::addListener(Listener listener) {

@@ -15,6 +15,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <map>
@@ -29,10 +30,6 @@ static const QString& coluna(const QString& nome) {
 
 static bool ehTexto(FieldType t) {
   return t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo || t == FieldType::RichText;
-}
-
-static bool ehInteiro(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
 }
 
 static QString mensagemInvalido(const Field& f) {
@@ -190,21 +187,30 @@ void TnDMClientDataSet::Abrir() {
   FAbertoPelaSelecao = true;
 }
 
+// Re-reading would lose what the user has not saved yet.
+static bool temPendente(const Dataset& ds) {
+  return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert || ds.changeCount() > 0;
+}
+
+// Reopens and goes back to the row the cursor stood on, by its key.
+template <class F>
+static void reabrirNaChave(TnDMClientDataSet& dm, F reabrir) {
+  QVariantList chave;
+  const bool temAtual = !dm.nClientDataSet.isEmpty();
+  if (temAtual)
+    for (const QString& c : dm.CamposChave()) chave << dm.nClientDataSet.field(c).value();
+  reabrir();
+  if (temAtual) dm.LocalizarChave(chave);
+}
+
 void TnDMClientDataSet::ReconfigurarSelecao(const QStringList& nomes) {
-  if (!FAbertoPelaSelecao || !nClientDataSet.active()) return;
-  const auto estado = nClientDataSet.state();
-  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
+  if (!FAbertoPelaSelecao || !nClientDataSet.active() || temPendente(nClientDataSet)) return;
   const QStringList minhas = PegarVerificaSelecao().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   const bool depende = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
     return minhas.contains(n.trimmed(), Qt::CaseInsensitive);
   });
   if (!depende) return;
-  QVariantList chave;
-  const bool temAtual = !nClientDataSet.isEmpty();
-  if (temAtual)
-    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
-  Abrir();
-  if (temAtual) LocalizarChave(chave);
+  reabrirNaChave(*this, [this] { Abrir(); });
 }
 
 void TnDMClientDataSet::AbrirCondicao(const QString& condicao, const QVariantList& binds) {
@@ -310,20 +316,15 @@ bool TnDMClientDataSet::LocalizarChave(const QVariantList& valores) {
 }
 
 void TnDMClientDataSet::Refresh() {
-  if (!nClientDataSet.active()) return;
-  const auto estado = nClientDataSet.state();
-  if (estado == DataSetState::Edit || estado == DataSetState::Insert || nClientDataSet.changeCount() > 0) return;
-  QVariantList chave;
-  const bool temAtual = !nClientDataSet.isEmpty();
-  if (temAtual)
-    for (const QString& c : CamposChave()) chave << nClientDataSet.field(c).value();
-  if (FSQLDerivado) {
-    nClientDataSet.close();
-    nClientDataSet.open();
-  } else {
-    abrirCom(FCondicoesAbertas, FBindsAbertos);
-  }
-  if (temAtual) LocalizarChave(chave);
+  if (!nClientDataSet.active() || temPendente(nClientDataSet)) return;
+  reabrirNaChave(*this, [this] {
+    if (FSQLDerivado) {
+      nClientDataSet.close();
+      nClientDataSet.open();
+    } else {
+      abrirCom(FCondicoesAbertas, FBindsAbertos);
+    }
+  });
 }
 
 // ---- post pipeline ----
@@ -342,7 +343,7 @@ void TnDMClientDataSet::nClientDataSetNewRecord() {
 void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
   if (campo) return;
   if (GetFormInsercao() || HouveAlteracoes()) {
-    if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")))
+    if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")); f && Definicao().carimbaUsuario)
       f->setValue(nDataSetProvider.conexao().codigoUsuario());
     if (Field* f = nClientDataSet.findField(QStringLiteral("DATAHORALCTO"))) f->setValue(Clock::current().now());
   }
@@ -373,7 +374,7 @@ void TnDMClientDataSet::numerarAutoIncremento() {
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) {
     Field& f = nClientDataSet.field(i);
     if (!f.def().autoIncrement || !f.isNull()) continue;
-    if (DMAutoIncrementarCheck(f) || !ehInteiro(f.type())) continue;
+    if (DMAutoIncrementarCheck(f) || !EhInteiro(f.type())) continue;
     QStringList partes;
     QVariantList binds;
     QList<Field*> outros;
@@ -403,7 +404,7 @@ void TnDMClientDataSet::numerarAutoIncremento() {
 }
 
 static int compararLimite(const Field& f, const QVariant& v, const QVariant& limite) {
-  if (f.type() == FieldType::Decimal || ehInteiro(f.type()))
+  if (EhNumerico(f.type()))
     return Decimal::fromVariant(v) < Decimal::fromVariant(limite) ? -1
            : (Decimal::fromVariant(limite) < Decimal::fromVariant(v) ? 1 : 0);
   return detail::compararValores(v, f.converter(limite), f.type(), false);
@@ -479,10 +480,7 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   const bool havia = nClientDataSet.changeCount() > 0;
   FAplicadas.clear();
   FAbortou = false;
-  struct Limpar {
-    std::vector<LinhaSincro>& linhas;
-    ~Limpar() { linhas.clear(); }
-  } limpar{FAplicadas};
+  const auto limpar = qScopeGuard([this] { FAplicadas.clear(); });
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
   const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
   if (gravou) {
@@ -504,14 +502,10 @@ void TnDMClientDataSet::sincronizarCadCons() {
   if (pares.isEmpty()) return;
   const Bookmark marca = nClientDataSet.bookmark();
   const QStringList chave = CamposChave();
-  struct Restaurar {
-    TnDMClientDataSet& dm;
-    Bookmark marca;
-    ~Restaurar() {
-      dm.FSincroLinha = nullptr;
-      if (marca && dm.nClientDataSet.bookmarkValid(marca)) dm.nClientDataSet.gotoBookmark(marca);
-    }
-  } restaurar{*this, marca};
+  const auto restaurar = qScopeGuard([this, marca] {
+    FSincroLinha = nullptr;
+    if (marca && nClientDataSet.bookmarkValid(marca)) nClientDataSet.gotoBookmark(marca);
+  });
   for (const QPointer<TnDMClientDataSet>& par : pares) {
     if (par.isNull() || !par->nClientDataSet.active()) continue;
     par->FSincroPadrao = false;
@@ -647,7 +641,7 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
 // A key as the link cache holds it: the lookup column's type decides the text.
 static QString textoChaveLigacao(const Field* f, const QVariant& v) {
   if (v.isNull()) return QStringLiteral("\x01");
-  if (f && (f->type() == FieldType::Decimal || ehInteiro(f->type())))
+  if (f && EhNumerico(f->type()))
     return Decimal::fromVariant(v).normalized().toString();
   if (f && f->type() == FieldType::Date) return v.toDate().toString(Qt::ISODate);
   QString t = v.toString();
@@ -781,15 +775,10 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
   const bool antes = FImportacao;
   FImportacao = true;
   FImportandoArquivo = true;
-  struct Restaurar {
-    bool& flag;
-    bool& arquivo;
-    bool valor;
-    ~Restaurar() {
-      flag = valor;
-      arquivo = false;
-    }
-  } restaurar{FImportacao, FImportandoArquivo, antes};
+  const auto restaurar = qScopeGuard([this, antes] {
+    FImportacao = antes;
+    FImportandoArquivo = false;
+  });
   try {
     QList<QPair<Field*, QVariant>> lidos;
     for (const auto& [nome, texto] : valores) {

@@ -45,10 +45,6 @@ bool ReportRequest::hasParam(const QString& paramName) const {
 
 // ---------------------------------------------------------------- datasets
 
-static bool EhNumerico(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Decimal;
-}
-
 static QString MascaraPadrao(const FieldDef& def) {
   return def.scale > 0 ? QStringLiteral("#,##0.") + QString(def.scale, QLatin1Char('0')) : QStringLiteral("#,##0");
 }
@@ -135,6 +131,17 @@ static QHash<QString, ReportRenderer>& Templates() {
 static std::unique_ptr<ReportService>& Installed() {
   static std::unique_ptr<ReportService> service;
   return service;
+}
+
+QString ReportService::ShowReport(const QString& name, bool preview, bool modal, bool progress,
+                                  const ReportParams& params) {
+  ReportRequest r;
+  r.name = name;
+  r.params = params;
+  r.preview = preview;
+  r.modal = modal;
+  r.progress = progress;
+  return print(r);
 }
 
 void ReportService::registerTemplate(const QString& name, ReportRenderer renderer) {
@@ -377,17 +384,6 @@ QString PdfReports::PastaRelatoriosPadrao() {
   return pasta.isEmpty() ? QDir::tempPath() : pasta;
 }
 
-QString PdfReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                               const ReportParams& params) {
-  ReportRequest r;
-  r.name = name;
-  r.params = params;
-  r.preview = preview;
-  r.modal = modal;
-  r.progress = progress;
-  return print(r);
-}
-
 QStringList ReportContext::linhas() const {
   QStringList out;
   if (escritorio > 0)
@@ -493,17 +489,6 @@ QString PdfReports::print(const ReportRequest& request) {
 }
 
 // ---------------------------------------------------------------- recording
-
-QString RecordingReports::ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                                     const ReportParams& params) {
-  ReportRequest r;
-  r.name = name;
-  r.params = params;
-  r.preview = preview;
-  r.modal = modal;
-  r.progress = progress;
-  return print(r);
-}
 
 QString RecordingReports::print(const ReportRequest& request) {
   FRequests << request;

@@ -22,6 +22,7 @@ const RegisterDef& TnDMDireitoUsuario::Definicao() const {
            .defaultValue = "8", .pickList = "Concedido=8"},
       },
       .ordem = "T_T.CODIGOUSUARIO, T_T.DIREITO",
+      .carimbaUsuario = false,  // CODIGOUSUARIO is the user granted the right
   };
   return def;
 }
@@ -64,15 +65,6 @@ void TnDMDireitoUsuario::ConfigurarCampo(Field* campo) {
 void TnDMDireitoUsuario::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
   TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
   TnDMUsuario::VerificarAdministrador();
-}
-
-// CODIGOUSUARIO here names the user the row is about, not the writer: the
-// base's stamp must not overwrite it.
-void TnDMDireitoUsuario::ConfigurarAutoValor(Field* campo) {
-  Field& usuario = nClientDataSet.field(QStringLiteral("CODIGOUSUARIO"));
-  const QVariant antes = usuario.value();
-  TnDMClientDataSet::ConfigurarAutoValor(campo);
-  if (!campo && usuario.value() != antes) usuario.setValue(antes);
 }
 
 static const ClassRegistrar registro({

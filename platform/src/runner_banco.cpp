@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <ibase.h>
 
@@ -67,13 +68,10 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
   if (isc_service_attach(status, static_cast<unsigned short>(servico.size()), servico.data(), &svc,
                          static_cast<unsigned short>(spb.size()), spb.data()))
     lancarStatus(status, contexto);
-  struct Fechar {
-    isc_svc_handle& h;
-    ~Fechar() {
-      ISC_STATUS_ARRAY s{};
-      if (h) isc_service_detach(s, &h);
-    }
-  } fechar{svc};
+  const auto fechar = qScopeGuard([&svc] {
+    ISC_STATUS_ARRAY s{};
+    if (svc) isc_service_detach(s, &svc);
+  });
 
   QByteArray pedido;
   pedido.append(char(isc_action_svc_backup));

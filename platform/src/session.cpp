@@ -5,6 +5,7 @@
 #include <platform/session.h>
 
 #include <platform/crypto.h>
+#include <platform/dataset.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -238,7 +239,7 @@ void SelectionParams::setText(const QString& nome, const QString& texto) {
     const QDate d = QDate::fromString(t, kFormatoData);
     if (!d.isValid()) throw EnParam(nome, QStringLiteral("Data inválida: %1.").arg(t));
     FParams[i].value = d;
-  } else if (tipo.id() == QMetaType::Int || tipo.id() == QMetaType::LongLong) {
+  } else if (EhInteiro(tipo)) {
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!ok) throw EnParam(nome, QStringLiteral("Número inválido: %1.").arg(t));

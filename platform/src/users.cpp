@@ -26,6 +26,7 @@ const RegisterDef& TnDMUsuario::Definicao() const {
            .notImported = true},
       },
       .ordem = "T_T.NOMEUSUARIO",
+      .carimbaUsuario = false,  // CODIGOUSUARIO is the user's own code
   };
   return def;
 }
@@ -96,15 +97,6 @@ void TnDMUsuario::ValidarDado() {
   if (!outro.isNull())
     throw EnField(nome.name(), QStringLiteral("Já existe o usuário \"%1\" (maiúsculas e minúsculas não distinguem usuários).")
                                    .arg(outro.toString().trimmed()));
-}
-
-// CODIGOUSUARIO here names the user the row is about, not the writer: the
-// base's stamp must not overwrite it.
-void TnDMUsuario::ConfigurarAutoValor(Field* campo) {
-  Field& usuario = nClientDataSet.field(QStringLiteral("CODIGOUSUARIO"));
-  const QVariant antes = usuario.value();
-  TnDMClientDataSet::ConfigurarAutoValor(campo);
-  if (!campo && usuario.value() != antes) usuario.setValue(antes);
 }
 
 static const ClassRegistrar registro({

@@ -65,6 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTexto{TnTipoParam::ntpMultiSelecao, "", "1;;2", nullptr},
                       CasoTexto{TnTipoParam::ntpTexto, "", "1;x", "1;x"}));
 
+// Pick lists and parameter lists are read by the one parser; only a
+// parameter list marks children.
+TEST(ListaLegendas, SplitsAtTheFirstEqualsAndMarksChildrenOnlyWhereAsked) {
+  struct Caso {
+    const char* texto;
+    ListaFilhos filhos;
+    const char* esperado;  // caption=value, "^" after a child, "|" between items
+  };
+  const Caso casos[] = {
+      {"Somar=1;Ignorar=0", ListaFilhos::Nao, "Somar=1|Ignorar=0"},
+      {"A Vista;A Prazo", ListaFilhos::Nao, "A Vista=A Vista|A Prazo=A Prazo"},
+      {"Taxa=a=b;;Fim=", ListaFilhos::Nao, "Taxa=a=b|Fim="},  // the first "=" splits; empty entries go
+      {"Cadastros=0;*Pessoas=1;*Outros", ListaFilhos::Marcados, "Cadastros=0|Pessoas=1^|Outros=Outros^"},
+      {"*Pessoas=1", ListaFilhos::Nao, "*Pessoas=1"},  // a "*" is text where children are not marked
+      {"", ListaFilhos::Marcados, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    QStringList lidos;
+    for (const PickItem& i : ParsePickList(c.texto, c.filhos))
+      lidos << i.caption + QLatin1Char('=') + i.value + (i.child ? QStringLiteral("^") : QString());
+    EXPECT_EQ(lidos.join(QLatin1Char('|')), c.esperado);
+  }
+}
+
 TEST(Parametros, AliasIgnoresCaseAndUnknownOrDuplicateIsRefused) {
   TnpqPowerParam params;
   params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .dictionary = "DICDATA"});

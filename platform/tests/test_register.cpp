@@ -1,3 +1,4 @@
+#include "gravar_registro.h"
 #include "test_database.h"
 #include "testclock.h"
 
@@ -132,13 +133,9 @@ TEST_F(Cadastro, BuiltInChecksRefuseWithTheFieldAndMessage) {
     FCad.nClientDataSet.edit();
     c.preparar(FCad.nClientDataSet);
     const QVariant digitado = FCad.nClientDataSet[c.campo].value();
-    try {
-      FCad.nClientDataSet.post();
-      ADD_FAILURE() << "posted";
-    } catch (const EnField& e) {
-      EXPECT_EQ(e.campo(), c.campo);
-      EXPECT_EQ(e.mensagem(), c.mensagem);
-    }
+    const test::Gravacao g = test::Gravar(FCad, test::AposRecusa::Manter);
+    EXPECT_EQ(g.campo, c.campo);
+    EXPECT_EQ(g.mensagem, c.mensagem);
     EXPECT_EQ(FCad.nClientDataSet.state(), DataSetState::Edit);
     EXPECT_EQ(FCad.nClientDataSet[c.campo].value(), digitado);
     FCad.nClientDataSet.cancel();
@@ -558,13 +555,9 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
   for (int codigo : {99, 11}) {  // 11 is held, but under another office
     SCOPED_TRACE(codigo);
     mov.nClientDataSet["CODIGOCAD"].setValue(codigo);
-    try {
-      mov.nClientDataSet.post();
-      ADD_FAILURE() << "posted";
-    } catch (const EnField& e) {
-      EXPECT_EQ(e.campo(), "CODIGOCAD");
-      EXPECT_EQ(e.mensagem(), QString("Registro %1 não encontrado (Cadastro).").arg(codigo));
-    }
+    const test::Gravacao g = test::Gravar(mov, test::AposRecusa::Manter);
+    EXPECT_EQ(g.campo, "CODIGOCAD");
+    EXPECT_EQ(g.mensagem, QString("Registro %1 não encontrado (Cadastro).").arg(codigo));
     EXPECT_EQ(mov.nClientDataSet.state(), DataSetState::Insert);
   }
   mov.nClientDataSet["CODIGOCAD"].clear();  // empty and not required

@@ -1,3 +1,4 @@
+#include "gravar_registro.h"
 #include "test_database.h"
 
 #include <platform/db.h>
@@ -115,14 +116,10 @@ TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
       EXPECT_EQ(dm->ApplyUpdates(0), 0);
       continue;
     }
-    try {
-      dm->nClientDataSet.post();
-      ADD_FAILURE() << "posted";
-    } catch (const EnField& e) {
-      EXPECT_EQ(e.campo(), c.campo);
-      EXPECT_EQ(e.mensagem(), c.mensagem);
-      EXPECT_EQ(dm->nClientDataSet.state(), DataSetState::Insert);
-    }
+    const test::Gravacao g = test::Gravar(*dm, test::AposRecusa::Manter);
+    EXPECT_EQ(g.campo, c.campo);
+    EXPECT_EQ(g.mensagem, c.mensagem);
+    EXPECT_EQ(dm->nClientDataSet.state(), DataSetState::Insert);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "gravar_registro.h"
 #include "test_database.h"
 
 #include <platform/db.h>
@@ -51,14 +52,8 @@ protected:
     dm.AbrirCondicao("1 = 0");
     dm.nClientDataSet.append();
     for (const auto& [coluna, v] : valores) dm.nClientDataSet[coluna].setValue(v);
-    try {
-      dm.nClientDataSet.post();
-    } catch (const EnField& e) {
-      dm.nClientDataSet.cancel();
-      return e.campo() + ": " + e.mensagem();
-    }
-    EXPECT_EQ(dm.ApplyUpdates(0), 0);
-    return {};
+    const test::Gravacao g = test::Gravar(dm);
+    return g.mensagem.isEmpty() ? QString() : g.campo + ": " + g.mensagem;
   }
 
   static QString Emails(int cliente) {

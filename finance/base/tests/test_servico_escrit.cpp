@@ -6,6 +6,7 @@
 #include <platform/session.h>
 
 #include "ZuliDMServicoEscrit.h"
+#include "gravar_registro.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -57,14 +58,9 @@ class ServicoEscrit : public test::BancoTeste {
   }
   // The refusal of the post, or "" when it posted and was written.
   QString gravar() {
-    try {
-      FDM.nClientDataSet.post();
-    } catch (const EnField& e) {
-      FCampo = e.campo();
-      return e.mensagem();
-    }
-    EXPECT_EQ(FDM.ApplyUpdates(0), 0);
-    return {};
+    const test::Gravacao g = test::Gravar(FDM, test::AposRecusa::Manter);
+    if (!g.campo.isEmpty()) FCampo = g.campo;
+    return g.mensagem;
   }
 
   TZuliDMServicoEscrit FDM;

@@ -6,6 +6,7 @@
 #include <platform/messages.h>
 
 #include "ZuliDMCfgEscritorio.h"
+#include "gravar_registro.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -51,14 +52,7 @@ class CfgEscritorio : public test::BancoTeste {
     FDM.nClientDataSet["CODIGOHISTCRED"].setValue(1);
     FDM.nClientDataSet["CODIGOHISTCONTCRED"].setValue(1);
   }
-  std::string gravar() {
-    try {
-      FDM.nClientDataSet.post();
-    } catch (const Error& e) {
-      return e.mensagem().toStdString();
-    }
-    return FDM.ApplyUpdates(0) == 0 ? std::string() : std::string("não gravado");
-  }
+  std::string gravar() { return test::Gravar(FDM, test::AposRecusa::Manter).mensagem.toStdString(); }
   // An office saved with accounting off, opened and put in edit.
   void existente(int escrit, std::initializer_list<QPair<const char*, QVariant>> valores = {}) {
     novo(escrit);

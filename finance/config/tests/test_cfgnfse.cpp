@@ -12,6 +12,7 @@
 
 #include "ZuliCfgSegredos.h"
 #include "ZuliDMCFGNFSE.h"
+#include "gravar_registro.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -57,15 +58,7 @@ class CfgNfse : public test::BancoTeste {
     dm.nClientDataSet["DESCRICAO"].setValue(descricao);
     return dm.nClientDataSet["CONFIGURACOES"].asString();
   }
-  QString gravar(TZuliDMCFGNFSE& dm) {
-    try {
-      dm.nClientDataSet.post();
-    } catch (const Error& e) {
-      dm.nClientDataSet.cancel();
-      return e.mensagem();
-    }
-    return dm.ApplyUpdates(0) == 0 ? QString() : QString("não gravado");
-  }
+  QString gravar(TZuliDMCFGNFSE& dm) { return test::Gravar(dm).mensagem; }
   QString certArquivo() {
     const QString caminho = FPasta.filePath("cert.pfx");
     QFile f(caminho);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include "ZuliDPAssociarContaCaixaPlanoContas.h"
@@ -166,9 +167,7 @@ TEST_F(DadosBancarios, OfficesOfTheBankAccountsAreKeptInMemory) {
 
 TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   {
     TnDPDadosBancariosCaixaConta p;
     p.DataModuleCreate();
@@ -225,9 +224,7 @@ TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
     g.commit();
   }
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDPAssociarContaCaixaPlanoContas p;
   p.DataModuleCreate();
   std::unique_ptr<QDialog> dlg(TnDesktopUi::CriarForm(p));

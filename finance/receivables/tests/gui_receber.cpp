@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "ZuliDMCaixaConta.h"
@@ -35,9 +36,7 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
   Session::current().login("admin", "s");
   DemoRegistry::executar();
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   {
     TZuliDMServicoNota dm;
     dm.Abrir();

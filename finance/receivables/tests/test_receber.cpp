@@ -7,6 +7,7 @@
 
 #include "ZuliDMCaixaConta.h"
 #include "ZuliDMContaReceber.h"
+#include "gravar_registro.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -132,22 +133,17 @@ class ContaReceber : public Receber {
   }
   std::string incluir(TZuliDMContaReceber& dm, const QVariant& doc, QDate emissao, QDate vcto) {
     dm.Abrir();
-    Dataset& ds = dm.nClientDataSet;
-    try {
-      ds.append();
-      ds["CODIGOESCRIT"].setValue(1);
-      if (!doc.isNull()) ds["NUMERODCTOCR"].setValue(doc);
-      ds["CODIGOCLIENTE"].setValue(1);
-      ds["DATAEMISSAOCR"].setValue(emissao);
-      ds["DATAVCTOCR"].setValue(vcto);
-      ds["VALORCR"].setValue(Decimal::fromString("150.00").toVariant());
-      ds["CODIGOCAIXAPLANO"].setValue(3);
-      ds.post();
-    } catch (const Error& e) {
-      ds.cancel();
-      return e.mensagem().toStdString();
-    }
-    return dm.ApplyUpdates(0) == 0 ? std::string() : "não gravado";
+    return test::Gravar(dm, test::AposRecusa::Cancelar, [&](Dataset& ds) {
+             ds.append();
+             ds["CODIGOESCRIT"].setValue(1);
+             if (!doc.isNull()) ds["NUMERODCTOCR"].setValue(doc);
+             ds["CODIGOCLIENTE"].setValue(1);
+             ds["DATAEMISSAOCR"].setValue(emissao);
+             ds["DATAVCTOCR"].setValue(vcto);
+             ds["VALORCR"].setValue(Decimal::fromString("150.00").toVariant());
+             ds["CODIGOCAIXAPLANO"].setValue(3);
+           })
+        .mensagem.toStdString();
   }
 };
 

@@ -6,6 +6,7 @@
 #include <platform/registry.h>
 #include <platform/ui_service.h>
 
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "ZuliDMServicoContrato.h"
@@ -18,9 +19,7 @@ namespace {
 TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
   zuli::test::BancoComDemo();
   UiService::install(std::make_unique<TnDesktopUi>());
-  struct Restaurar {
-    ~Restaurar() { UiService::install(nullptr); }
-  } restaurar;
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDMServicoContrato dm;
   TnFrmCadastro form(dm);
   form.resize(1100, 760);

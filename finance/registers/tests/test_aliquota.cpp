@@ -5,6 +5,7 @@
 
 #include "ZuliDMLEITRANSPSERVICO.h"
 #include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
+#include "gravar_registro.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -36,16 +37,7 @@ class Aliquota : public test::BancoTeste {
     ds["FONTEALIQUOTA"].setValue("IBPT");
     return gravar();
   }
-  QString gravar() {
-    try {
-      FDM.nClientDataSet.post();
-    } catch (const Error& e) {
-      FDM.nClientDataSet.cancel();
-      return e.mensagem();
-    }
-    EXPECT_EQ(FDM.ApplyUpdates(0), 0);
-    return {};
-  }
+  QString gravar() { return test::Gravar(FDM).mensagem; }
 
   TZuliDMLEITRANSPSERVICOALIQUOTA FDM;
 };

@@ -5,6 +5,7 @@
 #include <platform/finance/texts.h>
 #include <platform/finance/transaction.h>
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -664,22 +665,17 @@ void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
   std::vector<size_t> titulos;
   for (size_t i = 0; i < origens.size(); ++i)
     if (origens[i] && origens[i]->Estado != 2) titulos.push_back(i);
-  struct Restaurar {
-    TTransacao& t;
-    std::vector<std::unique_ptr<TConta>>&o, &c, &d;
-    Decimal to, td;
-    ~Restaurar() {
-      // Give back the title line lent to the part being written.
-      for (auto& p : t.FOrigens)
-        for (auto& v : o)
-          if (!v && p) v = std::move(p);
-      t.FOrigens = std::move(o);
-      t.FOrigensCalc = std::move(c);
-      t.FDestinos = std::move(d);
-      t.FTotalOrigem = to;
-      t.FTotalDestino = td;
-    }
-  } restaurar{*this, origens, calculadas, destinos, totalOrigem, totalDestino};
+  const auto restaurar = qScopeGuard([&] {
+    // Give back the title line lent to the part being written.
+    for (auto& p : FOrigens)
+      for (auto& v : origens)
+        if (!v && p) v = std::move(p);
+    FOrigens = std::move(origens);
+    FOrigensCalc = std::move(calculadas);
+    FDestinos = std::move(destinos);
+    FTotalOrigem = totalOrigem;
+    FTotalDestino = totalDestino;
+  });
   const TConta* destino = nullptr;
   for (const auto& d : destinos)
     if (d->Estado != 2) destino = d.get();

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace platform {
@@ -97,17 +96,11 @@ static bool soLiterais(const QString& texto) {
   return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-TnCampoControle::TnCampoControle(Field& campo, QWidget* parent) : QObject(parent), FCampo(campo) {
-  setObjectName(QStringLiteral("ctl") + campo.name());
-  FRotulo = new QLabel(parent);
-  FErro = new QLabel(parent);
-  FErro->setObjectName(QStringLiteral("lblErro") + campo.name());
-  FErro->setStyleSheet(QStringLiteral("color: #b00000"));
-  FErro->setWordWrap(true);
-  FErro->hide();
+TnCampoControle::TnCampoControle(Field& campo, QWidget* parent)
+    : TnControleBase(campo.name(), parent), FCampo(campo) {
   CriarEditor(parent);
-  FRotulo->setBuddy(FFoco);
-  FFoco->installEventFilter(this);
+  Ligar();
+  DimensionarEditor();
   FConexaoTela = Tela(campo).changed.connect([this] { Espelhar(); });
   Espelhar();
 }
@@ -129,11 +122,9 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
   }
   else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime) FTipo = Tipo::DataHora;
   else if (FCampo.type() == FieldType::Decimal) FTipo = Tipo::Decimal;
-  else if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
-           FCampo.type() == FieldType::LargeInt)
+  else if (EhInteiro(FCampo.type()))
     FTipo = Tipo::Inteiro;
 
-  const QString nome = QStringLiteral("ed") + FCampo.name();
   switch (FTipo) {
     case Tipo::Check: {
       auto* cb = new QCheckBox(c.label.isEmpty() ? c.name : c.label, parent);
@@ -169,15 +160,16 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
     default: {
       auto* ed = new QLineEdit;
       const int max = Tela(FCampo).maxLength() > 0 ? Tela(FCampo).maxLength() : FCampo.def().size;
-      if (max > 0) ed->setMaxLength(max);
-      QString re;
-      if (FTipo == Tipo::Data) re = QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}");
-      else if (FTipo == Tipo::DataHora) re = QStringLiteral("[0-9/: ]*");
-      else if (FTipo == Tipo::Decimal) re = QStringLiteral("-?[0-9.]*,?[0-9]*");
-      else if (FTipo == Tipo::Inteiro) re = QStringLiteral("-?[0-9]*");
-      else if (!Tela(FCampo).validChars().isEmpty())
-        re = QStringLiteral("[%1]*").arg(QRegularExpression::escape(Tela(FCampo).validChars()));
-      if (!re.isEmpty()) ed->setValidator(new QRegularExpressionValidator(QRegularExpression(re), ed));
+      PrepararEdit(ed,
+                   FTipo == Tipo::Data      ? Aceita::Data
+                   : FTipo == Tipo::Decimal ? Aceita::Decimal
+                   : FTipo == Tipo::Inteiro ? Aceita::Inteiro
+                                            : Aceita::Texto,
+                   max, FTipo == Tipo::DataHora ? QString() : Tela(FCampo).validChars());
+      if (FTipo == Tipo::DataHora) {
+        Validar(ed, QStringLiteral("[0-9/: ]*"));
+        ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
+      }
       if (!c.editMask.isEmpty() && FTipo == Tipo::Texto) {
         bool temPosicoes = false;
         const QString qt = mascaraQt(c.editMask, temPosicoes);
@@ -188,11 +180,9 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
           FLiteraisFora = literaisDe(c.editMask);
       }
       if (FTipo == Tipo::Data && FMesAno) {
-        ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,4}")), ed));
+        Validar(ed, QStringLiteral("[0-9]{0,2}/?[0-9]{0,4}"));
         ed->setPlaceholderText(QStringLiteral("mm/aaaa"));
-      } else if (FTipo == Tipo::Data) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-      if (FTipo == Tipo::DataHora) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
-      if (FTipo == Tipo::Decimal || FTipo == Tipo::Inteiro) ed->setAlignment(Qt::AlignRight);
+      }
       if (c.encrypted) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       connect(ed, &QLineEdit::textEdited, this, [this, ed](const QString& t) {
@@ -209,26 +199,13 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
         FEditor = ed;
         break;
       }
-      auto* caixa = new QWidget(parent);
-      auto* h = new QHBoxLayout(caixa);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->addWidget(ed);
-      auto* botao = new QToolButton;
-      botao->setObjectName(QStringLiteral("btn") + FCampo.name());
-      botao->setText(QStringLiteral("..."));
-      botao->setToolTip(QStringLiteral("Consultar (F2)"));
-      botao->setFocusPolicy(Qt::NoFocus);
-      h->addWidget(botao);
+      QToolButton* botao = CaixaComBotao(ed, 0, QStringLiteral("Consultar (F2)"), parent);
       FDescricao = new QLabel;
       FDescricao->setObjectName(QStringLiteral("lblDescricao") + FCampo.name());
-      h->addWidget(FDescricao, 1);
+      static_cast<QHBoxLayout*>(FEditor->layout())->addWidget(FDescricao, 1);
       connect(botao, &QToolButton::clicked, this, &TnCampoControle::AbrirConsulta);
-      FEditor = caixa;
     }
   }
-  FEditor->setObjectName(nome);
-  if (FFoco != FEditor) FFoco->setObjectName(nome + QStringLiteral("Texto"));
-  DimensionarEditor();
 }
 
 // An editor as wide as what its field holds: a one-digit code or a Sim/Não
@@ -252,8 +229,7 @@ void TnCampoControle::DimensionarEditor() {
     }
     case Tipo::Texto:
     case Tipo::Link: {
-      if (FCampo.type() == FieldType::SmallInt || FCampo.type() == FieldType::Integer ||
-          FCampo.type() == FieldType::LargeInt) {
+      if (EhInteiro(FCampo.type())) {
         caracteres = 10;
         break;
       }
@@ -326,10 +302,7 @@ void TnCampoControle::Espelhar() {
     }
   }
   const QString titulo = t.coluna().label.isEmpty() ? FCampo.name() : t.coluna().label;
-  FRotulo->setText(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"));
-  QFont f = FRotulo->font();
-  f.setBold(t.required());
-  FRotulo->setFont(f);
+  MostrarRotulo(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"), t.required());
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
   FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
@@ -338,9 +311,7 @@ void TnCampoControle::Espelhar() {
     // A link whose library is not there yet has no lookup to offer.
     botao->setVisible(t.coluna().link && FindClassInfo(t.coluna().link->lookupClass));
   }
-  FEditor->setVisible(t.visible());
-  FRotulo->setVisible(t.visible() && FTipo != Tipo::Check);
-  if (!t.visible()) FErro->hide();
+  MostrarVisivel(t.visible(), FTipo != Tipo::Check);
   FEspelhando = false;
   if (FTipo == Tipo::Link) AtualizarDescricao();
 }
@@ -416,13 +387,6 @@ void TnCampoControle::ComecarEdicao() {
   }
   FComecando = false;
 }
-
-void TnCampoControle::MostrarErro(const QString& mensagem) {
-  FErro->setText(mensagem);
-  FErro->setVisible(!mensagem.isEmpty());
-}
-
-void TnCampoControle::LimparErro() { MostrarErro(QString()); }
 
 TnDMLookup* TnCampoControle::Consulta() {
   if (!FConsulta) {

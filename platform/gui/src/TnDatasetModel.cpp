@@ -43,10 +43,6 @@ int TnDatasetModel::colunaDoCampo(const QString& nome) const {
   return -1;
 }
 
-static bool ehNumero(FieldType t) {
-  return t == FieldType::Decimal || t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
-}
-
 QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& coluna) {
   if (!valor.isValid() || valor.isNull()) return {};
   // A secret never reaches the screen: its length is all a grid tells.
@@ -84,7 +80,7 @@ QVariant TnDatasetModel::data(const QModelIndex& index, int role) const {
   const ColumnDef& c = FColunas.at(index.column());
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
     return TextoExibicao(FDataset.valueAt(index.row(), FIndices.at(index.column())), c);
-  if (role == Qt::TextAlignmentRole && ehNumero(c.type) && c.pickList.isEmpty())
+  if (role == Qt::TextAlignmentRole && EhNumerico(c.type) && c.pickList.isEmpty())
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }

@@ -36,19 +36,21 @@ TnFrmProgresso::TnFrmProgresso(TnFraProgresso& progresso, QWidget* parent) : QWi
   Atualizar();
 }
 
+static void mostrar(QLabel* rotulo, QProgressBar* barra, const QString& texto, int posicao, int maximo) {
+  rotulo->setText(texto);
+  barra->setMaximum(std::max(0, maximo));
+  barra->setValue(std::min(posicao, barra->maximum()));
+}
+
 TnFrmProgresso::~TnFrmProgresso() { FProgresso.removeListener(FListener); }
 
 void TnFrmProgresso::Atualizar() {
   setVisible(FProgresso.visivel());
-  FTextoTotal->setText(FProgresso.totalTexto());
-  FTotal->setMaximum(std::max(0, FProgresso.totalMaximo()));
-  FTotal->setValue(std::min(FProgresso.totalPosicao(), FTotal->maximum()));
+  mostrar(FTextoTotal, FTotal, FProgresso.totalTexto(), FProgresso.totalPosicao(), FProgresso.totalMaximo());
   const bool multiplo = FProgresso.modo() == npvMultiplo;
   FTextoParcial->setVisible(multiplo);
   FParcial->setVisible(multiplo);
-  FTextoParcial->setText(FProgresso.parcialTexto());
-  FParcial->setMaximum(std::max(0, FProgresso.parcialMaximo()));
-  FParcial->setValue(std::min(FProgresso.parcialPosicao(), FParcial->maximum()));
+  mostrar(FTextoParcial, FParcial, FProgresso.parcialTexto(), FProgresso.parcialPosicao(), FProgresso.parcialMaximo());
   FCancelar->setEnabled(!FProgresso.Cancelado());
 }
 

@@ -23,10 +23,6 @@
 
 namespace platform {
 
-static bool ehInteiro(FieldType t) {
-  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
-}
-
 TnFrmSolicitarDado::TnFrmSolicitarDado(const QString& dictionaryField, const QString& caption, const QString& def,
                                        QWidget* parent)
     : QDialog(parent) {
@@ -87,7 +83,7 @@ void TnFrmSolicitarDado::CriarEditor(const DictEntry* entrada, const QString& de
       FTipo = Tipo::Decimal;
       re = QStringLiteral("-?[0-9.]*,?[0-9]*");
       ed->setAlignment(Qt::AlignRight);
-    } else if (entrada && ehInteiro(tipo)) {
+    } else if (entrada && EhInteiro(tipo)) {
       // An entry of codes takes a list of them and their ranges.
       FTipo = Tipo::Codigos;
       FMultipla = true;

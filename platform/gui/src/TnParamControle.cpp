@@ -11,45 +11,21 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace platform {
 
-static QRegularExpressionValidator* validadorDe(const TnpqParamItem& item, QObject* parent) {
-  QString re;
-  switch (item.kind()) {
-    case TnTipoParam::ntpData: re = QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}"); break;
-    case TnTipoParam::ntpInteiro: re = QStringLiteral("-?[0-9]*"); break;
-    case TnTipoParam::ntpDecimal: re = QStringLiteral("-?[0-9.]*,?[0-9]*"); break;
-    case TnTipoParam::ntpMultiSelecao: re = QStringLiteral("[0-9;,\\- ]*"); break;
-    default:
-      if (item.validChars().isEmpty()) return nullptr;
-      re = QStringLiteral("[%1]*").arg(QRegularExpression::escape(item.validChars()));
-  }
-  return new QRegularExpressionValidator(QRegularExpression(re), parent);
-}
-
-TnParamControle::TnParamControle(TnpqParamItem& item, QWidget* parent) : QObject(parent), FItem(item) {
-  setObjectName(QStringLiteral("ctl") + item.alias());
-  FRotulo = new QLabel(parent);
-  FErro = new QLabel(parent);
-  FErro->setObjectName(QStringLiteral("lblErro") + item.alias());
-  FErro->setStyleSheet(QStringLiteral("color: #b00000"));
-  FErro->setWordWrap(true);
-  FErro->hide();
+TnParamControle::TnParamControle(TnpqParamItem& item, QWidget* parent)
+    : TnControleBase(item.alias(), parent), FItem(item) {
   CriarEditor(parent);
-  FRotulo->setBuddy(FFoco);
-  FFoco->installEventFilter(this);
+  Ligar();
   Espelhar();
 }
 
 void TnParamControle::CriarEditor(QWidget* parent) {
-  const QString nome = QStringLiteral("ed") + FItem.alias();
   switch (FItem.kind()) {
     case TnTipoParam::ntpCheck: {
       auto* cb = new QCheckBox(parent);
@@ -80,11 +56,14 @@ void TnParamControle::CriarEditor(QWidget* parent) {
     }
     default: {
       auto* ed = new QLineEdit;
-      if (FItem.maxLength() > 0) ed->setMaxLength(FItem.maxLength());
-      if (auto* v = validadorDe(FItem, ed)) ed->setValidator(v);
-      if (FItem.kind() == TnTipoParam::ntpData) ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-      if (FItem.kind() == TnTipoParam::ntpDecimal || FItem.kind() == TnTipoParam::ntpInteiro)
-        ed->setAlignment(Qt::AlignRight);
+      const TnTipoParam k = FItem.kind();
+      PrepararEdit(ed,
+                   k == TnTipoParam::ntpData      ? Aceita::Data
+                   : k == TnTipoParam::ntpInteiro ? Aceita::Inteiro
+                   : k == TnTipoParam::ntpDecimal ? Aceita::Decimal
+                                                  : Aceita::Texto,
+                   FItem.maxLength(), k == TnTipoParam::ntpMultiSelecao ? QString() : FItem.validChars());
+      if (k == TnTipoParam::ntpMultiSelecao) Validar(ed, QStringLiteral("[0-9;,\\- ]*"));
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       FFoco = ed;
       // A lookup whose library is not there leaves no button behind.
@@ -95,16 +74,7 @@ void TnParamControle::CriarEditor(QWidget* parent) {
         FEditor = ed;
         break;
       }
-      auto* caixa = new QWidget(parent);
-      auto* h = new QHBoxLayout(caixa);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->addWidget(ed, 1);
-      auto* botao = new QToolButton;
-      botao->setObjectName(QStringLiteral("btn") + FItem.alias());
-      botao->setText(QStringLiteral("..."));
-      botao->setToolTip(QStringLiteral("Selecionar (F2)"));
-      botao->setFocusPolicy(Qt::NoFocus);  // F2 opens it; Tab goes from field to field
-      h->addWidget(botao);
+      QToolButton* botao = CaixaComBotao(ed, 1, QStringLiteral("Selecionar (F2)"), parent);
       connect(botao, &QToolButton::clicked, this, [this] {
         Enviar();
         if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
@@ -120,11 +90,8 @@ void TnParamControle::CriarEditor(QWidget* parent) {
         }
         Espelhar();
       });
-      FEditor = caixa;
     }
   }
-  FEditor->setObjectName(nome);
-  if (FFoco != FEditor) FFoco->setObjectName(nome + QStringLiteral("Texto"));
 }
 
 QString TnParamControle::TextoDoControle() const {
@@ -167,16 +134,11 @@ void TnParamControle::Espelhar() {
       ed->setReadOnly(FItem.readOnly());
     }
   }
-  FRotulo->setText(FItem.titulo() + QStringLiteral(":"));
-  QFont f = FRotulo->font();
-  f.setBold(FItem.required());
-  FRotulo->setFont(f);
+  MostrarRotulo(FItem.titulo() + QStringLiteral(":"), FItem.required());
   FEditor->setToolTip(FItem.hint());
   FFoco->setToolTip(FItem.hint());
   FEditor->setEnabled(FItem.enabled() && !(FItem.readOnly() && FItem.kind() == TnTipoParam::ntpCheck));
-  FEditor->setVisible(FItem.visible());
-  FRotulo->setVisible(FItem.visible());
-  if (!FItem.visible()) FErro->hide();
+  MostrarVisivel(FItem.visible(), true);
   FEspelhando = false;
 }
 
@@ -191,13 +153,6 @@ bool TnParamControle::Enviar() {
     return false;
   }
 }
-
-void TnParamControle::MostrarErro(const QString& mensagem) {
-  FErro->setText(mensagem);
-  FErro->setVisible(!mensagem.isEmpty());
-}
-
-void TnParamControle::LimparErro() { MostrarErro(QString()); }
 
 bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FFoco) {

@@ -36,6 +36,16 @@ struct FilterExpr;
 
 enum class FieldType { SmallInt, Integer, LargeInt, Decimal, String, FixedString, Memo, RichText, Date, DateTime, Time, Blob };
 
+// SmallInt, Integer and LargeInt.
+constexpr bool EhInteiro(FieldType t) {
+  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt;
+}
+// The integers and Decimal.
+constexpr bool EhNumerico(FieldType t) { return EhInteiro(t) || t == FieldType::Decimal; }
+// A variant's integer types, signed or not, of any width; bool and the
+// character types are not among them.
+bool EhInteiro(QMetaType t);
+
 // The storage definition of a column. Screen metadata (hint, dictionary entry,
 // display format, pick list, link control ...) is not kept here: the register
 // layer keeps its own column table whose rows carry a FieldDef, and attaches

@@ -2,6 +2,7 @@
 // Field metadata of registers: the rows of a register's column table, and
 // the headless screen state of each field that the widgets mirror.
 #include <platform/dataset.h>
+#include <platform/picklist.h>
 #include <platform/signal.h>
 
 #include <QList>
@@ -14,14 +15,6 @@
 namespace platform {
 
 enum class ControlKind { Auto, Edit, Date, DateTime, Memo, Email, Check, Combo, Masked, Link, FileContent, History };
-
-// One caption=value pair of a list ("Somar=1").
-struct PickItem {
-  QString caption{};
-  QString value{};
-};
-// "Somar=1;Ignorar=0" (a bare item is its own value).
-QList<PickItem> ParsePickList(const QString& texto);
 
 // A field that names a row of another register or lookup.
 struct LinkDef {

@@ -3,6 +3,7 @@
 // control would show, with typed reads, Brazilian text parsing and the
 // change/enter/exit events that controls fire and code may fire too.
 #include <platform/decimal.h>
+#include <platform/picklist.h>
 
 #include <QDate>
 #include <QString>
@@ -47,14 +48,8 @@ struct ParamDef {
   QString validChars{};   // empty: any character
 };
 
-struct ParamListItem {
-  QString caption;
-  QString value;
-  bool child = false;  // "*" in front: below the preceding top item
-};
-
-// "Vencimento=1;Razão Social=2" in order; an entry without "=" is its own value.
-std::vector<ParamListItem> LerListaParam(const QString& text);
+// A parameter's list marks its children: ParsePickList(text, ListaFilhos::Marcados).
+using ParamListItem = PickItem;
 // "1;3;5-7" (a "," also separates) into closed ranges; anything else raises
 // Error "Seleção inválida: <texto>". Empty text gives no range.
 std::vector<std::pair<qint64, qint64>> LerSelecaoMultipla(const QString& text);
@@ -78,7 +73,7 @@ public:
   const QString& defaultValue() const { return FDef.defaultValue; }
   int maxLength() const { return FDef.maxLength; }
   const QString& validChars() const { return FDef.validChars; }
-  const std::vector<ParamListItem>& itens() const { return FItens; }
+  const QList<ParamListItem>& itens() const { return FItens; }
 
   bool required() const { return FRequired; }
   bool enabled() const { return FEnabled; }
@@ -137,7 +132,7 @@ private:
 
   TnpqPowerParam* FOwner;
   ParamDef FDef;
-  std::vector<ParamListItem> FItens;
+  QList<ParamListItem> FItens;
   QString FTexto;
   bool FRequired;
   bool FEnabled;

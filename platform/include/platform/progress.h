@@ -47,12 +47,12 @@ public:
   void LimparCancelamento() { FCancelado = false; }
   bool Cancelado() const { return FCancelado; }
 
-  int totalPosicao() const { return FTotalPosicao; }
-  int totalMaximo() const { return FTotalMaximo; }
-  const QString& totalTexto() const { return FTotalTexto; }
-  int parcialPosicao() const { return FParcialPosicao; }
-  int parcialMaximo() const { return FParcialMaximo; }
-  const QString& parcialTexto() const { return FParcialTexto; }
+  int totalPosicao() const { return FTotal.posicao; }
+  int totalMaximo() const { return FTotal.maximo; }
+  const QString& totalTexto() const { return FTotal.texto; }
+  int parcialPosicao() const { return FParcial.posicao; }
+  int parcialMaximo() const { return FParcial.maximo; }
+  const QString& parcialTexto() const { return FParcial.texto; }
   bool visivel() const { return FModo != npvOculto; }
   TnProgressoVisivel modo() const { return FModo; }
   // "Texto 3/10" for plain output.
@@ -62,14 +62,20 @@ public:
   void removeListener(int id);
 
 private:
+  // One bar: its position never passes its end.
+  struct Contador {
+    int posicao = 0;
+    int maximo = 0;
+    QString texto;
+    void Configurar(int inicio, int total, const QString& t);
+    void Incrementar(const QString& t);
+    void Posicionar(int p);
+  };
+
   void Avisar(Evento e) const;
 
-  int FTotalPosicao = 0;
-  int FTotalMaximo = 0;
-  QString FTotalTexto;
-  int FParcialPosicao = 0;
-  int FParcialMaximo = 0;
-  QString FParcialTexto;
+  Contador FTotal;
+  Contador FParcial;
   TnProgressoVisivel FModo = npvOculto;
   bool FCancelado = false;
   std::vector<std::pair<int, Listener>> FListeners;

@@ -34,6 +34,7 @@ struct RegisterDef {
   QString verificaSelecao{};  // PegarVerificaSelecao: "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL"
   QString cadCons{};          // paired lookup, refreshed after an apply
   bool podeAlterarChave = false;
+  bool carimbaUsuario = true;  // false: CODIGOUSUARIO names the user the row is about, not its writer
   QStringList relatorios{};   // reports its form's print action offers ("ZuliRRServicoEscrit")
 };
 

@@ -68,8 +68,7 @@ public:
 
   // Prints the named template with text parameters only; gives the output
   // file's path, or an empty text when nothing was written.
-  virtual QString ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                             const ReportParams& params) = 0;
+  QString ShowReport(const QString& name, bool preview, bool modal, bool progress, const ReportParams& params);
   virtual QString print(const ReportRequest& request) = 0;
 
   // Templates are shared by every service, so libraries can register theirs at
@@ -114,8 +113,6 @@ public:
 
   PdfReports();
 
-  QString ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                     const ReportParams& params) override;
   QString print(const ReportRequest& request) override;
 
   // ZULI_REPORT_DIR when set, else the user's temporary folder.
@@ -145,8 +142,6 @@ private:
 // For tests: keeps every request and writes nothing.
 class RecordingReports : public ReportService {
 public:
-  QString ShowReport(const QString& name, bool preview, bool modal, bool progress,
-                     const ReportParams& params) override;
   QString print(const ReportRequest& request) override;
 
   const QList<ReportRequest>& requests() const { return FRequests; }

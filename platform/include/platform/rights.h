@@ -28,7 +28,6 @@ public:
 
 protected:
   void ConfigurarCampo(Field* campo) override;
-  void ConfigurarAutoValor(Field* campo) override;
   void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) override;
 };
 

@@ -20,7 +20,6 @@ public:
 
 protected:
   void ConfigurarCampo(Field* campo) override;
-  void ConfigurarAutoValor(Field* campo) override;
   // Login finds a user by name without regard to case: two names that differ
   // only in case are one.
   void ValidarDado() override;

@@ -4,9 +4,9 @@
 // with its button and description), its caption and the line where a refusal
 // of it is shown. It mirrors the field's screen state and writes what the
 // user types into the field, putting the row in edit first.
+#include <platform/gui/TnControleBase.h>
 #include <platform/registry.h>
 
-#include <QObject>
 #include <QVariantList>
 
 class QLabel;
@@ -17,25 +17,19 @@ namespace platform {
 class Field;
 class TnDMLookup;
 
-class TnCampoControle : public QObject {
+class TnCampoControle : public TnControleBase {
   Q_OBJECT
 public:
   TnCampoControle(Field& campo, QWidget* parent);
   ~TnCampoControle() override;
 
   Field& campo() const { return FCampo; }
-  QLabel* rotulo() const { return FRotulo; }
-  QWidget* editor() const { return FEditor; }
-  QWidget* foco() const { return FFoco; }
-  QLabel* lblErro() const { return FErro; }
   QLabel* lblDescricao() const { return FDescricao; }
 
   // From the field: text, enabled, visible, required, read-only.
   void Espelhar();
   // What the control shows, to the field; a refusal is shown at the control.
   bool Enviar();
-  void MostrarErro(const QString& mensagem);
-  void LimparErro();
   // A link: the lookup form, and the chosen row's keys copied into the record.
   void AbrirConsulta();
   // The control shows something the field does not hold yet.
@@ -64,13 +58,8 @@ private:
 
   Field& FCampo;
   Tipo FTipo = Tipo::Texto;
-  QLabel* FRotulo;
-  QWidget* FEditor = nullptr;
-  QWidget* FFoco = nullptr;
-  QLabel* FErro;
   QLabel* FDescricao = nullptr;
   int FConexaoTela = 0;
-  bool FEspelhando = false;
   bool FComecando = false;    // the row goes into edit under the user's typing
   bool FMaiusculas = false;   // a mask of case alone
   bool FMesAno = false;       // a date kept as its month, "MM/yyyy"
