@@ -81,7 +81,12 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
       notas.emptyDataSet();
       AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoContratoDiaVctoNF"), true);
     }
-    const QDate vencimento = imp::VencimentoFinal(contrato, *calculado, feriados);
+    // Without a date of its own the single due date is the emission date (a
+    // cash sale, or a run for a report): due when issued, not moved.
+    const bool dataUnica = FDesconsidDataVcto != 0;
+    const QDate vencimento = dataUnica && !FDataVctoInformada
+                                 ? FDataEmissao
+                                 : imp::VencimentoFinal(contrato, *calculado, feriados);
 
     imp::ContextoAcumulacao ctx{nDMConexao(),   FCodigoEscrit,  FDataEmissao,    FSistemaNFSe,
                                 cdsServicoNota, cdsBaseIRRF,    cdsBasePCC,      cdsBaseIRRFInf,
@@ -90,7 +95,10 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
     imp::AcumularBasesPisCofinsCsll(ctx, vencPcc, vencimento);
 
     if (vencimento < FDataEmissao)
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, imp::MsgVencimentoMenorEmissao(cliente), true);
+      AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                        dataUnica ? imp::MsgDataVctoMenorEmissao(FDataVcto, vencimento, FDataEmissao, cliente)
+                                  : imp::MsgVencimentoMenorEmissao(cliente),
+                        true);
 
     imp::DatasetsImpostos ds{notas, cdsTmpExcecaoIRRF, cdsTmpExcecaoINSS, cdsTmpExcecaoISS, cdsBaseIRRF, cdsBasePCC};
     imp::GravarImpostosNota(ds, conf, ClienteEEscritorioEmSC137(), vencimento);

@@ -286,7 +286,7 @@ protected:
     for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, const char*>>{
              {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
              {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "T"},
-             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}})
+             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}, {"pDataVcto", "10/04/2024"}})
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
