@@ -108,7 +108,7 @@ void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   params.AddParam({.alias = "pCodigoCaixaConta", .caption = "Caixa Conta", .kind = K::ntpInteiro, .position = 18,
                    .dictionary = "CODIGOCAIXACONTA", .lookupClass = "TZuliDCCaixaConta", .hint = "Caixa conta"});
   params.AddParam({.alias = "pCodigoCaixaPlano", .caption = "Caixa Plano", .kind = K::ntpInteiro, .position = 19,
-                   .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TZuliDCCaixaPlano", .hint = "Caixa plano"});
+                   .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TnKuxDCKUXCONTA", .hint = "Caixa plano"});
   params.AddParam({.alias = "pDesconsidDataVcto", .caption = "Utilizar Data Única Vencimento", .kind = K::ntpCheck,
                    .position = 20, .dictionary = "DICSIMNAO",
                    .hint = "Considera como dia de vencimento a data informada no parâmetro Dia Vencimento"});
