@@ -178,6 +178,9 @@ void Dataset::exigirNavegacao() {
 }
 
 Field* Dataset::findField(const QString& name) const {
+  // Code names its fields as declared: the exact spelling first, cheaply.
+  for (const auto& f : FFields)
+    if (f->name() == name) return f.get();
   for (const auto& f : FFields)
     if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f.get();
   return nullptr;
@@ -250,6 +253,10 @@ void Dataset::garantirVisao() const {
 }
 
 int Dataset::posicaoNaVisao(Bookmark id) const {
+  // A walk by bookmarks asks for the row at or next to the cursor.
+  const int n = static_cast<int>(FVisao.size());
+  for (int perto : {FPos, FPos + 1, FPos - 1})
+    if (perto >= 0 && perto < n && FVisao[static_cast<size_t>(perto)]->id == id) return perto;
   for (size_t i = 0; i < FVisao.size(); ++i)
     if (FVisao[i]->id == id) return static_cast<int>(i);
   return -1;

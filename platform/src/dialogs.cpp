@@ -133,7 +133,7 @@ HeadlessDialogs::HeadlessDialogs(QStringList answers, bool repetir)
 
 QString HeadlessDialogs::proximaResposta(const QString& pergunta) {
   if (FRespostas.isEmpty()) throw Error(QStringLiteral("Pergunta sem resposta na execução sem tela: %1").arg(pergunta));
-  return FRepetir ? FRespostas.first() : FRespostas.takeFirst();
+  return FRepetir && FRespostas.size() == 1 ? FRespostas.first() : FRespostas.takeFirst();
 }
 
 int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) {
@@ -151,9 +151,20 @@ void HeadlessDialogs::nShowMessage(const QString& text) {
 
 bool HeadlessDialogs::nInputQueryListBox(const QString& caption, const QStringList& items, QString& chosen) {
   const QString r = proximaResposta(caption);
-  if (!items.contains(r)) throw Error(QStringLiteral("Resposta \"%1\" não está na lista: %2").arg(r, caption));
-  chosen = r;
-  return true;
+  for (const QString& item : items)
+    if (item.compare(r.trimmed(), Qt::CaseInsensitive) == 0) {
+      chosen = item;
+      return true;
+    }
+  bool numero = false;
+  const int n = r.trimmed().toInt(&numero);
+  if (numero && n >= 1 && n <= items.size()) {
+    chosen = items.at(n - 1);
+    return true;
+  }
+  QStringList opcoes;
+  for (int i = 0; i < items.size(); ++i) opcoes << QStringLiteral("%1 %2").arg(i + 1).arg(items.at(i));
+  throw Error(QStringLiteral("Resposta \"%1\" não está na lista %2 (%3).").arg(r, caption, opcoes.join(QStringLiteral("; "))));
 }
 
 std::optional<QString> HeadlessDialogs::SolicitarDado(const QString& dictionaryField, const QString& caption,

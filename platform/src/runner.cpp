@@ -40,7 +40,7 @@ QString UsageText(const QString& program) {
   return QStringLiteral(
              "Uso: %1 [--database ARQUIVO|HOST[/PORTA]:ARQUIVO] [--user NOME] [--module N]\n"
              "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period dd/mm/aaaa-dd/mm/aaaa]\n"
-             "           [--answer Sim|Não] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
+             "           [--answer RESPOSTA ...] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
              "           | --export CLASSE [--where COLUNA=VALOR ...]]\n")
       .arg(program);
 }
@@ -75,7 +75,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
     } else if (a == QLatin1String("--period")) {
       o.period = valor();
     } else if (a == QLatin1String("--answer")) {
-      o.answer = valor();
+      o.answers << valor();
+      if (o.answers.size() == 1) o.answer = o.answers.first();
     } else if (a == QLatin1String("--where")) {
       o.where << valor();
     } else if (a == QLatin1String("--list")) {
@@ -117,6 +118,9 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
     throw EUsoInvalido(QStringLiteral("--office só vale com --run."));
   if (!o.period.isEmpty() && o.comando != ProgramOptions::Comando::Run)
     throw EUsoInvalido(QStringLiteral("--period só vale com --run."));
+  // An import answers every row's question alike.
+  if (o.answers.size() > 1 && o.comando != ProgramOptions::Comando::Run)
+    throw EUsoInvalido(QStringLiteral("--answer mais de uma vez só vale com --run."));
   if (o.user.trimmed().isEmpty()) throw EUsoInvalido(QStringLiteral("Informe o nome do usuário."));
   return o;
 }

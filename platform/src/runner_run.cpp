@@ -74,7 +74,7 @@ static int executarProcesso(const ProgramOptions& o) {
   auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);
   if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
 
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answer.isEmpty() ? QStringList{} : QStringList{o.answer}, true));
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answers, true));
 
   for (const QString& par : o.assignments) {
     const int igual = par.indexOf(QLatin1Char('='));

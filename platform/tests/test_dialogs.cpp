@@ -78,6 +78,29 @@ TEST(HeadlessDialogs, UsesTheGivenAnswersThenRefuses) {
   }
 }
 
+// A list takes the entry's caption or its number; the last answer repeats.
+TEST(HeadlessDialogs, ListsTakeCaptionOrNumberAndTheLastAnswerRepeats) {
+  const QStringList relatorios{"Nota Fiscal de Serviço", "Recibo Gráfico"};
+  HeadlessDialogs d({"Sim", "recibo gráfico", "1"}, true);
+  EXPECT_EQ(d.nMessageDlg("Deseja continuar?", DlgKind::Confirmation), 0);
+  QString escolhido;
+  ASSERT_TRUE(d.nInputQueryListBox("Relatórios", relatorios, escolhido));
+  EXPECT_EQ(escolhido, "Recibo Gráfico");
+  for (int vez = 0; vez < 2; ++vez) {
+    ASSERT_TRUE(d.nInputQueryListBox("Relatórios", relatorios, escolhido));
+    EXPECT_EQ(escolhido, "Nota Fiscal de Serviço");
+  }
+  for (const char* fora : {"3", "0", "Sim"}) {
+    HeadlessDialogs um({fora});
+    try {
+      um.nInputQueryListBox("Relatórios", relatorios, escolhido);
+      ADD_FAILURE() << fora;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains("1 Nota Fiscal de Serviço; 2 Recibo Gráfico")) << e.mensagem().toStdString();
+    }
+  }
+}
+
 TEST(HeadlessDialogs, AnswerThatIsNoButtonIsRefused) {
   HeadlessDialogs d({"Talvez"});
   EXPECT_THROW(d.nMessageDlg("Deseja continuar?", DlgKind::Confirmation), Error);

@@ -376,6 +376,9 @@ TEST(ProgramOptionsParse, CommandsAndValues) {
   EXPECT_EQ(o.office, "3");
   EXPECT_EQ(o.answer, "Sim");
   EXPECT_EQ(o.user, "admin");
+  o = ParseProgramOptions({"--run", "TZuliDPFoo", "--answer", "Sim", "--answer", "2"});
+  EXPECT_EQ(o.answers, (QStringList{"Sim", "2"}));
+  EXPECT_THROW(ParseProgramOptions({"--import", "T", "a.csv", "--answer", "Sim", "--answer", "Não"}), platform::EUsoInvalido);
 
   o = ParseProgramOptions({"--export", "TZuliDMFoo", "--where", "CODIGOESCRIT=3"});
   EXPECT_EQ(o.comando, ProgramOptions::Comando::Export);

@@ -6,7 +6,9 @@
 // pictures in the build folder, to be looked at.
 #include "ZuliSMenu.h"
 
+#include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmCadastro.h>
 #include <platform/gui/TnFrmDireitos.h>
 #include <platform/gui/TnFrmPowerParam.h>
@@ -37,6 +39,9 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QAction>
@@ -215,6 +220,101 @@ TEST_F(Telas, MainScreensArePictured) {
   form.editor("CodigoEscrit")->setText("1");
   emit form.editor("CodigoEscrit")->editingFinished();
   Fotografar(form, QStringLiteral("selecao.png"));
+}
+
+// The billing run as the desktop runs it from its menu entry over the demo
+// office: its parameters, its progress, the report list, the invoice report
+// and the messages at the end, each kept as a picture.
+TEST_F(Telas, BillingRunFromItsMenuEntryIsPictured) {
+  Abrir(7);
+  FFechador.stop();
+  const QDate hoje = QDate::currentDate();
+  const QDate inicio(hoje.year(), hoje.month(), 1);
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  selecao.nSelecao.setValue("CodigoEscrit", 1);
+  selecao.nSelecao.setValue("DataMovFin_MAIORIGUAL", inicio);
+  selecao.nSelecao.setValue("DataMovFin_MENORIGUAL", inicio.addMonths(1).addDays(-1));
+  selecao.DepoisConfirmacao(nullptr);
+  nDMDBXDataModel().set("gCodigoEscrit", "1");
+  const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("faturamento"));
+  QDir(pasta).removeRecursively();
+  QDir().mkpath(pasta);
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(pasta);
+  ReportService::install(std::move(pdf));
+  TnVisualizadorPdf::Instalar();
+  TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
+  Dialogs::install(std::make_unique<QtDialogs>());
+
+  // Each window the run opens is pictured, then answered: the list with its
+  // first entry, the others closed.
+  QStringList janelas;
+  QTimer modal;
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || janelas.contains(w->objectName() + w->windowTitle())) return;
+    janelas << w->objectName() + w->windowTitle();
+    QApplication::processEvents();
+    w->grab().save(QDir(pasta).filePath(QStringLiteral("%1-%2.png").arg(janelas.size()).arg(w->windowTitle())));
+    if (auto* lista = w->findChild<QListWidget*>()) {
+      lista->setCurrentRow(0);
+      qobject_cast<QDialog*>(w)->accept();
+    } else {
+      w->close();
+    }
+  });
+  modal.start(20);
+
+  MenuModel menu;
+  menu.build({7});
+  Action* acao = menu.find(QStringLiteral("actTZuliDPGerarNotaFiscal"));
+  ASSERT_NE(acao, nullptr);
+  DMPtr<> dm = CriarDMNovo(acao->className(), acao);
+  auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+  ASSERT_NE(dp, nullptr);
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
+  form->resize(640, 900);
+  const QString dia = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+  const auto digitar = [dp](const char* alias, const QString& texto) {
+    dp->Param(alias).DoEnter();
+    dp->Param(alias).SetTextoControle(texto);
+    dp->Param(alias).DoExit();
+  };
+  digitar("pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy")));
+  digitar("pDataBase", dia);
+  digitar("pSerie", QStringLiteral("A"));
+  digitar("pFormaPgto", QStringLiteral("2"));
+  digitar("pDesconsidDataVcto", QStringLiteral("0"));
+  for (auto* c : form->findChildren<TnParamControle*>()) c->Espelhar();
+  Fotografar(*form, QStringLiteral("faturamento/0-parametros.png"));
+
+  bool progresso = false;
+  dp->GetProgresso().addListener([&](const TnFraProgresso& p, TnFraProgresso::Evento ev) {
+    if (progresso || ev != TnFraProgresso::Evento::Avancou || p.linhaTotal().isEmpty() || !p.linhaTotal().contains("5/"))
+      return;
+    progresso = true;
+    form->grab().save(QDir(pasta).filePath(QStringLiteral("0-progresso.png")));
+  });
+  form->findChild<QPushButton*>(QStringLiteral("btnExecutar"))->click();
+  QApplication::processEvents();
+  modal.stop();
+
+  TnFrmMsgTree* mensagens = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<TnFrmMsgTree*>(w); m && m->isVisible()) mensagens = m;
+  ASSERT_NE(mensagens, nullptr);
+  mensagens->resize(700, 300);
+  QApplication::processEvents();
+  mensagens->grab().save(QDir(pasta).filePath(QStringLiteral("9-mensagens.png")));
+  QStringList linhas;
+  for (QTreeWidgetItemIterator it(mensagens->arvore()); *it; ++it) linhas << (*it)->text(0);
+  EXPECT_TRUE(linhas.join("|").contains(QRegularExpression("Foram geradas [1-9]\\d* nota\\(s\\)"))) << linhas.join("|").toStdString();
+  EXPECT_TRUE(progresso);
+  EXPECT_TRUE(janelas.join("|").contains(QStringLiteral("Relatórios"))) << janelas.join("|").toStdString();
+  EXPECT_EQ(QDir(pasta).entryList({"*.pdf"}).size(), 1) << janelas.join("|").toStdString();
+  mensagens->close();
+  nDMDBXDataModel().set("gCodigoEscrit", "");
+  TnSelecao::reset();
 }
 
 // The office: refused at its field when unknown (the one chosen before

@@ -387,6 +387,9 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
 
   const QDate hoje = QDate::currentDate();
   const QString dia = hoje.toString("dd/MM/yyyy");
+  // The answer 1 takes the first report the run offers: the invoices.
+  const QString relatorios = FDir.filePath("relatorios");
+  QDir().mkpath(relatorios);
   const QDate inicio(hoje.year(), hoje.month(), 1);
   const QString periodo =
       inicio.toString("dd/MM/yyyy") + "-" + inicio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
@@ -394,8 +397,8 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
       rodar({"--database", banco, "--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1",
              "pDataInicial=" + periodo.section('-', 0, 0), "pDataFinal=" + periodo.section('-', 1, 1),
              "pDataBase=" + dia, "pDataEmissao=" + dia, "pSerie=Z", "pNumeroInicialNota=1", "pFormaPgto=2",
-             "pDesconsidDataVcto=0", "--office", "1", "--period", periodo, "--answer", "Sim"},
-            {}, ZULI_EXE);
+             "pDesconsidDataVcto=0", "--office", "1", "--period", periodo, "--answer", "1"},
+            {{"ZULI_REPORT_DIR", relatorios}}, ZULI_EXE);
   ASSERT_EQ(r.rc, 0) << r.err.toStdString() << r.out.toStdString();
 
   QMap<QString, QMap<QString, QString>> notas;
@@ -444,6 +447,22 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
     EXPECT_EQ(Centavos(c["VALORCR"]), Centavos(it.value()["VALORLIQUIDO"]));
     EXPECT_EQ(c["DATAEMISSAOCR"], dia);
     EXPECT_GT(QDate::fromString(c["DATAVCTOCR"], "dd/MM/yyyy"), hoje);
+  }
+
+  // The invoice report of the run, one page per invoice, written where the
+  // run said.
+  const QStringList pdfs = QDir(relatorios).entryList({"*.pdf"}, QDir::Files);
+  ASSERT_EQ(pdfs.size(), 1) << r.out.toStdString();
+  const QString pdf = QDir(relatorios).filePath(pdfs.first());
+  EXPECT_TRUE(r.out.contains("Nota fiscal gravada em " + pdf)) << r.out.toStdString();
+  QProcess texto;
+  texto.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(texto.waitForFinished(30000));
+  const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_EQ(lido.count(QChar('\f')), notas.size()) << lido.toStdString();
+  for (auto it = notas.begin(); it != notas.end(); ++it) {
+    EXPECT_TRUE(lido.contains("Série Z Nº " + it.key())) << it.key().toStdString() << lido.toStdString();
+    EXPECT_TRUE(lido.contains("Documento Z" + it.key() + " - Vencimento")) << it.key().toStdString();
   }
 }
 

@@ -112,7 +112,7 @@ void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   params.AddParam({.alias = "pCodigoCaixaConta", .caption = "Caixa Conta", .kind = K::ntpInteiro, .position = 18,
                    .dictionary = "CODIGOCAIXACONTA", .lookupClass = "TZuliDCCaixaConta", .hint = "Caixa conta"});
   params.AddParam({.alias = "pCodigoCaixaPlano", .caption = "Caixa Plano", .kind = K::ntpInteiro, .position = 19,
-                   .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TZuliDCCaixaPlano", .hint = "Caixa plano"});
+                   .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TnKuxDCKUXCONTA", .hint = "Caixa plano"});
   params.AddParam({.alias = "pDesconsidDataVcto", .caption = "Utilizar Data Única Vencimento", .kind = K::ntpCheck,
                    .position = 20, .dictionary = "DICSIMNAO",
                    .hint = "Considera como dia de vencimento a data informada no parâmetro Dia Vencimento"});
@@ -341,16 +341,16 @@ void TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios() {
 void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
   struct Entrada {
     QString caption;
-    QString acao;
+    Action* acao;
   };
   std::vector<Entrada> entradas;
   MenuModel menu;
   menu.build(Session::current().modulos());
   if (Action* principal = menu.find(QStringLiteral("actZuliRRServicoNota")))
-    entradas.push_back({principal->Caption, principal->Name});
+    entradas.push_back({principal->Caption, principal});
   if (const MenuModel::Node* no = ProcurarMenuItem(menu.root(), QStringLiteral("Recibo ou Nota Fiscal")))
-    for (const Action* a : no->items)
-      if (a->Caption != QLatin1String("-")) entradas.push_back({a->Caption, a->Name});
+    for (Action* a : no->items)
+      if (a->Caption != QLatin1String("-")) entradas.push_back({a->Caption, a});
   if (entradas.empty()) return;
 
   QStringList captions;
@@ -366,29 +366,38 @@ void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
   const int indice = static_cast<int>(captions.indexOf(escolhido));
   if (indice < 0) return;
   const Entrada& entrada = entradas[static_cast<size_t>(indice)];
-  const QString classe = entrada.acao.mid(3);
   try {
-    auto* rel = dynamic_cast<TnDMPowerParam*>(&CriarDM(classe, menu.find(entrada.acao), {}));
-    if (!rel) return;
-    const auto definir = [rel](const char* alias, const QString& valor) {
-      if (auto* p = rel->npqPowerParam.EdFindFieldControl(QString::fromLatin1(alias))) p->SetAsString(valor);
-    };
-    definir("pCodigoEscrit", QString::number(FCodigoEscrit));
-    if (indice == 0) {
-      definir("pDataInicial", Param("pDataEmissao").GetAsString());
-      definir("pDataFinal", Param("pDataEmissao").GetAsString());
-    } else {
-      definir("pSerieNota", FSerie);
-      definir("pNotaInicial", QString::number(FPrimeiroNumero));
-      definir("pNotaFinal", QString::number(FProximoNumero));
+    // A report of its own for this choice, freed when it closes.
+    DMPtr<TnDMReport> rel = CriarDMNovoAs<TnDMReport>(entrada.acao->Name.mid(3), entrada.acao);
+    {
+      ParametrosSemEventos quieto(rel->npqPowerParam);
+      const auto definir = [&rel](const char* alias, const QString& valor) {
+        if (auto* p = rel->npqPowerParam.EdFindFieldControl(QString::fromLatin1(alias))) p->SetAsString(valor);
+      };
+      definir("pCodigoEscrit", QString::number(FCodigoEscrit));
+      if (indice == 0) {
+        definir("pDataInicial", Param("pDataEmissao").GetAsString());
+        definir("pDataFinal", Param("pDataEmissao").GetAsString());
+      } else {
+        definir("pSerieNota", FSerie);
+        definir("pNotaInicial", QString::number(FPrimeiroNumero));
+        definir("pNotaFinal", QString::number(FProximoNumero));
+      }
+      DefinirParametroRelatorio(*rel);
     }
-    DefinirParametroRelatorio(*rel);
     try {
       rel->Executar();
     } catch (const std::exception&) {
       // The report's own failure does not undo the billing.
     }
-    ShowFormModal(this, classe);
+    // Without a screen the printed file is the outcome.
+    if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(*rel, this);
+    // What the report said (the file it wrote) closes the run's messages; its
+    // errors are notices here, the billing stands.
+    for (const auto& dita : rel->GetMsgLista().roots())
+      MsgTree(dita->kind == static_cast<int>(TnTipoMensagem::ntMsgErro) ? static_cast<int>(TnTipoMensagem::ntMsgAviso)
+                                                                         : dita->kind,
+              dita->text);
   } catch (const Error& e) {
     MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Relatório não emitido: %1").arg(e.mensagem()));
   }

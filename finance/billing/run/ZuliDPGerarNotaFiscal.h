@@ -105,6 +105,7 @@ protected:
   int FCodigoEscrit = 0;
   QDate FDataEmissao, FDataBase, FDataInicial, FDataFinal, FDataVcto;
   QDate FPeriodoFatInicial, FPeriodoFatFinal;
+  bool FDataVctoInformada = false;  // pDataVcto was given
   bool FInterativo = true;
   platform::TnrwReport* FRelatorio = nullptr;
   platform::Dataset* FFatPresumido = nullptr;

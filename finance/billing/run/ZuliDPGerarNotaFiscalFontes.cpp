@@ -45,6 +45,7 @@ void TZuliDPGerarNotaFiscal::MontarFiltros() {
   FCodigoEscrit = InteiroDe(Param("pCodigoEscrit").GetAsString(), 0);
   FDataInicial = DataDe(Param("pDataInicial"), agora);
   FDataFinal = DataDe(Param("pDataFinal"), agora);
+  FDataVctoInformada = DataDe(Param("pDataVcto"), QDate()).isValid();
   FDataVcto = DataDe(Param("pDataVcto"), FDataEmissao);
 
   FFiltroCliente = Filtro(QStringLiteral("CodigoCliente"), Param("pCliente").GetAsString());
@@ -65,6 +66,18 @@ void TZuliDPGerarNotaFiscal::MontarFiltros() {
   FGerarFixo = !FFatPresumido && InteiroDe(Param("pGerarValorServicoFixo").GetAsString(), 1) == 1;
   FGerarVariavel = !FFatPresumido && InteiroDe(Param("pGerarValoresServicoVariavel").GetAsString(), 1) == 1;
   FGerarHonorarioBalanco = !FFatPresumido && InteiroDe(Param("pHonorarioBalanco").GetAsString(), 1) == 1;
+
+  // A credit sale on the single due date needs that date: the emission date
+  // in its place would be no due date at all (and a weekend rule could even
+  // pull it before the emission). The form asks for it; callers without the
+  // form are told which parameter is missing.
+  if (FInterativo && FFormaPgto != 1 && FDesconsidDataVcto != 0 && !FDataVctoInformada)
+    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                      QStringLiteral("Informe a Data Vencimento (pDataVcto): com Utilizar Data Única Vencimento "
+                                     "(pDesconsidDataVcto) ligado ou vazio, todas as notas a prazo vencem nessa "
+                                     "data. Para vencer pelo dia de vencimento de cada contrato, use "
+                                     "pDesconsidDataVcto=0."),
+                      true);
 }
 
 void TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento() {

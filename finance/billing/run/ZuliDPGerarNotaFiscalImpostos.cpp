@@ -12,6 +12,9 @@
 #include <platform/messages.h>
 #include <platform/schema.h>
 
+#include <QHash>
+#include <algorithm>
+
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
 namespace imp = zuli::impostos;
@@ -68,10 +71,12 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
   const int vencPcc = opcao("VENCIMENTOPISCOFINSCSLL");
   FContadorDetalhe = imp::PrimeiroIdDetalhe(nDMConexao());
 
+  // Due dates first: their span bounds the windows in which stored invoices
+  // can add to a withholding, and one query names the clients that have any.
+  QHash<qint64, QDate> vencimentos;  // by invoice number: the series is the run's
+  QDate de = FDataEmissao, ate = FDataEmissao;
   for (notas.first(); !notas.eof(); notas.next()) {
-    progresso.IncProgressoParcial();
     const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
-    clientes.FindKey({cliente});
     contratos.FindKey({cliente});
     imp::ContratoVencimento contrato{static_cast<int>(contratos["DIAVCTO"].asInteger()),
                                      static_cast<int>(contratos["VENCIMENTOFIXOVAR"].asInteger()),
@@ -81,16 +86,37 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
       notas.emptyDataSet();
       AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoContratoDiaVctoNF"), true);
     }
-    const QDate vencimento = imp::VencimentoFinal(contrato, *calculado, feriados);
+    // Without a date of its own the single due date is the emission date (a
+    // cash sale, or a run for a report): due when issued, not moved.
+    const QDate vencimento = FDesconsidDataVcto != 0 && !FDataVctoInformada
+                                 ? FDataEmissao
+                                 : imp::VencimentoFinal(contrato, *calculado, feriados);
+    vencimentos.insert(notas["NUMERONS"].asInteger(), vencimento);
+    de = std::min(de, vencimento);
+    ate = std::max(ate, vencimento);
+  }
+  const bool filtrar = TabelaExiste(nDMConexao(), QStringLiteral("CONTARECEBER"));
+  const QSet<int> clientesComNotas =
+      filtrar ? imp::ClientesComNotasGravadas(nDMConexao(), FCodigoEscrit, de, ate) : QSet<int>{};
+  for (notas.first(); !notas.eof(); notas.next()) {
+    progresso.IncProgressoParcial();
+    const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
+    clientes.FindKey({cliente});
+    const QDate vencimento = vencimentos.value(notas["NUMERONS"].asInteger());
+    const bool dataUnica = FDesconsidDataVcto != 0;
 
     imp::ContextoAcumulacao ctx{nDMConexao(),   FCodigoEscrit,  FDataEmissao,    FSistemaNFSe,
                                 cdsServicoNota, cdsBaseIRRF,    cdsBasePCC,      cdsBaseIRRFInf,
-                                cdsBasePCCInf,  cdsMatrizFilial, FContadorDetalhe};
+                                cdsBasePCCInf,  cdsMatrizFilial, FContadorDetalhe,
+                                filtrar ? &clientesComNotas : nullptr};
     imp::AcumularBasesIrrf(ctx, vencIrrf, (vencIrrf == 1 || FFormaPgto == 1) ? FDataEmissao : vencimento);
     imp::AcumularBasesPisCofinsCsll(ctx, vencPcc, vencimento);
 
     if (vencimento < FDataEmissao)
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, imp::MsgVencimentoMenorEmissao(cliente), true);
+      AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                        dataUnica ? imp::MsgDataVctoMenorEmissao(FDataVcto, vencimento, FDataEmissao, cliente)
+                                  : imp::MsgVencimentoMenorEmissao(cliente),
+                        true);
 
     imp::DatasetsImpostos ds{notas, cdsTmpExcecaoIRRF, cdsTmpExcecaoINSS, cdsTmpExcecaoISS, cdsBaseIRRF, cdsBasePCC};
     imp::GravarImpostosNota(ds, conf, ClienteEEscritorioEmSC137(), vencimento);

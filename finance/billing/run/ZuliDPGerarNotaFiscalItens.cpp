@@ -54,11 +54,11 @@ bool MesDoServicoFixo(const QString& periodo, int mes) {
 }
 
 QString SubstituirDatasComplemento(const QString& complemento, const QDate& base, const QDate& emissao) {
+  // Most complements carry no marker: no copy, no search.
+  if (!complemento.contains(QLatin1Char('['))) return complemento;
   QString texto = complemento;
-  texto.replace(QRegularExpression(QStringLiteral(R"(\[DICDATABASE\])"), QRegularExpression::CaseInsensitiveOption),
-                base.toString(QStringLiteral("MM/yyyy")));
-  texto.replace(QRegularExpression(QStringLiteral(R"(\[DICDATAEMISSAO\])"), QRegularExpression::CaseInsensitiveOption),
-                emissao.toString(QStringLiteral("MM/yyyy")));
+  texto.replace(QStringLiteral("[DICDATABASE]"), base.toString(QStringLiteral("MM/yyyy")), Qt::CaseInsensitive);
+  texto.replace(QStringLiteral("[DICDATAEMISSAO]"), emissao.toString(QStringLiteral("MM/yyyy")), Qt::CaseInsensitive);
   return texto;
 }
 

@@ -65,8 +65,13 @@ void AdicionarDetalhe(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, co
   ++ctx.contadorDetalhe;
 }
 
+bool PodeTerNotas(const ContextoAcumulacao& ctx, int cliente) {
+  return !ctx.clientesComNotas || ctx.clientesComNotas->contains(cliente);
+}
+
 // IRRF: stored sums of the window for one client.
 void SomarIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  if (!PodeTerNotas(ctx, cliente)) return;
   const QString sql = modo == 1 ? SomasIrrf(JanelaEmissao()) + QStringLiteral(" order by 1")
                                 : SomasIrrf(JanelaCredito()) + QStringLiteral(" union all ") +
                                       SomasIrrf(JanelaVista()) + QStringLiteral(" order by 1");
@@ -85,6 +90,7 @@ void SomarIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDa
 
 // IRRF: the stored invoices behind those sums; in mode 1 one per tax row.
 QList<NotaAnterior> NotasIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  if (!PodeTerNotas(ctx, cliente)) return {};
   if (modo == 1)
     return LerNotas(ctx.conexao.ExecuteQuery(QStringLiteral("select n.SERIENS, n.NUMERONS ") + JuntaImposto +
                                                  JanelaEmissao() +
@@ -101,6 +107,7 @@ QList<NotaAnterior> NotasIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cli
 }
 
 void SomarPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  if (!PodeTerNotas(ctx, cliente)) return;
   const QString sql = modo == 1 ? SomasPcc(JanelaEmissao())
                                 : SomasPcc(JanelaCredito()) + QStringLiteral(" union all ") + SomasPcc(JanelaVista());
   QSqlQuery q = ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1));
@@ -113,6 +120,7 @@ void SomarPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDat
 }
 
 QList<NotaAnterior> NotasPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
+  if (!PodeTerNotas(ctx, cliente)) return {};
   const QString sel = QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ");
   const QString sql = modo == 1 ? sel + JanelaEmissao() + QStringLiteral(" order by 1, 2")
                                 : sel + JanelaCredito() + QStringLiteral(" union all ") + sel + JanelaVista() +
@@ -149,6 +157,20 @@ QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
 bool SomaNotasDoProprioCliente(int sistemaNfse) { return sistemaNfse != 0 && sistemaNfse != 7; }
 
 }  // namespace
+
+QSet<int> ClientesComNotasGravadas(platform::TnDMConexao& conexao, int codigoEscrit, const QDate& de,
+                                   const QDate& ate) {
+  QSet<int> clientes;
+  QSqlQuery q = conexao.ExecuteQuery(
+      QStringLiteral("select n.CODIGOCLIENTE from SERVICONOTA n where n.CODIGOESCRIT = ? and n.CANCELADANS = '0' "
+                     "and n.DATAEMISSAONS between ? and ? "
+                     "union select n.CODIGOCLIENTE from CONTARECEBER c join SERVICONOTA n on n.CODIGOESCRIT = "
+                     "c.CODIGOESCRIT and n.SERIENS = c.SERIENS and n.NUMERONS = c.NUMERONS "
+                     "where c.CODIGOESCRIT = ? and c.DATAVCTOCR between ? and ? and n.CANCELADANS = '0'"),
+      {codigoEscrit, de, ate, codigoEscrit, de, ate});
+  while (q.next()) clientes.insert(q.value(0).toInt());
+  return clientes;
+}
 
 void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data) {
   const int cliente = static_cast<int>(ctx.servicoNota.field(QStringLiteral("CODIGOCLIENTE")).asInteger());

@@ -6,6 +6,7 @@
 #include <platform/db.h>
 
 #include <QDate>
+#include <QSet>
 
 #include "ZuliImpostosNota.h"
 
@@ -25,7 +26,16 @@ struct ContextoAcumulacao {
   platform::Dataset& basePccInf;
   platform::Dataset& matrizFilial;  // ClienteOrigem, ClienteOldFil
   int& contadorDetalhe;             // next free SNBASEIMPDET.ID, grows with each detail row
+  // The clients that may have stored invoices in any window of the run
+  // (ClientesComNotasGravadas); null: ask the database for every client.
+  const QSet<int>* clientesComNotas = nullptr;
 };
+
+// The clients of the office with a stored, not cancelled invoice emitted
+// between the dates or with a receivable due between them: the only ones
+// whose stored invoices any window from `de` to `ate` can hold.
+QSet<int> ClientesComNotasGravadas(platform::TnDMConexao& conexao, int codigoEscrit, const QDate& de,
+                                   const QDate& ate);
 
 // Mode 1: invoices emitted on `data`; other: credit sales with a receivable due
 // on `data` and cash sales emitted on it. Cancelled invoices never count.

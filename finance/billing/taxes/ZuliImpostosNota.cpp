@@ -79,6 +79,18 @@ QString MsgVencimentoMenorEmissao(int codigoCliente) {
          QString::number(codigoCliente);
 }
 
+QString MsgDataVctoMenorEmissao(const QDate& dataVcto, const QDate& vencimento, const QDate& emissao,
+                                int codigoCliente) {
+  const auto br = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+  const QString motivo =
+      vencimento == dataVcto
+          ? QStringLiteral("A Data Vencimento (pDataVcto) %1 é anterior à Data de Emissão %2.").arg(br(dataVcto), br(emissao))
+          : QStringLiteral("A Data Vencimento (pDataVcto) %1 cai em sábado, domingo ou feriado e o contrato do "
+                           "cliente %2 a antecipa para %3, antes da Data de Emissão %4.")
+                .arg(br(dataVcto), QString::number(codigoCliente), br(vencimento), br(emissao));
+  return motivo + QStringLiteral(" Informe uma Data Vencimento a partir da emissão.");
+}
+
 Decimal ArredondarIss(const Decimal& valor, int casas) {
   if (valor.sign() < 0) return -ArredondarIss(-valor, casas);
   Decimal escala = 1;

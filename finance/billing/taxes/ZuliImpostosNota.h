@@ -48,6 +48,10 @@ QDate VencimentoFinal(const ContratoVencimento& c, const QDate& vencimento, cons
 
 // "Atenção! A Data de Vencimento gerada é menor que a Data de Emissão." ...
 QString MsgVencimentoMenorEmissao(int codigoCliente);
+// The same refusal for the single due date the user gave (pDataVcto), which
+// the contract's business-day rule may have moved to `vencimento`.
+QString MsgDataVctoMenorEmissao(const QDate& dataVcto, const QDate& vencimento, const QDate& emissao,
+                                int codigoCliente);
 
 // --- Roundings and the net ----------------------------------------------------
 

@@ -4,6 +4,10 @@
 
 #include <platform/messages.h>
 #include <platform/registry.h>
+#include <platform/dialogs.h>
+#include <platform/modules.h>
+#include <platform/reports.h>
+#include <platform/session.h>
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -286,7 +290,7 @@ protected:
     for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, const char*>>{
              {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
              {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "T"},
-             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}})
+             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}, {"pDataVcto", "10/04/2024"}})
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
@@ -342,6 +346,54 @@ TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWhole
     EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(t, "*", "SERIENS = 'T'"), 0) << t;
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR like 'T%'"), 1);
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOFIXOFATURADO", "*", "0 = 0"), 0);
+}
+
+// A receipt print under "Recibo ou Nota Fiscal": keeps what it was given and fails.
+class ReciboEspiao : public TnDMReport {
+public:
+  void ConfigurarParametros(TnpqPowerParam& p) override {
+    TnDMReport::ConfigurarParametros(p);
+    for (const char* a : {"pCodigoEscrit", "pSerieNota", "pNotaInicial", "pNotaFinal", "pDataInicial", "pDataFinal",
+                          "pDataEmissao", "pListarImpostos", "pQuantItensNota"})
+      p.AddParam({.alias = a});
+    p.Param("pQuantItensNota").SetAsString("7");  // a value of its own is kept
+  }
+  void Executar() override {
+    visto.clear();
+    for (TnpqParamItem* i : npqPowerParam.items()) visto << i->alias() + "=" + i->GetAsString();
+    throw Error("O recibo falhou.");
+  }
+  inline static QStringList visto;
+};
+
+// After the invoices are written the user picks a report from the list; an
+// entry other than the first gets the run's series and number range, and its
+// failure leaves the billing as it is.
+TEST_F(GravarFaturamentoRun, TheChosenReportGetsTheRunsInvoicesAndItsFailureIsIgnored) {
+  const char* categoria = "070 Relatórios\\03 Movimentos\\02 Faturamento\\05 Recibo ou Nota Fiscal";
+  std::vector<std::unique_ptr<ClassRegistrar>> recibos;
+  for (const auto& [nome, caption, indice] : {std::tuple{"ZuliRRReciboEspiaoA", "Recibo A", 1},
+                                              std::tuple{"ZuliRRReciboEspiaoB", "Recibo B", 2}})
+    recibos.push_back(std::make_unique<ClassRegistrar>(ClassInfo{
+        .name = nome, .kind = "RR", .create = fabrica<ReciboEspiao>,
+        .menus = {{.category = categoria, .caption = caption, .index = indice, .modules = {Modulo::Zuli}}}}));
+  const ModuleSet modulos = Session::current().modulos();
+  Session::current().setModulos({Modulo::Zuli});
+  auto dialogos = std::make_unique<ScriptedDialogs>();
+  dialogos->expect("Relatórios", "Recibo B");
+  DialogsGuard guarda(std::move(dialogos));
+
+  clientes(2);
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  Session::current().setModulos(QList<int>(modulos.begin(), modulos.end()));
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_TRUE(r.semErros);
+  EXPECT_EQ(ReciboEspiao::visto,
+            (QStringList{"pCodigoEscrit=1", "pSerieNota=T", "pNotaInicial=100", "pNotaFinal=102", "pDataInicial=",
+                         "pDataFinal=", "pDataEmissao=15/03/2024", "pListarImpostos=3", "pQuantItensNota=7"}));
+  EXPECT_EQ(mensagens(*dp), (QStringList{"4:Foram geradas 2 nota(s)", "5:Concluído!"}));
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 2);
 }
 
 }  // namespace

@@ -30,11 +30,19 @@ protected:
   }
   // "líquido/irrf/iss/inss/vencimento" of each invoice of client 901 (joined by "; "): one item, and a
   // second one under another municipal code when `segundo` is given.
-  QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr, const char* segundo = nullptr) {
+  using Parametros = std::initializer_list<std::pair<const char*, const char*>>;
+  QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr, const char* segundo = nullptr,
+                   Parametros parametros = {}, const QDate& emissao = QDate(2024, 3, 15)) {
     auto s = sonda();
     s->Param("pDesconsidDataVcto").SetAsString("0");
-    s->prepararRun(true, QDate(2024, 3, 15));
-    s->MontarFiltros();
+    for (const auto& [alias, valor] : parametros) s->Param(alias).SetAsString(valor);
+    s->prepararRun(true, emissao);
+    try {
+      s->MontarFiltros();
+    } catch (const EAbort&) {
+      if (abortou) *abortou = true;
+      return s->GetMsgTreeLista()->toText();
+    }
     s->CarregarClientes();
     EXPECT_TRUE(s->CarregarConfiguracao());
     s->sistema(sistema);
@@ -126,6 +134,47 @@ TEST_F(ImpostosFaturamento, ADueDateBeforeTheEmissionStopsTheRun) {
   abortou = false;
   EXPECT_TRUE(calcular("100", 0, &abortou).contains(Vdconsts::text("ZuliSServicoContratoDiaVctoNF")));
   EXPECT_TRUE(abortou);
+}
+
+// The single due date (pDesconsidDataVcto on or empty) against an emission on
+// Sunday 17/03/2024; the contract alone would fall due on 25/03 (base + 10).
+TEST_F(ImpostosFaturamento, TheSingleDueDateIsAskedForAndNeverPulledBeforeTheEmission) {
+  struct Caso {
+    const char* forma;
+    const char* unica;
+    const char* data;
+    int sabDomFer;
+    const char* esperado;  // the due date, or a piece of the refusal
+  } casos[] = {
+      {"2", "", "", 2, "Informe a Data Vencimento (pDataVcto)"},
+      {"2", "1", "", 0, "use pDesconsidDataVcto=0"},
+      {"2", "1", "17/03/2024", 2,
+       "A Data Vencimento (pDataVcto) 17/03/2024 cai em sábado, domingo ou feriado e o contrato do cliente 901 a "
+       "antecipa para 15/03/2024, antes da Data de Emissão 17/03/2024."},
+      {"2", "1", "10/03/2024", 0, "A Data Vencimento (pDataVcto) 10/03/2024 é anterior à Data de Emissão 17/03/2024."},
+      {"2", "1", "17/03/2024", 1, "18/03/2024"},
+      {"2", "", "20/03/2024", 2, "20/03/2024"},
+      {"2", "0", "", 2, "25/03/2024"},
+      // A cash sale has no date to give: due when issued, whatever the weekend rule.
+      {"1", "", "", 2, "17/03/2024"},
+      {"1", "1", "", 1, "17/03/2024"},
+  };
+  for (const Caso& c : casos) {
+    FConexao->ExecuteDirect("update SERVICOCONTRATO set VCTOSABDOMFER = ?", {c.sabDomFer});
+    bool abortou = false;
+    const QString r = calcular("100", 0, &abortou, nullptr,
+                               {{"pFormaPgto", c.forma}, {"pDesconsidDataVcto", c.unica}, {"pDataVcto", c.data}},
+                               QDate(2024, 3, 17));
+    const QString quando = QString("%1/%2/%3/%4").arg(c.forma, c.unica, c.data).arg(c.sabDomFer);
+    if (QString(c.esperado).size() == 10) {
+      EXPECT_FALSE(abortou) << quando.toStdString() << ": " << r.toStdString();
+      EXPECT_EQ(r.right(10), c.esperado) << quando.toStdString();
+    } else {
+      EXPECT_TRUE(abortou) << quando.toStdString();
+      EXPECT_TRUE(r.contains(QString::fromUtf8(c.esperado))) << quando.toStdString() << ": " << r.toStdString();
+    }
+  }
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set VCTOSABDOMFER = 0");
 }
 
 TEST_F(ImpostosFaturamento, EarlierInvoicesOfTheClientAndDateAddTheirIrrfBase) {

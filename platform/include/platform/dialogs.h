@@ -115,11 +115,12 @@ private:
 
 // For the program runner without a screen: answers given on the command line
 // are used in order; a question without an answer left raises an Error with its
-// text. Shown messages go to standard error.
+// text. A list takes an entry's caption (case ignored) or its number from 1.
+// Shown messages go to standard error.
 class HeadlessDialogs : public Dialogs {
 public:
-  // With `repetir`, every question takes the first answer (one --answer for
-  // all the rows of an import).
+  // With `repetir`, the last answer answers every question after it (one
+  // --answer for all the rows of an import).
   explicit HeadlessDialogs(QStringList answers = {}, bool repetir = false);
 
   int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"},

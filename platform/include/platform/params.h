@@ -205,4 +205,26 @@ private:
   int FProximoObserver = 1;
 };
 
+// Keeps a parameter set from reacting to changes for a scope: its change,
+// enter and exit handlers are off until the guard goes, also on error.
+class ParametrosSemEventos {
+public:
+  explicit ParametrosSemEventos(TnpqPowerParam& params)
+      : FParams(params),
+        FChange(std::exchange(params.OnParamChange, {})),
+        FEnter(std::exchange(params.OnParamEnter, {})),
+        FExit(std::exchange(params.OnParamExit, {})) {}
+  ~ParametrosSemEventos() {
+    FParams.OnParamChange = std::move(FChange);
+    FParams.OnParamEnter = std::move(FEnter);
+    FParams.OnParamExit = std::move(FExit);
+  }
+  ParametrosSemEventos(const ParametrosSemEventos&) = delete;
+  ParametrosSemEventos& operator=(const ParametrosSemEventos&) = delete;
+
+private:
+  TnpqPowerParam& FParams;
+  TnpqPowerParam::Evento FChange, FEnter, FExit;
+};
+
 }  // namespace platform

@@ -34,7 +34,8 @@ struct ProgramOptions {
   QStringList where;          // --export --where COLUMN=VALUE
   QString office;             // --office N
   QString period;             // --period dd/mm/yyyy-dd/mm/yyyy
-  QString answer;             // --answer Sim|Não
+  QString answer;             // --answer Sim|Não: the first one given
+  QStringList answers;        // every --answer, in order (--run takes them one per question)
 
   bool headless() const { return comando != Comando::Desktop; }
 };

@@ -148,6 +148,42 @@ TEST_F(AcumularBases, CreditAndCashHalvesCountEachInvoiceOnceWithoutCancelled) {
   EXPECT_EQ(nota["NUMERONS"].asInteger(), 100);
 }
 
+// The run asks the database only for the clients one query names: those
+// with a stored invoice emitted, or a receivable due, within the run's dates.
+TEST_F(AcumularBases, OnlyClientsWithStoredInvoicesInTheDatesAreAsked) {
+  Gravar(31, 1, QDate(2024, 1, 20), 2, {{"1.5", "1000"}});  // emitted long before, due on the date
+  Receber(31, 1, 1, vcto);
+  Gravar(32, 2, vcto, 1, {{"1.5", "1000"}});                // cash emitted on the date
+  Gravar(33, 3, vcto, 1, {{"1.5", "1000"}}, "1");           // cancelled
+  Gravar(34, 4, vcto.addDays(1), 1, {{"1.5", "1000"}});     // the day after
+  const struct {
+    QDate de, ate;
+    QSet<int> clientes;
+  } casos[] = {
+      {vcto, vcto, {1, 2}},
+      {emissao, vcto.addDays(-1), {}},
+      {vcto.addDays(1), vcto.addDays(5), {4}},
+      {QDate(2024, 1, 20), QDate(2024, 1, 20), {1}},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ClientesComNotasGravadas(*FConexao, 1, c.de, c.ate), c.clientes) << c.de.toString().toStdString();
+  EXPECT_TRUE(ClientesComNotasGravadas(*FConexao, 2, vcto, vcto).isEmpty());  // another office
+
+  // With the set the client named gathers what it gathered without it; the
+  // others are not asked and gather nothing.
+  const QSet<int> clientes = ClientesComNotasGravadas(*FConexao, 1, vcto, vcto);
+  Cabecalho(1, 100, 0);
+  auto ctx = Contexto(0);
+  ctx.clientesComNotas = &clientes;
+  AcumularBasesIrrf(ctx, 2, vcto);
+  EXPECT_EQ(Detalhes(irrfInf), (QList<int>{31}));
+  nota.emptyDataSet();
+  irrfInf.emptyDataSet();
+  Cabecalho(4, 101, 0);
+  AcumularBasesIrrf(ctx, 1, vcto.addDays(1));
+  EXPECT_EQ(irrfInf.recordCount(), 0);
+}
+
 TEST_F(AcumularBases, EmissionModeOwnInvoicesAndSameCompanyPair) {
   Gravar(21, 1, emissao, 2, {{"1.5", "1000"}, {"1", "400"}});  // two rates
   Receber(21, 1, 1, vcto);
