@@ -1,5 +1,6 @@
 // A detail register bound to its master by the master's key fields.
 #include <platform/register.h>
+#include <platform/registry.h>
 
 namespace platform {
 
@@ -22,6 +23,17 @@ void TnDMClientDataSet::PreencherChavesMestre() {
     const Field* origem = m.findField(k);
     if (f && origem && !origem->isNull()) f->setValue(origem->value());
   }
+}
+
+void TnDMClientDataSet::AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption) {
+  FDetalhes.push_back({classe, chaves, caption});
+}
+
+DataModule* TnDMClientDataSet::CriarDetalhe(int indice, QObject* form) {
+  const InfoDetalhe& d = FDetalhes.at(indice);
+  DataModule* dm = platform::CriarDetalhe(d.classe, d.chaves, form, instanceName());
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->LigarAoMestre(*this, d.chaves);
+  return dm;
 }
 
 }  // namespace platform
