@@ -94,7 +94,6 @@ void TnDMClientDataSet::garantirCampos() {
   }
   nDataSetProvider.tabela = def.tabela;
   nDataSetProvider.chavePrimaria = ChavePrimaria();
-  if (CadCons.isEmpty()) CadCons = def.cadCons;
   FConfigurado = true;
   ConfigurarTabela(nullptr);
 }

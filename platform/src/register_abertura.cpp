@@ -34,7 +34,7 @@ void TnDMClientDataSet::Abrir() {
   garantirCampos();
   QStringList conds = condicoesBase();
   QVariantList binds;
-  if (PerfCadNaoTrazNadaManual == 1 || PerfCadNaoTrazNadaManual == 2) {
+  if (FPerfCadNaoTrazNadaManual == 1 || FPerfCadNaoTrazNadaManual == 2) {
     conds << condicaoVazia();
   } else {
     const QString sel = TnSelecao::GetInstance().conditionFor(PegarVerificaSelecao(), binds,
@@ -133,7 +133,7 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
   QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(FSQLAberto, FBindsAbertos);
   const QList<FieldDef> defs = ds.fieldDefs();
   const bool cifrado = std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.encrypted; });
-  if (!cifrado && !OnLerValor) {
+  if (!cifrado && !FOnLerValor) {
     ds.load(defs, {});
     ds.appendRows(q);
     return;
@@ -152,7 +152,7 @@ void TnDMClientDataSet::carregar(Dataset& ds) {
     for (int i = 0; i < lido.fieldCount(); ++i) {
       QVariant v = lido.field(i).value();
       if (defs[i].encrypted && !v.isNull()) v = FieldCipher::current().decipher(v.toString());
-      if (OnLerValor && !v.isNull()) OnLerValor(defs[i], v);
+      if (FOnLerValor && !v.isNull()) FOnLerValor(defs[i], v);
       l << v;
     }
     linhas << l;

@@ -5,7 +5,7 @@
 namespace platform {
 
 void TnDMClientDataSet::LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves) {
-  DmMaster = &mestre;
+  FDmMaster = &mestre;
   FChavesMestre.clear();
   for (const QString& k : chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) FChavesMestre << k.trimmed();
   garantirCampos();
@@ -15,8 +15,8 @@ void TnDMClientDataSet::LigarAoMestre(TnDMClientDataSet& mestre, const QString& 
 }
 
 void TnDMClientDataSet::PreencherChavesMestre() {
-  if (!DmMaster || nClientDataSet.state() != DataSetState::Insert) return;
-  const Dataset& m = DmMaster->nClientDataSet;
+  if (!FDmMaster || nClientDataSet.state() != DataSetState::Insert) return;
+  const Dataset& m = FDmMaster->nClientDataSet;
   if (!m.active() || (m.isEmpty() && m.state() == DataSetState::Browse)) return;
   for (const QString& k : FChavesMestre) {
     Field* f = nClientDataSet.findField(k);

@@ -153,7 +153,7 @@ void TnDMClientDataSet::checarCampos() {
   }
   UpdateKind kind;
   const bool novo = nClientDataSet.updateStatus(kind) && kind == UpdateKind::Insert;  // not in the table yet
-  if (nClientDataSet.state() != DataSetState::Edit || novo || podeAlterarChave()) return;
+  if (nClientDataSet.state() != DataSetState::Edit || novo || PodeAlterarChave()) return;
   for (const QString& c : CamposChave()) {
     const Field& k = nClientDataSet.field(c);
     if (!detail::valoresIguais(k.value(), k.oldValue(), k.type()))
@@ -188,10 +188,11 @@ void TnDMClientDataSet::SincroDeletar(TnDMClientDataSet&) { FSincroPadrao = true
 
 // The write already stands: a lookup whose synchronisation fails is re-read.
 void TnDMClientDataSet::sincronizarCadCons() {
-  if (FAplicadas.empty() || CadCons.isEmpty() || CadCons.compare(className(), Qt::CaseInsensitive) == 0) return;
+  const QString cadCons = CadCons();
+  if (FAplicadas.empty() || cadCons.isEmpty() || cadCons.compare(className(), Qt::CaseInsensitive) == 0) return;
   QList<QPointer<TnDMClientDataSet>> pares;
   for (TnDMClientDataSet* r : registrosVivos())
-    if (r != this && r->className().compare(CadCons, Qt::CaseInsensitive) == 0) pares << QPointer(r);
+    if (r != this && r->className().compare(cadCons, Qt::CaseInsensitive) == 0) pares << QPointer(r);
   if (pares.isEmpty()) return;
   const Bookmark marca = nClientDataSet.bookmark();
   const QStringList chave = CamposChave();

@@ -186,11 +186,18 @@ public:
   QString FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form = nullptr);
   const QString& TextoStatus() const { return FTextoStatus; }
 
-  bool PodeAlterarChave = false;  // or the declaration's
-  bool PodeConfigurarVisual = false;
-  int PerfCadNaoTrazNadaManual = 0;
-  QString CadCons;  // or the declaration's
-  bool AutoInsert() const { return FAutoInsert && PerfCadNaoTrazNadaManual != 2; }
+  // The key of a stored row may change: the declaration says.
+  bool PodeAlterarChave() const { return Definicao().podeAlterarChave; }
+  // The register has a screen: set when it is configured for a form.
+  bool PodeConfigurarVisual() const { return FPodeConfigurarVisual; }
+  void SetPodeConfigurarVisual(bool v) { FPodeConfigurarVisual = v; }
+  // 1 or 2: Abrir opens empty (2 also keeps the form from inserting on its own).
+  int PerfCadNaoTrazNadaManual() const { return FPerfCadNaoTrazNadaManual; }
+  void SetPerfCadNaoTrazNadaManual(int v) { FPerfCadNaoTrazNadaManual = v; }
+  // The paired lookup: the one set here, else the declaration's.
+  QString CadCons() const { return FCadCons.isEmpty() ? Definicao().cadCons : FCadCons; }
+  void SetCadCons(const QString& v) { FCadCons = v; }
+  bool AutoInsert() const { return FAutoInsert && FPerfCadNaoTrazNadaManual != 2; }
   void SetAutoInsert(bool v) { FAutoInsert = v; }
 
   // Applies the change log in transaction 1 and answers the failing rows.
@@ -203,12 +210,10 @@ public:
 
   void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
+  // Creates detail `indice` and binds it to this register as its master.
   DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
-  TnDMClientDataSet* DmMaster = nullptr;
-  // A detail's master key fields (its AddInfoDetalhe keys): a new row takes
-  // them from DmMaster, and they are read-only on the detail's form.
-  const QStringList& ChavesMestre() const { return FChavesMestre; }
-  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
+  // A detail's master, bound by CriarDetalhe; null for a register opened by itself.
+  TnDMClientDataSet* DmMaster() const { return FDmMaster; }
   // Copies the master's current key into the row being inserted.
   void PreencherChavesMestre();
 
@@ -217,7 +222,8 @@ public:
 
   // Read hook: called for each non-null value the statement reads, after the
   // field cipher, and may rewrite it (a deciphered value is kept whole).
-  std::function<void(const FieldDef& campo, QVariant& valor)> OnLerValor;
+  using LerValor = std::function<void(const FieldDef& campo, QVariant& valor)>;
+  void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
 protected:
   // Dataset and provider handlers; overrides call the inherited first.
@@ -262,9 +268,16 @@ private:
   void numerarAutoIncremento();
   void checarCampos();
   void exigirObrigatorios();
-  bool podeAlterarChave() const { return PodeAlterarChave || Definicao().podeAlterarChave; }
+  // The master's key fields (the AddInfoDetalhe keys): a new row takes them
+  // from the master, and they are read-only on the detail's form.
+  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
 
   bool FConfigurado = false;
+  bool FPodeConfigurarVisual = false;
+  int FPerfCadNaoTrazNadaManual = 0;
+  QString FCadCons;
+  TnDMClientDataSet* FDmMaster = nullptr;
+  LerValor FOnLerValor;
   bool FImportacao = false;
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
