@@ -270,7 +270,6 @@ public:
   void last();
   void next();
   void prior();
-  int moveBy(int n);
   bool eof() const { return FEof; }
   bool bof() const { return FBof; }
   bool isEmpty() const { return recordCount() == 0; }
@@ -291,7 +290,6 @@ public:
 
   // Change log.
   void setLogChanges(bool on) { FLogChanges = on; }
-  bool logChanges() const { return FLogChanges; }
   int changeCount() const;
   void cancelUpdates();   // back to the values as loaded
   void mergeChangeLog();  // accept: as loaded := current
