@@ -100,14 +100,13 @@ void TnDMClientDataSet::garantirCampos() {
 
 QStringList TnDMClientDataSet::PegarRelatorios() const { return Definicao().relatorios; }
 
-QString TnDMClientDataSet::Imprimir(const QString& relatorio, bool preview) {
+QString TnDMClientDataSet::Imprimir(const QString& relatorio) {
   const QString nome = relatorio.isEmpty() ? PegarRelatorios().value(0) : relatorio;
   if (nome.isEmpty() || !nClientDataSet.active()) return {};
   const QString titulo = action() && !action()->Caption.isEmpty() ? action()->Caption : CaptionDaClasse(className());
   ReportRequest pedido;
   pedido.name = nome;
   pedido.tables = {TabelaDoDataset(nClientDataSet, titulo, {}, {}, PegarCamposRelatorio(nome))};
-  pedido.preview = preview;
   return ReportService::current().print(pedido);
 }
 

@@ -206,7 +206,7 @@ public:
   // Prints the rows the dataset shows, in its order, as a table under the
   // report's name (the first of PegarRelatorios when none is named); gives
   // the output's path, or empty when nothing was written.
-  QString Imprimir(const QString& relatorio = {}, bool preview = true);
+  QString Imprimir(const QString& relatorio = {});
 
   void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
