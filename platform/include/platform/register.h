@@ -96,13 +96,9 @@ public:
   virtual int PegarTipoObjeto() const { return 1; }
   virtual void AntesConfigurar(QObject* form) {}
   virtual void DepoisConfigurar(QObject* form) {}
-  virtual void ConfigurarTabela(Field* campo) {}
   /// With null, the whole record (after open, scroll, insert and cancel);
   /// with a field, that field's dependants (after it changes).
   virtual void ConfigurarCampo(Field* campo) {}
-  /// With null, the record before it posts: user stamps and ORIGEMDADO.
-  virtual void ConfigurarAutoValor(Field* campo);
-  virtual void ConfigurarAutoRequerido(Field* campo) {}
   virtual QString ChavePrimaria() const;
   /// After the built-in checks; refuses with EnField. Skipped when importing.
   virtual void ValidarDado() {}
@@ -112,16 +108,11 @@ public:
   /// defaults is re-read instead, after DepoisSincronizar.
   virtual void SincroCopiarDados(TnDMClientDataSet& origem);
   virtual void SincroDeletar(TnDMClientDataSet& origem);
-  virtual void DepoisSincronizar() {}
   /// Switches the form's standard actions on or off; a register overrides it
   /// to keep actions off that its own rules forbid.
   virtual void ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado);
-  /// True when the register numbered the auto-increment field itself.
-  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
   /// The reports the form's print action offers; the declaration's by default.
   virtual QStringList PegarRelatorios() const;
-  /// The fields a report prints, in order; empty: every visible one.
-  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
@@ -226,6 +217,18 @@ public:
   void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
 protected:
+  // Hooks only the base calls, in slot order; overrides call the inherited first.
+  virtual void ConfigurarTabela(Field* campo) {}
+  /// With null, the record before it posts: user stamps and ORIGEMDADO.
+  virtual void ConfigurarAutoValor(Field* campo);
+  virtual void ConfigurarAutoRequerido(Field* campo) {}
+  /// After the paired lookup's Sincro operations for one apply.
+  virtual void DepoisSincronizar() {}
+  /// True when the register numbered the auto-increment field itself.
+  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+  /// The fields a report prints, in order; empty: every visible one.
+  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
+
   // Dataset and provider handlers; overrides call the inherited first.
   virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
   virtual void nClientDataSetNewRecord();
