@@ -97,9 +97,9 @@ TZuliDCCliente::TZuliDCCliente(QObject* parent) : TnDMLookup(parent) {
   }
   FCaption = QStringLiteral("Cliente") + (gexo ? QStringLiteral(" ativo") : QString());
   if (cifrado) {
-    PerfCadNaoTrazNadaManual = 1;
+    SetPerfCadNaoTrazNadaManual(1);
     // A deciphered value is kept whole: the field holds what the cipher gives back.
-    OnLerValor = [](const FieldDef& campo, QVariant& valor) { valor = DecifrarCampo(campo, valor, GexoDeCripto); };
+    SetOnLerValor([](const FieldDef& campo, QVariant& valor) { valor = DecifrarCampo(campo, valor, GexoDeCripto); });
   }
   // Clients with a leaving date stay out until the grid shows inactive rows;
   // the Gexo module's plain grid lists every row it reads, in any product.

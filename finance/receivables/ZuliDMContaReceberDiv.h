@@ -23,7 +23,6 @@ public:
   // "Dividir Contas a Receber" on the register's form: its current row, the
   // refusal as a warning box, else the split screen.
   Q_INVOKABLE void DividirDoCadastro(QObject* cadastro, QObject* form);
-  bool Iniciado() const { return FIniciado; }
   bool CalculoRetidosPorVcto() const { return FCalculoRetidosPorVcto; }
 
   // Types one instalment (the row rules raise their messages).

@@ -11,7 +11,7 @@ namespace zuli {
 // Each pair is {detail column, master column}; a master column it lacks is skipped.
 inline void CopiarChavesDoMestre(platform::TnDMClientDataSet& detalhe,
                                  std::initializer_list<std::pair<const char*, const char*>> campos) {
-  platform::TnDMClientDataSet* mestre = detalhe.DmMaster;
+  platform::TnDMClientDataSet* mestre = detalhe.DmMaster();
   if (!mestre || !mestre->nClientDataSet.active() || mestre->nClientDataSet.isEmpty()) return;
   for (const auto& [meu, dele] : campos)
     if (const platform::Field* f = mestre->nClientDataSet.findField(QString::fromLatin1(dele)))

@@ -14,8 +14,6 @@ public:
   void DepoisConfigurar(QObject* form) override;
   void ValidarDado() override;
 
-  TnControleImposto& ControleImposto() { return FControleImposto; }
-
 protected:
   // "3.01", "1.02", "4.02".
   virtual QString GrupoImposto() const = 0;

@@ -42,8 +42,8 @@ const RegisterDef& TZuliDMPessoaFinClienteSegmento::Definicao() const { return T
 
 void TZuliDMPessoaFinClienteSegmento::nClientDataSetNewRecord() {
   TnDMClientDataSet::nClientDataSetNewRecord();
-  if (!DmMaster || !DmMaster->nClientDataSet.active() || DmMaster->nClientDataSet.isEmpty()) return;
-  if (const Field* cliente = DmMaster->nClientDataSet.findField(QStringLiteral("CODIGOPESSOAFIN")))
+  if (!DmMaster() || !DmMaster()->nClientDataSet.active() || DmMaster()->nClientDataSet.isEmpty()) return;
+  if (const Field* cliente = DmMaster()->nClientDataSet.findField(QStringLiteral("CODIGOPESSOAFIN")))
     nClientDataSet["CODIGOPESSOAFIN"].setValue(cliente->value());
 }
 

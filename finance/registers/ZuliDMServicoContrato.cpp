@@ -109,7 +109,7 @@ const RegisterDef& TZuliDMServicoContrato::Definicao() const { return Tabela(); 
 
 void TZuliDMServicoContrato::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
-  if (form) PodeConfigurarVisual = true;
+  if (form) SetPodeConfigurarVisual(true);
   SetarObrigCampoCFPS();
   SetAutoInsert(false);
 }
@@ -142,7 +142,7 @@ void TZuliDMServicoContrato::ValidarDado() {
 
 void TZuliDMServicoContrato::SetarObrigCampoCFPS() {
   const Field& escrit = nClientDataSet["CODIGOESCRIT"];
-  const bool flag = !escrit.isNull() && PodeConfigurarVisual && EscritEhFlorianopolisSC(static_cast<int>(escrit.asInteger()));
+  const bool flag = !escrit.isNull() && PodeConfigurarVisual() && EscritEhFlorianopolisSC(static_cast<int>(escrit.asInteger()));
   EdEnabledField(nClientDataSet["CFPS"], flag);
   EdRequiredField(nClientDataSet["CFPS"], flag);
 }
@@ -233,7 +233,7 @@ void TZuliDMServicoContrato::nClientDataSetAfterApplyUpdates() {
   TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
   FUltimoNaoBaixados = FNaoBaixados;
   FNaoBaixados.clear();
-  if (!PodeConfigurarVisual || FUltimoNaoBaixados.trimmed().isEmpty()) return;
+  if (!PodeConfigurarVisual() || FUltimoNaoBaixados.trimmed().isEmpty()) return;
   Ndialogs::nMessageDlg(QStringLiteral("Não foi possível dar baixa no(s) seguinte(s) Serviço(s) Fixo(s):\r\n"
                                        "(data da baixa do cliente é menor que a data de início do contrato)\r\n\r\n") +
                             FUltimoNaoBaixados,

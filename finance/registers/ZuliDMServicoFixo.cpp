@@ -93,10 +93,10 @@ const RegisterDef& TZuliDMServicoFixo::Definicao() const { return Tabela(); }
 
 void TZuliDMServicoFixo::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
-  if (form) PodeConfigurarVisual = true;
+  if (form) SetPodeConfigurarVisual(true);
   CriarToolButton(form, QStringLiteral("actDicionarios"), QStringLiteral("Dicionários"), -1,
                   [this] { nClientDataSetCOMPLDESCRDefIntButtonClick(); });
-  if (PodeConfigurarVisual && !Importacao() && nClientDataSet.active())
+  if (PodeConfigurarVisual() && !Importacao() && nClientDataSet.active())
     FormatarNomeDataCadastro(nClientDataSet["CODIGOUSUARIO"], nClientDataSet["DATAHORALCTO"], form);
 }
 
@@ -125,7 +125,7 @@ void TZuliDMServicoFixo::ConfigurarCampo(Field* campo) {
   }
   if (estado == DataSetState::Insert && nome == QLatin1String("COMPETINICIALVALID"))
     nClientDataSet["COMPETULTIMOREAJUSTE"].setValue(campo->value());
-  if (PodeConfigurarVisual && !Importacao())
+  if (PodeConfigurarVisual() && !Importacao())
     FormatarNomeDataCadastro(nClientDataSet["CODIGOUSUARIO"], nClientDataSet["DATAHORALCTO"]);
 }
 

@@ -112,13 +112,13 @@ Decimal TZuliDMServicoVariavel::PegarValorUnitario(const QVariant& cliente, cons
 
 void TZuliDMServicoVariavel::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
-  if (form) PodeConfigurarVisual = true;
+  if (form) SetPodeConfigurarVisual(true);
   const QVariant controle = nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"),
                                                             QStringLiteral("TIPOCONTROLECAIXA"), {});
   const bool caixa = !controle.isNull() && controle.toInt() == 2;
   EdVisibleField(nClientDataSet["SEQLCTO"], caixa);
   EdVisibleField(nClientDataSet["SITANTECIPACAO"], caixa);
-  if (PodeConfigurarVisual && !Importacao() && nClientDataSet.active())
+  if (PodeConfigurarVisual() && !Importacao() && nClientDataSet.active())
     FormatarNomeDataCadastro(nClientDataSet["CODIGOUSUARIO"], nClientDataSet["DATAHORALCTO"], form);
 }
 
@@ -150,7 +150,7 @@ void TZuliDMServicoVariavel::ConfigurarCampo(Field* campo) {
   if (nome == QLatin1String("QTDADESERVVAR") || nome == QLatin1String("VALORUNITSERVVAR")) CalcularValorTotal();
   if (editando && nome == QLatin1String("DATASERVVAR") && !campo->isNull() && !Importacao())
     Zulisfuncoes_u::VerificarPeriodoSelecionado(campo->asDate());
-  if (PodeConfigurarVisual && !Importacao())
+  if (PodeConfigurarVisual() && !Importacao())
     FormatarNomeDataCadastro(nClientDataSet["CODIGOUSUARIO"], nClientDataSet["DATAHORALCTO"]);
 }
 
@@ -200,7 +200,7 @@ void TZuliDMServicoVariavel::ValidarDado() {
   if (!baixa.isNull() && Ndialogs::nMessageDlg(Vdconsts::text("ZuliSClienteBaixado"), DlgKind::Warning,
                                                {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     throw EAbort();
-  if (PodeConfigurarVisual && GetFormInsercao() && FUltimo) {
+  if (PodeConfigurarVisual() && GetFormInsercao() && FUltimo) {
     const Lancamento atual = LancamentoAtual();
     bool igual = true;
     for (int i = 0; i < atual.valores.size(); ++i) igual = igual && iguais(atual.valores[i], FUltimo->valores[i]);
@@ -227,7 +227,7 @@ void TZuliDMServicoVariavel::nClientDataSetAfterPost() {
   // created again with the new row.
   if (instanceName() == className().mid(1) && FindGlobalDataModule(InstanciaCaixaItem))
     DestruirDM(className(), QStringLiteral("_CaixaItem"));
-  if (!Importacao() && PodeConfigurarVisual) FUltimo = LancamentoAtual();
+  if (!Importacao() && PodeConfigurarVisual()) FUltimo = LancamentoAtual();
 }
 
 void TZuliDMServicoVariavel::nClientDataSetBeforeDelete() {
@@ -245,7 +245,7 @@ void TZuliDMServicoVariavel::nClientDataSetAfterDelete() {
 
 void TZuliDMServicoVariavel::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
   TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
-  if (Importacao() || !PodeConfigurarVisual || delta.kind() == UpdateKind::Insert) return;
+  if (Importacao() || !PodeConfigurarVisual() || delta.kind() == UpdateKind::Insert) return;
   const bool livre = delta.oldValue(QStringLiteral("CHAVEPGTOANTECIP")).toString().trimmed().isEmpty() &&
                      delta.oldValue(QStringLiteral("SEQLCTO")).isNull();
   if (!livre)

@@ -38,7 +38,6 @@ public:
   bool LinhaAlterada() const;
 
   const QString& Alias() const { return FAlias; }
-  const QString& ColunaBase() const { return FColunaBase; }
 
 private:
   static bool Alterada(const QVariant& agora, const QVariant& antes);

@@ -74,8 +74,8 @@ void TnKuxDMKuxContaCusto::propor() {
 // Under the chart the share belongs to the master's account.
 void TnKuxDMKuxContaCusto::nClientDataSetNewRecord() {
   TnDMClientDataSet::nClientDataSetNewRecord();
-  if (DmMaster && DmMaster->nClientDataSet.active())
-    if (Field* conta = DmMaster->nClientDataSet.findField(QStringLiteral("CODIGOCONTA")))
+  if (DmMaster() && DmMaster()->nClientDataSet.active())
+    if (Field* conta = DmMaster()->nClientDataSet.findField(QStringLiteral("CODIGOCONTA")))
       nClientDataSet.field(QStringLiteral("CODIGOCONTA")).setValue(conta->value());
   propor();
 }

@@ -422,13 +422,6 @@ void Dataset::prior() {
   irPara(FPos - 1);
 }
 
-int Dataset::moveBy(int n) {
-  int movidos = 0;
-  for (; n > 0 && !(next(), FEof); --n) ++movidos;
-  for (; n < 0 && !(prior(), FBof); ++n) --movidos;
-  return movidos;
-}
-
 void Dataset::setRecNo(int n) {
   exigirNavegacao();
   garantirVisao();

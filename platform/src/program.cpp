@@ -42,7 +42,9 @@ void InstalarInterrupcao() {
       // Closes every attachment; what each had open rolls back.
       fb_shutdown(10000, fb_shutrsn_signal);
       static const char mensagem[] = "Interrompido.\n";
-      [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, mensagem, sizeof mensagem - 1);
+      // With stderr gone there is nothing left to tell.
+      if (::write(STDERR_FILENO, mensagem, sizeof mensagem - 1) < 0) {
+      }
       std::_Exit(128 + sinal);
     }).detach();
   });

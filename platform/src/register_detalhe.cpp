@@ -1,10 +1,12 @@
 // A detail register bound to its master by the master's key fields.
 #include <platform/register.h>
+#include <platform/registry.h>
+#include <platform/ui_service.h>
 
 namespace platform {
 
 void TnDMClientDataSet::LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves) {
-  DmMaster = &mestre;
+  FDmMaster = &mestre;
   FChavesMestre.clear();
   for (const QString& k : chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) FChavesMestre << k.trimmed();
   garantirCampos();
@@ -14,14 +16,25 @@ void TnDMClientDataSet::LigarAoMestre(TnDMClientDataSet& mestre, const QString& 
 }
 
 void TnDMClientDataSet::PreencherChavesMestre() {
-  if (!DmMaster || nClientDataSet.state() != DataSetState::Insert) return;
-  const Dataset& m = DmMaster->nClientDataSet;
+  if (!FDmMaster || nClientDataSet.state() != DataSetState::Insert) return;
+  const Dataset& m = FDmMaster->nClientDataSet;
   if (!m.active() || (m.isEmpty() && m.state() == DataSetState::Browse)) return;
   for (const QString& k : FChavesMestre) {
     Field* f = nClientDataSet.findField(k);
     const Field* origem = m.findField(k);
     if (f && origem && !origem->isNull()) f->setValue(origem->value());
   }
+}
+
+void TnDMClientDataSet::AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption) {
+  FDetalhes.push_back({classe, chaves, caption});
+}
+
+DataModule* TnDMClientDataSet::CriarDetalhe(int indice, QObject* form) {
+  const InfoDetalhe& d = FDetalhes.at(indice);
+  DataModule* dm = platform::CriarDetalhe(d.classe, d.chaves, form, instanceName());
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm)) reg->LigarAoMestre(*this, d.chaves);
+  return dm;
 }
 
 }  // namespace platform

@@ -1,14 +1,11 @@
 // Every required field still empty, in one refusal.
-#include <platform/error.h>
-#include <platform/register.h>
+#include "register_internal.h"
 
 namespace platform {
 
 static bool vazio(const Field& f) {
   const QVariant v = f.value();
-  const bool texto = f.type() == FieldType::String || f.type() == FieldType::FixedString ||
-                     f.type() == FieldType::Memo || f.type() == FieldType::RichText;
-  return v.isNull() || (texto && v.toString().isEmpty());
+  return v.isNull() || (registro::ehTexto(f.type()) && v.toString().isEmpty());
 }
 
 // The refusal names the first field (the form goes there) and lists them all,

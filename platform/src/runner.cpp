@@ -28,12 +28,6 @@ QTextStream& out() {
   return s;
 }
 
-// Options that take one value.
-const QStringList& opcoesComValor() {
-  static const QStringList l{"--database", "--user", "--module", "--office", "--period", "--answer", "--where"};
-  return l;
-}
-
 }  // namespace
 
 QString UsageText(const QString& program) {

@@ -65,7 +65,7 @@ void DestruirSQL(std::unique_ptr<Dataset>& dataset) { dataset.reset(); }
 
 }  // namespace Nutildb
 
-void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves, int) {
+void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves) {
   const QString t = coluna(tabela);
   const QStringList chave = chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   if (chave.isEmpty()) throw Error(QStringLiteral("Informe a chave da tabela %1.").arg(tabela));

@@ -128,13 +128,6 @@ void XmlNode::SetText(const QString& texto)
   xmlFree(escapado);
 }
 
-bool XmlNode::HasChildNodes() const { return FNo && FNo->children; }
-
-bool XmlNode::HasAttribute(const QString& nome) const
-{
-  return FNo && FNo->type == XML_ELEMENT_NODE && xmlHasProp(FNo, X8(nome.toUtf8()));
-}
-
 QString XmlNode::Attribute(const QString& nome) const
 {
   if (!FNo || FNo->type != XML_ELEMENT_NODE)
@@ -230,29 +223,6 @@ void TnXMLDocument::LoadFromXML(const QString& texto)
   Version = Q(FDoc->version);
 }
 
-void TnXMLDocument::LoadFromBytes(const QByteArray& bytes)
-{
-  xmlDocPtr novo = lerTexto(bytes, nullptr, QString());
-  Clear();
-  FDoc = novo;
-  Version = Q(FDoc->version);
-  if (FDoc->encoding)
-    Encoding = Q(FDoc->encoding);
-}
-
-void TnXMLDocument::LoadFromFile(const QString& arquivo)
-{
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("Não foi possível abrir o arquivo XML %1.").arg(arquivo));
-  xmlDocPtr novo = lerTexto(f.readAll(), nullptr, QFileInfo(arquivo).fileName());
-  Clear();
-  FDoc = novo;
-  Version = Q(FDoc->version);
-  if (FDoc->encoding)
-    Encoding = Q(FDoc->encoding);
-}
-
 XmlNode TnXMLDocument::CriarDocumento(const QString& raiz, const QString& namespaceUri)
 {
   Clear();
@@ -278,19 +248,6 @@ QString TnXMLDocument::XML(bool comDeclaracao) const
   for (xmlNodePtr c = FDoc->children; c; c = c->next)
     r += serializar(FDoc, c);
   return r;
-}
-
-void TnXMLDocument::SaveToFile(const QString& arquivo) const
-{
-  const QString texto = XML(true);
-  QByteArray bytes;
-  if (Encoding.compare(QLatin1String("ISO-8859-1"), Qt::CaseInsensitive) == 0)
-    bytes = texto.toLatin1();
-  else
-    bytes = texto.toUtf8();
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
 // ---- cleaning --------------------------------------------------------------

@@ -318,7 +318,7 @@ TEST_F(Banco, SingleValueSeveralValuesAndNoRow) {
 // ---- batches and key chunks -------------------------------------------------------
 
 TEST_F(Banco, BlockCommandRunsInOrderAndStopsAtTheFailingStatement) {
-  TBlockCommand bloco(FConexao->PegarTipoCon(), 0);
+  TBlockCommand bloco;
   bloco.Add("insert into LCTO (CODIGO, NOME) values (?, ?)", {1, "a'; --"});
   bloco.Add("update LCTO set NOME = NOME || ? where CODIGO = ?", {"!", 1});
   bloco.Add("  ");

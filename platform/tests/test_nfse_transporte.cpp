@@ -383,7 +383,6 @@ TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey)
                         "eco " + token.toStdString() +
                         "</return></soap:Body></soap:Envelope>",
                     "text/xml");
-    (void)req;
   });
   peer.iniciar();
   const QString pasta = pastaLog();

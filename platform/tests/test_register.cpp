@@ -150,10 +150,10 @@ TEST_F(Cadastro, ReadHookRewritesValuesAfterTheCipherAndSkipsNulls) {
   inserir(1, 1, "curto", "x");
   inserir(1, 2, "outro");
   QStringList vistos;
-  FCad.OnLerValor = [&](const FieldDef& campo, QVariant& valor) {
+  FCad.SetOnLerValor([&](const FieldDef& campo, QVariant& valor) {
     vistos << campo.name;
     if (campo.name == "NOME") valor = valor.toString() + QString(40, '!');  // past the size: kept whole
-  };
+  });
   FCad.Abrir();
   EXPECT_EQ(FCad.nClientDataSet["NOME"].asString(), "curto" + QString(40, '!'));
   EXPECT_EQ(vistos.count("OBS"), 1);  // row 2's null OBS never reaches the hook
@@ -336,12 +336,12 @@ TEST_F(Cadastro, OpensByTheSelectionWithBoundValues) {
   EXPECT_EQ(FCad.nClientDataSet["CODIGO"].asInteger(), 2);
   EXPECT_FALSE(FCad.SQLAberto().contains("2024"));
 
-  FCad.PerfCadNaoTrazNadaManual = 1;
+  FCad.SetPerfCadNaoTrazNadaManual(1);
   FCad.Abrir();
   EXPECT_TRUE(FCad.nClientDataSet.isEmpty());
   EXPECT_TRUE(FCad.SQLAberto().contains("T_T.CODIGOESCRIT = -195"));
   EXPECT_TRUE(FCad.AutoInsert());
-  FCad.PerfCadNaoTrazNadaManual = 2;
+  FCad.SetPerfCadNaoTrazNadaManual(2);
   EXPECT_FALSE(FCad.AutoInsert());
   FCad.AbrirPorValores({{"CODIGOESCRIT", 2}});
   EXPECT_EQ(FCad.nClientDataSet.recordCount(), 1);
@@ -469,7 +469,7 @@ TEST_F(Cadastro, ApplyRefreshesThePairedLookup) {
   auto& dc = CriarDMAs<TTstDCCadastro>("TTstDCCadastro");
   dc.Abrir();
   EXPECT_TRUE(dc.nClientDataSet.isEmpty());
-  FCad.CadCons = "TTstDCCadastro";
+  FCad.SetCadCons("TTstDCCadastro");
   FCad.Abrir();
   novo(FCad, 1, 1, "Novo");
   ASSERT_EQ(FCad.ApplyUpdates(0), 0);
@@ -616,7 +616,7 @@ TEST_F(Cadastro, ApplySynchronisesTheOpenPairedLookupOncePerWrittenRow) {
   inserir(1, 2, "Dois");
   auto& dc = CriarDMAs<TTstDCSincro>("TTstDCSincro");
   dc.Abrir();
-  FCad.CadCons = "TTstDCSincro";
+  FCad.SetCadCons("TTstDCSincro");
   FCad.Abrir();
   ASSERT_TRUE(FCad.LocalizarChave({1, 1}));
   FCad.nClientDataSet.edit();

@@ -31,7 +31,6 @@ struct Pki {
   QString outraCaServidorPem() const { return arquivo("outraca-servidor.pem"); }
   QString outraCaServidorKey() const { return arquivo("outraca-servidor.key"); }
   QString clientePfx() const { return arquivo("cliente.p12"); }
-  QString clientePem() const { return arquivo("cliente.pem"); }
   QByteArray ler(const QString& nome) const
   {
     QFile f(arquivo(nome));

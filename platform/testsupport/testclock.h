@@ -18,7 +18,6 @@ public:
     FAgora = FAgora.addMSecs(ms);
   }
 
-  void setNow(const QDateTime& agora) { FAgora = agora; }
   void advance(qint64 ms) { FAgora = FAgora.addMSecs(ms); }
   const QList<int>& pausas() const { return FPausas; }
 

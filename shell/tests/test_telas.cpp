@@ -109,8 +109,7 @@ void Fotografar(QWidget& w, const QString& nome) {
 class Telas : public ::testing::Test {
 protected:
   void Abrir(int modulo) {
-    static TnDMConexao& conexao = test::AbrirBancoTeste();  // one database per process
-    Q_UNUSED(conexao);
+    test::AbrirBancoTeste();  // one database per process
     Session::current().setModulos({modulo});
     FLoader.loadFor(ProgramNameOfModule(modulo), QStringLiteral(LIBS_DIR));
     ASSERT_FALSE(FLoader.loaded().isEmpty());

@@ -90,7 +90,7 @@ TEST_F(Contrato, NewContractTakesTheClientsDefaultsAndAnEditedOneDoesNot) {
 
 TEST_F(Contrato, MunicipalCodeIsEnabledAndRequiredOnlyForAnOfficeInSC88) {
   escritorioSC88();
-  FDM.PodeConfigurarVisual = true;
+  FDM.SetPodeConfigurarVisual(true);
   FDM.Abrir();
   novo(1, FCliente);
   const Field& cfps = FDM.nClientDataSet["CFPS"];
@@ -109,7 +109,7 @@ TEST_F(Contrato, LeavingDateClosesTheOpenFixedServicesAndListsThoseStartingLater
   servicoFixo(1, {2024, 1, 1});
   servicoFixo(2, {2024, 7, 1});
   servicoFixo(3, {2023, 1, 1}, QDate(2023, 12, 31));
-  FDM.PodeConfigurarVisual = true;
+  FDM.SetPodeConfigurarVisual(true);
   FDM.Abrir();
   ASSERT_TRUE(FDM.LocalizarChave({1, FCliente}));
   auto roteiro = std::make_unique<ScriptedDialogs>();
@@ -315,7 +315,7 @@ TEST_F(ServicoVariavel, BlockedServicesAndDatesOutsideTheSelectionAreRefused) {
 }
 
 TEST_F(ServicoVariavel, TheSameEntryTwiceInARowAsksUntilOneIsDeleted) {
-  FDM.PodeConfigurarVisual = true;
+  FDM.SetPodeConfigurarVisual(true);
   FDM.Abrir();
   auto roteiro = std::make_unique<ScriptedDialogs>();
   roteiro->expect("Lançamento igual ao último lançamento gravado!", "Não");
@@ -340,7 +340,7 @@ TEST_F(ServicoVariavel, BilledCashAndAdvanceRowsAreGuarded) {
   FConexao->ExecuteDirect(linha, {FCliente, 1, "A1", 15, QVariant(), QVariant()});           // billed
   FConexao->ExecuteDirect(linha, {FCliente, 2, QVariant(), QVariant(), QVariant(), 44});     // cash
   FConexao->ExecuteDirect(linha, {FCliente, 3, QVariant(), QVariant(), "0001000044000002", QVariant()});  // advance
-  FDM.PodeConfigurarVisual = true;
+  FDM.SetPodeConfigurarVisual(true);
   FDM.Abrir();
   Dataset& ds = FDM.nClientDataSet;
   auto ir = [&](int seq) { return FDM.LocalizarChave({1, FCliente, 2, QDate(2024, 5, 10), seq}); };

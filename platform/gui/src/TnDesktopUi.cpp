@@ -138,7 +138,7 @@ DMPtr<TnDMLookup> TnDesktopUi::ConsultaDaClasse(const QString& className) {
     return DMPtr<TnDMLookup>(consulta);
   }
   if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get())) {
-    const QString par = reg->CadCons.isEmpty() ? reg->Definicao().cadCons : reg->CadCons;
+    const QString par = reg->CadCons();
     if (!par.isEmpty() && par.compare(className, Qt::CaseInsensitive) != 0 && FindClassInfo(par))
       return ConsultaDaClasse(par);
     // A register without a lookup of its own is looked up over its own table.
@@ -150,9 +150,6 @@ DMPtr<TnDMLookup> TnDesktopUi::ConsultaDaClasse(const QString& className) {
 
 DataModule* TnDesktopUi::CriarDetalhe(const QString& className, const QString& keys, QObject* form,
                                       const QString& suffix, QObject* pageControl, bool flag) {
-  Q_UNUSED(keys);
-  Q_UNUSED(suffix);
-  Q_UNUSED(flag);
   // A detail whose library is not there yet is left out of the form.
   if (!FindClassInfo(className)) {
     qCInfo(lcDesktop) << "detail class not available:" << className;

@@ -263,7 +263,6 @@ void TnFrmCadastro::SeguirMestre() {
 
 void TnFrmCadastro::CriarToolButton(const QString& nome, const QString& caption, int imageIndex,
                                     std::function<void()> handler, const QString& shortCut) {
-  Q_UNUSED(imageIndex);
   auto* a = NovaAcao(nome, caption, QKeySequence(shortCut), nullptr);
   connect(a, &QAction::triggered, this, [this, handler] {
     // The handler works on what the user typed, not yet sent to the record.
@@ -289,7 +288,6 @@ void TnFrmCadastro::currentChanged() {
 void TnFrmCadastro::Espelhar() {
   if (FEspelhando) return;
   FEspelhando = true;
-  Dataset& ds = FDM.nClientDataSet;
   for (TnCampoControle* c : FControles) c->Espelhar();
   FEspelhando = false;
   EspelharEstado();
@@ -390,7 +388,7 @@ void TnFrmCadastro::Alterar() {
 bool TnFrmCadastro::Gravar() {
   Dataset& ds = FDM.nClientDataSet;
   if (!EnviarControles()) return false;
-  if (ds.state() == DataSetState::Insert && FDM.DmMaster) {
+  if (ds.state() == DataSetState::Insert && FDM.DmMaster()) {
     // A row begun while the master was new takes the master's key once it is saved.
     if (TnFrmCadastro* mestre = FormMestre();
         mestre && mestre->dm().nClientDataSet.state() != DataSetState::Browse && !mestre->GravarPendente())
@@ -551,9 +549,9 @@ bool TnFrmCadastro::PodeFechar() {
 }
 
 TnFrmCadastro* TnFrmCadastro::FormMestre() const {
-  if (!FDM.DmMaster) return nullptr;
+  if (!FDM.DmMaster()) return nullptr;
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* f = qobject_cast<TnFrmCadastro*>(w)) return &f->dm() == FDM.DmMaster ? f : nullptr;
+    if (auto* f = qobject_cast<TnFrmCadastro*>(w)) return &f->dm() == FDM.DmMaster() ? f : nullptr;
   return nullptr;
 }
 

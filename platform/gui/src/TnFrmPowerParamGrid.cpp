@@ -38,8 +38,6 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   resize(800, 600);
 }
 
-void TnFrmPowerParamGrid::SetModeloGrid(QAbstractItemModel* model) { FGrid->setModel(model); }
-
 bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FGrid && event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);

@@ -24,8 +24,6 @@ static QPointer<TnFrmMenuTarvelo>& menuAtivo() {
   return m;
 }
 
-TnFrmMenuTarvelo* TnProjetoDesktop::menuPrincipal() { return menuAtivo(); }
-
 // A new database may start as the demo office, so the program shows what it does at once.
 static void OferecerDemonstracao() {
   if (DemoRegistry::nomes().isEmpty()) return;

@@ -280,7 +280,6 @@ public:
   void last();
   void next();
   void prior();
-  int moveBy(int n);
   bool eof() const { return FEof; }
   bool bof() const { return FBof; }
   bool isEmpty() const { return recordCount() == 0; }
@@ -301,7 +300,6 @@ public:
 
   // Change log.
   void setLogChanges(bool on) { FLogChanges = on; }
-  bool logChanges() const { return FLogChanges; }
   int changeCount() const;
   void cancelUpdates();   // back to the values as loaded
   void mergeChangeLog();  // accept: as loaded := current

@@ -194,9 +194,8 @@ void DestruirSQL(std::unique_ptr<Dataset>& dataset);
 }  // namespace Nutildb
 
 // Writes every row of the dataset to the table: an UPDATE by the key columns
-// (";"-list) where the row exists, an INSERT otherwise. Values bound; the
-// flags are kept for callers and have no effect.
-void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves, int flags = 0);
+// (";"-list) where the row exists, an INSERT otherwise. Values bound.
+void GravarCDS(const QString& tabela, Dataset& dataset, const QString& chaves);
 
 // A stored value as the start of a `like` pattern: "%" and "_" in it match
 // only themselves. Use with "like ? escape '\\'" and add the wildcard after.
@@ -250,19 +249,15 @@ public:
     QVariantList binds;
   };
 
-  explicit TBlockCommand(int tipoCon = 0, int = 0) : FTipoCon(tipoCon) {}
-
   void Add(const QString& sql, const QVariantList& binds = {});
   int count() const { return static_cast<int>(FComandos.size()); }
   const std::vector<Comando>& ToCommandList() const { return FComandos; }
   void LimparCommands() { FComandos.clear(); }
-  int tipoCon() const { return FTipoCon; }
   // Runs the statements in order in the open transaction, blank ones skipped;
   // the first failure stops the run and is raised.
   void executeAll(TnDMConexao& conexao = nDMConexao()) const;
 
 private:
-  int FTipoCon;
   std::vector<Comando> FComandos;
 };
 

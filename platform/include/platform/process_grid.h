@@ -30,10 +30,7 @@ public:
   /// Called once the grid exists, before it shows rows.
   virtual void ConfigurarDBGrid() {}
   /// A key on the grid; a handler that consumes it sets `key` to 0.
-  virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
-    Q_UNUSED(key);
-    Q_UNUSED(modifiers);
-  }
+  virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
   virtual void nDBGridDblClick() {}
 
 private:

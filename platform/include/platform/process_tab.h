@@ -23,7 +23,7 @@ public:
   void SetActivePageIndexExecute(int index);
   int ActivePageIndex() const { return FActivePageIndex; }
   /// Asked before the page changes; a process that must keep the page sets allow to false.
-  virtual void nPageControlOnChanging(bool& allow) { Q_UNUSED(allow); }
+  virtual void nPageControlOnChanging(bool& allow) {}
 
   void SetTemAlteracao(bool v);
   bool GetTemAlteracao() const { return FTemAlteracao; }
@@ -37,8 +37,8 @@ public:
   bool PodeCancelar() const { return FActionCancelar && FTemAlteracao; }
 
   /// The Save and Cancel actions; `sender` is the action when a user pressed it.
-  virtual void actGravarExecute(QObject* sender = nullptr) { Q_UNUSED(sender); }
-  virtual void actCancelarExecute(QObject* sender = nullptr) { Q_UNUSED(sender); }
+  virtual void actGravarExecute(QObject* sender = nullptr) {}
+  virtual void actCancelarExecute(QObject* sender = nullptr) {}
   // As a button does: nothing when the action is not offered.
   bool Gravar(QObject* sender = nullptr);
   bool Cancelar(QObject* sender = nullptr);

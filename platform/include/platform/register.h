@@ -97,13 +97,9 @@ public:
   virtual int PegarTipoObjeto() const { return 1; }
   virtual void AntesConfigurar(QObject* form) {}
   virtual void DepoisConfigurar(QObject* form) {}
-  virtual void ConfigurarTabela(Field* campo) {}
   /// With null, the whole record (after open, scroll, insert and cancel);
   /// with a field, that field's dependants (after it changes).
   virtual void ConfigurarCampo(Field* campo) {}
-  /// With null, the record before it posts: user stamps and ORIGEMDADO.
-  virtual void ConfigurarAutoValor(Field* campo);
-  virtual void ConfigurarAutoRequerido(Field* campo) {}
   virtual QString ChavePrimaria() const;
   /// After the built-in checks; refuses with EnField. Skipped when importing.
   virtual void ValidarDado() {}
@@ -113,16 +109,11 @@ public:
   /// defaults is re-read instead, after DepoisSincronizar.
   virtual void SincroCopiarDados(TnDMClientDataSet& origem);
   virtual void SincroDeletar(TnDMClientDataSet& origem);
-  virtual void DepoisSincronizar() {}
   /// Switches the form's standard actions on or off; a register overrides it
   /// to keep actions off that its own rules forbid.
   virtual void ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado);
-  /// True when the register numbered the auto-increment field itself.
-  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
   /// The reports the form's print action offers; the declaration's by default.
   virtual QStringList PegarRelatorios() const;
-  /// The fields a report prints, in order; empty: every visible one.
-  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
@@ -187,11 +178,18 @@ public:
   QString FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form = nullptr);
   const QString& TextoStatus() const { return FTextoStatus; }
 
-  bool PodeAlterarChave = false;  // or the declaration's
-  bool PodeConfigurarVisual = false;
-  int PerfCadNaoTrazNadaManual = 0;
-  QString CadCons;  // or the declaration's
-  bool AutoInsert() const { return FAutoInsert && PerfCadNaoTrazNadaManual != 2; }
+  // The key of a stored row may change: the declaration says.
+  bool PodeAlterarChave() const { return Definicao().podeAlterarChave; }
+  // The register has a screen: set when it is configured for a form.
+  bool PodeConfigurarVisual() const { return FPodeConfigurarVisual; }
+  void SetPodeConfigurarVisual(bool v) { FPodeConfigurarVisual = v; }
+  // 1 or 2: Abrir opens empty (2 also keeps the form from inserting on its own).
+  int PerfCadNaoTrazNadaManual() const { return FPerfCadNaoTrazNadaManual; }
+  void SetPerfCadNaoTrazNadaManual(int v) { FPerfCadNaoTrazNadaManual = v; }
+  // The paired lookup: the one set here, else the declaration's.
+  QString CadCons() const { return FCadCons.isEmpty() ? Definicao().cadCons : FCadCons; }
+  void SetCadCons(const QString& v) { FCadCons = v; }
+  bool AutoInsert() const { return FAutoInsert && FPerfCadNaoTrazNadaManual != 2; }
   void SetAutoInsert(bool v) { FAutoInsert = v; }
 
   // Applies the change log in transaction 1 and answers the failing rows.
@@ -200,16 +198,14 @@ public:
   // Prints the rows the dataset shows, in its order, as a table under the
   // report's name (the first of PegarRelatorios when none is named); gives
   // the output's path, or empty when nothing was written.
-  QString Imprimir(const QString& relatorio = {}, bool preview = true);
+  QString Imprimir(const QString& relatorio = {});
 
   void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
   const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
+  // Creates detail `indice` and binds it to this register as its master.
   DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
-  TnDMClientDataSet* DmMaster = nullptr;
-  // A detail's master key fields (its AddInfoDetalhe keys): a new row takes
-  // them from DmMaster, and they are read-only on the detail's form.
-  const QStringList& ChavesMestre() const { return FChavesMestre; }
-  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
+  // A detail's master, bound by CriarDetalhe; null for a register opened by itself.
+  TnDMClientDataSet* DmMaster() const { return FDmMaster; }
   // Copies the master's current key into the row being inserted.
   void PreencherChavesMestre();
 
@@ -218,9 +214,22 @@ public:
 
   // Read hook: called for each non-null value the statement reads, after the
   // field cipher, and may rewrite it (a deciphered value is kept whole).
-  std::function<void(const FieldDef& campo, QVariant& valor)> OnLerValor;
+  using LerValor = std::function<void(const FieldDef& campo, QVariant& valor)>;
+  void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
 protected:
+  // Hooks only the base calls, in slot order; overrides call the inherited first.
+  virtual void ConfigurarTabela(Field* campo) {}
+  /// With null, the record before it posts: user stamps and ORIGEMDADO.
+  virtual void ConfigurarAutoValor(Field* campo);
+  virtual void ConfigurarAutoRequerido(Field* campo) {}
+  /// After the paired lookup's Sincro operations for one apply.
+  virtual void DepoisSincronizar() {}
+  /// True when the register numbered the auto-increment field itself.
+  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+  /// The fields a report prints, in order; empty: every visible one.
+  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
+
   // Dataset and provider handlers; overrides call the inherited first.
   virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
   virtual void nClientDataSetNewRecord();
@@ -263,9 +272,16 @@ private:
   void numerarAutoIncremento();
   void checarCampos();
   void exigirObrigatorios();
-  bool podeAlterarChave() const { return PodeAlterarChave || Definicao().podeAlterarChave; }
+  // The master's key fields (the AddInfoDetalhe keys): a new row takes them
+  // from the master, and they are read-only on the detail's form.
+  void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
 
   bool FConfigurado = false;
+  bool FPodeConfigurarVisual = false;
+  int FPerfCadNaoTrazNadaManual = 0;
+  QString FCadCons;
+  TnDMClientDataSet* FDmMaster = nullptr;
+  LerValor FOnLerValor;
   bool FImportacao = false;
   bool FAutoInsert = true;
   QList<ColumnDef> FColunas;

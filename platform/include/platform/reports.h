@@ -117,7 +117,6 @@ public:
 
   // ZULI_REPORT_DIR when set, else the user's temporary folder.
   static QString PastaRelatoriosPadrao();
-  const QString& PastaRelatorios() const { return FPasta; }
   void SetPastaRelatorios(const QString& folder) { FPasta = folder; }
   void SetPreview(PreviewHook hook) { FPreview = std::move(hook); }
   // Gives the office's name for the header; without it the code alone.

@@ -34,8 +34,6 @@ public:
   QString Text() const;
   // Replaces the content by one text node.
   void SetText(const QString& texto);
-  bool HasChildNodes() const;
-  bool HasAttribute(const QString& nome) const;
   QString Attribute(const QString& nome) const;
   void SetAttribute(const QString& nome, const QString& valor);
 
@@ -70,9 +68,6 @@ public:
 
   // A declaration's encoding is ignored: the text is already decoded.
   void LoadFromXML(const QString& texto);
-  // Bytes as the file holds them; the declaration's encoding applies.
-  void LoadFromFile(const QString& arquivo);
-  void LoadFromBytes(const QByteArray& bytes);
   // A new empty document with this root element (optionally in a namespace).
   XmlNode CriarDocumento(const QString& raiz, const QString& namespaceUri = QString());
 
@@ -85,8 +80,6 @@ public:
 
   // The whole document, with its declaration unless told otherwise.
   QString XML(bool comDeclaracao = true) const;
-  // Encoded as `Encoding` says.
-  void SaveToFile(const QString& arquivo) const;
 
   _xmlDoc* raw() const { return FDoc; }
 

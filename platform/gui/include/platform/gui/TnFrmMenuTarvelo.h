@@ -49,7 +49,6 @@ public:
   // Adds a shortcut beside the ones the action has.
   static void AdicionarAtalhoSecundario(QAction* action, const QKeySequence& atalho);
 
-  MenuModel& menuModel() { return FMenuModel; }
   // The menu item or toolbar entry of an action, by name without regard to case.
   QAction* GetMenuAction(const QString& name) const;
   QAction* actTnDMSelecao() const { return FActTnDMSelecao; }

@@ -16,8 +16,6 @@ public:
   explicit TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent = nullptr);
 
   QTableView* nDBGrid() const { return FGrid; }
-  // Other rows than the process's result; the form does not own the model.
-  void SetModeloGrid(QAbstractItemModel* model);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,8 +27,6 @@ public:
   static int ExecutarProjeto(const ProjetoDesktop& projeto, const ProgramOptions& options);
   // Hands this desktop to ProjectRunner.
   static void Registrar(ProjetoDesktop projeto);
-  // The menu form of the running program, or null.
-  static TnFrmMenuTarvelo* menuPrincipal();
 };
 
 }  // namespace platform

@@ -1,0 +1,163 @@
+// Import: rows read from a file, posted one by one in import mode.
+#include "register_internal.h"
+
+#include <QScopeGuard>
+
+#include <platform/db.h>
+
+namespace platform {
+
+using namespace registro;
+
+// A file's value refused names the field and the value as the file has it.
+static QString mensagemValorDoArquivo(const Field& f, const QString& texto) {
+  return QStringLiteral("Valor inválido para o campo \"%1\": %2.").arg(f.def().displayLabel(), texto.trimmed());
+}
+
+static QVariant textoParaValor(const Field& f, const QString& texto) {
+  if (texto.isEmpty()) return QVariant();
+  auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
+  switch (f.type()) {
+    case FieldType::Date: {
+      QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+      if (!d.isValid()) d = QDate::fromString(texto, Qt::ISODate);
+      if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
+      return d;
+    }
+    case FieldType::DateTime: {
+      for (const char* formato : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
+        const QDateTime m = QDateTime::fromString(texto, QString::fromLatin1(formato));
+        if (m.isValid()) return m;
+      }
+      const QDateTime m = QDateTime::fromString(texto, Qt::ISODate);
+      if (!m.isValid()) throw EnField(f.name(), mensagemInvalido(f));
+      return m;
+    }
+    case FieldType::Decimal: {
+      QString ambiguo;
+      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
+      if (!d && !ambiguo.isEmpty())
+        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
+      if (!d) throw EnField(f.name(), mensagemInvalido(f));
+      // The table would round what it cannot hold; a file's value is taken whole or refused.
+      if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
+        throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")
+                                    .arg(f.def().displayLabel())
+                                    .arg(f.def().scale)
+                                    .arg(texto.trimmed()));
+      return d->toVariant();
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+      bool ok = false;
+      const qlonglong n = texto.trimmed().toLongLong(&ok);
+      if (!ok) throw EnField(f.name(), mensagemInvalido(f));
+      return n;
+    }
+    default:
+      return texto;
+  }
+}
+
+QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>& valores) {
+  garantirCampos();
+  const bool antes = FImportacao;
+  FImportacao = true;
+  FImportandoArquivo = true;
+  const auto restaurar = qScopeGuard([this, antes] {
+    FImportacao = antes;
+    FImportandoArquivo = false;
+  });
+  try {
+    QList<QPair<Field*, QVariant>> lidos;
+    for (const auto& [nome, texto] : valores) {
+      Field* f = nClientDataSet.findField(nome.trimmed());
+      if (!f) return QStringLiteral("Coluna desconhecida: %1.").arg(nome);
+      if (Tela(*f).coluna().notImported) continue;
+      lidos.push_back({f, textoParaValor(*f, texto)});
+    }
+    QList<QPair<QString, QVariant>> chave;
+    bool chaveCompleta = true;
+    for (const QString& c : CamposChave()) {
+      auto it = std::find_if(lidos.begin(), lidos.end(),
+                             [&](const auto& p) { return p.first->name().compare(c, Qt::CaseInsensitive) == 0; });
+      if (it == lidos.end() || it->second.isNull()) {
+        chaveCompleta = false;
+        break;
+      }
+      chave << qMakePair(c, it->second);
+    }
+    QVariantList valoresChave;
+    for (const auto& p : chave) valoresChave << p.second;
+    if (FLote && !FChavesLoteLidas) {
+      FChavesLoteLidas = true;
+      QStringList cols;
+      for (const QString& c : CamposChave()) cols << QStringLiteral("T_T.") + coluna(c);
+      try {
+        QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+            QStringLiteral("select %1 from (%2) T_T").arg(cols.join(QStringLiteral(", ")), montarSql(condicoesBase(), false)));
+        QSet<QString> chaves;
+        while (q.next()) {
+          QVariantList l;
+          for (int i = 0; i < cols.size(); ++i) l << q.value(i);
+          chaves.insert(textoDaChave(l));
+        }
+        FChavesLote = std::move(chaves);
+      } catch (const EBancoDados& e) {
+        qCInfo(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
+      }
+    }
+    if (chaveCompleta && !(FLote && FChavesLote && !FChavesLote->contains(textoDaChave(valoresChave))))
+      AbrirPorValores(chave);
+    else if (FLote)
+      abrirSemLinhas();
+    else
+      AbrirCondicao(condicaoVazia());
+    // A register that opens an empty table with its row being inserted (a
+    // one-row configuration) takes the file's values into that row.
+    if (nClientDataSet.state() == DataSetState::Insert)
+      ;
+    else if (nClientDataSet.isEmpty())
+      nClientDataSet.append();
+    else
+      nClientDataSet.edit();
+    for (const auto& [f, v] : lidos) f->setValue(v);
+    nClientDataSet.post();
+  } catch (const EAbort&) {
+    nClientDataSet.cancel();
+    nClientDataSet.cancelUpdates();
+    return QStringLiteral("Registro recusado.");
+  } catch (const Error& e) {
+    if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
+    return e.mensagem();
+  }
+  QVariantList gravada;
+  if (FLote && FChavesLote && !nClientDataSet.isEmpty())
+    for (const QString& c : CamposChave()) gravada << nClientDataSet.field(c).value();
+  if (ApplyUpdates(0) > 0) {
+    const std::vector<Delta> d = nClientDataSet.delta();
+    const QString erro = d.empty() ? QStringLiteral("Registro recusado.") : d.front().error();
+    nClientDataSet.cancelUpdates();
+    return erro;
+  }
+  if (!gravada.isEmpty()) FChavesLote->insert(textoDaChave(gravada));
+  return {};
+}
+
+void TnDMClientDataSet::SetImportacaoEmLote(bool v) {
+  FLote = v;
+  FChavesLote.reset();
+  FChavesLoteLidas = false;
+  if (!v) FLigacoes->cache.clear();
+}
+
+QString TnDMClientDataSet::textoDaChave(const QVariantList& valores) const {
+  const QStringList chave = CamposChave();
+  QStringList partes;
+  for (int i = 0; i < valores.size(); ++i)
+    partes << textoChaveLigacao(i < chave.size() ? nClientDataSet.findField(chave[i]) : nullptr, valores[i]);
+  return partes.join(QChar(0x1F));
+}
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+// Links: a field whose column names a lookup class holds a key of that
+// lookup's rows.
+#include "register_internal.h"
+
+#include <platform/db.h>
+#include <platform/registry.h>
+
+#include "dataset_store.h"
+
+namespace platform {
+
+using namespace registro;
+
+TnDMClientDataSet& TnDMClientDataSet::consultaDaLigacao(const Field& campo, const LinkDef& link) {
+  const QString nome = link.lookupClass.toUpper();
+  auto it = FLigacoes->consultas.find(nome);
+  if (it != FLigacoes->consultas.end()) return *it->second;
+  const QString rotulo = campo.def().displayLabel();
+  if (!FindClassInfo(link.lookupClass))
+    throw Error(QStringLiteral("A consulta %1 do campo \"%2\" não está registrada.").arg(link.lookupClass, rotulo));
+  DMPtr<> dm = CriarDMNovo(link.lookupClass);
+  auto* consulta = dynamic_cast<TnDMClientDataSet*>(dm.get());
+  if (!consulta)
+    throw Error(QStringLiteral("A classe %1 do campo \"%2\" não é uma consulta.").arg(link.lookupClass, rotulo));
+  dm.release();
+  return *FLigacoes->consultas.emplace(nome, DMPtr<TnDMClientDataSet>(consulta)).first->second;
+}
+
+static QStringList camposDaLigacao(const Field& campo, const LinkDef& link) {
+  QStringList campos;
+  for (const QString& c : link.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+  if (campos.isEmpty()) campos << campo.name();
+  return campos;
+}
+
+bool TnDMClientDataSet::ligacaoMudou(const Field& campo, const LinkDef& link) const {
+  if (nClientDataSet.state() == DataSetState::Insert) return true;
+  for (const QString& c : camposDaLigacao(campo, link)) {
+    const Field* f = nClientDataSet.findField(c);
+    if (f && !detail::valoresIguais(f->value(), f->oldValue(), f->type())) return true;
+  }
+  return false;
+}
+
+// The conditions that find the linked row. The link's key fields meet the
+// lookup's key from the end, the last one on the result column; a leading key
+// column of the lookup left over is matched by the field of the same name,
+// when there is one (the office). Empty when the field is empty.
+struct TnDMClientDataSet::CondicaoLigacao {
+  TnDMClientDataSet* consulta = nullptr;
+  QStringList colunas;  // of the lookup's select list
+  QVariantList valores;  // the record's, one per column
+  QStringList internas;  // the link's filter, inside the lookup's statement
+  QVariantList bindsInternos;
+  bool filtrada = false;
+};
+
+bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
+  garantirCampos();
+  const std::optional<LinkDef>& link = Tela(campo).coluna().link;
+  if (!link || link->lookupClass.isEmpty())
+    throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
+  if (campo.isNull() || (ehTexto(campo.type()) && campo.asString().isEmpty())) return false;
+  // A link to a class whose library is not loaded is not checked here.
+  if (!FindClassInfo(link->lookupClass)) return false;
+  c.consulta = &consultaDaLigacao(campo, *link);
+  c.consulta->garantirCampos();
+  const QStringList campos = camposDaLigacao(campo, *link);
+  QStringList colunas = c.consulta->CamposChave();
+  if (!link->resultField.isEmpty()) {
+    if (colunas.isEmpty()) colunas << QString();
+    colunas.back() = link->resultField.toUpper();
+  }
+  if (campos.size() > colunas.size())
+    throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
+                    .arg(campo.def().displayLabel(), link->lookupClass));
+  const int sobra = colunas.size() - campos.size();
+  for (int i = 0; i < colunas.size(); ++i) {
+    const Field* f = i < sobra ? nClientDataSet.findField(colunas[i]) : &nClientDataSet.field(campos[i - sobra]);
+    if (!f) continue;
+    c.colunas << coluna(colunas[i]);
+    c.valores << f->value();
+  }
+  if (link->filter) {
+    const QString extra = link->filter(nClientDataSet, c.bindsInternos);
+    c.filtrada = true;
+    if (!extra.trimmed().isEmpty()) c.internas << QStringLiteral("(%1)").arg(extra);
+  }
+  return true;
+}
+
+// Opens the lookup on the linked row, over its statement as a derived table so
+// that a key column the select list names by an alias is found too. False when
+// the field is empty.
+bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta) {
+  CondicaoLigacao c;
+  if (!condicaoLigacao(campo, c)) return false;
+  consulta = c.consulta;
+  QStringList externas;
+  QVariantList binds;
+  for (int i = 0; i < c.colunas.size(); ++i) {
+    if (c.valores[i].isNull()) {
+      externas << QStringLiteral("T_T.%1 is null").arg(c.colunas[i]);
+    } else {
+      externas << QStringLiteral("T_T.%1 = ?").arg(c.colunas[i]);
+      binds << c.valores[i];
+    }
+  }
+  try {
+    consulta->abrirDerivado(c.internas, c.bindsInternos, externas, binds);
+  } catch (const EBancoDados& e) {
+    // A select list that no derived table takes (a repeated name): the statement itself.
+    qCInfo(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
+    consulta->AbrirCondicao((externas + c.internas).join(QStringLiteral(" and ")), binds + c.bindsInternos);
+  }
+  return !consulta->nClientDataSet.isEmpty();
+}
+
+QString registro::textoChaveLigacao(const Field* f, const QVariant& v) {
+  if (v.isNull()) return QStringLiteral("\x01");
+  if (f && EhNumerico(f->type()))
+    return Decimal::fromVariant(v).normalized().toString();
+  if (f && f->type() == FieldType::Date) return v.toDate().toString(Qt::ISODate);
+  QString t = v.toString();
+  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+  return t;
+}
+
+bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& campo) {
+  Ligacoes::Cache& cache = FLigacoes->cache[campo.toUpper()];
+  QStringList partes;
+  for (int i = 0; i < c.colunas.size(); ++i)
+    partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
+  const QString chave = partes.join(QChar(0x1F));
+  if (cache.chaves.contains(chave)) return true;
+  if (!cache.carregado && !c.filtrada) {
+    // Every key the lookup holds, once: the rows of a file mostly name keys that exist.
+    cache.carregado = true;
+    QStringList cols;
+    for (const QString& col : c.colunas) cols << QStringLiteral("T_T.") + col;
+    try {
+      QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+          QStringLiteral("select %1 from (%2) T_T")
+              .arg(cols.join(QStringLiteral(", ")), c.consulta->montarSql(c.consulta->condicoesBase(), false)));
+      while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < c.colunas.size(); ++i)
+          l << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), q.value(i));
+        cache.chaves.insert(l.join(QChar(0x1F)));
+      }
+    } catch (const EBancoDados& e) {
+      qCInfo(lcRegister) << "Chaves de" << c.consulta->className() << "sem cache:" << e.ErroBanco();
+    }
+    if (cache.chaves.contains(chave)) return true;
+  }
+  return false;
+}
+
+void TnDMClientDataSet::ValidarLigacao(Field& campo) {
+  if (!FLote) FLigacoes->cache.clear();
+  CondicaoLigacao c;
+  if (!condicaoLigacao(campo, c)) return;
+  // While a file imports, the keys seen stand for the run: a row written by
+  // the same run is looked up in the table and then kept.
+  if (FLote && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
+  TnDMClientDataSet* consulta = nullptr;
+  if (abrirLigacao(campo, consulta)) {
+    if (FLote && !c.filtrada) {
+      QStringList partes;
+      for (int i = 0; i < c.colunas.size(); ++i)
+        partes << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), c.valores[i]);
+      FLigacoes->cache[campo.name().toUpper()].chaves.insert(partes.join(QChar(0x1F)));
+    }
+    return;
+  }
+  QString valor = campo.asString();
+  if (campo.type() == FieldType::Decimal) valor.replace(QLatin1Char('.'), QLatin1Char(','));
+  if (campo.type() == FieldType::Date) valor = campo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+  throw EnField(campo.name(),
+                QStringLiteral("Registro %1 não encontrado (%2).").arg(valor.trimmed(), campo.def().displayLabel()));
+}
+
+QVariant TnDMClientDataSet::EdFindValueDataSetLookup(Field& campo, const QString& col) {
+  TnDMClientDataSet* consulta = nullptr;
+  if (!abrirLigacao(campo, consulta)) return {};
+  const Field* f = consulta->nClientDataSet.findField(col);
+  if (!f) throw Error(QStringLiteral("Coluna desconhecida: %1.").arg(col));
+  return f->value();
+}
+
+}  // namespace platform
