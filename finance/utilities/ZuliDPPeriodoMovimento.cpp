@@ -116,7 +116,7 @@ void TZuliDPPeriodoMovimento::Executar() {
         selecao.at(i).name.contains(QStringLiteral("_MENORIGUAL"), Qt::CaseInsensitive))
       mudados << selecao.at(i).name;
   mudados << QStringLiteral("DATAMOVFIN_MAIORIGUAL") << QStringLiteral("DATAMOVFIN_MENORIGUAL");
-  ReconfigurarDM(mudados.join(QLatin1Char(';')), false);
+  ReconfigurarDM(mudados.join(QLatin1Char(';')));
 }
 
 static const ClassRegistrar registro{{

@@ -55,8 +55,7 @@ TnpqParamItem::TnpqParamItem(TnpqPowerParam* owner, ParamDef def)
       FItens(ParsePickList(FDef.list, ListaFilhos::Marcados)),
       FRequired(FDef.required),
       FEnabled(FDef.enabled),
-      FVisible(FDef.visible && FDef.kind != TnTipoParam::ntpOculto),
-      FReadOnly(FDef.readOnly) {}
+      FVisible(FDef.visible && FDef.kind != TnTipoParam::ntpOculto) {}
 
 void TnpqParamItem::SetRequired(bool v) {
   FRequired = v;
@@ -68,23 +67,6 @@ void TnpqParamItem::SetEnabled(bool v) {
 }
 void TnpqParamItem::SetVisible(bool v) {
   FVisible = v && FDef.kind != TnTipoParam::ntpOculto;
-  Avisar();
-}
-void TnpqParamItem::SetReadOnly(bool v) {
-  FReadOnly = v;
-  Avisar();
-}
-void TnpqParamItem::SetCaption(const QString& v) {
-  FDef.caption = v;
-  Avisar();
-}
-void TnpqParamItem::SetHint(const QString& v) {
-  FDef.hint = v;
-  Avisar();
-}
-void TnpqParamItem::SetLista(const QString& list) {
-  FDef.list = list;
-  FItens = ParsePickList(list, ListaFilhos::Marcados);
   Avisar();
 }
 
@@ -303,10 +285,6 @@ std::vector<TnpqParamItem*> TnpqPowerParam::itemsNaOrdemDoForm() const {
     return ga != gb ? ga < gb : a->position() < b->position();
   });
   return out;
-}
-
-void TnpqPowerParam::RestaurarPadroes() {
-  for (const auto& p : FItens) p->SetAsString(p->defaultValue());
 }
 
 void TnpqPowerParam::VerificarObrigatorios() const {

@@ -58,16 +58,6 @@ void TnFraProgresso::IncProgressoParcial(const QString& texto) {
   Avisar(Evento::Avancou);
 }
 
-void TnFraProgresso::SetProgressoParcial(int posicao) {
-  FParcial.Posicionar(posicao);
-  Avisar(Evento::Avancou);
-}
-
-void TnFraProgresso::SetTextoParcial(const QString& texto) {
-  FParcial.texto = texto;
-  Avisar(Evento::Texto);
-}
-
 void TnFraProgresso::ConfigurarProgressos(int total, const QString& textoTotal, int parcial,
                                           const QString& textoParcial) {
   ConfigurarProgressoTotal(total, textoTotal);

@@ -191,7 +191,7 @@ void AtualizarDM(const QString& name, const QString& suffix, int) {
   }
 }
 
-void ReconfigurarDM(const QString& nomes, bool) {
+void ReconfigurarDM(const QString& nomes) {
   const QStringList lista = nomes.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   QList<QPointer<DataModule>> instancias;
   for (auto& lista_ : reg().live)

@@ -359,14 +359,14 @@ TEST_F(Cadastro, ReconfigurarDMOpensAgainOnlyTheRegistersOfTheChangedSelection) 
   ASSERT_EQ(held.nClientDataSet.recordCount(), 1);
 
   sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 1, 1));
-  ReconfigurarDM("OutraData_MAIORIGUAL", false);  // not its parameter
+  ReconfigurarDM("OutraData_MAIORIGUAL");  // not its parameter
   EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
-  ReconfigurarDM("datavcto_maiorigual;OutraData_MAIORIGUAL", false);
+  ReconfigurarDM("datavcto_maiorigual;OutraData_MAIORIGUAL");
   EXPECT_EQ(held.nClientDataSet.recordCount(), 2);
 
   held.AbrirPorValores({{"CODIGO", 1}});  // opened by hand: the selection no longer drives it
   sel.setValue("DataVcto_MAIORIGUAL", QDate(2024, 3, 1));
-  ReconfigurarDM("DataVcto_MAIORIGUAL", false);
+  ReconfigurarDM("DataVcto_MAIORIGUAL");
   EXPECT_EQ(held.nClientDataSet.recordCount(), 1);
   DestruirDM("TTstDMCadastro");
 }

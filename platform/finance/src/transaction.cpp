@@ -64,7 +64,7 @@ void TTransacao::Clear() {
   FMensagens.clear();
   FTotalOrigem = FTotalDestino = Decimal();
   FDataHoraAlteracao = {};
-  FSalvo = FDeletado = false;
+  FSalvo = false;
   CodigoTransacao = 0;
   ListaTitulosBaixar.clear();
 }
@@ -126,11 +126,6 @@ static TConta* acharHash(const std::vector<std::unique_ptr<TConta>>& lista, int 
 TConta* TTransacao::GetContaOrigem(int hash) const { return acharHash(FOrigens, hash); }
 TConta* TTransacao::GetContaDestino(int hash) const { return acharHash(FDestinos, hash); }
 TConta* TTransacao::GetContaOrigemCalc(int hash) const { return acharHash(FOrigensCalc, hash); }
-TConta* TTransacao::GetContaOrigemCalcPorConta(int codigoConta) const {
-  for (const auto& c : FOrigensCalc)
-    if (c->CodigoConta == codigoConta && c->Estado != 2) return c.get();
-  return nullptr;
-}
 
 bool TTransacao::Bloqueado() const {
   return TipoAcerto == TTipoAcerto::taIntegracaoLocacao || TipoAcerto == TTipoAcerto::taIntegracaoVenda ||
@@ -786,7 +781,6 @@ void TTransacao::ValidarDeletar() {
 }
 
 bool TTransacao::Deletar() {
-  FDeletado = false;
   FMensagens.clear();
   try {
     RetryPolicy politica(FConexao);
@@ -809,7 +803,6 @@ bool TTransacao::Deletar() {
     erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
     return false;
   }
-  FDeletado = true;
   FMensagens.push_back(
       {QStringLiteral("Transação Nº %1 excluída.").arg(CodigoTransacao), TnTipoMensagem::ntMsgConfirmacao});
   return true;

@@ -444,7 +444,6 @@ static const Field* campoDescricao(TnDMLookup& consulta) {
 
 void TnCampoControle::AtualizarDescricao() {
   if (!FDescricao) return;
-  const ColumnDef& c = Tela(FCampo).coluna();
   const QString chave = TextoDoCampo();
   if (chave.isEmpty()) {
     FDescricao->clear();
@@ -462,7 +461,6 @@ void TnCampoControle::AtualizarDescricao() {
   } catch (const Error&) {
     // The description is a help: a lookup that cannot open leaves it empty.
   }
-  Q_UNUSED(c);
 }
 
 void TnCampoControle::AbrirConsulta() {

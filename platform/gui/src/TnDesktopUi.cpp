@@ -46,8 +46,6 @@ static QList<TnDesktopUi::FormFactory>& formsPadrao() {
 
 void TnDesktopUi::registrarFormPadrao(FormFactory factory) { formsPadrao() << std::move(factory); }
 
-void TnDesktopUi::removerForm(const QString& className) { forms().remove(className.toUpper()); }
-
 QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
   if (auto f = forms().value(dm.className().toUpper())) return f(dm, parent);
   if (auto* p = dynamic_cast<TnDMPowerParam*>(&dm)) {

@@ -30,8 +30,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDi
   setWindowTitle(tituloDe(process));
   FLayout = new QVBoxLayout(this);
   MontarParametros();
-  FProgresso = new TnFrmProgresso(process.GetProgresso(), this);
-  FLayout->addWidget(FProgresso);
+  FLayout->addWidget(new TnFrmProgresso(process.GetProgresso(), this));
   auto* botoes = new QDialogButtonBox;
   FExecutar = botoes->addButton(QStringLiteral("Executar"), QDialogButtonBox::ActionRole);
   FExecutar->setObjectName(QStringLiteral("btnExecutar"));
@@ -110,11 +109,8 @@ void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
     case RunResult::Status::Concluido: break;
   }
   MostrarMensagens();
-  if (r.status == RunResult::Status::Concluido && r.semErros) {
-    FConcluido = true;
-    // Shown modally, a run that went through confirms the form.
-    if (isModal()) accept();
-  }
+  // Shown modally, a run that went through confirms the form.
+  if (r.status == RunResult::Status::Concluido && r.semErros && isModal()) accept();
 }
 
 void TnFrmPowerParam::MostrarMensagens() {

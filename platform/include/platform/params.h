@@ -78,16 +78,12 @@ public:
   bool required() const { return FRequired; }
   bool enabled() const { return FEnabled; }
   bool visible() const { return FVisible; }
-  bool readOnly() const { return FReadOnly; }
+  bool readOnly() const { return FDef.readOnly; }
   void SetRequired(bool v);
   void SetEnabled(bool v);
   void SetVisible(bool v);
-  void SetReadOnly(bool v);
-  void SetCaption(const QString& v);
-  void SetHint(const QString& v);
   void SetMaxLength(int v) { FDef.maxLength = v; }
   void SetValidChars(const QString& v) { FDef.validChars = v; }
-  void SetLista(const QString& list);
 
   // Typed reads. Empty text reads as 0, a null date, false; text that is not
   // of the kind asked raises EnParam with this item.
@@ -137,7 +133,6 @@ private:
   bool FRequired;
   bool FEnabled;
   bool FVisible;
-  bool FReadOnly;
   std::function<void(TnpqParamItem&)> FOnButtonClick;
 };
 
@@ -163,7 +158,6 @@ public:
   void EdEnabledField(const QString& alias, bool v) { Param(alias).SetEnabled(v); }
   void EdRequiredField(const QString& alias, bool v) { Param(alias).SetRequired(v); }
   void EdVisibleField(const QString& alias, bool v) { Param(alias).SetVisible(v); }
-  void EdReadOnlyField(const QString& alias, bool v) { Param(alias).SetReadOnly(v); }
 
   // In declaration order.
   std::vector<TnpqParamItem*> items() const;
@@ -171,8 +165,6 @@ public:
   std::vector<TnpqParamItem*> itemsNaOrdemDoForm() const;
   int count() const { return static_cast<int>(FItens.size()); }
 
-  // Every item back to its default text.
-  void RestaurarPadroes();
   // An enabled, required item left empty raises EnParam "Informe <caption>.".
   void VerificarObrigatorios() const;
   // Values of the aliases both objects have (callers hand a process their

@@ -31,11 +31,11 @@ public:
   void SetTextoTotal(const QString& texto);
   void ConfigurarProgressoParcial(int total, const QString& texto = {});
   void IncProgressoParcial(const QString& texto = {});
-  void SetProgressoParcial(int posicao);
-  void SetTextoParcial(const QString& texto);
   // Both counters at once: total first, then partial.
   void ConfigurarProgressos(int total, const QString& textoTotal, int parcial, const QString& textoParcial);
 
+  // `sobre` is the form a caller shows the frame over; the frame has no
+  // window of its own here, so it goes unused.
   void MostrarSimples(QObject* sobre = nullptr);
   void MostrarMultiplo(QObject* sobre = nullptr);
   void MostrarTexto(const QString& texto);

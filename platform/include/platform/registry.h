@@ -96,8 +96,8 @@ DataModule* PrepararDM(const QString& name);
 // suffix only the instances of that suffix.
 void AtualizarDM(const QString& name, const QString& suffix = {}, int = 0);
 // After the selection changed the parameters named (";"-list): every live
-// module that depends on one of them opens again. The flag is kept for callers.
-void ReconfigurarDM(const QString& nomes, bool = false);
+// module that depends on one of them opens again.
+void ReconfigurarDM(const QString& nomes);
 
 template <class T>
 T& CriarDMAs(const QString& name, const QString& suffix = {}, Action* action = nullptr) {

@@ -43,7 +43,6 @@ public:
       : FConexao(conexao), FTentativas(tentativas) {}
 
   void Executar(const std::function<void()>& corpo, const std::function<void()>& antesDeRepetir = {});
-  int TentativasUsadas() const { return FUsadas; }
 
 private:
   platform::TnDMConexao& FConexao;

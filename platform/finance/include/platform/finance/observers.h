@@ -22,7 +22,6 @@ public:
   explicit TnSujeito(QString assunto) : FAssunto(std::move(assunto)) {}
   virtual ~TnSujeito() = default;
 
-  const QString& Assunto() const { return FAssunto; }
   void Attach(TnObservador* observador);  // once per observer
   void Detach(TnObservador* observador);
   int QtdObservadores() const { return static_cast<int>(FObservadores.size()); }

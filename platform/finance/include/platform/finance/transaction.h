@@ -52,9 +52,7 @@ public:
   TConta* GetContaOrigem(int hash) const;
   TConta* GetContaDestino(int hash) const;
   TConta* GetContaOrigemCalc(int hash) const;
-  TConta* GetContaOrigemCalcPorConta(int codigoConta) const;
   QList<TConta*> ContasOrigem() const { return vivas(FOrigens); }
-  QList<TConta*> ContasOrigemCalc() const { return vivas(FOrigensCalc); }
   QList<TConta*> ContasDestino() const { return vivas(FDestinos); }
 
   // Rebuilds the calculated lines and the totals (movement type x local amount).
@@ -73,7 +71,6 @@ public:
   const TListaMensagens& Mensagens() const { return FMensagens; }
 
   bool Salvo() const { return FSalvo; }
-  bool Deletado() const { return FDeletado; }
   bool Bloqueado() const;
   // Salvar's first step after validation: new lines without a history code
   // or text take the settings' ones for the operation and side.
@@ -131,7 +128,7 @@ private:
   TListaMensagens FMensagens;
   platform::Decimal FTotalOrigem, FTotalDestino;
   QDateTime FDataHoraAlteracao;  // edit token of the stored version
-  bool FSalvo = false, FDeletado = false;
+  bool FSalvo = false;
 };
 
 }  // namespace kux

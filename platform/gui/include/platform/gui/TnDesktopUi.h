@@ -31,7 +31,6 @@ public:
 
   // A form class of its own for a module class (or for the name its GetFormClass gives).
   static void registrarForm(const QString& className, FormFactory factory);
-  static void removerForm(const QString& className);
   // A form for a kind of module (registers, lookups), tried when the class has none; null: not its kind.
   static void registrarFormPadrao(FormFactory factory);
   // The form a module opens: its own, else the framework's for its kind; null when it has none.

@@ -14,7 +14,6 @@ class QVBoxLayout;
 namespace platform {
 
 class TnDMPowerParam;
-class TnFrmProgresso;
 class TnParamControle;
 struct RunResult;
 
@@ -28,11 +27,8 @@ public:
   // The control of a parameter, by alias without regard to case; null when hidden or absent.
   TnParamControle* EdFindFieldControl(const QString& alias) const;
   QPushButton* btnExecutar() const { return FExecutar; }
-  TnFrmProgresso* fraProgresso() const { return FProgresso; }
   // The last message window shown, while it is open.
   TnFrmMsgTree* frmMsgTree() const { return FMsgTree; }
-  // Whether a run ended without error since the form opened.
-  bool concluido() const { return FConcluido; }
 
   /// Runs the process; true when it ended without an error message.
   virtual bool Executar();
@@ -50,10 +46,8 @@ private:
   std::vector<TnParamControle*> FControles;
   QVBoxLayout* FLayout;
   QPushButton* FExecutar;
-  TnFrmProgresso* FProgresso;
   QPointer<TnFrmMsgTree> FMsgTree;
   int FObserver = 0;
-  bool FConcluido = false;
 };
 
 }  // namespace platform

@@ -18,8 +18,6 @@ public:
   ~TnFrmProgresso() override;
 
   QPushButton* btnCancelar() const { return FCancelar; }
-  QProgressBar* barraTotal() const { return FTotal; }
-  QProgressBar* barraParcial() const { return FParcial; }
 
 private:
   void Atualizar();
