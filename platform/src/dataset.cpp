@@ -87,14 +87,8 @@ void Dataset::createDataSet() {
   abrir(false);
 }
 
-void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows) {
-  if (active()) close();
-  FStore->defs = defs;
-  FStore->linhas.clear();
-  ++FStore->versao;
-  criarCampos();
-  FState = DataSetState::Browse;
-  for (const auto& r : rows) appendLoaded(r);
+// After the rows were (re)loaded: the cursor on the first row of the view.
+void Dataset::irParaPrimeiraCarregada() {
   FSujo = true;
   FPos = -1;
   FAtualId = 0;
@@ -106,6 +100,17 @@ void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows)
   FBof = true;
   FEof = FVisao.empty();
   notificarReset();
+}
+
+void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows) {
+  if (active()) close();
+  FStore->defs = defs;
+  FStore->linhas.clear();
+  ++FStore->versao;
+  criarCampos();
+  FState = DataSetState::Browse;
+  for (const auto& r : rows) appendLoaded(r);
+  irParaPrimeiraCarregada();
 }
 
 void Dataset::appendLoaded(const QVariantList& values) {
@@ -132,17 +137,7 @@ void Dataset::abrir(bool usarLoader) {
   if (usarLoader && FLoader) FLoader(*this);
   if (FStore->defs.isEmpty()) throw Error(QStringLiteral("O conjunto de dados não tem campos definidos."));
   FState = DataSetState::Browse;
-  FSujo = true;
-  FPos = -1;
-  FAtualId = 0;
-  garantirVisao();
-  if (!FVisao.empty()) {
-    FPos = 0;
-    FAtualId = FVisao[0]->id;
-  }
-  FBof = true;
-  FEof = FVisao.empty();
-  notificarReset();
+  irParaPrimeiraCarregada();
   events.AfterOpen(*this);
   depoisRolar();
 }

@@ -1,3 +1,4 @@
+#include <platform/dataset.h>
 #include <platform/db.h>
 #include <platform/params.h>
 #include <platform/error.h>
@@ -136,16 +137,9 @@ static QString literalInteiro(const QVariant& valor) {
 static QString literalDecimal(const QVariant& valor) {
   if (valor.metaType() == QMetaType::fromType<Decimal>())
     return valor.value<Decimal>().toString();
+  if (EhInteiro(valor.metaType()))
+    return valor.toString();
   switch (valor.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-      return valor.toString();
     case QMetaType::Double:
     case QMetaType::Float:
       return QString::number(valor.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -205,6 +199,8 @@ QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
   }
   if (valor.metaType() == QMetaType::fromType<Decimal>())
     return valor.value<Decimal>().toString();
+  if (EhInteiro(valor.metaType()))
+    return literalDecimal(valor);
   switch (valor.metaType().id()) {
     case QMetaType::QDate:
       return literalData(valor.toDate());
@@ -214,14 +210,6 @@ QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
       return QLatin1Char('\'') + valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QLatin1Char('\'');
     case QMetaType::Bool:
       return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::Double:
     case QMetaType::Float:
       return literalDecimal(valor);

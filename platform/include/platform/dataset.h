@@ -400,6 +400,7 @@ private:
   bool ajustarVisao(detail::DatasetRow* r, bool removida, int posicaoPadrao);
   bool antes(const detail::DatasetRow* a, const detail::DatasetRow* b) const;
   void abrir(bool usarLoader);
+  void irParaPrimeiraCarregada();
   int posicaoNaVisao(Bookmark id) const;
   void irPara(int pos);
   void depoisRolar();
