@@ -21,8 +21,9 @@ void TnInserirOuAtualizarJobCadastroPadrao::Executar(QObject*) {
   };
   TransactionGuard guarda(con);
   for (const auto& p : padroes)
-    con.ExecuteDirect(QStringLiteral("update or insert into JOBCADASTRO (CODIGOJOB, MODULO, DESCRICAO, INTERVALOMINUTOS) "
-                                     "values (?, 7, ?, ?) matching (CODIGOJOB)"),
-                      {p.codigo, QString::fromUtf8(p.descricao), p.intervaloMinutos});
+    con.ExecuteDirect(
+        QStringLiteral("update or insert into JOBCADASTRO (CODIGOJOB, MODULO, DESCRICAO, INTERVALOMINUTOS) "
+                       "values (?, 7, ?, ?) matching (CODIGOJOB)"),
+        {p.codigo, QString::fromUtf8(p.descricao), p.intervaloMinutos});
   guarda.commit();
 }

@@ -5,6 +5,6 @@
 #include <QObject>
 
 class TnInserirOuAtualizarJobCadastroPadrao {
-public:
+ public:
   static void Executar(QObject* sender);
 };

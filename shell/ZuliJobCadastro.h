@@ -3,6 +3,6 @@
 #include <QObject>
 
 class TZuliJobCadastro {
-public:
+ public:
   static void DepoisConverter(QObject* sender);
 };

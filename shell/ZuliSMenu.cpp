@@ -69,8 +69,9 @@ void TZuliSMenu::ConfigurarVisualMenu() {
 
 void TZuliSMenu::nStatusBarResize() {
   TnFrmMenuTarvelo::nStatusBarResize();
-  SetLarguraPanel(kPainelEscritorio, ZuliSMenuVisual::LarguraPainelEscritorio(nStatusBar()->width(), LarguraPanel(0),
-                                                                             LarguraPanel(1), LarguraPanel(kPainelPeriodo)));
+  SetLarguraPanel(kPainelEscritorio,
+                  ZuliSMenuVisual::LarguraPainelEscritorio(nStatusBar()->width(), LarguraPanel(0), LarguraPanel(1),
+                                                           LarguraPanel(kPainelPeriodo)));
 }
 
 void TZuliSMenu::CriarBtnToolBar() {

@@ -5,7 +5,7 @@
 
 class TZuliSMenu : public platform::TnFrmMenuTarvelo {
   Q_OBJECT
-public:
+ public:
   explicit TZuliSMenu(QWidget* parent = nullptr);
 
   void FormCreate() override;
@@ -18,6 +18,6 @@ public:
   void SetPastaPrograma(const QString& pasta) { FPastaPrograma = pasta; }
   QString PastaPrograma() const;
 
-private:
+ private:
   QString FPastaPrograma;
 };

@@ -21,10 +21,10 @@ QString TextoPeriodo(const SelectionParams& selecao) {
 QString TextoEscritorio(SelectionParams& selecao) {
   QString texto = QStringLiteral("Escritório não selecionado");
   const int codigo = gCodigoEscritAtiva();
-  const QVariant nome = codigo == 0 ? QVariant()
-                                    : nDMSQLDataSet().PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"),
-                                                                      QStringLiteral("NOME"),
-                                                                      QStringLiteral("CODIGOPESSOAFIN = ?"), {codigo});
+  const QVariant nome =
+      codigo == 0 ? QVariant()
+                  : nDMSQLDataSet().PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("NOME"),
+                                                    QStringLiteral("CODIGOPESSOAFIN = ?"), {codigo});
   if (nome.isNull()) {
     // No finance person behind it: the office is no longer selected.
     if (selecao.has(QStringLiteral("CodigoEscrit"))) selecao.setValue(QStringLiteral("CodigoEscrit"), QVariant());

@@ -10,7 +10,8 @@ TZuliSSplash::TZuliSSplash(QWidget* parent) : TnFrmSplashTarvelo(parent) {
 }
 
 QStringList TZuliSSplash::GetListaSplashItens() const {
-  return QStringLiteral("Financeiro;Faturamento;NFS-e;Contas a Receber;Contas a Pagar;Cobrança Bancária;"
-                        "Agenda Tributária;Contabilidade")
+  return QStringLiteral(
+             "Financeiro;Faturamento;NFS-e;Contas a Receber;Contas a Pagar;Cobrança Bancária;"
+             "Agenda Tributária;Contabilidade")
       .split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }

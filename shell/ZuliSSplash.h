@@ -4,7 +4,7 @@
 
 class TZuliSSplash : public platform::TnFrmSplashTarvelo {
   Q_OBJECT
-public:
+ public:
   explicit TZuliSSplash(QWidget* parent = nullptr);
 
   QStringList GetListaSplashItens() const override;

@@ -26,7 +26,7 @@ static bool ehHeadless(const QStringList& args) {
 // database in use, a failed upgrade) is kept aside, echoed as it came, and
 // told in a window too: a program started from an icon has no terminal.
 class ErrosDeInicio {
-public:
+ public:
   void Capturar() {
     if (!FArquivo.open()) return;
     std::fflush(stderr);
@@ -50,7 +50,7 @@ public:
     return QString::fromUtf8(texto);
   }
 
-private:
+ private:
   QTemporaryFile FArquivo;
   int FSalvo = -1;
 };

@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& TDabuDCEmpresa::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "ESCRITORIO",
       .chave = "CODIGOESCRIT",
@@ -20,6 +21,7 @@ const RegisterDef& TDabuDCEmpresa::Definicao() const {
       .ordem = "T_T.CODIGOESCRIT",
       .cadCons = "TDabuDMEmpresa",
   };
+  // clang-format on
   return def;
 }
 

@@ -4,6 +4,6 @@
 
 class TDabuDCEmpresa : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

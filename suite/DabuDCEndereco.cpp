@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& TDabuDCEndereco::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "VENDERECO",
       .chave = "CODIGOENDERECO",
@@ -20,6 +21,7 @@ const RegisterDef& TDabuDCEndereco::Definicao() const {
       },
       .ordem = "T_T.SIGLAESTADO, T_T.NOMEMUNIC, T_T.NOMELOGRADORO",
   };
+  // clang-format on
   return def;
 }
 

@@ -8,6 +8,7 @@
 using namespace platform;
 
 const RegisterDef& TDabuDMEmpresa::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "ESCRITORIO",
       .chave = "CODIGOESCRIT",
@@ -31,6 +32,7 @@ const RegisterDef& TDabuDMEmpresa::Definicao() const {
       .ordem = "T_T.CODIGOESCRIT",
       .cadCons = "TDabuDCEmpresa",
   };
+  // clang-format on
   return def;
 }
 
@@ -64,5 +66,8 @@ static const ClassRegistrar registro{{
     .name = "TDabuDMEmpresa",
     .kind = "DM",
     .create = fabrica<TDabuDMEmpresa>,
-    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Escritórios", .index = 10, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Escritorios10,
+               .caption = "Escritórios",
+               .index = 10,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -4,10 +4,10 @@
 
 class TDabuDMEmpresa : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 
-protected:
+ protected:
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 };

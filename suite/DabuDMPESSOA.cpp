@@ -14,6 +14,7 @@ TDabuDMPESSOA::TDabuDMPESSOA(QObject* parent) : TnDMClientDataSet(parent) {
 }
 
 const RegisterDef& TDabuDMPESSOA::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOAFINANCEIRO",
       .chave = "CODIGOPESSOAFIN",
@@ -39,6 +40,7 @@ const RegisterDef& TDabuDMPESSOA::Definicao() const {
       },
       .ordem = "T_T.NOME",
   };
+  // clang-format on
   return def;
 }
 

@@ -6,11 +6,11 @@
 
 class TDabuDMPESSOA : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TDabuDMPESSOA(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
 };

@@ -16,6 +16,7 @@ constexpr int UltimoTipoEmail = 9;
 }  // namespace
 
 const RegisterDef& TDabuDMPESSOAContato::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOACONTATO",
       .chave = "CODIGOPESSOAFIN;CODIGOPESSOACONTATO",
@@ -37,6 +38,7 @@ const RegisterDef& TDabuDMPESSOAContato::Definicao() const {
       },
       .ordem = "T_T.CODIGOPESSOAFIN, T_T.CODIGOPESSOACONTATO",
   };
+  // clang-format on
   return def;
 }
 

@@ -5,10 +5,10 @@
 
 class TDabuDMPESSOAContato : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

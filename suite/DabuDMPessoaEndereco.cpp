@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TDabuDMPessoaEndereco::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOAENDERECO",
       .chave = "CODIGOPESSOAFIN;SEQUENCIA",
@@ -27,6 +28,7 @@ const RegisterDef& TDabuDMPessoaEndereco::Definicao() const {
       },
       .ordem = "T_T.CODIGOPESSOAFIN, T_T.SEQUENCIA",
   };
+  // clang-format on
   return def;
 }
 

@@ -5,9 +5,9 @@
 
 class TDabuDMPessoaEndereco : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetBeforePost() override;
 };

@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDCAgencia::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "AGENCIA",
       .chave = "CODIGOAGENCIABANC",
@@ -22,6 +23,7 @@ const RegisterDef& THiroDCAgencia::Definicao() const {
       .ordem = "T_T.CODIGOBANCO, T_T.NUMEROAGENCIA",
       .cadCons = "THiroDMAgencia",
   };
+  // clang-format on
   return def;
 }
 

@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDCBanco::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "BANCO",
       .chave = "CODIGOBANCO",
@@ -15,6 +16,7 @@ const RegisterDef& THiroDCBanco::Definicao() const {
       .ordem = "T_T.CODIGOBANCO",
       .cadCons = "THiroDMBanco",
   };
+  // clang-format on
   return def;
 }
 

@@ -4,6 +4,6 @@
 
 class THiroDCBanco : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

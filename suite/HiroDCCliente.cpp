@@ -7,6 +7,7 @@ using namespace platform;
 THiroDCCliente::THiroDCCliente(QObject* parent) : TnDMLookup(parent) { SetCampoData("DATABAIXACLIENTE"); }
 
 const RegisterDef& THiroDCCliente::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTE",
       .chave = "CODIGOCLIENTE",
@@ -21,6 +22,7 @@ const RegisterDef& THiroDCCliente::Definicao() const {
       .ordem = "T_T.RAZAOSOCIALCLIENTE",
       .cadCons = "THiroDMCliente",
   };
+  // clang-format on
   return def;
 }
 

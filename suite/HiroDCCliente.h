@@ -4,7 +4,7 @@
 
 class THiroDCCliente : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit THiroDCCliente(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDCImposto::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "IMPOSTO",
       .chave = "CODIGOIMPOSTO;VARIACAOIMPOSTO",
@@ -17,6 +18,7 @@ const RegisterDef& THiroDCImposto::Definicao() const {
       .ordem = "T_T.CODIGOIMPOSTO, T_T.VARIACAOIMPOSTO",
       .cadCons = "THiroDMImposto",
   };
+  // clang-format on
   return def;
 }
 

@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDCMunicipio::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "MUNICIPIO",
       .chave = "SIGLAESTADO;CODIGOMUNIC",
@@ -19,6 +20,7 @@ const RegisterDef& THiroDCMunicipio::Definicao() const {
       .ordem = "T_T.SIGLAESTADO, T_T.NOMEMUNIC",
       .cadCons = "THiroDMMunicipio",
   };
+  // clang-format on
   return def;
 }
 

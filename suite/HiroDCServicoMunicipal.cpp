@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDCServicoMunicipal::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOMUNICIPAL",
       .chave = "SIGLAESTADO;CODIGOMUNIC;CODIGO",
@@ -22,6 +23,7 @@ const RegisterDef& THiroDCServicoMunicipal::Definicao() const {
       .ordem = "T_T.SIGLAESTADO, T_T.CODIGOMUNIC, T_T.CODIGO",
       .cadCons = "THiroDMServicoMunicipal",
   };
+  // clang-format on
   return def;
 }
 

@@ -5,6 +5,6 @@
 
 class THiroDCServicoMunicipal : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

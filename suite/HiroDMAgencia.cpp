@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMAgencia::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "AGENCIA",
       .chave = "CODIGOAGENCIABANC",
@@ -22,6 +23,7 @@ const RegisterDef& THiroDMAgencia::Definicao() const {
       .ordem = "T_T.CODIGOBANCO, T_T.NUMEROAGENCIA",
       .cadCons = "THiroDCAgencia",
   };
+  // clang-format on
   return def;
 }
 
@@ -29,5 +31,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMAgencia",
     .kind = "DM",
     .create = fabrica<THiroDMAgencia>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Agências", .index = 40, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Agências",
+               .index = 40,
+               .modules = {Modulo::Zuli}}},
 }};

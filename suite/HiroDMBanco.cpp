@@ -10,6 +10,7 @@ THiroDMBanco::THiroDMBanco(QObject* parent) : TnDMClientDataSet(parent) {
 }
 
 const RegisterDef& THiroDMBanco::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "BANCO",
       .chave = "CODIGOBANCO",
@@ -23,6 +24,7 @@ const RegisterDef& THiroDMBanco::Definicao() const {
       .ordem = "T_T.CODIGOBANCO",
       .cadCons = "THiroDCBanco",
   };
+  // clang-format on
   return def;
 }
 
@@ -30,5 +32,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMBanco",
     .kind = "DM",
     .create = fabrica<THiroDMBanco>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Bancos", .index = 30, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Bancos", .index = 30, .modules = {Modulo::Zuli}}},
 }};

@@ -4,7 +4,7 @@
 
 class THiroDMBanco : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit THiroDMBanco(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

@@ -14,6 +14,7 @@ THiroDMCliente::THiroDMCliente(QObject* parent) : TnDMClientDataSet(parent) {
 }
 
 const RegisterDef& THiroDMCliente::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTE",
       .chave = "CODIGOCLIENTE",
@@ -84,6 +85,7 @@ const RegisterDef& THiroDMCliente::Definicao() const {
       .ordem = "T_T.RAZAOSOCIALCLIENTE",
       .cadCons = "THiroDCCliente",
   };
+  // clang-format on
   return def;
 }
 
@@ -98,6 +100,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCliente",
     .kind = "DM",
     .create = fabrica<THiroDMCliente>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Clientes (Escrita Fiscal)", .index = 50,
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Clientes (Escrita Fiscal)",
+               .index = 50,
                .modules = {Modulo::Zuli}}},
 }};

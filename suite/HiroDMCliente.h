@@ -4,10 +4,10 @@
 
 class THiroDMCliente : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit THiroDMCliente(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetBeforePost() override;
 };

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMClienteCobranca::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTECOBRANCA",
       .chave = "CODIGOCLIENTE",
@@ -25,6 +26,7 @@ const RegisterDef& THiroDMClienteCobranca::Definicao() const {
       },
       .ordem = "T_T.CODIGOCLIENTE",
   };
+  // clang-format on
   return def;
 }
 

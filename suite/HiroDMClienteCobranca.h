@@ -5,7 +5,7 @@
 
 class THiroDMClienteCobranca : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 };

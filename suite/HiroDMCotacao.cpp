@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMCotacao::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "COTACAO",
       .chave = "CODIGOMOEDA;DATACOTACAO",
@@ -19,6 +20,7 @@ const RegisterDef& THiroDMCotacao::Definicao() const {
       },
       .ordem = "T_T.CODIGOMOEDA, T_T.DATACOTACAO",
   };
+  // clang-format on
   return def;
 }
 
@@ -26,5 +28,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCotacao",
     .kind = "DM",
     .create = fabrica<THiroDMCotacao>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Cotações", .index = 80, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Cotações",
+               .index = 80,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -4,6 +4,6 @@
 
 class THiroDMCotacao : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

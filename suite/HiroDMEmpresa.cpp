@@ -10,6 +10,7 @@ THiroDMEmpresa::THiroDMEmpresa(QObject* parent) : TnDMClientDataSet(parent) {
 }
 
 const RegisterDef& THiroDMEmpresa::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EMPRESA",
       .chave = "CODIGOEMPRESA",
@@ -20,6 +21,7 @@ const RegisterDef& THiroDMEmpresa::Definicao() const {
       },
       .ordem = "T_T.CODIGOEMPRESA",
   };
+  // clang-format on
   return def;
 }
 
@@ -27,5 +29,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEmpresa",
     .kind = "DM",
     .create = fabrica<THiroDMEmpresa>,
-    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Empresas", .index = 20, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.category = Menu::Cadastros01_Escritorios10, .caption = "Empresas", .index = 20, .modules = {Modulo::Zuli}}},
 }};

@@ -4,7 +4,7 @@
 
 class THiroDMEmpresa : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit THiroDMEmpresa(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

@@ -8,6 +8,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMEstab::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "ESTAB",
       .chave = "CODIGOEMPRESA;CODIGOESTAB",
@@ -45,6 +46,7 @@ const RegisterDef& THiroDMEstab::Definicao() const {
       },
       .ordem = "T_T.CODIGOEMPRESA, T_T.CODIGOESTAB",
   };
+  // clang-format on
   return def;
 }
 
@@ -57,5 +59,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstab",
     .kind = "DM",
     .create = fabrica<THiroDMEstab>,
-    .menus = {{.category = Menu::Cadastros01_Escritorios10, .caption = "Estabelecimentos", .index = 30, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Escritorios10,
+               .caption = "Estabelecimentos",
+               .index = 30,
+               .modules = {Modulo::Zuli}}},
 }};

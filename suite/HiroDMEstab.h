@@ -4,9 +4,9 @@
 
 class THiroDMEstab : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetBeforePost() override;
 };

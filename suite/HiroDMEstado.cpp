@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMEstado::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "ESTADO",
       .chave = "SIGLAESTADO",
@@ -22,6 +23,7 @@ const RegisterDef& THiroDMEstado::Definicao() const {
       },
       .ordem = "T_T.SIGLAESTADO",
   };
+  // clang-format on
   return def;
 }
 
@@ -29,5 +31,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstado",
     .kind = "DM",
     .create = fabrica<THiroDMEstado>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Estados", .index = 10, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Estados", .index = 10, .modules = {Modulo::Zuli}}},
 }};

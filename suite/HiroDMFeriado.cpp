@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMFeriado::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "FERIADO",
       .chave = "CODIGOTABFERIADO;DATAFERIADO",
@@ -19,6 +20,7 @@ const RegisterDef& THiroDMFeriado::Definicao() const {
       },
       .ordem = "T_T.CODIGOTABFERIADO, T_T.DATAFERIADO",
   };
+  // clang-format on
   return def;
 }
 
@@ -26,5 +28,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMFeriado>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Feriados", .index = 100, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Feriados",
+               .index = 100,
+               .modules = {Modulo::Zuli}}},
 }};

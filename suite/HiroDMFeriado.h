@@ -4,6 +4,6 @@
 
 class THiroDMFeriado : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMImposto::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "IMPOSTO",
       .chave = "CODIGOIMPOSTO;VARIACAOIMPOSTO",
@@ -29,6 +30,7 @@ const RegisterDef& THiroDMImposto::Definicao() const {
       .ordem = "T_T.CODIGOIMPOSTO, T_T.VARIACAOIMPOSTO",
       .cadCons = "THiroDCImposto",
   };
+  // clang-format on
   return def;
 }
 
@@ -36,5 +38,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImposto",
     .kind = "DM",
     .create = fabrica<THiroDMImposto>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Impostos", .index = 60, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Impostos",
+               .index = 60,
+               .modules = {Modulo::Zuli}}},
 }};

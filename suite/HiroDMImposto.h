@@ -4,6 +4,6 @@
 
 class THiroDMImposto : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

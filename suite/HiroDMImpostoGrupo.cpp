@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMImpostoGrupo::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "IMPOSTOGRUPO",
       .chave = "CODIGOGRUPOIMPOSTO",
@@ -15,6 +16,7 @@ const RegisterDef& THiroDMImpostoGrupo::Definicao() const {
       },
       .ordem = "T_T.CODIGOGRUPOIMPOSTO",
   };
+  // clang-format on
   return def;
 }
 
@@ -22,5 +24,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImpostoGrupo",
     .kind = "DM",
     .create = fabrica<THiroDMImpostoGrupo>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Grupos de Impostos", .index = 50, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Grupos de Impostos",
+               .index = 50,
+               .modules = {Modulo::Zuli}}},
 }};

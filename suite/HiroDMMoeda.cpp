@@ -10,6 +10,7 @@ THiroDMMoeda::THiroDMMoeda(QObject* parent) : TnDMClientDataSet(parent) {
 }
 
 const RegisterDef& THiroDMMoeda::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "MOEDA",
       .chave = "CODIGOMOEDA",
@@ -23,6 +24,7 @@ const RegisterDef& THiroDMMoeda::Definicao() const {
       },
       .ordem = "T_T.CODIGOMOEDA",
   };
+  // clang-format on
   return def;
 }
 
@@ -30,5 +32,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMoeda",
     .kind = "DM",
     .create = fabrica<THiroDMMoeda>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Moedas e Índices", .index = 70, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Moedas e Índices",
+               .index = 70,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -4,7 +4,7 @@
 
 class THiroDMMoeda : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit THiroDMMoeda(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMMunicipio::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "MUNICIPIO",
       .chave = "SIGLAESTADO;CODIGOMUNIC",
@@ -30,6 +31,7 @@ const RegisterDef& THiroDMMunicipio::Definicao() const {
       },
       .ordem = "T_T.SIGLAESTADO, T_T.NOMEMUNIC",
   };
+  // clang-format on
   return def;
 }
 
@@ -44,5 +46,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMunicipio",
     .kind = "DM",
     .create = fabrica<THiroDMMunicipio>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Municípios", .index = 20, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Municípios",
+               .index = 20,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -28,7 +28,10 @@ void THiroDMOpcaoSistema::ConfigurarParametros(TnpqPowerParam& params) {
   int posicao = 0;
   for (const auto& o : Opcoes) {
     const QVariant atual = posicao < atuais.size() ? atuais[posicao] : QVariant();
-    params.AddParam({.alias = o.coluna, .caption = o.legenda, .kind = TnTipoParam::ntpInteiro, .position = posicao,
+    params.AddParam({.alias = o.coluna,
+                     .caption = o.legenda,
+                     .kind = TnTipoParam::ntpInteiro,
+                     .position = posicao,
                      .required = true,
                      .defaultValue = atual.isNull() ? QStringLiteral("1") : atual.toString()});
     ++posicao;

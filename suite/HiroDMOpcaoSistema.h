@@ -6,7 +6,7 @@
 
 class THiroDMOpcaoSistema : public platform::TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
 };

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMPais::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PAIS",
       .chave = "CODIGOPAIS",
@@ -16,6 +17,7 @@ const RegisterDef& THiroDMPais::Definicao() const {
       },
       .ordem = "T_T.NOMEPAIS",
   };
+  // clang-format on
   return def;
 }
 
@@ -23,5 +25,6 @@ static const ClassRegistrar registro{{
     .name = "THiroDMPais",
     .kind = "DM",
     .create = fabrica<THiroDMPais>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Países", .index = 5, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Países", .index = 5, .modules = {Modulo::Zuli}}},
 }};

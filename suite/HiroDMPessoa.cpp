@@ -8,6 +8,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMPessoa::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOA",
       .chave = "CODIGOPESSOA",
@@ -47,6 +48,7 @@ const RegisterDef& THiroDMPessoa::Definicao() const {
       },
       .ordem = "T_T.NOMEPESSOA",
   };
+  // clang-format on
   return def;
 }
 
@@ -55,14 +57,15 @@ const RegisterDef& THiroDMPessoa::Definicao() const {
 void THiroDMPessoa::nClientDataSetBeforePost() {
   TnDMClientDataSet::nClientDataSetBeforePost();
   suite::ChecarInscricaoFederal(nClientDataSet, "TIPOINSCR", "INSCRFEDERAL");
-  suite::ChecarInscricaoDuplicada(nClientDataSet, "PESSOA", "INSCRFEDERAL", "CODIGOPESSOA", "uma pessoa",
-                                  "SEQUENCIA");
+  suite::ChecarInscricaoDuplicada(nClientDataSet, "PESSOA", "INSCRFEDERAL", "CODIGOPESSOA", "uma pessoa", "SEQUENCIA");
 }
 
 static const ClassRegistrar registro{{
     .name = "THiroDMPessoa",
     .kind = "DM",
     .create = fabrica<THiroDMPessoa>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Pessoas (Escrita Fiscal)", .index = 60,
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Pessoas (Escrita Fiscal)",
+               .index = 60,
                .modules = {Modulo::Zuli}}},
 }};

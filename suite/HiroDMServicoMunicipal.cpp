@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& THiroDMServicoMunicipal::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOMUNICIPAL",
       .chave = "SIGLAESTADO;CODIGOMUNIC;CODIGO",
@@ -21,6 +22,7 @@ const RegisterDef& THiroDMServicoMunicipal::Definicao() const {
       .ordem = "T_T.SIGLAESTADO, T_T.CODIGOMUNIC, T_T.CODIGO",
       .cadCons = "THiroDCServicoMunicipal",
   };
+  // clang-format on
   return def;
 }
 
@@ -28,6 +30,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMServicoMunicipal",
     .kind = "DM",
     .create = fabrica<THiroDMServicoMunicipal>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Códigos de Serviço Municipais",
-               .index = 25, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Códigos de Serviço Municipais",
+               .index = 25,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -5,6 +5,6 @@
 
 class THiroDMServicoMunicipal : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const platform::RegisterDef& Definicao() const override;
 };

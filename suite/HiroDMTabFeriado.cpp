@@ -10,6 +10,7 @@ THiroDMTabFeriado::THiroDMTabFeriado(QObject* parent) : TnDMClientDataSet(parent
 }
 
 const RegisterDef& THiroDMTabFeriado::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "TABFERIADO",
       .chave = "CODIGOTABFERIADO",
@@ -20,6 +21,7 @@ const RegisterDef& THiroDMTabFeriado::Definicao() const {
       },
       .ordem = "T_T.CODIGOTABFERIADO",
   };
+  // clang-format on
   return def;
 }
 
@@ -27,5 +29,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMTabFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMTabFeriado>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Tabelas de Feriados", .index = 90, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+               .caption = "Tabelas de Feriados",
+               .index = 90,
+               .modules = {Modulo::Zuli}}},
 }};

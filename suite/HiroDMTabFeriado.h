@@ -4,7 +4,7 @@
 
 class THiroDMTabFeriado : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit THiroDMTabFeriado(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

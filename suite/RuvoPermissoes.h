@@ -6,6 +6,6 @@
 
 class TRuvoPermissoes : public platform::DataModule {
   Q_OBJECT
-public:
+ public:
   Q_INVOKABLE void RuvoDoGerarPrincAction(platform::ActionList* lista);
 };

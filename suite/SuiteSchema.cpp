@@ -7,15 +7,15 @@
 // our processes read and write, with the keys their joins rely on.
 namespace suite {
 
-const std::vector<PassoSchema>& PassosSchemaSuite()
-{
-    static const std::vector<PassoSchema> passos = {
-        {1, "Países, estados e municípios",
-         {R"(CREATE TABLE PAIS (
+const std::vector<PassoSchema>& PassosSchemaSuite() {
+  static const std::vector<PassoSchema> passos = {
+      {1,
+       "Países, estados e municípios",
+       {R"(CREATE TABLE PAIS (
                CODIGOPAIS INTEGER NOT NULL,
                NOMEPAIS VARCHAR(100) NOT NULL,
                CONSTRAINT PKPAIS PRIMARY KEY (CODIGOPAIS)))",
-          R"(CREATE TABLE ESTADO (
+        R"(CREATE TABLE ESTADO (
                SIGLAESTADO CHAR(2) NOT NULL,
                NOMEESTADO VARCHAR(50) NOT NULL,
                CODIGOPAIS INTEGER,
@@ -24,9 +24,9 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                MASCINSCRESTAD VARCHAR(30),
                CONSTRAINT PKESTADO PRIMARY KEY (SIGLAESTADO),
                CONSTRAINT FKESTADOPAIS FOREIGN KEY (CODIGOPAIS) REFERENCES PAIS (CODIGOPAIS)))",
-          // CODIGOMUNIC numbers the municipalities inside a state; CODIGOMUNICIPIO is the
-          // single key the address tables point at.
-          R"(CREATE TABLE MUNICIPIO (
+        // CODIGOMUNIC numbers the municipalities inside a state; CODIGOMUNICIPIO is the
+        // single key the address tables point at.
+        R"(CREATE TABLE MUNICIPIO (
                SIGLAESTADO CHAR(2) NOT NULL,
                CODIGOMUNIC INTEGER NOT NULL,
                CODIGOMUNICIPIO INTEGER NOT NULL,
@@ -40,26 +40,27 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT PKMUNICIPIO PRIMARY KEY (SIGLAESTADO, CODIGOMUNIC),
                CONSTRAINT UKMUNICIPIOCODIGO UNIQUE (CODIGOMUNICIPIO),
                CONSTRAINT FKMUNICIPIOESTADO FOREIGN KEY (SIGLAESTADO) REFERENCES ESTADO (SIGLAESTADO)))",
-          "CREATE GENERATOR GEN_MUNICIPIO"}},
+        "CREATE GENERATOR GEN_MUNICIPIO"}},
 
-        {2, "Tipos de logradouro, logradouros, bairros e endereços",
-         {R"(CREATE TABLE TIPOLOGRADOURO (
+      {2,
+       "Tipos de logradouro, logradouros, bairros e endereços",
+       {R"(CREATE TABLE TIPOLOGRADOURO (
                CODIGOTIPOLOGRAD INTEGER NOT NULL,
                DESCRTIPOLOGRAD VARCHAR(20) NOT NULL,
                CONSTRAINT PKTIPOLOGRADOURO PRIMARY KEY (CODIGOTIPOLOGRAD)))",
-          R"(CREATE TABLE TIPOLOGRADORO (
+        R"(CREATE TABLE TIPOLOGRADORO (
                CODIGOTIPOLOGRADORO INTEGER NOT NULL,
                DSTIPOLOGRADORO VARCHAR(50) NOT NULL,
                CONSTRAINT PKTIPOLOGRADORO PRIMARY KEY (CODIGOTIPOLOGRADORO)))",
-          R"(CREATE TABLE LOGRADORO (
+        R"(CREATE TABLE LOGRADORO (
                CODIGOLOGRADORO INTEGER NOT NULL,
                NOMELOGRADORO VARCHAR(100) NOT NULL,
                CONSTRAINT PKLOGRADORO PRIMARY KEY (CODIGOLOGRADORO)))",
-          R"(CREATE TABLE BAIRRO (
+        R"(CREATE TABLE BAIRRO (
                CODIGOBAIRRO INTEGER NOT NULL,
                NOMEBAIRRO VARCHAR(100) NOT NULL,
                CONSTRAINT PKBAIRRO PRIMARY KEY (CODIGOBAIRRO)))",
-          R"(CREATE TABLE ENDERECO (
+        R"(CREATE TABLE ENDERECO (
                CODIGOENDERECO INTEGER NOT NULL,
                CODIGOTIPOLOGRADORO INTEGER,
                CODIGOLOGRADORO INTEGER,
@@ -73,13 +74,12 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT FKENDERECOLOGRADORO FOREIGN KEY (CODIGOLOGRADORO) REFERENCES LOGRADORO (CODIGOLOGRADORO),
                CONSTRAINT FKENDERECOBAIRRO FOREIGN KEY (CODIGOBAIRRO) REFERENCES BAIRRO (CODIGOBAIRRO),
                CONSTRAINT FKENDERECOMUNICIPIO FOREIGN KEY (CODIGOMUNICIPIO) REFERENCES MUNICIPIO (CODIGOMUNICIPIO)))",
-          "CREATE GENERATOR GEN_TIPOLOGRADORO",
-          "CREATE GENERATOR GEN_LOGRADORO",
-          "CREATE GENERATOR GEN_BAIRRO",
-          "CREATE GENERATOR GEN_ENDERECO"}},
+        "CREATE GENERATOR GEN_TIPOLOGRADORO", "CREATE GENERATOR GEN_LOGRADORO", "CREATE GENERATOR GEN_BAIRRO",
+        "CREATE GENERATOR GEN_ENDERECO"}},
 
-        {3, "Visão VENDERECO: endereço com suas descrições",
-         {R"(CREATE VIEW VENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, DSTIPOLOGRADORO, NOMELOGRADORO, COMPLEMENTO,
+      {3,
+       "Visão VENDERECO: endereço com suas descrições",
+       {R"(CREATE VIEW VENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO, DSTIPOLOGRADORO, NOMELOGRADORO, COMPLEMENTO,
                                     NOMEBAIRRO, SIGLAESTADO, CODIGOMUNIC, NOMEMUNIC, CEP) AS
              SELECT EN.CODIGOENDERECO, EN.CODIGOMUNICIPIO, TL.DSTIPOLOGRADORO, LG.NOMELOGRADORO, EN.COMPLEMENTO,
                     BA.NOMEBAIRRO, MU.SIGLAESTADO, MU.CODIGOMUNIC, MU.NOMEMUNIC, EN.CEP
@@ -89,13 +89,14 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
              LEFT JOIN LOGRADORO LG ON LG.CODIGOLOGRADORO = EN.CODIGOLOGRADORO
              LEFT JOIN BAIRRO BA ON BA.CODIGOBAIRRO = EN.CODIGOBAIRRO)"}},
 
-        {4, "Empresas, estabelecimentos, feriados e escritórios",
-         {R"(CREATE TABLE TABFERIADO (
+      {4,
+       "Empresas, estabelecimentos, feriados e escritórios",
+       {R"(CREATE TABLE TABFERIADO (
                CODIGOTABFERIADO INTEGER NOT NULL,
                DESCRTABFERIADO VARCHAR(100) NOT NULL,
                CONSTRAINT PKTABFERIADO PRIMARY KEY (CODIGOTABFERIADO)))",
-          // ANUAL = '1': the day and month repeat every year.
-          R"(CREATE TABLE FERIADO (
+        // ANUAL = '1': the day and month repeat every year.
+        R"(CREATE TABLE FERIADO (
                CODIGOTABFERIADO INTEGER NOT NULL,
                DATAFERIADO DATE NOT NULL,
                DESCRFERIADO VARCHAR(100) NOT NULL,
@@ -103,11 +104,11 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT PKFERIADO PRIMARY KEY (CODIGOTABFERIADO, DATAFERIADO),
                CONSTRAINT FKFERIADOTABFERIADO FOREIGN KEY (CODIGOTABFERIADO)
                    REFERENCES TABFERIADO (CODIGOTABFERIADO) ON DELETE CASCADE))",
-          R"(CREATE TABLE EMPRESA (
+        R"(CREATE TABLE EMPRESA (
                CODIGOEMPRESA INTEGER NOT NULL,
                NOMEEMPRESA VARCHAR(100) NOT NULL,
                CONSTRAINT PKEMPRESA PRIMARY KEY (CODIGOEMPRESA)))",
-          R"(CREATE TABLE ESTAB (
+        R"(CREATE TABLE ESTAB (
                CODIGOEMPRESA INTEGER NOT NULL,
                CODIGOESTAB INTEGER NOT NULL,
                NOMEESTAB VARCHAR(100) NOT NULL,
@@ -134,8 +135,8 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CODIGOTABFERIADO INTEGER,
                CONSTRAINT PKESTAB PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB),
                CONSTRAINT FKESTABEMPRESA FOREIGN KEY (CODIGOEMPRESA) REFERENCES EMPRESA (CODIGOEMPRESA)))",
-          // No FK to PESSOAFINANCEIRO: the office conversion creates FKESCRITORIOPESSOAFIN itself.
-          R"(CREATE TABLE ESCRITORIO (
+        // No FK to PESSOAFINANCEIRO: the office conversion creates FKESCRITORIOPESSOAFIN itself.
+        R"(CREATE TABLE ESCRITORIO (
                CODIGOESCRIT INTEGER NOT NULL,
                NOMEESCRIT VARCHAR(100) NOT NULL,
                CODIGOEMPRESA INTEGER,
@@ -145,12 +146,13 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CODIGOTRIBMUNICSERVICO VARCHAR(20),
                CODIGOCFGNFSE INTEGER,
                CONSTRAINT PKESCRITORIO PRIMARY KEY (CODIGOESCRIT)))",
-          "CREATE GENERATOR GEN_TABFERIADO"}},
+        "CREATE GENERATOR GEN_TABFERIADO"}},
 
-        // Column order of PESSOAFINANCEIRO and PESSOACONTABANC matters: the office
-        // renumbering copies rows with INSERT ... SELECT and no column list.
-        {5, "Pessoas, pessoas financeiras, endereços, contatos e clientes",
-         {R"(CREATE TABLE PESSOA (
+      // Column order of PESSOAFINANCEIRO and PESSOACONTABANC matters: the office
+      // renumbering copies rows with INSERT ... SELECT and no column list.
+      {5,
+       "Pessoas, pessoas financeiras, endereços, contatos e clientes",
+       {R"(CREATE TABLE PESSOA (
                CODIGOPESSOA INTEGER NOT NULL,
                NOMEPESSOA VARCHAR(100) NOT NULL,
                TIPOINSCR SMALLINT,
@@ -177,7 +179,7 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CODIGOEMPRESA INTEGER,
                CODIGOESTAB INTEGER,
                CONSTRAINT PKPESSOA PRIMARY KEY (CODIGOPESSOA)))",
-          R"(CREATE TABLE PESSOAFINANCEIRO (
+        R"(CREATE TABLE PESSOAFINANCEIRO (
                CODIGOPESSOAFIN INTEGER NOT NULL,
                CODIGOEMPRESA INTEGER,
                CODIGOESTAB INTEGER,
@@ -192,9 +194,9 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                OBSERVACAO VARCHAR(200),
                CODIGOUSUARIO INTEGER,
                CONSTRAINT PKPESSOAFINANCEIRO PRIMARY KEY (CODIGOPESSOAFIN)))",
-          // Not unique: the renumbering switches it off while it inserts a second row of one number.
-          "CREATE INDEX IXPESSOAFININSCFEDERALSEQ ON PESSOAFINANCEIRO (INSCFEDERAL, SEQUENCIA)",
-          R"(CREATE TABLE PESSOAENDERECO (
+        // Not unique: the renumbering switches it off while it inserts a second row of one number.
+        "CREATE INDEX IXPESSOAFININSCFEDERALSEQ ON PESSOAFINANCEIRO (INSCFEDERAL, SEQUENCIA)",
+        R"(CREATE TABLE PESSOAENDERECO (
                CODIGOPESSOAFIN INTEGER NOT NULL,
                SEQUENCIA SMALLINT DEFAULT 0 NOT NULL,
                TIPOENDERECO SMALLINT DEFAULT 1 NOT NULL,
@@ -206,8 +208,8 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT FKPESSOAENDERECOPESSOAFIN FOREIGN KEY (CODIGOPESSOAFIN)
                    REFERENCES PESSOAFINANCEIRO (CODIGOPESSOAFIN) ON UPDATE CASCADE ON DELETE CASCADE,
                CONSTRAINT FKPESSOAENDERECOENDERECO FOREIGN KEY (CODIGOENDERECO) REFERENCES ENDERECO (CODIGOENDERECO)))",
-          // TIPOCONTATO: 0 to 5 phones, 7 to 9 e-mails.
-          R"(CREATE TABLE PESSOACONTATO (
+        // TIPOCONTATO: 0 to 5 phones, 7 to 9 e-mails.
+        R"(CREATE TABLE PESSOACONTATO (
                CODIGOPESSOAFIN INTEGER NOT NULL,
                CODIGOPESSOACONTATO INTEGER NOT NULL,
                TIPOCONTATO SMALLINT NOT NULL,
@@ -218,14 +220,14 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT PKPESSOACONTATO PRIMARY KEY (CODIGOPESSOAFIN, CODIGOPESSOACONTATO),
                CONSTRAINT FKPESSOACONTATOPESSOAFIN FOREIGN KEY (CODIGOPESSOAFIN)
                    REFERENCES PESSOAFINANCEIRO (CODIGOPESSOAFIN) ON UPDATE CASCADE ON DELETE CASCADE))",
-          R"(CREATE TABLE CONTATOCOMERCIAL (
+        R"(CREATE TABLE CONTATOCOMERCIAL (
                CODIGOCONTATOCOM INTEGER NOT NULL,
                NOMECONTATOCOM VARCHAR(100) NOT NULL,
                CONSTRAINT PKCONTATOCOMERCIAL PRIMARY KEY (CODIGOCONTATOCOM)))",
-          "CREATE GENERATOR GEN_CONTATOCOMERCIAL",
-          // TIPOINSCR: CPF=1, CNPJ=2, CNO=3. The due-day and tax columns carry the
-          // defaults that a new contract copies.
-          R"(CREATE TABLE CLIENTE (
+        "CREATE GENERATOR GEN_CONTATOCOMERCIAL",
+        // TIPOINSCR: CPF=1, CNPJ=2, CNO=3. The due-day and tax columns carry the
+        // defaults that a new contract copies.
+        R"(CREATE TABLE CLIENTE (
                CODIGOCLIENTE INTEGER NOT NULL,
                RAZAOSOCIALCLIENTE VARCHAR(100) NOT NULL,
                NOMEFANTASIACLIENTE VARCHAR(100),
@@ -269,15 +271,16 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                INSS CHAR(1) DEFAULT '0' NOT NULL,
                HONORARIOBALANCO CHAR(1) DEFAULT '0' NOT NULL,
                CONSTRAINT PKCLIENTE PRIMARY KEY (CODIGOCLIENTE)))",
-          "CREATE INDEX IXCLIENTEINSCRFEDERAL ON CLIENTE (INSCRFEDERAL)"}},
+        "CREATE INDEX IXCLIENTEINSCRFEDERAL ON CLIENTE (INSCRFEDERAL)"}},
 
-        {6, "Bancos, agências e contas bancárias das pessoas",
-         {R"(CREATE TABLE BANCO (
+      {6,
+       "Bancos, agências e contas bancárias das pessoas",
+       {R"(CREATE TABLE BANCO (
                CODIGOBANCO SMALLINT NOT NULL,
                NOMEBANCO VARCHAR(100) NOT NULL,
                POSTOBENEFICIARIO CHAR(1) DEFAULT '0' NOT NULL,
                CONSTRAINT PKBANCO PRIMARY KEY (CODIGOBANCO)))",
-          R"(CREATE TABLE AGENCIA (
+        R"(CREATE TABLE AGENCIA (
                CODIGOAGENCIABANC INTEGER NOT NULL,
                CODIGOBANCO SMALLINT NOT NULL,
                NUMEROAGENCIA INTEGER NOT NULL,
@@ -286,8 +289,8 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT PKAGENCIA PRIMARY KEY (CODIGOAGENCIABANC),
                CONSTRAINT UKAGENCIABANCONUMERO UNIQUE (CODIGOBANCO, NUMEROAGENCIA),
                CONSTRAINT FKAGENCIABANCO FOREIGN KEY (CODIGOBANCO) REFERENCES BANCO (CODIGOBANCO)))",
-          "CREATE GENERATOR GEN_AGENCIA",
-          R"(CREATE TABLE PESSOACONTABANC (
+        "CREATE GENERATOR GEN_AGENCIA",
+        R"(CREATE TABLE PESSOACONTABANC (
                CODIGOPESSOAFIN INTEGER NOT NULL,
                CODIGOCONTABANC INTEGER NOT NULL,
                CODIGOPESSOATITULAR INTEGER,
@@ -303,15 +306,16 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT FKPESSOACONTABANCAGENCIA FOREIGN KEY (CODIGOAGENCIABANC)
                    REFERENCES AGENCIA (CODIGOAGENCIABANC)))"}},
 
-        {7, "Moedas e cotações",
-         // TIPOCOTACAO: 1 daily, 2 monthly, 7 yearly.
-         {R"(CREATE TABLE MOEDA (
+      {7,
+       "Moedas e cotações",
+       // TIPOCOTACAO: 1 daily, 2 monthly, 7 yearly.
+       {R"(CREATE TABLE MOEDA (
                CODIGOMOEDA INTEGER NOT NULL,
                NOMEMOEDA VARCHAR(50) NOT NULL,
                SIGLAMOEDA VARCHAR(5),
                TIPOCOTACAO SMALLINT DEFAULT 1 NOT NULL,
                CONSTRAINT PKMOEDA PRIMARY KEY (CODIGOMOEDA)))",
-          R"(CREATE TABLE COTACAO (
+        R"(CREATE TABLE COTACAO (
                CODIGOMOEDA INTEGER NOT NULL,
                DATACOTACAO DATE NOT NULL,
                VALORCOTACAO NUMERIC(18,6) NOT NULL,
@@ -319,13 +323,14 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT FKCOTACAOMOEDA FOREIGN KEY (CODIGOMOEDA) REFERENCES MOEDA (CODIGOMOEDA)
                    ON DELETE CASCADE))"}},
 
-        // No FK from IMPOSTO to its group: the ISS guarantee inserts group '3.01' on its own.
-        {8, "Grupos de impostos e impostos",
-         {R"(CREATE TABLE IMPOSTOGRUPO (
+      // No FK from IMPOSTO to its group: the ISS guarantee inserts group '3.01' on its own.
+      {8,
+       "Grupos de impostos e impostos",
+       {R"(CREATE TABLE IMPOSTOGRUPO (
                CODIGOGRUPOIMPOSTO VARCHAR(10) NOT NULL,
                DESCRGRUPOIMPOSTO VARCHAR(100) NOT NULL,
                CONSTRAINT PKIMPOSTOGRUPO PRIMARY KEY (CODIGOGRUPOIMPOSTO)))",
-          R"(CREATE TABLE IMPOSTO (
+        R"(CREATE TABLE IMPOSTO (
                CODIGOIMPOSTO INTEGER NOT NULL,
                VARIACAOIMPOSTO SMALLINT DEFAULT 0 NOT NULL,
                DESCRIMPOSTO VARCHAR(100) NOT NULL,
@@ -338,9 +343,10 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                PERIODOAPURACAODCTF SMALLINT,
                CONSTRAINT PKIMPOSTO PRIMARY KEY (CODIGOIMPOSTO, VARIACAOIMPOSTO)))"}},
 
-        {9, "Opções do sistema, históricos contábeis, naturezas e itens de protocolo",
-         {// One row, read without a condition.
-          R"(CREATE TABLE OPCAOSISTEMA (
+      {9,
+       "Opções do sistema, históricos contábeis, naturezas e itens de protocolo",
+       {// One row, read without a condition.
+        R"(CREATE TABLE OPCAOSISTEMA (
                CODIGOOPCAOSISTEMA SMALLINT DEFAULT 1 NOT NULL,
                TIPOCONTROLECAIXA SMALLINT DEFAULT 1,
                VENCIMENTOIRRF SMALLINT DEFAULT 1,
@@ -348,31 +354,29 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                RETENCOESFIN SMALLINT DEFAULT 1,
                CONSTRAINT PKOPCAOSISTEMA PRIMARY KEY (CODIGOOPCAOSISTEMA),
                CONSTRAINT CKOPCAOSISTEMAUNICA CHECK (CODIGOOPCAOSISTEMA = 1)))",
-          R"(CREATE TABLE HISTORICOCTB (
+        R"(CREATE TABLE HISTORICOCTB (
                CODIGOHISTCTB SMALLINT NOT NULL,
                DESCRHISTCTB VARCHAR(200) NOT NULL,
                CONSTRAINT PKHISTORICOCTB PRIMARY KEY (CODIGOHISTCTB)))",
-          R"(CREATE TABLE CFOP (
+        R"(CREATE TABLE CFOP (
                CODIGOEMPRESA INTEGER NOT NULL,
                CODIGOESTAB INTEGER NOT NULL,
                CODIGOCFOP INTEGER NOT NULL,
                DESCRCFOP VARCHAR(100),
                CODIGOTABCTBFISVLRCONTABIL INTEGER,
                CONSTRAINT PKCFOP PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)))",
-          R"(CREATE TABLE PROTOCOLOITEM (
+        R"(CREATE TABLE PROTOCOLOITEM (
                CODIGOPROTOCOLO INTEGER NOT NULL,
                SEQITEMPRO INTEGER NOT NULL,
                DESCRITEMPRO VARCHAR(200),
                CANCELADO SMALLINT DEFAULT 0 NOT NULL,
                CONSTRAINT PKPROTOCOLOITEM PRIMARY KEY (CODIGOPROTOCOLO, SEQITEMPRO)))"}},
 
-        {10, "Linha única das opções do sistema",
-         {"INSERT INTO OPCAOSISTEMA (CODIGOOPCAOSISTEMA) VALUES (1)"}},
+      {10, "Linha única das opções do sistema", {"INSERT INTO OPCAOSISTEMA (CODIGOOPCAOSISTEMA) VALUES (1)"}},
 
-        // The accounting module's cost centres per company, read by the import of
-        // the general financial module's cost centres.
-        {11, "Centros de custo da contabilidade",
-         {R"(CREATE TABLE CENTROCUSTO (
+      // The accounting module's cost centres per company, read by the import of
+      // the general financial module's cost centres.
+      {11, "Centros de custo da contabilidade", {R"(CREATE TABLE CENTROCUSTO (
                CODIGOEMPRESA INTEGER NOT NULL,
                CODIGOCENTROCUSTO BIGINT NOT NULL,
                TIPOCENTROCUSTO SMALLINT NOT NULL,
@@ -380,10 +384,11 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                DESCRCENTROCUSTO VARCHAR(100) NOT NULL,
                CONSTRAINT PKCENTROCUSTO PRIMARY KEY (CODIGOEMPRESA, CODIGOCENTROCUSTO)))"}},
 
-        // A municipality's own service codes (the office services' CODIGOMUNICIPAL),
-        // and the billing address a client may keep apart from its own.
-        {12, "Códigos municipais de serviço e endereço de cobrança dos clientes",
-         {R"(CREATE TABLE SERVICOMUNICIPAL (
+      // A municipality's own service codes (the office services' CODIGOMUNICIPAL),
+      // and the billing address a client may keep apart from its own.
+      {12,
+       "Códigos municipais de serviço e endereço de cobrança dos clientes",
+       {R"(CREATE TABLE SERVICOMUNICIPAL (
                SIGLAESTADO CHAR(2) NOT NULL,
                CODIGOMUNIC INTEGER NOT NULL,
                CODIGO VARCHAR(15) NOT NULL,
@@ -391,9 +396,9 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT PKSERVICOMUNICIPAL PRIMARY KEY (SIGLAESTADO, CODIGOMUNIC, CODIGO),
                CONSTRAINT FKSERVICOMUNICIPALMUNICIPIO FOREIGN KEY (SIGLAESTADO, CODIGOMUNIC)
                    REFERENCES MUNICIPIO (SIGLAESTADO, CODIGOMUNIC)))",
-          "CREATE INDEX IXSERVICOMUNICIPALCODIGO ON SERVICOMUNICIPAL (CODIGO)",
-          // An empty LOGRADCOBRANCA means no billing address: the client's own is used.
-          R"(CREATE TABLE CLIENTECOBRANCA (
+        "CREATE INDEX IXSERVICOMUNICIPALCODIGO ON SERVICOMUNICIPAL (CODIGO)",
+        // An empty LOGRADCOBRANCA means no billing address: the client's own is used.
+        R"(CREATE TABLE CLIENTECOBRANCA (
                CODIGOCLIENTE INTEGER NOT NULL,
                LOGRADCOBRANCA VARCHAR(20),
                ENDERECOCOBRANCA VARCHAR(100),
@@ -408,12 +413,13 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                CONSTRAINT FKCLIENTECOBRANCAMUNICIPIO FOREIGN KEY (CODIGOMUNIC)
                    REFERENCES MUNICIPIO (CODIGOMUNICIPIO)))"}},
 
-        // The client's NFS-e addresses: its own EMAILCLIENTE list, then the e-mail
-        // contacts (TIPOCONTATO 7 to 9) of its finance person marked EDOC = '1',
-        // in contact order, each address once. Clients are finance persons under
-        // the same code. Always one row; '' when there is no address.
-        {13, "Procedimento EmailsPessoaFinanceiroRps: e-mails de NFS-e do cliente",
-         {R"(CREATE PROCEDURE EMAILSPESSOAFINANCEIRORPS (CODIGOCLIENTE INTEGER)
+      // The client's NFS-e addresses: its own EMAILCLIENTE list, then the e-mail
+      // contacts (TIPOCONTATO 7 to 9) of its finance person marked EDOC = '1',
+      // in contact order, each address once. Clients are finance persons under
+      // the same code. Always one row; '' when there is no address.
+      {13,
+       "Procedimento EmailsPessoaFinanceiroRps: e-mails de NFS-e do cliente",
+       {R"(CREATE PROCEDURE EMAILSPESSOAFINANCEIRORPS (CODIGOCLIENTE INTEGER)
              RETURNS (EMAILS VARCHAR(4000))
              AS
              DECLARE VARIABLE EMAIL VARCHAR(200);
@@ -431,8 +437,8 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
                    EMAILS = IIF(EMAILS = '', EMAIL, EMAILS || ';' || EMAIL);
                SUSPEND;
              END)"}},
-    };
-    return passos;
+  };
+  return passos;
 }
 
 }  // namespace suite
@@ -440,9 +446,9 @@ const std::vector<PassoSchema>& PassosSchemaSuite()
 namespace {
 
 const bool registrado = [] {
-    for (const auto& passo : suite::PassosSchemaSuite())
-        platform::SchemaRegistry::instance().addStep(suite::BibliotecaSuite, passo.versao, passo.nota, passo.ddl);
-    return true;
+  for (const auto& passo : suite::PassosSchemaSuite())
+    platform::SchemaRegistry::instance().addStep(suite::BibliotecaSuite, passo.versao, passo.nota, passo.ddl);
+  return true;
 }();
 
 }  // namespace

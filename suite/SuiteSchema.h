@@ -7,9 +7,9 @@ namespace suite {
 
 // One numbered change of the sibling modules' shared tables.
 struct PassoSchema {
-    int versao;
-    const char* nota;
-    QStringList ddl;
+  int versao;
+  const char* nota;
+  QStringList ddl;
 };
 
 inline constexpr const char* BibliotecaSuite = "SuitePk";

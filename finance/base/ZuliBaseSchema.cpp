@@ -3,9 +3,7 @@
 
 namespace {
 
-const platform::SchemaStep passo1{
-    "ZuliPkPb", 1, "Serviços do escritório",
-    {R"(CREATE TABLE SERVICOESCRIT (
+const platform::SchemaStep passo1{"ZuliPkPb", 1, "Serviços do escritório", {R"(CREATE TABLE SERVICOESCRIT (
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
           DESCRSERVICOESCRIT VARCHAR(50) NOT NULL,
           COMPLDESCRSERVICOESCRIT VARCHAR(50),

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCCFGNFSE::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CFGNFSE",
       .chave = "CODIGOCFGNFSE",
@@ -24,6 +25,7 @@ const RegisterDef& TZuliDCCFGNFSE::Definicao() const {
       .ordem = "T_T.CODIGOCFGNFSE",
       .cadCons = "TZuliDMCFGNFSE",
   };
+  // clang-format on
   return def;
 }
 
@@ -31,8 +33,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCFGNFSE",
     .kind = "DC",
     .create = fabrica<TZuliDCCFGNFSE>,
-    .menus = {{.category = Menu::Cadastros00_NFSe, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Hiro}},
-              {.category = Menu::Cadastros00_NFSe30, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01_Consultas00_NFSe30, .caption = "Configuração de Sistema NFSe",
-               .modules = {Modulo::M2}}},
+    .menus =
+        {{.category = Menu::Cadastros00_NFSe, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Hiro}},
+         {.category = Menu::Cadastros00_NFSe30, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Zuli}},
+         {.category = Menu::Cadastros01_Consultas00_NFSe30,
+          .caption = "Configuração de Sistema NFSe",
+          .modules = {Modulo::M2}}},
 });

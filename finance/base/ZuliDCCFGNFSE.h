@@ -4,7 +4,7 @@
 
 class TZuliDCCFGNFSE : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCCFGNFSE(QObject* parent = nullptr) : TnDMLookup(parent) {}
 
   const platform::RegisterDef& Definicao() const override;

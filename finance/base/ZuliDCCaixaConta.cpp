@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCCaixaConta::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CAIXACONTA",
       .chave = "CODIGOCAIXACONTA",
@@ -28,6 +29,7 @@ const RegisterDef& TZuliDCCaixaConta::Definicao() const {
       .ordem = "T_T.CODIGOCAIXACONTA",
       .cadCons = "TZuliDMCaixaConta",
   };
+  // clang-format on
   return def;
 }
 
@@ -35,7 +37,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCaixaConta",
     .kind = "DC",
     .create = fabrica<TZuliDCCaixaConta>,
-    .menus = {{.category = Menu::Cadastros01_ContasCaixa30_Consultas00, .caption = "Contas", .index = 12,
-               .criarMenu = false, .modules = {Modulo::Zuli}},
+    .menus = {{.category = Menu::Cadastros01_ContasCaixa30_Consultas00,
+               .caption = "Contas",
+               .index = 12,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}},
               {.caption = "Contas", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::nKux}}},
 });

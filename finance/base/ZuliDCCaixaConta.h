@@ -4,7 +4,7 @@
 
 class TZuliDCCaixaConta : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCCaixaConta(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

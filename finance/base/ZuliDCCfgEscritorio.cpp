@@ -7,18 +7,56 @@ using namespace platform;
 
 namespace {
 
-const char* const ColunasConsulta[] = {
-    "CODIGOESCRIT", "NATUREZAOPERACAO", "REGIMEESPECIALTRIBUTACAO", "OPTANTESIMPLESNACIONAL", "INCENTIVADORCULTURAL",
-    "NUMEROCADMOBCONTRIB", "NUMEROLOTE", "CONTABILIZA", "CODIGOHISTCTBCLIENTE", "COMPLHISTCTBCLIENTE",
-    "CODIGOHISTCTBCLIENTERECEB", "COMPLHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORN", "COMPLHISTCTBFORN",
-    "CODIGOHISTCTBFORNRECEB", "COMPLHISTCTBFORNRECEB", "CODIGOCAIXAPLANORCTOMULTA", "CODIGOCAIXAPLANORCTOJURO",
-    "CODIGOCAIXAPLANORCTODCTO", "CODIGOCAIXAPLANORCTOTARIFA", "ALIQISS", "CODIGOIMPOSTOISS", "VARIACAOIMPOSTOISS",
-    "ALIQIRRF", "CODIGOIMPOSTOIRRF", "VARIACAOIMPOSTOIRRF", "CODIGOTABCTBFINIRRF", "ALIQINSS", "CODIGOIMPOSTOINSS",
-    "VARIACAOIMPOSTOINSS", "CODIGOTABCTBFININSS", "VALORMINIMOINSS", "ALIQCSLL", "CODIGOIMPOSTOCSLL",
-    "VARIACAOIMPOSTOCSLL", "CODIGOTABCTBFINCSLL", "ALIQPIS", "CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS",
-    "CODIGOTABCTBFINPIS", "ALIQCOFINS", "CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS", "CODIGOTABCTBFINCOFINS",
-    "CODIGOIMPOSTOPISCOFINSCSLL", "VARIACAOIMPOSTOPISCOFINSCSLL", "CODIGOTABCTBFINISSRETIDO", "LIMITEPISCONFINSCSLL",
-    "VALORMINIMOIMPFEDERAL", "DETALHASERVICOSNF"};
+const char* const ColunasConsulta[] = {"CODIGOESCRIT",
+                                       "NATUREZAOPERACAO",
+                                       "REGIMEESPECIALTRIBUTACAO",
+                                       "OPTANTESIMPLESNACIONAL",
+                                       "INCENTIVADORCULTURAL",
+                                       "NUMEROCADMOBCONTRIB",
+                                       "NUMEROLOTE",
+                                       "CONTABILIZA",
+                                       "CODIGOHISTCTBCLIENTE",
+                                       "COMPLHISTCTBCLIENTE",
+                                       "CODIGOHISTCTBCLIENTERECEB",
+                                       "COMPLHISTCTBCLIENTERECEB",
+                                       "CODIGOHISTCTBFORN",
+                                       "COMPLHISTCTBFORN",
+                                       "CODIGOHISTCTBFORNRECEB",
+                                       "COMPLHISTCTBFORNRECEB",
+                                       "CODIGOCAIXAPLANORCTOMULTA",
+                                       "CODIGOCAIXAPLANORCTOJURO",
+                                       "CODIGOCAIXAPLANORCTODCTO",
+                                       "CODIGOCAIXAPLANORCTOTARIFA",
+                                       "ALIQISS",
+                                       "CODIGOIMPOSTOISS",
+                                       "VARIACAOIMPOSTOISS",
+                                       "ALIQIRRF",
+                                       "CODIGOIMPOSTOIRRF",
+                                       "VARIACAOIMPOSTOIRRF",
+                                       "CODIGOTABCTBFINIRRF",
+                                       "ALIQINSS",
+                                       "CODIGOIMPOSTOINSS",
+                                       "VARIACAOIMPOSTOINSS",
+                                       "CODIGOTABCTBFININSS",
+                                       "VALORMINIMOINSS",
+                                       "ALIQCSLL",
+                                       "CODIGOIMPOSTOCSLL",
+                                       "VARIACAOIMPOSTOCSLL",
+                                       "CODIGOTABCTBFINCSLL",
+                                       "ALIQPIS",
+                                       "CODIGOIMPOSTOPIS",
+                                       "VARIACAOIMPOSTOPIS",
+                                       "CODIGOTABCTBFINPIS",
+                                       "ALIQCOFINS",
+                                       "CODIGOIMPOSTOCOFINS",
+                                       "VARIACAOIMPOSTOCOFINS",
+                                       "CODIGOTABCTBFINCOFINS",
+                                       "CODIGOIMPOSTOPISCOFINSCSLL",
+                                       "VARIACAOIMPOSTOPISCOFINSCSLL",
+                                       "CODIGOTABCTBFINISSRETIDO",
+                                       "LIMITEPISCONFINSCSLL",
+                                       "VALORMINIMOIMPFEDERAL",
+                                       "DETALHASERVICOSNF"};
 
 // The register's column table is kept once, beside the register.
 std::vector<ColumnDef> ColunasCfg() {
@@ -32,7 +70,9 @@ std::vector<ColumnDef> ColunasCfg() {
         ColumnDef x = d;
         x.groupCaption.clear();
         if (x.name == QLatin1String("CODIGOESCRIT"))
-          x.link = LinkDef{.lookupClass = "TDabuDCEmpresa", .keyFields = "CODIGOESCRIT", .resultField = "CODIGOESCRIT",
+          x.link = LinkDef{.lookupClass = "TDabuDCEmpresa",
+                           .keyFields = "CODIGOESCRIT",
+                           .resultField = "CODIGOESCRIT",
                            .showDescription = true};
         c.push_back(x);
       }
@@ -42,6 +82,7 @@ std::vector<ColumnDef> ColunasCfg() {
 }  // namespace
 
 const RegisterDef& TZuliDCCfgEscritorio::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CFGESCRITORIO",
       .chave = "CODIGOESCRIT",
@@ -49,6 +90,7 @@ const RegisterDef& TZuliDCCfgEscritorio::Definicao() const {
       .ordem = "T_T.CODIGOESCRIT",
       .cadCons = "TZuliDMCfgEscritorio",
   };
+  // clang-format on
   return def;
 }
 
@@ -56,6 +98,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCfgEscritorio",
     .kind = "DC",
     .create = fabrica<TZuliDCCfgEscritorio>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Configuração Escritório", .index = 20,
-               .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
+               .caption = "Configuração Escritório",
+               .index = 20,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

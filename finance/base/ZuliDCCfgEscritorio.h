@@ -4,7 +4,7 @@
 
 class TZuliDCCfgEscritorio : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCCfgEscritorio(QObject* parent = nullptr) : TnDMLookup(parent) {}
 
   const platform::RegisterDef& Definicao() const override;

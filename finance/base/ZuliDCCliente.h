@@ -7,7 +7,7 @@
 
 class TZuliDCCliente : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCCliente(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override { return FDef; }
@@ -22,7 +22,7 @@ public:
 
   static const QString SQLBase;
 
-private:
+ private:
   platform::RegisterDef FDef;
   QString FCaption;
 };

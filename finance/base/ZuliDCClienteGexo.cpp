@@ -14,6 +14,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCClienteGexo",
     .kind = "DC",
     .create = fabrica<TZuliDCClienteGexo>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Hiro}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
+               .caption = "Clientes",
+               .index = 13,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Hiro}}},
 });

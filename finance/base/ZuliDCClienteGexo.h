@@ -8,12 +8,12 @@
 
 class TZuliDCClienteGexo : public TZuliDCCliente {
   Q_OBJECT
-public:
+ public:
   // The Gexo database is the one the setting names.
   static constexpr const char* SettingBanco = "BancoGexo";
 
   explicit TZuliDCClienteGexo(QObject* parent = nullptr);
 
-private:
+ private:
   std::unique_ptr<platform::TnDMConexao> FConexao;
 };

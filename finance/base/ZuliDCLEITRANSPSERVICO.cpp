@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDCLEITRANSPSERVICO::TZuliDCLEITRANSPSERVICO(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLEITRANSPSERVICO::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LEITRANSPSERVICO",
       .chave = "CODIGOSERVICOIBPT",
@@ -21,6 +22,7 @@ const RegisterDef& TZuliDCLEITRANSPSERVICO::Definicao() const {
       .ordem = "T_T.CODIGOSERVICOIBPT",
       .cadCons = "TZuliDMLEITRANSPSERVICO",
   };
+  // clang-format on
   return def;
 }
 
@@ -28,6 +30,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLEITRANSPSERVICO",
     .kind = "DC",
     .create = fabrica<TZuliDCLEITRANSPSERVICO>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Índices (%) IBPT-Lei Transparência", .index = 10,
-               .criarMenu = false, .modules = {Modulo::Zuli, Modulo::Ivok}}},
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
+               .caption = "Índices (%) IBPT-Lei Transparência",
+               .index = 10,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli, Modulo::Ivok}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDCLEITRANSPSERVICO : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCLEITRANSPSERVICO(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;

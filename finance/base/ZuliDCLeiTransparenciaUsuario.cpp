@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDCLeiTransparenciaUsuario::TZuliDCLeiTransparenciaUsuario(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLeiTransparenciaUsuario::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LEITRANSPARENCIA",
       .chave = "CODIGOLEITRANSP",
@@ -20,6 +21,7 @@ const RegisterDef& TZuliDCLeiTransparenciaUsuario::Definicao() const {
       .ordem = "T_T.CODIGOLEITRANSP",
       .cadCons = "TZuliDMLeiTransparencia",
   };
+  // clang-format on
   return def;
 }
 
@@ -27,8 +29,16 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLeiTransparenciaUsuario",
     .kind = "DC",
     .create = fabrica<TZuliDCLeiTransparenciaUsuario>,
-    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00, .caption = "Lei Transparência", .index = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01, .caption = "Serviços", .index = 2, .separador = true, .criarMenu = false,
+    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
+               .caption = "Lei Transparência",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}},
+              {.category = Menu::Cadastros01,
+               .caption = "Serviços",
+               .index = 2,
+               .separador = true,
+               .criarMenu = false,
                .modules = {Modulo::Ivok}}},
 });

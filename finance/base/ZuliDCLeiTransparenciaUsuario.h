@@ -4,7 +4,7 @@
 
 class TZuliDCLeiTransparenciaUsuario : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCLeiTransparenciaUsuario(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;

@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDCServicoEscrit::TZuliDCServicoEscrit(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCServicoEscrit::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOESCRIT",
       .chave = "CODIGOSERVICOESCRIT",
@@ -21,6 +22,7 @@ const RegisterDef& TZuliDCServicoEscrit::Definicao() const {
       .ordem = "T_T.DESCRSERVICOESCRIT",
       .cadCons = "TZuliDMServicoEscrit",
   };
+  // clang-format on
   return def;
 }
 
@@ -28,8 +30,14 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00, .caption = "Serviços", .index = 16, .criarMenu = false,
+    .menus = {{.category = Menu::Cadastros01_Consultas00,
+               .caption = "Serviços",
+               .index = 16,
+               .criarMenu = false,
                .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01_Consultas00_Financeiro10, .caption = "Serviços", .index = 50,
-               .criarMenu = false, .modules = {Modulo::Hiro, Modulo::Huva, Modulo::Ivok}}},
+              {.category = Menu::Cadastros01_Consultas00_Financeiro10,
+               .caption = "Serviços",
+               .index = 50,
+               .criarMenu = false,
+               .modules = {Modulo::Hiro, Modulo::Huva, Modulo::Ivok}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDCServicoEscrit : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoEscrit(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;

@@ -15,15 +15,25 @@ RegisterDef Modulos(bool comProduto, bool comServico) {
       .ordem = "T_T.NOMEMODULO",
       .cadCons = "TQopaDMModulo",
   };
-  d.campos.push_back({.name = "CODIGOMODULO", .type = FieldType::SmallInt, .label = "Código", .required = true,
-                      .rangeMin = 1, .rangeMax = 9999, .rangeMessage = "Código inválido!", .autoIncrement = true});
-  if (comProduto) d.campos.push_back({.name = "CODIGOPRODUTO", .type = FieldType::SmallInt, .label = "Produto", .required = true});
+  d.campos.push_back({.name = "CODIGOMODULO",
+                      .type = FieldType::SmallInt,
+                      .label = "Código",
+                      .required = true,
+                      .rangeMin = 1,
+                      .rangeMax = 9999,
+                      .rangeMessage = "Código inválido!",
+                      .autoIncrement = true});
+  if (comProduto)
+    d.campos.push_back({.name = "CODIGOPRODUTO", .type = FieldType::SmallInt, .label = "Produto", .required = true});
   d.campos.push_back({.name = "NOMEMODULO", .type = FieldType::String, .size = 40, .label = "Nome", .required = true});
-  d.campos.push_back({.name = "APELIDOMODULO", .type = FieldType::String, .size = 20, .label = "Apelido Módulo",
-                      .required = true});
+  d.campos.push_back(
+      {.name = "APELIDOMODULO", .type = FieldType::String, .size = 20, .label = "Apelido Módulo", .required = true});
   if (comServico)
-    d.campos.push_back({.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
-                        .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
+    d.campos.push_back({.name = "CODIGOSERVICOESCRIT",
+                        .type = FieldType::SmallInt,
+                        .label = "Serviço",
+                        .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit",
+                                        .keyFields = "CODIGOSERVICOESCRIT",
                                         .resultField = "CODIGOSERVICOESCRIT"}});
   return d;
 }
@@ -31,6 +41,7 @@ RegisterDef Modulos(bool comProduto, bool comServico) {
 }  // namespace
 
 const RegisterDef& TZuliDCServicoVariavel::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOVARIAVEL",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;DATASERVVAR;SEQSERVVAR",
@@ -55,6 +66,7 @@ const RegisterDef& TZuliDCServicoVariavel::Definicao() const {
       .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL",
       .cadCons = "TZuliDMServicoVariavel",
   };
+  // clang-format on
   return def;
 }
 
@@ -66,9 +78,15 @@ void TZuliDCServicoVariavel::nClientDataSetAfterOpen() {
 }
 
 const RegisterDef& TQopaDCModulo::Definicao() const {
+  // clang-format off
   static const RegisterDef gexo = Modulos(true, false);
+  // clang-format on
+  // clang-format off
   static const RegisterDef zuliHiro = Modulos(false, true);
+  // clang-format on
+  // clang-format off
   static const RegisterDef outros = Modulos(true, true);
+  // clang-format on
   const int modulo = Session::current().PegarModuloAtual();
   if (modulo == Modulo::Gexo) return gexo;
   if (modulo == Modulo::Zuli || modulo == Modulo::Hiro) return zuliHiro;
@@ -76,6 +94,7 @@ const RegisterDef& TQopaDCModulo::Definicao() const {
 }
 
 const RegisterDef& TQopaDCPerProduto::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PERPRODUTO",
       .chave = "CODIGOPRODUTO",
@@ -85,6 +104,7 @@ const RegisterDef& TQopaDCPerProduto::Definicao() const {
       .ordem = "T_T.CODIGOPRODUTO",
       .cadCons = "TQopaDMPerProduto",
   };
+  // clang-format on
   return def;
 }
 
@@ -92,24 +112,39 @@ static const ClassRegistrar registroServico({
     .name = "TZuliDCServicoVariavel",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoVariavel>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00, .caption = "Serviços Variáveis", .index = 12,
-               .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00,
+               .caption = "Serviços Variáveis",
+               .index = 12,
+               .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL",
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroModulo({
     .name = "TQopaDCModulo",
     .kind = "DC",
     .create = fabrica<TQopaDCModulo>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00_Personalizacao6, .caption = "Módulos", .index = 30,
-               .criarMenu = false, .modules = {Modulo::Zuli}},
-              {.caption = "Módulos", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Hiro, Modulo::Gexo}}},
+    .menus =
+        {{.category = Menu::Cadastros01_Consultas00_Personalizacao6,
+          .caption = "Módulos",
+          .index = 30,
+          .criarMenu = false,
+          .modules = {Modulo::Zuli}},
+         {.caption = "Módulos", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Hiro, Modulo::Gexo}}},
 });
 
 static const ClassRegistrar registroProduto({
     .name = "TQopaDCPerProduto",
     .kind = "DC",
     .create = fabrica<TQopaDCPerProduto>,
-    .menus = {{.category = Menu::New50, .caption = "Produtos Tarvelo", .index = 48, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli}},
-              {.caption = "Produtos Tarvelo", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Hiro, Modulo::Gexo}}},
+    .menus = {{.category = Menu::New50,
+               .caption = "Produtos Tarvelo",
+               .index = 48,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}},
+              {.caption = "Produtos Tarvelo",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Hiro, Modulo::Gexo}}},
 });

@@ -4,18 +4,18 @@
 
 class TZuliDCServicoVariavel : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoVariavel(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
 };
 
 // The personalisation module's modules and products.
 class TQopaDCModulo : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TQopaDCModulo(QObject* parent = nullptr) : TnDMLookup(parent) {}
   // Gexo lists no service code; Zuli and Hiro no product code.
   const platform::RegisterDef& Definicao() const override;
@@ -23,7 +23,7 @@ public:
 
 class TQopaDCPerProduto : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TQopaDCPerProduto(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

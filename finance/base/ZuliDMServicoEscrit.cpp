@@ -19,8 +19,13 @@ constexpr int TipoTrocoCredito = -2;
 const char* const FlagsImposto[] = {"IRRF", "PIS", "COFINS", "CSLL", "ISS", "INSS", "HONORARIOSALARIO"};
 
 ColumnDef flag(const char* nome, const char* dicionario, const char* rotulo, const char* padrao = nullptr) {
-  return {.name = nome, .type = FieldType::FixedString, .size = 1, .label = rotulo, .dictionary = dicionario,
-          .required = true, .defaultValue = padrao ? QVariant(QString::fromLatin1(padrao)) : QVariant(),
+  return {.name = nome,
+          .type = FieldType::FixedString,
+          .size = 1,
+          .label = rotulo,
+          .dictionary = dicionario,
+          .required = true,
+          .defaultValue = padrao ? QVariant(QString::fromLatin1(padrao)) : QVariant(),
           .pickList = "Sim=1;Não=0"};
 }
 
@@ -31,6 +36,7 @@ const char* const ColunasTipoGrupo[] = {"TIPOGRUPO1", "TIPOGRUPO2", "TIPOGRUPO3"
 }  // namespace
 
 const RegisterDef& TZuliDMServicoEscrit::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOESCRIT",
       .chave = "CODIGOSERVICOESCRIT",
@@ -87,6 +93,7 @@ const RegisterDef& TZuliDMServicoEscrit::Definicao() const {
       .cadCons = "TZuliDCServicoEscrit",
       .relatorios = {"ZuliRRServicoEscrit"},
   };
+  // clang-format on
   return def;
 }
 
@@ -118,7 +125,8 @@ void TZuliDMServicoEscrit::ConfigurarCampo(Field* campo) {
     for (const char* f : FlagsImposto) nClientDataSet[f].setValue(troco ? QStringLiteral("0") : QStringLiteral("1"));
   }
   if (!campo || nome == QLatin1String("CODIGOSERVICOESCRITAGRUP"))
-    EdEnabledField(nClientDataSet["FORMAQTDADE"], !nClientDataSet["CODIGOSERVICOESCRITAGRUP"].text().trimmed().isEmpty());
+    EdEnabledField(nClientDataSet["FORMAQTDADE"],
+                   !nClientDataSet["CODIGOSERVICOESCRITAGRUP"].text().trimmed().isEmpty());
   EdEnabledField(nClientDataSet["VALORANTSERVICOESCRIT"], false);
   if (!campo || nome == QLatin1String("USALEITRANSPARENCIA")) HabilitarCamposLeiTransparencia();
   // Another field's change leaves the activity code as the record's set-up left it.
@@ -175,9 +183,9 @@ void TZuliDMServicoEscrit::ValidarDado() {
   if (!agrup.isNull()) {
     if (!codigo.isNull() && codigo.asInteger() == agrup.asInteger())
       throw EnField(agrup.name(), QStringLiteral("O código para Serviço e Serviço Agrupamento devem ser diferentes!"));
-    const QVariant agrupDoAgrup = nDMSQLDataSet().PegarValorCampo(
-        QStringLiteral("SERVICOESCRIT"), QStringLiteral("CODIGOSERVICOESCRITAGRUP"),
-        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {agrup.asInteger()});
+    const QVariant agrupDoAgrup =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("CODIGOSERVICOESCRITAGRUP"),
+                                        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {agrup.asInteger()});
     if (!agrupDoAgrup.isNull())
       throw EnField(agrup.name(), FormatarMensagem(QStringLiteral("O Serviço %d não pode ser usado pois ele também "
                                                                   "está sendo agrupado em outro Serviço!"),
@@ -189,8 +197,9 @@ void TZuliDMServicoEscrit::ValidarDado() {
 void TZuliDMServicoEscrit::ValidarPlanoConta() {
   const Field& plano = nClientDataSet["CODIGOCAIXAPLANO"];
   if (plano.isNull()) return;
-  const QVariant conta = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
-                                                         QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
+  const QVariant conta =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
+                                      QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
   if (conta.isNull()) throw EnField(plano.name(), QStringLiteral("Conta não cadastrada."));
   const QVariantList lida = conta.toList();
   if (lida.value(0).toInt() == 1) throw EnField(plano.name(), Vdconsts::text("ZuliSTipoCaixaPlanoCaixaConta"));
@@ -209,6 +218,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros02_Servicos35Traco, .caption = "Serviços", .index = 5, .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01, .caption = "Serviços", .index = 2, .separador = true, .modules = {Modulo::Ivok}}},
+    .menus =
+        {{.category = Menu::Cadastros02_Servicos35Traco, .caption = "Serviços", .index = 5, .modules = {Modulo::Zuli}},
+         {.category = Menu::Cadastros01,
+          .caption = "Serviços",
+          .index = 2,
+          .separador = true,
+          .modules = {Modulo::Ivok}}},
 });

@@ -5,7 +5,7 @@
 
 class TZuliDMServicoEscrit : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   const platform::RegisterDef& Definicao() const override;
@@ -19,10 +19,10 @@ public:
   void nClientDataSetCOMPLDESCRSERVICOESCRITDefIntButtonClick();
   void HabilitarCamposLeiTransparencia();
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
 
-private:
+ private:
   void ValidarPlanoConta();
 };

@@ -38,8 +38,9 @@ void TZuliDPAssociarContaCaixaPlanoContas::DataModuleCreate() {
 
 void TZuliDPAssociarContaCaixaPlanoContas::CarregarContasCaixa() {
   nClientDataSet.emptyDataSet();
-  auto contas = nDMConexao().ExecuteQueryView(QStringLiteral(
-      "SELECT CODIGOCAIXACONTA, DESCRCAIXACONTA FROM CAIXACONTA WHERE CODIGOCAIXAPLANO IS NULL ORDER BY CODIGOCAIXACONTA"));
+  auto contas =
+      nDMConexao().ExecuteQueryView(QStringLiteral("SELECT CODIGOCAIXACONTA, DESCRCAIXACONTA FROM CAIXACONTA WHERE "
+                                                   "CODIGOCAIXAPLANO IS NULL ORDER BY CODIGOCAIXACONTA"));
   for (contas->first(); !contas->eof(); contas->next()) {
     nClientDataSet.append();
     nClientDataSet["CodigoCaixaConta"].setValue(contas->field(0).value());
@@ -51,21 +52,25 @@ void TZuliDPAssociarContaCaixaPlanoContas::CarregarContasCaixa() {
 
 QString TZuliDPAssociarContaCaixaPlanoContas::ValidarModalidade(int conta, int modalidade, bool temDadosBancarios) {
   const QString inicio = QStringLiteral("A conta %1 tem modalidade \"%2\"").arg(conta).arg(d(modalidade));
-  const QString botao = QStringLiteral("Para realizar a configuração da modalidade das contas, utilize o botão Plano Receita/Despesa");
+  const QString botao =
+      QStringLiteral("Para realizar a configuração da modalidade das contas, utilize o botão Plano Receita/Despesa");
   if (modalidade == 4)
     return temDadosBancarios
                ? QString()
-               : inicio + QStringLiteral(" e não pode ser associada a uma conta caixa que não possui informações bancárias. "
-                                         "Utilize uma conta com modalidade \"%1\" ou \"%2\". \r\n")
-                              .arg(d(1), d(3)) +
+               : inicio +
+                     QStringLiteral(
+                         " e não pode ser associada a uma conta caixa que não possui informações bancárias. "
+                         "Utilize uma conta com modalidade \"%1\" ou \"%2\". \r\n")
+                         .arg(d(1), d(3)) +
                      botao;
   if (modalidade >= 1 && modalidade <= 3)
-    return !temDadosBancarios
-               ? QString()
-               : inicio + QStringLiteral(" e não pode ser associada a uma conta caixa que possui informações bancárias. "
-                                         "Utilize uma conta com modalidade \"%1\". \r\n")
-                              .arg(d(4)) +
-                     botao;
+    return !temDadosBancarios ? QString()
+                              : inicio +
+                                    QStringLiteral(
+                                        " e não pode ser associada a uma conta caixa que possui informações bancárias. "
+                                        "Utilize uma conta com modalidade \"%1\". \r\n")
+                                        .arg(d(4)) +
+                                    botao;
   return inicio + QStringLiteral(".\r\nA modalidade dever ser: %1, %2, %3 ou %4.\r\n").arg(d(1), d(2), d(3), d(4)) +
          QStringLiteral("Utilize o botão Plano Receita/Despesa para realizar a configuração da modalidade das contas");
 }
@@ -98,12 +103,13 @@ void TZuliDPAssociarContaCaixaPlanoContas::ValidarContaPlano() {
                     .arg(codigo)
                     .arg(caixa, caixa.isEmpty() ? QString() : QStringLiteral(",")));
   }
-  const QVariantList banco = nDMSQLDataSet()
-                                 .PegarValorCampo(QStringLiteral("CAIXACONTA"),
-                                                  QStringLiteral("CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA"),
-                                                  QStringLiteral("CODIGOCAIXACONTA = ?"), {caixa.toInt()})
-                                 .toList();
-  const bool temDados = banco.value(0).toLongLong() > 0 || banco.value(1).toLongLong() > 0 || banco.value(2).toLongLong() > 0;
+  const QVariantList banco =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {caixa.toInt()})
+          .toList();
+  const bool temDados =
+      banco.value(0).toLongLong() > 0 || banco.value(1).toLongLong() > 0 || banco.value(2).toLongLong() > 0;
   const QString erro = ValidarModalidade(codigo, lida.value(2).toInt(), temDados);
   if (!erro.isEmpty()) throw Error(erro);
   nClientDataSet["DESCRCONTA"].setValue(lida.value(3));
@@ -154,6 +160,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDPAssociarContaCaixaPlanoContas",
     .kind = "DP",
     .create = fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
-    .menus = {{.category = Menu::Cadastros00, .caption = "Associar Contas Caixa com Planos Contas", .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .menus = {{.category = Menu::Cadastros00,
+               .caption = "Associar Contas Caixa com Planos Contas",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux}}},
 });

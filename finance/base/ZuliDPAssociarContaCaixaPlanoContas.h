@@ -6,7 +6,7 @@
 
 class TZuliDPAssociarContaCaixaPlanoContas : public platform::TnDMPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPAssociarContaCaixaPlanoContas(QObject* parent = nullptr);
 
   void DataModuleCreate() override;
@@ -22,7 +22,7 @@ public:
   static QString ValidarModalidade(int conta, int modalidade, bool temDadosBancarios);
   bool Executado() const { return FExecutado; }
 
-private:
+ private:
   void ValidarContaPlano();
   void GravarAssociacoes();
   bool FExecutado = false;

@@ -78,11 +78,12 @@ TnDPDadosBancariosPessoaContaBanc::TnDPDadosBancariosPessoaContaBanc(QObject* pa
       throw Error(f.asString() + QStringLiteral(" não é um código de escritório válido"));
   });
   ds["CODIGOESCRIT"].onChange.connect([&ds](Field& f) {
-    ds["Nome"].setValue(f.isNull() ? QVariant()
-                                   : nDMSQLDataSet().PegarValorCampo(
-                                         QStringLiteral("ESCRITORIO E left join EMPRESA EM on EM.CODIGOEMPRESA = E.CODIGOEMPRESA"),
-                                         QStringLiteral("coalesce(EM.NOMEEMPRESA, E.NOMEESCRIT)"),
-                                         QStringLiteral("E.CODIGOESCRIT = ?"), {f.value()}));
+    ds["Nome"].setValue(
+        f.isNull() ? QVariant()
+                   : nDMSQLDataSet().PegarValorCampo(
+                         QStringLiteral("ESCRITORIO E left join EMPRESA EM on EM.CODIGOEMPRESA = E.CODIGOEMPRESA"),
+                         QStringLiteral("coalesce(EM.NOMEEMPRESA, E.NOMEESCRIT)"), QStringLiteral("E.CODIGOESCRIT = ?"),
+                         {f.value()}));
   });
   ColunasGrade = {
       {.name = "CodigoBanco", .type = FieldType::Integer, .label = "Banco", .readOnly = true},
@@ -91,7 +92,9 @@ TnDPDadosBancariosPessoaContaBanc::TnDPDadosBancariosPessoaContaBanc(QObject* pa
       {.name = "NomeAgencia", .type = FieldType::String, .label = "Nome Agência", .readOnly = true},
       {.name = "NumeroConta", .type = FieldType::LargeInt, .label = "Conta", .readOnly = true},
       {.name = "DigitoConta", .type = FieldType::String, .label = "DV", .readOnly = true},
-      {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .label = "Escritório",
+      {.name = "CODIGOESCRIT",
+       .type = FieldType::SmallInt,
+       .label = "Escritório",
        .link = LinkDef{.lookupClass = "TDabuDCEmpresa", .keyFields = "CODIGOESCRIT", .resultField = "CODIGOESCRIT"}},
       {.name = "Nome", .type = FieldType::String, .label = "Nome", .readOnly = true},
   };
@@ -137,8 +140,9 @@ void TnDPDadosBancariosPessoaContaBanc::GravaDadosCDS() {
   nContaEscrit.emptyDataSet();
   for (ds.first(); !ds.eof(); ds.next()) {
     if (ds["CODIGOESCRIT"].asInteger() < 1) {
-      const QString texto = QStringLiteral("Faltou informar os dados do escritorio para:\r\nBanco = %1\r\nAgência = %2\r\n"
-                                           "Conta/DV = %3-%4\r\n")
+      const QString texto = QStringLiteral(
+                                "Faltou informar os dados do escritorio para:\r\nBanco = %1\r\nAgência = %2\r\n"
+                                "Conta/DV = %3-%4\r\n")
                                 .arg(ds["CodigoBanco"].asString(), ds["NumeroAgencia"].asString(),
                                      ds["NumeroConta"].asString(), ds["DigitoConta"].asString());
       nContaEscrit.emptyDataSet();
@@ -147,8 +151,8 @@ void TnDPDadosBancariosPessoaContaBanc::GravaDadosCDS() {
     nContaEscrit.append();
     nContaEscrit["CodigoBanco"].setValue(ds["CodigoBanco"].value());
     nContaEscrit["NumeroAgencia"].setValue(ds["NumeroAgencia"].value());
-    nContaEscrit["NumeroConta"].setValue(ds["NumeroConta"].isNull() ? QVariant()
-                                                                     : QVariant(QString::number(ds["NumeroConta"].asInteger())));
+    nContaEscrit["NumeroConta"].setValue(
+        ds["NumeroConta"].isNull() ? QVariant() : QVariant(QString::number(ds["NumeroConta"].asInteger())));
     nContaEscrit["DigitoConta"].setValue(ds["DigitoConta"].value());
     nContaEscrit["CodigoEscrit"].setValue(ds["CODIGOESCRIT"].value());
     nContaEscrit.post();
@@ -181,7 +185,10 @@ bool TnDPDadosBancariosPessoaContaBanc::DoPaint() {
 TnDPDadosBancariosCaixaConta::TnDPDadosBancariosCaixaConta(QObject* parent) : TnDMPowerParamTab(parent) {
   FNaoCriarTrans = true;  // the save has a transaction of its own
   nClientDataSet.setFieldDefs({
-      {.name = "CodigoCaixaConta", .type = FieldType::Integer, .label = "Conta Caixa", .required = true,
+      {.name = "CodigoCaixaConta",
+       .type = FieldType::Integer,
+       .label = "Conta Caixa",
+       .required = true,
        .readOnly = true},
       {.name = "DescrCaixaConta", .type = FieldType::String, .size = 50, .label = "Descrição", .readOnly = true},
       {.name = "CodigoBanco", .type = FieldType::Integer, .label = "Banco"},
@@ -209,9 +216,14 @@ TnDPDadosBancariosCaixaConta::TnDPDadosBancariosCaixaConta(QObject* parent) : Tn
   ColunasGrade = {
       {.name = "CodigoCaixaConta", .type = FieldType::Integer, .label = "Conta Caixa", .readOnly = true},
       {.name = "DescrCaixaConta", .type = FieldType::String, .label = "Descrição", .readOnly = true},
-      {.name = "CodigoBanco", .type = FieldType::Integer, .label = "Banco", .link = link("THiroDCBanco", "CODIGOBANCO")},
+      {.name = "CodigoBanco",
+       .type = FieldType::Integer,
+       .label = "Banco",
+       .link = link("THiroDCBanco", "CODIGOBANCO")},
       {.name = "NomeBanco", .type = FieldType::String, .label = "Nome Banco", .readOnly = true},
-      {.name = "NumeroAgencia", .type = FieldType::Integer, .label = "Agência",
+      {.name = "NumeroAgencia",
+       .type = FieldType::Integer,
+       .label = "Agência",
        .link = link("THiroDCAgencia", "NUMEROAGENCIA")},
       {.name = "NomeAgencia", .type = FieldType::String, .label = "Nome Agência", .readOnly = true},
       {.name = "NumeroConta", .type = FieldType::LargeInt, .label = "Conta"},
@@ -308,13 +320,21 @@ static const ClassRegistrar registroPessoa({
     .create = fabrica<TnDPDadosBancariosPessoaContaBanc>,
     .menus = {{.category = Menu::Movimentos02,
                .caption = "Converter Novo Financeiro - Vincular Código do Escritório com Contas Bancárias",
-               .index = 200, .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+               .index = 200,
+               .separador = true,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroCaixa({
     .name = "TnDPDadosBancariosCaixaConta",
     .kind = "DP",
     .create = fabrica<TnDPDadosBancariosCaixaConta>,
-    .menus = {{.category = Menu::Movimentos02, .caption = "Dados Bancários da Conta Caixa", .index = 5, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02,
+               .caption = "Dados Bancários da Conta Caixa",
+               .index = 5,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

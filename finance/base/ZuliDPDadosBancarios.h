@@ -7,7 +7,7 @@
 
 class TnDPDadosBancariosPessoaContaBanc : public platform::TnDMPowerParamTab {
   Q_OBJECT
-public:
+ public:
   explicit TnDPDadosBancariosPessoaContaBanc(QObject* parent = nullptr);
 
   void DataModuleCreate() override;
@@ -24,13 +24,13 @@ public:
   // (no bank data at all, or one office that takes every row).
   bool DoPaint();
 
-private:
+ private:
   bool FGravouCDS = false;
 };
 
 class TnDPDadosBancariosCaixaConta : public platform::TnDMPowerParamTab {
   Q_OBJECT
-public:
+ public:
   explicit TnDPDadosBancariosCaixaConta(QObject* parent = nullptr);
 
   void DataModuleCreate() override;
@@ -45,7 +45,7 @@ public:
   // Asked to close the form once saved.
   std::function<void()> OnFechar;
 
-private:
+ private:
   void MarcarAtualizar();
   bool FGravouDB = false;
 };

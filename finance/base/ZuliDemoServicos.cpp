@@ -23,16 +23,18 @@ const ServicoDemo servicos[] = {
 int GravarServicos() {
   int gravados = 0;
   for (const ServicoDemo& s : servicos)
-    gravados += GravarDemo(QStringLiteral("TZuliDMServicoEscrit"),
-                           {{QStringLiteral("CODIGOSERVICOESCRIT"), s.codigo},
-                            {QStringLiteral("DESCRSERVICOESCRIT"), QString::fromUtf8(s.descricao)},
-                            {QStringLiteral("VALORSERVICOESCRIT"), Decimal::fromString(QString::fromLatin1(s.valor)).toVariant()},
-                            {QStringLiteral("TIPOSERVICO"), s.tipo},
-                            {QStringLiteral("CODIGOCAIXAPLANO"), s.contaPlano},
-                            {QStringLiteral("FORMAQTDADE"), 1}},
-                           {QStringLiteral("CODIGOSERVICOESCRIT")})
-                     ? 1
-                     : 0;
+    gravados +=
+        GravarDemo(
+            QStringLiteral("TZuliDMServicoEscrit"),
+            {{QStringLiteral("CODIGOSERVICOESCRIT"), s.codigo},
+             {QStringLiteral("DESCRSERVICOESCRIT"), QString::fromUtf8(s.descricao)},
+             {QStringLiteral("VALORSERVICOESCRIT"), Decimal::fromString(QString::fromLatin1(s.valor)).toVariant()},
+             {QStringLiteral("TIPOSERVICO"), s.tipo},
+             {QStringLiteral("CODIGOCAIXAPLANO"), s.contaPlano},
+             {QStringLiteral("FORMAQTDADE"), 1}},
+            {QStringLiteral("CODIGOSERVICOESCRIT")})
+            ? 1
+            : 0;
   return gravados;
 }
 

@@ -6,7 +6,9 @@ namespace {
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
 // Secrets are stored enciphered: their columns leave room for the cipher text.
-const platform::SchemaStep passo200{Biblioteca, 200, "Configurações de NFS-e e protocolos de lotes RPS",
+const platform::SchemaStep passo200{Biblioteca,
+                                    200,
+                                    "Configurações de NFS-e e protocolos de lotes RPS",
                                     {R"(CREATE TABLE CFGNFSE (
           CODIGOCFGNFSE SMALLINT NOT NULL,
           DESCRICAO VARCHAR(100) NOT NULL,
@@ -30,8 +32,7 @@ const platform::SchemaStep passo200{Biblioteca, 200, "Configurações de NFS-e e
           CONSTRAINT PKLOTERPSPROTOCOLO PRIMARY KEY (CODIGOESCRIT, NUMEROLOTERPS)))",
                                      "ALTER TABLE ESCRITORIOAPITERCEIROS ADD IDCERTIFICADO VARCHAR(100)"}};
 
-const platform::SchemaStep passo201{Biblioteca, 201, "Configuração do escritório",
-                                    {R"(CREATE TABLE CFGESCRITORIO (
+const platform::SchemaStep passo201{Biblioteca, 201, "Configuração do escritório", {R"(CREATE TABLE CFGESCRITORIO (
   CODIGOESCRIT INTEGER NOT NULL,
   DESCRPADRAOSERVICOS VARCHAR(100),
   OPCAOENVIOBASECALCULO SMALLINT,

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCLoteRPSProtocolo::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LOTERPSPROTOCOLO",
       .chave = "CODIGOESCRIT;NUMEROLOTERPS",
@@ -27,6 +28,7 @@ const RegisterDef& TZuliDCLoteRPSProtocolo::Definicao() const {
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMEROLOTERPS",
   };
+  // clang-format on
   return def;
 }
 
@@ -34,6 +36,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLoteRPSProtocolo",
     .kind = "DC",
     .create = fabrica<TZuliDCLoteRPSProtocolo>,
-    .menus = {{.category = Menu::Movimentos00_Faturamento00, .caption = "Protocolo de Recebimento de Lote RPS",
-               .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos00_Faturamento00,
+               .caption = "Protocolo de Recebimento de Lote RPS",
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

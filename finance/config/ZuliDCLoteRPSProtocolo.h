@@ -4,7 +4,7 @@
 
 class TZuliDCLoteRPSProtocolo : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCLoteRPSProtocolo(QObject* parent = nullptr) : TnDMLookup(parent) {}
 
   const platform::RegisterDef& Definicao() const override;

@@ -44,6 +44,7 @@ bool SistemaUsaCertificado(int s) { return s == 40 || s == 156 || s == 159 || s 
 }  // namespace
 
 const RegisterDef& TZuliDMCFGNFSE::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CFGNFSE",
       .chave = "CODIGOCFGNFSE",
@@ -70,6 +71,7 @@ const RegisterDef& TZuliDMCFGNFSE::Tabela() {
       .ordem = "T_T.CODIGOCFGNFSE",
       .cadCons = "TZuliDCCFGNFSE",
   };
+  // clang-format on
   return def;
 }
 
@@ -81,8 +83,10 @@ QString TZuliDMCFGNFSE::PegarEstruturaDefaultConfiguracoes() {
           "ConsultaLoteRPS=<urlConsultaLoteRPS>\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>");
     case 3:
     case 6:
-    case 7: return QStringLiteral("URLAmbiente=<urlAmbiente>");
-    default: return {};
+    case 7:
+      return QStringLiteral("URLAmbiente=<urlAmbiente>");
+    default:
+      return {};
   }
 }
 
@@ -102,7 +106,7 @@ void TZuliDMCFGNFSE::DepoisConfigurar(QObject* form) {
       return;
     }
     const auto arquivo = Ndialogs::escolherArquivo({.caption = QStringLiteral("Certificado Digital"),
-                                          .filter = QStringLiteral("Certificados (*.pfx *.p12);;Todos (*)")});
+                                                    .filter = QStringLiteral("Certificados (*.pfx *.p12);;Todos (*)")});
     if (arquivo) CarregarCertificado(*arquivo);
   });
 }
@@ -140,16 +144,20 @@ void TZuliDMCFGNFSE::ConfigurarAutoValor(Field* campo) {
 void TZuliDMCFGNFSE::CarregarCertificado(const QString& arquivo) {
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly))
-    throw EnField(QStringLiteral("CERTCONTEUDO"),
-                  QStringLiteral("Não foi possível ler o arquivo do certificado: %1.").arg(QFileInfo(arquivo).fileName()));
+    throw EnField(
+        QStringLiteral("CERTCONTEUDO"),
+        QStringLiteral("Não foi possível ler o arquivo do certificado: %1.").arg(QFileInfo(arquivo).fileName()));
   if (f.size() == 0 || f.size() > TamanhoMaximoCertificado)
-    throw EnField(QStringLiteral("CERTCONTEUDO"),
-                  QStringLiteral("O arquivo %1 não é um certificado digital válido.").arg(QFileInfo(arquivo).fileName()));
+    throw EnField(
+        QStringLiteral("CERTCONTEUDO"),
+        QStringLiteral("O arquivo %1 não é um certificado digital válido.").arg(QFileInfo(arquivo).fileName()));
   const QByteArray bytes = f.readAll();
   const auto estado = nClientDataSet.state();
   if (estado != DataSetState::Edit && estado != DataSetState::Insert) {
-    if (nClientDataSet.isEmpty()) nClientDataSet.append();
-    else nClientDataSet.edit();
+    if (nClientDataSet.isEmpty())
+      nClientDataSet.append();
+    else
+      nClientDataSet.edit();
   }
   nClientDataSet["CERTCONTEUDO"].setValue(Nutil::CodificarBase64(bytes));
 }
@@ -182,6 +190,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCFGNFSE",
     .kind = "DM",
     .create = fabrica<TZuliDMCFGNFSE>,
-    .menus = {{.category = Menu::Cadastros01_NFSe30, .caption = "Configuração de Sistema NFSe", .index = 5,
+    .menus = {{.category = Menu::Cadastros01_NFSe30,
+               .caption = "Configuração de Sistema NFSe",
+               .index = 5,
                .modules = {Modulo::Zuli}}},
 });

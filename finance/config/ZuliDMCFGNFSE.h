@@ -6,7 +6,7 @@
 
 class TZuliDMCFGNFSE : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMCFGNFSE(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -21,10 +21,10 @@ public:
   // Reads a certificate file into the record being edited.
   void CarregarCertificado(const QString& arquivo);
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
 
-private:
+ private:
   void ConfigurarCertificado();
 };

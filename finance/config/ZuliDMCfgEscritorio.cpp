@@ -25,23 +25,28 @@ struct Imposto {
   const char* grupo;  // the tax group of its collection codes
   bool temTabela;
 };
-const Imposto Impostos[] = {{"ISS", "3.01", false},  {"IRRF", "1.02", true}, {"CSLL", "1.11", true},
-                            {"PIS", "1.11", true},   {"COFINS", "1.11", true}, {"INSS", "4.02", true}};
+const Imposto Impostos[] = {{"ISS", "3.01", false}, {"IRRF", "1.02", true},   {"CSLL", "1.11", true},
+                            {"PIS", "1.11", true},  {"COFINS", "1.11", true}, {"INSS", "4.02", true}};
 // Order of the accounting-table checks.
 const char* const ImpostosComTabela[] = {"IRRF", "CSLL", "PIS", "COFINS", "INSS"};
 const char* const ImpostosSalvar[] = {"IRRF", "INSS", "CSLL", "PIS", "COFINS"};
-const char* const TabelasContabeis[] = {"CODIGOTABCTBFINIRRF", "CODIGOTABCTBFINCSLL", "CODIGOTABCTBFINPIS",
+const char* const TabelasContabeis[] = {"CODIGOTABCTBFINIRRF",   "CODIGOTABCTBFINCSLL", "CODIGOTABCTBFINPIS",
                                         "CODIGOTABCTBFINCOFINS", "CODIGOTABCTBFININSS", "CODIGOTABCTBFINISSRETIDO"};
-const char* const HistoricosContabeis[] = {"CODIGOHISTCTBCLIENTE", "COMPLHISTCTBCLIENTE", "CODIGOHISTCTBFORN",
-                                           "COMPLHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "COMPLHISTCTBCLIENTERECEB",
-                                           "CODIGOHISTCTBFORNRECEB", "COMPLHISTCTBFORNRECEB"};
-const char* const CamposRecebimento[] = {
-    "CODIGOCAIXAPLANORCTOJURO", "CODIGOCAIXAPLANORCTOMULTA", "CODIGOCAIXAPLANORCTODCTO", "CODIGOCAIXAPLANORCTOTARIFA",
-    "CODIGOSERVICOESCRITTROCO", "CODIGOHISTMULTAREC", "CODIGOHISTJUROSREC", "CODIGOHISTDESCONTOREC",
-    "CODIGOHISTTARIFASREC", "CODIGOHISTTROCOREC", "CODIGOCONTAIRRF", "CODIGOHISTIRRF", "CODIGOCONTACSLL",
-    "CODIGOHISTCSLL", "CODIGOCONTAPIS", "CODIGOHISTPIS", "CODIGOCONTACOFINS", "CODIGOHISTCOFINS", "CODIGOCONTAISS",
-    "CODIGOHISTISS", "CODIGOCONTAINSS", "CODIGOHISTINSS"};
-const char* const CamposTransparencia[] = {"USALEITRANSPARENCIA", "CODIGOSERVICOIBPT", "USAALIQUOTAPADRAOTRANSP",
+const char* const HistoricosContabeis[] = {
+    "CODIGOHISTCTBCLIENTE",      "COMPLHISTCTBCLIENTE",      "CODIGOHISTCTBFORN",      "COMPLHISTCTBFORN",
+    "CODIGOHISTCTBCLIENTERECEB", "COMPLHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB", "COMPLHISTCTBFORNRECEB"};
+const char* const CamposRecebimento[] = {"CODIGOCAIXAPLANORCTOJURO", "CODIGOCAIXAPLANORCTOMULTA",
+                                         "CODIGOCAIXAPLANORCTODCTO", "CODIGOCAIXAPLANORCTOTARIFA",
+                                         "CODIGOSERVICOESCRITTROCO", "CODIGOHISTMULTAREC",
+                                         "CODIGOHISTJUROSREC",       "CODIGOHISTDESCONTOREC",
+                                         "CODIGOHISTTARIFASREC",     "CODIGOHISTTROCOREC",
+                                         "CODIGOCONTAIRRF",          "CODIGOHISTIRRF",
+                                         "CODIGOCONTACSLL",          "CODIGOHISTCSLL",
+                                         "CODIGOCONTAPIS",           "CODIGOHISTPIS",
+                                         "CODIGOCONTACOFINS",        "CODIGOHISTCOFINS",
+                                         "CODIGOCONTAISS",           "CODIGOHISTISS",
+                                         "CODIGOCONTAINSS",          "CODIGOHISTINSS"};
+const char* const CamposTransparencia[] = {"USALEITRANSPARENCIA",  "CODIGOSERVICOIBPT",  "USAALIQUOTAPADRAOTRANSP",
                                            "ALIQUOTAPADRAOTRANSP", "VALORLIQUIDOTRANSP", "CODIGOLEITRANSP",
                                            "LEITRANSPITEMNS"};
 const char* const TokensHistorico =
@@ -68,15 +73,15 @@ int RaisDoEscritorio(int escrit) {
 
 // The tax-code controller's check: the code and variation are of the group.
 bool ImpostoDoGrupo(const QVariant& codigo, const QVariant& variacao, const QString& grupo) {
-  const QVariant g = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("IMPOSTO"), QStringLiteral("CODIGOGRUPOIMPOSTO"),
-      QStringLiteral("CODIGOIMPOSTO = ? and VARIACAOIMPOSTO = ?"),
-      {codigo.toInt(), variacao.isNull() ? 0 : variacao.toInt()});
+  const QVariant g = nDMSQLDataSet().PegarValorCampo(QStringLiteral("IMPOSTO"), QStringLiteral("CODIGOGRUPOIMPOSTO"),
+                                                     QStringLiteral("CODIGOIMPOSTO = ? and VARIACAOIMPOSTO = ?"),
+                                                     {codigo.toInt(), variacao.isNull() ? 0 : variacao.toInt()});
   return !g.isNull() && g.toString().trimmed() == grupo;
 }
 
 ColumnDef comLigacao(ColumnDef c, const char* classe, const char* chaves, const char* resultado) {
-  c.link = LinkDef{.lookupClass = QString::fromLatin1(classe), .keyFields = QString::fromLatin1(chaves),
+  c.link = LinkDef{.lookupClass = QString::fromLatin1(classe),
+                   .keyFields = QString::fromLatin1(chaves),
                    .resultField = QString::fromLatin1(resultado)};
   return c;
 }
@@ -111,6 +116,7 @@ std::vector<ColumnDef> ColunasCfg() {
 }  // namespace
 
 const RegisterDef& TZuliDMCfgEscritorio::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CFGESCRITORIO",
       .chave = "CODIGOESCRIT",
@@ -118,6 +124,7 @@ const RegisterDef& TZuliDMCfgEscritorio::Tabela() {
       .ordem = "T_T.CODIGOESCRIT",
       .cadCons = "TZuliDCCfgEscritorio",
   };
+  // clang-format on
   return def;
 }
 
@@ -189,8 +196,10 @@ void TZuliDMCfgEscritorio::ConfigurarCampo(Field* campo) {
   TnDMClientDataSet::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   // The field's value replaces what its editor held.
-  if (campo && !FDigitando) FTextoDigitado.remove(campo->name().toUpper());
-  else if (!campo) FTextoDigitado.clear();
+  if (campo && !FDigitando)
+    FTextoDigitado.remove(campo->name().toUpper());
+  else if (!campo)
+    FTextoDigitado.clear();
   const bool todo = campo == nullptr;
   const auto cod = [](const char* imp) { return QStringLiteral("CODIGOIMPOSTO") + QLatin1String(imp); };
   const auto var = [](const char* imp) { return QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(imp); };
@@ -206,8 +215,10 @@ void TZuliDMCfgEscritorio::ConfigurarCampo(Field* campo) {
     if (!todo && campo->name().compare(aliq, Qt::CaseInsensitive) != 0) continue;
     const bool dada = AliquotaInformada(QLatin1String(imp.nome));
     for (const QString& c : {cod(imp.nome), var(imp.nome)}) {
-      if (dada) HabilitarCampo(c, true);
-      else DesabilitarCampo(c);
+      if (dada)
+        HabilitarCampo(c, true);
+      else
+        DesabilitarCampo(c);
     }
     if (imp.temTabela && Contabiliza()) HabilitarCampo(tab(imp.nome), dada);
   }
@@ -226,8 +237,10 @@ void TZuliDMCfgEscritorio::ConfigurarCampo(Field* campo) {
       }
       const bool dada = AliquotaInformada(QLatin1String(imp));
       for (const QString& c : {cod(imp), var(imp)}) {
-        if (dada) HabilitarCampo(c, true);
-        else DesabilitarCampo(c);
+        if (dada)
+          HabilitarCampo(c, true);
+        else
+          DesabilitarCampo(c);
       }
     }
     if (!juntos && PodeLimpar()) {
@@ -280,7 +293,8 @@ void TZuliDMCfgEscritorio::ConfigurarCampo(Field* campo) {
   // 9. AEDF code: one municipality's own authorisation.
   if (Eh(campo, {"AEDFESCRIT", "CODIGOESCRIT"})) {
     const Field& escrit = nClientDataSet["CODIGOESCRIT"];
-    EdEnabledField(nClientDataSet["AEDFESCRIT"], !escrit.isNull() && RaisDoEscritorio(escrit.asInteger()) == RaisMunicipioAEDF);
+    EdEnabledField(nClientDataSet["AEDFESCRIT"],
+                   !escrit.isNull() && RaisDoEscritorio(escrit.asInteger()) == RaisMunicipioAEDF);
   }
 
   // 10. Municipal taxation code of Simples Nacional offices.
@@ -324,7 +338,8 @@ void TZuliDMCfgEscritorio::ChecarEmpresaFilial() {
                                            QStringLiteral("CODIGOESCRIT = ?"), {escrit.asInteger()});
   const QVariantList v = lido.toList();
   if (lido.isNull() || v.value(0).isNull() || v.value(1).isNull()) {
-    Ndialogs::nMessageDlg(Vdconsts::text("ZuliSCfgEscritorioEmpresaFilial"), DlgKind::Information, {QStringLiteral("OK")});
+    Ndialogs::nMessageDlg(Vdconsts::text("ZuliSCfgEscritorioEmpresaFilial"), DlgKind::Information,
+                          {QStringLiteral("OK")});
     FChecandoContabiliza = true;
     nClientDataSet["CONTABILIZA"].setValue(QStringLiteral("0"));
     FChecandoContabiliza = false;
@@ -344,13 +359,16 @@ void TZuliDMCfgEscritorio::ConfigurarAutoRequerido(Field* campo) {
   TnDMClientDataSet::ConfigurarAutoRequerido(campo);
   if (!nClientDataSet.active() || !Eh(campo, {"CONTABILIZA"})) return;
   const bool on = Contabiliza();
-  for (const char* h : {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
+  for (const char* h :
+       {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
     EdRequiredField(nClientDataSet[h], on);
   const auto estado = nClientDataSet.state();
   for (const char* imp : ImpostosComTabela) {
     Field& t = nClientDataSet[QStringLiteral("CODIGOTABCTBFIN") + QLatin1String(imp)];
-    if (!on) EdRequiredField(t, false);
-    else if ((estado == DataSetState::Browse || estado == DataSetState::Edit) && AliquotaGravadaNaoZero(QLatin1String(imp)))
+    if (!on)
+      EdRequiredField(t, false);
+    else if ((estado == DataSetState::Browse || estado == DataSetState::Edit) &&
+             AliquotaGravadaNaoZero(QLatin1String(imp)))
       EdRequiredField(t, AliquotaInformada(QLatin1String(imp)));
   }
 }
@@ -377,7 +395,10 @@ void TZuliDMCfgEscritorio::nClientDataSetBeforePost() {
 
 void TZuliDMCfgEscritorio::ChecarContabilizacao() {
   if (!Contabiliza()) return;
-  const struct { const char* campo; const char* rotulo; } historicos[] = {
+  const struct {
+    const char* campo;
+    const char* rotulo;
+  } historicos[] = {
       {"CODIGOHISTCTBCLIENTE", "'Histórico Contábil Cliente'"},
       {"CODIGOHISTCTBFORN", "'Histórico Contábil Fornecedor'"},
       {"CODIGOHISTCTBCLIENTERECEB", "'Histórico Contábil Cliente Recebimento'"},
@@ -397,7 +418,10 @@ void TZuliDMCfgEscritorio::ChecarContabilizacao() {
 
 void TZuliDMCfgEscritorio::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
-  const struct { const char* campo; const char* mensagem; } planos[] = {
+  const struct {
+    const char* campo;
+    const char* mensagem;
+  } planos[] = {
       {"CODIGOCAIXAPLANORCTOJURO", "ZuliSCaixaPlanoJuroSintetico"},
       {"CODIGOCAIXAPLANORCTOMULTA", "ZuliSCaixaPlanoMultaSintetico"},
       {"CODIGOCAIXAPLANORCTODCTO", "ZuliSCaixaPlanoDctoSintetico"},
@@ -412,14 +436,23 @@ void TZuliDMCfgEscritorio::ValidarDado() {
   }
   const Field& troco = nClientDataSet["CODIGOSERVICOESCRITTROCO"];
   if (!troco.isNull()) {
-    const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
-                                                          QStringLiteral("CODIGOSERVICOESCRIT = ?"), {troco.asInteger()});
+    const QVariant tipo =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
+                                        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {troco.asInteger()});
     if (tipo.isNull() || tipo.toInt() != -2)
       throw EnField(troco.name(), S("O serviço de troco do recebimento deve ser do tipo \"troco\""));
   }
-  const struct { const char* sufixo; const char* grupo; const char* nome; } codigos[] = {
-      {"ISS", "3.01", "ISS"},     {"IRRF", "1.02", "IRRF"},     {"INSS", "4.02", "INSS"},
-      {"CSLL", "1.11", "CSLL"},   {"COFINS", "1.11", "COFINS"}, {"PIS", "1.11", "PIS"},
+  const struct {
+    const char* sufixo;
+    const char* grupo;
+    const char* nome;
+  } codigos[] = {
+      {"ISS", "3.01", "ISS"},
+      {"IRRF", "1.02", "IRRF"},
+      {"INSS", "4.02", "INSS"},
+      {"CSLL", "1.11", "CSLL"},
+      {"COFINS", "1.11", "COFINS"},
+      {"PIS", "1.11", "PIS"},
       {"PISCOFINSCSLL", "1.11", "PIS/COFINS/CSLL"},
   };
   for (const auto& c : codigos) {
@@ -427,7 +460,8 @@ void TZuliDMCfgEscritorio::ValidarDado() {
     if (cod.isNull() || !EdEnabledField(cod)) continue;
     const QVariant var = nClientDataSet[QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(c.sufixo)].value();
     if (!ImpostoDoGrupo(cod.value(), var, QLatin1String(c.grupo)))
-      throw EnField(cod.name(), S("Imposto (código de recolhimento e variação) incorreto para %1!").arg(QLatin1String(c.nome)));
+      throw EnField(cod.name(),
+                    S("Imposto (código de recolhimento e variação) incorreto para %1!").arg(QLatin1String(c.nome)));
   }
   Field& lei = nClientDataSet["CODIGOLEITRANSP"];
   if (nClientDataSet["USALEITRANSPARENCIA"].asString().trimmed() == QLatin1String("1") && !lei.isNull()) {
@@ -456,6 +490,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCfgEscritorio",
     .kind = "DM",
     .create = fabrica<TZuliDMCfgEscritorio>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Configuração Escritório", .index = 10, .imageIndex = 101,
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Configuração Escritório",
+               .index = 10,
+               .imageIndex = 101,
                .modules = {Modulo::Zuli}}},
 });

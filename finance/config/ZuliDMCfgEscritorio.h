@@ -8,7 +8,7 @@
 
 class TZuliDMCfgEscritorio : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMCfgEscritorio(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -23,12 +23,12 @@ public:
   // field's own value counts once the editor posts it.
   void AlteracaoTextoAliquota(const QString& campo, const QString& texto);
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 
-private:
+ private:
   bool AliquotaInformada(const QString& imposto) const;
   bool AliquotaGravadaNaoZero(const QString& imposto) const;
   bool Contabiliza() const;

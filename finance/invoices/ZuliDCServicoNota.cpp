@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoNota::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     const char* const colunas[] = {"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS",
                                    "VISTAPRAZO", "VALORBRUTO", "VALORSERVICO", "VALORBONIF", "VALORLIQUIDO",
@@ -21,10 +22,12 @@ const RegisterDef& TZuliDCServicoNota::Definicao() const {
     d.cadCons = QStringLiteral("TZuliDMServicoNota");
     return d;
   }();
+  // clang-format on
   return def;
 }
 
 const RegisterDef& TZuliDCServicoNotaSerie::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICONOTA",
       .chave = "CODIGOESCRIT;SERIENS",
@@ -34,6 +37,7 @@ const RegisterDef& TZuliDCServicoNotaSerie::Definicao() const {
       .ordem = "T_T.CODIGOESCRIT, T_T.SERIENS",
       .cadCons = "TZuliDMServicoNota",
   };
+  // clang-format on
   return def;
 }
 
@@ -41,8 +45,11 @@ static const ClassRegistrar registroNota({
     .name = "TZuliDCServicoNota",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNota>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Nota Fiscal", .index = 14,
-               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL", .criarMenu = false,
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+               .caption = "Nota Fiscal",
+               .index = 14,
+               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL",
+               .criarMenu = false,
                .modules = {Modulo::Zuli}}},
 });
 
@@ -50,6 +57,9 @@ static const ClassRegistrar registroSerie({
     .name = "TZuliDCServicoNotaSerie",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaSerie>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Nota Serviço", .index = 15,
-               .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+               .caption = "Nota Serviço",
+               .index = 15,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -16,14 +16,19 @@ constexpr int SistemaComLayout = 21;
 const QDate InicioLayout2(2015, 2, 23);
 
 ColumnDef SimNao(const char* nome, const char* rotulo, bool obrigatorio = false) {
-  return {.name = QLatin1String(nome), .type = FieldType::FixedString, .size = 1, .label = QString::fromUtf8(rotulo),
-          .dictionary = "DICSIMNAO", .required = obrigatorio,
+  return {.name = QLatin1String(nome),
+          .type = FieldType::FixedString,
+          .size = 1,
+          .label = QString::fromUtf8(rotulo),
+          .dictionary = "DICSIMNAO",
+          .required = obrigatorio,
           .defaultValue = obrigatorio ? QVariant(QStringLiteral("0")) : QVariant()};
 }
 
 }  // namespace
 
 const RegisterDef& TZuliDMSERVICONOTACOMPLEM::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICONOTACOMPLEM",
       .chave = "CODIGOESCRIT;SERIENS;NUMERONS",
@@ -102,6 +107,7 @@ const RegisterDef& TZuliDMSERVICONOTACOMPLEM::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.SERIENS, T_T.NUMERONS",
       .cadCons = "TZuliDCSERVICONOTACOMPLEM",
   };
+  // clang-format on
   return def;
 }
 
@@ -129,8 +135,10 @@ void TZuliDMSERVICONOTACOMPLEM::CopiarDaConfiguracao() {
                                 "INCENTIVADORCULTURAL"};
   for (int i = 0; i < 4; ++i) {
     if (v.value(i).isNull()) continue;
-    if (i < 2) nClientDataSet[campos[i]].setValue(v.value(i).toInt());
-    else nClientDataSet[campos[i]].setValue(v.value(i).toString().trimmed());
+    if (i < 2)
+      nClientDataSet[campos[i]].setValue(v.value(i).toInt());
+    else
+      nClientDataSet[campos[i]].setValue(v.value(i).toString().trimmed());
   }
 }
 
@@ -171,7 +179,9 @@ void TZuliDMSERVICONOTACOMPLEM::DepoisConfigurar(QObject* form) {
 TZuliDCSERVICONOTACOMPLEM::TZuliDCSERVICONOTACOMPLEM(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCSERVICONOTACOMPLEM::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMSERVICONOTACOMPLEM::Tabela(), "TZuliDMSERVICONOTACOMPLEM");
+  // clang-format on
   return def;
 }
 
@@ -179,7 +189,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICONOTACOMPLEM",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICONOTACOMPLEM>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Complemento Nota Fiscal - RPS", .index = 14,
+    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+               .caption = "Complemento Nota Fiscal - RPS",
+               .index = 14,
                .modules = {Modulo::Zuli}}},
 });
 
@@ -187,6 +199,9 @@ static const ClassRegistrar registroConsulta({
     .name = "TZuliDCSERVICONOTACOMPLEM",
     .kind = "DC",
     .create = fabrica<TZuliDCSERVICONOTACOMPLEM>,
-    .menus = {{.category = Menu::Cadastros01, .caption = "Complemento Nota Fiscal - RPS", .index = 30, .criarMenu = false,
+    .menus = {{.category = Menu::Cadastros01,
+               .caption = "Complemento Nota Fiscal - RPS",
+               .index = 30,
+               .criarMenu = false,
                .modules = {Modulo::Hiro, Modulo::Zuli}}},
 });

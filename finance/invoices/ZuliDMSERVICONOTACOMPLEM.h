@@ -6,7 +6,7 @@
 
 class TZuliDMSERVICONOTACOMPLEM : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMSERVICONOTACOMPLEM(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -18,7 +18,7 @@ public:
   // from 23/02/2015 on, by the invoice's issue date.
   int PegarVersaoLayoutNFSe() const;
 
-private:
+ private:
   void CopiarDaConfiguracao();
   void ConfigurarRPSSubstituido();
   void HabilitarPor(const char* chave, std::initializer_list<const char*> campos);
@@ -26,7 +26,7 @@ private:
 
 class TZuliDCSERVICONOTACOMPLEM : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCSERVICONOTACOMPLEM(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
 };

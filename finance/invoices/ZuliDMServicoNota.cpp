@@ -22,9 +22,18 @@ std::vector<ColumnDef> ColunasNota() {
   std::vector<ColumnDef> c = {
 #include "ZuliNotaColunas.inc"
   };
-  c.push_back({.name = "VALORIMPOSTOS", .type = FieldType::Decimal, .precision = 18, .scale = 2,
-               .label = "Valor Impostos", .readOnly = true, .displayFormat = "##,###,##0.00", .inTable = false});
-  c.push_back({.name = "DATAVENCIMENTO", .type = FieldType::Date, .label = "Data Vencimento", .readOnly = true,
+  c.push_back({.name = "VALORIMPOSTOS",
+               .type = FieldType::Decimal,
+               .precision = 18,
+               .scale = 2,
+               .label = "Valor Impostos",
+               .readOnly = true,
+               .displayFormat = "##,###,##0.00",
+               .inTable = false});
+  c.push_back({.name = "DATAVENCIMENTO",
+               .type = FieldType::Date,
+               .label = "Data Vencimento",
+               .readOnly = true,
                .inTable = false});
   return c;
 }
@@ -35,7 +44,8 @@ QString SelecaoNota(const std::vector<ColumnDef>& colunas) {
   for (const ColumnDef& c : colunas)
     if (c.inTable) s << QStringLiteral("T_T.") + c.name;
   s << QStringLiteral(
-      "(T_T.VALORIRRF + T_T.VALORINSS + T_T.VALORCSLL + T_T.VALORPIS + T_T.VALORCOFINS + T_T.VALORISSRETIDO) VALORIMPOSTOS");
+      "(T_T.VALORIRRF + T_T.VALORINSS + T_T.VALORCSLL + T_T.VALORPIS + T_T.VALORCOFINS + T_T.VALORISSRETIDO) "
+      "VALORIMPOSTOS");
   s << QStringLiteral(
       "case when T_T.VISTAPRAZO = 1 then T_T.DATAEMISSAONS else (select first 1 CR.DATAVCTOCR from CONTARECEBER CR"
       " where CR.CODIGOESCRIT = T_T.CODIGOESCRIT and CR.SERIENS = T_T.SERIENS and CR.NUMERONS = T_T.NUMERONS"
@@ -53,6 +63,7 @@ TZuliDMServicoNota::TZuliDMServicoNota(QObject* parent) : TnDMClientDataSet(pare
 }
 
 const RegisterDef& TZuliDMServicoNota::Tabela() {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d{
         .tabela = "SERVICONOTA",
@@ -65,6 +76,7 @@ const RegisterDef& TZuliDMServicoNota::Tabela() {
     d.selecao = SelecaoNota(d.campos);
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -91,10 +103,12 @@ void TZuliDMServicoNota::DepoisConfigurar(QObject* form) {
     for (const char* e : Editaveis) editavel = editavel || c.name == QLatin1String(e);
     EdReadOnlyFieldControl(nClientDataSet[c.name], !editavel);
   }
-  CriarToolButton(form, QStringLiteral("actRetidosParcelas"), QStringLiteral("Visualizar Retidos nas Parcelas"), 221,
-                  [this] { ExibirRetidosParcelas(); }, QStringLiteral("F6"));
-  CriarToolButton(form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
-                  [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
+  CriarToolButton(
+      form, QStringLiteral("actRetidosParcelas"), QStringLiteral("Visualizar Retidos nas Parcelas"), 221,
+      [this] { ExibirRetidosParcelas(); }, QStringLiteral("F6"));
+  CriarToolButton(
+      form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
+      [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
 }
 
 void TZuliDMServicoNota::ConfigurarCampo(Field* campo) {
@@ -166,9 +180,9 @@ void TZuliDMServicoNota::AbrirIntegracaoContabil() {
   };
   for (const auto& [alias, valor] : parametros) {
     if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
-      lcto->npqPowerParam.AddParam({.alias = QLatin1String(alias),
-                                    .caption = QLatin1String(alias) == QLatin1String("pValor") ? QStringLiteral("Valor Bruto")
-                                                                                               : QString()});
+      lcto->npqPowerParam.AddParam(
+          {.alias = QLatin1String(alias),
+           .caption = QLatin1String(alias) == QLatin1String("pValor") ? QStringLiteral("Valor Bruto") : QString()});
     lcto->Param(QLatin1String(alias)).SetAsString(valor);
   }
   QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
@@ -184,6 +198,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNota",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNota>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Nota Fiscal", .index = 14, .imageIndex = 0,
-               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL", .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+               .caption = "Nota Fiscal",
+               .index = 14,
+               .imageIndex = 0,
+               .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL",
+               .modules = {Modulo::Zuli}}},
 });

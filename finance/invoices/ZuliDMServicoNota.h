@@ -10,7 +10,7 @@
 
 class TZuliDMServicoNota : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoNota(QObject* parent = nullptr);
 
   static const platform::RegisterDef& Tabela();
@@ -30,7 +30,7 @@ public:
   // Ctrl+I: the invoice's accounting entries.
   void AbrirIntegracaoContabil();
 
-private:
+ private:
   void ValidarParcelamento() const;
   QObject* FForm = nullptr;
   platform::DataModule* FLctoCtb = nullptr;

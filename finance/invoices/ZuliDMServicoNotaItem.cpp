@@ -15,6 +15,7 @@ TZuliDMServicoNotaItem::TZuliDMServicoNotaItem(QObject* parent) : TnDMClientData
 }
 
 const RegisterDef& TZuliDMServicoNotaItem::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICONOTAITEM",
       .chave = "CODIGOESCRIT;SERIENS;NUMERONS;SEQSERVNOTAITEM",
@@ -48,6 +49,7 @@ const RegisterDef& TZuliDMServicoNotaItem::Tabela() {
       .cadCons = "TZuliDCServicoNotaItem",
       .relatorios = {"ZuliRRServicoNotaItem"},
   };
+  // clang-format on
   return def;
 }
 
@@ -64,15 +66,17 @@ void TZuliDMServicoNotaItem::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
   ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Imprimir, TnActBtnForm::Consultar},
                        false);
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"),
-                                                        QStringLiteral("TIPOCONTROLECAIXA"), {});
+  const QVariant tipo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("TIPOCONTROLECAIXA"), {});
   EdVisibleField(nClientDataSet["SITANTECIPACAO"], !tipo.isNull() && tipo.toInt() == 2);
   for (const ColumnDef& c : Colunas())
     EdReadOnlyFieldControl(nClientDataSet[c.name], c.name != QLatin1String("OBSSERVNOTAITEM"));
 }
 
 const RegisterDef& TZuliDCServicoNotaItem::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMServicoNotaItem::Tabela(), "TZuliDMServicoNotaItem");
+  // clang-format on
   return def;
 }
 
@@ -80,14 +84,20 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaItem",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaItem>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Item da Nota de Serviço", .index = 11,
-               .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+               .caption = "Item da Nota de Serviço",
+               .index = 11,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroConsulta({
     .name = "TZuliDCServicoNotaItem",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaItem>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Item da Nota de Serviço",
-               .index = 15, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+               .caption = "Item da Nota de Serviço",
+               .index = 15,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

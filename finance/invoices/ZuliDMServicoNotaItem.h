@@ -6,7 +6,7 @@
 
 class TZuliDMServicoNotaItem : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoNotaItem(QObject* parent = nullptr);
 
   static const platform::RegisterDef& Tabela();
@@ -17,7 +17,7 @@ public:
 
 class TZuliDCServicoNotaItem : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoNotaItem(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -38,8 +38,11 @@ TZuliDPExibirParcelaNotaFiscal::TZuliDPExibirParcelaNotaFiscal(QObject* parent) 
   SetDBGridReadOnly(true);
   QList<FieldDef> defs;
   for (const Coluna& c : Colunas)
-    defs << FieldDef{.name = QLatin1String(c.campo), .type = c.tipo, .size = c.tipo == FieldType::String ? 15 : 0,
-                     .precision = c.tipo == FieldType::Decimal ? 18 : 0, .scale = c.tipo == FieldType::Decimal ? 2 : 0,
+    defs << FieldDef{.name = QLatin1String(c.campo),
+                     .type = c.tipo,
+                     .size = c.tipo == FieldType::String ? 15 : 0,
+                     .precision = c.tipo == FieldType::Decimal ? 18 : 0,
+                     .scale = c.tipo == FieldType::Decimal ? 2 : 0,
                      .label = QString::fromUtf8(c.titulo)};
   nClientDataSet.setFieldDefs(defs);
   nClientDataSet.createDataSet();
@@ -47,12 +50,24 @@ TZuliDPExibirParcelaNotaFiscal::TZuliDPExibirParcelaNotaFiscal(QObject* parent) 
 
 void TZuliDPExibirParcelaNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .position = 5,
-                   .required = true, .enabled = false});
-  params.AddParam({.alias = "pSerieNS", .caption = "Série", .kind = TnTipoParam::ntpTexto, .position = 10,
-                   .required = true, .enabled = false});
-  params.AddParam({.alias = "pNumeroNS", .caption = "Número", .kind = TnTipoParam::ntpInteiro, .position = 15,
-                   .required = true, .enabled = false});
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 5,
+                   .required = true,
+                   .enabled = false});
+  params.AddParam({.alias = "pSerieNS",
+                   .caption = "Série",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 10,
+                   .required = true,
+                   .enabled = false});
+  params.AddParam({.alias = "pNumeroNS",
+                   .caption = "Número",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 15,
+                   .required = true,
+                   .enabled = false});
 }
 
 void TZuliDPExibirParcelaNotaFiscal::Executar() {
@@ -99,6 +114,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDPExibirParcelaNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPExibirParcelaNotaFiscal>,
-    .menus = {{.caption = "Visualizar Retidos nas Parcelas", .criarMenu = false, .controlaDireito = false,
+    .menus = {{.caption = "Visualizar Retidos nas Parcelas",
+               .criarMenu = false,
+               .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
 });

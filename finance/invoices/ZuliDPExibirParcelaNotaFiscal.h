@@ -6,7 +6,7 @@
 
 class TZuliDPExibirParcelaNotaFiscal : public platform::TnDMPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPExibirParcelaNotaFiscal(QObject* parent = nullptr);
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;

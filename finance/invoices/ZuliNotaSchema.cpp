@@ -6,7 +6,9 @@ namespace {
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
 // The ISS rates keep four decimals, as the screens show them.
-const platform::SchemaStep passo210{Biblioteca, 210, "Notas de serviço, complemento de NFS-e e itens",
+const platform::SchemaStep passo210{Biblioteca,
+                                    210,
+                                    "Notas de serviço, complemento de NFS-e e itens",
                                     {R"(CREATE TABLE SERVICONOTA (
           CODIGOESCRIT SMALLINT NOT NULL,
           SERIENS VARCHAR(4) NOT NULL,

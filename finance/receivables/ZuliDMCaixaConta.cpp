@@ -15,9 +15,15 @@ const char* const ColunasTipoGrupo[] = {"TIPOGRUPO1", "TIPOGRUPO2", "TIPOGRUPO3"
                                         "TIPOGRUPO6", "TIPOGRUPO7", "TIPOGRUPO8", "TIPOGRUPO9"};
 
 ColumnDef Taxa(const char* nome, const char* rotulo, const char* dica) {
-  return {.name = QLatin1String(nome), .type = FieldType::Decimal, .precision = 18, .scale = 2,
-          .label = QString::fromUtf8(rotulo), .hint = QString::fromUtf8(dica), .required = true,
-          .defaultValue = 0, .displayFormat = "##0.00"};
+  return {.name = QLatin1String(nome),
+          .type = FieldType::Decimal,
+          .precision = 18,
+          .scale = 2,
+          .label = QString::fromUtf8(rotulo),
+          .hint = QString::fromUtf8(dica),
+          .required = true,
+          .defaultValue = 0,
+          .displayFormat = "##0.00"};
 }
 
 bool BancoUsaPostoBeneficiario(int banco) {
@@ -30,6 +36,7 @@ bool BancoUsaPostoBeneficiario(int banco) {
 }  // namespace
 
 const RegisterDef& TZuliDMCaixaConta::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CAIXACONTA",
       .chave = "CODIGOCAIXACONTA",
@@ -71,6 +78,7 @@ const RegisterDef& TZuliDMCaixaConta::Tabela() {
       .ordem = "T_T.CODIGOCAIXACONTA",
       .cadCons = "TZuliDCCaixaConta",
   };
+  // clang-format on
   return def;
 }
 
@@ -85,22 +93,35 @@ void TZuliDMCaixaConta::ConfigurarCampo(Field* campo) {
   if (campo && campo->name().compare(QLatin1String("CODIGOBANCO"), Qt::CaseInsensitive) != 0) return;
   const Field& f = nClientDataSet["CODIGOBANCO"];
   const int banco = f.isNull() ? 0 : f.asInteger();
-  for (const char* c : {"NUMEROCONVENIO", "CODIGOCEDENTE", "NUMEROARQREM"}) EdEnabledField(nClientDataSet[c], banco != 0);
+  for (const char* c : {"NUMEROCONVENIO", "CODIGOCEDENTE", "NUMEROARQREM"})
+    EdEnabledField(nClientDataSet[c], banco != 0);
   EdEnabledField(nClientDataSet["POSTOBENEFICIARIO"], BancoUsaPostoBeneficiario(banco));
 }
 
 QString TZuliDMCaixaConta::CedentePadrao(int banco, const QString& conta, const QString& digito) {
   int larguraConta = 0, larguraDigito = 1;
   switch (banco) {
-    case 1: larguraConta = 8; break;
+    case 1:
+      larguraConta = 8;
+      break;
     case 237:
     case 275:
-    case 356: larguraConta = 7; break;
-    case 341: larguraConta = 5; break;
-    case 399: larguraConta = 5; larguraDigito = 2; break;
+    case 356:
+      larguraConta = 7;
+      break;
+    case 341:
+      larguraConta = 5;
+      break;
+    case 399:
+      larguraConta = 5;
+      larguraDigito = 2;
+      break;
     case 409:
-    case 756: larguraConta = 6; break;
-    default: return {};
+    case 756:
+      larguraConta = 6;
+      break;
+    default:
+      return {};
   }
   return Nutil::PreencherEsquerda(conta.trimmed(), larguraConta, u'0') + QLatin1Char('-') +
          Nutil::PreencherEsquerda(digito.trimmed(), larguraDigito, u'0');
@@ -130,11 +151,13 @@ QString TZuliDMCaixaConta::ValidarCedente(int banco, const QString& cedente) {
           pontosNoLugar = pontosNoLugar && (i + 1 == 4 || i + 1 == 13);
         }
       if (temPonto && pontosNoLugar) return {};
-      return QStringLiteral("Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0 ou SIGCB = 000000");
+      return QStringLiteral(
+          "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0 ou SIGCB = 000000");
     }
     if (cedente.size() == 6 || cedente.size() == 7) return {};
     return QStringLiteral(
-        "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0, SIGCB = 000000 ou SIGCB (nova faixa) = "
+        "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0, SIGCB = 000000 ou SIGCB (nova faixa) "
+        "= "
         "0000000");
   }
   if (banco == 1) {
@@ -149,8 +172,9 @@ void TZuliDMCaixaConta::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
   const Field& plano = nClientDataSet["CODIGOCAIXAPLANO"];
   if (!plano.isNull()) {
-    const QVariant conta = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
-                                                           QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
+    const QVariant conta =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
+                                        QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
     const QVariantList lida = conta.toList();
     const QString grupo = lida.value(1).toString().trimmed().left(1);
     // The column comes from the fixed list; a classification that does not
@@ -165,7 +189,8 @@ void TZuliDMCaixaConta::ValidarDado() {
     if (lida.value(0).toInt() == 1) throw Error(Vdconsts::text("ZuliSCaixaPlanoSintetico"));
   }
   const Field& banco = nClientDataSet["CODIGOBANCO"];
-  const QString erro = ValidarCedente(banco.isNull() ? 0 : banco.asInteger(), nClientDataSet["CODIGOCEDENTE"].asString().trimmed());
+  const QString erro =
+      ValidarCedente(banco.isNull() ? 0 : banco.asInteger(), nClientDataSet["CODIGOCEDENTE"].asString().trimmed());
   if (!erro.isEmpty()) throw Error(erro);
 }
 
@@ -173,6 +198,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCaixaConta",
     .kind = "DM",
     .create = fabrica<TZuliDMCaixaConta>,
-    .menus = {{.category = Menu::Cadastros01_ContasCaixa30, .caption = "Contas Caixa", .index = 1,
-               .shortCut = "Shift+Ctrl+B", .imageIndex = 111, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_ContasCaixa30,
+               .caption = "Contas Caixa",
+               .index = 1,
+               .shortCut = "Shift+Ctrl+B",
+               .imageIndex = 111,
+               .modules = {Modulo::Zuli}}},
 });

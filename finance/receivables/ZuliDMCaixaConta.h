@@ -6,7 +6,7 @@
 
 class TZuliDMCaixaConta : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMCaixaConta(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -23,6 +23,6 @@ public:
   // The refusal of an assignor code for its bank; empty when it passes.
   static QString ValidarCedente(int banco, const QString& cedente);
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
 };

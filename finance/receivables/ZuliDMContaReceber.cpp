@@ -21,8 +21,13 @@ constexpr qint64 MaiorNumero = 99999;
 const QString Digitos = QStringLiteral("0123456789");
 
 ColumnDef Oculto(const char* nome, const char* rotulo) {
-  return {.name = QLatin1String(nome), .type = FieldType::Decimal, .precision = 18, .scale = 2,
-          .label = QString::fromUtf8(rotulo), .visible = false, .displayFormat = "#,##0.00"};
+  return {.name = QLatin1String(nome),
+          .type = FieldType::Decimal,
+          .precision = 18,
+          .scale = 2,
+          .label = QString::fromUtf8(rotulo),
+          .visible = false,
+          .displayFormat = "#,##0.00"};
 }
 
 bool SoDigitos(const QString& t) {
@@ -34,6 +39,7 @@ bool SoDigitos(const QString& t) {
 TZuliDMContaReceber::TZuliDMContaReceber(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMContaReceber::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CONTARECEBER",
       .chave = "CODIGOESCRIT;NUMERODCTOCR",
@@ -91,6 +97,7 @@ const RegisterDef& TZuliDMContaReceber::Tabela() {
       .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",
       .cadCons = "TZuliDCContaReceber",
   };
+  // clang-format on
   return def;
 }
 
@@ -137,22 +144,23 @@ void TZuliDMContaReceber::ConfigurarCampo(Field* campo) {
   EdEnabledField(nClientDataSet["CODIGOCLIENTE"], !total && ds["SERIENS"].isNull());
   EdEnabledField(nClientDataSet["DATAVCTOCR"], !total);
   EdEnabledField(nClientDataSet["VALORCR"], !total);
-  if (!Importacao() && FForm && !ds.isEmpty())
-    FormatarNomeDataCadastro(ds["CODIGOUSUARIO"], ds["DATAHORALCTO"], FForm);
+  if (!Importacao() && FForm && !ds.isEmpty()) FormatarNomeDataCadastro(ds["CODIGOUSUARIO"], ds["DATAHORALCTO"], FForm);
 }
 
 void TZuliDMContaReceber::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
   FForm = form;
-  CriarToolButton(form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
-                  [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
+  CriarToolButton(
+      form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
+      [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
   // The split lives in its own module, reached by name.
-  CriarToolButton(form, QStringLiteral("DividirContaReceber"), QStringLiteral("Dividir Contas a Receber"), 224,
-                  [this] {
-                    QMetaObject::invokeMethod(&CriarDM(QStringLiteral("TZuliDMContaReceberDiv")), "DividirDoCadastro",
-                                              Q_ARG(QObject*, this), Q_ARG(QObject*, FForm));
-                  },
-                  QStringLiteral("F6"));
+  CriarToolButton(
+      form, QStringLiteral("DividirContaReceber"), QStringLiteral("Dividir Contas a Receber"), 224,
+      [this] {
+        QMetaObject::invokeMethod(&CriarDM(QStringLiteral("TZuliDMContaReceberDiv")), "DividirDoCadastro",
+                                  Q_ARG(QObject*, this), Q_ARG(QObject*, FForm));
+      },
+      QStringLiteral("F6"));
 }
 
 void TZuliDMContaReceber::ValidarDado() {
@@ -161,13 +169,15 @@ void TZuliDMContaReceber::ValidarDado() {
   if (ds.state() == DataSetState::Insert) {
     const QString doc = ds["NUMERODCTOCR"].asString().trimmed();
     if (!Importacao() && !FGravando && !SoDigitos(doc))
-      throw EnField(QStringLiteral("NUMERODCTOCR"), QStringLiteral("O número do documento deve conter apenas dígitos."));
+      throw EnField(QStringLiteral("NUMERODCTOCR"),
+                    QStringLiteral("O número do documento deve conter apenas dígitos."));
     if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),
                                          QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
                                          {ds["CODIGOESCRIT"].asInteger(), doc}))
       throw Error(QStringLiteral("Já existe um lançamento com o número do documento informado!"));
   }
-  if (!ds["DATAEMISSAOCR"].isNull() && !ds["DATAVCTOCR"].isNull() && ds["DATAEMISSAOCR"].asDate() > ds["DATAVCTOCR"].asDate())
+  if (!ds["DATAEMISSAOCR"].isNull() && !ds["DATAVCTOCR"].isNull() &&
+      ds["DATAEMISSAOCR"].asDate() > ds["DATAVCTOCR"].asDate())
     throw EnField(QStringLiteral("DATAVCTOCR"), Vdconsts::text("ZuliSDataVctoDataEmiss"));
   Field& plano = nClientDataSet["CODIGOCAIXAPLANO"];
   if (!plano.isNull()) {
@@ -219,9 +229,9 @@ void TZuliDMContaReceber::CarregarParametros(DataModule& dm, const QVariant& esc
   };
   for (const auto& [alias, v] : valores) {
     if (!p->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
-      p->npqPowerParam.AddParam({.alias = QLatin1String(alias),
-                                 .caption = QLatin1String(alias) == QLatin1String("pNumeroDcto") ? QStringLiteral("Documento")
-                                                                                                 : QString()});
+      p->npqPowerParam.AddParam(
+          {.alias = QLatin1String(alias),
+           .caption = QLatin1String(alias) == QLatin1String("pNumeroDcto") ? QStringLiteral("Documento") : QString()});
     p->Param(QLatin1String(alias)).SetAsString(v);
   }
 }
@@ -231,7 +241,9 @@ void TZuliDMContaReceber::CarregarParametros(DataModule& dm, const QVariant& esc
 void TZuliDMContaReceber::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
   TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
   const bool excluido = delta.kind() == UpdateKind::Delete;
-  const auto valor = [&](const char* c) { return excluido ? delta.oldValue(QLatin1String(c)) : delta.newValue(QLatin1String(c)); };
+  const auto valor = [&](const char* c) {
+    return excluido ? delta.oldValue(QLatin1String(c)) : delta.newValue(QLatin1String(c));
+  };
   if (!valor("SERIENS").isNull() || !valor("NUMERONS").isNull()) return;
   DataModule* dm = ModuloContabil();
   if (!dm) return;
@@ -265,6 +277,7 @@ void TZuliDMContaReceber::Refresh() {
 }
 
 const RegisterDef& TZuliDCContaReceber::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMContaReceber::Tabela(), QStringLiteral("TZuliDMContaReceber"));
     std::vector<ColumnDef> c;
@@ -282,6 +295,7 @@ const RegisterDef& TZuliDCContaReceber::Definicao() const {
     d.selecao = s.join(QStringLiteral(", "));
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -289,16 +303,24 @@ static const ClassRegistrar registro({
     .name = "TZuliDMContaReceber",
     .kind = "DM",
     .create = fabrica<TZuliDMContaReceber>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03, .caption = "Contas a Receber", .index = 20,
-               .shortCut = "Shift+Ctrl+E", .imageIndex = 186, .separador = true,
-               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Financeiro03,
+               .caption = "Contas a Receber",
+               .index = 20,
+               .shortCut = "Shift+Ctrl+E",
+               .imageIndex = 186,
+               .separador = true,
+               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",
+               .modules = {Modulo::Zuli}}},
 });
 
 static const ClassRegistrar registroConsulta({
     .name = "TZuliDCContaReceber",
     .kind = "DC",
     .create = fabrica<TZuliDCContaReceber>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03_Consultas00, .caption = "Contas a Receber", .index = 17,
-               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", .criarMenu = false,
+    .menus = {{.category = Menu::Movimentos02_Financeiro03_Consultas00,
+               .caption = "Contas a Receber",
+               .index = 17,
+               .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",
+               .criarMenu = false,
                .modules = {Modulo::Zuli}}},
 });

@@ -6,7 +6,7 @@
 
 class TZuliDMContaReceber : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMContaReceber(QObject* parent = nullptr);
 
   static const platform::RegisterDef& Tabela();
@@ -26,14 +26,14 @@ public:
   // Set while instalments are written: their numbers carry a suffix.
   bool FGravando = false;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetAfterPost() override;
   void nClientDataSetAfterCancel() override;
   void nClientDataSetBeforeDelete() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 
-private:
+ private:
   platform::DataModule* ModuloContabil();
   void CarregarParametros(platform::DataModule& dm, const QVariant& escrit, const QVariant& documento,
                           const QVariant& cliente, const QVariant& emissao, const QVariant& valor,
@@ -44,7 +44,7 @@ private:
 
 class TZuliDCContaReceber : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCContaReceber(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -30,15 +30,19 @@ const char* const ColunasRetidas[] = {"BaseCsll", "ValorCsll", "BasePis", "Valor
 TZuliDMContaReceberDiv::TZuliDMContaReceberDiv(QObject* parent) : DataModule(parent) {}
 
 bool TZuliDMContaReceberDiv::PegarCalculoRetidosPorVencimento() {
-  const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("VENCIMENTOPISCOFINSCSLL"),
-                                                     QStringLiteral("1 = 1"));
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("OPCAOSISTEMA"), QStringLiteral("VENCIMENTOPISCOFINSCSLL"), QStringLiteral("1 = 1"));
   return !v.isNull() && v.toInt() == 2;
 }
 
 void TZuliDMContaReceberDiv::CriarClientDataSetParcela() {
   auto dec = [](const char* nome, const char* rotulo, int precisao, bool somenteLeitura) {
-    return FieldDef{.name = QLatin1String(nome), .type = FieldType::Decimal, .precision = precisao, .scale = 2,
-                    .label = QString::fromUtf8(rotulo), .readOnly = somenteLeitura};
+    return FieldDef{.name = QLatin1String(nome),
+                    .type = FieldType::Decimal,
+                    .precision = precisao,
+                    .scale = 2,
+                    .label = QString::fromUtf8(rotulo),
+                    .readOnly = somenteLeitura};
   };
   QList<FieldDef> defs{
       {.name = "CODIGOESCRIT", .type = FieldType::Integer, .visible = false},
@@ -48,8 +52,8 @@ void TZuliDMContaReceberDiv::CriarClientDataSetParcela() {
   if (FCalculoRetidosPorVcto)
     defs << dec("SaldoCsll", "Saldo CSLL", 14, true) << dec("SaldoPis", "Saldo PIS", 14, true)
          << dec("SaldoCofins", "Saldo COFINS", 14, true);
-  defs << FieldDef{.name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
-                   .required = true};
+  defs << FieldDef{
+      .name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor", .required = true};
   if (FCalculoRetidosPorVcto)
     defs << dec("BaseCsll", "Base CSLL", 14, true) << dec("ValorCsll", "Valor CSLL", 14, true)
          << dec("BasePis", "Base PIS", 14, true) << dec("ValorPis", "Valor PIS", 14, true)
@@ -70,14 +74,15 @@ void TZuliDMContaReceberDiv::Reiniciar() {
 QString TZuliDMContaReceberDiv::ProcessarContasReceber(int codigoEscrit, const QString& numeroDctoCR) {
   Reiniciar();
   const QVariant linha = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("CONTARECEBER"),
-      QStringLiteral("CODIGOCLIENTE, SERIENS, NUMERONS, STATUSCR, DATAVCTOCR, VALORCR"),
+      QStringLiteral("CONTARECEBER"), QStringLiteral("CODIGOCLIENTE, SERIENS, NUMERONS, STATUSCR, DATAVCTOCR, VALORCR"),
       QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {codigoEscrit, numeroDctoCR});
   if (linha.isNull()) return QStringLiteral("Conta a receber %1 não encontrada.").arg(numeroDctoCR);
   const QVariantList c = linha.toList();
   if (c.at(2).isNull())
-    return QStringLiteral("É permitido dividir em várias parcelas somente as Contas a Receber referente as Notas Fiscais!");
-  if (c.at(3).toInt() >= 2) return QStringLiteral("É permitido dividir em várias parcelas somente as Contas a Receber em aberto!");
+    return QStringLiteral(
+        "É permitido dividir em várias parcelas somente as Contas a Receber referente as Notas Fiscais!");
+  if (c.at(3).toInt() >= 2)
+    return QStringLiteral("É permitido dividir em várias parcelas somente as Contas a Receber em aberto!");
   Origem& o = FContaReceberOrigem;
   o.CodigoEscrit = codigoEscrit;
   o.CodigoCliente = c.at(0).toInt();
@@ -89,9 +94,10 @@ QString TZuliDMContaReceberDiv::ProcessarContasReceber(int codigoEscrit, const Q
   FCalculoRetidosPorVcto = PegarCalculoRetidosPorVencimento();
   if (FCalculoRetidosPorVcto) {
     if (numeroDctoCR.contains(QLatin1Char('-'))) return QStringLiteral("A nota em questão já está parcelada!");
-    if (nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("SERVICONOTA"), QStringLiteral("*"),
-                                         QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and SERIENS = ? and NUMERONS > ?"),
-                                         {o.CodigoEscrit, o.CodigoCliente, o.SerieNS, o.NumeroNS}) > 0)
+    if (nDMSQLDataSet().PegarQtdRegistro(
+            QStringLiteral("SERVICONOTA"), QStringLiteral("*"),
+            QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and SERIENS = ? and NUMERONS > ?"),
+            {o.CodigoEscrit, o.CodigoCliente, o.SerieNS, o.NumeroNS}) > 0)
       return QStringLiteral("Cliente possuí nota posterior emitida, portanto não é permitido parcelar!");
     CarregarDadosNotaFiscal();
   }
@@ -122,8 +128,10 @@ void TZuliDMContaReceberDiv::CarregarDadosNotaFiscal() {
           " CG.LIMITEPISCONFINSCSLL, CG.CODIGOIMPOSTOPISCOFINSCSLL, CG.CODIGOIMPOSTOPIS, CG.CODIGOIMPOSTOCOFINS,"
           " CG.CODIGOIMPOSTOCSLL, CG.VARIACAOIMPOSTOPISCOFINSCSLL, CG.VARIACAOIMPOSTOPIS, CG.VARIACAOIMPOSTOCOFINS,"
           " CG.VARIACAOIMPOSTOCSLL,"
-          " coalesce(sn.VALORINSS, 0) + coalesce(sn.VALORISSRETIDO, 0) + coalesce(sn.VALORIRRF, 0) as TotalValorOutroImposto,"
-          " case when sn.VALORIRRF <> 0 then sn.ALIQIRRF else 0 end + case when sn.VALORINSS <> 0 then sn.ALIQINSS else 0 end"
+          " coalesce(sn.VALORINSS, 0) + coalesce(sn.VALORISSRETIDO, 0) + coalesce(sn.VALORIRRF, 0) as "
+          "TotalValorOutroImposto,"
+          " case when sn.VALORIRRF <> 0 then sn.ALIQIRRF else 0 end + case when sn.VALORINSS <> 0 then sn.ALIQINSS "
+          "else 0 end"
           " as TotalAliqOutroImposto,"
           " sum(case when es.PIS = '1' then sni.VALORTOTALSERVNOTAITEM else 0 end) as TotalServPis,"
           " sum(case when es.COFINS = '1' then sni.VALORTOTALSERVNOTAITEM else 0 end) as TotalServCofins,"
@@ -245,9 +253,11 @@ void TZuliDMContaReceberDiv::AdicionarParcela(const QDate& vencimento, const Dec
   Dataset& ds = nClientDataSet;
   if (FCalculoRetidosPorVcto) {
     // Nothing left to share out: the row is dropped.
-    if (FSaldoParcelar <= Decimal()) throw Error(QStringLiteral("A soma das parcelas é maior que a Conta Receber atual!"));
+    if (FSaldoParcelar <= Decimal())
+      throw Error(QStringLiteral("A soma das parcelas é maior que a Conta Receber atual!"));
     if (ds.isEmpty() && vencimento != o.DataVctoCR)
-      throw Error(QStringLiteral("Não é possível alterar o vencimento da primeira parcela, deve ser igual ao vencimento da nota."));
+      throw Error(QStringLiteral(
+          "Não é possível alterar o vencimento da primeira parcela, deve ser igual ao vencimento da nota."));
     if (FVctoParcelaAnterior.isValid() && FVctoParcelaAnterior > vencimento)
       throw Error(QStringLiteral("Há parcelas com vencimento posterior ao informado, verifique!"));
     if (valor <= Decimal()) throw Error(QStringLiteral("Valor inválido para a parcela"));
@@ -271,7 +281,8 @@ void TZuliDMContaReceberDiv::AdicionarParcela(const QDate& vencimento, const Dec
     FTotalRetido += retido;
     FSaldoParcelar = R2(FSaldoParcelar - retido - valor);
     FVctoParcelaAnterior = vencimento;
-    FBaseImpVencimento[vencimento] = {ds["BaseCsll"].asDecimal(), ds["BasePis"].asDecimal(), ds["BaseCofins"].asDecimal()};
+    FBaseImpVencimento[vencimento] = {ds["BaseCsll"].asDecimal(), ds["BasePis"].asDecimal(),
+                                      ds["BaseCofins"].asDecimal()};
   } else {
     FValorOrigem = FValorOrigem - valor;
   }
@@ -303,7 +314,8 @@ void TZuliDMContaReceberDiv::ExcluirParcela(int recNo) {
 void TZuliDMContaReceberDiv::ValidarParcelas() const {
   const Dataset& ds = nClientDataSet;
   if (!FCalculoRetidosPorVcto) {
-    if (FValorOrigem <= Decimal()) throw Error(QStringLiteral("A soma das parcelas é maior que a Conta Receber atual!"));
+    if (FValorOrigem <= Decimal())
+      throw Error(QStringLiteral("A soma das parcelas é maior que a Conta Receber atual!"));
   } else {
     if (ds.isEmpty()) throw Error(QStringLiteral("Nenhuma parcela lançada!"));
     if (FSaldoParcelar > Decimal()) throw Error(QStringLiteral("Ainda há saldo a parcelar, verifique!"));
@@ -321,8 +333,9 @@ void TZuliDMContaReceberDiv::GravarParcelas() {
   Dataset& ds = nClientDataSet;
   const bool deduzir = FCalculoRetidosPorVcto && FSaldoParcelar < Decimal();
   if (deduzir)
-    Ndialogs::nShowMessage(QStringLiteral("A última parcela possui impostos retidos, estes impostos serão deduzidos do "
-                                          "valor da parcela devido o valor liquido da nota."));
+    Ndialogs::nShowMessage(
+        QStringLiteral("A última parcela possui impostos retidos, estes impostos serão deduzidos do "
+                       "valor da parcela devido o valor liquido da nota."));
 
   struct Parcela {
     QDate vencimento;
@@ -383,7 +396,8 @@ void TZuliDMContaReceberDiv::GravarParcelas() {
   }
   for (int n = 1; n < parcelas.size(); ++n) {
     const Parcela& p = parcelas.at(n);
-    QVariantList v{o.NumeroDctoCR + QStringLiteral("-%1").arg(n + 1), p.vencimento, p.valor.toVariant(), usuario, agora};
+    QVariantList v{o.NumeroDctoCR + QStringLiteral("-%1").arg(n + 1), p.vencimento, p.valor.toVariant(), usuario,
+                   agora};
     v << retidos(p) << o.CodigoEscrit << primeiro;
     con.ExecuteDirect(
         QStringLiteral(
@@ -399,9 +413,10 @@ void TZuliDMContaReceberDiv::GravarParcelas() {
   if (FCalculoRetidosPorVcto) {
     QStringList somas;
     for (const char* c : {"BASECSLL", "BASEPIS", "BASECOFINS", "VALORCSLL", "VALORPIS", "VALORCOFINS"})
-      somas << QStringLiteral("%1 = (select coalesce(sum(cr.%1), 0) from CONTARECEBER cr where"
-                              " cr.CODIGOESCRIT = SERVICONOTA.CODIGOESCRIT and cr.SERIENS = SERVICONOTA.SERIENS and"
-                              " cr.NUMERONS = SERVICONOTA.NUMERONS)")
+      somas << QStringLiteral(
+                   "%1 = (select coalesce(sum(cr.%1), 0) from CONTARECEBER cr where"
+                   " cr.CODIGOESCRIT = SERVICONOTA.CODIGOESCRIT and cr.SERIENS = SERVICONOTA.SERIENS and"
+                   " cr.NUMERONS = SERVICONOTA.NUMERONS)")
                    .arg(QLatin1String(c));
     const QString onde = QStringLiteral(" where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?");
     const QVariantList chave{o.CodigoEscrit, o.SerieNS, o.NumeroNS};
@@ -430,8 +445,8 @@ QStringList TZuliDMContaReceberDiv::ColunasImportacao() const {
 }
 
 ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& cabecalho,
-                                                             const QList<QPair<int, QStringList>>& linhas,
-                                                             QTextStream& err) {
+                                                            const QList<QPair<int, QStringList>>& linhas,
+                                                            QTextStream& err) {
   int coluna[4];
   const QStringList nomes = ColunasImportacao();
   for (int i = 0; i < 4; ++i) {
@@ -445,8 +460,10 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
   for (const auto& l : linhas) {
     const QString chave = l.second.value(coluna[0]).trimmed() + QLatin1Char(';') + l.second.value(coluna[1]).trimmed();
     auto g = std::find_if(grupos.begin(), grupos.end(), [&](const auto& x) { return x.first == chave; });
-    if (g == grupos.end()) grupos.append({chave, {l}});
-    else g->second.append(l);
+    if (g == grupos.end())
+      grupos.append({chave, {l}});
+    else
+      g->second.append(l);
   }
   ResultadoImportacao r;
   for (const auto& [chave, parcelas] : grupos) {
@@ -462,7 +479,8 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
         for (const auto& [linha, campos] : parcelas) {
           const QDate data = QDate::fromString(campos.value(coluna[2]).trimmed(), QStringLiteral("dd/MM/yyyy"));
           if (!data.isValid())
-            throw Error(QStringLiteral("Linha %1: data inválida para DATAVCTOCR: %2.").arg(linha).arg(campos.value(coluna[2])));
+            throw Error(
+                QStringLiteral("Linha %1: data inválida para DATAVCTOCR: %2.").arg(linha).arg(campos.value(coluna[2])));
           AdicionarParcela(data, Decimal::parseBr(campos.value(coluna[3])));
         }
         GravarParcelas();
@@ -485,6 +503,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMContaReceberDiv",
     .kind = "DM",
     .create = fabrica<TZuliDMContaReceberDiv>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03, .caption = "Contas a Receber Divisão", .index = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Financeiro03,
+               .caption = "Contas a Receber Divisão",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -12,7 +12,7 @@
 
 class TZuliDMContaReceberDiv : public platform::DataModule, public platform::TnImportadorArquivo {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMContaReceberDiv(QObject* parent = nullptr);
 
   // The instalments, in the order they are typed.
@@ -51,7 +51,7 @@ public:
   // 1 when the system option is missing.
   static bool PegarCalculoRetidosPorVencimento();
 
-private:
+ private:
   struct Origem {
     int CodigoEscrit = 0;
     int CodigoCliente = 0;
@@ -63,8 +63,7 @@ private:
     bool Pis = false, Cofins = false, Csll = false;
     platform::Decimal LimitePisCofinsCsll;
     int CodigoImpostoPisCofinsCsll = 0, CodigoImpostoPis = 0, CodigoImpostoCofins = 0, CodigoImpostoCsll = 0;
-    int VariacaoImpostoPisCofinsCsll = 0, VariacaoImpostoPis = -1, VariacaoImpostoCofins = -1,
-        VariacaoImpostoCsll = -1;
+    int VariacaoImpostoPisCofinsCsll = 0, VariacaoImpostoPis = -1, VariacaoImpostoCofins = -1, VariacaoImpostoCsll = -1;
     platform::Decimal AliqCssl, AliqPis, AliqCofins;
     platform::Decimal ValorBrutoNS, TotalImposto, SomaAliquotaComImposto;
     platform::Decimal PercentCsll, PercentPis, PercentCofins;

@@ -13,7 +13,12 @@ namespace {
 constexpr int ContaBancoDemo = 4;  // "Banco Conta Movimento" of the demo chart, analytic asset
 
 int GravarContasCaixa() {
-  struct Conta { int codigo, banco, agencia; qint64 numero; const char* digito; const char* descricao; };
+  struct Conta {
+    int codigo, banco, agencia;
+    qint64 numero;
+    const char* digito;
+    const char* descricao;
+  };
   const Conta contas[] = {
       {1, 1, 3582, 123456, "7", "BANCO DO BRASIL - CONTA MOVIMENTO"},
       {2, 104, 1234, 5678, "9", "CAIXA - CONTA MOVIMENTO"},
@@ -22,8 +27,8 @@ int GravarContasCaixa() {
   };
   int n = 0;
   for (const Conta& c : contas) {
-    if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("BANCO"), QStringLiteral("*"), QStringLiteral("CODIGOBANCO = ?"),
-                                          {c.banco}))
+    if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("BANCO"), QStringLiteral("*"),
+                                          QStringLiteral("CODIGOBANCO = ?"), {c.banco}))
       continue;
     n += GravarDemo(QStringLiteral("TZuliDMCaixaConta"),
                     {{QStringLiteral("CODIGOCAIXACONTA"), c.codigo},
@@ -45,15 +50,28 @@ int GravarContasCaixa() {
 // As the billing run writes them: header, one item, complement and receivables.
 int GravarNotas() {
   TnDMConexao& con = nDMConexao();
-  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICONOTA"), QStringLiteral("*"), QStringLiteral("CODIGOESCRIT = 1")))
+  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICONOTA"), QStringLiteral("*"),
+                                       QStringLiteral("CODIGOESCRIT = 1")))
     return 0;
-  auto clientes = con.ExecuteQueryView(QStringLiteral("select first 2 CODIGOCLIENTE from CLIENTE order by CODIGOCLIENTE"));
+  auto clientes =
+      con.ExecuteQueryView(QStringLiteral("select first 2 CODIGOCLIENTE from CLIENTE order by CODIGOCLIENTE"));
   if (clientes->recordCount() < 2) return 0;
-  struct Parcela { const char* documento; QDate vcto; const char* valor; };
-  struct Nota { int numero, vistaPrazo; const char* bruto; std::vector<Parcela> parcelas; };
+  struct Parcela {
+    const char* documento;
+    QDate vcto;
+    const char* valor;
+  };
+  struct Nota {
+    int numero, vistaPrazo;
+    const char* bruto;
+    std::vector<Parcela> parcelas;
+  };
   const Nota notas[] = {
       {1, 1, "850.00", {{"1", {2024, 2, 10}, "850.00"}}},
-      {2, 2, "970.00", {{"2-1", {2024, 2, 10}, "330.00"}, {"2-2", {2024, 3, 10}, "320.00"}, {"2-3", {2024, 4, 10}, "320.00"}}},
+      {2,
+       2,
+       "970.00",
+       {{"2-1", {2024, 2, 10}, "330.00"}, {"2-2", {2024, 3, 10}, "320.00"}, {"2-3", {2024, 4, 10}, "320.00"}}},
   };
   int n = 0;
   const QDate emissao(2024, 1, 31);
@@ -62,20 +80,25 @@ int GravarNotas() {
     const int cliente = clientes->field(0).asInteger();
     clientes->next();
     const QVariant bruto = Decimal::fromString(QString::fromLatin1(nota.bruto)).toVariant();
-    const Decimal iss = Decimal::fromString(QString::fromLatin1(nota.bruto)) * Decimal::fromString(QStringLiteral("0.02"));
+    const Decimal iss =
+        Decimal::fromString(QString::fromLatin1(nota.bruto)) * Decimal::fromString(QStringLiteral("0.02"));
     con.ExecuteDirect(
         QStringLiteral(
-            "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VISTAPRAZO,"
+            "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+            "VISTAPRAZO,"
             " CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, PERIODONOTA, BASEIRRF, BASECSLL,"
             " BASEPIS, BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS,"
-            " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
+            " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, "
+            "ALIQPIS,"
             " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, '1', ?, ?, ?, ?, ?, 1, ?, ?, 0, ?, '01/2024', 0,"
             " 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, ?, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 2, 0, 0)"),
-        {nota.numero, cliente, emissao, QDate(2024, 1, 1), nota.vistaPrazo, bruto, bruto, bruto, bruto, iss.toVariant()});
+        {nota.numero, cliente, emissao, QDate(2024, 1, 1), nota.vistaPrazo, bruto, bruto, bruto, bruto,
+         iss.toVariant()});
     con.ExecuteDirect(
-        QStringLiteral("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
-                       " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, SITANTECIPACAO)"
-                       " values (1, '1', ?, 1, 1, 1, ?, ?, 1)"),
+        QStringLiteral(
+            "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+            " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, SITANTECIPACAO)"
+            " values (1, '1', ?, 1, 1, 1, ?, ?, 1)"),
         {nota.numero, bruto, bruto});
     con.ExecuteDirect(
         QStringLiteral("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"

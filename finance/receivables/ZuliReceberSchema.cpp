@@ -5,8 +5,11 @@ namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
-const platform::SchemaStep passo220{Biblioteca, 220, "Contas a receber",
-                                    {R"(CREATE TABLE CONTARECEBER (
+const platform::SchemaStep passo220{
+    Biblioteca,
+    220,
+    "Contas a receber",
+    {R"(CREATE TABLE CONTARECEBER (
           CODIGOESCRIT SMALLINT NOT NULL,
           NUMERODCTOCR VARCHAR(15) NOT NULL,
           CODIGOCLIENTE INTEGER NOT NULL,
@@ -31,10 +34,9 @@ const platform::SchemaStep passo220{Biblioteca, 220, "Contas a receber",
           SEQITEMPRO SMALLINT,
           CONSTRAINT PKCONTARECEBER PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCR),
           CONSTRAINT CKCONTARECEBERSTATUS CHECK (STATUSCR IN (1, 2, 3))))",
-                                     "CREATE INDEX IXCONTARECEBERNOTA ON CONTARECEBER (CODIGOESCRIT, SERIENS, NUMERONS)"}};
+     "CREATE INDEX IXCONTARECEBERNOTA ON CONTARECEBER (CODIGOESCRIT, SERIENS, NUMERONS)"}};
 
-const platform::SchemaStep passo221{Biblioteca, 221, "Contas caixa",
-                                    {R"(CREATE TABLE CAIXACONTA (
+const platform::SchemaStep passo221{Biblioteca, 221, "Contas caixa", {R"(CREATE TABLE CAIXACONTA (
           CODIGOCAIXACONTA SMALLINT NOT NULL,
           DESCRCAIXACONTA VARCHAR(50) NOT NULL,
           CODIGOCAIXAPLANO INTEGER,

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 class TnControleImposto {
-public:
+ public:
   void AddImpostoGrupo(const QString& grupo) { FGrupos << grupo; }
   const QStringList& Grupos() const { return FGrupos; }
   void SetCodigoImposto(platform::Field* campo) { FCodigo = campo; }
@@ -21,7 +21,7 @@ public:
   // group when none was added); an empty code is not judged here.
   bool ValidarImpostoGrupo() const;
 
-private:
+ private:
   QStringList FGrupos;
   platform::Field* FCodigo = nullptr;
   platform::Field* FVariacao = nullptr;

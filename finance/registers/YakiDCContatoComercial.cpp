@@ -11,6 +11,7 @@ TYakiDCContatoComercial::TYakiDCContatoComercial(QObject* parent)
 }
 
 const RegisterDef& TYakiDCContatoComercial::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CONTATOCOMERCIAL",
       .chave = "CODIGOCONTATOCOM",
@@ -33,6 +34,7 @@ const RegisterDef& TYakiDCContatoComercial::Definicao() const {
       .ordem = "T_T.CODIGOCONTATOCOM",
       .cadCons = "YakiDMContatoComercial",
   };
+  // clang-format on
   return def;
 }
 
@@ -40,5 +42,6 @@ static const ClassRegistrar registro({
     .name = "TYakiDCContatoComercial",
     .kind = "DC",
     .create = fabrica<TYakiDCContatoComercial>,
-    .menus = {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
 });

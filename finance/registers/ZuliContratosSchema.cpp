@@ -6,10 +6,11 @@ namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
-const platform::SchemaStep passo100{Biblioteca,
-                                    100,
-                                    "Contratos, serviços fixos com histórico de reajustes e serviços variáveis",
-                                    {R"(CREATE TABLE SERVICOCONTRATO (
+const platform::SchemaStep passo100{
+    Biblioteca,
+    100,
+    "Contratos, serviços fixos com histórico de reajustes e serviços variáveis",
+    {R"(CREATE TABLE SERVICOCONTRATO (
           CODIGOESCRIT INTEGER NOT NULL,
           CODIGOCLIENTE INTEGER NOT NULL,
           IRRF CHAR(1) NOT NULL,
@@ -29,7 +30,7 @@ const platform::SchemaStep passo100{Biblioteca,
           DETALHCONTRATO BLOB SUB_TYPE TEXT,
           OBSERVCONTRATO VARCHAR(50),
           CONSTRAINT PKSERVICOCONTRATO PRIMARY KEY (CODIGOESCRIT, CODIGOCLIENTE)))",
-                                     R"(CREATE TABLE SERVICOFIXO (
+     R"(CREATE TABLE SERVICOFIXO (
           CODIGOESCRIT INTEGER NOT NULL,
           CODIGOCLIENTE INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
@@ -49,9 +50,9 @@ const platform::SchemaStep passo100{Biblioteca,
           PODEDUPLICARSN CHAR(1) DEFAULT '1' NOT NULL,
           ORIGEMDADO SMALLINT NOT NULL,
           CONSTRAINT PKSERVICOFIXO PRIMARY KEY (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID)))",
-                                     // The values keep the service's six decimals, so that undoing a
-                                     // readjustment of a currency-indexed service restores it exactly.
-                                     R"(CREATE TABLE SERVICOFIXOREAJUSTE (
+     // The values keep the service's six decimals, so that undoing a
+     // readjustment of a currency-indexed service restores it exactly.
+     R"(CREATE TABLE SERVICOFIXOREAJUSTE (
           CODIGOESCRIT SMALLINT NOT NULL,
           CODIGOCLIENTE INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
@@ -64,7 +65,7 @@ const platform::SchemaStep passo100{Biblioteca,
           COMPETANTERIORULTIMOREAJUSTE DATE,
           CONSTRAINT PKSERVICOFIXOREAJUSTE
             PRIMARY KEY (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, SEQ)))",
-                                     R"(CREATE TABLE SERVICOVARIAVEL (
+     R"(CREATE TABLE SERVICOVARIAVEL (
           CODIGOESCRIT SMALLINT NOT NULL,
           CODIGOCLIENTE INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
@@ -88,29 +89,30 @@ const platform::SchemaStep passo100{Biblioteca,
           SEQUENCIACAIXA INTEGER,
           CONSTRAINT PKSERVICOVARIAVEL
             PRIMARY KEY (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR)))",
-                                     "CREATE INDEX IXSERVICOVARIAVELNOTA ON SERVICOVARIAVEL (CODIGOESCRIT, SERIENS, NUMERONS)"}};
+     "CREATE INDEX IXSERVICOVARIAVELNOTA ON SERVICOVARIAVEL (CODIGOESCRIT, SERIENS, NUMERONS)"}};
 
-const platform::SchemaStep passo101{Biblioteca,
-                                    101,
-                                    "Serviços bloqueados, preços diferenciados, numeração de recibos e impostos da nota",
-                                    {R"(CREATE TABLE CLIENTESERVICOESCRIT (
+const platform::SchemaStep passo101{
+    Biblioteca,
+    101,
+    "Serviços bloqueados, preços diferenciados, numeração de recibos e impostos da nota",
+    {R"(CREATE TABLE CLIENTESERVICOESCRIT (
           CODIGOCLIENTE INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
           CONSTRAINT PKCLIENTESERVICOESCRIT PRIMARY KEY (CODIGOCLIENTE, CODIGOSERVICOESCRIT)))",
-                                     R"(CREATE TABLE SERVICODIFERENCIADO (
+     R"(CREATE TABLE SERVICODIFERENCIADO (
           CODIGOCLIENTE INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,
           VALORSERVICODIFEREN NUMERIC(18,6) DEFAULT 0 NOT NULL,
           VALORANTERIORDIFEREN NUMERIC(18,6) DEFAULT 0,
           CONSTRAINT PKSERVICODIFERENCIADO PRIMARY KEY (CODIGOCLIENTE, CODIGOSERVICOESCRIT)))",
-                                     R"(CREATE TABLE NUMERORECIBO (
+     R"(CREATE TABLE NUMERORECIBO (
           CODIGOESCRIT SMALLINT NOT NULL,
           CODIGOCAIXACONTA SMALLINT NOT NULL,
           DESPESARECEITA SMALLINT NOT NULL,
           NUMERORECIBO INTEGER NOT NULL,
           CONSTRAINT PKNUMERORECIBO PRIMARY KEY (CODIGOESCRIT, CODIGOCAIXACONTA, DESPESARECEITA, NUMERORECIBO)))",
-                                     // TIPOIMPOSTO 7 stands for PIS, COFINS and CSLL together.
-                                     R"(CREATE TABLE SERVICONOTAIMPOSTO (
+     // TIPOIMPOSTO 7 stands for PIS, COFINS and CSLL together.
+     R"(CREATE TABLE SERVICONOTAIMPOSTO (
           CODIGOESCRIT SMALLINT NOT NULL,
           SERIENS CHAR(4) NOT NULL,
           NUMERONS INTEGER NOT NULL,

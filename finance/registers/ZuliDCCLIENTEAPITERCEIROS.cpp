@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCCLIENTEAPITERCEIROS::TZuliDCCLIENTEAPITERCEIROS(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCCLIENTEAPITERCEIROS::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMCLIENTEAPITERCEIROS::Tabela(), "TZuliDMCLIENTEAPITERCEIROS");
+  // clang-format on
   return def;
 }
 

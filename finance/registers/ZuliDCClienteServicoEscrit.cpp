@@ -7,7 +7,9 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCClienteServicoEscrit::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMClienteServicoEscrit::Tabela(), "TZuliDMClienteServicoEscrit", {});
+  // clang-format on
   return def;
 }
 
@@ -15,5 +17,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCClienteServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCClienteServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Bloquear Serviços", .index = 15, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00,
+               .caption = "Bloquear Serviços",
+               .index = 15,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

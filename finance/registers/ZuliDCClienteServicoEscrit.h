@@ -4,7 +4,7 @@
 
 class TZuliDCClienteServicoEscrit : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCClienteServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCESCRITORIOAPITERCEIROS::TZuliDCESCRITORIOAPITERCEIROS(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCESCRITORIOAPITERCEIROS::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMESCRITORIOAPITERCEIROS::Tabela(), "TZuliDMESCRITORIOAPITERCEIROS");
+  // clang-format on
   return def;
 }
 

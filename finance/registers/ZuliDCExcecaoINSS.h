@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoINSS : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoINSS(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

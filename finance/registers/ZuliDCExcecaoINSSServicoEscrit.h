@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoINSSServicoEscrit : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoINSSServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoIRRF : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoIRRF(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -7,10 +7,12 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCExcecaoIRRFServicoEscrit::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMExcecaoIRRFServicoEscrit::Tabela(), "TZuliDMExcecaoIRRFServicoEscrit");
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -18,5 +20,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCExcecaoIRRFServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCExcecaoIRRFServicoEscrit>,
-    .menus = {{.category = Menu::Configuracoes10_Consultas00, .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10_Consultas00,
+               .caption = "Exceção IRRF x ServicoEscrit",
+               .index = 21,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

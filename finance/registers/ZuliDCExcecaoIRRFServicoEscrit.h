@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoIRRFServicoEscrit : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoIRRFServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

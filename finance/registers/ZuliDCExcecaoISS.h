@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoISS : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoISS(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -4,7 +4,7 @@
 
 class TZuliDCExcecaoISSServicoEscrit : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCExcecaoISSServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCLEITRANSPSERVICOALIQUOTA::TZuliDCLEITRANSPSERVICOALIQUOTA(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLEITRANSPSERVICOALIQUOTA::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMLEITRANSPSERVICOALIQUOTA::Tabela(), "TZuliDMLEITRANSPSERVICOALIQUOTA");
+  // clang-format on
   return def;
 }
 

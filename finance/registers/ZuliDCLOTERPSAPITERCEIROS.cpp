@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCLOTERPSAPITERCEIROS::TZuliDCLOTERPSAPITERCEIROS(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLOTERPSAPITERCEIROS::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMLOTERPSAPITERCEIROS::Tabela(), "TZuliDMLOTERPSAPITERCEIROS", {"IDTOTAL"});
+  // clang-format on
   return def;
 }
 

@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCLeiTransparencia::TZuliDCLeiTransparencia(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCLeiTransparencia::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMLeiTransparencia::Tabela(), "TZuliDMLeiTransparencia");
+  // clang-format on
   return def;
 }
 

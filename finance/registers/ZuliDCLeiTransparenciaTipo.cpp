@@ -10,6 +10,7 @@ TZuliDCLeiTransparenciaTipo::TZuliDCLeiTransparenciaTipo(QObject* parent) : TnDM
 
 // The texts with the kind of each: 0 a template with tags, 1 plain text.
 const RegisterDef& TZuliDCLeiTransparenciaTipo::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMLeiTransparencia::Tabela(), "TZuliDMLeiTransparencia");
     d.campos.push_back(
@@ -19,6 +20,7 @@ const RegisterDef& TZuliDCLeiTransparenciaTipo::Definicao() const {
         "T_T.DESCRLEITRANSP like '%]%' then 0 else 1 end TIPO";
     return d;
   }();
+  // clang-format on
   return def;
 }
 

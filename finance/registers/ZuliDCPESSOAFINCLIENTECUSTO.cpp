@@ -7,10 +7,12 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCPESSOAFINCLIENTECUSTO::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMPESSOAFINCLIENTECUSTO::Tabela(), "TZuliDMPESSOAFINCLIENTECUSTO", {});
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -18,5 +20,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCPESSOAFINCLIENTECUSTO",
     .kind = "DC",
     .create = fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Centro de Custos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz,
+               .caption = "Centro de Custos",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

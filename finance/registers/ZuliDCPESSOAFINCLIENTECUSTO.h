@@ -4,7 +4,7 @@
 
 class TZuliDCPESSOAFINCLIENTECUSTO : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCPESSOAFINCLIENTECUSTO(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -9,7 +9,9 @@ using namespace platform;
 TZuliDCPessoaFinClienteSegmento::TZuliDCPessoaFinClienteSegmento(QObject* parent) : TnDMLookup(parent) {}
 
 const RegisterDef& TZuliDCPessoaFinClienteSegmento::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMPessoaFinClienteSegmento::Tabela(), "TZuliDMPessoaFinClienteSegmento", {"OBSERVACAOSEGMENTO"});
+  // clang-format on
   return def;
 }
 

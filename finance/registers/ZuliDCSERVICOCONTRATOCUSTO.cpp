@@ -7,10 +7,12 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCSERVICOCONTRATOCUSTO::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMSERVICOCONTRATOCUSTO::Tabela(), "TZuliDMSERVICOCONTRATOCUSTO", {});
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -18,5 +20,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCSERVICOCONTRATOCUSTO",
     .kind = "DC",
     .create = fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Rateio Automático", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz,
+               .caption = "Rateio Automático",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

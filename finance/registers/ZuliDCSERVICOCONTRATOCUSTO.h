@@ -4,7 +4,7 @@
 
 class TZuliDCSERVICOCONTRATOCUSTO : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCSERVICOCONTRATOCUSTO(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoContrato::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATO",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE",
@@ -31,6 +32,7 @@ const RegisterDef& TZuliDCServicoContrato::Definicao() const {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE",
       .cadCons = "TZuliDMServicoContrato",
   };
+  // clang-format on
   return def;
 }
 
@@ -38,6 +40,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContrato",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContrato>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00, .caption = "Contratos Clientes", .index = 14,
-               .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00,
+               .caption = "Contratos Clientes",
+               .index = 14,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

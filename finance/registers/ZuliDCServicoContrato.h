@@ -4,7 +4,7 @@
 
 class TZuliDCServicoContrato : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoContrato(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

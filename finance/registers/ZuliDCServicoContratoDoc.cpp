@@ -7,11 +7,13 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoContratoDoc::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(TZuliDMServicoContratoDoc::Tabela(), "TZuliDMServicoContratoDoc", {"FOTOGRANDE", "COMENTARIO"});
     d.selecao.clear();  // the columns it keeps
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -19,5 +21,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContratoDoc",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContratoDoc>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas, .caption = "Documentos Diversos", .index = 5, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas,
+               .caption = "Documentos Diversos",
+               .index = 5,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

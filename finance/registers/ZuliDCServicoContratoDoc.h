@@ -4,7 +4,7 @@
 
 class TZuliDCServicoContratoDoc : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoContratoDoc(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

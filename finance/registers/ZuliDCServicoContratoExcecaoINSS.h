@@ -4,7 +4,7 @@
 
 class TZuliDCServicoContratoExcecaoINSS : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoContratoExcecaoINSS(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -4,7 +4,7 @@
 
 class TZuliDCServicoContratoExcecaoIRRF : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoContratoExcecaoIRRF(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

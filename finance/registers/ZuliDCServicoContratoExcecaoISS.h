@@ -4,7 +4,7 @@
 
 class TZuliDCServicoContratoExcecaoISS : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoContratoExcecaoISS(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

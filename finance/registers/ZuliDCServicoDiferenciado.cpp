@@ -7,7 +7,9 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoDiferenciado::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMServicoDiferenciado::Tabela(), "TZuliDMServicoDiferenciado", {});
+  // clang-format on
   return def;
 }
 
@@ -15,5 +17,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoDiferenciado",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoDiferenciado>,
-    .menus = {{.category = Menu::Consultas03_Movimentos02, .caption = "Serviços Diferenciados", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Consultas03_Movimentos02,
+               .caption = "Serviços Diferenciados",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDCServicoDiferenciado : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoDiferenciado(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoFixo::Definicao() const {
+  // clang-format off
   static const RegisterDef def = [] {
     RegisterDef d = ConsultaDoCadastro(
         TZuliDMServicoFixo::Tabela(), "TZuliDMServicoFixo",
@@ -19,6 +20,7 @@ const RegisterDef& TZuliDCServicoFixo::Definicao() const {
         c.link = LinkDef{.lookupClass = "TZuliDCCliente", .keyFields = "CODIGOCLIENTE", .showDescription = true};
     return d;
   }();
+  // clang-format on
   return def;
 }
 
@@ -26,6 +28,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoFixo",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoFixo>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00, .caption = "Serviço Fixo", .index = 13,
-               .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00,
+               .caption = "Serviço Fixo",
+               .index = 13,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDCServicoFixo : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoFixo(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

@@ -7,7 +7,9 @@
 using namespace platform;
 
 const RegisterDef& TZuliDCServicoNotaImposto::Definicao() const {
+  // clang-format off
   static const RegisterDef def = ConsultaDoCadastro(TZuliDMServicoNotaImposto::Tabela(), "TZuliDMServicoNotaImposto", {});
+  // clang-format on
   return def;
 }
 
@@ -15,5 +17,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoNotaImposto",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaImposto>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00, .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+               .caption = "Impostos da Nota Fiscal",
+               .index = 12,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

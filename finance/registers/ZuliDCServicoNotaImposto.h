@@ -4,7 +4,7 @@
 
 class TZuliDCServicoNotaImposto : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDCServicoNotaImposto(QObject* parent = nullptr) : TnDMLookup(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

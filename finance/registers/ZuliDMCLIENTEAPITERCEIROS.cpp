@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDMCLIENTEAPITERCEIROS::TZuliDMCLIENTEAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTEAPITERCEIROS",
       .chave = "CODIGOCLIENTE",
@@ -27,6 +28,7 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
       .ordem = "T_T.CODIGOCLIENTE",
       .cadCons = "TZuliDCCLIENTEAPITERCEIROS",
   };
+  // clang-format on
   return def;
 }
 

@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDMCONTARECEBERCTB::TZuliDMCONTARECEBERCTB(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMCONTARECEBERCTB::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CONTARECEBERCTB",
       .chave = "CODIGOESCRIT;NUMERODCTOCR;KUXCHAVELCTOCTB",
@@ -33,6 +34,7 @@ const RegisterDef& TZuliDMCONTARECEBERCTB::Definicao() const {
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMERODCTOCR, T_T.KUXCHAVELCTOCTB",
   };
+  // clang-format on
   return def;
 }
 

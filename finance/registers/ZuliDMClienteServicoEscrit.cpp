@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMClienteServicoEscrit::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTESERVICOESCRIT",
       .chave = "CODIGOCLIENTE;CODIGOSERVICOESCRIT",
@@ -23,6 +24,7 @@ const RegisterDef& TZuliDMClienteServicoEscrit::Tabela() {
       .ordem = "T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCClienteServicoEscrit",
   };
+  // clang-format on
   return def;
 }
 
@@ -32,5 +34,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMClienteServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMClienteServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Bloquear Serviços", .index = 30, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Bloquear Serviços",
+               .index = 30,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDMClienteServicoEscrit : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMClienteServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();

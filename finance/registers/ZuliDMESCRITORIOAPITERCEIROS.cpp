@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDMESCRITORIOAPITERCEIROS::TZuliDMESCRITORIOAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "ESCRITORIOAPITERCEIROS",
       .chave = "CODIGOESCRIT",
@@ -28,6 +29,7 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
       .ordem = "T_T.CODIGOESCRIT",
       .cadCons = "TZuliDCESCRITORIOAPITERCEIROS",
   };
+  // clang-format on
   return def;
 }
 

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoINSS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOINSS",
       .chave = "CODIGOEXCECAOINSS",
@@ -27,6 +28,7 @@ const RegisterDef& TZuliDMExcecaoINSS::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOINSS",
       .cadCons = "TZuliDCExcecaoINSS",
   };
+  // clang-format on
   return def;
 }
 
@@ -36,5 +38,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoINSS",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoINSS>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções INSS", .index = 22, .imageIndex = 0, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceções INSS",
+               .index = 22,
+               .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

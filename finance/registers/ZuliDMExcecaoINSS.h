@@ -5,13 +5,13 @@
 
 class TZuliDMExcecaoINSS : public TZuliDMExcecaoImposto {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoINSS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   QString GrupoImposto() const override { return QStringLiteral("4.02"); }
   QString Sigla() const override { return QStringLiteral("INSS"); }
 };

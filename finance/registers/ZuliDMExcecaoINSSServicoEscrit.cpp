@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoINSSServicoEscrit::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOINSSSERVICOESCRIT",
       .chave = "CODIGOEXCECAOINSS;CODIGOSERVICOESCRIT",
@@ -25,6 +26,7 @@ const RegisterDef& TZuliDMExcecaoINSSServicoEscrit::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOINSS, T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCExcecaoINSSServicoEscrit",
   };
+  // clang-format on
   return def;
 }
 
@@ -39,5 +41,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoINSSServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoINSSServicoEscrit>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção INSS x ServicoEscrit", .index = 23, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceção INSS x ServicoEscrit",
+               .index = 23,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -5,12 +5,12 @@
 
 class TZuliDMExcecaoINSSServicoEscrit : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoINSSServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoIRRF::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOIRRF",
       .chave = "CODIGOEXCECAOIRRF",
@@ -27,6 +28,7 @@ const RegisterDef& TZuliDMExcecaoIRRF::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOIRRF",
       .cadCons = "TZuliDCExcecaoIRRF",
   };
+  // clang-format on
   return def;
 }
 
@@ -36,5 +38,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoIRRF",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoIRRF>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções IRRF", .index = 20, .imageIndex = 0, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceções IRRF",
+               .index = 20,
+               .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

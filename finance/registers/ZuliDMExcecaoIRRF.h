@@ -5,13 +5,13 @@
 
 class TZuliDMExcecaoIRRF : public TZuliDMExcecaoImposto {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoIRRF(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   QString GrupoImposto() const override { return QStringLiteral("1.02"); }
   QString Sigla() const override { return QStringLiteral("IRRF"); }
 };

@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoIRRFServicoEscrit::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOIRRFSERVICOESCRIT",
       .chave = "CODIGOEXCECAOIRRF;CODIGOSERVICOESCRIT",
@@ -25,6 +26,7 @@ const RegisterDef& TZuliDMExcecaoIRRFServicoEscrit::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOIRRF, T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCExcecaoIRRFServicoEscrit",
   };
+  // clang-format on
   return def;
 }
 
@@ -39,5 +41,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoIRRFServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoIRRFServicoEscrit>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção IRRF x ServicoEscrit", .index = 21, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceção IRRF x ServicoEscrit",
+               .index = 21,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -5,12 +5,12 @@
 
 class TZuliDMExcecaoIRRFServicoEscrit : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoIRRFServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

@@ -8,6 +8,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoISS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOISS",
       .chave = "CODIGOEXCECAOISS",
@@ -46,6 +47,7 @@ const RegisterDef& TZuliDMExcecaoISS::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOISS",
       .cadCons = "TZuliDCExcecaoISS",
   };
+  // clang-format on
   return def;
 }
 
@@ -79,5 +81,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoISS",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoISS>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceções ISS", .index = 15, .imageIndex = 0, .separador = true, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceções ISS",
+               .index = 15,
+               .imageIndex = 0,
+               .separador = true,
+               .modules = {Modulo::Zuli}}},
 });

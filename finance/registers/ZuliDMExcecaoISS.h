@@ -5,7 +5,7 @@
 
 class TZuliDMExcecaoISS : public TZuliDMExcecaoImposto {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoISS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -13,7 +13,7 @@ public:
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;
 
-protected:
+ protected:
   QString GrupoImposto() const override { return QStringLiteral("3.01"); }
   QString Sigla() const override { return QStringLiteral("ISS"); }
 };

@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMExcecaoISSServicoEscrit::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "EXCECAOISSSERVICOESCRIT",
       .chave = "CODIGOEXCECAOISS;CODIGOSERVICOESCRIT",
@@ -25,6 +26,7 @@ const RegisterDef& TZuliDMExcecaoISSServicoEscrit::Tabela() {
       .ordem = "T_T.CODIGOEXCECAOISS, T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCExcecaoISSServicoEscrit",
   };
+  // clang-format on
   return def;
 }
 
@@ -39,5 +41,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMExcecaoISSServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMExcecaoISSServicoEscrit>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Exceção ISS x ServicoEscrit", .index = 16, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Exceção ISS x ServicoEscrit",
+               .index = 16,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

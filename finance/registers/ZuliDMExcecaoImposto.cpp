@@ -6,8 +6,7 @@ void TZuliDMExcecaoImposto::DataModuleCreate() {
   TnDMClientDataSet::DataModuleCreate();
   FControleImposto.AddImpostoGrupo(GrupoImposto());
   const QString codigo = QStringLiteral("CODIGOEXCECAO") + Sigla();
-  AddInfoDetalhe(QStringLiteral("TZuliDMExcecao%1ServicoEscrit").arg(Sigla()), codigo,
-                 QStringLiteral("Serviços"));
+  AddInfoDetalhe(QStringLiteral("TZuliDMExcecao%1ServicoEscrit").arg(Sigla()), codigo, QStringLiteral("Serviços"));
 }
 
 void TZuliDMExcecaoImposto::nClientDataSetAfterOpen() {

@@ -7,20 +7,20 @@
 
 class TZuliDMExcecaoImposto : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMExcecaoImposto(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   void DataModuleCreate() override;
   void DepoisConfigurar(QObject* form) override;
   void ValidarDado() override;
 
-protected:
+ protected:
   // "3.01", "1.02", "4.02".
   virtual QString GrupoImposto() const = 0;
   // "ISS": names the key, the service list and the message.
   virtual QString Sigla() const = 0;
   void nClientDataSetAfterOpen() override;
 
-private:
+ private:
   TnControleImposto FControleImposto;
 };

@@ -11,6 +11,7 @@ TZuliDMLEITRANSPSERVICO::TZuliDMLEITRANSPSERVICO(QObject* parent) : TnDMClientDa
 }
 
 const RegisterDef& TZuliDMLEITRANSPSERVICO::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LEITRANSPSERVICO",
       .chave = "CODIGOSERVICOIBPT",
@@ -36,6 +37,7 @@ const RegisterDef& TZuliDMLEITRANSPSERVICO::Definicao() const {
       .ordem = "T_T.CODIGOSERVICOIBPT",
       .cadCons = "TZuliDCLEITRANSPSERVICO",
   };
+  // clang-format on
   return def;
 }
 

@@ -9,6 +9,7 @@ using namespace platform;
 TZuliDMLEITRANSPSERVICOALIQUOTA::TZuliDMLEITRANSPSERVICOALIQUOTA(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LEITRANSPSERVICOALIQUOTA",
       .chave = "CODIGOSERVICOIBPT;SIGLAESTADO;SEQALIQUOTA",
@@ -64,6 +65,7 @@ const RegisterDef& TZuliDMLEITRANSPSERVICOALIQUOTA::Tabela() {
       .ordem = "T_T.CODIGOSERVICOIBPT, T_T.SIGLAESTADO, T_T.SEQALIQUOTA",
       .cadCons = "TZuliDCLEITRANSPSERVICOALIQUOTA",
   };
+  // clang-format on
   return def;
 }
 

@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDMLOTERPSAPITERCEIROS::TZuliDMLOTERPSAPITERCEIROS(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LOTERPSAPITERCEIROS",
       .chave = "CODIGOESCRIT;NUMEROLOTERPS;SERIENS;NUMERONS",
@@ -46,6 +47,7 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMEROLOTERPS, T_T.SERIENS, T_T.NUMERONS",
       .cadCons = "TZuliDCLOTERPSAPITERCEIROS",
   };
+  // clang-format on
   return def;
 }
 

@@ -10,6 +10,7 @@ using namespace platform;
 TZuliDMLeiTransparencia::TZuliDMLeiTransparencia(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMLeiTransparencia::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "LEITRANSPARENCIA",
       .chave = "CODIGOLEITRANSP",
@@ -30,6 +31,7 @@ const RegisterDef& TZuliDMLeiTransparencia::Tabela() {
       .ordem = "T_T.CODIGOLEITRANSP",
       .cadCons = "TZuliDCLeiTransparencia",
   };
+  // clang-format on
   return def;
 }
 
@@ -74,5 +76,8 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLeiTransparencia",
     .kind = "DM",
     .create = fabrica<TZuliDMLeiTransparencia>,
-    .menus = {{.category = Menu::Cadastros02_Servicos35, .caption = "Lei Transparência", .index = 15, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros02_Servicos35,
+               .caption = "Lei Transparência",
+               .index = 15,
+               .modules = {Modulo::Zuli}}},
 });

@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMNumeroRecibo::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "NUMERORECIBO",
       .chave = "CODIGOESCRIT;CODIGOCAIXACONTA;DESPESARECEITA;NUMERORECIBO",
@@ -23,6 +24,7 @@ const RegisterDef& TZuliDMNumeroRecibo::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCAIXACONTA, T_T.DESPESARECEITA, T_T.NUMERORECIBO",
       .cadCons = "",
   };
+  // clang-format on
   return def;
 }
 
@@ -32,5 +34,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMNumeroRecibo",
     .kind = "DM",
     .create = fabrica<TZuliDMNumeroRecibo>,
-    .menus = {{.caption = "Sequência de numeração para recibos", .index = 0, .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.caption = "Sequência de numeração para recibos",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -4,7 +4,7 @@
 
 class TZuliDMNumeroRecibo : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMNumeroRecibo(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();

@@ -15,6 +15,7 @@ const Decimal Cem = Decimal::fromString(QStringLiteral("100"));
 }  // namespace
 
 const RegisterDef& TZuliDMPESSOAFINCLIENTECUSTO::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOAFINCLIENTECUSTO",
       .chave = "CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO",
@@ -36,6 +37,7 @@ const RegisterDef& TZuliDMPESSOAFINCLIENTECUSTO::Tabela() {
       .ordem = "T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT, T_T.CODIGOCENTROCUSTO",
       .cadCons = "TZuliDCPESSOAFINCLIENTECUSTO",
   };
+  // clang-format on
   return def;
 }
 
@@ -129,6 +131,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDMPESSOAFINCLIENTECUSTO",
     .kind = "DM",
     .create = fabrica<TZuliDMPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Centro de Custos", .index = 0, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz,
+               .caption = "Centro de Custos",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -6,7 +6,7 @@
 
 class TZuliDMPESSOAFINCLIENTECUSTO : public TZuliDMRateioCentroCusto {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMPESSOAFINCLIENTECUSTO(QObject* parent = nullptr) : TZuliDMRateioCentroCusto(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -16,7 +16,7 @@ public:
   // The contracts the last apply did not copy a row into, one line each.
   const QStringList& ContratosNaoCopiados() const { return FUltimosNaoCopiados; }
 
-protected:
+ protected:
   QStringList CamposGrupo() const override;
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforeEdit() override;
@@ -25,7 +25,7 @@ protected:
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
   void nClientDataSetAfterApplyUpdates() override;
 
-private:
+ private:
   void CopiarRateioParaContratos(const platform::Delta& delta);
 
   QStringList FNaoCopiados;

@@ -10,6 +10,7 @@ using namespace platform;
 TZuliDMPessoaFinClienteSegmento::TZuliDMPessoaFinClienteSegmento(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMPessoaFinClienteSegmento::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOAFINCLIENTESEGMENTO",
       .chave = "CODIGOPESSOAFIN;DATAINICIOSEGMENTO",
@@ -35,6 +36,7 @@ const RegisterDef& TZuliDMPessoaFinClienteSegmento::Tabela() {
       .ordem = "T_T.CODIGOPESSOAFIN, T_T.DATAINICIOSEGMENTO",
       .cadCons = "TZuliDCPessoaFinClienteSegmento",
   };
+  // clang-format on
   return def;
 }
 

@@ -19,8 +19,8 @@ Decimal TZuliDMRateioCentroCusto::SomarPercentuais() const {
     partes << c + QStringLiteral(" = ?");
     binds << nClientDataSet[c].value();
   }
-  const QVariant soma = nDMSQLDataSet().PegarValorCampo(Definicao().tabela, QStringLiteral("sum(coalesce(PercentualCC,0))"),
-                                                        partes.join(QStringLiteral(" and ")), binds);
+  const QVariant soma = nDMSQLDataSet().PegarValorCampo(
+      Definicao().tabela, QStringLiteral("sum(coalesce(PercentualCC,0))"), partes.join(QStringLiteral(" and ")), binds);
   return soma.isNull() ? Decimal() : Decimal::fromVariant(soma);
 }
 
@@ -47,10 +47,9 @@ void TZuliDMRateioCentroCusto::ValidarDado() {
 }
 
 void TZuliDMRateioCentroCusto::ValidarCentroCustoAnalitico() {
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCENTROCUSTO"),
-                                                        QStringLiteral("TIPOCENTROCUSTO"),
-                                                        QStringLiteral("CODIGOCENTROCUSTO = ?"),
-                                                        {nClientDataSet["CODIGOCENTROCUSTO"].value()});
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("KUXCENTROCUSTO"), QStringLiteral("TIPOCENTROCUSTO"), QStringLiteral("CODIGOCENTROCUSTO = ?"),
+      {nClientDataSet["CODIGOCENTROCUSTO"].value()});
   if (tipo.isNull() || tipo.toInt() != CentroCustoAnalitico) throw Error(TKuxMensagens::CentroCustoAnalitica());
 }
 

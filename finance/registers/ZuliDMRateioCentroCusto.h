@@ -6,7 +6,7 @@
 
 class TZuliDMRateioCentroCusto : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMRateioCentroCusto(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   void ConfigurarCampo(platform::Field* campo) override;
@@ -16,11 +16,11 @@ public:
   // The stored shares of the row's service (the row being edited not counted apart).
   platform::Decimal SomarPercentuais() const;
 
-protected:
+ protected:
   // The key columns that group one split (the key less the cost centre).
   virtual QStringList CamposGrupo() const = 0;
 
-private:
+ private:
   void ValidarCentroCustoAnalitico();
   void ValidarTotalPercentual();
 };

@@ -10,6 +10,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMSERVICOCONTRATOCUSTO::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATOCUSTO",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO",
@@ -33,6 +34,7 @@ const RegisterDef& TZuliDMSERVICOCONTRATOCUSTO::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT, T_T.CODIGOCENTROCUSTO",
       .cadCons = "TZuliDCSERVICOCONTRATOCUSTO",
   };
+  // clang-format on
   return def;
 }
 
@@ -58,10 +60,9 @@ void TZuliDMSERVICOCONTRATOCUSTO::VerificarCfgCentroCusto() {
   bool utiliza = false;
   if (TabelaExiste(con, QStringLiteral("KUXCFGFINANCEIRO")) &&
       CampoExiste(con, QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("UTILCENTROCUSTO"))) {
-    const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"),
-                                                       QStringLiteral("UTILCENTROCUSTO"),
-                                                       QStringLiteral("CODIGOESCRIT = ?"),
-                                                       {nClientDataSet["CODIGOESCRIT"].value()});
+    const QVariant v =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("UTILCENTROCUSTO"),
+                                        QStringLiteral("CODIGOESCRIT = ?"), {nClientDataSet["CODIGOESCRIT"].value()});
     const QString t = v.toString().trimmed();
     utiliza = !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
   }
@@ -73,6 +74,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICOCONTRATOCUSTO",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz, .caption = "Rateio Automático", .index = 0, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Raiz,
+               .caption = "Rateio Automático",
+               .index = 0,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

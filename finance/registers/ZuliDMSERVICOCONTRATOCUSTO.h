@@ -5,17 +5,17 @@
 
 class TZuliDMSERVICOCONTRATOCUSTO : public TZuliDMRateioCentroCusto {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMSERVICOCONTRATOCUSTO(QObject* parent = nullptr) : TZuliDMRateioCentroCusto(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
 
-protected:
+ protected:
   QStringList CamposGrupo() const override;
   void nClientDataSetNewRecord() override;
 
-private:
+ private:
   void VerificarCfgCentroCusto();
 };

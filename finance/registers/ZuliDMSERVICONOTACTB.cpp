@@ -8,6 +8,7 @@ using namespace platform;
 TZuliDMSERVICONOTACTB::TZuliDMSERVICONOTACTB(QObject* parent) : TnDMClientDataSet(parent) {}
 
 const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICONOTACTB",
       .chave = "CODIGOESCRIT;NUMERONS;SERIENS;KUXCHAVELCTOCTB",
@@ -34,6 +35,7 @@ const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMERONS, T_T.SERIENS, T_T.KUXCHAVELCTOCTB",
   };
+  // clang-format on
   return def;
 }
 

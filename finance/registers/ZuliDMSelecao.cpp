@@ -23,7 +23,7 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 // Raised while the dialog is open, bound to the parameter to correct: the
 // dialog stays open on it.
 class ESelecaoRecusada : public EnParam {
-public:
+ public:
   using EnParam::EnParam;
 };
 
@@ -39,17 +39,28 @@ QStringList separarNomes(const QString& nomes) {
 const QStringList& TZuliDMSelecao::NomesParametros() {
   static const QStringList nomes{
       "CodigoEscrit",
-      "DataMovFin_MAIORIGUAL",           "DataMovFin_MENORIGUAL",
-      "DataLcto_MAIORIGUAL",             "DataLcto_MENORIGUAL",
-      "DataVctoCR_MAIORIGUAL",           "DataVctoCR_MENORIGUAL",
-      "DataRctoCR_MAIORIGUAL",           "DataRctoCR_MENORIGUAL",
-      "DataVctoCP_MAIORIGUAL",           "DataVctoCP_MENORIGUAL",
-      "DataPgtoCP_MAIORIGUAL",           "DataPgtoCP_MENORIGUAL",
-      "DataEmissaoNS_MAIORIGUAL",        "DataEmissaoNS_MENORIGUAL",
-      "DataServVar_MAIORIGUAL",          "DataServVar_MENORIGUAL",
-      "CompetInicialValid_MAIORIGUAL",   "CompetFinalValid_MENORIGUAL",
-      "DataAcerto_MAIORIGUAL",           "DataAcerto_MENORIGUAL",
-      "DataLancamentoPagCab_MAIORIGUAL", "DataLancamentoPagCab_MENORIGUAL",
+      "DataMovFin_MAIORIGUAL",
+      "DataMovFin_MENORIGUAL",
+      "DataLcto_MAIORIGUAL",
+      "DataLcto_MENORIGUAL",
+      "DataVctoCR_MAIORIGUAL",
+      "DataVctoCR_MENORIGUAL",
+      "DataRctoCR_MAIORIGUAL",
+      "DataRctoCR_MENORIGUAL",
+      "DataVctoCP_MAIORIGUAL",
+      "DataVctoCP_MENORIGUAL",
+      "DataPgtoCP_MAIORIGUAL",
+      "DataPgtoCP_MENORIGUAL",
+      "DataEmissaoNS_MAIORIGUAL",
+      "DataEmissaoNS_MENORIGUAL",
+      "DataServVar_MAIORIGUAL",
+      "DataServVar_MENORIGUAL",
+      "CompetInicialValid_MAIORIGUAL",
+      "CompetFinalValid_MENORIGUAL",
+      "DataAcerto_MAIORIGUAL",
+      "DataAcerto_MENORIGUAL",
+      "DataLancamentoPagCab_MAIORIGUAL",
+      "DataLancamentoPagCab_MENORIGUAL",
   };
   return nomes;
 }
@@ -158,8 +169,11 @@ void TZuliDMSelecao::DepoisConfirmacao(QObject* form) {
 
 // The dialog titles its date editors from this entry: "Período (de)", "Período (até)".
 static const bool dicionario = [] {
-  DataDictionary::current().add({.name = "DATAMOVFIN", .label = "Período", .type = FieldType::Date,
-                                 .displayFormat = "dd/MM/yyyy", .control = ControlKind::Date});
+  DataDictionary::current().add({.name = "DATAMOVFIN",
+                                 .label = "Período",
+                                 .type = FieldType::Date,
+                                 .displayFormat = "dd/MM/yyyy",
+                                 .control = ControlKind::Date});
   return true;
 }();
 

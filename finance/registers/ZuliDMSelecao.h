@@ -7,7 +7,7 @@
 #include <optional>
 
 class TZuliDMSelecao : public platform::TnDMSelecao {
-public:
+ public:
   TZuliDMSelecao();
 
   bool ShowSelecionar(const QStringList& nomes) override;
@@ -22,7 +22,7 @@ public:
   // unknown names as they are.
   static QString NomeDoPeriodo(const QString& nome);
 
-private:
+ private:
   // Full copy of the parameters while the dialog is open.
   std::optional<platform::SelectionParams> FCopia;
 };

@@ -15,8 +15,13 @@ namespace {
 constexpr int MunicipioCFPS = 88;  // Florianópolis in the suite's numbering of SC
 
 ColumnDef flag(const char* nome, const char* dicionario, const char* rotulo) {
-  return {.name = nome, .type = FieldType::FixedString, .size = 1, .label = rotulo, .dictionary = dicionario,
-          .required = true, .pickList = "Sim=1;Não=0"};
+  return {.name = nome,
+          .type = FieldType::FixedString,
+          .size = 1,
+          .label = rotulo,
+          .dictionary = dicionario,
+          .required = true,
+          .pickList = "Sim=1;Não=0"};
 }
 
 // The cash accounts come with the receivables; until their lookup is there
@@ -31,9 +36,19 @@ const char* const Detalhes[] = {"TZuliDMServicoContratoExcecaoISS", "TZuliDMServ
                                 "TZuliDMSERVICOCONTRATOCUSTO"};
 const char* const Legendas[] = {"Exceções ISS", "Exceções IRRF", "Exceções INSS", "", ""};
 
-const char* const ColunasPadrao[] = {"DIAVCTO", "DATABAIXACLIENTE", "OBSERVBAIXACLIENTE", "IRRF", "PIS",
-                                     "COFINS", "CSLL", "INSS", "HONORARIOBALANCO", "CODIGOCAIXACONTA",
-                                     "VENCIMENTOFIXOVAR", "VCTOSABDOMFER", "LOCALPRESTACAOSERVICO"};
+const char* const ColunasPadrao[] = {"DIAVCTO",
+                                     "DATABAIXACLIENTE",
+                                     "OBSERVBAIXACLIENTE",
+                                     "IRRF",
+                                     "PIS",
+                                     "COFINS",
+                                     "CSLL",
+                                     "INSS",
+                                     "HONORARIOBALANCO",
+                                     "CODIGOCAIXACONTA",
+                                     "VENCIMENTOFIXOVAR",
+                                     "VCTOSABDOMFER",
+                                     "LOCALPRESTACAOSERVICO"};
 
 }  // namespace
 
@@ -48,6 +63,7 @@ TZuliDMServicoContrato::TZuliDMServicoContrato(QObject* parent) : TnDMClientData
 TZuliDMServicoContrato::~TZuliDMServicoContrato() = default;
 
 const RegisterDef& TZuliDMServicoContrato::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATO",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE",
@@ -102,6 +118,7 @@ const RegisterDef& TZuliDMServicoContrato::Tabela() {
       .cadCons = "TZuliDCServicoContrato",
       .relatorios = {"ZuliRRContrato"},
   };
+  // clang-format on
   return def;
 }
 
@@ -142,7 +159,8 @@ void TZuliDMServicoContrato::ValidarDado() {
 
 void TZuliDMServicoContrato::SetarObrigCampoCFPS() {
   const Field& escrit = nClientDataSet["CODIGOESCRIT"];
-  const bool flag = !escrit.isNull() && PodeConfigurarVisual() && EscritEhFlorianopolisSC(static_cast<int>(escrit.asInteger()));
+  const bool flag =
+      !escrit.isNull() && PodeConfigurarVisual() && EscritEhFlorianopolisSC(static_cast<int>(escrit.asInteger()));
   EdEnabledField(nClientDataSet["CFPS"], flag);
   EdRequiredField(nClientDataSet["CFPS"], flag);
 }
@@ -244,6 +262,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContrato",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContrato>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Contratos Clientes", .index = 30,
-               .imageIndex = 0, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Contratos Clientes",
+               .index = 30,
+               .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

@@ -9,7 +9,7 @@
 
 class TZuliDMServicoContrato : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoContrato(QObject* parent = nullptr);
   ~TZuliDMServicoContrato() override;
 
@@ -27,12 +27,12 @@ public:
   // What the last apply could not close; shown after it when on a screen.
   const QString& ServicosNaoBaixados() const { return FUltimoNaoBaixados; }
 
-protected:
+ protected:
   void nClientDataSetBeforePost() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
   void nClientDataSetAfterApplyUpdates() override;
 
-private:
+ private:
   void SetarObrigCampoCFPS();
   bool EscritEhFlorianopolisSC(int escrit) const;
   void CopiarPadroesCliente();

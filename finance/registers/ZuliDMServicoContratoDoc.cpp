@@ -13,6 +13,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoContratoDoc::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATODOC",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;SEQDOC",
@@ -36,6 +37,7 @@ const RegisterDef& TZuliDMServicoContratoDoc::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.SEQDOC",
       .cadCons = "TZuliDCServicoContratoDoc",
   };
+  // clang-format on
   return def;
 }
 
@@ -83,10 +85,10 @@ QByteArray TZuliDMServicoContratoDoc::PegarConteudo() const {
   UpdateKind kind;
   const bool novo = ds.state() == DataSetState::Insert || (ds.updateStatus(kind) && kind == UpdateKind::Insert);
   if (novo || conteudo.value() != conteudo.loadedValue()) return conteudo.value().toByteArray();
-  const QVariant guardado = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("SERVICOCONTRATODOC"), QStringLiteral("FOTOGRANDE"),
-      QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and SEQDOC = ?"),
-      {ds["CODIGOESCRIT"].value(), ds["CODIGOCLIENTE"].value(), ds["SEQDOC"].value()});
+  const QVariant guardado =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOCONTRATODOC"), QStringLiteral("FOTOGRANDE"),
+                                      QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and SEQDOC = ?"),
+                                      {ds["CODIGOESCRIT"].value(), ds["CODIGOCLIENTE"].value(), ds["SEQDOC"].value()});
   return guardado.toByteArray();
 }
 
@@ -99,8 +101,8 @@ void TZuliDMServicoContratoDoc::SalvarArquivo(const QString& caminho) const {
 }
 
 void TZuliDMServicoContratoDoc::actCarregarArquivo() {
-  const auto caminho = Ndialogs::escolherArquivo({.caption = QStringLiteral("Carregar Arquivo"),
-                                                  .filter = QStringLiteral("Todos os arquivos (*)")});
+  const auto caminho = Ndialogs::escolherArquivo(
+      {.caption = QStringLiteral("Carregar Arquivo"), .filter = QStringLiteral("Todos os arquivos (*)")});
   if (caminho) CarregarArquivo(*caminho);
 }
 
@@ -117,6 +119,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoDoc",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoDoc>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Documentos Diversos", .index = 35,
-               .imageIndex = 0, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Documentos Diversos",
+               .index = 35,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

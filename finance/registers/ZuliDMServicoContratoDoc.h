@@ -8,7 +8,7 @@
 
 class TZuliDMServicoContratoDoc : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoContratoDoc(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -26,6 +26,6 @@ public:
   void actCarregarArquivo();
   void actSalvarArquivo();
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoContratoExcecaoINSS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATOEXCECAOINSS",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOINSS",
@@ -24,6 +25,7 @@ const RegisterDef& TZuliDMServicoContratoExcecaoINSS::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOEXCECAOINSS",
       .cadCons = "TZuliDCServicoContratoExcecaoINSS",
   };
+  // clang-format on
   return def;
 }
 
@@ -38,5 +40,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoExcecaoINSS",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoExcecaoINSS>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Servico Contrato x Exceção INSS", .index = 33, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Servico Contrato x Exceção INSS",
+               .index = 33,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

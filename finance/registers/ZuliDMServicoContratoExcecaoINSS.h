@@ -4,12 +4,12 @@
 
 class TZuliDMServicoContratoExcecaoINSS : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoContratoExcecaoINSS(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

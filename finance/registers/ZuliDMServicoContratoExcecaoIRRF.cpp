@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoContratoExcecaoIRRF::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATOEXCECAOIRRF",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOIRRF",
@@ -24,6 +25,7 @@ const RegisterDef& TZuliDMServicoContratoExcecaoIRRF::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOEXCECAOIRRF",
       .cadCons = "TZuliDCServicoContratoExcecaoIRRF",
   };
+  // clang-format on
   return def;
 }
 
@@ -38,5 +40,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoExcecaoIRRF",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoExcecaoIRRF>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Servico Contrato x Exceção IRRF", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Servico Contrato x Exceção IRRF",
+               .index = 31,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

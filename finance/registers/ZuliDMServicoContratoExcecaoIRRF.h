@@ -4,12 +4,12 @@
 
 class TZuliDMServicoContratoExcecaoIRRF : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoContratoExcecaoIRRF(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
 };

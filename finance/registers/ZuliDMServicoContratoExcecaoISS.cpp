@@ -7,6 +7,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoContratoExcecaoISS::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOCONTRATOEXCECAOISS",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOISS",
@@ -24,6 +25,7 @@ const RegisterDef& TZuliDMServicoContratoExcecaoISS::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOEXCECAOISS",
       .cadCons = "TZuliDCServicoContratoExcecaoISS",
   };
+  // clang-format on
   return def;
 }
 
@@ -38,5 +40,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContratoExcecaoISS",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContratoExcecaoISS>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Servico Contrato x Exceção ISS", .index = 32, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Servico Contrato x Exceção ISS",
+               .index = 32,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

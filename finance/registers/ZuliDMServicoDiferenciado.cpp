@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoDiferenciado::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICODIFERENCIADO",
       .chave = "CODIGOCLIENTE;CODIGOSERVICOESCRIT",
@@ -30,6 +31,7 @@ const RegisterDef& TZuliDMServicoDiferenciado::Tabela() {
       .cadCons = "TZuliDCServicoDiferenciado",
       .relatorios = {"ZuliRRServicoDiferenciado"},
   };
+  // clang-format on
   return def;
 }
 
@@ -44,5 +46,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoDiferenciado",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoDiferenciado>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Serviços Diferenciados", .index = 31, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros01_Clientes20,
+               .caption = "Serviços Diferenciados",
+               .index = 31,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

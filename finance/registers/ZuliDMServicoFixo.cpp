@@ -28,6 +28,7 @@ bool mesesValidos(const QString& texto) {
 }  // namespace
 
 const RegisterDef& TZuliDMServicoFixo::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOFIXO",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;COMPETINICIALVALID",
@@ -86,6 +87,7 @@ const RegisterDef& TZuliDMServicoFixo::Tabela() {
       .cadCons = "TZuliDCServicoFixo",
       .relatorios = {"ZuliRRServicoFixoReajustado", "ZuliRRServicoFixoReajustar", "ZuliRRServicoFixoRelacao"},
   };
+  // clang-format on
   return def;
 }
 
@@ -118,9 +120,9 @@ void TZuliDMServicoFixo::ConfigurarCampo(Field* campo) {
   const auto estado = nClientDataSet.state();
   const bool editando = estado == DataSetState::Edit || estado == DataSetState::Insert;
   if (editando && nome == QLatin1String("CODIGOSERVICOESCRIT") && !campo->isNull()) {
-    const QVariant compl_ = nDMSQLDataSet().PegarValorCampo(
-        QStringLiteral("SERVICOESCRIT"), QStringLiteral("COMPLDESCRSERVICOESCRIT"),
-        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {campo->value()});
+    const QVariant compl_ =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("COMPLDESCRSERVICOESCRIT"),
+                                        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {campo->value()});
     if (!compl_.isNull()) nClientDataSet["COMPLDESCR"].setValue(compl_);
   }
   if (estado == DataSetState::Insert && nome == QLatin1String("COMPETINICIALVALID"))
@@ -154,15 +156,15 @@ void TZuliDMServicoFixo::ValidarDado() {
         QStringLiteral(" CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?"),
         chave + QVariantList{ds["CODIGOSERVICOESCRIT"].value()});
     if (!ultimo.isNull() && inicio.asDate() < ultimo.toDate().addDays(1))
-      throw EnField(inicio.name(), QStringLiteral("Data Inicial Inválida! Já possui registro com essa data no período."));
+      throw EnField(inicio.name(),
+                    QStringLiteral("Data Inicial Inválida! Já possui registro com essa data no período."));
   }
   if (Importacao()) return;
-  const QVariant baixa = nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOCONTRATO"),
-                                                         QStringLiteral("DATABAIXACLIENTE"),
-                                                         QStringLiteral("CODIGOESCRIT = ? AND CODIGOCLIENTE = ?"), chave);
-  if (!baixa.isNull() &&
-      Ndialogs::nMessageDlg(Vdconsts::text("ZuliSClienteBaixado"), DlgKind::Warning,
-                            {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+  const QVariant baixa =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOCONTRATO"), QStringLiteral("DATABAIXACLIENTE"),
+                                      QStringLiteral("CODIGOESCRIT = ? AND CODIGOCLIENTE = ?"), chave);
+  if (!baixa.isNull() && Ndialogs::nMessageDlg(Vdconsts::text("ZuliSClienteBaixado"), DlgKind::Warning,
+                                               {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     throw EAbort();
 }
 
@@ -183,6 +185,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoFixo",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoFixo>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03, .caption = "Serviços Fixos", .index = 10,
-               .imageIndex = 0, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03,
+               .caption = "Serviços Fixos",
+               .index = 10,
+               .imageIndex = 0,
+               .modules = {Modulo::Zuli}}},
 });

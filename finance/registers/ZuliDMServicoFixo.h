@@ -6,7 +6,7 @@
 
 class TZuliDMServicoFixo : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoFixo(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -19,6 +19,6 @@ public:
   // The complement's button: appends the chosen date tag.
   void nClientDataSetCOMPLDESCRDefIntButtonClick();
 
-private:
+ private:
   void ConfigurarFormatoValores();
 };

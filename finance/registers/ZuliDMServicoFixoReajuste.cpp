@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoFixoReajuste::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOFIXOREAJUSTE",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;COMPETINICIALVALID;SEQ",
@@ -31,6 +32,7 @@ const RegisterDef& TZuliDMServicoFixoReajuste::Definicao() const {
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT, T_T.COMPETINICIALVALID, T_T.SEQ",
   };
+  // clang-format on
   return def;
 }
 
@@ -38,6 +40,11 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoFixoReajuste",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoFixoReajuste>,
-    .menus = {{.category = Menu::Cadastros00, .caption = "Reajuste de Serviço Fixo", .index = 1, .imageIndex = 0,
-               .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Cadastros00,
+               .caption = "Reajuste de Serviço Fixo",
+               .index = 1,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

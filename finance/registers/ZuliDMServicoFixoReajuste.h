@@ -5,7 +5,7 @@
 
 class TZuliDMServicoFixoReajuste : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoFixoReajuste(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
   const platform::RegisterDef& Definicao() const override;
 };

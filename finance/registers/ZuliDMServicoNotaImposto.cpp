@@ -6,6 +6,7 @@
 using namespace platform;
 
 const RegisterDef& TZuliDMServicoNotaImposto::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICONOTAIMPOSTO",
       .chave = "CODIGOESCRIT;SERIENS;NUMERONS;SEQNOTAIMPOSTO",
@@ -39,6 +40,7 @@ const RegisterDef& TZuliDMServicoNotaImposto::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.SERIENS, T_T.NUMERONS, T_T.SEQNOTAIMPOSTO",
       .cadCons = "TZuliDCServicoNotaImposto",
   };
+  // clang-format on
   return def;
 }
 
@@ -48,5 +50,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaImposto",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaImposto>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Impostos da Nota Fiscal", .index = 12, .imageIndex = 0, .criarMenu = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+               .caption = "Impostos da Nota Fiscal",
+               .index = 12,
+               .imageIndex = 0,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
 });

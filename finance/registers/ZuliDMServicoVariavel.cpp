@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-const char* const ColunasLancamento[] = {"CODIGOESCRIT", "CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "DATASERVVAR",
+const char* const ColunasLancamento[] = {"CODIGOESCRIT",  "CODIGOCLIENTE",    "CODIGOSERVICOESCRIT", "DATASERVVAR",
                                          "QTDADESERVVAR", "VALORUNITSERVVAR", "OBSERVSERVVAR"};
 
 const QString InstanciaCaixaItem = QStringLiteral("ZuliDMServicoVariavel_CaixaItem");
@@ -31,6 +31,7 @@ bool iguais(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 const RegisterDef& TZuliDMServicoVariavel::Tabela() {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "SERVICOVARIAVEL",
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;DATASERVVAR;SEQSERVVAR",
@@ -92,6 +93,7 @@ const RegisterDef& TZuliDMServicoVariavel::Tabela() {
       .cadCons = "TZuliDCServicoVariavel",
       .relatorios = {"ZuliRRServicoVariavel"},
   };
+  // clang-format on
   return def;
 }
 
@@ -103,9 +105,9 @@ Decimal TZuliDMServicoVariavel::PegarValorUnitario(const QVariant& cliente, cons
       QStringLiteral("CODIGOCLIENTE = ? AND CODIGOSERVICOESCRIT = ?"), {cliente, servico});
   // The differentiated price keeps six decimals; the unit value is in cents.
   if (!diferenciado.isNull()) return Nutil::RoundValor(Decimal::fromVariant(diferenciado), 2);
-  const QVariant catalogo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"),
-                                                            QStringLiteral("VALORSERVICOESCRIT"),
-                                                            QStringLiteral(" CODIGOSERVICOESCRIT = ?"), {servico});
+  const QVariant catalogo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("VALORSERVICOESCRIT"),
+                                      QStringLiteral(" CODIGOSERVICOESCRIT = ?"), {servico});
   if (!catalogo.isNull()) return Decimal::fromVariant(catalogo);
   return Decimal();
 }
@@ -113,8 +115,8 @@ Decimal TZuliDMServicoVariavel::PegarValorUnitario(const QVariant& cliente, cons
 void TZuliDMServicoVariavel::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
   if (form) SetPodeConfigurarVisual(true);
-  const QVariant controle = nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"),
-                                                            QStringLiteral("TIPOCONTROLECAIXA"), {});
+  const QVariant controle =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("TIPOCONTROLECAIXA"), {});
   const bool caixa = !controle.isNull() && controle.toInt() == 2;
   EdVisibleField(nClientDataSet["SEQLCTO"], caixa);
   EdVisibleField(nClientDataSet["SITANTECIPACAO"], caixa);
@@ -194,9 +196,10 @@ void TZuliDMServicoVariavel::ValidarDado() {
     throw EnField(QStringLiteral("DATASERVVAR"),
                   Vdconsts::text("ZuliSPeriodoSelecionado", inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                  fim.toString(QStringLiteral("dd/MM/yyyy"))));
-  const QVariant baixa = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("SERVICOCONTRATO"), QStringLiteral("DATABAIXACLIENTE"),
-      QStringLiteral("CODIGOESCRIT = ? AND CODIGOCLIENTE = ?"), {ds["CODIGOESCRIT"].value(), ds["CODIGOCLIENTE"].value()});
+  const QVariant baixa =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOCONTRATO"), QStringLiteral("DATABAIXACLIENTE"),
+                                      QStringLiteral("CODIGOESCRIT = ? AND CODIGOCLIENTE = ?"),
+                                      {ds["CODIGOESCRIT"].value(), ds["CODIGOCLIENTE"].value()});
   if (!baixa.isNull() && Ndialogs::nMessageDlg(Vdconsts::text("ZuliSClienteBaixado"), DlgKind::Warning,
                                                {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     throw EAbort();
@@ -249,8 +252,9 @@ void TZuliDMServicoVariavel::nDataSetProviderBeforeUpdateRecord(const Delta& del
   const bool livre = delta.oldValue(QStringLiteral("CHAVEPGTOANTECIP")).toString().trimmed().isEmpty() &&
                      delta.oldValue(QStringLiteral("SEQLCTO")).isNull();
   if (!livre)
-    throw Error(QStringLiteral("Não é permitido Excluir/Alterar este registro!\r\nServiço gerado por antecipação de "
-                               "pagamento. (Conta Corrente)"));
+    throw Error(
+        QStringLiteral("Não é permitido Excluir/Alterar este registro!\r\nServiço gerado por antecipação de "
+                       "pagamento. (Conta Corrente)"));
   if (delta.kind() == UpdateKind::Modify && !delta.oldValue(QStringLiteral("NUMERONS")).isNull())
     throw Error(QStringLiteral("Serviço já vinculado com Nota Fiscal. Não pode-se alterar o mesmo."));
 }
@@ -267,6 +271,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoVariavel",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoVariavel>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03, .caption = "Serviços Variáveis", .index = 1,
-               .imageIndex = 0, .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL", .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Movimentos02_Faturamento03,
+               .caption = "Serviços Variáveis",
+               .index = 1,
+               .imageIndex = 0,
+               .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL",
+               .modules = {Modulo::Zuli}}},
 });

@@ -9,7 +9,7 @@
 
 class TZuliDMServicoVariavel : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDMServicoVariavel(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
 
   static const platform::RegisterDef& Tabela();
@@ -26,7 +26,7 @@ public:
   // price (rounded to cents), else the catalogue's, else 0.
   static platform::Decimal PegarValorUnitario(const QVariant& cliente, const QVariant& servico);
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
   void nClientDataSetBeforePost() override;
   void nClientDataSetAfterPost() override;
@@ -34,7 +34,7 @@ protected:
   void nClientDataSetAfterDelete() override;
   void nDataSetProviderBeforeUpdateRecord(const platform::Delta& delta, bool& applied) override;
 
-private:
+ private:
   struct Lancamento {
     QVariantList valores;  // office, client, service, date, quantity, unit value, observation
   };

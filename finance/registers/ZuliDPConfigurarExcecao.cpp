@@ -37,9 +37,13 @@ TZuliDPConfigurarExcecao::TZuliDPConfigurarExcecao(ConfigExcecao config, QObject
 
 void TZuliDPConfigurarExcecao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
-  params.AddParam({.alias = FAlias, .caption = QStringLiteral("Exceção ") + FConfig.sigla,
-                   .kind = TnTipoParam::ntpTexto, .position = 0, .dictionary = FColunaCodigo,
-                   .lookupClass = QStringLiteral("TZuliDCExcecao") + FConfig.sigla, .required = true});
+  params.AddParam({.alias = FAlias,
+                   .caption = QStringLiteral("Exceção ") + FConfig.sigla,
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 0,
+                   .dictionary = FColunaCodigo,
+                   .lookupClass = QStringLiteral("TZuliDCExcecao") + FConfig.sigla,
+                   .required = true});
 }
 
 void TZuliDPConfigurarExcecao::DataModuleCreate() {
@@ -51,10 +55,15 @@ void TZuliDPConfigurarExcecao::DataModuleCreate() {
   SetPesquisa(false);
   SetDBGridConfirmaExclusao(false);
   nClientDataSet.setFieldDefs({
-      {.name = QStringLiteral("CODIGOSERVICOESCRIT"), .type = FieldType::SmallInt, .label = QStringLiteral("Serviço"),
+      {.name = QStringLiteral("CODIGOSERVICOESCRIT"),
+       .type = FieldType::SmallInt,
+       .label = QStringLiteral("Serviço"),
        .readOnly = true},
-      {.name = QStringLiteral("DESCRSERVICOESCRIT"), .type = FieldType::String, .size = 50,
-       .label = QStringLiteral("Descrição"), .readOnly = true},
+      {.name = QStringLiteral("DESCRSERVICOESCRIT"),
+       .type = FieldType::String,
+       .size = 50,
+       .label = QStringLiteral("Descrição"),
+       .readOnly = true},
       {.name = FColunaBase, .type = FieldType::SmallInt, .label = QStringLiteral("Base ") + FConfig.sigla},
   });
   nClientDataSet.createDataSet();
@@ -66,24 +75,35 @@ void TZuliDPConfigurarExcecao::DataModuleCreate() {
   nClientDataSet[FColunaBase].onChange.connect([this](Field&) { SetTemAlteracao(true); });
   ColunasGrade = {
       {.name = QStringLiteral("CODIGOSERVICOESCRIT"), .type = FieldType::SmallInt, .label = QStringLiteral("Serviço")},
-      {.name = QStringLiteral("DESCRSERVICOESCRIT"), .type = FieldType::String, .size = 50,
+      {.name = QStringLiteral("DESCRSERVICOESCRIT"),
+       .type = FieldType::String,
+       .size = 50,
        .label = QStringLiteral("Descrição")},
-      {.name = FColunaBase, .type = FieldType::SmallInt, .label = QStringLiteral("Base ") + FConfig.sigla,
+      {.name = FColunaBase,
+       .type = FieldType::SmallInt,
+       .label = QStringLiteral("Base ") + FConfig.sigla,
        .pickList = FConfig.lista},
   };
   SetPaginaGrade(CriarTab(QStringLiteral("Configurar Exceções ") + FConfig.sigla));
   const QString& sigla = FConfig.sigla;
-  AddAcaoGrade({QStringLiteral("Marcar todas para Ignorar"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
-                {}, [this] { ConfigurarMarcarTodas(0); }});
+  AddAcaoGrade({QStringLiteral("Marcar todas para Ignorar"),
+                QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
+                {},
+                [this] { ConfigurarMarcarTodas(0); }});
   AddAcaoGrade({QStringLiteral("Marcar todas para Somar"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
                 QStringLiteral("Ctrl+Ins"), [this] { ConfigurarMarcarTodas(1); }});
-  AddAcaoGrade({QStringLiteral("Marcar todas para Diminuir"), QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
-                {}, [this] { ConfigurarMarcarTodas(-1); }});
+  AddAcaoGrade({QStringLiteral("Marcar todas para Diminuir"),
+                QStringLiteral("Alterar Base %1 do serviço").arg(sigla),
+                {},
+                [this] { ConfigurarMarcarTodas(-1); }});
   AddAcaoGrade({QStringLiteral("Limpar todas as Configurações"),
-                QStringLiteral("Limpa configuração da Base %1").arg(sigla), {},
+                QStringLiteral("Limpa configuração da Base %1").arg(sigla),
+                {},
                 [this] { ConfigurarMarcarTodas(LimparTodas); }});
-  AddAcaoGrade({QStringLiteral("Limpar Configuração"), QStringLiteral("Limpa configuração da Base %1").arg(sigla),
-                {}, [this] { actLimparConfiguracoes(); }});
+  AddAcaoGrade(
+      {QStringLiteral("Limpar Configuração"), QStringLiteral("Limpa configuração da Base %1").arg(sigla), {}, [this] {
+         actLimparConfiguracoes();
+       }});
   LinhaDestacada = [this](int linha) {
     const Dataset& ds = nClientDataSet;
     if (!ds.active() || linha < 0 || linha >= ds.recordCount()) return false;
@@ -100,8 +120,9 @@ bool TZuliDPConfigurarExcecao::Alterada(const QVariant& agora, const QVariant& a
 void TZuliDPConfigurarExcecao::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
   FCodigoExcecao = codigoDoTexto(Param(FAlias).GetAsString());
-  if (nDMSQLDataSet().PegarValorCampo(FTabela, FColunaCodigo, FColunaCodigo + QStringLiteral(" = ?"),
-                                      {FCodigoExcecao}).isNull())
+  if (nDMSQLDataSet()
+          .PegarValorCampo(FTabela, FColunaCodigo, FColunaCodigo + QStringLiteral(" = ?"), {FCodigoExcecao})
+          .isNull())
     throw EnParam(FAlias, QStringLiteral("Código da Exceção %1 inválido!").arg(FConfig.sigla));
 }
 
@@ -119,10 +140,10 @@ void TZuliDPConfigurarExcecao::Carregar() {
   FCarregado.clear();
   std::unique_ptr<Dataset> servicos = nDMConexao().ExecuteQueryView(
       QStringLiteral("select CodigoServicoEscrit, DescrServicoEscrit from ServicoEscrit  order by 1"));
-  std::unique_ptr<Dataset> lista = nDMConexao().ExecuteQueryView(
-      QStringLiteral("select CodigoServicoEscrit, %1 from %2 where %3 = ?  order by 1")
-          .arg(FColunaBase, FTabelaLista, FColunaCodigo),
-      {FCodigoExcecao});
+  std::unique_ptr<Dataset> lista =
+      nDMConexao().ExecuteQueryView(QStringLiteral("select CodigoServicoEscrit, %1 from %2 where %3 = ?  order by 1")
+                                        .arg(FColunaBase, FTabelaLista, FColunaCodigo),
+                                    {FCodigoExcecao});
   for (lista->first(); !lista->eof(); lista->next()) {
     const int servico = static_cast<int>(lista->field(0).asInteger());
     ds.append();
@@ -247,9 +268,9 @@ void TZuliDPConfigurarExcecao::actGravarExecute(QObject* sender) {
   try {
     con.StartTransaction(1, true, false);
     for (int servico : excluir) {
-      con.ExecuteDirect(QStringLiteral("delete  From %1\nWHERE %2 = ? and CODIGOSERVICOESCRIT = ?")
-                            .arg(FTabelaLista, FColunaCodigo),
-                        {FCodigoExcecao, servico});
+      con.ExecuteDirect(
+          QStringLiteral("delete  From %1\nWHERE %2 = ? and CODIGOSERVICOESCRIT = ?").arg(FTabelaLista, FColunaCodigo),
+          {FCodigoExcecao, servico});
       progresso.IncProgressoTotal();
     }
     for (const Regra& r : alterar) {

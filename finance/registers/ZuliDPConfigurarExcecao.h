@@ -9,14 +9,14 @@
 #include <QVariant>
 
 struct ConfigExcecao {
-  QString sigla;             // "ISS"
-  QString lista;             // base values offered, in their order: "Diminui=-1;Ignora=0;Soma=1"
+  QString sigla;  // "ISS"
+  QString lista;  // base values offered, in their order: "Diminui=-1;Ignora=0;Soma=1"
   int indiceMenu = 0;
 };
 
 class TZuliDPConfigurarExcecao : public platform::TnDMPowerParamTab {
   Q_OBJECT
-public:
+ public:
   static constexpr int LimparTodas = -2;
 
   explicit TZuliDPConfigurarExcecao(ConfigExcecao config, QObject* parent = nullptr);
@@ -39,7 +39,7 @@ public:
 
   const QString& Alias() const { return FAlias; }
 
-private:
+ private:
   static bool Alterada(const QVariant& agora, const QVariant& antes);
   QVariant Carregado() const;
   void Carregar();

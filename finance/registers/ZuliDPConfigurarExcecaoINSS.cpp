@@ -9,6 +9,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDPConfigurarExcecaoINSS",
     .kind = "DP",
     .create = fabrica<TZuliDPConfigurarExcecaoINSS>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Configurar Exceções INSS", .index = 35, .imageIndex = 0,
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Configurar Exceções INSS",
+               .index = 35,
+               .imageIndex = 0,
                .modules = {Modulo::Zuli}}},
 });

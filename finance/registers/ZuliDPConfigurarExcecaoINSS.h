@@ -4,8 +4,9 @@
 
 class TZuliDPConfigurarExcecaoINSS : public TZuliDPConfigurarExcecao {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPConfigurarExcecaoINSS(QObject* parent = nullptr)
-      : TZuliDPConfigurarExcecao({.sigla = QStringLiteral("INSS"), .lista = QStringLiteral("Soma=1;Diminui=-1;Ignora=0"), .indiceMenu = 35},
-                                 parent) {}
+      : TZuliDPConfigurarExcecao(
+            {.sigla = QStringLiteral("INSS"), .lista = QStringLiteral("Soma=1;Diminui=-1;Ignora=0"), .indiceMenu = 35},
+            parent) {}
 };

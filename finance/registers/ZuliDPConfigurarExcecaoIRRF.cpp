@@ -9,6 +9,9 @@ static const ClassRegistrar registro({
     .name = "TZuliDPConfigurarExcecaoIRRF",
     .kind = "DP",
     .create = fabrica<TZuliDPConfigurarExcecaoIRRF>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Configurar Exceções IRRF", .index = 30, .imageIndex = 0,
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Configurar Exceções IRRF",
+               .index = 30,
+               .imageIndex = 0,
                .modules = {Modulo::Zuli}}},
 });

@@ -4,8 +4,9 @@
 
 class TZuliDPConfigurarExcecaoIRRF : public TZuliDPConfigurarExcecao {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPConfigurarExcecaoIRRF(QObject* parent = nullptr)
-      : TZuliDPConfigurarExcecao({.sigla = QStringLiteral("IRRF"), .lista = QStringLiteral("Soma=1;Diminui=-1;Ignora=0"), .indiceMenu = 30},
-                                 parent) {}
+      : TZuliDPConfigurarExcecao(
+            {.sigla = QStringLiteral("IRRF"), .lista = QStringLiteral("Soma=1;Diminui=-1;Ignora=0"), .indiceMenu = 30},
+            parent) {}
 };

@@ -4,8 +4,9 @@
 
 class TZuliDPConfigurarExcecaoISS : public TZuliDPConfigurarExcecao {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPConfigurarExcecaoISS(QObject* parent = nullptr)
-      : TZuliDPConfigurarExcecao({.sigla = QStringLiteral("ISS"), .lista = QStringLiteral("Diminui=-1;Ignora=0;Soma=1"), .indiceMenu = 25},
-                                 parent) {}
+      : TZuliDPConfigurarExcecao(
+            {.sigla = QStringLiteral("ISS"), .lista = QStringLiteral("Diminui=-1;Ignora=0;Soma=1"), .indiceMenu = 25},
+            parent) {}
 };

@@ -44,11 +44,19 @@ int GravarContratos() {
     // The first two are companies that withhold IRRF and the federal contributions.
     const QString retem = i < 2 ? QStringLiteral("1") : QStringLiteral("0");
     n += GravarDemo(QStringLiteral("TZuliDMServicoContrato"),
-                    {{"CODIGOESCRIT", EscritorioDemo}, {"CODIGOCLIENTE", clientes[i]}, {"IRRF", retem},
-                     {"PIS", retem}, {"COFINS", retem}, {"CSLL", retem}, {"INSS", QStringLiteral("0")},
+                    {{"CODIGOESCRIT", EscritorioDemo},
+                     {"CODIGOCLIENTE", clientes[i]},
+                     {"IRRF", retem},
+                     {"PIS", retem},
+                     {"COFINS", retem},
+                     {"CSLL", retem},
+                     {"INSS", QStringLiteral("0")},
                      {"HONORARIOBALANCO", i == 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                     {"CODIGOCAIXACONTA", ContaCaixaDemo}, {"DIAVCTO", DiaVctoFimMesSeguinte}, {"VENCIMENTOFIXOVAR", 1},
-                     {"VCTOSABDOMFER", 2}, {"LOCALPRESTACAOSERVICO", QStringLiteral("E")},
+                     {"CODIGOCAIXACONTA", ContaCaixaDemo},
+                     {"DIAVCTO", DiaVctoFimMesSeguinte},
+                     {"VENCIMENTOFIXOVAR", 1},
+                     {"VCTOSABDOMFER", 2},
+                     {"LOCALPRESTACAOSERVICO", QStringLiteral("E")},
                      {"OBSERVCONTRATO", QStringLiteral("Contrato de honorários mensais")}})
              ? 1
              : 0;
@@ -62,8 +70,12 @@ int GravarServicosFixos() {
   const char* const honorarios[] = {"850.00", "1200.00", "950.00", "420.00", "380.00"};
   int n = 0;
   for (int i = 0; i < clientes.size(); ++i) {
-    Linha l{{"CODIGOESCRIT", EscritorioDemo}, {"CODIGOCLIENTE", clientes[i]}, {"CODIGOSERVICOESCRIT", 1},
-            {"COMPETINICIALVALID", inicio}, {"VALORSERVICOFIXO", valor(honorarios[i % 5])}, {"TEMPOREAJUSTE", 12},
+    Linha l{{"CODIGOESCRIT", EscritorioDemo},
+            {"CODIGOCLIENTE", clientes[i]},
+            {"CODIGOSERVICOESCRIT", 1},
+            {"COMPETINICIALVALID", inicio},
+            {"VALORSERVICOFIXO", valor(honorarios[i % 5])},
+            {"TEMPOREAJUSTE", 12},
             {"PODEDUPLICARSN", QStringLiteral("0")}};
     // The construction company pays its fee in dollars: the value is the quantity.
     if (i == 1) {
@@ -101,8 +113,11 @@ int GravarServicosVariaveis() {
     const Decimal qtd = Decimal::fromString(QString::fromLatin1(s.qtd));
     const Decimal unit = Decimal::fromString(QString::fromLatin1(s.unit));
     n += GravarDemo(QStringLiteral("TZuliDMServicoVariavel"),
-                    {{"CODIGOESCRIT", EscritorioDemo}, {"CODIGOCLIENTE", clientes[s.cliente]},
-                     {"CODIGOSERVICOESCRIT", s.servico}, {"DATASERVVAR", data}, {"QTDADESERVVAR", qtd.toVariant()},
+                    {{"CODIGOESCRIT", EscritorioDemo},
+                     {"CODIGOCLIENTE", clientes[s.cliente]},
+                     {"CODIGOSERVICOESCRIT", s.servico},
+                     {"DATASERVVAR", data},
+                     {"QTDADESERVVAR", qtd.toVariant()},
                      {"VALORUNITSERVVAR", unit.toVariant()},
                      {"VALORTOTALSERVVAR", Nutil::RoundValor(qtd * unit, 2).toVariant()},
                      {"OBSERVSERVVAR", QString::fromUtf8(s.obs)}},
@@ -119,15 +134,21 @@ int GravarExcecoes() {
   if (clientes.size() < 2) return 0;
   const QString descricao = QStringLiteral("ISS retido Florianópolis");
   int n = GravarDemo(QStringLiteral("TZuliDMExcecaoISS"),
-                     {{"DESCREXCECAOISS", descricao}, {"SIGLAESTADO", QStringLiteral("SC")}, {"CODIGOMUNIC", 8105},
-                      {"CODIGOIMPOSTO", 8105}, {"VARIACAOIMPOSTO", 0}, {"ALIQISS", valor("2.0000")},
-                      {"NORMALRETIDO", QStringLiteral("2")}, {"CFGVALORMINIMOISSRETIDO", 0},
+                     {{"DESCREXCECAOISS", descricao},
+                      {"SIGLAESTADO", QStringLiteral("SC")},
+                      {"CODIGOMUNIC", 8105},
+                      {"CODIGOIMPOSTO", 8105},
+                      {"VARIACAOIMPOSTO", 0},
+                      {"ALIQISS", valor("2.0000")},
+                      {"NORMALRETIDO", QStringLiteral("2")},
+                      {"CFGVALORMINIMOISSRETIDO", 0},
                       {"VALORMINIMOISSRETIDO", valor("10.00")}},
                      {"DESCREXCECAOISS"})
               ? 1
               : 0;
-  const QVariant codigo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("EXCECAOISS"), QStringLiteral("CODIGOEXCECAOISS"),
-                                                          QStringLiteral("DESCREXCECAOISS = ?"), {descricao});
+  const QVariant codigo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("EXCECAOISS"), QStringLiteral("CODIGOEXCECAOISS"),
+                                      QStringLiteral("DESCREXCECAOISS = ?"), {descricao});
   for (int servico : {1, 2})
     n += GravarDemo(QStringLiteral("TZuliDMExcecaoISSServicoEscrit"),
                     {{"CODIGOEXCECAOISS", codigo}, {"CODIGOSERVICOESCRIT", servico}, {"BASEISS", 1}})

@@ -10,7 +10,6 @@ using namespace platform;
 
 namespace {
 
-
 const QString kRecebimento = QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Recebimento");
 const QString kPagamento = QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Pagamento");
 const QString kMovimentacao = QStringLiteral("02 Movimentos\\Área de Trabalho\\Transação\\Movimentação");

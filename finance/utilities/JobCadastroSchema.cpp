@@ -2,8 +2,7 @@
 #include <platform/schema.h>
 
 static const platform::SchemaStep passoJobCadastro{
-    "ZuliPk", 1, "Tabela JOBCADASTRO das rotinas agendadas",
-    {R"(CREATE TABLE JOBCADASTRO (
+    "ZuliPk", 1, "Tabela JOBCADASTRO das rotinas agendadas", {R"(CREATE TABLE JOBCADASTRO (
           CODIGOJOB INTEGER NOT NULL,
           MODULO SMALLINT NOT NULL,
           DESCRICAO VARCHAR(100) NOT NULL,

@@ -14,12 +14,24 @@ void TZuliDPDefLctoUsu::DataModuleCreate() {
 
 void TZuliDPDefLctoUsu::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpMultiSelecao,
-                   .position = 0, .dictionary = "CODIGOESCRIT", .required = true});
-  params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .kind = TnTipoParam::ntpData, .position = 1,
-                   .dictionary = "DicData", .required = true});
-  params.AddParam({.alias = "pDataFinal", .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 2,
-                   .dictionary = "DicData", .required = true});
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpMultiSelecao,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Data Inicial",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 1,
+                   .dictionary = "DicData",
+                   .required = true});
+  params.AddParam({.alias = "pDataFinal",
+                   .caption = "Data Final",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 2,
+                   .dictionary = "DicData",
+                   .required = true});
 }
 
 void TZuliDPDefLctoUsu::Executar() {
@@ -41,7 +53,8 @@ void TZuliDPDefLctoUsu::Executar() {
     const int atualizados = nDMSQLDataSet().executar(
         QStringLiteral("update ESCRITORIO set DATAINICIALFATUSU = ?, DATAFINALFATUSU = ? where ") + condicao, binds);
     if (atualizados == 0) {
-      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhum escritório da seleção foi encontrado: nada foi alterado."));
+      Msg(TnTipoMensagem::ntMsgAviso,
+          QStringLiteral("Nenhum escritório da seleção foi encontrado: nada foi alterado."));
     } else {
       Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído com sucesso!"));
       Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Escritórios atualizados: %1.").arg(atualizados));

@@ -5,7 +5,7 @@
 
 class TZuliDPDefLctoUsu : public platform::TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   void DataModuleCreate() override;
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;

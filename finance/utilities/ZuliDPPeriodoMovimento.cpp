@@ -28,14 +28,24 @@ TZuliDPPeriodoMovimento::TZuliDPPeriodoMovimento() {
 
 void TZuliDPPeriodoMovimento::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = kInicial, .caption = "Data Inicial", .kind = TnTipoParam::ntpData, .position = 1,
-                   .dictionary = "DICDATA", .required = true});
-  params.AddParam({.alias = kFinal, .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 2,
-                   .dictionary = "DICDATA", .required = true});
+  params.AddParam({.alias = kInicial,
+                   .caption = "Data Inicial",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 1,
+                   .dictionary = "DICDATA",
+                   .required = true});
+  params.AddParam({.alias = kFinal,
+                   .caption = "Data Final",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 2,
+                   .dictionary = "DICDATA",
+                   .required = true});
   // The form opens on the period in force, so F8 shows what is selected.
   const SelectionParams& selecao = TnSelecao::GetParams();
-  for (const auto& [alias, nome] : {std::pair{kInicial, "DATAMOVFIN_MAIORIGUAL"}, std::pair{kFinal, "DATAMOVFIN_MENORIGUAL"}}) {
-    const QDate d = selecao.has(QString::fromLatin1(nome)) ? selecao.value(QString::fromLatin1(nome)).toDate() : QDate();
+  for (const auto& [alias, nome] :
+       {std::pair{kInicial, "DATAMOVFIN_MAIORIGUAL"}, std::pair{kFinal, "DATAMOVFIN_MENORIGUAL"}}) {
+    const QDate d =
+        selecao.has(QString::fromLatin1(nome)) ? selecao.value(QString::fromLatin1(nome)).toDate() : QDate();
     if (d.isValid()) params.Param(alias).SetAsDate(d);
   }
 }
@@ -65,9 +75,9 @@ TZuliDPPeriodoMovimento::Periodo TZuliDPPeriodoMovimento::LerPeriodoValidado() {
 void TZuliDPPeriodoMovimento::VerificarLimitesUsuario(const Periodo& p) {
   // No session, no right: the limits apply.
   if (Session::current().temDireito(QStringLiteral("dirLctoFatur"))) return;
-  const QVariant limites = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("ESCRITORIO"), QStringLiteral("DATAINICIALFATUSU, DATAFINALFATUSU"),
-      QStringLiteral("CODIGOESCRIT = ?"), {gCodigoEscrit()});
+  const QVariant limites = nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESCRITORIO"),
+                                                           QStringLiteral("DATAINICIALFATUSU, DATAFINALFATUSU"),
+                                                           QStringLiteral("CODIGOESCRIT = ?"), {gCodigoEscrit()});
   const QVariantList l = limites.toList();
   const QVariant inicio = l.value(0);
   const QVariant fim = l.value(1);

@@ -8,7 +8,7 @@
 
 class TZuliDPPeriodoMovimento : public platform::TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   TZuliDPPeriodoMovimento();
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
@@ -19,7 +19,7 @@ public:
   // The menu entry keeps its shorter caption.
   QString PegarTituloForm() const override { return QStringLiteral("Selecionar Período de Movimentos"); }
 
-private:
+ private:
   struct Periodo {
     QDate inicio;
     QDate fim;

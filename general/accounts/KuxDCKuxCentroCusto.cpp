@@ -5,6 +5,7 @@
 
 using namespace platform;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCENTROCUSTO",
     .chave = "CODIGOCENTROCUSTO",
@@ -19,12 +20,14 @@ static const RegisterDef definicao{
     .ordem = "T_T.CODIGOCENTROCUSTO",
     .cadCons = "TnKuxDMKUXCENTROCUSTO",
 };
+// clang-format on
 
 const RegisterDef& TnKuxDCKUXCENTROCUSTO::Definicao() const { return definicao; }
 
 void TnKuxDCKUXCENTROCUSTO::nClientDataSetAfterOpen() {
   Field& tipo = nClientDataSet.field(QStringLiteral("TIPOCENTROCUSTO"));
-  if (!tipo.onGetText) tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
+  if (!tipo.onGetText)
+    tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
   TnDMLookup::nClientDataSetAfterOpen();
 }
 
@@ -32,6 +35,11 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCENTROCUSTO",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCENTROCUSTO>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCusto, .caption = "Centro de Custos", .index = 15,
-               .separador = true, .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCusto,
+               .caption = "Centro de Custos",
+               .index = 15,
+               .separador = true,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -4,11 +4,11 @@
 // The cost centres, ordered by code, with the composite column.
 class TnKuxDCKUXCENTROCUSTO : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   using TnDMLookup::TnDMLookup;
 
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
 };

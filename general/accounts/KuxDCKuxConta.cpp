@@ -1,6 +1,5 @@
 #include "KuxDCKuxConta.h"
 
-
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -12,7 +11,10 @@ static std::vector<ColumnDef> colunas(bool comEscritorio) {
       {.name = "CODIGOCONTA", .type = FieldType::Integer, .dictionary = "CODIGOCONTA", .required = true},
       {.name = "TIPOCONTA", .type = FieldType::SmallInt, .label = "S/A", .required = true},
       {.name = "DESCRCONTA", .size = 165, .label = "Classificação / Descrição"},
-      {.name = "MODALIDADECONTA", .type = FieldType::SmallInt, .label = "Modalidade", .required = true,
+      {.name = "MODALIDADECONTA",
+       .type = FieldType::SmallInt,
+       .label = "Modalidade",
+       .required = true,
        .pickList = "Não se aplica=0;Conta Caixa=1;Conta Cheque Pré-Datado=2;Conta Cheque=3;Conta Bancária=4;"
                    "Conta Moeda=5"},
       {.name = "CLASSIFCONTA", .size = 60, .label = "Classificação", .required = true, .visible = false},
@@ -21,21 +23,21 @@ static std::vector<ColumnDef> colunas(bool comEscritorio) {
       {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária"},
   };
   if (comEscritorio)
-    c.push_back({.name = "CODIGOESCRITORIO", .type = FieldType::Integer, .label = "Escritório",
-                 .dictionary = "CODIGOESCRIT"});
+    c.push_back(
+        {.name = "CODIGOESCRITORIO", .type = FieldType::Integer, .label = "Escritório", .dictionary = "CODIGOESCRIT"});
   return c;
 }
 
 static QString selecao(bool comEscritorio) {
-  return QStringLiteral("T_T.CODIGOCONTA, T_T.TIPOCONTA, CAST((T_T.CLASSIFCONTA || '  ' || case T_T.TIPOCONTA "
-                        "WHEN 1 then ' ' WHEN 2 then '.' end || '  ' || T_T.DESCRCONTA) AS VARCHAR(200)) DESCRCONTA, "
-                        "T_T.MODALIDADECONTA, T_T.CLASSIFCONTA, T_T.CODIGOMOEDA, T_T.CODIGOPESSOACONTA, "
-                        "T_T.CODIGOCONTABANC") +
+  return QStringLiteral(
+             "T_T.CODIGOCONTA, T_T.TIPOCONTA, CAST((T_T.CLASSIFCONTA || '  ' || case T_T.TIPOCONTA "
+             "WHEN 1 then ' ' WHEN 2 then '.' end || '  ' || T_T.DESCRCONTA) AS VARCHAR(200)) DESCRCONTA, "
+             "T_T.MODALIDADECONTA, T_T.CLASSIFCONTA, T_T.CODIGOMOEDA, T_T.CODIGOPESSOACONTA, "
+             "T_T.CODIGOCONTABANC") +
          (comEscritorio ? QStringLiteral(", T_T.CODIGOESCRITORIO") : QString());
 }
 
-TnKuxDCKUXCONTA::TnKuxDCKUXCONTA(QObject* parent)
-    : TnDMLookup(parent), FProduto(Session::current().PegarProduto()) {}
+TnKuxDCKUXCONTA::TnKuxDCKUXCONTA(QObject* parent) : TnDMLookup(parent), FProduto(Session::current().PegarProduto()) {}
 
 RegisterDef TnKuxDCKUXCONTA::Montar(bool comEscritorio) {
   return {.tabela = "KUXCONTA",
@@ -48,7 +50,9 @@ RegisterDef TnKuxDCKUXCONTA::Montar(bool comEscritorio) {
 }
 
 const RegisterDef& TnKuxDCKUXCONTA::Definicao() const {
+  // clang-format off
   static const RegisterDef padrao = Montar(false), especifico = Montar(true);
+  // clang-format on
   return FProduto == 2 ? especifico : padrao;
 }
 
@@ -76,7 +80,8 @@ void TnKuxDCKUXCONTA::nClientDataSetAfterOpen() {
       return TextoExibido(f.asString(), static_cast<int>(f.dataset().field(QStringLiteral("TIPOCONTA")).asInteger()));
     };
   Field& tipo = nClientDataSet.field(QStringLiteral("TIPOCONTA"));
-  if (!tipo.onGetText) tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
+  if (!tipo.onGetText)
+    tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
   TnDMLookup::nClientDataSetAfterOpen();
 }
 
@@ -105,6 +110,11 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCONTA",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCONTA>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+               .caption = "Plano de Contas",
+               .index = 5,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu, Modulo::nKux, Modulo::Buro,
+                           Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -5,7 +5,7 @@
 // "classification  marker  description", the marker "." for analytic rows.
 class TnKuxDCKUXCONTA : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDCKUXCONTA(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
@@ -16,7 +16,7 @@ public:
   static QString TextoComposto(const QString& classificacao, int tipo, const QString& descricao);
   static QString TextoExibido(const QString& composto, int tipo);
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
   static platform::RegisterDef Montar(bool comEscritorio);
 

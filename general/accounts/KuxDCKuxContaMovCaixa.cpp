@@ -1,6 +1,5 @@
 #include "KuxDCKuxContaMovCaixa.h"
 
-
 #include <platform/modules.h>
 #include <platform/registry.h>
 
@@ -17,7 +16,9 @@ static RegisterDef comCondicao(RegisterDef def) {
 }
 
 const RegisterDef& TnKuxDCKUXCONTAMovCaixa::Definicao() const {
+  // clang-format off
   static const RegisterDef padrao = comCondicao(Montar(false)), especifico = comCondicao(Montar(true));
+  // clang-format on
   return FProduto == 2 ? especifico : padrao;
 }
 
@@ -25,6 +26,9 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKUXCONTAMovCaixa",
     .kind = "DC",
     .create = fabrica<TnKuxDCKUXCONTAMovCaixa>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+               .caption = "Plano de Contas",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -5,7 +5,7 @@
 // accounts above them.
 class TnKuxDCKUXCONTAMovCaixa : public TnKuxDCKUXCONTA {
   Q_OBJECT
-public:
+ public:
   using TnKuxDCKUXCONTA::TnKuxDCKUXCONTA;
 
   const platform::RegisterDef& Definicao() const override;

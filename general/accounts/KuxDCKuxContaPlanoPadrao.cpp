@@ -5,6 +5,7 @@
 
 using namespace platform;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCONTA",
     .chave = "CODIGOCONTA",
@@ -22,12 +23,14 @@ static const RegisterDef definicao{
     .condicao = "T_T.CODIGOESCRITORIO IS NULL",
     .ordem = "T_T.CLASSIFCONTA, T_T.CODIGOCONTA",
 };
+// clang-format on
 
 const RegisterDef& TnKuxDCKuxContaPlanoPadrao::Definicao() const { return definicao; }
 
 void TnKuxDCKuxContaPlanoPadrao::nClientDataSetAfterOpen() {
   Field& tipo = nClientDataSet.field(QStringLiteral("TIPOCONTA"));
-  if (!tipo.onGetText) tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
+  if (!tipo.onGetText)
+    tipo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("S") : QString(); };
   TnDMLookup::nClientDataSetAfterOpen();
 }
 
@@ -35,6 +38,10 @@ static ClassRegistrar registro({
     .name = "TnKuxDCKuxContaPlanoPadrao",
     .kind = "DC",
     .create = fabrica<TnKuxDCKuxContaPlanoPadrao>,
-    .menus = {{.category = Menu::Consultas, .caption = "Plano de Contas Padrão", .index = 0, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Consultas,
+               .caption = "Plano de Contas Padrão",
+               .index = 0,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -4,11 +4,11 @@
 // The standard plan only: the accounts of no office.
 class TnKuxDCKuxContaPlanoPadrao : public platform::TnDMLookup {
   Q_OBJECT
-public:
+ public:
   using TnDMLookup::TnDMLookup;
 
   const platform::RegisterDef& Definicao() const override;
 
-protected:
+ protected:
   void nClientDataSetAfterOpen() override;
 };

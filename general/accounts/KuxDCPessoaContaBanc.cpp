@@ -5,6 +5,7 @@
 using namespace platform;
 
 const RegisterDef& TnKuxDCPESSOACONTABANC::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "PESSOACONTABANC",
       .chave = "CODIGOPESSOAFIN;CODIGOCONTABANC",
@@ -15,7 +16,10 @@ const RegisterDef& TnKuxDCPESSOACONTABANC::Definicao() const {
                  {.name = "DGCONTABANC", .size = 2, .label = "Dígito"}},
       .ordem = "T_T.CODIGOPESSOAFIN, T_T.CODIGOCONTABANC",
   };
+  // clang-format on
   return def;
 }
 
-static ClassRegistrar registro({.name = "TnKuxDCPESSOACONTABANC", .kind = "DC", .create = fabrica<TnKuxDCPESSOACONTABANC>});
+static ClassRegistrar registro({.name = "TnKuxDCPESSOACONTABANC",
+                                .kind = "DC",
+                                .create = fabrica<TnKuxDCPESSOACONTABANC>});

@@ -5,7 +5,7 @@
 
 class TnKuxDMCfgClassificacao : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   using TnDMClientDataSet::TnDMClientDataSet;
 
   void ConfigurarTabela(platform::Field* campo) override;
@@ -15,7 +15,7 @@ public:
   // Leaving group 1's mask while inserting lays it over the other groups.
   void nClientDataSetMASCGRUPO1DefIntExit();
 
-protected:
+ protected:
   // The table whose root rows (classification = the bare group digit) freeze a mask.
   virtual QString TabelaRaizes() const = 0;
   virtual QString CampoRaizes() const = 0;
@@ -26,6 +26,6 @@ protected:
   void nClientDataSetAfterOpen() override;
   void nClientDataSetNewRecord() override;
 
-private:
+ private:
   void configurarMascaras();
 };

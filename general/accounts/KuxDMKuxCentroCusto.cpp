@@ -1,6 +1,5 @@
 #include "KuxDMKuxCentroCusto.h"
 
-
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
 #include <platform/finance/texts.h>
@@ -12,6 +11,7 @@
 using namespace platform;
 using kux::TKuxMensagens;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCENTROCUSTO",
     .chave = "CODIGOCENTROCUSTO",
@@ -27,6 +27,7 @@ static const RegisterDef definicao{
     .ordem = "T_T.CODIGOCENTROCUSTO",
     .cadCons = "TnKuxDCKUXCENTROCUSTO",
 };
+// clang-format on
 
 TnKuxDMKUXCENTROCUSTO::TnKuxDMKUXCENTROCUSTO(QObject* parent) : TnKuxDMPlanoClassificado(parent) {
   FSujeito = std::make_unique<TnSujeitoCentroCusto>();
@@ -49,14 +50,16 @@ bool TnKuxDMKUXCENTROCUSTO::ExisteConfiguracaoCentroCusto() const {
 
 void TnKuxDMKUXCENTROCUSTO::DepoisConfigurar(QObject* form) {
   TnKuxDMPlanoClassificado::DepoisConfigurar(form);
-  CriarToolButton(form, QStringLiteral("btnImportarCentroCusto"), QStringLiteral("Importar Dados da Contabilidade"), 166,
-                  [this] { ImportarCentroCustoContabilidade(); }, QStringLiteral("F6"));
+  CriarToolButton(
+      form, QStringLiteral("btnImportarCentroCusto"), QStringLiteral("Importar Dados da Contabilidade"), 166,
+      [this] { ImportarCentroCustoContabilidade(); }, QStringLiteral("F6"));
   if (!ExisteConfiguracaoCentroCusto()) {
     for (TnActBtnForm acao : {TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar,
                               TnActBtnForm::Consultar, TnActBtnForm::Imprimir, TnActBtnForm::Cancelar})
       AcoesForm().setEnabled(acao, false);
-    throw Error(QStringLiteral("Faça a configuração do centro de custos antes de realizar o cadastros dos centro de "
-                               "custos."));
+    throw Error(
+        QStringLiteral("Faça a configuração do centro de custos antes de realizar o cadastros dos centro de "
+                       "custos."));
   }
 }
 
@@ -107,7 +110,13 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCENTROCUSTO",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCENTROCUSTO>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Centro de Custos", .index = 15, .separador = true,
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+               .caption = "Centro de Custos",
+               .index = 15,
+               .separador = true,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Centro de Custos", .index = 20, .modules = {Modulo::Zuli}}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+               .caption = "Centro de Custos",
+               .index = 20,
+               .modules = {Modulo::Zuli}}},
 });

@@ -5,7 +5,7 @@
 // import of the accounting module's cost centres into an empty table.
 class TnKuxDMKUXCENTROCUSTO : public TnKuxDMPlanoClassificado {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKUXCENTROCUSTO(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
@@ -16,7 +16,7 @@ public:
   // F6 "Importar Dados da Contabilidade".
   void ImportarCentroCustoContabilidade();
 
-protected:
+ protected:
   QString CampoClassificacao() const override { return QStringLiteral("CLASSIFCENTROCUSTO"); }
   QString CampoTipo() const override { return QStringLiteral("TIPOCENTROCUSTO"); }
   QString TabelaConfiguracao() const override { return QStringLiteral("KUXCFGCENTROCUSTO"); }

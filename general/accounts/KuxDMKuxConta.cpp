@@ -1,6 +1,5 @@
 #include "KuxDMKuxConta.h"
 
-
 #include <platform/dialogs.h>
 #include <platform/finance/types.h>
 #include <platform/finance/texts.h>
@@ -30,7 +29,8 @@ TModalidadeConta modalidadeConta(const Dataset& ds) {
 // current link and every bank account no account links yet.
 static QString filtroMigracao(const Dataset& conta, TnDMConexao& conexao, QVariantList& binds) {
   if (!TabelaExiste(conexao, QStringLiteral("VERSAO")) ||
-      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("VERSAO"), QStringLiteral("DADO"), QStringLiteral("CHAVE = 'J'")))
+      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("VERSAO"), QStringLiteral("DADO"),
+                                        QStringLiteral("CHAVE = 'J'")))
     return {};
   const int pessoa = static_cast<int>(conta.field(QStringLiteral("CODIGOPESSOACONTA")).asInteger());
   const int banco = static_cast<int>(conta.field(QStringLiteral("CODIGOCONTABANC")).asInteger());
@@ -50,8 +50,8 @@ static QString filtroMigracao(const Dataset& conta, TnDMConexao& conexao, QVaria
 // The bank accounts of the row's holder, narrowed while the migration runs.
 static QString filtroContaBancaria(const Dataset& conta, QVariantList& binds) {
   const Field& titular = conta.field(QStringLiteral("CODIGOPESSOACONTA"));
-  QString filtro = titular.isNull() ? QStringLiteral("T_T.CODIGOPESSOAFIN is null")
-                                    : QStringLiteral("T_T.CODIGOPESSOAFIN = ?");
+  QString filtro =
+      titular.isNull() ? QStringLiteral("T_T.CODIGOPESSOAFIN is null") : QStringLiteral("T_T.CODIGOPESSOAFIN = ?");
   if (!titular.isNull()) binds << titular.value();
   const QString migracao = filtroMigracao(conta, nDMConexao(), binds);
   if (!migracao.isEmpty()) filtro += QStringLiteral(" and (%1)").arg(migracao);
@@ -60,36 +60,78 @@ static QString filtroContaBancaria(const Dataset& conta, QVariantList& binds) {
 
 static std::vector<ColumnDef> colunas(bool planoEspecifico) {
   std::vector<ColumnDef> c{
-      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Código", .dictionary = "CODIGOCONTA",
-       .required = true, .rangeMin = 1, .rangeMax = 999999999,
-       .groupCaption = planoEspecifico ? "Plano Padrão" : "", .autoIncrement = true},
+      {.name = "CODIGOCONTA",
+       .type = FieldType::Integer,
+       .label = "Código",
+       .dictionary = "CODIGOCONTA",
+       .required = true,
+       .rangeMin = 1,
+       .rangeMax = 999999999,
+       .groupCaption = planoEspecifico ? "Plano Padrão" : "",
+       .autoIncrement = true},
       {.name = "TIPOCONTA", .type = FieldType::SmallInt, .dictionary = "TIPOKUXCONTA", .required = true},
-      {.name = "CLASSIFCONTA", .size = 60, .label = "Classificação", .dictionary = "TIPOMASCCLASSIFICACAO",
-       .required = true, .validChars = ".0123456789"},
+      {.name = "CLASSIFCONTA",
+       .size = 60,
+       .label = "Classificação",
+       .dictionary = "TIPOMASCCLASSIFICACAO",
+       .required = true,
+       .validChars = ".0123456789"},
       {.name = "DESCRCONTA", .size = 100, .label = "Descrição", .required = true},
-      {.name = "NATURSALDO", .type = FieldType::SmallInt, .label = "Natureza", .required = true,
-       .pickList = "Crédito=-1;Débito=1", .control = ControlKind::Combo},
-      {.name = "MODALIDADECONTA", .type = FieldType::SmallInt, .label = "Modalidade", .required = true,
+      {.name = "NATURSALDO",
+       .type = FieldType::SmallInt,
+       .label = "Natureza",
+       .required = true,
+       .pickList = "Crédito=-1;Débito=1",
+       .control = ControlKind::Combo},
+      {.name = "MODALIDADECONTA",
+       .type = FieldType::SmallInt,
+       .label = "Modalidade",
+       .required = true,
        .defaultValue = 0,
        .pickList = "Não se aplica=0;Conta Caixa=1;Conta Cheque Pré-Datado=2;Conta Cheque=3;Conta Bancária=4;"
                    "Conta Moeda=5",
        .control = ControlKind::Combo},
-      {.name = "BALANCOFINANCEIRO", .type = FieldType::FixedString, .size = 1, .label = "Balanço Financeiro",
-       .dictionary = "DICSIMNAO", .required = true},
-      {.name = "CODIGOMOEDA", .type = FieldType::SmallInt, .label = "Moeda", .dictionary = "CODIGOMOEDA",
+      {.name = "BALANCOFINANCEIRO",
+       .type = FieldType::FixedString,
+       .size = 1,
+       .label = "Balanço Financeiro",
+       .dictionary = "DICSIMNAO",
+       .required = true},
+      {.name = "CODIGOMOEDA",
+       .type = FieldType::SmallInt,
+       .label = "Moeda",
+       .dictionary = "CODIGOMOEDA",
        .link = LinkDef{.lookupClass = "THiroDMMoeda", .keyFields = "CODIGOMOEDA"}},
-      {.name = "CODIGOPESSOACONTA", .type = FieldType::Integer, .label = "Titular", .dictionary = "CODIGOPESSOAFIN",
-       .link = LinkDef{.lookupClass = "DabuDCEmpresa", .keyFields = "CODIGOPESSOACONTA",
-                       .resultField = "CODIGOESCRIT", .opensRegister = true, .showDescription = true}},
-      {.name = "CODIGOCONTABANC", .type = FieldType::Integer, .label = "Conta Bancária",
-       .link = LinkDef{.lookupClass = "TnKuxDCPESSOACONTABANC", .keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC",
-                       .showDescription = true, .filter = filtroContaBancaria}},
+      {.name = "CODIGOPESSOACONTA",
+       .type = FieldType::Integer,
+       .label = "Titular",
+       .dictionary = "CODIGOPESSOAFIN",
+       .link = LinkDef{.lookupClass = "DabuDCEmpresa",
+                       .keyFields = "CODIGOPESSOACONTA",
+                       .resultField = "CODIGOESCRIT",
+                       .opensRegister = true,
+                       .showDescription = true}},
+      {.name = "CODIGOCONTABANC",
+       .type = FieldType::Integer,
+       .label = "Conta Bancária",
+       .link = LinkDef{.lookupClass = "TnKuxDCPESSOACONTABANC",
+                       .keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC",
+                       .showDescription = true,
+                       .filter = filtroContaBancaria}},
   };
   if (planoEspecifico) {
-    c.push_back({.name = "EHPLANOESPEC", .type = FieldType::FixedString, .size = 1,
-                 .label = "Tornar Conta Específica", .dictionary = "DICSIMNAO", .groupCaption = "Plano Específico"});
-    c.push_back({.name = "CODIGOESCRITORIO", .type = FieldType::Integer, .label = "Escritório",
-                 .dictionary = "CODIGOESCRIT", .readOnly = true, .enabled = false});
+    c.push_back({.name = "EHPLANOESPEC",
+                 .type = FieldType::FixedString,
+                 .size = 1,
+                 .label = "Tornar Conta Específica",
+                 .dictionary = "DICSIMNAO",
+                 .groupCaption = "Plano Específico"});
+    c.push_back({.name = "CODIGOESCRITORIO",
+                 .type = FieldType::Integer,
+                 .label = "Escritório",
+                 .dictionary = "CODIGOESCRIT",
+                 .readOnly = true,
+                 .enabled = false});
   }
   return c;
 }
@@ -100,15 +142,19 @@ TnKuxDMKUXCONTA::TnKuxDMKUXCONTA(QObject* parent)
 }
 
 const RegisterDef& TnKuxDMKUXCONTA::Definicao() const {
+  // clang-format off
   static const RegisterDef padrao{
       .tabela = "KUXCONTA", .chave = "CODIGOCONTA", .campos = colunas(false), .ordem = "T_T.CODIGOCONTA",
       .cadCons = "TnKuxDCKUXCONTA"};
+  // clang-format on
+  // clang-format off
   static const RegisterDef especifico{.tabela = "KUXCONTA",
                                       .chave = "CODIGOCONTA",
                                       .campos = colunas(true),
                                       .ordem = "T_T.CODIGOCONTA",
                                       .verificaSelecao = "CodigoEscritorio;CodigoEscritorio_ISNULL",
                                       .cadCons = "TnKuxDCKUXCONTA"};
+  // clang-format on
   return planoEspecifico() ? especifico : padrao;
 }
 
@@ -222,9 +268,9 @@ void TnKuxDMKUXCONTA::nClientDataSetAfterInsert() {
 bool TnKuxDMKUXCONTA::ContaPaiPlanoEspecifico() const {
   const QString classif = nClientDataSet.field(QStringLiteral("CLASSIFCONTA")).asString();
   if (classif.isEmpty() || !planoEspecifico()) return false;
-  const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("EHPLANOESPEC"),
-                                                     QStringLiteral("TIPOCONTA = 1 and CLASSIFCONTA = ?"),
-                                                     {TiraNivel(classif)});
+  const QVariant v =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("EHPLANOESPEC"),
+                                      QStringLiteral("TIPOCONTA = 1 and CLASSIFCONTA = ?"), {TiraNivel(classif)});
   return v.toString().trimmed() == QLatin1String("1");
 }
 
@@ -301,8 +347,7 @@ bool TnKuxDMKUXCONTA::AlterouDadosMovimento() const {
   }
   for (const char* nome : {"CODIGOMOEDA", "CODIGOPESSOACONTA", "CODIGOCONTABANC"}) {
     const Field& f = ds.field(QString::fromLatin1(nome));
-    if (f.oldValue().isNull() != f.isNull() || (!f.isNull() && f.oldValue().toLongLong() != f.asInteger()))
-      return true;
+    if (f.oldValue().isNull() != f.isNull() || (!f.isNull() && f.oldValue().toLongLong() != f.asInteger())) return true;
   }
   return false;
 }
@@ -349,7 +394,8 @@ void TnKuxDMKUXCONTA::ValidarDado() {
         {ds.field(QStringLiteral("CODIGOCONTABANC")).value(), ds.field(QStringLiteral("CODIGOPESSOACONTA")).value(),
          ds.field(QStringLiteral("CODIGOCONTA")).value()});
     if (!outra.isNull())
-      throw EnField(QStringLiteral("CODIGOCONTABANC"), TKuxMensagens::ContaSelecionadaJaEstaVinculada(outra.toString()));
+      throw EnField(QStringLiteral("CODIGOCONTABANC"),
+                    TKuxMensagens::ContaSelecionadaJaEstaVinculada(outra.toString()));
   }
   if (FReplicarAoGravar) {
     // Confirmed and every check passed: the subtree follows when the row is written.
@@ -371,11 +417,12 @@ void TnKuxDMKUXCONTA::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
 
 void TnKuxDMKUXCONTA::ReplicarPlanoEspecifico(const Delta& delta) {
   const QString flag = delta.PegarValorDelta(QStringLiteral("EHPLANOESPEC")).toString().trimmed();
-  const QVariant escritorio = flag == QLatin1String("1") ? delta.PegarValorDelta(QStringLiteral("CODIGOESCRITORIO"))
-                                                         : QVariant();
+  const QVariant escritorio =
+      flag == QLatin1String("1") ? delta.PegarValorDelta(QStringLiteral("CODIGOESCRITORIO")) : QVariant();
   nDataSetProvider.conexao().ExecuteDirect(
-      QStringLiteral("update KUXCONTA set EHPLANOESPEC = ?, CODIGOESCRITORIO = ? where CLASSIFCONTA like ? escape '\\' and "
-                     "CODIGOCONTA <> ?"),
+      QStringLiteral(
+          "update KUXCONTA set EHPLANOESPEC = ?, CODIGOESCRITORIO = ? where CLASSIFCONTA like ? escape '\\' and "
+          "CODIGOCONTA <> ?"),
       {flag == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"),
        escritorio.isNull() ? QVariant(QMetaType(QMetaType::Int)) : escritorio,
        EscaparLike(delta.PegarValorDelta(QStringLiteral("CLASSIFCONTA")).toString()) + QStringLiteral("%"),
@@ -395,7 +442,13 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTA",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCONTA>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .separador = true,
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+               .caption = "Plano de Contas",
+               .index = 5,
+               .separador = true,
                .modules = {Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Plano de Contas", .index = 5, .modules = {Modulo::Zuli}}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+               .caption = "Plano de Contas",
+               .index = 5,
+               .modules = {Modulo::Zuli}}},
 });

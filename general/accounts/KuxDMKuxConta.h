@@ -8,7 +8,7 @@
 // product 2, the offices' specific plans.
 class TnKuxDMKUXCONTA : public TnKuxDMPlanoClassificado {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKUXCONTA(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
@@ -23,7 +23,7 @@ public:
   // accounts: the current link and every bank account no account links yet.
   QString MontarFiltroContaBancaria(QVariantList& binds) const;
 
-protected:
+ protected:
   QString CampoClassificacao() const override { return QStringLiteral("CLASSIFCONTA"); }
   QString CampoTipo() const override { return QStringLiteral("TIPOCONTA"); }
   QString TabelaConfiguracao() const override { return QStringLiteral("KUXCFGCONTA"); }
@@ -33,7 +33,7 @@ protected:
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
   void nClientDataSetAfterApplyUpdates() override;
 
-private:
+ private:
   bool planoEspecifico() const { return FProduto == 2; }
   void ConfigurarCamposModalidade();
   void LimparCamposSintetica();

@@ -1,6 +1,5 @@
 #include "KuxDMKuxContaCusto.h"
 
-
 #include <platform/db.h>
 #include <platform/finance/texts.h>
 #include <platform/modules.h>
@@ -10,6 +9,7 @@ using namespace platform;
 using kux::TKuxMensagens;
 using kux::TKuxPercentual;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCONTACUSTO",
     .chave = "CODIGOCONTA;CODIGOCENTROCUSTO",
@@ -22,6 +22,7 @@ static const RegisterDef definicao{
                 .label = "% Percentual", .dictionary = "DICVALOR", .required = true}},
     .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
 };
+// clang-format on
 
 // The chart's observers hear of each post and delete.
 TnKuxDMKuxContaCusto::TnKuxDMKuxContaCusto(QObject* parent) : TnDMClientDataSet(parent) {
@@ -118,6 +119,10 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxContaCusto",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxContaCusto>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos, .caption = "Rateio Automático", .index = 99, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+               .caption = "Rateio Automático",
+               .index = 99,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -9,7 +9,7 @@
 // percent, at most 100 in all; a detail page of the chart.
 class TnKuxDMKuxContaCusto : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKuxContaCusto(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;
@@ -23,11 +23,11 @@ public:
 
   platform::TnSujeitoContaCusto Sujeito;
 
-protected:
+ protected:
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforeDelete() override;
 
-private:
+ private:
   void abrirSomas();
   void propor();  // 100 less the account's total
   void gravarSoma(int codigoConta, const platform::Decimal& soma);

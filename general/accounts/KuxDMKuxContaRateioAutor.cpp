@@ -1,6 +1,5 @@
 #include "KuxDMKuxContaRateioAutor.h"
 
-
 #include <platform/finance/texts.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -8,6 +7,7 @@
 using namespace platform;
 using kux::TKuxMensagens;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCONTARATEIOAUTOR",
     .chave = "CODIGOCONTA",
@@ -15,6 +15,7 @@ static const RegisterDef definicao{
                 .link = LinkDef{.lookupClass = "TnKuxDCKUXCONTA", .keyFields = "CODIGOCONTA"}}},
     .ordem = "T_T.CODIGOCONTA",
 };
+// clang-format on
 
 // The chart's observers hear of each post and delete.
 TnKuxDMKuxContaRateioAutor::TnKuxDMKuxContaRateioAutor(QObject* parent) : TnDMClientDataSet(parent) {
@@ -35,7 +36,13 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxContaRateioAutor",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxContaRateioAutor>,
-    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos, .caption = "Contas com Rateio", .index = 25, .controlaDireito = false,
+    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos,
+               .caption = "Contas com Rateio",
+               .index = 25,
+               .controlaDireito = false,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos, .caption = "Contas com Rateio", .index = 20, .modules = {Modulo::Zuli}}},
+              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+               .caption = "Contas com Rateio",
+               .index = 20,
+               .modules = {Modulo::Zuli}}},
 });

@@ -6,7 +6,7 @@
 // cost-centre splits.
 class TnKuxDMKuxContaRateioAutor : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKuxContaRateioAutor(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;

@@ -1,11 +1,11 @@
 #include "KuxDMKuxContaRateioRestr.h"
 
-
 #include <platform/modules.h>
 #include <platform/registry.h>
 
 using namespace platform;
 
+// clang-format off
 static const RegisterDef definicao{
     .tabela = "KUXCONTARATEIORESTR",
     .chave = "CODIGOCONTA;CODIGOCENTROCUSTO",
@@ -16,6 +16,7 @@ static const RegisterDef definicao{
                 .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO"}}},
     .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
 };
+// clang-format on
 
 // The chart's observers hear of each post and delete.
 TnKuxDMKUXCONTARATEIORESTR::TnKuxDMKUXCONTARATEIORESTR(QObject* parent) : TnDMClientDataSet(parent) {
@@ -28,6 +29,10 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTARATEIORESTR",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCONTARATEIORESTR>,
-    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos, .caption = "Restrição de Contas", .index = 99, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
+    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos,
+               .caption = "Restrição de Contas",
+               .index = 99,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
 });

@@ -6,7 +6,7 @@
 // detail page of the chart.
 class TnKuxDMKUXCONTARATEIORESTR : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKUXCONTARATEIORESTR(QObject* parent = nullptr);
 
   const platform::RegisterDef& Definicao() const override;

@@ -8,7 +8,7 @@
 
 class TnKuxDMPlanoClassificado : public platform::TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMPlanoClassificado(QObject* parent = nullptr);
 
   void Refresh() override;
@@ -20,7 +20,7 @@ public:
   platform::TnClassification nClassification;
   platform::TnSujeito& Sujeito() { return *FSujeito; }
 
-protected:
+ protected:
   virtual QString CampoClassificacao() const = 0;  // "CLASSIFCONTA"
   virtual QString CampoTipo() const = 0;           // "TIPOCONTA"
   virtual QString TabelaConfiguracao() const = 0;  // "KUXCFGCONTA"
@@ -39,7 +39,7 @@ protected:
   QStringList FMascaras;
   std::unique_ptr<platform::TnSujeito> FSujeito;
 
-private:
+ private:
   platform::TnClassificationType tipoAtual() const;
   QString chaveAtual() const;
   QString FChaveExcluida;

@@ -50,9 +50,8 @@ void TnKuxDemoPlanoContas::Carregar(TnDMConexao& conexao) {
       marcas << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
       valores << QStringLiteral("9.99.999") << (n % 2 == 1 ? 1 : -1) << (n <= 2 ? n : 3);
     }
-    conexao.ExecuteDirect(QStringLiteral("insert into KUXCFGCONTA (%1) values (%2)")
-                              .arg(cols.join(u','), marcas.join(u',')),
-                          valores);
+    conexao.ExecuteDirect(
+        QStringLiteral("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(u','), marcas.join(u',')), valores);
   }
   if (!sql.PegarTemRegistro(QStringLiteral("KUXCFGCENTROCUSTO"), QStringLiteral("CODIGOCFGCUSTO"), {})) {
     QStringList cols{QStringLiteral("CODIGOCFGCUSTO")}, marcas{QStringLiteral("?")};
@@ -62,9 +61,9 @@ void TnKuxDemoPlanoContas::Carregar(TnDMConexao& conexao) {
       marcas << QStringLiteral("?") << QStringLiteral("?");
       valores << QStringLiteral("9.99") << (n % 2 == 1 ? 1 : -1);
     }
-    conexao.ExecuteDirect(QStringLiteral("insert into KUXCFGCENTROCUSTO (%1) values (%2)")
-                              .arg(cols.join(u','), marcas.join(u',')),
-                          valores);
+    conexao.ExecuteDirect(
+        QStringLiteral("insert into KUXCFGCENTROCUSTO (%1) values (%2)").arg(cols.join(u','), marcas.join(u',')),
+        valores);
   }
   // A bank account (modality 4) needs its holder and bank account: the demo
   // office's own account at its bank, when the office is there.

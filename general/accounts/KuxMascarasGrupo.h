@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class TnKuxMascarasGrupo {
-public:
+ public:
   // MASCGRUPO1 to MASCGRUPO9 of the table's row; empty when it has none.
   static QStringList Carregar(const QString& tabela);
   // The mask of the classification's group: its first character as a digit,

@@ -13,8 +13,7 @@ namespace {
 const QString Origem = QStringLiteral("FN");
 
 const SchemaStep passo200{
-    QStringLiteral("KuxPk"), 200, "Lançamentos contábeis (colunas mínimas)",
-    [](TnDMConexao& con) {
+    QStringLiteral("KuxPk"), 200, "Lançamentos contábeis (colunas mínimas)", [](TnDMConexao& con) {
       if (CriarTabelaSeFaltar(con, QStringLiteral("LCTOCTB"),
                               QStringLiteral("CREATE TABLE LCTOCTB (KUXCHAVELCTOCTB INTEGER NOT NULL,"
                                              " CODIGOESCRIT SMALLINT NOT NULL, ORIGEMLCTOCTB CHAR(2) NOT NULL,"
@@ -43,12 +42,15 @@ TnKuxDMKuxLctoCtb::TnKuxDMKuxLctoCtb(QObject* parent) : TnDMPowerParamGrid(paren
 
 void TnKuxDMKuxLctoCtb::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .position = 1,
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 1,
                    .enabled = false});
-  params.AddParam({.alias = "pDataEmissao", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 5,
-                   .enabled = false});
-  params.AddParam({.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpTexto, .position = 6,
-                   .enabled = false});
+  params.AddParam(
+      {.alias = "pDataEmissao", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 5, .enabled = false});
+  params.AddParam(
+      {.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpTexto, .position = 6, .enabled = false});
 }
 
 // The receivable's number, or the invoice's series and number.
@@ -58,7 +60,8 @@ QString TnKuxDMKuxLctoCtb::Documento() const {
     return p ? p->GetAsString().trimmed() : QString();
   };
   if (!texto("pNumeroDcto").isEmpty()) return QStringLiteral("CR ") + texto("pNumeroDcto");
-  if (!texto("pNumeroNS").isEmpty()) return QStringLiteral("NS ") + texto("pSerieNS") + QLatin1Char('/') + texto("pNumeroNS");
+  if (!texto("pNumeroNS").isEmpty())
+    return QStringLiteral("NS ") + texto("pSerieNS") + QLatin1Char('/') + texto("pNumeroNS");
   return {};
 }
 
@@ -85,8 +88,9 @@ void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
                            .value()
                            .toLongLong();
   nDMConexao().ExecuteDirect(
-      QStringLiteral("insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB, CODIGOCLIENTE,"
-                     " DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED) values (?, ?, ?, ?, ?, ?, ?, null, ?)"),
+      QStringLiteral(
+          "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB, CODIGOCLIENTE,"
+          " DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED) values (?, ?, ?, ?, ?, ?, ?, null, ?)"),
       {chave, Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), Origem, doc,
        cliente && !cliente->isEmpty() ? QVariant(cliente->GetAsInteger()) : QVariant(),
        Param(QStringLiteral("pDataEmissao")).GetAsDate(), (dec ? *dec : Decimal()).toVariant(),
@@ -99,9 +103,10 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   const QString doc = Documento();
   if (doc.isEmpty()) return;
   auto lidos = nDMConexao().ExecuteQueryView(
-      QStringLiteral("select KUXCHAVELCTOCTB, DATALCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, VALORLCTOCTB, DOCUMENTOLCTOCTB"
-                     " from LCTOCTB where CODIGOESCRIT = ? and ORIGEMLCTOCTB = ? and DOCUMENTOLCTOCTB = ?"
-                     " order by KUXCHAVELCTOCTB"),
+      QStringLiteral(
+          "select KUXCHAVELCTOCTB, DATALCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, VALORLCTOCTB, DOCUMENTOLCTOCTB"
+          " from LCTOCTB where CODIGOESCRIT = ? and ORIGEMLCTOCTB = ? and DOCUMENTOLCTOCTB = ?"
+          " order by KUXCHAVELCTOCTB"),
       {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), Origem, doc});
   for (lidos->first(); !lidos->eof(); lidos->next()) {
     nClientDataSet.append();
@@ -114,5 +119,8 @@ static const ClassRegistrar registro({
     .name = "TnKuxDMKuxLctoCtb",
     .kind = "DP",
     .create = fabrica<TnKuxDMKuxLctoCtb>,
-    .menus = {{.caption = "Integração Contábil", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .menus = {{.caption = "Integração Contábil",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli, Modulo::nKux}}},
 });

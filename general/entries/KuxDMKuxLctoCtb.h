@@ -6,7 +6,7 @@
 
 class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxDMKuxLctoCtb(QObject* parent = nullptr);
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
@@ -19,6 +19,6 @@ public:
   Q_INVOKABLE void CarregarContabilizacao();
   void Executar() override { CarregarContabilizacao(); }
 
-private:
+ private:
   QString Documento() const;
 };

@@ -23,8 +23,9 @@ namespace {
 constexpr int Linhas = 10000;
 
 class TBenchDMCadastro : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "BENCHCAD",
         .chave = "CODIGO",
@@ -36,6 +37,7 @@ public:
         },
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 };
@@ -65,9 +67,7 @@ QString& arquivo() {
   return a;
 }
 
-void esvaziar() {
-  nDMConexao().ExecuteDirect(QStringLiteral("delete from BENCHCAD"));
-}
+void esvaziar() { nDMConexao().ExecuteDirect(QStringLiteral("delete from BENCHCAD")); }
 
 double gSegundosImportacao = 0, gSegundosDireto = 0;
 

@@ -38,8 +38,7 @@ QString ControlarDigitoClassificacao(int tecla, const QString& texto, const QStr
   // A level just completed, or a separator typed at its place: the next level starts.
   const bool separadorDigitado = texto.size() > base.size();
   const bool digito = (tecla >= 48 && tecla <= 57) || (tecla >= 96 && tecla <= 105);
-  if ((digito || separadorDigitado) && !out.isEmpty() && out.size() < mascara.size() &&
-      mascara.at(out.size()) == u'.')
+  if ((digito || separadorDigitado) && !out.isEmpty() && out.size() < mascara.size() && mascara.at(out.size()) == u'.')
     out += u'.';
   return out;
 }
@@ -93,7 +92,7 @@ const TnClassification::Linha* TnClassification::porChave(const QString& chave) 
 }
 
 const TnClassification::Linha* TnClassification::porClassificacao(const QString& classificacao,
-                                                                 const QString& excetoChave) const {
+                                                                  const QString& excetoChave) const {
   for (const Linha& l : FImagem)
     if (l.classificacao == classificacao && l.chave != excetoChave) return &l;
   return nullptr;

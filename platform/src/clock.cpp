@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 class RelogioDoSistema : public Clock {
-public:
+ public:
   QDateTime now() const override { return QDateTime::currentDateTime(); }
   void sleepFor(int ms) override {
     if (ms > 0) QThread::msleep(ulong(ms));
@@ -19,9 +19,7 @@ public:
 static RelogioDoSistema GRelogioDoSistema;
 static Clock* GRelogio = nullptr;
 
-Clock& Clock::current() {
-  return GRelogio ? *GRelogio : GRelogioDoSistema;
-}
+Clock& Clock::current() { return GRelogio ? *GRelogio : GRelogioDoSistema; }
 
 Clock* Clock::install(Clock* clock) {
   Clock* anterior = GRelogio;
@@ -35,9 +33,7 @@ QDateTime Now() { return Clock::current().now(); }
 QDate Date() { return Clock::current().today(); }
 void Sleep(int ms) { Clock::current().sleepFor(ms); }
 
-QString CarimboDeTempo() {
-  return Now().toString(QStringLiteral("yyMMddHHmmsszzz"));
-}
+QString CarimboDeTempo() { return Now().toString(QStringLiteral("yyMMddHHmmsszzz")); }
 
 }  // namespace Nutil
 

@@ -25,9 +25,7 @@ static constexpr int TamanhoTag = 16;
 static constexpr int TamanhoSal = 16;
 static constexpr int TamanhoHashSenha = 32;
 
-[[noreturn]] static void falhaCripto() {
-  throw Error(QStringLiteral("Falha na biblioteca de criptografia."));
-}
+[[noreturn]] static void falhaCripto() { throw Error(QStringLiteral("Falha na biblioteca de criptografia.")); }
 
 [[noreturn]] static void valorAdulterado() {
   throw Error(QStringLiteral("O valor cifrado está danificado ou não pertence a esta instalação."));
@@ -98,7 +96,8 @@ static QByteArray lerChave(const QString& arquivo) {
   const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return QByteArray();
-    throw Error(QStringLiteral("Não foi possível ler o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+    throw Error(
+        QStringLiteral("Não foi possível ler o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
   }
   // A key others can read hands them every enciphered column.
   struct stat st {};
@@ -126,14 +125,16 @@ static QByteArray criarChave(const QString& arquivo) {
   const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
     if (errno == EEXIST) return lerChave(arquivo);
-    throw Error(QStringLiteral("Não foi possível criar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+    throw Error(
+        QStringLiteral("Não foi possível criar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
   }
   const QByteArray chave = Nutil::BytesAleatorios(TamanhoChave);
   const bool ok = ::write(fd, chave.constData(), size_t(chave.size())) == TamanhoChave && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) {
     ::unlink(nome.constData());
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+    throw Error(
+        QStringLiteral("Não foi possível gravar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
   }
   return chave;
 }
@@ -170,8 +171,10 @@ QString FieldCipher::encipher(const QString& texto) const {
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, TamanhoIV, nullptr) != 1 ||
       EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(k.constData()),
                          reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(Marca), int(strlen(Marca))) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char*>(claro.constData()), int(claro.size())) != 1)
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(Marca), int(strlen(Marca))) !=
+          1 ||
+      EVP_EncryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char*>(claro.constData()),
+                        int(claro.size())) != 1)
     falhaCripto();
   total = len;
   if (EVP_EncryptFinal_ex(ctx.get(), out + total, &len) != 1) falhaCripto();
@@ -184,8 +187,8 @@ QString FieldCipher::encipher(const QString& texto) const {
 
 QString FieldCipher::decipher(const QString& texto) const {
   if (!isEnciphered(texto)) return texto;
-  auto bruto = QByteArray::fromBase64Encoding(texto.mid(int(strlen(Marca))).toLatin1(),
-                                              QByteArray::AbortOnBase64DecodingErrors);
+  auto bruto =
+      QByteArray::fromBase64Encoding(texto.mid(int(strlen(Marca))).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!bruto || bruto.decoded.size() < TamanhoIV + TamanhoTag) valorAdulterado();
   const QByteArray& dados = *bruto;
   const QByteArray iv = dados.left(TamanhoIV);
@@ -200,8 +203,10 @@ QString FieldCipher::decipher(const QString& texto) const {
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, TamanhoIV, nullptr) != 1 ||
       EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(k.constData()),
                          reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-      EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(Marca), int(strlen(Marca))) != 1 ||
-      EVP_DecryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char*>(cifrado.constData()), int(cifrado.size())) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(Marca), int(strlen(Marca))) !=
+          1 ||
+      EVP_DecryptUpdate(ctx.get(), out, &len, reinterpret_cast<const unsigned char*>(cifrado.constData()),
+                        int(cifrado.size())) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TamanhoTag, const_cast<char*>(tag.constData())) != 1)
     falhaCripto();
   total = len;

@@ -286,7 +286,8 @@ void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada
 }
 
 bool Dataset::ajustarVisao(DatasetRow* r, bool removida, int posicaoPadrao) {
-  int antiga = FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
+  int antiga =
+      FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
   if (antiga < 0) {
     auto it = std::find(FVisao.begin(), FVisao.end(), r);
     antiga = it == FVisao.end() ? -1 : static_cast<int>(it - FVisao.begin());
@@ -663,8 +664,9 @@ bool Dataset::modified() const {
 bool Dataset::updateStatus(UpdateKind& kind) const {
   const DatasetRow* r = active() ? linhaAtual() : nullptr;
   if (!r || r->status == RowStatus::Unchanged) return false;
-  kind = r->status == RowStatus::Inserted ? UpdateKind::Insert
-                                          : (r->status == RowStatus::Modified ? UpdateKind::Modify : UpdateKind::Delete);
+  kind = r->status == RowStatus::Inserted
+             ? UpdateKind::Insert
+             : (r->status == RowStatus::Modified ? UpdateKind::Modify : UpdateKind::Delete);
   return true;
 }
 
@@ -766,8 +768,13 @@ std::unique_ptr<Dataset> Dataset::cloneCursor() {
 Decimal Dataset::sum(const QString& name) const {
   const Field& f = field(name);
   switch (f.type()) {
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt: case FieldType::Decimal: break;
-    default: throw Error(QStringLiteral("O campo \"%1\" não é numérico.").arg(f.def().displayLabel()));
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Decimal:
+      break;
+    default:
+      throw Error(QStringLiteral("O campo \"%1\" não é numérico.").arg(f.def().displayLabel()));
   }
   Decimal total;
   if (!active()) return total;
@@ -789,9 +796,12 @@ int Delta::coluna(const QString& column) const {
 
 UpdateKind Delta::kind() const {
   switch (FRow->status) {
-    case RowStatus::Inserted: return UpdateKind::Insert;
-    case RowStatus::Deleted: return UpdateKind::Delete;
-    default: return UpdateKind::Modify;
+    case RowStatus::Inserted:
+      return UpdateKind::Insert;
+    case RowStatus::Deleted:
+      return UpdateKind::Delete;
+    default:
+      return UpdateKind::Modify;
   }
 }
 
@@ -810,9 +820,12 @@ QVariant Delta::newValue(const QString& column) const {
 bool Delta::changed(const QString& column) const {
   const int c = coluna(column);
   switch (FRow->status) {
-    case RowStatus::Inserted: return true;
-    case RowStatus::Modified: return !detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type);
-    default: return false;
+    case RowStatus::Inserted:
+      return true;
+    case RowStatus::Modified:
+      return !detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type);
+    default:
+      return false;
   }
 }
 

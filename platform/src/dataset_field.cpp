@@ -17,10 +17,17 @@ static EnField valorInvalido(const FieldDef& d) {
 
 bool EhInteiro(QMetaType t) {
   switch (t.id()) {
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -33,13 +40,16 @@ static std::optional<qint64> inteiroDe(const QVariant& v) {
   }
   if (EhInteiro(v.metaType())) return v.toLongLong();
   switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Bool:
+      return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float: {
       const double d = v.toDouble();
       if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
       return static_cast<qint64>(d);
     }
-    default: break;
+    default:
+      break;
   }
   const QString s = v.toString().trimmed();
   bool ok = false;
@@ -82,8 +92,10 @@ QVariant Field::converter(const QVariant& v) const {
     const auto n = inteiroDe(v);
     if (!n) throw valorInvalido(FDef);
     if (t == FieldType::LargeInt) return QVariant::fromValue<qint64>(*n);
-    const qint64 lo = t == FieldType::SmallInt ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
-    const qint64 hi = t == FieldType::SmallInt ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+    const qint64 lo =
+        t == FieldType::SmallInt ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+    const qint64 hi =
+        t == FieldType::SmallInt ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
     if (*n < lo || *n > hi) throw valorInvalido(FDef);
     return QVariant(static_cast<int>(*n));
   }
@@ -102,40 +114,51 @@ QVariant Field::converter(const QVariant& v) const {
   }
   if (ehTexto(t)) {
     QString s;
-    if (ehDecimal(v)) s = v.value<Decimal>().toString();
-    else if (v.typeId() == QMetaType::QByteArray) s = QString::fromUtf8(v.toByteArray());
-    else s = v.toString();
+    if (ehDecimal(v))
+      s = v.value<Decimal>().toString();
+    else if (v.typeId() == QMetaType::QByteArray)
+      s = QString::fromUtf8(v.toByteArray());
+    else
+      s = v.toString();
     // a CHAR comes padded to its byte length: blanks past the size are padding
     if (t == FieldType::FixedString && FDef.size > 0 && s.size() > FDef.size &&
         QStringView(s).mid(FDef.size).trimmed().isEmpty())
       s.truncate(FDef.size);
     if (FDef.size > 0 && (t == FieldType::String || t == FieldType::FixedString) && s.size() > FDef.size)
-      throw EnField(FDef.name, QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.")
-                                   .arg(FDef.displayLabel())
-                                   .arg(FDef.size));
+      throw EnField(
+          FDef.name,
+          QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(FDef.displayLabel()).arg(FDef.size));
     return s;
   }
   switch (t) {
     case FieldType::Date: {
       QDate d;
-      if (v.typeId() == QMetaType::QDate) d = v.toDate();
-      else if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime().date();
-      else if (v.typeId() == QMetaType::QString) d = dataDeTexto(v.toString().trimmed());
+      if (v.typeId() == QMetaType::QDate)
+        d = v.toDate();
+      else if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime().date();
+      else if (v.typeId() == QMetaType::QString)
+        d = dataDeTexto(v.toString().trimmed());
       if (!d.isValid()) throw valorInvalido(FDef);
       return d;
     }
     case FieldType::DateTime: {
       QDateTime d;
-      if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime();
-      else if (v.typeId() == QMetaType::QDate) d = v.toDate().startOfDay();
-      else if (v.typeId() == QMetaType::QString) d = dataHoraDeTexto(v.toString().trimmed());
+      if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime();
+      else if (v.typeId() == QMetaType::QDate)
+        d = v.toDate().startOfDay();
+      else if (v.typeId() == QMetaType::QString)
+        d = dataHoraDeTexto(v.toString().trimmed());
       if (!d.isValid()) throw valorInvalido(FDef);
       return d;
     }
     case FieldType::Time: {
       QTime d;
-      if (v.typeId() == QMetaType::QTime) d = v.toTime();
-      else if (v.typeId() == QMetaType::QDateTime) d = v.toDateTime().time();
+      if (v.typeId() == QMetaType::QTime)
+        d = v.toTime();
+      else if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime().time();
       else if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         d = QTime::fromString(s, QStringLiteral("hh:mm:ss"));
@@ -149,7 +172,8 @@ QVariant Field::converter(const QVariant& v) const {
       if (v.typeId() == QMetaType::QByteArray) return v;
       if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
       throw valorInvalido(FDef);
-    default: break;
+    default:
+      break;
   }
   throw valorInvalido(FDef);
 }
@@ -169,12 +193,18 @@ QString Field::asString() const {
   const QVariant v = value();
   if (!v.isValid() || v.isNull()) return {};
   switch (FDef.type) {
-    case FieldType::Decimal: return v.value<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case FieldType::Blob: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case FieldType::Decimal:
+      return v.value<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
+    case FieldType::Date:
+      return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+      return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case FieldType::Time:
+      return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::Blob:
+      return QString::fromUtf8(v.toByteArray());
+    default:
+      return v.toString();
   }
 }
 
@@ -261,15 +291,23 @@ int compararValores(const QVariant& a, const QVariant& b, FieldType t, bool case
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
   auto cmp = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
   switch (t) {
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
       return cmp(a.toLongLong(), b.toLongLong());
-    case FieldType::Decimal: return cmp(Decimal::fromVariant(a), Decimal::fromVariant(b));
-    case FieldType::Date: return cmp(a.toDate(), b.toDate());
-    case FieldType::DateTime: return cmp(a.toDateTime(), b.toDateTime());
-    case FieldType::Time: return cmp(a.toTime(), b.toTime());
-    case FieldType::Blob: return cmp(a.toByteArray(), b.toByteArray());
+    case FieldType::Decimal:
+      return cmp(Decimal::fromVariant(a), Decimal::fromVariant(b));
+    case FieldType::Date:
+      return cmp(a.toDate(), b.toDate());
+    case FieldType::DateTime:
+      return cmp(a.toDateTime(), b.toDateTime());
+    case FieldType::Time:
+      return cmp(a.toTime(), b.toTime());
+    case FieldType::Blob:
+      return cmp(a.toByteArray(), b.toByteArray());
     default: {
-      const int c = QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+      const int c =
+          QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
   }

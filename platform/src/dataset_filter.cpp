@@ -20,7 +20,7 @@ struct Token {
 };
 
 class FilterParser {
-public:
+ public:
   FilterParser(const QString& text, const Dataset& ds) : FTexto(text), FDataset(ds) { tokenizar(); }
 
   std::shared_ptr<FilterExpr> analisar() {
@@ -29,7 +29,7 @@ public:
     return e;
   }
 
-private:
+ private:
   [[noreturn]] void falhar(const QString& motivo) const {
     throw Error(QStringLiteral("Filtro inválido \"%1\": %2.").arg(FTexto, motivo));
   }
@@ -39,7 +39,10 @@ private:
     const int n = FTexto.size();
     while (i < n) {
       const QChar c = FTexto[i];
-      if (c.isSpace()) { ++i; continue; }
+      if (c.isSpace()) {
+        ++i;
+        continue;
+      }
       if (c.isLetter() || c == QLatin1Char('_')) {
         int j = i;
         while (j < n && (FTexto[j].isLetterOrNumber() || FTexto[j] == QLatin1Char('_'))) ++j;
@@ -56,16 +59,24 @@ private:
         for (;; ++j) {
           if (j >= n) falhar(QStringLiteral("texto sem aspa de fechamento"));
           if (FTexto[j] == QLatin1Char('\'')) {
-            if (j + 1 < n && FTexto[j + 1] == QLatin1Char('\'')) { s += QLatin1Char('\''); ++j; continue; }
+            if (j + 1 < n && FTexto[j + 1] == QLatin1Char('\'')) {
+              s += QLatin1Char('\'');
+              ++j;
+              continue;
+            }
             break;
           }
           s += FTexto[j];
         }
         FTokens.push_back({Token::Text, s});
         i = j + 1;
-      } else if (c == QLatin1Char('(')) { FTokens.push_back({Token::LParen, c}); ++i; }
-      else if (c == QLatin1Char(')')) { FTokens.push_back({Token::RParen, c}); ++i; }
-      else {
+      } else if (c == QLatin1Char('(')) {
+        FTokens.push_back({Token::LParen, c});
+        ++i;
+      } else if (c == QLatin1Char(')')) {
+        FTokens.push_back({Token::RParen, c});
+        ++i;
+      } else {
         static const char* ops[] = {"<>", "<=", ">=", "!=", "=", "<", ">"};
         bool achou = false;
         for (const char* op : ops) {
@@ -98,18 +109,27 @@ private:
 
   std::shared_ptr<FilterExpr> expressao() {
     auto e = conjuncao();
-    while (palavra("or")) { ++FPos; e = juntar(FilterExpr::Or, e, conjuncao()); }
+    while (palavra("or")) {
+      ++FPos;
+      e = juntar(FilterExpr::Or, e, conjuncao());
+    }
     return e;
   }
 
   std::shared_ptr<FilterExpr> conjuncao() {
     auto e = unario();
-    while (palavra("and")) { ++FPos; e = juntar(FilterExpr::And, e, unario()); }
+    while (palavra("and")) {
+      ++FPos;
+      e = juntar(FilterExpr::And, e, unario());
+    }
     return e;
   }
 
   std::shared_ptr<FilterExpr> unario() {
-    if (palavra("not")) { ++FPos; return juntar(FilterExpr::Not, unario(), nullptr); }
+    if (palavra("not")) {
+      ++FPos;
+      return juntar(FilterExpr::Not, unario(), nullptr);
+    }
     if (atual().kind == Token::LParen) {
       ++FPos;
       auto e = expressao();
@@ -130,7 +150,10 @@ private:
     if (palavra("is")) {
       ++FPos;
       bool negar = false;
-      if (palavra("not")) { ++FPos; negar = true; }
+      if (palavra("not")) {
+        ++FPos;
+        negar = true;
+      }
       if (!palavra("null")) falhar(QStringLiteral("esperado \"null\""));
       ++FPos;
       e->kind = FilterExpr::IsNull;
@@ -163,11 +186,16 @@ std::shared_ptr<FilterExpr> compilarFiltro(const QString& text, const Dataset& d
 
 bool avaliarFiltro(const FilterExpr& e, const DatasetRow& r, const QList<FieldDef>& defs) {
   switch (e.kind) {
-    case FilterExpr::And: return avaliarFiltro(*e.a, r, defs) && avaliarFiltro(*e.b, r, defs);
-    case FilterExpr::Or: return avaliarFiltro(*e.a, r, defs) || avaliarFiltro(*e.b, r, defs);
-    case FilterExpr::Not: return !avaliarFiltro(*e.a, r, defs);
-    case FilterExpr::IsNull: return !r.atual[e.col].isValid() || r.atual[e.col].isNull();
-    case FilterExpr::Cmp: break;
+    case FilterExpr::And:
+      return avaliarFiltro(*e.a, r, defs) && avaliarFiltro(*e.b, r, defs);
+    case FilterExpr::Or:
+      return avaliarFiltro(*e.a, r, defs) || avaliarFiltro(*e.b, r, defs);
+    case FilterExpr::Not:
+      return !avaliarFiltro(*e.a, r, defs);
+    case FilterExpr::IsNull:
+      return !r.atual[e.col].isValid() || r.atual[e.col].isNull();
+    case FilterExpr::Cmp:
+      break;
   }
   const QVariant& v = r.atual[e.col];
   if (!v.isValid() || v.isNull()) return false;  // a null compares with nothing

@@ -37,7 +37,8 @@ QVariantList Dataset::converterChave(const QVariantList& values) const {
   if (values.size() > static_cast<int>(FIndexCols.size()))
     throw Error(QStringLiteral("A chave tem mais valores que os campos do índice."));
   QVariantList chave;
-  for (int i = 0; i < values.size(); ++i) chave << FFields[static_cast<size_t>(FIndexCols[static_cast<size_t>(i)])]->converter(values[i]);
+  for (int i = 0; i < values.size(); ++i)
+    chave << FFields[static_cast<size_t>(FIndexCols[static_cast<size_t>(i)])]->converter(values[i]);
   return chave;
 }
 
@@ -69,7 +70,8 @@ void Dataset::FindNearest(const QVariantList& values) {
 bool Dataset::Locate(const QString& fields, const QVariantList& values, int options) {
   exigirNavegacao();
   const QStringList nomes = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  if (nomes.size() != values.size()) throw Error(QStringLiteral("Locate com %1 campos e %2 valores.").arg(nomes.size()).arg(values.size()));
+  if (nomes.size() != values.size())
+    throw Error(QStringLiteral("Locate com %1 campos e %2 valores.").arg(nomes.size()).arg(values.size()));
   const bool semCaixa = options & LocateCaseInsensitive;
   const bool parcial = options & LocatePartialKey;
   std::vector<const Field*> campos;
@@ -94,7 +96,8 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, int opti
       const QVariant& q = procurados[static_cast<int>(i)];
       if (comoTexto[i]) {
         const QString s = v.toString();
-        ok = !(!v.isValid() || v.isNull()) && (parcial ? s.startsWith(q.toString(), cs) : s.compare(q.toString(), cs) == 0);
+        ok = !(!v.isValid() || v.isNull()) &&
+             (parcial ? s.startsWith(q.toString(), cs) : s.compare(q.toString(), cs) == 0);
       } else {
         ok = detail::valoresIguais(v, q, campos[i]->type());
       }

@@ -39,10 +39,18 @@ QList<FieldDef> Dataset::fieldDefsFrom(const QSqlRecord& record, int bytesPorCar
           d.scale = f.precision();
         }
         break;
-      case QMetaType::QDate: d.type = FieldType::Date; break;
-      case QMetaType::QDateTime: d.type = FieldType::DateTime; break;
-      case QMetaType::QTime: d.type = FieldType::Time; break;
-      case QMetaType::QByteArray: d.type = FieldType::Blob; break;
+      case QMetaType::QDate:
+        d.type = FieldType::Date;
+        break;
+      case QMetaType::QDateTime:
+        d.type = FieldType::DateTime;
+        break;
+      case QMetaType::QTime:
+        d.type = FieldType::Time;
+        break;
+      case QMetaType::QByteArray:
+        d.type = FieldType::Blob;
+        break;
       default:
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
@@ -83,8 +91,10 @@ void Dataset::appendRows(QSqlQuery& query) {
         col = c;
         break;
       }
-    if (col < 0) col = rec.indexOf(f->name());
-    else usada[static_cast<size_t>(col)] = true;
+    if (col < 0)
+      col = rec.indexOf(f->name());
+    else
+      usada[static_cast<size_t>(col)] = true;
     origem.push_back(col);
   }
   while (query.next()) {
@@ -97,8 +107,8 @@ void Dataset::appendRows(QSqlQuery& query) {
       // double ("1.2345000000000002"): the declared scale gives the stored value back.
       if (d.type == FieldType::Decimal && d.scale > 0 && !v.isNull() &&
           (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Double)) {
-        const Decimal exato = v.typeId() == QMetaType::QString ? decimalDoDriver(v.toString().trimmed())
-                                                                : Decimal::fromVariant(v);
+        const Decimal exato =
+            v.typeId() == QMetaType::QString ? decimalDoDriver(v.toString().trimmed()) : Decimal::fromVariant(v);
         v = exato.round(d.scale, Rounding::HalfAwayFromZero).toVariant();
       }
       valores << v;

@@ -11,7 +11,7 @@ struct DatasetRow {
   QVariantList atual;
   QVariantList carregado;  // as loaded; empty for an inserted row
   RowStatus status = RowStatus::Unchanged;
-  quint64 seqLog = 0;      // order of entry into the change log
+  quint64 seqLog = 0;  // order of entry into the change log
   QString erro;
 };
 

@@ -3,7 +3,6 @@
 #include <platform/program.h>
 #include <platform/settings.h>
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -50,37 +49,31 @@ ConnectionSettings ConnectionSettings::fromText(const QString& text) {
     // where the password is kept enciphered.
     s.user = qEnvironmentVariable("ZULI_DB_USER");
     s.password = qEnvironmentVariable("ZULI_DB_PASSWORD");
-    if (s.user.isEmpty())
-      s.user = Settings::current().value(QStringLiteral("BancoUsuario")).toString();
+    if (s.user.isEmpty()) s.user = Settings::current().value(QStringLiteral("BancoUsuario")).toString();
     if (s.password.isEmpty() && !qEnvironmentVariableIsSet("ZULI_DB_PASSWORD"))
       s.password = Settings::current().value(QStringLiteral("BancoSenha")).toString();
   } else {
     s.path = t;
     s.user = QStringLiteral("SYSDBA");
   }
-  if (s.path.isEmpty())
-    throw Error(QStringLiteral("Banco de dados não informado."));
+  if (s.path.isEmpty()) throw Error(QStringLiteral("Banco de dados não informado."));
   return s;
 }
 
 QString ConnectionSettings::descricao() const {
-  if (!servidor())
-    return path;
+  if (!servidor()) return path;
   return host + (port > 0 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':') + path;
 }
 
 // ---- statement preparation -------------------------------------------------
 
-static bool ehDecimal(const QVariant& v) {
-  return v.metaType() == QMetaType::fromType<Decimal>();
-}
+static bool ehDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
 
 // The QIBASE driver writes a value into a scaled NUMERIC parameter through a
 // double, which loses digits past 15. A Decimal therefore goes in as text and
 // the server converts it: "?" becomes "CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,s))".
 static void prepararComando(QString& sql, QVariantList& binds) {
-  if (std::none_of(binds.cbegin(), binds.cend(), ehDecimal))
-    return;
+  if (std::none_of(binds.cbegin(), binds.cend(), ehDecimal)) return;
   QString saida;
   saida.reserve(sql.size() + 64);
   int indice = 0;
@@ -106,8 +99,7 @@ static void prepararComando(QString& sql, QVariantList& binds) {
         // Trailing zeros dropped: 15000000 at 12 places does not fit the cast's 64 bits.
         const Decimal d = binds.at(indice).value<Decimal>().normalized();
         if (d.scale() > 18)
-          throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1")
-                          .arg(d.toString()));
+          throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1").arg(d.toString()));
         saida += QStringLiteral("CAST(CAST(? AS VARCHAR(60)) AS NUMERIC(18,%1))").arg(d.scale());
         binds[indice] = d.toString();
       } else {
@@ -134,9 +126,8 @@ bool EhConexaoPerdida(const QString& textoServidor) {
                                        "connection rejected by remote interface",
                                        // a statement kept prepared in the transaction outlives its attachment
                                        "invalid statement handle"};
-  return std::any_of(std::begin(marcas), std::end(marcas), [&](const char* m) {
-    return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive);
-  });
+  return std::any_of(std::begin(marcas), std::end(marcas),
+                     [&](const char* m) { return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive); });
 }
 
 [[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
@@ -158,8 +149,7 @@ static QString textoStatus(const ISC_STATUS* status) {
   char buf[1024];
   const ISC_STATUS* p = status;
   while (fb_interpret(buf, sizeof buf, &p) > 0) {
-    if (!texto.isEmpty())
-      texto += QLatin1Char(' ');
+    if (!texto.isEmpty()) texto += QLatin1Char(' ');
     texto += QString::fromLocal8Bit(buf);
   }
   return texto;
@@ -179,9 +169,8 @@ static void criarBancoEmbutido(const QString& caminho) {
   QFile::remove(provisorio);
   QString nome = provisorio;
   nome.replace(QLatin1Char('\''), QStringLiteral("''"));
-  const QByteArray ddl = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
-                             .arg(nome)
-                             .toUtf8();
+  const QByteArray ddl =
+      QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8").arg(nome).toUtf8();
   ISC_STATUS_ARRAY status{};
   isc_db_handle banco = 0;
   isc_tr_handle transacao = 0;
@@ -209,21 +198,17 @@ TnDMConexao::TnDMConexao() {
   FNomeConexao = QStringLiteral("zuli_conexao_%1").arg(++contador);
 }
 
-TnDMConexao::~TnDMConexao() {
-  close();
-}
+TnDMConexao::~TnDMConexao() { close(); }
 
 void TnDMConexao::open(const ConnectionSettings& settings) {
   close();
   FSettings = settings;
-  if (!settings.servidor() && !QFileInfo::exists(settings.path))
-    criarBancoEmbutido(settings.path);
+  if (!settings.servidor() && !QFileInfo::exists(settings.path)) criarBancoEmbutido(settings.path);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConexao);
     if (settings.servidor()) {
       db.setHostName(settings.host);
-      if (settings.port > 0)
-        db.setPort(settings.port);
+      if (settings.port > 0) db.setPort(settings.port);
     }
     db.setDatabaseName(settings.path);
     db.setUserName(settings.user.isEmpty() && !settings.servidor() ? QStringLiteral("SYSDBA") : settings.user);
@@ -235,12 +220,12 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FNomeConexao);
       const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
-      if (texto.contains(QLatin1String("incompatible with current")) || texto.contains(QLatin1String("\"lock\" operation")))
-        throw EBancoEmUso(QStringLiteral("O banco de dados está em uso por outro programa: %1").arg(settings.descricao()),
-                          texto);
-      throw EBancoDados(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
-                            .arg(settings.descricao(), texto),
-                        texto);
+      if (texto.contains(QLatin1String("incompatible with current")) ||
+          texto.contains(QLatin1String("\"lock\" operation")))
+        throw EBancoEmUso(
+            QStringLiteral("O banco de dados está em uso por outro programa: %1").arg(settings.descricao()), texto);
+      throw EBancoDados(
+          QStringLiteral("Não foi possível conectar ao banco de dados %1: %2").arg(settings.descricao(), texto), texto);
     }
   }
   FDepth = 0;
@@ -249,12 +234,10 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 
 void TnDMConexao::close() {
   esquecerPreparados();
-  if (!QSqlDatabase::contains(FNomeConexao))
-    return;
+  if (!QSqlDatabase::contains(FNomeConexao)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
-    if (FDepth > 0 && db.isOpen())
-      db.rollback();
+    if (FDepth > 0 && db.isOpen()) db.rollback();
     db.close();
   }
   QSqlDatabase::removeDatabase(FNomeConexao);
@@ -266,8 +249,7 @@ bool TnDMConexao::isOpen() const {
 }
 
 void TnDMConexao::Reconectar() {
-  if (FDepth > 0)
-    throw Error(QStringLiteral("Não é possível reconectar com uma transação aberta."));
+  if (FDepth > 0) throw Error(QStringLiteral("Não é possível reconectar com uma transação aberta."));
   const ConnectionSettings s = FSettings;
   open(s);
 }
@@ -278,20 +260,16 @@ QSqlDatabase TnDMConexao::database() const {
 }
 
 void TnDMConexao::checarAberto() const {
-  if (!isOpen())
-    throw EBancoDados(QStringLiteral("Não há conexão com o banco de dados."), QString());
+  if (!isOpen()) throw EBancoDados(QStringLiteral("Não há conexão com o banco de dados."), QString());
 }
 
-static QString nomeSavepoint(int nivel) {
-  return QStringLiteral("ZULI_SP_%1").arg(nivel);
-}
+static QString nomeSavepoint(int nivel) { return QStringLiteral("ZULI_SP_%1").arg(nivel); }
 
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
     esquecerPreparados();
-    if (!db.transaction())
-      lancarErro(db.lastError(), QStringLiteral("start transaction"));
+    if (!db.transaction()) lancarErro(db.lastError(), QStringLiteral("start transaction"));
     FSomenteLeitura = false;
   } else {
     ExecuteDirect(QStringLiteral("SAVEPOINT ") + nomeSavepoint(FDepth + 1));
@@ -302,13 +280,11 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
 void TnDMConexao::StartTransactionRO(int id) {
   const bool externa = FDepth == 0;
   StartTransaction(id);
-  if (externa)
-    FSomenteLeitura = true;
+  if (externa) FSomenteLeitura = true;
 }
 
 void TnDMConexao::Commit(int) {
-  if (FDepth == 0)
-    return;
+  if (FDepth == 0) return;
   QSqlDatabase db = database();
   if (FDepth > 1) {
     ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + nomeSavepoint(FDepth));
@@ -327,8 +303,7 @@ void TnDMConexao::Commit(int) {
 }
 
 void TnDMConexao::RollBack(int) {
-  if (FDepth == 0)
-    return;
+  if (FDepth == 0) return;
   QSqlDatabase db = database();
   if (FDepth > 1) {
     const QString sp = nomeSavepoint(FDepth);
@@ -340,20 +315,16 @@ void TnDMConexao::RollBack(int) {
   FDepth = 0;
   FSomenteLeitura = false;
   esquecerPreparados();
-  if (!db.rollback())
-    lancarErro(db.lastError(), QStringLiteral("rollback"));
+  if (!db.rollback()) lancarErro(db.lastError(), QStringLiteral("rollback"));
 }
 
 static QSqlQuery executarPreparado(const QSqlDatabase& db, const QString& texto, const QVariantList& valores) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!q.prepare(texto))
-    lancarErro(q.lastError(), texto);
-  for (const QVariant& v : valores)
-    q.addBindValue(v);
-  if (!q.exec())
-    lancarErro(q.lastError(), texto);
+  if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+  for (const QVariant& v : valores) q.addBindValue(v);
+  if (!q.exec()) lancarErro(q.lastError(), texto);
   return q;
 }
 
@@ -382,8 +353,7 @@ static QString selecaoExata(const QString& sql, const QSqlRecord& registro) {
     if (!nome.isEmpty()) externa += QStringLiteral(" as \"%1\"").arg(nome);
     externas << externa;
   }
-  if (!algum)
-    return {};
+  if (!algum) return {};
   return QStringLiteral("select %1 from (%2) as ZULI_Q (%3)")
       .arg(externas.join(QStringLiteral(", ")), sql, internas.join(QStringLiteral(", ")));
 }
@@ -416,16 +386,15 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
 
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   QSqlQuery q(database());
-  if (!q.exec(ddl))
-    lancarErro(q.lastError(), ddl);
+  if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
 }
 
 int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
   static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
                                QStringLiteral("merge"), QStringLiteral("update_or_insert")};
-  static const QStringList reusaveis{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
-                                     QStringLiteral("savepoint"), QStringLiteral("release"),
-                                     QStringLiteral("rollback")};
+  static const QStringList reusaveis{QStringLiteral("insert"),  QStringLiteral("update"),
+                                     QStringLiteral("delete"),  QStringLiteral("savepoint"),
+                                     QStringLiteral("release"), QStringLiteral("rollback")};
   const QString palavra = primeiraPalavra(sql);
   if (FDepth > 0 && reusaveis.contains(palavra)) {
     QString texto = sql;
@@ -463,9 +432,7 @@ TnDMConexao& nDMConexao() {
   return *conexao;
 }
 
-static void fecharConexaoPrograma() {
-  nDMConexao().close();
-}
+static void fecharConexaoPrograma() { nDMConexao().close(); }
 
 std::unique_ptr<TnDMConexao> nSQLConnectionNew(const ConnectionSettings& settings) {
   auto conexao = std::make_unique<TnDMConexao>();
@@ -486,8 +453,7 @@ TransactionGuard::TransactionGuard(TnDMConexao& conexao) : FConexao(conexao) {
 }
 
 TransactionGuard::~TransactionGuard() {
-  if (!FAberta)
-    return;
+  if (!FAberta) return;
   try {
     FConexao.RollBack(1);
   } catch (const std::exception& e) {
@@ -496,29 +462,24 @@ TransactionGuard::~TransactionGuard() {
 }
 
 void TransactionGuard::commit() {
-  if (!FAberta)
-    return;
+  if (!FAberta) return;
   FAberta = false;
   FConexao.Commit(1);
 }
 
 void TransactionGuard::rollback() {
-  if (!FAberta)
-    return;
+  if (!FAberta) return;
   FAberta = false;
   FConexao.RollBack(1);
 }
 
 // ---- batch ------------------------------------------------------------------
 
-void TBlockCommand::Add(const QString& sql, const QVariantList& binds) {
-  FComandos.push_back({sql, binds});
-}
+void TBlockCommand::Add(const QString& sql, const QVariantList& binds) { FComandos.push_back({sql, binds}); }
 
 void TBlockCommand::executeAll(TnDMConexao& conexao) const {
   for (const Comando& c : FComandos) {
-    if (c.sql.trimmed().isEmpty())
-      continue;
+    if (c.sql.trimmed().isEmpty()) continue;
     conexao.ExecuteDirect(c.sql, c.binds);
   }
 }

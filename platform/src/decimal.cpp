@@ -37,9 +37,7 @@ static constexpr Mantissa MantissaMin = -MantissaMax - 1;
   throw Error(QStringLiteral("Valor numérico inválido: \"%1\".").arg(text));
 }
 
-static U128 magnitude(Mantissa m) {
-  return m < 0 ? U128(0) - U128(m) : U128(m);
-}
+static U128 magnitude(Mantissa m) { return m < 0 ? U128(0) - U128(m) : U128(m); }
 
 // Signed mantissa from a magnitude; false when it does not fit.
 static bool fromMagnitude(U128 mag, bool negative, Mantissa& out) {
@@ -162,17 +160,20 @@ static Decimal ajustar(Largo mag, bool negative, int scale) {
 static bool arredondaParaFora(U128 dropped, U128 unit, bool sticky, bool negative, Rounding mode) {
   const bool inexact = dropped != 0 || sticky;
   switch (mode) {
-    case Rounding::HalfAwayFromZero: return dropped >= unit - dropped;  // 2*dropped >= unit
-    case Rounding::Ceiling: return inexact && !negative;
-    case Rounding::Floor: return inexact && negative;
-    case Rounding::TowardZero: return false;
+    case Rounding::HalfAwayFromZero:
+      return dropped >= unit - dropped;  // 2*dropped >= unit
+    case Rounding::Ceiling:
+      return inexact && !negative;
+    case Rounding::Floor:
+      return inexact && negative;
+    case Rounding::TowardZero:
+      return false;
   }
   return false;
 }
 
 Decimal Decimal::fromScaled(Mantissa mantissa, int scale) {
-  if (scale < 0 || scale > MaxScale)
-    throw Error(QStringLiteral("Escala decimal fora da faixa: %1.").arg(scale));
+  if (scale < 0 || scale > MaxScale) throw Error(QStringLiteral("Escala decimal fora da faixa: %1.").arg(scale));
   Decimal d;
   d.FMantissa = mantissa;
   d.FScale = scale;
@@ -242,7 +243,8 @@ static bool pontoAmbiguo(const QString& semSinal) {
 static QString mensagemAmbiguo(const QString& texto, const QString& sinal, const QString& semSinal) {
   const Decimal milhar = *Decimal::tryParse(sinal + QString(semSinal).remove(u'.'));
   const Decimal decimal = *Decimal::tryParse(sinal + semSinal);
-  return QStringLiteral("\"%1\" é ambíguo, pode ser %2 (ponto de milhar) ou %3 (ponto decimal); use a vírgula para os decimais.")
+  return QStringLiteral(
+             "\"%1\" é ambíguo, pode ser %2 (ponto de milhar) ou %3 (ponto decimal); use a vírgula para os decimais.")
       .arg(texto, FormatarDecimal(milhar, QStringLiteral("#,##0.00")), FormatarDecimal(decimal, QString()));
 }
 
@@ -331,7 +333,8 @@ Decimal Decimal::fromVariant(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return Decimal();
   if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>();
   switch (v.metaType().id()) {
-    case QMetaType::Bool: return Decimal(v.toBool() ? 1 : 0);
+    case QMetaType::Bool:
+      return Decimal(v.toBool() ? 1 : 0);
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
@@ -339,22 +342,25 @@ Decimal Decimal::fromVariant(const QVariant& v) {
     case QMetaType::UShort:
     case QMetaType::Int:
     case QMetaType::Long:
-    case QMetaType::LongLong: return Decimal(v.toLongLong());
+    case QMetaType::LongLong:
+      return Decimal(v.toLongLong());
     case QMetaType::UInt:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return fromScaled(Mantissa(v.toULongLong()), 0);
+    case QMetaType::ULongLong:
+      return fromScaled(Mantissa(v.toULongLong()), 0);
     case QMetaType::Double:
-    case QMetaType::Float: return fromDouble(v.toDouble());
+    case QMetaType::Float:
+      return fromDouble(v.toDouble());
     case QMetaType::QByteArray:
     case QMetaType::QString: {
       const QString text = v.toString().trimmed();
       if (text.isEmpty()) return Decimal();
       return fromString(text);
     }
-    default: break;
+    default:
+      break;
   }
-  throw Error(QStringLiteral("Valor do tipo %1 não pode ser lido como número.")
-                  .arg(QString::fromLatin1(v.typeName())));
+  throw Error(QStringLiteral("Valor do tipo %1 não pode ser lido como número.").arg(QString::fromLatin1(v.typeName())));
 }
 
 QString Decimal::toString() const {
@@ -574,8 +580,10 @@ struct Secao {
 
 void juntarLiteral(QList<Item>& itens, const QString& literal) {
   if (literal.isEmpty()) return;
-  if (!itens.isEmpty() && itens.back().marca.isNull()) itens.back().literal += literal;
-  else itens.push_back({QChar(), literal});
+  if (!itens.isEmpty() && itens.back().marca.isNull())
+    itens.back().literal += literal;
+  else
+    itens.push_back({QChar(), literal});
 }
 
 }  // namespace
@@ -611,8 +619,10 @@ static Secao lerSecao(const QString& s) {
   QChar quote;
   for (QChar c : s) {
     if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      else literais += c;
+      if (c == quote)
+        quote = QChar();
+      else
+        literais += c;
       continue;
     }
     if (c == u'"' || c == u'\'') {
@@ -622,8 +632,10 @@ static Secao lerSecao(const QString& s) {
     const bool marca = c == u'0' || c == u'#';
     if (marca || (c == u'.' && !depoisDoPonto)) {
       QList<Item>& itens = depoisDoPonto ? sec.decimais : sec.inteiros;
-      if (comecou) juntarLiteral(itens, literais);
-      else sec.prefixo = literais;
+      if (comecou)
+        juntarLiteral(itens, literais);
+      else
+        sec.prefixo = literais;
       comecou = true;
       literais.clear();
       if (!marca) {
@@ -633,7 +645,8 @@ static Secao lerSecao(const QString& s) {
       sec.temDigitos = true;
       itens.push_back({c, {}});
       if (depoisDoPonto) {
-        sec.maxDecimais = int(std::count_if(itens.begin(), itens.end(), [](const Item& i) { return !i.marca.isNull(); }));
+        sec.maxDecimais =
+            int(std::count_if(itens.begin(), itens.end(), [](const Item& i) { return !i.marca.isNull(); }));
         if (c == u'0') sec.minDecimais = sec.maxDecimais;
       }
     } else if (c == u',' && !depoisDoPonto) {
@@ -642,8 +655,10 @@ static Secao lerSecao(const QString& s) {
       literais += c;
     }
   }
-  if (comecou) sec.sufixo = literais;
-  else sec.prefixo = literais;
+  if (comecou)
+    sec.sufixo = literais;
+  else
+    sec.prefixo = literais;
   bool zeroVisto = false;
   for (const Item& i : sec.inteiros) {
     zeroVisto = zeroVisto || i.marca == u'0';
@@ -694,12 +709,16 @@ static QString aplicarSecao(const Secao& sec, const Decimal& v) {
   QString parteDecimal;
   qsizetype j = 0;
   for (const Item& item : sec.decimais) {
-    if (item.marca.isNull()) parteDecimal += item.literal;
-    else if (j < fracao.size()) parteDecimal += fracao[j++];
+    if (item.marca.isNull())
+      parteDecimal += item.literal;
+    else if (j < fracao.size())
+      parteDecimal += fracao[j++];
   }
   QString out = sec.prefixo + parteInteira;
-  if (!fracao.isEmpty()) out += u',' + parteDecimal;
-  else out += parteDecimal;
+  if (!fracao.isEmpty())
+    out += u',' + parteDecimal;
+  else
+    out += parteDecimal;
   return out + sec.sufixo;
 }
 
@@ -726,9 +745,7 @@ Decimal Dividir(const Decimal& dividendo, const Decimal& divisor) {
 }
 
 namespace Nutil {
-Decimal RoundValor(const Decimal& v, int places) {
-  return v.round(places, Rounding::HalfAwayFromZero);
-}
+Decimal RoundValor(const Decimal& v, int places) { return v.round(places, Rounding::HalfAwayFromZero); }
 }  // namespace Nutil
 
 namespace Zulisfuncoes_u {

@@ -92,7 +92,8 @@ int ScriptedDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList
 void ScriptedDialogs::nShowMessage(const QString& text) {
   FMensagens << text;
   FTranscript << text;
-  if (!FFila.empty() && FFila.front().tipo == Tipo::Mensagem && text.contains(FFila.front().contem, Qt::CaseInsensitive)) {
+  if (!FFila.empty() && FFila.front().tipo == Tipo::Mensagem &&
+      text.contains(FFila.front().contem, Qt::CaseInsensitive)) {
     FFila.pop_front();
     return;
   }
@@ -164,7 +165,8 @@ bool HeadlessDialogs::nInputQueryListBox(const QString& caption, const QStringLi
   }
   QStringList opcoes;
   for (int i = 0; i < items.size(); ++i) opcoes << QStringLiteral("%1 %2").arg(i + 1).arg(items.at(i));
-  throw Error(QStringLiteral("Resposta \"%1\" não está na lista %2 (%3).").arg(r, caption, opcoes.join(QStringLiteral("; "))));
+  throw Error(
+      QStringLiteral("Resposta \"%1\" não está na lista %2 (%3).").arg(r, caption, opcoes.join(QStringLiteral("; "))));
 }
 
 std::optional<QString> HeadlessDialogs::SolicitarDado(const QString& dictionaryField, const QString& caption,

@@ -9,21 +9,51 @@ static void semear(DataDictionary& d) {
   const QString data = QStringLiteral("dd/MM/yyyy");
   const QString valor = QStringLiteral("#,##0.00");
   const QString simNao = QStringLiteral("Sim=1;Não=0");
-  d.add({.name = "DICDATA", .label = "Data", .type = FieldType::Date, .displayFormat = data, .editMask = "99/99/9999",
+  d.add({.name = "DICDATA",
+         .label = "Data",
+         .type = FieldType::Date,
+         .displayFormat = data,
+         .editMask = "99/99/9999",
          .control = ControlKind::Date});
-  d.add({.name = "DICDATAHORA", .label = "Data e Hora", .type = FieldType::DateTime,
-         .displayFormat = "dd/MM/yyyy hh:mm", .control = ControlKind::DateTime});
-  d.add({.name = "DICDATAMESANO", .label = "Mês/Ano", .type = FieldType::Date, .displayFormat = "MM/yyyy",
-         .editMask = "99/9999", .control = ControlKind::Masked});
-  d.add({.name = "DICVALOR", .label = "Valor", .type = FieldType::Decimal, .precision = 18, .scale = 2,
+  d.add({.name = "DICDATAHORA",
+         .label = "Data e Hora",
+         .type = FieldType::DateTime,
+         .displayFormat = "dd/MM/yyyy hh:mm",
+         .control = ControlKind::DateTime});
+  d.add({.name = "DICDATAMESANO",
+         .label = "Mês/Ano",
+         .type = FieldType::Date,
+         .displayFormat = "MM/yyyy",
+         .editMask = "99/9999",
+         .control = ControlKind::Masked});
+  d.add({.name = "DICVALOR",
+         .label = "Valor",
+         .type = FieldType::Decimal,
+         .precision = 18,
+         .scale = 2,
          .displayFormat = valor});
-  d.add({.name = "DICNUMERICO", .label = "Número", .type = FieldType::Decimal, .precision = 18, .scale = 2,
+  d.add({.name = "DICNUMERICO",
+         .label = "Número",
+         .type = FieldType::Decimal,
+         .precision = 18,
+         .scale = 2,
          .displayFormat = valor});
-  d.add({.name = "DICPERCENTUAL", .label = "Percentual", .type = FieldType::Decimal, .precision = 18, .scale = 4,
+  d.add({.name = "DICPERCENTUAL",
+         .label = "Percentual",
+         .type = FieldType::Decimal,
+         .precision = 18,
+         .scale = 4,
          .displayFormat = "##0.0000"});
-  d.add({.name = "DICSIMNAO", .label = "Sim/Não", .type = FieldType::FixedString, .size = 1, .pickList = simNao,
+  d.add({.name = "DICSIMNAO",
+         .label = "Sim/Não",
+         .type = FieldType::FixedString,
+         .size = 1,
+         .pickList = simNao,
          .control = ControlKind::Check});
-  d.add({.name = "DICSIMNAOINT", .label = "Sim/Não", .type = FieldType::SmallInt, .pickList = simNao,
+  d.add({.name = "DICSIMNAOINT",
+         .label = "Sim/Não",
+         .type = FieldType::SmallInt,
+         .pickList = simNao,
          .control = ControlKind::Check});
   d.add({.name = "DICINTERGER", .label = "Número", .type = FieldType::Integer});
   d.add({.name = "DICINTEIRO2", .label = "Número", .type = FieldType::SmallInt, .rangeMin = 0, .rangeMax = 99});
@@ -33,9 +63,16 @@ static void semear(DataDictionary& d) {
   d.add({.name = "DICDIRETORIO", .label = "Diretório", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOABRIR", .label = "Arquivo", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOSALVAR", .label = "Arquivo", .type = FieldType::String, .size = 255});
-  d.add({.name = "NOMEARQUIVOBLOB", .label = "Arquivo", .type = FieldType::String, .size = 200,
+  d.add({.name = "NOMEARQUIVOBLOB",
+         .label = "Arquivo",
+         .type = FieldType::String,
+         .size = 200,
          .control = ControlKind::FileContent});
-  d.add({.name = "CODIGOESCRIT", .label = "Escritório", .type = FieldType::Integer, .rangeMin = 1, .rangeMax = 9999,
+  d.add({.name = "CODIGOESCRIT",
+         .label = "Escritório",
+         .type = FieldType::Integer,
+         .rangeMin = 1,
+         .rangeMax = 9999,
          .rangeMessage = "Código do escritório inválido!"});
   d.add({.name = "CODIGOUSUARIO", .label = "Usuário", .type = FieldType::SmallInt});
   d.add({.name = "ORIGEMDADO", .label = "Origem", .type = FieldType::SmallInt});

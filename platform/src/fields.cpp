@@ -68,8 +68,8 @@ ZULI_SETTER(setDisplayFormat, FDisplayFormat, const QString&)
 
 // A list's values are texts; a numeric field's 1 matches "1" and "01" alike.
 static bool mesmoValor(const QVariant& valor, const QString& item) {
-  const QString texto = valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>().toString()
-                                                                          : valor.toString();
+  const QString texto =
+      valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>().toString() : valor.toString();
   if (texto == item) return true;
   bool a = false, b = false;
   const qlonglong x = texto.toLongLong(&a), y = item.trimmed().toLongLong(&b);

@@ -19,8 +19,7 @@ static QString nativo(const QString& caminho) { return QDir::toNativeSeparators(
 
 static void gravarBytes(const QByteArray& bytes, const QString& arquivo) {
   const QString pasta = QFileInfo(arquivo).absolutePath();
-  if (!QDir().mkpath(pasta))
-    throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
+  if (!QDir().mkpath(pasta)) throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
   // Written aside and renamed, so a failed write never leaves half a file.
   QSaveFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -35,9 +34,7 @@ void GravarArquivo(const QString& texto, const QString& arquivo, bool substituir
   gravarBytes(toCp1252(texto), arquivo);
 }
 
-void SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo) {
-  gravarBytes(texto.toUtf8(), arquivo);
-}
+void SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo) { gravarBytes(texto.toUtf8(), arquivo); }
 
 static bool ehUtf8Valido(const QByteArray& bytes) {
   QStringDecoder dec(QStringDecoder::Utf8);
@@ -78,9 +75,8 @@ QStringList FindFileInDir(const QString& pasta, const QString& mascara, bool sub
   QDirIterator it(pasta, {mascara}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                   subpastas ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
   while (it.hasNext()) out << it.next();
-  std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(out.begin(), out.end(),
+            [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
   return out;
 }
 
@@ -89,8 +85,10 @@ QString JuntarCaminho(const QStringList& partes) {
   for (qsizetype i = 0; i < partes.size(); ++i) {
     QString p = partes[i];
     p.replace(u'\\', u'/');
-    if (i == 0) caminho = p;
-    else caminho = caminho.isEmpty() ? p : QDir(caminho).filePath(p.startsWith(u'/') ? p.mid(1) : p);
+    if (i == 0)
+      caminho = p;
+    else
+      caminho = caminho.isEmpty() ? p : QDir(caminho).filePath(p.startsWith(u'/') ? p.mid(1) : p);
   }
   return QDir::cleanPath(caminho);
 }
@@ -107,8 +105,7 @@ namespace Nutil {
 
 QString PegarDirTemp() {
   const QString pasta = QDir(Settings::current().dataFolder()).filePath(QStringLiteral("temp"));
-  if (!QDir().mkpath(pasta))
-    throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
+  if (!QDir().mkpath(pasta)) throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
   QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return pasta;
 }

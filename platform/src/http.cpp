@@ -12,20 +12,17 @@ namespace platform {
 
 namespace {
 
-void iniciarCurl()
-{
+void iniciarCurl() {
   static std::once_flag pronto;
   std::call_once(pronto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t receberCorpo(char* dados, size_t tamanho, size_t n, void* destino)
-{
+size_t receberCorpo(char* dados, size_t tamanho, size_t n, void* destino) {
   static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
   return tamanho * n;
 }
 
-size_t receberCabecalho(char* dados, size_t tamanho, size_t n, void* destino)
-{
+size_t receberCabecalho(char* dados, size_t tamanho, size_t n, void* destino) {
   auto* resposta = static_cast<HttpResponse*>(destino);
   const QByteArray linha = QByteArray(dados, qsizetype(tamanho * n)).trimmed();
   if (linha.startsWith("HTTP/")) {
@@ -36,42 +33,39 @@ size_t receberCabecalho(char* dados, size_t tamanho, size_t n, void* destino)
   return tamanho * n;
 }
 
-QString mensagemFalha(CURLcode rc, const QString& url, const char* detalhe)
-{
+QString mensagemFalha(CURLcode rc, const QString& url, const char* detalhe) {
   const QString host = QUrl(url).host();
   const QString extra = detalhe && *detalhe ? QString::fromUtf8(detalhe) : QString::fromUtf8(curl_easy_strerror(rc));
   switch (rc) {
-  case CURLE_PEER_FAILED_VERIFICATION:
-    return QStringLiteral("O certificado do servidor %1 não é confiável ou não pertence a esse endereço: %2").arg(host, extra);
-  case CURLE_OPERATION_TIMEDOUT:
-    return QStringLiteral("O servidor %1 não respondeu no tempo limite.").arg(host);
-  case CURLE_COULDNT_RESOLVE_HOST:
-    return QStringLiteral("O endereço %1 não foi encontrado.").arg(host);
-  case CURLE_COULDNT_CONNECT:
-    return QStringLiteral("Não foi possível conectar ao servidor %1.").arg(host);
-  case CURLE_SSL_CERTPROBLEM:
-    return QStringLiteral("O certificado digital do escritório não pôde ser usado na conexão: %1").arg(extra);
-  case CURLE_SSL_CONNECT_ERROR:
-    return QStringLiteral("Falha na conexão segura com o servidor %1: %2").arg(host, extra);
-  case CURLE_UNSUPPORTED_PROTOCOL:
-    return QStringLiteral("Endereço não suportado: %1").arg(url);
-  default:
-    return QStringLiteral("Falha na comunicação com o servidor %1: %2").arg(host, extra);
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return QStringLiteral("O certificado do servidor %1 não é confiável ou não pertence a esse endereço: %2")
+          .arg(host, extra);
+    case CURLE_OPERATION_TIMEDOUT:
+      return QStringLiteral("O servidor %1 não respondeu no tempo limite.").arg(host);
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return QStringLiteral("O endereço %1 não foi encontrado.").arg(host);
+    case CURLE_COULDNT_CONNECT:
+      return QStringLiteral("Não foi possível conectar ao servidor %1.").arg(host);
+    case CURLE_SSL_CERTPROBLEM:
+      return QStringLiteral("O certificado digital do escritório não pôde ser usado na conexão: %1").arg(extra);
+    case CURLE_SSL_CONNECT_ERROR:
+      return QStringLiteral("Falha na conexão segura com o servidor %1: %2").arg(host, extra);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return QStringLiteral("Endereço não suportado: %1").arg(url);
+    default:
+      return QStringLiteral("Falha na comunicação com o servidor %1: %2").arg(host, extra);
   }
 }
 
 }  // namespace
 
-QByteArray HttpResponse::header(const QByteArray& nome) const
-{
+QByteArray HttpResponse::header(const QByteArray& nome) const {
   for (const auto& [n, v] : cabecalhos)
-    if (n.compare(nome, Qt::CaseInsensitive) == 0)
-      return v;
+    if (n.compare(nome, Qt::CaseInsensitive) == 0) return v;
   return {};
 }
 
-HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros)
-{
+HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   iniciarCurl();
   const QUrl url(pedido.url);
   if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
@@ -83,8 +77,9 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros)
   curl_slist* lista = nullptr;
   const QByteArray endereco = pedido.url.toUtf8();
   const QByteArray metodo = pedido.metodo.toUpper().toLatin1();
-  const QString caConfigurado =
-      pedido.caArquivo.isEmpty() ? Settings::current().value(QStringLiteral("HttpCAArquivo")).toString() : pedido.caArquivo;
+  const QString caConfigurado = pedido.caArquivo.isEmpty()
+                                    ? Settings::current().value(QStringLiteral("HttpCAArquivo")).toString()
+                                    : pedido.caArquivo;
   const QByteArray ca = caConfigurado.toUtf8();
   const QByteArray senha = pedido.senhaCertificado.toUtf8();
 
@@ -101,8 +96,7 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros)
   curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!ca.isEmpty())
-    curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+  if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
   curl_blob blob{};
   if (!pedido.certificadoPkcs12.isEmpty()) {
     blob.data = const_cast<char*>(pedido.certificadoPkcs12.constData());
@@ -139,8 +133,7 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros)
   curl_slist_free_all(lista);
   curl_easy_cleanup(c);
 
-  if (rc != CURLE_OK)
-    throw EHttp(erro, resposta.status, resposta.corpo);
+  if (rc != CURLE_OK) throw EHttp(erro, resposta.status, resposta.corpo);
   if (resposta.status >= 400 && !aceitarErros)
     throw EHttp(QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(url.host()).arg(resposta.status),
                 resposta.status, resposta.corpo);

@@ -8,8 +8,7 @@ namespace platform {
 
 namespace TnUtilJson {
 
-Json Parse(const QString& texto)
-{
+Json Parse(const QString& texto) {
   try {
     return Json::parse(texto.toStdString());
   } catch (const Json::parse_error& e) {
@@ -17,29 +16,24 @@ Json Parse(const QString& texto)
   }
 }
 
-QString GetValorJson(const Json& objeto, const QString& caminho)
-{
+QString GetValorJson(const Json& objeto, const QString& caminho) {
   const Json* atual = &objeto;
   for (const QString& passo : caminho.split(u'/', Qt::SkipEmptyParts)) {
     if (atual->is_object()) {
       const auto it = atual->find(passo.toStdString());
-      if (it == atual->end())
-        return {};
+      if (it == atual->end()) return {};
       atual = &*it;
     } else if (atual->is_array()) {
       bool ok = false;
       const int i = passo.toInt(&ok);
-      if (!ok || i < 0 || size_t(i) >= atual->size())
-        return {};
+      if (!ok || i < 0 || size_t(i) >= atual->size()) return {};
       atual = &(*atual)[size_t(i)];
     } else {
       return {};
     }
   }
-  if (atual->is_null())
-    return {};
-  if (atual->is_string())
-    return QString::fromStdString(atual->get<std::string>());
+  if (atual->is_null()) return {};
+  if (atual->is_string()) return QString::fromStdString(atual->get<std::string>());
   return QString::fromStdString(atual->dump());
 }
 
@@ -49,16 +43,13 @@ QString Escrever(const Json& objeto) { return QString::fromStdString(objeto.dump
 
 namespace TnJSONUtil {
 
-bool EhJSON(const QString& texto)
-{
+bool EhJSON(const QString& texto) {
   const QString t = texto.trimmed();
-  if (!t.startsWith(u'{') && !t.startsWith(u'['))
-    return false;
+  if (!t.startsWith(u'{') && !t.startsWith(u'[')) return false;
   return Json::accept(t.toStdString());
 }
 
-QString GetValueJSON(const QString& texto, const QString& caminho)
-{
+QString GetValueJSON(const QString& texto, const QString& caminho) {
   return TnUtilJson::GetValorJson(TnUtilJson::Parse(texto), caminho);
 }
 

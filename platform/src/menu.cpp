@@ -41,9 +41,7 @@ static Nivel lerNivel(const QString& level) {
   return n;
 }
 
-static QStringList niveis(const QString& category) {
-  return category.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-}
+static QStringList niveis(const QString& category) { return category.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
 
 QStringList MenuModel::categoryPath(const Action& action) {
   QStringList out;
@@ -97,7 +95,8 @@ static MenuModel::Node& filho(MenuModel::Node& parent, const QString& level) {
 static void ordenar(MenuModel::Node& node) {
   std::stable_sort(node.children.begin(), node.children.end(),
                    [](const MenuModel::Node& a, const MenuModel::Node& b) { return a.order < b.order; });
-  std::stable_sort(node.items.begin(), node.items.end(), [](const Action* a, const Action* b) { return a->Index < b->Index; });
+  std::stable_sort(node.items.begin(), node.items.end(),
+                   [](const Action* a, const Action* b) { return a->Index < b->Index; });
   for (MenuModel::Node& c : node.children) ordenar(c);
 }
 

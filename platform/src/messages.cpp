@@ -147,7 +147,8 @@ static const QHash<QString, QString>& catalogo() {
        "Já existem lançamentos contábeis gerados para esta competência. Deseja excluí-los e gerar novamente?"},
       {"ZuliSFaltaContaCtb", "Conta contábil não encontrada."},
       {"ZuliSGIVDataIniMaior", "A data inicial não pode ser posterior à data final."},
-      {"ZuliSGerNotaHonBalanco", "O serviço de honorário de balanço não pode estar marcado como honorário por salário."},
+      {"ZuliSGerNotaHonBalanco",
+       "O serviço de honorário de balanço não pode estar marcado como honorário por salário."},
       {"ZuliSGerNotaSeqNumInicial",
        "O número inicial informado é maior que o próximo número da sequência de notas. Deseja usar o número "
        "informado?"},

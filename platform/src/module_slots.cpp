@@ -13,7 +13,7 @@ namespace {
 // Each module keeps its registrations in order; the last one is served.
 template <class T>
 class SlotTable {
-public:
+ public:
   quint64 add(int module, T value) {
     const quint64 id = FNext++;
     FSlots[module].push_back({id, registry_internal::currentLibrary(), std::move(value)});
@@ -39,7 +39,7 @@ public:
     removeIf([&](int, const Entry& e) { return e.library == name; });
   }
 
-private:
+ private:
   struct Entry {
     quint64 id;
     QString library;  // empty: registered outside a library load

@@ -7,17 +7,28 @@ namespace platform {
 
 QString DescricaoTipoMensagem(int kind) {
   switch (kind) {
-    case 0: return QStringLiteral("Erro");
-    case 1: return QStringLiteral("Aviso");
-    case 2: return QStringLiteral("Inconsistência");
-    case 3: return QStringLiteral("SQL");
-    case 4: return QStringLiteral("Informação");
-    case 5: return QStringLiteral("Confirmação");
-    case 6: return QStringLiteral("Exclusão");
-    case 7: return QStringLiteral("Robô");
-    case 8: return QStringLiteral("Alerta do robô");
-    case 9: return QStringLiteral("Início");
-    default: return QString();
+    case 0:
+      return QStringLiteral("Erro");
+    case 1:
+      return QStringLiteral("Aviso");
+    case 2:
+      return QStringLiteral("Inconsistência");
+    case 3:
+      return QStringLiteral("SQL");
+    case 4:
+      return QStringLiteral("Informação");
+    case 5:
+      return QStringLiteral("Confirmação");
+    case 6:
+      return QStringLiteral("Exclusão");
+    case 7:
+      return QStringLiteral("Robô");
+    case 8:
+      return QStringLiteral("Alerta do robô");
+    case 9:
+      return QStringLiteral("Início");
+    default:
+      return QString();
   }
 }
 
@@ -59,7 +70,8 @@ int MessageTree::count() const { return static_cast<int>(nodes().size()); }
 
 int MessageTree::count(int kind) const {
   const auto all = nodes();
-  return static_cast<int>(std::count_if(all.begin(), all.end(), [kind](const MessageNode* n) { return n->kind == kind; }));
+  return static_cast<int>(
+      std::count_if(all.begin(), all.end(), [kind](const MessageNode* n) { return n->kind == kind; }));
 }
 
 QString MessageTree::toText() const {

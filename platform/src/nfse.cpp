@@ -22,48 +22,46 @@ namespace platform {
 namespace ExchangeLog {
 
 static QMutex gMutexSegredos;
-static QStringList& segredos()
-{
+static QStringList& segredos() {
   static QStringList lista;
   return lista;
 }
 
-void RegistrarSegredo(const QString& valor)
-{
+void RegistrarSegredo(const QString& valor) {
   const QString v = valor.trimmed();
-  if (v.size() < 3)
-    return;  // too short to hide without mangling the text around it
+  if (v.size() < 3) return;  // too short to hide without mangling the text around it
   QMutexLocker trava(&gMutexSegredos);
   if (!segredos().contains(v)) {
     segredos() << v;
-    std::sort(segredos().begin(), segredos().end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::sort(segredos().begin(), segredos().end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
   }
 }
 
 // Names of elements, members and keys whose value is a secret.
-static const QString kNomeSecreto =
-    QStringLiteral("[\\w.-]*(?:senha|password|passwd|token|secret|apikey|api_key|privatekey)[\\w.-]*|chave|chaveacesso|"
-                   "hashvalidador|key|pwd|pass");
+static const QString kNomeSecreto = QStringLiteral(
+    "[\\w.-]*(?:senha|password|passwd|token|secret|apikey|api_key|privatekey)[\\w.-]*|chave|chaveacesso|"
+    "hashvalidador|key|pwd|pass");
 
-QString Redigir(const QString& texto)
-{
+QString Redigir(const QString& texto) {
   QString r = texto;
   {
     QMutexLocker trava(&gMutexSegredos);
     for (const QString& s : segredos()) {
       r.replace(s, QLatin1String("***"));
       const QString escapado = s.toHtmlEscaped();
-      if (escapado != s)
-        r.replace(escapado, QLatin1String("***"));
+      if (escapado != s) r.replace(escapado, QLatin1String("***"));
     }
   }
   static const QRegularExpression elemento(
       QStringLiteral("(<(?:[\\w.-]+:)?(%1)(?:\\s[^>]*)?>)[^<]*(</(?:[\\w.-]+:)?\\2\\s*>)").arg(kNomeSecreto),
       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression json(QStringLiteral("(\"(?:%1)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"").arg(kNomeSecreto),
-                                       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression linha(QStringLiteral("^(\\s*(?:%1)\\s*=).*$").arg(kNomeSecreto),
-                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  static const QRegularExpression json(
+      QStringLiteral("(\"(?:%1)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"").arg(kNomeSecreto),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression linha(
+      QStringLiteral("^(\\s*(?:%1)\\s*=).*$").arg(kNomeSecreto),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
   static const QRegularExpression atributo(QStringLiteral("(\\s(?:%1)\\s*=\\s*)(\"[^\"]*\"|'[^']*')").arg(kNomeSecreto),
                                            QRegularExpression::CaseInsensitiveOption);
   r.replace(elemento, QStringLiteral("\\1***\\3"));
@@ -73,8 +71,7 @@ QString Redigir(const QString& texto)
   return r;
 }
 
-void Gravar(const QString& arquivo, const QString& texto)
-{
+void Gravar(const QString& arquivo, const QString& texto) {
   const QString pasta = QFileInfo(arquivo).absolutePath();
   QDir().mkpath(pasta);
   Nutilarquivo::SalvarArquivoComoUTF8(Redigir(texto), arquivo);
@@ -84,10 +81,8 @@ void Gravar(const QString& arquivo, const QString& texto)
 
 // ---- configuration ---------------------------------------------------------
 
-static QString decifrar(const QString& texto)
-{
-  if (texto.isEmpty())
-    return {};
+static QString decifrar(const QString& texto) {
+  if (texto.isEmpty()) return {};
   const QString claro = FieldCipher::current().decipher(texto);
   ExchangeLog::RegistrarSegredo(claro);
   return claro;
@@ -96,33 +91,26 @@ static QString decifrar(const QString& texto)
 QString TCfgNfse::senha() const { return decifrar(FSenhaCifrada); }
 QString TCfgNfse::senhaCertificado() const { return decifrar(FCertSenhaCifrada); }
 
-QByteArray TCfgNfse::certificado() const
-{
-  if (!FCertConteudoBinario.isEmpty())
-    return FCertConteudoBinario;
-  if (FCertConteudoCifrado.isEmpty())
-    return {};
+QByteArray TCfgNfse::certificado() const {
+  if (!FCertConteudoBinario.isEmpty()) return FCertConteudoBinario;
+  if (FCertConteudoCifrado.isEmpty()) return {};
   const QString base64 = FieldCipher::current().decipher(FCertConteudoCifrado);
   return Nutil::DecodificarBase64(base64.simplified().remove(u' '));
 }
 
-QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) const
-{
+QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) const {
   const QString procurada = chave.trimmed();
   const QStringList linhas = configuracoes.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
   for (const QString& l : linhas) {
     const qsizetype igual = l.indexOf(u'=');
-    if (igual <= 0)
-      continue;
-    if (l.left(igual).trimmed().compare(procurada, Qt::CaseInsensitive) != 0)
-      continue;
+    if (igual <= 0) continue;
+    if (l.left(igual).trimmed().compare(procurada, Qt::CaseInsensitive) != 0) continue;
     QString valor = l.mid(igual + 1).trimmed();
     // The register keeps the values of secret keys enciphered.
     if (FieldCipher::isEnciphered(valor)) valor = FieldCipher::current().decipher(valor);
     if (Settings::ehSecreta(procurada) || procurada.compare(QLatin1String("hashValidador"), Qt::CaseInsensitive) == 0)
       ExchangeLog::RegistrarSegredo(valor);
-    if (valor.isEmpty() && obrigatoria)
-      break;
+    if (valor.isEmpty() && obrigatoria) break;
     return valor;
   }
   if (obrigatoria)
@@ -135,11 +123,9 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) co
 
 // CERTCONTEUDO holds the enciphered base64 text; a blob may also hold the
 // PKCS#12 bytes themselves (a DER sequence).
-static void lerCertificado(const QSqlRecord& r, TCfgNfse& cfg)
-{
+static void lerCertificado(const QSqlRecord& r, TCfgNfse& cfg) {
   const int i = r.indexOf("CERTCONTEUDO");
-  if (i < 0 || r.isNull(i))
-    return;
+  if (i < 0 || r.isNull(i)) return;
   const QVariant v = r.value(i);
   if (v.typeId() == QMetaType::QByteArray && v.toByteArray().startsWith('\x30'))
     cfg.FCertConteudoBinario = v.toByteArray();
@@ -147,42 +133,34 @@ static void lerCertificado(const QSqlRecord& r, TCfgNfse& cfg)
     cfg.FCertConteudoCifrado = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
 }
 
-static bool tabelaTemColuna(const QString& tabela, const QString& coluna)
-{
-  return nDMSQLDataSet().PegarTemRegistro(
-      "RDB$RELATION_FIELDS", "RDB$FIELD_NAME",
-      "TRIM(RDB$RELATION_NAME) = ? AND TRIM(RDB$FIELD_NAME) = ?", {tabela, coluna});
+static bool tabelaTemColuna(const QString& tabela, const QString& coluna) {
+  return nDMSQLDataSet().PegarTemRegistro("RDB$RELATION_FIELDS", "RDB$FIELD_NAME",
+                                          "TRIM(RDB$RELATION_NAME) = ? AND TRIM(RDB$FIELD_NAME) = ?", {tabela, coluna});
 }
 
-static QString textoDe(const QSqlRecord& r, const QString& coluna)
-{
+static QString textoDe(const QSqlRecord& r, const QString& coluna) {
   const int i = r.indexOf(coluna);
-  if (i < 0 || r.isNull(i))
-    return {};
+  if (i < 0 || r.isNull(i)) return {};
   const QVariant v = r.value(i);
   return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
 }
 
-TnSistemaNFSe TnUtilNFSE::PegarSistemaNFSeEscritorio(int codigoEscrit)
-{
+TnSistemaNFSe TnUtilNFSE::PegarSistemaNFSeEscritorio(int codigoEscrit) {
   return TnSistemaNFSe(platform::PegarSistemaNFSeEscritorio(codigoEscrit));
 }
 
-std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit)
-{
+std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit) {
   QVariant codigo = nDMSQLDataSet().PegarValorCampo("ESCRITORIO", "CODIGOCFGNFSE", "CODIGOESCRIT = ?", {codigoEscrit});
   QString condicao = QStringLiteral("CODIGOCFGNFSE = ?");
   QVariantList binds{codigo};
   if (codigo.isNull()) {
     // A configuration may also name its office itself.
-    if (!tabelaTemColuna("CFGNFSE", "CODIGOESCRIT"))
-      return std::nullopt;
+    if (!tabelaTemColuna("CFGNFSE", "CODIGOESCRIT")) return std::nullopt;
     condicao = QStringLiteral("CODIGOESCRIT = ? ORDER BY CODIGOCFGNFSE");
     binds = {codigoEscrit};
   }
   QSqlQuery q = nDMConexao().ExecuteQuery("SELECT * FROM CFGNFSE WHERE " + condicao, binds);
-  if (!q.next())
-    return std::nullopt;
+  if (!q.next()) return std::nullopt;
   const QSqlRecord valores = q.record();  // positioned on the row: values included
   TCfgNfse cfg;
   cfg.codigo = textoDe(valores, "CODIGOCFGNFSE").toInt();
@@ -195,13 +173,11 @@ std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit)
   return cfg;
 }
 
-QString TnUtilNFSE::ExtrairURLDaCfgNfse(const TCfgNfse& cfg, const QString& chave, bool obrigatoria)
-{
+QString TnUtilNFSE::ExtrairURLDaCfgNfse(const TCfgNfse& cfg, const QString& chave, bool obrigatoria) {
   return cfg.ExtrairURLDaCfgNfse(chave, obrigatoria);
 }
 
-QString TnUtilNFSE::VarNfse(const QString& chave, int codigoEscrit, bool obrigatoria)
-{
+QString TnUtilNFSE::VarNfse(const QString& chave, int codigoEscrit, bool obrigatoria) {
   const std::optional<TCfgNfse> cfg = PegarCfgNfsePorEscrit(codigoEscrit);
   if (!cfg) {
     if (obrigatoria)
@@ -213,17 +189,14 @@ QString TnUtilNFSE::VarNfse(const QString& chave, int codigoEscrit, bool obrigat
   return cfg->ExtrairURLDaCfgNfse(chave, obrigatoria);
 }
 
-void TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(int codigoEscrit, QString& login, QString& senha)
-{
+void TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(int codigoEscrit, QString& login, QString& senha) {
   login.clear();
   senha.clear();
   const std::optional<TCfgNfse> cfg = PegarCfgNfsePorEscrit(codigoEscrit);
-  if (!cfg)
-    return;
+  if (!cfg) return;
   for (const char* chave : {"Login", "Usuario", "UsuarioPrefeitura"}) {
     login = cfg->ExtrairURLDaCfgNfse(QString::fromLatin1(chave));
-    if (!login.isEmpty())
-      break;
+    if (!login.isEmpty()) break;
   }
   senha = cfg->senha();
 }
@@ -232,21 +205,18 @@ void TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(int codigoEscrit, QString& log
 
 static const QString kPrefixoCfg = QStringLiteral("CFGNFSE:");
 
-static QString descricaoDe(const LoadedCertificate& c, const QString& origem)
-{
+static QString descricaoDe(const LoadedCertificate& c, const QString& origem) {
   QString r = c.nome.isEmpty() ? origem : c.nome + QStringLiteral(" (") + origem + u')';
   if (c.validoAte.isValid())
     r += QStringLiteral(" - válido até ") + c.validoAte.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
   return r;
 }
 
-static QString senhaDoArquivo(const QString& arquivo)
-{
+static QString senhaDoArquivo(const QString& arquivo) {
   return Settings::current().value("NfseSenhaCertificado_" + QFileInfo(arquivo).fileName()).toString();
 }
 
-QList<CertificateStore::Info> CertificateStore::disponiveis(int codigoEscrit) const
-{
+QList<CertificateStore::Info> CertificateStore::disponiveis(int codigoEscrit) const {
   QList<Info> r;
   const std::optional<TCfgNfse> cfg =
       nDMConexao().isOpen() ? TnUtilNFSE::PegarCfgNfsePorEscrit(codigoEscrit) : std::nullopt;
@@ -271,8 +241,7 @@ QList<CertificateStore::Info> CertificateStore::disponiveis(int codigoEscrit) co
   return r;
 }
 
-LoadedCertificate CertificateStore::carregar(const QString& id) const
-{
+LoadedCertificate CertificateStore::carregar(const QString& id) const {
   if (id.startsWith(kPrefixoCfg)) {
     const int codigo = id.mid(kPrefixoCfg.size()).toInt();
     QSqlQuery q = nDMConexao().ExecuteQuery("SELECT * FROM CFGNFSE WHERE CODIGOCFGNFSE = ?", {codigo});
@@ -290,42 +259,35 @@ LoadedCertificate CertificateStore::carregar(const QString& id) const
     return LoadedCertificate::dePkcs12(pfx, senha, id);
   }
   QFile f(id);
-  if (!f.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("O certificado digital %1 não foi encontrado.").arg(id));
+  if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("O certificado digital %1 não foi encontrado.").arg(id));
   const QString senha = senhaDoArquivo(id);
   ExchangeLog::RegistrarSegredo(senha);
   return LoadedCertificate::dePkcs12(f.readAll(), senha, id);
 }
 
-void TTratador::OnNeedClientCertificate(HttpRequest& pedido) const
-{
-  if (FCertificado.isEmpty())
-    return;
+void TTratador::OnNeedClientCertificate(HttpRequest& pedido) const {
+  if (FCertificado.isEmpty()) return;
   const LoadedCertificate c = TnUtilNFSE::CarregarCertificado(FCertificado);
   pedido.certificadoPkcs12 = c.pkcs12;
   pedido.senhaCertificado = c.senha;
 }
 
 static QMutex gMutexCertificado;
-static QHash<int, QString>& escolhidos()
-{
+static QHash<int, QString>& escolhidos() {
   static QHash<int, QString> h;
   return h;
 }
-static QHash<QString, LoadedCertificate>& carregados()
-{
+static QHash<QString, LoadedCertificate>& carregados() {
   static QHash<QString, LoadedCertificate> h;
   return h;
 }
 
 QString TnUtilNFSE::PegarCertificado() { return PegarCertificado(gCodigoEscritAtiva()); }
 
-QString TnUtilNFSE::PegarCertificado(int codigoEscrit)
-{
+QString TnUtilNFSE::PegarCertificado(int codigoEscrit) {
   {
     QMutexLocker trava(&gMutexCertificado);
-    if (escolhidos().contains(codigoEscrit))
-      return escolhidos().value(codigoEscrit);
+    if (escolhidos().contains(codigoEscrit)) return escolhidos().value(codigoEscrit);
   }
   const QList<CertificateStore::Info> lista = CertificateStore().disponiveis(codigoEscrit);
   if (lista.isEmpty())
@@ -353,14 +315,11 @@ QString TnUtilNFSE::PegarCertificado(int codigoEscrit)
     id = lista.first().id;
   } else {
     QStringList nomes;
-    for (const CertificateStore::Info& i : lista)
-      nomes << i.descricao;
+    for (const CertificateStore::Info& i : lista) nomes << i.descricao;
     const std::optional<QString> escolha = Ndialogs::escolherCertificado(nomes);
-    if (!escolha)
-      throw EAbort();
+    if (!escolha) throw EAbort();
     const qsizetype pos = nomes.indexOf(*escolha);
-    if (pos < 0)
-      throw Error(QStringLiteral("Certificado digital não encontrado: %1").arg(*escolha));
+    if (pos < 0) throw Error(QStringLiteral("Certificado digital não encontrado: %1").arg(*escolha));
     id = lista.at(pos).id;
   }
   QMutexLocker trava(&gMutexCertificado);
@@ -368,12 +327,10 @@ QString TnUtilNFSE::PegarCertificado(int codigoEscrit)
   return id;
 }
 
-LoadedCertificate TnUtilNFSE::CarregarCertificado(const QString& id)
-{
+LoadedCertificate TnUtilNFSE::CarregarCertificado(const QString& id) {
   {
     QMutexLocker trava(&gMutexCertificado);
-    if (carregados().contains(id))
-      return carregados().value(id);
+    if (carregados().contains(id)) return carregados().value(id);
   }
   const LoadedCertificate c = CertificateStore().carregar(id);
   ExchangeLog::RegistrarSegredo(c.senha);
@@ -382,8 +339,7 @@ LoadedCertificate TnUtilNFSE::CarregarCertificado(const QString& id)
   return c;
 }
 
-void TnUtilNFSE::EsquecerCertificado()
-{
+void TnUtilNFSE::EsquecerCertificado() {
   QMutexLocker trava(&gMutexCertificado);
   escolhidos().clear();
   carregados().clear();
@@ -391,29 +347,28 @@ void TnUtilNFSE::EsquecerCertificado()
 
 // ---- signing ---------------------------------------------------------------
 
-void TnUtilNFSE::AssinarTagXML(QString& xml, const QString& tag, const QString& certificado, const QString& transforms)
-{
-  xml = XmlSigner::assinar(xml, tag, CarregarCertificado(certificado), QString(), SignOptions::deTransforms(transforms));
+void TnUtilNFSE::AssinarTagXML(QString& xml, const QString& tag, const QString& certificado,
+                               const QString& transforms) {
+  xml =
+      XmlSigner::assinar(xml, tag, CarregarCertificado(certificado), QString(), SignOptions::deTransforms(transforms));
 }
 
 QString TnUtilNFSE::AssinarXml2(const QString& xml, const QString& elemento, const QString& certificado,
-                                const QString& local, const QString& transforms)
-{
-  return XmlSigner::assinar(xml, elemento, CarregarCertificado(certificado), local, SignOptions::deTransforms(transforms));
+                                const QString& local, const QString& transforms) {
+  return XmlSigner::assinar(xml, elemento, CarregarCertificado(certificado), local,
+                            SignOptions::deTransforms(transforms));
 }
 
 // ---- SOAP ------------------------------------------------------------------
 
-static QString nomeLog(const QString& pasta, const QString& nome)
-{
+static QString nomeLog(const QString& pasta, const QString& nome) {
   return pasta.isEmpty() ? nome : Nutilarquivo::JuntarCaminho(pasta, nome);
 }
 
 // One post with its two logs; the answer's log is written also when the
 // server answers an error, so that the user can read what came back.
 static QString postarComLog(const QString& envelope, const QString& url, const QString& acao, const QString& pastaLog,
-                            const QString& descricao, const QString& certificado)
-{
+                            const QString& descricao, const QString& certificado) {
   ExchangeLog::Gravar(nomeLog(pastaLog, descricao + QStringLiteral("_request.xml")), envelope);
   const SoapVersion versao = VersaoDoEnvelope(envelope);
   HttpRequest pedido = PedidoSoap(url, envelope, acao, versao);
@@ -423,8 +378,7 @@ static QString postarComLog(const QString& envelope, const QString& url, const Q
   try {
     resposta = HttpClient().send(pedido, true);
   } catch (const EHttp& e) {
-    if (!e.corpo().isEmpty())
-      ExchangeLog::Gravar(arquivoResposta, QString::fromUtf8(e.corpo()));
+    if (!e.corpo().isEmpty()) ExchangeLog::Gravar(arquivoResposta, QString::fromUtf8(e.corpo()));
     throw;
   }
   const QString texto = QString::fromUtf8(resposta.corpo);
@@ -440,23 +394,19 @@ QString TnUtilNFSE::EnveloparParaSoapPadrao(const QString& corpo) { return Envel
 
 QString TnUtilNFSE::EnviarMensagemSoap(const QString& xml, const QString& url, const QString& acao,
                                        const QString& pastaLog, const QString& descricao, QString& certificado,
-                                       bool corpoSomente, bool certificadoNaConexao)
-{
-  if (certificado.isEmpty())
-    certificado = PegarCertificado();
+                                       bool corpoSomente, bool certificadoNaConexao) {
+  if (certificado.isEmpty()) certificado = PegarCertificado();
   const QString envelope = corpoSomente || !TemEnvelope(xml) ? EnveloparParaSoapPadrao(xml) : xml;
   return postarComLog(envelope, url, acao, pastaLog, descricao, certificadoNaConexao ? certificado : QString());
 }
 
 QString TnUtilNFSE::EnviarMensagemSoap2(const QString& envelope, const QString& url, const QString& acao,
-                                        const QString& pastaLog, const QString& descricao, bool)
-{
+                                        const QString& pastaLog, const QString& descricao, bool) {
   return postarComLog(TemEnvelope(envelope) ? envelope : EnveloparParaSoapPadrao(envelope), url, acao, pastaLog,
                       descricao, QString());
 }
 
-TnEnviarMensagemSoapResponse TnEnviarMensagemSoapClass::Exec(const TnEnviarMensagemSoapRequest& p)
-{
+TnEnviarMensagemSoapResponse TnEnviarMensagemSoapClass::Exec(const TnEnviarMensagemSoapRequest& p) {
   const QString envelope = TemEnvelope(p.Mensagem)
                                ? p.Mensagem
                                : EnvelopeComCorpo(p.Mensagem, p.Soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11);
@@ -466,18 +416,15 @@ TnEnviarMensagemSoapResponse TnEnviarMensagemSoapClass::Exec(const TnEnviarMensa
   return r;
 }
 
-TnEnviarMensagemSoapClass& EnviarMensagemSoapClass()
-{
+TnEnviarMensagemSoapClass& EnviarMensagemSoapClass() {
   static TnEnviarMensagemSoapClass unica;
   return unica;
 }
 
 // ---- signer components -----------------------------------------------------
 
-QString NfseComponent::EscolherCertificado(int codigoEscrit)
-{
-  if (CertificateStore().disponiveis(codigoEscrit).isEmpty())
-    return {};
+QString NfseComponent::EscolherCertificado(int codigoEscrit) {
+  if (CertificateStore().disponiveis(codigoEscrit).isEmpty()) return {};
   try {
     return TnUtilNFSE::PegarCertificado(codigoEscrit);
   } catch (const EAbort&) {
@@ -486,66 +433,58 @@ QString NfseComponent::EscolherCertificado(int codigoEscrit)
 }
 
 QString NfseComponent::AssinarTag(const QString& xml, const QString& tag, const QString& certificado,
-                                  const QString& transforms)
-{
+                                  const QString& transforms) {
   QString r = xml;
   TnUtilNFSE::AssinarTagXML(r, tag, certificado, transforms);
   return r;
 }
 
-NfseComponent& GetCoDSAssinadorInstancia()
-{
+NfseComponent& GetCoDSAssinadorInstancia() {
   static NfseComponent unico;
   return unico;
 }
 
 NfseComponent& CriarDllDSAssinador() { return GetCoDSAssinadorInstancia(); }
 
-QString TAssinadorXML::SelecionarCertificado(int codigoEscrit)
-{
+QString TAssinadorXML::SelecionarCertificado(int codigoEscrit) {
   return GetCoDSAssinadorInstancia().EscolherCertificado(codigoEscrit);
 }
 
-QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag)
-{
+QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag) {
   return GetCoDSAssinadorInstancia().AssinarTag(Nutilarquivo::LerArquivo(arquivo), tag, certificado);
 }
 
 // ---- TWsdlServico ----------------------------------------------------------
 
 TWsdlServico::TWsdlServico(QString url, QString descricao, QString pastaLog, bool mostrarExceptionPadrao)
-    : FUrl(std::move(url)), FDescricao(std::move(descricao)), FPastaLog(std::move(pastaLog)),
-      FMostrarExceptionPadrao(mostrarExceptionPadrao)
-{
-}
+    : FUrl(std::move(url)),
+      FDescricao(std::move(descricao)),
+      FPastaLog(std::move(pastaLog)),
+      FMostrarExceptionPadrao(mostrarExceptionPadrao) {}
 
 TWsdlServico::~TWsdlServico() = default;
 
 QString TWsdlServico::PegarNomeArqLogResponse() const { return nomeLog(FPastaLog, FDescricao + "_response.xml"); }
 QString TWsdlServico::PegarNomeArqLogRequest() const { return nomeLog(FPastaLog, FDescricao + "_request.xml"); }
 
-void TWsdlServico::GravarArquivoResponse(const QString& resposta)
-{
+void TWsdlServico::GravarArquivoResponse(const QString& resposta) {
   ExchangeLog::Gravar(PegarNomeArqLogResponse(), resposta);
 }
 
-QString TWsdlServico::ChamarAndLog(const QString& xml)
-{
+QString TWsdlServico::ChamarAndLog(const QString& xml) {
   ExchangeLog::Gravar(PegarNomeArqLogRequest(), xml);
   QString resposta;
   try {
     resposta = Chamar(xml);
   } catch (const EHttp& e) {
-    if (!e.corpo().isEmpty())
-      GravarArquivoResponse(QString::fromUtf8(e.corpo()));
+    if (!e.corpo().isEmpty()) GravarArquivoResponse(QString::fromUtf8(e.corpo()));
     throw;
   }
   GravarArquivoResponse(resposta);
   return resposta;
 }
 
-QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapVersion versao)
-{
+QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapVersion versao) {
   HttpRequest pedido = PedidoSoap(FUrl, envelope, acao, versao);
   TTratador(FCertificado).OnNeedClientCertificate(pedido);
   const HttpResponse resposta = HttpClient().send(pedido, true);
@@ -559,26 +498,24 @@ QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapV
 
 // ---- helpers ---------------------------------------------------------------
 
-XmlNode TnUtilNFSE::PegarNodePorNome(const XmlNode& no, const QString& nome) { return platform::PegarNodePorNome(no, nome); }
+XmlNode TnUtilNFSE::PegarNodePorNome(const XmlNode& no, const QString& nome) {
+  return platform::PegarNodePorNome(no, nome);
+}
 
-QDateTime TnUtilNFSE::DateTimeXMLToDateTime(const QString& texto)
-{
+QDateTime TnUtilNFSE::DateTimeXMLToDateTime(const QString& texto) {
   const QString t = texto.trimmed();
-  if (t.isEmpty())
-    return {};
-  static const QRegularExpression formato(QStringLiteral(
-      "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?\\s*(Z|[+-]\\d{2}:?\\d{2})?$"));
+  if (t.isEmpty()) return {};
+  static const QRegularExpression formato(
+      QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T "
+                     "](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?\\s*(Z|[+-]\\d{2}:?\\d{2})?$"));
   const QRegularExpressionMatch m = formato.match(t);
-  if (!m.hasMatch())
-    throw Error(QStringLiteral("Data e hora inválida no XML: %1").arg(texto));
+  if (!m.hasMatch()) throw Error(QStringLiteral("Data e hora inválida no XML: %1").arg(texto));
   const QDate data(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
   const QTime hora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-  if (!data.isValid() || !hora.isValid())
-    throw Error(QStringLiteral("Data e hora inválida no XML: %1").arg(texto));
+  if (!data.isValid() || !hora.isValid()) throw Error(QStringLiteral("Data e hora inválida no XML: %1").arg(texto));
   const QString zona = m.captured(8);
-  if (zona.isEmpty())
-    return QDateTime(data, hora);
+  if (zona.isEmpty()) return QDateTime(data, hora);
   int segundos = 0;
   if (zona != QLatin1String("Z")) {
     const QString z = QString(zona).remove(u':');
@@ -587,68 +524,54 @@ QDateTime TnUtilNFSE::DateTimeXMLToDateTime(const QString& texto)
   return QDateTime(data, hora, QTimeZone(segundos)).toLocalTime();
 }
 
-QString TnUtilNFSE::DateTimeToDateTimeXML(const QDateTime& momento)
-{
+QString TnUtilNFSE::DateTimeToDateTimeXML(const QDateTime& momento) {
   return momento.isValid() ? momento.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
 }
 
 QDate TnUtilNFSE::TransformarDate(const QString& texto) { return DateTimeXMLToDateTime(texto).date(); }
 
-QString TnUtilNFSE::MontarDescrNFSe(const TNFSeGerada& n)
-{
+QString TnUtilNFSE::MontarDescrNFSe(const TNFSeGerada& n) {
   QString r = QStringLiteral("NFS-e nº %1").arg(n.numeroNfse);
   if (!n.numeroRps.isEmpty())
     r += QStringLiteral(" (RPS %1%2)").arg(n.serieRps.isEmpty() ? QString() : n.serieRps + u'/', n.numeroRps);
-  if (!n.codigoVerificacao.isEmpty())
-    r += QStringLiteral(", código de verificação ") + n.codigoVerificacao;
+  if (!n.codigoVerificacao.isEmpty()) r += QStringLiteral(", código de verificação ") + n.codigoVerificacao;
   return r;
 }
 
-QString TnUtilNFSE::MontarDescrNFSe(const TNFSeGeradaArray& nfses)
-{
+QString TnUtilNFSE::MontarDescrNFSe(const TNFSeGeradaArray& nfses) {
   QStringList partes;
-  for (const TNFSeGerada& n : nfses)
-    partes << MontarDescrNFSe(n);
+  for (const TNFSeGerada& n : nfses) partes << MontarDescrNFSe(n);
   return partes.join(QStringLiteral("; "));
 }
 
-QString TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(const XmlNode& mensagem)
-{
+QString TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(const XmlNode& mensagem) {
   QStringList partes;
   const QString codigo = ValueTagOrEmpty(mensagem, QStringLiteral("Codigo")).trimmed();
   const QString texto = ValueTagOrEmpty(mensagem, QStringLiteral("Mensagem")).trimmed();
   const QString correcao = ValueTagOrEmpty(mensagem, QStringLiteral("Correcao")).trimmed();
-  if (!codigo.isEmpty())
-    partes << QStringLiteral("Código: ") + codigo;
-  if (!texto.isEmpty())
-    partes << QStringLiteral("Mensagem: ") + texto;
-  if (!correcao.isEmpty())
-    partes << QStringLiteral("Correção: ") + correcao;
+  if (!codigo.isEmpty()) partes << QStringLiteral("Código: ") + codigo;
+  if (!texto.isEmpty()) partes << QStringLiteral("Mensagem: ") + texto;
+  if (!correcao.isEmpty()) partes << QStringLiteral("Correção: ") + correcao;
   return partes.join(QStringLiteral(" - "));
 }
 
-void TnUtilNFSE::SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo)
-{
+void TnUtilNFSE::SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo) {
   Nutilarquivo::SalvarArquivoComoUTF8(texto, arquivo);
 }
 
 QString TnUtilNFSE::PegarConteudoArquivo(const QString& arquivo) { return Nutilarquivo::LerArquivo(arquivo); }
 
-QString TnUtilNFSE::RemoverZerosEsquerda(const QString& texto)
-{
+QString TnUtilNFSE::RemoverZerosEsquerda(const QString& texto) {
   QString r = texto.trimmed();
   qsizetype i = 0;
-  while (i < r.size() - 1 && r[i] == u'0')
-    ++i;
+  while (i < r.size() - 1 && r[i] == u'0') ++i;
   return r.mid(i);
 }
 
-QString TnUtilNFSE::AjustarInscrMunicipal(const QString& inscricao, int)
-{
+QString TnUtilNFSE::AjustarInscrMunicipal(const QString& inscricao, int) {
   QString r;
   for (const QChar c : inscricao)
-    if (c.isLetterOrNumber())
-      r += c;
+    if (c.isLetterOrNumber()) r += c;
   return r;
 }
 
@@ -656,21 +579,17 @@ QString TnUtilNFSE::ConverterTextoParaXML(const QString& texto) { return platfor
 
 namespace TnXmlConversores {
 
-QDate DateComMascara(const QString& mascara, const QString& separador, const QString& texto)
-{
+QDate DateComMascara(const QString& mascara, const QString& separador, const QString& texto) {
   const QStringList partesMascara = mascara.toLower().split(separador);
   QString t = texto.trimmed();
-  if (const qsizetype p = t.indexOf(u'T'); p > 0)
-    t = t.left(p);  // a date-time: its date
+  if (const qsizetype p = t.indexOf(u'T'); p > 0) t = t.left(p);  // a date-time: its date
   const QStringList partes = t.split(separador);
-  if (partes.size() != partesMascara.size())
-    return {};
+  if (partes.size() != partesMascara.size()) return {};
   int d = 0, m = 0, a = 0;
   for (int i = 0; i < partes.size(); ++i) {
     bool ok = false;
     const int v = partes[i].trimmed().toInt(&ok);
-    if (!ok)
-      return {};
+    if (!ok) return {};
     if (partesMascara[i].startsWith(u'd'))
       d = v;
     else if (partesMascara[i].startsWith(u'm'))
@@ -683,8 +602,7 @@ QDate DateComMascara(const QString& mascara, const QString& separador, const QSt
 
 QDateTime DateAbrasf(const QString& texto) { return TnUtilNFSE::DateTimeXMLToDateTime(texto); }
 
-QString IntegerComMaxDigitos(qint64 valor, int digitos)
-{
+QString IntegerComMaxDigitos(qint64 valor, int digitos) {
   const QString t = QString::number(valor);
   return t.size() > digitos ? t.right(digitos) : t;
 }

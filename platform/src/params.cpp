@@ -84,7 +84,8 @@ Decimal TnpqParamItem::GetAsDecimal() const {
   if (t.isEmpty()) return Decimal();
   QString ambiguo;
   const auto v = Decimal::tryParseBr(t, &ambiguo);
-  if (!v) throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
+  if (!v)
+    throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
   return *v;
 }
 
@@ -99,11 +100,16 @@ QDate TnpqParamItem::GetAsDate() const {
 QVariant TnpqParamItem::GetAsVariant() const {
   if (isEmpty()) return QVariant();
   switch (FDef.kind) {
-    case TnTipoParam::ntpData: return GetAsDate();
-    case TnTipoParam::ntpInteiro: return GetAsInteger();
-    case TnTipoParam::ntpDecimal: return QVariant::fromValue(GetAsDecimal());
-    case TnTipoParam::ntpCheck: return GetAsBoolean();
-    default: return FTexto;
+    case TnTipoParam::ntpData:
+      return GetAsDate();
+    case TnTipoParam::ntpInteiro:
+      return GetAsInteger();
+    case TnTipoParam::ntpDecimal:
+      return QVariant::fromValue(GetAsDecimal());
+    case TnTipoParam::ntpCheck:
+      return GetAsBoolean();
+    default:
+      return FTexto;
   }
 }
 
@@ -127,13 +133,17 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
     case TnTipoParam::ntpDecimal: {
       QString ambiguo;
       const auto v = Decimal::tryParseBr(t, &ambiguo);
-      if (!v) throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
+      if (!v)
+        throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
       return TextoDecimalBr(*v);
     }
     case TnTipoParam::ntpCheck:
-      if (t == QLatin1String("1") || t.compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
-      if (t == QLatin1String("0") || t.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
-      throw EnParam(FDef.alias, QStringLiteral("\"%1\" não é válido para %2: use 1 (sim) ou 0 (não).").arg(t, titulo()));
+      if (t == QLatin1String("1") || t.compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("1");
+      if (t == QLatin1String("0") || t.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+      throw EnParam(FDef.alias,
+                    QStringLiteral("\"%1\" não é válido para %2: use 1 (sim) ou 0 (não).").arg(t, titulo()));
     case TnTipoParam::ntpCombo: {
       // The value wins over a caption that happens to spell another value.
       for (const auto& it : FItens)
@@ -178,10 +188,14 @@ void TnpqParamItem::SetAsVariant(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return Clear();
   if (value.userType() == qMetaTypeId<Decimal>()) return SetAsDecimal(value.value<Decimal>());
   switch (value.typeId()) {
-    case QMetaType::QDate: return SetAsDate(value.toDate());
-    case QMetaType::QDateTime: return SetAsDate(value.toDateTime().date());
-    case QMetaType::Bool: return SetAsBoolean(value.toBool());
-    default: return EhInteiro(value.metaType()) ? SetAsInteger(value.toLongLong()) : SetAsString(value.toString());
+    case QMetaType::QDate:
+      return SetAsDate(value.toDate());
+    case QMetaType::QDateTime:
+      return SetAsDate(value.toDateTime().date());
+    case QMetaType::Bool:
+      return SetAsBoolean(value.toBool());
+    default:
+      return EhInteiro(value.metaType()) ? SetAsInteger(value.toLongLong()) : SetAsString(value.toString());
   }
 }
 

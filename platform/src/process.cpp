@@ -44,9 +44,15 @@ QString TnDMPowerParam::TextoMensagens() const { return FMsgLista->toText() + FM
 
 void TnDMPowerParam::SetProgressoVisivel(int npv) {
   switch (npv) {
-    case npvSimples: FProgresso.MostrarSimples(); break;
-    case npvMultiplo: FProgresso.MostrarMultiplo(); break;
-    default: FProgresso.Ocultar(); break;
+    case npvSimples:
+      FProgresso.MostrarSimples();
+      break;
+    case npvMultiplo:
+      FProgresso.MostrarMultiplo();
+      break;
+    default:
+      FProgresso.Ocultar();
+      break;
   }
 }
 

@@ -52,8 +52,8 @@ ProviderStatement TnDataSetProvider::montarComando(const Delta& d) const {
       marcas << QStringLiteral("?");
       cmd.binds << valorGravado(f, v);
     }
-    cmd.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(QStringLiteral(", ")),
-                                                                    marcas.join(QStringLiteral(", ")));
+    cmd.sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     return cmd;
   }
 

@@ -25,7 +25,8 @@ QString rotulosDaChave(const QString& texto, const QList<FieldDef>& defs) {
     const auto m = it.next();
     const FieldDef* d = campoDe(defs, m.captured(1));
     QString valor = m.captured(2).trimmed();
-    if (valor.startsWith(QLatin1Char('\''))) valor = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (valor.startsWith(QLatin1Char('\'')))
+      valor = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     partes << QStringLiteral("\"%1\" = %2").arg(d ? d->displayLabel() : m.captured(1), valor);
   }
   return partes.join(QStringLiteral(", "));
@@ -87,8 +88,10 @@ QString TraduzirErroGravacao(const QString& textoServidor, const Delta& delta) {
     return chave.isEmpty() ? QStringLiteral("O registro ligado não existe.")
                            : QStringLiteral("Registro ligado não encontrado: %1.").arg(chave);
   }
-  static const QRegularExpression nulo(QStringLiteral("validation error for column \"?[A-Za-z0-9_$]+\"?\\.\"?([A-Za-z0-9_$]+)\"?, value \"\\*\\*\\* null \\*\\*\\*\""),
-                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression nulo(
+      QStringLiteral("validation error for column \"?[A-Za-z0-9_$]+\"?\\.\"?([A-Za-z0-9_$]+)\"?, value \"\\*\\*\\* "
+                     "null \\*\\*\\*\""),
+      QRegularExpression::CaseInsensitiveOption);
   if (const auto m = nulo.match(t); m.hasMatch()) {
     const FieldDef* d = campoDe(defs, m.captured(1));
     return QStringLiteral("O campo \"%1\" é obrigatório.").arg(d ? d->displayLabel() : m.captured(1));

@@ -28,8 +28,7 @@ void ActionState::setEnabled(TnActBtnForm acao, bool v) {
   changed();
 }
 
-TnDMClientDataSet::TnDMClientDataSet(QObject* parent)
-    : DataModule(parent), FLigacoes(std::make_unique<Ligacoes>()) {
+TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLigacoes(std::make_unique<Ligacoes>()) {
   registrosVivos().append(this);
   auto& ev = nClientDataSet.events;
   ev.AfterOpen.connect([this](Dataset&) { nClientDataSetAfterOpen(); });

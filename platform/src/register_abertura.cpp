@@ -64,9 +64,8 @@ static void reabrirNaChave(TnDMClientDataSet& dm, F reabrir) {
 void TnDMClientDataSet::ReconfigurarSelecao(const QStringList& nomes) {
   if (!FAbertoPelaSelecao || !nClientDataSet.active() || temPendente(nClientDataSet)) return;
   const QStringList minhas = PegarVerificaSelecao().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  const bool depende = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
-    return minhas.contains(n.trimmed(), Qt::CaseInsensitive);
-  });
+  const bool depende = std::any_of(nomes.begin(), nomes.end(),
+                                   [&](const QString& n) { return minhas.contains(n.trimmed(), Qt::CaseInsensitive); });
   if (!depende) return;
   reabrirNaChave(*this, [this] { Abrir(); });
 }

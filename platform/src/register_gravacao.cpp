@@ -97,8 +97,9 @@ void TnDMClientDataSet::numerarAutoIncremento() {
 
 static int compararLimite(const Field& f, const QVariant& v, const QVariant& limite) {
   if (EhNumerico(f.type()))
-    return Decimal::fromVariant(v) < Decimal::fromVariant(limite) ? -1
-           : (Decimal::fromVariant(limite) < Decimal::fromVariant(v) ? 1 : 0);
+    return Decimal::fromVariant(v) < Decimal::fromVariant(limite)
+               ? -1
+               : (Decimal::fromVariant(limite) < Decimal::fromVariant(v) ? 1 : 0);
   return detail::compararValores(v, f.converter(limite), f.type(), false);
 }
 

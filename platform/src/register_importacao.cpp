@@ -37,7 +37,8 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       QString ambiguo;
       const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
       if (!d && !ambiguo.isEmpty())
-        throw EnField(f.name(), QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
+        throw EnField(f.name(),
+                      QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
       if (!d) throw EnField(f.name(), mensagemInvalido(f));
       // The table would round what it cannot hold; a file's value is taken whole or refused.
       if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
@@ -96,7 +97,8 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
       for (const QString& c : CamposChave()) cols << QStringLiteral("T_T.") + coluna(c);
       try {
         QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
-            QStringLiteral("select %1 from (%2) T_T").arg(cols.join(QStringLiteral(", ")), montarSql(condicoesBase(), false)));
+            QStringLiteral("select %1 from (%2) T_T")
+                .arg(cols.join(QStringLiteral(", ")), montarSql(condicoesBase(), false)));
         QSet<QString> chaves;
         while (q.next()) {
           QVariantList l;

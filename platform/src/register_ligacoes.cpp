@@ -48,7 +48,7 @@ bool TnDMClientDataSet::ligacaoMudou(const Field& campo, const LinkDef& link) co
 // when there is one (the office). Empty when the field is empty.
 struct TnDMClientDataSet::CondicaoLigacao {
   TnDMClientDataSet* consulta = nullptr;
-  QStringList colunas;  // of the lookup's select list
+  QStringList colunas;   // of the lookup's select list
   QVariantList valores;  // the record's, one per column
   QStringList internas;  // the link's filter, inside the lookup's statement
   QVariantList bindsInternos;
@@ -118,8 +118,7 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
 
 QString registro::textoChaveLigacao(const Field* f, const QVariant& v) {
   if (v.isNull()) return QStringLiteral("\x01");
-  if (f && EhNumerico(f->type()))
-    return Decimal::fromVariant(v).normalized().toString();
+  if (f && EhNumerico(f->type())) return Decimal::fromVariant(v).normalized().toString();
   if (f && f->type() == FieldType::Date) return v.toDate().toString(Qt::ISODate);
   QString t = v.toString();
   while (t.endsWith(QLatin1Char(' '))) t.chop(1);

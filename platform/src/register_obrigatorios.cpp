@@ -21,8 +21,7 @@ void TnDMClientDataSet::exigirObrigatorios() {
     rotulos << QStringLiteral("\"%1\"").arg(f.def().displayLabel());
   }
   if (rotulos.isEmpty()) return;
-  if (rotulos.size() == 1)
-    throw EnField(primeiro, QStringLiteral("O campo %1 é obrigatório.").arg(rotulos.first()));
+  if (rotulos.size() == 1) throw EnField(primeiro, QStringLiteral("O campo %1 é obrigatório.").arg(rotulos.first()));
   const QString ultimo = rotulos.takeLast();
   throw EnField(primeiro,
                 QStringLiteral("Os campos %1 e %2 são obrigatórios.").arg(rotulos.join(QStringLiteral(", ")), ultimo));

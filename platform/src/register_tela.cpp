@@ -44,9 +44,9 @@ static QString nomeDoUsuario(const QVariant& codigo) {
 QString TnDMClientDataSet::FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form) {
   FTextoStatus.clear();
   if (!usuario.isNull() || !momento.isNull())
-    FTextoStatus = QStringLiteral("Lançado por %1 em %2")
-                       .arg(nomeDoUsuario(usuario.value()),
-                            momento.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    FTextoStatus =
+        QStringLiteral("Lançado por %1 em %2")
+            .arg(nomeDoUsuario(usuario.value()), momento.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
   return FTextoStatus;
 }
 

@@ -21,8 +21,8 @@ struct Held {
 };
 
 struct Registry {
-  QHash<QString, ClassInfo> classes;  // by upper-cased name
-  std::vector<Held> held;             // in creation order
+  QHash<QString, ClassInfo> classes;                 // by upper-cased name
+  std::vector<Held> held;                            // in creation order
   QHash<QString, QList<QPointer<DataModule>>> live;  // every instance, held or not
   QString currentLibrary;
 
@@ -225,9 +225,8 @@ void dropLibrary(const QString& name) {
 
 std::vector<ClassInfo> registeredClasses() {
   std::vector<ClassInfo> out(reg().classes.cbegin(), reg().classes.cend());
-  std::sort(out.begin(), out.end(), [](const ClassInfo& a, const ClassInfo& b) {
-    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-  });
+  std::sort(out.begin(), out.end(),
+            [](const ClassInfo& a, const ClassInfo& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
   return out;
 }
 

@@ -38,9 +38,8 @@ QString ReportRequest::param(const QString& paramName) const {
 }
 
 bool ReportRequest::hasParam(const QString& paramName) const {
-  return std::any_of(params.begin(), params.end(), [&](const auto& p) {
-    return p.first.compare(paramName, Qt::CaseInsensitive) == 0;
-  });
+  return std::any_of(params.begin(), params.end(),
+                     [&](const auto& p) { return p.first.compare(paramName, Qt::CaseInsensitive) == 0; });
 }
 
 // ---------------------------------------------------------------- datasets
@@ -69,14 +68,20 @@ static QString TextoCelula(const FieldDef& def, const QVariant& v, const QHash<Q
 
 static int LarguraPadrao(const FieldDef& def) {
   switch (def.type) {
-    case FieldType::Date: return 10;
-    case FieldType::DateTime: return 19;
-    case FieldType::Time: return 8;
-    case FieldType::Decimal: return std::max(8, def.precision + def.precision / 3 + 1);
+    case FieldType::Date:
+      return 10;
+    case FieldType::DateTime:
+      return 19;
+    case FieldType::Time:
+      return 8;
+    case FieldType::Decimal:
+      return std::max(8, def.precision + def.precision / 3 + 1);
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::LargeInt: return 6;
-    default: return def.size > 0 ? std::min(def.size, 40) : 20;
+    case FieldType::LargeInt:
+      return 6;
+    default:
+      return def.size > 0 ? std::min(def.size, 40) : 20;
   }
 }
 
@@ -167,7 +172,7 @@ namespace {
 // Lays out and paints the tables. Run once without a painter to count the
 // pages, then again with one, so every foot can say "de M".
 class TabularLayout {
-public:
+ public:
   TabularLayout(const ReportRequest& request, QPagedPaintDevice& device) : FRequest(request), FDevice(device) {
     FCorpo = QFont(QStringLiteral("DejaVu Sans"), 8);
     FNegrito = FCorpo;
@@ -195,8 +200,8 @@ public:
     double largura = 0;
     for (const auto& t : FTabelas) largura = std::max(largura, sum(naturalWidths(t)));
     const auto orientacao = largura > retrato ? QPageLayout::Landscape : QPageLayout::Portrait;
-    FDevice.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+    FDevice.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), orientacao, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 
     FTotalPaginas = run(nullptr);
     QPainter painter;
@@ -206,7 +211,7 @@ public:
     painter.end();
   }
 
-private:
+ private:
   int run(QPainter* p) {
     FPainter = p;
     FPagina = 1;
@@ -336,8 +341,7 @@ private:
         if (i < row.size()) {
           const QRectF r(x + FPad, FY, larguras[i] - 2 * FPad, h);
           const auto horizontal = t.columns[i].alignment & Qt::AlignHorizontal_Mask;
-          FPainter->drawText(r, (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
-                             row[i]);
+          FPainter->drawText(r, (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap, row[i]);
         }
         x += larguras[i];
       }
@@ -435,15 +439,15 @@ QString PdfReports::NovoArquivo(const QString& base) const {
   if (nome.isEmpty()) nome = QStringLiteral("Relatório");
   QDir dir(FPasta);
   QString path = dir.filePath(nome + QStringLiteral(".pdf"));
-  for (int n = 2; QFileInfo::exists(path); ++n)
-    path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(nome).arg(n));
+  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(nome).arg(n));
   return path;
 }
 
 QString PdfReports::print(const ReportRequest& request) {
   // Fonts need the GUI application; without it Qt would abort the program.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    throw Error(QStringLiteral("O relatório %1 só pode ser impresso com a interface gráfica iniciada.").arg(request.name));
+    throw Error(
+        QStringLiteral("O relatório %1 só pode ser impresso com a interface gráfica iniciada.").arg(request.name));
   const ReportRenderer renderer = templateFor(request.name);
   const ReportContext contexto = Contexto();
   const QString titulo = TituloDe(request);

@@ -12,6 +12,7 @@
 namespace platform {
 
 const RegisterDef& TnDMDireitoUsuario::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "USUARIODIREITO",
       .chave = "CODIGOUSUARIO;DIREITO",
@@ -24,10 +25,13 @@ const RegisterDef& TnDMDireitoUsuario::Definicao() const {
       .ordem = "T_T.CODIGOUSUARIO, T_T.DIREITO",
       .carimbaUsuario = false,  // CODIGOUSUARIO is the user granted the right
   };
+  // clang-format on
   return def;
 }
 
-QChar TnDMDireitoUsuario::PegarDireito(const QString& direito) const { return Session::current().PegarDireito(direito); }
+QChar TnDMDireitoUsuario::PegarDireito(const QString& direito) const {
+  return Session::current().PegarDireito(direito);
+}
 
 QList<DireitoControlado> TnDMDireitoUsuario::DireitosControlados(const ModuleSet& modulos) {
   MenuModel menu;
@@ -41,7 +45,7 @@ QList<DireitoControlado> TnDMDireitoUsuario::DireitosControlados(const ModuleSet
 
 bool TnDMDireitoUsuario::Concedido(int codigoUsuario, const QString& direito) {
   const QVariant nivel = nDMSQLDataSet().PegarValorCampo("USUARIODIREITO", "NIVEL", "CODIGOUSUARIO = ? and DIREITO = ?",
-                                                        {codigoUsuario, direito.toUpper()});
+                                                         {codigoUsuario, direito.toUpper()});
   return nivel.toString().trimmed() == QLatin1String("8");
 }
 
@@ -71,7 +75,10 @@ static const ClassRegistrar registro({
     .name = "TnDMDireitoUsuario",
     .kind = "DM",
     .create = fabrica<TnDMDireitoUsuario>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Direitos dos usuários", .index = 91, .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Direitos dos usuários",
+               .index = 91,
+               .modules = {Modulo::Zuli, Modulo::nKux}}},
 });
 
 }  // namespace platform

@@ -33,7 +33,8 @@ QTextStream& out() {
 QString UsageText(const QString& program) {
   return QStringLiteral(
              "Uso: %1 [--database ARQUIVO|HOST[/PORTA]:ARQUIVO] [--user NOME] [--module N]\n"
-             "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period dd/mm/aaaa-dd/mm/aaaa]\n"
+             "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period "
+             "dd/mm/aaaa-dd/mm/aaaa]\n"
              "           [--answer RESPOSTA ...] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
              "           | --export CLASSE [--where COLUNA=VALOR ...]]\n")
       .arg(program);
@@ -57,7 +58,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
     if (a == QLatin1String("--database")) {
       o.database = valor();
       // A script's unset variable must not fall back on the default database.
-      if (o.database.trimmed().isEmpty()) throw EUsoInvalido(QStringLiteral("A opção --database recebeu um valor vazio."));
+      if (o.database.trimmed().isEmpty())
+        throw EUsoInvalido(QStringLiteral("A opção --database recebeu um valor vazio."));
     } else if (a == QLatin1String("--user")) {
       o.user = valor();
     } else if (a == QLatin1String("--module")) {
@@ -88,7 +90,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
           throw EUsoInvalido(QStringLiteral("Parâmetro inválido: %1 (use ALIAS=VALOR).").arg(par));
         const QString alias = par.left(par.indexOf(QLatin1Char('='))).trimmed().toUpper();
         if (aliases.contains(alias))
-          throw EUsoInvalido(QStringLiteral("O parâmetro %1 foi informado mais de uma vez.").arg(par.left(par.indexOf(QLatin1Char('=')))));
+          throw EUsoInvalido(QStringLiteral("O parâmetro %1 foi informado mais de uma vez.")
+                                 .arg(par.left(par.indexOf(QLatin1Char('=')))));
         aliases << alias;
         o.assignments << par;
       }
@@ -119,24 +122,34 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
   return o;
 }
 
-QString DefaultDatabasePath() {
-  return QDir(Settings::current().dataFolder()).filePath(QStringLiteral("zuli.fdb"));
-}
+QString DefaultDatabasePath() { return QDir(Settings::current().dataFolder()).filePath(QStringLiteral("zuli.fdb")); }
 
 QString ProgramNameOfModule(int module) {
   switch (module) {
-    case Modulo::Hiro: return QStringLiteral("Hiro");
-    case Modulo::Huva: return QStringLiteral("Huva");
-    case Modulo::Zuli: return QStringLiteral("Zuli");
-    case Modulo::Ivok: return QStringLiteral("Ivok");
-    case Modulo::Dabu: return QStringLiteral("Dabu");
-    case Modulo::nKux: return QStringLiteral("nKux");
-    case Modulo::Buro: return QStringLiteral("Buro");
-    case Modulo::Wemo: return QStringLiteral("Wemo");
-    case Modulo::Lavo: return QStringLiteral("Lavo");
-    case Modulo::Gexo: return QStringLiteral("Gexo");
-    case Modulo::Yaki: return QStringLiteral("Yaki");
-    default: return {};
+    case Modulo::Hiro:
+      return QStringLiteral("Hiro");
+    case Modulo::Huva:
+      return QStringLiteral("Huva");
+    case Modulo::Zuli:
+      return QStringLiteral("Zuli");
+    case Modulo::Ivok:
+      return QStringLiteral("Ivok");
+    case Modulo::Dabu:
+      return QStringLiteral("Dabu");
+    case Modulo::nKux:
+      return QStringLiteral("nKux");
+    case Modulo::Buro:
+      return QStringLiteral("Buro");
+    case Modulo::Wemo:
+      return QStringLiteral("Wemo");
+    case Modulo::Lavo:
+      return QStringLiteral("Lavo");
+    case Modulo::Gexo:
+      return QStringLiteral("Gexo");
+    case Modulo::Yaki:
+      return QStringLiteral("Yaki");
+    default:
+      return {};
   }
 }
 

@@ -28,7 +28,8 @@ ConnectionSettings ConexaoDaLinhaDeComando(const QString& database) {
     if (padrao)
       QDir().mkpath(pasta);
     else if (!QFileInfo(pasta).isDir())
-      throw EUsoInvalido(QStringLiteral("A pasta %1 não existe: o banco de dados %2 não foi criado.").arg(pasta, cs.path));
+      throw EUsoInvalido(
+          QStringLiteral("A pasta %1 não existe: o banco de dados %2 não foi criado.").arg(pasta, cs.path));
   }
   return cs;
 }
@@ -39,7 +40,8 @@ void lancarStatus(const ISC_STATUS* status, const QString& contexto) {
   QString texto;
   char buf[1024];
   const ISC_STATUS* p = status;
-  while (fb_interpret(buf, sizeof buf, &p) > 0) texto += (texto.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromLocal8Bit(buf);
+  while (fb_interpret(buf, sizeof buf, &p) > 0)
+    texto += (texto.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromLocal8Bit(buf);
   throw EBancoDados(QStringLiteral("%1: %2").arg(contexto, texto), texto);
 }
 
@@ -63,7 +65,9 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
   if (!cs.password.isEmpty()) adicionar(spb, isc_spb_password, cs.password.toUtf8(), false);
   QByteArray servico = "service_mgr";
   if (cs.servidor())
-    servico = (cs.host + (cs.port > 0 ? QStringLiteral("/%1").arg(cs.port) : QString()) + QStringLiteral(":service_mgr")).toUtf8();
+    servico =
+        (cs.host + (cs.port > 0 ? QStringLiteral("/%1").arg(cs.port) : QString()) + QStringLiteral(":service_mgr"))
+            .toUtf8();
   isc_svc_handle svc = 0;
   if (isc_service_attach(status, static_cast<unsigned short>(servico.size()), servico.data(), &svc,
                          static_cast<unsigned short>(spb.size()), spb.data()))
@@ -101,10 +105,11 @@ int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
   if (esquema.pendentes(conexao) > 0 && esquema.temPassosAplicados(conexao)) {
     const ConnectionSettings& cs = conexao.settings();
     const QFileInfo arquivo(cs.path);
-    const QString destino = (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
-                                           : arquivo.absolutePath() + QLatin1Char('/')) +
-                            arquivo.completeBaseName() +
-                            QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss'.fbk'"));
+    const QString destino =
+        (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
+                       : arquivo.absolutePath() + QLatin1Char('/')) +
+        arquivo.completeBaseName() +
+        QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss'.fbk'"));
     copiarBanco(cs, destino);
     QTextStream err(stderr);
     err << QStringLiteral("Cópia do banco de dados antes da atualização: %1").arg(destino) << '\n';

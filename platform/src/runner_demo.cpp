@@ -14,7 +14,8 @@ static int executarDemo(const ProgramOptions&) {
   }
   for (const DemoRegistry::Resultado& r : DemoRegistry::executar())
     out << r.nome << QStringLiteral(": ")
-        << (r.gravados == 0 ? QStringLiteral("já existia") : QStringLiteral("%1 registro(s) gravado(s)").arg(r.gravados))
+        << (r.gravados == 0 ? QStringLiteral("já existia")
+                            : QStringLiteral("%1 registro(s) gravado(s)").arg(r.gravados))
         << '\n';
   return 0;
 }

@@ -56,7 +56,8 @@ std::optional<QStringConverter::Encoding> utf16SemMarca(const QByteArray& b) {
 // Windows-1252), and UTF-16 by its mark or its look, never as mojibake.
 QString lerTexto(const QString& arquivo) {
   QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly)) throw EUsoInvalido(QStringLiteral("Não foi possível ler o arquivo %1.").arg(arquivo));
+  if (!f.open(QIODevice::ReadOnly))
+    throw EUsoInvalido(QStringLiteral("Não foi possível ler o arquivo %1.").arg(arquivo));
   const QByteArray bytes = f.readAll();
   f.close();
   std::optional<QStringConverter::Encoding> utf16;
@@ -80,7 +81,8 @@ QString lerTexto(const QString& arquivo) {
   QStringDecoder decodificador(*utf16, QStringConverter::Flag::Stateless);
   QString texto = decodificador.decode(QByteArrayView(bytes).sliced(marca));
   if (decodificador.hasError() || bytes.size() % 2)
-    throw EUsoInvalido(QStringLiteral("O arquivo %1 parece estar em UTF-16, mas não é um texto UTF-16 válido.").arg(arquivo));
+    throw EUsoInvalido(
+        QStringLiteral("O arquivo %1 parece estar em UTF-16, mas não é um texto UTF-16 válido.").arg(arquivo));
   if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
   return texto;
 }
@@ -171,12 +173,13 @@ QList<LinhaLida> lerLinhas(const QString& arquivo, const std::function<bool(cons
     QString& c = cabecalho[i];
     c = c.trimmed();
     if (c.isEmpty())
-      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: a coluna %2 do cabeçalho não tem nome.").arg(arquivo).arg(i + 1));
+      throw EUsoInvalido(
+          QStringLiteral("Arquivo %1 não importado: a coluna %2 do cabeçalho não tem nome.").arg(arquivo).arg(i + 1));
     if (vistas.contains(c.toUpper()))
-      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
+      throw EUsoInvalido(
+          QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
     vistas.insert(c.toUpper());
-    if (!coluna(c))
-      throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
+    if (!coluna(c)) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
   }
   return linhas;
 }
@@ -194,7 +197,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
           arquivo, [&](const QString& c) { return colunas.contains(c, Qt::CaseInsensitive); }, classe, cabecalho);
       QList<QPair<int, QStringList>> linhas;
       for (const LinhaLida& l : lidas) linhas << qMakePair(l.linha, l.campos);
-      DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+      DialogsGuard dialogos(
+          std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
       const ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
       err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(r.gravados).arg(r.recusados) << '\n';
       err.flush();
@@ -204,8 +208,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   DMPtr<TnDMClientDataSet> dono;
   TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
   QStringList cabecalho;
-  const QList<LinhaLida> linhas =
-      lerLinhas(arquivo, [&](const QString& c) { return colunaDeclarada(cad, c) != nullptr; }, classe, cabecalho);
+  const QList<LinhaLida> linhas = lerLinhas(
+      arquivo, [&](const QString& c) { return colunaDeclarada(cad, c) != nullptr; }, classe, cabecalho);
 
   QStringList semChave;
   for (const QString& c : cad.CamposChave())
@@ -216,7 +220,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
         << '\n';
 
   // A question on a row takes --answer; without it the row is refused with the question.
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+  DialogsGuard dialogos(
+      std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
   // One transaction for the file: an interrupted import writes nothing.
   TnDMConexao& conexao = nDMConexao();
   TransactionGuard transacao(conexao);
@@ -229,7 +234,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   for (int n = 0; n < linhas.size(); ++n) {
     const LinhaLida& l = linhas.at(n);
     if (l.campos.size() != cabecalho.size()) {
-      err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.").arg(l.linha).arg(cabecalho.size()).arg(l.campos.size())
+      err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.")
+                 .arg(l.linha)
+                 .arg(cabecalho.size())
+                 .arg(l.campos.size())
           << '\n';
       ++recusados;
       continue;
@@ -274,7 +282,8 @@ void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStrea
   for (const QString& w : condicoes) {
     const int igual = w.indexOf(QLatin1Char('='));
     const ColumnDef* c = colunaDeclarada(cad, w.left(igual).trimmed());
-    if (!c || !c->inTable) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), classe));
+    if (!c || !c->inTable)
+      throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), classe));
     filtro << qMakePair(c->name, valorDoTexto(*c, w.mid(igual + 1)));
   }
   cad.AbrirPorValores(filtro);

@@ -21,22 +21,19 @@ void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QStrin
     return r.versao == versao && r.biblioteca.compare(biblioteca, Qt::CaseInsensitive) == 0;
   });
   if (repetido || versao <= 0)
-    throw Error(QStringLiteral("Passo de esquema %1 da biblioteca %2 inválido ou repetido.").arg(versao).arg(biblioteca));
-  if (!FBibliotecas.contains(biblioteca, Qt::CaseInsensitive))
-    FBibliotecas << biblioteca;
+    throw Error(
+        QStringLiteral("Passo de esquema %1 da biblioteca %2 inválido ou repetido.").arg(versao).arg(biblioteca));
+  if (!FBibliotecas.contains(biblioteca, Qt::CaseInsensitive)) FBibliotecas << biblioteca;
   FPassos.push_back({biblioteca, versao, nota, std::move(passo)});
 }
 
 void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl) {
   addStep(biblioteca, versao, nota, [ddl](TnDMConexao& conexao) {
-    for (const QString& comando : ddl)
-      conexao.ExecuteDefinition(comando);
+    for (const QString& comando : ddl) conexao.ExecuteDefinition(comando);
   });
 }
 
-void SchemaRegistry::onDepoisConverter(Gancho gancho) {
-  FGanchos.push_back(std::move(gancho));
-}
+void SchemaRegistry::onDepoisConverter(Gancho gancho) { FGanchos.push_back(std::move(gancho)); }
 
 void SchemaRegistry::clear() {
   FPassos.clear();
@@ -46,30 +43,28 @@ void SchemaRegistry::clear() {
 
 static void garantirTabelaSchema(TnDMConexao& conexao) {
   TransactionGuard guarda(conexao);
-  const bool criada = CriarTabelaSeFaltar(conexao, QStringLiteral("ZULI_SCHEMA"),
-                                          QStringLiteral("create table ZULI_SCHEMA ("
-                                                         " BIBLIOTECA varchar(40) not null,"
-                                                         " VERSAO integer not null,"
-                                                         " NOTA varchar(200),"
-                                                         " APLICADO timestamp,"
-                                                         " constraint PK_ZULI_SCHEMA primary key (BIBLIOTECA, VERSAO))"));
+  const bool criada =
+      CriarTabelaSeFaltar(conexao, QStringLiteral("ZULI_SCHEMA"),
+                          QStringLiteral("create table ZULI_SCHEMA ("
+                                         " BIBLIOTECA varchar(40) not null,"
+                                         " VERSAO integer not null,"
+                                         " NOTA varchar(200),"
+                                         " APLICADO timestamp,"
+                                         " constraint PK_ZULI_SCHEMA primary key (BIBLIOTECA, VERSAO))"));
   guarda.commit();
-  if (criada)
-    qCInfo(lcSchema) << "tabela ZULI_SCHEMA criada";
+  if (criada) qCInfo(lcSchema) << "tabela ZULI_SCHEMA criada";
 }
 
 std::vector<const SchemaRegistry::Registro*> SchemaRegistry::listarPendentes(TnDMConexao& conexao) const {
   std::set<std::pair<QString, int>> aplicados;
   if (TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA"))) {
     QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select BIBLIOTECA, VERSAO from ZULI_SCHEMA"));
-    while (q.next())
-      aplicados.emplace(q.value(0).toString().toUpper(), q.value(1).toInt());
+    while (q.next()) aplicados.emplace(q.value(0).toString().toUpper(), q.value(1).toInt());
   }
 
   std::vector<const Registro*> pendentes;
   for (const Registro& r : FPassos)
-    if (!aplicados.count({r.biblioteca.toUpper(), r.versao}))
-      pendentes.push_back(&r);
+    if (!aplicados.count({r.biblioteca.toUpper(), r.versao})) pendentes.push_back(&r);
   auto ordemBiblioteca = [this](const QString& b) { return FBibliotecas.indexOf(b); };
   std::stable_sort(pendentes.begin(), pendentes.end(), [&](const Registro* a, const Registro* b) {
     const auto ia = ordemBiblioteca(a->biblioteca), ib = ordemBiblioteca(b->biblioteca);
@@ -158,14 +153,13 @@ int SchemaRegistry::upgrade(TnDMConexao& conexao) {
     ++feitos;
   }
   if (feitos > 0)
-    for (const Gancho& g : FGanchos)
-      g();
+    for (const Gancho& g : FGanchos) g();
   return feitos;
 }
 
 bool TabelaExiste(TnDMConexao& conexao, const QString& tabela) {
-  QSqlQuery q = conexao.ExecuteQuery(
-      QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), {tabela.trimmed().toUpper()});
+  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                                     {tabela.trimmed().toUpper()});
   return q.next();
 }
 
@@ -177,8 +171,7 @@ bool CampoExiste(TnDMConexao& conexao, const QString& tabela, const QString& cam
 }
 
 bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& ddl) {
-  if (TabelaExiste(conexao, tabela))
-    return false;
+  if (TabelaExiste(conexao, tabela)) return false;
   conexao.ExecuteDirect(ddl);
   return true;
 }

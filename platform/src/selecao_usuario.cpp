@@ -25,8 +25,9 @@ void GravarSelecaoUsuario(int modulo, const TnDMSelecao& selecao) {
     const QString& nome = selecao.nSelecao.at(i).name;
     const QString texto = selecao.nSelecao.text(nome);
     if (texto.isEmpty()) continue;
-    con.ExecuteDirect(QStringLiteral("insert into USUARIOSELECAO (CODIGOUSUARIO, MODULO, NOME, VALOR) values (?, ?, ?, ?)"),
-                      {usuario, modulo, nome.left(60), texto.left(100)});
+    con.ExecuteDirect(
+        QStringLiteral("insert into USUARIOSELECAO (CODIGOUSUARIO, MODULO, NOME, VALOR) values (?, ?, ?, ?)"),
+        {usuario, modulo, nome.left(60), texto.left(100)});
   }
   guarda.commit();
 }
@@ -36,7 +37,8 @@ QList<QPair<QString, QString>> LerSelecaoUsuario(int modulo) {
   const int usuario = Session::current().codigoUsuario();
   if (usuario == 0) return out;
   QSqlQuery q = nDMConexao().ExecuteQuery(
-      QStringLiteral("select NOME, VALOR from USUARIOSELECAO where CODIGOUSUARIO = ? and MODULO = ?"), {usuario, modulo});
+      QStringLiteral("select NOME, VALOR from USUARIOSELECAO where CODIGOUSUARIO = ? and MODULO = ?"),
+      {usuario, modulo});
   while (q.next()) out << qMakePair(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
   return out;
 }

@@ -77,7 +77,7 @@ QChar Session::PegarDireito(const QString& direito) const {
   if (!logado()) return QChar();
   if (FAdministrador) return QLatin1Char('8');
   const QVariant nivel = nDMSQLDataSet().PegarValorCampo("USUARIODIREITO", "NIVEL", "CODIGOUSUARIO = ? and DIREITO = ?",
-                                                        {FCodigoUsuario, direito.toUpper()});
+                                                         {FCodigoUsuario, direito.toUpper()});
   const QString texto = nivel.toString().trimmed();
   return texto.isEmpty() ? QLatin1Char('0') : texto.at(0);
 }
@@ -316,7 +316,8 @@ bool TnDMSelecao::Atualizar(QObject*, const QString& nomes) {
   const QStringList lista = nomesDaSelecao(nomes);
   if (lista.isEmpty()) return false;
   for (const QString& n : lista)
-    if (nSelecao.has(n) && FValoresDialogo.contains(n.toUpper())) nSelecao.setText(n, FValoresDialogo.value(n.toUpper()));
+    if (nSelecao.has(n) && FValoresDialogo.contains(n.toUpper()))
+      nSelecao.setText(n, FValoresDialogo.value(n.toUpper()));
   return true;
 }
 
@@ -408,8 +409,8 @@ static PeriodoAtivo& periodo() {
 }
 
 void CarregarDataPeridoAtivo(const QDate& inicio) {
-  CarregarDataPeridoAtivo(
-      inicio, QDate::fromString(nDMDBXDataModel().ExternalVar("gDataMovFin_MENORIGUAL"), kFormatoData));
+  CarregarDataPeridoAtivo(inicio,
+                          QDate::fromString(nDMDBXDataModel().ExternalVar("gDataMovFin_MENORIGUAL"), kFormatoData));
 }
 
 void CarregarDataPeridoAtivo(const QDate& inicio, const QDate& fim) { periodo() = {inicio, fim}; }

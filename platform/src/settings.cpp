@@ -51,7 +51,8 @@ bool Settings::ehUsoInterno() const { return value(QStringLiteral("ehUsoInterno"
 bool Settings::modoTeste() const { return value(QStringLiteral("modoTeste"), false).toBool(); }
 
 QString Settings::dataFolder() const {
-  return QDir::cleanPath(value(QStringLiteral("dataFolder"), pastaZuli(QStandardPaths::GenericDataLocation)).toString());
+  return QDir::cleanPath(
+      value(QStringLiteral("dataFolder"), pastaZuli(QStandardPaths::GenericDataLocation)).toString());
 }
 
 QString Settings::keyFile() const {
@@ -67,8 +68,10 @@ QVariant Settings::value(const QString& chave, const QVariant& padrao) const {
 }
 
 void Settings::setValue(const QString& chave, const QVariant& valor) {
-  if (ehSecreta(chave)) FIni->setValue(chave, FieldCipher(keyFile()).encipher(valor.toString()));
-  else FIni->setValue(chave, valor);
+  if (ehSecreta(chave))
+    FIni->setValue(chave, FieldCipher(keyFile()).encipher(valor.toString()));
+  else
+    FIni->setValue(chave, valor);
   // The installation's cipher follows a new key file at once.
   if (this == GSettings.get() && chave == u"keyFile") FieldCipher::reset();
 }

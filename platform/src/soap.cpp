@@ -9,8 +9,7 @@ const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
 const QString kEncoding = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 
-QString escapar(const QString& texto)
-{
+QString escapar(const QString& texto) {
   QString r = texto.toHtmlEscaped();
   r.replace(QLatin1String("\r"), QLatin1String("&#13;"));
   return r;
@@ -19,21 +18,21 @@ QString escapar(const QString& texto)
 
 QString SoapNamespace(SoapVersion versao) { return versao == SoapVersion::Soap12 ? kSoap12 : kSoap11; }
 
-QString EnvelopeComCorpo(const QString& corpo, SoapVersion versao, const QString& cabecalho)
-{
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                        "<soap:Envelope xmlns:soap=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%2<soap:Body>%3</soap:Body></soap:Envelope>")
+QString EnvelopeComCorpo(const QString& corpo, SoapVersion versao, const QString& cabecalho) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+             "<soap:Envelope xmlns:soap=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%2<soap:Body>%3</soap:Body></soap:Envelope>")
       .arg(SoapNamespace(versao), cabecalho.isEmpty() ? QString() : "<soap:Header>" + cabecalho + "</soap:Header>",
            corpo);
 }
 
 QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QList<SoapPart>& partes,
-                       const QString& cabecalho)
-{
+                       const QString& cabecalho) {
   QString corpo;
   if (b.estilo == SoapStyle::RpcEncoded) {
-    corpo = QStringLiteral("<ns1:%1 xmlns:ns1=\"%2\" soap:encodingStyle=\"%3\">").arg(operacao, b.targetNamespace, kEncoding);
+    corpo = QStringLiteral("<ns1:%1 xmlns:ns1=\"%2\" soap:encodingStyle=\"%3\">")
+                .arg(operacao, b.targetNamespace, kEncoding);
     for (const SoapPart& p : partes)
       corpo += p.xml ? QStringLiteral("<%1>%2</%1>").arg(p.nome, p.valor)
                      : QStringLiteral("<%1 xsi:type=\"xsd:string\">%2</%1>").arg(p.nome, escapar(p.valor));
@@ -49,32 +48,25 @@ QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QLis
   return EnvelopeComCorpo(corpo, b.versao, cabecalho);
 }
 
-QString AcaoDaOperacao(const SoapBinding& b, const QString& operacao)
-{
+QString AcaoDaOperacao(const SoapBinding& b, const QString& operacao) {
   QString acao = b.acao;
   return acao.replace(QLatin1String("%operationName%"), operacao);
 }
 
-SoapVersion VersaoDoEnvelope(const QString& envelope)
-{
+SoapVersion VersaoDoEnvelope(const QString& envelope) {
   return envelope.contains(kSoap12) ? SoapVersion::Soap12 : SoapVersion::Soap11;
 }
 
-bool TemEnvelope(const QString& xml)
-{
-  return xml.contains(kSoap11) || xml.contains(kSoap12);
-}
+bool TemEnvelope(const QString& xml) { return xml.contains(kSoap11) || xml.contains(kSoap12); }
 
-HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao)
-{
+HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao) {
   HttpRequest r;
   r.metodo = QStringLiteral("POST");
   r.url = url;
   r.corpo = envelope.toUtf8();
   if (versao == SoapVersion::Soap12) {
     QByteArray tipo = "application/soap+xml; charset=utf-8";
-    if (!acao.isEmpty())
-      tipo += "; action=\"" + acao.toUtf8() + '"';
+    if (!acao.isEmpty()) tipo += "; action=\"" + acao.toUtf8() + '"';
     r.AddHeader("Content-Type", tipo);
   } else {
     r.AddHeader("Content-Type", "text/xml; charset=utf-8");
@@ -85,14 +77,11 @@ HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QStrin
 
 ESoapFault::ESoapFault(const QString& codigo, const QString& texto, int status, QByteArray corpo)
     : EHttp(QStringLiteral("O serviço respondeu com falha SOAP (%1): %2").arg(codigo, texto), status, std::move(corpo)),
-      FCodigo(codigo), FTexto(texto)
-{
-}
+      FCodigo(codigo),
+      FTexto(texto) {}
 
-void ChecarSoapFault(const QString& resposta, int status)
-{
-  if (!resposta.contains(QLatin1String("Fault")))
-    return;
+void ChecarSoapFault(const QString& resposta, int status) {
+  if (!resposta.contains(QLatin1String("Fault"))) return;
   TnXMLDocument doc;
   try {
     doc.LoadFromXML(resposta);
@@ -101,11 +90,9 @@ void ChecarSoapFault(const QString& resposta, int status)
   }
   const XmlNode raiz = doc.DocumentElement();
   const QString ns = raiz.NamespaceURI();
-  if (raiz.LocalName() != QLatin1String("Envelope") || (ns != kSoap11 && ns != kSoap12))
-    return;
+  if (raiz.LocalName() != QLatin1String("Envelope") || (ns != kSoap11 && ns != kSoap12)) return;
   const XmlNode falha = TnXmlUtils::SelectNode(raiz, QStringLiteral("*[local-name()='Body']/*[local-name()='Fault']"));
-  if (falha.isNull())
-    return;
+  if (falha.isNull()) return;
   QString codigo, texto;
   if (ns == kSoap12) {
     codigo = TnXmlUtils::GetText(falha, QStringLiteral("*[local-name()='Code']/*[local-name()='Value']")).trimmed();
@@ -119,16 +106,13 @@ void ChecarSoapFault(const QString& resposta, int status)
 
 namespace TnSoapUtils {
 
-QString Desenvelopar(const QString& resposta, const QString& elemento)
-{
+QString Desenvelopar(const QString& resposta, const QString& elemento) {
   ChecarSoapFault(resposta);
   TnXMLDocument doc;
   doc.LoadFromXML(resposta);
   const XmlNode no = PegarNodePorNome(doc.DocumentElement(), elemento);
-  if (no.isNull())
-    return {};
-  if (!no.ChildElements().isEmpty())
-    return no.InnerXML();
+  if (no.isNull()) return {};
+  if (!no.ChildElements().isEmpty()) return no.InnerXML();
   return no.Text();
 }
 

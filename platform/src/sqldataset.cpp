@@ -10,7 +10,7 @@ namespace {
 
 // Remembers its selection so RefreshSQL can run it again.
 class SqlDataset : public Dataset {
-public:
+ public:
   QString FSql;
   QString FChaves;
 };

@@ -3,7 +3,6 @@
 #include <platform/params.h>
 #include <platform/error.h>
 
-
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -14,8 +13,7 @@ namespace platform {
 static QString montarSelect(const QString& campos, const QString& tabela, const QString& condicao,
                             const QString& prefixo = QString()) {
   QString sql = QStringLiteral("select ") + prefixo + campos + QStringLiteral(" from ") + tabela;
-  if (!condicao.trimmed().isEmpty())
-    sql += QStringLiteral(" where ") + condicao;
+  if (!condicao.trimmed().isEmpty()) sql += QStringLiteral(" where ") + condicao;
   return sql;
 }
 
@@ -24,21 +22,18 @@ static QString montarSelect(const QString& campos, const QString& tabela, const 
 QVariant TnDMSQLDataSet::PegarValorCampo(const QString& tabela, const QString& campos, const QString& condicao,
                                          const QVariantList& binds) {
   QSqlQuery q = FConexao.ExecuteQuery(montarSelect(campos, tabela, condicao, QStringLiteral("first 1 ")), binds);
-  if (!q.next())
-    return {};
+  if (!q.next()) return {};
   const QSqlRecord r = q.record();
-  if (r.count() == 1)
-    return q.value(0);
+  if (r.count() == 1) return q.value(0);
   QVariantList valores;
-  for (int i = 0; i < r.count(); ++i)
-    valores << q.value(i);
+  for (int i = 0; i < r.count(); ++i) valores << q.value(i);
   return valores;
 }
 
 bool TnDMSQLDataSet::PegarTemRegistro(const QString& tabela, const QString&, const QString& condicao,
                                       const QVariantList& binds) {
-  QSqlQuery q = FConexao.ExecuteQuery(montarSelect(QStringLiteral("1"), tabela, condicao, QStringLiteral("first 1 ")),
-                                      binds);
+  QSqlQuery q =
+      FConexao.ExecuteQuery(montarSelect(QStringLiteral("1"), tabela, condicao, QStringLiteral("first 1 ")), binds);
   return q.next();
 }
 
@@ -54,8 +49,7 @@ qint64 TnDMSQLDataSet::PegarProximoCodigo(const QString& tabela, const QString& 
   const QString campos = QStringLiteral("cast(coalesce(max(%1), %2) + 1 as bigint)").arg(expressao).arg(primeiro - 1);
   QSqlQuery q = FConexao.ExecuteQuery(montarSelect(campos, tabela, condicao), binds);
   const qint64 proximo = q.next() ? q.value(0).toLongLong() : primeiro;
-  if (maximo > 0 && proximo > maximo)
-    throw Error(QStringLiteral("Limite de numeração atingido (%1).").arg(maximo));
+  if (maximo > 0 && proximo > maximo) throw Error(QStringLiteral("Limite de numeração atingido (%1).").arg(maximo));
   return proximo;
 }
 
@@ -67,16 +61,15 @@ qint64 TnDMSQLDataSet::PegarProximoCodigoSomente(const QString& tabela, const QS
 qint64 TnDMSQLDataSet::PegarCodigoVago(const QString& tabela, const QString& campo, const QString& condicao,
                                        const QVariantList& binds) {
   QString cond = QStringLiteral("%1 > 0").arg(campo);
-  if (!condicao.trimmed().isEmpty())
-    cond = QStringLiteral("(%1) and %2").arg(condicao, cond);
-  QSqlQuery q = FConexao.ExecuteQuery(
-      montarSelect(QStringLiteral("distinct cast(%1 as bigint)").arg(campo), tabela, cond) + QStringLiteral(" order by 1"),
-      binds);
+  if (!condicao.trimmed().isEmpty()) cond = QStringLiteral("(%1) and %2").arg(condicao, cond);
+  QSqlQuery q =
+      FConexao.ExecuteQuery(montarSelect(QStringLiteral("distinct cast(%1 as bigint)").arg(campo), tabela, cond) +
+                                QStringLiteral(" order by 1"),
+                            binds);
   qint64 esperado = 1;
   while (q.next()) {
     const qint64 usado = q.value(0).toLongLong();
-    if (usado > esperado)
-      break;
+    if (usado > esperado) break;
     esperado = usado + 1;
   }
   return esperado;
@@ -85,8 +78,7 @@ qint64 TnDMSQLDataSet::PegarCodigoVago(const QString& tabela, const QString& cam
 int TnDMSQLDataSet::UpDateValorCampo(const QString& tabela, const QString& campo, const QVariant& valor,
                                      const QString& condicao, const QVariantList& binds) {
   QString sql = QStringLiteral("update %1 set %2 = ?").arg(tabela, campo);
-  if (!condicao.trimmed().isEmpty())
-    sql += QStringLiteral(" where ") + condicao;
+  if (!condicao.trimmed().isEmpty()) sql += QStringLiteral(" where ") + condicao;
   QVariantList valores;
   valores << valor << binds;
   return FConexao.ExecuteDirect(sql, valores);
@@ -129,16 +121,13 @@ static bool ehTexto(const QVariant& v) {
 static QString literalInteiro(const QVariant& valor) {
   bool ok = false;
   const qint64 n = valor.toString().trimmed().toLongLong(&ok);
-  if (!ok)
-    valorInvalido(valor);
+  if (!ok) valorInvalido(valor);
   return QString::number(n);
 }
 
 static QString literalDecimal(const QVariant& valor) {
-  if (valor.metaType() == QMetaType::fromType<Decimal>())
-    return valor.value<Decimal>().toString();
-  if (EhInteiro(valor.metaType()))
-    return valor.toString();
+  if (valor.metaType() == QMetaType::fromType<Decimal>()) return valor.value<Decimal>().toString();
+  if (EhInteiro(valor.metaType())) return valor.toString();
   switch (valor.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -146,8 +135,7 @@ static QString literalDecimal(const QVariant& valor) {
     default: {
       static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
       const QString t = valor.toString().trimmed();
-      if (!numero.match(t).hasMatch())
-        valorInvalido(valor);
+      if (!numero.match(t).hasMatch()) valorInvalido(valor);
       return t;
     }
   }
@@ -166,8 +154,7 @@ QString EscaparLike(const QString& valor) {
 namespace Nutil {
 
 QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
-  if (!valor.isValid() || valor.isNull())
-    return QStringLiteral("NULL");
+  if (!valor.isValid() || valor.isNull()) return QStringLiteral("NULL");
   const bool texto = ehTexto(valor);
   if (texto && tipo != TipoValorSQL::Auto && tipo != TipoValorSQL::Texto && valor.toString().trimmed().isEmpty())
     return QStringLiteral("NULL");
@@ -182,25 +169,21 @@ QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
       const QDate d = valor.metaType().id() == QMetaType::QString
                           ? QDate::fromString(valor.toString().trimmed(), Qt::ISODate)
                           : valor.toDate();
-      if (!d.isValid())
-        valorInvalido(valor);
+      if (!d.isValid()) valorInvalido(valor);
       return literalData(d);
     }
     case TipoValorSQL::DataHora: {
       const QDateTime dt = valor.metaType().id() == QMetaType::QString
                                ? QDateTime::fromString(valor.toString().trimmed(), Qt::ISODateWithMs)
                                : valor.toDateTime();
-      if (!dt.isValid())
-        valorInvalido(valor);
+      if (!dt.isValid()) valorInvalido(valor);
       return literalDataHora(dt);
     }
     case TipoValorSQL::Auto:
       break;
   }
-  if (valor.metaType() == QMetaType::fromType<Decimal>())
-    return valor.value<Decimal>().toString();
-  if (EhInteiro(valor.metaType()))
-    return literalDecimal(valor);
+  if (valor.metaType() == QMetaType::fromType<Decimal>()) return valor.value<Decimal>().toString();
+  if (EhInteiro(valor.metaType())) return literalDecimal(valor);
   switch (valor.metaType().id()) {
     case QMetaType::QDate:
       return literalData(valor.toDate());
@@ -219,27 +202,21 @@ QString ValorParaSQL(const QVariant& valor, TipoValorSQL tipo) {
 }
 
 QString ValorParaSQL(const QString& coluna, const QVariant& valor, const QString& operador, bool tratarNulo) {
-  static const QStringList operadores{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
-                                      QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="),
+  static const QStringList operadores{QStringLiteral("="),   QStringLiteral("<>"), QStringLiteral("<"),
+                                      QStringLiteral(">"),   QStringLiteral("<="), QStringLiteral(">="),
                                       QStringLiteral("like")};
   const QString op = operador.trimmed().toLower();
-  if (!operadores.contains(op))
-    throw Error(QStringLiteral("Operador inválido para o comando SQL: %1").arg(operador));
+  if (!operadores.contains(op)) throw Error(QStringLiteral("Operador inválido para o comando SQL: %1").arg(operador));
   if (tratarNulo && (!valor.isValid() || valor.isNull())) {
-    if (op == QStringLiteral("<>"))
-      return coluna + QStringLiteral(" IS NOT NULL");
+    if (op == QStringLiteral("<>")) return coluna + QStringLiteral(" IS NOT NULL");
     return coluna + QStringLiteral(" IS NULL");
   }
   return coluna + QLatin1Char(' ') + op + QLatin1Char(' ') + ValorParaSQL(valor);
 }
 
-QString ValorParaFiltro(const QVariant& valor) {
-  return ValorParaSQL(valor);
-}
+QString ValorParaFiltro(const QVariant& valor) { return ValorParaSQL(valor); }
 
-QString nDateTimeToSQLTimeStamp(const QDateTime& momento) {
-  return literalDataHora(momento);
-}
+QString nDateTimeToSQLTimeStamp(const QDateTime& momento) { return literalDataHora(momento); }
 
 }  // namespace Nutil
 
@@ -258,19 +235,15 @@ static QString condicaoColuna(const QString& coluna, const QStringList& valores,
     partes << QStringLiteral("%1 = %2").arg(coluna, valores.first());
   else if (!valores.isEmpty())
     partes << QStringLiteral("%1 in (%2)").arg(coluna, valores.join(QStringLiteral(", ")));
-  for (const auto& [de, ate] : faixas)
-    partes << QStringLiteral("%1 between %2 and %3").arg(coluna, de, ate);
+  for (const auto& [de, ate] : faixas) partes << QStringLiteral("%1 between %2 and %3").arg(coluna, de, ate);
   return partes.join(QStringLiteral(" or "));
 }
 
 QString FilterInterval(const QStringList& colunas, const QString& selecao, TipoInclusao tipo, bool andPrefix,
                        QVariantList* binds) {
-  if (colunas.isEmpty())
-    throw Error(QStringLiteral("Nenhuma coluna informada para a seleção."));
-  if (selecao.trimmed().isEmpty())
-    return {};
-  if (tipo == tiString && !binds)
-    throw Error(QStringLiteral("Seleção de texto exige valores vinculados."));
+  if (colunas.isEmpty()) throw Error(QStringLiteral("Nenhuma coluna informada para a seleção."));
+  if (selecao.trimmed().isEmpty()) return {};
+  if (tipo == tiString && !binds) throw Error(QStringLiteral("Seleção de texto exige valores vinculados."));
 
   QStringList numeros;
   std::vector<std::pair<QString, QString>> faixas;
@@ -279,8 +252,7 @@ QString FilterInterval(const QStringList& colunas, const QString& selecao, TipoI
     static const QRegularExpression separadores(QStringLiteral("[;,]"));
     for (const QString& item : selecao.split(separadores))
       if (!item.trimmed().isEmpty()) textos << item.trimmed();
-    if (textos.isEmpty())
-      selecaoInvalida(selecao);
+    if (textos.isEmpty()) selecaoInvalida(selecao);
   } else {
     // One grammar for the parameter's text and the condition built from it.
     for (const auto& [de, ate] : LerSelecaoMultipla(selecao)) {
@@ -294,8 +266,7 @@ QString FilterInterval(const QStringList& colunas, const QString& selecao, TipoI
   QStringList porColuna;
   for (const QString& coluna : colunas) {
     if (tipo == tiString) {
-      for (const QVariant& t : textos)
-        binds->append(t);
+      for (const QVariant& t : textos) binds->append(t);
       porColuna << condicaoColuna(coluna, QStringList(textos.size(), QStringLiteral("?")), {});
     } else {
       porColuna << condicaoColuna(coluna, numeros, faixas);
@@ -311,8 +282,7 @@ QString FilterInterval(const QString& coluna, const QString& selecao, TipoInclus
 }
 
 std::vector<TrechoFiltro> QuebrarFiltro(const QString& coluna, const QVariantList& chaves, int porTrecho) {
-  if (porTrecho <= 0)
-    porTrecho = 500;
+  if (porTrecho <= 0) porTrecho = 500;
   std::vector<TrechoFiltro> trechos;
   for (qsizetype i = 0; i < chaves.size(); i += porTrecho) {
     TrechoFiltro t;

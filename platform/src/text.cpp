@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 class Iconv {
-public:
+ public:
   Iconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {
     if (FHandle == reinterpret_cast<iconv_t>(-1))
       throw Error(QStringLiteral("Conversão de %1 para %2 indisponível.")
@@ -51,7 +51,7 @@ public:
     return true;
   }
 
-private:
+ private:
   iconv_t FHandle;
 };
 
@@ -119,7 +119,8 @@ QByteArray toLatin1Strict(const QString& texto) {
   qsizetype falha = 0;
   if (!Iconv("ISO-8859-1", "UTF-8").converter(utf8, out, falha)) {
     const QString resto = QString::fromUtf8(utf8.mid(falha));
-    const QString caractere = resto.isEmpty() ? QString() : QString(resto.at(0).isHighSurrogate() ? resto.left(2) : resto.left(1));
+    const QString caractere =
+        resto.isEmpty() ? QString() : QString(resto.at(0).isHighSurrogate() ? resto.left(2) : resto.left(1));
     throw Error(QStringLiteral("O caractere \"%1\" não pode ser gravado em ISO-8859-1.").arg(caractere));
   }
   return out;
@@ -154,8 +155,10 @@ QString LimparAcentuacao(const QString& texto) {
   out.reserve(decomposto.size());
   for (QChar c : decomposto) {
     if (c.category() == QChar::Mark_NonSpacing) continue;
-    if (c == u'\u00BA') c = u'o';
-    else if (c == u'\u00AA') c = u'a';
+    if (c == u'\u00BA')
+      c = u'o';
+    else if (c == u'\u00AA')
+      c = u'a';
     out += c;
   }
   return out.normalized(QString::NormalizationForm_C);
@@ -178,8 +181,7 @@ static bool ehLetraOuDigitoAscii(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-QString LimparStrToAlphaNumeric(const QString& texto, const QString& extra, bool serie,
-                                const QString& substituto) {
+QString LimparStrToAlphaNumeric(const QString& texto, const QString& extra, bool serie, const QString& substituto) {
   const QString semAcento = LimparAcentuacao(texto);
   QString out;
   for (QChar c : semAcento) {
@@ -214,9 +216,7 @@ QStringList StrToStrArray(const QString& texto, const QString& separador) {
   return texto.split(separador);
 }
 
-QString StrArrayToStr(const QStringList& lista, const QString& separador) {
-  return lista.join(separador);
-}
+QString StrArrayToStr(const QStringList& lista, const QString& separador) { return lista.join(separador); }
 
 QString& Add(QString& lista, const QString& item, const QString& separador, bool ignorarVazio) {
   if (ignorarVazio && item.isEmpty()) return lista;
@@ -251,8 +251,7 @@ int ContarQtdeChar(QChar caractere, const QString& texto, bool ignorarCaixa) {
 }
 
 // Start and end of the piece between the markers, or false.
-static bool acharEntre(const QString& texto, const QString& inicio, const QString& fim, qsizetype& de,
-                       qsizetype& ate) {
+static bool acharEntre(const QString& texto, const QString& inicio, const QString& fim, qsizetype& de, qsizetype& ate) {
   const qsizetype i = texto.indexOf(inicio);
   if (i < 0) return false;
   de = i + inicio.size();
@@ -334,8 +333,7 @@ QDateTime nStrToDateFmt(const QString& padrao, const QString& texto) {
     const QDate d = QDate::fromString(texto.trimmed(), fmt);
     if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
   }
-  if (!dt.isValid())
-    throw Error(QStringLiteral("\"%1\" não é uma data válida no formato \"%2\".").arg(texto, padrao));
+  if (!dt.isValid()) throw Error(QStringLiteral("\"%1\" não é uma data válida no formato \"%2\".").arg(texto, padrao));
   return dt;
 }
 
@@ -371,9 +369,7 @@ QString DigitosCNPJ(const QString& base12) {
   return QString::number(d1) + QString::number(d2);
 }
 
-static bool todosIguais(const QString& s) {
-  return !s.isEmpty() && s.count(s[0]) == s.size();
-}
+static bool todosIguais(const QString& s) { return !s.isEmpty() && s.count(s[0]) == s.size(); }
 
 bool ValidarCPF(const QString& texto) {
   const QString d = somenteDigitos(texto);
@@ -391,9 +387,12 @@ bool ValidarCNPJ(const QString& texto) {
 
 bool ValidarInscrFederal(int tipo, const QString& texto) {
   switch (tipo) {
-    case 0: return ValidarCNPJ(texto);
-    case 1: return ValidarCPF(texto);
-    default: return false;
+    case 0:
+      return ValidarCNPJ(texto);
+    case 1:
+      return ValidarCPF(texto);
+    default:
+      return false;
   }
 }
 
@@ -426,9 +425,7 @@ QString FormatarCEP(const QString& texto) {
 
 namespace Vdsfuncoes_u {
 
-QString TirarMascaraCEP(const QString& cep) {
-  return Nutil::somenteDigitos(cep);
-}
+QString TirarMascaraCEP(const QString& cep) { return Nutil::somenteDigitos(cep); }
 
 int VarToIntDef(const QVariant& valor, int padrao) {
   if (!valor.isValid() || valor.isNull()) return padrao;

@@ -11,6 +11,7 @@ namespace platform {
 
 // SENHA only takes a new password; NOVASENHAHASH carries its hash to the save.
 const RegisterDef& TnDMUsuario::Definicao() const {
+  // clang-format off
   static const RegisterDef def{
       .tabela = "USUARIO",
       .chave = "CODIGOUSUARIO",
@@ -28,6 +29,7 @@ const RegisterDef& TnDMUsuario::Definicao() const {
       .ordem = "T_T.NOMEUSUARIO",
       .carimbaUsuario = false,  // CODIGOUSUARIO is the user's own code
   };
+  // clang-format on
   return def;
 }
 
@@ -95,15 +97,19 @@ void TnDMUsuario::ValidarDado() {
   const QVariant outro =
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("USUARIO"), QStringLiteral("NOMEUSUARIO"), condicao, binds);
   if (!outro.isNull())
-    throw EnField(nome.name(), QStringLiteral("Já existe o usuário \"%1\" (maiúsculas e minúsculas não distinguem usuários).")
-                                   .arg(outro.toString().trimmed()));
+    throw EnField(nome.name(),
+                  QStringLiteral("Já existe o usuário \"%1\" (maiúsculas e minúsculas não distinguem usuários).")
+                      .arg(outro.toString().trimmed()));
 }
 
 static const ClassRegistrar registro({
     .name = "TnDMUsuario",
     .kind = "DM",
     .create = fabrica<TnDMUsuario>,
-    .menus = {{.category = Menu::Configuracoes10, .caption = "Usuários", .index = 90, .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .menus = {{.category = Menu::Configuracoes10,
+               .caption = "Usuários",
+               .index = 90,
+               .modules = {Modulo::Zuli, Modulo::nKux}}},
 });
 
 }  // namespace platform

@@ -20,46 +20,37 @@ namespace {
 const xmlChar* X8(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
 QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
 
-QString textoLiberado(xmlChar* s)
-{
+QString textoLiberado(xmlChar* s) {
   QString r = Q(s);
   xmlFree(s);
   return r;
 }
 
-QString qualificado(xmlNodePtr n)
-{
-  if (!n)
-    return {};
+QString qualificado(xmlNodePtr n) {
+  if (!n) return {};
   const QString local = Q(n->name);
-  if (n->type == XML_ELEMENT_NODE && n->ns && n->ns->prefix)
-    return Q(n->ns->prefix) + u':' + local;
+  if (n->type == XML_ELEMENT_NODE && n->ns && n->ns->prefix) return Q(n->ns->prefix) + u':' + local;
   return local;
 }
 
-bool nomeConfere(xmlNodePtr n, const QString& nome)
-{
-  if (n->type != XML_ELEMENT_NODE)
-    return false;
+bool nomeConfere(xmlNodePtr n, const QString& nome) {
+  if (n->type != XML_ELEMENT_NODE) return false;
   return Q(n->name) == nome || qualificado(n) == nome;
 }
 
 // libxml2's first error of a parse, as "linha N: message".
 struct ColetorErros {
   QStringList erros;
-  static void receber(void* ctx, const xmlError* e)
-  {
+  static void receber(void* ctx, const xmlError* e) {
     auto* self = static_cast<ColetorErros*>(ctx);
-    if (!e || !e->message)
-      return;
+    if (!e || !e->message) return;
     self->erros << QStringLiteral("linha %1: %2").arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
   }
 };
 
 void receberErro(void* ctx, xmlErrorPtr e) { ColetorErros::receber(ctx, e); }
 
-xmlDocPtr lerTexto(const QByteArray& bytes, const char* encoding, const QString& origem)
-{
+xmlDocPtr lerTexto(const QByteArray& bytes, const char* encoding, const QString& origem) {
   ColetorErros coletor;
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
   xmlSetStructuredErrorFunc(&coletor, receberErro);
@@ -76,8 +67,7 @@ xmlDocPtr lerTexto(const QByteArray& bytes, const char* encoding, const QString&
 
 // An element is written on its own: the namespaces it uses from its
 // ancestors are declared on it, so that the text stands alone.
-QString serializar(xmlDocPtr doc, xmlNodePtr n)
-{
+QString serializar(xmlDocPtr doc, xmlNodePtr n) {
   xmlDocPtr avulso = nullptr;
   if (n->type == XML_ELEMENT_NODE && n->parent && n->parent->type == XML_ELEMENT_NODE) {
     avulso = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
@@ -91,20 +81,16 @@ QString serializar(xmlDocPtr doc, xmlNodePtr n)
   xmlNodeDump(buf, doc, n, 0, 0);
   QString r = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
   xmlBufferFree(buf);
-  if (avulso)
-    xmlFreeDoc(avulso);
+  if (avulso) xmlFreeDoc(avulso);
   return r;
 }
 
 // Every prefix declared in the document, so that paths may use them.
-void registrarPrefixos(xmlXPathContextPtr ctx, xmlNodePtr n)
-{
+void registrarPrefixos(xmlXPathContextPtr ctx, xmlNodePtr n) {
   for (; n; n = n->next) {
-    if (n->type != XML_ELEMENT_NODE)
-      continue;
+    if (n->type != XML_ELEMENT_NODE) continue;
     for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
-      if (ns->prefix)
-        xmlXPathRegisterNs(ctx, ns->prefix, ns->href);
+      if (ns->prefix) xmlXPathRegisterNs(ctx, ns->prefix, ns->href);
     registrarPrefixos(ctx, n->children);
   }
 }
@@ -119,74 +105,56 @@ QString XmlNode::NamespaceURI() const { return FNo && FNo->ns ? Q(FNo->ns->href)
 
 QString XmlNode::Text() const { return FNo ? textoLiberado(xmlNodeGetContent(FNo)) : QString(); }
 
-void XmlNode::SetText(const QString& texto)
-{
-  if (!FNo)
-    return;
+void XmlNode::SetText(const QString& texto) {
+  if (!FNo) return;
   xmlChar* escapado = xmlEncodeSpecialChars(FNo->doc, X8(texto.toUtf8()));
   xmlNodeSetContent(FNo, escapado);
   xmlFree(escapado);
 }
 
-QString XmlNode::Attribute(const QString& nome) const
-{
-  if (!FNo || FNo->type != XML_ELEMENT_NODE)
-    return {};
+QString XmlNode::Attribute(const QString& nome) const {
+  if (!FNo || FNo->type != XML_ELEMENT_NODE) return {};
   return textoLiberado(xmlGetProp(FNo, X8(nome.toUtf8())));
 }
 
-void XmlNode::SetAttribute(const QString& nome, const QString& valor)
-{
-  if (FNo)
-    xmlSetProp(FNo, X8(nome.toUtf8()), X8(valor.toUtf8()));
+void XmlNode::SetAttribute(const QString& nome, const QString& valor) {
+  if (FNo) xmlSetProp(FNo, X8(nome.toUtf8()), X8(valor.toUtf8()));
 }
 
-QList<XmlNode> XmlNode::ChildElements() const
-{
+QList<XmlNode> XmlNode::ChildElements() const {
   QList<XmlNode> r;
   if (FNo)
     for (xmlNodePtr c = FNo->children; c; c = c->next)
-      if (c->type == XML_ELEMENT_NODE)
-        r << XmlNode(c);
+      if (c->type == XML_ELEMENT_NODE) r << XmlNode(c);
   return r;
 }
 
-XmlNode XmlNode::FindChild(const QString& nome) const
-{
+XmlNode XmlNode::FindChild(const QString& nome) const {
   if (FNo)
     for (xmlNodePtr c = FNo->children; c; c = c->next)
-      if (nomeConfere(c, nome))
-        return XmlNode(c);
+      if (nomeConfere(c, nome)) return XmlNode(c);
   return {};
 }
 
-XmlNode XmlNode::ChildNodes(const QString& nome)
-{
-  if (XmlNode achado = FindChild(nome))
-    return achado;
+XmlNode XmlNode::ChildNodes(const QString& nome) {
+  if (XmlNode achado = FindChild(nome)) return achado;
   return AddChild(nome);
 }
 
-XmlNode XmlNode::AddChild(const QString& nome, const QString& texto)
-{
-  if (!FNo)
-    return {};
+XmlNode XmlNode::AddChild(const QString& nome, const QString& texto) {
+  if (!FNo) return {};
   xmlNodePtr c = xmlNewChild(FNo, FNo->ns, X8(nome.toUtf8()), nullptr);
   XmlNode filho(c);
-  if (!texto.isEmpty())
-    filho.SetText(texto);
+  if (!texto.isEmpty()) filho.SetText(texto);
   return filho;
 }
 
-XmlNode XmlNode::Parent() const
-{
+XmlNode XmlNode::Parent() const {
   return FNo && FNo->parent && FNo->parent->type == XML_ELEMENT_NODE ? XmlNode(FNo->parent) : XmlNode();
 }
 
-void XmlNode::Remove()
-{
-  if (!FNo)
-    return;
+void XmlNode::Remove() {
+  if (!FNo) return;
   xmlUnlinkNode(FNo);
   xmlFreeNode(FNo);
   FNo = nullptr;
@@ -194,12 +162,10 @@ void XmlNode::Remove()
 
 QString XmlNode::XML() const { return FNo ? serializar(FNo->doc, FNo) : QString(); }
 
-QString XmlNode::InnerXML() const
-{
+QString XmlNode::InnerXML() const {
   QString r;
   if (FNo)
-    for (xmlNodePtr c = FNo->children; c; c = c->next)
-      r += serializar(FNo->doc, c);
+    for (xmlNodePtr c = FNo->children; c; c = c->next) r += serializar(FNo->doc, c);
   return r;
 }
 
@@ -208,45 +174,37 @@ QString XmlNode::InnerXML() const
 TnXMLDocument::TnXMLDocument() { xmlInitParser(); }
 TnXMLDocument::~TnXMLDocument() { Clear(); }
 
-void TnXMLDocument::Clear()
-{
-  if (FDoc)
-    xmlFreeDoc(FDoc);
+void TnXMLDocument::Clear() {
+  if (FDoc) xmlFreeDoc(FDoc);
   FDoc = nullptr;
 }
 
-void TnXMLDocument::LoadFromXML(const QString& texto)
-{
+void TnXMLDocument::LoadFromXML(const QString& texto) {
   xmlDocPtr novo = lerTexto(texto.toUtf8(), "UTF-8", QString());
   Clear();
   FDoc = novo;
   Version = Q(FDoc->version);
 }
 
-XmlNode TnXMLDocument::CriarDocumento(const QString& raiz, const QString& namespaceUri)
-{
+XmlNode TnXMLDocument::CriarDocumento(const QString& raiz, const QString& namespaceUri) {
   Clear();
   FDoc = xmlNewDoc(X8(QByteArray("1.0")));
   Version = QStringLiteral("1.0");
   xmlNodePtr r = xmlNewDocNode(FDoc, nullptr, X8(raiz.toUtf8()), nullptr);
   xmlDocSetRootElement(FDoc, r);
-  if (!namespaceUri.isEmpty())
-    xmlSetNs(r, xmlNewNs(r, X8(namespaceUri.toUtf8()), nullptr));
+  if (!namespaceUri.isEmpty()) xmlSetNs(r, xmlNewNs(r, X8(namespaceUri.toUtf8()), nullptr));
   return XmlNode(r);
 }
 
 XmlNode TnXMLDocument::DocumentElement() const { return FDoc ? XmlNode(xmlDocGetRootElement(FDoc)) : XmlNode(); }
 
-QString TnXMLDocument::XML(bool comDeclaracao) const
-{
-  if (!FDoc)
-    return {};
+QString TnXMLDocument::XML(bool comDeclaracao) const {
+  if (!FDoc) return {};
   QString r;
   if (comDeclaracao)
     r = QStringLiteral("<?xml version=\"%1\" encoding=\"%2\"?>")
             .arg(Version.isEmpty() ? QStringLiteral("1.0") : Version, Encoding);
-  for (xmlNodePtr c = FDoc->children; c; c = c->next)
-    r += serializar(FDoc, c);
+  for (xmlNodePtr c = FDoc->children; c; c = c->next) r += serializar(FDoc, c);
   return r;
 }
 
@@ -259,8 +217,7 @@ static const QString kExcFim = QStringLiteral("{/exc}");
 static const QString kSub = QStringLiteral("{sub}");
 
 // True when the element stays.
-static bool limpar(xmlNodePtr n)
-{
+static bool limpar(xmlNodePtr n) {
   bool temElemento = false;
   for (xmlNodePtr c = n->children; c;) {
     xmlNodePtr prox = c->next;
@@ -274,8 +231,7 @@ static bool limpar(xmlNodePtr n)
     }
     c = prox;
   }
-  if (temElemento)
-    return true;
+  if (temElemento) return true;
   XmlNode no(n);
   QString texto = no.Text();
   if (texto.contains(kExc) || texto.contains(kExcFim)) {
@@ -293,10 +249,8 @@ static bool limpar(xmlNodePtr n)
   return !texto.trimmed().isEmpty() || n->properties != nullptr;
 }
 
-void LimparNoVazio(XmlNode no)
-{
-  if (no.isNull())
-    return;
+void LimparNoVazio(XmlNode no) {
+  if (no.isNull()) return;
   for (xmlNodePtr c = no.raw()->children; c;) {
     xmlNodePtr prox = c->next;
     if (c->type == XML_ELEMENT_NODE && !limpar(c)) {
@@ -307,8 +261,7 @@ void LimparNoVazio(XmlNode no)
   }
 }
 
-QString LimparNoVazioTexto(const QString& xml)
-{
+QString LimparNoVazioTexto(const QString& xml) {
   TnXMLDocument doc;
   doc.LoadFromXML(xml);
   LimparNoVazio(doc.DocumentElement());
@@ -321,8 +274,7 @@ QString LimparNoVazioTexto(const QString& xml)
 
 namespace TnXmlUtils {
 
-QString X(const QStringList& nomes, int indice, bool atributo)
-{
+QString X(const QStringList& nomes, int indice, bool atributo) {
   QString r;
   for (int i = 0; i < nomes.size(); ++i) {
     const bool ultimo = i == nomes.size() - 1;
@@ -331,17 +283,14 @@ QString X(const QStringList& nomes, int indice, bool atributo)
       break;
     }
     r += (i == 0 ? QStringLiteral("//") : QStringLiteral("/")) + QStringLiteral("*[local-name()='%1']").arg(nomes[i]);
-    if (ultimo && indice > 0)
-      r = QStringLiteral("(%1)[%2]").arg(r).arg(indice);
+    if (ultimo && indice > 0) r = QStringLiteral("(%1)[%2]").arg(r).arg(indice);
   }
   return r;
 }
 
-QList<XmlNode> SelectNodes(const XmlNode& contexto, const QString& caminho)
-{
+QList<XmlNode> SelectNodes(const XmlNode& contexto, const QString& caminho) {
   QList<XmlNode> r;
-  if (contexto.isNull())
-    return r;
+  if (contexto.isNull()) return r;
   xmlDocPtr doc = contexto.raw()->doc;
   xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
   registrarPrefixos(ctx, xmlDocGetRootElement(doc));
@@ -352,33 +301,28 @@ QList<XmlNode> SelectNodes(const XmlNode& contexto, const QString& caminho)
     throw Error(QStringLiteral("Expressão XPath inválida: %1").arg(caminho));
   }
   if (obj->type == XPATH_NODESET && obj->nodesetval)
-    for (int i = 0; i < obj->nodesetval->nodeNr; ++i)
-      r << XmlNode(obj->nodesetval->nodeTab[i]);
+    for (int i = 0; i < obj->nodesetval->nodeNr; ++i) r << XmlNode(obj->nodesetval->nodeTab[i]);
   xmlXPathFreeObject(obj);
   xmlXPathFreeContext(ctx);
   return r;
 }
 
-XmlNode SelectNode(const XmlNode& contexto, const QString& caminho)
-{
+XmlNode SelectNode(const XmlNode& contexto, const QString& caminho) {
   const QList<XmlNode> nos = SelectNodes(contexto, caminho);
   return nos.isEmpty() ? XmlNode() : nos.first();
 }
 
-bool TrySelectNode(const XmlNode& contexto, const QString& caminho, XmlNode& achado)
-{
+bool TrySelectNode(const XmlNode& contexto, const QString& caminho, XmlNode& achado) {
   achado = SelectNode(contexto, caminho);
   return !achado.isNull();
 }
 
-QString GetText(const XmlNode& contexto, const QString& caminho, const QString& padrao)
-{
+QString GetText(const XmlNode& contexto, const QString& caminho, const QString& padrao) {
   const XmlNode no = SelectNode(contexto, caminho);
   return no.isNull() ? padrao : no.Text();
 }
 
-QString GetTextTag(const QString& xml, const QString& caminho, const QString& padrao)
-{
+QString GetTextTag(const QString& xml, const QString& caminho, const QString& padrao) {
   TnXMLDocument doc;
   doc.LoadFromXML(xml);
   return GetText(doc.DocumentElement(), caminho, padrao);
@@ -387,42 +331,33 @@ QString GetTextTag(const QString& xml, const QString& caminho, const QString& pa
 void LimparXmlNodeVazio(XmlNode no) { Nutilxml::LimparNoVazio(no); }
 QString LimparXmlNodeVazioText(const QString& xml) { return Nutilxml::LimparNoVazioTexto(xml); }
 
-QString ParseEscapedOrCDataXml(const QString& xml, const QString& elemento)
-{
+QString ParseEscapedOrCDataXml(const QString& xml, const QString& elemento) {
   TnXMLDocument doc;
   doc.LoadFromXML(xml);
   const XmlNode no = PegarNodePorNome(doc.DocumentElement(), elemento);
-  if (no.isNull())
-    return {};
-  if (!no.ChildElements().isEmpty())
-    return no.InnerXML();
+  if (no.isNull()) return {};
+  if (!no.ChildElements().isEmpty()) return no.InnerXML();
   // Text nodes and CDATA both come back unescaped.
   return no.Text().trimmed();
 }
 
 }  // namespace TnXmlUtils
 
-XmlNode PegarNodePorNome(const XmlNode& no, const QString& nome)
-{
-  if (no.isNull())
-    return {};
-  if (nomeConfere(no.raw(), nome))
-    return no;
+XmlNode PegarNodePorNome(const XmlNode& no, const QString& nome) {
+  if (no.isNull()) return {};
+  if (nomeConfere(no.raw(), nome)) return no;
   for (xmlNodePtr c = no.raw()->children; c; c = c->next)
     if (c->type == XML_ELEMENT_NODE)
-      if (XmlNode achado = PegarNodePorNome(XmlNode(c), nome))
-        return achado;
+      if (XmlNode achado = PegarNodePorNome(XmlNode(c), nome)) return achado;
   return {};
 }
 
-QString ValueTagOrEmpty(const XmlNode& no, const QString& nome)
-{
+QString ValueTagOrEmpty(const XmlNode& no, const QString& nome) {
   const XmlNode achado = PegarNodePorNome(no, nome);
   return achado.isNull() ? QString() : achado.Text();
 }
 
-QString ConverterTextoParaXML(const QString& texto)
-{
+QString ConverterTextoParaXML(const QString& texto) {
   QString r = texto;
   r.replace(QLatin1String("&lt;"), QLatin1String("<"));
   r.replace(QLatin1String("&gt;"), QLatin1String(">"));
@@ -438,8 +373,7 @@ QString ConverterXMLParaTexto(const QString& xml) { return xml.toHtmlEscaped(); 
 
 // ---- schema validation -----------------------------------------------------
 
-QStringList ValidarXmlSchema(const QString& xml, const QString& arquivoXsd)
-{
+QStringList ValidarXmlSchema(const QString& xml, const QString& arquivoXsd) {
   if (!QFileInfo::exists(arquivoXsd))
     throw Error(QStringLiteral("Arquivo de esquema não encontrado: %1").arg(arquivoXsd));
   xmlInitParser();
@@ -449,9 +383,9 @@ QStringList ValidarXmlSchema(const QString& xml, const QString& arquivoXsd)
   xmlSchemaPtr schema = xmlSchemaParse(pctx);
   xmlSchemaFreeParserCtxt(pctx);
   if (!schema)
-    throw Error(QStringLiteral("O esquema %1 não pôde ser lido: %2")
-                    .arg(QFileInfo(arquivoXsd).fileName(),
-                         errosEsquema.erros.value(0, QStringLiteral("erro desconhecido"))));
+    throw Error(
+        QStringLiteral("O esquema %1 não pôde ser lido: %2")
+            .arg(QFileInfo(arquivoXsd).fileName(), errosEsquema.erros.value(0, QStringLiteral("erro desconhecido"))));
 
   TnXMLDocument doc;
   doc.LoadFromXML(xml);
@@ -461,13 +395,11 @@ QStringList ValidarXmlSchema(const QString& xml, const QString& arquivoXsd)
   const int rc = xmlSchemaValidateDoc(vctx, doc.raw());
   xmlSchemaFreeValidCtxt(vctx);
   xmlSchemaFree(schema);
-  if (rc != 0 && erros.erros.isEmpty())
-    erros.erros << QStringLiteral("falha interna da validação (%1)").arg(rc);
+  if (rc != 0 && erros.erros.isEmpty()) erros.erros << QStringLiteral("falha interna da validação (%1)").arg(rc);
   return erros.erros;
 }
 
-void ChecarXmlSchema(const QString& xml, const QString& arquivoXsd)
-{
+void ChecarXmlSchema(const QString& xml, const QString& arquivoXsd) {
   const QStringList erros = ValidarXmlSchema(xml, arquivoXsd);
   if (!erros.isEmpty())
     throw Error(QStringLiteral("O XML não está de acordo com o esquema %1 (%2 erro(s)). Primeiro erro, %3")

@@ -30,39 +30,35 @@ namespace platform {
 
 namespace {
 
-void iniciarXmlsec()
-{
+void iniciarXmlsec() {
   static std::once_flag pronto;
   std::call_once(pronto, [] {
     xmlInitParser();
     if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
       throw Error(QStringLiteral("Não foi possível iniciar a biblioteca de assinatura XML."));
     xmlSecBase64SetDefaultLineSize(1 << 20);
-    xmlSecErrorsDefaultCallbackEnableOutput(0);  // failures reach the user as our own errors  // base64 values on one line: several municipal servers require it
+    xmlSecErrorsDefaultCallbackEnableOutput(0);  // failures reach the user as our own errors  // base64 values on one
+                                                 // line: several municipal servers require it
   });
 }
 
 struct Doc {
   xmlDocPtr d = nullptr;
-  ~Doc()
-  {
-    if (d)
-      xmlFreeDoc(d);
+  ~Doc() {
+    if (d) xmlFreeDoc(d);
   }
 };
 
-xmlDocPtr lerUtf8(const QByteArray& bytes)
-{
+xmlDocPtr lerUtf8(const QByteArray& bytes) {
   xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
-  if (!d)
-    throw Error(QStringLiteral("O XML a assinar não é um documento válido."));
+  if (!d) throw Error(QStringLiteral("O XML a assinar não é um documento válido."));
   return d;
 }
 
 // Where each element lies in the text, in document order (byte offsets).
 struct Trecho {
-  qsizetype inicio = 0;    // '<' of the start tag
+  qsizetype inicio = 0;       // '<' of the start tag
   qsizetype fimAbertura = 0;  // after the start tag's '>'
   qsizetype inicioFim = 0;    // '<' of the end tag (== fimAbertura for "<a/>")
   qsizetype fim = 0;          // after the end tag
@@ -70,16 +66,14 @@ struct Trecho {
   QByteArray nome;
 };
 
-std::vector<Trecho> mapearElementos(const QByteArray& t)
-{
+std::vector<Trecho> mapearElementos(const QByteArray& t) {
   std::vector<Trecho> r;
   std::vector<size_t> pilha;
   const qsizetype n = t.size();
   qsizetype i = 0;
   auto pular = [&](const char* fimMarca) {
     const qsizetype p = t.indexOf(fimMarca, i);
-    if (p < 0)
-      throw Error(QStringLiteral("O XML a assinar está incompleto."));
+    if (p < 0) throw Error(QStringLiteral("O XML a assinar está incompleto."));
     i = p + qsizetype(qstrlen(fimMarca));
   };
   while (i < n) {
@@ -108,8 +102,7 @@ std::vector<Trecho> mapearElementos(const QByteArray& t)
       }
     } else if (t.mid(i, 2) == "</") {
       const qsizetype p = t.indexOf('>', i);
-      if (p < 0 || pilha.empty())
-        throw Error(QStringLiteral("O XML a assinar está malformado."));
+      if (p < 0 || pilha.empty()) throw Error(QStringLiteral("O XML a assinar está malformado."));
       Trecho& e = r[pilha.back()];
       pilha.pop_back();
       e.inicioFim = i;
@@ -119,23 +112,20 @@ std::vector<Trecho> mapearElementos(const QByteArray& t)
       Trecho e;
       e.inicio = i;
       qsizetype j = i + 1;
-      while (j < n && !strchr(" \t\r\n/>", t[j]))
-        ++j;
+      while (j < n && !strchr(" \t\r\n/>", t[j])) ++j;
       e.nome = t.mid(i + 1, j - i - 1);
       char aspas = 0;
       for (; j < n; ++j) {
         const char c = t[j];
         if (aspas) {
-          if (c == aspas)
-            aspas = 0;
+          if (c == aspas) aspas = 0;
         } else if (c == '"' || c == '\'') {
           aspas = c;
         } else if (c == '>') {
           break;
         }
       }
-      if (j >= n)
-        throw Error(QStringLiteral("O XML a assinar está malformado."));
+      if (j >= n) throw Error(QStringLiteral("O XML a assinar está malformado."));
       e.fimAbertura = j + 1;
       e.vazio = t[j - 1] == '/';
       if (e.vazio) {
@@ -143,8 +133,7 @@ std::vector<Trecho> mapearElementos(const QByteArray& t)
         e.fim = e.fimAbertura;
       }
       r.push_back(e);
-      if (!e.vazio)
-        pilha.push_back(r.size() - 1);
+      if (!e.vazio) pilha.push_back(r.size() - 1);
       i = j + 1;
     }
   }
@@ -152,48 +141,39 @@ std::vector<Trecho> mapearElementos(const QByteArray& t)
 }
 
 // Position of the element among the document's elements, in document order.
-int ordemDoElemento(xmlNodePtr raiz, xmlNodePtr alvo)
-{
+int ordemDoElemento(xmlNodePtr raiz, xmlNodePtr alvo) {
   int contador = -1;
   std::function<bool(xmlNodePtr)> visitar = [&](xmlNodePtr n) {
     for (; n; n = n->next) {
-      if (n->type != XML_ELEMENT_NODE)
-        continue;
+      if (n->type != XML_ELEMENT_NODE) continue;
       ++contador;
-      if (n == alvo || visitar(n->children))
-        return true;
+      if (n == alvo || visitar(n->children)) return true;
     }
     return false;
   };
   return visitar(raiz) ? contador : -1;
 }
 
-xmlAttrPtr atributoId(xmlNodePtr n)
-{
+xmlAttrPtr atributoId(xmlNodePtr n) {
   for (const char* nome : {"Id", "id", "ID"})
-    if (xmlAttrPtr a = xmlHasProp(n, reinterpret_cast<const xmlChar*>(nome)))
-      return a;
+    if (xmlAttrPtr a = xmlHasProp(n, reinterpret_cast<const xmlChar*>(nome))) return a;
   return nullptr;
 }
 
 // Makes every Id/id attribute an ID of the document, so that "#value" resolves.
-void registrarIds(xmlDocPtr doc, xmlNodePtr n)
-{
+void registrarIds(xmlDocPtr doc, xmlNodePtr n) {
   for (; n; n = n->next) {
-    if (n->type != XML_ELEMENT_NODE)
-      continue;
+    if (n->type != XML_ELEMENT_NODE) continue;
     if (xmlAttrPtr a = atributoId(n)) {
       xmlChar* valor = xmlNodeListGetString(doc, a->children, 1);
-      if (valor && !xmlGetID(doc, valor))
-        xmlAddID(nullptr, doc, valor, a);
+      if (valor && !xmlGetID(doc, valor)) xmlAddID(nullptr, doc, valor, a);
       xmlFree(valor);
     }
     registrarIds(doc, n->children);
   }
 }
 
-void tirarEspacos(xmlNodePtr n)
-{
+void tirarEspacos(xmlNodePtr n) {
   for (xmlNodePtr c = n->children; c;) {
     xmlNodePtr prox = c->next;
     if (c->type == XML_TEXT_NODE && xmlIsBlankNode(c)) {
@@ -206,8 +186,7 @@ void tirarEspacos(xmlNodePtr n)
   }
 }
 
-XmlNode selecionar(xmlDocPtr doc, const QString& seletor)
-{
+XmlNode selecionar(xmlDocPtr doc, const QString& seletor) {
   const XmlNode raiz(xmlDocGetRootElement(doc));
   if (seletor.startsWith(QLatin1String("XPath:"), Qt::CaseInsensitive))
     return TnXmlUtils::SelectNode(raiz, seletor.mid(6));
@@ -216,10 +195,8 @@ XmlNode selecionar(xmlDocPtr doc, const QString& seletor)
 
 struct Chave {
   xmlSecKeyPtr k = nullptr;
-  ~Chave()
-  {
-    if (k)
-      xmlSecKeyDestroy(k);
+  ~Chave() {
+    if (k) xmlSecKeyDestroy(k);
   }
 };
 
@@ -232,12 +209,10 @@ struct Contexto {
 
 // ---- certificate -----------------------------------------------------------
 
-LoadedCertificate LoadedCertificate::dePkcs12(const QByteArray& pkcs12, const QString& senha, const QString& id)
-{
+LoadedCertificate LoadedCertificate::dePkcs12(const QByteArray& pkcs12, const QString& senha, const QString& id) {
   const auto* p = reinterpret_cast<const unsigned char*>(pkcs12.constData());
   PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(pkcs12.size()));
-  if (!p12)
-    throw Error(QStringLiteral("O certificado digital não é um arquivo PKCS#12 (.pfx) válido."));
+  if (!p12) throw Error(QStringLiteral("O certificado digital não é um arquivo PKCS#12 (.pfx) válido."));
   EVP_PKEY* chave = nullptr;
   X509* cert = nullptr;
   const QByteArray s = senha.toUtf8();
@@ -246,7 +221,8 @@ LoadedCertificate LoadedCertificate::dePkcs12(const QByteArray& pkcs12, const QS
   if (!ok || !cert || !chave) {
     EVP_PKEY_free(chave);
     X509_free(cert);
-    throw Error(QStringLiteral("Não foi possível abrir o certificado digital: a senha está incorreta ou o arquivo está danificado."));
+    throw Error(QStringLiteral(
+        "Não foi possível abrir o certificado digital: a senha está incorreta ou o arquivo está danificado."));
   }
   LoadedCertificate r;
   r.id = id;
@@ -270,8 +246,7 @@ LoadedCertificate LoadedCertificate::dePkcs12(const QByteArray& pkcs12, const QS
   return r;
 }
 
-SignOptions SignOptions::deTransforms(const QString& transforms)
-{
+SignOptions SignOptions::deTransforms(const QString& transforms) {
   SignOptions o;
   const QStringList nomes = transforms.split(u';', Qt::SkipEmptyParts);
   bool algumaTransformacao = false;
@@ -307,23 +282,19 @@ SignOptions SignOptions::deTransforms(const QString& transforms)
 // ---- signing ---------------------------------------------------------------
 
 QString XmlSigner::assinar(const QString& xml, const QString& alvo, const LoadedCertificate& certificado,
-                           const QString& local, const SignOptions& opcoes)
-{
+                           const QString& local, const SignOptions& opcoes) {
   iniciarXmlsec();
-  if (certificado.isNull())
-    throw Error(QStringLiteral("Nenhum certificado digital foi informado para a assinatura."));
+  if (certificado.isNull()) throw Error(QStringLiteral("Nenhum certificado digital foi informado para a assinatura."));
   QByteArray texto = xml.toUtf8();
   Doc doc;
   doc.d = lerUtf8(texto);
   xmlNodePtr raiz = xmlDocGetRootElement(doc.d);
   const XmlNode elemento = selecionar(doc.d, alvo);
-  if (elemento.isNull())
-    throw Error(QStringLiteral("O elemento %1 não foi encontrado no XML a assinar.").arg(alvo));
+  if (elemento.isNull()) throw Error(QStringLiteral("O elemento %1 não foi encontrado no XML a assinar.").arg(alvo));
   XmlNode pai;
   if (!local.isEmpty()) {
     pai = selecionar(doc.d, local);
-    if (pai.isNull())
-      throw Error(QStringLiteral("O local da assinatura %1 não foi encontrado no XML.").arg(local));
+    if (pai.isNull()) throw Error(QStringLiteral("O local da assinatura %1 não foi encontrado no XML.").arg(local));
   } else if (elemento.raw() == raiz) {
     pai = elemento;
   }
@@ -332,17 +303,16 @@ QString XmlSigner::assinar(const QString& xml, const QString& alvo, const Loaded
   if (xmlAttrPtr a = atributoId(elemento.raw()))
     uri = '#' + XmlNode(elemento.raw()).Attribute(QString::fromUtf8(reinterpret_cast<const char*>(a->name))).toUtf8();
 
-  xmlSecTransformId c14n = opcoes.exclusiva
-                               ? (opcoes.comComentarios ? xmlSecTransformExclC14NWithCommentsId : xmlSecTransformExclC14NId)
-                               : (opcoes.comComentarios ? xmlSecTransformInclC14NWithCommentsId : xmlSecTransformInclC14NId);
+  xmlSecTransformId c14n =
+      opcoes.exclusiva ? (opcoes.comComentarios ? xmlSecTransformExclC14NWithCommentsId : xmlSecTransformExclC14NId)
+                       : (opcoes.comComentarios ? xmlSecTransformInclC14NWithCommentsId : xmlSecTransformInclC14NId);
   xmlNodePtr assinatura = xmlSecTmplSignatureCreate(
       doc.d, c14n, opcoes.sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr);
-  xmlNodePtr ref = xmlSecTmplSignatureAddReference(assinatura, opcoes.sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
-                                                   nullptr, reinterpret_cast<const xmlChar*>(uri.constData()), nullptr);
-  if (opcoes.enveloped)
-    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
-  if (opcoes.c14nTransform)
-    xmlSecTmplReferenceAddTransform(ref, c14n);
+  xmlNodePtr ref =
+      xmlSecTmplSignatureAddReference(assinatura, opcoes.sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
+                                      nullptr, reinterpret_cast<const xmlChar*>(uri.constData()), nullptr);
+  if (opcoes.enveloped) xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
+  if (opcoes.c14nTransform) xmlSecTmplReferenceAddTransform(ref, c14n);
   xmlNodePtr x509 = xmlSecTmplKeyInfoAddX509Data(xmlSecTmplSignatureEnsureKeyInfo(assinatura, nullptr));
   xmlSecTmplX509DataAddCertificate(x509);
   tirarEspacos(assinatura);
@@ -388,8 +358,7 @@ QString XmlSigner::assinar(const QString& xml, const QString& alvo, const Loaded
 
 // ---- verification ----------------------------------------------------------
 
-int XmlSigner::verificar(const QString& xml, const QByteArray& certificadoPem)
-{
+int XmlSigner::verificar(const QString& xml, const QByteArray& certificadoPem) {
   iniciarXmlsec();
   Doc doc;
   doc.d = lerUtf8(xml.toUtf8());
@@ -397,24 +366,21 @@ int XmlSigner::verificar(const QString& xml, const QByteArray& certificadoPem)
   const QList<XmlNode> assinaturas = TnXmlUtils::SelectNodes(
       XmlNode(xmlDocGetRootElement(doc.d)),
       QStringLiteral("//*[local-name()='Signature' and namespace-uri()='http://www.w3.org/2000/09/xmldsig#']"));
-  if (assinaturas.isEmpty())
-    throw Error(QStringLiteral("O XML não contém assinatura digital."));
+  if (assinaturas.isEmpty()) throw Error(QStringLiteral("O XML não contém assinatura digital."));
   int n = 0;
   for (const XmlNode& assinatura : assinaturas) {
     ++n;
     QByteArray pem = certificadoPem;
     if (pem.isEmpty()) {
       const XmlNode cert = TnXmlUtils::SelectNode(assinatura, QStringLiteral(".//*[local-name()='X509Certificate']"));
-      if (cert.isNull())
-        throw Error(QStringLiteral("A assinatura %1 não traz o certificado.").arg(n));
+      if (cert.isNull()) throw Error(QStringLiteral("A assinatura %1 não traz o certificado.").arg(n));
       pem = QByteArray::fromBase64(cert.Text().simplified().remove(u' ').toLatin1());
     }
     Chave chave;
-    chave.k = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(pem.constData()), static_cast<xmlSecSize>(pem.size()),
-                                           certificadoPem.isEmpty() ? xmlSecKeyDataFormatCertDer : xmlSecKeyDataFormatCertPem,
-                                           nullptr, nullptr, nullptr);
-    if (!chave.k)
-      throw Error(QStringLiteral("O certificado da assinatura %1 não pôde ser lido.").arg(n));
+    chave.k = xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte*>(pem.constData()), static_cast<xmlSecSize>(pem.size()),
+        certificadoPem.isEmpty() ? xmlSecKeyDataFormatCertDer : xmlSecKeyDataFormatCertPem, nullptr, nullptr, nullptr);
+    if (!chave.k) throw Error(QStringLiteral("O certificado da assinatura %1 não pôde ser lido.").arg(n));
     Contexto ctx;
     ctx.c->signKey = chave.k;
     chave.k = nullptr;

@@ -63,7 +63,7 @@ ReportTable ContasReceber() {
 }
 
 class Reports : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     FPasta = QDir(qEnvironmentVariable("ZULI_TEST_DIR")).filePath(QString("reports/%1").arg(info->name()));
@@ -271,9 +271,8 @@ TEST_F(Reports, OfficeAndPeriodInTheHeaderAndTheFileName) {
 }
 
 TEST_F(Reports, FailingTemplateLeavesNoFile) {
-  ReportService::registerTemplate("ZuliRRFalha", [](const ReportRequest&, QPagedPaintDevice&) {
-    throw Error("Boleto sem linha digitável.");
-  });
+  ReportService::registerTemplate(
+      "ZuliRRFalha", [](const ReportRequest&, QPagedPaintDevice&) { throw Error("Boleto sem linha digitável."); });
   EXPECT_THROW(ReportService::current().ShowReport("ZuliRRFalha", true, false, false, {}), Error);
   ReportService::unregisterTemplate("ZuliRRFalha");
   EXPECT_TRUE(QDir(FPasta).entryList(QDir::Files).isEmpty());
@@ -308,7 +307,7 @@ TEST_F(Reports, EngineObjectTakesMessagesProgressAndCancel) {
 // A process that a report runs: it finds the report by its reference, reports
 // into its list and leaves the rows for it to print.
 class TZuliDPTesteRelatorio : public TnDMPowerParam {
-public:
+ public:
   TZuliDPTesteRelatorio() { FNaoCriarTrans = true; }
   void ConfigurarParametros(TnpqPowerParam& params) override {
     params.AddParam(ParamDef{.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto});
@@ -363,7 +362,7 @@ TEST_F(Reports, ProcessRunsOnBehalfOfTheReportAndLeavesItsRows) {
 }
 
 class ExtratoCliente : public TnDMReport {
-public:
+ public:
   ExtratoCliente() { SetRelatorios({"nKuxRRExtratoCliente"}); }
   void ConfigurarParametros(TnpqPowerParam& params) override {
     params.AddParam("ReportFor", "1");
@@ -378,8 +377,8 @@ TEST(RecordingReports, KeepsEachRequestWithItsParamsInOrder) {
   RecordingReports* rec = owned.get();
   ReportService::install(std::move(owned));
 
-  EXPECT_TRUE(ReportService::current().ShowReport("nKuxRRPlanoEspecSSaldo", true, true, false,
-                                                   {{"ReportFor", "1"}, {"pCodigoConta", ""}})
+  EXPECT_TRUE(ReportService::current()
+                  .ShowReport("nKuxRRPlanoEspecSSaldo", true, true, false, {{"ReportFor", "1"}, {"pCodigoConta", ""}})
                   .isEmpty());
   ExtratoCliente dm;
   dm.DataModuleCreate();

@@ -55,9 +55,7 @@ mpq_class valor(const Decimal& d) {
   return q;
 }
 
-std::string texto(const mpz_class& m, int scale) {
-  return "(" + m.get_str() + ", " + std::to_string(scale) + ")";
-}
+std::string texto(const mpz_class& m, int scale) { return "(" + m.get_str() + ", " + std::to_string(scale) + ")"; }
 
 std::string texto(const Decimal& d) { return texto(deMantissa(d.mantissa()), d.scale()); }
 
@@ -85,9 +83,15 @@ std::optional<Esperado> representar(const mpq_class& exato, int scale) {
 mpz_class arredondar(const mpz_class& num, const mpz_class& den, Rounding modo) {
   mpz_class q;
   switch (modo) {
-    case Rounding::Floor: mpz_fdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t()); return q;
-    case Rounding::Ceiling: mpz_cdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t()); return q;
-    case Rounding::TowardZero: mpz_tdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t()); return q;
+    case Rounding::Floor:
+      mpz_fdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+      return q;
+    case Rounding::Ceiling:
+      mpz_cdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+      return q;
+    case Rounding::TowardZero:
+      mpz_tdiv_q(q.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+      return q;
     case Rounding::HalfAwayFromZero: {
       mpz_class r;
       mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
@@ -101,7 +105,7 @@ mpz_class arredondar(const mpz_class& num, const mpz_class& den, Rounding modo) 
 mpz_class arredondar(const mpq_class& q, Rounding modo) { return arredondar(q.get_num(), q.get_den(), modo); }
 
 class Gerador {
-public:
+ public:
   explicit Gerador(unsigned semente) : FRng(semente) {}
 
   int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(FRng); }
@@ -167,12 +171,14 @@ public:
           if (std::isfinite(d)) return d;
         }
       }
-      case 1: return std::ldexp(std::uniform_real_distribution<double>(-1, 1)(FRng), entre(-140, 140));
-      default: return double(entre(-999999999, 999999999)) / std::pow(10.0, entre(0, 6));
+      case 1:
+        return std::ldexp(std::uniform_real_distribution<double>(-1, 1)(FRng), entre(-140, 140));
+      default:
+        return double(entre(-999999999, 999999999)) / std::pow(10.0, entre(0, 6));
     }
   }
 
-private:
+ private:
   std::mt19937_64 FRng;
 };
 
@@ -203,8 +209,7 @@ void conferirSoma(const Decimal& a, const Decimal& b) {
 }
 
 void conferirProduto(const Decimal& a, const Decimal& b) {
-  conferir([&] { return a * b; }, representar(valor(a) * valor(b), a.scale() + b.scale()),
-           nome(a) + " * " + nome(b));
+  conferir([&] { return a * b; }, representar(valor(a) * valor(b), a.scale() + b.scale()), nome(a) + " * " + nome(b));
 }
 
 void conferirDivisao(const Decimal& a, const Decimal& b, int casas, Rounding modo) {
@@ -221,7 +226,8 @@ void conferirArredondamento(const Decimal& a, int casas, Rounding modo) {
     const mpz_class m = deMantissa(a.mantissa()) * pow10(casas - a.scale());
     esperado = cabe(m) ? Esperado{m, casas} : Esperado{deMantissa(a.mantissa()), a.scale()};
   } else {
-    const mpz_class n = arredondar(valor(a) * mpq_class(casas >= 0 ? pow10(casas) : mpz_class(1), casas >= 0 ? 1 : pow10(-casas)), modo);
+    const mpz_class n = arredondar(
+        valor(a) * mpq_class(casas >= 0 ? pow10(casas) : mpz_class(1), casas >= 0 ? 1 : pow10(-casas)), modo);
     const mpz_class m = casas >= 0 ? n : n * pow10(-casas);
     if (cabe(m)) esperado = Esperado{m, std::max(casas, 0)};
   }
@@ -249,8 +255,10 @@ mpq_class racional(const std::string& s) {
   const int decimais = ponto == std::string::npos || ponto > e ? 0 : int(e - ponto - 1);
   const int expoente = std::atoi(s.c_str() + e + 1) - decimais;
   mpq_class q{mpz_class(digitos)};
-  if (expoente >= 0) q *= mpq_class(pow10(expoente));
-  else q /= mpq_class(pow10(-expoente));
+  if (expoente >= 0)
+    q *= mpq_class(pow10(expoente));
+  else
+    q /= mpq_class(pow10(-expoente));
   q.canonicalize();
   return q;
 }
@@ -300,8 +308,7 @@ TEST(DecimalReferencia, OrderingAndText) {
         << nome(a) << " " << qPrintable(platform::FormatarDecimal(a, mascara));
     // Fewer decimals in the mask: the display rounds half away from zero.
     const mpz_class n = arredondar(valor(a) * 100, Rounding::HalfAwayFromZero);
-    if (cabe(n))
-      EXPECT_EQ(texto(Decimal::parseBr(platform::FormatarDecimal(a, "#,##0.00"))), texto(n, 2)) << nome(a);
+    if (cabe(n)) EXPECT_EQ(texto(Decimal::parseBr(platform::FormatarDecimal(a, "#,##0.00"))), texto(n, 2)) << nome(a);
   }
 }
 
@@ -355,20 +362,21 @@ TEST(DecimalReferencia, CasesNearTheLimit) {
     }
 
   // sums: aligned they pass 128 bits, without trailing zeros they fit
-  const Decimal noventa = Decimal::fromScaled(Mantissa(9) * Mantissa(1000000000000000000LL) * Mantissa(10000000000000000000ULL), 36);
+  const Decimal noventa =
+      Decimal::fromScaled(Mantissa(9) * Mantissa(1000000000000000000LL) * Mantissa(10000000000000000000ULL), 36);
   conferirSoma(noventa, noventa);
   conferirSoma(noventa, -noventa);
   conferirSoma(Decimal::fromScaled(max, 0), Decimal::fromScaled(-max, 0));
   conferirSoma(Decimal::fromScaled(max, 0), Decimal(1));
   conferirSoma(Decimal::fromScaled(max - 7, 0), Decimal::fromString("0.5"));
   // cancelling: the wider operand only fits at its own scale
-  conferirSoma(Decimal::fromString("17014118346046923173168730371588410573"),
-               Decimal::fromScaled(-(max - 2), 1));
+  conferirSoma(Decimal::fromString("17014118346046923173168730371588410573"), Decimal::fromScaled(-(max - 2), 1));
   // products: the full product passes 128 bits, the result does not
   conferirProduto(noventa, noventa);
   conferirProduto(Decimal::fromScaled(Mantissa(1) << 100, 30), Decimal::fromScaled(Mantissa(1) << 100, 30));
   conferirProduto(Decimal::fromScaled(max, 0), Decimal(-1));
   conferirProduto(Decimal::fromScaled(-max - 1, 0), Decimal(-1));
   conferirProduto(Decimal::fromScaled(-max - 1, 0), Decimal(1));
-  conferirProduto(Decimal::fromString("1.00000000000000000000"), Decimal::fromString("0.0000000000000000000000000000000001"));
+  conferirProduto(Decimal::fromString("1.00000000000000000000"),
+                  Decimal::fromString("0.0000000000000000000000000000000001"));
 }

@@ -10,11 +10,9 @@ TEST(Classificacao, MascaraSegueAGramatica) {
     bool valida;
   };
   const Caso casos[] = {
-      {"9.99.999", true}, {"9.9", true},    {"9.999.99.9999", true},
-      {"9", false},  // no level after the group
-      {"9.", false},      {"99.99", false},  // group of two positions
-      {"9..99", false},   {"9.99.", false},  {"9.9a", false},
-      {"", false},        {".9", false},     {"9,99", false},
+      {"9.99.999", true}, {"9.9", true},    {"9.999.99.9999", true}, {"9", false},  // no level after the group
+      {"9.", false},      {"99.99", false},                                         // group of two positions
+      {"9..99", false},   {"9.99.", false}, {"9.9a", false},         {"", false},  {".9", false}, {"9,99", false},
   };
   for (const Caso& c : casos) EXPECT_EQ(ValidarMascaraPlanoContas(c.mascara), c.valida) << c.mascara;
 }
@@ -26,9 +24,13 @@ TEST(Classificacao, FormatsByTheMask) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"9.99.999", "101001", "1.01.001"}, {"9.99.999", "1.01.001", "1.01.001"}, {"9.99.999", "101", "1.01"},
-      {"9.99.999", "1", "1"},             {"9.99.999", "1010019", "1.01.001"},  // past the mask: dropped
-      {"9.99.999", "", ""},               {"", "1x.2", "1x.2"},                  // no mask: as typed
+      {"9.99.999", "101001", "1.01.001"},
+      {"9.99.999", "1.01.001", "1.01.001"},
+      {"9.99.999", "101", "1.01"},
+      {"9.99.999", "1", "1"},
+      {"9.99.999", "1010019", "1.01.001"},  // past the mask: dropped
+      {"9.99.999", "", ""},
+      {"", "1x.2", "1x.2"},  // no mask: as typed
       {"9.99.999", "1,01", "1.01"},
   };
   for (const Caso& c : casos)
@@ -43,9 +45,13 @@ TEST(Classificacao, TypedDigitOpensTheNextLevel) {
   };
   const QString m = QStringLiteral("9.99.999");
   const Caso casos[] = {
-      {49, "1", "1."},          {48, "1.0", "1.0"},       {49, "1.01", "1.01."},
-      {97, "1.01.00", "1.01.00"}, {49, "1.01.001", "1.01.001"},  // last level: no separator
-      {190, "1.", "1."},        {190, "1.0.", "1.0"},     // separator where the mask has none: dropped
+      {49, "1", "1."},
+      {48, "1.0", "1.0"},
+      {49, "1.01", "1.01."},
+      {97, "1.01.00", "1.01.00"},
+      {49, "1.01.001", "1.01.001"},  // last level: no separator
+      {190, "1.", "1."},
+      {190, "1.0.", "1.0"},  // separator where the mask has none: dropped
       {50, "1.01.0012", "1.01.001"},
   };
   for (const Caso& c : casos)
@@ -62,7 +68,7 @@ TEST(Classificacao, LevelsRemoved) {
 }
 
 class ArvoreClassificacao : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     using T = TnClassificationType;
     FArvore.CarregarImagem({{"1", "10", T::ctTitulo},

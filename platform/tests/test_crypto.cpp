@@ -17,7 +17,7 @@ using namespace platform;
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 class CryptoTest : public ::testing::Test {
-protected:
+ protected:
   QTemporaryDir FPasta{QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("crypto-XXXXXX")};
   QString caminho(const QString& nome) const { return FPasta.filePath(nome); }
 };

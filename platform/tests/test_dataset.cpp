@@ -20,8 +20,8 @@ FieldDef campo(const char* nome, FieldType tipo, int tamanho = 0, int escala = 0
 }
 
 QList<FieldDef> camposTitulo() {
-  QList<FieldDef> c{campo("CODIGOESCRIT", FieldType::Integer), campo("NUMERO", FieldType::String, 10),
-                    campo("GRUPO", FieldType::SmallInt), campo("VALOR", FieldType::Decimal, 0, 2),
+  QList<FieldDef> c{campo("CODIGOESCRIT", FieldType::Integer),  campo("NUMERO", FieldType::String, 10),
+                    campo("GRUPO", FieldType::SmallInt),        campo("VALOR", FieldType::Decimal, 0, 2),
                     campo("STATUS", FieldType::FixedString, 1), campo("VENCIMENTO", FieldType::Date)};
   c[1].label = QString::fromUtf8("Número");
   c[0].inKey = c[1].inKey = true;
@@ -30,7 +30,7 @@ QList<FieldDef> camposTitulo() {
 
 // Loaded out of key order on purpose.
 class DatasetTitulos : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FTitulos.load(camposTitulo(), {
                                       {2, "B-1", 3, "10.50", "A", QDate(2024, 1, 10)},
@@ -124,27 +124,43 @@ TEST_F(DatasetTitulos, ChangeLogAndDeltaKinds) {
        {}},
       {"modify twice is one modify",
        [](Dataset& ds) {
-         ds.edit(); ds["VALOR"].setValue("1"); ds.post();
-         ds.edit(); ds["VALOR"].setValue("2"); ds.post();
+         ds.edit();
+         ds["VALOR"].setValue("1");
+         ds.post();
+         ds.edit();
+         ds["VALOR"].setValue("2");
+         ds.post();
        },
        {UpdateKind::Modify}},
       {"modify then delete is a delete",
        [](Dataset& ds) {
-         ds.edit(); ds["VALOR"].setValue("1"); ds.post();
+         ds.edit();
+         ds["VALOR"].setValue("1");
+         ds.post();
          ds.remove();
        },
        {UpdateKind::Delete}},
       {"insert then modify stays an insert",
        [](Dataset& ds) {
-         ds.append(); ds["CODIGOESCRIT"].setValue(9); ds.post();
-         ds.edit(); ds["VALOR"].setValue("3"); ds.post();
+         ds.append();
+         ds["CODIGOESCRIT"].setValue(9);
+         ds.post();
+         ds.edit();
+         ds["VALOR"].setValue("3");
+         ds.post();
        },
        {UpdateKind::Insert}},
       {"log order is kept",
        [](Dataset& ds) {
-         ds.last(); ds.remove();
-         ds.first(); ds.edit(); ds["GRUPO"].setValue(5); ds.post();
-         ds.append(); ds["CODIGOESCRIT"].setValue(9); ds.post();
+         ds.last();
+         ds.remove();
+         ds.first();
+         ds.edit();
+         ds["GRUPO"].setValue(5);
+         ds.post();
+         ds.append();
+         ds["CODIGOESCRIT"].setValue(9);
+         ds.post();
        },
        {UpdateKind::Delete, UpdateKind::Modify, UpdateKind::Insert}},
   };
@@ -223,7 +239,7 @@ TEST_F(DatasetTitulos, FindKeyOnTwoFieldIndex) {
   EXPECT_EQ(FTitulos["VALOR"].asDecimal(), D("5.25"));
   EXPECT_FALSE(FTitulos.FindKey({2, "Z"}));
   EXPECT_EQ(FTitulos["NUMERO"].asString(), "a-1");  // not found: cursor stays
-  ASSERT_TRUE(FTitulos.FindKey({2}));  // key prefix
+  ASSERT_TRUE(FTitulos.FindKey({2}));               // key prefix
   EXPECT_EQ(FTitulos["NUMERO"].asString(), "A-1");
 
   FTitulos.FindNearest({1, "B"});
@@ -423,8 +439,10 @@ TEST_F(DatasetTitulos, DeleteInAScanVisitsEveryRow) {
   int vistos = 0;
   for (FTitulos.first(); !FTitulos.eof();) {
     ++vistos;
-    if (FTitulos["STATUS"].asString() == "A") FTitulos.remove();
-    else FTitulos.next();
+    if (FTitulos["STATUS"].asString() == "A")
+      FTitulos.remove();
+    else
+      FTitulos.next();
   }
   EXPECT_EQ(vistos, 4);
   EXPECT_EQ(numeros(), (QStringList{"A-2"}));
@@ -496,7 +514,9 @@ TEST(DatasetField, EventsValidateChangeAndText) {
     log << "validate";
   });
   grupo.onChange.connect([&](Field& f) { log << QStringLiteral("change %1").arg(f.asInteger()); });
-  grupo.onGetText = [](const Field& f) { return f.asInteger() == 1 ? QStringLiteral("Somar") : QStringLiteral("Ignorar"); };
+  grupo.onGetText = [](const Field& f) {
+    return f.asInteger() == 1 ? QStringLiteral("Somar") : QStringLiteral("Ignorar");
+  };
   grupo.onSetText = [](Field& f, const QString& t) { f.setValue(t == "Somar" ? 1 : 0); };
   ds.append();
   grupo.setValue(2);
@@ -534,7 +554,10 @@ TEST(DatasetEvents, OrderAndRefusals) {
   ds.events.OnNewRecord.connect([](Dataset& d) { d["GRUPO"].setValue(1); });  // second handler, runs after the first
 
   ds.setFieldDefs(camposTitulo());
-  ds.setLoader([&](Dataset& d) { d.load(camposTitulo(), {{1, "X", 0, "1", "A", QVariant()}}); log << "loader"; });
+  ds.setLoader([&](Dataset& d) {
+    d.load(camposTitulo(), {{1, "X", 0, "1", "A", QVariant()}});
+    log << "loader";
+  });
   ds.open();
   EXPECT_EQ(log, (QStringList{"BeforeOpen", "loader", "AfterOpen", "AfterScroll"}));
 
@@ -607,7 +630,7 @@ TEST_F(DatasetTitulos, MapperCopiesTheCurrentRow) {
 }
 
 class Ouvinte : public DatasetListener {
-public:
+ public:
   void rowChanged(int row) override { FLog << QStringLiteral("changed %1").arg(row); }
   void rowsInserted(int a, int b) override { FLog << QStringLiteral("inserted %1-%2").arg(a).arg(b); }
   void rowsRemoved(int a, int b) override { FLog << QStringLiteral("removed %1-%2").arg(a).arg(b); }

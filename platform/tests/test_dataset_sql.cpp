@@ -15,17 +15,17 @@ namespace {
 Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 class DatasetDeConsulta : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     BancoTeste::SetUp();
     FConexao->ExecuteDirect(
         "create table DSTESTE (CODIGO integer not null primary key, PEQUENO smallint, GRANDE bigint,"
         " VALOR numeric(18,2), TAXA numeric(9,4), NOME varchar(20), SIGLA char(2), DATA date,"
         " MOMENTO timestamp, OBS blob sub_type text)");
-    FConexao->ExecuteDirect("insert into DSTESTE values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                            {1, 3, Q_INT64_C(9000000000), QStringLiteral("1234.56"), QStringLiteral("1.2345"),
-                             QString::fromUtf8("Razão"), "SP", QDate(2024, 3, 31),
-                             QDateTime(QDate(2024, 3, 31), QTime(10, 20, 30)), QByteArray("memo")});
+    FConexao->ExecuteDirect(
+        "insert into DSTESTE values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {1, 3, Q_INT64_C(9000000000), QStringLiteral("1234.56"), QStringLiteral("1.2345"), QString::fromUtf8("Razão"),
+         "SP", QDate(2024, 3, 31), QDateTime(QDate(2024, 3, 31), QTime(10, 20, 30)), QByteArray("memo")});
     FConexao->ExecuteDirect("insert into DSTESTE (CODIGO, VALOR, TAXA) values (?, ?, ?)",
                             {2, QStringLiteral("-0.01"), QStringLiteral("0.0001")});
   }
@@ -47,9 +47,9 @@ TEST_F(DatasetDeConsulta, LoadsTypesAndExactNumerics) {
   QSqlQuery q = FConexao->ExecuteQuery(sql, {1});
   ASSERT_EQ(defs.size(), 10);
   const std::vector<std::pair<const char*, FieldType>> tipos = {
-      {"CODIGO", FieldType::Integer}, {"PEQUENO", FieldType::SmallInt}, {"GRANDE", FieldType::LargeInt},
-      {"VALOR", FieldType::Decimal},  {"TAXA", FieldType::Decimal},     {"NOME", FieldType::String},
-      {"SIGLA", FieldType::FixedString},   {"DATA", FieldType::Date},        {"MOMENTO", FieldType::DateTime},
+      {"CODIGO", FieldType::Integer},    {"PEQUENO", FieldType::SmallInt}, {"GRANDE", FieldType::LargeInt},
+      {"VALOR", FieldType::Decimal},     {"TAXA", FieldType::Decimal},     {"NOME", FieldType::String},
+      {"SIGLA", FieldType::FixedString}, {"DATA", FieldType::Date},        {"MOMENTO", FieldType::DateTime},
       {"OBS", FieldType::Blob}};
   for (size_t i = 0; i < tipos.size(); ++i) {
     EXPECT_EQ(defs[static_cast<int>(i)].name, tipos[i].first);

@@ -14,12 +14,10 @@ using namespace platform;
 
 namespace {
 
-Decimal dec(Decimal::Mantissa m, int escala) {
-  return Decimal::fromScaled(m, escala);
-}
+Decimal dec(Decimal::Mantissa m, int escala) { return Decimal::fromScaled(m, escala); }
 
 class Banco : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     if (!TabelaExiste(*FConexao, "LCTO")) {
@@ -157,19 +155,20 @@ TEST_F(Banco, MoneyAndRatesComeBackExactly) {
     EXPECT_EQ(lido[0].toString(), c.valorLido);
     EXPECT_EQ(lido[1].toString(), c.taxaLida);
     // A Decimal also finds the row as a bound comparison.
-    EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ? and VALOR = ?", {codigo, c.valor.toVariant()}));
+    EXPECT_TRUE(
+        nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ? and VALOR = ?", {codigo, c.valor.toVariant()}));
   }
   // Sums are exact too, and the order of a sorted selection holds.
   QSqlQuery q = FConexao->ExecuteQuery("select CODIGO, sum(VALOR) from LCTO group by CODIGO order by CODIGO desc");
   QStringList vistos;
-  while (q.next())
-    vistos << q.value(0).toString() + "=" + q.value(1).toString();
+  while (q.next()) vistos << q.value(0).toString() + "=" + q.value(1).toString();
   EXPECT_EQ(vistos, QStringList({"3=0.50", "2=-0.50", "1=1234567890123456.78"}));
 }
 
 // Selections of every shape still read their money columns.
 TEST_F(Banco, SelectionsOfEveryShapeRead) {
-  FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR) values (?, ?)", {1, Decimal::fromString("10.25").toVariant()});
+  FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR) values (?, ?)",
+                          {1, Decimal::fromString("10.25").toVariant()});
   const char* selecoes[] = {
       "select VALOR from LCTO where CODIGO = 1",
       "select VALOR from LCTO where CODIGO = 1 union all select VALOR from LCTO where CODIGO = 2",
@@ -264,10 +263,10 @@ TEST_F(Banco, HostileTextIsStoredAndFoundAsTypedThroughEveryHelper) {
     EXPECT_EQ(ds.UpDateValorCampo("LCTO", "NOME", t + t, "CODIGO = ?", {codigo}), 1);
     EXPECT_EQ(ds.PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {codigo}).toString(), t + t);
     QVariantList binds;
-    const QString filtro = Nutilinclusao::FilterInterval("NUMERODCTO", t.left(20), Nutilinclusao::tiString, false, &binds);
+    const QString filtro =
+        Nutilinclusao::FilterInterval("NUMERODCTO", t.left(20), Nutilinclusao::tiString, false, &binds);
     EXPECT_FALSE(filtro.contains(t.left(20)) && t.size() > 1);
-    if (!t.contains(';') && !t.contains(','))
-      EXPECT_EQ(ds.PegarQtdRegistro("LCTO", "CODIGO", filtro, binds), 1);
+    if (!t.contains(';') && !t.contains(',')) EXPECT_EQ(ds.PegarQtdRegistro("LCTO", "CODIGO", filtro, binds), 1);
   }
   EXPECT_EQ(linhas(), textos.size());
 }
@@ -296,8 +295,7 @@ TEST_F(Banco, NextCodeOverACastExpressionWithABound) {
 TEST_F(Banco, FirstFreeCode) {
   TnDMSQLDataSet& ds = nDMSQLDataSet();
   EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", ""), 1);
-  for (int c : {1, 2, 4, 5})
-    inserir(c, c == 4 ? "X" : "Y");
+  for (int c : {1, 2, 4, 5}) inserir(c, c == 4 ? "X" : "Y");
   EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", ""), 3);
   EXPECT_EQ(ds.PegarCodigoVago("LCTO", "CODIGO", "NOME = ?", {"X"}), 1);
 }
@@ -339,15 +337,13 @@ TEST_F(Banco, KeyChunksAreBoundAndCoverEveryKey) {
   QVariantList chaves;
   for (int c = 1; c <= 25; ++c) {
     inserir(c);
-    if (c % 2)
-      chaves << c;
+    if (c % 2) chaves << c;
   }
   const auto trechos = Nutilinclusao::QuebrarFiltro("CODIGO", chaves, 5);
   ASSERT_EQ(trechos.size(), 3u);
   EXPECT_EQ(trechos[0].condicao, "CODIGO in (?,?,?,?,?)");
   qint64 total = 0;
-  for (const auto& t : trechos)
-    total += nDMSQLDataSet().PegarQtdRegistro("LCTO", "CODIGO", t.condicao, t.binds);
+  for (const auto& t : trechos) total += nDMSQLDataSet().PegarQtdRegistro("LCTO", "CODIGO", t.condicao, t.binds);
   EXPECT_EQ(total, 13);
 }
 

@@ -53,21 +53,19 @@ bool portaAceita(int porta) {
 
 QString senhaAleatoria() {
   QString s;
-  for (int i = 0; i < 20; ++i)
-    s += QChar(u'a' + QRandomGenerator::system()->bounded(26));
+  for (int i = 0; i < 20; ++i) s += QChar(u'a' + QRandomGenerator::system()->bounded(26));
   return s;
 }
 
 // A Firebird server of the test's own; stopped when it goes out of scope.
 class ServidorTeste {
-public:
+ public:
   ServidorTeste() = default;
   ~ServidorTeste() { parar(); }
 
   // Answers an empty text when it runs, else what went wrong.
   QString iniciar() {
-    if (!FRaiz.isValid())
-      return "pasta temporária indisponível";
+    if (!FRaiz.isValid()) return "pasta temporária indisponível";
     const QDir raiz(FRaiz.path());
     for (const char* item : {"plugins", "intl", "lib", "firebird.msg"})
       if (!QFile::link(QDir(kRaizInstalada).filePath(item), raiz.filePath(item)))
@@ -76,8 +74,7 @@ public:
     FPorta = portaLivre();
     FSeguranca = raiz.filePath("security3.fdb");
     QFile conf(raiz.filePath("firebird.conf"));
-    if (!conf.open(QIODevice::WriteOnly))
-      return "firebird.conf";
+    if (!conf.open(QIODevice::WriteOnly)) return "firebird.conf";
     conf.write(QString("RemoteServicePort = %1\n"
                        "RemoteBindAddress = 127.0.0.1\n"
                        "SecurityDatabase = %2\n"
@@ -101,8 +98,7 @@ public:
     QProcess isql;
     isql.setProcessEnvironment(env);
     isql.start("isql-fb", {"-q", "-user", "SYSDBA"});
-    if (!isql.waitForStarted(10000))
-      return "isql-fb não iniciou";
+    if (!isql.waitForStarted(10000)) return "isql-fb não iniciou";
     isql.write(QString("create database '%1';\n"
                        "create user %2 password '%3' using plugin Srp;\n"
                        "commit;\nexit;\n")
@@ -120,21 +116,18 @@ public:
     FProcesso.setProcessEnvironment(env);
     FProcesso.setProcessChannelMode(QProcess::MergedChannels);
     FProcesso.start(kServidor, {});
-    if (!FProcesso.waitForStarted(10000))
-      return "o servidor não iniciou";
+    if (!FProcesso.waitForStarted(10000)) return "o servidor não iniciou";
     for (int i = 0; i < 150 && !portaAceita(FPorta); ++i) {
       if (FProcesso.state() != QProcess::Running)
         return "o servidor parou: " + QString::fromLocal8Bit(FProcesso.readAll());
       QThread::msleep(100);
     }
-    if (!portaAceita(FPorta))
-      return "o servidor não abriu a porta";
+    if (!portaAceita(FPorta)) return "o servidor não abriu a porta";
     return {};
   }
 
   void parar() {
-    if (FProcesso.state() == QProcess::NotRunning)
-      return;
+    if (FProcesso.state() == QProcess::NotRunning) return;
     FProcesso.terminate();
     if (!FProcesso.waitForFinished(5000)) {
       FProcesso.kill();
@@ -147,7 +140,7 @@ public:
   const QString& senha() const { return FSenha; }
   QString pasta() const { return FRaiz.path(); }
 
-private:
+ private:
   QTemporaryDir FRaiz{QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("fbroot-XXXXXX")};
   QProcess FProcesso;
   int FPorta = 0;
@@ -156,9 +149,7 @@ private:
   QString FSenha;
 };
 
-qint64 linhas(TnDMConexao& con) {
-  return TnDMSQLDataSet(con).PegarQtdRegistro("LCTO", "CODIGO", "");
-}
+qint64 linhas(TnDMConexao& con) { return TnDMSQLDataSet(con).PegarQtdRegistro("LCTO", "CODIGO", ""); }
 
 void inserir(TnDMConexao& con, int codigo, const QVariant& nome = {}) {
   con.ExecuteDirect("insert into LCTO (CODIGO, NOME) values (?, ?)", {codigo, nome});
@@ -167,8 +158,7 @@ void inserir(TnDMConexao& con, int codigo, const QVariant& nome = {}) {
 }  // namespace
 
 TEST(ServidorFirebird, TransactionsAndHelpersOverLoopback) {
-  if (!QFile::exists(kServidor) || !QDir(kRaizInstalada).exists())
-    GTEST_SKIP() << "Firebird server not installed";
+  if (!QFile::exists(kServidor) || !QDir(kRaizInstalada).exists()) GTEST_SKIP() << "Firebird server not installed";
   ServidorTeste servidor;
   const QString falha = servidor.iniciar();
   ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
@@ -178,14 +168,16 @@ TEST(ServidorFirebird, TransactionsAndHelpersOverLoopback) {
   {
     TnDMConexao local;
     local.open(ConnectionSettings::fromText(arquivo));
-    local.ExecuteDirect("create table LCTO (CODIGO integer not null primary key, NOME varchar(100), VALOR numeric(18,2))");
+    local.ExecuteDirect(
+        "create table LCTO (CODIGO integer not null primary key, NOME varchar(100), VALOR numeric(18,2))");
     local.ExecuteDirect("grant all on LCTO to " + servidor.usuario());
   }
 
   qputenv("ZULI_DB_USER", servidor.usuario().toUtf8());
   qputenv("ZULI_DB_PASSWORD", "errada");
-  EXPECT_THROW(nSQLConnectionNew(ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo))),
-               EBancoDados);
+  EXPECT_THROW(
+      nSQLConnectionNew(ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo))),
+      EBancoDados);
   qputenv("ZULI_DB_PASSWORD", servidor.senha().toUtf8());
   const ConnectionSettings s =
       ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo));

@@ -19,9 +19,9 @@ TEST(Decimal, CanonicalTextRoundTripsAndKeepsScale) {
 }
 
 TEST(Decimal, FromStringRefusesGarbage) {
-  for (const char* s : {"", "-", ".", "1,5", "1.2.3", "1e5", "abc", "12a", "1 000",
-                        "1.0000000000000000000000000000000000001" /* 37 decimals */,
-                        "999999999999999999999999999999999999999999"})
+  for (const char* s :
+       {"", "-", ".", "1,5", "1.2.3", "1e5", "abc", "12a", "1 000",
+        "1.0000000000000000000000000000000000001" /* 37 decimals */, "999999999999999999999999999999999999999999"})
     EXPECT_THROW(D(s), Error) << s;
 }
 
@@ -71,8 +71,7 @@ TEST(Decimal, RoundingModes) {
       {"2.5", 2, Rounding::HalfAwayFromZero, "2.50"},  // widened to the places asked
       {"1250", -2, Rounding::HalfAwayFromZero, "1300"},
   };
-  for (const auto& r : rows)
-    EXPECT_EQ(D(r.v).round(r.places, r.mode).toString(), r.expected) << r.v << " " << r.places;
+  for (const auto& r : rows) EXPECT_EQ(D(r.v).round(r.places, r.mode).toString(), r.expected) << r.v << " " << r.places;
 }
 
 TEST(Decimal, RoundDivideAndFormatValues) {
@@ -109,12 +108,10 @@ TEST(Decimal, ParseBrazilian) {
     const char* text;
     const char* expected;
   } rows[] = {
-      {"1.234,56", "1234.56"}, {"1234,56", "1234.56"},   {"-0,5", "-0.5"},
-      {",5", "0.5"},           {"1.234.567", "1234567"}, {"1234.56", "1234.56"},
-      {" 12 ", "12"},          {"-1.000.000,00", "-1000000.00"},
+      {"1.234,56", "1234.56"},  {"1234,56", "1234.56"}, {"-0,5", "-0.5"}, {",5", "0.5"},
+      {"1.234.567", "1234567"}, {"1234.56", "1234.56"}, {" 12 ", "12"},   {"-1.000.000,00", "-1000000.00"},
   };
-  for (const auto& r : rows)
-    EXPECT_EQ(Decimal::parseBr(QString::fromUtf8(r.text)).toString(), r.expected) << r.text;
+  for (const auto& r : rows) EXPECT_EQ(Decimal::parseBr(QString::fromUtf8(r.text)).toString(), r.expected) << r.text;
   for (const char* bad : {"", "abc", "1,2,3", "12.34,5.6", "1.23,45", "12,3a", "R$ 5", "1..2"}) {
     QString reason = "stale";
     EXPECT_FALSE(Decimal::tryParseBr(QString::fromUtf8(bad), &reason)) << bad;
@@ -136,9 +133,15 @@ TEST(Decimal, AmbiguousSinglePointIsRefusedWithBothReadings) {
     const char* text;
     const char* message;
   } refused[] = {
-      {"1.500", "\"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 (ponto decimal); use a vírgula para os decimais."},
-      {" -12.345 ", "\"-12.345\" é ambíguo, pode ser -12.345,00 (ponto de milhar) ou -12,345 (ponto decimal); use a vírgula para os decimais."},
-      {"+999.000", "\"+999.000\" é ambíguo, pode ser 999.000,00 (ponto de milhar) ou 999 (ponto decimal); use a vírgula para os decimais."},
+      {"1.500",
+       "\"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 (ponto decimal); use a vírgula para os "
+       "decimais."},
+      {" -12.345 ",
+       "\"-12.345\" é ambíguo, pode ser -12.345,00 (ponto de milhar) ou -12,345 (ponto decimal); use a vírgula para os "
+       "decimais."},
+      {"+999.000",
+       "\"+999.000\" é ambíguo, pode ser 999.000,00 (ponto de milhar) ou 999 (ponto decimal); use a vírgula para os "
+       "decimais."},
   };
   for (const auto& r : refused) {
     QString reason;
@@ -155,9 +158,9 @@ TEST(Decimal, AmbiguousSinglePointIsRefusedWithBothReadings) {
     const char* text;
     const char* expected;
   } accepted[] = {
-      {"1.500,00", "1500.00"}, {"1500", "1500"},     {"1.234,56", "1234.56"}, {"1234,56", "1234.56"},
-      {"1234.56", "1234.56"},  {"1.234.567", "1234567"}, {"0,5", "0.5"},    {"0.500", "0.500"},
-      {"1234.567", "1234.567"}, {"1.5", "1.5"},     {"12.50", "12.50"},      {"1.5000", "1.5000"},
+      {"1.500,00", "1500.00"},  {"1500", "1500"},         {"1.234,56", "1234.56"}, {"1234,56", "1234.56"},
+      {"1234.56", "1234.56"},   {"1.234.567", "1234567"}, {"0,5", "0.5"},          {"0.500", "0.500"},
+      {"1234.567", "1234.567"}, {"1.5", "1.5"},           {"12.50", "12.50"},      {"1.5000", "1.5000"},
       {".500", "0.500"},
   };
   for (const auto& r : accepted)

@@ -17,7 +17,7 @@ using namespace platform;
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 class FilesTest : public ::testing::Test {
-protected:
+ protected:
   QTemporaryDir FPasta{QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("files-XXXXXX")};
   QString caminho(const QString& nome) const { return FPasta.filePath(nome); }
 
@@ -109,14 +109,14 @@ TEST_F(FilesTest, PegarDirTempIsCreatedUnderTheDataFolder) {
 }
 
 TEST(Csv, QuotesSeparatorsAndLineBreaks) {
-  const QString texto = U(
-      "codigo;nome;valor\r\n"
-      "1;\"Silva; Irmãos\";1.234,56\r\n"
-      "2;\"Diz \"\"olá\"\"\";\r\n"
-      "\r\n"
-      "3;\"linha um\r\nlinha dois\";x\n"
-      "4;;\n"
-      "5");
+  const QString texto =
+      U("codigo;nome;valor\r\n"
+        "1;\"Silva; Irmãos\";1.234,56\r\n"
+        "2;\"Diz \"\"olá\"\"\";\r\n"
+        "\r\n"
+        "3;\"linha um\r\nlinha dois\";x\n"
+        "4;;\n"
+        "5");
   Nutilcsv::ReaderCsvRow leitor(texto);
   QList<QStringList> esperadas = {
       {"codigo", "nome", "valor"},

@@ -16,13 +16,24 @@ class TOutroDM : public DataModule {};
 
 void gerarZuli(ActionList& list, ActionHandler handler, const ModuleSet& modules) {
   if (!modules.count(7)) return;
-  list.add({.Name = "actTTesteMenuZuli", .Category = "02 Movimentos\\03 Financeiro", .Caption = "Financeiro",
-            .Index = 2, .OnExecute = handler});
-  list.add({.Name = "actTTesteMenuZuliB", .Category = "02 Movimentos\\03 Financeiro", .Caption = "Primeiro",
-            .Index = 1, .OnExecute = handler});
-  list.add({.Name = "actTTesteMenuZuliC", .Category = "02 Movimentos\\05 -Baixas", .Caption = "Baixa",
+  list.add({.Name = "actTTesteMenuZuli",
+            .Category = "02 Movimentos\\03 Financeiro",
+            .Caption = "Financeiro",
+            .Index = 2,
             .OnExecute = handler});
-  list.add({.Name = "actTTesteSemMenu", .Category = "02 Movimentos", .Caption = "Oculta", .CriarMenu = false,
+  list.add({.Name = "actTTesteMenuZuliB",
+            .Category = "02 Movimentos\\03 Financeiro",
+            .Caption = "Primeiro",
+            .Index = 1,
+            .OnExecute = handler});
+  list.add({.Name = "actTTesteMenuZuliC",
+            .Category = "02 Movimentos\\05 -Baixas",
+            .Caption = "Baixa",
+            .OnExecute = handler});
+  list.add({.Name = "actTTesteSemMenu",
+            .Category = "02 Movimentos",
+            .Caption = "Oculta",
+            .CriarMenu = false,
             .OnExecute = handler});
 }
 
@@ -32,15 +43,18 @@ void gerarKux(ActionList& list, ActionHandler handler, const ModuleSet& modules)
 }
 
 const ClassRegistrar regRps{{.name = "TZuliDPGerarArqRpsObj", .kind = "DP", .create = fabrica<TOutroDM>}};
-const ClassRegistrar regZuli{{.name = "TTesteMenuZuli", .kind = "DM", .create = fabrica<TOutroDM>,
-                              .gerarPrincAction = gerarZuli}};
-const ClassRegistrar regKux{{.name = "TTesteMenuKux", .kind = "DM", .create = fabrica<TOutroDM>,
-                             .gerarPrincAction = gerarKux}};
+const ClassRegistrar regZuli{
+    {.name = "TTesteMenuZuli", .kind = "DM", .create = fabrica<TOutroDM>, .gerarPrincAction = gerarZuli}};
+const ClassRegistrar regKux{
+    {.name = "TTesteMenuKux", .kind = "DM", .create = fabrica<TOutroDM>, .gerarPrincAction = gerarKux}};
 const ClassRegistrar regDeclarado{{
     .name = "TTesteDeclarado",
     .kind = "DM",
     .create = fabrica<TOutroDM>,
-    .menus = {{.category = "10 Configurações", .caption = "Declarado", .shortCut = "F6", .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .menus = {{.category = "10 Configurações",
+               .caption = "Declarado",
+               .shortCut = "F6",
+               .modules = {Modulo::Zuli, Modulo::nKux}}},
 }};
 const ClassRegistrar regSemNumero{{
     .name = "TTesteSemNumero",
@@ -49,7 +63,7 @@ const ClassRegistrar regSemNumero{{
 }};
 
 class MenuTree : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     DestruirTodosDM();
     MenuHooks::current() = {};
@@ -114,8 +128,11 @@ TEST_F(MenuTree, MenuTreeOrdersLevelsByNumberAndItemsByIndex) {
 
 TEST_F(MenuTree, RightActionsComeFromTheModuleSlotAndNeverRun) {
   const RightsGeneratorRegistrar direitos(7, [](ActionList& list) {
-    list.add({.Name = "dirLctoFatur", .Category = "03 Lançamento Faturamento", .Caption = "Fora do período",
-              .Index = 999, .Tag = TagDireito});
+    list.add({.Name = "dirLctoFatur",
+              .Category = "03 Lançamento Faturamento",
+              .Caption = "Fora do período",
+              .Index = 999,
+              .Tag = TagDireito});
   });
   MenuModel menu;
   menu.build({Modulo::Zuli});
@@ -171,7 +188,7 @@ TEST_F(MenuTree, ExecuteChecksRightsThenSelectionThenRuns) {
 
 TEST_F(MenuTree, DefaultHandlerOpensTheClassThroughTheScreenService) {
   struct Ui : HeadlessUi {
-    QStringList *abertas;
+    QStringList* abertas;
     void AbrirClasse(Action&, const QString& name) override { abertas->append(name); }
   };
   QStringList abertas;

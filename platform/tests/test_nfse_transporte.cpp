@@ -37,44 +37,35 @@ struct Peer {
   int porta = 0;
 
   explicit Peer(std::unique_ptr<httplib::Server> s) : srv(std::move(s)) {}
-  void iniciar()
-  {
+  void iniciar() {
     porta = srv->bind_to_any_port("127.0.0.1");
     linha = std::thread([this] { srv->listen_after_bind(); });
   }
-  ~Peer()
-  {
+  ~Peer() {
     srv->stop();
-    if (linha.joinable())
-      linha.join();
+    if (linha.joinable()) linha.join();
   }
-  QString url(const char* caminho, bool tls = true) const
-  {
+  QString url(const char* caminho, bool tls = true) const {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(porta).arg(caminho);
   }
 };
 
-std::unique_ptr<httplib::Server> servidorTls(const QString& cert, const QString& chave, bool exigirCliente)
-{
+std::unique_ptr<httplib::Server> servidorTls(const QString& cert, const QString& chave, bool exigirCliente) {
   const QByteArray c = cert.toUtf8(), k = chave.toUtf8(), ca = pki().caPem().toUtf8();
   return std::make_unique<httplib::SSLServer>(c.constData(), k.constData(), exigirCliente ? ca.constData() : nullptr);
 }
 
-std::string nomeDoCliente(const httplib::Request& req)
-{
-  if (!req.ssl)
-    return "";
+std::string nomeDoCliente(const httplib::Request& req) {
+  if (!req.ssl) return "";
   X509* cert = SSL_get1_peer_certificate(const_cast<SSL*>(req.ssl));
-  if (!cert)
-    return "";
+  if (!cert) return "";
   char cn[256] = {};
   X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, cn, sizeof cn);
   X509_free(cert);
   return cn;
 }
 
-std::string gzip(const std::string& texto)
-{
+std::string gzip(const std::string& texto) {
   z_stream z{};
   deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
   std::string saida(compressBound(uLong(texto.size())) + 64, '\0');
@@ -96,7 +87,8 @@ const char* kRespostaSoap =
 
 const char* kFalha11 =
     "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-    "<faultcode>soap:Server</faultcode><faultstring>Lote inválido</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    "<faultcode>soap:Server</faultcode><faultstring>Lote "
+    "inválido</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 
 const char* kFalha12 =
     "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
@@ -104,9 +96,8 @@ const char* kFalha12 =
     "recusado</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>";
 
 class Transporte : public ::testing::Test {
-protected:
-  static void SetUpTestSuite()
-  {
+ protected:
+  static void SetUpTestSuite() {
     const Pki& p = pki();
     Settings::current().setValue("HttpCAArquivo", p.caPem());
     Settings::current().setValue("NfseCertificadosPasta", p.pasta);
@@ -114,10 +105,9 @@ protected:
     Settings::current().sync();
     TnUtilNFSE::EsquecerCertificado();
   }
-  QString pastaLog() const
-  {
-    const QString pasta = QDir(pki().pasta).filePath(QString::fromUtf8(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  QString pastaLog() const {
+    const QString pasta =
+        QDir(pki().pasta).filePath(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     QDir(pasta).removeRecursively();
     QDir().mkpath(pasta);
     return pasta;
@@ -128,12 +118,13 @@ protected:
 
 // A generated binding's call wrapper: one operation, document/literal.
 class TWsdlServicoTeste : public TWsdlServico {
-public:
+ public:
   using TWsdlServico::TWsdlServico;
-  SoapBinding binding{.targetNamespace = "urn:nfse", .versao = SoapVersion::Soap11,
-                      .estilo = SoapStyle::DocumentLiteral, .acao = "urn:nfse/%operationName%"};
-  QString Chamar(const QString& xml) override
-  {
+  SoapBinding binding{.targetNamespace = "urn:nfse",
+                      .versao = SoapVersion::Soap11,
+                      .estilo = SoapStyle::DocumentLiteral,
+                      .acao = "urn:nfse/%operationName%"};
+  QString Chamar(const QString& xml) override {
     const QString envelope = MontarEnvelope(binding, "RecepcionarLoteRps", {{"xmlEnvio", xml, false}});
     return TnSoapUtils::Desenvelopar(Postar(envelope, AcaoDaOperacao(binding, "RecepcionarLoteRps"), binding.versao),
                                      "return");
@@ -142,15 +133,18 @@ public:
 
 }  // namespace
 
-TEST(Soap, EnvelopesOfBothVersionsAndStyles)
-{
-  const QList<SoapPart> partes{{"cabecalho", "<cab versao=\"1\">&</cab>", false}, {"dados", "<Lote><Id>1</Id></Lote>", true}};
-  SoapBinding doc{.targetNamespace = "urn:nfse", .versao = SoapVersion::Soap11,
-                  .estilo = SoapStyle::DocumentLiteral, .acao = "urn:nfse#%operationName%"};
+TEST(Soap, EnvelopesOfBothVersionsAndStyles) {
+  const QList<SoapPart> partes{{"cabecalho", "<cab versao=\"1\">&</cab>", false},
+                               {"dados", "<Lote><Id>1</Id></Lote>", true}};
+  SoapBinding doc{.targetNamespace = "urn:nfse",
+                  .versao = SoapVersion::Soap11,
+                  .estilo = SoapStyle::DocumentLiteral,
+                  .acao = "urn:nfse#%operationName%"};
   const QString e11 = MontarEnvelope(doc, "Enviar", partes);
   EXPECT_TRUE(e11.contains("xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""));
-  EXPECT_TRUE(e11.contains("<soap:Body><Enviar xmlns=\"urn:nfse\"><cabecalho>&lt;cab versao=&quot;1&quot;&gt;&amp;"
-                           "&lt;/cab&gt;</cabecalho><dados><Lote><Id>1</Id></Lote></dados></Enviar></soap:Body>"));
+  EXPECT_TRUE(
+      e11.contains("<soap:Body><Enviar xmlns=\"urn:nfse\"><cabecalho>&lt;cab versao=&quot;1&quot;&gt;&amp;"
+                   "&lt;/cab&gt;</cabecalho><dados><Lote><Id>1</Id></Lote></dados></Enviar></soap:Body>"));
   EXPECT_EQ(AcaoDaOperacao(doc, "Enviar"), "urn:nfse#Enviar");
 
   doc.versao = SoapVersion::Soap12;
@@ -158,11 +152,12 @@ TEST(Soap, EnvelopesOfBothVersionsAndStyles)
   EXPECT_TRUE(e12.contains("xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\""));
   EXPECT_EQ(VersaoDoEnvelope(e12), SoapVersion::Soap12);
 
-  const SoapBinding rpc{.targetNamespace = "urn:rpc", .versao = SoapVersion::Soap11, .estilo = SoapStyle::RpcEncoded,
-                        .acao = {}};
+  const SoapBinding rpc{
+      .targetNamespace = "urn:rpc", .versao = SoapVersion::Soap11, .estilo = SoapStyle::RpcEncoded, .acao = {}};
   const QString er = MontarEnvelope(rpc, "Consultar", partes);
-  EXPECT_TRUE(er.contains("<ns1:Consultar xmlns:ns1=\"urn:rpc\" soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                          "<cabecalho xsi:type=\"xsd:string\">&lt;cab"));
+  EXPECT_TRUE(er.contains(
+      "<ns1:Consultar xmlns:ns1=\"urn:rpc\" soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+      "<cabecalho xsi:type=\"xsd:string\">&lt;cab"));
   // Each envelope is well-formed and its escaped part comes back as written.
   for (const QString& e : {e11, e12, er}) {
     TnXMLDocument d;
@@ -171,12 +166,12 @@ TEST(Soap, EnvelopesOfBothVersionsAndStyles)
   }
 }
 
-TEST(Soap, UnwrapsTheNamedElementAndTurnsFaultsIntoErrors)
-{
+TEST(Soap, UnwrapsTheNamedElementAndTurnsFaultsIntoErrors) {
   EXPECT_EQ(TnSoapUtils::Desenvelopar(kRespostaSoap, "return"),
             "<Resposta><Protocolo>123</Protocolo><Obs>Recepção</Obs></Resposta>");
   const QString corpo = TnSoapUtils::Desenvelopar(kRespostaSoap, "soap:Body");
-  EXPECT_TRUE(corpo.startsWith("<RecepcionarResponse xmlns=\"urn:nfse\"><return>&lt;Resposta&gt;")) << corpo.toStdString();
+  EXPECT_TRUE(corpo.startsWith("<RecepcionarResponse xmlns=\"urn:nfse\"><return>&lt;Resposta&gt;"))
+      << corpo.toStdString();
   EXPECT_EQ(TnSoapUtils::Desenvelopar(kRespostaSoap, "inexistente"), "");
 
   const struct {
@@ -196,8 +191,7 @@ TEST(Soap, UnwrapsTheNamedElementAndTurnsFaultsIntoErrors)
   }
 }
 
-TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages)
-{
+TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages) {
   struct Recebido {
     std::string tipo, acao, corpo;
   };
@@ -211,7 +205,8 @@ TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages)
   });
   peer.iniciar();
   const QString pasta = pastaLog();
-  const QString corpo = "<EnviarLoteRpsEnvio xmlns=\"urn:nfse\"><Discriminacao>Serviço</Discriminacao></EnviarLoteRpsEnvio>";
+  const QString corpo =
+      "<EnviarLoteRpsEnvio xmlns=\"urn:nfse\"><Discriminacao>Serviço</Discriminacao></EnviarLoteRpsEnvio>";
 
   TnEnviarMensagemSoapRequest pedido;
   pedido.Init();
@@ -252,8 +247,7 @@ TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages)
   }
 }
 
-TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate)
-{
+TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate) {
   Peer bom(servidorTls(pki().servidorPem(), pki().servidorKey(), true));
   bom.srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content("<ok>" + nomeDoCliente(req) + "</ok>", "text/xml");
@@ -292,8 +286,7 @@ TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate)
   }
 }
 
-TEST_F(Transporte, TimeOutsAndErrorAnswersCarryStatusAndBody)
-{
+TEST_F(Transporte, TimeOutsAndErrorAnswersCarryStatusAndBody) {
   Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), false));
   peer.srv->Get("/lento", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -346,8 +339,7 @@ TEST_F(Transporte, TimeOutsAndErrorAnswersCarryStatusAndBody)
   EXPECT_EQ(ler(servico.PegarNomeArqLogResponse()), QString::fromUtf8(kFalha11));
 }
 
-TEST_F(Transporte, FollowsRedirectsAndDecodesGzip)
-{
+TEST_F(Transporte, FollowsRedirectsAndDecodesGzip) {
   const std::string grande(20000, 'x');
   std::string aceita;
   Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), false));
@@ -367,8 +359,7 @@ TEST_F(Transporte, FollowsRedirectsAndDecodesGzip)
   EXPECT_EQ(r.corpo.toStdString(), grande);
 }
 
-TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey)
-{
+TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey) {
   const QString senha = "S3nha-Da-Prefeitura!";
   const QString token = "tok-9f8e7d6c5b4a";
   ExchangeLog::RegistrarSegredo(senha);
@@ -378,11 +369,11 @@ TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey)
   Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), true));
   peer.srv->Post("/ws", [&](const httplib::Request& req, httplib::Response& res) {
     // The peer echoes what it got, secrets included, as some services do.
-    res.set_content(std::string("<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                                "<soap:Body><return>") +
-                        "eco " + token.toStdString() +
-                        "</return></soap:Body></soap:Envelope>",
-                    "text/xml");
+    res.set_content(
+        std::string("<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                    "<soap:Body><return>") +
+            "eco " + token.toStdString() + "</return></soap:Body></soap:Envelope>",
+        "text/xml");
   });
   peer.iniciar();
   const QString pasta = pastaLog();

@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTexto{TnTipoParam::ntpDecimal, "", "1.234,56", "1234,56"},
                       CasoTexto{TnTipoParam::ntpDecimal, "", "-0,5", "-0,5"},
                       CasoTexto{TnTipoParam::ntpDecimal, "", "12a", nullptr},
-                      CasoTexto{TnTipoParam::ntpCheck, "", "Sim", "1"},
-                      CasoTexto{TnTipoParam::ntpCheck, "", "0", "0"},
+                      CasoTexto{TnTipoParam::ntpCheck, "", "Sim", "1"}, CasoTexto{TnTipoParam::ntpCheck, "", "0", "0"},
                       CasoTexto{TnTipoParam::ntpCheck, "", "2", nullptr},
                       CasoTexto{TnTipoParam::ntpCombo, "A Vista=1;A Prazo=2", "2", "2"},
                       CasoTexto{TnTipoParam::ntpCombo, "A Vista=1;A Prazo=2", "a prazo", "2"},
@@ -142,7 +141,8 @@ TEST(Parametros, TypedReads) {
 
 TEST(Parametros, MultiSelectionGivesItsRanges) {
   TnpqPowerParam params;
-  auto& sel = params.AddParam({.alias = "pCliente", .kind = TnTipoParam::ntpMultiSelecao, .lookupClass = "TZuliDCCliente"});
+  auto& sel =
+      params.AddParam({.alias = "pCliente", .kind = TnTipoParam::ntpMultiSelecao, .lookupClass = "TZuliDCCliente"});
   sel.SetAsString("1; 3 ;5-7");
   const std::vector<std::pair<qint64, qint64>> esperado{{1, 1}, {3, 3}, {5, 7}};
   EXPECT_EQ(sel.intervalos(), esperado);

@@ -14,7 +14,7 @@ namespace {
 
 // A process whose steps the test states; it writes to PROCESSO_TESTE.
 class TnDPTeste : public TnDMPowerParam {
-public:
+ public:
   std::function<void(TnDPTeste&)> FValidar;
   std::function<void(TnDPTeste&)> FExecutar;
   QStringList FPassos;
@@ -23,10 +23,16 @@ public:
 
   void ConfigurarParametros(TnpqPowerParam& params) override {
     TnDMPowerParam::ConfigurarParametros(params);
-    params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .dictionary = "DICDATA", .required = true,
+    params.AddParam({.alias = "pDataInicial",
+                     .caption = "Data Inicial",
+                     .dictionary = "DICDATA",
+                     .required = true,
                      .defaultValue = "01/03/2024"});
-    params.AddParam({.alias = "pFormaPgto", .caption = "Pagamento", .kind = TnTipoParam::ntpCombo,
-                     .list = "A Vista=1;A Prazo=2", .defaultValue = "1"});
+    params.AddParam({.alias = "pFormaPgto",
+                     .caption = "Pagamento",
+                     .kind = TnTipoParam::ntpCombo,
+                     .list = "A Vista=1;A Prazo=2",
+                     .defaultValue = "1"});
   }
   void ValidarDado() override {
     TnDMPowerParam::ValidarDado();
@@ -47,7 +53,7 @@ public:
 };
 
 class Processo : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     QSqlQuery q = FConexao->ExecuteQuery(
@@ -203,7 +209,7 @@ TEST_F(Processo, ParameterEventsReachTheProcess) {
 
 // A tab process as a marked list: Executar fills it, Save writes the marks.
 class TnDPTesteTab : public TnDMPowerParamTab {
-public:
+ public:
   QStringList FPassos;
   bool FManterPagina = false;
 

@@ -18,8 +18,9 @@ namespace {
 
 // A register over a scratch table, with hooks the tests steer.
 class TTstDMCadastro : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTCAD",
         .chave = "CODIGOESCRIT;CODIGO",
@@ -39,26 +40,27 @@ public:
         },
         .ordem = "T_T.CODIGOESCRIT, T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
   QString PegarVerificaSelecao() const override { return FSelecao; }
   void ValidarDado() override {
     TnDMClientDataSet::ValidarDado();
-    if (nClientDataSet.field("OBS").asString() == "recusar")
-      throw EnField("OBS", "Observação recusada.");
+    if (nClientDataSet.field("OBS").asString() == "recusar") throw EnField("OBS", "Observação recusada.");
   }
 
   QString FSelecao;
   QStringList FLog;
   std::function<void(const Delta&, bool&)> FAntes;
 
-protected:
+ protected:
   void nDataSetProviderBeforeUpdateRecord(const Delta& d, bool& applied) override {
     FLog << "antes:" + d.PegarValorDelta("CODIGO").toString();
     if (FAntes) FAntes(d, applied);
   }
   void nDataSetProviderAfterUpdateRecord(const Delta& d) override {
-    const bool gravada = nDMSQLDataSet().PegarTemRegistro("TSTCAD", "CODIGO", "CODIGO = ?", {d.PegarValorDelta("CODIGO")});
+    const bool gravada =
+        nDMSQLDataSet().PegarTemRegistro("TSTCAD", "CODIGO", "CODIGO = ?", {d.PegarValorDelta("CODIGO")});
     FLog << QString("depois:%1:%2").arg(d.PegarValorDelta("CODIGO").toString(), gravada ? "gravada" : "ausente");
   }
   void nDataSetProviderReconcileError(const Delta& d, const QString& erro, UpdateKind, ReconcileAction&) override {
@@ -69,7 +71,7 @@ protected:
 static ClassRegistrar registro({.name = "TTstDMCadastro", .kind = "DM", .create = fabrica<TTstDMCadastro>});
 
 class Cadastro : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     if (!TabelaExiste(*FConexao, "TSTCAD"))
@@ -199,8 +201,8 @@ TEST_F(Cadastro, ApplyCallsTheHooksPerRowInLogOrder) {
     applied = true;
   };
   EXPECT_EQ(FCad.ApplyUpdates(0), 0);
-  EXPECT_EQ(FCad.FLog, (QStringList{"antes:3", "depois:3:gravada", "antes:1", "depois:1:gravada", "antes:2",
-                                    "depois:2:gravada"}));
+  EXPECT_EQ(FCad.FLog,
+            (QStringList{"antes:3", "depois:3:gravada", "antes:1", "depois:1:gravada", "antes:2", "depois:2:gravada"}));
   EXPECT_EQ(valor("NOME", 1).toString(), "Pelo gancho");
   EXPECT_EQ(FCad.nClientDataSet.changeCount(), 0);
 }
@@ -287,13 +289,16 @@ TEST_F(Cadastro, NewRowsTakeTheOfficeStampsAndOrigin) {
 TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   inserir(1, 1, "Antigo", "manter");
   using Linha = QList<QPair<QString, QString>>;
-  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "Editado"},
-                                        {"VALOR", "1.234,56"}, {"DATAVCTO", "31/01/2024"}}),
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"},
+                                        {"CODIGO", "1"},
+                                        {"NOME", "Editado"},
+                                        {"VALOR", "1.234,56"},
+                                        {"DATAVCTO", "31/01/2024"}}),
             "");
   // A row read from a file goes through ValidarDado like a typed one.
-  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"},
-                                        {"OBS", "recusar"}}),
-            "Observação recusada.");
+  EXPECT_EQ(
+      FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"}, {"OBS", "recusar"}}),
+      "Observação recusada.");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"NOME", "Numerado"}, {"VALOR", "10.5"}}), "");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "3"}, {"NOME", "FALHA"}}).isEmpty(), false);
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "4"}}), "O campo \"Nome\" é obrigatório.");
@@ -313,11 +318,13 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
 // with both readings; with a comma, or without the point, it is read.
 TEST_F(Cadastro, ImportRefusesTheAmbiguousPointAndReadsTheUnambiguousForms) {
   using Linha = QList<QPair<QString, QString>>;
-  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500"}}).toStdString(),
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500"}})
+                .toStdString(),
             "Valor inválido para o campo \"Valor\": \"1.500\" é ambíguo, pode ser 1.500,00 (ponto de milhar) ou 1,5 "
             "(ponto decimal); use a vírgula para os decimais.");
   EXPECT_EQ(linhas(), 0);
-  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500,00"}}), "");
+  EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}, {"NOME", "a"}, {"VALOR", "1.500,00"}}),
+            "");
   EXPECT_EQ(FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "2"}, {"NOME", "b"}, {"VALOR", "1500"}}), "");
   EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 1)), Decimal(1500));
   EXPECT_EQ(Decimal::fromVariant(valor("VALOR", 2)), Decimal(1500));
@@ -412,8 +419,7 @@ TEST_F(Cadastro, ValuesWithQuotesAndKeywordsGoBackAsTyped) {
 
 TEST(Dicionario, ColumnOwnDefinitionWinsOverTheEntry) {
   DataDictionary& d = DataDictionary::current();
-  d.add({.name = "TSTCOR", .label = "Cor", .hint = "Cor do item", .pickList = "Azul=1;Verde=2",
-         .displayFormat = "0"});
+  d.add({.name = "TSTCOR", .label = "Cor", .hint = "Cor do item", .pickList = "Azul=1;Verde=2", .displayFormat = "0"});
   const ColumnDef c = d.resolver({.name = "COR", .label = "Cor própria", .dictionary = "tstcor"});
   EXPECT_EQ(c.label, "Cor própria");
   EXPECT_EQ(c.hint, "Cor do item");
@@ -426,8 +432,9 @@ TEST(Dicionario, ColumnOwnDefinitionWinsOverTheEntry) {
 }
 
 class TTstDCCadastro : public TnDMLookup {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTCAD",
         .chave = "CODIGOESCRIT;CODIGO",
@@ -437,13 +444,15 @@ public:
                    {.name = "DATAVCTO", .type = FieldType::Date}},
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 };
 
 TEST_F(Cadastro, LookupHidesInactiveRowsAndGivesTheChosenRow) {
   inserir(1, 1, "ativo");
-  FConexao->ExecuteDirect("insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'inativo', '2024-01-01')");
+  FConexao->ExecuteDirect(
+      "insert into TSTCAD (CODIGOESCRIT, CODIGO, NOME, DATAVCTO) values (1, 2, 'inativo', '2024-01-01')");
   TTstDCCadastro dc;
   EXPECT_EQ(dc.PegarTipoObjeto(), 2);
   dc.ColunasResultado = {"NOME"};
@@ -520,8 +529,9 @@ namespace {
 
 // A register over a join whose CODIGOCAD links to the lookup of TSTCAD.
 class TTstDMMovimento : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTMOV",
         .chave = "CODIGOESCRIT;NUMERO",
@@ -540,6 +550,7 @@ public:
         .ordem = "T_T.NUMERO",
         .verificaSelecao = "CodigoEscrit",
     };
+    // clang-format on
     return def;
   }
 };
@@ -596,10 +607,10 @@ TEST_F(Cadastro, JoinedRegisterFiltersBySelectionThroughItsAlias) {
 
 // A paired lookup that follows each applied row itself.
 class TTstDCSincro : public TTstDCCadastro {
-public:
+ public:
   void SincroCopiarDados(TnDMClientDataSet& origem) override {
-    FLog << QString("copiar:%1:%2").arg(origem.SincroLinha()->valor("CODIGO").toString(),
-                                        origem.nClientDataSet["NOME"].asString());
+    FLog << QString("copiar:%1:%2")
+                .arg(origem.SincroLinha()->valor("CODIGO").toString(), origem.nClientDataSet["NOME"].asString());
   }
   void SincroDeletar(TnDMClientDataSet& origem) override {
     FLog << "deletar:" + origem.SincroLinha()->valor("codigo").toString();

@@ -15,7 +15,7 @@ struct Contadores {
 Contadores g;
 
 class TTesteDM : public DataModule {
-public:
+ public:
   void DataModuleCreate() override { ++g.criados; }
   void DataModuleDestroy() override { ++g.destruidos; }
   void Refresh() override { ++g.atualizados; }
@@ -28,7 +28,7 @@ const ClassRegistrar regLista{{.name = "TnKuxDPListaPlanoConta", .kind = "DP", .
 const ClassRegistrar regTeste{{.name = "TTesteDM", .kind = "DM", .create = fabrica<TTesteDM>}};
 
 class Registry : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { g = {}; }
   void TearDown() override { DestruirTodosDM(); }
 };

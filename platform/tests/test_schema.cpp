@@ -13,7 +13,8 @@ static const SchemaStep passoEstatico{"Estatica", 1, "Tabela ESTATICA",
 
 static QStringList aplicados(TnDMConexao& con) {
   QStringList r;
-  QSqlQuery q = con.ExecuteQuery("select BIBLIOTECA, VERSAO, NOTA, APLICADO from ZULI_SCHEMA order by APLICADO, VERSAO");
+  QSqlQuery q =
+      con.ExecuteQuery("select BIBLIOTECA, VERSAO, NOTA, APLICADO from ZULI_SCHEMA order by APLICADO, VERSAO");
   while (q.next()) {
     EXPECT_TRUE(q.value(3).toDateTime().isValid());
     r << QString("%1/%2 %3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toString());
@@ -34,9 +35,7 @@ TEST(Schema, StepsRunOnceInLibraryThenVersionOrderAndHooksFireOnce) {
   SchemaRegistry& reg = SchemaRegistry::instance();
   reg.clear();
   QStringList ordem;
-  auto passo = [&ordem](const QString& nome) {
-    return [&ordem, nome](TnDMConexao&) { ordem << nome; };
-  };
+  auto passo = [&ordem](const QString& nome) { return [&ordem, nome](TnDMConexao&) { ordem << nome; }; };
   reg.addStep("ZuliPk", 2, "segundo", passo("ZuliPk/2"));
   reg.addStep("KuxPk", 1, "kux", passo("KuxPk/1"));
   reg.addStep("ZuliPk", 1, "primeiro", [&ordem](TnDMConexao& c) {

@@ -17,7 +17,7 @@ using namespace platform;
 namespace {
 
 class SessionTest : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     test::AbrirBancoTeste(true);
     if (!Session::temUsuarios()) {
@@ -37,8 +37,9 @@ TEST_F(SessionTest, FirstAdministratorOnlyOnAnEmptyDatabase) {
   EXPECT_TRUE(Session::temUsuarios());
   EXPECT_THROW(Session::criarPrimeiroAdministrador("outro", "x"), Error);
   EXPECT_THROW(Session::criarUsuario("MARIA", "x", false), Error);  // names are unique without regard to case
-  EXPECT_THROW(Session::criarUsuario("joao", "", false), Error);     // no account without a password
-  const QString hash = nDMSQLDataSet().PegarValorCampo("USUARIO", "SENHAHASH", "CODIGOUSUARIO = ?", {FAdmin}).toString();
+  EXPECT_THROW(Session::criarUsuario("joao", "", false), Error);    // no account without a password
+  const QString hash =
+      nDMSQLDataSet().PegarValorCampo("USUARIO", "SENHAHASH", "CODIGOUSUARIO = ?", {FAdmin}).toString();
   EXPECT_FALSE(hash.contains("s3nha"));
 }
 
@@ -55,10 +56,7 @@ TEST_F(SessionTest, LoginRefusesWithOneNeutralMessage) {
     const char* usuario;
     const char* senha;
   } recusas[] = {
-      {"maria", "errada"},
-      {"ninguem", "segredo 'da' Maria"},
-      {"maria' or '1'='1", "x"},
-      {"inativo", "abc"},
+      {"maria", "errada"}, {"ninguem", "segredo 'da' Maria"}, {"maria' or '1'='1", "x"}, {"inativo", "abc"},
       {"maria", ""},
   };
   for (const auto& r : recusas) {
@@ -118,8 +116,8 @@ TEST_F(SessionTest, MenuRunsOnlyWhatTheUserMayRun) {
   Session::current();  // fills the menu hooks
   MenuModel menu;
   int executadas = 0;
-  menu.actions().add({.Name = "actTZuliDMContaReceber", .Caption = "Contas a Receber",
-                      .OnExecute = [&](Action&) { ++executadas; }});
+  menu.actions().add(
+      {.Name = "actTZuliDMContaReceber", .Caption = "Contas a Receber", .OnExecute = [&](Action&) { ++executadas; }});
   EXPECT_THROW(menu.execute("actTZuliDMContaReceber"), Error);
   Session::current().login("maria", "segredo 'da' Maria");
   EXPECT_THROW(menu.execute("actTZuliDMContaReceber"), Error);
@@ -142,7 +140,8 @@ TEST(Selection, ConditionForBindsEveryValue) {
     QVariantList binds;
   } cases[] = {
       {"CodigoEscrit", "CODIGOESCRIT = ?", {3}},
-      {"codigoescrit;DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL", "CODIGOESCRIT = ? and DATAVCTOCR >= ?",
+      {"codigoescrit;DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",
+       "CODIGOESCRIT = ? and DATAVCTOCR >= ?",
        {3, QDate(2024, 1, 1)}},  // an open upper bound adds nothing
       {"CodigoEscritorio_ISNULL", "", {}},
       {"CodigoCliente", "CODIGOCLIENTE is null", {}},
@@ -207,7 +206,8 @@ TEST(Selection, PeriodCheckRefusesDatesOutsideThePeriod) {
   EXPECT_NO_THROW(Zulisfuncoes_u::VerificarPeriodoSelecionado(QDate(1990, 1, 1)));  // no period, no check
   CarregarDataPeridoAtivo(QDate(2024, 1, 1), QDate(2024, 1, 31));
   EXPECT_EQ(Ntipos::gDataInicialAtivo(), QDate(2024, 1, 1));
-  for (const QDate& d : {QDate(2024, 1, 1), QDate(2024, 1, 31)}) EXPECT_NO_THROW(Zulisfuncoes_u::VerificarPeriodoSelecionado(d));
+  for (const QDate& d : {QDate(2024, 1, 1), QDate(2024, 1, 31)})
+    EXPECT_NO_THROW(Zulisfuncoes_u::VerificarPeriodoSelecionado(d));
   try {
     Zulisfuncoes_u::VerificarPeriodoSelecionado(QDate(2024, 2, 1));
     FAIL();

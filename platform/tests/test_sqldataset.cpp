@@ -10,11 +10,12 @@ using namespace platform;
 namespace {
 
 class SqlDataset : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     BancoTeste::SetUp();
-    FConexao->ExecuteDirect("create table SQLDS (ESCRIT integer not null, CODIGO integer not null,"
-                            " NOME varchar(30), VALOR numeric(18,2), primary key (ESCRIT, CODIGO))");
+    FConexao->ExecuteDirect(
+        "create table SQLDS (ESCRIT integer not null, CODIGO integer not null,"
+        " NOME varchar(30), VALOR numeric(18,2), primary key (ESCRIT, CODIGO))");
     for (int i = 1; i <= 3; ++i)
       FConexao->ExecuteDirect("insert into SQLDS values (?, ?, ?, ?)",
                               {1, i, QStringLiteral("N%1").arg(i),

@@ -73,7 +73,7 @@ TEST(FilterInterval, NumericSelectionsBecomeConditionsOfValidatedIntegers) {
       {" 1 , 3 ; 5 - 9 ", true, " and (CODIGO in (1, 3) or CODIGO between 5 and 9)"},
       {"7", true, " and (CODIGO = 7)"},
       {"2-2", false, "(CODIGO = 2)"},  // a one-code range is that code
-      {"4;", false, "(CODIGO = 4)"},  // a separator left at the end
+      {"4;", false, "(CODIGO = 4)"},   // a separator left at the end
       {"007", false, "(CODIGO = 7)"},
       {"", true, ""},
       {"   ", false, ""},
@@ -89,7 +89,7 @@ TEST(FilterInterval, NumericSelectionsBecomeConditionsOfValidatedIntegers) {
 
 TEST(FilterInterval, RefusesAnythingButCodesAndRanges) {
   const char* recusadas[] = {
-      "1) or (1=1", "1;drop table X", "1 2", "5-", "-5", "9-5", "1-2-3", "1.5", "abc", ";", "1;;x",
+      "1) or (1=1",           "1;drop table X", "1 2", "5-", "-5", "9-5", "1-2-3", "1.5", "abc", ";", "1;;x",
       "99999999999999999999",  // does not fit an integer
   };
   for (const char* s : recusadas) {

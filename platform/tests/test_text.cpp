@@ -17,10 +17,8 @@ TEST(Text, Padding) {
     const char* expected;
   } rows[] = {
       {true, "2024", 2, '0', "24"},  // two-digit years keep the rightmost characters
-      {true, "7", 3, '0', "007"},
-      {true, "abc", 3, ' ', "abc"},
-      {true, "abc", 0, ' ', ""},
-      {false, "Razão Social Longa", 5, ' ', "Razão"},
+      {true, "7", 3, '0', "007"},    {true, "abc", 3, ' ', "abc"},
+      {true, "abc", 0, ' ', ""},     {false, "Razão Social Longa", 5, ' ', "Razão"},
       {false, "ab", 4, '.', "ab.."},
   };
   for (const auto& r : rows) {
@@ -107,8 +105,7 @@ TEST(Text, DatesByPattern) {
   EXPECT_EQ(Nutil::nStrToDateFmt("dd/mm/yyyy hh:nn:ss", "01/02/2024 13:45:10"),
             QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10)));
   EXPECT_EQ(Nutil::nStrToDateFmt("dd/mm/yyyy hh:mm", "01/02/2024 13:45").time(), QTime(13, 45));
-  EXPECT_EQ(Nutil::nStrToDateFmt("AAAAMMDDHHmmSS", "20150223143005"),
-            QDateTime(QDate(2015, 2, 23), QTime(14, 30, 5)));
+  EXPECT_EQ(Nutil::nStrToDateFmt("AAAAMMDDHHmmSS", "20150223143005"), QDateTime(QDate(2015, 2, 23), QTime(14, 30, 5)));
   EXPECT_THROW(Nutil::nStrToDateFmt("dd/mm/yyyy", "31/02/2024"), Error);
   EXPECT_THROW(Nutil::nStrToDateFmt("dd/mm/yyyy", "05/03/24x"), Error);
 }
@@ -119,11 +116,11 @@ TEST(Text, TaxIds) {
     const char* id;
     bool valid;
   } rows[] = {
-      {0, "11.222.333/0001-81", true},  {0, "11222333000181", true},   {0, "11222333000182", false},
-      {0, "00000000000000", false},     {0, "1122233300018", false},   {0, "12.ABC.345/01DE-35", true},
-      {1, "529.982.247-25", true},      {1, "52998224725", true},      {1, "52998224726", false},
-      {1, "111.111.111-11", false},     {1, "11222333000181", false},  // a CNPJ is no CPF
-      {0, "529.982.247-25", false},     {2, "52998224725", false},
+      {0, "11.222.333/0001-81", true}, {0, "11222333000181", true},  {0, "11222333000182", false},
+      {0, "00000000000000", false},    {0, "1122233300018", false},  {0, "12.ABC.345/01DE-35", true},
+      {1, "529.982.247-25", true},     {1, "52998224725", true},     {1, "52998224726", false},
+      {1, "111.111.111-11", false},    {1, "11222333000181", false},  // a CNPJ is no CPF
+      {0, "529.982.247-25", false},    {2, "52998224725", false},
   };
   for (const auto& r : rows) EXPECT_EQ(Nutil::ValidarInscrFederal(r.kind, r.id), r.valid) << r.kind << " " << r.id;
   EXPECT_EQ(Nutil::DigitosCPF("529982247"), "25");
@@ -142,7 +139,8 @@ TEST(Text, Cp1252AndLatin1) {
   EXPECT_EQ(toCp1252(U("Ação")), QByteArray("A\xE7\xE3o"));
   EXPECT_EQ(toCp1252(U("€")), QByteArray("\x80"));
   EXPECT_EQ(toCp1252(U("“x” – ok")), QByteArray("\x93x\x94 \x96 ok"));
-  EXPECT_EQ(toCp1252(U("Łódź ✓")), QByteArray("?\xF3" "dz ?"));  // ó fits, ź loses its accent, Ł and ✓ do not
+  EXPECT_EQ(toCp1252(U("Łódź ✓")), QByteArray("?\xF3"
+                                              "dz ?"));  // ó fits, ź loses its accent, Ł and ✓ do not
   EXPECT_EQ(toCp1252(U("😀")), QByteArray("?"));
   EXPECT_EQ(fromCp1252(QByteArray("A\xE7\xE3o \x80\x81")), U("Ação €\u0081"));
 

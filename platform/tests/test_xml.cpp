@@ -18,15 +18,15 @@ QString limpar(const QString& xml) { return Nutilxml::LimparNoVazioTexto(xml); }
 const QString kXsd = QStringLiteral(SRCDIR "/data/xsd/lote.xsd");
 }  // namespace
 
-TEST(Xml, AChildReachedByNameIsCreatedOnceInItsParentsNamespace)
-{
+TEST(Xml, AChildReachedByNameIsCreatedOnceInItsParentsNamespace) {
   TnXMLDocument doc;
   XmlNode raiz = doc.CriarDocumento("EnviarLoteRpsEnvio", "http://www.abrasf.org.br/nfse.xsd");
   raiz.ChildNodes("LoteRps").ChildNodes("NumeroLote").SetText("7");
   raiz.ChildNodes("LoteRps").ChildNodes("Cnpj").SetText("12345678000195");  // adds to the same LoteRps
   raiz.ChildNodes("LoteRps").SetAttribute("Id", "L7");
-  EXPECT_EQ(doc.XML(false), "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L7\">"
-                            "<NumeroLote>7</NumeroLote><Cnpj>12345678000195</Cnpj></LoteRps></EnviarLoteRpsEnvio>");
+  EXPECT_EQ(doc.XML(false),
+            "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L7\">"
+            "<NumeroLote>7</NumeroLote><Cnpj>12345678000195</Cnpj></LoteRps></EnviarLoteRpsEnvio>");
   EXPECT_EQ(raiz.FindChild("LoteRps").NamespaceURI(), "http://www.abrasf.org.br/nfse.xsd");
 
   // A plain name also finds a prefixed child; texts come back unescaped.
@@ -37,8 +37,7 @@ TEST(Xml, AChildReachedByNameIsCreatedOnceInItsParentsNamespace)
   EXPECT_THROW(doc.LoadFromXML("<a><b></a>"), Error);
 }
 
-TEST(Xml, LimparNoVazioRemovesEmptyElementsAndResolvesTheMarkers)
-{
+TEST(Xml, LimparNoVazioRemovesEmptyElementsAndResolvesTheMarkers) {
   const struct {
     const char* entrada;
     const char* esperado;
@@ -46,25 +45,25 @@ TEST(Xml, LimparNoVazioRemovesEmptyElementsAndResolvesTheMarkers)
       {"<a><b/><c>1</c><d></d></a>", "<a><c>1</c></a>"},
       {"<a><g><h/><i>  </i><j><k/></j></g><c>1</c></a>", "<a><c>1</c></a>"},  // nested empties, deepest first
       {"<a><g><h/><v>2</v></g></a>", "<a><g><v>2</v></g></a>"},
-      {"<a><b>{exc}{/exc}</b><c/></a>", "<a><b/></a>"},             // kept, markers gone
+      {"<a><b>{exc}{/exc}</b><c/></a>", "<a><b/></a>"},  // kept, markers gone
       {"<a><b>{exc}0{/exc}</b></a>", "<a><b>0</b></a>"},
-      {"<a><v>{sub}</v></a>", "<a><v>0.00</v></a>"},                 // zero-value marker
-      {"<a><b Id=\"x\"/></a>", "<a><b Id=\"x\"/></a>"},               // an attribute keeps it
-      {"<a/>", "<a/>"},                                              // the node itself stays
+      {"<a><v>{sub}</v></a>", "<a><v>0.00</v></a>"},     // zero-value marker
+      {"<a><b Id=\"x\"/></a>", "<a><b Id=\"x\"/></a>"},  // an attribute keeps it
+      {"<a/>", "<a/>"},                                  // the node itself stays
   };
   for (const auto& c : casos)
     EXPECT_EQ(limpar(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.esperado)) << c.entrada;
   EXPECT_EQ(TnXmlUtils::LimparXmlNodeVazioText("<a><b/><c>1</c></a>"), "<a><c>1</c></a>");
 }
 
-TEST(Xml, LookupsByNameAndNamespaceBlindPaths)
-{
+TEST(Xml, LookupsByNameAndNamespaceBlindPaths) {
   TnXMLDocument doc;
-  doc.LoadFromXML("<ns2:ConsultarLoteRpsResposta xmlns:ns2=\"urn:nfse\" xmlns:ns3=\"urn:tipos\">"
-                  "<ns2:ListaNfse><ns2:CompNfse><ns3:Nfse><ns3:Numero>10</ns3:Numero>"
-                  "<ns3:IdentificacaoRps><ns3:Numero>5</ns3:Numero><ns3:Serie tipo=\"1\">A</ns3:Serie></ns3:IdentificacaoRps>"
-                  "</ns3:Nfse></ns2:CompNfse><ns2:CompNfse><ns3:Nfse><ns3:Numero>11</ns3:Numero></ns3:Nfse></ns2:CompNfse>"
-                  "</ns2:ListaNfse><Protocolo>abc</Protocolo></ns2:ConsultarLoteRpsResposta>");
+  doc.LoadFromXML(
+      "<ns2:ConsultarLoteRpsResposta xmlns:ns2=\"urn:nfse\" xmlns:ns3=\"urn:tipos\">"
+      "<ns2:ListaNfse><ns2:CompNfse><ns3:Nfse><ns3:Numero>10</ns3:Numero>"
+      "<ns3:IdentificacaoRps><ns3:Numero>5</ns3:Numero><ns3:Serie tipo=\"1\">A</ns3:Serie></ns3:IdentificacaoRps>"
+      "</ns3:Nfse></ns2:CompNfse><ns2:CompNfse><ns3:Nfse><ns3:Numero>11</ns3:Numero></ns3:Nfse></ns2:CompNfse>"
+      "</ns2:ListaNfse><Protocolo>abc</Protocolo></ns2:ConsultarLoteRpsResposta>");
   const XmlNode raiz = doc.DocumentElement();
   EXPECT_EQ(PegarNodePorNome(raiz, "Numero").Text(), "10");  // first in document order
   EXPECT_EQ(PegarNodePorNome(raiz, "ns3:Numero").Text(), "10");
@@ -86,23 +85,23 @@ TEST(Xml, LookupsByNameAndNamespaceBlindPaths)
   EXPECT_THROW(TnXmlUtils::SelectNode(raiz, "//*[local-name("), Error);
 }
 
-TEST(Xml, EscapedOrCDataContentBecomesXml)
-{
+TEST(Xml, EscapedOrCDataContentBecomesXml) {
   const QString esperado = "<Resposta><Protocolo>1</Protocolo></Resposta>";
   EXPECT_EQ(TnXmlUtils::ParseEscapedOrCDataXml("<r><return>&lt;Resposta&gt;&lt;Protocolo&gt;1&lt;/Protocolo&gt;"
                                                "&lt;/Resposta&gt;</return></r>",
                                                "return"),
             esperado);
-  EXPECT_EQ(TnXmlUtils::ParseEscapedOrCDataXml("<r><return><![CDATA[" + esperado + "]]></return></r>", "return"), esperado);
+  EXPECT_EQ(TnXmlUtils::ParseEscapedOrCDataXml("<r><return><![CDATA[" + esperado + "]]></return></r>", "return"),
+            esperado);
   EXPECT_EQ(TnXmlUtils::ParseEscapedOrCDataXml("<r><return>" + esperado + "</return></r>", "return"), esperado);
   EXPECT_EQ(ConverterTextoParaXML("&lt;a x=&quot;1&quot;&gt;&amp;lt;&lt;/a&gt;"), "<a x=\"1\">&lt;</a>");
 }
 
-TEST(Xml, SchemaValidationWithIncludesAndImports)
-{
+TEST(Xml, SchemaValidationWithIncludesAndImports) {
   const QString valido =
       "<EnviarLoteRpsEnvio xmlns=\"urn:teste:nfse\" xmlns:ass=\"urn:teste:assinatura\">\n"
-      "  <LoteRps Id=\"L1\"><NumeroLote>1</NumeroLote><Cnpj>12345678000195</Cnpj><QuantidadeRps>1</QuantidadeRps></LoteRps>\n"
+      "  <LoteRps "
+      "Id=\"L1\"><NumeroLote>1</NumeroLote><Cnpj>12345678000195</Cnpj><QuantidadeRps>1</QuantidadeRps></LoteRps>\n"
       "  <ass:Assinatura>QUJD</ass:Assinatura>\n"
       "</EnviarLoteRpsEnvio>";
   EXPECT_TRUE(ValidarXmlSchema(valido, kXsd).isEmpty());
@@ -119,15 +118,15 @@ TEST(Xml, SchemaValidationWithIncludesAndImports)
     ChecarXmlSchema(invalido, kXsd);
     ADD_FAILURE() << "inválido aceito";
   } catch (const Error& e) {
-    EXPECT_TRUE(e.mensagem().startsWith("O XML não está de acordo com o esquema lote.xsd (2 erro(s)). Primeiro erro, "
-                                        "linha 2:"))
+    EXPECT_TRUE(
+        e.mensagem().startsWith("O XML não está de acordo com o esquema lote.xsd (2 erro(s)). Primeiro erro, "
+                                "linha 2:"))
         << e.mensagem().toStdString();
   }
   EXPECT_THROW(ValidarXmlSchema(valido, SRCDIR "/data/xsd/inexistente.xsd"), Error);
 }
 
-TEST(NfseConversores, DatesFromXml)
-{
+TEST(NfseConversores, DatesFromXml) {
   using U = TnUtilNFSE;
   EXPECT_EQ(U::DateTimeXMLToDateTime("2019-03-04T10:20:30"), QDateTime(QDate(2019, 3, 4), QTime(10, 20, 30)));
   EXPECT_EQ(U::DateTimeXMLToDateTime("2019-03-04T10:20:30.5"), QDateTime(QDate(2019, 3, 4), QTime(10, 20, 30, 500)));
@@ -149,8 +148,7 @@ TEST(NfseConversores, DatesFromXml)
   EXPECT_EQ(TnXmlConversores::DateAbrasf("2019-03-04T10:20:30").date(), QDate(2019, 3, 4));
 }
 
-TEST(NfseConversores, TextHelpers)
-{
+TEST(NfseConversores, TextHelpers) {
   const struct {
     const char* entrada;
     const char* esperado;
@@ -164,8 +162,9 @@ TEST(NfseConversores, TextHelpers)
   EXPECT_EQ(TnUtilNFSE::RemoverZerosEsquerda("000"), "0");
 
   TnXMLDocument doc;
-  doc.LoadFromXML("<MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ inválido</Mensagem>"
-                  "<Correcao>Informe o CNPJ</Correcao></MensagemRetorno>");
+  doc.LoadFromXML(
+      "<MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ inválido</Mensagem>"
+      "<Correcao>Informe o CNPJ</Correcao></MensagemRetorno>");
   EXPECT_EQ(TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(doc.DocumentElement()),
             "Código: E160 - Mensagem: CNPJ inválido - Correção: Informe o CNPJ");
   TNFSeGerada n;
@@ -179,8 +178,7 @@ TEST(NfseConversores, TextHelpers)
   EXPECT_EQ(vazio.numeroLote, 0);
 }
 
-TEST(Json, MembersKeepTheirOrderAndPathsReadValues)
-{
+TEST(Json, MembersKeepTheirOrderAndPathsReadValues) {
   Json j;
   j["zeta"] = "último?";
   j["alfa"] = 1;

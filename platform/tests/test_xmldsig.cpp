@@ -28,36 +28,33 @@ const QString kLote = QStringLiteral(
     "  <LoteRps  Id = 'lote7' versao=\"1.00\" >\r\n"
     "    <NumeroLote>7</NumeroLote><!-- lote do mês -->\r\n"
     "    <ListaRps>\r\n"
-    "      <Rps><InfRps Id=\"rps1\"><Numero>1</Numero><Discriminacao>Serviço &amp; consultoria</Discriminacao></InfRps></Rps>\r\n"
+    "      <Rps><InfRps Id=\"rps1\"><Numero>1</Numero><Discriminacao>Serviço &amp; "
+    "consultoria</Discriminacao></InfRps></Rps>\r\n"
     "      <Rps><InfRps id=\"rps2\"><Numero>2</Numero><tc:Valor>10.00</tc:Valor></InfRps></Rps>\r\n"
     "      <Rps><InfRps Id=\"rps3\"><Numero>3</Numero><Vazio/></InfRps></Rps>\r\n"
     "    </ListaRps>\r\n"
     "  </LoteRps>\r\n"
     "</EnviarLoteRpsEnvio>\r\n");
 
-LoadedCertificate certificado()
-{
-  return LoadedCertificate::dePkcs12(pki().pfx(), nfse_teste::kSenhaPfx, "teste");
-}
+LoadedCertificate certificado() { return LoadedCertificate::dePkcs12(pki().pfx(), nfse_teste::kSenhaPfx, "teste"); }
 
-QString semAssinaturas(QString texto)
-{
-  static const QRegularExpression assinatura(QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">.*?</Signature>"),
-                                             QRegularExpression::DotMatchesEverythingOption);
+QString semAssinaturas(QString texto) {
+  static const QRegularExpression assinatura(
+      QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">.*?</Signature>"),
+      QRegularExpression::DotMatchesEverythingOption);
   return texto.remove(assinatura);
 }
 
-QString assinarTudo(const SignOptions& opcoes = {})
-{
+QString assinarTudo(const SignOptions& opcoes = {}) {
   QString xml = kLote;
   for (int i = 1; i <= 3; ++i)
-    xml = XmlSigner::assinar(xml, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), certificado(), {}, opcoes);
+    xml = XmlSigner::assinar(xml, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), certificado(), {},
+                             opcoes);
   return XmlSigner::assinar(xml, QStringLiteral("LoteRps"), certificado(), {}, opcoes);
 }
 
 // The xmlsec1 tool checks one signature (by position) against the test CA.
-bool xmlsec1Verifica(const QString& xml, int posicao, QString* saida = nullptr)
-{
+bool xmlsec1Verifica(const QString& xml, int posicao, QString* saida = nullptr) {
   const QString arquivo = QDir(pki().pasta).filePath("assinado.xml");
   QFile f(arquivo);
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -70,15 +67,13 @@ bool xmlsec1Verifica(const QString& xml, int posicao, QString* saida = nullptr)
                       ns + "InfRps", "--id-attr:Id", ns + "LoteRps", "--node-xpath",
                       QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(posicao), arquivo});
   p.waitForFinished(30000);
-  if (saida)
-    *saida = p.readAllStandardError();
+  if (saida) *saida = p.readAllStandardError();
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 }  // namespace
 
-TEST(XmlDsig, SignsEachRpsAndTheBatchLeavingTheRestOfTheText)
-{
+TEST(XmlDsig, SignsEachRpsAndTheBatchLeavingTheRestOfTheText) {
   const QString assinado = assinarTudo();
   EXPECT_EQ(semAssinaturas(assinado), kLote);
   EXPECT_EQ(assinado.count(QStringLiteral("<Signature ")), 4);
@@ -96,8 +91,7 @@ TEST(XmlDsig, SignsEachRpsAndTheBatchLeavingTheRestOfTheText)
   }
 }
 
-TEST(XmlDsig, AlgorithmsFollowTheOptions)
-{
+TEST(XmlDsig, AlgorithmsFollowTheOptions) {
   struct Caso {
     QString transforms;
     QString c14n, assinatura, digest;
@@ -120,8 +114,7 @@ TEST(XmlDsig, AlgorithmsFollowTheOptions)
   }
 }
 
-TEST(XmlDsig, TamperedValueFailsVerification)
-{
+TEST(XmlDsig, TamperedValueFailsVerification) {
   const QString assinado = assinarTudo();
   QString mudado = assinado;
   mudado.replace(QStringLiteral("<Numero>2</Numero>"), QStringLiteral("<Numero>3</Numero>"));
@@ -134,11 +127,11 @@ TEST(XmlDsig, TamperedValueFailsVerification)
   EXPECT_THROW(XmlSigner::verificar(mudado, pki().certClientePem()), Error);
 }
 
-TEST(XmlDsig, SignatureOfTheDocumentElementGoesInsideItAndPlacementIsObeyed)
-{
+TEST(XmlDsig, SignatureOfTheDocumentElementGoesInsideItAndPlacementIsObeyed) {
   const QString xml = QStringLiteral("<Pedido xmlns=\"urn:teste\" Id=\"p1\"><Valor>1</Valor><Assinaturas/></Pedido>");
   const QString dentro = XmlSigner::assinar(xml, QStringLiteral("XPath://*[local-name()='Pedido']"), certificado());
-  EXPECT_TRUE(dentro.startsWith(QStringLiteral("<Pedido xmlns=\"urn:teste\" Id=\"p1\"><Valor>1</Valor><Assinaturas/><Signature ")));
+  EXPECT_TRUE(dentro.startsWith(
+      QStringLiteral("<Pedido xmlns=\"urn:teste\" Id=\"p1\"><Valor>1</Valor><Assinaturas/><Signature ")));
   EXPECT_EQ(XmlSigner::verificar(dentro), 1);
 
   const QString colocada = XmlSigner::assinar(xml, QStringLiteral("Pedido"), certificado(),
@@ -148,8 +141,7 @@ TEST(XmlDsig, SignatureOfTheDocumentElementGoesInsideItAndPlacementIsObeyed)
   EXPECT_EQ(XmlSigner::verificar(colocada), 1);
 }
 
-TEST(XmlDsig, ClearErrors)
-{
+TEST(XmlDsig, ClearErrors) {
   EXPECT_THROW(XmlSigner::assinar(kLote, QStringLiteral("Inexistente"), certificado()), Error);
   EXPECT_THROW(XmlSigner::assinar(QStringLiteral("<a><b>"), QStringLiteral("a"), certificado()), Error);
   EXPECT_THROW(XmlSigner::verificar(kLote), Error);  // nothing signed
@@ -164,16 +156,19 @@ TEST(XmlDsig, ClearErrors)
   EXPECT_TRUE(c.validoAte.isValid());
 }
 
-TEST(XmlDsig, AssinarXml2SignsTheIndexedDeclarationInsideItsRpsAndCallsChain)
-{
+TEST(XmlDsig, AssinarXml2SignsTheIndexedDeclarationInsideItsRpsAndCallsChain) {
   const QString certificado = pki().clientePfx();  // a file of the certificates' folder names itself
   Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
   QString rps;
   for (int i = 1; i <= 3; ++i)
-    rps += QStringLiteral("<Rps><InfDeclaracaoPrestacaoServico Id=\"d%1\"><Competencia>2019-03-04</Competencia>"
-                          "</InfDeclaracaoPrestacaoServico></Rps>").arg(i);
-  const QString xml = "<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\">"
-                      "<ListaRps>" + rps + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
+    rps += QStringLiteral(
+               "<Rps><InfDeclaracaoPrestacaoServico Id=\"d%1\"><Competencia>2019-03-04</Competencia>"
+               "</InfDeclaracaoPrestacaoServico></Rps>")
+               .arg(i);
+  const QString xml =
+      "<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\">"
+      "<ListaRps>" +
+      rps + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
   const QString um = TnUtilNFSE::AssinarXml2(xml, "XPath:(//*[local-name()='InfDeclaracaoPrestacaoServico'])[2]",
                                              certificado, "XPath:(//*[local-name()='Rps'])[2]");
   EXPECT_EQ(um.count("<Signature "), 1);

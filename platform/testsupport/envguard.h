@@ -6,19 +6,21 @@
 namespace platform::test {
 
 class EnvGuard {
-public:
+ public:
   EnvGuard(const char* nome, const QByteArray& valor)
       : FNome(nome), FTinha(qEnvironmentVariableIsSet(nome)), FAnterior(qgetenv(nome)) {
     qputenv(nome, valor);
   }
   ~EnvGuard() {
-    if (FTinha) qputenv(FNome, FAnterior);
-    else qunsetenv(FNome);
+    if (FTinha)
+      qputenv(FNome, FAnterior);
+    else
+      qunsetenv(FNome);
   }
   EnvGuard(const EnvGuard&) = delete;
   EnvGuard& operator=(const EnvGuard&) = delete;
 
-private:
+ private:
   const char* FNome;
   bool FTinha;
   QByteArray FAnterior;

@@ -31,8 +31,7 @@ struct Pki {
   QString outraCaServidorPem() const { return arquivo("outraca-servidor.pem"); }
   QString outraCaServidorKey() const { return arquivo("outraca-servidor.key"); }
   QString clientePfx() const { return arquivo("cliente.p12"); }
-  QByteArray ler(const QString& nome) const
-  {
+  QByteArray ler(const QString& nome) const {
     QFile f(arquivo(nome));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
@@ -40,8 +39,7 @@ struct Pki {
   QByteArray certClientePem() const { return ler("cliente.pem"); }
 };
 
-inline void openssl(const QString& pasta, const QStringList& args)
-{
+inline void openssl(const QString& pasta, const QStringList& args) {
   QProcess p;
   p.setWorkingDirectory(pasta);
   p.start(QStringLiteral("openssl"), args);
@@ -50,8 +48,7 @@ inline void openssl(const QString& pasta, const QStringList& args)
     throw std::runtime_error(("openssl " + args.join(' ') + ": " + p.readAllStandardError()).toStdString());
 }
 
-inline void escrever(const QString& arquivo, const QByteArray& texto)
-{
+inline void escrever(const QString& arquivo, const QByteArray& texto) {
   QFile f(arquivo);
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
   f.write(texto);
@@ -59,8 +56,7 @@ inline void escrever(const QString& arquivo, const QByteArray& texto)
 
 // A key and a certificate signed by the CA `ca` (files ca.pem/ca.key style prefixes).
 inline void emitir(const QString& pasta, const QString& nome, const QString& cn, const QString& ca,
-                   const QByteArray& extensoes)
-{
+                   const QByteArray& extensoes) {
   escrever(QDir(pasta).filePath(nome + ".ext"), extensoes);
   openssl(pasta, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", nome + ".key", "-out", nome + ".csr", "-subj",
                   "/CN=" + cn});
@@ -68,16 +64,14 @@ inline void emitir(const QString& pasta, const QString& nome, const QString& cn,
                   "-out", nome + ".pem", "-days", "30", "-extfile", nome + ".ext"});
 }
 
-inline void criarCa(const QString& pasta, const QString& nome, const QString& cn)
-{
+inline void criarCa(const QString& pasta, const QString& nome, const QString& cn) {
   openssl(pasta, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", nome + ".key", "-out", nome + ".pem",
                   "-days", "30", "-subj", "/CN=" + cn, "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                   "keyUsage=critical,keyCertSign,cRLSign"});
 }
 
 // Made once per test process.
-inline const Pki& pki()
-{
+inline const Pki& pki() {
   static const Pki feita = [] {
     Pki r;
     const QString base = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath());
@@ -93,7 +87,8 @@ inline const Pki& pki()
     criarCa(r.pasta, "ca", "Zuli Teste CA");
     criarCa(r.pasta, "outraca", "Outra CA de Teste");
     emitir(r.pasta, "servidor", "127.0.0.1", "ca", servidor + "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
-    emitir(r.pasta, "outrohost", "outro.exemplo.invalid", "ca", servidor + "subjectAltName=DNS:outro.exemplo.invalid\n");
+    emitir(r.pasta, "outrohost", "outro.exemplo.invalid", "ca",
+           servidor + "subjectAltName=DNS:outro.exemplo.invalid\n");
     emitir(r.pasta, "outraca-servidor", "127.0.0.1", "outraca", servidor + "subjectAltName=IP:127.0.0.1\n");
     emitir(r.pasta, "cliente", "ESCRITORIO TESTE LTDA:12345678000195", "ca",
            "basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\nkeyUsage=digitalSignature,keyEncipherment\n");

@@ -11,14 +11,11 @@
 namespace platform::test {
 
 // Runs after the application object closed the connection.
-static void removerBancoTeste() {
-  QFile::remove(CaminhoBancoTeste());
-}
+static void removerBancoTeste() { QFile::remove(CaminhoBancoTeste()); }
 
 QString CaminhoBancoTeste() {
   QString pasta = qEnvironmentVariable("ZULI_TEST_DIR");
-  if (pasta.isEmpty())
-    pasta = QDir::tempPath();
+  if (pasta.isEmpty()) pasta = QDir::tempPath();
   return QDir(pasta).filePath(QStringLiteral("zuli_%1.fdb").arg(QCoreApplication::applicationPid()));
 }
 
@@ -34,8 +31,7 @@ TnDMConexao& AbrirBancoTeste(bool aplicarSchema) {
     std::atexit(removerBancoTeste);
     aberto = true;
   }
-  if (aplicarSchema)
-    SchemaRegistry::instance().upgrade(con);
+  if (aplicarSchema) SchemaRegistry::instance().upgrade(con);
   return con;
 }
 

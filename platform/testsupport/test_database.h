@@ -25,12 +25,11 @@ TnDMConexao& AbrirBancoTeste(bool aplicarSchema = false);
 QString CaminhoBancoTeste();
 
 class BancoTeste : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { FConexao = &AbrirBancoTeste(); }
   void TearDown() override {
     // A test that failed halfway must not leave its transaction to the next one.
-    while (FConexao->InTransaction())
-      FConexao->RollBack();
+    while (FConexao->InTransaction()) FConexao->RollBack();
   }
 
   TnDMConexao* FConexao = nullptr;

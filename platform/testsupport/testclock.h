@@ -8,9 +8,8 @@
 namespace platform {
 
 class TestClock : public Clock {
-public:
-  explicit TestClock(const QDateTime& agora = QDateTime(QDate(2024, 1, 15), QTime(10, 30, 0)))
-      : FAgora(agora) {}
+ public:
+  explicit TestClock(const QDateTime& agora = QDateTime(QDate(2024, 1, 15), QTime(10, 30, 0))) : FAgora(agora) {}
 
   QDateTime now() const override { return FAgora; }
   void sleepFor(int ms) override {
@@ -21,7 +20,7 @@ public:
   void advance(qint64 ms) { FAgora = FAgora.addMSecs(ms); }
   const QList<int>& pausas() const { return FPausas; }
 
-private:
+ private:
   QDateTime FAgora;
   QList<int> FPausas;
 };

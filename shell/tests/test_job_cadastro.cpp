@@ -19,7 +19,8 @@ TEST(JobCadastro, AConversionPutsTheDefaultJobsBackAndKeepsTheOfficesSwitch) {
   ASSERT_EQ(SchemaRegistry::instance().upgrade(con), 1);
 
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("JOBCADASTRO", "CODIGOJOB", "MODULO = 7"), 4);
-  const QVariantList job3 = nDMSQLDataSet().PegarValorCampo("JOBCADASTRO", "DESCRICAO, ATIVO", "CODIGOJOB = 3").toList();
+  const QVariantList job3 =
+      nDMSQLDataSet().PegarValorCampo("JOBCADASTRO", "DESCRICAO, ATIVO", "CODIGOJOB = 3").toList();
   ASSERT_EQ(job3.size(), 2);
   EXPECT_EQ(job3[0].toString(), "Importação de retornos bancários");
   EXPECT_EQ(job3[1].toString().trimmed(), "0");

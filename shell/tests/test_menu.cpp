@@ -38,7 +38,7 @@ const ClassRegistrar falsos[] = {
 
 // The modal forms: a confirmation runs the movement period with the dates given.
 class UiFalsa : public HeadlessUi {
-public:
+ public:
   bool ShowFormModal(QObject*, const QString& name) override {
     abertos << name;
     if (!confirmar) return false;
@@ -56,14 +56,15 @@ public:
 };
 
 class MenuZuli : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     test::AbrirBancoTeste(true);
     TnDMConexao& con = nDMConexao();
     for (int codigo : {7, 12345})
-      con.ExecuteDirect("update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) "
-                        "values (?, 'ALFA', ?) matching (CODIGOPESSOAFIN)",
-                        {codigo, QString::number(codigo)});
+      con.ExecuteDirect(
+          "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) "
+          "values (?, 'ALFA', ?) matching (CODIGOPESSOAFIN)",
+          {codigo, QString::number(codigo)});
     if (!Session::temUsuarios()) Session::criarPrimeiroAdministrador("admin", "segredo");
   }
 
@@ -143,8 +144,8 @@ TEST_F(MenuZuli, PeriodPanelRefreshesOnlyWhenTheModalFormConfirms) {
   UiFalsa::confirmar = true;
   FMenu->actShowForm(opcoes);
   EXPECT_EQ(painel(3), "Período: 01/01/2024 a 15/01/2024");
-  EXPECT_EQ(UiFalsa::abertos, QStringList({"TZuliDPPeriodoMovimento", "TZuliDPPeriodoMovimento",
-                                           "THiroDMOpcaoSistema", "THiroDMOpcaoSistema"}));
+  EXPECT_EQ(UiFalsa::abertos, QStringList({"TZuliDPPeriodoMovimento", "TZuliDPPeriodoMovimento", "THiroDMOpcaoSistema",
+                                           "THiroDMOpcaoSistema"}));
 
   // F8 reaches the movement period.
   EXPECT_TRUE(FMenu->GetMenuAction("actTZuliDPPeriodoMovimento")->shortcuts().contains(QKeySequence(Qt::Key_F8)));

@@ -29,7 +29,8 @@ TEST(ModuloPrograma, FinanceEntriesShowUnderModuleSevenOnly) {
   EXPECT_EQ(listar(pasta, {"--module", "7"}), financeiro);
 
   const QString geral = listar(pasta, {"--module", "51"});
-  EXPECT_FALSE(geral.contains("TZuliDPPeriodoMovimento")) << geral.toStdString();  // ZuliPk serves the finance program only
+  EXPECT_FALSE(geral.contains("TZuliDPPeriodoMovimento"))
+      << geral.toStdString();  // ZuliPk serves the finance program only
   EXPECT_TRUE(geral.contains("TRuvoPermissoes\tDM\tSuitePk")) << geral.toStdString();
 }
 

@@ -24,7 +24,7 @@ struct Resultado {
 };
 
 class Programa : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
     FBanco = FDir.filePath("novo.fdb");
@@ -82,7 +82,8 @@ protected:
 };
 
 TEST_F(Programa, ListOnANewFileCreatesTheDatabase) {
-  Resultado r = rodar({"--database", FBanco, "--list"}, {{"ZULI_ADMIN_PASSWORD", "segredo"}, {"ZULI_PASSWORD", "segredo"}});
+  Resultado r =
+      rodar({"--database", FBanco, "--list"}, {{"ZULI_ADMIN_PASSWORD", "segredo"}, {"ZULI_PASSWORD", "segredo"}});
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
   ASSERT_TRUE(QFile::exists(FBanco));
 
@@ -103,7 +104,8 @@ TEST_F(Programa, ListOnANewFileCreatesTheDatabase) {
 }
 
 TEST_F(Programa, FailuresEndWithStatusTwoAndAMessage) {
-  ASSERT_EQ(rodar({"--database", FBanco, "--list"}, {{"ZULI_ADMIN_PASSWORD", "certa"}, {"ZULI_PASSWORD", "certa"}}).rc, 0);
+  ASSERT_EQ(rodar({"--database", FBanco, "--list"}, {{"ZULI_ADMIN_PASSWORD", "certa"}, {"ZULI_PASSWORD", "certa"}}).rc,
+            0);
   struct Caso {
     QStringList args;
     QMap<QString, QString> env;
@@ -111,7 +113,9 @@ TEST_F(Programa, FailuresEndWithStatusTwoAndAMessage) {
   };
   const QList<Caso> casos = {
       {{"--database", FBanco, "--list"}, {{"ZULI_PASSWORD", "errada"}}, "Usuário ou senha inválidos."},
-      {{"--database", FBanco, "--user", "ninguem", "--list"}, {{"ZULI_PASSWORD", "certa"}}, "Usuário ou senha inválidos."},
+      {{"--database", FBanco, "--user", "ninguem", "--list"},
+       {{"ZULI_PASSWORD", "certa"}},
+       "Usuário ou senha inválidos."},
       {{"--database", FBanco, "--lista"}, {}, "Opção desconhecida: --lista."},
       {{"--database"}, {}, "A opção --database precisa de um valor."},
       {{"--database", FDir.filePath("outro.fdb"), "--list"}, {}, "ZULI_ADMIN_PASSWORD"},
@@ -125,7 +129,8 @@ TEST_F(Programa, FailuresEndWithStatusTwoAndAMessage) {
 }
 
 TEST_F(Programa, RunDrivesAProcessByItsParameters) {
-  Resultado r = rodarTeste({"--run", "tzulidptestegravar", "QTDE=3", "VALOR=1.234,56", "DATA=01/02/2024", "--office", "3"});
+  Resultado r =
+      rodarTeste({"--run", "tzulidptestegravar", "QTDE=3", "VALOR=1.234,56", "DATA=01/02/2024", "--office", "3"});
   ASSERT_EQ(r.rc, 0) << r.err.toStdString() << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("Gravadas 3 linhas.")) << r.out.toStdString();
   EXPECT_EQ(linhas("TESTEPROC"), 3);
@@ -159,10 +164,12 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
   f.write("QTDE\r\n1\r\n");
   f.close();
   const QList<QPair<QStringList, QString>> tipos = {
-      {{"--run", "TZuliDMTesteCadastro"}, "TZuliDMTesteCadastro é um cadastro (DM); --run precisa de um processo (DP)."},
+      {{"--run", "TZuliDMTesteCadastro"},
+       "TZuliDMTesteCadastro é um cadastro (DM); --run precisa de um processo (DP)."},
       {{"--export", "TZuliDPTesteGravar"},
        "TZuliDPTesteGravar é um processo (DP); --export precisa de um cadastro (DM) ou uma consulta (DC)."},
-      {{"--import", "TZuliDPTesteGravar", csv}, "TZuliDPTesteGravar é um processo (DP); --import precisa de um cadastro (DM)."},
+      {{"--import", "TZuliDPTesteGravar", csv},
+       "TZuliDPTesteGravar é um processo (DP); --import precisa de um cadastro (DM)."},
   };
   for (const auto& [args, mensagem] : tipos) {
     r = rodarTeste(args);
@@ -247,27 +254,67 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
     QString exportado{};  // a line of the export afterwards
   };
   const Caso casos[] = {
-      {"windows-1252", cp1252(cab + "10;CLÍNICA SAÚDE;1,00;1.01\r\n"), {}, 0, "1 registro(s) gravado(s)", 1,
+      {"windows-1252",
+       cp1252(cab + "10;CLÍNICA SAÚDE;1,00;1.01\r\n"),
+       {},
+       0,
+       "1 registro(s) gravado(s)",
+       1,
        "10;CLÍNICA SAÚDE;1,00;;1.01;"},
-      {"utf-8 com marca", "\xEF\xBB\xBF" + (cab + "11;AÇÃO COM MARCA;2,00;1\r\n").toUtf8(), {}, 0, "", 1,
+      {"utf-8 com marca",
+       "\xEF\xBB\xBF" + (cab + "11;AÇÃO COM MARCA;2,00;1\r\n").toUtf8(),
+       {},
+       0,
+       "",
+       1,
        "11;AÇÃO COM MARCA;2,00;;1;"},
-      {"utf-8 sem marca", (cab + "12;AÇÃO SEM MARCA;1.234,56;1\r\n").toUtf8(), {}, 0, "", 1, "12;AÇÃO SEM MARCA;1234,56;;1;"},
+      {"utf-8 sem marca",
+       (cab + "12;AÇÃO SEM MARCA;1.234,56;1\r\n").toUtf8(),
+       {},
+       0,
+       "",
+       1,
+       "12;AÇÃO SEM MARCA;1234,56;;1;"},
       {"utf-16", utf16(cab + "13;ÓRGÃO EM UTF-16;1234.56;1\r\n"), {}, 0, "", 1, "13;ÓRGÃO EM UTF-16;1234,56;;1;"},
-      {"casas demais", (cab + "14;PRECISO;12,345;1\r\n").toUtf8(), {}, 1,
-       "Linha 2: O campo \"Valor\" aceita no máximo 2 casa(s) decimal(is): 12,345.", 0},
+      {"casas demais",
+       (cab + "14;PRECISO;12,345;1\r\n").toUtf8(),
+       {},
+       1,
+       "Linha 2: O campo \"Valor\" aceita no máximo 2 casa(s) decimal(is): 12,345.",
+       0},
       {"aspas abertas", (cab + "15;BOA;1;1\r\n16;\"ABERTA;1;1\r\n17;DEPOIS;1;1\r\n").toUtf8(), {}, 2, "aspas", 0},
       {"coluna repetida", "CODIGO;NOME;NOME\r\n18;A;B\r\n", {}, 2, "a coluna NOME aparece duas vezes no cabeçalho", 0},
       {"coluna sem nome", "CODIGO;;NOME\r\n18;A;B\r\n", {}, 2, "a coluna 2 do cabeçalho não tem nome", 0},
-      {"sem a chave", "NOME;VALOR\r\nSEM CODIGO;1\r\n", {}, 0,
-       "Arquivo sem a coluna-chave CODIGO: cada linha será incluída como novo registro.", 1},
-      {"byte nulo", (cab + "19;NUL").toUtf8() + QByteArray(1, '\0') + QByteArray("O;1;1\r\n"), {}, 1,
-       "Linha 2: O campo \"Nome\" contém um caractere de controle (código 0).", 0},
-      {"classificação com letra", (cab + "20;LETRA;1;1.0a\r\n21;PORCENTO;1;1.%\r\n").toUtf8(), {}, 1,
-       "Linha 3: O campo \"Classificação\" aceita apenas os caracteres \".0123456789\": 1.%.", 0},
-      {"valor que estoura", (cab + "22;GRANDE;12345678901234567890;1\r\n").toUtf8(), {}, 1,
-       "Linha 2: O valor do campo \"Valor\" é grande demais para a coluna.", 0},
-      {"consulta", (cab + "23;CONSULTA;1;1\r\n").toUtf8(), {"--class", "TZuliDCTesteCadastro"}, 2,
-       "TZuliDCTesteCadastro é uma consulta (DC); --import precisa de um cadastro (DM).", 0},
+      {"sem a chave",
+       "NOME;VALOR\r\nSEM CODIGO;1\r\n",
+       {},
+       0,
+       "Arquivo sem a coluna-chave CODIGO: cada linha será incluída como novo registro.",
+       1},
+      {"byte nulo",
+       (cab + "19;NUL").toUtf8() + QByteArray(1, '\0') + QByteArray("O;1;1\r\n"),
+       {},
+       1,
+       "Linha 2: O campo \"Nome\" contém um caractere de controle (código 0).",
+       0},
+      {"classificação com letra",
+       (cab + "20;LETRA;1;1.0a\r\n21;PORCENTO;1;1.%\r\n").toUtf8(),
+       {},
+       1,
+       "Linha 3: O campo \"Classificação\" aceita apenas os caracteres \".0123456789\": 1.%.",
+       0},
+      {"valor que estoura",
+       (cab + "22;GRANDE;12345678901234567890;1\r\n").toUtf8(),
+       {},
+       1,
+       "Linha 2: O valor do campo \"Valor\" é grande demais para a coluna.",
+       0},
+      {"consulta",
+       (cab + "23;CONSULTA;1;1\r\n").toUtf8(),
+       {"--class", "TZuliDCTesteCadastro"},
+       2,
+       "TZuliDCTesteCadastro é uma consulta (DC); --import precisa de um cadastro (DM).",
+       0},
   };
   ASSERT_EQ(rodarTeste({"--list"}).rc, 0);
   for (const Caso& c : casos) {
@@ -301,7 +348,8 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
   const Resultado r = rodarTeste({"--import", "TZuliDMTesteCadastro", arquivo});
   if (!platform::Decimal::tryParseBr("1.000")) {
     EXPECT_EQ(r.rc, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Linha 2:") && r.err.contains("Valor") && r.err.contains("1.000")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Linha 2:") && r.err.contains("Valor") && r.err.contains("1.000"))
+        << r.err.toStdString();
   } else {
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();
   }
@@ -334,7 +382,8 @@ TEST_F(Programa, DemoFillsTheOfficeOnceThroughTheRegisters) {
   r = rodar({"--database", FBanco, "--import", "TZuliDMSERVICOCONTRATOCUSTO", rateio}, env);
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
   r = rodar({"--database", FBanco, "--export", "TZuliDMSERVICOCONTRATOCUSTO"}, env);
-  EXPECT_EQ(r.out, "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100,00\r\n");
+  EXPECT_EQ(r.out,
+            "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;CODIGOCENTROCUSTO;PERCENTUALCC\r\n1;2;1;2;100,00\r\n");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(r.out.toUtf8());
   f.close();
@@ -378,7 +427,8 @@ TEST(ProgramOptionsParse, CommandsAndValues) {
   EXPECT_EQ(o.user, "admin");
   o = ParseProgramOptions({"--run", "TZuliDPFoo", "--answer", "Sim", "--answer", "2"});
   EXPECT_EQ(o.answers, (QStringList{"Sim", "2"}));
-  EXPECT_THROW(ParseProgramOptions({"--import", "T", "a.csv", "--answer", "Sim", "--answer", "Não"}), platform::EUsoInvalido);
+  EXPECT_THROW(ParseProgramOptions({"--import", "T", "a.csv", "--answer", "Sim", "--answer", "Não"}),
+               platform::EUsoInvalido);
 
   o = ParseProgramOptions({"--export", "TZuliDMFoo", "--where", "CODIGOESCRIT=3"});
   EXPECT_EQ(o.comando, ProgramOptions::Comando::Export);

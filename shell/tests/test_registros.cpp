@@ -79,11 +79,15 @@ QString chaveAusente(const ColumnDef& coluna) {
   const ColumnDef c = DataDictionary::current().resolver(coluna);
   if (c.rangeMax.isValid()) return c.rangeMax.toString();
   switch (c.type) {
-    case FieldType::SmallInt: return QStringLiteral("31999");
+    case FieldType::SmallInt:
+      return QStringLiteral("31999");
     case FieldType::Integer:
-    case FieldType::LargeInt: return QStringLiteral("987654");
-    case FieldType::Decimal: return QStringLiteral("98765");
-    default: return QStringLiteral("Z9Z9Z9Z9").left(c.size > 0 ? c.size : 8);
+    case FieldType::LargeInt:
+      return QStringLiteral("987654");
+    case FieldType::Decimal:
+      return QStringLiteral("98765");
+    default:
+      return QStringLiteral("Z9Z9Z9Z9").left(c.size > 0 ? c.size : 8);
   }
 }
 
@@ -127,8 +131,10 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
         // What an import stamps by design: where the row came from and when.
         if (c.notImported || !c.inTable || c.name.toUpper() == "ORIGEMDADO" || c.name.toUpper() == "DATAHORALCTO")
           fora.insert(c.name.toUpper());
-        else if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ligacoes << c;
-        else if (c.link && !c.link->lookupClass.isEmpty()) semConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
+        else if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass))
+          ligacoes << c;
+        else if (c.link && !c.link->lookupClass.isEmpty())
+          semConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
       }
     }
     gravar(csv, exportado);
@@ -201,18 +207,22 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
       SCOPED_TRACE(c.name.toStdString());
       QStringList campos;
       for (int i = 0; i < cabecalho.size(); ++i)
-        campos << campoCsv(cabecalho[i].compare(c.name, Qt::CaseInsensitive) == 0 ? chaveAusente(c) : primeira.value(i));
+        campos << campoCsv(cabecalho[i].compare(c.name, Qt::CaseInsensitive) == 0 ? chaveAusente(c)
+                                                                                  : primeira.value(i));
       gravar(csv, cabecalho.join(u';') + "\r\n" + campos.join(u';') + "\r\n");
       const Importado i = importar(classe, csv);
       const QString rotulo = c.label.isEmpty() ? c.name : c.label;
-      EXPECT_EQ(i.r.recusados, 1) << classe.toStdString() << "." << c.name.toStdString() << " aceitou uma chave ausente.";
+      EXPECT_EQ(i.r.recusados, 1) << classe.toStdString() << "." << c.name.toStdString()
+                                  << " aceitou uma chave ausente.";
       EXPECT_TRUE(i.err.contains("não encontrado (" + rotulo + ")"))
-          << classe.toStdString() << "." << c.name.toStdString() << ":\n" << i.err.toStdString();
+          << classe.toStdString() << "." << c.name.toStdString() << ":\n"
+          << i.err.toStdString();
       EXPECT_FALSE(i.err.contains("Erro no banco de dados")) << i.err.toStdString();
     }
   }
   if (!semLinhas.isEmpty())
-    std::cout << "Sem linhas na demonstração (ligações verificadas numa linha nova): " << semLinhas.join(", ").toStdString() << '\n';
+    std::cout << "Sem linhas na demonstração (ligações verificadas numa linha nova): "
+              << semLinhas.join(", ").toStdString() << '\n';
   if (!semConsulta.isEmpty())
     std::cout << "Ligações a consultas ausentes desta instalação: " << semConsulta.join(", ").toStdString() << '\n';
   nDMConexao().close();

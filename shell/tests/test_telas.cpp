@@ -60,7 +60,7 @@ namespace {
 // Answers every question with its last button (the one Esc gives) and keeps
 // every text shown.
 class DialogosGravados : public Dialogs {
-public:
+ public:
   int nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) override {
     textos << text;
     return std::max(0, static_cast<int>(buttons.size()) - 1);
@@ -107,7 +107,7 @@ void Fotografar(QWidget& w, const QString& nome) {
 }
 
 class Telas : public ::testing::Test {
-protected:
+ protected:
   void Abrir(int modulo) {
     test::AbrirBancoTeste();  // one database per process
     Session::current().setModulos({modulo});
@@ -156,8 +156,7 @@ protected:
         form->show();
         ++abertas;
         for (QToolButton* botao : form->findChildren<QToolButton*>()) {
-          if (botao->text() != QLatin1String("...") || !botao->isEnabled() || !botao->isVisibleTo(form.get()))
-            continue;
+          if (botao->text() != QLatin1String("...") || !botao->isEnabled() || !botao->isVisibleTo(form.get())) continue;
           const int antes = FModaisAbertos + DialogosGravados::perguntas;
           botao->click();
           QApplication::processEvents();
@@ -289,7 +288,8 @@ TEST_F(Telas, BillingRunFromItsMenuEntryIsPictured) {
 
   bool progresso = false;
   dp->GetProgresso().addListener([&](const TnFraProgresso& p, TnFraProgresso::Evento ev) {
-    if (progresso || ev != TnFraProgresso::Evento::Avancou || p.linhaTotal().isEmpty() || !p.linhaTotal().contains("5/"))
+    if (progresso || ev != TnFraProgresso::Evento::Avancou || p.linhaTotal().isEmpty() ||
+        !p.linhaTotal().contains("5/"))
       return;
     progresso = true;
     form->grab().save(QDir(pasta).filePath(QStringLiteral("0-progresso.png")));
@@ -307,7 +307,8 @@ TEST_F(Telas, BillingRunFromItsMenuEntryIsPictured) {
   mensagens->grab().save(QDir(pasta).filePath(QStringLiteral("9-mensagens.png")));
   QStringList linhas;
   for (QTreeWidgetItemIterator it(mensagens->arvore()); *it; ++it) linhas << (*it)->text(0);
-  EXPECT_TRUE(linhas.join("|").contains(QRegularExpression("Foram geradas [1-9]\\d* nota\\(s\\)"))) << linhas.join("|").toStdString();
+  EXPECT_TRUE(linhas.join("|").contains(QRegularExpression("Foram geradas [1-9]\\d* nota\\(s\\)")))
+      << linhas.join("|").toStdString();
   EXPECT_TRUE(progresso);
   EXPECT_TRUE(janelas.join("|").contains(QStringLiteral("Relatórios"))) << janelas.join("|").toStdString();
   EXPECT_EQ(QDir(pasta).entryList({"*.pdf"}).size(), 1) << janelas.join("|").toStdString();
@@ -388,7 +389,8 @@ TEST_F(Telas, RightsGridHeadingsNameTheirRegisterWholeAndGrouped) {
       registros << registro;
     }
     for (const QString& linha : texto.split(QLatin1Char('\n')))
-      EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->horizontalHeader()->fontMetrics().horizontalAdvance(linha))
+      EXPECT_GE(grade->horizontalHeader()->sectionSize(c),
+                grade->horizontalHeader()->fontMetrics().horizontalAdvance(linha))
           << linha.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("…")));
   }
@@ -445,7 +447,8 @@ TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
   EXPECT_EQ(titulo, "Serviços - Escritório 1 - 2024-01");
   EXPECT_EQ(QFileInfo(caminho).fileName(), "Serviços - Escritório 1 - 2024-01.pdf");
   EXPECT_TRUE(DialogosGravados::textos.contains(
-      QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.").arg(QDir::toNativeSeparators(caminho))))
+      QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.")
+          .arg(QDir::toNativeSeparators(caminho))))
       << DialogosGravados::textos.join(" | ").toStdString();
   QProcess texto;
   texto.start("pdftotext", {"-layout", caminho, "-"});

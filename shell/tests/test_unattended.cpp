@@ -43,10 +43,12 @@ QList<QMap<QString, QString>> Linhas(const QString& csv) {
 }
 
 // "1520,58" in cents.
-qint64 Centavos(const QString& valor) { return QString(valor).remove(QLatin1Char(',')).remove(QLatin1Char('.')).toLongLong(); }
+qint64 Centavos(const QString& valor) {
+  return QString(valor).remove(QLatin1Char(',')).remove(QLatin1Char('.')).toLongLong();
+}
 
 class SemSupervisao : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
     FBanco = FDir.filePath("banco.fdb");
@@ -135,7 +137,8 @@ protected:
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("CODIGO;NOME;VALOR\r\n");
     for (int i = de; i <= ate; ++i)
-      f.write(QString("%1;%2;%3,50\r\n").arg(i).arg(recusarPares && i % 2 == 0 ? "RUIM" : "Nome").arg(i % 900).toUtf8());
+      f.write(
+          QString("%1;%2;%3,50\r\n").arg(i).arg(recusarPares && i % 2 == 0 ? "RUIM" : "Nome").arg(i % 900).toUtf8());
     return f.fileName();
   }
 
@@ -172,7 +175,9 @@ TEST_F(SemSupervisao, HeadlessCommandsCheckTheRightOfTheClassMenuAction) {
 
   // A class under no right control runs; a granted right opens its class.
   EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteLongo", "QTDE=1", "--user", "maria"}, maria).rc, 0);
-  isql("insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, 'ACTTZULIDMTESTECADASTRO', '8');\ncommit;\n");
+  isql(
+      "insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, 'ACTTZULIDMTESTECADASTRO', "
+      "'8');\ncommit;\n");
   EXPECT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", arquivo, "--user", "maria"}, maria).rc, 0);
   EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteGravar", "QTDE=1", "--user", "maria"}, maria).rc, 2);
 
@@ -216,7 +221,7 @@ TEST_F(SemSupervisao, ASignalStopsTheRunRollsBackAndSaysSo) {
   EXPECT_EQ(resto.last(), "Interrompido.");
   EXPECT_LT(resto.size(), 2000);
   for (const QString& l : resto) EXPECT_FALSE(l.contains("handle") || l.contains("shutdown")) << l.toStdString();
-  EXPECT_EQ(linhas("TESTECAD"), 0);  // the file's one transaction rolled back
+  EXPECT_EQ(linhas("TESTECAD"), 0);                                     // the file's one transaction rolled back
   EXPECT_EQ(rodarNoBanco({"--export", "TZuliDMTesteCadastro"}).rc, 0);  // the file opens again
 
   // A run whose connection goes away stops at the first statement that finds it gone.
@@ -268,7 +273,8 @@ TEST_F(SemSupervisao, TwoProgramsShareOneEmbeddedFile) {
   dono.closeWriteChannel();
   dono.waitForFinished(20000);
   EXPECT_EQ(r.rc, 2);
-  EXPECT_TRUE(r.err.contains(QString("O banco de dados está em uso por outro programa: %1").arg(FBanco))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QString("O banco de dados está em uso por outro programa: %1").arg(FBanco)))
+      << r.err.toStdString();
 }
 
 TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {
@@ -391,8 +397,7 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
   const QString relatorios = FDir.filePath("relatorios");
   QDir().mkpath(relatorios);
   const QDate inicio(hoje.year(), hoje.month(), 1);
-  const QString periodo =
-      inicio.toString("dd/MM/yyyy") + "-" + inicio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
+  const QString periodo = inicio.toString("dd/MM/yyyy") + "-" + inicio.addMonths(1).addDays(-1).toString("dd/MM/yyyy");
   const Resultado r =
       rodar({"--database", banco, "--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1",
              "pDataInicial=" + periodo.section('-', 0, 0), "pDataFinal=" + periodo.section('-', 1, 1),
@@ -405,8 +410,7 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
   for (const auto& n : exportar("TZuliDMServicoNota"))
     if (n["SERIENS"] == "Z") notas[n["NUMERONS"]] = n;
   ASSERT_FALSE(notas.isEmpty());
-  EXPECT_TRUE((r.out + r.err).contains(QString("Foram geradas %1 nota(s)").arg(notas.size())))
-      << r.out.toStdString();
+  EXPECT_TRUE((r.out + r.err).contains(QString("Foram geradas %1 nota(s)").arg(notas.size()))) << r.out.toStdString();
   QMap<QString, QList<QMap<QString, QString>>> itens;
   for (const auto& i : exportar("TZuliDMServicoNotaItem"))
     if (i["SERIENS"] == "Z") itens[i["NUMERONS"]] << i;

@@ -17,7 +17,7 @@ namespace {
 using Linha = QList<QPair<QString, QString>>;
 
 class Cadastros : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     AbrirBancoTeste(true);
     DemoRegistry::executar();
@@ -41,8 +41,11 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
        "CNPJ inválido: 11.222.333/0001-00. Confira os dígitos."},
       {{{"RAZAOSOCIALCLIENTE", "GAMA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "60300176000190"}}, ""},  // unmasked
       {{{"RAZAOSOCIALCLIENTE", "DELTA SILVA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "529.982.247-25"}}, ""},
-      {{{"RAZAOSOCIALCLIENTE", "EPSILON SOUZA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "111.444.777-35"},
-        {"DATAINICIOATIVCLIENTE", "01/02/2020"}}, ""},
+      {{{"RAZAOSOCIALCLIENTE", "EPSILON SOUZA"},
+        {"TIPOINSCR", "1"},
+        {"INSCRFEDERAL", "111.444.777-35"},
+        {"DATAINICIOATIVCLIENTE", "01/02/2020"}},
+       ""},
       {{{"RAZAOSOCIALCLIENTE", "ZETA"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "529.982.247-24"}},
        "CPF inválido: 529.982.247-24. Confira os dígitos."},
       {{{"RAZAOSOCIALCLIENTE", "CNPJ COMO CPF"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "11.222.333/0001-81"}},
@@ -58,11 +61,12 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
   }
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 4);
   EXPECT_EQ(valor("CLIENTE", "INSCRFEDERAL", "RAZAOSOCIALCLIENTE = ?", {"GAMA LTDA"}).toString(), "60.300.176/0001-90");
-  EXPECT_EQ(valor("CLIENTE", "LOCALPRESTACAOSERVICO", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toString().trimmed(), "E");
+  EXPECT_EQ(valor("CLIENTE", "LOCALPRESTACAOSERVICO", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toString().trimmed(),
+            "E");
 
   // a row of a key already there is edited, and its own number is no duplicate
-  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "1"}, {"RAZAOSOCIALCLIENTE", "ALFA S.A."},
-                                   {"INSCRFEDERAL", "11.222.333/0001-81"}}),
+  EXPECT_EQ(cli->ImportarRegistro(
+                {{"CODIGOCLIENTE", "1"}, {"RAZAOSOCIALCLIENTE", "ALFA S.A."}, {"INSCRFEDERAL", "11.222.333/0001-81"}}),
             "");
   EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
 }
@@ -76,33 +80,58 @@ TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
     QString mensagem;
   } casos[] = {
       {"THiroDMEstab",
-       {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-17"},
-        {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 9999}},
-       "CODIGOMUNIC", "Registro 9999 não encontrado (Município)."},  // no such municipality in SC
+       {{"CODIGOEMPRESA", 1},
+        {"NOMEESTAB", "FILIAL"},
+        {"INSCRFEDERAL", "45.712.389/0002-17"},
+        {"SIGLAESTADO", "SC"},
+        {"CODIGOMUNIC", 9999}},
+       "CODIGOMUNIC",
+       "Registro 9999 não encontrado (Município)."},  // no such municipality in SC
       {"THiroDMEstab",
-       {{"CODIGOEMPRESA", 1}, {"NOMEESTAB", "FILIAL"}, {"INSCRFEDERAL", "45.712.389/0002-00"},
-        {"SIGLAESTADO", "SC"}, {"CODIGOMUNIC", 8105}},
-       "INSCRFEDERAL", "CNPJ inválido: 45.712.389/0002-00. Confira os dígitos."},
-      {"TDabuDMEmpresa", {{"NOMEESCRIT", "SEM ESTAB"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 7}},
-       "CODIGOESTAB", "Registro 7 não encontrado (Estabelecimento)."},
+       {{"CODIGOEMPRESA", 1},
+        {"NOMEESTAB", "FILIAL"},
+        {"INSCRFEDERAL", "45.712.389/0002-00"},
+        {"SIGLAESTADO", "SC"},
+        {"CODIGOMUNIC", 8105}},
+       "INSCRFEDERAL",
+       "CNPJ inválido: 45.712.389/0002-00. Confira os dígitos."},
       {"TDabuDMEmpresa",
-       {{"NOMEESCRIT", "DATAS"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
-        {"DATAINICIALFATUSU", QDate(2024, 5, 1)}, {"DATAFINALFATUSU", QDate(2024, 4, 30)}},
-       "DATAFINALFATUSU", "A data final do faturamento é anterior à inicial."},
+       {{"NOMEESCRIT", "SEM ESTAB"}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 7}},
+       "CODIGOESTAB",
+       "Registro 7 não encontrado (Estabelecimento)."},
+      {"TDabuDMEmpresa",
+       {{"NOMEESCRIT", "DATAS"},
+        {"CODIGOEMPRESA", 1},
+        {"CODIGOESTAB", 1},
+        {"DATAINICIALFATUSU", QDate(2024, 5, 1)},
+        {"DATAFINALFATUSU", QDate(2024, 4, 30)}},
+       "DATAFINALFATUSU",
+       "A data final do faturamento é anterior à inicial."},
       {"THiroDMPessoa", {{"NOMEPESSOA", "REPETIDA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11.222.333/0001-81"}}, "", ""},
-      {"THiroDMPessoa", {{"NOMEPESSOA", "OUTRA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11222333000181"}},
-       "INSCRFEDERAL", "Já existe uma pessoa com a inscrição 11.222.333/0001-81 (código 1)."},
+      {"THiroDMPessoa",
+       {{"NOMEPESSOA", "OUTRA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11222333000181"}},
+       "INSCRFEDERAL",
+       "Já existe uma pessoa com a inscrição 11.222.333/0001-81 (código 1)."},
       {"THiroDMPessoa",
        {{"NOMEPESSOA", "OUTRA SEQUENCIA"}, {"TIPOINSCR", 2}, {"INSCRFEDERAL", "11222333000181"}, {"SEQUENCIA", 1}},
-       "", ""},
-      {"TDabuDMPESSOA", {{"NOME", "OUTRO ESCRITORIO"}, {"TIPOINSCFEDERAL", 2}, {"INSCFEDERAL", "45712389000136"}},
-       "INSCFEDERAL", "Já existe uma pessoa financeira com a inscrição 45.712.389/0001-36 (código 1)."},
-      {"TDabuDMPESSOA", {{"NOME", "CPF ERRADO"}, {"TIPOINSCFEDERAL", 1}, {"INSCFEDERAL", "123.456.789-00"}},
-       "INSCFEDERAL", "CPF inválido: 123.456.789-00. Confira os dígitos."},
-      {"THiroDMCotacao", {{"CODIGOMOEDA", 2}, {"DATACOTACAO", QDate(2025, 2, 3)}, {"VALORCOTACAO", "-1"}},
-       "VALORCOTACAO", "O valor da cotação não pode ser negativo."},
-      {"THiroDMImposto", {{"CODIGOIMPOSTO", 0}, {"DESCRIMPOSTO", "ZERO"}, {"CODIGOGRUPOIMPOSTO", "1.02"}},
-       "CODIGOIMPOSTO", "Código do imposto inválido!"},
+       "",
+       ""},
+      {"TDabuDMPESSOA",
+       {{"NOME", "OUTRO ESCRITORIO"}, {"TIPOINSCFEDERAL", 2}, {"INSCFEDERAL", "45712389000136"}},
+       "INSCFEDERAL",
+       "Já existe uma pessoa financeira com a inscrição 45.712.389/0001-36 (código 1)."},
+      {"TDabuDMPESSOA",
+       {{"NOME", "CPF ERRADO"}, {"TIPOINSCFEDERAL", 1}, {"INSCFEDERAL", "123.456.789-00"}},
+       "INSCFEDERAL",
+       "CPF inválido: 123.456.789-00. Confira os dígitos."},
+      {"THiroDMCotacao",
+       {{"CODIGOMOEDA", 2}, {"DATACOTACAO", QDate(2025, 2, 3)}, {"VALORCOTACAO", "-1"}},
+       "VALORCOTACAO",
+       "O valor da cotação não pode ser negativo."},
+      {"THiroDMImposto",
+       {{"CODIGOIMPOSTO", 0}, {"DESCRIMPOSTO", "ZERO"}, {"CODIGOGRUPOIMPOSTO", "1.02"}},
+       "CODIGOIMPOSTO",
+       "Código do imposto inválido!"},
   };
   FConexao->ExecuteDirect("delete from PESSOA");
   for (const auto& c : casos) {
@@ -163,7 +192,8 @@ TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
 
   // a client written off leaves the pick list until inactive rows are asked for
   FConexao->ExecuteDirect(
-      "update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = (select min(CODIGOCLIENTE) from CLIENTE)");
+      "update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = (select min(CODIGOCLIENTE) from "
+      "CLIENTE)");
   auto cliente = CriarDMNovoAs<TnDMLookup>("THiroDCCliente");
   cliente->Abrir();
   const int ativos = cliente->nClientDataSet.recordCount();

@@ -19,12 +19,14 @@ TEST(Demo, CreatesTheModelOfficeOnceThroughTheRegisters) {
   auto& sql = nDMSQLDataSet();
   EXPECT_EQ(sql.PegarValorCampo("ESCRITORIO", "NOMEESCRIT", "CODIGOESCRIT = ?", {1}).toString(), "ESCRITORIO MODELO");
   const QVariantList estab = sql.PegarValorCampo("ESTAB", "INSCRFEDERAL, NOMEESTAB, CODIGOTABFERIADO",
-                                                 "CODIGOEMPRESA = ? and CODIGOESTAB = ?", {1, 1}).toList();
+                                                 "CODIGOEMPRESA = ? and CODIGOESTAB = ?", {1, 1})
+                                 .toList();
   ASSERT_EQ(estab.size(), 3);
   EXPECT_EQ(estab[0].toString(), "45.712.389/0001-36");
   EXPECT_EQ(estab[2].toInt(), 1);
-  EXPECT_EQ(sql.PegarValorCampo("MUNICIPIO", "NOMEMUNIC", "SIGLAESTADO = ? and CODIGOMUNIC = ?", {"SC", 8105}).toString(),
-            "FLORIANOPOLIS");
+  EXPECT_EQ(
+      sql.PegarValorCampo("MUNICIPIO", "NOMEMUNIC", "SIGLAESTADO = ? and CODIGOMUNIC = ?", {"SC", 8105}).toString(),
+      "FLORIANOPOLIS");
   EXPECT_EQ(PegarSistemaNFSeEscritorio(1), 0);  // the demo leaves NFS-e unconfigured
   EXPECT_EQ(Linhas("CLIENTE"), 5);
   EXPECT_EQ(Linhas("PESSOAFINANCEIRO"), 6);  // the office and its five clients
@@ -33,8 +35,8 @@ TEST(Demo, CreatesTheModelOfficeOnceThroughTheRegisters) {
   EXPECT_GT(Linhas("COTACAO"), 0);
   EXPECT_GT(Linhas("FERIADO"), 0);
 
-  const char* tabelas[] = {"PAIS", "ESTADO", "MUNICIPIO", "EMPRESA", "ESTAB", "ESCRITORIO", "PESSOAFINANCEIRO",
-                           "BANCO", "AGENCIA", "IMPOSTOGRUPO", "IMPOSTO", "MOEDA", "COTACAO", "TABFERIADO",
+  const char* tabelas[] = {"PAIS",    "ESTADO",  "MUNICIPIO",    "EMPRESA", "ESTAB", "ESCRITORIO", "PESSOAFINANCEIRO",
+                           "BANCO",   "AGENCIA", "IMPOSTOGRUPO", "IMPOSTO", "MOEDA", "COTACAO",    "TABFERIADO",
                            "FERIADO", "CLIENTE"};
   QList<qint64> antes;
   for (const char* t : tabelas) antes << Linhas(t);
@@ -47,8 +49,14 @@ TEST(Demo, StepsRunByOrderAndAFailingOneIsRolledBack) {
   auto& con = AbrirBancoTeste(true);
   QStringList ordem;
   {
-    DemoStep depois(900, "teste depois", [&] { ordem << "depois"; return 0; });
-    DemoStep antes(100, "teste antes", [&] { ordem << "antes"; return 0; });
+    DemoStep depois(900, "teste depois", [&] {
+      ordem << "depois";
+      return 0;
+    });
+    DemoStep antes(100, "teste antes", [&] {
+      ordem << "antes";
+      return 0;
+    });
     DemoRegistry::executar();
     EXPECT_EQ(ordem.filter("e").mid(0), (QStringList{"antes", "depois"}));
     EXPECT_THROW(DemoRegistry::add(100, "teste antes", [] { return 0; }), Error);

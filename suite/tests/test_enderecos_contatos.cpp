@@ -17,8 +17,9 @@ namespace {
 // Stands for the office services register: a text code linked to the
 // municipal service codes as the finance module declares it.
 class TTstDMServico : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTSERVICO",
         .chave = "CODIGO",
@@ -29,6 +30,7 @@ public:
                              .resultField = "codigo"}},
         },
     };
+    // clang-format on
     return def;
   }
 };
@@ -36,7 +38,7 @@ public:
 using Valores = QList<QPair<QString, QVariant>>;
 
 class EnderecosContatos : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     auto& con = test::AbrirBancoTeste(true);
     DemoRegistry::executar();
@@ -93,12 +95,13 @@ TEST_F(EnderecosContatos, ServiceCodeLinkAcceptsAPresentCodeAndRefusesAMissingOn
 
 TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
   const int florianopolis =
-      nDMSQLDataSet().PegarValorCampo("MUNICIPIO", "CODIGOMUNICIPIO", "SIGLAESTADO = ? and CODIGOMUNIC = ?",
-                                      {"SC", 8105}).toInt();
+      nDMSQLDataSet()
+          .PegarValorCampo("MUNICIPIO", "CODIGOMUNICIPIO", "SIGLAESTADO = ? and CODIGOMUNIC = ?", {"SC", 8105})
+          .toInt();
   const int codigoCliente = nDMSQLDataSet().PegarValorCampo("CLIENTE", "min(CODIGOCLIENTE)", "1 = 1").toInt();
-  const Valores completo{{"CODIGOCLIENTE", codigoCliente}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "DAS FLORES"},
-                         {"NUMENDERCOBRANCA", 10}, {"CEPENDERCOBRANCA", "88010-000"},
-                         {"CODIGOMUNIC", florianopolis}};
+  const Valores completo{{"CODIGOCLIENTE", codigoCliente},   {"LOGRADCOBRANCA", "RUA"},
+                         {"ENDERECOCOBRANCA", "DAS FLORES"}, {"NUMENDERCOBRANCA", 10},
+                         {"CEPENDERCOBRANCA", "88010-000"},  {"CODIGOMUNIC", florianopolis}};
   auto sem = [&](const QString& coluna) {
     Valores v;
     for (const auto& p : completo)
@@ -112,7 +115,10 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
       {sem("LOGRADCOBRANCA"), "LOGRADCOBRANCA: Informe o logradouro do endereço de cobrança."},
       {sem("ENDERECOCOBRANCA"), "ENDERECOCOBRANCA: Informe o endereço de cobrança."},
       {sem("CODIGOMUNIC"), "CODIGOMUNIC: Informe o município do endereço de cobrança."},
-      {Valores{{"CODIGOCLIENTE", codigoCliente}, {"LOGRADCOBRANCA", "RUA"}, {"ENDERECOCOBRANCA", "X"}, {"CODIGOMUNIC", 8105}},
+      {Valores{{"CODIGOCLIENTE", codigoCliente},
+               {"LOGRADCOBRANCA", "RUA"},
+               {"ENDERECOCOBRANCA", "X"},
+               {"CODIGOMUNIC", 8105}},
        "CODIGOMUNIC: Registro 8105 não encontrado (Município)."},  // the state's number, not the single code
       {Valores{{"CODIGOCLIENTE", 999}}, "CODIGOCLIENTE: Registro 999 não encontrado (Cliente)."},
       {completo, ""},
@@ -121,7 +127,9 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
     SCOPED_TRACE(c.recusa.toStdString());
     EXPECT_EQ(Gravar("THiroDMClienteCobranca", c.valores), c.recusa);
   }
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CLIENTECOBRANCA", "ENDERECOCOBRANCA", "CODIGOCLIENTE = ?", {codigoCliente}).toString(),
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("CLIENTECOBRANCA", "ENDERECOCOBRANCA", "CODIGOCLIENTE = ?", {codigoCliente})
+                .toString(),
             "DAS FLORES");
 
   // opened from the client, the detail is bound to it
@@ -153,8 +161,11 @@ TEST_F(EnderecosContatos, ContactsNumberUnderThePersonAndCheckTheirEmails) {
     EXPECT_EQ(Gravar("TDabuDMPESSOAContato", c.valores), c.recusa);
   }
   // each person's contacts are numbered from 1
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("PESSOACONTATO", "max(CODIGOPESSOACONTATO)", "CODIGOPESSOAFIN = ?", {2}).toInt(), 2);
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("PESSOACONTATO", "CODIGOPESSOACONTATO", "CODIGOPESSOAFIN = ?", {3}).toInt(), 1);
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarValorCampo("PESSOACONTATO", "max(CODIGOPESSOACONTATO)", "CODIGOPESSOAFIN = ?", {2}).toInt(),
+      2);
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("PESSOACONTATO", "CODIGOPESSOACONTATO", "CODIGOPESSOAFIN = ?", {3}).toInt(),
+            1);
   EXPECT_TRUE(nDMSQLDataSet().PegarValorCampo("PESSOACONTATO", "DTCADASTRO", "CODIGOPESSOAFIN = ?", {3}).isValid());
 }
 
@@ -204,16 +215,16 @@ TEST_F(EnderecosContatos, NfseEmailsJoinTheClientsListAndItsMarkedContacts) {
     const char* valor;
     const char* edoc;
   } contatos[] = {
-      {2, 1, 8, "nfse@x.com", "1"},
-      {2, 2, 8, "naomarcado@x.com", "0"},
-      {2, 3, 3, "3222-1000", "1"},   // a phone, even marked
-      {2, 4, 9, "B@X.COM", "1"},     // already in the client's list
-      {2, 5, 7, "fiscal@x.com", "1"},
-      {3, 1, 8, "so@contato.com", "1"},
+      {2, 1, 8, "nfse@x.com", "1"},   {2, 2, 8, "naomarcado@x.com", "0"},
+      {2, 3, 3, "3222-1000", "1"},  // a phone, even marked
+      {2, 4, 9, "B@X.COM", "1"},    // already in the client's list
+      {2, 5, 7, "fiscal@x.com", "1"}, {3, 1, 8, "so@contato.com", "1"},
   };
   for (const auto& c : contatos)
-    FConexao->ExecuteDirect("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR, EDOC)"
-                            " values (?, ?, ?, ?, ?)", {c.pessoa, c.seq, c.tipo, c.valor, c.edoc});
+    FConexao->ExecuteDirect(
+        "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR, EDOC)"
+        " values (?, ?, ?, ?, ?)",
+        {c.pessoa, c.seq, c.tipo, c.valor, c.edoc});
   EXPECT_EQ(Emails(2), "a@x.com;b@x.com;nfse@x.com;fiscal@x.com");
   EXPECT_EQ(Emails(3), "so@contato.com");
   EXPECT_EQ(Emails(4), "financeiro@cliente.com.br");  // the demo client's own address only

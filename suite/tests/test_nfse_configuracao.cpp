@@ -18,36 +18,37 @@ namespace {
 const QString kSenhaWs = QStringLiteral("Senha-WS-2024");
 
 class ConfiguracaoNFSe : public test::BancoTeste {
-protected:
-  static void SetUpTestSuite()
-  {
+ protected:
+  static void SetUpTestSuite() {
     pki();  // settings of this process first: the cipher's key lives beside them
     auto& con = test::AbrirBancoTeste(true);
     // Until the register's own schema step is here, the table as it will be.
     if (!nDMSQLDataSet().PegarTemRegistro("RDB$RELATIONS", "RDB$RELATION_NAME", "TRIM(RDB$RELATION_NAME) = ?",
                                           {"CFGNFSE"}))
-      con.ExecuteDefinition("CREATE TABLE CFGNFSE (CODIGOCFGNFSE SMALLINT NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(100) "
-                            "NOT NULL, TIPOAMBIENTE VARCHAR(1) DEFAULT '1' NOT NULL, SENHA VARCHAR(200), CONFIGURACOES "
-                            "BLOB SUB_TYPE TEXT, CERTCONTEUDO BLOB SUB_TYPE TEXT, CERTSENHA VARCHAR(200), FOTOGRANDE BLOB)");
+      con.ExecuteDefinition(
+          "CREATE TABLE CFGNFSE (CODIGOCFGNFSE SMALLINT NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(100) "
+          "NOT NULL, TIPOAMBIENTE VARCHAR(1) DEFAULT '1' NOT NULL, SENHA VARCHAR(200), CONFIGURACOES "
+          "BLOB SUB_TYPE TEXT, CERTCONTEUDO BLOB SUB_TYPE TEXT, CERTSENHA VARCHAR(200), FOTOGRANDE BLOB)");
     TransactionGuard guarda(con);
     const FieldCipher& cifra = FieldCipher::current();
-    const char* cfg = "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES, CERTCONTEUDO,"
-                      " CERTSENHA) values (?, ?, ?, ?, ?, ?, ?)";
-    con.ExecuteDirect(cfg, {1, "GINFES HOMOLOGAÇÃO", "2", cifra.encipher(kSenhaWs),
-                            "URLEnvio=https://homologacao.exemplo/ServiceGinfes\r\nSoapActionEnvio=urn:RecepcionarLoteRps"
-                            "\r\nurlcancelamento = https://homologacao.exemplo/cancelar \r\nLogin=escritorio.modelo\r\n"
-                            "Token=tok-123456\r\nVazia=",
-                            cifra.encipher(Nutil::CodificarBase64(pki().pfx())), cifra.encipher(nfse_teste::kSenhaPfx)});
-    con.ExecuteDirect(cfg, {2, "SEM CERTIFICADO", "1", QVariant(), "Url=https://producao.exemplo/ws", QVariant(),
-                            QVariant()});
+    const char* cfg =
+        "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES, CERTCONTEUDO,"
+        " CERTSENHA) values (?, ?, ?, ?, ?, ?, ?)";
+    con.ExecuteDirect(cfg,
+                      {1, "GINFES HOMOLOGAÇÃO", "2", cifra.encipher(kSenhaWs),
+                       "URLEnvio=https://homologacao.exemplo/ServiceGinfes\r\nSoapActionEnvio=urn:RecepcionarLoteRps"
+                       "\r\nurlcancelamento = https://homologacao.exemplo/cancelar \r\nLogin=escritorio.modelo\r\n"
+                       "Token=tok-123456\r\nVazia=",
+                       cifra.encipher(Nutil::CodificarBase64(pki().pfx())), cifra.encipher(nfse_teste::kSenhaPfx)});
+    con.ExecuteDirect(
+        cfg, {2, "SEM CERTIFICADO", "1", QVariant(), "Url=https://producao.exemplo/ws", QVariant(), QVariant()});
     const char* escrit = "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOCFGNFSE) values (?, ?, ?)";
     con.ExecuteDirect(escrit, {21, "ESCRITORIO COM CERTIFICADO", 1});
     con.ExecuteDirect(escrit, {22, "ESCRITORIO SEM CERTIFICADO", 2});
     con.ExecuteDirect(escrit, {23, "ESCRITORIO SEM CONFIGURACAO", QVariant()});
     guarda.commit();
   }
-  void SetUp() override
-  {
+  void SetUp() override {
     BancoTeste::SetUp();
     TnUtilNFSE::EsquecerCertificado();
     Settings::current().remove("NfseCertificadosPasta");
@@ -57,8 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ConfiguracaoNFSe, ReadsKeysInAnyLetterCaseAndDeciphersTheSecrets)
-{
+TEST_F(ConfiguracaoNFSe, ReadsKeysInAnyLetterCaseAndDeciphersTheSecrets) {
   const struct {
     const char* chave;
     const char* valor;
@@ -70,8 +70,7 @@ TEST_F(ConfiguracaoNFSe, ReadsKeysInAnyLetterCaseAndDeciphersTheSecrets)
       {"UrlConsultaLote", ""},                                      // absent
       {"Vazia", ""},
   };
-  for (const auto& c : casos)
-    EXPECT_EQ(TnUtilNFSE::VarNfse(c.chave, 21), QString::fromUtf8(c.valor)) << c.chave;
+  for (const auto& c : casos) EXPECT_EQ(TnUtilNFSE::VarNfse(c.chave, 21), QString::fromUtf8(c.valor)) << c.chave;
 
   const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(21);
   ASSERT_TRUE(cfg);
@@ -94,8 +93,7 @@ TEST_F(ConfiguracaoNFSe, ReadsKeysInAnyLetterCaseAndDeciphersTheSecrets)
   EXPECT_EQ(TnUtilNFSE::PegarCfgNfsePorEscrit(22)->senha(), "");
 }
 
-TEST_F(ConfiguracaoNFSe, AMissingRequiredKeyIsAnErrorNamingIt)
-{
+TEST_F(ConfiguracaoNFSe, AMissingRequiredKeyIsAnErrorNamingIt) {
   for (const char* chave : {"UrlConsultaLote", "Vazia"}) {
     try {
       TnUtilNFSE::VarNfse(chave, 21, true);
@@ -113,8 +111,7 @@ TEST_F(ConfiguracaoNFSe, AMissingRequiredKeyIsAnErrorNamingIt)
   }
 }
 
-TEST_F(ConfiguracaoNFSe, TheCertificateIsChosenOnceThroughTheDialogs)
-{
+TEST_F(ConfiguracaoNFSe, TheCertificateIsChosenOnceThroughTheDialogs) {
   Settings::current().setValue("NfseCertificadosPasta", pki().pasta);  // a second one, in the folder
   Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
   const QList<CertificateStore::Info> lista = CertificateStore().disponiveis(21);
@@ -135,11 +132,10 @@ TEST_F(ConfiguracaoNFSe, TheCertificateIsChosenOnceThroughTheDialogs)
   EXPECT_EQ(XmlSigner::verificar(xml, pki().certClientePem()), 1);
 }
 
-TEST_F(ConfiguracaoNFSe, WithoutAScreenTheOnlyCertificateOrTheOneASettingNames)
-{
+TEST_F(ConfiguracaoNFSe, WithoutAScreenTheOnlyCertificateOrTheOneASettingNames) {
   DialogsGuard guarda(std::make_unique<HeadlessDialogs>());
   EXPECT_EQ(TnUtilNFSE::PegarCertificado(21), "CFGNFSE:1");  // the office's only one
-  EXPECT_THROW(TnUtilNFSE::PegarCertificado(22), Error);       // none
+  EXPECT_THROW(TnUtilNFSE::PegarCertificado(22), Error);     // none
   EXPECT_THROW(TnUtilNFSE::PegarCertificado(23), Error);
   EXPECT_EQ(GetCoDSAssinadorInstancia().EscolherCertificado(22), "");  // the signer component answers blank
   EXPECT_EQ(CriarDllDSAssinador().EscolherCertificado(21), "CFGNFSE:1");

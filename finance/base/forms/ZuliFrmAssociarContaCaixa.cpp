@@ -26,7 +26,7 @@ constexpr int ColunaConta = 2;
 
 // The account cell is the only one typed in; the process checks the account.
 class ModeloAssociacao : public QIdentityProxyModel {
-public:
+ public:
   ModeloAssociacao(TZuliDPAssociarContaCaixaPlanoContas& processo, QObject* parent)
       : QIdentityProxyModel(parent), FProcesso(processo) {}
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -48,13 +48,13 @@ public:
     return true;
   }
 
-private:
+ private:
   TZuliDPAssociarContaCaixaPlanoContas& FProcesso;
 };
 
 // An editor with an ellipsis that asks the chart lookup.
 class DelegadoConta : public QStyledItemDelegate {
-public:
+ public:
   DelegadoConta(TnFrmAssociarContaCaixaPlanoConta& form) : QStyledItemDelegate(&form), FForm(form) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* editor = new QLineEdit(parent);
@@ -76,7 +76,7 @@ public:
     return editor;
   }
 
-private:
+ private:
   TnFrmAssociarContaCaixaPlanoConta& FForm;
 };
 

@@ -10,7 +10,7 @@ class TZuliDPAssociarContaCaixaPlanoContas;
 
 class TnFrmAssociarContaCaixaPlanoConta : public platform::TnFrmPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmAssociarContaCaixaPlanoConta(TZuliDPAssociarContaCaixaPlanoContas& process, QWidget* parent = nullptr);
 
   // The chart lookup over the main window; the chosen account, or none.
@@ -22,10 +22,10 @@ public:
   // What the chart lookup answers; replaced by tests.
   std::function<QVariant()> EscolherConta;
 
-protected:
+ protected:
   void done(int resultado) override;
 
-private:
+ private:
   TZuliDPAssociarContaCaixaPlanoContas& FAssociar;
   bool FFechando = false;
 };

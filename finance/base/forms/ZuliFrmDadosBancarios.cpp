@@ -20,7 +20,7 @@ namespace {
 
 // Cells of the writable columns change the dataset's row in place.
 class ModeloEditavel : public QIdentityProxyModel {
-public:
+ public:
   ModeloEditavel(TnDMPowerParamTab& processo, QObject* parent) : QIdentityProxyModel(parent), FProcesso(processo) {}
 
   Field* campo(const QModelIndex& index) const {
@@ -61,7 +61,7 @@ public:
     return true;
   }
 
-private:
+ private:
   TnDMPowerParamTab& FProcesso;
 };
 
@@ -99,7 +99,8 @@ TnFrmDadosBancarios::TnFrmDadosBancarios(TnDMPowerParamTab& process, const QStri
     botoes->addWidget(botao);
   }
   botoes->addStretch();
-  if (auto* layout = qobject_cast<QVBoxLayout*>(Pagina(process.PaginaGrade())->layout())) layout->insertLayout(0, botoes);
+  if (auto* layout = qobject_cast<QVBoxLayout*>(Pagina(process.PaginaGrade())->layout()))
+    layout->insertLayout(0, botoes);
   try {
     process.Executar();
   } catch (const std::exception& e) {
@@ -149,9 +150,9 @@ void TnFrmDadosBancarios::done(int resultado) {
 
 TnFrmDPDadosBancariosPessoaContaBanc::TnFrmDPDadosBancariosPessoaContaBanc(TnDPDadosBancariosPessoaContaBanc& process,
                                                                            QWidget* parent)
-    : TnFrmDadosBancarios(process,
-                          QStringLiteral("Converter Novo Financeiro - Vincular Código do Escritório com Contas Bancárias"),
-                          QStringLiteral("Associar Escritório"), parent),
+    : TnFrmDadosBancarios(
+          process, QStringLiteral("Converter Novo Financeiro - Vincular Código do Escritório com Contas Bancárias"),
+          QStringLiteral("Associar Escritório"), parent),
       FDados(process) {
   setObjectName(QStringLiteral("TnFrmDPDadosBancariosPessoaContaBanc"));
 }

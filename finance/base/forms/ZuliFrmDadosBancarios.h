@@ -11,14 +11,14 @@ class TnDPDadosBancariosCaixaConta;
 
 class TnFrmDadosBancarios : public platform::TnFrmPowerParamTab {
   Q_OBJECT
-public:
+ public:
   TnFrmDadosBancarios(platform::TnDMPowerParamTab& process, const QString& caption, const QString& hint,
                       QWidget* parent = nullptr);
 
   // Opens the lookup of a grid column and copies its choice into the current row.
   void AbrirConsulta(const QString& coluna);
 
-protected:
+ protected:
   // Every way out (Fechar, Esc, the window's close) ends here.
   void done(int resultado) override;
   // The save on close; false keeps the form open.
@@ -30,26 +30,26 @@ protected:
 
 class TnFrmDPDadosBancariosPessoaContaBanc : public TnFrmDadosBancarios {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmDPDadosBancariosPessoaContaBanc(TnDPDadosBancariosPessoaContaBanc& process, QWidget* parent = nullptr);
 
-protected:
+ protected:
   bool GravarAoFechar() override;
   void DoPaint() override;
 
-private:
+ private:
   TnDPDadosBancariosPessoaContaBanc& FDados;
   bool FPintado = false;
 };
 
 class TnFrmDPDadosBancariosCaixaConta : public TnFrmDadosBancarios {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmDPDadosBancariosCaixaConta(TnDPDadosBancariosCaixaConta& process, QWidget* parent = nullptr);
 
-protected:
+ protected:
   bool GravarAoFechar() override;
 
-private:
+ private:
   TnDPDadosBancariosCaixaConta& FDados;
 };

@@ -15,7 +15,10 @@ using namespace platform;
 namespace {
 
 TEST(ConsultaModulo, ColumnsFollowTheRunningModule) {
-  const struct { int modulo; bool produto, servico; } casos[] = {{76, true, false}, {7, false, true}, {0, false, true}, {5, true, true}};
+  const struct {
+    int modulo;
+    bool produto, servico;
+  } casos[] = {{76, true, false}, {7, false, true}, {0, false, true}, {5, true, true}};
   for (const auto& c : casos) {
     Session::current().setModulos({c.modulo});
     TQopaDCModulo dc;
@@ -32,13 +35,20 @@ TEST(ConsultaServicoVariavel, ValuesOnlyForLevelEight) {
   TnDMConexao& con = test::AbrirBancoTeste(true);
   if (!TabelaExiste(con, "SERVICOVARIAVEL")) GTEST_SKIP() << "sem a tabela de serviços variáveis";
   Session::criarPrimeiroAdministrador("admin", "s");
-  con.ExecuteDirect("insert into USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH) values (2, 'ana', ?)", {HashSenha("a")});
-  const struct { const char* usuario; const char* senha; const char* nivel; bool ve; } casos[] = {
-      {"ana", "a", "5", false}, {"ana", "a", "8", true}, {"admin", "s", nullptr, true}};
+  con.ExecuteDirect("insert into USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH) values (2, 'ana', ?)",
+                    {HashSenha("a")});
+  const struct {
+    const char* usuario;
+    const char* senha;
+    const char* nivel;
+    bool ve;
+  } casos[] = {{"ana", "a", "5", false}, {"ana", "a", "8", true}, {"admin", "s", nullptr, true}};
   for (const auto& c : casos) {
     if (c.nivel)
-      con.ExecuteDirect("update or insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, ?, ?)"
-                        " matching (CODIGOUSUARIO, DIREITO)", {QString("DIRVALORSERVVARIAVEL"), c.nivel});
+      con.ExecuteDirect(
+          "update or insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, ?, ?)"
+          " matching (CODIGOUSUARIO, DIREITO)",
+          {QString("DIRVALORSERVVARIAVEL"), c.nivel});
     Session::current().login(c.usuario, c.senha);
     TZuliDCServicoVariavel dc;
     dc.AbrirCondicao("1 = 0");

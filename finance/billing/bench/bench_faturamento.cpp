@@ -47,14 +47,16 @@ void popular() {
                                      " values (?, ?, 100, '0', '0', '0', '0', 1)"),
                       {s, QStringLiteral("SERVICO %1").arg(s)});
   for (int c = PrimeiroCliente; c < PrimeiroCliente + Clientes; ++c) {
-    con.ExecuteDirect(QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
-                                     " values (?, ?, 2, ?)"),
-                      {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
-    con.ExecuteDirect(QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
-                                     " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
-                                     " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
-                                     " values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0, 'E')"),
-                      {c});
+    con.ExecuteDirect(
+        QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
+                       " values (?, ?, 2, ?)"),
+        {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
+    con.ExecuteDirect(
+        QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
+                       " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
+                       " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
+                       " values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0, 'E')"),
+        {c});
     for (int s = PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
       con.ExecuteDirect(QStringLiteral("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
                                        " COMPETINICIALVALID, VALORSERVICOFIXO, TEMPOREAJUSTE, CODIGOUSUARIO,"
@@ -72,9 +74,15 @@ void BM_Faturamento(benchmark::State& state) {
     esvaziar();
     auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>(QStringLiteral("TZuliDPGerarNotaFiscal"));
     for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
-             {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
-             {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "B"},
-             {"pNumeroInicialNota", "1"}, {"pFormaPgto", "2"}, {"pDesconsidDataVcto", "1"},
+             {"pCodigoEscrit", "1"},
+             {"pDataBase", "15/03/2024"},
+             {"pDataEmissao", "15/03/2024"},
+             {"pDataInicial", "01/03/2024"},
+             {"pDataFinal", "31/03/2024"},
+             {"pSerie", "B"},
+             {"pNumeroInicialNota", "1"},
+             {"pFormaPgto", "2"},
+             {"pDesconsidDataVcto", "1"},
              {"pDataVcto", "10/04/2024"},
              {"pCliente", QStringLiteral("%1-%2").arg(PrimeiroCliente).arg(PrimeiroCliente + Clientes - 1)}})
       dp->Param(alias).SetAsString(valor);
@@ -92,8 +100,9 @@ void BM_InserirDireto(benchmark::State& state) {
   TnDMConexao& con = nDMConexao();
   std::vector<std::pair<QString, std::unique_ptr<Dataset>>> linhas;
   for (const char* t : {"SERVICONOTA", "SERVICONOTAITEM", "CONTARECEBER", "SERVICONOTACOMPLEM"})
-    linhas.emplace_back(QString::fromLatin1(t),
-                        con.ExecuteQueryView(QStringLiteral("select * from %1 where SERIENS = 'B'").arg(QLatin1String(t))));
+    linhas.emplace_back(
+        QString::fromLatin1(t),
+        con.ExecuteQueryView(QStringLiteral("select * from %1 where SERIENS = 'B'").arg(QLatin1String(t))));
   for (auto _ : state) {
     state.PauseTiming();
     esvaziar();
@@ -107,8 +116,9 @@ void BM_InserirDireto(benchmark::State& state) {
         QStringList colunas, marcas;
         for (int i = 0; i < d->fieldCount(); ++i) {
           colunas << d->field(i).name();
-          marcas << (d->field(i).type() == FieldType::Decimal ? QStringLiteral("cast(cast(? as varchar(40)) as numeric(18,4))")
-                                                               : QStringLiteral("?"));
+          marcas << (d->field(i).type() == FieldType::Decimal
+                         ? QStringLiteral("cast(cast(? as varchar(40)) as numeric(18,4))")
+                         : QStringLiteral("?"));
         }
         QSqlQuery q(con.database());
         q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
@@ -116,7 +126,8 @@ void BM_InserirDireto(benchmark::State& state) {
         for (d->first(); !d->eof(); d->next()) {
           for (int i = 0; i < d->fieldCount(); ++i) {
             const Field& f = d->field(i);
-            q.bindValue(i, f.type() == FieldType::Decimal && !f.isNull() ? QVariant(f.asDecimal().toString()) : f.value());
+            q.bindValue(i,
+                        f.type() == FieldType::Decimal && !f.isNull() ? QVariant(f.asDecimal().toString()) : f.value());
           }
           if (!q.exec()) {
             ok = false;

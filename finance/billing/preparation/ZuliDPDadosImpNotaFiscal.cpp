@@ -144,39 +144,67 @@ TZuliDPDadosImpNotaFiscal::TZuliDPDadosImpNotaFiscal(QObject* parent) : TnDMPowe
 void TZuliDPDadosImpNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   auto oculto = [&](const char* alias) { params.AddParam({.alias = alias, .kind = TnTipoParam::ntpOculto}); };
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpTexto, .position = 0,
-                   .dictionary = "CODIGOESCRIT", .required = true});
-  params.AddParam({.alias = "pSerie", .caption = "Serie", .kind = TnTipoParam::ntpTexto, .position = 1,
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT",
                    .required = true});
-  params.AddParam({.alias = "pNotaInicial", .caption = "Nota Inicial", .kind = TnTipoParam::ntpTexto, .position = 2,
+  params.AddParam(
+      {.alias = "pSerie", .caption = "Serie", .kind = TnTipoParam::ntpTexto, .position = 1, .required = true});
+  params.AddParam({.alias = "pNotaInicial",
+                   .caption = "Nota Inicial",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 2,
                    .required = true});
-  params.AddParam({.alias = "pNotaFinal", .caption = "Nota Final", .kind = TnTipoParam::ntpTexto, .position = 3,
-                   .required = true});
-  params.AddParam({.alias = "pCodigoCliente", .kind = TnTipoParam::ntpMultiSelecao, .dictionary = "CODIGOCLIENTE",
-                   .lookupClass = "TZuliDCCliente", .visible = false});
+  params.AddParam(
+      {.alias = "pNotaFinal", .caption = "Nota Final", .kind = TnTipoParam::ntpTexto, .position = 3, .required = true});
+  params.AddParam({.alias = "pCodigoCliente",
+                   .kind = TnTipoParam::ntpMultiSelecao,
+                   .dictionary = "CODIGOCLIENTE",
+                   .lookupClass = "TZuliDCCliente",
+                   .visible = false});
   for (const char* alias : {"pDataEmissao", "pSomenteNaoImpressas", "pDataIniImpressa", "pDataFinImpressa"})
     oculto(alias);
-  params.AddParam({.alias = "pExibirCancelada", .caption = "Exibir Cancelada", .kind = TnTipoParam::ntpTexto,
-                   .position = 4, .defaultValue = "0",
+  params.AddParam({.alias = "pExibirCancelada",
+                   .caption = "Exibir Cancelada",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 4,
+                   .defaultValue = "0",
                    .hint = "Informa se deseja emitir o relatório com as notas canceladas"});
-  params.AddParam({.alias = "pListarImpostos", .caption = "Listar Impostos", .kind = TnTipoParam::ntpCombo,
-                   .position = 5, .list = "Somente Impostos Abertos=1;Todos Impostos=2;Não=3", .defaultValue = "1"});
+  params.AddParam({.alias = "pListarImpostos",
+                   .caption = "Listar Impostos",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 5,
+                   .list = "Somente Impostos Abertos=1;Todos Impostos=2;Não=3",
+                   .defaultValue = "1"});
   params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .kind = TnTipoParam::ntpData, .position = 6});
   params.AddParam({.alias = "pDataFinal", .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 7});
-  params.AddParam({.alias = "pSepararTipoServ", .caption = "Separar Tipo do Serviço", .kind = TnTipoParam::ntpTexto,
-                   .position = 8, .defaultValue = "1", .hint = "Imprimir separadamente os tipos de serviços"});
-  params.AddParam({.alias = "pOrdenacaoServ", .caption = "Ordenar Serviços", .kind = TnTipoParam::ntpCombo,
-                   .position = 9, .list = "Serviços=0;Descrições=1", .defaultValue = "0"});
-  for (const char* alias : {"pReferReport", "pDemonsSaldoAnt", "pDemonsSaldoAntInterno", "pDataSaldoAnt",
-                            "pCodigoClienteSaldoAnt", "pImprimiParcial", "pSerieNSParcial", "pNumeroNSParcial",
-                            "pImprimirLogo"})
+  params.AddParam({.alias = "pSepararTipoServ",
+                   .caption = "Separar Tipo do Serviço",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = 8,
+                   .defaultValue = "1",
+                   .hint = "Imprimir separadamente os tipos de serviços"});
+  params.AddParam({.alias = "pOrdenacaoServ",
+                   .caption = "Ordenar Serviços",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 9,
+                   .list = "Serviços=0;Descrições=1",
+                   .defaultValue = "0"});
+  for (const char* alias :
+       {"pReferReport", "pDemonsSaldoAnt", "pDemonsSaldoAntInterno", "pDataSaldoAnt", "pCodigoClienteSaldoAnt",
+        "pImprimiParcial", "pSerieNSParcial", "pNumeroNSParcial", "pImprimirLogo"})
     oculto(alias);
   // Carried for the report; the run does not read them.
   params.AddParam({.alias = "pCodigoEmpresa", .caption = "Empresa", .position = 10, .visible = false});
   params.AddParam({.alias = "pCodigoEstab", .caption = "Estab", .position = 11, .visible = false});
   params.AddParam({.alias = "pJuroMulta", .caption = "Calcular Juro Multa", .position = 12, .visible = false});
-  params.AddParam({.alias = "pDetalharVariaveis", .caption = "Detalhar Váriaveis", .position = 13,
-                   .hint = "Detalhar Itens Nota Fiscal", .visible = false});
+  params.AddParam({.alias = "pDetalharVariaveis",
+                   .caption = "Detalhar Váriaveis",
+                   .position = 13,
+                   .hint = "Detalhar Itens Nota Fiscal",
+                   .visible = false});
 }
 
 void TZuliDPDadosImpNotaFiscal::Executar() {
@@ -244,8 +272,9 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
   if (condItems.isEmpty()) {
     // Items always keep to the office, whatever the selection.
     if (!condServico.isEmpty())
-      joinItems = QStringLiteral(" join SERVICONOTA sn on sn.CODIGOESCRIT = sni.CODIGOESCRIT"
-                                 " and sn.SERIENS = sni.SERIENS and sn.NUMERONS = sni.NUMERONS");
+      joinItems = QStringLiteral(
+          " join SERVICONOTA sn on sn.CODIGOESCRIT = sni.CODIGOESCRIT"
+          " and sn.SERIENS = sni.SERIENS and sn.NUMERONS = sni.NUMERONS");
     condItems = QStringLiteral(" where sni.CODIGOESCRIT = ?") + condServico;
   }
   QVariantList binds{p.escritorio};
@@ -258,7 +287,8 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
   if (p.exibirCancelada == QLatin1String("0"))
     condCancelada = QStringLiteral(" and sn.CANCELADANS = '0'");
   else if (p.exibirCancelada == QLatin1String("1"))
-    condCancelada = QStringLiteral(" and (sn.CANCELADANS = '0' or (sn.CANCELADANS = '1' and snc.CODIGOESCRIT is null))");
+    condCancelada =
+        QStringLiteral(" and (sn.CANCELADANS = '0' or (sn.CANCELADANS = '1' and snc.CODIGOESCRIT is null))");
   Abrir(FServico, FSqlServico,
         QString::fromLatin1(SqlServico) + condCliente + condCancelada + condServico +
             QStringLiteral(" order by sn.CODIGOESCRIT, sn.SERIENS, sn.NUMERONS"),
@@ -275,16 +305,17 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
     FServico->first();
     // No company among the clients: no tax of anybody else's is listed.
     QString sql = QString::fromLatin1(SqlImposto);
-    sql += empresas.isEmpty() ? QStringLiteral(" and 1 = 0")
-                              : Nutilinclusao::FilterInterval(QStringLiteral("IC.CODIGOEMPRESA"),
-                                                              empresas.join(QLatin1Char(';')),
-                                                              Nutilinclusao::tiNumeric, true);
+    sql += empresas.isEmpty()
+               ? QStringLiteral(" and 1 = 0")
+               : Nutilinclusao::FilterInterval(QStringLiteral("IC.CODIGOEMPRESA"), empresas.join(QLatin1Char(';')),
+                                               Nutilinclusao::tiNumeric, true);
     QVariantList bindsImposto;
     if (p.listarImpostos == 1) {
       sql += QStringLiteral(" and IC.DATAVCTOIMPOSTO between ? and ?");
       bindsImposto = {p.dataInicial, p.dataFinal};
     }
-    sql += QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8, 9 order by IC.CODIGOEMPRESA, IC.CODIGOESTAB, IC.CODIGOIMPOSTO");
+    sql += QStringLiteral(
+        " group by 1, 2, 3, 4, 5, 6, 7, 8, 9 order by IC.CODIGOEMPRESA, IC.CODIGOESTAB, IC.CODIGOIMPOSTO");
     Abrir(FImposto, FSqlImposto, sql, bindsImposto);
   } else {
     FImposto.reset();
@@ -306,10 +337,12 @@ void TZuliDPDadosImpNotaFiscal::ExecutarSaldoAnterior(const Leitura& p) {
   const QVariantList binds{p.escritorio, p.clienteSaldoAnt, p.dataSaldoAnt};
   const QVariant receber =
       con.ExecuteQueryView(QStringLiteral("select sum(cr.VALORCR) from CONTARECEBER cr") + CondicaoSaldo, binds)
-          ->field(0).value();
+          ->field(0)
+          .value();
   auto recebidos = con.ExecuteQueryView(
-      QStringLiteral("select cr.SERIENS, cr.NUMERONS, sum(ra.VALORRCTOCR + ra.DESCONTORCTOCR) from CONTARECEBIDA ra"
-                     " join CONTARECEBER cr on cr.CODIGOESCRIT = ra.CODIGOESCRIT and cr.NUMERODCTOCR = ra.NUMERODCTOCR") +
+      QStringLiteral(
+          "select cr.SERIENS, cr.NUMERONS, sum(ra.VALORRCTOCR + ra.DESCONTORCTOCR) from CONTARECEBIDA ra"
+          " join CONTARECEBER cr on cr.CODIGOESCRIT = ra.CODIGOESCRIT and cr.NUMERODCTOCR = ra.NUMERODCTOCR") +
           CondicaoSaldo + QStringLiteral(" group by cr.SERIENS, cr.NUMERONS"),
       binds);
   Decimal recebido;
@@ -333,8 +366,8 @@ void TZuliDPDadosImpNotaFiscal::ExecutarSaldoAnterior(const Leitura& p) {
       binds);
   for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
     FSaldoAnteriorPorNota.append();
-    FSaldoAnteriorPorNota.field(0).setValue(parcelas->field(0).isNull() ? QVariant()
-                                                                       : QVariant(parcelas->field(0).asString().trimmed()));
+    FSaldoAnteriorPorNota.field(0).setValue(
+        parcelas->field(0).isNull() ? QVariant() : QVariant(parcelas->field(0).asString().trimmed()));
     FSaldoAnteriorPorNota.field(1).setValue(parcelas->field(1).value());
     FSaldoAnteriorPorNota.field(2).setValue(parcelas->field(2).value());
     FSaldoAnteriorPorNota.field(3).setValue(parcelas->field(4).value());
@@ -359,15 +392,16 @@ void TZuliDPDadosImpNotaFiscal::ExecutarSaldoAnterior(const Leitura& p) {
 }
 
 void TZuliDPDadosImpNotaFiscal::ExecutarRecParcial(const Leitura& p) {
-  const QVariant v = nDMConexao()
-                         .ExecuteQueryView(
-                             QStringLiteral("select sum(ra.VALORRCTOCR + ra.DESCONTORCTOCR) from CONTARECEBIDA ra"
-                                            " join CONTARECEBER cr on cr.CODIGOESCRIT = ra.CODIGOESCRIT"
-                                            " and cr.NUMERODCTOCR = ra.NUMERODCTOCR"
-                                            " where cr.CODIGOESCRIT = ? and cr.CODIGOCLIENTE = ? and cr.SERIENS = ?"
-                                            " and cr.NUMERONS = ? and cr.STATUSCR <> 3"),
-                             {p.escritorio, p.clienteSaldoAnt, p.serieParcial, p.numeroParcial})
-                         ->field(0).value();
+  const QVariant v =
+      nDMConexao()
+          .ExecuteQueryView(QStringLiteral("select sum(ra.VALORRCTOCR + ra.DESCONTORCTOCR) from CONTARECEBIDA ra"
+                                           " join CONTARECEBER cr on cr.CODIGOESCRIT = ra.CODIGOESCRIT"
+                                           " and cr.NUMERODCTOCR = ra.NUMERODCTOCR"
+                                           " where cr.CODIGOESCRIT = ? and cr.CODIGOCLIENTE = ? and cr.SERIENS = ?"
+                                           " and cr.NUMERONS = ? and cr.STATUSCR <> 3"),
+                            {p.escritorio, p.clienteSaldoAnt, p.serieParcial, p.numeroParcial})
+          ->field(0)
+          .value();
   FRecParcial.emptyDataSet();
   FRecParcial.append();
   FRecParcial.field(0).setValue(v.isNull() ? Decimal().toVariant() : Decimal::fromVariant(v).toVariant());
@@ -378,6 +412,10 @@ static const ClassRegistrar registro({
     .name = "TZuliDPDadosImpNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPDadosImpNotaFiscal>,
-    .menus = {{.category = Menu::UsoInterno, .caption = "Imprimir Dados Nota Fiscal", .index = 41, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::UsoInterno,
+               .caption = "Imprimir Dados Nota Fiscal",
+               .index = 41,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 });

@@ -12,7 +12,7 @@
 
 class TZuliDPDadosImpNotaFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   explicit TZuliDPDadosImpNotaFiscal(QObject* parent = nullptr);
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
@@ -27,7 +27,7 @@ public:
   platform::Dataset& cdsSaldoAnteriorPorNota() { return FSaldoAnteriorPorNota; }
   platform::Dataset& cdsRecParcial() { return FRecParcial; }
 
-private:
+ private:
   struct Leitura;
   void ExecutarDadosNota(const Leitura& p);
   void ExecutarSaldoAnterior(const Leitura& p);

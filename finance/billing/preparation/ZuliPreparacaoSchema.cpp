@@ -6,8 +6,9 @@ namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
-const platform::SchemaStep passo700{Biblioteca, 700, "Recebimentos das contas a receber", [](platform::TnDMConexao& con) {
-  platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QStringLiteral(R"(CREATE TABLE CONTARECEBIDA (
+const platform::SchemaStep passo700{
+    Biblioteca, 700, "Recebimentos das contas a receber", [](platform::TnDMConexao& con) {
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QStringLiteral(R"(CREATE TABLE CONTARECEBIDA (
           CODIGOESCRIT SMALLINT NOT NULL,
           NUMERODCTOCR VARCHAR(15) NOT NULL,
           SEQCR SMALLINT NOT NULL,
@@ -32,10 +33,12 @@ const platform::SchemaStep passo700{Biblioteca, 700, "Recebimentos das contas a 
           DATAHORALCTO TIMESTAMP NOT NULL,
           ORIGEMDADO SMALLINT NOT NULL,
           CONSTRAINT PKCONTARECEBIDA PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCR, SEQCR)))"));
-}};
+    }};
 
-const platform::SchemaStep passo701{Biblioteca, 701, "Controle de impostos e suas baixas", [](platform::TnDMConexao& con) {
-  platform::CriarTabelaSeFaltar(con, QStringLiteral("IMPOSTOCONTROLE"), QStringLiteral(R"(CREATE TABLE IMPOSTOCONTROLE (
+const platform::SchemaStep passo701{
+    Biblioteca, 701, "Controle de impostos e suas baixas", [](platform::TnDMConexao& con) {
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("IMPOSTOCONTROLE"),
+                                    QStringLiteral(R"(CREATE TABLE IMPOSTOCONTROLE (
           CHAVECONTROLEIMPOSTO INTEGER NOT NULL,
           CODIGOEMPRESA SMALLINT NOT NULL,
           CODIGOESTAB SMALLINT,
@@ -52,7 +55,7 @@ const platform::SchemaStep passo701{Biblioteca, 701, "Controle de impostos e sua
           ORIGEMDADO SMALLINT NOT NULL,
           CONSTRAINT PKIMPOSTOCONTROLE PRIMARY KEY (CHAVECONTROLEIMPOSTO),
           CONSTRAINT CKIMPOSTOCONTROLESTATUS CHECK (STATUSIMPOSTO IN (1, 2, 3))))"));
-  platform::CriarTabelaSeFaltar(con, QStringLiteral("IMPOSTOBAIXA"), QStringLiteral(R"(CREATE TABLE IMPOSTOBAIXA (
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("IMPOSTOBAIXA"), QStringLiteral(R"(CREATE TABLE IMPOSTOBAIXA (
           CHAVECONTROLEIMPOSTO INTEGER NOT NULL,
           SEQIMPOSTOBAIXA SMALLINT NOT NULL,
           DATAPGTOIMPOSTO DATE NOT NULL,
@@ -64,6 +67,6 @@ const platform::SchemaStep passo701{Biblioteca, 701, "Controle de impostos e sua
           CONSTRAINT PKIMPOSTOBAIXA PRIMARY KEY (CHAVECONTROLEIMPOSTO, SEQIMPOSTOBAIXA),
           CONSTRAINT FKIMPOSTOBAIXACONTROLE FOREIGN KEY (CHAVECONTROLEIMPOSTO)
               REFERENCES IMPOSTOCONTROLE (CHAVECONTROLEIMPOSTO) ON DELETE CASCADE))"));
-}};
+    }};
 
 }  // namespace

@@ -43,7 +43,7 @@ Decimal Dec(const Dataset& ds, const char* campo) {
 // Lays the invoices out line by line. Run once without a painter to count the
 // pages, then with one, so every foot can say "de M".
 class LayoutNota {
-public:
+ public:
   LayoutNota(const ZuliRRServicoNota::Escritorio& escritorio, const QList<ZuliRRServicoNota::Nota>& notas,
              QPagedPaintDevice& device)
       : FEscritorio(escritorio), FNotas(notas), FDevice(device) {
@@ -63,7 +63,7 @@ public:
     painter.end();
   }
 
-private:
+ private:
   int run(QPainter* p) {
     FPainter = p;
     FPagina = 1;
@@ -129,14 +129,16 @@ private:
     linha({{0, 1, Qt::AlignLeft, titulo}}, FNegrito);
   }
   void valores(const QList<ZuliRRServicoNota::Linha>& linhas, const QFont& fonte) {
-    for (const auto& l : linhas) linha({{0, 0.75, Qt::AlignLeft, l.texto}, {0.75, 1, Qt::AlignRight, Valor(l.valor)}}, fonte);
+    for (const auto& l : linhas)
+      linha({{0, 0.75, Qt::AlignLeft, l.texto}, {0.75, 1, Qt::AlignRight, Valor(l.valor)}}, fonte);
   }
 
   void nota(const ZuliRRServicoNota::Nota& n) {
     // Office and the invoice's number.
     linha({{0, 0.62, Qt::AlignLeft, FEscritorio.nome},
-           {0.62, 1, Qt::AlignRight, n.aVista && n.vencimentos.isEmpty() ? QStringLiteral("RECIBO / NOTA FISCAL DE SERVIÇO")
-                                                                      : QStringLiteral("NOTA FISCAL DE SERVIÇO")}},
+           {0.62, 1, Qt::AlignRight,
+            n.aVista && n.vencimentos.isEmpty() ? QStringLiteral("RECIBO / NOTA FISCAL DE SERVIÇO")
+                                                : QStringLiteral("NOTA FISCAL DE SERVIÇO")}},
           FNegrito);
     linha({{0, 0.62, Qt::AlignLeft, FEscritorio.endereco},
            {0.62, 1, Qt::AlignRight, QStringLiteral("Série %1  Nº %2").arg(n.serie).arg(n.numero)}},
@@ -146,11 +148,13 @@ private:
           FCorpo);
     if (!FEscritorio.inscricaoMunicipal.isEmpty() || !n.nfseNumero.isEmpty())
       linha({{0, 0.5, Qt::AlignLeft,
-              FEscritorio.inscricaoMunicipal.isEmpty() ? QString()
-                                                       : QStringLiteral("Inscrição Municipal: %1").arg(FEscritorio.inscricaoMunicipal)},
+              FEscritorio.inscricaoMunicipal.isEmpty()
+                  ? QString()
+                  : QStringLiteral("Inscrição Municipal: %1").arg(FEscritorio.inscricaoMunicipal)},
              {0.5, 1, Qt::AlignRight,
-              n.nfseNumero.isEmpty() ? QString()
-                                     : QStringLiteral("NFS-e Nº %1  Verificação %2").arg(n.nfseNumero, n.nfseCodigoVerif)}},
+              n.nfseNumero.isEmpty()
+                  ? QString()
+                  : QStringLiteral("NFS-e Nº %1  Verificação %2").arg(n.nfseNumero, n.nfseCodigoVerif)}},
             FCorpo);
     traco();
 
@@ -174,7 +178,9 @@ private:
     linha(cabecalho, FNegrito);
     for (const auto& it : n.itens) {
       QList<Celula> c = cabecalho;
-      const QString descricao = Juntar({it.descricao, it.unidade.isEmpty() ? QString() : QStringLiteral("(%1)").arg(it.unidade)}, QStringLiteral(" "));
+      const QString descricao =
+          Juntar({it.descricao, it.unidade.isEmpty() ? QString() : QStringLiteral("(%1)").arg(it.unidade)},
+                 QStringLiteral(" "));
       c[0].texto = it.codigo;
       c[1].texto = descricao;
       c[2].texto = Valor(it.quantidade);
@@ -261,27 +267,51 @@ ZuliRRServicoNota::ZuliRRServicoNota(QObject* parent) : TnDMReport(parent) {
 
 void ZuliRRServicoNota::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMReport::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .position = 0,
-                   .dictionary = "CODIGOESCRIT", .required = true});
-  params.AddParam({.alias = "pSerieNota", .caption = "Série", .kind = TnTipoParam::ntpTexto, .position = 1,
-                   .maxLength = 4});
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true});
+  params.AddParam(
+      {.alias = "pSerieNota", .caption = "Série", .kind = TnTipoParam::ntpTexto, .position = 1, .maxLength = 4});
   params.AddParam({.alias = "pNotaInicial", .caption = "Nota Inicial", .kind = TnTipoParam::ntpInteiro, .position = 2});
   params.AddParam({.alias = "pNotaFinal", .caption = "Nota Final", .kind = TnTipoParam::ntpInteiro, .position = 3});
-  params.AddParam({.alias = "pDataEmissao", .caption = "Data Emissão", .kind = TnTipoParam::ntpData, .position = 4,
+  params.AddParam({.alias = "pDataEmissao",
+                   .caption = "Data Emissão",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 4,
                    .hint = "Usada quando a série e as notas não são informadas"});
-  params.AddParam({.alias = "pCodigoCliente", .caption = "Clientes", .kind = TnTipoParam::ntpMultiSelecao,
-                   .position = 5, .dictionary = "CODIGOCLIENTE", .lookupClass = "TZuliDCCliente"});
-  params.AddParam({.alias = "pExibirCancelada", .caption = "Exibir Cancelada", .kind = TnTipoParam::ntpCombo,
-                   .position = 6, .list = "Não=0;Somente sem Complemento=1;Todas=2", .defaultValue = "0",
+  params.AddParam({.alias = "pCodigoCliente",
+                   .caption = "Clientes",
+                   .kind = TnTipoParam::ntpMultiSelecao,
+                   .position = 5,
+                   .dictionary = "CODIGOCLIENTE",
+                   .lookupClass = "TZuliDCCliente"});
+  params.AddParam({.alias = "pExibirCancelada",
+                   .caption = "Exibir Cancelada",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 6,
+                   .list = "Não=0;Somente sem Complemento=1;Todas=2",
+                   .defaultValue = "0",
                    .hint = "Informa se deseja emitir o relatório com as notas canceladas"});
-  params.AddParam({.alias = "pListarImpostos", .caption = "Listar Impostos", .kind = TnTipoParam::ntpCombo,
-                   .position = 7, .list = "Somente Impostos Abertos=1;Todos Impostos=2;Não=3", .defaultValue = "3"});
-  params.AddParam({.alias = "pDataInicial", .caption = "Vencimento Inicial dos Impostos", .kind = TnTipoParam::ntpData,
+  params.AddParam({.alias = "pListarImpostos",
+                   .caption = "Listar Impostos",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 7,
+                   .list = "Somente Impostos Abertos=1;Todos Impostos=2;Não=3",
+                   .defaultValue = "3"});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Vencimento Inicial dos Impostos",
+                   .kind = TnTipoParam::ntpData,
                    .position = 8});
-  params.AddParam({.alias = "pDataFinal", .caption = "Vencimento Final dos Impostos", .kind = TnTipoParam::ntpData,
-                   .position = 9});
-  params.AddParam({.alias = "pDemonsSaldoAnterior", .caption = "Demonstrar Saldo Anterior", .kind = TnTipoParam::ntpCheck,
-                   .position = 10, .defaultValue = "0"});
+  params.AddParam(
+      {.alias = "pDataFinal", .caption = "Vencimento Final dos Impostos", .kind = TnTipoParam::ntpData, .position = 9});
+  params.AddParam({.alias = "pDemonsSaldoAnterior",
+                   .caption = "Demonstrar Saldo Anterior",
+                   .kind = TnTipoParam::ntpCheck,
+                   .position = 10,
+                   .defaultValue = "0"});
 }
 
 void ZuliRRServicoNota::Executar() {
@@ -332,9 +362,11 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
         Juntar({Juntar({Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")}, QStringLiteral(" ")),
                 Texto(*e, "NUMENDERESTAB"), Texto(*e, "COMPLENDERESTAB"), Texto(*e, "BAIRROENDERESTAB")},
                QStringLiteral(", "));
-    FEscritorio.municipio = Juntar({Texto(*e, "NOMEMUNIC") + (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
-                                    Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
-                                   QStringLiteral(" - "));
+    FEscritorio.municipio =
+        Juntar({Texto(*e, "NOMEMUNIC") +
+                    (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
+                Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
+               QStringLiteral(" - "));
     FEscritorio.inscricaoMunicipal = Texto(*e, "INSCRMUNIC");
   }
 
@@ -347,10 +379,11 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
     const qint64 numero = sv.field(QStringLiteral("NUMERONS")).asInteger();
     // Two instalments due the same first day come as two rows of one invoice.
     if (!FNotas.isEmpty() && FNotas.last().serie == serie && FNotas.last().numero == numero) {
-      FNotas.last().vencimentos << Linha{QStringLiteral("Documento %1 - Vencimento %2 - %3")
-                                             .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
-                                                  Texto(sv, "DESCRCAIXACONTA")),
-                                         {}};
+      FNotas.last().vencimentos << Linha{
+          QStringLiteral("Documento %1 - Vencimento %2 - %3")
+              .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
+                   Texto(sv, "DESCRCAIXACONTA")),
+          {}};
       continue;
     }
     Nota n;
@@ -365,27 +398,33 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
     n.cliente = QStringLiteral("%1 - %2").arg(Texto(sv, "CODIGOCLIENTE"), Texto(sv, "RAZAOSOCIALCLIENTE"));
     const QString inscricao = Texto(sv, "INSCRFEDERAL");
     if (!inscricao.isEmpty())
-      n.documentoCliente = (Texto(sv, "TIPOINSCR") == QLatin1String("1") ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) + inscricao;
-    n.enderecoCliente = Juntar({Juntar({Texto(sv, "LOGRADCLIENTE"), Texto(sv, "ENDERECOCLIENTE")}, QStringLiteral(" ")),
-                                Texto(sv, "NUMENDERCLIENTE"), Texto(sv, "COMPLENDERCLIENTE"), Texto(sv, "BAIRROENDERCLIENTE")},
-                               QStringLiteral(", "));
-    n.municipioCliente = Juntar({Texto(sv, "NOMEMUNIC") + (Texto(sv, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(sv, "SIGLAESTADO")),
-                                 Texto(sv, "CEPENDERCLIENTE").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(sv, "CEPENDERCLIENTE")},
-                                QStringLiteral(" - "));
+      n.documentoCliente =
+          (Texto(sv, "TIPOINSCR") == QLatin1String("1") ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) +
+          inscricao;
+    n.enderecoCliente =
+        Juntar({Juntar({Texto(sv, "LOGRADCLIENTE"), Texto(sv, "ENDERECOCLIENTE")}, QStringLiteral(" ")),
+                Texto(sv, "NUMENDERCLIENTE"), Texto(sv, "COMPLENDERCLIENTE"), Texto(sv, "BAIRROENDERCLIENTE")},
+               QStringLiteral(", "));
+    n.municipioCliente = Juntar(
+        {Texto(sv, "NOMEMUNIC") +
+             (Texto(sv, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(sv, "SIGLAESTADO")),
+         Texto(sv, "CEPENDERCLIENTE").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(sv, "CEPENDERCLIENTE")},
+        QStringLiteral(" - "));
     n.emailCliente = Texto(sv, "EMAILCLIENTE");
     n.aVista = sv.field(QStringLiteral("VISTAPRAZO")).asInteger() != 2;
     if (!sv.field(QStringLiteral("NUMERODCTOCR")).isNull())
-      n.vencimentos << Linha{QStringLiteral("Documento %1 - Vencimento %2 - %3")
-                                 .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
-                                      Texto(sv, "DESCRCAIXACONTA")),
-                             {}};
+      n.vencimentos << Linha{
+          QStringLiteral("Documento %1 - Vencimento %2 - %3")
+              .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
+                   Texto(sv, "DESCRCAIXACONTA")),
+          {}};
     n.valorServico = Dec(sv, "VALORSERVICO");
     n.valorBonif = Dec(sv, "VALORBONIF");
     n.valorBruto = Dec(sv, "VALORBRUTO");
     n.valorLiquido = Dec(sv, "VALORLIQUIDO");
-    const std::pair<const char*, const char*> retidos[] = {{"IRRF", "VALORIRRF"}, {"PIS", "VALORPIS"},
+    const std::pair<const char*, const char*> retidos[] = {{"IRRF", "VALORIRRF"},     {"PIS", "VALORPIS"},
                                                            {"COFINS", "VALORCOFINS"}, {"CSLL", "VALORCSLL"},
-                                                           {"INSS", "VALORINSS"}, {"ISS Retido", "VALORISSRETIDO"}};
+                                                           {"INSS", "VALORINSS"},     {"ISS Retido", "VALORISSRETIDO"}};
     for (const auto& [nome, campo] : retidos)
       if (!Dec(sv, campo).isZero()) n.retidos << Linha{QString::fromUtf8(nome), Dec(sv, campo)};
 
@@ -393,9 +432,12 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
       if (Texto(itens, "SERIENS") != serie || itens.field(QStringLiteral("NUMERONS")).asInteger() != numero) continue;
       Item it;
       it.codigo = Texto(itens, "CODIGOSERVICOESCRIT");
-      it.descricao = Juntar({Texto(itens, "DESCRSERVICOESCRIT"), Texto(itens, "OBSSERVNOTAITEM")}, QStringLiteral(" - "));
+      it.descricao =
+          Juntar({Texto(itens, "DESCRSERVICOESCRIT"), Texto(itens, "OBSSERVNOTAITEM")}, QStringLiteral(" - "));
       it.unidade = Texto(itens, "UNIDSERVICOESCRIT");
-      it.tipo = itens.field(QStringLiteral("TIPOSERVICO")).isNull() ? 1 : static_cast<int>(itens.field(QStringLiteral("TIPOSERVICO")).asInteger());
+      it.tipo = itens.field(QStringLiteral("TIPOSERVICO")).isNull()
+                    ? 1
+                    : static_cast<int>(itens.field(QStringLiteral("TIPOSERVICO")).asInteger());
       it.quantidade = Dec(itens, "QTDADESERVNOTAITEM");
       it.unitario = Dec(itens, "VALORUNITSERVNOTAITEM");
       it.total = Dec(itens, "VALORTOTALSERVNOTAITEM");
@@ -461,7 +503,9 @@ void ZuliRRServicoNota::RatearDescontos(QList<Item>& itens) {
     Item& it = itens[i];
     if (it.deducao()) continue;
     // Nothing to share when the billed items sum to 0.
-    it.desconto = soma.isZero() ? Decimal() : Nutil::RoundValor((deducoes * it.total).divide(soma, 10, Rounding::HalfAwayFromZero), 2);
+    it.desconto = soma.isZero()
+                      ? Decimal()
+                      : Nutil::RoundValor((deducoes * it.total).divide(soma, 10, Rounding::HalfAwayFromZero), 2);
     rateado += it.desconto;
     if (i == ultimo && !soma.isZero()) it.desconto = Nutil::RoundValor(it.desconto + deducoes - rateado, 2);
   }
@@ -483,6 +527,8 @@ static const ClassRegistrar registro({
     .name = "ZuliRRServicoNota",
     .kind = "RR",
     .create = fabrica<ZuliRRServicoNota>,
-    .menus = {{.category = Menu::Relatorios070_Movimentos03_Faturamento02, .caption = "Nota Fiscal de Serviço",
-               .index = 10, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = Menu::Relatorios070_Movimentos03_Faturamento02,
+               .caption = "Nota Fiscal de Serviço",
+               .index = 10,
+               .modules = {Modulo::Zuli}}},
 });

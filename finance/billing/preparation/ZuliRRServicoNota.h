@@ -15,7 +15,7 @@ class TZuliDPDadosImpNotaFiscal;
 
 class ZuliRRServicoNota : public platform::TnDMReport {
   Q_OBJECT
-public:
+ public:
   struct Item {
     QString codigo, descricao, unidade;
     int tipo = 1;  // 1 billing, 2 reimbursement, 3 bonus or discount, 4 credit of an earlier month
@@ -66,7 +66,7 @@ public:
   // The PDF of the last run; empty when nothing was printed.
   const QString& Arquivo() const { return FArquivo; }
 
-private:
+ private:
   void Montar(TZuliDPDadosImpNotaFiscal& dados);
 
   Escritorio FEscritorio;

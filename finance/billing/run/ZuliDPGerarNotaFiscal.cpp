@@ -28,11 +28,13 @@ void TZuliDPGerarNotaFiscal::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
   DepoisConfigurar();
-  cdsMatrizFilial.setFieldDefs({{.name = "ClienteOrigem", .type = FieldType::Integer},
-                                {.name = "ClienteOldFil", .type = FieldType::Integer}});
+  cdsMatrizFilial.setFieldDefs(
+      {{.name = "ClienteOrigem", .type = FieldType::Integer}, {.name = "ClienteOldFil", .type = FieldType::Integer}});
   cdsMatrizFilial.createDataSet();
   cdsMatrizFilial.setIndexFieldNames("ClienteOrigem");
-  const auto valor = [](const char* nome) { return FieldDef{.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 6}; };
+  const auto valor = [](const char* nome) {
+    return FieldDef{.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 6};
+  };
   cdsBasePCC.setFieldDefs({valor("BaseCSLL"), valor("BasePIS"), valor("BaseCOFINS"), valor("ValorCSLL"),
                            valor("ValorPIS"), valor("ValorCOFINS")});
   cdsBasePCC.createDataSet();
@@ -69,68 +71,168 @@ void TZuliDPGerarNotaFiscal::DataModuleCreate() {
 void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  params.AddParam({.alias = "pGerarValorServicoFixo", .caption = "Gerar Valores Serviço Fixo", .kind = K::ntpCheck,
-                   .position = 1, .dictionary = "DICSIMNAO", .required = true, .defaultValue = "1",
+  params.AddParam({.alias = "pGerarValorServicoFixo",
+                   .caption = "Gerar Valores Serviço Fixo",
+                   .kind = K::ntpCheck,
+                   .position = 1,
+                   .dictionary = "DICSIMNAO",
+                   .required = true,
+                   .defaultValue = "1",
                    .hint = "Buscar valores dos serviços fixos"});
-  params.AddParam({.alias = "pGerarValoresServicoVariavel", .caption = "Gerar Valores Serviço Variável",
-                   .kind = K::ntpCheck, .position = 2, .dictionary = "DICSIMNAO", .required = true,
-                   .defaultValue = "1", .hint = "Buscar valores dos serviços variáveis"});
-  params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .kind = K::ntpData, .position = 3,
-                   .dictionary = "DICDATA", .hint = "Data inicial para geração da nota fiscal"});
-  params.AddParam({.alias = "pDataFinal", .caption = "Data Final", .kind = K::ntpData, .position = 4,
-                   .dictionary = "DICDATA", .hint = "Data final para geração da nota fiscal"});
-  params.AddParam({.alias = "pHonorarioBalanco", .caption = "Gerar Honorário Balanço", .kind = K::ntpCheck,
-                   .position = 5, .dictionary = "DICSIMNAO", .required = true, .defaultValue = "0",
+  params.AddParam({.alias = "pGerarValoresServicoVariavel",
+                   .caption = "Gerar Valores Serviço Variável",
+                   .kind = K::ntpCheck,
+                   .position = 2,
+                   .dictionary = "DICSIMNAO",
+                   .required = true,
+                   .defaultValue = "1",
+                   .hint = "Buscar valores dos serviços variáveis"});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Data Inicial",
+                   .kind = K::ntpData,
+                   .position = 3,
+                   .dictionary = "DICDATA",
+                   .hint = "Data inicial para geração da nota fiscal"});
+  params.AddParam({.alias = "pDataFinal",
+                   .caption = "Data Final",
+                   .kind = K::ntpData,
+                   .position = 4,
+                   .dictionary = "DICDATA",
+                   .hint = "Data final para geração da nota fiscal"});
+  params.AddParam({.alias = "pHonorarioBalanco",
+                   .caption = "Gerar Honorário Balanço",
+                   .kind = K::ntpCheck,
+                   .position = 5,
+                   .dictionary = "DICSIMNAO",
+                   .required = true,
+                   .defaultValue = "0",
                    .hint = "Gerar valores para os honorários de balanço"});
-  params.AddParam({.alias = "pHBCodigoServicoEscrit", .caption = "Serviço Honorário Balanço", .kind = K::ntpInteiro,
-                   .position = 6, .dictionary = "CODIGOSERVICOESCRIT", .lookupClass = "TZuliDCServicoEscrit",
+  params.AddParam({.alias = "pHBCodigoServicoEscrit",
+                   .caption = "Serviço Honorário Balanço",
+                   .kind = K::ntpInteiro,
+                   .position = 6,
+                   .dictionary = "CODIGOSERVICOESCRIT",
+                   .lookupClass = "TZuliDCServicoEscrit",
                    .hint = "Serviço do Honorário de Balanço"});
-  params.AddParam({.alias = "pPorcentagem", .caption = "Porcentagem Honorário Balanço (%)", .kind = K::ntpDecimal,
-                   .position = 7, .dictionary = "DICPERCENTUAL",
+  params.AddParam({.alias = "pPorcentagem",
+                   .caption = "Porcentagem Honorário Balanço (%)",
+                   .kind = K::ntpDecimal,
+                   .position = 7,
+                   .dictionary = "DICPERCENTUAL",
                    .hint = "Porcentagem para cobrança de honorário de balanço"});
-  params.AddParam({.alias = "pDataBase", .caption = "Data Base", .kind = K::ntpData, .position = 9,
-                   .dictionary = "DICDATA", .required = true, .hint = "Data base para geração da nota fiscal"});
-  params.AddParam({.alias = "pPeriodoBase", .caption = "Período Base", .kind = K::ntpTexto, .position = 10,
+  params.AddParam({.alias = "pDataBase",
+                   .caption = "Data Base",
+                   .kind = K::ntpData,
+                   .position = 9,
+                   .dictionary = "DICDATA",
+                   .required = true,
+                   .hint = "Data base para geração da nota fiscal"});
+  params.AddParam({.alias = "pPeriodoBase",
+                   .caption = "Período Base",
+                   .kind = K::ntpTexto,
+                   .position = 10,
                    .hint = "Período base para geração da nota fiscal"});
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = K::ntpInteiro, .position = 11,
-                   .dictionary = "CODIGOESCRIT", .lookupClass = "TDabuDCEscritorio", .required = true});
-  params.AddParam({.alias = "pCliente", .caption = "Cliente", .kind = K::ntpMultiSelecao, .position = 12,
-                   .dictionary = "CODIGOCLIENTE", .lookupClass = "TZuliDCCliente", .hint = "Código do Cliente"});
-  params.AddParam({.alias = "pServico", .caption = "Serviço", .kind = K::ntpMultiSelecao, .position = 13,
-                   .dictionary = "CODIGOSERVICOESCRIT", .lookupClass = "TZuliDCServicoEscrit",
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = K::ntpInteiro,
+                   .position = 11,
+                   .dictionary = "CODIGOESCRIT",
+                   .lookupClass = "TDabuDCEscritorio",
+                   .required = true});
+  params.AddParam({.alias = "pCliente",
+                   .caption = "Cliente",
+                   .kind = K::ntpMultiSelecao,
+                   .position = 12,
+                   .dictionary = "CODIGOCLIENTE",
+                   .lookupClass = "TZuliDCCliente",
+                   .hint = "Código do Cliente"});
+  params.AddParam({.alias = "pServico",
+                   .caption = "Serviço",
+                   .kind = K::ntpMultiSelecao,
+                   .position = 13,
+                   .dictionary = "CODIGOSERVICOESCRIT",
+                   .lookupClass = "TZuliDCServicoEscrit",
                    .hint = "Código do Serviço"});
-  params.AddParam({.alias = "pDataEmissao", .caption = "Data Emissão", .kind = K::ntpData, .position = 14,
-                   .dictionary = "DICDATA", .required = true, .hint = "Data de emissão da nota fiscal"});
-  params.AddParam({.alias = "pSerie", .caption = "Série", .kind = K::ntpTexto, .position = 15, .dictionary = "SERIENS",
-                   .lookupClass = "TZuliDCServicoNotaSerie", .required = true, .hint = "Série da nota fiscal",
-                   .maxLength = 4, .validChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"});
-  params.AddParam({.alias = "pNumeroInicialNota", .caption = "Número Inicial Nota", .kind = K::ntpTexto,
-                   .position = 16, .dictionary = "NUMERONS", .required = true,
+  params.AddParam({.alias = "pDataEmissao",
+                   .caption = "Data Emissão",
+                   .kind = K::ntpData,
+                   .position = 14,
+                   .dictionary = "DICDATA",
+                   .required = true,
+                   .hint = "Data de emissão da nota fiscal"});
+  params.AddParam({.alias = "pSerie",
+                   .caption = "Série",
+                   .kind = K::ntpTexto,
+                   .position = 15,
+                   .dictionary = "SERIENS",
+                   .lookupClass = "TZuliDCServicoNotaSerie",
+                   .required = true,
+                   .hint = "Série da nota fiscal",
+                   .maxLength = 4,
+                   .validChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"});
+  params.AddParam({.alias = "pNumeroInicialNota",
+                   .caption = "Número Inicial Nota",
+                   .kind = K::ntpTexto,
+                   .position = 16,
+                   .dictionary = "NUMERONS",
+                   .required = true,
                    .hint = "Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)"});
-  params.AddParam({.alias = "pFormaPgto", .caption = "Pagamento", .kind = K::ntpCombo, .position = 17,
-                   .list = "A Vista=1;A Prazo=2", .required = true, .defaultValue = "1"});
-  params.AddParam({.alias = "pCodigoCaixaConta", .caption = "Caixa Conta", .kind = K::ntpInteiro, .position = 18,
-                   .dictionary = "CODIGOCAIXACONTA", .lookupClass = "TZuliDCCaixaConta", .hint = "Caixa conta"});
-  params.AddParam({.alias = "pCodigoCaixaPlano", .caption = "Caixa Plano", .kind = K::ntpInteiro, .position = 19,
-                   .dictionary = "CODIGOCAIXAPLANO", .lookupClass = "TnKuxDCKUXCONTA", .hint = "Caixa plano"});
-  params.AddParam({.alias = "pDesconsidDataVcto", .caption = "Utilizar Data Única Vencimento", .kind = K::ntpCheck,
-                   .position = 20, .dictionary = "DICSIMNAO",
+  params.AddParam({.alias = "pFormaPgto",
+                   .caption = "Pagamento",
+                   .kind = K::ntpCombo,
+                   .position = 17,
+                   .list = "A Vista=1;A Prazo=2",
+                   .required = true,
+                   .defaultValue = "1"});
+  params.AddParam({.alias = "pCodigoCaixaConta",
+                   .caption = "Caixa Conta",
+                   .kind = K::ntpInteiro,
+                   .position = 18,
+                   .dictionary = "CODIGOCAIXACONTA",
+                   .lookupClass = "TZuliDCCaixaConta",
+                   .hint = "Caixa conta"});
+  params.AddParam({.alias = "pCodigoCaixaPlano",
+                   .caption = "Caixa Plano",
+                   .kind = K::ntpInteiro,
+                   .position = 19,
+                   .dictionary = "CODIGOCAIXAPLANO",
+                   .lookupClass = "TnKuxDCKUXCONTA",
+                   .hint = "Caixa plano"});
+  params.AddParam({.alias = "pDesconsidDataVcto",
+                   .caption = "Utilizar Data Única Vencimento",
+                   .kind = K::ntpCheck,
+                   .position = 20,
+                   .dictionary = "DICSIMNAO",
                    .hint = "Considera como dia de vencimento a data informada no parâmetro Dia Vencimento"});
-  params.AddParam({.alias = "pDataVcto", .caption = "Data Vencimento", .kind = K::ntpData, .position = 21,
+  params.AddParam({.alias = "pDataVcto",
+                   .caption = "Data Vencimento",
+                   .kind = K::ntpData,
+                   .position = 21,
                    .dictionary = "DICDATA"});
   params.AddParam({.alias = "pObservacaoCaixa", .caption = "Observação Caixa", .kind = K::ntpTexto, .position = 22});
-  params.AddParam({.alias = "pObservacao", .caption = "Observação Nota", .kind = K::ntpTexto, .position = 23,
-                   .dictionary = "DICTEXTO", .hint = "Observações referentes as notas fiscais que serão geradas",
+  params.AddParam({.alias = "pObservacao",
+                   .caption = "Observação Nota",
+                   .kind = K::ntpTexto,
+                   .position = 23,
+                   .dictionary = "DICTEXTO",
+                   .hint = "Observações referentes as notas fiscais que serão geradas",
                    .maxLength = 300});
-  params.AddParam({.alias = "pOrdenacao", .caption = "Ordenação", .kind = K::ntpCombo, .position = 24,
-                   .list = "Cliente=1;Razão Social=2", .defaultValue = "1",
+  params.AddParam({.alias = "pOrdenacao",
+                   .caption = "Ordenação",
+                   .kind = K::ntpCombo,
+                   .position = 24,
+                   .list = "Cliente=1;Razão Social=2",
+                   .defaultValue = "1",
                    .hint = "Ordem de geração das notas fiscais"});
   params.AddParam({.alias = "pRelatorioProcesso", .kind = K::ntpOculto, .position = 25, .visible = false});
   params.AddParam({.alias = "pFatPresumido", .kind = K::ntpOculto, .position = 26, .visible = false});
-  params.AddParam({.alias = "pOrdenaServicoEscrit", .caption = "Ordenar Serviço Escritório", .kind = K::ntpCombo,
+  params.AddParam({.alias = "pOrdenaServicoEscrit",
+                   .caption = "Ordenar Serviço Escritório",
+                   .kind = K::ntpCombo,
                    .position = 27,
                    .list = "Código Serviço=1;Descrição Serviço=2;Fixo/Variável + Código=3;Fixo/Variável + Descrição=4",
-                   .defaultValue = "1", .visible = false});
+                   .defaultValue = "1",
+                   .visible = false});
 }
 
 void TZuliDPGerarNotaFiscal::Refresh() {
@@ -204,8 +306,8 @@ void TZuliDPGerarNotaFiscal::Executar() {
   FObservacaoCaixa.clear();
   if (FInterativo) {
     FObservacaoCaixa = Param("pObservacaoCaixa").GetAsString();
-    for (const char* nome : {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel",
-                             "TZuliDMContaReceber"})
+    for (const char* nome :
+         {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel", "TZuliDMContaReceber"})
       AtualizarDM(QString::fromLatin1(nome));
   }
   if (!ObservacaoCaixaValida(FObservacaoCaixa)) {
@@ -233,8 +335,8 @@ void TZuliDPGerarNotaFiscal::Executar() {
     bool ok = false;
     const int servico = Param("pHBCodigoServicoEscrit").GetAsString().trimmed().toInt(&ok);
     if (ok) {
-      const QVariant flag = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "HONORARIOSALARIO",
-                                                            "CODIGOSERVICOESCRIT = ?", {servico});
+      const QVariant flag =
+          nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "HONORARIOSALARIO", "CODIGOSERVICOESCRIT = ?", {servico});
       if (!flag.isNull() && flag.toString().trimmed() == QLatin1String("1")) {
         AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGerNotaHonBalanco"));
         return;
@@ -315,8 +417,7 @@ void TZuliDPGerarNotaFiscal::Executar() {
 void TZuliDPGerarNotaFiscal::OrdenarDataSetsTemporarios() {
   const bool porRazao = FOrdenacao == 2;
   cdsServicoNota.setIndexFieldNames(porRazao ? "RAZAOSOCIALCLIENTE;CODIGOCLIENTE" : "CODIGOCLIENTE");
-  cdsServicoNotaItem.setIndexFieldNames(
-      OrdemItens(FOrdenacao, FSistemaNFSe, FInterativo ? 0 : FOrdenaServicoEscrit));
+  cdsServicoNotaItem.setIndexFieldNames(OrdemItens(FOrdenacao, FSistemaNFSe, FInterativo ? 0 : FOrdenaServicoEscrit));
 }
 
 void TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios() {
@@ -396,7 +497,7 @@ void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
     // errors are notices here, the billing stands.
     for (const auto& dita : rel->GetMsgLista().roots())
       MsgTree(dita->kind == static_cast<int>(TnTipoMensagem::ntMsgErro) ? static_cast<int>(TnTipoMensagem::ntMsgAviso)
-                                                                         : dita->kind,
+                                                                        : dita->kind,
               dita->text);
   } catch (const Error& e) {
     MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Relatório não emitido: %1").arg(e.mensagem()));
@@ -419,6 +520,8 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPGerarNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPGerarNotaFiscal>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02, .caption = "Gerar Nota Fiscal", .index = 13,
+    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+               .caption = "Gerar Nota Fiscal",
+               .index = 13,
                .modules = {Modulo::Zuli}}},
 }};

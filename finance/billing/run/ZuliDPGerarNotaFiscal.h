@@ -18,7 +18,7 @@ class TnComponenteDataset;
 
 class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   TZuliDPGerarNotaFiscal();
   ~TZuliDPGerarNotaFiscal() override;
 
@@ -58,7 +58,7 @@ public:
   // Invoices written by the last interactive run.
   int QuantidadeNotasGravadas() const { return FQtdadeNotasGravadas; }
 
-protected:
+ protected:
   // Steps of Executar, in their order.
   void MontarFiltros();
   void ValidarPeriodoFaturamento();
@@ -159,7 +159,7 @@ protected:
   QString FSeriePropostaNumero;
   int FNumeroProposto = 1;
 
-private:
+ private:
   void DepoisConfigurar();
   void GerarItensVariaveisDe(platform::Dataset& linhas, bool presumido);
   void EscolherRelatorio();

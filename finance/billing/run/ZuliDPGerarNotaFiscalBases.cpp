@@ -46,7 +46,8 @@ bool TZuliDPGerarNotaFiscal::ItemTemCodigoAtividade() const {
 bool TZuliDPGerarNotaFiscal::UsaCodigoAtivFederalEstab() const {
   if (!FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
   Dataset& cfg = *FFontes.configuracao;
-  return zuli::regras::UsaCodigoAtivFederalEstab(FSistemaNFSe, Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
+  return zuli::regras::UsaCodigoAtivFederalEstab(FSistemaNFSe,
+                                                 Local(cfg.field("SIGLAESTADO"), cfg.field("CODIGOMUNIC")));
 }
 
 QString TZuliDPGerarNotaFiscal::PegarCodigoTribMunicServico() const {
@@ -146,8 +147,9 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
       d.setIndexFieldNames(o);
     }
   } volta{itens, ordemAnterior};
-  itens.setIndexFieldNames(FOrdenacao == 1 ? QStringLiteral("CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR")
-                                           : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"));
+  itens.setIndexFieldNames(
+      FOrdenacao == 1 ? QStringLiteral("CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR")
+                      : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"));
   // The walk's order is fixed before any item changes its municipal code.
   std::vector<Bookmark> ordem;
   for (itens.first(); !itens.eof(); itens.next()) ordem.push_back(itens.bookmark());
@@ -211,22 +213,23 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
           if (!e.lista) continue;
           if (!e.lista->FindKey({cliente, servico})) {
             if (temExcecao[x])
-              AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                                QStringLiteral("Cliente %1: não tem o serviço %2 configurado em nenhuma das exceções %3.")
-                                    .arg(Quatro(cliente))
-                                    .arg(servico)
-                                    .arg(QString::fromLatin1(e.imposto)),
-                                true);
+              AdicionarMensagem(
+                  TnTipoMensagem::ntMsgErro,
+                  QStringLiteral("Cliente %1: não tem o serviço %2 configurado em nenhuma das exceções %3.")
+                      .arg(Quatro(cliente))
+                      .arg(servico)
+                      .arg(QString::fromLatin1(e.imposto)),
+                  true);
             continue;
           }
           if (ProximaLinhaMesmoClienteServico(*e.lista, QString::fromLatin1(e.codigo)))
-            AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                              QStringLiteral("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
-                                  .arg(Quatro(cliente))
-                                  .arg(servico)
-                                  .arg(QString::fromLatin1(e.imposto), FListaProximaLinha.value(0),
-                                       FListaProximaLinha.value(1)),
-                              true);
+            AdicionarMensagem(
+                TnTipoMensagem::ntMsgErro,
+                QStringLiteral("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
+                    .arg(Quatro(cliente))
+                    .arg(servico)
+                    .arg(QString::fromLatin1(e.imposto), FListaProximaLinha.value(0), FListaProximaLinha.value(1)),
+                true);
           const Decimal parteServico = v >= Decimal() ? v : Decimal();
           const Decimal parteBonif = v < Decimal() ? -v : Decimal();
           const Decimal base = total * Decimal(e.lista->field(e.base).asInteger());
@@ -374,14 +377,14 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
                                    ? FObservacao.left(455)
                                    : (observacaoItem.trimmed() + QLatin1Char(' ') + FObservacao.trimmed()).left(100));
       n["PERIODONOTA"].setValue(FPeriodoBase.left(20));
-      const std::pair<const char*, Decimal> bases[] = {{"BASEIRRF", b.irrf}, {"BASECSLL", b.csll},
-                                                       {"BASEPIS", b.pis},   {"BASECOFINS", b.cofins},
-                                                       {"BASEINSS", b.inss}, {"BASEISS", b.iss},
-                                                       {"BASEISSRETIDO", b.issRetido}};
+      const std::pair<const char*, Decimal> bases[] = {
+          {"BASEIRRF", b.irrf},          {"BASECSLL", b.csll}, {"BASEPIS", b.pis},
+          {"BASECOFINS", b.cofins},      {"BASEINSS", b.inss}, {"BASEISS", b.iss},
+          {"BASEISSRETIDO", b.issRetido}};
       for (const auto& [campo, valor] : bases) n[campo].setValue(RoundValor(valor, 2).toVariant());
-      for (const char* c : {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS",
-                            "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS", "ALIQCSLL",
-                            "ALIQPIS", "ALIQCOFINS"})
+      for (const char* c :
+           {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS", "VALORISSRETIDO",
+            "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS", "ALIQCSLL", "ALIQPIS", "ALIQCOFINS"})
         n[c].setValue(Decimal().toVariant());
       n["CODIGOUSUARIO"].setValue(nDMConexao().codigoUsuario());
       n["DATAHORALCTO"].setValue(QDateTime::currentDateTime());
@@ -400,7 +403,8 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
       MsgTree(TnTipoMensagem::ntMsgInformacao,
               QStringLiteral("Clientes não inseridos (Bonificação maior que Valor do Serviço): ") + bonificacao);
     if (!semCodigo.isEmpty())
-      MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Clientes com serviço sem código municipal: ") + semCodigo);
+      MsgTree(TnTipoMensagem::ntMsgInformacao,
+              QStringLiteral("Clientes com serviço sem código municipal: ") + semCodigo);
     semContrato.clear();
     bonificacao.clear();
     semCodigo.clear();

@@ -63,7 +63,8 @@ void TZuliDPGerarNotaFiscal::GerarIntegracaoContabil() {
     Dataset* erros = FindComponentDataset(*contabil, QStringLiteral("nCdsErroRateio"));
     if (!erros || erros->isEmpty()) continue;
     if (!FNoInconsistenciaContabil)
-      FNoInconsistenciaContabil = MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
+      FNoInconsistenciaContabil =
+          MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
     qint64 clienteAnterior = 0;
     MessageNode* noCliente = nullptr;
     for (erros->first(); !erros->eof(); erros->next()) {

@@ -168,9 +168,9 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
   FFontes.configuracao->first();
   FDetalhaServicos = static_cast<int>(FFontes.configuracao->field("DETALHASERVICOSNF").asInteger());
   FSistemaNFSe = PegarSistemaNFSeEscritorio(FCodigoEscrit);
-  FFontes.minimoIssRetido = ExecutarSQL(
-      QStringLiteral("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),
-      {QStringLiteral("SC"), 137});
+  FFontes.minimoIssRetido =
+      ExecutarSQL(QStringLiteral("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),
+                  {QStringLiteral("SC"), 137});
 
   bool resultado = true;
   if (!FFatPresumido) {
@@ -197,21 +197,21 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
           QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR, QTDADESERVVAR,"
                          " VALORUNITSERVVAR, VALORTOTALSERVVAR, SITANTECIPACAO, OBSERVSERVVAR from SERVICOVARIAVEL"
                          " where CODIGOESCRIT = ? and DATASERVVAR between ? and ?") +
-              (FInterativo ? QStringLiteral(" and NumeroNS is null ") : QString()) + FFiltroCliente +
-              FFiltroServico +
-              (FDetalhaServicos == 2 ? QStringLiteral(" order by 1, 2, 6, 3 ") : QStringLiteral(" order by 1, 2, 3, 4 ")),
+              (FInterativo ? QStringLiteral(" and NumeroNS is null ") : QString()) + FFiltroCliente + FFiltroServico +
+              (FDetalhaServicos == 2 ? QStringLiteral(" order by 1, 2, 6, 3 ")
+                                     : QStringLiteral(" order by 1, 2, 3, 4 ")),
           {FCodigoEscrit, FDataInicial, FDataFinal});
     resultado = (FFontes.servicosFixos && !FFontes.servicosFixos->isEmpty()) ||
                 (FFontes.servicosVariaveis && !FFontes.servicosVariaveis->isEmpty());
     if (!resultado) return false;
   }
 
-  FFontes.contratos = ExecutarSQL(
-      QStringLiteral("select CODIGOCLIENTE, DIAVCTO, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
-                     " VENCIMENTOFIXOVAR, VCTOSABDOMFER, LOCALPRESTACAOSERVICO from SERVICOCONTRATO"
-                     " where CODIGOESCRIT = ? ") +
-          FFiltroCliente + QStringLiteral(" order by CODIGOCLIENTE"),
-      {FCodigoEscrit}, QStringLiteral("CODIGOCLIENTE"));
+  FFontes.contratos =
+      ExecutarSQL(QStringLiteral("select CODIGOCLIENTE, DIAVCTO, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
+                                 " VENCIMENTOFIXOVAR, VCTOSABDOMFER, LOCALPRESTACAOSERVICO from SERVICOCONTRATO"
+                                 " where CODIGOESCRIT = ? ") +
+                      FFiltroCliente + QStringLiteral(" order by CODIGOCLIENTE"),
+                  {FCodigoEscrit}, QStringLiteral("CODIGOCLIENTE"));
   FFontes.servicosEscrit = ExecutarSQL(
       QStringLiteral("select se.CODIGOSERVICOESCRIT, se.TIPOSERVICO, se.IRRF, se.PIS, se.COFINS, se.CSLL, se.ISS,"
                      " se.INSS, se.CODIGOSERVICOESCRITAGRUP, se.FORMAQTDADE, se.HONORARIOSALARIO as HONORARIOBALANCO,"
@@ -236,7 +236,7 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
                                      " join SERVICOCONTRATO%1 l on l.%2 = x.%2"
                                      " join %1SERVICOESCRIT s on s.%2 = x.%2"
                                      " where l.CODIGOESCRIT = ? ")
-                          .arg(t, i, b, colunas) +
+                              .arg(t, i, b, colunas) +
                           filtroClienteLink + QStringLiteral(" order by 1, 2, 3"),
                       {FCodigoEscrit});
     d->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT"));
@@ -248,19 +248,19 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
       " x.VALORMINIMOISSRETIDO, x.CODIGOMUNICIPAL",
       {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOISS", "BASEISS", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
        "ALIQISS", "NORMALRETIDO", "CFGVALORMINIMOISSRETIDO", "VALORMINIMOISSRETIDO", "CODIGOMUNICIPAL"});
-  FFontes.excecoesIrrf = excecoes("EXCECAOIRRF", "CODIGOEXCECAOIRRF", "BASEIRRF",
-                                  "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQIRRF",
-                                  {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOIRRF", "BASEIRRF",
-                                   "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "ALIQIRRF"});
-  FFontes.excecoesInss = excecoes("EXCECAOINSS", "CODIGOEXCECAOINSS", "BASEINSS",
-                                  "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQINSS",
-                                  {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOINSS", "BASEINSS",
-                                   "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "ALIQINSS"});
+  FFontes.excecoesIrrf =
+      excecoes("EXCECAOIRRF", "CODIGOEXCECAOIRRF", "BASEIRRF", "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQIRRF",
+               {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOIRRF", "BASEIRRF", "CODIGOIMPOSTO",
+                "VARIACAOIMPOSTO", "ALIQIRRF"});
+  FFontes.excecoesInss =
+      excecoes("EXCECAOINSS", "CODIGOEXCECAOINSS", "BASEINSS", "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQINSS",
+               {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOINSS", "BASEINSS", "CODIGOIMPOSTO",
+                "VARIACAOIMPOSTO", "ALIQINSS"});
 
-  FFontes.listaServicos = ExecutarSQL(
-      QStringLiteral("select CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, CODIGOMUNICIPAL, CODIGOATIVFEDERAL"
-                     " from SERVICOESCRIT order by CODIGOSERVICOESCRIT"),
-      {}, QStringLiteral("CODIGOSERVICOESCRIT"));
+  FFontes.listaServicos =
+      ExecutarSQL(QStringLiteral("select CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, CODIGOMUNICIPAL, CODIGOATIVFEDERAL"
+                                 " from SERVICOESCRIT order by CODIGOSERVICOESCRIT"),
+                  {}, QStringLiteral("CODIGOSERVICOESCRIT"));
   FFontes.aliquotasIbpt = CarregarAliquotasIbpt();
   return true;
 }

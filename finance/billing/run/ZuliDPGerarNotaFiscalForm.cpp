@@ -104,7 +104,8 @@ void TZuliDPGerarNotaFiscal::npqPowerParamParamExit(TnpqParamItem& item) {
   } else if (Alias(item, "pDataInicial")) {
     // Raises the date error for an empty or invalid text, as the control does.
     const QDate inicio = QDate::fromString(item.GetAsString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!inicio.isValid()) throw EnParam(item.alias(), QStringLiteral("\"%1\" não é uma data válida.").arg(item.GetAsString()));
+    if (!inicio.isValid())
+      throw EnParam(item.alias(), QStringLiteral("\"%1\" não é uma data válida.").arg(item.GetAsString()));
     Param("pDataFinal").SetAsDate(QDate(inicio.year(), inicio.month(), inicio.daysInMonth()));
   } else if (Alias(item, "pNumeroInicialNota")) {
     const int numero = InteiroDe(item.GetAsString(), 1);
@@ -131,8 +132,8 @@ void TZuliDPGerarNotaFiscal::SugerirNumeroInicial() {
   FSeriePropostaNumero = serie;
   qint64 proximo = 1;
   if (TabelaExiste(nDMConexao(), QStringLiteral("SERVICONOTA")))
-    proximo = nDMSQLDataSet().PegarProximoCodigo("SERVICONOTA", "NUMERONS", "CODIGOESCRIT = ? and SERIENS = ?",
-                                                 999999, 1, {escritorio, serie});
+    proximo = nDMSQLDataSet().PegarProximoCodigo("SERVICONOTA", "NUMERONS", "CODIGOESCRIT = ? and SERIENS = ?", 999999,
+                                                 1, {escritorio, serie});
   FNumeroProposto = static_cast<int>(proximo);
   Param("pNumeroInicialNota").SetAsString(QString::number(proximo));
   if (!digitado.isEmpty() && InteiroDe(digitado, 0) > proximo) {

@@ -24,7 +24,7 @@ const QString kClasseRecebimento = QStringLiteral("TZuliIntegracaoKuxRecebNF");
 
 // An existing receivable for the invoice: the run is undone without raising.
 class EContaReceberExiste : public Error {
-public:
+ public:
   using Error::Error;
 };
 
@@ -32,7 +32,7 @@ public:
 // Money goes in as exact text cast to the column's scale, so the text of the
 // statement never changes with the values.
 class Comando {
-public:
+ public:
   Comando(const QString& sql) : FSql(sql), FQuery(nDMConexao().database()) {
     FQuery.setForwardOnly(true);
     FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -49,7 +49,7 @@ public:
   bool proximo() { return FQuery.next(); }
   void finish() { FQuery.finish(); }
 
-private:
+ private:
   QString FSql;
   QSqlQuery FQuery;
 };
@@ -66,14 +66,14 @@ QString Insert(const char* tabela, const QStringList& colunas, const QHash<QStri
       .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
-const QStringList kColunasNota{
-    "CODIGOESCRIT",  "SERIENS",       "NUMERONS",      "CODIGOCLIENTE",  "DATAEMISSAONS",  "DATABASENS",
-    "VISTAPRAZO",    "CODIGOCAIXACONTA", "VALORBRUTO", "VALORSERVICO",   "VALORBONIF",     "VALORLIQUIDO",
-    "CANCELADANS",   "IMPRESSANS",    "OBSERVNOTA",    "PERIODONOTA",    "BASEIRRF",       "BASECSLL",
-    "BASEPIS",       "BASECOFINS",    "BASEISS",       "BASEINSS",       "BASEISSRETIDO",  "VALORIRRF",
-    "VALORCSLL",     "VALORPIS",      "VALORCOFINS",   "VALORISS",       "VALORINSS",      "VALORISSRETIDO",
-    "ALIQISSRETIDO", "CODIGOUSUARIO", "DATAHORALCTO",  "ORIGEMDADO",     "ALIQISS",        "ALIQIRRF",
-    "ALIQINSS",      "ALIQCSLL",      "ALIQPIS",       "ALIQCOFINS"};
+const QStringList kColunasNota{"CODIGOESCRIT",  "SERIENS",       "NUMERONS",         "CODIGOCLIENTE", "DATAEMISSAONS",
+                               "DATABASENS",    "VISTAPRAZO",    "CODIGOCAIXACONTA", "VALORBRUTO",    "VALORSERVICO",
+                               "VALORBONIF",    "VALORLIQUIDO",  "CANCELADANS",      "IMPRESSANS",    "OBSERVNOTA",
+                               "PERIODONOTA",   "BASEIRRF",      "BASECSLL",         "BASEPIS",       "BASECOFINS",
+                               "BASEISS",       "BASEINSS",      "BASEISSRETIDO",    "VALORIRRF",     "VALORCSLL",
+                               "VALORPIS",      "VALORCOFINS",   "VALORISS",         "VALORINSS",     "VALORISSRETIDO",
+                               "ALIQISSRETIDO", "CODIGOUSUARIO", "DATAHORALCTO",     "ORIGEMDADO",    "ALIQISS",
+                               "ALIQIRRF",      "ALIQINSS",      "ALIQCSLL",         "ALIQPIS",       "ALIQCOFINS"};
 
 // Scale of each money column of SERVICONOTA.
 QHash<QString, int> EscalasNota() {
@@ -87,36 +87,45 @@ QHash<QString, int> EscalasNota() {
   return e;
 }
 
-const QStringList kColunasImposto{"CODIGOESCRIT", "SERIENS",      "NUMERONS",     "SEQNOTAIMPOSTO",
-                                  "TIPOIMPOSTO",  "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "VALORBRUTO",
-                                  "VALORSERVICO", "VALORBONIF",   "BASEIMPOSTO",  "VALORIMPOSTO",
-                                  "ALIQIMPOSTO"};
-const QStringList kColunasReceber{"CODIGOESCRIT",  "NUMERODCTOCR",     "CODIGOCLIENTE",    "SERIENS",
-                                  "NUMERONS",      "DATAEMISSAOCR",    "DATAVCTOCR",       "VALORCR",
-                                  "STATUSCR",      "OBSERVCR",         "NOSSONUMERO",      "CODIGOCAIXAPLANO",
-                                  "CODIGOCAIXACONTA", "CODIGOBARRA",   "CODIGOUSUARIO",    "DATAHORALCTO",
-                                  "ORIGEMDADO"};
-const QStringList kColunasComplem{"CODIGOESCRIT",          "SERIENS",
-                                  "NUMERONS",              "NATUREZAOPERACAO",
-                                  "REGIMEESPECIALTRIBUTACAO", "OPTANTESIMPLESNACIONAL",
-                                  "INCENTIVADORCULTURAL",  "SITUACAOTRIBUTARIAIPM",
-                                  "SIGLAESTADOLOCALPREST", "CODIGOMUNICLOCALPREST",
-                                  "SIGLAESTADOLOCALTRIB",  "CODIGOMUNICLOCALTRIB",
-                                  "CODIGOCNAESERVICO",     "TIPOINSCRINTERMEDIARIO",
-                                  "CONSTRUCAOCIVIL",       "INTERMSERVICO",
-                                  "RPSSUBSTITUIDO",        "CODIGOTRIBMUNICSERVICO",
+const QStringList kColunasImposto{"CODIGOESCRIT",  "SERIENS",         "NUMERONS",   "SEQNOTAIMPOSTO", "TIPOIMPOSTO",
+                                  "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "VALORBRUTO", "VALORSERVICO",   "VALORBONIF",
+                                  "BASEIMPOSTO",   "VALORIMPOSTO",    "ALIQIMPOSTO"};
+const QStringList kColunasReceber{
+    "CODIGOESCRIT",     "NUMERODCTOCR", "CODIGOCLIENTE", "SERIENS",      "NUMERONS",    "DATAEMISSAOCR",
+    "DATAVCTOCR",       "VALORCR",      "STATUSCR",      "OBSERVCR",     "NOSSONUMERO", "CODIGOCAIXAPLANO",
+    "CODIGOCAIXACONTA", "CODIGOBARRA",  "CODIGOUSUARIO", "DATAHORALCTO", "ORIGEMDADO"};
+const QStringList kColunasComplem{"CODIGOESCRIT",
+                                  "SERIENS",
+                                  "NUMERONS",
+                                  "NATUREZAOPERACAO",
+                                  "REGIMEESPECIALTRIBUTACAO",
+                                  "OPTANTESIMPLESNACIONAL",
+                                  "INCENTIVADORCULTURAL",
+                                  "SITUACAOTRIBUTARIAIPM",
+                                  "SIGLAESTADOLOCALPREST",
+                                  "CODIGOMUNICLOCALPREST",
+                                  "SIGLAESTADOLOCALTRIB",
+                                  "CODIGOMUNICLOCALTRIB",
+                                  "CODIGOCNAESERVICO",
+                                  "TIPOINSCRINTERMEDIARIO",
+                                  "CONSTRUCAOCIVIL",
+                                  "INTERMSERVICO",
+                                  "RPSSUBSTITUIDO",
+                                  "CODIGOTRIBMUNICSERVICO",
                                   "DATAPRESTACAOSERVICO"};
-const QStringList kColunasItem{"CODIGOESCRIT",       "SERIENS",          "NUMERONS",
-                               "SEQSERVNOTAITEM",    "CODIGOSERVICOESCRIT", "OBSSERVNOTAITEM",
-                               "QTDADESERVNOTAITEM", "VALORUNITSERVNOTAITEM", "VALORTOTALSERVNOTAITEM",
-                               "SITANTECIPACAO",     "CODIGOMUNICIPAL",  "CODIGOATIVFEDERAL",
-                               "OBSERVLEITRANSP"};
+const QStringList kColunasItem{
+    "CODIGOESCRIT",           "SERIENS",         "NUMERONS",           "SEQSERVNOTAITEM",
+    "CODIGOSERVICOESCRIT",    "OBSSERVNOTAITEM", "QTDADESERVNOTAITEM", "VALORUNITSERVNOTAITEM",
+    "VALORTOTALSERVNOTAITEM", "SITANTECIPACAO",  "CODIGOMUNICIPAL",    "CODIGOATIVFEDERAL",
+    "OBSERVLEITRANSP"};
 
 const QString kSqlUpdateServicoVariavel = QStringLiteral(
     " Update ServicoVariavel set SerieNS = ?, NumeroNS = ?, SeqServNotaItem = ? where CodigoEscrit = ? and"
     " CodigoCliente = ? and CodigoServicoEscrit = ? and DataServVar = ? and SeqServVar = ? and NumeroNS is null ");
 
-QVariant TextoOuNulo(const Field& f) { return f.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.asString()); }
+QVariant TextoOuNulo(const Field& f) {
+  return f.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.asString());
+}
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
 
@@ -163,8 +172,8 @@ QString RemoverQuebrasLinha(const QString& texto) {
 }
 
 int PegarCaixaPlanoConta(int codigoCaixaConta) {
-  const QVariant v = nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = ?",
-                                                     {codigoCaixaConta});
+  const QVariant v =
+      nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = ?", {codigoCaixaConta});
   return v.isNull() ? 0 : v.toInt();
 }
 
@@ -196,8 +205,12 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
                              {{"QTDADESERVNOTAITEM", 2}, {"VALORUNITSERVNOTAITEM", 2}, {"VALORTOTALSERVNOTAITEM", 2}}));
       Comando insReceber(Insert("CONTARECEBER", kColunasReceber, {{"VALORCR", 2}}));
       Comando insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto,
-                                {{"VALORBRUTO", 2}, {"VALORSERVICO", 2}, {"VALORBONIF", 2}, {"BASEIMPOSTO", 2},
-                                 {"VALORIMPOSTO", 2}, {"ALIQIMPOSTO", 2}}));
+                                {{"VALORBRUTO", 2},
+                                 {"VALORSERVICO", 2},
+                                 {"VALORBONIF", 2},
+                                 {"BASEIMPOSTO", 2},
+                                 {"VALORIMPOSTO", 2},
+                                 {"ALIQIMPOSTO", 2}}));
       Comando insComplem(Insert("SERVICONOTACOMPLEM", kColunasComplem));
       std::unique_ptr<Comando> procuraReceber;
 
@@ -257,9 +270,10 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           const Field& f = notas[c];
           if (c == QLatin1String("CODIGOCAIXACONTA"))
             insNota.set(i, FFormaPgto == 1 && contabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
-                                                                          : InteiroNulo());
+                                                                         : InteiroNulo());
           else if (f.type() == FieldType::Decimal)
-            insNota.dinheiro(i, f.asDecimal(), c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
+            insNota.dinheiro(i, f.asDecimal(),
+                             c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
           else if (f.type() == FieldType::String)
             insNota.set(i, TextoOuNulo(f));
           else
@@ -275,7 +289,8 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
                              notas["BASEIRRF"].asDecimal(), notas["VALORIRRF"].asDecimal(), cfgDec("ALIQIRRF"));
         // ISS, normal and withheld
         const bool issExcecao = excecoes(cdsTmpExcecaoISS, [&] {
-          const QStringList nr = cdsTmpExcecaoISS["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+          const QStringList nr =
+              cdsTmpExcecaoISS["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
           const auto inclui = [&nr](const char* v) {
             for (const QString& x : nr)
               if (x.trimmed() == QLatin1String(v)) return true;
@@ -299,11 +314,10 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
         if (!cfgNulo("CODIGOIMPOSTOPISCOFINSCSLL")) {
           Decimal base = std::max(notas["BASEPIS"].asDecimal(), notas["BASECOFINS"].asDecimal());
           base = std::max(base, notas["BASECSLL"].asDecimal());
-          inserirImpostoNota(7, cfgInt("CODIGOIMPOSTOPISCOFINSCSLL"), cfgInt("VARIACAOIMPOSTOPISCOFINSCSLL"), servico,
-                             bonif, base,
-                             notas["VALORPIS"].asDecimal() + notas["VALORCOFINS"].asDecimal() +
-                                 notas["VALORCSLL"].asDecimal(),
-                             cfgDec("ALIQPIS") + cfgDec("ALIQCOFINS") + cfgDec("ALIQCSLL"));
+          inserirImpostoNota(
+              7, cfgInt("CODIGOIMPOSTOPISCOFINSCSLL"), cfgInt("VARIACAOIMPOSTOPISCOFINSCSLL"), servico, bonif, base,
+              notas["VALORPIS"].asDecimal() + notas["VALORCOFINS"].asDecimal() + notas["VALORCSLL"].asDecimal(),
+              cfgDec("ALIQPIS") + cfgDec("ALIQCOFINS") + cfgDec("ALIQCSLL"));
         } else {
           const struct {
             int tipo;
@@ -339,11 +353,15 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           } else {
             // Until the integration exists, the run says what it would have handed over.
             if (!semIntegracao)
-              semIntegracao = MsgTree(TnTipoMensagem::ntMsgAviso,
-                                      QStringLiteral("Recebimentos não integrados (%1 não está disponível):")
-                                          .arg(kClasseRecebimento));
+              semIntegracao = MsgTree(
+                  TnTipoMensagem::ntMsgAviso,
+                  QStringLiteral("Recebimentos não integrados (%1 não está disponível):").arg(kClasseRecebimento));
             MsgTree(TnTipoMensagem::ntMsgAviso,
-                    QStringLiteral("NF %1%2 - Caixa Plano %3 - %4").arg(serie.toString()).arg(numero.toInt()).arg(plano).arg(observacao),
+                    QStringLiteral("NF %1%2 - Caixa Plano %3 - %4")
+                        .arg(serie.toString())
+                        .arg(numero.toInt())
+                        .arg(plano)
+                        .arg(observacao),
                     semIntegracao);
           }
         } else {
@@ -351,8 +369,8 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           if (valorCR >= Decimal() && FFormaPgto == 2) {
             const QString documento = serie.toString() + QString::number(numero.toInt());
             if (!procuraReceber)
-              procuraReceber = std::make_unique<Comando>(QStringLiteral(
-                  " select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
+              procuraReceber = std::make_unique<Comando>(
+                  QStringLiteral(" select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
             procuraReceber->set(0, FCodigoEscrit);
             procuraReceber->set(1, documento);
             procuraReceber->executar();
@@ -392,26 +410,23 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           progresso.IncProgressoParcial();
           const qint64 localTrib = c["CODIGOMUNICLOCALTRIB"].asInteger();
           const QVariantList v{
-              c["CODIGOESCRIT"].value(),
-              c["SERIENS"].asString(),
-              c["NUMERONS"].value(),
+              c["CODIGOESCRIT"].value(), c["SERIENS"].asString(), c["NUMERONS"].value(),
               c["NATUREZAOPERACAO"].isNull() ? 1 : static_cast<int>(c["NATUREZAOPERACAO"].asInteger()),
               static_cast<int>(c["REGIMEESPECIALTRIBUTACAO"].asInteger()),
               c["OPTANTESIMPLESNACIONAL"].isNull() ? QStringLiteral("1") : c["OPTANTESIMPLESNACIONAL"].asString(),
               c["INCENTIVADORCULTURAL"].isNull() ? QStringLiteral("0") : c["INCENTIVADORCULTURAL"].asString(),
               c["SITUACAOTRIBUTARIAIPM"].isNull() ? QStringLiteral("0") : c["SITUACAOTRIBUTARIAIPM"].asString(),
               TextoOuNulo(c["SIGLAESTADOLOCALPREST"]),
-              c["CODIGOMUNICLOCALPREST"].isNull() ? InteiroNulo() : QVariant(static_cast<int>(c["CODIGOMUNICLOCALPREST"].asInteger())),
+              c["CODIGOMUNICLOCALPREST"].isNull() ? InteiroNulo()
+                                                  : QVariant(static_cast<int>(c["CODIGOMUNICLOCALPREST"].asInteger())),
               c["SIGLAESTADOLOCALTRIB"].asString(),
               localTrib == 0 ? InteiroNulo() : QVariant(static_cast<int>(localTrib)),
-              c["CODIGOCNAESERVICO"].isNull() ? InteiroNulo() : QVariant(static_cast<int>(c["CODIGOCNAESERVICO"].asInteger())),
+              c["CODIGOCNAESERVICO"].isNull() ? InteiroNulo()
+                                              : QVariant(static_cast<int>(c["CODIGOCNAESERVICO"].asInteger())),
               InteiroDe(c["TIPOINSCRINTERMEDIARIO"].asString().trimmed(), 0),
               // Flags the table holds NOT NULL take its default when empty.
-              Sinal(c["CONSTRUCAOCIVIL"], "0"),
-              Sinal(c["INTERMSERVICO"], "0"),
-              Sinal(c["RPSSUBSTITUIDO"], "0"),
-              TextoOuNulo(c["CODIGOTRIBMUNICSERVICO"]),
-              FDataBase};
+              Sinal(c["CONSTRUCAOCIVIL"], "0"), Sinal(c["INTERMSERVICO"], "0"), Sinal(c["RPSSUBSTITUIDO"], "0"),
+              TextoOuNulo(c["CODIGOTRIBMUNICSERVICO"]), FDataBase};
           for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
           insComplem.executar();
         }
@@ -433,8 +448,9 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
         insItem.dinheiro(6, qtdade.isZero() ? Decimal(1) : qtdade, 2);
         insItem.dinheiro(7, itens["VALORUNITSERVNOTAITEM"].asDecimal(), 2);
         insItem.dinheiro(8, itens["VALORTOTALSERVNOTAITEM"].asDecimal(), 2);
-        insItem.set(9, itens["SITANTECIPACAO"].isNull() ? InteiroNulo()
-                                                        : QVariant(static_cast<int>(itens["SITANTECIPACAO"].asInteger())));
+        insItem.set(9, itens["SITANTECIPACAO"].isNull()
+                           ? InteiroNulo()
+                           : QVariant(static_cast<int>(itens["SITANTECIPACAO"].asInteger())));
         insItem.set(10, TextoOuNulo(itens["CODIGOMUNICIPAL"]));
         insItem.set(11, TextoOuNulo(itens["CODIGOATIVFEDERAL"]));
         insItem.set(12, TextoOuNulo(itens["OBSERVLEITRANSP"]));
@@ -443,15 +459,19 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
 
       // Variable services, only while no other run billed them meanwhile.
       Dataset& links = cdsServicoVariavel;
-      progresso.ConfigurarProgressoParcial(links.recordCount(), QStringLiteral("Atualizando itens do Serviço Variável"));
+      progresso.ConfigurarProgressoParcial(links.recordCount(),
+                                           QStringLiteral("Atualizando itens do Serviço Variável"));
       std::unique_ptr<Comando> updVariavel;
       for (links.first(); !links.eof(); links.next()) {
         progresso.IncProgressoParcial();
         if (links["NUMERONS"].asInteger() == 0) continue;
         if (!updVariavel) updVariavel = std::make_unique<Comando>(kSqlUpdateServicoVariavel);
-        const QVariantList v{links["SERIENS"].asString(),        links["NUMERONS"].value(),
-                             links["SEQSERVNOTAITEM"].value(),   links["CODIGOESCRIT"].value(),
-                             links["CODIGOCLIENTE"].value(),     links["CODIGOSERVICOORIGINAL"].value(),
+        const QVariantList v{links["SERIENS"].asString(),
+                             links["NUMERONS"].value(),
+                             links["SEQSERVNOTAITEM"].value(),
+                             links["CODIGOESCRIT"].value(),
+                             links["CODIGOCLIENTE"].value(),
+                             links["CODIGOSERVICOORIGINAL"].value(),
                              QDateTime(links["DATASERVVAR"].asDate(), QTime(0, 0)),
                              links["SEQSERVVAR"].value()};
         for (int i = 0; i < v.size(); ++i) updVariavel->set(i, v[i]);
@@ -479,8 +499,7 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           throw Error(QStringLiteral("%1 não importa as notas fiscais (Importar).").arg(kClasseRecebimento));
       } catch (const std::exception& e) {
         const auto* erro = dynamic_cast<const Error*>(&e);
-        MsgTree(TnTipoMensagem::ntMsgErro,
-                RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+        MsgTree(TnTipoMensagem::ntMsgErro, RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
         throw;
       }
     }
@@ -489,9 +508,10 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
   } catch (const EContaReceberExiste& e) {
     FQtdadeNotasGravadas = 0;
     transacao.rollback();
-    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                      QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +
-                          e.mensagem());
+    AdicionarMensagem(
+        TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +
+            e.mensagem());
   } catch (...) {
     FQtdadeNotasGravadas = 0;
     transacao.rollback();

@@ -81,7 +81,8 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
     imp::ContratoVencimento contrato{static_cast<int>(contratos["DIAVCTO"].asInteger()),
                                      static_cast<int>(contratos["VENCIMENTOFIXOVAR"].asInteger()),
                                      static_cast<int>(contratos["VCTOSABDOMFER"].asInteger())};
-    const std::optional<QDate> calculado = imp::CalcularVencimento(contrato, FDataBase, FDataVcto, FDesconsidDataVcto != 0);
+    const std::optional<QDate> calculado =
+        imp::CalcularVencimento(contrato, FDataBase, FDataVcto, FDesconsidDataVcto != 0);
     if (!calculado) {
       notas.emptyDataSet();
       AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoContratoDiaVctoNF"), true);
@@ -105,10 +106,10 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
     const QDate vencimento = vencimentos.value(notas["NUMERONS"].asInteger());
     const bool dataUnica = FDesconsidDataVcto != 0;
 
-    imp::ContextoAcumulacao ctx{nDMConexao(),   FCodigoEscrit,  FDataEmissao,    FSistemaNFSe,
-                                cdsServicoNota, cdsBaseIRRF,    cdsBasePCC,      cdsBaseIRRFInf,
-                                cdsBasePCCInf,  cdsMatrizFilial, FContadorDetalhe,
-                                filtrar ? &clientesComNotas : nullptr};
+    imp::ContextoAcumulacao ctx{nDMConexao(),    FCodigoEscrit,    FDataEmissao,
+                                FSistemaNFSe,    cdsServicoNota,   cdsBaseIRRF,
+                                cdsBasePCC,      cdsBaseIRRFInf,   cdsBasePCCInf,
+                                cdsMatrizFilial, FContadorDetalhe, filtrar ? &clientesComNotas : nullptr};
     imp::AcumularBasesIrrf(ctx, vencIrrf, (vencIrrf == 1 || FFormaPgto == 1) ? FDataEmissao : vencimento);
     imp::AcumularBasesPisCofinsCsll(ctx, vencPcc, vencimento);
 

@@ -20,13 +20,13 @@ const QString kOrdemItens = QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT;FI
 
 // Keeps the items' order while they are built and puts it back after.
 class OrdemDuranteItens {
-public:
+ public:
   explicit OrdemDuranteItens(Dataset& itens) : FItens(itens), FOrdem(itens.indexFieldNames()) {
     FItens.setIndexFieldNames(kOrdemItens);
   }
   ~OrdemDuranteItens() { FItens.setIndexFieldNames(FOrdem); }
 
-private:
+ private:
   Dataset& FItens;
   QString FOrdem;
 };
@@ -121,7 +121,8 @@ void TZuliDPGerarNotaFiscal::InserirItemNota(int centralizado, int servicoItem, 
   i.field("SITANTECIPACAO").setValue(sitAntecipacao);
   i.field("CENTRALIZADO").setValue(centralizado);
   i.field("CODIGOMUNICIPAL").setValue(municipal.left(15));
-  i.field("CODIGOATIVFEDERAL").setValue(FSistemaNFSe == 82 ? PegarCodigoAtivFederalServico(servicoItem).left(9) : QString());
+  i.field("CODIGOATIVFEDERAL")
+      .setValue(FSistemaNFSe == 82 ? PegarCodigoAtivFederalServico(servicoItem).left(9) : QString());
   i.field("OBSSERVNOTAITEM").setValue(observacao.left(255));
   i.post();
 }
@@ -163,13 +164,14 @@ Decimal TZuliDPGerarNotaFiscal::ConverterMoedaServicoFixo(int moeda, const Decim
     dia = FDataBase;
   else if (!tipo.isNull() && tipo.toInt() == 2)
     dia = QDate(FDataBase.year(), FDataBase.month(), 1);
-  const QVariant cotacao = nDMSQLDataSet().PegarValorCampo("COTACAO", "VALORCOTACAO",
-                                                           "CODIGOMOEDA = ? and DATACOTACAO = ?", {moeda, dia});
+  const QVariant cotacao =
+      nDMSQLDataSet().PegarValorCampo("COTACAO", "VALORCOTACAO", "CODIGOMOEDA = ? and DATACOTACAO = ?", {moeda, dia});
   const Decimal fator = cotacao.isNull() ? Decimal() : Decimal::fromVariant(cotacao);
   if (!fator.isZero()) return RoundValor(valor * fator, 2);
-  AdicionarMensagem(TnTipoMensagem::ntMsgErro, QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2")
-                                                   .arg(moeda)
-                                                   .arg(FDataBase.toString(QStringLiteral("dd/MM/yyyy"))),
+  AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                    QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2")
+                        .arg(moeda)
+                        .arg(FDataBase.toString(QStringLiteral("dd/MM/yyyy"))),
                     true);
   return valor;
 }
@@ -190,8 +192,7 @@ void TZuliDPGerarNotaFiscal::AdicionarItemServicoFixo(int servico, int cliente, 
     SomarItemNota(formaQtdade, valor);
   else
     InserirItemNota(0, servicoItem, servicoItem, cliente, 0, Decimal(1), valor, valor, nome, "F", complemento, 0, {});
-  if (agrupado)
-    InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "F", {}, 0, {});
+  if (agrupado) InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "F", {}, 0, {});
 }
 
 void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
@@ -200,9 +201,8 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
   OrdemDuranteItens ordem(cdsServicoNotaItem);
 
   const int servicoHonorario = InteiroDe(Param("pHBCodigoServicoEscrit").GetAsString(), 0);
-  const Decimal porcentagem =
-      (Param("pPorcentagem").isEmpty() ? Decimal() : Param("pPorcentagem").GetAsDecimal())
-          .divide(Decimal(100), 10, Rounding::HalfAwayFromZero);
+  const Decimal porcentagem = (Param("pPorcentagem").isEmpty() ? Decimal() : Param("pPorcentagem").GetAsDecimal())
+                                  .divide(Decimal(100), 10, Rounding::HalfAwayFromZero);
   if (FGerarHonorarioBalanco) {
     const auto temServico = [servicoHonorario](Dataset* d) {
       if (!d) return false;
@@ -235,9 +235,9 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
       const Decimal valor = !reajuste.isValid() || reajuste <= FDataEmissao
                                 ? fixos->field("VALORSERVICOFIXO").asDecimal()
                                 : fixos->field("VALORANTERIORSERVICO").asDecimal();
-      AdicionarItemServicoFixo(servico, cliente, valor, fixos->field("RAZAOSOCIALCLIENTE").asString(), true,
-                               SubstituirDatasComplemento(fixos->field("COMPLDESCR").asString(), FDataBase,
-                                                          FDataEmissao));
+      AdicionarItemServicoFixo(
+          servico, cliente, valor, fixos->field("RAZAOSOCIALCLIENTE").asString(), true,
+          SubstituirDatasComplemento(fixos->field("COMPLDESCR").asString(), FDataBase, FDataEmissao));
     }
   }
 
@@ -252,7 +252,8 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
       const int cliente = Inteiro(fixos->field("CODIGOCLIENTE"));
       const int servico = Inteiro(fixos->field("CODIGOSERVICOESCRIT"));
       if (se.FindKey({servico}) && se.field("HONORARIOBALANCO").asString().trimmed() == QLatin1String("1") &&
-          contratos.FindKey({cliente}) && contratos.field("HONORARIOBALANCO").asString().trimmed() == QLatin1String("1")) {
+          contratos.FindKey({cliente}) &&
+          contratos.field("HONORARIOBALANCO").asString().trimmed() == QLatin1String("1")) {
         const Decimal convertido = ConverterMoedaServicoFixo(Inteiro(fixos->field("CODIGOMOEDA")),
                                                              fixos->field("VALORSERVICOFIXO").asDecimal());
         base = se.field("TIPOSERVICO").asInteger() >= 0 ? base + convertido : base - convertido;
@@ -331,13 +332,15 @@ void TZuliDPGerarNotaFiscal::GerarItensVariaveisDe(Dataset& linhas, bool presumi
         break;
       }
       case 3:
-        InserirItemNota(0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", observacao, seq, data);
+        InserirItemNota(0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", observacao, seq,
+                        data);
         RegistrarServicoVariavelItem(servicoItem, servico, cliente, seq, data, unitario);
         break;
       default:
         continue;  // this detail mode bills no variable service
     }
-    if (agrupado) InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "V", {}, seq, data);
+    if (agrupado)
+      InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "V", {}, seq, data);
   }
 }
 

@@ -16,14 +16,14 @@ const QString kIndiceItens = QStringLiteral("CODIGOESCRIT;SERIENS;NUMERONS;SEQSE
 
 // Puts the items' index back however the step ends.
 class IndiceItens {
-public:
+ public:
   explicit IndiceItens(Dataset& d) : FDataset(d), FIndice(d.indexFieldNames()) { d.setIndexFieldNames(kIndiceItens); }
   ~IndiceItens() {
     FDataset.CancelRange();
     FDataset.setIndexFieldNames(FIndice);
   }
 
-private:
+ private:
   Dataset& FDataset;
   QString FIndice;
 };
@@ -38,7 +38,8 @@ void Anteceder(Field& f, const QString& texto, int tamanho) {
 
 }  // namespace
 
-QString TZuliDPGerarNotaFiscal::MontarTextoTributos(const Decimal& valor, const Decimal& aliquota, const QString& fonte) {
+QString TZuliDPGerarNotaFiscal::MontarTextoTributos(const Decimal& valor, const Decimal& aliquota,
+                                                    const QString& fonte) {
   QString texto = QStringLiteral("Val Aprox. Tributos R$ ") + FormatarDecimal(valor, QStringLiteral("#,##0.00"));
   if (aliquota > Decimal())
     texto += QStringLiteral(" (") + FormatarDecimal(aliquota, QStringLiteral("#,##0.00")) + QStringLiteral("%)");
@@ -49,8 +50,9 @@ QString TZuliDPGerarNotaFiscal::MontarTextoTributos(const Decimal& valor, const 
 }
 
 QString TZuliDPGerarNotaFiscal::MontarMensagemSemAliquota(int codigoIbpt, const QString& descricao) {
-  return QStringLiteral("Não foi encontrado registro de alíquotas para o serviço IBPT: %1 - %2. Acesse: Cadastros \\ "
-                        "Serviços / Índices (%) IBPT-Lei Transparência")
+  return QStringLiteral(
+             "Não foi encontrado registro de alíquotas para o serviço IBPT: %1 - %2. Acesse: Cadastros \\ "
+             "Serviços / Índices (%) IBPT-Lei Transparência")
       .arg(codigoIbpt)
       .arg(descricao);
 }
@@ -185,8 +187,7 @@ void TZuliDPGerarNotaFiscal::GerarTextoIbpt() {
     calculo.SetValor(total);
     calculo.SetFormato(QStringLiteral("#,####0.0000"));
     const Decimal fator = Dividir(Decimal(100), RoundValor(total, 4));
-    for (size_t i = 0; i < somas.size(); ++i)
-      calculo.SetPercentual(esferas[i], RoundValor(fator * somas[i], 4));
+    for (size_t i = 0; i < somas.size(); ++i) calculo.SetPercentual(esferas[i], RoundValor(fator * somas[i], 4));
     calculo.SetChave((*taxas)["CHAVEALIQUOTA"].asString());
     calculo.SetFonte((*taxas)["FONTEALIQUOTA"].asString());
     calculo.CalcularImpostos();

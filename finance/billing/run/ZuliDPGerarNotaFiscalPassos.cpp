@@ -42,7 +42,8 @@ void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() {
       continue;
     }
     const qint64 cliente = itens["CODIGOCLIENTE"].asInteger(), servico = itens["CODIGOSERVICOESCRIT"].asInteger();
-    while (!links.eof() && links["CODIGOCLIENTE"].asInteger() == cliente && links["CODIGOSERVICOESCRIT"].asInteger() == servico &&
+    while (!links.eof() && links["CODIGOCLIENTE"].asInteger() == cliente &&
+           links["CODIGOSERVICOESCRIT"].asInteger() == servico &&
            (modo != 2 || links["VALORUNITSERVNOTAITEM"].asDecimal() == itens["VALORUNITSERVNOTAITEM"].asDecimal())) {
       atribuir();
       links.next();

@@ -3,9 +3,8 @@
 
 namespace {
 
-const platform::SchemaStep passo600{QStringLiteral("ZuliPk"), 600,
-                                    "Serviços fixos faturados por competência",
-                                    {R"(CREATE TABLE SERVICOFIXOFATURADO (
+const platform::SchemaStep passo600{
+    QStringLiteral("ZuliPk"), 600, "Serviços fixos faturados por competência", {R"(CREATE TABLE SERVICOFIXOFATURADO (
           CODIGOESCRIT SMALLINT NOT NULL,
           CODIGOPESSOAFIN INTEGER NOT NULL,
           CODIGOSERVICOESCRIT SMALLINT NOT NULL,

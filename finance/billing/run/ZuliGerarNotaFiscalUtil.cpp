@@ -40,11 +40,20 @@ QString OrdemItens(int ordenacao, int sistemaNFSe, int ordemServico) {
   // These systems never split an invoice by municipal code.
   if (sistemaNFSe != 0 && sistemaNFSe != 7 && sistemaNFSe != 18) ordem += QStringLiteral(";CODIGOMUNICIPAL");
   switch (ordemServico) {
-    case 1: ordem += QStringLiteral(";CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT"); break;
-    case 2: ordem += QStringLiteral(";DESCRSERVICOESCRIT;CODIGOSERVICOESCRIT"); break;
-    case 3: ordem += QStringLiteral(";FIXOVARIAVEL;CODIGOSERVICOESCRIT"); break;
-    case 4: ordem += QStringLiteral(";FIXOVARIAVEL;DESCRSERVICOESCRIT"); break;
-    default: break;
+    case 1:
+      ordem += QStringLiteral(";CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT");
+      break;
+    case 2:
+      ordem += QStringLiteral(";DESCRSERVICOESCRIT;CODIGOSERVICOESCRIT");
+      break;
+    case 3:
+      ordem += QStringLiteral(";FIXOVARIAVEL;CODIGOSERVICOESCRIT");
+      break;
+    case 4:
+      ordem += QStringLiteral(";FIXOVARIAVEL;DESCRSERVICOESCRIT");
+      break;
+    default:
+      break;
   }
   return ordem;
 }
@@ -73,15 +82,16 @@ FieldDef valor(const char* n) { return {.name = n, .type = FieldType::Decimal, .
 }  // namespace
 
 QList<FieldDef> DefsServicoNota() {
-  QList<FieldDef> d{pequeno("CODIGOESCRIT"), texto("SERIENS", 4), inteiro("NUMERONS"), inteiro("CODIGOCLIENTE"),
-                    texto("RAZAOSOCIALCLIENTE", 50), data("DATAINICIOATIVCLIENTE"), data("DATAEMISSAONS"),
-                    data("DATABASENS"), pequeno("VISTAPRAZO"), pequeno("CODIGOCAIXACONTA")};
+  QList<FieldDef> d{
+      pequeno("CODIGOESCRIT"),         texto("SERIENS", 4),           inteiro("NUMERONS"),   inteiro("CODIGOCLIENTE"),
+      texto("RAZAOSOCIALCLIENTE", 50), data("DATAINICIOATIVCLIENTE"), data("DATAEMISSAONS"), data("DATABASENS"),
+      pequeno("VISTAPRAZO"),           pequeno("CODIGOCAIXACONTA")};
   for (const char* n : {"VALORBRUTO", "VALORSERVICO", "VALORBONIF", "VALORLIQUIDO", "VALORANTECIPADO"}) d << valor(n);
   d << texto("CANCELADANS", 1) << texto("IMPRESSANS", 1) << texto("OBSERVNOTA", 455) << texto("PERIODONOTA", 20);
-  for (const char* n : {"BASEIRRF", "BASECSLL", "BASEPIS", "BASECOFINS", "BASEISS", "BASEINSS", "VALORIRRF",
-                        "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS", "BASEISSRETIDO",
-                        "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS", "ALIQCSLL", "ALIQPIS",
-                        "ALIQCOFINS"})
+  for (const char* n :
+       {"BASEIRRF",      "BASECSLL", "BASEPIS",     "BASECOFINS", "BASEISS",   "BASEINSS",      "VALORIRRF",
+        "VALORCSLL",     "VALORPIS", "VALORCOFINS", "VALORISS",   "VALORINSS", "BASEISSRETIDO", "VALORISSRETIDO",
+        "ALIQISSRETIDO", "ALIQISS",  "ALIQIRRF",    "ALIQINSS",   "ALIQCSLL",  "ALIQPIS",       "ALIQCOFINS"})
     d << valor(n);
   d << inteiro("CODIGOUSUARIO") << FieldDef{.name = "DATAHORALCTO", .type = FieldType::DateTime}
     << inteiro("ORIGEMDADO") << data("DATAVCTO") << inteiro("CALCULOUIMP");
@@ -89,19 +99,26 @@ QList<FieldDef> DefsServicoNota() {
 }
 
 QList<FieldDef> DefsServicoNotaItem() {
-  return {pequeno("CODIGOESCRIT"),      texto("SERIENS", 4),         inteiro("NUMERONS"),
-          pequeno("SEQSERVNOTAITEM"),   inteiro("CODIGOCLIENTE"),    inteiro("CODIGOSERVICOESCRIT"),
-          inteiro("CODIGOSERVICOORIGINAL"), texto("NOMECLIENTE", 50), texto("DESCRSERVICOESCRIT", 50),
-          texto("FIXOVARIAVEL", 1),     valor("QTDADESERVNOTAITEM"), valor("VALORUNITSERVNOTAITEM"),
-          valor("VALORTOTALSERVNOTAITEM"), data("DATASERVVAR"),      pequeno("SEQSERVVAR"),
-          inteiro("SITANTECIPACAO"),    pequeno("CENTRALIZADO"),     texto("CODIGOMUNICIPAL", 15),
-          texto("CODIGOATIVFEDERAL", 9), texto("OBSSERVNOTAITEM", 255), texto("OBSERVLEITRANSP", 255)};
+  return {pequeno("CODIGOESCRIT"),          texto("SERIENS", 4),           inteiro("NUMERONS"),
+          pequeno("SEQSERVNOTAITEM"),       inteiro("CODIGOCLIENTE"),      inteiro("CODIGOSERVICOESCRIT"),
+          inteiro("CODIGOSERVICOORIGINAL"), texto("NOMECLIENTE", 50),      texto("DESCRSERVICOESCRIT", 50),
+          texto("FIXOVARIAVEL", 1),         valor("QTDADESERVNOTAITEM"),   valor("VALORUNITSERVNOTAITEM"),
+          valor("VALORTOTALSERVNOTAITEM"),  data("DATASERVVAR"),           pequeno("SEQSERVVAR"),
+          inteiro("SITANTECIPACAO"),        pequeno("CENTRALIZADO"),       texto("CODIGOMUNICIPAL", 15),
+          texto("CODIGOATIVFEDERAL", 9),    texto("OBSSERVNOTAITEM", 255), texto("OBSERVLEITRANSP", 255)};
 }
 
 QList<FieldDef> DefsServicoVariavel() {
-  return {pequeno("CODIGOESCRIT"), inteiro("CODIGOCLIENTE"), pequeno("CODIGOSERVICOESCRIT"),
-          pequeno("CODIGOSERVICOORIGINAL"), data("DATASERVVAR"), pequeno("SEQSERVVAR"), texto("SERIENS", 4),
-          inteiro("NUMERONS"), pequeno("SEQSERVNOTAITEM"), valor("VALORUNITSERVNOTAITEM")};
+  return {pequeno("CODIGOESCRIT"),
+          inteiro("CODIGOCLIENTE"),
+          pequeno("CODIGOSERVICOESCRIT"),
+          pequeno("CODIGOSERVICOORIGINAL"),
+          data("DATASERVVAR"),
+          pequeno("SEQSERVVAR"),
+          texto("SERIENS", 4),
+          inteiro("NUMERONS"),
+          pequeno("SEQSERVNOTAITEM"),
+          valor("VALORUNITSERVNOTAITEM")};
 }
 
 QList<FieldDef> DefsExcecao(bool iss) {
@@ -114,12 +131,24 @@ QList<FieldDef> DefsExcecao(bool iss) {
 }
 
 QList<FieldDef> DefsServicoNotaComplem() {
-  return {inteiro("CODIGOESCRIT"),          texto("SERIENS", 4),           inteiro("NUMERONS"),
-          inteiro("NATUREZAOPERACAO"),      inteiro("REGIMEESPECIALTRIBUTACAO"), texto("OPTANTESIMPLESNACIONAL", 2),
-          texto("INCENTIVADORCULTURAL", 2), texto("SIGLAESTADOLOCALPREST", 2), inteiro("CODIGOMUNICLOCALPREST"),
-          inteiro("CODIGOCNAESERVICO"),     texto("TIPOINSCRINTERMEDIARIO", 18), texto("RPSSUBSTITUIDO", 20),
-          texto("CONSTRUCAOCIVIL", 20),     texto("INTERMSERVICO", 20),    texto("SITUACAOTRIBUTARIAIPM", 3),
-          texto("CODIGOTRIBMUNICSERVICO", 20), texto("SIGLAESTADOLOCALTRIB", 2), inteiro("CODIGOMUNICLOCALTRIB")};
+  return {inteiro("CODIGOESCRIT"),
+          texto("SERIENS", 4),
+          inteiro("NUMERONS"),
+          inteiro("NATUREZAOPERACAO"),
+          inteiro("REGIMEESPECIALTRIBUTACAO"),
+          texto("OPTANTESIMPLESNACIONAL", 2),
+          texto("INCENTIVADORCULTURAL", 2),
+          texto("SIGLAESTADOLOCALPREST", 2),
+          inteiro("CODIGOMUNICLOCALPREST"),
+          inteiro("CODIGOCNAESERVICO"),
+          texto("TIPOINSCRINTERMEDIARIO", 18),
+          texto("RPSSUBSTITUIDO", 20),
+          texto("CONSTRUCAOCIVIL", 20),
+          texto("INTERMSERVICO", 20),
+          texto("SITUACAOTRIBUTARIAIPM", 3),
+          texto("CODIGOTRIBMUNICSERVICO", 20),
+          texto("SIGLAESTADOLOCALTRIB", 2),
+          inteiro("CODIGOMUNICLOCALTRIB")};
 }
 
 }  // namespace ZuliGerarNotaFiscal

@@ -8,7 +8,7 @@
 #include <array>
 
 class TnValorIBPT {
-public:
+ public:
   enum Esfera { Federal = 0, Importado = 1, Estadual = 2, Municipal = 3 };
 
   TnValorIBPT(const QString& siglaEstado, const QString& descricaoLei)
@@ -26,7 +26,7 @@ public:
   // "Trib. aprox. R$ 13,45 Federal, R$ 0,00 Estadual e R$ 2,00 Municipal. Fonte: IBPT 1A2B3C."
   QString MontarMensagem() const;
 
-private:
+ private:
   QString FSiglaEstado;
   QString FDescricaoLei;
   platform::Decimal FValor;

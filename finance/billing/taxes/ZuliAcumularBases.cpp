@@ -24,14 +24,16 @@ QString JanelaVista() { return NotaValida + QStringLiteral(" and n.VISTAPRAZO = 
 QString JanelaEmissao() { return NotaValida + QStringLiteral(" and n.DATAEMISSAONS = ?"); }
 
 QString SomasIrrf(const QString& janela) {
-  return QStringLiteral("select i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO, sum(i.BASEIMPOSTO), "
-                        "sum(i.VALORIMPOSTO) ") +
+  return QStringLiteral(
+             "select i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO, sum(i.BASEIMPOSTO), "
+             "sum(i.VALORIMPOSTO) ") +
          JuntaImposto + janela + QStringLiteral(" group by i.ALIQIMPOSTO, i.CODIGOIMPOSTO, i.VARIACAOIMPOSTO");
 }
 
 QString SomasPcc(const QString& janela) {
-  return QStringLiteral("select sum(n.BASECSLL), sum(n.BASEPIS), sum(n.BASECOFINS), sum(n.VALORCSLL), "
-                        "sum(n.VALORPIS), sum(n.VALORCOFINS) from SERVICONOTA n where ") +
+  return QStringLiteral(
+             "select sum(n.BASECSLL), sum(n.BASEPIS), sum(n.BASECOFINS), sum(n.VALORCSLL), "
+             "sum(n.VALORPIS), sum(n.VALORCOFINS) from SERVICONOTA n where ") +
          janela;
 }
 
@@ -226,8 +228,8 @@ void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& 
 }
 
 int PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
-  return static_cast<int>(platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(
-      QStringLiteral("SNBASEIMPDET"), QStringLiteral("ID"), QString()));
+  return static_cast<int>(platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(QStringLiteral("SNBASEIMPDET"),
+                                                                                      QStringLiteral("ID"), QString()));
 }
 
 QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {
@@ -247,8 +249,8 @@ QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {
 }
 
 BasesPccAnteriores SomarBasePcc(const Dataset& basePcc) {
-  return {basePcc.sum(QStringLiteral("BasePIS")),  basePcc.sum(QStringLiteral("BaseCOFINS")),
-          basePcc.sum(QStringLiteral("BaseCSLL")), basePcc.sum(QStringLiteral("ValorPIS")),
+  return {basePcc.sum(QStringLiteral("BasePIS")),     basePcc.sum(QStringLiteral("BaseCOFINS")),
+          basePcc.sum(QStringLiteral("BaseCSLL")),    basePcc.sum(QStringLiteral("ValorPIS")),
           basePcc.sum(QStringLiteral("ValorCOFINS")), basePcc.sum(QStringLiteral("ValorCSLL"))};
 }
 

@@ -19,10 +19,10 @@ struct ContextoAcumulacao {
   int codigoEscrit = 0;
   QDate dataEmissao;
   int sistemaNfse = 0;
-  platform::Dataset& servicoNota;   // CODIGOCLIENTE, SERIENS, NUMERONS, CALCULOUIMP, bases and values
-  platform::Dataset& baseIrrf;      // AliqImposto, CodigoImposto, VariacaoImposto, UtilizadoIRRF, BaseIRRF, ValorIRRF
-  platform::Dataset& basePcc;       // BaseCSLL, BasePIS, BaseCOFINS, ValorCSLL, ValorPIS, ValorCOFINS
-  platform::Dataset& baseIrrfInf;   // id, CodigoEscrit, SerieNS, NumeroNS, SerieNSDet, NumeroNSDet, TipoImposto
+  platform::Dataset& servicoNota;  // CODIGOCLIENTE, SERIENS, NUMERONS, CALCULOUIMP, bases and values
+  platform::Dataset& baseIrrf;     // AliqImposto, CodigoImposto, VariacaoImposto, UtilizadoIRRF, BaseIRRF, ValorIRRF
+  platform::Dataset& basePcc;      // BaseCSLL, BasePIS, BaseCOFINS, ValorCSLL, ValorPIS, ValorCOFINS
+  platform::Dataset& baseIrrfInf;  // id, CodigoEscrit, SerieNS, NumeroNS, SerieNSDet, NumeroNSDet, TipoImposto
   platform::Dataset& basePccInf;
   platform::Dataset& matrizFilial;  // ClienteOrigem, ClienteOldFil
   int& contadorDetalhe;             // next free SNBASEIMPDET.ID, grows with each detail row
@@ -34,8 +34,7 @@ struct ContextoAcumulacao {
 // The clients of the office with a stored, not cancelled invoice emitted
 // between the dates or with a receivable due between them: the only ones
 // whose stored invoices any window from `de` to `ate` can hold.
-QSet<int> ClientesComNotasGravadas(platform::TnDMConexao& conexao, int codigoEscrit, const QDate& de,
-                                   const QDate& ate);
+QSet<int> ClientesComNotasGravadas(platform::TnDMConexao& conexao, int codigoEscrit, const QDate& de, const QDate& ate);
 
 // Mode 1: invoices emitted on `data`; other: credit sales with a receivable due
 // on `data` and cash sales emitted on it. Cancelled invoices never count.

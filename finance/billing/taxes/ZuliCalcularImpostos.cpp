@@ -81,7 +81,8 @@ ResultadoImpostos GravarImpostosNota(DatasetsImpostos& ds, const Configuracao& c
                                      const QDate& vencimento) {
   Dataset& h = ds.servicoNota;
   const Chave k{h.field(QStringLiteral("CODIGOESCRIT")).asInteger(),
-                h.field(QStringLiteral("SERIENS")).asString().trimmed(), h.field(QStringLiteral("NUMERONS")).asInteger()};
+                h.field(QStringLiteral("SERIENS")).asString().trimmed(),
+                h.field(QStringLiteral("NUMERONS")).asInteger()};
   NotaImpostos n;
   auto dec = [&](const char* c) { return h.field(QString::fromLatin1(c)).asDecimal(); };
   n.valorBruto = dec("VALORBRUTO");
@@ -101,9 +102,8 @@ ResultadoImpostos GravarImpostosNota(DatasetsImpostos& ds, const Configuracao& c
   {
     QList<int> idx;
     for (int i = 0; i < n.excecoesIrrf.size(); ++i) idx << i;
-    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-      return n.excecoesIrrf[a].codigoExcecao < n.excecoesIrrf[b].codigoExcecao;
-    });
+    std::stable_sort(idx.begin(), idx.end(),
+                     [&](int a, int b) { return n.excecoesIrrf[a].codigoExcecao < n.excecoesIrrf[b].codigoExcecao; });
     ordemIrrf = idx;
   }
   n.baseIrrfAnterior = LerBaseIrrf(ds.baseIrrf);

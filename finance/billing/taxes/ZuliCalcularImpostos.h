@@ -8,12 +8,12 @@
 namespace zuli::impostos {
 
 struct DatasetsImpostos {
-  platform::Dataset& servicoNota;   // current row: the invoice
-  platform::Dataset& excecaoIrrf;   // cdsTmpExcecaoIRRF
-  platform::Dataset& excecaoInss;   // cdsTmpExcecaoINSS
-  platform::Dataset& excecaoIss;    // cdsTmpExcecaoISS
-  platform::Dataset& baseIrrf;      // cdsBaseIRRF, filled by AcumularBasesIrrf
-  platform::Dataset& basePcc;       // cdsBasePCC, filled by AcumularBasesPisCofinsCsll
+  platform::Dataset& servicoNota;  // current row: the invoice
+  platform::Dataset& excecaoIrrf;  // cdsTmpExcecaoIRRF
+  platform::Dataset& excecaoInss;  // cdsTmpExcecaoINSS
+  platform::Dataset& excecaoIss;   // cdsTmpExcecaoISS
+  platform::Dataset& baseIrrf;     // cdsBaseIRRF, filled by AcumularBasesIrrf
+  platform::Dataset& basePcc;      // cdsBasePCC, filled by AcumularBasesPisCofinsCsll
 };
 
 // Computes the current header's taxes and writes VALORLIQUIDO, the tax values

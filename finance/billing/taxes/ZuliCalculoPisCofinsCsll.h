@@ -8,17 +8,17 @@
 #include <platform/decimal.h>
 
 class TZuliCalculoPisCofinsCsll {
-public:
+ public:
   using Decimal = platform::Decimal;
 
   enum Imposto { Pis = 0, Cofins = 1, Csll = 2 };
 
   struct Entrada {
-    Decimal base{};           // this document's base
-    Decimal aliquota{};       // percent
-    bool aplica = false;      // the client's contract withholds this tax
-    Decimal baseAnterior{};   // earlier documents of the period
-    Decimal jaRetido{};       // withheld on them
+    Decimal base{};          // this document's base
+    Decimal aliquota{};      // percent
+    bool aplica = false;     // the client's contract withholds this tax
+    Decimal baseAnterior{};  // earlier documents of the period
+    Decimal jaRetido{};      // withheld on them
     int codigoRecolhimento = 0;
     int variacaoImposto = 0;
   };
@@ -44,7 +44,7 @@ public:
   // value × rate / 100, rounded to cents half away from zero.
   static Decimal ValorImposto(const Decimal& base, const Decimal& aliquota);
 
-private:
+ private:
   Entrada FEntradas[3];
   Decimal FRetidos[3];
 };

@@ -41,9 +41,10 @@ std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaC
     bool numero = false;
     e.situacaoTributariaIpm.toString().trimmed().toInt(&numero);
     if (layoutNovo != !numero)
-      return platform::Vdconsts::text("ZuliSSituacaoRPSInvalidaSaoPauloSP",
-                            {layoutNovo ? QStringLiteral("posterior ou igual") : QStringLiteral("anterior"),
-                             QStringLiteral("23/02/2015"), layoutNovo ? QStringLiteral("2") : QStringLiteral("1")});
+      return platform::Vdconsts::text(
+          "ZuliSSituacaoRPSInvalidaSaoPauloSP",
+          {layoutNovo ? QStringLiteral("posterior ou igual") : QStringLiteral("anterior"), QStringLiteral("23/02/2015"),
+           layoutNovo ? QStringLiteral("2") : QStringLiteral("1")});
   }
 
   c.append();
@@ -63,19 +64,20 @@ std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaC
   }
   const regras::Localidade& prest =
       e.localPrestacaoServico.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? e.cliente
-                                                                                                 : e.estabelecimento;
+                                                                                              : e.estabelecimento;
   set("SIGLAESTADOLOCALPREST", prest.siglaEstado);
   set("CODIGOMUNICLOCALPREST", prest.codigoMunic);
   if (e.sistemaNfse != 82) {
     QString cnae = Digitos(e.codigoAtivFederalEstab);
-    if (e.sistemaNfse == 7 && MesmaLocalidade(QStringLiteral("PA"), 19, e.estabelecimento)) cnae += QStringLiteral("00");
+    if (e.sistemaNfse == 7 && MesmaLocalidade(QStringLiteral("PA"), 19, e.estabelecimento))
+      cnae += QStringLiteral("00");
     set("CODIGOCNAESERVICO", cnae);
   }
   for (const char* col : {"TIPOINSCRINTERMEDIARIO", "CONSTRUCAOCIVIL", "INTERMSERVICO", "RPSSUBSTITUIDO"})
     set(col, QStringLiteral("0"));
   if (e.sistemaNfse == 51)
-    set("NATUREZAOPERACAO",
-        NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic, e.estabelecimento)));
+    set("NATUREZAOPERACAO", NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic,
+                                                                                  e.estabelecimento)));
   c.post();
   return std::nullopt;
 }

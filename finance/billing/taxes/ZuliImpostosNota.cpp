@@ -17,7 +17,9 @@ namespace {
 
 const Decimal Cem = 100;
 
-Decimal Percentual(const Decimal& base, const Decimal& aliq) { return (base * aliq).divide(Cem, 12, Rounding::HalfAwayFromZero); }
+Decimal Percentual(const Decimal& base, const Decimal& aliq) {
+  return (base * aliq).divide(Cem, 12, Rounding::HalfAwayFromZero);
+}
 
 bool ContemValor(const QString& lista, int valor) {
   static const QRegularExpression separador(QStringLiteral("[^0-9]+"));
@@ -73,21 +75,23 @@ QDate VencimentoFinal(const ContratoVencimento& c, const QDate& vencimento, cons
 }
 
 QString MsgVencimentoMenorEmissao(int codigoCliente) {
-  return QStringLiteral("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.\r\n"
-                        "Verifique a Data Base informada nos parâmetros ou o Número Dia Vecimento,\r\n"
-                        "em Cadastros\\Clientes\\Contratos, para o cliente ") +
+  return QStringLiteral(
+             "Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.\r\n"
+             "Verifique a Data Base informada nos parâmetros ou o Número Dia Vecimento,\r\n"
+             "em Cadastros\\Clientes\\Contratos, para o cliente ") +
          QString::number(codigoCliente);
 }
 
 QString MsgDataVctoMenorEmissao(const QDate& dataVcto, const QDate& vencimento, const QDate& emissao,
                                 int codigoCliente) {
   const auto br = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-  const QString motivo =
-      vencimento == dataVcto
-          ? QStringLiteral("A Data Vencimento (pDataVcto) %1 é anterior à Data de Emissão %2.").arg(br(dataVcto), br(emissao))
-          : QStringLiteral("A Data Vencimento (pDataVcto) %1 cai em sábado, domingo ou feriado e o contrato do "
-                           "cliente %2 a antecipa para %3, antes da Data de Emissão %4.")
-                .arg(br(dataVcto), QString::number(codigoCliente), br(vencimento), br(emissao));
+  const QString motivo = vencimento == dataVcto
+                             ? QStringLiteral("A Data Vencimento (pDataVcto) %1 é anterior à Data de Emissão %2.")
+                                   .arg(br(dataVcto), br(emissao))
+                             : QStringLiteral(
+                                   "A Data Vencimento (pDataVcto) %1 cai em sábado, domingo ou feriado e o contrato do "
+                                   "cliente %2 a antecipa para %3, antes da Data de Emissão %4.")
+                                   .arg(br(dataVcto), QString::number(codigoCliente), br(vencimento), br(emissao));
   return motivo + QStringLiteral(" Informe uma Data Vencimento a partir da emissão.");
 }
 
@@ -169,8 +173,9 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
       QList<BaseIrrfAnterior*> restantes;
       for (auto& b : nota.baseIrrfAnterior)
         if (!b.utilizado) restantes << &b;
-      std::stable_sort(restantes.begin(), restantes.end(),
-                       [](const BaseIrrfAnterior* a, const BaseIrrfAnterior* b) { return a->aliqImposto < b->aliqImposto; });
+      std::stable_sort(restantes.begin(), restantes.end(), [](const BaseIrrfAnterior* a, const BaseIrrfAnterior* b) {
+        return a->aliqImposto < b->aliqImposto;
+      });
       for (int i = 0; i < restantes.size();) {
         LinhaExcecao nova;
         nova.aliqImposto = restantes[i]->aliqImposto;

@@ -40,8 +40,8 @@ struct ContratoVencimento {
 
 // Due date before the business-day move. No value when the contract asks for a
 // fixed day of the month but has day 0 (the run refuses it).
-std::optional<QDate> CalcularVencimento(const ContratoVencimento& c, const QDate& dataBase,
-                                        const QDate& dataVcto, bool desconsidDataVcto);
+std::optional<QDate> CalcularVencimento(const ContratoVencimento& c, const QDate& dataBase, const QDate& dataVcto,
+                                        bool desconsidDataVcto);
 
 // The final due date: moved to a business day unless VCTOSABDOMFER is 0.
 QDate VencimentoFinal(const ContratoVencimento& c, const QDate& vencimento, const QList<Feriado>& feriados);

@@ -4,8 +4,11 @@
 
 namespace {
 
-const platform::SchemaStep passo750{QStringLiteral("ZuliPk"), 750, "Bases de impostos acumuladas por nota",
-                                    {R"(CREATE TABLE SNBASEIMPDET (
+const platform::SchemaStep passo750{
+    QStringLiteral("ZuliPk"),
+    750,
+    "Bases de impostos acumuladas por nota",
+    {R"(CREATE TABLE SNBASEIMPDET (
           ID INTEGER NOT NULL,
           CODIGOESCRIT SMALLINT NOT NULL,
           SERIENS VARCHAR(4) NOT NULL,
@@ -15,6 +18,6 @@ const platform::SchemaStep passo750{QStringLiteral("ZuliPk"), 750, "Bases de imp
           TIPOIMPOSTO SMALLINT NOT NULL,
           CONSTRAINT PKSNBASEIMPDET PRIMARY KEY (ID),
           CONSTRAINT CKSNBASEIMPDETTIPO CHECK (TIPOIMPOSTO IN (3, 7))))",
-                                     "CREATE INDEX IXSNBASEIMPDETNOTA ON SNBASEIMPDET (CODIGOESCRIT, SERIENS, NUMERONS)"}};
+     "CREATE INDEX IXSNBASEIMPDETNOTA ON SNBASEIMPDET (CODIGOESCRIT, SERIENS, NUMERONS)"}};
 
 }  // namespace

@@ -30,7 +30,8 @@ void AtualizarItensServicoVariavel(Dataset& servicoVariavel, Dataset& itens, int
 
   auto item = itens.cloneCursor();
   for (item->first(); !item->eof(); item->next()) {
-    if (modo == 2 && item->field(QStringLiteral("FIXOVARIAVEL")).asString().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
+    if (modo == 2 &&
+        item->field(QStringLiteral("FIXOVARIAVEL")).asString().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
       continue;
     QVariantList valores;
     for (const QString& c : chave) valores << item->field(c).value();

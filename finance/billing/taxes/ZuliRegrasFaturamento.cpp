@@ -30,8 +30,8 @@ bool UsaCodigoAtivFederalEstab(int sistemaNfse, const Localidade& estab) {
   return sistemaNfse == 126 || sistemaNfse == 17 || sistemaNfse == 153 || sistemaNfse == 11;
 }
 
-QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& codigoMunicipalServico,
-                                    int sistemaNfse, const Localidade& estab, const QString& codigoAtivFederalEstab) {
+QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& codigoMunicipalServico, int sistemaNfse,
+                                    const Localidade& estab, const QString& codigoAtivFederalEstab) {
   if (cortarCodigoMunicipal) {
     const int barra = codigoMunicipalServico.indexOf(QLatin1Char('|'));
     return barra < 0 ? QString() : codigoMunicipalServico.mid(barra + 1);

@@ -25,8 +25,8 @@ bool UsaCodigoAtivFederalEstab(int sistemaNfse, const Localidade& estab);
 
 // CODIGOTRIBMUNICSERVICO of an invoice's complement. `cortarCodigoMunicipal`
 // is the run's rule for systems whose municipal code carries "|".
-QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& codigoMunicipalServico,
-                                    int sistemaNfse, const Localidade& estab, const QString& codigoAtivFederalEstab);
+QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& codigoMunicipalServico, int sistemaNfse,
+                                    const Localidade& estab, const QString& codigoAtivFederalEstab);
 
 bool ClienteEEscritorioEmSC137(const Localidade& cliente, const Localidade& estab);
 

@@ -16,21 +16,21 @@
 namespace zuli::test {
 
 class Sonda : public TZuliDPGerarNotaFiscal {
-public:
+ public:
   using TZuliDPGerarNotaFiscal::AdicionarMensagem;
+  using TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel;
+  using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
+  using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
   using TZuliDPGerarNotaFiscal::CarregarClientes;
   using TZuliDPGerarNotaFiscal::CarregarConfiguracao;
   using TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios;
+  using TZuliDPGerarNotaFiscal::FListaProximaLinha;
   using TZuliDPGerarNotaFiscal::GerarIntegracaoContabil;
   using TZuliDPGerarNotaFiscal::GerarItensServicoFixo;
   using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
   using TZuliDPGerarNotaFiscal::MontarFiltros;
-  using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
-  using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
-  using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
-  using TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel;
   using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
-  using TZuliDPGerarNotaFiscal::FListaProximaLinha;
+  using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
   Fontes& fontes() { return FFontes; }
   void sistema(int s) { FSistemaNFSe = s; }
   void prepararRun(bool interativo, const QDate& emissao) {
@@ -58,22 +58,24 @@ inline QSet<int> Codigos(platform::Dataset* d, const char* campo) {
 }
 
 class Faturamento : public platform::test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
     if (!platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1"))
       platform::DemoRegistry::executar();
     for (int c = 901; c <= 913; ++c)
       if (!platform::nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = ?", {c}))
-        con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
-                          " values (?, ?, 2, ?)",
-                          {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("99.%1.000/0001-00").arg(c)});
+        con.ExecuteDirect(
+            "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
+            " values (?, ?, 2, ?)",
+            {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("99.%1.000/0001-00").arg(c)});
     for (int s = 91; s <= 93; ++s)
-      if (!platform::nDMSQLDataSet().PegarTemRegistro("SERVICOESCRIT", "CODIGOSERVICOESCRIT",
-                                                      "CODIGOSERVICOESCRIT = ?", {s}))
-        con.ExecuteDirect("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
-                          " PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (?, ?, 100, '0', '0', '0', ?, 1)",
-                          {s, QStringLiteral("SERVICO %1").arg(s), s == 93 ? "1" : "0"});
+      if (!platform::nDMSQLDataSet().PegarTemRegistro("SERVICOESCRIT", "CODIGOSERVICOESCRIT", "CODIGOSERVICOESCRIT = ?",
+                                                      {s}))
+        con.ExecuteDirect(
+            "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
+            " PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (?, ?, 100, '0', '0', '0', ?, 1)",
+            {s, QStringLiteral("SERVICO %1").arg(s), s == 93 ? "1" : "0"});
   }
 
   void SetUp() override {
@@ -86,8 +88,8 @@ protected:
     // The demo's invoices are dated today: they would stand after every emission date here.
     if (platform::TabelaExiste(*FConexao, "SERVICONOTA"))
       FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1 and CANCELADANS = '0'");
-    for (const char* n : {"DataEmissaoNS_MAIORIGUAL", "DataEmissaoNS_MENORIGUAL", "DataMovFin_MAIORIGUAL",
-                          "DataMovFin_MENORIGUAL"})
+    for (const char* n :
+         {"DataEmissaoNS_MAIORIGUAL", "DataEmissaoNS_MENORIGUAL", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"})
       platform::TnSelecao::GetParams().setValue(n, QDate());
   }
 
@@ -99,8 +101,8 @@ protected:
         {cliente, servico, inicio, fim, QString::fromLatin1(podeDuplicar)});
   }
   void variavel(int cliente, int servico, const QDate& data, const QVariant& numero = {}) {
-    const int seq = static_cast<int>(platform::nDMSQLDataSet().PegarProximoCodigo(
-        "SERVICOVARIAVEL", "SEQSERVVAR", "CODIGOESCRIT = 1", 0, 1));
+    const int seq = static_cast<int>(
+        platform::nDMSQLDataSet().PegarProximoCodigo("SERVICOVARIAVEL", "SEQSERVVAR", "CODIGOESCRIT = 1", 0, 1));
     FConexao->ExecuteDirect(
         "insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR,"
         " SERIENS, NUMERONS, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR, CODIGOUSUARIO, DATAHORALCTO,"
@@ -115,15 +117,16 @@ protected:
         {cliente});
   }
 
-public:
+ public:
   // An invoice of office 1, in the invoice table as far as it exists here.
   void nota(const char* serie, int numero, const QDate& data) {
-    platform::CriarTabelaSeFaltar(*FConexao, "SERVICONOTA",
-                        "CREATE TABLE SERVICONOTA (CODIGOESCRIT SMALLINT, SERIENS VARCHAR(4), NUMERONS INTEGER,"
-                        " CODIGOCLIENTE INTEGER, DATAEMISSAONS DATE, DATABASENS DATE, CANCELADANS CHAR(1))");
+    platform::CriarTabelaSeFaltar(
+        *FConexao, "SERVICONOTA",
+        "CREATE TABLE SERVICONOTA (CODIGOESCRIT SMALLINT, SERIENS VARCHAR(4), NUMERONS INTEGER,"
+        " CODIGOCLIENTE INTEGER, DATAEMISSAONS DATE, DATABASENS DATE, CANCELADANS CHAR(1))");
     FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = ?", {serie});
-    QStringList colunas{"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS", "DATABASENS",
-                        "CANCELADANS"};
+    QStringList colunas{"CODIGOESCRIT",  "SERIENS",    "NUMERONS",   "CODIGOCLIENTE",
+                        "DATAEMISSAONS", "DATABASENS", "CANCELADANS"};
     QVariantList valores{1, serie, numero, 901, data, data, "0"};
     // Whatever else the register's table requires.
     QSqlQuery q = FConexao->ExecuteQuery(
@@ -139,7 +142,7 @@ public:
                             valores);
   }
 
-protected:
+ protected:
   // A probe with the parameters of a run of office 1 on 15/03/2024.
   static std::unique_ptr<Sonda> sonda() {
     auto s = std::make_unique<Sonda>();

@@ -8,7 +8,7 @@ using namespace platform;
 namespace {
 
 class BasesFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
     for (const auto& [codigo, tipo] : {std::pair{91, 1}, std::pair{92, 1}, std::pair{95, -1}})
@@ -97,8 +97,9 @@ TEST_F(BasesFaturamento, RefusedClientsAreReportedAndKeepNoNumber) {
   const Saida r = cortar({{901, 91, "200"}, {901, 95, "300"}, {904, 91, "10"}, {902, 91, "1200"}});
   EXPECT_EQ(r.notas, QStringList{"100/902/1200,00/1200,00/0,00/0,00/1200,00/0,00/"});
   EXPECT_EQ(r.itens, QStringList{"100.1/902/91"});
-  EXPECT_TRUE(r.mensagens.contains("Clientes não inseridos (Bonificação maior que Valor do Serviço):  Cliente: 0901 - "
-                                   "Valor Bonificação: 300,00 - Valor Serviço: 200,00"))
+  EXPECT_TRUE(
+      r.mensagens.contains("Clientes não inseridos (Bonificação maior que Valor do Serviço):  Cliente: 0901 - "
+                           "Valor Bonificação: 300,00 - Valor Serviço: 200,00"))
       << r.mensagens.join('\n').toStdString();
   EXPECT_TRUE(r.mensagens.contains("Clientes não inseridos (Falta configurar o Contrato do Cliente):  904"));
 }
@@ -113,7 +114,8 @@ TEST_F(BasesFaturamento, MunicipalCodesCutInvoicesWhereTheSystemAsks) {
   // A refused second invoice takes the client's first one with it; its numbers are not skipped.
   const Saida recusa = cortar({{901, 91, "100", "0101"}, {901, 92, "100", ""}, {902, 91, "10", "0101"}}, 3);
   EXPECT_EQ(recusa.itens, QStringList{"100.1/902/91"});
-  EXPECT_TRUE(recusa.mensagens.contains("Clientes com serviço sem código municipal:  Cliente: 0901 - Código Serviço: 0092"));
+  EXPECT_TRUE(
+      recusa.mensagens.contains("Clientes com serviço sem código municipal:  Cliente: 0901 - Código Serviço: 0092"));
 }
 
 TEST_F(BasesFaturamento, ItemObservationLeadsTheInvoiceObservation) {
@@ -125,18 +127,20 @@ TEST_F(BasesFaturamento, ItemObservationLeadsTheInvoiceObservation) {
 
 TEST_F(BasesFaturamento, ClientAndOfficeInSC137WithholdTheIss) {
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 901");
-  const QVariant estab = nDMSQLDataSet().PegarValorCampo(
-      "ESCRITORIO", "CODIGOEMPRESA, CODIGOESTAB", "CODIGOESCRIT = 1");
+  const QVariant estab =
+      nDMSQLDataSet().PegarValorCampo("ESCRITORIO", "CODIGOEMPRESA, CODIGOESTAB", "CODIGOESCRIT = 1");
   const QVariantList chave = estab.toList();
   const QVariant antes = nDMSQLDataSet().PegarValorCampo("ESTAB", "SIGLAESTADO, CODIGOMUNIC",
                                                          "CODIGOEMPRESA = ? and CODIGOESTAB = ?", chave);
-  FConexao->ExecuteDirect("update or insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
-                          " values ('SC', 137, 4299137, 'MUNICIPIO 137') matching (SIGLAESTADO, CODIGOMUNIC)");
-  FConexao->ExecuteDirect("update ESTAB set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOEMPRESA = ? and CODIGOESTAB = ?",
-                          chave);
+  FConexao->ExecuteDirect(
+      "update or insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+      " values ('SC', 137, 4299137, 'MUNICIPIO 137') matching (SIGLAESTADO, CODIGOMUNIC)");
+  FConexao->ExecuteDirect(
+      "update ESTAB set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOEMPRESA = ? and CODIGOESTAB = ?", chave);
   const Saida r = cortar({{901, 91, "100"}});
-  FConexao->ExecuteDirect("update ESTAB set SIGLAESTADO = ?, CODIGOMUNIC = ? where CODIGOEMPRESA = ? and CODIGOESTAB = ?",
-                          antes.toList() + chave);
+  FConexao->ExecuteDirect(
+      "update ESTAB set SIGLAESTADO = ?, CODIGOMUNIC = ? where CODIGOEMPRESA = ? and CODIGOESTAB = ?",
+      antes.toList() + chave);
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = null, CODIGOMUNIC = null where CODIGOCLIENTE = 901");
   EXPECT_EQ(r.notas, QStringList{"100/901/100,00/100,00/0,00/100,00/0,00/100,00/"});
 }
@@ -148,7 +152,8 @@ TEST_F(BasesFaturamento, NextRowRuleLooksOnlyAtTheNextRow) {
                   {.name = "CODIGOSERVICOESCRIT", .type = FieldType::Integer},
                   {.name = "CODIGOEXCECAOISS", .type = FieldType::Integer}});
   d.createDataSet();
-  for (const auto& [c, sv, x] : std::initializer_list<std::tuple<int, int, int>>{{1, 5, 10}, {1, 5, 11}, {1, 5, 12}, {2, 5, 13}}) {
+  for (const auto& [c, sv, x] :
+       std::initializer_list<std::tuple<int, int, int>>{{1, 5, 10}, {1, 5, 11}, {1, 5, 12}, {2, 5, 13}}) {
     d.append();
     d.field(0).setValue(c);
     d.field(1).setValue(sv);

@@ -11,18 +11,18 @@ using zuli::test::Pares;
 namespace {
 
 class FontesFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
     const QDate base(2024, 3, 15);
-    fixo(901, 91, base);                               // starts on the base date: in
+    fixo(901, 91, base);                                 // starts on the base date: in
     fixo(902, 91, QDate(2024, 1, 1), base.addDays(-1));  // ended the day before: out
-    fixo(903, 92, QDate(2023, 1, 1));                  // open: in
-    fixo(904, 91, base.addDays(1));                    // starts after: out
-    fixo(905, 92, QDate(2024, 1, 1), base);            // ends on the base date: in
+    fixo(903, 92, QDate(2023, 1, 1));                    // open: in
+    fixo(904, 91, base.addDays(1));                      // starts after: out
+    fixo(905, 92, QDate(2024, 1, 1), base);              // ends on the base date: in
     variavel(901, 91, QDate(2024, 3, 10));
-    variavel(902, 91, QDate(2024, 3, 11), 7);           // already billed
-    variavel(903, 92, QDate(2024, 4, 1));               // after the period
+    variavel(902, 91, QDate(2024, 3, 11), 7);  // already billed
+    variavel(903, 92, QDate(2024, 4, 1));      // after the period
     variavel(904, 92, QDate(2024, 3, 31));
     for (int c : {901, 902, 903, 905}) contrato(c);
     FConexao->ExecuteDirect(
@@ -47,15 +47,48 @@ struct Caso {
 
 TEST_F(FontesFaturamento, LoadExactlyWhatTheFiltersAndThePeriodSelect) {
   const Caso casos[] = {
-      {"sem filtro", "", "", true, {"901/91", "903/92", "905/92"}, {"903/92"}, {"901/91", "904/92"},
-       {901, 902, 903, 905}, {}, false},
-      {"para relatório", "", "", false, {"901/91", "903/92", "905/92"}, {"903/92"},
-       {"901/91", "902/91", "904/92"}, {901, 902, 903, 905}, {}, false},
-      {"cliente 1;3-5", "901;903-905", "", true, {"901/91", "903/92", "905/92"}, {"903/92"}, {"901/91", "904/92"},
-       {901, 903, 905}, {901, 903, 904, 905}, false},
+      {"sem filtro",
+       "",
+       "",
+       true,
+       {"901/91", "903/92", "905/92"},
+       {"903/92"},
+       {"901/91", "904/92"},
+       {901, 902, 903, 905},
+       {},
+       false},
+      {"para relatório",
+       "",
+       "",
+       false,
+       {"901/91", "903/92", "905/92"},
+       {"903/92"},
+       {"901/91", "902/91", "904/92"},
+       {901, 902, 903, 905},
+       {},
+       false},
+      {"cliente 1;3-5",
+       "901;903-905",
+       "",
+       true,
+       {"901/91", "903/92", "905/92"},
+       {"903/92"},
+       {"901/91", "904/92"},
+       {901, 903, 905},
+       {901, 903, 904, 905},
+       false},
       {"cliente 902", "902", "", false, {}, {}, {"902/91"}, {902}, {902}, false},
       {"serviço 92", "", "92", true, {"903/92", "905/92"}, {"903/92"}, {"904/92"}, {901, 902, 903, 905}, {}, true},
-      {"cliente e serviço", "901-903", "91", false, {"901/91"}, {}, {"901/91", "902/91"}, {901, 902, 903}, {901, 902, 903}, true},
+      {"cliente e serviço",
+       "901-903",
+       "91",
+       false,
+       {"901/91"},
+       {},
+       {"901/91", "902/91"},
+       {901, 902, 903},
+       {901, 902, 903},
+       true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -143,7 +176,7 @@ TEST_F(FontesFaturamento, WithheldTaxesModePairsTheCompaniesOfOneRoot) {
 }
 
 class PeriodoFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   static void SetUpTestSuite() {
     Faturamento::SetUpTestSuite();
     FUsuario = Session::criarUsuario("faturista", "Senha#123", false);

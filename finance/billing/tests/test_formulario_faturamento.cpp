@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class FormularioFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void TearDown() override {
     nDMDBXDataModel().set("gCodigoEscrit", "");
     if (TabelaExiste(*FConexao, "SERVICONOTA")) FConexao->ExecuteDirect("delete from SERVICONOTA where SERIENS = 'B'");

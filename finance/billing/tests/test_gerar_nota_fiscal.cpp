@@ -44,26 +44,27 @@ TEST(GerarNotaFiscalRegras, ItemOrderFollowsSortingSystemAndReportOrder) {
 }
 
 class GerarNotaFiscal : public zuli::test::Faturamento {
-protected:
+ protected:
   struct Resultado {
     RunResult run;
     QStringList mensagens;  // "kind:text" of the tree
   };
   static Resultado rodar(TZuliDPGerarNotaFiscal& dp) {
     Resultado r{ProcessRunner().run(dp), {}};
-    for (const MessageNode* n : dp.GetMsgTreeLista()->nodes()) r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
+    for (const MessageNode* n : dp.GetMsgTreeLista()->nodes())
+      r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
     return r;
   }
   static DMPtr<TZuliDPGerarNotaFiscal> processo() {
     auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
     for (const auto& [alias, valor] :
          std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
-                                                                     {"pDataBase", "15/03/2024"},
-                                                                     {"pDataEmissao", "15/03/2024"},
-                                                                     {"pDataInicial", "01/03/2024"},
-                                                                     {"pDataFinal", "31/03/2024"},
-                                                                     {"pSerie", "A"},
-                                                                     {"pNumeroInicialNota", "100"}})
+                                                                    {"pDataBase", "15/03/2024"},
+                                                                    {"pDataEmissao", "15/03/2024"},
+                                                                    {"pDataInicial", "01/03/2024"},
+                                                                    {"pDataFinal", "31/03/2024"},
+                                                                    {"pSerie", "A"},
+                                                                    {"pNumeroInicialNota", "100"}})
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
@@ -114,9 +115,8 @@ TEST_F(GerarNotaFiscal, RefusalsGiveTheirMessageAndWriteNothing) {
       EXPECT_EQ(r.mensagens, QStringList{c.mensagem});
     }
     EXPECT_FALSE(r.run.semErros);
-    EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), c.falha && QString(c.nome).startsWith("número")
-                                                                  ? "1O0"
-                                                                  : "100");
+    EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(),
+              c.falha && QString(c.nome).startsWith("número") ? "1O0" : "100");
     EXPECT_TRUE(dp->cdsServicoNota.isEmpty() || !dp->cdsServicoNota.active());
     EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOVARIAVEL", "*", "NUMERONS is not null"), 0);
     if (TabelaExiste(*FConexao, "SERVICONOTA"))
@@ -195,7 +195,7 @@ TEST_F(GerarNotaFiscal, ARunForAReportSendsItsMessagesToTheReport) {
 // The accounting process as the run sees it: parameters by alias and the
 // apportionment problems it found, here for the second invoice only.
 class ContabilizacaoEspia : public TnDMPowerParam {
-public:
+ public:
   static inline int criados = 0;
   static inline QStringList chamadas;
   Dataset erros;

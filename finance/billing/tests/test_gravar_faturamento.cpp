@@ -19,12 +19,17 @@ namespace {
 // The receipts integration as the run reaches it: by name and invoked methods.
 class RecebimentoEspia : public DataModule {
   Q_OBJECT
-public:
+ public:
   static inline QStringList entregues;
   static inline int importados = 0;
   static inline bool falhar = false;
   Q_INVOKABLE void AddNF(const QString& serie, int numero, int plano, const QString& observacao) {
-    entregues << QStringLiteral("%1|%2|%3|%4|%5").arg(property("CodigoEscrit").toInt()).arg(serie).arg(numero).arg(plano).arg(observacao);
+    entregues << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(property("CodigoEscrit").toInt())
+                     .arg(serie)
+                     .arg(numero)
+                     .arg(plano)
+                     .arg(observacao);
   }
   Q_INVOKABLE void Importar() {
     ++importados;
@@ -33,7 +38,7 @@ public:
 };
 
 class Gravador : public zuli::test::Sonda {
-public:
+ public:
   using TZuliDPGerarNotaFiscal::GravarNotasFiscais;
   void preparar(int formaPgto, int sistema) {
     prepararRun(true, QDate(2024, 3, 15));
@@ -53,34 +58,54 @@ public:
   void nota(int numero, int cliente, const char* liquido, const char* antecipado) {
     Dataset& n = cdsServicoNota;
     n.append();
-    const std::pair<const char*, QVariant> v[] = {
-        {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", numero}, {"CODIGOCLIENTE", cliente},
-        {"RAZAOSOCIALCLIENTE", QString("CLIENTE %1").arg(cliente)}, {"DATAEMISSAONS", QDate(2024, 3, 15)},
-        {"DATABASENS", QDate(2024, 3, 15)}, {"VISTAPRAZO", FFormaPgto}, {"CODIGOCAIXACONTA", 7},
-        {"CANCELADANS", "0"}, {"IMPRESSANS", "0"}, {"OBSERVNOTA", "obs"}, {"PERIODONOTA", "03/2024"},
-        {"CODIGOUSUARIO", 1}, {"DATAHORALCTO", QDateTime(QDate(2024, 3, 15), QTime(10, 0))}, {"ORIGEMDADO", 1},
-        {"DATAVCTO", QDate(2024, 4, 10)}};
+    const std::pair<const char*, QVariant> v[] = {{"CODIGOESCRIT", 1},
+                                                  {"SERIENS", "T"},
+                                                  {"NUMERONS", numero},
+                                                  {"CODIGOCLIENTE", cliente},
+                                                  {"RAZAOSOCIALCLIENTE", QString("CLIENTE %1").arg(cliente)},
+                                                  {"DATAEMISSAONS", QDate(2024, 3, 15)},
+                                                  {"DATABASENS", QDate(2024, 3, 15)},
+                                                  {"VISTAPRAZO", FFormaPgto},
+                                                  {"CODIGOCAIXACONTA", 7},
+                                                  {"CANCELADANS", "0"},
+                                                  {"IMPRESSANS", "0"},
+                                                  {"OBSERVNOTA", "obs"},
+                                                  {"PERIODONOTA", "03/2024"},
+                                                  {"CODIGOUSUARIO", 1},
+                                                  {"DATAHORALCTO", QDateTime(QDate(2024, 3, 15), QTime(10, 0))},
+                                                  {"ORIGEMDADO", 1},
+                                                  {"DATAVCTO", QDate(2024, 4, 10)}};
     for (const auto& [c, x] : v) n[c].setValue(x);
     // Exact in memory, rounded where the row is written.
     for (const char* c : {"VALORBRUTO", "VALORSERVICO"}) n[c].setValue(Decimal::fromString("1000.004").toVariant());
     for (const char* c : {"VALORBONIF", "BASEIRRF", "BASEINSS", "BASEISSRETIDO", "VALORIRRF", "VALORINSS",
                           "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQIRRF", "ALIQINSS"})
       n[c].setValue(Decimal().toVariant());
-    const std::pair<const char*, const char*> d[] = {
-        {"VALORLIQUIDO", liquido}, {"VALORANTECIPADO", antecipado}, {"BASEPIS", "900"}, {"BASECOFINS", "1000"},
-        {"BASECSLL", "950"}, {"VALORPIS", "6.5"}, {"VALORCOFINS", "30"}, {"VALORCSLL", "10"}, {"BASEISS", "1000"},
-        {"VALORISS", "25"}, {"ALIQISS", "2.5"}, {"ALIQPIS", "0.65"}, {"ALIQCOFINS", "3"}, {"ALIQCSLL", "1"}};
+    const std::pair<const char*, const char*> d[] = {{"VALORLIQUIDO", liquido}, {"VALORANTECIPADO", antecipado},
+                                                     {"BASEPIS", "900"},        {"BASECOFINS", "1000"},
+                                                     {"BASECSLL", "950"},       {"VALORPIS", "6.5"},
+                                                     {"VALORCOFINS", "30"},     {"VALORCSLL", "10"},
+                                                     {"BASEISS", "1000"},       {"VALORISS", "25"},
+                                                     {"ALIQISS", "2.5"},        {"ALIQPIS", "0.65"},
+                                                     {"ALIQCOFINS", "3"},       {"ALIQCSLL", "1"}};
     for (const auto& [c, x] : d) n[c].setValue(Decimal::fromString(x).toVariant());
     n.post();
   }
   void item(int numero, int seq, int servico, const char* qtdade, int centralizado) {
     Dataset& i = cdsServicoNotaItem;
     i.append();
-    const std::pair<const char*, QVariant> v[] = {
-        {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", numero}, {"SEQSERVNOTAITEM", seq},
-        {"CODIGOCLIENTE", 901}, {"CODIGOSERVICOESCRIT", servico}, {"CODIGOSERVICOORIGINAL", servico},
-        {"SITANTECIPACAO", 1}, {"CENTRALIZADO", centralizado}, {"CODIGOMUNICIPAL", "0107"},
-        {"OBSSERVNOTAITEM", "item"}, {"OBSERVLEITRANSP", "tributos"}};
+    const std::pair<const char*, QVariant> v[] = {{"CODIGOESCRIT", 1},
+                                                  {"SERIENS", "T"},
+                                                  {"NUMERONS", numero},
+                                                  {"SEQSERVNOTAITEM", seq},
+                                                  {"CODIGOCLIENTE", 901},
+                                                  {"CODIGOSERVICOESCRIT", servico},
+                                                  {"CODIGOSERVICOORIGINAL", servico},
+                                                  {"SITANTECIPACAO", 1},
+                                                  {"CENTRALIZADO", centralizado},
+                                                  {"CODIGOMUNICIPAL", "0107"},
+                                                  {"OBSSERVNOTAITEM", "item"},
+                                                  {"OBSERVLEITRANSP", "tributos"}};
     for (const auto& [c, x] : v) i[c].setValue(x);
     i["QTDADESERVNOTAITEM"].setValue(Decimal::fromString(qtdade).toVariant());
     i["VALORUNITSERVNOTAITEM"].setValue(Decimal::fromString("500").toVariant());
@@ -90,7 +115,7 @@ public:
 };
 
 class GravarFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
     for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTAITEM", "SERVICONOTACOMPLEM", "SNBASEIMPDET"})
@@ -98,8 +123,9 @@ protected:
     FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%'");
     FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
     if (!nDMSQLDataSet().PegarTemRegistro("CAIXACONTA", "CODIGOCAIXACONTA", "CODIGOCAIXACONTA = 7"))
-      FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO)"
-                              " values (7, 'CAIXA 7', 55)");
+      FConexao->ExecuteDirect(
+          "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO)"
+          " values (7, 'CAIXA 7', 55)");
     // IRRF and INSS without a code; ISS, and PIS/COFINS/CSLL one by one.
     FConexao->ExecuteDirect(
         "update CFGESCRITORIO set CODIGOIMPOSTOIRRF = null, CODIGOIMPOSTOINSS = null, CODIGOIMPOSTOISS = 1001,"
@@ -125,8 +151,9 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
   variavel(901, 92, QDate(2024, 3, 11));
   // The second variable service was billed meanwhile by another run, on its own connection.
   nSQLConnectionNew(FConexao->settings())
-      ->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
-                      " where DATASERVVAR = '2024-03-11'");
+      ->ExecuteDirect(
+          "update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
+          " where DATASERVVAR = '2024-03-11'");
   Gravador g;
   g.DataModuleCreate();
   g.Param("pCodigoEscrit").SetAsString("1");
@@ -138,9 +165,13 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
   // Combined ISS exception: both kinds with the same values.
   Dataset& iss = g.cdsTmpExcecaoISS;
   iss.append();
-  for (const auto& [c, x] : std::initializer_list<std::pair<const char*, QVariant>>{
-           {"CODIGOESCRIT", 1}, {"SERIENS", "T"}, {"NUMERONS", 101}, {"CODIGOEXCECAO", 3}, {"NORMALRETIDO", "1;2"},
-           {"CODIGOIMPOSTO", 1300}, {"VARIACAOIMPOSTO", 2}})
+  for (const auto& [c, x] : std::initializer_list<std::pair<const char*, QVariant>>{{"CODIGOESCRIT", 1},
+                                                                                    {"SERIENS", "T"},
+                                                                                    {"NUMERONS", 101},
+                                                                                    {"CODIGOEXCECAO", 3},
+                                                                                    {"NORMALRETIDO", "1;2"},
+                                                                                    {"CODIGOIMPOSTO", 1300},
+                                                                                    {"VARIACAOIMPOSTO", 2}})
     iss[c].setValue(x);
   for (const char* c : {"VALORSERVICO", "BASEIMPOSTO"}) iss[c].setValue(Decimal(400).toVariant());
   iss["VALORBONIF"].setValue(Decimal().toVariant());
@@ -161,18 +192,28 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
   Dataset& v = g.cdsServicoVariavel;
   for (int dia : {10, 11}) {
     v.append();
-    for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{
-             {"CODIGOESCRIT", 1}, {"CODIGOCLIENTE", 901}, {"CODIGOSERVICOESCRIT", 92}, {"CODIGOSERVICOORIGINAL", 92},
-             {"DATASERVVAR", QDate(2024, 3, dia)}, {"SERIENS", "T"}, {"NUMERONS", 100}, {"SEQSERVNOTAITEM", 2}})
+    for (const auto& [campo, x] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"CODIGOESCRIT", 1},
+                                                                 {"CODIGOCLIENTE", 901},
+                                                                 {"CODIGOSERVICOESCRIT", 92},
+                                                                 {"CODIGOSERVICOORIGINAL", 92},
+                                                                 {"DATASERVVAR", QDate(2024, 3, dia)},
+                                                                 {"SERIENS", "T"},
+                                                                 {"NUMERONS", 100},
+                                                                 {"SEQSERVNOTAITEM", 2}})
       v[campo].setValue(x);
-    v["SEQSERVVAR"].setValue(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "SEQSERVVAR", "DATASERVVAR = ?",
-                                                              {QDate(2024, 3, dia)}));
+    v["SEQSERVVAR"].setValue(
+        nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "SEQSERVVAR", "DATASERVVAR = ?", {QDate(2024, 3, dia)}));
     v.post();
   }
   g.cdsBasePCCInf.append();
-  for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{
-           {"id", 1}, {"CodigoEscrit", 1}, {"SerieNS", "T"}, {"NumeroNS", 100}, {"SerieNSDet", "T"},
-           {"NumeroNSDet", 99}, {"TipoImposto", 7}})
+  for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{{"id", 1},
+                                                                                        {"CodigoEscrit", 1},
+                                                                                        {"SerieNS", "T"},
+                                                                                        {"NumeroNS", 100},
+                                                                                        {"SerieNSDet", "T"},
+                                                                                        {"NumeroNSDet", 99},
+                                                                                        {"TipoImposto", 7}})
     g.cdsBasePCCInf[campo].setValue(x);
   g.cdsBasePCCInf.post();
   g.cdsServicoFixoFaturado.append();
@@ -223,9 +264,10 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
 }
 
 TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensReplaced) {
-  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOIMPOSTOPIS = null, CODIGOIMPOSTOCOFINS = null,"
-                          " CODIGOIMPOSTOCSLL = null, CODIGOIMPOSTOPISCOFINSCSLL = 7001,"
-                          " VARIACAOIMPOSTOPISCOFINSCSLL = 3, CONTABILIZA = '1' where CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect(
+      "update CFGESCRITORIO set CODIGOIMPOSTOPIS = null, CODIGOIMPOSTOCOFINS = null,"
+      " CODIGOIMPOSTOCSLL = null, CODIGOIMPOSTOPISCOFINSCSLL = 7001,"
+      " VARIACAOIMPOSTOPISCOFINSCSLL = 3, CONTABILIZA = '1' where CODIGOESCRIT = 1");
   FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
   const auto rodar = [](Gravador& g) {
     g.DataModuleCreate();
@@ -284,13 +326,19 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
 
 // The whole run through Executar, as the menu starts it.
 class GravarFaturamentoRun : public GravarFaturamento {
-protected:
+ protected:
   static DMPtr<TZuliDPGerarNotaFiscal> processo() {
     auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
-    for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"pCodigoEscrit", "1"}, {"pDataBase", "15/03/2024"}, {"pDataEmissao", "15/03/2024"},
-             {"pDataInicial", "01/03/2024"}, {"pDataFinal", "31/03/2024"}, {"pSerie", "T"},
-             {"pNumeroInicialNota", "100"}, {"pFormaPgto", "2"}, {"pDataVcto", "10/04/2024"}})
+    for (const auto& [alias, valor] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
+                                                                    {"pDataBase", "15/03/2024"},
+                                                                    {"pDataEmissao", "15/03/2024"},
+                                                                    {"pDataInicial", "01/03/2024"},
+                                                                    {"pDataFinal", "31/03/2024"},
+                                                                    {"pSerie", "T"},
+                                                                    {"pNumeroInicialNota", "100"},
+                                                                    {"pFormaPgto", "2"},
+                                                                    {"pDataVcto", "10/04/2024"}})
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
@@ -320,8 +368,9 @@ TEST_F(GravarFaturamentoRun, TheRunWritesWhatItComputedAndProposesTheNextNumber)
   EXPECT_EQ(linhas("select NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM from SERVICONOTAITEM"
                    " where SERIENS = 'T' order by 1"),
             (QStringList{"100|1|91|250.00", "101|1|91|250.00"}));
-  const QStringList receber = linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR like 'T%'"
-                                     " order by 1");
+  const QStringList receber = linhas(
+      "select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR like 'T%'"
+      " order by 1");
   EXPECT_EQ(receber, (QStringList{"T100|1", "T101|1"}));
   EXPECT_EQ(linhas("select CODIGOPESSOAFIN, COMPETENCIA from SERVICOFIXOFATURADO order by 1"),
             (QStringList{"901|2024-03-01", "902|2024-03-01"}));
@@ -329,9 +378,10 @@ TEST_F(GravarFaturamentoRun, TheRunWritesWhatItComputedAndProposesTheNextNumber)
 
 TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWholeRun) {
   clientes(10);
-  FConexao->ExecuteDirect("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR,"
-                          " DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
-                          " values (1, 'T109', 910, '2024-03-01', '2024-03-10', 5, 1, 1, current_timestamp, 2)");
+  FConexao->ExecuteDirect(
+      "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR,"
+      " DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+      " values (1, 'T109', 910, '2024-03-01', '2024-03-10', 5, 1, 1, current_timestamp, 2)");
   auto dp = processo();
   const RunResult r = ProcessRunner().run(*dp);
   EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
@@ -350,7 +400,7 @@ TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWhole
 
 // A receipt print under "Recibo ou Nota Fiscal": keeps what it was given and fails.
 class ReciboEspiao : public TnDMReport {
-public:
+ public:
   void ConfigurarParametros(TnpqPowerParam& p) override {
     TnDMReport::ConfigurarParametros(p);
     for (const char* a : {"pCodigoEscrit", "pSerieNota", "pNotaInicial", "pNotaFinal", "pDataInicial", "pDataFinal",
@@ -372,11 +422,13 @@ public:
 TEST_F(GravarFaturamentoRun, TheChosenReportGetsTheRunsInvoicesAndItsFailureIsIgnored) {
   const char* categoria = "070 Relatórios\\03 Movimentos\\02 Faturamento\\05 Recibo ou Nota Fiscal";
   std::vector<std::unique_ptr<ClassRegistrar>> recibos;
-  for (const auto& [nome, caption, indice] : {std::tuple{"ZuliRRReciboEspiaoA", "Recibo A", 1},
-                                              std::tuple{"ZuliRRReciboEspiaoB", "Recibo B", 2}})
-    recibos.push_back(std::make_unique<ClassRegistrar>(ClassInfo{
-        .name = nome, .kind = "RR", .create = fabrica<ReciboEspiao>,
-        .menus = {{.category = categoria, .caption = caption, .index = indice, .modules = {Modulo::Zuli}}}}));
+  for (const auto& [nome, caption, indice] :
+       {std::tuple{"ZuliRRReciboEspiaoA", "Recibo A", 1}, std::tuple{"ZuliRRReciboEspiaoB", "Recibo B", 2}})
+    recibos.push_back(std::make_unique<ClassRegistrar>(
+        ClassInfo{.name = nome,
+                  .kind = "RR",
+                  .create = fabrica<ReciboEspiao>,
+                  .menus = {{.category = categoria, .caption = caption, .index = indice, .modules = {Modulo::Zuli}}}}));
   const ModuleSet modulos = Session::current().modulos();
   Session::current().setModulos({Modulo::Zuli});
   auto dialogos = std::make_unique<ScriptedDialogs>();
@@ -389,9 +441,9 @@ TEST_F(GravarFaturamentoRun, TheChosenReportGetsTheRunsInvoicesAndItsFailureIsIg
   Session::current().setModulos(QList<int>(modulos.begin(), modulos.end()));
   ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
   EXPECT_TRUE(r.semErros);
-  EXPECT_EQ(ReciboEspiao::visto,
-            (QStringList{"pCodigoEscrit=1", "pSerieNota=T", "pNotaInicial=100", "pNotaFinal=102", "pDataInicial=",
-                         "pDataFinal=", "pDataEmissao=15/03/2024", "pListarImpostos=3", "pQuantItensNota=7"}));
+  EXPECT_EQ(ReciboEspiao::visto, (QStringList{"pCodigoEscrit=1", "pSerieNota=T", "pNotaInicial=100", "pNotaFinal=102",
+                                              "pDataInicial=", "pDataFinal=", "pDataEmissao=15/03/2024",
+                                              "pListarImpostos=3", "pQuantItensNota=7"}));
   EXPECT_EQ(mensagens(*dp), (QStringList{"4:Foram geradas 2 nota(s)", "5:Concluído!"}));
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 2);
 }

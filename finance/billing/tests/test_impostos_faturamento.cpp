@@ -10,16 +10,18 @@ using namespace ZuliGerarNotaFiscal;
 namespace {
 
 class ImpostosFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
-    FConexao->ExecuteDirect("update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
-                            " VALORSERVICOESCRIT, TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO,"
-                            " FORMAQTDADE, CODIGOSERVICOESCRITAGRUP) values (91, 'SERVICO 91', 100, 1, '1', '0', '0',"
-                            " '0', '1', '1', '0', 1, null) matching (CODIGOSERVICOESCRIT)");
-    FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQIRRF = 1.5, ALIQISS = 5, ALIQINSS = 0, VALORMINIMOINSS = 29,"
-                            " VALORMINIMOIMPFEDERAL = 10, ALIQPIS = 0, ALIQCOFINS = 0, ALIQCSLL = 0"
-                            " where CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect(
+        "update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
+        " VALORSERVICOESCRIT, TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO,"
+        " FORMAQTDADE, CODIGOSERVICOESCRITAGRUP) values (91, 'SERVICO 91', 100, 1, '1', '0', '0',"
+        " '0', '1', '1', '0', 1, null) matching (CODIGOSERVICOESCRIT)");
+    FConexao->ExecuteDirect(
+        "update CFGESCRITORIO set ALIQIRRF = 1.5, ALIQISS = 5, ALIQINSS = 0, VALORMINIMOINSS = 29,"
+        " VALORMINIMOIMPFEDERAL = 10, ALIQPIS = 0, ALIQCOFINS = 0, ALIQCSLL = 0"
+        " where CODIGOESCRIT = 1");
     for (int c : {901, 902}) contrato(c);
     FConexao->ExecuteDirect("update SERVICOCONTRATO set IRRF = '1', INSS = '1', DIAVCTO = 10, VENCIMENTOFIXOVAR = 0");
     fixo(901, 91, QDate(2024, 1, 1));
@@ -83,8 +85,9 @@ protected:
     QStringList notas;
     for (n.first(); !n.eof(); n.next()) {
       const auto f = [&n](const char* c) { return FormatarDecimal(n[c].asDecimal(), "0.00"); };
-      notas << QString("%1/%2/%3/%4/%5").arg(f("VALORLIQUIDO"), f("VALORIRRF"), f("VALORISS"), f("VALORINSS"),
-                                             n["DATAVCTO"].asDate().toString("dd/MM/yyyy"));
+      notas << QString("%1/%2/%3/%4/%5")
+                   .arg(f("VALORLIQUIDO"), f("VALORIRRF"), f("VALORISS"), f("VALORINSS"),
+                        n["DATAVCTO"].asDate().toString("dd/MM/yyyy"));
     }
     return notas.join("; ");
   }
@@ -129,7 +132,8 @@ TEST_F(ImpostosFaturamento, ADueDateBeforeTheEmissionStopsTheRun) {
   FConexao->ExecuteDirect("update SERVICOCONTRATO set DIAVCTO = 10, VENCIMENTOFIXOVAR = 1");
   const QString antes = calcular("100", 0, &abortou);
   EXPECT_TRUE(abortou) << antes.toStdString();
-  EXPECT_TRUE(antes.contains("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão.")) << antes.toStdString();
+  EXPECT_TRUE(antes.contains("Atenção! A Data de Vencimento gerada é menor que a Data de Emissão."))
+      << antes.toStdString();
   FConexao->ExecuteDirect("update SERVICOCONTRATO set DIAVCTO = 0, VENCIMENTOFIXOVAR = 2");
   abortou = false;
   EXPECT_TRUE(calcular("100", 0, &abortou).contains(Vdconsts::text("ZuliSServicoContratoDiaVctoNF")));
@@ -162,9 +166,9 @@ TEST_F(ImpostosFaturamento, TheSingleDueDateIsAskedForAndNeverPulledBeforeTheEmi
   for (const Caso& c : casos) {
     FConexao->ExecuteDirect("update SERVICOCONTRATO set VCTOSABDOMFER = ?", {c.sabDomFer});
     bool abortou = false;
-    const QString r = calcular("100", 0, &abortou, nullptr,
-                               {{"pFormaPgto", c.forma}, {"pDesconsidDataVcto", c.unica}, {"pDataVcto", c.data}},
-                               QDate(2024, 3, 17));
+    const QString r =
+        calcular("100", 0, &abortou, nullptr,
+                 {{"pFormaPgto", c.forma}, {"pDesconsidDataVcto", c.unica}, {"pDataVcto", c.data}}, QDate(2024, 3, 17));
     const QString quando = QString("%1/%2/%3/%4").arg(c.forma, c.unica, c.data).arg(c.sabDomFer);
     if (QString(c.esperado).size() == 10) {
       EXPECT_FALSE(abortou) << quando.toStdString() << ": " << r.toStdString();
@@ -207,8 +211,8 @@ TEST_F(ImpostosFaturamento, EachAcceptedInvoiceGetsItsComplementUnderAnNfseSyste
   const QString msgs = calcular("500", 21, &abortou);
   FConexao->ExecuteDirect("update CFGESCRITORIO set SITUACAOTRIBUTARIAIPM = null where CODIGOESCRIT = 1");
   EXPECT_TRUE(abortou);
-  EXPECT_TRUE(msgs.contains(Vdconsts::text("ZuliSSituacaoRPSInvalidaSaoPauloSP",
-                                           {"posterior ou igual", "23/02/2015", "2"})))
+  EXPECT_TRUE(
+      msgs.contains(Vdconsts::text("ZuliSSituacaoRPSInvalidaSaoPauloSP", {"posterior ou igual", "23/02/2015", "2"})))
       << msgs.toStdString();
 }
 

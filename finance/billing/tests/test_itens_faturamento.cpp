@@ -19,7 +19,7 @@ QString Num(const Field& f) {
 }
 
 class ItensFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
     // 90 groups; 94 and 95 count for the fee (95 is a discount); 96 is the fee.
@@ -36,7 +36,9 @@ protected:
     modo(0);
     Faturamento::TearDown();
   }
-  void modo(int m) { FConexao->ExecuteDirect("update CFGESCRITORIO set DETALHASERVICOSNF = ? where CODIGOESCRIT = 1", {m}); }
+  void modo(int m) {
+    FConexao->ExecuteDirect("update CFGESCRITORIO set DETALHASERVICOSNF = ? where CODIGOESCRIT = 1", {m});
+  }
   void set(const char* sql, const QVariantList& v = {}) { FConexao->ExecuteDirect(sql, v); }
 
   struct Saida {
@@ -69,13 +71,15 @@ protected:
       r.itens << QStringLiteral("%1/%2/%3/%4/%5/%6%7%8")
                      .arg(i["CODIGOCLIENTE"].asInteger())
                      .arg(i["CODIGOSERVICOESCRIT"].asInteger())
-                     .arg(i["FIXOVARIAVEL"].asString(), Num(i["QTDADESERVNOTAITEM"]),
-                          Num(i["VALORUNITSERVNOTAITEM"]), Num(i["VALORTOTALSERVNOTAITEM"]),
-                          i["CENTRALIZADO"].asInteger() ? QStringLiteral("/M") : QString(),
-                          i["OBSSERVNOTAITEM"].asString().isEmpty() ? QString() : "/" + i["OBSSERVNOTAITEM"].asString());
+                     .arg(
+                         i["FIXOVARIAVEL"].asString(), Num(i["QTDADESERVNOTAITEM"]), Num(i["VALORUNITSERVNOTAITEM"]),
+                         Num(i["VALORTOTALSERVNOTAITEM"]),
+                         i["CENTRALIZADO"].asInteger() ? QStringLiteral("/M") : QString(),
+                         i["OBSSERVNOTAITEM"].asString().isEmpty() ? QString() : "/" + i["OBSSERVNOTAITEM"].asString());
     r.vinculos = zuli::test::Pares(&s->cdsServicoVariavel, "CODIGOCLIENTE", "CODIGOSERVICOORIGINAL");
     r.faturados = zuli::test::Pares(&s->cdsServicoFixoFaturado, "CodigoPessoaFin", "CodigoServicoEscrit");
-    for (const MessageNode* n : s->GetMsgTreeLista()->nodes()) r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
+    for (const MessageNode* n : s->GetMsgTreeLista()->nodes())
+      r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
     return r;
   }
   void fixoMeses(int cliente, int servico, const char* meses, const char* valor = "250") {
@@ -93,24 +97,25 @@ TEST_F(ItensFaturamento, FixedServicesFallDueInTheirMonths) {
   fixoMeses(902, 91, "3;6;9;12");
   fixoMeses(903, 91, "1;2;3;4;5;6;7;8;9;10;11;12");
   fixoMeses(904, 91, "");
-  EXPECT_EQ(gerar("15/06/2024").itens,
-            (QStringList{"901/91/F/1/250/250", "902/91/F/1/250/250", "903/91/F/1/250/250"}));
+  EXPECT_EQ(gerar("15/06/2024").itens, (QStringList{"901/91/F/1/250/250", "902/91/F/1/250/250", "903/91/F/1/250/250"}));
   EXPECT_EQ(gerar("15/07/2024").itens, QStringList{"903/91/F/1/250/250"});
 }
 
 TEST_F(ItensFaturamento, ValuesFollowCurrencyAndAdjustmentDate) {
-  set("update or insert into MOEDA (CODIGOMOEDA, NOMEMOEDA, TIPOCOTACAO) values (7, 'DOLAR', 2) matching (CODIGOMOEDA)");
+  set("update or insert into MOEDA (CODIGOMOEDA, NOMEMOEDA, TIPOCOTACAO) values (7, 'DOLAR', 2) matching "
+      "(CODIGOMOEDA)");
   set("update or insert into COTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (7, '2024-06-01', 5.25)"
       " matching (CODIGOMOEDA, DATACOTACAO)");
   fixoMeses(901, 91, "6", "500");
   set("update SERVICOFIXO set CODIGOMOEDA = 7 where CODIGOCLIENTE = 901");
   fixoMeses(902, 91, "6", "300");
   // Adjusted after the emission date: the price before it.
-  set("update SERVICOFIXO set COMPETULTIMOREAJUSTE = '2024-07-01', VALORANTERIORSERVICO = 280 where CODIGOCLIENTE = 902");
+  set("update SERVICOFIXO set COMPETULTIMOREAJUSTE = '2024-07-01', VALORANTERIORSERVICO = 280 where CODIGOCLIENTE = "
+      "902");
   fixoMeses(903, 91, "6", "300");
-  set("update SERVICOFIXO set COMPETULTIMOREAJUSTE = '2024-06-15', VALORANTERIORSERVICO = 280 where CODIGOCLIENTE = 903");
-  EXPECT_EQ(gerar().itens,
-            (QStringList{"901/91/F/1/2625/2625", "902/91/F/1/280/280", "903/91/F/1/300/300"}));
+  set("update SERVICOFIXO set COMPETULTIMOREAJUSTE = '2024-06-15', VALORANTERIORSERVICO = 280 where CODIGOCLIENTE = "
+      "903");
+  EXPECT_EQ(gerar().itens, (QStringList{"901/91/F/1/2625/2625", "902/91/F/1/280/280", "903/91/F/1/300/300"}));
 
   set("delete from COTACAO where CODIGOMOEDA = 7");
   const Saida sem = gerar();
@@ -217,8 +222,10 @@ TEST_F(ItensFaturamento, BilledVariableServicesTakeTheirItemsInvoice) {
       Dataset& v = s.cdsServicoVariavel;
       v.setIndexFieldNames("CODIGOCLIENTE;DATASERVVAR");
       for (v.first(); !v.eof(); v.next())
-        vinculos << QString("%1:%2.%3").arg(v["CODIGOCLIENTE"].asInteger()).arg(v["NUMERONS"].asInteger()).arg(
-                        v["SEQSERVNOTAITEM"].asInteger());
+        vinculos << QString("%1:%2.%3")
+                        .arg(v["CODIGOCLIENTE"].asInteger())
+                        .arg(v["NUMERONS"].asInteger())
+                        .arg(v["SEQSERVNOTAITEM"].asInteger());
       s.cdsServicoNotaItem.emptyDataSet();
     });
     const QStringList esperado[] = {

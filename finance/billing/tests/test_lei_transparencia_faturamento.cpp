@@ -7,15 +7,17 @@ using namespace platform;
 namespace {
 
 class LeiTransparenciaFaturamento : public zuli::test::Faturamento {
-protected:
+ protected:
   void SetUp() override {
     Faturamento::SetUp();
     for (const auto& [c, d] : {std::pair{71, "LEI 12.741 IBPT"}, std::pair{72, "TABELA PROPRIA"}})
-      FConexao->ExecuteDirect("update or insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (?, ?)"
-                              " matching (CODIGOLEITRANSP)",
-                              {c, d});
-    FConexao->ExecuteDirect("update or insert into LEITRANSPSERVICO (CODIGOSERVICOIBPT, DESCRSERVICOIBPT,"
-                            " TIPOSERVICOIBPT) values (1701, 'CONTABILIDADE', 1) matching (CODIGOSERVICOIBPT)");
+      FConexao->ExecuteDirect(
+          "update or insert into LEITRANSPARENCIA (CODIGOLEITRANSP, DESCRLEITRANSP) values (?, ?)"
+          " matching (CODIGOLEITRANSP)",
+          {c, d});
+    FConexao->ExecuteDirect(
+        "update or insert into LEITRANSPSERVICO (CODIGOSERVICOIBPT, DESCRSERVICOIBPT,"
+        " TIPOSERVICOIBPT) values (1701, 'CONTABILIDADE', 1) matching (CODIGOSERVICOIBPT)");
     FConexao->ExecuteDirect("delete from LEITRANSPSERVICOALIQUOTA");
     for (int s : {91, 92, 95})
       FConexao->ExecuteDirect(
@@ -32,10 +34,11 @@ protected:
     Faturamento::TearDown();
   }
   void configurar(const char* modo, const char* liquido) {
-    FConexao->ExecuteDirect("update CFGESCRITORIO set USALEITRANSPARENCIA = ?, CODIGOLEITRANSP = 71,"
-                            " VALORLIQUIDOTRANSP = ?, LEITRANSPITEMNS = 0, CODIGOSERVICOIBPT = 1701"
-                            " where CODIGOESCRIT = 1",
-                            {modo, liquido});
+    FConexao->ExecuteDirect(
+        "update CFGESCRITORIO set USALEITRANSPARENCIA = ?, CODIGOLEITRANSP = 71,"
+        " VALORLIQUIDOTRANSP = ?, LEITRANSPITEMNS = 0, CODIGOSERVICOIBPT = 1701"
+        " where CODIGOESCRIT = 1",
+        {modo, liquido});
   }
 
   // One invoice 100 of office 1 with items (service, total) and the step run on it.
@@ -114,8 +117,9 @@ TEST_F(LeiTransparenciaFaturamento, IbptRatesOrAStopWhenTheyAreMissing) {
   configurar("2", "0");
   Saida r = gerar({{91, 100}});
   EXPECT_TRUE(r.abortou);
-  EXPECT_EQ(r.mensagens, QStringList{"Não foi encontrado registro de alíquotas para o serviço IBPT: 1701 - "
-                                     "CONTABILIDADE. Acesse: Cadastros \\ Serviços / Índices (%) IBPT-Lei Transparência"});
+  EXPECT_EQ(r.mensagens,
+            QStringList{"Não foi encontrado registro de alíquotas para o serviço IBPT: 1701 - "
+                        "CONTABILIDADE. Acesse: Cadastros \\ Serviços / Índices (%) IBPT-Lei Transparência"});
 
   FConexao->ExecuteDirect(
       "insert into LEITRANSPSERVICOALIQUOTA (CODIGOSERVICOIBPT, SIGLAESTADO, SEQALIQUOTA, DATAINICIALALIQUOTA,"
@@ -137,7 +141,7 @@ TEST(ValorIBPT, ValuePerSphereRoundedToCents) {
   c.SetPercentual(TnValorIBPT::Federal, Decimal::fromString("13.45"));
   c.SetPercentual(TnValorIBPT::Municipal, Decimal::fromString("2.005"));
   c.CalcularImpostos();
-  EXPECT_EQ(c.ValorImposto(TnValorIBPT::Federal), Decimal::fromString("44.83"));  // 44.832885
+  EXPECT_EQ(c.ValorImposto(TnValorIBPT::Federal), Decimal::fromString("44.83"));   // 44.832885
   EXPECT_EQ(c.ValorImposto(TnValorIBPT::Municipal), Decimal::fromString("6.68"));  // 6.6832665
   EXPECT_EQ(c.ValorImposto(TnValorIBPT::Estadual), Decimal());
 }

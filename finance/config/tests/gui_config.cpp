@@ -29,8 +29,9 @@ void Foto(QWidget& w, const QString& nome) {
 
 TEST(FormsConfiguracao, NfsePasswordIsMaskedAndBothFormsOpen) {
   TnDMConexao& con = test::AbrirBancoTeste(true);
-  con.ExecuteDirect("insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) values (1, 'Homologação', '2',"
-                    " 'URLAmbiente=https://homologacao.nfse.local/ws')");
+  con.ExecuteDirect(
+      "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) values (1, 'Homologação', '2',"
+      " 'URLAmbiente=https://homologacao.nfse.local/ws')");
   SelectionParams& s = TnSelecao::GetParams();
   if (!s.has("CodigoEscrit")) s.add("CodigoEscrit", QMetaType::fromType<int>());
   s.setValue("CodigoEscrit", 1);
@@ -49,8 +50,7 @@ TEST(FormsConfiguracao, NfsePasswordIsMaskedAndBothFormsOpen) {
     ASSERT_NE(senha, nullptr);
     EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
     QAbstractItemModel* modelo = form.grdDados()->model();
-    for (int c = 0; c < modelo->columnCount(); ++c)
-      EXPECT_NE(modelo->index(0, c).data().toString(), "segredo");
+    for (int c = 0; c < modelo->columnCount(); ++c) EXPECT_NE(modelo->index(0, c).data().toString(), "segredo");
     Foto(form, "cfgnfse");
   }
   TZuliDMCfgEscritorio cfg;

@@ -20,24 +20,32 @@ class CfgEscritorio : public test::BancoTeste {
     TransactionGuard g(con);
     con.ExecuteDirect("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (1058, 'BRASIL')");
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SC', 'SC', 1058)");
-    con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGORAIS)"
-                      " values ('SC', 1, 1, 'COM AEDF', 4205407)");
-    con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGORAIS)"
-                      " values ('SC', 2, 2, 'SEM AEDF', 4205400)");
+    con.ExecuteDirect(
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGORAIS)"
+        " values ('SC', 1, 1, 'COM AEDF', 4205407)");
+    con.ExecuteDirect(
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGORAIS)"
+        " values ('SC', 2, 2, 'SEM AEDF', 4205400)");
     con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')");
     for (int e : {1, 2})
-      con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
-                        " values (1, ?, 'E', 'SC', ?)", {e, e});
-    const char* escrit = "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'E', ?, ?)";
-    con.ExecuteDirect(escrit, {1, 1, 2});   // outside the AEDF municipality
-    con.ExecuteDirect(escrit, {3, 1, 1});   // inside it
+      con.ExecuteDirect(
+          "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
+          " values (1, ?, 'E', 'SC', ?)",
+          {e, e});
+    const char* escrit =
+        "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'E', ?, ?)";
+    con.ExecuteDirect(escrit, {1, 1, 2});                    // outside the AEDF municipality
+    con.ExecuteDirect(escrit, {3, 1, 1});                    // inside it
     con.ExecuteDirect(escrit, {4, QVariant(), QVariant()});  // no company
-    con.ExecuteDirect("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
-                      " values (1708, 0, 'IRRF', '1.02')");
-    con.ExecuteDirect("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
-                      " values (5952, 0, 'PIS/COFINS/CSLL', '1.11')");
-    con.ExecuteDirect("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
-                      " values (8109, 0, 'PIS', '1.11')");
+    con.ExecuteDirect(
+        "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
+        " values (1708, 0, 'IRRF', '1.02')");
+    con.ExecuteDirect(
+        "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
+        " values (5952, 0, 'PIS/COFINS/CSLL', '1.11')");
+    con.ExecuteDirect(
+        "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO)"
+        " values (8109, 0, 'PIS', '1.11')");
     g.commit();
   }
   void SetUp() override {
@@ -79,7 +87,7 @@ TEST_F(CfgEscritorio, RatesTypedSwitchTheirCodes) {
     bool ativo, obrigatorio, vazio;
   } casos[] = {
       {"ALIQISS", "2,5", "CODIGOIMPOSTOISS", true, true, false},
-      {"ALIQISS", "", "CODIGOIMPOSTOISS", false, false, true},      // cleared while editing
+      {"ALIQISS", "", "CODIGOIMPOSTOISS", false, false, true},       // cleared while editing
       {"ALIQISS", "abc", "VARIACAOIMPOSTOISS", false, false, true},  // not a number counts as 0
       {"ALIQIRRF", "1,5", "CODIGOIMPOSTOIRRF", true, true, true},
       {"ALIQIRRF", "0,00", "VARIACAOIMPOSTOIRRF", false, false, true},
@@ -88,7 +96,7 @@ TEST_F(CfgEscritorio, RatesTypedSwitchTheirCodes) {
       {"ALIQCSLL", "1", "CODIGOIMPOSTOPISCOFINSCSLL", true, true, true},      // all three: combined
       {"ALIQCSLL", "1", "CODIGOIMPOSTOPIS", false, false, true},
       {"ALIQCSLL", "1", "VARIACAOIMPOSTOCOFINS", false, false, true},
-      {"ALIQCOFINS", "", "CODIGOIMPOSTOPISCOFINSCSLL", false, false, true},   // one removed: reversed
+      {"ALIQCOFINS", "", "CODIGOIMPOSTOPISCOFINSCSLL", false, false, true},  // one removed: reversed
       {"ALIQCOFINS", "", "CODIGOIMPOSTOPIS", true, true, true},
       {"ALIQCOFINS", "", "CODIGOIMPOSTOCOFINS", false, false, true},
   };
@@ -112,8 +120,8 @@ TEST_F(CfgEscritorio, AccountingTransparencyAndAedfStates) {
   FDM.nClientDataSet.cancel();
 
   // Accounting on: histories open; a stored PIS below 1 % still asks for its table.
-  existente(3, {{"ALIQPIS", Decimal::fromString("0.65").toVariant()}, {"CODIGOIMPOSTOPIS", 8109},
-               {"VARIACAOIMPOSTOPIS", 0}});
+  existente(
+      3, {{"ALIQPIS", Decimal::fromString("0.65").toVariant()}, {"CODIGOIMPOSTOPIS", 8109}, {"VARIACAOIMPOSTOPIS", 0}});
   EXPECT_TRUE(ativo("AEDFESCRIT"));  // the AEDF municipality
   Dataset& ds = FDM.nClientDataSet;
   ds["CONTABILIZA"].setValue("1");
@@ -168,7 +176,8 @@ TEST_F(CfgEscritorio, AccountingNeedsTheOfficesCompanyAndItsHistories) {
   existente(1);
   FDM.nClientDataSet["CONTABILIZA"].setValue("2");
   EXPECT_EQ(gravar(), "O campo 'Histórico Contábil Cliente' não pode ser nulo!");
-  for (const char* h : {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
+  for (const char* h :
+       {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
     FDM.nClientDataSet[h].setValue(1);
   FDM.nClientDataSet["ALIQIRRF"].setValue(Decimal::fromString("1.5").toVariant());
   FDM.nClientDataSet["CODIGOIMPOSTOIRRF"].setValue(1708);
@@ -191,16 +200,19 @@ TEST_F(CfgEscritorio, TaxCodesMustBeOfTheirGroup) {
 }
 
 TEST_F(CfgEscritorio, AccountingSwitchReachesTheGeneralModuleOnUpdateOnly) {
-  for (int e : {1, 3}) FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (?, '0')", {e});
+  for (int e : {1, 3})
+    FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (?, '0')", {e});
   auto kux = [&](int e) {
     return FConexao->ExecuteQueryView("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = ?", {e})
-        ->field(0).asString();
+        ->field(0)
+        .asString();
   };
   existente(3);  // a new office: not touched
   EXPECT_EQ(kux(3), "0");
   Dataset& ds = FDM.nClientDataSet;
   ds["CONTABILIZA"].setValue("1");
-  for (const char* h : {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
+  for (const char* h :
+       {"CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBFORN", "CODIGOHISTCTBCLIENTERECEB", "CODIGOHISTCTBFORNRECEB"})
     ds[h].setValue(1);
   ASSERT_EQ(gravar(), "");
   EXPECT_EQ(kux(3), "1");

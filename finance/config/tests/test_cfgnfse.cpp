@@ -31,16 +31,21 @@ class CfgNfse : public test::BancoTeste {
     TransactionGuard g(con);
     con.ExecuteDirect("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (1058, 'BRASIL')");
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SP', 'SAO PAULO', 1058)");
-    const char* mun = "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, SISTEMANFSE)"
-                      " values ('SP', ?, ?, ?, ?)";
+    const char* mun =
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, SISTEMANFSE)"
+        " values ('SP', ?, ?, ?, ?)";
     con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')");
     const struct { int escrit, sistema; } casos[] = {{2, 2}, {7, 7}, {11, 11}, {156, 156}, {30, 30}};
     for (const auto& c : casos) {
       con.ExecuteDirect(mun, {c.escrit, c.escrit, QString("MUN %1").arg(c.escrit), c.sistema});
-      con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
-                        " values (1, ?, 'E', 'SP', ?)", {c.escrit, c.escrit});
-      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
-                        " values (?, 'ESCRIT', 1, ?)", {c.escrit, c.escrit});
+      con.ExecuteDirect(
+          "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
+          " values (1, ?, 'E', 'SP', ?)",
+          {c.escrit, c.escrit});
+      con.ExecuteDirect(
+          "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+          " values (?, 'ESCRIT', 1, ?)",
+          {c.escrit, c.escrit});
     }
     g.commit();
   }
@@ -75,9 +80,13 @@ class CfgNfse : public test::BancoTeste {
 };
 
 TEST_F(CfgNfse, NewRecordTakesTheTemplateOfTheOfficesSystem) {
-  const struct { int escrit; QString texto; } casos[] = {
-      {2, "EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\nConsultaLoteRPS=<urlConsultaLoteRPS>"
-          "\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>"},
+  const struct {
+    int escrit;
+    QString texto;
+  } casos[] = {
+      {2,
+       "EnvioLote=<urlEnvioLote>\r\nConsultaSituacao=<urlConsultaSituacao>\r\nConsultaLoteRPS=<urlConsultaLoteRPS>"
+       "\r\nCancelarNfseEnvio=<urlCancelarNfseEnvio>"},
       {7, "URLAmbiente=<urlAmbiente>"},
       {11, ""},
       {0, ""},
@@ -98,8 +107,10 @@ TEST_F(CfgNfse, NewRecordTakesTheTemplateOfTheOfficesSystem) {
 }
 
 TEST_F(CfgNfse, SecretFieldsFollowTheSystem) {
-  const struct { int escrit; bool senha, cert; } casos[] = {
-      {0, false, false}, {2, false, false}, {30, true, false}, {156, true, true}};
+  const struct {
+    int escrit;
+    bool senha, cert;
+  } casos[] = {{0, false, false}, {2, false, false}, {30, true, false}, {156, true, true}};
   for (const auto& c : casos) {
     escritorio(c.escrit);
     TZuliDMCFGNFSE dm;
@@ -156,10 +167,13 @@ TEST_F(CfgNfse, SecretsAreStoredEncipheredAndReadBackInClear) {
 
 TEST_F(CfgNfse, OnlyACertificateChangeClearsTheSelectionOfficesGatewayId) {
   FConexao->ExecuteDirect("delete from ESCRITORIOAPITERCEIROS");
-  for (int e : {156, 30}) FConexao->ExecuteDirect("insert into ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) values (?, 1, 'cert-1')", {e});
+  for (int e : {156, 30})
+    FConexao->ExecuteDirect(
+        "insert into ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) values (?, 1, 'cert-1')", {e});
   auto id = [&](int e) {
     return FConexao->ExecuteQueryView("select IDCERTIFICADO from ESCRITORIOAPITERCEIROS where CODIGOESCRIT = ?", {e})
-        ->field(0).value();
+        ->field(0)
+        .value();
   };
   escritorio(156);
   TZuliDMCFGNFSE dm;

@@ -14,30 +14,30 @@ class TZuliDPExibirParcelaNotaFiscal;
 // over the neighbouring columns that share it.
 class TnCabecalhoDuplo : public QHeaderView {
   Q_OBJECT
-public:
+ public:
   explicit TnCabecalhoDuplo(QWidget* parent = nullptr) : QHeaderView(Qt::Horizontal, parent) {}
   // The band and the part of a column; the band is empty for a plain title.
   static std::pair<QString, QString> Niveis(const QString& titulo);
 
-protected:
+ protected:
   QSize sizeHint() const override;
   QSize sectionSizeFromContents(int logicalIndex) const override;
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
-private:
+ private:
   QString Titulo(int logicalIndex) const;
 };
 
 class TZuliFPExibirParcelaNotaFiscal : public platform::TnFrmPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TZuliFPExibirParcelaNotaFiscal(TZuliDPExibirParcelaNotaFiscal& process, QWidget* parent = nullptr);
 
   QTableView* nRodape() const { return FRodape; }
   // Recomputes the footer from the rows shown.
   void AtualizarRodape();
 
-private:
+ private:
   TZuliDPExibirParcelaNotaFiscal& FParcelas;
   QTableView* FRodape;
   QStandardItemModel* FSomas;

@@ -46,8 +46,10 @@ TEST(FormParcelas, TwoLevelTitlesAndFooterSumsByDueDate) {
   EXPECT_EQ(TnCabecalhoDuplo::Niveis("Valor"), std::make_pair(QString(), QString("Valor")));
 
   QAbstractItemModel* rodape = form->nRodape()->model();
-  const struct { int coluna; const char* texto; } somas[] = {
-      {0, ""}, {2, "3.234,56"}, {3, ""}, {5, "32,35"}, {8, "21,02"}, {11, "97,04"}};
+  const struct {
+    int coluna;
+    const char* texto;
+  } somas[] = {{0, ""}, {2, "3.234,56"}, {3, ""}, {5, "32,35"}, {8, "21,02"}, {11, "97,04"}};
   for (const auto& s : somas) EXPECT_EQ(rodape->data(rodape->index(0, s.coluna)).toString(), s.texto) << s.coluna;
 
   form->show();

@@ -20,7 +20,7 @@ namespace {
 
 // Records the module a register shows modally, instead of a screen.
 class TelaDeTeste : public UiService {
-public:
+ public:
   using UiService::ShowFormModal;
   bool ShowFormModal(QObject*, const QString&) override { return false; }
   bool ShowFormModal(DataModule& dm, QObject*, int largura, int altura) override {
@@ -54,15 +54,22 @@ class Notas : public test::BancoTeste {
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SC', 'SC', 1058)");
     con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')");
     for (int s : {21, 82}) {
-      con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, SISTEMANFSE)"
-                        " values ('SC', ?, ?, 'M', ?)", {s, s, s});
-      con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
-                        " values (1, ?, 'E', 'SC', ?)", {s, s});
-      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
-                        " values (?, 'E', 1, ?)", {s, s});
+      con.ExecuteDirect(
+          "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, SISTEMANFSE)"
+          " values ('SC', ?, ?, 'M', ?)",
+          {s, s, s});
+      con.ExecuteDirect(
+          "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
+          " values (1, ?, 'E', 'SC', ?)",
+          {s, s});
+      con.ExecuteDirect(
+          "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+          " values (?, 'E', 1, ?)",
+          {s, s});
     }
-    con.ExecuteDirect("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS, COFINS,"
-                      " CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'Honorários', 100, '0', '0', '0', '0', 1)");
+    con.ExecuteDirect(
+        "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS, COFINS,"
+        " CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'Honorários', 100, '0', '0', '0', '0', 1)");
     g.commit();
   }
   void SetUp() override {
@@ -72,7 +79,8 @@ class Notas : public test::BancoTeste {
   }
   void nota(int escrit, int numero, QDate emissao, int vistaPrazo, const char* iss, const char* issRetido) {
     FConexao->ExecuteDirect(
-        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VISTAPRAZO,"
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VISTAPRAZO,"
         " VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS,"
         " BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO,"
         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS,"
@@ -90,18 +98,22 @@ class Notas : public test::BancoTeste {
 };
 
 TEST_F(Notas, WithheldSumAndDueDate) {
-  nota(21, 1, {2024, 1, 10}, 2, "50", "0");   // ISS not withheld
-  nota(21, 2, {2024, 1, 10}, 2, "0", "50");   // ISS withheld by the client
-  nota(21, 3, {2024, 1, 10}, 1, "0", "0");    // cash
+  nota(21, 1, {2024, 1, 10}, 2, "50", "0");  // ISS not withheld
+  nota(21, 2, {2024, 1, 10}, 2, "0", "50");  // ISS withheld by the client
+  nota(21, 3, {2024, 1, 10}, 1, "0", "0");   // cash
   receber(21, 1, "10", {2024, 3, 10}, "500");
   receber(21, 1, "11", {2024, 2, 10}, "500");
   receber(21, 3, "12", {2024, 4, 10}, "1000");
   TZuliDMServicoNota dm;
   dm.Abrir();
-  const struct { int numero; const char* soma; QDate vcto; } casos[] = {
-      {1, "0.00", {2024, 2, 10}},   // the earliest instalment
-      {2, "50.00", {}},              // on credit without receivables: empty
-      {3, "0.00", {2024, 1, 10}},   // cash: the issue date, whatever the receivables
+  const struct {
+    int numero;
+    const char* soma;
+    QDate vcto;
+  } casos[] = {
+      {1, "0.00", {2024, 2, 10}},  // the earliest instalment
+      {2, "50.00", {}},            // on credit without receivables: empty
+      {3, "0.00", {2024, 1, 10}},  // cash: the issue date, whatever the receivables
   };
   for (const auto& c : casos) {
     ASSERT_TRUE(dm.LocalizarChave({21, "A", c.numero}));
@@ -119,7 +131,8 @@ TEST_F(Notas, OnlyTheObservationIsEditableAndNothingIsInsertedOrDeleted) {
   dm.AntesConfigurar(nullptr);
   dm.DepoisConfigurar(nullptr);
   for (const ColumnDef& c : dm.Colunas()) {
-    const bool editavel = c.name == "OBSERVNOTA" || c.name == "CODIGOESCRIT" || c.name == "SERIENS" || c.name == "NUMERONS";
+    const bool editavel =
+        c.name == "OBSERVNOTA" || c.name == "CODIGOESCRIT" || c.name == "SERIENS" || c.name == "NUMERONS";
     EXPECT_EQ(Tela(dm.nClientDataSet[c.name]).readOnly(), !editavel) << c.name.toStdString();
   }
   EXPECT_FALSE(dm.AcoesForm().enabled(TnActBtnForm::Inserir));
@@ -132,7 +145,8 @@ TEST_F(Notas, OnlyTheObservationIsEditableAndNothingIsInsertedOrDeleted) {
   dm.nClientDataSet["OBSERVNOTA"].setValue("Entregue ao cliente");
   dm.nClientDataSet.post();
   ASSERT_EQ(dm.ApplyUpdates(0), 0);
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTA", "OBSERVNOTA", "NUMERONS = 1").toString(), "Entregue ao cliente");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTA", "OBSERVNOTA", "NUMERONS = 1").toString(),
+            "Entregue ao cliente");
   ASSERT_EQ(dm.InfoDetalhes().size(), 2);
   EXPECT_EQ(dm.InfoDetalhes()[0].classe, "TZuliDMServicoNotaItem");
 }
@@ -230,10 +244,15 @@ TEST_F(Notas, ItemsAreAddedOnlyWhileImporting) {
   EXPECT_EQ(dm.nClientDataSet.recordCount(), 0);
   dm.SetImportacao(true);
   dm.nClientDataSet.append();
-  for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
-           {"CODIGOESCRIT", 21}, {"SERIENS", "A"}, {"NUMERONS", 1}, {"SEQSERVNOTAITEM", 1},
-           {"CODIGOSERVICOESCRIT", 1}, {"QTDADESERVNOTAITEM", 1}, {"VALORUNITSERVNOTAITEM", 10},
-           {"VALORTOTALSERVNOTAITEM", 10}})
+  for (const auto& [campo, valor] :
+       std::initializer_list<std::pair<const char*, QVariant>>{{"CODIGOESCRIT", 21},
+                                                               {"SERIENS", "A"},
+                                                               {"NUMERONS", 1},
+                                                               {"SEQSERVNOTAITEM", 1},
+                                                               {"CODIGOSERVICOESCRIT", 1},
+                                                               {"QTDADESERVNOTAITEM", 1},
+                                                               {"VALORUNITSERVNOTAITEM", 10},
+                                                               {"VALORTOTALSERVNOTAITEM", 10}})
     dm.nClientDataSet[campo].setValue(valor);
   dm.nClientDataSet.post();
   EXPECT_EQ(dm.ApplyUpdates(0), 0);

@@ -24,7 +24,7 @@ using namespace platform;
 namespace {
 
 class TZuliFrmContaReceberDiv : public QDialog {
-public:
+ public:
   TZuliFrmContaReceberDiv(TZuliDMContaReceberDiv& dm, QWidget* parent) : QDialog(parent), FDM(dm) {
     setWindowTitle(QStringLiteral("Contas a Receber Divisão - %1").arg(dm.NumeroDctoCROrigem()));
     auto* layout = new QVBoxLayout(this);
@@ -39,8 +39,14 @@ public:
     const Dataset& ds = dm.nClientDataSet;
     for (int i = 0; i < ds.fieldCount(); ++i) {
       const FieldDef& d = ds.field(i).def();
-      colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .precision = d.precision, .scale = d.scale,
-                           .label = d.label, .readOnly = true, .visible = d.visible,
+      colunas << ColumnDef{.name = d.name,
+                           .type = d.type,
+                           .size = d.size,
+                           .precision = d.precision,
+                           .scale = d.scale,
+                           .label = d.label,
+                           .readOnly = true,
+                           .visible = d.visible,
                            .displayFormat = d.type == FieldType::Decimal ? QStringLiteral("#,##0.00") : QString()};
     }
     FGrade = new TnGradeDados(dm.nClientDataSet, colunas, this);
@@ -78,7 +84,7 @@ public:
     resize(900, 420);
   }
 
-private:
+ private:
   bool Tentar(const std::function<void()>& f) {
     try {
       f();

@@ -35,7 +35,7 @@ void Foto(QWidget& w, const QString& nome) {
 }
 
 class DadosBancarios : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
@@ -46,7 +46,9 @@ protected:
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA) values (1, 'E1', 1)");
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'E2')");
     for (int b : {1, 237}) con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (?, 'BANCO')", {b});
-    con.ExecuteDirect("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, NOMEAGENCIA) values (1, 1, 1234, 'CENTRO')");
+    con.ExecuteDirect(
+        "insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, NOMEAGENCIA) values (1, 1, 1234, "
+        "'CENTRO')");
     d.commit();
   }
   void SetUp() override {
@@ -54,8 +56,9 @@ protected:
     TransactionGuard g(*FConexao);
     FConexao->ExecuteDirect("delete from CHEQUEEMITIDOBACKUP");
     FConexao->ExecuteDirect("delete from CAIXACONTA");
-    const char* caixa = "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA,"
-                        " NUMEROCONTA, DIGITOCONTA) values (?, ?, ?, ?, ?, ?)";
+    const char* caixa =
+        "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA,"
+        " NUMEROCONTA, DIGITOCONTA) values (?, ?, ?, ?, ?, ?)";
     FConexao->ExecuteDirect(caixa, {1, "CAIXA", QVariant(), QVariant(), QVariant(), QVariant()});
     FConexao->ExecuteDirect(caixa, {2, "SO BANCO", 1, QVariant(), QVariant(), QVariant()});
     FConexao->ExecuteDirect(caixa, {3, "COMPLETA", 237, 55, Q_INT64_C(9876543210123), "7"});
@@ -112,7 +115,8 @@ TEST_F(DadosBancarios, CashAccountsGetTheirWholeBankDataTogetherOrNotAtAll) {
     EXPECT_EQ(e.mensagem(), "Faltou informar os dados bancários da conta caixa 2");
   }
   EXPECT_FALSE(FConexao->InTransaction());
-  EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("CAIXACONTA", "*", "CODIGOCAIXACONTA = 1 and CODIGOBANCO is null"));  // rolled back
+  EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("CAIXACONTA", "*",
+                                               "CODIGOCAIXACONTA = 1 and CODIGOBANCO is null"));  // rolled back
   EXPECT_FALSE(p.Gravou());
   EXPECT_FALSE(fechou);
 
@@ -150,7 +154,8 @@ TEST_F(DadosBancarios, OfficesOfTheBankAccountsAreKeptInMemory) {
     p.GravaDadosCDS();
     ADD_FAILURE() << "gravou com uma linha sem escritório";
   } catch (const Error& e) {
-    EXPECT_TRUE(e.mensagem().startsWith("Faltou informar os dados do escritorio para:\r\nBanco = ")) << e.mensagem().toStdString();
+    EXPECT_TRUE(e.mensagem().startsWith("Faltou informar os dados do escritorio para:\r\nBanco = "))
+        << e.mensagem().toStdString();
   }
   EXPECT_EQ(p.nContaEscrit.recordCount(), 0);
   EXPECT_FALSE(p.Gravou());
@@ -162,7 +167,8 @@ TEST_F(DadosBancarios, OfficesOfTheBankAccountsAreKeptInMemory) {
   EXPECT_TRUE(p.Gravou());
   ASSERT_EQ(p.nContaEscrit.recordCount(), 2);
   EXPECT_TRUE(p.nContaEscrit.Locate("NumeroConta", {"9876543210123"}, 0));  // account as decimal text
-  EXPECT_EQ(p.nContaEscrit["CodigoEscrit"].asInteger(), ds.Locate("CodigoBanco", {237}, 0) ? ds["CODIGOESCRIT"].asInteger() : -1);
+  EXPECT_EQ(p.nContaEscrit["CodigoEscrit"].asInteger(),
+            ds.Locate("CodigoBanco", {237}, 0) ? ds["CODIGOESCRIT"].asInteger() : -1);
 }
 
 TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
@@ -180,8 +186,8 @@ TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_FALSE(m->flags(m->index(0, 0)).testFlag(Qt::ItemIsEditable));  // the cash account
     EXPECT_TRUE(m->flags(m->index(0, 2)).testFlag(Qt::ItemIsEditable));   // the bank
-    for (const auto& [row, valores] : {std::pair{0, QStringList{"237", "55", "1234", "1"}},
-                                       std::pair{1, QStringList{"1", "1234", "77", "2"}}})
+    for (const auto& [row, valores] :
+         {std::pair{0, QStringList{"237", "55", "1234", "1"}}, std::pair{1, QStringList{"1", "1234", "77", "2"}}})
       for (int i = 0; i < 4; ++i) EXPECT_TRUE(m->setData(m->index(row, i == 0 ? 2 : i == 1 ? 4 : i + 4), valores[i]));
     EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 128, 0));
     form->show();
@@ -214,11 +220,13 @@ TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
     QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
     for (int n = 1; n <= 9; ++n) {
       cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'" << "1" << (n == 1 ? "1" : "3");
+      vals << "'9.99.999'"
+           << "1" << (n == 1 ? "1" : "3");
     }
     FConexao->ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
-    const char* conta = "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-                        " MODALIDADECONTA) values (?, 2, ?, ?, 1, ?)";
+    const char* conta =
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+        " MODALIDADECONTA) values (?, 2, ?, ?, 1, ?)";
     FConexao->ExecuteDirect(conta, {3, "1.01.001", "CAIXA GERAL", 1});
     FConexao->ExecuteDirect(conta, {4, "1.01.002", "BANCOS", 4});
     g.commit();
@@ -266,7 +274,8 @@ TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
   EXPECT_TRUE(m->setData(m->index(3, 2), "3"));
   {
     auto roteiro = std::make_unique<ScriptedDialogs>();
-    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim").expect("Contas Caixa atualizadas com sucesso!", "OK");
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim")
+        .expect("Contas Caixa atualizadas com sucesso!", "OK");
     DialogsGuard guarda(std::move(roteiro));
     form->close();
   }

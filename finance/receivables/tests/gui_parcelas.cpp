@@ -33,8 +33,8 @@ TEST(FormsParcelas, TheRegisterOffersTheSplitAndItsScreenShowsTheInstalments) {
     form.show();
     EXPECT_NE(form.findChild<QAction*>("DividirContaReceber"), nullptr);
   }
-  const QVariant doc = nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "min(NUMERODCTOCR)",
-                                                       "NUMERONS is not null and STATUSCR = 1");
+  const QVariant doc =
+      nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "min(NUMERODCTOCR)", "NUMERONS is not null and STATUSCR = 1");
   ASSERT_FALSE(doc.isNull());
   const int escrit = nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "CODIGOESCRIT", "NUMERODCTOCR = ?", {doc}).toInt();
   DMPtr<TZuliDMContaReceberDiv> dm = CriarDMNovoAs<TZuliDMContaReceberDiv>("TZuliDMContaReceberDiv");

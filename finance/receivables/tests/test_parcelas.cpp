@@ -31,7 +31,8 @@ class Parcelas : public test::BancoTeste {
   }
   void nota(int numero, const char* bruto = "1000.00") {
     FConexao->ExecuteDirect(
-        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VALORBRUTO,"
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VALORBRUTO,"
         " VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS,"
         " BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO,"
         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS,"
@@ -76,7 +77,9 @@ TEST_F(Parcelas, PlainSplitNumbersTheInstalmentsAndClearsTheirBankTitles) {
   TZuliDMContaReceberDiv div;
   ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
   EXPECT_FALSE(div.CalculoRetidosPorVcto());
-  EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 2, 9}, D("10.00")); }),
+  EXPECT_EQ(erro([&] {
+              div.AdicionarParcela({2024, 2, 9}, D("10.00"));
+            }),
             "Data de vencimento da parcela menor que o vencimento atual!");
   div.AdicionarParcela({2024, 2, 10}, D("50.00"));  // same day as the source: accepted
   div.AdicionarParcela({2024, 3, 10}, D("300.00"));
@@ -149,8 +152,9 @@ class ParcelasRetidas : public Parcelas {
   }
   QString totais() {
     const QVariantList v = FConexao->ExecuteQueryView(
-        "select BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS, VALORLIQUIDO from SERVICONOTA")
-                               ->isEmpty()
+                                       "select BASECSLL, BASEPIS, BASECOFINS, VALORCSLL, VALORPIS, VALORCOFINS, "
+                                       "VALORLIQUIDO from SERVICONOTA")
+                                   ->isEmpty()
                                ? QVariantList()
                                : nDMSQLDataSet()
                                      .PegarValorCampo("SERVICONOTA",
@@ -178,7 +182,11 @@ class ParcelasRetidas : public Parcelas {
 
 TEST_F(ParcelasRetidas, EachInstalmentCarriesItsTaxesAndTheInvoiceTheirSums) {
   // The last instalment's base absorbs a difference under 0,10; one of 0,10 or more stays.
-  const struct { const char* ultima; const char* valorUltima; const char* baseUltima; } casos[] = {
+  const struct {
+    const char* ultima;
+    const char* valorUltima;
+    const char* baseUltima;
+  } casos[] = {
       {"300.00", "253.50", "300.00"},
       {"299.95", "253.50", "300.00"},
       {"299.80", "253.51", "299.80"},  // COFINS 8,99 here
@@ -190,14 +198,18 @@ TEST_F(ParcelasRetidas, EachInstalmentCarriesItsTaxesAndTheInvoiceTheirSums) {
     ASSERT_EQ(div.ProcessarContasReceber(1, "40"), "");
     ASSERT_TRUE(div.CalculoRetidosPorVcto());
     EXPECT_EQ(div.SaldoParcelar(), D("1000.00"));
-    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 2, 11}, D("400.00")); }),
+    EXPECT_EQ(erro([&] {
+                div.AdicionarParcela({2024, 2, 11}, D("400.00"));
+              }),
               "Não é possível alterar o vencimento da primeira parcela, deve ser igual ao vencimento da nota.");
     div.AdicionarParcela({2024, 2, 10}, D("400.00"));
     EXPECT_EQ(div.nClientDataSet["ValorCofins"].asDecimal(), D("12.00"));
     EXPECT_EQ(div.SaldoParcelar(), D("581.40"));  // 1000 - 400 - 18,60 withheld
     EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 10}, D("0.00")); }), "Valor inválido para a parcela");
     div.AdicionarParcela({2024, 3, 10}, D("300.00"));
-    EXPECT_EQ(erro([&] { div.AdicionarParcela({2024, 3, 9}, D("10.00")); }),
+    EXPECT_EQ(erro([&] {
+                div.AdicionarParcela({2024, 3, 9}, D("10.00"));
+              }),
               "Há parcelas com vencimento posterior ao informado, verifique!");
     div.AdicionarParcela({2024, 4, 10}, D(c.ultima));
     EXPECT_LT(div.SaldoParcelar(), Decimal());  // the withheld taxes come off the last instalment
@@ -209,8 +221,7 @@ TEST_F(ParcelasRetidas, EachInstalmentCarriesItsTaxesAndTheInvoiceTheirSums) {
     EXPECT_EQ((*ultima)["BASECSLL"].asDecimal(), D(c.baseUltima));
     EXPECT_TRUE((*ultima)["NOSSONUMERO"].isNull());
     EXPECT_EQ(totais(), somas().section(' ', 0, 5) + " " + somas().section(' ', 6));
-    if (QString(c.baseUltima) == "300.00")
-      EXPECT_EQ(totais(), "1000.00 1000.00 1000.00 10.00 6.50 30.00 953.50");
+    if (QString(c.baseUltima) == "300.00") EXPECT_EQ(totais(), "1000.00 1000.00 1000.00 10.00 6.50 30.00 953.50");
   }
 }
 

@@ -25,11 +25,16 @@ class Receber : public test::BancoTeste {
     QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
     for (int n = 1; n <= 9; ++n) {
       cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'" << "1" << (n == 1 ? "1" : n == 2 ? "2" : "3");
+      vals << "'9.99.999'"
+           << "1"
+           << (n == 1   ? "1"
+               : n == 2 ? "2"
+                        : "3");
     }
     con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
-    const char* conta = "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-                        " MODALIDADECONTA) values (?, ?, ?, 'C', 1, ?)";
+    const char* conta =
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+        " MODALIDADECONTA) values (?, ?, ?, 'C', 1, ?)";
     con.ExecuteDirect(conta, {1, 1, "1", 0});          // synthetic asset
     con.ExecuteDirect(conta, {3, 2, "1.01.001", 1});   // analytic asset
     con.ExecuteDirect(conta, {10, 2, "3.01.001", 0});  // revenue
@@ -37,8 +42,7 @@ class Receber : public test::BancoTeste {
     con.ExecuteDirect("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (1058, 'BRASIL')");
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SC', 'SC', 1058)");
     con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')");
-    for (int e : {1, 2})
-      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, 'E')", {e});
+    for (int e : {1, 2}) con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, 'E')", {e});
     for (const auto& [b, posto] : {std::pair{1, "0"}, std::pair{104, "0"}, std::pair{748, "1"}})
       con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO, POSTOBENEFICIARIO) values (?, 'B', ?)", {b, posto});
     g.commit();
@@ -46,25 +50,36 @@ class Receber : public test::BancoTeste {
 };
 
 TEST(CaixaContaCedente, FormatRulesPerBank) {
-  const struct { int banco; const char* cedente; bool valido; int mensagem; } casos[] = {
-      {104, "123.45678901.2", true, 0}, {104, "123.4567890123", true, 0},  // dots at 4 and 13, or 4 only
+  const struct {
+    int banco;
+    const char* cedente;
+    bool valido;
+    int mensagem;
+  } casos[] = {
+      {104, "123.45678901.2", true, 0},  {104, "123.4567890123", true, 0},  // dots at 4 and 13, or 4 only
       {104, "1234567890.123", false, 1}, {104, "1234567890123.", false, 1}, {104, "12345678901234", false, 1},
-      {104, "123456", true, 0}, {104, "1234567", true, 0}, {104, "12345", false, 2}, {104, "12345678", false, 2},
-      {1, "12345678-9", true, 0}, {1, "1234567-89", false, 3}, {1, "123456789-", false, 3},
-      {1, "1234567-9", false, 3}, {1, "12345678-90", false, 3}, {1, "12-45678-9", false, 3},
-      {33, "qualquer", true, 0}, {104, "", true, 0},
+      {104, "123456", true, 0},          {104, "1234567", true, 0},         {104, "12345", false, 2},
+      {104, "12345678", false, 2},       {1, "12345678-9", true, 0},        {1, "1234567-89", false, 3},
+      {1, "123456789-", false, 3},       {1, "1234567-9", false, 3},        {1, "12345678-90", false, 3},
+      {1, "12-45678-9", false, 3},       {33, "qualquer", true, 0},         {104, "", true, 0},
   };
   const QString mensagens[] = {
       "", "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0 ou SIGCB = 000000",
-      "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0, SIGCB = 000000 ou SIGCB (nova faixa) = 0000000",
+      "Código do Cedente inválido. Verifique o formato: SICOB = 000.00000000.0, SIGCB = 000000 ou SIGCB (nova faixa) = "
+      "0000000",
       "Código do Cedente inválido. Verifique o formato: 00000000-0"};
   for (const auto& c : casos)
     EXPECT_EQ(TZuliDMCaixaConta::ValidarCedente(c.banco, c.cedente), mensagens[c.valido ? 0 : c.mensagem])
         << c.banco << " " << c.cedente;
-  const struct { int banco; const char* conta; const char* digito; const char* esperado; } larguras[] = {
+  const struct {
+    int banco;
+    const char* conta;
+    const char* digito;
+    const char* esperado;
+  } larguras[] = {
       {1, "1234", "5", "00001234-5"}, {237, "1234", "5", "0001234-5"}, {275, "1", "0", "0000001-0"},
-      {356, "1", "X", "0000001-X"},   {341, "1234", "5", "01234-5"},    {399, "1234", "5", "01234-05"},
-      {409, "1234", "5", "001234-5"}, {756, "1234", "5", "001234-5"},   {33, "1234", "5", ""},
+      {356, "1", "X", "0000001-X"},   {341, "1234", "5", "01234-5"},   {399, "1234", "5", "01234-05"},
+      {409, "1234", "5", "001234-5"}, {756, "1234", "5", "001234-5"},  {33, "1234", "5", ""},
   };
   for (const auto& l : larguras)
     EXPECT_EQ(TZuliDMCaixaConta::CedentePadrao(l.banco, l.conta, l.digito), l.esperado) << l.banco;
@@ -94,7 +109,10 @@ TEST_F(Receber, CashAccountFillsTheAssignorOnlyWhenEmptyAndChecksItsPlan) {
   EXPECT_EQ(ds["CODIGOCEDENTE"].asString(), "87654321-0");
   EXPECT_EQ(Tela(ds["CODIGOCEDENTE"]).validChars(), "-.0123456789X");
 
-  const struct { int plano; QString mensagem; } planos[] = {
+  const struct {
+    int plano;
+    QString mensagem;
+  } planos[] = {
       {20, Vdconsts::text("ZuliSGrupoPlanoCaixaContaNaoExistente")},
       {10, Vdconsts::text("ZuliSTipoGrupoPlanoCaixaConta", QString("3"))},
       {1, Vdconsts::text("ZuliSCaixaPlanoSintetico")},
@@ -121,7 +139,8 @@ class ContaReceber : public Receber {
  protected:
   void SetUp() override {
     Receber::SetUp();
-    for (const char* t : {"CONTARECEBER", "SERVICONOTA", "LCTOCTB"}) FConexao->ExecuteDirect(QString("delete from %1").arg(t));
+    for (const char* t : {"CONTARECEBER", "SERVICONOTA", "LCTOCTB"})
+      FConexao->ExecuteDirect(QString("delete from %1").arg(t));
     FConexao->ExecuteDirect("delete from CLIENTE");
   }
   void linha(int escrit, const char* doc, const char* serie = nullptr, QVariant numero = {}) {
@@ -133,16 +152,17 @@ class ContaReceber : public Receber {
   }
   std::string incluir(TZuliDMContaReceber& dm, const QVariant& doc, QDate emissao, QDate vcto) {
     dm.Abrir();
-    return test::Gravar(dm, test::AposRecusa::Cancelar, [&](Dataset& ds) {
-             ds.append();
-             ds["CODIGOESCRIT"].setValue(1);
-             if (!doc.isNull()) ds["NUMERODCTOCR"].setValue(doc);
-             ds["CODIGOCLIENTE"].setValue(1);
-             ds["DATAEMISSAOCR"].setValue(emissao);
-             ds["DATAVCTOCR"].setValue(vcto);
-             ds["VALORCR"].setValue(Decimal::fromString("150.00").toVariant());
-             ds["CODIGOCAIXAPLANO"].setValue(3);
-           })
+    return test::Gravar(dm, test::AposRecusa::Cancelar,
+                        [&](Dataset& ds) {
+                          ds.append();
+                          ds["CODIGOESCRIT"].setValue(1);
+                          if (!doc.isNull()) ds["NUMERODCTOCR"].setValue(doc);
+                          ds["CODIGOCLIENTE"].setValue(1);
+                          ds["DATAEMISSAOCR"].setValue(emissao);
+                          ds["DATAVCTOCR"].setValue(vcto);
+                          ds["VALORCR"].setValue(Decimal::fromString("150.00").toVariant());
+                          ds["CODIGOCAIXAPLANO"].setValue(3);
+                        })
         .mensagem.toStdString();
   }
 };
@@ -156,7 +176,8 @@ TEST_F(ContaReceber, NextNumberIgnoresInstalmentsAndRefusesDuplicatesAndLetters)
   TZuliDMContaReceber dm;
   EXPECT_EQ(incluir(dm, {}, {2024, 1, 1}, {2024, 1, 1}), "");  // numbered, same day accepted
   EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("CONTARECEBER", "*", "CODIGOESCRIT = 1 and NUMERODCTOCR = '3'"));
-  EXPECT_EQ(incluir(dm, "2", {2024, 1, 1}, {2024, 1, 2}), "Já existe um lançamento com o número do documento informado!");
+  EXPECT_EQ(incluir(dm, "2", {2024, 1, 1}, {2024, 1, 2}),
+            "Já existe um lançamento com o número do documento informado!");
   EXPECT_EQ(incluir(dm, "900", {2024, 1, 1}, {2024, 1, 2}), "");  // another office's number
   EXPECT_EQ(incluir(dm, "7-1", {2024, 1, 1}, {2024, 1, 2}), "O número do documento deve conter apenas dígitos.");
   EXPECT_EQ(incluir(dm, "8", {2024, 1, 2}, {2024, 1, 1}), Vdconsts::text("ZuliSDataVctoDataEmiss").toStdString());
@@ -171,14 +192,16 @@ TEST_F(ContaReceber, HandTypedReceivablesCarryTheirEntriesAndInvoiceOnesWaitForT
   TZuliDMContaReceber dm;
   ASSERT_EQ(incluir(dm, "50", {2024, 1, 1}, {2024, 1, 31}), "");
   EXPECT_EQ(lctos(), 1);
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTOCTB", "VALORLCTOCTB", "DOCUMENTOLCTOCTB = 'CR 50'").toString(), "150.00");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTOCTB", "VALORLCTOCTB", "DOCUMENTOLCTOCTB = 'CR 50'").toString(),
+            "150.00");
   ASSERT_TRUE(dm.LocalizarChave({1, "50"}));
   dm.nClientDataSet.edit();
   dm.nClientDataSet["VALORCR"].setValue(Decimal::fromString("175.50").toVariant());
   dm.nClientDataSet.post();
   ASSERT_EQ(dm.ApplyUpdates(0), 0);
   EXPECT_EQ(lctos(), 1);
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTOCTB", "VALORLCTOCTB", "DOCUMENTOLCTOCTB = 'CR 50'").toString(), "175.50");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTOCTB", "VALORLCTOCTB", "DOCUMENTOLCTOCTB = 'CR 50'").toString(),
+            "175.50");
   dm.nClientDataSet.remove();
   ASSERT_EQ(dm.ApplyUpdates(0), 0);
   EXPECT_EQ(lctos(), 0);
@@ -212,9 +235,13 @@ namespace {
 
 TEST(AssociarContaCaixa, ModalityMatrix) {
   using P = TZuliDPAssociarContaCaixaPlanoContas;
-  const struct { int modalidade; bool banco; bool passa; } casos[] = {
-      {4, true, true}, {4, false, false}, {1, false, true}, {2, false, true}, {3, false, true},
-      {1, true, false}, {3, true, false}, {0, false, false}, {5, true, false},
+  const struct {
+    int modalidade;
+    bool banco;
+    bool passa;
+  } casos[] = {
+      {4, true, true},  {4, false, false}, {1, false, true},  {2, false, true}, {3, false, true},
+      {1, true, false}, {3, true, false},  {0, false, false}, {5, true, false},
   };
   for (const auto& c : casos)
     EXPECT_EQ(P::ValidarModalidade(9, c.modalidade, c.banco).isEmpty(), c.passa) << c.modalidade << " " << c.banco;
@@ -224,13 +251,16 @@ TEST(AssociarContaCaixa, ModalityMatrix) {
 TEST_F(Receber, AssociationWritesAllCashAccountsOrNone) {
   FConexao->ExecuteDirect("delete from CAIXACONTA");
   if (!nDMSQLDataSet().PegarTemRegistro("KUXCONTA", "*", "CODIGOCONTA = 4"))
-    FConexao->ExecuteDirect("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-                            " MODALIDADECONTA) values (4, 2, '1.01.002', 'Banco', 1, 4)");
-  const char* caixa = "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA) values (?, 'C', ?, ?)";
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+        " MODALIDADECONTA) values (4, 2, '1.01.002', 'Banco', 1, 4)");
+  const char* caixa =
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA) values (?, 'C', ?, ?)";
   FConexao->ExecuteDirect(caixa, {1, QVariant(), QVariant()});  // a till
   FConexao->ExecuteDirect(caixa, {2, 1, QVariant()});           // a bank account
   FConexao->ExecuteDirect(caixa, {3, QVariant(), 1234});        // agency only: bank data all the same
-  FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (9, 'Feita', 3)");
+  FConexao->ExecuteDirect(
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (9, 'Feita', 3)");
   auto associadas = [&] { return nDMSQLDataSet().PegarQtdRegistro("CAIXACONTA", "*", "CODIGOCAIXAPLANO is not null"); };
 
   TZuliDPAssociarContaCaixaPlanoContas p;
@@ -267,7 +297,8 @@ TEST_F(Receber, AssociationWritesAllCashAccountsOrNone) {
   p.DefinirConta(4);
   {
     auto roteiro = std::make_unique<ScriptedDialogs>();
-    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim").expect("Contas Caixa atualizadas com sucesso!", "OK");
+    roteiro->expect("As contas caixa abaixo serão atualizadas", "Sim")
+        .expect("Contas Caixa atualizadas com sucesso!", "OK");
     DialogsGuard guarda(std::move(roteiro));
     p.Executar();
   }

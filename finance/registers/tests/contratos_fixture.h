@@ -22,7 +22,7 @@ inline platform::TnDMConexao& BancoComDemo() {
 }
 
 class Contratos : public platform::test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     FConexao = &BancoComDemo();
     for (const char* t : {"SERVICOVARIAVEL", "SERVICOFIXO", "SERVICOCONTRATOCUSTO", "PESSOAFINCLIENTECUSTO",
@@ -30,8 +30,7 @@ protected:
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     platform::TnSelecao::GetParams(7).clear();
     platform::CarregarDataPeridoAtivo(QDate(), QDate());
-    FCliente = static_cast<int>(
-        platform::nDMSQLDataSet().PegarValorCampo("CLIENTE", "min(CODIGOCLIENTE)", {}).toInt());
+    FCliente = static_cast<int>(platform::nDMSQLDataSet().PegarValorCampo("CLIENTE", "min(CODIGOCLIENTE)", {}).toInt());
   }
 
   // A contract of the office and client straight in the table.
@@ -45,10 +44,12 @@ protected:
   // A second office, in state SC and municipality 88.
   void escritorioSC88() {
     if (platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 2")) return;
-    FConexao->ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
-                            " values (1, 2, 'FILIAL ILHA', 'SC', 88)");
-    FConexao->ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
-                            " values (2, 'FILIAL ILHA', 1, 2)");
+    FConexao->ExecuteDirect(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, SIGLAESTADO, CODIGOMUNIC)"
+        " values (1, 2, 'FILIAL ILHA', 'SC', 88)");
+    FConexao->ExecuteDirect(
+        "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+        " values (2, 'FILIAL ILHA', 1, 2)");
   }
   // The post's refusal ("" when it posted); the field refused goes to FCampo.
   QString postar(platform::TnDMClientDataSet& dm) {

@@ -29,10 +29,11 @@ TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
   QStringList legendas;
   for (int i = 0; i < abas->count(); ++i) legendas << abas->tabText(i);
   QStringList esperadas;
-  for (const char* c : {"TZuliDMServicoContratoExcecaoISS", "TZuliDMServicoContratoExcecaoIRRF",
-                        "TZuliDMServicoContratoExcecaoINSS"})
+  for (const char* c :
+       {"TZuliDMServicoContratoExcecaoISS", "TZuliDMServicoContratoExcecaoIRRF", "TZuliDMServicoContratoExcecaoINSS"})
     if (FindClassInfo(c)) esperadas << QString(c).replace("TZuliDMServicoContratoExcecao", "Exceções ");
-  esperadas << "Documentos Diversos" << "Rateio Automático";
+  esperadas << "Documentos Diversos"
+            << "Rateio Automático";
   EXPECT_EQ(legendas, esperadas);
   EXPECT_TRUE(form.controle("DETALHCONTRATO") != nullptr);
   form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/contrato.png");

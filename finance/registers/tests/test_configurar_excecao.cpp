@@ -11,7 +11,7 @@ namespace {
 using zuli::test::Contratos;
 
 class ConfigurarExcecao : public Contratos {
-protected:
+ protected:
   void SetUp() override {
     Contratos::SetUp();
     for (const char* t : {"SERVICOCONTRATOEXCECAOISS", "EXCECAOISSSERVICOESCRIT", "EXCECAOISS"})

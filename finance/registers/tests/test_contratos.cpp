@@ -15,7 +15,7 @@ using zuli::test::Contratos;
 QVariant D(const char* v) { return Decimal::fromString(QString::fromLatin1(v)).toVariant(); }
 
 class Contrato : public Contratos {
-protected:
+ protected:
   void novo(int escrit, int cliente) {
     Dataset& ds = FDM.nClientDataSet;
     ds.append();
@@ -46,8 +46,8 @@ TEST_F(Contrato, DueDayAcceptsUpTo31And98And99AndZeroOnlyWithVariableDueDates) {
   const struct {
     int dia, regra;
     bool aceita;
-  } casos[] = {{31, 0, true}, {98, 1, true}, {99, 2, true}, {32, 0, false}, {97, 0, false},
-               {0, 0, true},  {0, 1, false}, {0, 2, false}};
+  } casos[] = {{31, 0, true},  {98, 1, true}, {99, 2, true}, {32, 0, false},
+               {97, 0, false}, {0, 0, true},  {0, 1, false}, {0, 2, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(QString("%1/%2").arg(c.dia).arg(c.regra).toStdString());
     novo(1, FCliente);
@@ -158,7 +158,7 @@ TEST_F(Contrato, PlaceOfServiceGoesToTheClientOnlyWhenItChangesAndDeletingCloses
 }
 
 class ServicoFixo : public Contratos {
-protected:
+ protected:
   void novo(int servico, QDate inicio, QVariant fim = {}) {
     Dataset& ds = FDM.nClientDataSet;
     ds.append();
@@ -190,7 +190,7 @@ TEST_F(ServicoFixo, PeriodsMustEndAfterTheyStartAndStartAfterTheLastClosedOne) {
       {1, {2024, 3, 1}, QDate(2024, 2, 28), Vdconsts::text("ZuliSServicoFixo"), "COMPETFINALVALID"},
       {1, {2023, 12, 31}, {}, Sobreposto, "COMPETINICIALVALID"},
       {1, {2024, 1, 1}, QDate(2024, 1, 1), "", ""},  // start equal to end
-      {2, {2021, 1, 1}, {}, "", ""},                  // an open period does not block
+      {2, {2021, 1, 1}, {}, "", ""},                 // an open period does not block
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.inicio.toString().toStdString());
@@ -221,8 +221,9 @@ TEST_F(ServicoFixo, ALeavingClientAsksAndNoLeavesTheRowUnsaved) {
 
 TEST_F(ServicoFixo, NewRowTakesAllMonthsTheComplementAndTheStartAsLastAdjustment) {
   contrato(1, FCliente);
-  FConexao->ExecuteDirect("update SERVICOESCRIT set COMPLDESCRSERVICOESCRIT = 'ref. [DICDATABASE]'"
-                          " where CODIGOSERVICOESCRIT = 1");
+  FConexao->ExecuteDirect(
+      "update SERVICOESCRIT set COMPLDESCRSERVICOESCRIT = 'ref. [DICDATABASE]'"
+      " where CODIGOSERVICOESCRIT = 1");
   FDM.Abrir();
   novo(1, {2024, 5, 1});
   Dataset& ds = FDM.nClientDataSet;
@@ -247,7 +248,7 @@ TEST_F(ServicoFixo, NewRowTakesAllMonthsTheComplementAndTheStartAsLastAdjustment
 }
 
 class ServicoVariavel : public Contratos {
-protected:
+ protected:
   void SetUp() override {
     Contratos::SetUp();
     contrato(1, FCliente);
@@ -265,8 +266,10 @@ protected:
 };
 
 TEST_F(ServicoVariavel, UnitPriceComesFromTheClientsPriceElseTheCatalogueElseZero) {
-  FConexao->ExecuteDirect("insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN)"
-                          " values (?, 1, 123.455)", {FCliente});
+  FConexao->ExecuteDirect(
+      "insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN)"
+      " values (?, 1, 123.455)",
+      {FCliente});
   FConexao->ExecuteDirect(
       "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS, COFINS, CSLL,"
       " HONORARIOSALARIO, FORMAQTDADE) values (9, 'Sem preço', 0, '0', '0', '0', '0', 1)");
@@ -294,8 +297,9 @@ TEST_F(ServicoVariavel, UnitPriceComesFromTheClientsPriceElseTheCatalogueElseZer
   novo(9);
   EXPECT_EQ(postar(FDM), "abortado");
   EXPECT_EQ(gravar(FDM), "");
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "VALORTOTALSERVVAR", "CODIGOSERVICOESCRIT = 1")
-                .toString(), "25.00");
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "VALORTOTALSERVVAR", "CODIGOSERVICOESCRIT = 1").toString(),
+      "25.00");
 }
 
 TEST_F(ServicoVariavel, BlockedServicesAndDatesOutsideTheSelectionAreRefused) {
@@ -337,8 +341,8 @@ TEST_F(ServicoVariavel, BilledCashAndAdvanceRowsAreGuarded) {
       " SERIENS, NUMERONS, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR, CODIGOUSUARIO, DATAHORALCTO,"
       " ORIGEMDADO, CHAVEPGTOANTECIP, SEQUENCIACAIXA) values (1, ?, 2, '2024-05-10', ?, ?, ?, 1, 120, 120, 1,"
       " current_timestamp, 2, ?, ?)";
-  FConexao->ExecuteDirect(linha, {FCliente, 1, "A1", 15, QVariant(), QVariant()});           // billed
-  FConexao->ExecuteDirect(linha, {FCliente, 2, QVariant(), QVariant(), QVariant(), 44});     // cash
+  FConexao->ExecuteDirect(linha, {FCliente, 1, "A1", 15, QVariant(), QVariant()});                        // billed
+  FConexao->ExecuteDirect(linha, {FCliente, 2, QVariant(), QVariant(), QVariant(), 44});                  // cash
   FConexao->ExecuteDirect(linha, {FCliente, 3, QVariant(), QVariant(), "0001000044000002", QVariant()});  // advance
   FDM.SetPodeConfigurarVisual(true);
   FDM.Abrir();
@@ -366,11 +370,15 @@ TEST_F(ServicoVariavel, BilledCashAndAdvanceRowsAreGuarded) {
   ASSERT_TRUE(ir(3));
   ds.edit();
   ds["OBSERVSERVVAR"].setValue("mudou");
-  EXPECT_EQ(gravar(FDM), "Não é permitido Excluir/Alterar este registro!\r\nServiço gerado por antecipação de "
-                         "pagamento. (Conta Corrente)");
+  EXPECT_EQ(gravar(FDM),
+            "Não é permitido Excluir/Alterar este registro!\r\nServiço gerado por antecipação de "
+            "pagamento. (Conta Corrente)");
   // An import may change an advance row.
-  EXPECT_EQ(FDM.ImportarRegistro({{"CODIGOESCRIT", "1"}, {"CODIGOCLIENTE", QString::number(FCliente)},
-                                  {"CODIGOSERVICOESCRIT", "2"}, {"DATASERVVAR", "10/05/2024"}, {"SEQSERVVAR", "3"},
+  EXPECT_EQ(FDM.ImportarRegistro({{"CODIGOESCRIT", "1"},
+                                  {"CODIGOCLIENTE", QString::number(FCliente)},
+                                  {"CODIGOSERVICOESCRIT", "2"},
+                                  {"DATASERVVAR", "10/05/2024"},
+                                  {"SEQSERVVAR", "3"},
                                   {"OBSERVSERVVAR", "importado"}}),
             "");
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "OBSERVSERVVAR", "SEQSERVVAR = 3").toString(),

@@ -15,7 +15,7 @@ using zuli::test::Contratos;
 QVariant D(const char* v) { return Decimal::fromString(QString::fromLatin1(v)).toVariant(); }
 
 class Excecao : public Contratos {
-protected:
+ protected:
   void SetUp() override {
     Contratos::SetUp();
     for (const char* t : {"SERVICOCONTRATOEXCECAOISS", "EXCECAOISSSERVICOESCRIT", "EXCECAOISS",
@@ -59,7 +59,7 @@ TEST_F(Excecao, ATaxCodeIsAcceptedOnlyWithinItsFamilysGroup) {
       {true, 8105, ""},  // group 3.01
       {true, 1708, "Imposto (código de recolhimento e variação) incorreto para ISS!"},
       {false, 8105, "Imposto (código de recolhimento e variação) incorreto para IRRF!"},
-      {false, 1708, ""},  // group 1.02
+      {false, 1708, ""},                                                                  // group 1.02
       {false, 2631, "Imposto (código de recolhimento e variação) incorreto para IRRF!"},  // INSS's
   };
   for (const auto& c : casos) {

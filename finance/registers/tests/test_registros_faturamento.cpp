@@ -73,12 +73,11 @@ TEST_F(RegistroFaturamento, DifferentiatedPriceStartsAtZeroAndThePreviousOneIsNe
   EXPECT_TRUE(dm.EdEnabledField(ds["VALORSERVICODIFEREN"]));
   ds["VALORSERVICODIFEREN"].setValue(D("99.123456"));
   EXPECT_EQ(gravar(dm), "");
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICODIFERENCIADO", "VALORSERVICODIFEREN", {}).toString(),
-            "99.123456");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICODIFERENCIADO", "VALORSERVICODIFEREN", {}).toString(), "99.123456");
 }
 
 class Rateio : public Contratos {
-protected:
+ protected:
   void SetUp() override {
     Contratos::SetUp();
     // 1 synthetic, 2 and 3 analytical in the demo chart; 4 analytical too.

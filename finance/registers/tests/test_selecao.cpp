@@ -21,7 +21,7 @@ namespace {
 const QStringList kMostrados{"CodigoEscrit", "DataMovFin_MAIORIGUAL", "DataMovFin_MENORIGUAL"};
 
 class Selecao : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     TnSelecao::reset();
     nDMDBXDataModel().clear();

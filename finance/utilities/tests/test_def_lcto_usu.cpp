@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class DefLctoUsu : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     test::AbrirBancoTeste(true);
     TnDMConexao& con = nDMConexao();
@@ -54,8 +54,9 @@ protected:
         "select CODIGOESCRIT, DATAINICIALFATUSU, DATAFINALFATUSU from ESCRITORIO "
         "where DATAINICIALFATUSU is not null or DATAFINALFATUSU is not null order by 1");
     while (q.next())
-      out << QString("%1=%2-%3").arg(q.value(0).toInt()).arg(q.value(1).toDate().toString("dd/MM/yyyy"),
-                                                           q.value(2).toDate().toString("dd/MM/yyyy"));
+      out << QString("%1=%2-%3")
+                 .arg(q.value(0).toInt())
+                 .arg(q.value(1).toDate().toString("dd/MM/yyyy"), q.value(2).toDate().toString("dd/MM/yyyy"));
     return out;
   }
 };
@@ -68,11 +69,20 @@ TEST_F(DefLctoUsu, SelectionsUpdateExactlyTheirOfficesAndReportTheCount) {
     QStringList linhas;
     QStringList escritorios;
   } casos[] = {
-      {"11;13", "01/01/2024", "31/01/2024", {"5:Concluído com sucesso!", "4:Escritórios atualizados: 2."},
+      {"11;13",
+       "01/01/2024",
+       "31/01/2024",
+       {"5:Concluído com sucesso!", "4:Escritórios atualizados: 2."},
        {"11=01/01/2024-31/01/2024", "13=01/01/2024-31/01/2024"}},
-      {"11-13", "01/02/2024", "29/02/2024", {"5:Concluído com sucesso!", "4:Escritórios atualizados: 3."},
+      {"11-13",
+       "01/02/2024",
+       "29/02/2024",
+       {"5:Concluído com sucesso!", "4:Escritórios atualizados: 3."},
        {"11=01/02/2024-29/02/2024", "12=01/02/2024-29/02/2024", "13=01/02/2024-29/02/2024"}},
-      {"14", "10/03/2024", "10/03/2024", {"5:Concluído com sucesso!", "4:Escritórios atualizados: 1."},
+      {"14",
+       "10/03/2024",
+       "10/03/2024",
+       {"5:Concluído com sucesso!", "4:Escritórios atualizados: 1."},
        {"14=10/03/2024-10/03/2024"}},  // a one-day window
       {"98-99", "01/01/2024", "31/01/2024", {"1:Nenhum escritório da seleção foi encontrado: nada foi alterado."}, {}},
       {"11;13", "31/01/2024", "01/01/2024", {"0:Datas inválidas"}, {}},

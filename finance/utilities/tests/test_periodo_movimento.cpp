@@ -20,7 +20,7 @@ using namespace platform;
 namespace {
 
 class PeriodoMovimento : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     test::AbrirBancoTeste(true);
     nDMConexao().ExecuteDirect("delete from ESCRITORIO");
@@ -92,14 +92,16 @@ TEST_F(PeriodoMovimento, DatesAndPostingLimitsGiveAcceptanceOrTheExactRefusal) {
        Vdconsts::text("ZuliSPeriodoLimitePeriodoUsuario", "Não Definido", "31/01/2024"), "pDATAMOVFIN_MAIORIGUAL"},
       {ComDireito, 4, "01/01/2024", "01/02/2024", {}, ""},
       {SemDireito, 0, "01/01/2024", "31/01/2024", {}, ""},  // no office: code 0 has no row
-      {ComDireito, 2, "01/02/2024", "31/01/2024", Vdconsts::text("SekoSPeriodoCtbFinalMenor"), "pDATAMOVFIN_MAIORIGUAL"},
+      {ComDireito, 2, "01/02/2024", "31/01/2024", Vdconsts::text("SekoSPeriodoCtbFinalMenor"),
+       "pDATAMOVFIN_MAIORIGUAL"},
       // Empty dates would select from 30/12/1899.
       {ComDireito, 2, "", "", "Informe Data Inicial.", "pDATAMOVFIN_MAIORIGUAL"},
       {ComDireito, 2, "01/01/2024", "", "Informe Data Final.", "pDATAMOVFIN_MENORIGUAL"},
       {ComDireito, 2, "", "31/01/2024", "Informe Data Inicial.", "pDATAMOVFIN_MAIORIGUAL"},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(QString("usuario %1, escritorio %2, %3 a %4").arg(c.usuario).arg(c.escritorio).arg(c.de, c.ate).toStdString());
+    SCOPED_TRACE(
+        QString("usuario %1, escritorio %2, %3 a %4").arg(c.usuario).arg(c.escritorio).arg(c.de, c.ate).toStdString());
     Session::current().logout();
     if (c.usuario == SemDireito) Session::current().login("ana", "senha-ana");
     if (c.usuario == ComDireito) Session::current().login("bia", "senha-bia");
@@ -126,7 +128,8 @@ TEST_F(PeriodoMovimento, AnAcceptedPeriodReachesEveryPairTheActivePeriodAndTheRu
   const SelectionParams& sel = TnSelecao::GetParams(7);
   ASSERT_EQ(sel.count(), 23);
   for (int i = 1; i < sel.count(); ++i)
-    EXPECT_EQ(sel.at(i).value, QVariant(i % 2 ? QDate(2024, 3, 1) : QDate(2024, 3, 31))) << sel.at(i).name.toStdString();
+    EXPECT_EQ(sel.at(i).value, QVariant(i % 2 ? QDate(2024, 3, 1) : QDate(2024, 3, 31)))
+        << sel.at(i).name.toStdString();
   EXPECT_EQ(Ntipos::gDataInicialAtivo(), QDate(2024, 3, 1));
   EXPECT_EQ(Ntipos::gDataFinalAtivo(), QDate(2024, 3, 31));
 

@@ -4,6 +4,6 @@
 // The cost-centre lookup as the tree of cost centres.
 class TnKuxFCCentroCusto : public platform::TnFrmConGridPlanos {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxFCCentroCusto(platform::TnDMLookup& dm, QWidget* parent = nullptr);
 };

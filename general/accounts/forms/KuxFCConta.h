@@ -4,6 +4,6 @@
 // The chart's lookups as the tree of accounts.
 class TnKuxFCConta : public platform::TnFrmConGridPlanos {
   Q_OBJECT
-public:
+ public:
   explicit TnKuxFCConta(platform::TnDMLookup& dm, QWidget* parent = nullptr);
 };

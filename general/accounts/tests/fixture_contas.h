@@ -10,7 +10,7 @@
 #include <functional>
 
 class ContasTeste : public platform::test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     FConexao = &platform::test::AbrirBancoTeste(true);
     for (const char* t : {"KUXCONTACUSTO", "KUXCONTARATEIORESTR", "KUXCONTARATEIOAUTOR", "KUXCAIXA", "KUXCAIXACUSTO",
@@ -27,9 +27,10 @@ protected:
       colunasCusto += QStringLiteral(", MASCGRUPO%1, NATURGRUPO%1").arg(n);
       valoresCusto += QStringLiteral(", '%1', 1").arg(custo);
     }
-    FConexao->ExecuteDirect(QStringLiteral("insert into KUXCFGCONTA (CODIGOCFGCONTA%1) values ('1'%2)").arg(colunas, valores));
     FConexao->ExecuteDirect(
-        QStringLiteral("insert into KUXCFGCENTROCUSTO (CODIGOCFGCUSTO%1) values ('1'%2)").arg(colunasCusto, valoresCusto));
+        QStringLiteral("insert into KUXCFGCONTA (CODIGOCFGCONTA%1) values ('1'%2)").arg(colunas, valores));
+    FConexao->ExecuteDirect(QStringLiteral("insert into KUXCFGCENTROCUSTO (CODIGOCFGCUSTO%1) values ('1'%2)")
+                                .arg(colunasCusto, valoresCusto));
   }
 
   void conta(int codigo, int tipo, const QString& classif, int modalidade = 0, const QString& descr = "Conta") {
@@ -41,18 +42,21 @@ protected:
 
   // A company (an office row) holding bank accounts.
   void titular(int codigo, std::initializer_list<int> contasBancarias) {
-    FConexao->ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?) matching (CODIGOESCRIT)",
-                            {codigo, QStringLiteral("Titular %1").arg(codigo)});
+    FConexao->ExecuteDirect(
+        "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?) matching (CODIGOESCRIT)",
+        {codigo, QStringLiteral("Titular %1").arg(codigo)});
     for (int b : contasBancarias)
-      FConexao->ExecuteDirect("update or insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC) values (?, ?)"
-                              " matching (CODIGOPESSOAFIN, CODIGOCONTABANC)",
-                              {codigo, b});
+      FConexao->ExecuteDirect(
+          "update or insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC) values (?, ?)"
+          " matching (CODIGOPESSOAFIN, CODIGOCONTABANC)",
+          {codigo, b});
   }
 
   void centro(qint64 codigo, int tipo, const QString& classif) {
-    FConexao->ExecuteDirect("insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
-                            " DESCRCENTROCUSTO) values (?, ?, ?, ?)",
-                            {codigo, tipo, classif, "Centro " + classif});
+    FConexao->ExecuteDirect(
+        "insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
+        " DESCRCENTROCUSTO) values (?, ?, ?, ?)",
+        {codigo, tipo, classif, "Centro " + classif});
   }
 
   // The field and message of a refusal; empty when nothing was refused.

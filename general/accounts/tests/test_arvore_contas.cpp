@@ -19,7 +19,7 @@
 using namespace platform;
 
 class ArvoreContas : public ContasTeste {
-protected:
+ protected:
   void SetUp() override {
     ContasTeste::SetUp();
     configurarMascaras();
@@ -97,8 +97,9 @@ TEST_F(ArvoreContas, CostCentresOrderedByCodeBecomeATree) {
 }
 
 TEST_F(ArvoreContas, F6OnTheCentresRegisterImportsFromAccounting) {
-  FConexao->ExecuteDirect("insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
-                          " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (3, 1, 1, '1', 'Matriz')");
+  FConexao->ExecuteDirect(
+      "insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
+      " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (3, 1, 1, '1', 'Matriz')");
   DMPtr<> dm = CriarDMNovo("TnKuxDMKUXCENTROCUSTO");
   auto& cadastro = dynamic_cast<TnDMClientDataSet&>(*dm);
   std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(cadastro));

@@ -13,7 +13,7 @@ using kux::TKuxMensagens;
 using kux::TKuxPercentual;
 
 class CentroCusto : public ContasTeste {
-protected:
+ protected:
   void SetUp() override {
     ContasTeste::SetUp();
     configurarMascaras();
@@ -21,12 +21,16 @@ protected:
 };
 
 TEST_F(CentroCusto, ImportCopiesTheRowsOfOneCompany) {
-  const QVariantList linhas[] = {{3, 1, 1, "1", "Matriz"}, {3, 2, 2, "1.01", "Vendas"}, {3, 7, 2, "1.02", "RH"},
-                                 {4, 1, 1, "1", "Outra"},  {4, 9, 2, "1.01", "Outra vendas"}};
+  const QVariantList linhas[] = {{3, 1, 1, "1", "Matriz"},
+                                 {3, 2, 2, "1.01", "Vendas"},
+                                 {3, 7, 2, "1.02", "RH"},
+                                 {4, 1, 1, "1", "Outra"},
+                                 {4, 9, 2, "1.01", "Outra vendas"}};
   for (const QVariantList& l : linhas)
-    FConexao->ExecuteDirect("insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
-                            " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (?, ?, ?, ?, ?)",
-                            l);
+    FConexao->ExecuteDirect(
+        "insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
+        " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (?, ?, ?, ?, ?)",
+        l);
   auto dm = CriarDMNovoAs<TnKuxDMKUXCENTROCUSTO>("TnKuxDMKuxCentroCusto");
   dm->Abrir();
   auto* roteiro = new ScriptedDialogs;
@@ -35,9 +39,10 @@ TEST_F(CentroCusto, ImportCopiesTheRowsOfOneCompany) {
   dm->ImportarCentroCustoContabilidade();
   QStringList lidas;
   for (dm->nClientDataSet.first(); !dm->nClientDataSet.eof(); dm->nClientDataSet.next())
-    lidas << QString("%1/%2/%3").arg(dm->nClientDataSet.field("CODIGOCENTROCUSTO").asString(),
-                                     dm->nClientDataSet.field("TIPOCENTROCUSTO").asString(),
-                                     dm->nClientDataSet.field("CLASSIFCENTROCUSTO").asString());
+    lidas << QString("%1/%2/%3")
+                 .arg(dm->nClientDataSet.field("CODIGOCENTROCUSTO").asString(),
+                      dm->nClientDataSet.field("TIPOCENTROCUSTO").asString(),
+                      dm->nClientDataSet.field("CLASSIFCENTROCUSTO").asString());
   EXPECT_EQ(lidas, (QStringList{"1/1/1", "2/2/1.01", "7/2/1.02"}));
   EXPECT_EQ(recusa([&] { dm->ImportarCentroCustoContabilidade(); }).second,
             "A estrutura de centro de custo já possui registros e não poderá ser alterado!");
@@ -48,7 +53,8 @@ TEST_F(CentroCusto, ImportRefusesAnInvalidCompany) {
   auto* roteiro = new ScriptedDialogs;
   DialogsGuard guarda{std::unique_ptr<Dialogs>(roteiro)};
   roteiro->expect("Selecione a Empresa", "0").expect("Selecione a Empresa", "8");
-  EXPECT_EQ(recusa([&] { dm->ImportarCentroCustoContabilidade(); }).second, "Empresa Selecionada é Inválida. Verifique!");
+  EXPECT_EQ(recusa([&] { dm->ImportarCentroCustoContabilidade(); }).second,
+            "Empresa Selecionada é Inválida. Verifique!");
   dm->ImportarCentroCustoContabilidade();  // a company without cost centres: an empty register
   EXPECT_TRUE(dm->nClientDataSet.isEmpty());
 }
@@ -56,8 +62,9 @@ TEST_F(CentroCusto, ImportRefusesAnInvalidCompany) {
 TEST_F(CentroCusto, CodeAndTypeChecked) {
   centro(1, 1, "1");
   centro(2, 2, "1.01");
-  FConexao->ExecuteDirect("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO)"
-                          " values (1, 1, 2, 10, 1)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO)"
+      " values (1, 1, 2, 10, 1)");
   auto dm = CriarDMNovoAs<TnKuxDMKUXCENTROCUSTO>("TnKuxDMKUXCENTROCUSTO");
   dm->Abrir();
   Dataset& ds = dm->nClientDataSet;
@@ -86,7 +93,7 @@ TEST_F(CentroCusto, CodeAndTypeChecked) {
 }
 
 class RateioContas : public ContasTeste {
-protected:
+ protected:
   void SetUp() override {
     ContasTeste::SetUp();
     configurarMascaras();

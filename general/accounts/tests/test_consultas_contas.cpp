@@ -15,7 +15,7 @@
 using namespace platform;
 
 class ConsultasContas : public ContasTeste {
-protected:
+ protected:
   void SetUp() override {
     ContasTeste::SetUp();
     configurarMascaras();
@@ -90,17 +90,26 @@ TEST_F(ConsultasContas, MenusPerModule) {
     ModuleSet modulos;
     QStringList esperadas;
   };
-  const QStringList nossas{"TnKuxDMKUXCFGCONTA",    "TnKuxDMKuxCfgCentroCusto",   "TnKuxDMKUXCONTA",
-                           "TnKuxDMKUXCENTROCUSTO", "TnKuxDMKuxContaRateioAutor", "TnKuxDMKuxContaCusto",
-                           "TnKuxDMKUXCONTARATEIORESTR", "TnKuxDCKUXCONTA",       "TnKuxDCKuxContaPlanoPadrao",
-                           "TnKuxDCKUXCONTAMovCaixa", "TnKuxDCKUXCENTROCUSTO"};
+  const QStringList nossas{"TnKuxDMKUXCFGCONTA",
+                           "TnKuxDMKuxCfgCentroCusto",
+                           "TnKuxDMKUXCONTA",
+                           "TnKuxDMKUXCENTROCUSTO",
+                           "TnKuxDMKuxContaRateioAutor",
+                           "TnKuxDMKuxContaCusto",
+                           "TnKuxDMKUXCONTARATEIORESTR",
+                           "TnKuxDCKUXCONTA",
+                           "TnKuxDCKuxContaPlanoPadrao",
+                           "TnKuxDCKUXCONTAMovCaixa",
+                           "TnKuxDCKUXCENTROCUSTO"};
   const Caso casos[] = {
-      {{7}, {"TnKuxDMKUXCFGCONTA", "TnKuxDMKuxCfgCentroCusto", "TnKuxDMKUXCONTA", "TnKuxDMKUXCENTROCUSTO",
-             "TnKuxDMKuxContaRateioAutor", "TnKuxDMKuxContaCusto", "TnKuxDMKUXCONTARATEIORESTR", "TnKuxDCKUXCONTA",
-             "TnKuxDCKUXCONTAMovCaixa", "TnKuxDCKUXCENTROCUSTO"}},
+      {{7},
+       {"TnKuxDMKUXCFGCONTA", "TnKuxDMKuxCfgCentroCusto", "TnKuxDMKUXCONTA", "TnKuxDMKUXCENTROCUSTO",
+        "TnKuxDMKuxContaRateioAutor", "TnKuxDMKuxContaCusto", "TnKuxDMKUXCONTARATEIORESTR", "TnKuxDCKUXCONTA",
+        "TnKuxDCKUXCONTAMovCaixa", "TnKuxDCKUXCENTROCUSTO"}},
       {{51}, nossas},
-      {{53}, {"TnKuxDMKUXCONTA", "TnKuxDMKuxContaCusto", "TnKuxDMKUXCONTARATEIORESTR", "TnKuxDCKUXCONTA",
-              "TnKuxDCKuxContaPlanoPadrao", "TnKuxDCKUXCONTAMovCaixa", "TnKuxDCKUXCENTROCUSTO"}},
+      {{53},
+       {"TnKuxDMKUXCONTA", "TnKuxDMKuxContaCusto", "TnKuxDMKUXCONTARATEIORESTR", "TnKuxDCKUXCONTA",
+        "TnKuxDCKuxContaPlanoPadrao", "TnKuxDCKUXCONTAMovCaixa", "TnKuxDCKUXCENTROCUSTO"}},
   };
   for (const Caso& c : casos) {
     MenuModel menu;

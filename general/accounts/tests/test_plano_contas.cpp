@@ -12,7 +12,7 @@ using namespace platform;
 using kux::TKuxMensagens;
 
 class PlanoContas : public ContasTeste {
-protected:
+ protected:
   void SetUp() override {
     ContasTeste::SetUp();
     configurarMascaras();
@@ -37,12 +37,15 @@ protected:
       dm.ApplyUpdates(0);
     });
   }
-  bool editar(TnKuxDMKUXCONTA& dm, int codigo) { return dm.LocalizarChave({codigo}) && (dm.nClientDataSet.edit(), true); }
+  bool editar(TnKuxDMKUXCONTA& dm, int codigo) {
+    return dm.LocalizarChave({codigo}) && (dm.nClientDataSet.edit(), true);
+  }
 };
 
 TEST_F(PlanoContas, ClassificationCheckedAgainstTheTree) {
   auto dm = abrir();
-  EXPECT_EQ(incluir(*dm, 2, "1.01.001"), std::make_pair(QString("CLASSIFCONTA"), QString("Falta conta título nivel anterior!")));
+  EXPECT_EQ(incluir(*dm, 2, "1.01.001"),
+            std::make_pair(QString("CLASSIFCONTA"), QString("Falta conta título nivel anterior!")));
   dm->nClientDataSet.cancel();
   EXPECT_EQ(incluir(*dm, 1, "1.01"), std::make_pair(QString(), QString()));
   EXPECT_EQ(incluir(*dm, 2, "101001"), std::make_pair(QString(), QString()));  // typed without separators
@@ -61,7 +64,9 @@ TEST_F(PlanoContas, ClassificationTextFormattedByTheGroupMask) {
   dm->nClientDataSet.append();
   Field& c = dm->nClientDataSet.field("CLASSIFCONTA");
   const std::pair<const char*, const char*> casos[] = {
-      {"101001", "1.01.001"}, {"211", "2.1.1"}, {"x101", "1.01"},  // not a digit: group 1's mask
+      {"101001", "1.01.001"},
+      {"211", "2.1.1"},
+      {"x101", "1.01"},  // not a digit: group 1's mask
       {"0101", "0101"},  // group 0 has no mask
   };
   for (const auto& [texto, esperado] : casos) {
@@ -77,9 +82,10 @@ TEST_F(PlanoContas, CashEntriesProtectTypeAndModality) {
   conta(2, 1, "1.01");
   conta(3, 2, "1.01.001", 1);
   titular(1, {1});
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
-                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
-                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+      " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+      " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 3));
   dm->nClientDataSet.field("TIPOCONTA").setValue(1);
@@ -163,7 +169,9 @@ TEST_F(PlanoContas, BankAccountLinkedToTheHolderAndItsAccount) {
   };
   const Caso casos[] = {
       {9, 7, {"CODIGOPESSOACONTA", "Registro 9 não encontrado (Titular)."}},  // no such company
-      {6, 7, {"CODIGOCONTABANC", "Registro 7 não encontrado (Conta Bancária)."}},    // the bank account is another holder's
+      {6,
+       7,
+       {"CODIGOCONTABANC", "Registro 7 não encontrado (Conta Bancária)."}},  // the bank account is another holder's
       {5, 9, {"CODIGOCONTABANC", "Registro 9 não encontrado (Conta Bancária)."}},
       {5, 7, {}},
       {5, 7, {"CODIGOCONTABANC", TKuxMensagens::ContaSelecionadaJaEstaVinculada("3")}},  // the account just written
@@ -216,7 +224,7 @@ TEST_F(PlanoContas, WithoutConfigurationTheButtonsStayDisabled) {
 }
 
 class PlanoEspecifico : public PlanoContas {
-protected:
+ protected:
   void SetUp() override {
     PlanoContas::SetUp();
     Settings::current().setValue("produto", 2);
@@ -232,7 +240,8 @@ protected:
   }
   QString plano(int codigo) {
     return nDMSQLDataSet()
-        .PegarValorCampo("KUXCONTA", "EHPLANOESPEC || '/' || coalesce(CODIGOESCRITORIO, 0)", "CODIGOCONTA = ?", {codigo})
+        .PegarValorCampo("KUXCONTA", "EHPLANOESPEC || '/' || coalesce(CODIGOESCRITORIO, 0)", "CODIGOCONTA = ?",
+                         {codigo})
         .toString();
   }
 };
@@ -277,9 +286,10 @@ TEST_F(PlanoEspecifico, SubtreeReplicatedWhenTheAccountIsPosted) {
 }
 
 TEST_F(PlanoEspecifico, AccountInUseDoesNotChangePlan) {
-  FConexao->ExecuteDirect("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
-                          " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
-                          " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+      " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO)"
+      " values (1, 1, current_date, 1, 3, 2, 0, 10, 1)");
   auto dm = abrir();
   ASSERT_TRUE(editar(*dm, 2));
   dm->nClientDataSet.field("EHPLANOESPEC").setValue("1");

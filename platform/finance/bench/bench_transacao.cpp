@@ -69,14 +69,17 @@ void BM_InserirDireto(benchmark::State& state) {
     for (int i = 0; i < Transacoes; ++i) {
       TransactionGuard g(con);
       QSqlQuery acerto(con.database()), caixa(con.database()), linha(con.database());
-      acerto.prepare(QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
-                                    " FINALIDADEACERTO, VALORACERTO, CODIGOUSUARIO, DATAHORAALTERACAO, ORIGEMDADO, TEMEXTORNO)"
-                                    " values (1, ?, ?, 1, 3, ?, 1, ?, 2, 0)"));
-      caixa.prepare(QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
-                                   " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
-                                   " values (1, ?, ?, ?, ?, 2, 0, ?, 1, ?)"));
-      linha.prepare(QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA,"
-                                   " TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, INDICE) values (1, ?, ?, ?, ?, ?, ?, 1)"));
+      acerto.prepare(
+          QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
+                         " FINALIDADEACERTO, VALORACERTO, CODIGOUSUARIO, DATAHORAALTERACAO, ORIGEMDADO, TEMEXTORNO)"
+                         " values (1, ?, ?, 1, 3, ?, 1, ?, 2, 0)"));
+      caixa.prepare(
+          QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                         " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
+                         " values (1, ?, ?, ?, ?, 2, 0, ?, 1, ?)"));
+      linha.prepare(
+          QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA,"
+                         " TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, INDICE) values (1, ?, ?, ?, ?, ?, ?, 1)"));
       const QString v = valor(i).toString();
       const QDateTime agora = QDateTime::currentDateTime();
       acerto.bindValue(0, i + 1);
@@ -123,13 +126,15 @@ int main(int argc, char** argv) {
   con.open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
   SchemaRegistry::instance().upgrade(con);
   con.setCodigoUsuario(1);
-  con.ExecuteDirect(QStringLiteral("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')"));
+  con.ExecuteDirect(
+      QStringLiteral("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')"));
   for (const auto& [codigo, tipo, classif, descr] :
        {std::tuple{1, 1, "1", "Ativo"}, std::tuple{2, 1, "1.01", "Disponível"}, std::tuple{3, 2, "1.01.001", "Caixa"},
         std::tuple{4, 2, "1.01.002", "Banco"}})
-    con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-                                     " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, 1, 0, '0')"),
-                      {codigo, tipo, QString::fromUtf8(classif), QString::fromUtf8(descr)});
+    con.ExecuteDirect(
+        QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+                       " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, 1, 0, '0')"),
+        {codigo, tipo, QString::fromUtf8(classif), QString::fromUtf8(descr)});
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

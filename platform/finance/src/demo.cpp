@@ -77,6 +77,7 @@ static int gravarLancamentos() {
 }
 
 static const DemoStep passoApoio{21, QStringLiteral("Históricos, moeda e cotação do financeiro"), gravarApoio};
-static const DemoStep passoLancamentos{40, QStringLiteral("Lançamentos de caixa do escritório modelo"), gravarLancamentos};
+static const DemoStep passoLancamentos{40, QStringLiteral("Lançamentos de caixa do escritório modelo"),
+                                       gravarLancamentos};
 
 }  // namespace kux

@@ -73,13 +73,20 @@ QString MontarHistoricoCaixa(const QString& historico, const QString& complement
 
 QString PegarSiglaOrigemLctoCaixa(int origem) {
   switch (origem) {
-    case 1: return QStringLiteral("LO");
-    case 2: return QStringLiteral("FI");
-    case 3: return QStringLiteral("VE");
-    case 4: return QStringLiteral("IN");
-    case 8: return QStringLiteral("ZE");
-    case 9: return QStringLiteral("IS");
-    default: return {};
+    case 1:
+      return QStringLiteral("LO");
+    case 2:
+      return QStringLiteral("FI");
+    case 3:
+      return QStringLiteral("VE");
+    case 4:
+      return QStringLiteral("IN");
+    case 8:
+      return QStringLiteral("ZE");
+    case 9:
+      return QStringLiteral("IS");
+    default:
+      return {};
   }
 }
 
@@ -91,13 +98,14 @@ static const struct {
   const char* nome;
   int codigo;
 } opcoesContabilizacao[] = {
-    {"Contas a Receber", 0}, {"Contas a Pagar", 1}, {"Recebimentos", 2}, {"Pagamentos", 3},      {"Transferências", 4},
+    {"Contas a Receber", 0}, {"Contas a Pagar", 1}, {"Recebimentos", 2}, {"Pagamentos", 3},       {"Transferências", 4},
     {"Faturamento", 5},      {"Vendas", 6},         {"Incorporação", 7}, {"Notas de Entrada", 8},
 };
 
 QStringList OpcoesContabilizacaoGerar() {
   QStringList lista;
-  for (const auto& o : opcoesContabilizacao) lista << QStringLiteral("%1=%2").arg(QString::fromUtf8(o.nome)).arg(o.codigo);
+  for (const auto& o : opcoesContabilizacao)
+    lista << QStringLiteral("%1=%2").arg(QString::fromUtf8(o.nome)).arg(o.codigo);
   return lista;
 }
 
@@ -119,8 +127,8 @@ static QString filtroContas(const QString& contas, const QString& alias, QVarian
     bool ok = false;
     const int codigo = item.trimmed().toInt(&ok);
     if (!ok) continue;
-    QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select TIPOCONTA, CLASSIFCONTA from KUXCONTA where CODIGOCONTA = ?"),
-                                       {codigo});
+    QSqlQuery q = conexao.ExecuteQuery(
+        QStringLiteral("select TIPOCONTA, CLASSIFCONTA from KUXCONTA where CODIGOCONTA = ?"), {codigo});
     if (!q.next()) continue;
     if (q.value(0).toInt() == 1) {
       partes << QStringLiteral("%1CLASSIFCONTA starting with ?").arg(a);
@@ -133,7 +141,8 @@ static QString filtroContas(const QString& contas, const QString& alias, QVarian
   return partes.isEmpty() ? QString() : QStringLiteral("(%1)").arg(partes.join(QStringLiteral(" or ")));
 }
 
-QString MontarFiltroContasPorTipo(const QString& contas, const QString& alias, QVariantList& binds, TnDMConexao& conexao) {
+QString MontarFiltroContasPorTipo(const QString& contas, const QString& alias, QVariantList& binds,
+                                  TnDMConexao& conexao) {
   return filtroContas(contas, alias, binds, conexao);
 }
 

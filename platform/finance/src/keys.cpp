@@ -19,10 +19,10 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
   if (it != FUltimos.end()) {
     codigo = ++it.value();
   } else {
-    QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
-                                            .arg(coluna, tabela,
-                                                 condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao),
-                                        binds);
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
+            .arg(coluna, tabela, condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao),
+        binds);
     codigo = q.next() ? q.value(0).toLongLong() : 1;
     FUltimos.insert(escopo, codigo);
   }

@@ -20,8 +20,9 @@ int nextHashCode() {
 bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
   CodigoConta = codigo;
   QSqlQuery q = conexao.ExecuteQuery(
-      QStringLiteral("select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"
-                     " where CODIGOCONTA = ?"),
+      QStringLiteral(
+          "select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"
+          " where CODIGOCONTA = ?"),
       {codigo});
   if (!q.next()) {
     DescrConta.clear();
@@ -84,9 +85,10 @@ void TConta::distribuirRateio() {
   Decimal soma;
   for (size_t i = 0; i < FPercentuais.size(); ++i) {
     const bool ultimo = i + 1 == FPercentuais.size();
-    const Decimal v = ultimo ? base - soma
-                             : RoundValor(ValorConta * FPercentuais[i].second.divide(Decimal(100), 12,
-                                                                                      Rounding::HalfAwayFromZero), 2);
+    const Decimal v =
+        ultimo
+            ? base - soma
+            : RoundValor(ValorConta * FPercentuais[i].second.divide(Decimal(100), 12, Rounding::HalfAwayFromZero), 2);
     soma += v;
     if (v.sign() <= 0) continue;
     auto r = std::make_unique<TRateioCentroCusto>();
@@ -135,13 +137,14 @@ void TnContas::SalvarNoDB(TnDMConexao& conexao) {
           const int usuario = c.CodigoUsuario > 0 ? c.CodigoUsuario : conexao.codigoUsuario();
           switch (c.TipoAlter) {
             case TTipoAlteracao::taInserir: {
-              const int numero = static_cast<int>(
-                  chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
-                                 QStringLiteral("CODIGOESCRIT = ?"), {c.CodigoEscrit}));
+              const int numero =
+                  static_cast<int>(chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
+                                                  QStringLiteral("CODIGOESCRIT = ?"), {c.CodigoEscrit}));
               conexao.ExecuteDirect(
-                  QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
-                                 " ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO,"
-                                 " DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  QStringLiteral(
+                      "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
+                      " ORIGEMLCTOCAIXA, CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO,"
+                      " DATAHORALCTO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {c.CodigoEscrit, numero, c.DataCaixa, c.TipoMovimento, c.CodigoConta, c.OrigemLctoCaixa,
                    c.CodigoHistCtb, c.HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c.HistoricoCaixa.left(300)),
                    c.ValorConta.toVariant(), usuario, agora});
@@ -149,10 +152,10 @@ void TnContas::SalvarNoDB(TnDMConexao& conexao) {
               break;
             }
             case TTipoAlteracao::taAlterar:
-              if (conexao.ExecuteDirect(QStringLiteral("update KUXCAIXA set VALORCAIXA = ?, TIPOMOVCAIXA = ?, DATACAIXA = ?"
-                                                       " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
-                                        {c.ValorConta.toVariant(), c.TipoMovimento, c.DataCaixa, c.CodigoEscrit,
-                                         c.CodigoCaixa}) == 0)
+              if (conexao.ExecuteDirect(
+                      QStringLiteral("update KUXCAIXA set VALORCAIXA = ?, TIPOMOVCAIXA = ?, DATACAIXA = ?"
+                                     " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
+                      {c.ValorConta.toVariant(), c.TipoMovimento, c.DataCaixa, c.CodigoEscrit, c.CodigoCaixa}) == 0)
                 throw Error(QStringLiteral("Lançamento de caixa %1 não localizado.").arg(c.CodigoCaixa));
               break;
             case TTipoAlteracao::taExcluir:

@@ -30,9 +30,7 @@ QString TKuxMensagens::DataMenorQueInicialControleCaixa() {
   return QStringLiteral("A data é anterior à data inicial do controle de caixa.");
 }
 QString TKuxMensagens::DescricaoBancariaJaExiste() { return QStringLiteral("Descrição bancária já cadastrada."); }
-QString TKuxMensagens::ExtratoApenasUmLcto() {
-  return QStringLiteral("Selecione apenas um lançamento do extrato.");
-}
+QString TKuxMensagens::ExtratoApenasUmLcto() { return QStringLiteral("Selecione apenas um lançamento do extrato."); }
 QString TKuxMensagens::HistoricoNaoLocalizado() { return QStringLiteral("Histórico não localizado."); }
 QString TKuxMensagens::MoedaSemCotacao(const QString& moeda, const QDate& data) {
   return QStringLiteral("A moeda %1 não tem cotação em %2.").arg(moeda, data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -84,13 +82,20 @@ QString TKuxPercentual::MaximoPercentual() { return QStringLiteral("O percentual
 
 QString TKuxListDescricao::PegarSituacaoDoc(int situacao) {
   switch (situacao) {
-    case 0: return QStringLiteral("Aberta (local)");
-    case 1: return QStringLiteral("Aberto");
-    case 2: return QStringLiteral("Parcial");
-    case 3: return QStringLiteral("Quitado");
-    case 4: return QStringLiteral("Negociado");
-    case 5: return QStringLiteral("Cancelado");
-    default: return QString();
+    case 0:
+      return QStringLiteral("Aberta (local)");
+    case 1:
+      return QStringLiteral("Aberto");
+    case 2:
+      return QStringLiteral("Parcial");
+    case 3:
+      return QStringLiteral("Quitado");
+    case 4:
+      return QStringLiteral("Negociado");
+    case 5:
+      return QStringLiteral("Cancelado");
+    default:
+      return QString();
   }
 }
 
@@ -98,24 +103,33 @@ QString TKuxMensagens::UsuarioSemDireito(int acao, int operacao) {
   static const char* const acoes[] = {"consultar", "incluir", "alterar", "excluir"};
   const QString a = acao >= 0 && acao <= 3 ? QString::fromLatin1(acoes[acao]) : QString::number(acao);
   const QString o = TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(operacao);
-  return QStringLiteral("Usuário sem direito de %1 transações de %2.").arg(a, o.isEmpty() ? QString::number(operacao) : o.toLower());
+  return QStringLiteral("Usuário sem direito de %1 transações de %2.")
+      .arg(a, o.isEmpty() ? QString::number(operacao) : o.toLower());
 }
 
 QString TKuxListDescricao::DescricaoFinalidadeAcerto(int finalidade) {
   switch (finalidade) {
-    case 1: return QStringLiteral("Receber");
-    case 2: return QStringLiteral("Pagar");
-    case 3: return QStringLiteral("Movimentar");
-    default: return QString();
+    case 1:
+      return QStringLiteral("Receber");
+    case 2:
+      return QStringLiteral("Pagar");
+    case 3:
+      return QStringLiteral("Movimentar");
+    default:
+      return QString();
   }
 }
 
 QString TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(int finalidade) {
   switch (finalidade) {
-    case 1: return QStringLiteral("Recebimento");
-    case 2: return QStringLiteral("Pagamento");
-    case 3: return QStringLiteral("Movimentação");
-    default: return QString();
+    case 1:
+      return QStringLiteral("Recebimento");
+    case 2:
+      return QStringLiteral("Pagamento");
+    case 3:
+      return QStringLiteral("Movimentação");
+    default:
+      return QString();
   }
 }
 
@@ -126,13 +140,20 @@ QString TKuxListDescricao::SiglaGerarContabilizacao(int codigo) {
 
 QString TKuxListDescricao::DescricaoModalidadeConta(int modalidade) {
   switch (modalidade) {
-    case 0: return QStringLiteral("Não se aplica");
-    case 1: return QStringLiteral("Conta Caixa");
-    case 2: return QStringLiteral("Conta Cheque Pré-Datado");
-    case 3: return QStringLiteral("Conta Cheque");
-    case 4: return QStringLiteral("Conta Bancária");
-    case 5: return QStringLiteral("Conta Moeda");
-    default: return QString();
+    case 0:
+      return QStringLiteral("Não se aplica");
+    case 1:
+      return QStringLiteral("Conta Caixa");
+    case 2:
+      return QStringLiteral("Conta Cheque Pré-Datado");
+    case 3:
+      return QStringLiteral("Conta Cheque");
+    case 4:
+      return QStringLiteral("Conta Bancária");
+    case 5:
+      return QStringLiteral("Conta Moeda");
+    default:
+      return QString();
   }
 }
 
@@ -160,16 +181,16 @@ QString TKuxMensagens::TransacaoAlteradaOutroUsuario() {
 }
 QString TKuxMensagens::TituloRepetido() { return QStringLiteral("O mesmo título foi informado em mais de uma conta."); }
 
-QString TKuxMensagens::ChequesDiferemConta() {
-  return QStringLiteral("A soma dos cheques difere do valor da conta.");
-}
+QString TKuxMensagens::ChequesDiferemConta() { return QStringLiteral("A soma dos cheques difere do valor da conta."); }
 QString TKuxMensagens::ChequeAlteradoOutroUsuario(int numeroCheque) {
-  return QStringLiteral("O cheque %1 foi movimentado por outro usuário. Atualize a lista de cheques.").arg(numeroCheque);
+  return QStringLiteral("O cheque %1 foi movimentado por outro usuário. Atualize a lista de cheques.")
+      .arg(numeroCheque);
 }
 QString TKuxMensagens::ChequeMovimentadoDepois(int numeroCheque, int codigoAcerto) {
-  return codigoAcerto > 0
-             ? QStringLiteral("O cheque %1 foi movimentado depois pela transação Nº %2.").arg(numeroCheque).arg(codigoAcerto)
-             : QStringLiteral("O cheque %1 foi movimentado depois por uma compensação.").arg(numeroCheque);
+  return codigoAcerto > 0 ? QStringLiteral("O cheque %1 foi movimentado depois pela transação Nº %2.")
+                                .arg(numeroCheque)
+                                .arg(codigoAcerto)
+                          : QStringLiteral("O cheque %1 foi movimentado depois por uma compensação.").arg(numeroCheque);
 }
 
 }  // namespace kux

@@ -25,9 +25,10 @@ std::vector<Decimal> DividirEmParcelas(const Decimal& total, int parcelas) {
 
 // Payables (2) and receivables (1) differ only in their names.
 static QString nomes(int tipo, QString sql) {
-  static const char* const pagar[][2] = {{"{T}", "KUXCONTAPAGAR"}, {"{B}", "KUXCONTAPAGARBAIXA"}, {"{CAB}", "CODIGOPAGARCAB"},
-                                         {"{TIT}", "CODIGOPAGAR"},  {"{L}", "KUXACERTOCP"},          {"{X}", "PAG"}};
-  static const char* const receber[][2] = {{"{T}", "KUXCONTARECEBER"}, {"{B}", "KUXCONTARECEBERBAIXA"},
+  static const char* const pagar[][2] = {{"{T}", "KUXCONTAPAGAR"},    {"{B}", "KUXCONTAPAGARBAIXA"},
+                                         {"{CAB}", "CODIGOPAGARCAB"}, {"{TIT}", "CODIGOPAGAR"},
+                                         {"{L}", "KUXACERTOCP"},      {"{X}", "PAG"}};
+  static const char* const receber[][2] = {{"{T}", "KUXCONTARECEBER"},    {"{B}", "KUXCONTARECEBERBAIXA"},
                                            {"{CAB}", "CODIGORECEBERCAB"}, {"{TIT}", "CODIGORECEBER"},
                                            {"{L}", "KUXACERTOCR"},        {"{X}", "REC"}};
   for (const auto& [de, para] : (tipo == 1 ? receber : pagar)) sql.replace(QLatin1String(de), QLatin1String(para));
@@ -61,13 +62,13 @@ DataModule& TnListaTitulos::servicoBoleto() {
 }
 
 static QVariantMap dadosBoleto(const TnTitulosFinanceiro& t) {
-  return {{"CodigoEscrit", t.CodigoEscrit},     {"CodigoTitulo", t.CodigoTitulo},
-          {"CodigoConta", t.CodigoConta},       {"CodigoPessoaFin", t.CodigoPessoaFin},
-          {"Documento", t.Documento},           {"Historico", t.Historico},
-          {"DataEmissao", t.DataEmissao},       {"DataVencimento", t.DataVencimento},
-          {"Valor", t.Valor.toString()},        {"Juro", t.Juro.toString()},
-          {"Multa", t.Multa.toString()},        {"Desconto", t.Desconto.toString()},
-          {"Parcela", t.Parcela},               {"CodigoBoleto", t.CodigoBoleto}};
+  return {{"CodigoEscrit", t.CodigoEscrit}, {"CodigoTitulo", t.CodigoTitulo},
+          {"CodigoConta", t.CodigoConta},   {"CodigoPessoaFin", t.CodigoPessoaFin},
+          {"Documento", t.Documento},       {"Historico", t.Historico},
+          {"DataEmissao", t.DataEmissao},   {"DataVencimento", t.DataVencimento},
+          {"Valor", t.Valor.toString()},    {"Juro", t.Juro.toString()},
+          {"Multa", t.Multa.toString()},    {"Desconto", t.Desconto.toString()},
+          {"Parcela", t.Parcela},           {"CodigoBoleto", t.CodigoBoleto}};
 }
 
 static void semOperacao(const char* operacao) {
@@ -97,7 +98,8 @@ void TnListaTitulos::FinalizarConfiguracoesBoleto() {
 
 void TnListaTitulos::RecriarBoleto() {
   for (const TnTitulosFinanceiro& t : Titulos)
-    if (!QMetaObject::invokeMethod(&servicoBoleto(), "RecriarBoleto", Qt::DirectConnection, Q_ARG(QVariantMap, dadosBoleto(t))))
+    if (!QMetaObject::invokeMethod(&servicoBoleto(), "RecriarBoleto", Qt::DirectConnection,
+                                   Q_ARG(QVariantMap, dadosBoleto(t))))
       semOperacao("RecriarBoleto");
 }
 
@@ -133,16 +135,18 @@ bool TnListaTitulos::Salvar(TnDMConexao& conexao) {
         [&] {
           for (size_t i = 0; i < Titulos.size(); ++i) {
             const TnTitulosFinanceiro& t = Titulos[i];
-            if (t.Valor.sign() <= 0) throw Error(QStringLiteral("O valor da parcela %1 deve ser maior que zero.").arg(t.Parcela));
+            if (t.Valor.sign() <= 0)
+              throw Error(QStringLiteral("O valor da parcela %1 deve ser maior que zero.").arg(t.Parcela));
             // Instalment codes run over the whole table.
-            const int codigo =
-                static_cast<int>(chaves.Proximo(nomes(TipoLista, QStringLiteral("{T}")), nomes(TipoLista, QStringLiteral("{TIT}"))));
+            const int codigo = static_cast<int>(
+                chaves.Proximo(nomes(TipoLista, QStringLiteral("{T}")), nomes(TipoLista, QStringLiteral("{TIT}"))));
             conexao.ExecuteDirect(
-                nomes(TipoLista, QStringLiteral("insert into {T} (CODIGOESCRIT, {CAB}, {TIT}, PARCELA{X},"
-                                                " DATALANCAMENTO{X}, DATAVENCIMENTO{X}, VALOR{X}, SALDO{X}, NOMINAL{X},"
-                                                " SITUACAO{X}, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTO{X}, HISTORICO{X},"
-                                                " JURO{X}, MULTA{X}, DESCONTO{X}, TARIFA{X}, ORIGEM{X}) values (?, ?, ?,"
-                                                " ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?)")),
+                nomes(TipoLista,
+                      QStringLiteral("insert into {T} (CODIGOESCRIT, {CAB}, {TIT}, PARCELA{X},"
+                                     " DATALANCAMENTO{X}, DATAVENCIMENTO{X}, VALOR{X}, SALDO{X}, NOMINAL{X},"
+                                     " SITUACAO{X}, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTO{X}, HISTORICO{X},"
+                                     " JURO{X}, MULTA{X}, DESCONTO{X}, TARIFA{X}, ORIGEM{X}) values (?, ?, ?,"
+                                     " ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?)")),
                 {CodigoEscrit, CodigoCab, codigo, t.Parcela, t.DataEmissao, t.DataVencimento, t.Valor.toVariant(),
                  t.Valor.toVariant(), t.Valor.toVariant(), t.CodigoConta ? t.CodigoConta : CodigoConta,
                  t.CodigoPessoaFin ? t.CodigoPessoaFin : CodigoPessoaFin, t.Documento.left(20),
@@ -151,12 +155,14 @@ bool TnListaTitulos::Salvar(TnDMConexao& conexao) {
             codigos[i] = codigo;
             if (TipoLista == 1 && Promissoria) {
               // One promissory note per instalment, numbered by the instalment.
-              const qint64 nota = chaves.Proximo(QStringLiteral("NOTAPROMISSORIA"), QStringLiteral("CODIGONOTAPROMISSORIA"),
-                                                 QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit});
+              const qint64 nota =
+                  chaves.Proximo(QStringLiteral("NOTAPROMISSORIA"), QStringLiteral("CODIGONOTAPROMISSORIA"),
+                                 QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit});
               conexao.ExecuteDirect(
-                  QStringLiteral("insert into NOTAPROMISSORIA (CODIGOESCRIT, CODIGONOTAPROMISSORIA, VALORPROMISSORIA,"
-                                 " DATAEMISSAO, DATAVENCIMENTO, NUMERONOTAPROMISSORIA, CODIGOPESSOAFIN) values (?, ?, ?,"
-                                 " ?, ?, ?, ?)"),
+                  QStringLiteral(
+                      "insert into NOTAPROMISSORIA (CODIGOESCRIT, CODIGONOTAPROMISSORIA, VALORPROMISSORIA,"
+                      " DATAEMISSAO, DATAVENCIMENTO, NUMERONOTAPROMISSORIA, CODIGOPESSOAFIN) values (?, ?, ?,"
+                      " ?, ?, ?, ?)"),
                   {CodigoEscrit, nota, t.Valor.toVariant(), t.DataEmissao, t.DataVencimento, t.Parcela,
                    t.CodigoPessoaFin ? t.CodigoPessoaFin : CodigoPessoaFin});
               conexao.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGONOTAPROMISSORIA = ? where"
@@ -209,20 +215,22 @@ bool TnListaTitulos::RemoverTitulos(TnDMConexao& conexao) {
   try {
     TransactionGuard guarda(conexao);
     QSqlQuery q = conexao.ExecuteQuery(
-        nomes(TipoLista,
-              QStringLiteral("select first 1 P.PARCELA{X}, P.SITUACAO{X} from {T} P where P.CODIGOESCRIT = ? and"
-                             " P.{CAB} = ? and (P.SITUACAO{X} = 4 or exists (select 1 from {B} B where B.CODIGOESCRIT ="
-                             " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) or exists (select 1 from {L} A"
-                             " where A.CODIGOESCRIT = P.CODIGOESCRIT and A.{CAB} = P.{CAB} and A.{TIT} = P.{TIT}))"
-                             " order by P.PARCELA{X}")),
+        nomes(
+            TipoLista,
+            QStringLiteral("select first 1 P.PARCELA{X}, P.SITUACAO{X} from {T} P where P.CODIGOESCRIT = ? and"
+                           " P.{CAB} = ? and (P.SITUACAO{X} = 4 or exists (select 1 from {B} B where B.CODIGOESCRIT ="
+                           " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) or exists (select 1 from {L} A"
+                           " where A.CODIGOESCRIT = P.CODIGOESCRIT and A.{CAB} = P.{CAB} and A.{TIT} = P.{TIT}))"
+                           " order by P.PARCELA{X}")),
         chave);
     if (q.next()) {
-      Mensagem = q.value(1).toInt() == 4
-                     ? QStringLiteral("A parcela %1 foi negociada: os títulos não podem ser removidos.").arg(q.value(0).toInt())
-                     : (TipoLista == 1
-                            ? QStringLiteral("A parcela %1 tem recebimento: os títulos não podem ser removidos.")
-                            : QStringLiteral("A parcela %1 tem pagamento: os títulos não podem ser removidos."))
-                           .arg(q.value(0).toInt());
+      Mensagem =
+          q.value(1).toInt() == 4
+              ? QStringLiteral("A parcela %1 foi negociada: os títulos não podem ser removidos.")
+                    .arg(q.value(0).toInt())
+              : (TipoLista == 1 ? QStringLiteral("A parcela %1 tem recebimento: os títulos não podem ser removidos.")
+                                : QStringLiteral("A parcela %1 tem pagamento: os títulos não podem ser removidos."))
+                    .arg(q.value(0).toInt());
       return false;
     }
     if (TipoLista == 1) {
@@ -233,18 +241,20 @@ bool TnListaTitulos::RemoverTitulos(TnDMConexao& conexao) {
                                          chave);
       QVariantList notas;
       while (n.next()) notas << n.value(0);
-      conexao.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGONOTAPROMISSORIA = null where CODIGOESCRIT = ?"
-                                           " and CODIGORECEBERCAB = ?"),
-                            chave);
+      conexao.ExecuteDirect(
+          QStringLiteral("update KUXCONTARECEBER set CODIGONOTAPROMISSORIA = null where CODIGOESCRIT = ?"
+                         " and CODIGORECEBERCAB = ?"),
+          chave);
       for (const QVariant& nota : notas)
         conexao.ExecuteDirect(QStringLiteral("delete from NOTAPROMISSORIA where CODIGOESCRIT = ? and"
                                              " CODIGONOTAPROMISSORIA = ?"),
                               {CodigoEscrit, nota});
       // And their boletos, through the service that made them: none is left behind.
-      QSqlQuery b = conexao.ExecuteQuery(QStringLiteral("select CODIGOBOLETO from KUXCONTARECEBER where CODIGOESCRIT = ?"
-                                                        " and CODIGORECEBERCAB = ? and CODIGOBOLETO is not null"
-                                                        " order by PARCELAREC"),
-                                         chave);
+      QSqlQuery b =
+          conexao.ExecuteQuery(QStringLiteral("select CODIGOBOLETO from KUXCONTARECEBER where CODIGOESCRIT = ?"
+                                              " and CODIGORECEBERCAB = ? and CODIGOBOLETO is not null"
+                                              " order by PARCELAREC"),
+                               chave);
       QList<int> codigosBoleto;
       while (b.next()) codigosBoleto << b.value(0).toInt();
       if (!codigosBoleto.isEmpty()) {
@@ -258,7 +268,8 @@ bool TnListaTitulos::RemoverTitulos(TnDMConexao& conexao) {
         FServicoBoleto.reset();
       }
     }
-    conexao.ExecuteDirect(nomes(TipoLista, QStringLiteral("delete from {T} where CODIGOESCRIT = ? and {CAB} = ?")), chave);
+    conexao.ExecuteDirect(nomes(TipoLista, QStringLiteral("delete from {T} where CODIGOESCRIT = ? and {CAB} = ?")),
+                          chave);
     guarda.commit();
   } catch (const std::exception& e) {
     FServicoBoleto.reset();

@@ -19,10 +19,11 @@ static QVariant valorOuNulo(const Decimal& d) { return d.isZero() ? QVariant() :
 
 // Payables (2) and general receivables (1) differ only in their names.
 static QString nomesTitulo(int tipo, QString sql) {
-  static const char* const pagar[][2] = {{"{T}", "KUXCONTAPAGAR"},   {"{B}", "KUXCONTAPAGARBAIXA"}, {"{CAB}", "CODIGOPAGARCAB"},
-                                         {"{TIT}", "CODIGOPAGAR"},   {"{VAL}", "VALORPAG"},         {"{SAL}", "SALDOPAG"},
-                                         {"{SIT}", "SITUACAOPAG"},   {"{CB}", "CODIGOPAGBAIXA"},    {"{L}", "KUXACERTOCP"},
-                                         {"{DOC}", "DOCUMENTOPAG"},  {"{VENC}", "DATAVENCIMENTOPAG"}};
+  static const char* const pagar[][2] = {
+      {"{T}", "KUXCONTAPAGAR"},  {"{B}", "KUXCONTAPAGARBAIXA"},  {"{CAB}", "CODIGOPAGARCAB"},
+      {"{TIT}", "CODIGOPAGAR"},  {"{VAL}", "VALORPAG"},          {"{SAL}", "SALDOPAG"},
+      {"{SIT}", "SITUACAOPAG"},  {"{CB}", "CODIGOPAGBAIXA"},     {"{L}", "KUXACERTOCP"},
+      {"{DOC}", "DOCUMENTOPAG"}, {"{VENC}", "DATAVENCIMENTOPAG"}};
   static const char* const receber[][2] = {
       {"{T}", "KUXCONTARECEBER"}, {"{B}", "KUXCONTARECEBERBAIXA"}, {"{CAB}", "CODIGORECEBERCAB"},
       {"{TIT}", "CODIGORECEBER"}, {"{VAL}", "VALORREC"},           {"{SAL}", "SALDOREC"},
@@ -134,19 +135,20 @@ bool TTransacao::Bloqueado() const {
 
 bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
   QSqlQuery q = FConexao.ExecuteQuery(
-      QStringLiteral("select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
-                     " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
-                     " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
-                     " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
-                     " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+      QStringLiteral(
+          "select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
+          " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
+          " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
+          " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
+          " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
       {CodigoEscrit});
   if (!q.next()) return false;
   cfg.dataInicio = q.value(0).toDate();
   cfg.usaCentroCusto = q.value(1).toString().trimmed() == QLatin1String("1");
   cfg.inicioCentroCusto = q.value(2).toDate();
-  int* contas[] = {&cfg.jurosCred, &cfg.multaCred, &cfg.tarifaCred, &cfg.descontoCred, &cfg.jurosDeb,
-                   &cfg.multaDeb,  &cfg.tarifaDeb, &cfg.descontoDeb, &cfg.histCred,    &cfg.histContCred,
-                   &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,   &cfg.histContMov};
+  int* contas[] = {&cfg.jurosCred, &cfg.multaCred,   &cfg.tarifaCred,  &cfg.descontoCred, &cfg.jurosDeb,
+                   &cfg.multaDeb,  &cfg.tarifaDeb,   &cfg.descontoDeb, &cfg.histCred,     &cfg.histContCred,
+                   &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,     &cfg.histContMov};
   for (int i = 0; i < 14; ++i) *contas[i] = q.value(3 + i).toInt();
   cfg.complCred = q.value(17).toString();
   cfg.complContCred = q.value(18).toString();
@@ -187,7 +189,8 @@ void TTransacao::RecalcularTotais() {
   for (const Encargo& e : encargos) {
     if (e.conta <= 0) continue;
     for (const auto& c : FOrigens)
-      if (c->Estado != 2 && c->Titulo) assinado[e.conta] += RoundValor(((*c).*(e.campo)) * c->Cotacao, 2) * Decimal(e.tipo);
+      if (c->Estado != 2 && c->Titulo)
+        assinado[e.conta] += RoundValor(((*c).*(e.campo)) * c->Cotacao, 2) * Decimal(e.tipo);
   }
   QHash<int, std::pair<int, Decimal>> desejadas;  // account -> (movement, amount)
   for (auto it = assinado.begin(); it != assinado.end(); ++it)
@@ -226,7 +229,8 @@ void TTransacao::RecalcularTotais() {
 
 void TTransacao::validarLinha(const TConta& c) {
   QSqlQuery q = FConexao.ExecuteQuery(
-      QStringLiteral("select TIPOCONTA, coalesce(EHPLANOESPEC, '0'), CODIGOESCRITORIO from KUXCONTA where CODIGOCONTA = ?"),
+      QStringLiteral(
+          "select TIPOCONTA, coalesce(EHPLANOESPEC, '0'), CODIGOESCRITORIO from KUXCONTA where CODIGOCONTA = ?"),
       {c.CodigoConta});
   if (!q.next() || (q.value(1).toString().trimmed() == QLatin1String("1") && q.value(2).toInt() != CodigoEscrit)) {
     erro(TKuxMensagens::ContaNaoLocalizada());
@@ -237,18 +241,19 @@ void TTransacao::validarLinha(const TConta& c) {
   bool achou = true;
   cotacao(c.CodigoMoeda, DataTransacao, &achou);
   if (!achou) {
-    QSqlQuery m = FConexao.ExecuteQuery(QStringLiteral("select NOMEMOEDA from KUXMOEDA where CODIGOMOEDA = ?"),
-                                        {c.CodigoMoeda});
+    QSqlQuery m =
+        FConexao.ExecuteQuery(QStringLiteral("select NOMEMOEDA from KUXMOEDA where CODIGOMOEDA = ?"), {c.CodigoMoeda});
     erro(TKuxMensagens::MoedaSemCotacao(m.next() ? m.value(0).toString() : QString::number(c.CodigoMoeda),
                                         DataTransacao));
   }
   if (c.Titulo) {
     const TTitulo& t = *c.Titulo;
     QSqlQuery tq = FConexao.ExecuteQuery(
-        nomesTitulo(t.Tipo, QStringLiteral("select P.{VAL} - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA,"
-                                           " 0)) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
-                                           " B.{TIT} = P.{TIT} and B.CODIGOACERTO is distinct from ?), 0) from {T} P"
-                                           " where P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
+        nomesTitulo(t.Tipo,
+                    QStringLiteral("select P.{VAL} - coalesce((select sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA,"
+                                   " 0)) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                   " B.{TIT} = P.{TIT} and B.CODIGOACERTO is distinct from ?), 0) from {T} P"
+                                   " where P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
         {CodigoTransacao, t.CodigoEscrit, t.CodigoCab, t.CodigoTitulo});
     const TFinalidadeAcerto operacao = t.Tipo == 1 ? TFinalidadeAcerto::tsRecebimento : TFinalidadeAcerto::tsPagamento;
     if ((t.Tipo != 1 && t.Tipo != 2) || t.CodigoEscrit != CodigoEscrit || Finalidade != operacao || !tq.next())
@@ -261,8 +266,9 @@ void TTransacao::validarLinha(const TConta& c) {
   for (const auto& r : c.Rateios()) {
     if (r->Estado == 2) continue;
     if (r->Valor.sign() <= 0) erro(TKuxMensagens::ZeroNegativo());
-    QSqlQuery cc = FConexao.ExecuteQuery(
-        QStringLiteral("select TIPOCENTROCUSTO from KUXCENTROCUSTO where CODIGOCENTROCUSTO = ?"), {r->CodigoCentroCusto});
+    QSqlQuery cc =
+        FConexao.ExecuteQuery(QStringLiteral("select TIPOCENTROCUSTO from KUXCENTROCUSTO where CODIGOCENTROCUSTO = ?"),
+                              {r->CodigoCentroCusto});
     if (!cc.next())
       erro(TKuxMensagens::CodigoCentroCustoNaoLocalizado());
     else if (cc.value(0).toInt() != 2)
@@ -292,7 +298,8 @@ void TTransacao::ValidarTransacao() {
     erro(TKuxMensagens::ConfiguracaoNaoLocalizada());
     return;
   }
-  if (cfg.dataInicio.isValid() && DataTransacao < cfg.dataInicio) erro(TKuxMensagens::DataMenorQueInicialControleCaixa());
+  if (cfg.dataInicio.isValid() && DataTransacao < cfg.dataInicio)
+    erro(TKuxMensagens::DataMenorQueInicialControleCaixa());
   if (TipoAcerto == TTipoAcerto::taNegociacao)
     erro(TKuxMensagens::NaoEhTransacao());
   else if (Bloqueado())
@@ -320,11 +327,12 @@ void TTransacao::recalcularTitulo(int tipo, int escrit, int cab, int titulo, boo
                              chave) == 0)
     throw Error(TKuxMensagens::TituloNaoLocalizado());
   QSqlQuery q = FConexao.ExecuteQuery(
-      nomesTitulo(tipo, QStringLiteral("select P.{VAL}, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)),"
-                                       " 0) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
-                                       " B.{TIT} = P.{TIT}), (select count(*) from {B} B where B.CODIGOESCRIT ="
-                                       " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) from {T} P where"
-                                       " P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
+      nomesTitulo(tipo,
+                  QStringLiteral("select P.{VAL}, (select coalesce(sum(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0)),"
+                                 " 0) from {B} B where B.CODIGOESCRIT = P.CODIGOESCRIT and B.{CAB} = P.{CAB} and"
+                                 " B.{TIT} = P.{TIT}), (select count(*) from {B} B where B.CODIGOESCRIT ="
+                                 " P.CODIGOESCRIT and B.{CAB} = P.{CAB} and B.{TIT} = P.{TIT}) from {T} P where"
+                                 " P.CODIGOESCRIT = ? and P.{CAB} = ? and P.{TIT} = ?")),
       chave);
   q.next();
   const Decimal saldo = dec(q.value(0)) - dec(q.value(1));
@@ -350,12 +358,14 @@ void TTransacao::recalcularTitulo(int tipo, int escrit, int cab, int titulo, boo
 void TTransacao::desfazerTitulos(int codigoAcerto) {
   for (int tipo : {2, 1}) {
     QSqlQuery q = FConexao.ExecuteQuery(
-        nomesTitulo(tipo, QStringLiteral("select distinct {CAB}, {TIT} from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+        nomesTitulo(
+            tipo, QStringLiteral("select distinct {CAB}, {TIT} from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
         {CodigoEscrit, codigoAcerto});
     QList<QPair<int, int>> titulos;
     while (q.next()) titulos << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
-    FConexao.ExecuteDirect(nomesTitulo(tipo, QStringLiteral("delete from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
-                           {CodigoEscrit, codigoAcerto});
+    FConexao.ExecuteDirect(
+        nomesTitulo(tipo, QStringLiteral("delete from {B} where CODIGOESCRIT = ? and CODIGOACERTO = ?")),
+        {CodigoEscrit, codigoAcerto});
     for (const auto& t : titulos) recalcularTitulo(tipo, CodigoEscrit, t.first, t.second, false);
   }
 }
@@ -363,17 +373,18 @@ void TTransacao::desfazerTitulos(int codigoAcerto) {
 // Links and lines of a stored transaction; `tudo` also takes its cash entries.
 void TTransacao::apagarLinhas(int codigoAcerto, bool tudo) {
   const QVariantList chave{CodigoEscrit, codigoAcerto};
-  FConexao.ExecuteDirect(QStringLiteral("delete from KUXCAIXACUSTO where CODIGOESCRIT = ? and CODIGOCAIXA in (select"
-                                        " X.CODIGOCAIXA from KUXACERTOCX X where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?)"),
-                         {CodigoEscrit, CodigoEscrit, codigoAcerto});
+  FConexao.ExecuteDirect(
+      QStringLiteral("delete from KUXCAIXACUSTO where CODIGOESCRIT = ? and CODIGOCAIXA in (select"
+                     " X.CODIGOCAIXA from KUXACERTOCX X where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?)"),
+      {CodigoEscrit, CodigoEscrit, codigoAcerto});
   QList<int> caixas;
   if (tudo) {
     QSqlQuery q = FConexao.ExecuteQuery(
         QStringLiteral("select CODIGOCAIXA from KUXACERTOCX where CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
     while (q.next()) caixas << q.value(0).toInt();
   }
-  for (const char* t : {"KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA",
-                        "KUXACERTOCX"})
+  for (const char* t :
+       {"KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA", "KUXACERTOCX"})
     FConexao.ExecuteDirect(
         QStringLiteral("delete from %1 where CODIGOESCRIT = ? and CODIGOACERTO = ?").arg(QLatin1String(t)), chave);
   if (!tudo) caixas = QList<int>(FCaixasRemovidos.begin(), FCaixasRemovidos.end());
@@ -405,19 +416,22 @@ void TTransacao::desfazerCheques(int codigoAcerto) {
   FConexao.ExecuteDirect(QStringLiteral("delete from KUXACERTOCH where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                          {CodigoEscrit, codigoAcerto});
   for (int cheque : cheques) {
-    QSqlQuery ultimo = FConexao.ExecuteQuery(QStringLiteral("select first 1 STATUSCHEQUE from CHEQUEDETALHE where"
-                                                            " CODIGOESCRIT = ? and CODIGOCHEQUE = ? order by SEQCHEQUEDET desc"),
-                                             {CodigoEscrit, cheque});
+    QSqlQuery ultimo =
+        FConexao.ExecuteQuery(QStringLiteral("select first 1 STATUSCHEQUE from CHEQUEDETALHE where"
+                                             " CODIGOESCRIT = ? and CODIGOCHEQUE = ? order by SEQCHEQUEDET desc"),
+                              {CodigoEscrit, cheque});
     if (ultimo.next())
-      FConexao.ExecuteDirect(QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
-                             {ultimo.value(0).toInt(), CodigoEscrit, cheque});
+      FConexao.ExecuteDirect(
+          QStringLiteral("update KUXCHEQUE set STATUSCHEQUE = ? where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
+          {ultimo.value(0).toInt(), CodigoEscrit, cheque});
     else
       FConexao.ExecuteDirect(QStringLiteral("delete from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
                              {CodigoEscrit, cheque});
   }
 }
 
-void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer& chaves, QHash<int, int>& novosCheques) {
+void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer& chaves,
+                               QHash<int, int>& novosCheques) {
   for (const auto& chp : c.Cheques()) {
     const TnCheque& ch = *chp;
     if (ch.Estado == 2) continue;
@@ -427,9 +441,10 @@ void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer
         numero = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCHEQUE"), QStringLiteral("CODIGOCHEQUE"),
                                                  QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
       FConexao.ExecuteDirect(
-          QStringLiteral("insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC,"
-                         " CODIGOCONTABANC, NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO, TIPOCHEQUE, NRCONTABANC,"
-                         " DGCONTABANC, DATAPREVISAO, STATUSCHEQUE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+          QStringLiteral(
+              "insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC,"
+              " CODIGOCONTABANC, NUMEROCHEQUE, DATAEMISSAO, NOMINAL, VALOR, SITUACAO, TIPOCHEQUE, NRCONTABANC,"
+              " DGCONTABANC, DATAPREVISAO, STATUSCHEQUE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
           {CodigoEscrit, numero, ch.CodigoBanco ? QVariant(ch.CodigoBanco) : QVariant(),
            ch.CodigoAgenciaBanc ? QVariant(ch.CodigoAgenciaBanc) : QVariant(),
            ch.CodigoContaBanco ? QVariant(ch.CodigoContaBanco) : QVariant(), ch.NumeroCheque, ch.DataEmissao,
@@ -444,13 +459,15 @@ void TTransacao::gravarCheques(const TConta& c, int caixa, int codigo, KeyDrawer
     const qint64 seq = chaves.Proximo(QStringLiteral("CHEQUEDETALHE"), QStringLiteral("SEQCHEQUEDET"),
                                       QStringLiteral("CODIGOESCRIT = ? and CODIGOCHEQUE = ?"), {CodigoEscrit, numero});
     FConexao.ExecuteDirect(
-        QStringLiteral("insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOACERTO, CODIGOCAIXA,"
-                       " CODIGOPESSOAFIN, DATADETALHE, STATUSCHEQUE, HISTORICODETALHE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOACERTO, CODIGOCAIXA,"
+            " CODIGOPESSOAFIN, DATADETALHE, STATUSCHEQUE, HISTORICODETALHE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {CodigoEscrit, numero, seq, codigo, caixa, ch.CodigoPessoaFin ? QVariant(ch.CodigoPessoaFin) : QVariant(),
          DataTransacao, ch.StatusCheque, ch.Historico.isEmpty() ? QVariant() : QVariant(ch.Historico.left(100))});
-    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCH (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCHEQUE)"
-                                          " values (?, ?, ?, ?)"),
-                           {CodigoEscrit, codigo, caixa, numero});
+    FConexao.ExecuteDirect(
+        QStringLiteral("insert into KUXACERTOCH (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCHEQUE)"
+                       " values (?, ?, ?, ?)"),
+        {CodigoEscrit, codigo, caixa, numero});
     novosCheques.insert(ch.HashCode, numero);
   }
 }
@@ -460,37 +477,43 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
   const QDateTime agora = QDateTime::currentDateTime();
   carimbo = agora;
   const int usuario = FConexao.codigoUsuario();
-  const QVariantList cabecalho{DataTransacao,          static_cast<int>(TipoAcerto), static_cast<int>(Finalidade),
-                               FTotalOrigem.abs().toVariant(), usuario, agora};
+  const QVariantList cabecalho{DataTransacao,
+                               static_cast<int>(TipoAcerto),
+                               static_cast<int>(Finalidade),
+                               FTotalOrigem.abs().toVariant(),
+                               usuario,
+                               agora};
   if (codigo > 0) {
     // The edit token: another save since this copy was loaded refuses this one.
-    if (FConexao.ExecuteDirect(QStringLiteral("update KUXACERTO set DATAACERTO = ?, TIPOACERTO = ?, FINALIDADEACERTO = ?,"
-                                              " VALORACERTO = ?, CODIGOUSUARIO = ?, DATAHORAALTERACAO = ? where"
-                                              " CODIGOESCRIT = ? and CODIGOACERTO = ? and DATAHORAALTERACAO = ?"),
-                               cabecalho + QVariantList{CodigoEscrit, codigo, FDataHoraAlteracao}) == 0)
+    if (FConexao.ExecuteDirect(
+            QStringLiteral("update KUXACERTO set DATAACERTO = ?, TIPOACERTO = ?, FINALIDADEACERTO = ?,"
+                           " VALORACERTO = ?, CODIGOUSUARIO = ?, DATAHORAALTERACAO = ? where"
+                           " CODIGOESCRIT = ? and CODIGOACERTO = ? and DATAHORAALTERACAO = ?"),
+            cabecalho + QVariantList{CodigoEscrit, codigo, FDataHoraAlteracao}) == 0)
       throw Error(TKuxMensagens::TransacaoAlteradaOutroUsuario());
     desfazerTitulos(codigo);
     desfazerCheques(codigo);
     apagarLinhas(codigo, false);
   } else {
-    codigo = static_cast<int>(
-        chaves.Proximo(QStringLiteral("KUXACERTO"), QStringLiteral("CODIGOACERTO"), QStringLiteral("CODIGOESCRIT = ?"),
-                       {CodigoEscrit}));
-    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTO (DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO,"
-                                          " CODIGOUSUARIO, DATAHORAALTERACAO, CODIGOESCRIT, CODIGOACERTO, ORIGEMDADO,"
-                                          " TEMEXTORNO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                           cabecalho + QVariantList{CodigoEscrit, codigo, OrigemDado});
+    codigo = static_cast<int>(chaves.Proximo(QStringLiteral("KUXACERTO"), QStringLiteral("CODIGOACERTO"),
+                                             QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
+    FConexao.ExecuteDirect(
+        QStringLiteral("insert into KUXACERTO (DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO,"
+                       " CODIGOUSUARIO, DATAHORAALTERACAO, CODIGOESCRIT, CODIGOACERTO, ORIGEMDADO,"
+                       " TEMEXTORNO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        cabecalho + QVariantList{CodigoEscrit, codigo, OrigemDado});
   }
   for (TConta* c : todasAsLinhas()) {
     int caixa = c->CodigoCaixa;
     const QVariant historico = c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(300));
     if (c->Estado == 1 && caixa > 0) {
       // A stored line keeps its cash entry (and its reconciliation mark).
-      if (FConexao.ExecuteDirect(QStringLiteral("update KUXCAIXA set DATACAIXA = ?, TIPOMOVCAIXA = ?, CODIGOCONTA = ?,"
-                                                " CODIGOHISTCTB = ?, HISTORICOCAIXA = ?, VALORCAIXA = ?, CODIGOUSUARIO = ?"
-                                                " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
-                                 {DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
-                                  c->ValorMovimento().toVariant(), usuario, CodigoEscrit, caixa}) == 0)
+      if (FConexao.ExecuteDirect(
+              QStringLiteral("update KUXCAIXA set DATACAIXA = ?, TIPOMOVCAIXA = ?, CODIGOCONTA = ?,"
+                             " CODIGOHISTCTB = ?, HISTORICOCAIXA = ?, VALORCAIXA = ?, CODIGOUSUARIO = ?"
+                             " where CODIGOESCRIT = ? and CODIGOCAIXA = ?"),
+              {DataTransacao, c->TipoMovimento, c->CodigoConta, c->CodigoHistCtb, historico,
+               c->ValorMovimento().toVariant(), usuario, CodigoEscrit, caixa}) == 0)
         throw Error(QStringLiteral("Lançamento de caixa %1 não localizado.").arg(caixa));
     } else {
       caixa = static_cast<int>(chaves.Proximo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
@@ -511,8 +534,10 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                        " ?, ?, ?, ?, ?)"),
         {CodigoEscrit, codigo, caixa, c->CodigoConta, c->TipoMovimento, c->ValorConta.toVariant(),
          valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto),
-         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo), t && t->Tipo == 2 ? QVariant(t->CodigoCab) : QVariant(),
-         t && t->Tipo == 2 ? QVariant(t->CodigoTitulo) : QVariant(), t && t->Tipo == 1 ? QVariant(t->CodigoCab) : QVariant(),
+         valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo),
+         t && t->Tipo == 2 ? QVariant(t->CodigoCab) : QVariant(),
+         t && t->Tipo == 2 ? QVariant(t->CodigoTitulo) : QVariant(),
+         t && t->Tipo == 1 ? QVariant(t->CodigoCab) : QVariant(),
          t && t->Tipo == 1 ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
     for (const auto& r : c->Rateios())
       if (r->Estado != 2)
@@ -525,13 +550,15 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
       FConexao.ExecuteDirect(nomesTitulo(t->Tipo, QStringLiteral("insert into {L} (CODIGOESCRIT, CODIGOACERTO, {CAB},"
                                                                  " {TIT}, OPERACAOACERTO) values (?, ?, ?, ?, 1)")),
                              {CodigoEscrit, codigo, t->CodigoCab, t->CodigoTitulo});
-      const qint64 baixa = chaves.Proximo(nomesTitulo(t->Tipo, QStringLiteral("{B}")), nomesTitulo(t->Tipo, QStringLiteral("{CB}")),
-                                          nomesTitulo(t->Tipo, QStringLiteral("CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
-                                          {CodigoEscrit, t->CodigoCab, t->CodigoTitulo});
+      const qint64 baixa =
+          chaves.Proximo(nomesTitulo(t->Tipo, QStringLiteral("{B}")), nomesTitulo(t->Tipo, QStringLiteral("{CB}")),
+                         nomesTitulo(t->Tipo, QStringLiteral("CODIGOESCRIT = ? and {CAB} = ? and {TIT} = ?")),
+                         {CodigoEscrit, t->CodigoCab, t->CodigoTitulo});
       FConexao.ExecuteDirect(
-          nomesTitulo(t->Tipo, QStringLiteral("insert into {B} (CODIGOESCRIT, {CAB}, {TIT}, {CB}, DATALANCAMENTOBAIXA,"
-                                              " VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO,"
-                                              " HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          nomesTitulo(t->Tipo,
+                      QStringLiteral("insert into {B} (CODIGOESCRIT, {CAB}, {TIT}, {CB}, DATALANCAMENTOBAIXA,"
+                                     " VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA, CODIGOACERTO,"
+                                     " HISTORICOBAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           {CodigoEscrit, t->CodigoCab, t->CodigoTitulo, baixa, DataTransacao, c->ValorConta.toVariant(),
            valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto), codigo,
            c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(100))});
@@ -586,28 +613,36 @@ QString TTransacao::ValidarCheque(const TnCheque& ch, TDicSimNao movimentadoDepo
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select STATUSCHEQUE from KUXCHEQUE where CODIGOESCRIT = ? and CODIGOCHEQUE = ?"),
       {CodigoEscrit, ch.CodigoCheque});
-  if (!q.next() || q.value(0).toInt() != ch.StatusAtual) return TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque);
+  if (!q.next() || q.value(0).toInt() != ch.StatusAtual)
+    return TKuxMensagens::ChequeAlteradoOutroUsuario(ch.NumeroCheque);
   return {};
 }
 
 bool TTransacao::GetPodeContabilizar() const {
   if (CodigoTransacao <= 0) return false;
-  QSqlQuery q = FConexao.ExecuteQuery(
-      QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {CodigoEscrit});
+  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+                                      {CodigoEscrit});
   return q.next() && q.value(0).toString().trimmed() == QLatin1String("1");
 }
 
 TnGerarContabilizacao TTransacao::GerarContabilizacao() const {
   switch (TipoAcerto) {
-    case TTipoAcerto::taIntegracaoFaturamento: return TnGerarContabilizacao::gcFaturamento;
-    case TTipoAcerto::taIntegracaoVenda: return TnGerarContabilizacao::gcVenda;
-    case TTipoAcerto::taIntegracaoIncorporacao: return TnGerarContabilizacao::gcIncorporacao;
-    default: break;
+    case TTipoAcerto::taIntegracaoFaturamento:
+      return TnGerarContabilizacao::gcFaturamento;
+    case TTipoAcerto::taIntegracaoVenda:
+      return TnGerarContabilizacao::gcVenda;
+    case TTipoAcerto::taIntegracaoIncorporacao:
+      return TnGerarContabilizacao::gcIncorporacao;
+    default:
+      break;
   }
   switch (Finalidade) {
-    case TFinalidadeAcerto::tsRecebimento: return TnGerarContabilizacao::gcRecebimento;
-    case TFinalidadeAcerto::tsPagamento: return TnGerarContabilizacao::gcPagamento;
-    default: return TnGerarContabilizacao::gcTransferencia;
+    case TFinalidadeAcerto::tsRecebimento:
+      return TnGerarContabilizacao::gcRecebimento;
+    case TFinalidadeAcerto::tsPagamento:
+      return TnGerarContabilizacao::gcPagamento;
+    default:
+      return TnGerarContabilizacao::gcTransferencia;
   }
 }
 
@@ -685,8 +720,8 @@ void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
     d.CodigoHistCtb = destino->CodigoHistCtb;
     d.HistoricoCaixa = destino->HistoricoCaixa;
     RecalcularTotais();
-    const Decimal valor = n + 1 == titulos.size() ? restante
-                                                  : FTotalOrigem.abs().divide(d.Cotacao, 2, Rounding::HalfAwayFromZero);
+    const Decimal valor =
+        n + 1 == titulos.size() ? restante : FTotalOrigem.abs().divide(d.Cotacao, 2, Rounding::HalfAwayFromZero);
     d.SetValorConta(valor);
     RecalcularTotais();
     if (!Saldo().isZero()) throw Error(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
@@ -829,7 +864,8 @@ bool TTransacao::CarregarTransacao() {
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select X.CODIGOCAIXA, X.CODIGOCONTA, X.TIPOMOVCAIXA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
                      " X.VALORDESCONTO, X.VALORTARIFA, X.ORIGEMCAIXA, X.CODIGOPAGARCAB, X.CODIGOPAGAR, X.INDICE,"
-                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
+                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER from KUXACERTOCX X join "
+                     "KUXCAIXA C on C.CODIGOESCRIT ="
                      " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?"
                      " order by X.ORIGEMCAIXA, X.INDICE, X.CODIGOCAIXA"),
       {escrit, codigo});
@@ -872,9 +908,10 @@ bool TTransacao::CarregarTransacao() {
       }
       c->Titulo = std::move(t);
     }
-    QSqlQuery r = FConexao.ExecuteQuery(QStringLiteral("select CODIGOCENTROCUSTO, VALORCUSTO from KUXCAIXACUSTO where"
-                                                       " CODIGOESCRIT = ? and CODIGOCAIXA = ? order by CODIGOCENTROCUSTO"),
-                                        {escrit, c->CodigoCaixa});
+    QSqlQuery r =
+        FConexao.ExecuteQuery(QStringLiteral("select CODIGOCENTROCUSTO, VALORCUSTO from KUXCAIXACUSTO where"
+                                             " CODIGOESCRIT = ? and CODIGOCAIXA = ? order by CODIGOCENTROCUSTO"),
+                              {escrit, c->CodigoCaixa});
     while (r.next()) {
       auto rateio = std::make_unique<TRateioCentroCusto>();
       rateio->CodigoCentroCusto = r.value(0).toLongLong();
@@ -883,15 +920,16 @@ bool TTransacao::CarregarTransacao() {
       c->AddRateioCC(std::move(rateio));
     }
     QSqlQuery chq = FConexao.ExecuteQuery(
-        QStringLiteral("select C.CODIGOCHEQUE, C.CODIGOBANCO, C.CODIGOAGENCIABANC, C.CODIGOCONTABANC, C.NUMEROCHEQUE,"
-                       " C.DATAEMISSAO, C.NOMINAL, C.VALOR, C.TIPOCHEQUE, C.NRCONTABANC, C.DGCONTABANC, C.DATAPREVISAO,"
-                       " D.STATUSCHEQUE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE, (select first 1 A.STATUSCHEQUE from"
-                       " CHEQUEDETALHE A where A.CODIGOESCRIT = D.CODIGOESCRIT and A.CODIGOCHEQUE = D.CODIGOCHEQUE and"
-                       " A.SEQCHEQUEDET < D.SEQCHEQUEDET order by A.SEQCHEQUEDET desc) from KUXACERTOCH H join KUXCHEQUE C"
-                       " on C.CODIGOESCRIT = H.CODIGOESCRIT and C.CODIGOCHEQUE = H.CODIGOCHEQUE join CHEQUEDETALHE D on"
-                       " D.CODIGOESCRIT = H.CODIGOESCRIT and D.CODIGOCHEQUE = H.CODIGOCHEQUE and D.CODIGOACERTO ="
-                       " H.CODIGOACERTO where H.CODIGOESCRIT = ? and H.CODIGOACERTO = ? and H.CODIGOCAIXA = ?"
-                       " order by C.CODIGOCHEQUE"),
+        QStringLiteral(
+            "select C.CODIGOCHEQUE, C.CODIGOBANCO, C.CODIGOAGENCIABANC, C.CODIGOCONTABANC, C.NUMEROCHEQUE,"
+            " C.DATAEMISSAO, C.NOMINAL, C.VALOR, C.TIPOCHEQUE, C.NRCONTABANC, C.DGCONTABANC, C.DATAPREVISAO,"
+            " D.STATUSCHEQUE, D.CODIGOPESSOAFIN, D.HISTORICODETALHE, (select first 1 A.STATUSCHEQUE from"
+            " CHEQUEDETALHE A where A.CODIGOESCRIT = D.CODIGOESCRIT and A.CODIGOCHEQUE = D.CODIGOCHEQUE and"
+            " A.SEQCHEQUEDET < D.SEQCHEQUEDET order by A.SEQCHEQUEDET desc) from KUXACERTOCH H join KUXCHEQUE C"
+            " on C.CODIGOESCRIT = H.CODIGOESCRIT and C.CODIGOCHEQUE = H.CODIGOCHEQUE join CHEQUEDETALHE D on"
+            " D.CODIGOESCRIT = H.CODIGOESCRIT and D.CODIGOCHEQUE = H.CODIGOCHEQUE and D.CODIGOACERTO ="
+            " H.CODIGOACERTO where H.CODIGOESCRIT = ? and H.CODIGOACERTO = ? and H.CODIGOCAIXA = ?"
+            " order by C.CODIGOCHEQUE"),
         {escrit, codigo, c->CodigoCaixa});
     while (chq.next()) {
       auto ch = std::make_unique<TnCheque>();
@@ -918,7 +956,9 @@ bool TTransacao::CarregarTransacao() {
       ch->Estado = 1;
       c->AddCheque(std::move(ch));
     }
-    auto& lista = c->Tipo == TTipoChamada::Destino ? FDestinos : c->Tipo == TTipoChamada::OrigemCalc ? FOrigensCalc : FOrigens;
+    auto& lista = c->Tipo == TTipoChamada::Destino      ? FDestinos
+                  : c->Tipo == TTipoChamada::OrigemCalc ? FOrigensCalc
+                                                        : FOrigens;
     lista.push_back(std::move(c));
   }
   RecalcularTotais();

@@ -11,19 +11,40 @@
 #include <QStringList>
 
 class ModeloTeste : public platform::test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     FConexao = &platform::test::AbrirBancoTeste(true);
-    for (const char* t : {"CHEQUEDETALHE", "KUXCHEQUE", "KUXACERTOCP", "KUXACERTOCR", "KUXACERTOCH", "KUXACERTOCX", "KUXACERTO", "KUXCAIXACUSTO",
-                          "KUXCAIXA", "KUXCONTASALDO", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB",
-                          "KUXCONTARECEBERBAIXA", "KUXCONTARECEBER", "KUXCONTARECEBERCAB", "NOTAPROMISSORIA",
-                          "KUXCFGFINANCEIRO", "KUXCOTACAO", "KUXMOEDA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR",
-                          "KUXCONTARATEIOAUTOR", "KUXCENTROCUSTO", "KUXCONTA"})
+    for (const char* t : {"CHEQUEDETALHE",
+                          "KUXCHEQUE",
+                          "KUXACERTOCP",
+                          "KUXACERTOCR",
+                          "KUXACERTOCH",
+                          "KUXACERTOCX",
+                          "KUXACERTO",
+                          "KUXCAIXACUSTO",
+                          "KUXCAIXA",
+                          "KUXCONTASALDO",
+                          "KUXCONTAPAGARBAIXA",
+                          "KUXCONTAPAGAR",
+                          "KUXCONTAPAGARCAB",
+                          "KUXCONTARECEBERBAIXA",
+                          "KUXCONTARECEBER",
+                          "KUXCONTARECEBERCAB",
+                          "NOTAPROMISSORIA",
+                          "KUXCFGFINANCEIRO",
+                          "KUXCOTACAO",
+                          "KUXMOEDA",
+                          "KUXCONTACUSTO",
+                          "KUXCONTARATEIORESTR",
+                          "KUXCONTARATEIOAUTOR",
+                          "KUXCENTROCUSTO",
+                          "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     for (int e : {1, 2})
-      FConexao->ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)"
-                              " matching (CODIGOESCRIT)",
-                              {e, QStringLiteral("Escritório %1").arg(e)});
+      FConexao->ExecuteDirect(
+          "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)"
+          " matching (CODIGOESCRIT)",
+          {e, QStringLiteral("Escritório %1").arg(e)});
     conta(1, 1, "1", "Ativo");
     conta(2, 1, "1.01", "Disponível");
     conta(3, 2, "1.01.001", "Caixa", 1);
@@ -50,8 +71,9 @@ protected:
   void criarFalhaProvocada() {
     if (!linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_FALHA'").isEmpty()) return;
     FConexao->ExecuteDefinition("CREATE EXCEPTION KUX_TESTE_FALHA 'falha provocada'");
-    FConexao->ExecuteDefinition("CREATE TRIGGER KUX_TESTE_FALHA FOR KUXCAIXA BEFORE INSERT OR UPDATE AS BEGIN"
-                                " IF (NEW.HISTORICOCAIXA = 'FALHA') THEN EXCEPTION KUX_TESTE_FALHA; END");
+    FConexao->ExecuteDefinition(
+        "CREATE TRIGGER KUX_TESTE_FALHA FOR KUXCAIXA BEFORE INSERT OR UPDATE AS BEGIN"
+        " IF (NEW.HISTORICOCAIXA = 'FALHA') THEN EXCEPTION KUX_TESTE_FALHA; END");
   }
 
   // A cash entry written by a plain statement, as other processes do.
@@ -90,12 +112,14 @@ protected:
   }
 
   QStringList caixas() {
-    return linhas("select CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, VALORCAIXA, HISTORICOCAIXA"
-                  " from KUXCAIXA order by CODIGOESCRIT, CODIGOCAIXA");
+    return linhas(
+        "select CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, VALORCAIXA, HISTORICOCAIXA"
+        " from KUXCAIXA order by CODIGOESCRIT, CODIGOCAIXA");
   }
   QStringList saldos() {
-    return linhas("select CODIGOESCRIT, CODIGOCONTA, DATACAIXA, VALORDEB, VALORCRED from KUXCONTASALDO"
-                  " order by CODIGOESCRIT, CODIGOCONTA, DATACAIXA");
+    return linhas(
+        "select CODIGOESCRIT, CODIGOCONTA, DATACAIXA, VALORDEB, VALORCRED from KUXCONTASALDO"
+        " order by CODIGOESCRIT, CODIGOCONTA, DATACAIXA");
   }
 
   // Keys where the balance table and the sum of the entries disagree.

@@ -10,7 +10,7 @@ namespace {
 Decimal D(const char* v) { return Decimal::fromString(v); }
 
 class Cheques : public ModeloTeste {
-protected:
+ protected:
   void SetUp() override {
     ModeloTeste::SetUp();
     conta(7, 2, "1.01.005", "Cheques em Carteira", 3);
@@ -58,9 +58,10 @@ protected:
   }
 
   QStringList historico() {
-    return linhas("select CODIGOCHEQUE, SEQCHEQUEDET, coalesce(cast(CODIGOACERTO as varchar(10)), '-'), STATUSCHEQUE,"
-                  " CODIGOPESSOAFIN from CHEQUEDETALHE"
-                  " order by 1, 2");
+    return linhas(
+        "select CODIGOCHEQUE, SEQCHEQUEDET, coalesce(cast(CODIGOACERTO as varchar(10)), '-'), STATUSCHEQUE,"
+        " CODIGOPESSOAFIN from CHEQUEDETALHE"
+        " order by 1, 2");
   }
 };
 

@@ -26,10 +26,10 @@ TEST(DemoModelo, BalancesEqualTheEntriesOfTheModelOffice) {
   DemoRegistry::executar();
   EXPECT_EQ(linhas("select count(*) from KUXCAIXA where CODIGOESCRIT = 1"), QStringList{"10"});
   // Per account over the month: cash, bank, fees, rent, power.
-  EXPECT_EQ(linhas("select CODIGOCONTA, sum(VALORDEB), sum(VALORCRED) from KUXCONTASALDO where CODIGOESCRIT = 1"
-                   " group by 1 order by 1"),
-            (QStringList{"3|2000.00|245.37", "4|28200.00|2300.00", "10|0.00|3200.00", "13|1800.00|0.00",
-                         "14|245.37|0.00"}));
+  EXPECT_EQ(
+      linhas("select CODIGOCONTA, sum(VALORDEB), sum(VALORCRED) from KUXCONTASALDO where CODIGOESCRIT = 1"
+             " group by 1 order by 1"),
+      (QStringList{"3|2000.00|245.37", "4|28200.00|2300.00", "10|0.00|3200.00", "13|1800.00|0.00", "14|245.37|0.00"}));
   EXPECT_EQ(linhas("select count(*) from (select CODIGOESCRIT E, CODIGOCONTA C, DATACAIXA D,"
                    " sum(iif(TIPOMOVCAIXA = 1, VALORCAIXA, 0)) DEB, sum(iif(TIPOMOVCAIXA = -1, VALORCAIXA, 0)) CRED"
                    " from KUXCAIXA group by 1, 2, 3) A full outer join KUXCONTASALDO S on S.CODIGOESCRIT = A.E and"

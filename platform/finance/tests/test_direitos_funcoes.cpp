@@ -9,7 +9,7 @@ using platform::Session;
 namespace {
 
 class Direitos : public ModeloTeste {
-protected:
+ protected:
   void SetUp() override {
     ModeloTeste::SetUp();
     if (FAna == 0) {
@@ -31,7 +31,7 @@ TEST_F(Direitos, TableOfActionsOperationsAndUsers) {
   struct Caso {
     const char* usuario;  // nullptr: nobody logged in
     int acao, operacao;
-    const char* recusa;   // nullptr: allowed
+    const char* recusa;  // nullptr: allowed
   };
   const Caso casos[] = {
       {"ana", 1, 2, nullptr},
@@ -111,8 +111,9 @@ TEST_F(Funcoes, AccountFilterByType) {
   caixa(1, 1, QDate(2026, 3, 2), 1, 3, "1.00");
   caixa(1, 2, QDate(2026, 3, 2), 1, 13, "1.00");
   caixa(1, 3, QDate(2026, 3, 2), 1, 10, "1.00");
-  const QString sql = "select X.CODIGOCONTA from KUXCAIXA X join KUXCONTA C on C.CODIGOCONTA = X.CODIGOCONTA where %1"
-                      " order by 1";
+  const QString sql =
+      "select X.CODIGOCONTA from KUXCAIXA X join KUXCONTA C on C.CODIGOCONTA = X.CODIGOCONTA where %1"
+      " order by 1";
   EXPECT_EQ(linhas(sql.arg(f), binds), (QStringList{"3", "13"}));
   QVariantList binds2;
   EXPECT_EQ(linhas(sql.arg(MontarFiltroOmitirContasPorTipo("2;13", "C", binds2)), binds2), QStringList{"10"});

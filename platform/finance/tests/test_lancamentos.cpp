@@ -12,7 +12,7 @@ namespace {
 const QDate d1(2026, 3, 2);
 
 class Lancamentos : public ModeloTeste {
-protected:
+ protected:
   void SetUp() override {
     ModeloTeste::SetUp();
     criarFalhaProvocada();
@@ -50,10 +50,11 @@ TEST_F(Lancamentos, InsertsNumberedInTheTransactionUpdatesAndDeletes) {
   EXPECT_EQ(contas[0].CodigoCaixa, 3);
   EXPECT_EQ(contas[1].CodigoCaixa, 4);
   EXPECT_EQ(contas[2].CodigoCaixa, 1);  // numbered per office
-  EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, VALORCAIXA, ORIGEMLCTOCAIXA,"
-                   " HISTORICOCAIXA from KUXCAIXA order by 1, 2"),
-            (QStringList{"1|2|2026-03-05|1|4|60.00|2|", "1|3|2026-03-02|1|5|5.00|9|Implantação de Saldo",
-                         "1|4|2026-03-02|-1|13|2.50|9|", "2|1|2026-03-02|1|3|9.99|9|"}));
+  EXPECT_EQ(
+      linhas("select CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, VALORCAIXA, ORIGEMLCTOCAIXA,"
+             " HISTORICOCAIXA from KUXCAIXA order by 1, 2"),
+      (QStringList{"1|2|2026-03-05|1|4|60.00|2|", "1|3|2026-03-02|1|5|5.00|9|Implantação de Saldo",
+                   "1|4|2026-03-02|-1|13|2.50|9|", "2|1|2026-03-02|1|3|9.99|9|"}));
   EXPECT_EQ(divergencias(), QStringList{});
 }
 

@@ -25,22 +25,35 @@ TEST_F(Saldos, FollowEveryWriteOfTheEntries) {
       {"débito", [&] { caixa(1, 1, d1, 1, 3, "100.00"); }},
       {"crédito na mesma chave", [&] { caixa(1, 2, d1, -1, 3, "30.50"); }},
       {"outra conta e escritório", [&] { caixa(2, 1, d1, 1, 4, "7.00"); }},
-      {"valor", [&] { con.ExecuteDirect("update KUXCAIXA set VALORCAIXA = 120 where CODIGOESCRIT = 1 and CODIGOCAIXA = 1"); }},
-      {"tipo", [&] { con.ExecuteDirect("update KUXCAIXA set TIPOMOVCAIXA = 1 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2"); }},
-      {"conta", [&] { con.ExecuteDirect("update KUXCAIXA set CODIGOCONTA = 4 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2"); }},
-      {"data", [&] { con.ExecuteDirect("update KUXCAIXA set DATACAIXA = ? where CODIGOESCRIT = 1 and CODIGOCAIXA = 1", {d2}); }},
-      {"escritório", [&] { con.ExecuteDirect("update KUXCAIXA set CODIGOESCRIT = 2, CODIGOCAIXA = 9 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2"); }},
+      {"valor",
+       [&] { con.ExecuteDirect("update KUXCAIXA set VALORCAIXA = 120 where CODIGOESCRIT = 1 and CODIGOCAIXA = 1"); }},
+      {"tipo",
+       [&] { con.ExecuteDirect("update KUXCAIXA set TIPOMOVCAIXA = 1 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2"); }},
+      {"conta",
+       [&] { con.ExecuteDirect("update KUXCAIXA set CODIGOCONTA = 4 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2"); }},
+      {"data",
+       [&] {
+         con.ExecuteDirect("update KUXCAIXA set DATACAIXA = ? where CODIGOESCRIT = 1 and CODIGOCAIXA = 1", {d2});
+       }},
+      {"escritório",
+       [&] {
+         con.ExecuteDirect(
+             "update KUXCAIXA set CODIGOESCRIT = 2, CODIGOCAIXA = 9 where CODIGOESCRIT = 1 and CODIGOCAIXA = 2");
+       }},
       {"exclusão", [&] { con.ExecuteDirect("delete from KUXCAIXA where CODIGOESCRIT = 2 and CODIGOCAIXA = 1"); }},
-      {"zeramento gravado", [&] {
+      {"zeramento gravado",
+       [&] {
          caixa(1, 20, d2, -1, 10, "55.55", 8);
          caixa(1, 21, d2, 1, 13, "55.55", 8);
          caixa(1, 22, d2, 1, 13, "0.45", 8);
        }},
-      {"zeramento cancelado", [&] {
+      {"zeramento cancelado",
+       [&] {
          con.ExecuteDirect("delete from KUXCAIXA where ORIGEMLCTOCAIXA = ? and DATACAIXA = ? and CODIGOESCRIT = ?",
                            {8, d2, 1});
        }},
-      {"lista de lançamentos", [&] {
+      {"lista de lançamentos",
+       [&] {
          TnContas contas;
          contas.Add(entrada(TTipoAlteracao::taInserir, 1, 0, d1, -1, 5, "10.01"));
          contas.Add(entrada(TTipoAlteracao::taAlterar, 1, 1, d1, -1, 0, "80.00"));
@@ -98,11 +111,13 @@ TEST_F(Saldos, ProvisionalTableGainsColumnsAndKeyWithoutLosingRows) {
   EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA, VALORCAIXA from TESTEPROVISORIA order by 2"),
             (QStringList{"1|1|3|0.00", "1|2|3|0.00", "1|3|4|0.00"}));
   // The values for the old rows were for them only: new rows must bring their own.
-  EXPECT_THROW(FConexao->ExecuteDirect("insert into TESTEPROVISORIA (CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA) values (1, 4, 3)"),
-               platform::EBancoDados);
-  EXPECT_THROW(FConexao->ExecuteDirect("insert into TESTEPROVISORIA (CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA, VALORCAIXA)"
-                                       " values (1, 1, 3, 0)"),
-               platform::EBancoDados);
+  EXPECT_THROW(
+      FConexao->ExecuteDirect("insert into TESTEPROVISORIA (CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA) values (1, 4, 3)"),
+      platform::EBancoDados);
+  EXPECT_THROW(
+      FConexao->ExecuteDirect("insert into TESTEPROVISORIA (CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA, VALORCAIXA)"
+                              " values (1, 1, 3, 0)"),
+      platform::EBancoDados);
   FConexao->ExecuteDefinition("DROP TABLE TESTEPROVISORIA");
 }
 

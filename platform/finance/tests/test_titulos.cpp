@@ -10,12 +10,14 @@ using platform::Decimal;
 namespace {
 
 class Titulos : public ModeloTeste {
-protected:
+ protected:
   void SetUp() override {
     ModeloTeste::SetUp();
     FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')");
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 1, 13)");
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 2, 13)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 1, 13)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOCONTA) values (1, 2, 13)");
   }
 
   static void plano(TnListaTitulos& l, int cab, const char* total, int parcelas) {
@@ -103,7 +105,7 @@ TEST_F(Titulos, RemocaoRecusadaDepoisDeUmPagamento) {
 // Stands for the bank-collection library's boleto service.
 class ServicoBoletoEspia : public platform::DataModule {
   Q_OBJECT
-public:
+ public:
   static inline QStringList chamadas;
   static inline int proximo = 12;
   static inline int falharNaParcela = 0;
@@ -128,10 +130,11 @@ public:
 
 // A receivable plan with a boleto configuration.
 class Boletos : public Titulos {
-protected:
+ protected:
   void SetUp() override {
     Titulos::SetUp();
-    FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
     ServicoBoletoEspia::chamadas.clear();
     ServicoBoletoEspia::proximo = 12;
     ServicoBoletoEspia::falharNaParcela = 0;
@@ -216,7 +219,8 @@ TEST_F(Boletos, FalhaDoServicoDesfazOPlano) {
 // Receivables: one promissory note per instalment, removed with them; a
 // received instalment keeps the plan.
 TEST_F(Titulos, ReceberComPromissorias) {
-  FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOCONTA) values (1, 1, 10)");
   TnListaTitulos lista;
   plano(lista, 1, "100.00", 3);
   lista.TipoLista = 1;
@@ -232,8 +236,9 @@ TEST_F(Titulos, ReceberComPromissorias) {
                          "3|33.34|2026-03-01|2026-06-10|3|1"}));
   EXPECT_EQ(linhas("select count(*) from KUXCONTAPAGAR"), QStringList{"0"});
 
-  FConexao->ExecuteDirect("insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
-                          " DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 2, 1, '2026-05-10', 10)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
+      " DATALANCAMENTOBAIXA, VALORBAIXA) values (1, 1, 2, 1, '2026-05-10', 10)");
   EXPECT_FALSE(lista.RemoverTitulos());
   EXPECT_EQ(lista.Mensagem, "A parcela 2 tem recebimento: os títulos não podem ser removidos.");
   EXPECT_EQ(linhas("select count(*) from NOTAPROMISSORIA"), QStringList{"3"});

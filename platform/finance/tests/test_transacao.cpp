@@ -12,7 +12,7 @@ const QDate dia(2026, 3, 2);
 Decimal D(const char* v) { return Decimal::fromString(v); }
 
 class Transacoes : public ModeloTeste {
-protected:
+ protected:
   void SetUp() override {
     ModeloTeste::SetUp();
     conta(6, 2, "1.01.004", "Conta em Dólar", 5);
@@ -22,18 +22,23 @@ protected:
     conta(20, 2, "3.01.009", "Receita do Escritório 2", 0, 2);
     FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (1, 'Dólar')");
     FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (1, ?, 5)", {dia});
-    FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO,"
-                            " INICIOUTILCENTROCUSTO, CONTAJUROSDEB, CONTADESCONTODEB, CODIGOHISTDEB, CODIGOHISTCRED)"
-                            " values (1, '2026-01-01', '1', '2026-01-01', 30, 31, 2, 1)");
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
-                            " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 1, 1, 13, 100, 1, 1)");
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
-                            " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
-                            " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 13, 1)");
-    for (const auto& [codigo, tipo, classif] : {std::tuple{1, 1, "1"}, std::tuple{2, 2, "1.01"}, std::tuple{3, 2, "1.02"}})
-      FConexao->ExecuteDirect("insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
-                              " DESCRCENTROCUSTO) values (?, ?, ?, ?)",
-                              {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
+    FConexao->ExecuteDirect(
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO,"
+        " INICIOUTILCENTROCUSTO, CONTAJUROSDEB, CONTADESCONTODEB, CODIGOHISTDEB, CODIGOHISTCRED)"
+        " values (1, '2026-01-01', '1', '2026-01-01', 30, 31, 2, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+        " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 1, 1, 13, 100, 1, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
+        " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
+        " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 13, 1)");
+    for (const auto& [codigo, tipo, classif] :
+         {std::tuple{1, 1, "1"}, std::tuple{2, 2, "1.01"}, std::tuple{3, 2, "1.02"}})
+      FConexao->ExecuteDirect(
+          "insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
+          " DESCRCENTROCUSTO) values (?, ?, ?, ?)",
+          {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
   }
 
   static void linha(TConta& c, int conta, const char* valor) {
@@ -85,16 +90,19 @@ protected:
 
   QStringList despejo() {
     QStringList d;
-    d << linhas("select CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO, ORIGEMDADO"
-                " from KUXACERTO order by 1, 2");
-    d << linhas("select CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, VALORJURO, ORIGEMCAIXA,"
-                " CODIGOPAGARCAB, CODIGOPAGAR, INDICE from KUXACERTOCX order by 1, 2");
+    d << linhas(
+        "select CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO, ORIGEMDADO"
+        " from KUXACERTO order by 1, 2");
+    d << linhas(
+        "select CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, VALORJURO, ORIGEMCAIXA,"
+        " CODIGOPAGARCAB, CODIGOPAGAR, INDICE from KUXACERTOCX order by 1, 2");
     d << caixas();
     d << linhas("select CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 1, 2");
     d << saldos();
     d << linhas("select * from KUXACERTOCP order by 1, 2, 3, 4");
-    d << linhas("select CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO"
-                " from KUXCONTAPAGARBAIXA order by 1");
+    d << linhas(
+        "select CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO"
+        " from KUXCONTAPAGARBAIXA order by 1");
     d << linhas("select CODIGOPAGAR, SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR");
     d << linhas("select SITUACAOPAG from KUXCONTAPAGARCAB");
     return d;
@@ -124,8 +132,9 @@ TEST_F(Transacoes, PagamentoComJurosQuitaOTituloEAExclusaoDevolve) {
   EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR"), QStringList{"0.00|3"});
   EXPECT_EQ(linhas("select SITUACAOPAG from KUXCONTAPAGARCAB"), QStringList{"3"});
   // The title line, the interest calculated on the settings' account, the bank.
-  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 5, 1"),
-            (QStringList{"1|13|1|100.00|1", "3|4|-1|102.00|2", "2|30|1|2.00|3"}));
+  EXPECT_EQ(
+      linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 5, 1"),
+      (QStringList{"1|13|1|100.00|1", "3|4|-1|102.00|2", "2|30|1|2.00|3"}));
   EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"102.00"});
   EXPECT_EQ(linhas("select C.CODIGOCHEQUE, C.STATUSCHEQUE, C.VALOR, H.CODIGOCAIXA, D.CODIGOACERTO, D.CODIGOCAIXA from"
                    " KUXCHEQUE C join KUXACERTOCH H on H.CODIGOCHEQUE = C.CODIGOCHEQUE join CHEQUEDETALHE D on"
@@ -161,8 +170,9 @@ TEST_F(Transacoes, IdaEVoltaDeUmRecebimentoEmDolarComRateio) {
   ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
   EXPECT_EQ(t.TotalOrigem(), D("-500.00"));
   const QStringList gravado = despejo();
-  EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, HISTORICOCAIXA from KUXCAIXA order by 1"),
-            (QStringList{"1|10|-1|500.00|Honorários de março", "2|6|1|100.00|"}));  // the dollar line in dollars
+  EXPECT_EQ(
+      linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, HISTORICOCAIXA from KUXCAIXA order by 1"),
+      (QStringList{"1|10|-1|500.00|Honorários de março", "2|6|1|100.00|"}));  // the dollar line in dollars
   EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 2"),
             (QStringList{"1|2|300.00|-1", "1|3|200.00|-1"}));
   EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"500.00"});
@@ -219,20 +229,35 @@ TEST_F(Transacoes, RecusasNaoGravamNada) {
     QString mensagem;
   };
   const std::vector<Caso> casos = {
-      {"desbalanceada", [](TTransacao& t) { transferencia(t); t.ContasDestino()[0]->ValorConta = D("50.01"); },
+      {"desbalanceada",
+       [](TTransacao& t) {
+         transferencia(t);
+         t.ContasDestino()[0]->ValorConta = D("50.01");
+       },
        TKuxMensagens::TransacaoDesbalanceada("0,01")},
-      {"conta sintética", [](TTransacao& t) { transferencia(t); linha(*t.ContasOrigem()[0], 2, "50.00"); },
+      {"conta sintética",
+       [](TTransacao& t) {
+         transferencia(t);
+         linha(*t.ContasOrigem()[0], 2, "50.00");
+       },
        TKuxMensagens::ContaAnalitica()},
-      {"conta de outro escritório", [](TTransacao& t) { transferencia(t); linha(*t.ContasOrigem()[0], 20, "50.00"); },
+      {"conta de outro escritório",
+       [](TTransacao& t) {
+         transferencia(t);
+         linha(*t.ContasOrigem()[0], 20, "50.00");
+       },
        TKuxMensagens::ContaNaoLocalizada()},
-      {"sem cotação na data", [](TTransacao& t) {
+      {"sem cotação na data",
+       [](TTransacao& t) {
          transferencia(t, "10.00");
          t.DataTransacao = QDate(2026, 3, 3);
          linha(*t.ContasDestino()[0], 6, "2.00");
        },
        TKuxMensagens::MoedaSemCotacao("Dólar", QDate(2026, 3, 3))},
-      {"título acima do saldo", [](TTransacao& t) { pagamento(t, "100.01", "0"); }, TKuxMensagens::ContaMaiorQueTitulo()},
-      {"rateio acima da conta", [](TTransacao& t) {
+      {"título acima do saldo", [](TTransacao& t) { pagamento(t, "100.01", "0"); },
+       TKuxMensagens::ContaMaiorQueTitulo()},
+      {"rateio acima da conta",
+       [](TTransacao& t) {
          transferencia(t);
          auto r = std::make_unique<TRateioCentroCusto>();
          r->CodigoCentroCusto = 2;
@@ -240,7 +265,8 @@ TEST_F(Transacoes, RecusasNaoGravamNada) {
          t.ContasOrigem()[0]->AddRateioCC(std::move(r));
        },
        TKuxMensagens::RateioMaiorLimite()},
-      {"centro sintético", [](TTransacao& t) {
+      {"centro sintético",
+       [](TTransacao& t) {
          transferencia(t);
          auto r = std::make_unique<TRateioCentroCusto>();
          r->CodigoCentroCusto = 1;
@@ -248,11 +274,20 @@ TEST_F(Transacoes, RecusasNaoGravamNada) {
          t.ContasOrigem()[0]->AddRateioCC(std::move(r));
        },
        TKuxMensagens::CentroCustoAnalitica()},
-      {"antes do início", [](TTransacao& t) { transferencia(t); t.DataTransacao = QDate(2025, 12, 31); },
+      {"antes do início",
+       [](TTransacao& t) {
+         transferencia(t);
+         t.DataTransacao = QDate(2025, 12, 31);
+       },
        TKuxMensagens::DataMenorQueInicialControleCaixa()},
-      {"integrada de outro módulo", [](TTransacao& t) { transferencia(t); t.TipoAcerto = TTipoAcerto::taIntegracaoLocacao; },
+      {"integrada de outro módulo",
+       [](TTransacao& t) {
+         transferencia(t);
+         t.TipoAcerto = TTipoAcerto::taIntegracaoLocacao;
+       },
        TKuxMensagens::TransacaoBloqueada()},
-      {"sem destino", [](TTransacao& t) {
+      {"sem destino",
+       [](TTransacao& t) {
          transferencia(t);
          t.RemoverConta(t.ContasDestino()[0]->HashCode());
          t.ContasOrigem()[0]->ValorConta = D("0");
@@ -305,9 +340,10 @@ TEST_F(Transacoes, CorridaPeloNumeroDaTransacao) {
   int vezes = 0;
   KeyDrawer::GanchoTeste() = [&](const QString& tabela, qint64 codigo) {
     if (tabela != "KUXACERTO" || vezes++ > 0) return;
-    outra->ExecuteDirect("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
-                         " DATAHORAALTERACAO) values (1, ?, '2026-03-01', 1, 3, current_timestamp)",
-                         {codigo});
+    outra->ExecuteDirect(
+        "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+        " DATAHORAALTERACAO) values (1, ?, '2026-03-01', 1, 3, current_timestamp)",
+        {codigo});
   };
   TTransacao t;
   transferencia(t);
@@ -326,7 +362,8 @@ TEST_F(Transacoes, CorridaPeloNumeroDaTransacao) {
   ASSERT_TRUE(FConexao->InTransaction());
   FConexao->Commit();
   EXPECT_EQ(linhas("select CODIGOCAIXA from KUXCAIXA where CODIGOCONTA = 13"), QStringList{"50"});
-  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"), (QStringList{"1", "2", "3"}));  // 3: the other user's
+  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"),
+            (QStringList{"1", "2", "3"}));  // 3: the other user's
   EXPECT_EQ(linhas("select count(*) from KUXACERTOCX where CODIGOACERTO = 3"), QStringList{"0"});
   KeyDrawer::GanchoTeste() = nullptr;
 }
@@ -339,8 +376,10 @@ namespace {
 // the user touches it; the last share takes what rounding left.
 TEST_F(Transacoes, RateioAutomaticoSegueOValor) {
   FConexao->ExecuteDirect("insert into KUXCONTARATEIOAUTOR (CODIGOCONTA) values (13)");
-  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 2, 33.33)");
-  FConexao->ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 3, 66.67)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 2, 33.33)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (13, 3, 66.67)");
   auto partes = [](const TConta& c) {
     QStringList s;
     for (const auto& r : c.Rateios()) s << QStringLiteral("%1:%2").arg(r->CodigoCentroCusto).arg(r->Valor.toString());
@@ -382,14 +421,16 @@ namespace {
 // Two payables (100,00 with 2,00 interest and 50,00) paid from the bank in
 // one destination, one transaction per title.
 class PorTitulo : public Transacoes {
-protected:
+ protected:
   void SetUp() override {
     Transacoes::SetUp();
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
-                            " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 2, 1, 13, 50, 1, 1)");
-    FConexao->ExecuteDirect("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
-                            " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
-                            " CODIGOPESSOAFIN) values (1, 2, 1, 1, '2026-02-01', '2026-03-01', 50, 50, 1, 13, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+        " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (1, 2, 1, 13, 50, 1, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"
+        " DATALANCAMENTOPAG, DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA,"
+        " CODIGOPESSOAFIN) values (1, 2, 1, 1, '2026-02-01', '2026-03-01', 50, 50, 1, 13, 1)");
   }
 
   static void doisTitulos(TTransacao& t) {
@@ -427,8 +468,9 @@ TEST_F(PorTitulo, CadaTituloGanhaSuaTransacaoNumaSoGravacao) {
                    " KUXACERTOCX order by 1, 5"),
             (QStringList{"1|13|1|100.00|1|1", "1|4|-1|102.00|2|0", "1|30|1|2.00|3|0", "2|13|1|50.00|1|2",
                          "2|4|-1|50.00|2|0"}));
-  EXPECT_EQ(linhas("select CODIGOPAGARCAB, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA order by 1"),
-            (QStringList{"1|100.00|2.00|1", "2|50.00||2"}));
+  EXPECT_EQ(
+      linhas("select CODIGOPAGARCAB, VALORBAIXA, VALORJUROBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA order by 1"),
+      (QStringList{"1|100.00|2.00|1", "2|50.00||2"}));
   EXPECT_EQ(linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR order by CODIGOPAGARCAB"),
             (QStringList{"0.00|3", "0.00|3"}));
   EXPECT_EQ(divergencias(), QStringList{});
@@ -523,8 +565,9 @@ TEST(ConverterObservacao, FichasDoTituloSoNaOrigem) {
 // New lines take the settings' history and complement by operation and side;
 // a history typed on the line stays.
 TEST_F(Transacoes, HistoricoPadraoDaConfiguracao) {
-  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CODIGOHISTCONTDEB = 5, COMPLHISTDEB = 'Pgto [NRDOCUMENTO]',"
-                          " COMPLHISTCONTDEB = 'Saída [NRDOCUMENTO]'");
+  FConexao->ExecuteDirect(
+      "update KUXCFGFINANCEIRO set CODIGOHISTCONTDEB = 5, COMPLHISTDEB = 'Pgto [NRDOCUMENTO]',"
+      " COMPLHISTCONTDEB = 'Saída [NRDOCUMENTO]'");
   TTransacao t;
   pagamento(t);
   t.ContasOrigem()[0]->Titulo->Documento = "NF 9";
@@ -550,17 +593,19 @@ namespace {
 // A title of 100,00 settled with 2,00 interest and 5,00 discount: the line pays
 // 95,00 toward it, the discount settles the rest, and 97,00 changes hands.
 class Receber : public Transacoes {
-protected:
+ protected:
   void SetUp() override {
     Transacoes::SetUp();
     conta(32, 2, "3.01.010", "Juros Recebidos");
     conta(33, 2, "4.02.002", "Descontos Concedidos");
     FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTAJUROSCRED = 32, CONTADESCONTOCRED = 33");
-    FConexao->ExecuteDirect("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
-                            " VALORRECCAB, PARCELASCAB) values (1, 1, 1, 10, 100, 1)");
-    FConexao->ExecuteDirect("insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, PARCELAREC,"
-                            " DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA,"
-                            " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 10, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
+        " VALORRECCAB, PARCELASCAB) values (1, 1, 1, 10, 100, 1)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, PARCELAREC,"
+        " DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA,"
+        " CODIGOPESSOAFIN) values (1, 1, 1, 1, '2026-02-01', '2026-03-01', 100, 100, 1, 10, 1)");
   }
 
   // Receivable (1) into cash, or payable (2) from the bank.
@@ -583,11 +628,13 @@ protected:
 
   QStringList despejoReceber() {
     QStringList d = despejo();
-    d << linhas("select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER, VALORDESCONTO from KUXACERTOCX"
-                " order by 1, 2");
+    d << linhas(
+        "select CODIGOACERTO, ORIGEMCAIXA, CODIGORECEBERCAB, CODIGORECEBER, VALORDESCONTO from KUXACERTOCX"
+        " order by 1, 2");
     d << linhas("select * from KUXACERTOCR order by 1, 2, 3, 4");
-    d << linhas("select CODIGORECBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO"
-                " from KUXCONTARECEBERBAIXA order by 1");
+    d << linhas(
+        "select CODIGORECBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO"
+        " from KUXCONTARECEBERBAIXA order by 1");
     d << linhas("select CODIGOPAGBAIXA, VALORDESCBAIXA from KUXCONTAPAGARBAIXA order by 1");
     d << linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER");
     return d;
@@ -597,16 +644,18 @@ protected:
 TEST_F(Receber, BaixaComJurosEDescontoIdaEVolta) {
   const struct {
     int tipo;
-    const char* baixas;     // write-offs of the title's kind
-    const char* situacao;   // its balance and situation
-    QStringList linhasCx;   // account|movement|line value|list of KUXACERTOCX
+    const char* baixas;       // write-offs of the title's kind
+    const char* situacao;     // its balance and situation
+    QStringList linhasCx;     // account|movement|line value|list of KUXACERTOCX
     QStringList lancamentos;  // account|movement|value of KUXCAIXA
   } casos[] = {
-      {1, "select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTARECEBERBAIXA",
+      {1,
+       "select CODIGORECBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTARECEBERBAIXA",
        "select SALDOREC, SITUACAOREC from KUXCONTARECEBER",
        {"10|-1|95.00|1", "3|1|97.00|2", "32|-1|2.00|3", "33|1|5.00|3"},
        {"3|1|97.00", "10|-1|100.00", "32|-1|2.00", "33|1|5.00"}},
-      {2, "select CODIGOPAGBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA",
+      {2,
+       "select CODIGOPAGBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORDESCBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA",
        "select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR",
        {"13|1|95.00|1", "4|-1|97.00|2", "30|1|2.00|3", "31|-1|5.00|3"},
        {"4|-1|97.00", "13|1|100.00", "30|1|2.00", "31|-1|5.00"}},
@@ -761,7 +810,8 @@ TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
   for (const auto& c : casos) {
     t.TipoAcerto = c.tipo;
     t.Finalidade = c.operacao;
-    EXPECT_EQ(t.EhRecebimentoFaturamento(), c.faturamento) << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
+    EXPECT_EQ(t.EhRecebimentoFaturamento(), c.faturamento)
+        << static_cast<int>(c.tipo) << "/" << static_cast<int>(c.operacao);
   }
 
   t.CodigoEscrit = 1;

@@ -30,11 +30,16 @@ static QString tituloDoPrograma() {
 
 static QMessageBox::Icon iconeDe(DlgKind kind) {
   switch (kind) {
-    case DlgKind::Warning: return QMessageBox::Warning;
-    case DlgKind::Error: return QMessageBox::Critical;
-    case DlgKind::Information: return QMessageBox::Information;
-    case DlgKind::Confirmation: return QMessageBox::Question;
-    case DlgKind::Custom: break;
+    case DlgKind::Warning:
+      return QMessageBox::Warning;
+    case DlgKind::Error:
+      return QMessageBox::Critical;
+    case DlgKind::Information:
+      return QMessageBox::Information;
+    case DlgKind::Confirmation:
+      return QMessageBox::Question;
+    case DlgKind::Custom:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -109,9 +114,9 @@ std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QStri
 }
 
 std::optional<QString> QtDialogs::escolherArquivo(const FileChoice& choice) {
-  const QString nome =
-      choice.salvar ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter)
-                    : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter);
+  const QString nome = choice.salvar
+                           ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter)
+                           : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter);
   if (nome.isEmpty()) return std::nullopt;
   return nome;
 }

@@ -45,15 +45,33 @@ static QString mascaraQt(const QString& mascara, bool& temPosicoes) {
     const QChar c = m.at(i);
     QString qt;
     switch (c.toLatin1()) {
-      case '0': qt = QStringLiteral("9"); break;
-      case '9': qt = QStringLiteral("0"); break;
-      case '#': qt = QStringLiteral("#"); break;
-      case 'L': qt = QStringLiteral("A"); break;
-      case 'l': qt = QStringLiteral("a"); break;
-      case 'A': qt = QStringLiteral("N"); break;
-      case 'a': qt = QStringLiteral("n"); break;
-      case 'C': qt = QStringLiteral("X"); break;
-      case 'c': qt = QStringLiteral("x"); break;
+      case '0':
+        qt = QStringLiteral("9");
+        break;
+      case '9':
+        qt = QStringLiteral("0");
+        break;
+      case '#':
+        qt = QStringLiteral("#");
+        break;
+      case 'L':
+        qt = QStringLiteral("A");
+        break;
+      case 'l':
+        qt = QStringLiteral("a");
+        break;
+      case 'A':
+        qt = QStringLiteral("N");
+        break;
+      case 'a':
+        qt = QStringLiteral("n");
+        break;
+      case 'C':
+        qt = QStringLiteral("X");
+        break;
+      case 'c':
+        qt = QStringLiteral("x");
+        break;
       case '>':
         out += QLatin1Char('>');
         continue;
@@ -65,7 +83,8 @@ static QString mascaraQt(const QString& mascara, bool& temPosicoes) {
           out += QLatin1Char('<');
         }
         continue;
-      case '!': continue;  // leading blanks: no meaning here
+      case '!':
+        continue;  // leading blanks: no meaning here
       case '\\':
         if (i + 1 < m.size()) out += QLatin1Char('\\') + m.at(++i);
         continue;
@@ -85,8 +104,10 @@ static QString literaisDe(const QString& mascara) {
   const QString m = mascara.section(QLatin1Char(';'), 0, 0);
   QString out;
   for (int i = 0; i < m.size(); ++i) {
-    if (m.at(i) == QLatin1Char('\\') && i + 1 < m.size()) out += m.at(++i);
-    else if (!posicoes.contains(m.at(i))) out += m.at(i);
+    if (m.at(i) == QLatin1Char('\\') && i + 1 < m.size())
+      out += m.at(++i);
+    else if (!posicoes.contains(m.at(i)))
+      out += m.at(i);
   }
   return out;
 }
@@ -96,8 +117,7 @@ static bool soLiterais(const QString& texto) {
   return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
-TnCampoControle::TnCampoControle(Field& campo, QWidget* parent)
-    : TnControleBase(campo.name(), parent), FCampo(campo) {
+TnCampoControle::TnCampoControle(Field& campo, QWidget* parent) : TnControleBase(campo.name(), parent), FCampo(campo) {
   CriarEditor(parent);
   Ligar();
   DimensionarEditor();
@@ -110,18 +130,22 @@ TnCampoControle::~TnCampoControle() { Tela(FCampo).changed.disconnect(FConexaoTe
 void TnCampoControle::CriarEditor(QWidget* parent) {
   const ColumnDef& c = Tela(FCampo).coluna();
   const ControlKind k = c.control;
-  if (k == ControlKind::Link || (k == ControlKind::Auto && c.link)) FTipo = Tipo::Link;
-  else if (k == ControlKind::Check) FTipo = Tipo::Check;
-  else if (k == ControlKind::Combo || (k == ControlKind::Auto && !c.pickList.isEmpty())) FTipo = Tipo::Combo;
+  if (k == ControlKind::Link || (k == ControlKind::Auto && c.link))
+    FTipo = Tipo::Link;
+  else if (k == ControlKind::Check)
+    FTipo = Tipo::Check;
+  else if (k == ControlKind::Combo || (k == ControlKind::Auto && !c.pickList.isEmpty()))
+    FTipo = Tipo::Combo;
   else if (k == ControlKind::Memo || k == ControlKind::History || FCampo.type() == FieldType::Memo ||
            FCampo.type() == FieldType::RichText)
     FTipo = Tipo::Memo;
   else if (k == ControlKind::Date || FCampo.type() == FieldType::Date) {
     FTipo = Tipo::Data;
     FMesAno = c.displayFormat == QLatin1String("MM/yyyy");
-  }
-  else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime) FTipo = Tipo::DataHora;
-  else if (FCampo.type() == FieldType::Decimal) FTipo = Tipo::Decimal;
+  } else if (k == ControlKind::DateTime || FCampo.type() == FieldType::DateTime)
+    FTipo = Tipo::DataHora;
+  else if (FCampo.type() == FieldType::Decimal)
+    FTipo = Tipo::Decimal;
   else if (EhInteiro(FCampo.type()))
     FTipo = Tipo::Inteiro;
 
@@ -215,9 +239,15 @@ void TnCampoControle::DimensionarEditor() {
   auto largura = [&](int caracteres) { return fm.horizontalAdvance(QLatin1Char('0')) * caracteres + 24; };
   int caracteres = 0;
   switch (FTipo) {
-    case Tipo::Data: caracteres = FMesAno ? 8 : 11; break;
-    case Tipo::DataHora: caracteres = 17; break;
-    case Tipo::Decimal: caracteres = std::clamp(FCampo.def().precision > 0 ? FCampo.def().precision + 4 : 16, 8, 22); break;
+    case Tipo::Data:
+      caracteres = FMesAno ? 8 : 11;
+      break;
+    case Tipo::DataHora:
+      caracteres = 17;
+      break;
+    case Tipo::Decimal:
+      caracteres = std::clamp(FCampo.def().precision > 0 ? FCampo.def().precision + 4 : 16, 8, 22);
+      break;
     case Tipo::Inteiro:
       caracteres = FCampo.type() == FieldType::SmallInt ? 6 : (FCampo.type() == FieldType::LargeInt ? 14 : 10);
       break;
@@ -237,14 +267,15 @@ void TnCampoControle::DimensionarEditor() {
       caracteres = max > 0 && max < 32767 ? std::max(3, max + 1) : 40;
       break;
     }
-    default: return;
+    default:
+      return;
   }
   FFoco->setMaximumWidth(largura(std::min(caracteres, 60)));
 }
 
 QString TnCampoControle::TextoDoCampo() const {
-  if (!FCampo.dataset().active() ||
-      (FCampo.dataset().isEmpty() && FCampo.dataset().state() == DataSetState::Browse) || FCampo.isNull())
+  if (!FCampo.dataset().active() || (FCampo.dataset().isEmpty() && FCampo.dataset().state() == DataSetState::Browse) ||
+      FCampo.isNull())
     return {};
   switch (FTipo) {
     case Tipo::Decimal: {
@@ -253,18 +284,25 @@ QString TnCampoControle::TextoDoCampo() const {
       const int casas = FCampo.def().scale > 0 ? FCampo.def().scale : 2;
       return FormatarDecimal(FCampo.asDecimal(), QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')));
     }
-    case Tipo::Data: return FCampo.asDate().toString(FMesAno ? QStringLiteral("MM/yyyy") : QStringLiteral("dd/MM/yyyy"));
-    case Tipo::DataHora: return FCampo.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    case Tipo::Check: return FCampo.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
-    default: return FCampo.asString().trimmed();
+    case Tipo::Data:
+      return FCampo.asDate().toString(FMesAno ? QStringLiteral("MM/yyyy") : QStringLiteral("dd/MM/yyyy"));
+    case Tipo::DataHora:
+      return FCampo.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    case Tipo::Check:
+      return FCampo.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+      return FCampo.asString().trimmed();
   }
 }
 
 QString TnCampoControle::TextoDoControle() const {
   switch (FTipo) {
-    case Tipo::Check: return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    case Tipo::Combo: return static_cast<QComboBox*>(FFoco)->currentData().toString();
-    case Tipo::Memo: return static_cast<QPlainTextEdit*>(FFoco)->toPlainText();
+    case Tipo::Check:
+      return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case Tipo::Combo:
+      return static_cast<QComboBox*>(FFoco)->currentData().toString();
+    case Tipo::Memo:
+      return static_cast<QPlainTextEdit*>(FFoco)->toPlainText();
     default: {
       QString t = static_cast<QLineEdit*>(FFoco)->text();
       if (soLiterais(t)) return {};
@@ -331,15 +369,21 @@ bool TnCampoControle::Enviar() {
       return false;
     }
     if (ds.state() == DataSetState::Browse) {
-      if (ds.isEmpty()) ds.append();
-      else ds.edit();
+      if (ds.isEmpty())
+        ds.append();
+      else
+        ds.edit();
     }
     if (texto.isEmpty()) {
       FCampo.clear();
     } else if (FTipo == Tipo::Decimal) {
       QString ambiguo;
       const auto d = Decimal::tryParseBr(texto, &ambiguo);
-      if (!d) throw EnField(FCampo.name(), ambiguo.isEmpty() ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel()) : ambiguo);
+      if (!d)
+        throw EnField(FCampo.name(),
+                      ambiguo.isEmpty()
+                          ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel())
+                          : ambiguo);
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
       const QDate d = FMesAno ? QDate::fromString(texto.size() == 6 && !texto.contains(QLatin1Char('/'))
@@ -367,9 +411,7 @@ bool TnCampoControle::Enviar() {
 }
 
 // A change puts the row in edit at the first key, so that it shows as pending.
-bool TnCampoControle::Alterado() const {
-  return FCampo.dataset().active() && TextoDoControle() != TextoDoCampo();
-}
+bool TnCampoControle::Alterado() const { return FCampo.dataset().active() && TextoDoControle() != TextoDoCampo(); }
 
 void TnCampoControle::ComecarEdicao() {
   Dataset& ds = FCampo.dataset();
@@ -378,8 +420,10 @@ void TnCampoControle::ComecarEdicao() {
   if (!ds.active() || ds.state() != DataSetState::Browse) return;
   FComecando = true;
   try {
-    if (ds.isEmpty()) ds.append();
-    else ds.edit();
+    if (ds.isEmpty())
+      ds.append();
+    else
+      ds.edit();
   } catch (const std::exception& e) {
     FComecando = false;
     platform::MostrarErro(e);
@@ -406,9 +450,12 @@ QVariantList TnCampoControle::ChaveDoLink() const {
   const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
   QVariantList out;
   for (const QString& k : chaves) {
-    if (k.compare(resultado, Qt::CaseInsensitive) == 0) out << FCampo.value();
-    else if (const Field* f = FCampo.dataset().findField(k)) out << f->value();
-    else out << QVariant();
+    if (k.compare(resultado, Qt::CaseInsensitive) == 0)
+      out << FCampo.value();
+    else if (const Field* f = FCampo.dataset().findField(k))
+      out << f->value();
+    else
+      out << QVariant();
   }
   return out;
 }
@@ -422,8 +469,10 @@ bool TnCampoControle::ExisteNaConsulta(const QString& texto) {
   const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
   QList<QPair<QString, QVariant>> valores;
   for (const QString& k : chaves) {
-    if (k.compare(resultado, Qt::CaseInsensitive) == 0) valores << qMakePair(k, valor);
-    else if (const Field* f = FCampo.dataset().findField(k); f && !f->isNull()) valores << qMakePair(k, f->value());
+    if (k.compare(resultado, Qt::CaseInsensitive) == 0)
+      valores << qMakePair(k, valor);
+    else if (const Field* f = FCampo.dataset().findField(k); f && !f->isNull())
+      valores << qMakePair(k, f->value());
   }
   consulta->AbrirPorValores(valores);
   FChaveDescrita.clear();
@@ -480,8 +529,10 @@ void TnCampoControle::AbrirConsulta() {
     if (form->exec() != 1) return;
     Dataset& ds = FCampo.dataset();
     if (ds.state() == DataSetState::Browse) {
-      if (ds.isEmpty()) ds.append();
-      else ds.edit();
+      if (ds.isEmpty())
+        ds.append();
+      else
+        ds.edit();
     }
     const LinkDef& l = *Tela(FCampo).coluna().link;
     QStringList destinos = lista(l.keyFields);

@@ -16,7 +16,8 @@ TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* p
 void TnDatasetModel::MontarColunas(QList<ColumnDef> colunas) {
   if (FTodosCampos) {
     for (const FieldDef& d : FDataset.fieldDefs())
-      if (d.visible) colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .scale = d.scale, .label = d.label};
+      if (d.visible)
+        colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .scale = d.scale, .label = d.label};
   }
   FColunas.clear();
   FIndices.clear();
@@ -54,8 +55,10 @@ QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& co
   // A check box's column reads as a check box's answer, not as its stored digit.
   if (coluna.control == ControlKind::Check && coluna.pickList.isEmpty()) {
     const QString t = valor.toString().trimmed();
-    if (t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("Sim");
-    if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("Não");
+    if (t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("Sim");
+    if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("Não");
   }
   switch (coluna.type) {
     case FieldType::Decimal: {
@@ -65,13 +68,17 @@ QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& co
                                    : QStringLiteral("#,##0.00");
       return FormatarDecimal(Decimal::fromVariant(valor), mascara);
     }
-    case FieldType::Date: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::Date:
+      return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::DateTime:
       return valor.toDateTime().toString(coluna.displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm")
-                                                                       : coluna.displayFormat);
-    case FieldType::Time: return valor.toTime().toString(QStringLiteral("hh:mm"));
-    case FieldType::Blob: return QStringLiteral("(dados)");
-    default: return valor.toString();
+                                                                        : coluna.displayFormat);
+    case FieldType::Time:
+      return valor.toTime().toString(QStringLiteral("hh:mm"));
+    case FieldType::Blob:
+      return QStringLiteral("(dados)");
+    default:
+      return valor.toString();
   }
 }
 

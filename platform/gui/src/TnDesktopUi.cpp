@@ -76,10 +76,10 @@ QDialog* TnDesktopUi::CriarFormConsulta(TnDMLookup& consulta, const QVariantList
 
 // Ends the module when the form goes.
 class DonoDM : public QObject {
-public:
+ public:
   DonoDM(DMPtr<> dm, QObject* parent) : QObject(parent), FDM(std::move(dm)) {}
 
-private:
+ private:
   DMPtr<> FDM;
 };
 
@@ -115,12 +115,12 @@ void TnDesktopUi::AbrirClasse(Action& action, const QString& className) {
 
 // The lookup over a register's own declaration, for registers without one.
 class TnDMConsultaCadastro : public TnDMLookup {
-public:
+ public:
   TnDMConsultaCadastro(TnDMClientDataSet& cadastro, const QString& classe)
       : FDef(platform::ConsultaDoCadastro(cadastro.Definicao(), classe)) {}
   const RegisterDef& Definicao() const override { return FDef; }
 
-private:
+ private:
   RegisterDef FDef;
 };
 
@@ -182,16 +182,16 @@ void TnDesktopUi::AbrirRegistro(const QString& className, const QVariantList& ke
 }
 
 std::optional<QString> TnDesktopUi::SelecionarNaConsulta(const QString& lookupClass, const QString& atual,
-                                                        bool multipla) {
+                                                         bool multipla) {
   DMPtr<TnDMLookup> consulta = ConsultaDaClasse(lookupClass);
   if (!consulta) return std::nullopt;
   consulta->Abrir();
-  std::unique_ptr<QDialog> form(
-      CriarFormConsulta(*consulta, multipla ? QVariantList{} : QVariantList{atual.trimmed()}, QtDialogs::janelaAtiva()));
+  std::unique_ptr<QDialog> form(CriarFormConsulta(*consulta, multipla ? QVariantList{} : QVariantList{atual.trimmed()},
+                                                  QtDialogs::janelaAtiva()));
   if (form->exec() != 1) return std::nullopt;
   const QStringList chaves = consulta->CamposChave();
-  const QString coluna = consulta->ColunasResultado.isEmpty() ? chaves.value(chaves.size() - 1)
-                                                              : consulta->ColunasResultado.first();
+  const QString coluna =
+      consulta->ColunasResultado.isEmpty() ? chaves.value(chaves.size() - 1) : consulta->ColunasResultado.first();
   const QString codigo = consulta->ValorEscolhido(coluna).toString().trimmed();
   // A multiple choice adds the code to what is typed.
   if (!multipla || atual.trimmed().isEmpty()) return codigo;

@@ -38,16 +38,20 @@ static std::optional<QString> pedirSenha(QWidget* parent) {
   form->addRow(botoes);
   QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, [&] {
-    if (senha->text().isEmpty()) mensagem->setText(QStringLiteral("Informe a senha do usuário."));
-    else if (senha->text() != confirmacao->text()) mensagem->setText(QStringLiteral("As senhas não conferem."));
-    else dlg.accept();
+    if (senha->text().isEmpty())
+      mensagem->setText(QStringLiteral("Informe a senha do usuário."));
+    else if (senha->text() != confirmacao->text())
+      mensagem->setText(QStringLiteral("As senhas não conferem."));
+    else
+      dlg.accept();
   });
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return senha->text();
 }
 
 TnFrmCadUsuario::TnFrmCadUsuario(TnDMUsuario& dm, QWidget* parent) : TnFrmCadastro(dm, parent), FUsuario(dm) {
-  CriarToolButton(QStringLiteral("actDefinirSenha"), QStringLiteral("Definir senha"), -1, [this] { DefinirSenha(); }, {});
+  CriarToolButton(QStringLiteral("actDefinirSenha"), QStringLiteral("Definir senha"), -1, [this] { DefinirSenha(); },
+                  {});
 }
 
 void TnFrmCadUsuario::DefinirSenha() {

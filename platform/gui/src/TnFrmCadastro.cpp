@@ -45,16 +45,22 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
   layout->addWidget(FBarra);
   NovaAcao(QStringLiteral("actPrimeiro"), QStringLiteral("Pri&meiro"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr);
-  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("&Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr);
-  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Pró&ximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr);
+  NovaAcao(QStringLiteral("actAnterior"), QStringLiteral("&Anterior"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+           nullptr);
+  NovaAcao(QStringLiteral("actProximo"), QStringLiteral("Pró&ximo"), QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+           nullptr);
   NovaAcao(QStringLiteral("actUltimo"), QStringLiteral("Ú&ltimo"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr);
   FBarra->addSeparator();
-  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("&Incluir"), QKeySequence(Qt::Key_Insert), &TnFrmCadastro::Incluir);
-  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), QKeySequence(Qt::CTRL | Qt::Key_E), &TnFrmCadastro::Alterar);
+  NovaAcao(QStringLiteral("actIncluir"), QStringLiteral("&Incluir"), QKeySequence(Qt::Key_Insert),
+           &TnFrmCadastro::Incluir);
+  NovaAcao(QStringLiteral("actAlterar"), QStringLiteral("Al&terar"), QKeySequence(Qt::CTRL | Qt::Key_E),
+           &TnFrmCadastro::Alterar);
   NovaAcao(QStringLiteral("actGravar"), QStringLiteral("&Gravar"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
   NovaAcao(QStringLiteral("actCancelar"), QStringLiteral("&Cancelar"), QKeySequence(), &TnFrmCadastro::Cancelar);
-  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("&Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &TnFrmCadastro::Excluir);
-  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atuali&zar"), QKeySequence(Qt::Key_F5), &TnFrmCadastro::AtualizarDados);
+  NovaAcao(QStringLiteral("actExcluir"), QStringLiteral("&Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+           &TnFrmCadastro::Excluir);
+  NovaAcao(QStringLiteral("actAtualizar"), QStringLiteral("Atuali&zar"), QKeySequence(Qt::Key_F5),
+           &TnFrmCadastro::AtualizarDados);
   if (!FDM.PegarRelatorios().isEmpty())
     NovaAcao(QStringLiteral("nActFImprimir"), QStringLiteral("Imp&rimir"), QKeySequence(Qt::CTRL | Qt::Key_P),
              &TnFrmCadastro::Imprimir);
@@ -142,9 +148,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   Espelhar();
 }
 
-QString TnFrmCadastro::ChaveDivisor() const {
-  return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className());
-}
+QString TnFrmCadastro::ChaveDivisor() const { return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className()); }
 
 TnFrmCadastro::~TnFrmCadastro() {
   if (isWindow() && FDivisor && isVisible()) {
@@ -171,7 +175,9 @@ QAction* TnFrmCadastro::NovaAcao(const QString& nome, const QString& texto, cons
   return a;
 }
 
-QAction* TnFrmCadastro::acao(const QString& nome) const { return findChild<QAction*>(nome, Qt::FindDirectChildrenOnly); }
+QAction* TnFrmCadastro::acao(const QString& nome) const {
+  return findChild<QAction*>(nome, Qt::FindDirectChildrenOnly);
+}
 
 TnCampoControle* TnFrmCadastro::controle(const QString& campo) const {
   for (TnCampoControle* c : FControles)
@@ -315,11 +321,16 @@ void TnFrmCadastro::EspelharEstado() {
     imprimir->setEnabled(ativo && !editando && FDM.AcoesForm().enabled(TnActBtnForm::Imprimir));
   for (const char* n : {"actPrimeiro", "actAnterior", "actProximo", "actUltimo"})
     acao(QString::fromLatin1(n))->setEnabled(temLinha);
-  if (!ativo) FPainel0->clear();
-  else if (ds.state() == DataSetState::Insert) FPainel0->setText(QStringLiteral("Incluindo"));
-  else if (ds.state() == DataSetState::Edit) FPainel0->setText(QStringLiteral("Alterando"));
-  else if (!temLinha) FPainel0->setText(QStringLiteral("Nenhum registro"));
-  else FPainel0->setText(QStringLiteral("Registro %1 de %2").arg(ds.recNo()).arg(ds.recordCount()));
+  if (!ativo)
+    FPainel0->clear();
+  else if (ds.state() == DataSetState::Insert)
+    FPainel0->setText(QStringLiteral("Incluindo"));
+  else if (ds.state() == DataSetState::Edit)
+    FPainel0->setText(QStringLiteral("Alterando"));
+  else if (!temLinha)
+    FPainel0->setText(QStringLiteral("Nenhum registro"));
+  else
+    FPainel0->setText(QStringLiteral("Registro %1 de %2").arg(ds.recNo()).arg(ds.recordCount()));
   const Field* usuario = ds.findField(QStringLiteral("CODIGOUSUARIO"));
   const Field* momento = ds.findField(QStringLiteral("DATAHORALCTO"));
   if (usuario && momento && temLinha && ds.state() == DataSetState::Browse)
@@ -359,8 +370,8 @@ void TnFrmCadastro::Incluir() {
       if (!mestre->GravarPendente()) return;
       const Dataset& m = mestre->dm().nClientDataSet;
       if (!m.active() || m.isEmpty()) {
-        Ndialogs::nShowMessage(QStringLiteral("Grave o registro principal antes de incluir em \"%1\".")
-                                   .arg(windowTitle()));
+        Ndialogs::nShowMessage(
+            QStringLiteral("Grave o registro principal antes de incluir em \"%1\".").arg(windowTitle()));
         return;
       }
     }
@@ -405,7 +416,8 @@ bool TnFrmCadastro::Gravar() {
   try {
     if (FDM.ApplyUpdates(0) > 0) {
       const std::vector<Delta> pendentes = ds.delta();
-      const QString erro = pendentes.empty() ? QStringLiteral("O registro não foi gravado.") : pendentes.front().error();
+      const QString erro =
+          pendentes.empty() ? QStringLiteral("O registro não foi gravado.") : pendentes.front().error();
       // The row stays pending with what the user typed, to be corrected and saved again.
       Ndialogs::nMessageDlg(erro, DlgKind::Error, {QStringLiteral("OK")});
       return false;
@@ -442,7 +454,8 @@ void TnFrmCadastro::Excluir() {
     ds.remove();
     if (FDM.ApplyUpdates(0) > 0) {
       const std::vector<Delta> pendentes = ds.delta();
-      const QString erro = pendentes.empty() ? QStringLiteral("O registro não foi excluído.") : pendentes.front().error();
+      const QString erro =
+          pendentes.empty() ? QStringLiteral("O registro não foi excluído.") : pendentes.front().error();
       ds.cancelUpdates();
       Ndialogs::nMessageDlg(erro, DlgKind::Error, {QStringLiteral("OK")});
     }
@@ -556,8 +569,10 @@ TnFrmCadastro* TnFrmCadastro::FormMestre() const {
 }
 
 void TnFrmCadastro::closeEvent(QCloseEvent* event) {
-  if (PodeFechar()) event->accept();
-  else event->ignore();
+  if (PodeFechar())
+    event->accept();
+  else
+    event->ignore();
 }
 
 // Esc drops a row being typed only when the user says so; an untouched one

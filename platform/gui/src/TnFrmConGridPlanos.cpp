@@ -95,7 +95,8 @@ void TnFrmConGridPlanos::Montar() {
     }
     // A missing level hangs the row on the nearest ancestor there is.
     QStandardItem* pai = nullptr;
-    for (QString p = TiraNivel(l.classificacao); !p.isEmpty() && !pai; p = TiraNivel(p)) pai = porClassificacao.value(p);
+    for (QString p = TiraNivel(l.classificacao); !p.isEmpty() && !pai; p = TiraNivel(p))
+      pai = porClassificacao.value(p);
     (pai ? pai : FModelo->invisibleRootItem())->appendRow(item);
     porClassificacao.insert(l.classificacao, item);
     if (!atual.isEmpty() && l.chave == atual) selecionado = item;

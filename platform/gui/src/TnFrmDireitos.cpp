@@ -95,8 +95,10 @@ void TnFrmDireitos::Carregar() {
     const Coluna& col = colunas[c];
     if (c > 0 && col.registro != colunas[c - 1].registro) sombreado = !sombreado;
     FDireitos << col.d.nome;
-    auto* cabecalho = new QTableWidgetItem(col.direito.isEmpty() ? col.registro : col.registro + QLatin1Char('\n') + col.direito);
-    cabecalho->setToolTip(col.d.categoria.isEmpty() ? col.registro : col.d.categoria + QStringLiteral(" \u25B8 ") + col.d.caption);
+    auto* cabecalho =
+        new QTableWidgetItem(col.direito.isEmpty() ? col.registro : col.registro + QLatin1Char('\n') + col.direito);
+    cabecalho->setToolTip(col.d.categoria.isEmpty() ? col.registro
+                                                    : col.d.categoria + QStringLiteral(" \u25B8 ") + col.d.caption);
     FGrade->setHorizontalHeaderItem(c, cabecalho);
     for (int l = 0; l < FUsuarios.size(); ++l) {
       auto* item = new QTableWidgetItem;

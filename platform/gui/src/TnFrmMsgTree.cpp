@@ -14,11 +14,15 @@ namespace platform {
 
 static QColor corDe(int kind) {
   switch (static_cast<TnTipoMensagem>(kind)) {
-    case TnTipoMensagem::ntMsgErro: return QColor(0xb0, 0, 0);
+    case TnTipoMensagem::ntMsgErro:
+      return QColor(0xb0, 0, 0);
     case TnTipoMensagem::ntMsgAviso:
-    case TnTipoMensagem::ntMsgIncosistencia: return QColor(0xa0, 0x60, 0);
-    case TnTipoMensagem::ntMsgConfirmacao: return QColor(0, 0x80, 0);
-    default: return QColor();
+    case TnTipoMensagem::ntMsgIncosistencia:
+      return QColor(0xa0, 0x60, 0);
+    case TnTipoMensagem::ntMsgConfirmacao:
+      return QColor(0, 0x80, 0);
+    default:
+      return QColor();
   }
 }
 

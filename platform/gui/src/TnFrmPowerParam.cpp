@@ -106,7 +106,8 @@ void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
       if (!FProcess.GetMsgTreeExibir() && !FProcess.GetMsgExibir()) Ndialogs::nShowMessage(r.mensagem);
       break;
     case RunResult::Status::Abortado:
-    case RunResult::Status::Concluido: break;
+    case RunResult::Status::Concluido:
+      break;
   }
   MostrarMensagens();
   // Shown modally, a run that went through confirms the form.

@@ -17,8 +17,9 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   FGrid = new QTableView;
   FGrid->setObjectName(QStringLiteral("nDBGrid"));
   FGrid->setSortingEnabled(process.GetDBGridOrdenar());
-  FGrid->setEditTriggers(process.GetDBGridReadOnly() ? QAbstractItemView::NoEditTriggers
-                                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  FGrid->setEditTriggers(process.GetDBGridReadOnly()
+                             ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setModel(new TnDatasetModel(process.nClientDataSet, {}, this));
   FGrid->installEventFilter(this);

@@ -70,7 +70,7 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
 namespace {
 // The rows the process marks as changed are drawn green.
 class ModeloDestacado : public QIdentityProxyModel {
-public:
+ public:
   ModeloDestacado(TnDMPowerParamTab& processo, QObject* parent) : QIdentityProxyModel(parent), FProcesso(processo) {}
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ForegroundRole && FProcesso.LinhaDestacada && FProcesso.LinhaDestacada(index.row()))
@@ -78,7 +78,7 @@ public:
     return QIdentityProxyModel::data(index, role);
   }
 
-private:
+ private:
   TnDMPowerParamTab& FProcesso;
 };
 }  // namespace
@@ -101,10 +101,9 @@ void TnFrmPowerParamTab::MontarGrade() {
   FGrade->installEventFilter(this);
   Dataset& ds = FTabProcess.nClientDataSet;
   // The grid's current row is the dataset's.
-  connect(FGrade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [&ds](const QModelIndex& atual) {
-            if (atual.isValid() && ds.active() && atual.row() + 1 != ds.recNo()) ds.setRecNo(atual.row() + 1);
-          });
+  connect(FGrade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&ds](const QModelIndex& atual) {
+    if (atual.isValid() && ds.active() && atual.row() + 1 != ds.recNo()) ds.setRecNo(atual.row() + 1);
+  });
   for (const TnDMPowerParamTab::AcaoGrade& a : FTabProcess.AcoesGrade()) {
     auto* acao = new QAction(a.caption, FGrade);
     acao->setToolTip(a.hint);

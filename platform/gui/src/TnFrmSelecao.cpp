@@ -49,7 +49,8 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
     const bool data = i >= 0 && selecao.nSelecao.at(i).type.id() == QMetaType::QDate;
     if (data) {
       ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-      ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
+      ed->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
       connect(ed, &QLineEdit::editingFinished, ed, [ed] { ed->setText(CompletarData(ed->text())); });
       ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }

@@ -122,10 +122,14 @@ void TnFrmSolicitarDado::CriarEditor(const DictEntry* entrada, const QString& de
 
 QString TnFrmSolicitarDado::Valor() const {
   switch (FTipo) {
-    case Tipo::Data: return static_cast<QDateEdit*>(FFoco)->date().toString(FFormatoData);
-    case Tipo::Check: return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    case Tipo::Lista: return static_cast<QComboBox*>(FFoco)->currentData().toString();
-    default: return static_cast<QLineEdit*>(FFoco)->text().trimmed();
+    case Tipo::Data:
+      return static_cast<QDateEdit*>(FFoco)->date().toString(FFormatoData);
+    case Tipo::Check:
+      return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case Tipo::Lista:
+      return static_cast<QComboBox*>(FFoco)->currentData().toString();
+    default:
+      return static_cast<QLineEdit*>(FFoco)->text().trimmed();
   }
 }
 
@@ -134,7 +138,8 @@ QString TnFrmSolicitarDado::Recusa() const {
   if (texto.isEmpty()) return {};
   if (FTipo == Tipo::Decimal) {
     QString ambiguo;
-    if (!Decimal::tryParseBr(texto, &ambiguo)) return ambiguo.isEmpty() ? QStringLiteral("Valor inválido: %1.").arg(texto) : ambiguo;
+    if (!Decimal::tryParseBr(texto, &ambiguo))
+      return ambiguo.isEmpty() ? QStringLiteral("Valor inválido: %1.").arg(texto) : ambiguo;
   }
   if (FTipo == Tipo::Codigos) {
     try {

@@ -85,7 +85,7 @@ void TnParamControle::CriarEditor(QWidget* parent) {
         } else if (FItem.lookupClass().isEmpty()) {
           FItem.ClicarBotao();
         } else if (auto escolha = TnDesktopUi::SelecionarNaConsulta(FItem.lookupClass(), FItem.GetAsString(),
-                                                                     FItem.kind() == TnTipoParam::ntpMultiSelecao)) {
+                                                                    FItem.kind() == TnTipoParam::ntpMultiSelecao)) {
           FItem.SetTextoControle(*escolha);
         }
         Espelhar();
@@ -96,8 +96,10 @@ void TnParamControle::CriarEditor(QWidget* parent) {
 
 QString TnParamControle::TextoDoControle() const {
   switch (FItem.kind()) {
-    case TnTipoParam::ntpCheck: return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    case TnTipoParam::ntpCombo: return static_cast<QComboBox*>(FFoco)->currentData().toString();
+    case TnTipoParam::ntpCheck:
+      return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case TnTipoParam::ntpCombo:
+      return static_cast<QComboBox*>(FFoco)->currentData().toString();
     case TnTipoParam::ntpCheckLista: {
       auto* lista = static_cast<QListWidget*>(FFoco);
       QStringList marcados;
@@ -105,8 +107,10 @@ QString TnParamControle::TextoDoControle() const {
         if (lista->item(i)->checkState() == Qt::Checked) marcados << lista->item(i)->data(Qt::UserRole).toString();
       return marcados.join(QLatin1Char(';'));
     }
-    case TnTipoParam::ntpData: return CompletarData(static_cast<QLineEdit*>(FFoco)->text());
-    default: return static_cast<QLineEdit*>(FFoco)->text();
+    case TnTipoParam::ntpData:
+      return CompletarData(static_cast<QLineEdit*>(FFoco)->text());
+    default:
+      return static_cast<QLineEdit*>(FFoco)->text();
   }
 }
 
@@ -114,7 +118,9 @@ void TnParamControle::Espelhar() {
   FEspelhando = true;
   const QString texto = FItem.GetAsString();
   switch (FItem.kind()) {
-    case TnTipoParam::ntpCheck: static_cast<QCheckBox*>(FFoco)->setChecked(FItem.GetAsBoolean()); break;
+    case TnTipoParam::ntpCheck:
+      static_cast<QCheckBox*>(FFoco)->setChecked(FItem.GetAsBoolean());
+      break;
     case TnTipoParam::ntpCombo: {
       auto* combo = static_cast<QComboBox*>(FFoco);
       combo->setCurrentIndex(std::max(0, combo->findData(texto)));
@@ -125,7 +131,7 @@ void TnParamControle::Espelhar() {
       const QStringList marcados = FItem.valoresMarcados();
       for (int i = 0; i < lista->count(); ++i)
         lista->item(i)->setCheckState(marcados.contains(lista->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked
-                                                                                                      : Qt::Unchecked);
+                                                                                                       : Qt::Unchecked);
       break;
     }
     default: {

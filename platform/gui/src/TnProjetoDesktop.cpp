@@ -41,8 +41,9 @@ static void OferecerDemonstracao() {
     // A step of a library this program does not keep: what the others wrote stays.
     QApplication::restoreOverrideCursor();
     qWarning("%s", qPrintable(e.mensagem()));
-    Ndialogs::nShowMessage(QStringLiteral("O escritório de demonstração foi criado em parte: "
-                                          "alguns cadastros não pertencem a este módulo."));
+    Ndialogs::nShowMessage(
+        QStringLiteral("O escritório de demonstração foi criado em parte: "
+                       "alguns cadastros não pertencem a este módulo."));
   } catch (const Error& e) {
     QApplication::restoreOverrideCursor();
     Ndialogs::nShowMessage(QStringLiteral("Não foi possível criar o escritório de demonstração: %1").arg(e.mensagem()));
@@ -100,7 +101,8 @@ int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const Progr
 }
 
 void TnProjetoDesktop::Registrar(ProjetoDesktop projeto) {
-  ProjectRunner::registerDesktop([projeto](const ProgramOptions& options) { return ExecutarProjeto(projeto, options); });
+  ProjectRunner::registerDesktop(
+      [projeto](const ProgramOptions& options) { return ExecutarProjeto(projeto, options); });
 }
 
 }  // namespace platform

@@ -55,7 +55,8 @@ void TnVisualizadorPdf::Instalar() {
   auto* pdf = dynamic_cast<PdfReports*>(&ReportService::current());
   if (!pdf) return;
   pdf->SetPreview([](const QString& caminho, const ReportRequest& pedido) { Visualizar(caminho, pedido); });
-  pdf->SetNomeEscritorio([](int codigo) { return TnFrmSelecao::Descricao(QStringLiteral("CodigoEscrit"), QString::number(codigo)); });
+  pdf->SetNomeEscritorio(
+      [](int codigo) { return TnFrmSelecao::Descricao(QStringLiteral("CodigoEscrit"), QString::number(codigo)); });
 }
 
 void TnVisualizadorPdf::Visualizar(const QString& caminho, const ReportRequest& pedido) {
@@ -73,9 +74,10 @@ bool TnVisualizadorPdf::AbrirNoSistema() {
 }
 
 void TnVisualizadorPdf::SalvarComo() {
-  const auto destino = Ndialogs::escolherArquivo(
-      {.caption = QStringLiteral("Salvar relatório"), .filter = QStringLiteral("Arquivos PDF (*.pdf)"),
-       .inicial = QFileInfo(FCaminho).fileName(), .salvar = true});
+  const auto destino = Ndialogs::escolherArquivo({.caption = QStringLiteral("Salvar relatório"),
+                                                  .filter = QStringLiteral("Arquivos PDF (*.pdf)"),
+                                                  .inicial = QFileInfo(FCaminho).fileName(),
+                                                  .salvar = true});
   if (!destino) return;
   QFile::remove(*destino);
   if (!QFile::copy(FCaminho, *destino))

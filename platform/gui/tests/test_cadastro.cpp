@@ -27,9 +27,10 @@ using namespace platform;
 namespace {
 
 class TTstDCGrupo : public TnDMLookup {
-public:
+ public:
   TTstDCGrupo() { SetCampoData("DATAINATIVO"); }
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTGRUPO",
         .chave = "CODIGO",
@@ -38,13 +39,15 @@ public:
                    {.name = "DATAINATIVO", .type = FieldType::Date, .label = "Inativo em"}},
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 };
 
 class TTstDMItem : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTITEM",
         .chave = "CODIGO",
@@ -61,6 +64,7 @@ public:
         },
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
   void ValidarDado() override {
@@ -97,13 +101,15 @@ void naConsulta(std::function<void(TnFrmConGridInativo&)> passo) {
 }
 
 class FormCadastro : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     if (!TabelaExiste(*FConexao, "TSTGRUPO")) {
-      FConexao->ExecuteDirect("create table TSTGRUPO (CODIGO integer not null primary key, NOME varchar(40), DATAINATIVO date)");
-      FConexao->ExecuteDirect("create table TSTITEM (CODIGO integer not null primary key, NOME varchar(40) not null,"
-                              " VALOR numeric(18,2), COMPRA date, GRUPO integer, ATIVO char(1))");
+      FConexao->ExecuteDirect(
+          "create table TSTGRUPO (CODIGO integer not null primary key, NOME varchar(40), DATAINATIVO date)");
+      FConexao->ExecuteDirect(
+          "create table TSTITEM (CODIGO integer not null primary key, NOME varchar(40) not null,"
+          " VALOR numeric(18,2), COMPRA date, GRUPO integer, ATIVO char(1))");
     }
     FConexao->ExecuteDirect("delete from TSTITEM");
     FConexao->ExecuteDirect("delete from TSTGRUPO");

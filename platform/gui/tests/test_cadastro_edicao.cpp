@@ -35,9 +35,10 @@ using namespace platform;
 namespace {
 
 class TTstDMGrupoE : public TnDMClientDataSet {
-public:
+ public:
   TTstDMGrupoE() { AddInfoDetalhe("TTstDMItemE", "CODIGOGRUPO", "Itens"); }
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTEGRUPO",
         .chave = "CODIGOGRUPO",
@@ -45,6 +46,7 @@ public:
                    {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome", .required = true}},
         .ordem = "T_T.CODIGOGRUPO",
     };
+    // clang-format on
     return def;
   }
   void ValidarDado() override {
@@ -53,8 +55,9 @@ public:
 };
 
 class TTstDMItemE : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTEITEM",
         .chave = "CODIGOGRUPO;SEQ",
@@ -63,6 +66,7 @@ public:
                    {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome", .required = true}},
         .ordem = "T_T.SEQ",
     };
+    // clang-format on
     return def;
   }
   void ValidarDado() override {
@@ -72,8 +76,9 @@ public:
 
 // Masks as the dictionaries and registers write them.
 class TTstDMMascara : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTEMASCARA",
         .chave = "CODIGO",
@@ -91,14 +96,17 @@ public:
                    {.name = "MESANO", .type = FieldType::Date, .label = "Mês/Ano", .dictionary = "DICDATAMESANO", .required = true}},
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 };
 
 class TTstDCGrupoE : public TnDMLookup {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def = ConsultaDoCadastro(TTstDMGrupoE().Definicao(), "TTstDMGrupoE");
+    // clang-format on
     return def;
   }
 };
@@ -118,17 +126,19 @@ void digitar(QLineEdit* ed, const QString& valor) {
 }
 
 class FormEdicao : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     if (!TabelaExiste(*FConexao, "TSTEGRUPO")) {
       FConexao->ExecuteDirect("create table TSTEGRUPO (CODIGOGRUPO integer not null primary key, NOME varchar(40))");
-      FConexao->ExecuteDirect("create table TSTEITEM (CODIGOGRUPO integer not null, SEQ integer not null,"
-                              " NOME varchar(40), primary key (CODIGOGRUPO, SEQ))");
-      FConexao->ExecuteDirect("create table TSTEMASCARA (CODIGO integer not null primary key, UF char(2),"
-                              " CEP varchar(8), SIGLA varchar(10), NOTA1 varchar(40), NOTA2 varchar(40),"
-                              " NOTA3 varchar(40), NOTA4 varchar(40), NOTA5 varchar(40), NOTA6 varchar(40),"
-                              " MESANO date)");
+      FConexao->ExecuteDirect(
+          "create table TSTEITEM (CODIGOGRUPO integer not null, SEQ integer not null,"
+          " NOME varchar(40), primary key (CODIGOGRUPO, SEQ))");
+      FConexao->ExecuteDirect(
+          "create table TSTEMASCARA (CODIGO integer not null primary key, UF char(2),"
+          " CEP varchar(8), SIGLA varchar(10), NOTA1 varchar(40), NOTA2 varchar(40),"
+          " NOTA3 varchar(40), NOTA4 varchar(40), NOTA5 varchar(40), NOTA6 varchar(40),"
+          " MESANO date)");
     }
     for (const char* t : {"TSTEITEM", "TSTEGRUPO", "TSTEMASCARA"}) FConexao->ExecuteDirect(QString("delete from ") + t);
     FConexao->ExecuteDirect("insert into TSTEGRUPO values (1, 'Alfa')");
@@ -226,13 +236,13 @@ TEST_F(FormEdicao, MaskedFieldsShowAndKeepTheirValues) {
     const char* campo;
     const char* mostrado;  // as read from the table
     const char* digitado;
-    const char* depois;    // shown once saved
+    const char* depois;  // shown once saved
     QVariant gravado;
   };
   const Caso casos[] = {
       {"UF", "SC", "rs", "RS", "RS"},
       {"CEP", "88000-000", "89000123", "89000-123", "89000123"},  // the literal stays out of the value
-      {"SIGLA", "ABC", "xyz", "XYZ", "XYZ"},                       // a mask of case alone
+      {"SIGLA", "ABC", "xyz", "XYZ", "XYZ"},                      // a mask of case alone
       {"MESANO", "05/2024", "062025", "06/2025", QDate(2025, 6, 1)},
   };
   for (const Caso& c : casos) EXPECT_EQ(texto(form, c.campo)->text(), c.mostrado) << c.campo;

@@ -33,15 +33,21 @@ ClassInfo classe(const QString& nome, MenuEntry menu) {
   return {.name = nome, .kind = "DM", .create = fabrica<TnDMVazio>, .menus = {menu}};
 }
 
-const ClassRegistrar regCadastro(classe("TTesteDMPessoa", {.category = "01 Cadastros\\05 Pessoas", .caption = "Pessoas", .index = 1}));
-const ClassRegistrar regMovB(classe("TTesteDMRecibo", {.category = "02 Movimentos", .caption = "Recibos", .index = 20, .separador = true}));
-const ClassRegistrar regMovA(classe("TTesteDMConta", {.category = "02 Movimentos", .caption = "Contas", .index = 10,
-                                                      .controlaDireito = false}));
-const ClassRegistrar regOculto(classe("TTesteDMOculto", {.category = "02 Movimentos", .caption = "Oculto", .index = 5,
-                                                         .shortCut = "F6", .criarMenu = false}));
+const ClassRegistrar regCadastro(classe("TTesteDMPessoa",
+                                        {.category = "01 Cadastros\\05 Pessoas", .caption = "Pessoas", .index = 1}));
+const ClassRegistrar regMovB(
+    classe("TTesteDMRecibo", {.category = "02 Movimentos", .caption = "Recibos", .index = 20, .separador = true}));
+const ClassRegistrar regMovA(
+    classe("TTesteDMConta", {.category = "02 Movimentos", .caption = "Contas", .index = 10, .controlaDireito = false}));
+const ClassRegistrar regOculto(
+    classe("TTesteDMOculto",
+           {.category = "02 Movimentos", .caption = "Oculto", .index = 5, .shortCut = "F6", .criarMenu = false}));
 // Served only by another module program: never in this menu.
-const ClassRegistrar regOutro({.name = "TTesteDMOutroModulo", .kind = "DM", .create = fabrica<TnDMVazio>,
-                               .menus = {{.category = "02 Movimentos", .caption = "Outro", .modules = {Modulo::nKux}}}});
+const ClassRegistrar regOutro({.name = "TTesteDMOutroModulo",
+                               .kind = "DM",
+                               .create = fabrica<TnDMVazio>,
+                               .menus = {
+                                   {.category = "02 Movimentos", .caption = "Outro", .modules = {Modulo::nKux}}}});
 
 QStringList textos(const QList<QAction*>& acoes) {
   QStringList out;
@@ -57,13 +63,13 @@ QMenu* submenu(const QList<QAction*>& acoes, const QString& texto) {
 
 // Records what the menu opens in place of opening forms.
 class MenuTeste : public TnFrmMenuTarvelo {
-public:
+ public:
   QStringList FAbertos;
   void actShowForm(Action& action) override { FAbertos << action.className(); }
 };
 
 class Desktop : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() { test::AbrirBancoTeste(true); }
   void SetUp() override {
     test::BancoTeste::SetUp();
@@ -152,7 +158,8 @@ TEST_F(Desktop, ActionUnderRightControlIsRefusedWithoutTheRight) {
   menu.GetMenuAction("actTTesteDMRecibo")->trigger();
   EXPECT_TRUE(menu.FAbertos.isEmpty());
   ASSERT_EQ(dialogos->shownMessages().size(), 1);
-  EXPECT_TRUE(dialogos->shownMessages().first().contains("permissão")) << dialogos->shownMessages().first().toStdString();
+  EXPECT_TRUE(dialogos->shownMessages().first().contains("permissão"))
+      << dialogos->shownMessages().first().toStdString();
   // An action outside right control opens for anybody.
   menu.GetMenuAction("actTTesteDMConta")->trigger();
   EXPECT_EQ(menu.FAbertos, QStringList{"TTesteDMConta"});

@@ -26,18 +26,32 @@ using namespace platform;
 namespace {
 
 class TnDPTesteTela : public TnDMPowerParam {
-public:
+ public:
   QStringList FAlterados;
   int FExecucoes = 0;
 
   void ConfigurarParametros(TnpqPowerParam& params) override {
     TnDMPowerParam::ConfigurarParametros(params);
-    params.AddParam({.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpDecimal, .position = 2,
-                     .group = "Filtro", .hint = "Valor máximo"});
-    params.AddParam({.alias = "pData", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 1,
-                     .group = "Filtro", .required = true, .defaultValue = "01/03/2024"});
-    params.AddParam({.alias = "pForma", .caption = "Forma", .kind = TnTipoParam::ntpCombo, .position = 1,
-                     .group = "Opções", .list = "A Vista=1;A Prazo=2", .defaultValue = "2"});
+    params.AddParam({.alias = "pValor",
+                     .caption = "Valor",
+                     .kind = TnTipoParam::ntpDecimal,
+                     .position = 2,
+                     .group = "Filtro",
+                     .hint = "Valor máximo"});
+    params.AddParam({.alias = "pData",
+                     .caption = "Data",
+                     .kind = TnTipoParam::ntpData,
+                     .position = 1,
+                     .group = "Filtro",
+                     .required = true,
+                     .defaultValue = "01/03/2024"});
+    params.AddParam({.alias = "pForma",
+                     .caption = "Forma",
+                     .kind = TnTipoParam::ntpCombo,
+                     .position = 1,
+                     .group = "Opções",
+                     .list = "A Vista=1;A Prazo=2",
+                     .defaultValue = "2"});
     params.AddParam({.alias = "pReferencia", .kind = TnTipoParam::ntpOculto});
     SetMsgTreeExibir(true);
   }
@@ -58,7 +72,7 @@ const ClassRegistrar reg({.name = "TnDPTesteTela", .kind = "DP", .create = fabri
 
 // Lists the first pQtd of its titles; a hidden column stays off the grid.
 class TnDPTesteGrade : public TnDMPowerParamGrid {
-public:
+ public:
   int FTotalProgresso = -1;
 
   void ConfigurarParametros(TnpqPowerParam& params) override {
@@ -82,7 +96,7 @@ public:
 const ClassRegistrar regGrade({.name = "TnDPTesteGrade", .kind = "DP", .create = fabrica<TnDPTesteGrade>});
 
 class FormParametros : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     FProcesso = CriarDMNovoAs<TnDPTesteTela>("TnDPTesteTela");

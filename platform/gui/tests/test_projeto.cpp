@@ -19,7 +19,7 @@ using namespace platform;
 namespace {
 
 class SplashTeste : public TnFrmSplashTarvelo {
-public:
+ public:
   QStringList GetListaSplashItens() const override { return QStringLiteral("Financeiro;Contábil;Fiscal").split(';'); }
 };
 

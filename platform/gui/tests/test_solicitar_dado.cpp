@@ -28,8 +28,9 @@ using namespace platform;
 namespace {
 
 class TTstDCSetor : public TnDMLookup {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TSTSETOR",
         .chave = "CODIGO",
@@ -37,6 +38,7 @@ public:
                    {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome"}},
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 };
@@ -122,7 +124,7 @@ TEST(SolicitarDado, BadCodesAreRefusedAtThePromptAndCancelGivesNothing) {
 }
 
 class SolicitarDadoConsulta : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
     if (!TabelaExiste(*FConexao, "TSTSETOR"))
@@ -130,7 +132,9 @@ protected:
     FConexao->ExecuteDirect("delete from TSTSETOR");
     FConexao->ExecuteDirect("insert into TSTSETOR values (1, 'Fiscal')");
     FConexao->ExecuteDirect("insert into TSTSETOR values (2, 'Pessoal')");
-    DataDictionary::current().add({.name = "TSTCODIGOSETOR", .label = "Setor", .type = FieldType::Integer,
+    DataDictionary::current().add({.name = "TSTCODIGOSETOR",
+                                   .label = "Setor",
+                                   .type = FieldType::Integer,
                                    .link = LinkDef{.lookupClass = "TTstDCSetor", .keyFields = "CODIGO"}});
   }
   void TearDown() override {

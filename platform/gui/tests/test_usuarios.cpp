@@ -29,7 +29,7 @@ using namespace platform;
 namespace {
 
 class Usuarios : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() { test::AbrirBancoTeste(true); }
   void SetUp() override {
     test::BancoTeste::SetUp();
@@ -69,7 +69,8 @@ TEST_F(Usuarios, RegisterStoresOnlyTheHashAndNeverSelectsIt) {
 
   // "Definir senha" on the form asks twice, masked, and writes the hash of a saved row.
   TnFrmCadUsuario form(usuarios);
-  ASSERT_TRUE(usuarios.LocalizarChave({nDMSQLDataSet().PegarValorCampo("USUARIO", "CODIGOUSUARIO", "NOMEUSUARIO = ?", {"jose"})}));
+  ASSERT_TRUE(usuarios.LocalizarChave(
+      {nDMSQLDataSet().PegarValorCampo("USUARIO", "CODIGOUSUARIO", "NOMEUSUARIO = ?", {"jose"})}));
   QTimer::singleShot(0, [] {
     QWidget* dlg = QApplication::activeModalWidget();
     ASSERT_NE(dlg, nullptr);
@@ -99,7 +100,9 @@ TEST_F(Usuarios, OnlyAnAdministratorGrantsRights) {
   EXPECT_FALSE(TnDMDireitoUsuario::Concedido(FComum, "dirLctoFatur"));
   // The rights register imports like any other, by the right's name.
   TnDMDireitoUsuario direitos;
-  EXPECT_EQ(direitos.ImportarRegistro({{"CODIGOUSUARIO", QString::number(FComum)}, {"DIREITO", "dirLctoFatur"}, {"NIVEL", "8"}}), "");
+  EXPECT_EQ(direitos.ImportarRegistro(
+                {{"CODIGOUSUARIO", QString::number(FComum)}, {"DIREITO", "dirLctoFatur"}, {"NIVEL", "8"}}),
+            "");
   Session::current().login("comum", "segredo");
   EXPECT_TRUE(Session::current().temDireito("dirLctoFatur"));
 }
@@ -114,7 +117,7 @@ TEST_F(Usuarios, RightsGridIsReadOnlyForNonAdministrators) {
 }
 
 class TnDMSelecaoTeste : public TnDMSelecao {
-public:
+ public:
   TnDMSelecaoTeste() {
     nSelecao.add("DataLcto_MAIORIGUAL", QMetaType(QMetaType::QDate));
     nSelecao.add("DataLcto_MENORIGUAL", QMetaType(QMetaType::QDate));

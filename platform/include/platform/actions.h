@@ -13,20 +13,20 @@ using ActionHandler = std::function<void(Action&)>;
 
 // TnAction. The right of an action is its name.
 struct Action {
-  QString Name{};             // "act" + class name
-  QString Category{};         // "02 Movimentos\03 Financeiro": a leading number orders each level
+  QString Name{};      // "act" + class name
+  QString Category{};  // "02 Movimentos\03 Financeiro": a leading number orders each level
   QString Caption{};
   QString VerificaSelecao{};  // selection parameters needed before it runs; empty: none
   int Index = 0;
   int ImageIndex = -1;
   int MenuIndex = -1;
-  int Tag = 0;              // 3 marks a user-right action
+  int Tag = 0;  // 3 marks a user-right action
   // Key sequences in their portable text ("Shift+Ctrl+E", "F6"); the desktop
   // turns them into keys, so the cores stay free of QtGui.
   QString ShortCut{};
   QStringList SecondaryShortCuts{};
-  bool Separador = false;   // separator before the item
-  bool CriarMenu = true;    // false: no menu item, still found by name
+  bool Separador = false;  // separator before the item
+  bool CriarMenu = true;   // false: no menu item, still found by name
   bool ControlaDireito = true;
   bool ControlaDemanda = false;
   ActionHandler OnExecute{};
@@ -39,7 +39,7 @@ struct Action {
 inline constexpr int TagDireito = 3;
 
 class ActionList {
-public:
+ public:
   // A second action of a name already listed is not added: the first one is returned.
   Action& add(Action action);
   Action* find(const QString& name) const;  // without regard to case
@@ -47,7 +47,7 @@ public:
   int count() const { return static_cast<int>(FActions.size()); }
   void clear() { FActions.clear(); }
 
-private:
+ private:
   std::vector<std::unique_ptr<Action>> FActions;
 };
 

@@ -42,7 +42,7 @@ enum class TnClassificationType { ctTitulo = 0, ctAnalitica = 1 };
 // type). The image is loaded from the table on activation and kept in step by
 // the register (Adicionar, SincroDeletar); the checks only read it.
 class TnClassification {
-public:
+ public:
   struct Linha {
     QString classificacao;
     QString chave;
@@ -50,12 +50,12 @@ public:
   };
 
   // Declared identifiers of the table read on activation.
-  QString CampoClassificacao;  // "ClassifConta"
-  QString CampoTipo;           // "TipoConta": 1 title, 2 analytic
-  QString CampoChave;          // "CODIGOCONTA"
-  QString NomeTabela;          // "KuxConta"
-  bool PrimeiroNivel1 = true;          // the first level is the one-digit group
-  bool PrimeiroNivelAnalitico = false; // false: a first-level row must be a title
+  QString CampoClassificacao;           // "ClassifConta"
+  QString CampoTipo;                    // "TipoConta": 1 title, 2 analytic
+  QString CampoChave;                   // "CODIGOCONTA"
+  QString NomeTabela;                   // "KuxConta"
+  bool PrimeiroNivel1 = true;           // the first level is the one-digit group
+  bool PrimeiroNivelAnalitico = false;  // false: a first-level row must be a title
 
   QString MsgTituloExistente = QStringLiteral("Conta existente!");
   QString MsgFaltaTituloNivelAnterior = QStringLiteral("Falta conta título nivel anterior!");
@@ -83,7 +83,7 @@ public:
   void Adicionar(const QString& classificacao, const QString& chave, TnClassificationType tipo);
   void SincroDeletar(const QString& chave);
 
-private:
+ private:
   const Linha* porChave(const QString& chave) const;
   const Linha* porClassificacao(const QString& classificacao, const QString& excetoChave) const;
   bool temSubordinadas(const QString& classificacao, const QString& excetoChave) const;

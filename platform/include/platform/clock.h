@@ -7,7 +7,7 @@
 namespace platform {
 
 class Clock {
-public:
+ public:
   virtual ~Clock() = default;
 
   // Local date and time of the machine, or of the installed clock.
@@ -24,13 +24,13 @@ public:
 
 // Installs a clock for the guard's lifetime and restores the previous one.
 class ClockGuard {
-public:
+ public:
   explicit ClockGuard(Clock& clock) : FAnterior(Clock::install(&clock)) {}
   ~ClockGuard() { Clock::install(FAnterior); }
   ClockGuard(const ClockGuard&) = delete;
   ClockGuard& operator=(const ClockGuard&) = delete;
 
-private:
+ private:
   Clock* FAnterior;
 };
 

@@ -10,13 +10,13 @@
 namespace platform {
 
 class TnComponenteDataset : public QObject {
-public:
+ public:
   TnComponenteDataset(QObject* dono, const QString& nome, Dataset& dataset) : QObject(dono), FDataset(dataset) {
     setObjectName(nome);
   }
   Dataset& dataset() const { return FDataset; }
 
-private:
+ private:
   Dataset& FDataset;
 };
 

@@ -10,7 +10,7 @@ namespace platform {
 // The 32-byte key lives in a key file outside the database (owner-only), made
 // on first use.
 class FieldCipher {
-public:
+ public:
   static constexpr const char* Marca = "ZC1:";
 
   explicit FieldCipher(const QString& arquivoChave);
@@ -28,7 +28,7 @@ public:
   // raises platform::Error.
   QString decipher(const QString& texto) const;
 
-private:
+ private:
   const QByteArray& chave() const;
 
   QString FArquivoChave;

@@ -17,11 +17,11 @@ struct ResultadoImportacao {
 // file (the header checked as a CSV's, with `colunas` its only allowed
 // columns) and says what it wrote and refused, messages to `err`.
 class TnImportadorArquivo {
-public:
+ public:
   virtual ~TnImportadorArquivo() = default;
   virtual QStringList ColunasImportacao() const = 0;
-  virtual ResultadoImportacao ImportarArquivo(const QStringList& cabecalho, const QList<QPair<int, QStringList>>& linhas,
-                                              QTextStream& err) = 0;
+  virtual ResultadoImportacao ImportarArquivo(const QStringList& cabecalho,
+                                              const QList<QPair<int, QStringList>>& linhas, QTextStream& err) = 0;
 };
 
 // Reads the whole file and checks its structure (raising EUsoInvalido, with

@@ -10,7 +10,7 @@ struct Action;
 
 class DataModule : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit DataModule(QObject* parent = nullptr) : QObject(parent) {}
   ~DataModule() override = default;
 
@@ -40,7 +40,7 @@ public:
     FAction = action;
   }
 
-private:
+ private:
   QString FClassName;
   QString FSuffix;
   Action* FAction = nullptr;

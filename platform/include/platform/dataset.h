@@ -34,7 +34,20 @@ struct DatasetStore;
 struct FilterExpr;
 }  // namespace detail
 
-enum class FieldType { SmallInt, Integer, LargeInt, Decimal, String, FixedString, Memo, RichText, Date, DateTime, Time, Blob };
+enum class FieldType {
+  SmallInt,
+  Integer,
+  LargeInt,
+  Decimal,
+  String,
+  FixedString,
+  Memo,
+  RichText,
+  Date,
+  DateTime,
+  Time,
+  Blob
+};
 
 // SmallInt, Integer and LargeInt.
 constexpr bool EhInteiro(FieldType t) {
@@ -62,7 +75,7 @@ struct FieldDef {
   bool visible = true;
   QVariant defaultValue;  // put into a new row before OnNewRecord
   bool inKey = false;
-  bool inTable = true;    // false: lookup and joined columns, never written
+  bool inTable = true;  // false: lookup and joined columns, never written
   bool inInsert = true;
   bool inUpdate = true;
   bool autoIncrement = false;
@@ -73,12 +86,12 @@ struct FieldDef {
 
 // Base of whatever a higher layer hangs on a field (screen state and the like).
 class FieldExtension {
-public:
+ public:
   virtual ~FieldExtension() = default;
 };
 
 class Field {
-public:
+ public:
   Field(Dataset& owner, int index, const FieldDef& def) : FDataset(&owner), FIndex(index), FDef(def) {}
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
@@ -123,13 +136,15 @@ public:
   Signal<Field&> onChange;
 
   template <class E>
-  E* extension() const { return dynamic_cast<E*>(FExtension.get()); }
+  E* extension() const {
+    return dynamic_cast<E*>(FExtension.get());
+  }
   void setExtension(std::shared_ptr<FieldExtension> e) { FExtension = std::move(e); }
 
   // Conversion used by setValue, FindKey and filters: throws EnField.
   QVariant converter(const QVariant& v) const;
 
-private:
+ private:
   friend class Dataset;
   Dataset* FDataset;
   int FIndex;
@@ -146,17 +161,17 @@ using Bookmark = quint64;  // stays valid while its row exists, across inserts a
 
 // The dataset's whole data and change log at one moment.
 class SavePoint {
-public:
+ public:
   bool valid() const { return FEstado != nullptr; }
 
-private:
+ private:
   friend class Dataset;
   std::shared_ptr<const void> FEstado;
 };
 
 // One pending row of the change log, as a provider sees it.
 class Delta {
-public:
+ public:
   UpdateKind kind() const;
   const QList<FieldDef>& fieldDefs() const;
   // The value the row is written with: the new value of a changed column, else the old one.
@@ -171,7 +186,7 @@ public:
   // The row stays pending, with the reason kept for the reconcile handler.
   void markError(const QString& text) const;
 
-private:
+ private:
   friend class Dataset;
   Delta(std::shared_ptr<detail::DatasetStore> store, std::shared_ptr<detail::DatasetRow> row)
       : FStore(std::move(store)), FRow(std::move(row)) {}
@@ -183,7 +198,7 @@ private:
 // Tells a view (the desktop's table model) what changed, after the fact.
 // Row numbers are positions in the cursor's visible rows, from 0.
 class DatasetListener {
-public:
+ public:
   virtual ~DatasetListener() = default;
   virtual void rowChanged(int row) = 0;
   virtual void rowsInserted(int first, int last) = 0;
@@ -197,7 +212,7 @@ public:
 // The struct declares it once: static const FieldMapper<M>& MapearFields();
 template <class M>
 class FieldMapper {
-public:
+ public:
   struct Binding {
     template <class T>
     Binding(const char* col, T M::*member)
@@ -210,18 +225,27 @@ public:
 
   template <class T>
   static T ler(const Field& f) {
-    if constexpr (std::is_same_v<T, bool>) return f.asBoolean();
-    else if constexpr (std::is_integral_v<T>) return static_cast<T>(f.asInteger());
-    else if constexpr (std::is_same_v<T, QString>) return f.asString();
-    else if constexpr (std::is_same_v<T, Decimal>) return f.asDecimal();
-    else if constexpr (std::is_same_v<T, QDate>) return f.asDate();
-    else if constexpr (std::is_same_v<T, QDateTime>) return f.asDateTime();
-    else if constexpr (std::is_same_v<T, QTime>) return f.asTime();
-    else if constexpr (std::is_same_v<T, QVariant>) return f.value();
-    else return f.value().template value<T>();
+    if constexpr (std::is_same_v<T, bool>)
+      return f.asBoolean();
+    else if constexpr (std::is_integral_v<T>)
+      return static_cast<T>(f.asInteger());
+    else if constexpr (std::is_same_v<T, QString>)
+      return f.asString();
+    else if constexpr (std::is_same_v<T, Decimal>)
+      return f.asDecimal();
+    else if constexpr (std::is_same_v<T, QDate>)
+      return f.asDate();
+    else if constexpr (std::is_same_v<T, QDateTime>)
+      return f.asDateTime();
+    else if constexpr (std::is_same_v<T, QTime>)
+      return f.asTime();
+    else if constexpr (std::is_same_v<T, QVariant>)
+      return f.value();
+    else
+      return f.value().template value<T>();
   }
 
-private:
+ private:
   std::vector<Binding> FBindings;
 };
 
@@ -235,7 +259,7 @@ struct DataSetEvents {
 };
 
 class Dataset {
-public:
+ public:
   Dataset();
   virtual ~Dataset();
   Dataset(const Dataset&) = delete;
@@ -270,8 +294,8 @@ public:
 
   int fieldCount() const { return static_cast<int>(FFields.size()); }
   Field& field(int i) const { return *FFields.at(static_cast<size_t>(i)); }
-  Field& field(const QString& name) const;       // throws when absent
-  Field* findField(const QString& name) const;   // case ignored
+  Field& field(const QString& name) const;      // throws when absent
+  Field* findField(const QString& name) const;  // case ignored
   Field& operator[](const QString& name) const { return field(name); }
 
   // Navigation over the visible rows (index, range and filter applied).
@@ -372,7 +396,7 @@ public:
     return cache->valor;
   }
 
-private:
+ private:
   friend class Field;
   friend class Delta;
   template <class M>

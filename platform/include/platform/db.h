@@ -40,7 +40,7 @@ struct ConnectionSettings {
 
 // Another program holds the embedded file in a way this one cannot share.
 class EBancoEmUso : public EBancoDados {
-public:
+ public:
   using EBancoDados::EBancoDados;
 };
 
@@ -52,7 +52,7 @@ bool EhConexaoPerdida(const QString& textoServidor);
 void AoPerderConexao(std::function<void(const QString&)> tratar);
 
 class TnDMConexao {
-public:
+ public:
   TnDMConexao();
   ~TnDMConexao();
   TnDMConexao(const TnDMConexao&) = delete;
@@ -93,7 +93,6 @@ public:
   // procedure body's :variables as named parameters.
   void ExecuteDefinition(const QString& ddl);
 
-
   // The logged-in user's code, stamped by writers; the session sets it.
   int codigoUsuario() const { return FCodigoUsuario; }
   void setCodigoUsuario(int codigo) { FCodigoUsuario = codigo; }
@@ -103,7 +102,7 @@ public:
   // For layers that read results themselves (datasets).
   QSqlDatabase database() const;
 
-private:
+ private:
   void checarAberto() const;
 
   void esquecerPreparados() { FPreparados.clear(); }
@@ -129,7 +128,7 @@ std::unique_ptr<TnDMConexao> nSQLConnectionConfigurada(const QString& chave);
 // Starts a level of transaction 1; commit() ends it; leaving the scope
 // without commit() (an exception, an early return) rolls the level back.
 class TransactionGuard {
-public:
+ public:
   explicit TransactionGuard(TnDMConexao& conexao = nDMConexao());
   ~TransactionGuard();
   TransactionGuard(const TransactionGuard&) = delete;
@@ -138,7 +137,7 @@ public:
   void commit();
   void rollback();
 
-private:
+ private:
   TnDMConexao& FConexao;
   bool FAberta = true;
 };
@@ -147,7 +146,7 @@ private:
 // be a join text, the columns expressions, the condition a text with "?"
 // for each bound value.
 class TnDMSQLDataSet {
-public:
+ public:
   explicit TnDMSQLDataSet(TnDMConexao& conexao) : FConexao(conexao) {}
 
   // First row's value; a QVariantList when several columns; a null QVariant
@@ -161,19 +160,19 @@ public:
                           const QVariantList& binds = {});
   // coalesce(max(expression), primeiro - 1) + 1 under the condition; raises
   // "Limite de numeração atingido (<maximo>)." when maximo > 0 is exceeded.
-  qint64 PegarProximoCodigo(const QString& tabela, const QString& expressao, const QString& condicao,
-                            qint64 maximo, qint64 primeiro, const QVariantList& binds = {});
+  qint64 PegarProximoCodigo(const QString& tabela, const QString& expressao, const QString& condicao, qint64 maximo,
+                            qint64 primeiro, const QVariantList& binds = {});
   qint64 PegarProximoCodigoSomente(const QString& tabela, const QString& expressao, const QString& condicao,
                                    const QVariantList& binds = {});
   // The lowest positive value not used in the column.
   qint64 PegarCodigoVago(const QString& tabela, const QString& campo, const QString& condicao,
                          const QVariantList& binds = {});
   // update <tabela> set <campo> = <valor, bound> where <condicao>; rows affected.
-  int UpDateValorCampo(const QString& tabela, const QString& campo, const QVariant& valor,
-                       const QString& condicao, const QVariantList& binds = {});
+  int UpDateValorCampo(const QString& tabela, const QString& campo, const QVariant& valor, const QString& condicao,
+                       const QVariantList& binds = {});
   int executar(const QString& comando, const QVariantList& binds = {});
 
-private:
+ private:
   TnDMConexao& FConexao;
 };
 
@@ -185,8 +184,7 @@ int ExecutarSQLDireto(const QString& sql, const QVariantList& valores = {});
 int ExecutarSQLDireto(TnDMConexao& conexao, const QString& sql, const QVariantList& valores = {});
 // Opens a selection with its values bound by position; `chaves` (";"-list)
 // indexes the result for FindKey. The caller frees it (DestruirSQL).
-std::unique_ptr<Dataset> ExecutarSQL(const QString& sql, const QVariantList& valores = {},
-                                     const QString& chaves = {});
+std::unique_ptr<Dataset> ExecutarSQL(const QString& sql, const QVariantList& valores = {}, const QString& chaves = {});
 // Runs the dataset's selection again with new values, keeping its index.
 void RefreshSQL(Dataset& dataset, const QVariantList& valores);
 // Frees the dataset and clears the reference; null is fine.
@@ -243,7 +241,7 @@ std::vector<TrechoFiltro> QuebrarFiltro(const QString& coluna, const QVariantLis
 
 // A batch of statements with their bound values, run in order at the end.
 class TBlockCommand {
-public:
+ public:
   struct Comando {
     QString sql;
     QVariantList binds;
@@ -257,7 +255,7 @@ public:
   // the first failure stops the run and is raised.
   void executeAll(TnDMConexao& conexao = nDMConexao()) const;
 
-private:
+ private:
   std::vector<Comando> FComandos;
 };
 

@@ -18,7 +18,7 @@ enum class Rounding {
 };
 
 class Decimal {
-public:
+ public:
   using Mantissa = __int128;
   static constexpr int MaxScale = 36;
 
@@ -84,7 +84,7 @@ public:
   std::strong_ordering operator<=>(const Decimal& o) const;
   bool operator==(const Decimal& o) const { return (*this <=> o) == 0; }
 
-private:
+ private:
   Mantissa FMantissa = 0;
   int FScale = 0;
 };

@@ -13,7 +13,7 @@
 namespace platform {
 
 class DemoRegistry {
-public:
+ public:
   // Answers how many rows the step wrote.
   using Passo = std::function<int()>;
   struct Resultado {
@@ -33,20 +33,19 @@ public:
 // Adds a step from a unit's static initialisation and removes it when the
 // library unloads.
 class DemoStep {
-public:
+ public:
   DemoStep(int ordem, const QString& nome, DemoRegistry::Passo passo);
   ~DemoStep();
   DemoStep(const DemoStep&) = delete;
   DemoStep& operator=(const DemoStep&) = delete;
 
-private:
+ private:
   QString FNome;
 };
 
 // Writes one row through the register `classe` unless a row with the same
 // values in the `busca` columns (empty: the key) is there; answers whether it
 // wrote. A refusal raises with the register's message.
-bool GravarDemo(const QString& classe, const QList<QPair<QString, QVariant>>& valores,
-                const QStringList& busca = {});
+bool GravarDemo(const QString& classe, const QList<QPair<QString, QVariant>>& valores, const QStringList& busca = {});
 
 }  // namespace platform

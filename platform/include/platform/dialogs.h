@@ -22,7 +22,7 @@ struct FileChoice {
 };
 
 class Dialogs {
-public:
+ public:
   virtual ~Dialogs() = default;
 
   // Index of the pressed button, 0 the first; closing the window gives the last one.
@@ -49,14 +49,14 @@ public:
 
 // Installs a service for a scope and puts the previous one back.
 class DialogsGuard {
-public:
+ public:
   explicit DialogsGuard(std::unique_ptr<Dialogs> dialogs);
   ~DialogsGuard();
   DialogsGuard(const DialogsGuard&) = delete;
   DialogsGuard& operator=(const DialogsGuard&) = delete;
   Dialogs& dialogs() const { return *FAtual; }
 
-private:
+ private:
   Dialogs* FAtual;
   std::unique_ptr<Dialogs> FAnterior;
 };
@@ -65,7 +65,7 @@ private:
 // prompt. A question that is not the next one expected (or comes when none is)
 // fails: the failure handler is told and an Error is raised.
 class ScriptedDialogs : public Dialogs {
-public:
+ public:
   ScriptedDialogs() = default;
   // Reports the expectations left unanswered.
   ~ScriptedDialogs() override;
@@ -97,7 +97,7 @@ public:
   std::optional<QString> escolherPasta(const QString& caption, const QString& inicial) override;
   std::optional<QString> escolherCertificado(const QStringList& certificados) override;
 
-private:
+ private:
   enum class Tipo { Resposta, Cancelar, Mensagem };
   struct Esperada {
     QString contem;
@@ -118,7 +118,7 @@ private:
 // text. A list takes an entry's caption (case ignored) or its number from 1.
 // Shown messages go to standard error.
 class HeadlessDialogs : public Dialogs {
-public:
+ public:
   // With `repetir`, the last answer answers every question after it (one
   // --answer for all the rows of an import).
   explicit HeadlessDialogs(QStringList answers = {}, bool repetir = false);
@@ -134,7 +134,7 @@ public:
   std::optional<QString> escolherPasta(const QString& caption, const QString& inicial) override;
   std::optional<QString> escolherCertificado(const QStringList& certificados) override;
 
-private:
+ private:
   QString proximaResposta(const QString& pergunta);
 
   QStringList FRespostas;

@@ -28,7 +28,7 @@ struct DictEntry {
 };
 
 class DataDictionary {
-public:
+ public:
   // The program's dictionary, seeded with the platform's common entries.
   static DataDictionary& current();
 
@@ -44,7 +44,7 @@ public:
   // text stays as it is.
   QString SubstituirDic(const QString& texto, const QString& prefixo = {}, const QString& sufixo = {}) const;
 
-private:
+ private:
   QHash<QString, DictEntry> FEntradas;
 };
 

@@ -18,9 +18,9 @@ enum class ControlKind { Auto, Edit, Date, DateTime, Memo, Email, Check, Combo, 
 
 // A field that names a row of another register or lookup.
 struct LinkDef {
-  QString lookupClass{};   // "HiroDCServicoMunicipal"
-  QString keyFields{};     // ";"-list: "CODIGOESCRIT;SERIENS"
-  QString resultField{};   // the lookup's column copied into the last key field
+  QString lookupClass{};       // "HiroDCServicoMunicipal"
+  QString keyFields{};         // ";"-list: "CODIGOESCRIT;SERIENS"
+  QString resultField{};       // the lookup's column copied into the last key field
   bool opensRegister = false;  // Ctrl+Enter opens the linked register on the key
   bool showDescription = false;
   // Extra condition of the lookup, from the record being edited; values go to binds.
@@ -40,23 +40,23 @@ struct ColumnDef {
   QString dictionary{};
   bool required = false;
   QVariant defaultValue{};
-  bool readOnly = false;   // the control cannot be typed in
-  bool enabled = true;     // "disabled" in the tables
+  bool readOnly = false;  // the control cannot be typed in
+  bool enabled = true;    // "disabled" in the tables
   bool visible = true;
-  QString displayFormat{};   // "#,##0.00", "dd/MM/yyyy hh:mm"
+  QString displayFormat{};  // "#,##0.00", "dd/MM/yyyy hh:mm"
   QString editMask{};
-  QString pickList{};        // "Aberto=1;Parcial=2"
+  QString pickList{};  // "Aberto=1;Parcial=2"
   ControlKind control = ControlKind::Auto;
   std::optional<LinkDef> link{};
   QVariant rangeMin{};
   QVariant rangeMax{};
-  QString rangeMessage{};    // "Código do cliente inválido!"
+  QString rangeMessage{};  // "Código do cliente inválido!"
   int maxLength = 0;
   QString validChars{};
   QString groupCaption{};
   bool autoIncrement = false;
-  bool inTable = true;     // false: joined and lookup columns
-  bool inInsert = true;    // false: "only sent in updates"
+  bool inTable = true;   // false: joined and lookup columns
+  bool inInsert = true;  // false: "only sent in updates"
   bool encrypted = false;
   bool notImported = false;
 
@@ -65,7 +65,7 @@ struct ColumnDef {
 
 // A field's state on the screen, headless: the widgets mirror it.
 class FieldScreen : public FieldExtension {
-public:
+ public:
   explicit FieldScreen(ColumnDef coluna);
 
   const ColumnDef& coluna() const { return FColuna; }
@@ -93,7 +93,7 @@ public:
 
   Signal<> changed;
 
-private:
+ private:
   ColumnDef FColuna;
   QList<PickItem> FItens;
   bool FEnabled, FRequired, FVisible, FReadOnly;

@@ -27,8 +27,7 @@ bool CopyFile(const QString& origem, const QString& destino, bool falharSeExisti
 qint64 FileSize(const QString& arquivo);
 // Full paths of the files of `pasta` whose names match `mascara` ("*.csv"),
 // letter case ignored, sorted by name.
-QStringList FindFileInDir(const QString& pasta, const QString& mascara = QStringLiteral("*"),
-                          bool subpastas = false);
+QStringList FindFileInDir(const QString& pasta, const QString& mascara = QStringLiteral("*"), bool subpastas = false);
 
 // Joins path pieces, taking "\" and "/" in them as separators ("NFSe\IPM\"
 // and the like), and gives the path in this system's form.
@@ -50,7 +49,7 @@ namespace Nutilcsv {
 // field that holds separators, quotes ("" inside) or line breaks; rows end
 // at CR LF or LF. Blank lines are skipped.
 class ReaderCsvRow {
-public:
+ public:
   explicit ReaderCsvRow(const QString& texto, QChar separador = u';');
   // The file read as LerArquivo reads it.
   static ReaderCsvRow fromFile(const QString& arquivo, QChar separador = u';');
@@ -62,7 +61,7 @@ public:
   int linha() const { return FLinhaDaLinha; }
   QList<QStringList> todas();
 
-private:
+ private:
   QString FTexto;
   QChar FSeparador;
   qsizetype FPos = 0;

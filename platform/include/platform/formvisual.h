@@ -9,7 +9,7 @@
 namespace platform {
 
 class TnFrmVisual {
-public:
+ public:
   virtual ~TnFrmVisual() = default;
   /// Adds a button to the form's toolbar; the shortcut is a key text ("F6", "Ctrl+D").
   virtual void CriarToolButton(const QString& nome, const QString& caption, int imageIndex,
@@ -19,7 +19,8 @@ public:
 // The form's toolbar button, when the module is shown on a form.
 inline void CriarToolButton(QObject* form, const QString& nome, const QString& caption, int imageIndex,
                             std::function<void()> handler, const QString& shortCut = {}) {
-  if (auto* visual = dynamic_cast<TnFrmVisual*>(form)) visual->CriarToolButton(nome, caption, imageIndex, std::move(handler), shortCut);
+  if (auto* visual = dynamic_cast<TnFrmVisual*>(form))
+    visual->CriarToolButton(nome, caption, imageIndex, std::move(handler), shortCut);
 }
 
 }  // namespace platform

@@ -38,19 +38,19 @@ struct HttpResponse {
 // A transport failure or an answer of status 400 or above. Carries the
 // status (0 when none came) and the answer's body.
 class EHttp : public Error {
-public:
+ public:
   EHttp(const QString& mensagem, int status, QByteArray corpo)
       : Error(mensagem), FStatus(status), FCorpo(std::move(corpo)) {}
   int status() const { return FStatus; }
   const QByteArray& corpo() const { return FCorpo; }
 
-private:
+ private:
   int FStatus;
   QByteArray FCorpo;
 };
 
 class HttpClient {
-public:
+ public:
   // Raises EHttp on failure; with `aceitarErros` an answer of status >= 400
   // comes back instead.
   HttpResponse send(const HttpRequest& pedido, bool aceitarErros = false);

@@ -15,7 +15,7 @@ struct LibraryInfo {
 
 // Loads the deliverable libraries that serve a program.
 class LibraryLoader {
-public:
+ public:
   LibraryLoader();
   ~LibraryLoader();
   LibraryLoader(const LibraryLoader&) = delete;
@@ -28,7 +28,7 @@ public:
   void unloadAll();
   QStringList loaded() const;
 
-private:
+ private:
   struct Loaded;
   std::vector<std::unique_ptr<Loaded>> FLibraries;
 };
@@ -37,9 +37,8 @@ private:
 
 // One per deliverable, in its entry file. Its classes register themselves when
 // the library is loaded (each unit's static registration).
-#define ZULI_LIBRARY(NAME, PROGRAMS)                                                   \
-  extern "C" __attribute__((visibility("default"))) const platform::LibraryInfo*       \
-  platform_library_info() {                                                            \
-    static const platform::LibraryInfo info{NAME, PROGRAMS};                           \
-    return &info;                                                                      \
+#define ZULI_LIBRARY(NAME, PROGRAMS)                                                                       \
+  extern "C" __attribute__((visibility("default"))) const platform::LibraryInfo* platform_library_info() { \
+    static const platform::LibraryInfo info{NAME, PROGRAMS};                                               \
+    return &info;                                                                                          \
   }

@@ -7,7 +7,7 @@ namespace platform {
 
 class TnDMLookup : public TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   explicit TnDMLookup(QObject* parent = nullptr);
 
   int PegarTipoObjeto() const override { return 2; }
@@ -28,7 +28,7 @@ public:
   QVariant ValorEscolhido(const QString& coluna) const;
   QVariantList ChaveEscolhida() const;
 
-private:
+ private:
   void aplicarFiltroInativos();
 
   QString FCampoData;

@@ -23,7 +23,7 @@ struct MenuHooks {
 };
 
 class MenuModel {
-public:
+ public:
   struct Node {
     QString caption;  // shown without its leading number
     int order = 0;
@@ -45,7 +45,7 @@ public:
   // or the action is a right action.
   bool execute(const QString& actionName);
 
-private:
+ private:
   void rebuildTree();
 
   ActionList FActions;

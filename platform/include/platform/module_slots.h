@@ -21,25 +21,25 @@ RightsGenerator rightsGenerator(int module);
 // The last registration of a module is the one served; when it ends, the one
 // before it is served again.
 class SelecaoClassRegistrar {
-public:
+ public:
   SelecaoClassRegistrar(int module, DataModuleFactory factory);
   ~SelecaoClassRegistrar();
   SelecaoClassRegistrar(const SelecaoClassRegistrar&) = delete;
   SelecaoClassRegistrar& operator=(const SelecaoClassRegistrar&) = delete;
 
-private:
+ private:
   int FModule;
   quint64 FId;
 };
 
 class RightsGeneratorRegistrar {
-public:
+ public:
   RightsGeneratorRegistrar(int module, RightsGenerator generator);
   ~RightsGeneratorRegistrar();
   RightsGeneratorRegistrar(const RightsGeneratorRegistrar&) = delete;
   RightsGeneratorRegistrar& operator=(const RightsGeneratorRegistrar&) = delete;
 
-private:
+ private:
   int FModule;
   quint64 FId;
 };

@@ -45,7 +45,7 @@ struct MessageNode {
 };
 
 class MessageTree {
-public:
+ public:
   using Listener = std::function<void(const MessageNode&)>;
 
   // Adds under `parent` (top level when null) and returns the new node.
@@ -70,7 +70,7 @@ public:
   int addListener(Listener listener);
   void removeListener(int id);
 
-private:
+ private:
   std::vector<std::unique_ptr<MessageNode>> FRaizes;
   std::vector<std::pair<int, Listener>> FListeners;
   int FProximoListener = 1;

@@ -24,10 +24,10 @@ using TnStringArray = QStringList;
 
 // One CFGNFSE row. The secrets stay enciphered until asked for.
 class TCfgNfse {
-public:
+ public:
   int codigo = 0;
   QString descricao;
-  QString tipoAmbiente;  // "1" produção, "2" homologação (testes)
+  QString tipoAmbiente;   // "1" produção, "2" homologação (testes)
   QString configuracoes;  // "Key=value" lines, CR LF
 
   QString senha() const;
@@ -40,16 +40,15 @@ public:
   QString ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria = false) const;
 
   QString FSenhaCifrada;
-  QString FCertConteudoCifrado;  // base64 of the PKCS#12, enciphered
+  QString FCertConteudoCifrado;     // base64 of the PKCS#12, enciphered
   QByteArray FCertConteudoBinario;  // a PKCS#12 kept as plain bytes in a blob
   QString FCertSenhaCifrada;
 };
 
 struct TNFSeGerada {
   QString chave;
-  QString codigoEscrit, numeroRps, serieRps, status /* "1" emitida */, codigoVerificacao, dataEmissao,
-      dataCancelamento, numeroNfse, cnpjPrestador, inscricaoMunicipal, codigoMunicipio,
-      codigoVerificacaoCancelamento;
+  QString codigoEscrit, numeroRps, serieRps, status /* "1" emitida */, codigoVerificacao, dataEmissao, dataCancelamento,
+      numeroNfse, cnpjPrestador, inscricaoMunicipal, codigoMunicipio, codigoVerificacaoCancelamento;
   QString dadosCancelamento;
 };
 using TNFSeGeradaArray = QList<TNFSeGerada>;
@@ -84,7 +83,7 @@ void Gravar(const QString& arquivo, const QString& texto);
 // the PKCS#12 files of the folder the "NfseCertificadosPasta" setting names
 // (each opened with the setting "NfseSenhaCertificado_" + file name).
 class CertificateStore {
-public:
+ public:
   struct Info {
     QString id;
     QString descricao;
@@ -95,11 +94,11 @@ public:
 
 // Hands the certificate to the HTTP client for the TLS handshake.
 class TTratador {
-public:
+ public:
   explicit TTratador(QString certificado) : FCertificado(std::move(certificado)) {}
   void OnNeedClientCertificate(HttpRequest& pedido) const;
 
-private:
+ private:
   QString FCertificado;
 };
 
@@ -171,7 +170,7 @@ QString IntegerComMaxDigitos(qint64 valor, int digitos);
 // The base of every SOAP (and REST) call object. A descendant says how one
 // call is made (`Chamar`); the base logs it.
 class TWsdlServico {
-public:
+ public:
   TWsdlServico(QString url, QString descricao, QString pastaLog, bool mostrarExceptionPadrao = true);
   virtual ~TWsdlServico();
 
@@ -189,7 +188,7 @@ public:
   bool FMostrarExceptionPadrao;
   QString FCertificado;  // identifier; empty: no client certificate on TLS
 
-protected:
+ protected:
   // One SOAP post to FUrl with FCertificado on the connection; a fault raises ESoapFault.
   QString Postar(const QString& envelope, const QString& acao, SoapVersion versao);
 };
@@ -214,7 +213,7 @@ struct TnEnviarMensagemSoapResponse {
 // The native stand-in for the outside signer components: the certificate
 // choice and the signing of a named tag, on CertificateStore and XmlSigner.
 class NfseComponent {
-public:
+ public:
   // The identifier of the run's certificate; empty when the office has none
   // or the user cancels.
   QString EscolherCertificado(int codigoEscrit);
@@ -226,19 +225,19 @@ NfseComponent& CriarDllDSAssinador();
 
 // Signs a file's XML: the certificate comes from the office's store ("My").
 class TAssinadorXML {
-public:
+ public:
   explicit TAssinadorXML(QString loja = QStringLiteral("My")) : FLoja(std::move(loja)) {}
   // Empty when none could be chosen.
   QString SelecionarCertificado(int codigoEscrit);
   // The file's text with the element `tag` signed.
   QString AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag);
 
-private:
+ private:
   QString FLoja;
 };
 
 class TnEnviarMensagemSoapClass {
-public:
+ public:
   TnEnviarMensagemSoapResponse Exec(const TnEnviarMensagemSoapRequest& pedido);
 };
 TnEnviarMensagemSoapClass& EnviarMensagemSoapClass();

@@ -18,7 +18,7 @@ namespace platform {
 
 enum class TnTipoParam {
   ntpTexto,
-  ntpData,          // dd/mm/yyyy
+  ntpData,  // dd/mm/yyyy
   ntpInteiro,
   ntpDecimal,       // decimal comma
   ntpCheck,         // "1" or "0"
@@ -44,8 +44,8 @@ struct ParamDef {
   bool visible = true;
   bool enabled = true;
   bool readOnly = false;
-  int maxLength = 0;    // 0: no limit
-  QString validChars{};   // empty: any character
+  int maxLength = 0;     // 0: no limit
+  QString validChars{};  // empty: any character
 };
 
 // A parameter's list marks its children: ParsePickList(text, ListaFilhos::Marcados).
@@ -57,7 +57,7 @@ std::vector<std::pair<qint64, qint64>> LerSelecaoMultipla(const QString& text);
 class TnpqPowerParam;
 
 class TnpqParamItem {
-public:
+ public:
   TnpqParamItem(TnpqPowerParam* owner, ParamDef def);
 
   const QString& alias() const { return FDef.alias; }
@@ -122,7 +122,7 @@ public:
   bool TemOnButtonClick() const { return static_cast<bool>(FOnButtonClick); }
   void ClicarBotao();
 
-private:
+ private:
   QString Normalizar(const QString& text) const;
   void Avisar();
 
@@ -137,7 +137,7 @@ private:
 };
 
 class TnpqPowerParam {
-public:
+ public:
   using Evento = std::function<void(TnpqParamItem&)>;
 
   TnpqPowerParam() = default;
@@ -188,7 +188,7 @@ public:
   int addObserver(Evento observer);
   void removeObserver(int id);
 
-private:
+ private:
   friend class TnpqParamItem;
   void ItemAlterado(TnpqParamItem& item);
 
@@ -200,7 +200,7 @@ private:
 // Keeps a parameter set from reacting to changes for a scope: its change,
 // enter and exit handlers are off until the guard goes, also on error.
 class ParametrosSemEventos {
-public:
+ public:
   explicit ParametrosSemEventos(TnpqPowerParam& params)
       : FParams(params),
         FChange(std::exchange(params.OnParamChange, {})),
@@ -214,7 +214,7 @@ public:
   ParametrosSemEventos(const ParametrosSemEventos&) = delete;
   ParametrosSemEventos& operator=(const ParametrosSemEventos&) = delete;
 
-private:
+ private:
   TnpqPowerParam& FParams;
   TnpqPowerParam::Evento FChange, FEnter, FExit;
 };

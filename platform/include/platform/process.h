@@ -15,7 +15,7 @@ namespace platform {
 
 class TnDMPowerParam : public DataModule {
   Q_OBJECT
-public:
+ public:
   explicit TnDMPowerParam(QObject* parent = nullptr);
   ~TnDMPowerParam() override;
 
@@ -87,11 +87,11 @@ public:
   // Set at creation: the base opens no transaction around Executar.
   bool FNaoCriarTrans = false;
 
-protected:
+ protected:
   // Whether this run's transaction is open (set by AntesExecutareAbrirTransacao).
   bool FTransacaoAberta = false;
 
-private:
+ private:
   friend class ProcessRunner;
 
   MessageList FMsgListaPropria;
@@ -106,7 +106,7 @@ private:
 
 // A lent message list that comes back also when the borrower's run fails.
 class EmprestimoMsgLista {
-public:
+ public:
   EmprestimoMsgLista(TnDMPowerParam& dono, TnDMPowerParam& borrower) : FDono(dono), FBorrower(borrower) {
     FDono.GuardarMsgLista(FBorrower);
   }
@@ -114,7 +114,7 @@ public:
   EmprestimoMsgLista(const EmprestimoMsgLista&) = delete;
   EmprestimoMsgLista& operator=(const EmprestimoMsgLista&) = delete;
 
-private:
+ private:
   TnDMPowerParam& FDono;
   TnDMPowerParam& FBorrower;
 };
@@ -127,8 +127,8 @@ struct RunResult {
     Falhou,     // an exception escaped Executar: rolled back, recorded as an error
   };
   Status status = Status::Concluido;
-  QString mensagem;  // the refusal's or the failure's text
-  QString item;      // the refused parameter's alias
+  QString mensagem;      // the refusal's or the failure's text
+  QString item;          // the refused parameter's alias
   bool semErros = true;  // no error message at the end (exit status 0)
 };
 
@@ -136,7 +136,7 @@ struct RunResult {
 // → Executar → DepoisExecutareFecharTransacao; an escaping exception rolls the
 // run back, and the messages are shown at the end when a screen is there.
 class ProcessRunner {
-public:
+ public:
   using Exibir = std::function<void(const QString&)>;
 
   // `exibir` shows a text to the user (the dialog service's nShowMessage);
@@ -145,7 +145,7 @@ public:
 
   RunResult run(TnDMPowerParam& process) const;
 
-private:
+ private:
   Exibir FExibir;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 
 class TnDMPowerParamGrid : public TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   explicit TnDMPowerParamGrid(QObject* parent = nullptr) : TnDMPowerParam(parent) {}
 
   // The result: the process defines its fields and fills it; the grid shows
@@ -33,7 +33,7 @@ public:
   virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
   virtual void nDBGridDblClick() {}
 
-private:
+ private:
   bool FDBGridOrdenar = true;
   bool FDBGridReadOnly = false;
   bool FDBGridConfirmaExclusao = true;

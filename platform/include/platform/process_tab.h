@@ -13,7 +13,7 @@ namespace platform {
 
 class TnDMPowerParamTab : public TnDMPowerParamGrid {
   Q_OBJECT
-public:
+ public:
   explicit TnDMPowerParamTab(QObject* parent = nullptr) : TnDMPowerParamGrid(parent) {}
 
   // Appends a page after the parameter page (index 0) and answers its index.
@@ -64,7 +64,7 @@ public:
   // The form follows pages, changes and actions through this.
   std::function<void()> OnEstadoAlterado;
 
-private:
+ private:
   void Avisar() const {
     if (OnEstadoAlterado) OnEstadoAlterado();
   }

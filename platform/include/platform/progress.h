@@ -17,7 +17,7 @@ class Dataset;
 enum TnProgressoVisivel { npvOculto = 0, npvMultiplo = 1, npvSimples = 2 };
 
 class TnFraProgresso {
-public:
+ public:
   enum class Evento { Configurado, Avancou, Texto, Mostrado, Ocultado, Cancelado };
   using Listener = std::function<void(const TnFraProgresso&, Evento)>;
 
@@ -61,7 +61,7 @@ public:
   int addListener(Listener listener);
   void removeListener(int id);
 
-private:
+ private:
   // One bar: its position never passes its end.
   struct Contador {
     int posicao = 0;

@@ -28,7 +28,7 @@ struct ProviderStatement {
 QString TraduzirErroGravacao(const QString& textoServidor, const Delta& delta);
 
 class TnDataSetProvider {
-public:
+ public:
   explicit TnDataSetProvider(TnDMConexao& conexao = nDMConexao()) : FConexao(&conexao) {}
 
   // Target table and its key (";"-list, "CODIGOESCRIT;NUMERODCTOCR"); without a
@@ -55,7 +55,7 @@ public:
   // INSERT, UPDATE (changed columns only, old key values in the WHERE) or DELETE.
   ProviderStatement montarComando(const Delta& d) const;
 
-private:
+ private:
   TnDMConexao* FConexao;
 };
 

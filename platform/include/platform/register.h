@@ -24,8 +24,8 @@ namespace platform {
 
 // What a register declares once, in a static table of its .cpp.
 struct RegisterDef {
-  QString tabela{};           // "CONTARECEBER"
-  QString chave{};            // ChavePrimaria: "CODIGOESCRIT;NUMERODCTOCR"
+  QString tabela{};  // "CONTARECEBER"
+  QString chave{};   // ChavePrimaria: "CODIGOESCRIT;NUMERODCTOCR"
   std::vector<ColumnDef> campos{};
   QString selecao{};          // select list; empty: T_T.<column> of each table column
   QString origem{};           // FROM text with the alias T_T; empty: "<tabela> T_T"
@@ -35,7 +35,7 @@ struct RegisterDef {
   QString cadCons{};          // paired lookup, refreshed after an apply
   bool podeAlterarChave = false;
   bool carimbaUsuario = true;  // false: CODIGOUSUARIO names the user the row is about, not its writer
-  QStringList relatorios{};   // reports its form's print action offers ("ZuliRRServicoEscrit")
+  QStringList relatorios{};    // reports its form's print action offers ("ZuliRRServicoEscrit")
 };
 
 // The lookup over a register's table: the register's own declaration less the
@@ -64,13 +64,13 @@ enum class TnActBtnForm : int {
 // Which standard actions the register switched off, headless; the form
 // mirrors it. Every action is on until switched off.
 class ActionState {
-public:
+ public:
   bool enabled(TnActBtnForm acao) const { return !FDesligadas.contains(static_cast<int>(acao)); }
   void setEnabled(TnActBtnForm acao, bool v);
 
   Signal<> changed;
 
-private:
+ private:
   QSet<int> FDesligadas;
 };
 
@@ -83,7 +83,7 @@ struct LinhaSincro {
 
 class TnDMClientDataSet : public DataModule {
   Q_OBJECT
-public:
+ public:
   explicit TnDMClientDataSet(QObject* parent = nullptr);
   ~TnDMClientDataSet() override;
 
@@ -154,8 +154,8 @@ public:
 
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
-  // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the post
-  // runs it for each link whose key fields changed.
+  // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the
+  // post runs it for each link whose key fields changed.
   void ValidarLigacao(Field& campo);
   // A column of the linked row (the description beside the code); null when
   // the field is empty or the row is not there.
@@ -217,7 +217,7 @@ public:
   using LerValor = std::function<void(const FieldDef& campo, QVariant& valor)>;
   void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
-protected:
+ protected:
   // Hooks only the base calls, in slot order; overrides call the inherited first.
   virtual void ConfigurarTabela(Field* campo) {}
   /// With null, the record before it posts: user stamps and ORIGEMDADO.
@@ -252,7 +252,7 @@ protected:
   // The fields exist from the first use on: opening, or this.
   void garantirCampos();
 
-private:
+ private:
   struct Ligacoes;
   struct CondicaoLigacao;
   TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
@@ -287,7 +287,7 @@ private:
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
   bool FSQLDerivado = false;
-  bool FLote = false;                  // SetImportacaoEmLote
+  bool FLote = false;                        // SetImportacaoEmLote
   std::optional<QSet<QString>> FChavesLote;  // the table's keys, once read
   bool FChavesLoteLidas = false;
   QString textoDaChave(const QVariantList& valores) const;

@@ -67,20 +67,19 @@ QString CaptionDaClasse(const QString& name);
 // Registers at construction and unregisters at destruction: a unit's .cpp
 // ends with one static registrar.
 class ClassRegistrar {
-public:
+ public:
   explicit ClassRegistrar(ClassInfo info);
   ~ClassRegistrar();
   ClassRegistrar(const ClassRegistrar&) = delete;
   ClassRegistrar& operator=(const ClassRegistrar&) = delete;
 
-private:
+ private:
   QString FName;
 };
 
 // The held instance under (name, suffix), created on first call; callers never
 // free it. `created` tells whether this call created it.
-DataModule& CriarDM(const QString& name, Action* action = nullptr, const QString& suffix = {},
-                    bool* created = nullptr);
+DataModule& CriarDM(const QString& name, Action* action = nullptr, const QString& suffix = {}, bool* created = nullptr);
 // A new instance that the caller owns.
 DMPtr<> CriarDMNovo(const QString& name, Action* action = nullptr);
 void DestruirDM(const QString& name, const QString& suffix = {});

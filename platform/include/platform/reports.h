@@ -63,7 +63,7 @@ struct ReportRequest {
 using ReportRenderer = std::function<void(const ReportRequest&, QPagedPaintDevice&)>;
 
 class ReportService {
-public:
+ public:
   virtual ~ReportService() = default;
 
   // Prints the named template with text parameters only; gives the output
@@ -106,7 +106,7 @@ struct ReportContext {
 // The real service: renders to a PDF file in the report folder and names it
 // in a message. Showing the file is left to an installable preview hook.
 class PdfReports : public ReportService {
-public:
+ public:
   using PreviewHook = std::function<void(const QString& path, const ReportRequest& request)>;
   using NomeEscritorioHook = std::function<QString(int codigo)>;
   using MessageHook = std::function<void(int kind, const QString& text)>;
@@ -129,7 +129,7 @@ public:
   // Where the "written to" message goes; the log when unset.
   void SetMensagem(MessageHook hook) { FMensagem = std::move(hook); }
 
-private:
+ private:
   QString NovoArquivo(const QString& base) const;
 
   QString FPasta;
@@ -140,13 +140,13 @@ private:
 
 // For tests: keeps every request and writes nothing.
 class RecordingReports : public ReportService {
-public:
+ public:
   QString print(const ReportRequest& request) override;
 
   const QList<ReportRequest>& requests() const { return FRequests; }
   void clear() { FRequests.clear(); }
 
-private:
+ private:
   QList<ReportRequest> FRequests;
 };
 
@@ -155,7 +155,7 @@ private:
 // left for it.
 class TnrwReport : public QObject {
   Q_OBJECT
-public:
+ public:
   using ProgressHook = std::function<void(int count, int etapa)>;
 
   explicit TnrwReport(const QString& name, QObject* parent = nullptr);
@@ -187,7 +187,7 @@ public:
   // message list. Gives the path, or empty when nothing was written.
   QString Imprimir(bool preview = true);
 
-private:
+ private:
   QString FNome;
   ReportParams FParams;
   QList<ReportTable> FTabelas;
@@ -200,7 +200,7 @@ private:
 // A report module: a process whose parameters a report is printed with.
 class TnDMReport : public TnDMPowerParam {
   Q_OBJECT
-public:
+ public:
   explicit TnDMReport(QObject* parent = nullptr) : TnDMPowerParam(parent) {}
 
   QStringList PegarRelatorios() const override { return FRelatorios; }
@@ -214,7 +214,7 @@ public:
   // Prints one of its reports (the first when none is named).
   QString Imprimir(const QString& report = QString(), bool preview = true);
 
-private:
+ private:
   QStringList FRelatorios;
 };
 

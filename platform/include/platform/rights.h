@@ -14,7 +14,7 @@ struct DireitoControlado {
 
 class TnDMDireitoUsuario : public TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const RegisterDef& Definicao() const override;
 
   // The logged user's level on a right ('8' grants).
@@ -26,7 +26,7 @@ public:
   // Grants ('8') or withdraws; only an administrator.
   static void Conceder(int codigoUsuario, const QString& direito, bool conceder);
 
-protected:
+ protected:
   void ConfigurarCampo(Field* campo) override;
   void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) override;
 };

@@ -17,25 +17,25 @@ namespace platform {
 
 // A wrong command line: the program ends with exit status 2.
 class EUsoInvalido : public Error {
-public:
+ public:
   explicit EUsoInvalido(const QString& message) : Error(message) {}
 };
 
 struct ProgramOptions {
   enum class Comando { Desktop, List, Run, Import, Export, Demo };
 
-  QString database;           // file or host[/port]:file; empty = the default file
+  QString database;  // file or host[/port]:file; empty = the default file
   QString user = QStringLiteral("admin");
-  int module = 0;             // 0 = the program's own
+  int module = 0;  // 0 = the program's own
   Comando comando = Comando::Desktop;
-  QString className;          // --run, --import, --export
-  QStringList assignments;    // ALIAS=VALUE after --run
-  QString file;               // --import FILE
-  QStringList where;          // --export --where COLUMN=VALUE
-  QString office;             // --office N
-  QString period;             // --period dd/mm/yyyy-dd/mm/yyyy
-  QString answer;             // --answer Sim|Não: the first one given
-  QStringList answers;        // every --answer, in order (--run takes them one per question)
+  QString className;        // --run, --import, --export
+  QStringList assignments;  // ALIAS=VALUE after --run
+  QString file;             // --import FILE
+  QStringList where;        // --export --where COLUMN=VALUE
+  QString office;           // --office N
+  QString period;           // --period dd/mm/yyyy-dd/mm/yyyy
+  QString answer;           // --answer Sim|Não: the first one given
+  QStringList answers;      // every --answer, in order (--run takes them one per question)
 
   bool headless() const { return comando != Comando::Desktop; }
 };
@@ -64,12 +64,12 @@ const ClassInfo& ClasseDoComando(const QString& nome, const QStringList& tipos, 
 QString ProgramNameOfModule(int module);
 
 struct ProgramDescription {
-  QString title;    // "FIN - Tarvelo"
+  QString title;              // "FIN - Tarvelo"
   int module = Modulo::Zuli;  // the program's own module number
 };
 
 class ProjectRunner {
-public:
+ public:
   using Handler = std::function<int(const ProgramOptions&)>;
 
   // Headless commands that later layers provide (--run, --import, --export, --demo).
@@ -86,7 +86,7 @@ public:
   // without users the first administrator takes ZULI_ADMIN_PASSWORD.
   static void LoginHeadless(const QString& user);
 
-private:
+ private:
   static std::map<ProgramOptions::Comando, Handler>& comandos();
   static Handler& desktop();
   LibraryLoader FLoader;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SchemaRegistry {
-public:
+ public:
   using Passo = std::function<void(TnDMConexao&)>;
   using Gancho = std::function<void()>;
 
@@ -39,7 +39,7 @@ public:
   // Steps and hooks go; tests use it to start clean.
   void clear();
 
-private:
+ private:
   struct Registro {
     QString biblioteca;
     int versao;

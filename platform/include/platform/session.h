@@ -17,7 +17,7 @@
 namespace platform {
 
 class Session {
-public:
+ public:
   // The program's session; its first use fills the menu's right and selection hooks.
   static Session& current();
 
@@ -55,7 +55,7 @@ public:
   // Points the menu's right and selection checks at this session.
   static void instalarGanchos();
 
-private:
+ private:
   Session() = default;
 
   int FCodigoUsuario = 0;
@@ -67,14 +67,14 @@ private:
 // The running program's name=value list (names without regard to case); an
 // unknown name gives "".
 class ExternalValues {
-public:
+ public:
   QString ExternalVar(const QString& nome) const;
   void set(const QString& nome, const QString& valor);
   void remove(const QString& nome);
   void clear() { FValores.clear(); }
   QStringList names() const;
 
-private:
+ private:
   QHash<QString, std::pair<QString, QString>> FValores;  // upper name -> (name, value)
 };
 
@@ -87,7 +87,7 @@ int gCodigoEscritAtiva();
 
 // The selection's parameters, in order; names without regard to case.
 class SelectionParams {
-public:
+ public:
   struct Param {
     QString name;
     QMetaType type;
@@ -115,14 +115,14 @@ public:
   // The lookup class the selection dialog opens for a parameter.
   void setConsulta(const QString& nome, const QString& classe);
 
-private:
+ private:
   QList<Param> FParams;
 };
 
 // The module-wide selection. Headless, the base asks each parameter through
 // the dialog service; the desktop's form fills the same dialog values.
 class TnDMSelecao : public DataModule {
-public:
+ public:
   SelectionParams nSelecao;
 
   // Asks the named parameters; true when confirmed (values taken, external values written).
@@ -152,7 +152,7 @@ public:
   using DialogoSelecao = std::function<bool(TnDMSelecao& selecao, const QStringList& nomes)>;
   static void setDialogo(DialogoSelecao dialogo);
 
-protected:
+ protected:
   // Names of the selection's parameters given by the dialog.
   QHash<QString, QString> FValoresDialogo;  // upper name -> text
 };

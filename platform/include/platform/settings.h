@@ -12,7 +12,7 @@
 namespace platform {
 
 class Settings {
-public:
+ public:
   explicit Settings(const QString& arquivo);
   ~Settings();
 
@@ -43,7 +43,7 @@ public:
   // "key=value" lines for logs and diagnostics, secrets shown as "***".
   QStringList listarParaLog() const;
 
-private:
+ private:
   std::unique_ptr<QSettings> FIni;
 };
 

@@ -9,7 +9,7 @@ namespace platform {
 
 template <class... Args>
 class Signal {
-public:
+ public:
   using Slot = std::function<void(Args...)>;
 
   // Returns an id for disconnect().
@@ -30,7 +30,7 @@ public:
     for (const auto& s : copia) s.second(args...);
   }
 
-private:
+ private:
   std::vector<std::pair<int, Slot>> FSlots;
   int FUltimoId = 0;
 };

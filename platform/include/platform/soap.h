@@ -47,12 +47,12 @@ HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QStrin
 
 // A fault answered by the service.
 class ESoapFault : public EHttp {
-public:
+ public:
   ESoapFault(const QString& codigo, const QString& texto, int status, QByteArray corpo);
   const QString& codigo() const { return FCodigo; }
   const QString& texto() const { return FTexto; }
 
-private:
+ private:
   QString FCodigo;
   QString FTexto;
 };

@@ -29,15 +29,14 @@ qint64 LimparStrToInteger(const QString& texto, qint64 padrao = 0);
 // With `serie` false: the letters and digits of the text and the characters
 // of `extra`; every other character becomes `substituto`. With `serie` true,
 // on a document number: its series letters only (empty when none).
-QString LimparStrToAlphaNumeric(const QString& texto, const QString& extra = QString(),
-                                bool serie = false, const QString& substituto = QString());
+QString LimparStrToAlphaNumeric(const QString& texto, const QString& extra = QString(), bool serie = false,
+                                const QString& substituto = QString());
 
 // Free text cleaned in place and returned: control characters out, blanks
 // trimmed and runs of blanks made one. `semAcento` also drops accents,
 // `maiusculas` upper-cases, `somenteAlfaNumerico` keeps letters, digits, blanks
 // and the punctuation ".,-/".
-QString LimparString(QString& texto, bool semAcento = false, bool maiusculas = false,
-                     bool somenteAlfaNumerico = false);
+QString LimparString(QString& texto, bool semAcento = false, bool maiusculas = false, bool somenteAlfaNumerico = false);
 
 QStringList StrToStrArray(const QString& texto, const QString& separador = QStringLiteral(";"));
 QString StrArrayToStr(const QStringList& lista, const QString& separador = QStringLiteral(";"));

@@ -8,7 +8,7 @@ namespace platform {
 
 class TnDMUsuario : public TnDMClientDataSet {
   Q_OBJECT
-public:
+ public:
   const RegisterDef& Definicao() const override;
 
   // The current user's new password: written at once for a saved row, else
@@ -18,7 +18,7 @@ public:
   // Refused for a logged user who is not an administrator.
   static void VerificarAdministrador();
 
-protected:
+ protected:
   void ConfigurarCampo(Field* campo) override;
   // Login finds a user by name without regard to case: two names that differ
   // only in case are one.

@@ -17,7 +17,7 @@ class TnXMLDocument;
 // A view of one element (or other node) of a document; valid while the
 // document lives. A null node answers empty texts and no children.
 class XmlNode {
-public:
+ public:
   XmlNode() = default;
   explicit XmlNode(_xmlNode* no) : FNo(no) {}
 
@@ -53,14 +53,14 @@ public:
   QString XML() const;
   QString InnerXML() const;
 
-private:
+ private:
   _xmlNode* FNo = nullptr;
 };
 
 // An XML document. Loading replaces what it held; a load error raises
 // platform::Error with the line and libxml2's message.
 class TnXMLDocument {
-public:
+ public:
   TnXMLDocument();
   ~TnXMLDocument();
   TnXMLDocument(const TnXMLDocument&) = delete;
@@ -83,7 +83,7 @@ public:
 
   _xmlDoc* raw() const { return FDoc; }
 
-private:
+ private:
   _xmlDoc* FDoc = nullptr;
 };
 

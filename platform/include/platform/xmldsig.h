@@ -12,8 +12,8 @@ namespace platform {
 
 // A PKCS#12 certificate opened with its password.
 struct LoadedCertificate {
-  QString id;            // how the store names it ("CFGNFSE:3", a file path)
-  QString nome;          // the subject's common name
+  QString id;    // how the store names it ("CFGNFSE:3", a file path)
+  QString nome;  // the subject's common name
   QDateTime validoAte;
   QByteArray pkcs12;
   QString senha;
@@ -26,10 +26,10 @@ struct LoadedCertificate {
 
 struct SignOptions {
   bool enveloped = true;
-  bool c14nTransform = true;     // a C14N transform after the enveloped one
-  bool exclusiva = false;        // exclusive C14N in place of inclusive C14N 1.0
+  bool c14nTransform = true;  // a C14N transform after the enveloped one
+  bool exclusiva = false;     // exclusive C14N in place of inclusive C14N 1.0
   bool comComentarios = false;
-  bool sha256 = false;           // RSA-SHA256 and SHA-256 in place of RSA-SHA1 and SHA-1
+  bool sha256 = false;  // RSA-SHA256 and SHA-256 in place of RSA-SHA1 and SHA-1
 
   // From ";"-joined names: "TransformEnvelopedSignature", "TransformC14N",
   // "TransformC14NWithComments", "TransformExcC14N",
@@ -38,7 +38,7 @@ struct SignOptions {
 };
 
 class XmlSigner {
-public:
+ public:
   // `alvo`: an element name (the first one in document order, qualified or
   // local name) or "XPath:" + an expression. `local`: empty puts the
   // signature right after the signed element (inside it when it is the

@@ -26,6 +26,6 @@ static const platform::ClassRegistrar registro{{
 }};
 
 static const platform::SelecaoClassRegistrar selecao{platform::Modulo::Zuli, platform::fabrica<TTesteDMCarregado>};
-static const platform::RightsGeneratorRegistrar direitos{platform::Modulo::Zuli, [](platform::ActionList& lista) {
-  lista.add({.Name = "dir" TESTLIB_NAME, .Tag = platform::TagDireito});
-}};
+static const platform::RightsGeneratorRegistrar direitos{
+    platform::Modulo::Zuli,
+    [](platform::ActionList& lista) { lista.add({.Name = "dir" TESTLIB_NAME, .Tag = platform::TagDireito}); }};

@@ -14,13 +14,15 @@ using namespace platform;
 
 namespace {
 
-const SchemaStep passo1{"ProgramaTeste", 1, "Tabela de teste dos processos",
+const SchemaStep passo1{"ProgramaTeste",
+                        1,
+                        "Tabela de teste dos processos",
                         {"create table TESTEPROC (CODIGO integer not null primary key, VALOR numeric(18,2),"
                          " DATA date, ESCRIT integer)"}};
 
 // Writes QTDE rows; QTDE 7 fails after writing, so nothing may stay.
 class TZuliDPTesteGravar : public TnDMPowerParam {
-public:
+ public:
   void ConfigurarParametros(TnpqPowerParam& p) override {
     p.AddParam({.alias = "QTDE", .caption = "Quantidade", .kind = TnTipoParam::ntpInteiro, .required = true});
     p.AddParam({.alias = "VALOR", .caption = "Valor", .kind = TnTipoParam::ntpDecimal});
@@ -32,27 +34,30 @@ public:
   void Executar() override {
     const qint64 n = Param("QTDE").GetAsInteger();
     for (qint64 i = 1; i <= n; ++i)
-      nDMConexao().ExecuteDirect("insert into TESTEPROC values (?, ?, ?, ?)",
-                                 {nDMSQLDataSet().PegarProximoCodigo("TESTEPROC", "CODIGO", "1 = 1", 0, 1),
-                                  Param("VALOR").GetAsDecimal().toVariant(), Param("DATA").GetAsVariant(),
-                                  gCodigoEscrit()});
+      nDMConexao().ExecuteDirect(
+          "insert into TESTEPROC values (?, ?, ?, ?)",
+          {nDMSQLDataSet().PegarProximoCodigo("TESTEPROC", "CODIGO", "1 = 1", 0, 1),
+           Param("VALOR").GetAsDecimal().toVariant(), Param("DATA").GetAsVariant(), gCodigoEscrit()});
     if (n == 7) throw Error("Falha depois de gravar.");
     MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Gravadas %1 linhas.").arg(n));
   }
 };
 
-const SchemaStep passo2{"ProgramaTeste", 2, "Tabela de teste dos cadastros",
+const SchemaStep passo2{"ProgramaTeste",
+                        2,
+                        "Tabela de teste dos cadastros",
                         {"create table TESTECAD (CODIGO integer not null primary key, NOME varchar(40) not null,"
                          " VALOR numeric(18,2), DATA date, SENHA varchar(200), ORIGEMDADO smallint,"
                          " CODIGOUSUARIO integer, DATAHORALCTO timestamp)"}};
-const SchemaStep passo3{"ProgramaTeste", 3, "Classificação do cadastro de teste",
-                        {"alter table TESTECAD add CLASSIF varchar(20)"}};
+const SchemaStep passo3{
+    "ProgramaTeste", 3, "Classificação do cadastro de teste", {"alter table TESTECAD add CLASSIF varchar(20)"}};
 
 // A register whose ValidarDado refuses names with "RUIM" and asks before a
 // value over 1.000,00.
 class TZuliDMTesteCadastro : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TESTECAD",
         .chave = "CODIGO",
@@ -70,10 +75,11 @@ public:
         },
         .ordem = "T_T.CODIGO",
     };
+    // clang-format on
     return def;
   }
 
-protected:
+ protected:
   void nClientDataSetBeforePost() override {
     TnDMClientDataSet::nClientDataSetBeforePost();
     if (nClientDataSet.field("NOME").asString().contains("RUIM")) throw EnField("NOME", "Nome recusado.");
@@ -103,13 +109,15 @@ static const ClassRegistrar registroCadastro{{
 
 // The lookup over the same table, which --import refuses.
 class TZuliDCTesteCadastro : public TnDMClientDataSet {
-public:
+ public:
   const RegisterDef& Definicao() const override {
+    // clang-format off
     static const RegisterDef def{
         .tabela = "TESTECAD",
         .chave = "CODIGO",
         .campos = {{.name = "CODIGO", .type = FieldType::Integer}, {.name = "NOME", .type = FieldType::String, .size = 40}},
     };
+    // clang-format on
     return def;
   }
 };

@@ -17,7 +17,7 @@ namespace {
 
 // Writes QTDE rows in its one transaction, slowly, saying each on standard error.
 class TZuliDPTesteLongo : public TnDMPowerParam {
-public:
+ public:
   void ConfigurarParametros(TnpqPowerParam& p) override {
     p.AddParam({.alias = "QTDE", .caption = "Quantidade", .kind = TnTipoParam::ntpInteiro, .required = true});
   }
@@ -34,7 +34,7 @@ public:
 
 // Loses its connection after two rows, as when the server goes away, and goes on writing.
 class TZuliDPTesteSemConexao : public TnDMPowerParam {
-public:
+ public:
   void Executar() override {
     for (int i = 1; i <= 50; ++i) {
       if (i == 3) fb_shutdown(5000, fb_shutrsn_app_stopped);
@@ -54,8 +54,9 @@ const bool passosAtualizacao = [] {
     QStringList ddl;
     for (int t = 1; t <= 3; ++t) {
       const QString tabela = QStringLiteral("TESTEATU_%1_%2").arg(versao).arg(t);
-      ddl << QStringLiteral("create table %1 (CODIGO integer not null, NOME varchar(40), VALOR numeric(18,2),"
-                            " constraint PK%1 primary key (CODIGO))")
+      ddl << QStringLiteral(
+                 "create table %1 (CODIGO integer not null, NOME varchar(40), VALOR numeric(18,2),"
+                 " constraint PK%1 primary key (CODIGO))")
                  .arg(tabela)
           << QStringLiteral("create index IX%1 on %1 (NOME)").arg(tabela);
     }
@@ -77,5 +78,6 @@ static const ClassRegistrar registroLongo{{
     .name = "TZuliDPTesteLongo",
     .kind = "DP",
     .create = fabrica<TZuliDPTesteLongo>,
-    .menus = {{.category = "05 Utilitários", .caption = "Teste longo", .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .menus =
+        {{.category = "05 Utilitários", .caption = "Teste longo", .controlaDireito = false, .modules = {Modulo::Zuli}}},
 }};

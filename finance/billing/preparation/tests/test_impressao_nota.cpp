@@ -28,46 +28,53 @@ QString PdfText(const QString& path) {
 }
 
 class ImpressaoNota : public test::BancoTeste {
-protected:
+ protected:
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
     con.ExecuteDirect("insert into PAIS (CODIGOPAIS, NOMEPAIS) values (1058, 'BRASIL')");
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS) values ('SC', 'SC', 1058)");
-    con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
-                      " values ('SC', 1, 1, 'FLORIANOPOLIS')");
+    con.ExecuteDirect(
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+        " values ('SC', 1, 1, 'FLORIANOPOLIS')");
     con.ExecuteDirect("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'RUA')");
     for (int e : {1, 2}) {
       con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, 'EMPRESA')", {e});
-      con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, ENDERECOESTAB,"
-                        " NUMENDERESTAB, SIGLAESTADO, CODIGOMUNIC, INSCRMUNIC) values (?, 1, ?, ?, 'FELIPE SCHMIDT', 500,"
-                        " 'SC', 1, '4455')",
-                        {e, QString("ESCRITORIO %1 LTDA").arg(e), e == 1 ? QVariant(1) : QVariant()});
-      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'E', ?, 1)",
-                        {e, e});
-      con.ExecuteDirect("insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP,"
-                        " CODIGOHISTCRED, CODIGOHISTCONTCRED) values (?, '0', '0', 1, 1)",
-                        {e});
+      con.ExecuteDirect(
+          "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, ENDERECOESTAB,"
+          " NUMENDERESTAB, SIGLAESTADO, CODIGOMUNIC, INSCRMUNIC) values (?, 1, ?, ?, 'FELIPE SCHMIDT', 500,"
+          " 'SC', 1, '4455')",
+          {e, QString("ESCRITORIO %1 LTDA").arg(e), e == 1 ? QVariant(1) : QVariant()});
+      con.ExecuteDirect(
+          "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (?, 'E', ?, 1)",
+          {e, e});
+      con.ExecuteDirect(
+          "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP,"
+          " CODIGOHISTCRED, CODIGOHISTCONTCRED) values (?, '0', '0', 1, 1)",
+          {e});
     }
     con.ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'BANCO DO BRASIL')");
     // Client 12 has no contract: its invoices are not printed.
     const std::pair<int, int> clientes[] = {{10, 1}, {11, 2}, {12, 1}};
     for (auto [cliente, empresa] : clientes)
-      con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL, CODIGOEMPRESA, SIGLAESTADO,"
-                        " CODIGOMUNIC) values (?, ?, '12.345.678/0001-95', ?, 'SC', 1)",
-                        {cliente, QString("CLIENTE %1").arg(cliente), empresa});
+      con.ExecuteDirect(
+          "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL, CODIGOEMPRESA, SIGLAESTADO,"
+          " CODIGOMUNIC) values (?, ?, '12.345.678/0001-95', ?, 'SC', 1)",
+          {cliente, QString("CLIENTE %1").arg(cliente), empresa});
     for (auto [escrit, cliente] : {std::pair{1, 10}, std::pair{1, 11}, std::pair{2, 10}})
-      con.ExecuteDirect("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS,"
-                        " HONORARIOBALANCO, CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER)"
-                        " values (?, ?, '0', '0', '0', '0', '0', '0', 1, 1, 0)",
-                        {escrit, cliente});
+      con.ExecuteDirect(
+          "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS,"
+          " HONORARIOBALANCO, CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER)"
+          " values (?, ?, '0', '0', '0', '0', '0', '0', 1, 1, 0)",
+          {escrit, cliente});
     const std::tuple<int, const char*, int> servicos[] = {
         {1, "Honorários", 1}, {2, "Bonificação", -1}, {3, "Ressarcimento", 2}};
     for (auto [codigo, descr, tipo] : servicos)
-      con.ExecuteDirect("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
-                        " TIPOSERVICO, PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (?, ?, 0, ?, '0', '0',"
-                        " '0', '0', 1)",
-                        {codigo, QString::fromUtf8(descr), tipo});
+      con.ExecuteDirect(
+          "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
+          " TIPOSERVICO, PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (?, ?, 0, ?, '0', '0',"
+          " '0', '0', 1)",
+          {codigo, QString::fromUtf8(descr), tipo});
 
     // A/1: two instalments due the same first day and a third later; a bonus.
     Nota(con, 1, 1, 10, {2025, 1, 31}, '0', "900.00");
@@ -97,52 +104,59 @@ protected:
     con.ExecuteDirect("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO) values (5, 0, 'COFINS')");
     // Key 1 has two payments: its value must count once.
     const std::tuple<int, int, int, QDate, const char*> impostos[] = {{1, 1, 2, {2025, 2, 25}, "300.00"},
-                                                                     {2, 1, 1, {2025, 6, 25}, "40.00"},
-                                                                     {3, 2, 1, {2025, 2, 25}, "55.00"},
-                                                                     {4, 1, 3, {2025, 2, 25}, "66.00"}};
+                                                                      {2, 1, 1, {2025, 6, 25}, "40.00"},
+                                                                      {3, 2, 1, {2025, 2, 25}, "55.00"},
+                                                                      {4, 1, 3, {2025, 2, 25}, "66.00"}};
     for (auto [chave, empresa, status, vcto, valor] : impostos)
-      con.ExecuteDirect("insert into IMPOSTOCONTROLE (CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO,"
-                        " VARIACAOIMPOSTO, DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO,"
-                        " STATUSIMPOSTO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
-                        " values (?, ?, 1, 5, 0, '2025-01-01', '2025-01-31', ?, ?, ?, 1, current_timestamp, 2)",
-                        {chave, empresa, vcto, Decimal::fromString(valor).toVariant(), status});
+      con.ExecuteDirect(
+          "insert into IMPOSTOCONTROLE (CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO,"
+          " VARIACAOIMPOSTO, DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO,"
+          " STATUSIMPOSTO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+          " values (?, ?, 1, 5, 0, '2025-01-01', '2025-01-31', ?, ?, ?, 1, current_timestamp, 2)",
+          {chave, empresa, vcto, Decimal::fromString(valor).toVariant(), status});
     for (int seq : {1, 2})
-      con.ExecuteDirect("insert into IMPOSTOBAIXA (CHAVECONTROLEIMPOSTO, SEQIMPOSTOBAIXA, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO,"
-                        " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, '2025-02-01', 50, 1, current_timestamp, 2)",
-                        {seq});
+      con.ExecuteDirect(
+          "insert into IMPOSTOBAIXA (CHAVECONTROLEIMPOSTO, SEQIMPOSTOBAIXA, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO,"
+          " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, '2025-02-01', 50, 1, current_timestamp, 2)",
+          {seq});
     g.commit();
   }
 
   static void Nota(TnDMConexao& con, int escrit, int numero, int cliente, QDate emissao, char cancelada,
                    const char* liquido) {
     con.ExecuteDirect(
-        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, VISTAPRAZO,"
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+        "VISTAPRAZO,"
         " CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, PERIODONOTA, BASEIRRF,"
         " BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS,"
         " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
         " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (?, 'A', ?, ?, ?, ?, 2, 1, 950, 1050, 100, ?, ?,"
         " '01/2025', 0, 0, 0, 0, 950, 0, 0, 15, 0, 0, 0, 19, 0, 0, 1, current_timestamp, 1, 1.5, 0, 0, 0, 2, 0, 0)",
-        {escrit, numero, cliente, emissao, emissao, Decimal::fromString(liquido).toVariant(), QString(QChar(cancelada))});
+        {escrit, numero, cliente, emissao, emissao, Decimal::fromString(liquido).toVariant(),
+         QString(QChar(cancelada))});
   }
   static void Item(TnDMConexao& con, int escrit, int numero, int seq, int servico, const char* qtde, const char* unit,
                    const char* total) {
-    con.ExecuteDirect("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
-                      " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (?, 'A', ?, ?, ?, ?, ?, ?)",
-                      {escrit, numero, seq, servico, Decimal::fromString(qtde).toVariant(),
-                       Decimal::fromString(unit).toVariant(), Decimal::fromString(total).toVariant()});
+    con.ExecuteDirect(
+        "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (?, 'A', ?, ?, ?, ?, ?, ?)",
+        {escrit, numero, seq, servico, Decimal::fromString(qtde).toVariant(), Decimal::fromString(unit).toVariant(),
+         Decimal::fromString(total).toVariant()});
   }
   static void Receber(TnDMConexao& con, int escrit, const char* doc, int cliente, int numero, QDate vcto,
                       const char* valor, int status) {
-    con.ExecuteDirect("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS,"
-                      " DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO,"
-                      " ORIGEMDADO) values (?, ?, ?, 'A', ?, '2025-01-31', ?, ?, ?, 1, 1, current_timestamp, 1)",
-                      {escrit, doc, cliente, numero, vcto, Decimal::fromString(valor).toVariant(), status});
+    con.ExecuteDirect(
+        "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS,"
+        " DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO,"
+        " ORIGEMDADO) values (?, ?, ?, 'A', ?, '2025-01-31', ?, ?, ?, 1, 1, current_timestamp, 1)",
+        {escrit, doc, cliente, numero, vcto, Decimal::fromString(valor).toVariant(), status});
   }
   static void Recebido(TnDMConexao& con, const char* doc, int seq, const char* valor, const char* desconto) {
-    con.ExecuteDirect("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR,"
-                      " DESCONTORCTOCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, '2025-02-10', ?, ?, 1,"
-                      " current_timestamp, 2)",
-                      {doc, seq, Decimal::fromString(valor).toVariant(), Decimal::fromString(desconto).toVariant()});
+    con.ExecuteDirect(
+        "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR,"
+        " DESCONTORCTOCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, '2025-02-10', ?, ?, 1,"
+        " current_timestamp, 2)",
+        {doc, seq, Decimal::fromString(valor).toVariant(), Decimal::fromString(desconto).toVariant()});
   }
 
   void SetUp() override {
@@ -170,16 +184,21 @@ TEST_F(ImpressaoNota, HeadersFollowTheSelectionFallbackAndTheCancelledChoiceRunA
   };
   const Caso casos[] = {
       {"A", "1", "5", "", "", "", {"1", "1", "5"}},  // two instalments due the same first day: two rows
-      {"A", "1", "5", "", "", "1", {"1", "1", "2", "5"}},
-      {"A", "1", "5", "", "", "2", {"1", "1", "2", "3", "5"}},
-      {"", "1", "5", "31/01/2025", "", "0", {"1", "1"}},
-      {"A", "0", "5", "", "1", "0", {"5"}},
+      {"A", "1", "5", "", "", "1", {"1", "1", "2", "5"}}, {"A", "1", "5", "", "", "2", {"1", "1", "2", "3", "5"}},
+      {"", "1", "5", "31/01/2025", "", "0", {"1", "1"}},  {"A", "0", "5", "", "1", "0", {"5"}},
       {"A", "1", "", "", "", "0", {"1", "1", "5", "6"}},
   };
   for (const Caso& c : casos) {
-    Definir({{"pCodigoEscrit", "1"}, {"pSerie", c.serie}, {"pNotaInicial", c.inicial}, {"pNotaFinal", c.final},
-             {"pDataEmissao", c.emissao}, {"pSomenteNaoImpressas", c.naoImpressas}, {"pDataIniImpressa", "01/02/2025"},
-             {"pDataFinImpressa", "28/02/2025"}, {"pExibirCancelada", c.exibirCancelada}, {"pListarImpostos", "3"}});
+    Definir({{"pCodigoEscrit", "1"},
+             {"pSerie", c.serie},
+             {"pNotaInicial", c.inicial},
+             {"pNotaFinal", c.final},
+             {"pDataEmissao", c.emissao},
+             {"pSomenteNaoImpressas", c.naoImpressas},
+             {"pDataIniImpressa", "01/02/2025"},
+             {"pDataFinImpressa", "28/02/2025"},
+             {"pExibirCancelada", c.exibirCancelada},
+             {"pListarImpostos", "3"}});
     FDados.Executar();
     SCOPED_TRACE((c.serie + "/" + c.inicial + "-" + c.final + " " + c.emissao + " " + c.exibirCancelada).toStdString());
     EXPECT_EQ(Coluna(*FDados.cdsServico(), "NUMERONS"), c.notas);
@@ -207,17 +226,28 @@ TEST_F(ImpressaoNota, ItemsOrderedByMappedServiceTypeThenCodeOrDescription) {
   };
   const Caso casos[] = {{"1", "0", {"1", "3", "2"}}, {"0", "0", {"1", "2", "3"}}, {"0", "1", {"2", "1", "3"}}};
   for (const Caso& c : casos) {
-    Definir({{"pCodigoEscrit", "1"}, {"pSerie", "A"}, {"pNotaInicial", "1"}, {"pNotaFinal", "1"},
-             {"pSepararTipoServ", c.separar}, {"pOrdenacaoServ", c.ordenacao}, {"pListarImpostos", "3"}});
+    Definir({{"pCodigoEscrit", "1"},
+             {"pSerie", "A"},
+             {"pNotaInicial", "1"},
+             {"pNotaFinal", "1"},
+             {"pSepararTipoServ", c.separar},
+             {"pOrdenacaoServ", c.ordenacao},
+             {"pListarImpostos", "3"}});
     FDados.Executar();
-    EXPECT_EQ(Coluna(*FDados.cdsItemsNota(), "CODIGOSERVICOESCRIT"), c.servicos) << c.separar.toStdString() << c.ordenacao.toStdString();
+    EXPECT_EQ(Coluna(*FDados.cdsItemsNota(), "CODIGOSERVICOESCRIT"), c.servicos)
+        << c.separar.toStdString() << c.ordenacao.toStdString();
   }
   EXPECT_EQ(Coluna(*FDados.cdsItemsNota(), "TIPOSERVICO"), (QStringList{"3", "1", "2"}));
 }
 
 TEST_F(ImpressaoNota, ControlledTaxesOfTheClientsCompaniesEachCountedOnce) {
-  Definir({{"pCodigoEscrit", "1"}, {"pSerie", "A"}, {"pNotaInicial", "1"}, {"pNotaFinal", "5"},
-           {"pListarImpostos", "1"}, {"pDataInicial", "01/02/2025"}, {"pDataFinal", "28/02/2025"}});
+  Definir({{"pCodigoEscrit", "1"},
+           {"pSerie", "A"},
+           {"pNotaInicial", "1"},
+           {"pNotaFinal", "5"},
+           {"pListarImpostos", "1"},
+           {"pDataInicial", "01/02/2025"},
+           {"pDataFinal", "28/02/2025"}});
   FDados.Executar();
   ASSERT_NE(FDados.cdsImposto(), nullptr);
   EXPECT_EQ(Coluna(*FDados.cdsImposto(), "CHAVECONTROLEIMPOSTO"), QStringList{"1"});
@@ -240,8 +270,11 @@ TEST_F(ImpressaoNota, ControlledTaxesOfTheClientsCompaniesEachCountedOnce) {
 }
 
 TEST_F(ImpressaoNota, PreviousBalanceTakesReceiptsOffTheFirstInstalmentAndStartsEmptyEachRun) {
-  Definir({{"pCodigoEscrit", "1"}, {"pDemonsSaldoAnt", "1"}, {"pDemonsSaldoAntInterno", "1"},
-           {"pCodigoClienteSaldoAnt", "10"}, {"pDataSaldoAnt", "20/03/2025"}});
+  Definir({{"pCodigoEscrit", "1"},
+           {"pDemonsSaldoAnt", "1"},
+           {"pDemonsSaldoAntInterno", "1"},
+           {"pCodigoClienteSaldoAnt", "10"},
+           {"pDataSaldoAnt", "20/03/2025"}});
   FDados.Executar();
   // 300 + 300 + 300 + 500 open, less 150 received and 10 of discount.
   EXPECT_EQ(FDados.cdsSaldoAnterior().field("SaldoAnterior").asDecimal(), Decimal::fromString("1240.00"));
@@ -260,8 +293,11 @@ TEST_F(ImpressaoNota, PreviousBalanceTakesReceiptsOffTheFirstInstalmentAndStarts
 TEST_F(ImpressaoNota, PartialReceiptSumsValueAndDiscountOfTheInvoice) {
   const std::pair<const char*, const char*> casos[] = {{"1", "160.00"}, {"5", "0"}};
   for (auto [numero, esperado] : casos) {
-    Definir({{"pCodigoEscrit", "1"}, {"pImprimiParcial", "1"}, {"pCodigoClienteSaldoAnt", "10"},
-             {"pSerieNSParcial", "A"}, {"pNumeroNSParcial", numero}});
+    Definir({{"pCodigoEscrit", "1"},
+             {"pImprimiParcial", "1"},
+             {"pCodigoClienteSaldoAnt", "10"},
+             {"pSerieNSParcial", "A"},
+             {"pNumeroNSParcial", numero}});
     FDados.Executar();
     EXPECT_EQ(FDados.cdsRecParcial().recordCount(), 1);
     EXPECT_EQ(FDados.cdsRecParcial().field("valor").asDecimal(), Decimal::fromString(esperado)) << numero;
@@ -284,11 +320,14 @@ TEST(RateioDescontos, SharesDeductionsAndNeverDividesByZero) {
     QStringList descontos, unitarios;
   };
   const Caso casos[] = {
-      {"proporcional", {item(1, "2", "500", "1000"), item(3, "1", "100", "100"), item(2, "1", "500", "500")},
-       {"66.67", "", "33.33"}, {"466.67", "", "466.67"}},
-      {"resto no último", {item(1, "1", "100", "100"), item(1, "1", "100", "100"), item(1, "1", "100", "100"),
-                           item(4, "1", "100", "100")},
-       {"33.33", "33.33", "33.34", ""}, {"66.67", "66.67", "66.66", ""}},
+      {"proporcional",
+       {item(1, "2", "500", "1000"), item(3, "1", "100", "100"), item(2, "1", "500", "500")},
+       {"66.67", "", "33.33"},
+       {"466.67", "", "466.67"}},
+      {"resto no último",
+       {item(1, "1", "100", "100"), item(1, "1", "100", "100"), item(1, "1", "100", "100"), item(4, "1", "100", "100")},
+       {"33.33", "33.33", "33.34", ""},
+       {"66.67", "66.67", "66.66", ""}},
       {"soma zero", {item(1, "0", "0", "0"), item(3, "1", "50", "50")}, {"0", ""}, {"0", ""}},
       {"quantidade zero", {item(1, "0", "100", "100"), item(3, "1", "10", "10")}, {"10.00", ""}, {"90.00", ""}},
   };
@@ -328,7 +367,8 @@ TEST_F(ImpressaoNota, InvoicePrintRendersToPdfWithPartialReceiptAndPreviousBalan
   for (const char* esperado : {"ESCRITORIO 1 LTDA", "Série A Nº 1", "CLIENTE 10", "Honorários", "Valor já recebido",
                                "160,00", "Saldo a receber", "740,00", "Documento 1-1", "Documento 1-2",
                                "Impostos Retidos", "IRRF", "Saldo Anterior", "COFINS", "Página 1 de 2"})
-    EXPECT_TRUE(primeira.simplified().contains(QString::fromUtf8(esperado))) << esperado << "\n" << primeira.toStdString();
+    EXPECT_TRUE(primeira.simplified().contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                             << primeira.toStdString();
   // The bonus of 100 spread over the billed 1000 and 50.
   EXPECT_TRUE(primeira.contains("95,24")) << primeira.toStdString();
   EXPECT_TRUE(paginas[1].simplified().contains("Série A Nº 5"));

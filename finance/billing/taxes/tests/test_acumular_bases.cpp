@@ -16,7 +16,7 @@ Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
 FieldDef Valor(const char* nome) { return {.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 6}; }
 
 class AcumularBases : public test::BancoTeste {
-protected:
+ protected:
   void SetUp() override {
     FConexao = &test::AbrirBancoTeste(true);
     FConexao->StartTransaction();
@@ -24,14 +24,21 @@ protected:
                        {.name = "SERIENS", .type = FieldType::String, .size = 4},
                        {.name = "NUMERONS", .type = FieldType::Integer},
                        {.name = "CALCULOUIMP", .type = FieldType::SmallInt},
-                       Valor("BASEIRRF"), Valor("VALORIRRF"), Valor("BASECSLL"), Valor("BASEPIS"),
-                       Valor("BASECOFINS"), Valor("VALORCSLL"), Valor("VALORPIS"), Valor("VALORCOFINS")});
+                       Valor("BASEIRRF"),
+                       Valor("VALORIRRF"),
+                       Valor("BASECSLL"),
+                       Valor("BASEPIS"),
+                       Valor("BASECOFINS"),
+                       Valor("VALORCSLL"),
+                       Valor("VALORPIS"),
+                       Valor("VALORCOFINS")});
     nota.createDataSet();
     baseIrrf.setFieldDefs({Valor("AliqImposto"),
                            {.name = "CodigoImposto", .type = FieldType::Integer},
                            {.name = "VariacaoImposto", .type = FieldType::SmallInt},
                            {.name = "UtilizadoIRRF", .type = FieldType::String, .size = 1},
-                           Valor("ValorIRRF"), Valor("BaseIRRF")});
+                           Valor("ValorIRRF"),
+                           Valor("BaseIRRF")});
     baseIrrf.createDataSet();
     basePcc.setFieldDefs({Valor("BaseCSLL"), Valor("BasePIS"), Valor("BaseCOFINS"), Valor("ValorCSLL"),
                           Valor("ValorPIS"), Valor("ValorCOFINS")});
@@ -46,8 +53,8 @@ protected:
                        {.name = "TipoImposto", .type = FieldType::SmallInt}});
       d->createDataSet();
     }
-    matriz.setFieldDefs({{.name = "ClienteOrigem", .type = FieldType::Integer},
-                         {.name = "ClienteOldFil", .type = FieldType::Integer}});
+    matriz.setFieldDefs(
+        {{.name = "ClienteOrigem", .type = FieldType::Integer}, {.name = "ClienteOldFil", .type = FieldType::Integer}});
     matriz.createDataSet();
   }
 
@@ -114,11 +121,11 @@ TEST_F(AcumularBases, CreditAndCashHalvesCountEachInvoiceOnceWithoutCancelled) {
   Gravar(11, 1, QDate(2024, 2, 20), 2, {{"1.5", "1000"}});  // credit, two receivables due on the date
   Receber(11, 1, 1, vcto);
   Receber(11, 1, 2, vcto);
-  Gravar(12, 1, vcto, 1, {{"1.5", "1000"}});                // cash emitted on the date: an equal row
-  Gravar(13, 1, vcto, 2, {{"1.5", "1000"}});                // credit emitted on the date, due later
+  Gravar(12, 1, vcto, 1, {{"1.5", "1000"}});  // cash emitted on the date: an equal row
+  Gravar(13, 1, vcto, 2, {{"1.5", "1000"}});  // credit emitted on the date, due later
   Receber(13, 1, 1, vcto.addDays(30));
-  Gravar(14, 1, vcto, 1, {{"1.5", "1000"}}, "1");           // cancelled
-  Gravar(15, 2, vcto, 1, {{"1.5", "1000"}});                // another client
+  Gravar(14, 1, vcto, 1, {{"1.5", "1000"}}, "1");  // cancelled
+  Gravar(15, 2, vcto, 1, {{"1.5", "1000"}});       // another client
   Cabecalho(1, 100, 0);
   auto ctx = Contexto(0);
   AcumularBasesIrrf(ctx, 2, vcto);
@@ -153,9 +160,9 @@ TEST_F(AcumularBases, CreditAndCashHalvesCountEachInvoiceOnceWithoutCancelled) {
 TEST_F(AcumularBases, OnlyClientsWithStoredInvoicesInTheDatesAreAsked) {
   Gravar(31, 1, QDate(2024, 1, 20), 2, {{"1.5", "1000"}});  // emitted long before, due on the date
   Receber(31, 1, 1, vcto);
-  Gravar(32, 2, vcto, 1, {{"1.5", "1000"}});                // cash emitted on the date
-  Gravar(33, 3, vcto, 1, {{"1.5", "1000"}}, "1");           // cancelled
-  Gravar(34, 4, vcto.addDays(1), 1, {{"1.5", "1000"}});     // the day after
+  Gravar(32, 2, vcto, 1, {{"1.5", "1000"}});             // cash emitted on the date
+  Gravar(33, 3, vcto, 1, {{"1.5", "1000"}}, "1");        // cancelled
+  Gravar(34, 4, vcto.addDays(1), 1, {{"1.5", "1000"}});  // the day after
   const struct {
     QDate de, ate;
     QSet<int> clientes;

@@ -51,12 +51,10 @@ TEST(ComplementoNota, ColumnsBySystemAndPlaceOfService) {
     int prestMunic;
     QVariant natureza, cnae, tribEstado;
   } casos[] = {
-      {3, "E", "PA", 19, 61, 6201501, QVariant()},
-      {3, "C", "SC", 137, 61, 6201501, QVariant()},
+      {3, "E", "PA", 19, 61, 6201501, QVariant()},     {3, "C", "SC", 137, 61, 6201501, QVariant()},
       {7, "E", "PA", 19, 61, 620150100LL, QVariant()},  // PA/19 gets two zeros
       {51, "E", "PA", 19, 51, 6201501, QVariant()},     // in the office's municipality
-      {82, "E", "PA", 19, 61, QVariant(), QVariant()},
-      {69, "C", "SC", 137, 61, 6201501, "PA"},
+      {82, "E", "PA", 19, 61, QVariant(), QVariant()}, {69, "C", "SC", 137, 61, 6201501, "PA"},
       {98, "E", "PA", 19, 61, 6201501, "PA"},
   };
   for (const auto& c : casos) {
@@ -125,9 +123,14 @@ struct Linha {
 };
 
 void Criar(Dataset& ds, const QList<Linha>& linhas) {
-  ds.setFieldDefs({Inteiro("CODIGOCLIENTE"), Inteiro("CODIGOSERVICOESCRIT"), Inteiro("CODIGOSERVICOORIGINAL"),
-                   {.name = "DATASERVVAR", .type = FieldType::Date}, Inteiro("SEQSERVVAR"),
-                   Valor("VALORUNITSERVNOTAITEM"), Texto("FIXOVARIAVEL", 1), Inteiro("NUMERONS"),
+  ds.setFieldDefs({Inteiro("CODIGOCLIENTE"),
+                   Inteiro("CODIGOSERVICOESCRIT"),
+                   Inteiro("CODIGOSERVICOORIGINAL"),
+                   {.name = "DATASERVVAR", .type = FieldType::Date},
+                   Inteiro("SEQSERVVAR"),
+                   Valor("VALORUNITSERVNOTAITEM"),
+                   Texto("FIXOVARIAVEL", 1),
+                   Inteiro("NUMERONS"),
                    Inteiro("SEQSERVNOTAITEM")});
   ds.createDataSet();
   for (const auto& l : linhas) {

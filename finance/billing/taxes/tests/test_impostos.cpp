@@ -25,13 +25,13 @@ TEST(VencimentoNota, ByContractRule) {
     int dia, fixoVar;
     QDate base, esperado;
   } casos[] = {
-      {31, 2, QDate(2023, 1, 15), QDate(2023, 2, 28)},   // common year
-      {31, 2, QDate(2024, 1, 15), QDate(2024, 2, 29)},   // leap year
+      {31, 2, QDate(2023, 1, 15), QDate(2023, 2, 28)},  // common year
+      {31, 2, QDate(2024, 1, 15), QDate(2024, 2, 29)},  // leap year
       {31, 1, QDate(2024, 4, 10), QDate(2024, 4, 30)},
-      {10, 2, QDate(2023, 12, 5), QDate(2024, 1, 10)},   // December passes the year
+      {10, 2, QDate(2023, 12, 5), QDate(2024, 1, 10)},  // December passes the year
       {99, 0, QDate(2023, 12, 10), QDate(2024, 1, 31)},
       {98, 1, QDate(2024, 2, 3), QDate(2024, 2, 29)},
-      {30, 0, QDate(2024, 1, 15), QDate(2024, 2, 14)},   // days after the base date
+      {30, 0, QDate(2024, 1, 15), QDate(2024, 2, 14)},  // days after the base date
   };
   for (const auto& c : casos) {
     auto v = CalcularVencimento({c.dia, c.fixoVar, 0}, c.base, QDate(2030, 1, 1), false);
@@ -72,9 +72,9 @@ TEST(ImpostosNota, IrrfMinimumAndEarlierInvoices) {
     const char *bruto, *pb, *pv, *irrf, *liquido;
   } casos[] = {
       {"1000", "0", "0", "15.00", "985.00"},
-      {"500", "0", "0", "0.00", "500.00"},       // 7,50 below the minimum
-      {"500", "500", "0", "15.00", "485.00"},    // the first base accumulates
-      {"200", "1000", "15", "3.00", "197.00"},   // below the minimum, kept: something was withheld
+      {"500", "0", "0", "0.00", "500.00"},      // 7,50 below the minimum
+      {"500", "500", "0", "15.00", "485.00"},   // the first base accumulates
+      {"200", "1000", "15", "3.00", "197.00"},  // below the minimum, kept: something was withheld
   };
   for (const auto& c : casos) {
     NotaImpostos n;
@@ -165,8 +165,11 @@ TEST(ImpostosNota, IssSystem41AndSC137AndExceptionMinimum) {
   // Exception rows: below VALMINISSRETIDO, zero or the default rate.
   NotaImpostos e;
   e.valorBruto = e.baseIssRetido = D("100");
-  e.excecoesIss << LinhaExcecao{.baseImposto = D("100"), .aliqImposto = D("2"), .normalRetido = "2",
-                                .valMinIssRetido = D("3"), .cfgValMinIssRetido = 0};
+  e.excecoesIss << LinhaExcecao{.baseImposto = D("100"),
+                                .aliqImposto = D("2"),
+                                .normalRetido = "2",
+                                .valMinIssRetido = D("3"),
+                                .cfgValMinIssRetido = 0};
   r = CalcularImpostosNota(e, cfg);
   EXPECT_EQ(e.excecoesIss[0].valorImposto, D("0"));
   EXPECT_EQ(r.valorIssRetido, D("0"));
@@ -242,12 +245,15 @@ void Excecao(Dataset& d, int numero, int codigo, const char* base, const char* a
 
 TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) {
   Dataset nota, irrf, inss, iss, baseIrrf, basePcc;
-  QList<FieldDef> defs{Int("CODIGOESCRIT"), Txt("SERIENS", 4), Int("NUMERONS"),
-                       {.name = "DATAVCTO", .type = FieldType::Date}, Int("CALCULOUIMP")};
-  for (const char* c : {"VALORBRUTO", "VALORLIQUIDO", "BASEIRRF", "BASECSLL", "BASEPIS", "BASECOFINS", "BASEISS",
-                        "BASEINSS", "BASEISSRETIDO", "VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS",
-                        "VALORINSS", "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS",
-                        "ALIQCSLL", "ALIQPIS", "ALIQCOFINS"})
+  QList<FieldDef> defs{Int("CODIGOESCRIT"),
+                       Txt("SERIENS", 4),
+                       Int("NUMERONS"),
+                       {.name = "DATAVCTO", .type = FieldType::Date},
+                       Int("CALCULOUIMP")};
+  for (const char* c : {"VALORBRUTO",  "VALORLIQUIDO", "BASEIRRF",      "BASECSLL",       "BASEPIS",       "BASECOFINS",
+                        "BASEISS",     "BASEINSS",     "BASEISSRETIDO", "VALORIRRF",      "VALORCSLL",     "VALORPIS",
+                        "VALORCOFINS", "VALORISS",     "VALORINSS",     "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS",
+                        "ALIQIRRF",    "ALIQINSS",     "ALIQCSLL",      "ALIQPIS",        "ALIQCOFINS"})
     defs << Dec(c);
   nota.setFieldDefs(defs);
   nota.createDataSet();
@@ -264,7 +270,7 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   CriarExcecao(inss, false);
   CriarExcecao(iss, true);
   Excecao(irrf, 101, 9, "400", "1");
-  Excecao(irrf, 100, 8, "600", "1.5");   // the current invoice's rows, codes out of order
+  Excecao(irrf, 100, 8, "600", "1.5");  // the current invoice's rows, codes out of order
   Excecao(irrf, 100, 3, "400", "1");
   baseIrrf.setFieldDefs({Dec("AliqImposto"), Int("CodigoImposto"), Int("VariacaoImposto"), Txt("UtilizadoIRRF", 1),
                          Dec("ValorIRRF"), Dec("BaseIRRF")});
@@ -276,8 +282,8 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   baseIrrf["ValorIRRF"].setValue(D("0").toVariant());
   baseIrrf["UtilizadoIRRF"].setValue("0");
   baseIrrf.post();
-  basePcc.setFieldDefs({Dec("BaseCSLL"), Dec("BasePIS"), Dec("BaseCOFINS"), Dec("ValorCSLL"), Dec("ValorPIS"),
-                        Dec("ValorCOFINS")});
+  basePcc.setFieldDefs(
+      {Dec("BaseCSLL"), Dec("BasePIS"), Dec("BaseCOFINS"), Dec("ValorCSLL"), Dec("ValorPIS"), Dec("ValorCOFINS")});
   basePcc.createDataSet();
 
   nota.first();
@@ -291,7 +297,7 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   EXPECT_EQ(nota["VALORIRRF"].asDecimal(), D("37.00"));  // 9,00 + 4,00 + 24,00
   EXPECT_EQ(nota["VALORLIQUIDO"].asDecimal(), D("963.00"));
   EXPECT_EQ(nota["ALIQIRRF"].asDecimal(), D("3.7"));
-  EXPECT_EQ(nota["VALORISS"].asDecimal(), D("33.33"));   // 33,333 through the system-41 rounding
+  EXPECT_EQ(nota["VALORISS"].asDecimal(), D("33.33"));  // 33,333 through the system-41 rounding
   EXPECT_EQ(nota["ALIQISS"].asDecimal(), D("3.3333"));
   EXPECT_EQ(nota["DATAVCTO"].asDate(), QDate(2024, 3, 11));
   EXPECT_EQ(nota["CALCULOUIMP"].asInteger(), 1);
@@ -300,8 +306,8 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   for (irrf.first(); !irrf.eof(); irrf.next())
     linhas << std::tuple{int(irrf["NUMERONS"].asInteger()), int(irrf["CODIGOEXCECAO"].asInteger()),
                          irrf["VALORIMPOSTO"].asDecimal().normalized().toString()};
-  EXPECT_EQ(linhas, (QList<std::tuple<int, int, QString>>{
-                        {101, 9, "0"}, {100, 8, "9"}, {100, 3, "4"}, {100, 0, "24"}}));
+  EXPECT_EQ(linhas,
+            (QList<std::tuple<int, int, QString>>{{101, 9, "0"}, {100, 8, "9"}, {100, 3, "4"}, {100, 0, "24"}}));
   irrf.last();
   EXPECT_EQ(irrf["CODIGOIMPOSTO"].asInteger(), 5952);
   EXPECT_EQ(irrf["ALIQIMPOSTO"].asDecimal(), D("4.8"));

@@ -12,7 +12,7 @@
 namespace kux {
 
 class TCompensacaoCheque {
-public:
+ public:
   static TCompensacaoCheque& GetInstance();
 
   void Clear();
@@ -29,7 +29,7 @@ public:
   const TListaMensagens& Mensagens() const { return FMensagens; }
   int QtdDetalhesSalvos() const { return FSalvos; }
 
-private:
+ private:
   std::vector<std::unique_ptr<TnCheque>> FCheques;
   TListaMensagens FMensagens;
   int FSalvos = 0;

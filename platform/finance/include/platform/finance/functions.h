@@ -14,7 +14,7 @@ namespace kux {
 
 // A refused right of the transaction screens.
 class EDireitoNegado : public platform::Error {
-public:
+ public:
   using platform::Error::Error;
 };
 

@@ -11,7 +11,7 @@
 namespace kux {
 
 class KeyDrawer {
-public:
+ public:
   explicit KeyDrawer(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
 
   // The next code of `coluna` in `tabela` under the condition: the first draw
@@ -24,7 +24,7 @@ public:
   // Tests: called with the table and each code just drawn, before it is used.
   static std::function<void(const QString& tabela, qint64 codigo)>& GanchoTeste();
 
-private:
+ private:
   platform::TnDMConexao& FConexao;
   QHash<QString, qint64> FUltimos;
 };
@@ -38,13 +38,13 @@ bool EhConflitoConcorrencia(const std::exception& erro);
 // transaction it runs once in a savepoint and any failure returns to the caller
 // with the caller's earlier rows kept.
 class RetryPolicy {
-public:
+ public:
   explicit RetryPolicy(platform::TnDMConexao& conexao = platform::nDMConexao(), int tentativas = 3)
       : FConexao(conexao), FTentativas(tentativas) {}
 
   void Executar(const std::function<void()>& corpo, const std::function<void()>& antesDeRepetir = {});
 
-private:
+ private:
   platform::TnDMConexao& FConexao;
   int FTentativas;
   int FUsadas = 0;

@@ -63,19 +63,19 @@ struct TnCheque {
   QString Nominal;
   platform::Decimal Valor;
   int Situacao = 0;
-  int TipoCheque = 2;       // 1 own, 2 received
-  bool Inserido = false;    // already in KUXCHEQUE before this transaction
-  int StatusCheque = 1;     // the status this transaction gives it
-  int StatusAtual = 0;      // the status it had before
+  int TipoCheque = 2;     // 1 own, 2 received
+  bool Inserido = false;  // already in KUXCHEQUE before this transaction
+  int StatusCheque = 1;   // the status this transaction gives it
+  int StatusAtual = 0;    // the status it had before
   QString Historico;
-  int Estado = 0;           // 0 new, 1 saved, 2 removed
+  int Estado = 0;  // 0 new, 1 saved, 2 removed
 };
 
 // What SalvarNoDB does with an entry.
 enum class TTipoAlteracao : int16_t { taInserir = 1, taAlterar = 2, taExcluir = 3 };
 
 class TConta {
-public:
+ public:
   TConta() : FHashCode(nextHashCode()) {}
   virtual ~TConta() = default;
   TConta(const TConta&) = delete;
@@ -156,7 +156,7 @@ public:
   TnCheque* GetCheque(int hash) const;
   const std::vector<std::unique_ptr<TnCheque>>& Cheques() const { return FCheques; }
 
-private:
+ private:
   void distribuirRateio();
 
   int FHashCode;
@@ -170,7 +170,7 @@ private:
 
 // A list of cash entries written together.
 class TnContas {
-public:
+ public:
   void Add(std::unique_ptr<TConta> conta) { FContas.push_back(std::move(conta)); }
   int Count() const { return static_cast<int>(FContas.size()); }
   TConta& operator[](int i) const { return *FContas[static_cast<size_t>(i)]; }
@@ -183,7 +183,7 @@ public:
   // failure rolls everything back and raises.
   void SalvarNoDB(platform::TnDMConexao& conexao = platform::nDMConexao());
 
-private:
+ private:
   std::vector<std::unique_ptr<TConta>> FContas;
 };
 

@@ -11,14 +11,14 @@ namespace platform {
 
 // Whoever keeps data that a register's changes make stale.
 class TnObservador {
-public:
+ public:
   virtual ~TnObservador() = default;
   virtual void Atualizar(const QString& assunto) = 0;
 };
 
 // A subject: the observers attached to it are told on Notify.
 class TnSujeito {
-public:
+ public:
   explicit TnSujeito(QString assunto) : FAssunto(std::move(assunto)) {}
   virtual ~TnSujeito() = default;
 
@@ -27,7 +27,7 @@ public:
   int QtdObservadores() const { return static_cast<int>(FObservadores.size()); }
   void Notify();
 
-private:
+ private:
   QString FAssunto;
   std::vector<TnObservador*> FObservadores;
 };
@@ -63,7 +63,7 @@ struct TnSujeitoCheque : TnSujeito {
 // The shared cache of datasets of the transaction screens. It exists while a
 // screen uses it; a notified subject marks its datasets for reloading.
 class TListaCds : public TnObservador {
-public:
+ public:
   // The instance, or null when none exists.
   static TListaCds* Instancia();
   static TListaCds& Criar();
@@ -76,7 +76,7 @@ public:
   int Avisos(const QString& assunto) const { return FAvisos.value(assunto); }
   void Recarregado(const QString& assunto) { FAvisos.remove(assunto); }
 
-private:
+ private:
   QHash<QString, int> FAvisos;
 };
 

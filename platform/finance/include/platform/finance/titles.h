@@ -37,7 +37,7 @@ struct TnTitulosFinanceiro {
 std::vector<platform::Decimal> DividirEmParcelas(const platform::Decimal& total, int parcelas);
 
 class TnListaTitulos {
-public:
+ public:
   static TnListaTitulos& GetInstance();
 
   // The boleto service of the bank-collection library, reached by this
@@ -97,7 +97,7 @@ public:
   void RecriarBoleto();
   static bool ServicoBoletoInstalado();
 
-private:
+ private:
   platform::DataModule& servicoBoleto();
   std::shared_ptr<platform::DataModule> FServicoBoleto;
 };

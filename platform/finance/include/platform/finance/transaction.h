@@ -17,7 +17,7 @@
 namespace kux {
 
 class TTransacao {
-public:
+ public:
   // The instance the transaction page shares with its companions: created on
   // demand, freed by Destruir, created again by the next GetInstance.
   static TTransacao& GetInstance();
@@ -105,7 +105,7 @@ public:
   // The base currency's quotation.
   static platform::Decimal GetReal() { return 1; }
 
-private:
+ private:
   struct Configuracao;
   static QList<TConta*> vivas(const std::vector<std::unique_ptr<TConta>>& lista);
   std::vector<TConta*> todasAsLinhas() const;

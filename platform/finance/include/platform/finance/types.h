@@ -110,7 +110,9 @@ enum class TModalidadeConta : int16_t {
 };
 
 struct THelperEnumStr {
-  static QString TDicSimNao(kux::TDicSimNao v) { return v == kux::TDicSimNao::Sim ? QStringLiteral("1") : QStringLiteral("0"); }
+  static QString TDicSimNao(kux::TDicSimNao v) {
+    return v == kux::TDicSimNao::Sim ? QStringLiteral("1") : QStringLiteral("0");
+  }
 };
 struct THelperEnumInt {
   static int TDicSimNao(kux::TDicSimNao v) { return v == kux::TDicSimNao::Sim ? 1 : 0; }

@@ -8,7 +8,7 @@ class QWidget;
 namespace platform {
 
 class QtDialogs : public Dialogs {
-public:
+ public:
   // The program's title on message boxes (the forms keep their own captions).
   static void SetTituloPrograma(const QString& titulo);
 

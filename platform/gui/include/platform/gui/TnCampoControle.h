@@ -19,7 +19,7 @@ class TnDMLookup;
 
 class TnCampoControle : public TnControleBase {
   Q_OBJECT
-public:
+ public:
   TnCampoControle(Field& campo, QWidget* parent);
   ~TnCampoControle() override;
 
@@ -35,16 +35,16 @@ public:
   // The control shows something the field does not hold yet.
   bool Alterado() const;
 
-signals:
+ signals:
   // The user changed the control (typed, chose, ticked).
   void editado();
   // Enter in a one-line control.
   void enter();
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   enum class Tipo { Texto, Decimal, Inteiro, Data, DataHora, Memo, Check, Combo, Link };
   void CriarEditor(QWidget* parent);
   QString TextoDoControle() const;
@@ -60,10 +60,10 @@ private:
   Tipo FTipo = Tipo::Texto;
   QLabel* FDescricao = nullptr;
   int FConexaoTela = 0;
-  bool FComecando = false;    // the row goes into edit under the user's typing
-  bool FMaiusculas = false;   // a mask of case alone
-  bool FMesAno = false;       // a date kept as its month, "MM/yyyy"
-  QString FLiteraisFora;      // the mask's literals, kept out of the value
+  bool FComecando = false;   // the row goes into edit under the user's typing
+  bool FMaiusculas = false;  // a mask of case alone
+  bool FMesAno = false;      // a date kept as its month, "MM/yyyy"
+  QString FLiteraisFora;     // the mask's literals, kept out of the value
   DMPtr<TnDMLookup> FConsulta;
   QString FChaveDescrita;
   bool FSemConsulta = false;  // its class is not there: no button, no check

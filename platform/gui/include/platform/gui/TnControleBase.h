@@ -14,7 +14,7 @@ namespace platform {
 
 class TnControleBase : public QObject {
   Q_OBJECT
-public:
+ public:
   QLabel* rotulo() const { return FRotulo; }
   // The editor: a line edit, check box, combo box, list or an edit with a button.
   QWidget* editor() const { return FEditor; }
@@ -25,7 +25,7 @@ public:
   void MostrarErro(const QString& mensagem);
   void LimparErro();
 
-protected:
+ protected:
   // What a line edit takes as typed.
   enum class Aceita { Texto, Data, Inteiro, Decimal };
 

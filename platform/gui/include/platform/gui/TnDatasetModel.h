@@ -12,7 +12,7 @@ namespace platform {
 
 class TnDatasetModel : public QAbstractTableModel, public DatasetListener {
   Q_OBJECT
-public:
+ public:
   // Without columns, every visible field of the dataset, captioned by its
   // label, taken again when the dataset is redefined.
   TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas = {}, QObject* parent = nullptr);
@@ -36,11 +36,11 @@ public:
   void reset() override;
   void currentChanged() override;
 
-signals:
+ signals:
   // The dataset's cursor went to another row.
   void cursorMudou();
 
-private:
+ private:
   void MontarColunas(QList<ColumnDef> colunas);
 
   Dataset& FDataset;

@@ -19,7 +19,7 @@ namespace platform {
 class TnDMLookup;
 
 class TnDesktopUi : public UiService {
-public:
+ public:
   // Builds the form of a module; the form does not own the module.
   using FormFactory = std::function<QDialog*(DataModule& dm, QWidget* parent)>;
 

@@ -9,12 +9,12 @@ class TnDMUsuario;
 
 class TnFrmCadUsuario : public TnFrmCadastro {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmCadUsuario(TnDMUsuario& dm, QWidget* parent = nullptr);
 
   void DefinirSenha();
 
-private:
+ private:
   TnDMUsuario& FUsuario;
 };
 

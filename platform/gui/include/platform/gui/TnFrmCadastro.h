@@ -25,7 +25,7 @@ class TnGradeDados;
 
 class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent = nullptr);
   ~TnFrmCadastro() override;
 
@@ -72,14 +72,15 @@ public:
   void stateChanged() override { Espelhar(); }
   void currentChanged() override;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   // A detail page keeps Tab within itself.
   bool focusNextPrevChild(bool next) override;
 
-private:
-  QAction* NovaAcao(const QString& nome, const QString& texto, const QKeySequence& atalho, void (TnFrmCadastro::*metodo)());
+ private:
+  QAction* NovaAcao(const QString& nome, const QString& texto, const QKeySequence& atalho,
+                    void (TnFrmCadastro::*metodo)());
   void MontarEditor(QWidget* painel);
   void AbrirDetalhes();
   void SeguirMestre();

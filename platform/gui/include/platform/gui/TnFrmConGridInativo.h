@@ -15,7 +15,7 @@ class TnGradeDados;
 
 class TnFrmConGridInativo : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmConGridInativo(TnDMLookup& dm, QWidget* parent = nullptr);
 
   TnDMLookup& dm() const { return FDM; }
@@ -28,10 +28,10 @@ public:
   void Posicionar(const QVariantList& chave);
   void Confirmar();
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   void Filtrar();
 
   TnDMLookup& FDM;

@@ -18,7 +18,7 @@ class TnDMLookup;
 
 class TnFrmConGridPlanos : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmConGridPlanos(TnDMLookup& dm, QWidget* parent = nullptr);
 
   TnDMLookup& dm() const { return FDM; }
@@ -35,10 +35,10 @@ public:
   // Chooses the current node when it is analytic; false otherwise.
   bool Confirmar();
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   void Ativar();
   QStandardItem* itemAtual() const;
 

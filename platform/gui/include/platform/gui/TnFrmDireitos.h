@@ -13,7 +13,7 @@ struct DireitoControlado;
 
 class TnFrmDireitos : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmDireitos(TnDMDireitoUsuario& dm, QWidget* parent = nullptr);
 
   QTableWidget* grdDireitos() const { return FGrade; }
@@ -24,7 +24,7 @@ public:
   QString TextoCabecalho(int coluna) const;
   const QStringList& Direitos() const { return FDireitos; }
 
-private:
+ private:
   void Mudou(int linha, int coluna);
 
   TnDMDireitoUsuario& FDM;

@@ -11,7 +11,7 @@ namespace platform {
 
 class TnFrmLogin : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmLogin(const QString& usuarioPadrao = {}, QWidget* parent = nullptr);
 
   // Whether the form is setting the first administrator.
@@ -23,11 +23,11 @@ public:
   QLabel* lblMensagem() const { return FMensagem; }
   QPushButton* btnEntrar() const { return FEntrar; }
 
-public slots:
+ public slots:
   // Checks what was typed; stays open with a message when it is refused.
   void Entrar();
 
-private:
+ private:
   void Recusar(const QString& mensagem);
 
   bool FPrimeiro;

@@ -20,12 +20,15 @@ namespace platform {
 
 class TnFrmMenuTarvelo : public QMainWindow {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmMenuTarvelo(QWidget* parent = nullptr);
   ~TnFrmMenuTarvelo() override;
 
   // Modules whose actions the menu shows; default: the session's.
-  void setModulos(const ModuleSet& modulos) { FModulos = modulos; FModulosDados = true; }
+  void setModulos(const ModuleSet& modulos) {
+    FModulos = modulos;
+    FModulosDados = true;
+  }
 
   /// Builds menu, toolbar and status bar. Overrides call the inherited one first.
   virtual void FormCreate();
@@ -42,8 +45,7 @@ public:
 
   // A toolbar button that opens the class as its menu action does; null (and
   // no button) when the class is not registered. `novoGrupo` starts a group.
-  QAction* CriarToolButtonMain(const QString& className, const QString& hint, bool novoGrupo,
-                               const QString& caption);
+  QAction* CriarToolButtonMain(const QString& className, const QString& hint, bool novoGrupo, const QString& caption);
   // Runs an action through the rights and selection checks; a refusal is shown.
   bool ExecutarAction(const QString& name);
   // Adds a shortcut beside the ones the action has.
@@ -64,13 +66,13 @@ public:
   // Buttons the toolbar shows (separators not counted).
   int QuantidadeBotoesToolBar() const;
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Each open register settles its pending changes before anything closes;
   // a Cancelar there keeps the program and the forms as they were.
   void closeEvent(QCloseEvent* event) override;
 
-private:
+ private:
   void MontarMenuBar();
   void MontarMenu(QMenu* menu, const MenuModel::Node& node);
   QAction* CriarQAction(Action& action);

@@ -15,7 +15,7 @@ struct MessageNode;
 
 class TnFrmMsgTree : public QDialog {
   Q_OBJECT
-public:
+ public:
   TnFrmMsgTree(const MessageTree& tree, const QString& caption, QWidget* parent = nullptr);
 
   QTreeWidget* arvore() const { return FArvore; }
@@ -26,13 +26,13 @@ public:
   // Opens a finding's record; default: the desktop's register form.
   std::function<void(const QString& className, const QVariantList& key)> OnAbrirRegistro;
 
-private:
+ private:
   void AdicionarNos(QTreeWidgetItem* pai, const MessageNode& node);
-public:
+
+ public:
   void Abrir(QTreeWidgetItem* item);
 
-private:
-
+ private:
   QTreeWidget* FArvore;
 };
 

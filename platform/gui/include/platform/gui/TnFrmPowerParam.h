@@ -19,7 +19,7 @@ struct RunResult;
 
 class TnFrmPowerParam : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent = nullptr);
   ~TnFrmPowerParam() override;
 
@@ -33,12 +33,12 @@ public:
   /// Runs the process; true when it ended without an error message.
   virtual bool Executar();
 
-protected:
+ protected:
   // Where subclasses add their pages or grid below the parameters.
   QVBoxLayout* layoutPrincipal() const { return FLayout; }
   virtual void DepoisExecutar(const RunResult& resultado);
 
-private:
+ private:
   void MontarParametros();
   void MostrarMensagens();
 

@@ -12,15 +12,15 @@ class TnDMPowerParamGrid;
 
 class TnFrmPowerParamGrid : public TnFrmPowerParam {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent = nullptr);
 
   QTableView* nDBGrid() const { return FGrid; }
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   TnDMPowerParamGrid& FGridProcess;
   QTableView* FGrid;
 };

@@ -12,7 +12,7 @@ class TnDMPowerParamTab;
 
 class TnFrmPowerParamTab : public TnFrmPowerParam {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* parent = nullptr);
   ~TnFrmPowerParamTab() override;
 
@@ -24,10 +24,10 @@ public:
   // The process's grid, on its page; null when it has none.
   QTableView* nDBGrid() const { return FGrade; }
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   void Espelhar();
   void MontarGrade();
 

@@ -13,13 +13,13 @@ class TnFraProgresso;
 
 class TnFrmProgresso : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmProgresso(TnFraProgresso& progresso, QWidget* parent = nullptr);
   ~TnFrmProgresso() override;
 
   QPushButton* btnCancelar() const { return FCancelar; }
 
-private:
+ private:
   void Atualizar();
 
   TnFraProgresso& FProgresso;

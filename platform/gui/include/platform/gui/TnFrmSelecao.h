@@ -14,7 +14,7 @@ class TnDMSelecao;
 
 class TnFrmSelecao : public QDialog {
   Q_OBJECT
-public:
+ public:
   TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidget* parent = nullptr);
   ~TnFrmSelecao() override;
 
@@ -33,13 +33,13 @@ public:
   // (the office's name); empty when it has none or does not hold the code.
   static QString Descricao(const QString& nome, const QString& codigo);
 
-private:
+ private:
   // Describes the code of editor i; false when the lookup does not hold it.
   bool Descrever(int i);
 
   TnDMSelecao& FSelecao;
-  QStringList FClasses;         // the lookup of each editor, or empty
-  QList<QLabel*> FDescricoes;   // beside the editors that have a lookup
+  QStringList FClasses;        // the lookup of each editor, or empty
+  QList<QLabel*> FDescricoes;  // beside the editors that have a lookup
   QStringList FNomes;
   QList<QLineEdit*> FEditores;
   QLabel* FMensagem;

@@ -14,7 +14,7 @@ struct DictEntry;
 
 class TnFrmSolicitarDado : public QDialog {
   Q_OBJECT
-public:
+ public:
   TnFrmSolicitarDado(const QString& dictionaryField, const QString& caption, const QString& def,
                      QWidget* parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
 
   void accept() override;
 
-private:
+ private:
   enum class Tipo { Texto, Data, Decimal, Lista, Check, Codigos };
   void CriarEditor(const DictEntry* entrada, const QString& def);
   // Why the answer cannot be taken; empty when it can.

@@ -10,7 +10,7 @@ namespace platform {
 
 class TnFrmSplashTarvelo : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TnFrmSplashTarvelo(QWidget* parent = nullptr);
 
   virtual QStringList GetListaSplashItens() const { return {}; }
@@ -21,10 +21,10 @@ public:
 
   QLabel* nImageFundo() const { return FImageFundo; }
 
-protected:
+ protected:
   void showEvent(QShowEvent* event) override;
 
-private:
+ private:
   QLabel* FImageFundo;
   QLabel* FItens;
   QLabel* FTexto;

@@ -13,7 +13,7 @@ class TnDatasetModel;
 
 class TnGradeDados : public QTableView {
   Q_OBJECT
-public:
+ public:
   TnGradeDados(Dataset& ds, QList<ColumnDef> colunas, QWidget* parent = nullptr);
 
   TnDatasetModel* modelo() const { return FModelo; }
@@ -23,16 +23,16 @@ public:
   // (a pending change that does not save).
   void setAntesDeMover(std::function<bool()> f) { FAntesDeMover = std::move(f); }
 
-signals:
+ signals:
   // Enter or a double click on a row.
   void escolhido();
   // Moving the cursor was refused (a row in edit that does not post).
   void recusado(const QString& mensagem);
 
-protected:
+ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
-private:
+ private:
   void AjustarColunas();
   void IrParaLinha(int linha);
   void OrdenarPor(int coluna);

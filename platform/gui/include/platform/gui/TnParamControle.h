@@ -10,7 +10,7 @@ class TnpqParamItem;
 
 class TnParamControle : public TnControleBase {
   Q_OBJECT
-public:
+ public:
   TnParamControle(TnpqParamItem& item, QWidget* parent);
 
   TnpqParamItem& item() const { return FItem; }
@@ -20,10 +20,10 @@ public:
   // What the control shows, to the item; a refusal is shown at the control.
   bool Enviar();
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   QString TextoDoControle() const;
   void CriarEditor(QWidget* parent);
 

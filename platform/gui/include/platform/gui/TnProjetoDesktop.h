@@ -14,15 +14,15 @@ class TnFrmMenuTarvelo;
 class TnFrmSplashTarvelo;
 
 struct ProjetoDesktop {
-  QString titulo;                                      // "FIN - Tarvelo"
-  std::function<TnFrmSplashTarvelo*()> splash{};       // null: the base splash
-  std::function<TnFrmMenuTarvelo*()> menu{};           // null: the base menu form
-  TnFrmMenuTarvelo** menuForm = nullptr;               // receives the menu while it runs
+  QString titulo;                                           // "FIN - Tarvelo"
+  std::function<TnFrmSplashTarvelo*()> splash{};            // null: the base splash
+  std::function<TnFrmMenuTarvelo*()> menu{};                // null: the base menu form
+  TnFrmMenuTarvelo** menuForm = nullptr;                    // receives the menu while it runs
   std::function<QDialog*(const QString& usuario)> login{};  // null: the framework's login form
 };
 
 class TnProjetoDesktop {
-public:
+ public:
   // Returns the event loop's exit code; 0 when the login was cancelled.
   static int ExecutarProjeto(const ProjetoDesktop& projeto, const ProgramOptions& options);
   // Hands this desktop to ProjectRunner.

@@ -14,7 +14,7 @@ struct ReportRequest;
 
 class TnVisualizadorPdf : public QPrintPreviewDialog {
   Q_OBJECT
-public:
+ public:
   // Opens a file in the system's viewer; false when none opened it.
   using Abridor = std::function<bool(const QString& caminho)>;
 
@@ -32,7 +32,7 @@ public:
   bool AbrirNoSistema();
   void SalvarComo();
 
-private:
+ private:
   QString FCaminho;
   QAction* FAbrirNoSistema = nullptr;
 };
