@@ -172,11 +172,9 @@ void TnFrmAssociarContaCaixaPlanoConta::done(int resultado) {
   TnFrmPowerParamGrid::done(resultado);
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TnFrmAssociarContaCaixaPlanoConta"),
-                             [](DataModule& dm, QWidget* parent) -> QDialog* {
-                               auto* p = dynamic_cast<TZuliDPAssociarContaCaixaPlanoContas*>(&dm);
-                               return p ? new TnFrmAssociarContaCaixaPlanoConta(*p, parent) : nullptr;
-                             });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TnFrmAssociarContaCaixaPlanoConta"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   auto* p = dynamic_cast<TZuliDPAssociarContaCaixaPlanoContas*>(&dm);
+                                                   return p ? new TnFrmAssociarContaCaixaPlanoConta(*p, parent)
+                                                            : nullptr;
+                                                 });

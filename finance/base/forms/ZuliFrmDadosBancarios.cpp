@@ -205,16 +205,16 @@ bool TnFrmDPDadosBancariosCaixaConta::GravarAoFechar() {
   }
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TnFrmDPDadosBancariosPessoaContaBanc"),
-                             [](DataModule& dm, QWidget* parent) -> QDialog* {
-                               auto* p = dynamic_cast<TnDPDadosBancariosPessoaContaBanc*>(&dm);
-                               return p ? new TnFrmDPDadosBancariosPessoaContaBanc(*p, parent) : nullptr;
-                             });
-  TnDesktopUi::registrarForm(QStringLiteral("TnFrmDPDadosBancariosCaixaConta"),
-                             [](DataModule& dm, QWidget* parent) -> QDialog* {
-                               auto* p = dynamic_cast<TnDPDadosBancariosCaixaConta*>(&dm);
-                               return p ? new TnFrmDPDadosBancariosCaixaConta(*p, parent) : nullptr;
-                             });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registroPessoa(QStringLiteral("TnFrmDPDadosBancariosPessoaContaBanc"),
+                                                       [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                         auto* p =
+                                                             dynamic_cast<TnDPDadosBancariosPessoaContaBanc*>(&dm);
+                                                         return p ? new TnFrmDPDadosBancariosPessoaContaBanc(*p, parent)
+                                                                  : nullptr;
+                                                       });
+static const TnDesktopUi::FormRegistrar registroCaixa(QStringLiteral("TnFrmDPDadosBancariosCaixaConta"),
+                                                      [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                        auto* p = dynamic_cast<TnDPDadosBancariosCaixaConta*>(&dm);
+                                                        return p ? new TnFrmDPDadosBancariosCaixaConta(*p, parent)
+                                                                 : nullptr;
+                                                      });

@@ -138,11 +138,8 @@ void TZuliFPExibirParcelaNotaFiscal::AtualizarRodape() {
   FSomas->setVerticalHeaderLabels({QStringLiteral("Σ")});
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TZuliFPExibirParcelaNotaFiscal"),
-                             [](DataModule& dm, QWidget* parent) -> QDialog* {
-                               auto* p = dynamic_cast<TZuliDPExibirParcelaNotaFiscal*>(&dm);
-                               return p ? new TZuliFPExibirParcelaNotaFiscal(*p, parent) : nullptr;
-                             });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TZuliFPExibirParcelaNotaFiscal"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   auto* p = dynamic_cast<TZuliDPExibirParcelaNotaFiscal*>(&dm);
+                                                   return p ? new TZuliFPExibirParcelaNotaFiscal(*p, parent) : nullptr;
+                                                 });

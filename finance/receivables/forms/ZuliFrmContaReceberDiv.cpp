@@ -112,12 +112,10 @@ class TZuliFrmContaReceberDiv : public QDialog {
   QLabel* FTotais = nullptr;
 };
 
-const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TZuliDMContaReceberDiv"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-    auto* div = dynamic_cast<TZuliDMContaReceberDiv*>(&dm);
-    return div ? new TZuliFrmContaReceberDiv(*div, parent) : nullptr;
-  });
-  return true;
-}();
+const TnDesktopUi::FormRegistrar registro(QStringLiteral("TZuliDMContaReceberDiv"),
+                                          [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                            auto* div = dynamic_cast<TZuliDMContaReceberDiv*>(&dm);
+                                            return div ? new TZuliFrmContaReceberDiv(*div, parent) : nullptr;
+                                          });
 
 }  // namespace

@@ -12,10 +12,8 @@ TnKuxFCCentroCusto::TnKuxFCCentroCusto(TnDMLookup& dm, QWidget* parent) : TnFrmC
   Montar();
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TnKuxDCKUXCENTROCUSTO"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-    auto* c = dynamic_cast<TnDMLookup*>(&dm);
-    return c ? new TnKuxFCCentroCusto(*c, parent) : nullptr;
-  });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TnKuxDCKUXCENTROCUSTO"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   auto* c = dynamic_cast<TnDMLookup*>(&dm);
+                                                   return c ? new TnKuxFCCentroCusto(*c, parent) : nullptr;
+                                                 });

@@ -12,11 +12,13 @@ TnKuxFCConta::TnKuxFCConta(TnDMLookup& dm, QWidget* parent) : TnFrmConGridPlanos
   Montar();
 }
 
-static const bool registrado = [] {
-  for (const char* consulta : {"TnKuxDCKUXCONTA", "TnKuxDCKuxContaPlanoPadrao", "TnKuxDCKUXCONTAMovCaixa"})
-    TnDesktopUi::registrarForm(QString::fromLatin1(consulta), [](DataModule& dm, QWidget* parent) -> QDialog* {
-      auto* c = dynamic_cast<TnDMLookup*>(&dm);
-      return c ? new TnKuxFCConta(*c, parent) : nullptr;
-    });
-  return true;
-}();
+static QDialog* formConta(DataModule& dm, QWidget* parent) {
+  auto* c = dynamic_cast<TnDMLookup*>(&dm);
+  return c ? new TnKuxFCConta(*c, parent) : nullptr;
+}
+
+static const TnDesktopUi::FormRegistrar registros[] = {
+    {QStringLiteral("TnKuxDCKUXCONTA"), formConta},
+    {QStringLiteral("TnKuxDCKuxContaPlanoPadrao"), formConta},
+    {QStringLiteral("TnKuxDCKUXCONTAMovCaixa"), formConta},
+};

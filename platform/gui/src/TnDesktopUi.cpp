@@ -13,6 +13,8 @@
 
 #include <QDialog>
 #include <QHash>
+
+#include <vector>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTabWidget>
@@ -22,9 +24,27 @@ namespace platform {
 
 Q_LOGGING_CATEGORY(lcDesktop, "zuli.gui")
 
-static QHash<QString, TnDesktopUi::FormFactory>& forms() {
-  static QHash<QString, TnDesktopUi::FormFactory> f;
+namespace {
+struct FormRegistrado {
+  quint64 id;
+  QString nome;  // upper case; empty for a form of a kind of module
+  TnDesktopUi::FormFactory fabrica;
+};
+}  // namespace
+
+static std::vector<FormRegistrado>& formsRegistrados() {
+  static std::vector<FormRegistrado> f;
   return f;
+}
+
+// The latest registration of the name wins.
+static TnDesktopUi::FormFactory formDaClasse(const QString& nome) {
+  const QString chave = nome.toUpper();
+  if (chave.isEmpty()) return {};
+  const auto& todos = formsRegistrados();
+  for (auto it = todos.rbegin(); it != todos.rend(); ++it)
+    if (it->nome == chave) return it->fabrica;
+  return {};
 }
 
 static QPointer<QWidget>& principal() {
@@ -35,27 +55,34 @@ static QPointer<QWidget>& principal() {
 QWidget* TnDesktopUi::janelaPrincipal() { return principal(); }
 void TnDesktopUi::setJanelaPrincipal(QWidget* janela) { principal() = janela; }
 
-void TnDesktopUi::registrarForm(const QString& className, FormFactory factory) {
-  forms().insert(className.toUpper(), std::move(factory));
+static quint64 registrarFabrica(const QString& nome, TnDesktopUi::FormFactory fabrica) {
+  static quint64 proximo = 0;
+  const quint64 id = ++proximo;
+  formsRegistrados().push_back({id, nome.toUpper(), std::move(fabrica)});
+  return id;
 }
 
-static QList<TnDesktopUi::FormFactory>& formsPadrao() {
-  static QList<TnDesktopUi::FormFactory> f;
-  return f;
-}
+TnDesktopUi::FormRegistrar::FormRegistrar(const QString& className, FormFactory factory)
+    : FId(registrarFabrica(className, std::move(factory))) {}
 
-void TnDesktopUi::registrarFormPadrao(FormFactory factory) { formsPadrao() << std::move(factory); }
+TnDesktopUi::FormRegistrar::FormRegistrar(FormFactory padrao) : FId(registrarFabrica(QString(), std::move(padrao))) {}
+
+TnDesktopUi::FormRegistrar::~FormRegistrar() {
+  auto& todos = formsRegistrados();
+  std::erase_if(todos, [this](const FormRegistrado& r) { return r.id == FId; });
+}
 
 QDialog* TnDesktopUi::CriarForm(DataModule& dm, QWidget* parent) {
-  if (auto f = forms().value(dm.className().toUpper())) return f(dm, parent);
+  if (auto f = formDaClasse(dm.className())) return f(dm, parent);
   if (auto* p = dynamic_cast<TnDMPowerParam*>(&dm)) {
-    if (auto f = forms().value(p->GetFormClass().toUpper())) return f(dm, parent);
+    if (auto f = formDaClasse(p->GetFormClass())) return f(dm, parent);
     if (auto* tab = dynamic_cast<TnDMPowerParamTab*>(p)) return new TnFrmPowerParamTab(*tab, parent);
     if (auto* grid = dynamic_cast<TnDMPowerParamGrid*>(p)) return new TnFrmPowerParamGrid(*grid, parent);
     return new TnFrmPowerParam(*p, parent);
   }
-  for (const FormFactory& f : formsPadrao())
-    if (QDialog* form = f(dm, parent)) return form;
+  for (const FormRegistrado& r : formsRegistrados())
+    if (r.nome.isEmpty())
+      if (QDialog* form = r.fabrica(dm, parent)) return form;
   return nullptr;
 }
 

@@ -63,11 +63,9 @@ void TnFrmCadUsuario::DefinirSenha() {
   }
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TnDMUsuario"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-    return new TnFrmCadUsuario(dynamic_cast<TnDMUsuario&>(dm), parent);
-  });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TnDMUsuario"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   return new TnFrmCadUsuario(dynamic_cast<TnDMUsuario&>(dm), parent);
+                                                 });
 
 }  // namespace platform

@@ -621,13 +621,10 @@ void TnFrmCadastro::ProximoCampo(TnCampoControle* de) {
 }
 
 // Registers and lookups open on the framework's forms unless their class names one.
-static const bool registrado = [] {
-  TnDesktopUi::registrarFormPadrao([](DataModule& dm, QWidget* parent) -> QDialog* {
-    if (auto* consulta = dynamic_cast<TnDMLookup*>(&dm)) return new TnFrmConGridInativo(*consulta, parent);
-    if (auto* reg = dynamic_cast<TnDMClientDataSet*>(&dm)) return new TnFrmCadastro(*reg, parent);
-    return nullptr;
-  });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro([](DataModule& dm, QWidget* parent) -> QDialog* {
+  if (auto* consulta = dynamic_cast<TnDMLookup*>(&dm)) return new TnFrmConGridInativo(*consulta, parent);
+  if (auto* reg = dynamic_cast<TnDMClientDataSet*>(&dm)) return new TnFrmCadastro(*reg, parent);
+  return nullptr;
+});
 
 }  // namespace platform

@@ -132,11 +132,10 @@ void TnFrmDireitos::Mudou(int linha, int coluna) {
   }
 }
 
-static const bool registrado = [] {
-  TnDesktopUi::registrarForm(QStringLiteral("TnDMDireitoUsuario"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-    return new TnFrmDireitos(dynamic_cast<TnDMDireitoUsuario&>(dm), parent);
-  });
-  return true;
-}();
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TnDMDireitoUsuario"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   return new TnFrmDireitos(dynamic_cast<TnDMDireitoUsuario&>(dm),
+                                                                            parent);
+                                                 });
 
 }  // namespace platform

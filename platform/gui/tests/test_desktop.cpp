@@ -1,6 +1,7 @@
 // The login form, the menu bar built from registered classes, right control
 // and the toolbar, on the offscreen platform.
 #include <platform/actions.h>
+#include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmLogin.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/registry.h>
@@ -13,6 +14,7 @@
 #include "test_database.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace platform;
 
@@ -213,3 +217,31 @@ TEST_F(Desktop, StatusBarPanelsOfTheBaseAndRoomForTheProgramsOwn) {
 }
 
 }  // namespace
+
+// A library's forms leave with it: once its registrar ends, the module opens
+// on what was there before (here, nothing of its own).
+TEST(FormRegistrar, AFormIsServedWhileItsRegistrarLivesAndTheEarlierOneAfter) {
+  TnDMVazio dm;
+  dm.setIdentity(QStringLiteral("TTesteDMComForm"), QString(), nullptr);
+  auto fabrica = [](const QString& nome) {
+    return [nome](DataModule&, QWidget* parent) -> QDialog* {
+      auto* d = new QDialog(parent);
+      d->setObjectName(nome);
+      return d;
+    };
+  };
+  EXPECT_EQ(TnDesktopUi::CriarForm(dm), nullptr);
+  {
+    const TnDesktopUi::FormRegistrar primeiro(QStringLiteral("ttestedmcomform"), fabrica(QStringLiteral("primeiro")));
+    {
+      const TnDesktopUi::FormRegistrar segundo(QStringLiteral("TTesteDMComForm"), fabrica(QStringLiteral("segundo")));
+      std::unique_ptr<QDialog> f(TnDesktopUi::CriarForm(dm));
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->objectName(), QStringLiteral("segundo"));
+    }
+    std::unique_ptr<QDialog> f(TnDesktopUi::CriarForm(dm));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->objectName(), QStringLiteral("primeiro"));
+  }
+  EXPECT_EQ(TnDesktopUi::CriarForm(dm), nullptr);
+}

@@ -29,10 +29,21 @@ class TnDesktopUi : public UiService {
                            QObject* pageControl, bool flag) override;
   void AbrirClasse(Action& action, const QString& className) override;
 
-  // A form class of its own for a module class (or for the name its GetFormClass gives).
-  static void registrarForm(const QString& className, FormFactory factory);
-  // A form for a kind of module (registers, lookups), tried when the class has none; null: not its kind.
-  static void registrarFormPadrao(FormFactory factory);
+  // A form class of its own for a module class (or for the name its GetFormClass gives);
+  // without a name, a form for a kind of module (registers, lookups), tried when the class
+  // has none, whose factory answers null for another kind. A library holds it as a static
+  // object, so that its factories are gone before its code is unloaded.
+  class FormRegistrar {
+   public:
+    FormRegistrar(const QString& className, FormFactory factory);
+    explicit FormRegistrar(FormFactory padrao);
+    ~FormRegistrar();
+    FormRegistrar(const FormRegistrar&) = delete;
+    FormRegistrar& operator=(const FormRegistrar&) = delete;
+
+   private:
+    quint64 FId;
+  };
   // The form a module opens: its own, else the framework's for its kind; null when it has none.
   static QDialog* CriarForm(DataModule& dm, QWidget* parent = nullptr);
   // The form a lookup gives its choice on, standing on the row of `chave`: the
