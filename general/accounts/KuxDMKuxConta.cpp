@@ -8,6 +8,8 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QScopeGuard>
+
 using namespace platform;
 using kux::TKuxMensagens;
 using kux::TModalidadeConta;
@@ -279,10 +281,7 @@ void TnKuxDMKUXCONTA::AjustarPlanoEspecifico() {
   const auto estado = nClientDataSet.state();
   if (!flag || FAjustando || (estado != DataSetState::Edit && estado != DataSetState::Insert)) return;
   FAjustando = true;
-  struct Fim {
-    bool& f;
-    ~Fim() { f = false; }
-  } fim{FAjustando};
+  const auto fim = qScopeGuard([this] { FAjustando = false; });
   if (GetFormInsercao()) {
     if (ContaPaiPlanoEspecifico())
       definir(*flag, QStringLiteral("1"));

@@ -16,6 +16,7 @@
 #include <platform/session.h>
 #include <platform/ui_service.h>
 
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 using namespace platform;
@@ -364,17 +365,14 @@ void TZuliDPGerarNotaFiscal::Executar() {
   FSeqItem = 1;
 
   TnFraProgresso& progresso = GetProgresso();
-  struct Limpeza {
-    TZuliDPGerarNotaFiscal& dp;
-    ~Limpeza() {
-      dp.GetProgresso().Ocultar();
-      dp.DestruirFontes();
-      if (dp.FDMContabil) {
-        DestruirDMDefinitivo(dp.FDMContabil);
-        dp.FDMContabil = nullptr;
-      }
+  const auto limpeza = qScopeGuard([this] {
+    GetProgresso().Ocultar();
+    DestruirFontes();
+    if (FDMContabil) {
+      DestruirDMDefinitivo(FDMContabil);
+      FDMContabil = nullptr;
     }
-  } limpeza{*this};
+  });
 
   if (FInterativo) progresso.MostrarMultiplo();
   progresso.ConfigurarProgressoTotal(0, 10, QStringLiteral("Gerando notas fiscais"));

@@ -105,13 +105,7 @@ bool TZuliDPGerarNotaFiscal::ChamadoPelaConferenciaMovimento() const {
 
 void TZuliDPGerarNotaFiscal::RemoverItensValorZero() {
   Dataset& i = cdsServicoNotaItem;
-  const QString ordem = i.indexFieldNames();
-  struct Volta {
-    Dataset& d;
-    QString o;
-    ~Volta() { d.setIndexFieldNames(o); }
-  } volta{i, ordem};
-  i.setIndexFieldNames(QStringLiteral("VALORUNITSERVNOTAITEM"));
+  const IndiceDurante porValor(i, QStringLiteral("VALORUNITSERVNOTAITEM"));
   i.first();
   while (!i.eof() && i.field("VALORTOTALSERVNOTAITEM").asDecimal().isZero()) {
     // A grouping marker is zero by design: it goes without a warning.
@@ -138,18 +132,11 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
   clientes.setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
   RemoverItensValorZero();
 
-  const QString ordemAnterior = itens.indexFieldNames();
-  struct Volta {
-    Dataset& d;
-    QString o;
-    ~Volta() {
-      d.CancelRange();
-      d.setIndexFieldNames(o);
-    }
-  } volta{itens, ordemAnterior};
-  itens.setIndexFieldNames(
+  const IndiceDurante porCliente(
+      itens,
       FOrdenacao == 1 ? QStringLiteral("CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR")
-                      : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"));
+                      : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"),
+      IndiceDurante::Intervalo::Desfazer);
   // The walk's order is fixed before any item changes its municipal code.
   std::vector<Bookmark> ordem;
   for (itens.first(); !itens.eof(); itens.next()) ordem.push_back(itens.bookmark());

@@ -9,6 +9,7 @@
 #include <platform/messages.h>
 #include <platform/registry.h>
 
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QMetaObject>
 #include <QSqlError>
@@ -244,10 +245,7 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
         if (!t.active()) return false;
         const QVariantList chave{escrit, serie, numero};
         t.SetRange(chave, chave);
-        struct Volta {
-          Dataset& d;
-          ~Volta() { d.CancelRange(); }
-        } volta{t};
+        const auto volta = qScopeGuard([&t] { t.CancelRange(); });
         t.first();
         if (t.eof()) return false;
         for (; !t.eof(); t.next()) porLinha();

@@ -34,13 +34,7 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
   progresso.ConfigurarProgressoParcial(cdsServicoNota.recordCount(), QStringLiteral("Calculando valor dos impostos"));
 
   Dataset& notas = cdsServicoNota;
-  const QString ordem = notas.indexFieldNames();
-  struct Volta {
-    Dataset& d;
-    QString o;
-    ~Volta() { d.setIndexFieldNames(o); }
-  } volta{notas, ordem};
-  notas.setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
+  const IndiceDurante porCliente(notas, QStringLiteral("CODIGOCLIENTE"));
 
   Dataset* cfg = FFontes.configuracao && !FFontes.configuracao->isEmpty() ? FFontes.configuracao.get() : nullptr;
   const auto c = [cfg](const char* campo) { return cfg ? cfg->field(campo).asDecimal() : Decimal(); };

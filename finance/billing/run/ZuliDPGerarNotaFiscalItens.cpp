@@ -18,19 +18,6 @@ namespace {
 
 const QString kOrdemItens = QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT;FIXOVARIAVEL;VALORUNITSERVNOTAITEM");
 
-// Keeps the items' order while they are built and puts it back after.
-class OrdemDuranteItens {
- public:
-  explicit OrdemDuranteItens(Dataset& itens) : FItens(itens), FOrdem(itens.indexFieldNames()) {
-    FItens.setIndexFieldNames(kOrdemItens);
-  }
-  ~OrdemDuranteItens() { FItens.setIndexFieldNames(FOrdem); }
-
- private:
-  Dataset& FItens;
-  QString FOrdem;
-};
-
 Decimal DividirPor(const Decimal& valor, const Decimal& qtdade) {
   return RoundValor(valor.divide(qtdade.isZero() ? Decimal(1) : qtdade, 10, Rounding::HalfAwayFromZero), 2);
 }
@@ -198,7 +185,7 @@ void TZuliDPGerarNotaFiscal::AdicionarItemServicoFixo(int servico, int cliente, 
 void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
   TnFraProgresso& progresso = GetProgresso();
   progresso.IncProgressoTotal();
-  OrdemDuranteItens ordem(cdsServicoNotaItem);
+  const IndiceDurante ordem(cdsServicoNotaItem, kOrdemItens);
 
   const int servicoHonorario = InteiroDe(Param("pHBCodigoServicoEscrit").GetAsString(), 0);
   const Decimal porcentagem = (Param("pPorcentagem").isEmpty() ? Decimal() : Param("pPorcentagem").GetAsDecimal())
@@ -283,7 +270,7 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoVariavel() {
 void TZuliDPGerarNotaFiscal::GerarItensFatPresumido() {
   GetProgresso().IncProgressoTotal();
   if (!FFatPresumido) return;
-  OrdemDuranteItens ordem(cdsServicoNotaItem);
+  const IndiceDurante ordem(cdsServicoNotaItem, kOrdemItens);
   GerarItensVariaveisDe(*FFatPresumido, true);
 }
 

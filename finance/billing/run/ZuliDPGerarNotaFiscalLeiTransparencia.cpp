@@ -14,20 +14,6 @@ namespace {
 
 const QString kIndiceItens = QStringLiteral("CODIGOESCRIT;SERIENS;NUMERONS;SEQSERVNOTAITEM");
 
-// Puts the items' index back however the step ends.
-class IndiceItens {
- public:
-  explicit IndiceItens(Dataset& d) : FDataset(d), FIndice(d.indexFieldNames()) { d.setIndexFieldNames(kIndiceItens); }
-  ~IndiceItens() {
-    FDataset.CancelRange();
-    FDataset.setIndexFieldNames(FIndice);
-  }
-
- private:
-  Dataset& FDataset;
-  QString FIndice;
-};
-
 bool Um(const Field& f) { return f.asString().trimmed() == QLatin1String("1"); }
 
 // New text before what the field held, cut to the field's size.
@@ -63,7 +49,7 @@ void TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia() {
   if (!cfg || cfg->isEmpty()) return;
   const int modo = InteiroDe(cfg->field("USALEITRANSPARENCIA").asString(), 0);
   if (modo == 0) return;
-  IndiceItens indice(cdsServicoNotaItem);
+  const IndiceDurante indice(cdsServicoNotaItem, kIndiceItens, IndiceDurante::Intervalo::Desfazer);
   if (modo == 1)
     GerarTextoTabelaUsuario();
   else

@@ -472,4 +472,26 @@ class Dataset {
   std::unordered_map<std::type_index, std::shared_ptr<void>> FMapas;
 };
 
+// An index for the length of one step: the dataset's own order (and, when
+// asked, no range the step left set) comes back however the step ends.
+class IndiceDurante {
+ public:
+  enum class Intervalo { Manter, Desfazer };
+  IndiceDurante(Dataset& d, const QString& campos, Intervalo intervalo = Intervalo::Manter)
+      : FDataset(d), FAnterior(d.indexFieldNames()), FIntervalo(intervalo) {
+    d.setIndexFieldNames(campos);
+  }
+  ~IndiceDurante() {
+    if (FIntervalo == Intervalo::Desfazer) FDataset.CancelRange();
+    FDataset.setIndexFieldNames(FAnterior);
+  }
+  IndiceDurante(const IndiceDurante&) = delete;
+  IndiceDurante& operator=(const IndiceDurante&) = delete;
+
+ private:
+  Dataset& FDataset;
+  QString FAnterior;
+  Intervalo FIntervalo;
+};
+
 }  // namespace platform
