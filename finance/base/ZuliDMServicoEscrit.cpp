@@ -82,7 +82,7 @@ const RegisterDef& TZuliDMServicoEscrit::Definicao() const {
                            .resultField = "CODIGOLEITRANSP"},
            .groupCaption = "Configuração Lei da Transparência"},
           {.name = "ALIQUOTALEITRANSP", .type = FieldType::Decimal, .precision = 18, .scale = 2,
-           .label = "Alíquota (%)", .groupCaption = "Configuração Lei da Transparência"},
+           .label = "Alíquota (%)", .dictionary = "DICALIQUOTA", .groupCaption = "Configuração Lei da Transparência"},
           {.name = "CODIGOSERVICOIBPT", .type = FieldType::Integer, .label = "Serviço IBPT",
            .dictionary = "CODIGOSERVICOIBPT",
            .link = LinkDef{.lookupClass = "ZuliDCLEITRANSPSERVICO", .keyFields = "CODIGOSERVICOIBPT",

@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/dictionary.h>
 #include <platform/error.h>
 #include <platform/formvisual.h>
 #include <platform/modules.h>
@@ -193,6 +194,14 @@ void TZuliDMServicoNota::Refresh() {
   TnDMClientDataSet::Refresh();
   if (FLctoCtb) FLctoCtb->Refresh();
 }
+
+// An invoice number wherever it is typed: the register's column and the
+// billing run's first number.
+static const bool dicionario = [] {
+  DataDictionary::current().add(
+      {.name = "NUMERONS", .label = "Número", .type = FieldType::Integer, .rangeMin = 1, .rangeMax = 999999999});
+  return true;
+}();
 
 static const ClassRegistrar registro({
     .name = "TZuliDMServicoNota",

@@ -21,11 +21,13 @@ constexpr qint64 MaiorNumero = 99999;
 const QString Digitos = QStringLiteral("0123456789");
 
 ColumnDef Oculto(const char* nome, const char* rotulo) {
+  const bool aliquota = QLatin1String(nome).startsWith(QLatin1String("ALIQ"));
   return {.name = QLatin1String(nome),
           .type = FieldType::Decimal,
           .precision = 18,
           .scale = 2,
           .label = QString::fromUtf8(rotulo),
+          .dictionary = aliquota ? QStringLiteral("DICALIQUOTA") : QString(),
           .visible = false,
           .displayFormat = "#,##0.00"};
 }

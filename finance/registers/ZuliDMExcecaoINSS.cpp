@@ -23,7 +23,7 @@ const RegisterDef& TZuliDMExcecaoINSS::Tabela() {
               {.name = "DESCREXCECAOINSS", .type = FieldType::String, .size = 50, .label = "Descrição Exceção INSS",
                .required = true},
               {.name = "ALIQINSS", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Alíquota INSS (%)",
-               .required = true, .displayFormat = "##0.00"},
+               .dictionary = "DICALIQUOTA", .required = true, .displayFormat = "##0.00"},
           },
       .ordem = "T_T.CODIGOEXCECAOINSS",
       .cadCons = "TZuliDCExcecaoINSS",

@@ -23,7 +23,7 @@ const RegisterDef& TZuliDMExcecaoIRRF::Tabela() {
               {.name = "DESCREXCECAOIRRF", .type = FieldType::String, .size = 50, .label = "Descrição Exceção IRRF",
                .required = true},
               {.name = "ALIQIRRF", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Alíquota IRRF (%)",
-               .required = true, .displayFormat = "##0.00"},
+               .dictionary = "DICALIQUOTA", .required = true, .displayFormat = "##0.00"},
           },
       .ordem = "T_T.CODIGOEXCECAOIRRF",
       .cadCons = "TZuliDCExcecaoIRRF",

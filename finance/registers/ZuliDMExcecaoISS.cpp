@@ -31,7 +31,7 @@ const RegisterDef& TZuliDMExcecaoISS::Tabela() {
                .link = LinkDef{.lookupClass = "THiroDCImposto", .keyFields = "CODIGOIMPOSTO;VARIACAOIMPOSTO",
                                .showDescription = true}},
               {.name = "ALIQISS", .type = FieldType::Decimal, .precision = 18, .scale = 4, .label = "Alíquota ISS (%)",
-               .required = true, .displayFormat = "##0.0000"},
+               .dictionary = "DICALIQUOTA", .required = true, .displayFormat = "##0.0000"},
               {.name = "NORMALRETIDO", .type = FieldType::String, .size = 3, .label = "ISS Normal ou Retido",
                .hint = "Normal=1, Retido=2; ambos: 1;2", .required = true},
               {.name = "CFGVALORMINIMOISSRETIDO", .type = FieldType::SmallInt, .label = "Tratamento Valor mínimo ISS Retido",

@@ -8,6 +8,7 @@
 #include <platform/registry.h>
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 using namespace platform;
 
@@ -158,6 +159,38 @@ void TZuliDMServicoFixo::ValidarDado() {
     if (!ultimo.isNull() && inicio.asDate() < ultimo.toDate().addDays(1))
       throw EnField(inicio.name(),
                     QStringLiteral("Data Inicial Inválida! Já possui registro com essa data no período."));
+  }
+  // Two periods of one service of one client never cover the same day, but
+  // an open-ended period gives way to one that starts after it: the billing
+  // run bills the period started last.
+  if (!inicio.isNull()) {
+    QString cond = QStringLiteral(
+        "CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and COMPETINICIALVALID <> ?"
+        " and (COMPETFINALVALID is null or COMPETFINALVALID >= ?)");
+    QVariantList binds = chave + QVariantList{ds["CODIGOSERVICOESCRIT"].value(), inicio.asDate(), inicio.asDate()};
+    if (fim.isNull()) {
+      cond += QStringLiteral(" and COMPETINICIALVALID < ? and COMPETFINALVALID is not null");
+      binds << inicio.asDate();
+    } else {
+      cond +=
+          QStringLiteral(" and COMPETINICIALVALID <= ? and not (COMPETINICIALVALID < ? and COMPETFINALVALID is null)");
+      binds << fim.asDate() << inicio.asDate();
+    }
+    QSqlQuery q = nDMConexao().ExecuteQuery(
+        QStringLiteral("select first 1 COMPETINICIALVALID, COMPETFINALVALID from SERVICOFIXO where %1"
+                       " order by COMPETINICIALVALID")
+            .arg(cond),
+        binds);
+    if (q.next()) {
+      const auto br = [](const QVariant& d) { return d.toDate().toString(QStringLiteral("dd/MM/yyyy")); };
+      const QString outro = q.value(1).isNull()
+                                ? QStringLiteral("iniciado em %1, sem data de término").arg(br(q.value(0)))
+                                : QStringLiteral("de %1 a %2").arg(br(q.value(0)), br(q.value(1)));
+      throw EnField(ds.state() == DataSetState::Insert ? inicio.name() : fim.name(),
+                    QStringLiteral("Data Início/Término Contrato: o período se sobrepõe ao período %1 do mesmo "
+                                   "serviço e cliente.")
+                        .arg(outro));
+    }
   }
   if (Importacao()) return;
   const QVariant baixa =

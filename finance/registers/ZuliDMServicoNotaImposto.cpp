@@ -35,7 +35,7 @@ const RegisterDef& TZuliDMServicoNotaImposto::Tabela() {
               {.name = "VALORIMPOSTO", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor Imposto",
                .required = true, .displayFormat = "#,##0.00"},
               {.name = "ALIQIMPOSTO", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Alíquota (%)",
-               .required = true, .displayFormat = "#,##0.00"},
+               .dictionary = "DICALIQUOTA", .required = true, .displayFormat = "#,##0.00"},
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.SERIENS, T_T.NUMERONS, T_T.SEQNOTAIMPOSTO",
       .cadCons = "TZuliDCServicoNotaImposto",

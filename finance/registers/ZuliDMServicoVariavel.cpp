@@ -177,6 +177,15 @@ void TZuliDMServicoVariavel::nClientDataSetBeforePost() {
 
 void TZuliDMServicoVariavel::ValidarDado() {
   Dataset& ds = nClientDataSet;
+  // A service typed or imported is a quantity rendered: below zero it would
+  // bill as a hidden bonus. Rows of advances and of the cash carry their own.
+  const Field& sit = ds["SITANTECIPACAO"];
+  const bool comum = ds["CHAVEPGTOANTECIP"].asString().trimmed().isEmpty() && ds["SEQLCTO"].isNull() &&
+                     ds["SEQUENCIACAIXA"].isNull() && (sit.isNull() || sit.asInteger() == 1);
+  if (comum && ds["QTDADESERVVAR"].asDecimal().sign() < 0)
+    throw EnField(QStringLiteral("QTDADESERVVAR"),
+                  QStringLiteral("O campo \"Quantidade\" não aceita quantidade negativa: %1.")
+                      .arg(FormatarDecimal(ds["QTDADESERVVAR"].asDecimal(), QStringLiteral("#,##0.00"))));
   if (!Importacao() && ds["VALORUNITSERVVAR"].asDecimal().isZero() &&
       Ndialogs::nMessageDlg(QStringLiteral("Deseja salvar serviço com valores zerados?"), DlgKind::Warning,
                             {QStringLiteral("Não"), QStringLiteral("Sim")}, 1) == 0)

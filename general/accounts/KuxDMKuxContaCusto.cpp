@@ -19,7 +19,8 @@ static const RegisterDef definicao{
                 .required = true,
                 .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO"}},
                {.name = "PERCENTUALCC", .type = FieldType::Decimal, .precision = 18, .scale = 2,
-                .label = "% Percentual", .dictionary = "DICVALOR", .required = true}},
+                .label = "% Percentual", .dictionary = "DICALIQUOTA", .required = true,
+                .displayFormat = "#,##0.00"}},
     .ordem = "T_T.CODIGOCONTA, T_T.CODIGOCENTROCUSTO",
 };
 // clang-format on

@@ -38,12 +38,17 @@ static void semear(DataDictionary& d) {
          .precision = 18,
          .scale = 2,
          .displayFormat = valor});
+  // Every rate and percentage of a register or parameter: 0 to 100.
   d.add({.name = "DICPERCENTUAL",
          .label = "Percentual",
          .type = FieldType::Decimal,
          .precision = 18,
          .scale = 4,
-         .displayFormat = "##0.0000"});
+         .displayFormat = "##0.0000",
+         .rangeMin = 0,
+         .rangeMax = 100});
+  // The domain of a register's tax rate: what a column shows stays its own.
+  d.add({.name = "DICALIQUOTA", .label = "Alíquota (%)", .type = FieldType::Decimal, .rangeMin = 0, .rangeMax = 100});
   d.add({.name = "DICSIMNAO",
          .label = "Sim/Não",
          .type = FieldType::FixedString,

@@ -1,6 +1,7 @@
 #include <platform/params.h>
 
 #include <platform/dataset.h>
+#include <platform/dictionary.h>
 #include <platform/error.h>
 
 #include <QDir>
@@ -128,6 +129,7 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
       bool ok = false;
       const qint64 v = t.toLongLong(&ok);
       if (!ok) throw EnParam(FDef.alias, QStringLiteral("\"%1\" não é um número inteiro válido.").arg(t));
+      VerificarFaixa(Decimal(v), t);
       return QString::number(v);
     }
     case TnTipoParam::ntpDecimal: {
@@ -135,6 +137,7 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
       const auto v = Decimal::tryParseBr(t, &ambiguo);
       if (!v)
         throw EnParam(FDef.alias, ambiguo.isEmpty() ? QStringLiteral("\"%1\" não é um valor válido.").arg(t) : ambiguo);
+      VerificarFaixa(*v, t);
       return TextoDecimalBr(*v);
     }
     case TnTipoParam::ntpCheck:
@@ -171,10 +174,35 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
       }
       return t;
     case TnTipoParam::ntpTexto:
+      // A bounded text that reads as a number is held to its bounds; any
+      // other text is left to the process that converts it.
+      if (FDef.rangeMin.isValid() || FDef.rangeMax.isValid())
+        if (const auto v = Decimal::tryParseBr(t)) VerificarFaixa(*v, t);
+      break;
     case TnTipoParam::ntpOculto:
       break;
   }
   return text;
+}
+
+void TnpqParamItem::VerificarFaixa(const Decimal& valor, const QString& texto) const {
+  const auto limite = [](const QVariant& v) { return Decimal::fromVariant(v); };
+  const bool abaixo = FDef.rangeMin.isValid() && valor < limite(FDef.rangeMin);
+  const bool acima = FDef.rangeMax.isValid() && limite(FDef.rangeMax) < valor;
+  if (!abaixo && !acima) return;
+  if (!FDef.rangeMessage.isEmpty())
+    throw EnParam(FDef.alias, QStringLiteral("%1: %2 (\"%3\").").arg(titulo(), FDef.rangeMessage, texto));
+  const QString de = FDef.rangeMin.isValid() ? TextoDecimalBr(limite(FDef.rangeMin)) : QString();
+  const QString ate = FDef.rangeMax.isValid() ? TextoDecimalBr(limite(FDef.rangeMax)) : QString();
+  QString faixa;
+  if (!de.isEmpty() && !ate.isEmpty())
+    faixa = QStringLiteral("de %1 a %2").arg(de, ate);
+  else if (!de.isEmpty())
+    faixa = QStringLiteral("a partir de %1").arg(de);
+  else
+    faixa = QStringLiteral("até %1").arg(ate);
+  throw EnParam(FDef.alias,
+                QStringLiteral("%1 aceita valores %2: \"%3\" está fora da faixa.").arg(titulo(), faixa, texto));
 }
 
 void TnpqParamItem::SetAsString(const QString& text) {
@@ -247,6 +275,11 @@ static TnTipoParam TipoPorDicionario(const QString& dictionary, TnTipoParam kind
 
 TnpqParamItem& TnpqPowerParam::AddParam(ParamDef def) {
   def.kind = TipoPorDicionario(def.dictionary, def.kind);
+  if (const DictEntry* e = def.dictionary.isEmpty() ? nullptr : DataDictionary::current().find(def.dictionary)) {
+    if (!def.rangeMin.isValid()) def.rangeMin = e->rangeMin;
+    if (!def.rangeMax.isValid()) def.rangeMax = e->rangeMax;
+    if (def.rangeMessage.isEmpty()) def.rangeMessage = e->rangeMessage;
+  }
   if (def.alias.trimmed().isEmpty()) throw Error(QStringLiteral("Parâmetro sem apelido."));
   if (ParamUnCheck(def.alias)) throw Error(QStringLiteral("Parâmetro \"%1\" já existe.").arg(def.alias));
   const QString padrao = def.defaultValue;

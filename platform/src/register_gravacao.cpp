@@ -4,6 +4,8 @@
 #include "register_internal.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <limits>
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -19,6 +21,22 @@ using namespace registro;
 
 static QString mensagemInvalido(const Field& f) {
   return QStringLiteral("Valor inválido para o campo \"%1\".").arg(f.def().displayLabel());
+}
+
+// A value outside the column's bounds, said with the bounds.
+static QString mensagemFaixa(const Field& f, const ColumnDef& c, const QVariant& v) {
+  const auto texto = [&f](const QVariant& x) {
+    return EhNumerico(f.type()) ? Decimal::fromVariant(x).toString().replace(QLatin1Char('.'), QLatin1Char(','))
+                                : x.toString();
+  };
+  QString faixa;
+  if (c.rangeMin.isValid() && c.rangeMax.isValid())
+    faixa = QStringLiteral("de %1 a %2").arg(texto(c.rangeMin), texto(c.rangeMax));
+  else if (c.rangeMin.isValid())
+    faixa = QStringLiteral("a partir de %1").arg(texto(c.rangeMin));
+  else
+    faixa = QStringLiteral("até %1").arg(texto(c.rangeMax));
+  return QStringLiteral("O campo \"%1\" aceita valores %2: %3.").arg(f.def().displayLabel(), faixa, texto(v));
 }
 
 void TnDMClientDataSet::nClientDataSetNewRecord() {
@@ -91,6 +109,16 @@ void TnDMClientDataSet::numerarAutoIncremento() {
       const Field& n = clone->field(f.index());
       if (mesmo && !n.isNull() && n.asInteger() >= proximo) proximo = n.asInteger() + 1;
     }
+    // Counted in 64 bits; a number the column cannot hold is refused, never wrapped.
+    qint64 maior = f.type() == FieldType::SmallInt  ? std::numeric_limits<qint16>::max()
+                   : f.type() == FieldType::Integer ? std::numeric_limits<qint32>::max()
+                                                    : std::numeric_limits<qint64>::max();
+    if (const FieldScreen* t = f.extension<FieldScreen>(); t && t->coluna().rangeMax.isValid())
+      maior = std::min(maior, t->coluna().rangeMax.toLongLong());
+    if (proximo > maior)
+      throw EnField(f.name(), QStringLiteral("O campo \"%1\" chegou ao maior número que aceita (%2).")
+                                  .arg(f.def().displayLabel())
+                                  .arg(maior));
     f.setValue(proximo);
   }
 }
@@ -146,7 +174,7 @@ void TnDMClientDataSet::checarCampos() {
     const ColumnDef& c = t->coluna();
     if ((c.rangeMin.isValid() && compararLimite(f, v, c.rangeMin) < 0) ||
         (c.rangeMax.isValid() && compararLimite(f, v, c.rangeMax) > 0))
-      throw EnField(f.name(), c.rangeMessage.isEmpty() ? mensagemInvalido(f) : c.rangeMessage);
+      throw EnField(f.name(), c.rangeMessage.isEmpty() ? mensagemFaixa(f, c, v) : c.rangeMessage);
     if (ehTexto(f.type()) && t->maxLength() > 0 && v.toString().size() > t->maxLength())
       throw EnField(f.name(),
                     QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));

@@ -347,6 +347,11 @@ void TZuliDPGerarNotaFiscal::Executar() {
 
   // 13. No invoice dated after this one.
   FCodigoEscrit = InteiroDe(Param("pCodigoEscrit").GetAsString(), 0);
+  if (!nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = ?", {FCodigoEscrit})) {
+    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                      QStringLiteral("Escritório (pCodigoEscrit): o escritório %1 não existe.").arg(FCodigoEscrit));
+    return;
+  }
   if (FInterativo && TabelaExiste(nDMConexao(), QStringLiteral("SERVICONOTA"))) {
     const QVariant maior = nDMSQLDataSet().PegarValorCampo("SERVICONOTA", "max(DATAEMISSAONS)",
                                                            "CODIGOESCRIT = ? and CANCELADANS = '0'", {FCodigoEscrit});
@@ -391,6 +396,7 @@ void TZuliDPGerarNotaFiscal::Executar() {
   else
     GerarItensFatPresumido();
   CalcularBasesImpostos();
+  DescartarServicosFixosSemNota();
   CalcularValoresImpostos();
   GerarTextoLeiTransparencia();
   AtualizarItensServicoVariavel();
@@ -399,8 +405,13 @@ void TZuliDPGerarNotaFiscal::Executar() {
   GravarNotasFiscais();
   // Numbers of invoices that were not written are proposed again: no gap in the fiscal numbering.
   FProximoNumero = FPrimeiroNumero + FQtdadeNotasGravadas;
-  if (auto* controle = npqPowerParam.EdFindFieldControl(QStringLiteral("pNumeroInicialNota")))
-    controle->SetAsString(QString::number(FProximoNumero));
+  if (auto* controle = npqPowerParam.EdFindFieldControl(QStringLiteral("pNumeroInicialNota"))) {
+    // Past the last invoice number there is nothing left to propose.
+    if (FProximoNumero <= MaiorNumeroNota())
+      controle->SetAsString(QString::number(FProximoNumero));
+    else
+      controle->Clear();
+  }
   MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(FQtdadeNotasGravadas));
   if (FQtdadeNotasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
   if (FQtdadeNotasGravadas > 0 && !cdsServicoNota.isEmpty()) {

@@ -114,9 +114,11 @@ class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
   QString FPeriodoBase, FObservacao, FSerie, FObservacaoCaixa;
   int FFormaPgto = 1, FDesconsidDataVcto = 1, FCodigoCaixaConta = 0, FOrdenacao = 1, FOrdenaServicoEscrit = 1,
       FCodigoCaixaPlano = 0;
-  int FProximoNumero = 0, FPrimeiroNumero = 0, FSeqItem = 1, FQtdadeNotasGravadas = 0;
+  // Numbers and sequences in 64 bits: each is checked against its column before it is used.
+  qint64 FProximoNumero = 0, FPrimeiroNumero = 0, FSeqItem = 1;
+  int FQtdadeNotasGravadas = 0;
   int FSistemaNFSe = 0, FDetalhaServicos = 0;
-  int FContadorDetalhe = 0;  // next SNBASEIMPDET.ID of the run's detail rows
+  qint64 FContadorDetalhe = 0;  // next SNBASEIMPDET.ID of the run's detail rows
   bool FRetencoesFin = false;
   Fontes FFontes;
   platform::DataModule* FDMContabil = nullptr;
@@ -154,6 +156,9 @@ class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
   bool ServicoFixoJaFaturado(int cliente, int servico) const;
   QString VerificarServicoFixoDuplicado(int cliente, int servico, const QString& nome) const;
   void RegistrarServicoFixoFaturado(int cliente, int servico);
+  // Once the invoices are cut: a fixed service that no invoice took (its client
+  // refused, its item of value zero) is not recorded as billed for the month.
+  void DescartarServicosFixosSemNota();
 
   // Proposal of the first invoice number.
   QString FSeriePropostaNumero;

@@ -10,6 +10,7 @@
 #include <platform/error.h>
 
 #include <QDateTime>
+#include <limits>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
@@ -71,7 +72,7 @@ void TZuliDPGerarNotaFiscal::GerarComplemento(int cliente, int servicoUltimoItem
   e.dataEmissao = FDataEmissao;
   e.codigoEscrit = FCodigoEscrit;
   e.serieNS = FSerie;
-  e.numeroNS = FProximoNumero;
+  e.numeroNS = static_cast<int>(FProximoNumero);  // held under the invoice column's maximum
   e.codigoTribMunicServico = CodigoTribMunicServico(servicoUltimoItem);
   if (FFontes.configuracao && !FFontes.configuracao->isEmpty()) {
     Dataset& cfg = *FFontes.configuracao;
@@ -171,6 +172,15 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
       continue;
     }
     const int cliente = static_cast<int>(itens.field("CODIGOCLIENTE").asInteger());
+    // The numbering never runs past what the invoice column holds.
+    if (FProximoNumero > MaiorNumeroNota())
+      AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                        QStringLiteral("Número Inicial Nota (pNumeroInicialNota): a nota do cliente %1 teria o número "
+                                       "%2, acima do maior número de nota (%3). Informe um número inicial menor.")
+                            .arg(Quatro(cliente))
+                            .arg(FProximoNumero)
+                            .arg(MaiorNumeroNota()),
+                        true);
     clientes.FindKey({cliente});
     const bool temContrato = contratos.FindKey({cliente});
     Bases b;
@@ -181,6 +191,13 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
 
     for (;;) {
       progresso.IncProgressoParcial();
+      if (FSeqItem > std::numeric_limits<qint16>::max())
+        AdicionarMensagem(TnTipoMensagem::ntMsgErro,
+                          QStringLiteral("Cliente %1: a nota %2 passaria de %3 itens.")
+                              .arg(Quatro(cliente))
+                              .arg(FProximoNumero)
+                              .arg(std::numeric_limits<qint16>::max()),
+                          true);
       itens.edit();
       itens.field("NUMERONS").setValue(FProximoNumero);
       itens.field("SEQSERVNOTAITEM").setValue(FSeqItem);

@@ -181,9 +181,14 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
                          " sf.VALORANTERIORSERVICO, sf.PODEDUPLICARSN, sf.CODIGOMOEDA"
                          " from SERVICOFIXO sf join CLIENTE cl on cl.CODIGOCLIENTE = sf.CODIGOCLIENTE"
                          " where sf.CODIGOESCRIT = ? and sf.COMPETINICIALVALID <= ?"
-                         " and (sf.COMPETFINALVALID is null or sf.COMPETFINALVALID >= ?) ") +
+                         " and (sf.COMPETFINALVALID is null or sf.COMPETFINALVALID >= ?)"
+                         // Of the periods of one service of one client valid on the date, the one started last.
+                         " and not exists (select 1 from SERVICOFIXO s2 where s2.CODIGOESCRIT = sf.CODIGOESCRIT"
+                         " and s2.CODIGOCLIENTE = sf.CODIGOCLIENTE and s2.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT"
+                         " and s2.COMPETINICIALVALID > sf.COMPETINICIALVALID and s2.COMPETINICIALVALID <= ?"
+                         " and (s2.COMPETFINALVALID is null or s2.COMPETFINALVALID >= ?)) ") +
               FFiltroClienteSF + FFiltroServicoSF + QStringLiteral("order by 1, 2 "),
-          {FCodigoEscrit, FDataBase, FDataBase});
+          {FCodigoEscrit, FDataBase, FDataBase, FDataBase, FDataBase});
     if (FGerarFixo) {
       const QDate competencia(FDataBase.year(), FDataBase.month(), 1);
       FFontes.servicosFixosFaturados =

@@ -8,7 +8,9 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
@@ -354,4 +356,27 @@ void TZuliDPGerarNotaFiscal::RegistrarServicoFixoFaturado(int cliente, int servi
   f.field("CodigoServicoEscrit").setValue(servico);
   f.field("Competencia").setValue(competencia);
   f.post();
+}
+
+void TZuliDPGerarNotaFiscal::DescartarServicosFixosSemNota() {
+  Dataset& f = cdsServicoFixoFaturado;
+  if (!f.active() || f.isEmpty()) return;
+  // Client and item service of every fixed item that an invoice took.
+  QSet<QPair<int, int>> cortados;
+  Dataset& i = cdsServicoNotaItem;
+  for (i.first(); !i.eof(); i.next())
+    if (i["CENTRALIZADO"].asInteger() == 0 && i["NUMERONS"].asInteger() != 0 &&
+        i["FIXOVARIAVEL"].asString().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
+      cortados.insert({Inteiro(i["CODIGOCLIENTE"]), Inteiro(i["CODIGOSERVICOESCRIT"])});
+  Dataset* se = FFontes.servicosEscrit.get();
+  for (f.first(); !f.eof();) {
+    const int servico = Inteiro(f["CodigoServicoEscrit"]);
+    int servicoItem = servico;
+    if (se && se->FindKey({servico}) && !se->field("CODIGOSERVICOESCRITAGRUP").isNull())
+      servicoItem = Inteiro(se->field("CODIGOSERVICOESCRITAGRUP"));
+    if (cortados.contains({Inteiro(f["CodigoPessoaFin"]), servicoItem}))
+      f.next();
+    else
+      f.remove();
+  }
 }

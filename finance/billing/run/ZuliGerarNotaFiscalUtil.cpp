@@ -1,8 +1,10 @@
 #include "ZuliGerarNotaFiscalUtil.h"
 
+#include <platform/dictionary.h>
 #include <platform/error.h>
 
 #include <QRegularExpression>
+#include <limits>
 
 using namespace platform;
 
@@ -19,10 +21,20 @@ QDate DataDe(const TnpqParamItem& item, const QDate& padrao) {
   return d.isValid() ? d : padrao;
 }
 
-int LerNumeroInicial(const TnpqParamItem& item) {
+qint64 MaiorNumeroNota() {
+  const DictEntry* e = DataDictionary::current().find(QStringLiteral("NUMERONS"));
+  return e && e->rangeMax.isValid() ? e->rangeMax.toLongLong() : std::numeric_limits<qint32>::max();
+}
+
+qint64 LerNumeroInicial(const TnpqParamItem& item) {
   bool ok = false;
-  const int v = item.GetAsString().trimmed().toInt(&ok);
+  const qint64 v = item.GetAsString().trimmed().toLongLong(&ok);
   if (!ok) throw Error(QStringLiteral("'%1' não é um número inteiro válido.").arg(item.GetAsString()));
+  if (v < 1 || v > MaiorNumeroNota())
+    throw EnParam(item.alias(), QStringLiteral("%1 aceita valores de 1 a %2: \"%3\" está fora da faixa.")
+                                    .arg(item.titulo())
+                                    .arg(MaiorNumeroNota())
+                                    .arg(v));
   return v;
 }
 

@@ -15,8 +15,11 @@ namespace ZuliGerarNotaFiscal {
 int InteiroDe(const QString& texto, int padrao);
 // The parameter as a date; `padrao` when empty or not a date.
 QDate DataDe(const platform::TnpqParamItem& item, const QDate& padrao);
-// The first invoice number; a text that is not a number fails the run.
-int LerNumeroInicial(const platform::TnpqParamItem& item);
+// The largest invoice number the invoice column holds.
+qint64 MaiorNumeroNota();
+// The first invoice number; a text that is not a number fails the run, a
+// number outside 1 to MaiorNumeroNota() is refused naming the parameter.
+qint64 LerNumeroInicial(const platform::TnpqParamItem& item);
 // Whether the cash observation holds no bracket other than the five tokens.
 bool ObservacaoCaixaValida(const QString& modelo);
 // Index field names of the items: by client or name, the municipal code

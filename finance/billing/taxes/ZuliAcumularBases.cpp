@@ -2,6 +2,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
+
+#include <platform/error.h>
 
 namespace zuli::impostos {
 
@@ -55,6 +58,11 @@ QList<NotaAnterior> LerNotas(QSqlQuery q) {
 }
 
 void AdicionarDetalhe(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, const QString& serieDet, int numeroDet) {
+  // The id column is a 32-bit integer: a counter past it is refused, never wrapped.
+  if (ctx.contadorDetalhe > std::numeric_limits<qint32>::max())
+    throw platform::Error(QStringLiteral("SNBASEIMPDET: o identificador %1 passa do maior que a coluna ID aceita (%2).")
+                              .arg(ctx.contadorDetalhe)
+                              .arg(std::numeric_limits<qint32>::max()));
   inf.append();
   inf.field(QStringLiteral("id")).setValue(ctx.contadorDetalhe);
   inf.field(QStringLiteral("CodigoEscrit")).setValue(ctx.codigoEscrit);
@@ -227,9 +235,9 @@ void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& 
   }
 }
 
-int PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
-  return static_cast<int>(platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(QStringLiteral("SNBASEIMPDET"),
-                                                                                      QStringLiteral("ID"), QString()));
+qint64 PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
+  return platform::TnDMSQLDataSet(conexao).PegarProximoCodigoSomente(QStringLiteral("SNBASEIMPDET"),
+                                                                     QStringLiteral("ID"), QString());
 }
 
 QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {

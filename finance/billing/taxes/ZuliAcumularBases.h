@@ -25,7 +25,7 @@ struct ContextoAcumulacao {
   platform::Dataset& baseIrrfInf;  // id, CodigoEscrit, SerieNS, NumeroNS, SerieNSDet, NumeroNSDet, TipoImposto
   platform::Dataset& basePccInf;
   platform::Dataset& matrizFilial;  // ClienteOrigem, ClienteOldFil
-  int& contadorDetalhe;             // next free SNBASEIMPDET.ID, grows with each detail row
+  qint64& contadorDetalhe;          // next free SNBASEIMPDET.ID, grows with each detail row
   // The clients that may have stored invoices in any window of the run
   // (ClientesComNotasGravadas); null: ask the database for every client.
   const QSet<int>* clientesComNotas = nullptr;
@@ -43,7 +43,7 @@ void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data);
 void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& data);
 
 // The run's first detail id: the next free SNBASEIMPDET.ID.
-int PrimeiroIdDetalhe(platform::TnDMConexao& conexao);
+qint64 PrimeiroIdDetalhe(platform::TnDMConexao& conexao);
 
 // The accumulations as the tax computation takes them.
 QList<BaseIrrfAnterior> LerBaseIrrf(const platform::Dataset& baseIrrf);

@@ -21,6 +21,10 @@ Decimal Percentual(const Decimal& base, const Decimal& aliq) {
   return (base * aliq).divide(Cem, 12, Rounding::HalfAwayFromZero);
 }
 
+// A tax is never below zero: a bonus that leaves the base under what earlier
+// documents withheld gives nothing back through this one.
+Decimal NaoNegativo(const Decimal& v) { return v.sign() < 0 ? Decimal() : v; }
+
 bool ContemValor(const QString& lista, int valor) {
   static const QRegularExpression separador(QStringLiteral("[^0-9]+"));
   const QStringList partes = lista.split(separador, Qt::SkipEmptyParts);
@@ -107,6 +111,8 @@ Decimal ArredondarIss(const Decimal& valor, int casas) {
 }
 
 void PassoLiquido(Decimal& liquido, Decimal& imposto, bool& liquidoNaoEsgotado) {
+  // Nothing withheld never raises the net.
+  imposto = NaoNegativo(imposto);
   if (liquido - imposto >= 0) {
     liquido -= imposto;
   } else {
@@ -128,7 +134,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   // INSS
   if (!nota.excecoesInss.isEmpty()) {
     for (auto& l : nota.excecoesInss) {
-      l.valorImposto = RoundValor(Percentual(l.baseImposto, l.aliqImposto), 2);
+      l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto, l.aliqImposto), 2));
       inss += l.valorImposto;
     }
     if (inss < cfg.valorMinimoInss) {
@@ -138,7 +144,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
     aliqInss = Dividir(inss * Cem, RoundValor(nota.baseInss, 2));
   } else {
     if (nota.baseInss > 0) aliqInss = cfg.aliqInss;
-    inss = RoundValor(Percentual(nota.baseInss, cfg.aliqInss), 2);
+    inss = NaoNegativo(RoundValor(Percentual(nota.baseInss, cfg.aliqInss), 2));
     if (inss < cfg.valorMinimoInss) inss = 0;
   }
   PassoLiquido(liquido, inss, naoEsgotado);
@@ -152,7 +158,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
         pv += b.valorIrrf;
       }
       if (nota.baseIrrf > 0) aliqIrrf = cfg.aliqIrrf;
-      irrf = RoundValor(Percentual(nota.baseIrrf + pb, cfg.aliqIrrf) - pv, 2);
+      irrf = NaoNegativo(RoundValor(Percentual(nota.baseIrrf + pb, cfg.aliqIrrf) - pv, 2));
       if (pv <= 0 && irrf < cfg.valorMinimoImpFederal) irrf = 0;
     } else {
       std::stable_sort(nota.excecoesIrrf.begin(), nota.excecoesIrrf.end(),
@@ -166,7 +172,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
           pv += b.valorIrrf;
           b.utilizado = true;
         }
-        l.valorImposto = RoundValor(Percentual(l.baseImposto + pb, l.aliqImposto) - pv, 2);
+        l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto + pb, l.aliqImposto) - pv, 2));
         irrf += l.valorImposto;
         ultimoAnterior = pv;
       }
@@ -188,7 +194,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
           nova.variacaoImposto = restantes[j]->variacaoImposto;
           restantes[j]->utilizado = true;
         }
-        nova.valorImposto = RoundValor(Percentual(somaBase, nova.aliqImposto) - somaValor, 2);
+        nova.valorImposto = NaoNegativo(RoundValor(Percentual(somaBase, nova.aliqImposto) - somaValor, 2));
         irrf += nova.valorImposto;
         nota.excecoesIrrf << nova;
         i = j;
@@ -206,11 +212,11 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   if (naoEsgotado) {
     if (nota.excecoesIss.isEmpty()) {
       if (!nota.clienteEEscritorioEmSC137) {
-        iss = Percentual(r.baseIss, cfg.aliqIss);
+        iss = NaoNegativo(Percentual(r.baseIss, cfg.aliqIss));
         if (!sistema41) iss = RoundValor(iss, 2);
         if (r.baseIss > 0) aliqIss = cfg.aliqIss;
       } else {
-        issRetido = RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2);
+        issRetido = NaoNegativo(RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2));
         if (issRetido < cfg.valorMinIssRetidoSC137) {
           r.baseIss = r.baseIssRetido;
           r.baseIssRetido = 0;
@@ -235,6 +241,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
             valor = 0;
           }
         }
+        valor = NaoNegativo(valor);
         l.valorImposto = valor;
         if (ContemValor(l.normalRetido, 1)) {
           iss += valor;

@@ -10,6 +10,7 @@
 #include <platform/session.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 using namespace platform;
@@ -396,6 +397,83 @@ TEST_F(GravarFaturamentoRun, AnExistingReceivableOfTheTenthInvoiceUndoesTheWhole
     EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(t, "*", "SERIENS = 'T'"), 0) << t;
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR like 'T%'"), 1);
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOFIXOFATURADO", "*", "0 = 0"), 0);
+}
+
+// A client the run refuses keeps its fixed services open for the month: put
+// right, the next run of the same month bills them.
+TEST_F(GravarFaturamentoRun, ARefusedClientIsBilledByTheNextRunOfTheMonth) {
+  clientes(3);
+  FConexao->ExecuteDirect("update SERVICOFIXO set PODEDUPLICARSN = '0'");
+  FConexao->ExecuteDirect("delete from SERVICOCONTRATO where CODIGOCLIENTE = 901");                  // no contract
+  FConexao->ExecuteDirect("update SERVICOFIXO set VALORSERVICOFIXO = 0 where CODIGOCLIENTE = 903");  // zero
+  const auto faturados = [this] {
+    return linhas("select CODIGOPESSOAFIN, COMPETENCIA from SERVICOFIXOFATURADO order by 1");
+  };
+  {
+    auto dp = processo();
+    ASSERT_EQ(ProcessRunner().run(*dp).status, RunResult::Status::Concluido);
+    EXPECT_EQ(dp->QuantidadeNotasGravadas(), 1);
+  }
+  EXPECT_EQ(faturados(), QStringList{"902|2024-03-01"});
+
+  contrato(901);
+  FConexao->ExecuteDirect("update SERVICOFIXO set VALORSERVICOFIXO = 250 where CODIGOCLIENTE = 903");
+  auto dp = processo();
+  dp->Param("pNumeroInicialNota").SetAsString("101");
+  ASSERT_EQ(ProcessRunner().run(*dp).status, RunResult::Status::Concluido);
+  const QStringList m = mensagens(*dp);
+  EXPECT_TRUE(m.contains("4:Foram geradas 2 nota(s)")) << m.join('\n').toStdString();
+  // Only the client billed by the first run is a duplicate now.
+  EXPECT_EQ(m.filter("configurado para não faturar duplicado").size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(m.filter("configurado para não faturar duplicado").value(0).contains("cliente 902"));
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCLIENTE, VALORSERVICO from SERVICONOTA where SERIENS = 'T' order by 1"),
+            (QStringList{"100|902|250.00", "101|901|250.00", "102|903|250.00"}));
+  EXPECT_EQ(faturados(), (QStringList{"901|2024-03-01", "902|2024-03-01", "903|2024-03-01"}));
+}
+
+// A bonus under IRRF leaves the base below what an earlier invoice of the day
+// withheld: nothing is withheld, nothing is given back, the net is the gross.
+TEST_F(GravarFaturamentoRun, AWithholdingBelowZeroIsZeroAndNeverRaisesTheNet) {
+  clientes(1);
+  FConexao->ExecuteDirect("update SERVICOFIXO set VALORSERVICOFIXO = 1000");
+  fixo(901, 92, QDate(2024, 1, 1));
+  FConexao->ExecuteDirect(
+      "update SERVICOFIXO set VALORSERVICOFIXO = 100, PERIODOSERVICOFIXO = '3'"
+      " where CODIGOSERVICOESCRIT = 92");
+  const QStringList servicos = linhas(
+      "select CODIGOSERVICOESCRIT, TIPOSERVICO, IRRF from SERVICOESCRIT"
+      " where CODIGOSERVICOESCRIT in (91, 92)");
+  FConexao->ExecuteDirect("update SERVICOESCRIT set TIPOSERVICO = 1, IRRF = '0' where CODIGOSERVICOESCRIT = 91");
+  FConexao->ExecuteDirect("update SERVICOESCRIT set TIPOSERVICO = -1, IRRF = '1' where CODIGOSERVICOESCRIT = 92");
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set IRRF = '1'");
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set VENCIMENTOIRRF = 1");
+  FConexao->ExecuteDirect(
+      "update CFGESCRITORIO set ALIQIRRF = 1.5, VALORMINIMOIMPFEDERAL = 10, CODIGOIMPOSTOIRRF = 1708,"
+      " VARIACAOIMPOSTOIRRF = 1, ALIQISS = 0 where CODIGOESCRIT = 1");
+  // Earlier today: 15,00 withheld on 1 000,00. Now 1 000,00 - 100,00: 1,5 % of 900,00 less 15,00 is -1,50.
+  nota("Z", 1, QDate(2024, 3, 15));
+  FConexao->ExecuteDirect(
+      "insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, CODIGOIMPOSTO,"
+      " VARIACAOIMPOSTO, VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO)"
+      " values (1, 'Z', 1, 1, 3, 1708, 1, 1000, 1000, 0, 1000, 15, 1.5)");
+  const auto limpar = qScopeGuard([this, servicos] {
+    FConexao->ExecuteDirect("delete from SERVICONOTAIMPOSTO where SERIENS = 'Z'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'Z'");
+    FConexao->ExecuteDirect(
+        "update CFGESCRITORIO set ALIQIRRF = 0, CODIGOIMPOSTOIRRF = null, ALIQISS = 2.5 where CODIGOESCRIT = 1");
+    for (const QString& l : servicos) {
+      const QStringList c = l.split('|');
+      FConexao->ExecuteDirect("update SERVICOESCRIT set TIPOSERVICO = ?, IRRF = ? where CODIGOSERVICOESCRIT = ?",
+                              {c[1].toInt(), c[2] == "null" ? QVariant() : QVariant(c[2]), c[0].toInt()});
+    }
+  });
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(linhas("select VALORBRUTO, BASEIRRF, VALORIRRF, VALORLIQUIDO from SERVICONOTA where SERIENS = 'T'"),
+            QStringList{"900.00|-100.00|0.00|900.00"});
+  EXPECT_EQ(linhas("select VALORCR from CONTARECEBER where NUMERODCTOCR = 'T100'"), QStringList{"900.00"});
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTAIMPOSTO", "*", "SERIENS = 'T' and VALORIMPOSTO < 0"), 0);
 }
 
 // A receipt print under "Recibo ou Nota Fiscal": keeps what it was given and fails.

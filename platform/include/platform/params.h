@@ -46,6 +46,11 @@ struct ParamDef {
   bool readOnly = false;
   int maxLength = 0;     // 0: no limit
   QString validChars{};  // empty: any character
+  // Bounds of a number (integer, decimal, or a text that reads as one); left
+  // empty they come from the dictionary entry.
+  QVariant rangeMin{};
+  QVariant rangeMax{};
+  QString rangeMessage{};
 };
 
 // A parameter's list marks its children: ParsePickList(text, ListaFilhos::Marcados).
@@ -72,6 +77,8 @@ class TnpqParamItem {
   const QString& hint() const { return FDef.hint; }
   const QString& defaultValue() const { return FDef.defaultValue; }
   int maxLength() const { return FDef.maxLength; }
+  const QVariant& rangeMin() const { return FDef.rangeMin; }
+  const QVariant& rangeMax() const { return FDef.rangeMax; }
   const QString& validChars() const { return FDef.validChars; }
   const QList<ParamListItem>& itens() const { return FItens; }
 
@@ -124,6 +131,7 @@ class TnpqParamItem {
 
  private:
   QString Normalizar(const QString& text) const;
+  void VerificarFaixa(const Decimal& valor, const QString& texto) const;
   void Avisar();
 
   TnpqPowerParam* FOwner;

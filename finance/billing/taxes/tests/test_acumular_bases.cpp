@@ -114,7 +114,7 @@ class AcumularBases : public test::BancoTeste {
   const QDate emissao{2024, 3, 1};
   const QDate vcto{2024, 3, 11};
   Dataset nota, baseIrrf, basePcc, irrfInf, pccInf, matriz;
-  int contador = 500;
+  qint64 contador = 500;
 };
 
 TEST_F(AcumularBases, CreditAndCashHalvesCountEachInvoiceOnceWithoutCancelled) {
