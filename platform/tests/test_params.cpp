@@ -1,3 +1,4 @@
+#include <platform/dictionary.h>
 #include <platform/error.h>
 #include <platform/params.h>
 
@@ -233,3 +234,44 @@ TEST(Parametros, FormOrderIsByGroupThenPositionAndCopyGoesByAlias) {
 }
 
 }  // namespace
+
+// Bounds come from the declaration or, left empty, from the dictionary entry;
+// a refusal names the caption and the bounds, and leaves the value as it was.
+TEST(Parametros, NumbersOutsideTheirBoundsAreRefusedByName) {
+  TnpqPowerParam params;
+  params.AddParam({.alias = "pN", .caption = "Número", .kind = TnTipoParam::ntpInteiro, .rangeMin = 1, .rangeMax = 99});
+  params.AddParam({.alias = "pP", .caption = "Taxa", .kind = TnTipoParam::ntpDecimal, .dictionary = "DICPERCENTUAL"});
+  params.AddParam({.alias = "pT", .caption = "Nota", .rangeMin = 1});
+  params.AddParam(
+      {.alias = "pE", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .dictionary = "CODIGOESCRIT"});
+  const struct {
+    const char* alias;
+    const char* texto;
+    const char* recusa;  // nullptr: accepted
+  } casos[] = {
+      {"pN", "1", nullptr},
+      {"pN", "99", nullptr},
+      {"pN", "0", "Número aceita valores de 1 a 99: \"0\" está fora da faixa."},
+      {"pN", "9223372036854775807", "Número aceita valores de 1 a 99"},
+      {"pP", "100", nullptr},
+      {"pP", "100,0001", "Taxa aceita valores de 0 a 100: \"100,0001\" está fora da faixa."},
+      {"pP", "-0,01", "Taxa aceita valores de 0 a 100"},
+      {"pT", "-5", "Nota aceita valores a partir de 1: \"-5\" está fora da faixa."},
+      {"pT", "abc", nullptr},  // not a number: left to whoever converts it
+      {"pE", "0", "Escritório: Código do escritório inválido! (\"0\")."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QString("%1=%2").arg(c.alias, c.texto).toStdString());
+    TnpqParamItem& p = params.Param(c.alias);
+    p.Clear();
+    try {
+      p.SetAsString(QString::fromUtf8(c.texto));
+      EXPECT_EQ(c.recusa, nullptr) << "accepted";
+    } catch (const EnParam& e) {
+      ASSERT_NE(c.recusa, nullptr) << e.mensagem().toStdString();
+      EXPECT_EQ(e.item(), c.alias);
+      EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.recusa))) << e.mensagem().toStdString();
+      EXPECT_TRUE(p.isEmpty());
+    }
+  }
+}

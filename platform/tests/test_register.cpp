@@ -11,6 +11,7 @@
 #include <platform/session.h>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform;
 
@@ -248,6 +249,31 @@ TEST_F(Cadastro, AutoIncrementNumbersUnderTheOtherKeyColumns) {
   EXPECT_EQ(numerar(3), 1);
   EXPECT_EQ(FCad.ApplyUpdates(0), 0);
   EXPECT_EQ(linhas(), 7);
+}
+
+// The next number is counted in 64 bits: past what the column holds it is
+// refused on the field, never wrapped into a negative one.
+TEST_F(Cadastro, AutoIncrementPastTheColumnIsRefused) {
+  inserir(1, std::numeric_limits<qint32>::max() - 1, "penúltimo");
+  FCad.Abrir();
+  FCad.nClientDataSet.append();
+  FCad.nClientDataSet["CODIGOESCRIT"].setValue(1);
+  FCad.nClientDataSet["NOME"].setValue("último");
+  FCad.nClientDataSet.post();
+  EXPECT_EQ(FCad.nClientDataSet["CODIGO"].asInteger(), std::numeric_limits<qint32>::max());
+  FCad.nClientDataSet.append();
+  FCad.nClientDataSet["CODIGOESCRIT"].setValue(1);
+  FCad.nClientDataSet["NOME"].setValue("além");
+  try {
+    FCad.nClientDataSet.post();
+    ADD_FAILURE() << "numerado " << FCad.nClientDataSet["CODIGO"].asInteger();
+  } catch (const EnField& e) {
+    EXPECT_EQ(e.campo(), "CODIGO");
+    EXPECT_EQ(e.mensagem(), "O campo \"Código\" chegou ao maior número que aceita (2147483647).");
+  }
+  FCad.nClientDataSet.cancel();
+  EXPECT_EQ(FCad.ApplyUpdates(0), 0);
+  EXPECT_EQ(valor("NOME", std::numeric_limits<qint32>::max()).toString(), "último");
 }
 
 TEST_F(Cadastro, NewRowsTakeTheOfficeStampsAndOrigin) {

@@ -42,7 +42,8 @@ TEST(Aliquotas, EveryRateColumnAndParameterIsBoundedFrom0To100) {
   Session::current().login("admin", "s");
 
   static const QRegularExpression coluna(QStringLiteral("^(ALIQ|PERC|PORC)"));
-  static const QRegularExpression parametro(QStringLiteral("^p(Aliq|Perc|Porc)"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression parametro(QStringLiteral("^p(Aliq|Perc|Porc)"),
+                                            QRegularExpression::CaseInsensitiveOption);
   QStringList vistos, soltos;
   QSet<QString> classes;
   for (int modulo : {7, 51})

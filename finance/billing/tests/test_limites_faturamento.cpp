@@ -118,7 +118,8 @@ TEST_F(LimitesFaturamento, TheRunRefusesAnUnknownOfficeAndNumbersPastTheInvoiceC
   // The last number itself is billed; of two open periods of a service, only the later one.
   fixo(901, 91, QDate(2024, 3, 1));
   FConexao->ExecuteDirect(
-      "update SERVICOFIXO set PERIODOSERVICOFIXO = '3', VALORSERVICOFIXO = 300 where COMPETINICIALVALID = '2024-03-01'");
+      "update SERVICOFIXO set PERIODOSERVICOFIXO = '3', VALORSERVICOFIXO = 300 where COMPETINICIALVALID = "
+      "'2024-03-01'");
   FConexao->ExecuteDirect("delete from SERVICOFIXO where CODIGOCLIENTE = 902");
   auto dp = processo();
   dp->Param("pNumeroInicialNota").SetAsString("999999999");
@@ -178,8 +179,8 @@ TEST_F(LimitesFaturamento, RegistersRefuseRatesQuantitiesAndOverlappingPeriods) 
        [&] { return editar("TZuliDMCfgEscritorio", "T_T.CODIGOESCRIT = 1", aliquota("ALIQIRRF", "100.01")); },
        "ALIQIRRF", "O campo \"Alíquota IRRF (%)\" aceita valores de 0 a 100: 100,01."},
       {"alíquota do escritório negativa",
-       [&] { return editar("TZuliDMCfgEscritorio", "T_T.CODIGOESCRIT = 1", aliquota("ALIQISS", "-0.5")); },
-       "ALIQISS", "aceita valores de 0 a 100: -0,5"},
+       [&] { return editar("TZuliDMCfgEscritorio", "T_T.CODIGOESCRIT = 1", aliquota("ALIQISS", "-0.5")); }, "ALIQISS",
+       "aceita valores de 0 a 100: -0,5"},
       {"quantidade negativa", [&] { return gravar("TZuliDMServicoVariavel", variavel("-1", 1)); }, "QTDADESERVVAR",
        "O campo \"Quantidade\" não aceita quantidade negativa: -1,00."},
       {"quantidade de antecipação", [&] { return gravar("TZuliDMServicoVariavel", variavel("-1", 2)); }, "", ""},
