@@ -330,8 +330,8 @@ void TnDMConexao::Commit(int) {
   if (!FSomenteLeitura && falhasDoBanco != FFalhasNoInicio) {
     db.rollback();
     const QString texto = ultimaFalhaDoBanco();
-    throw EFalhaBanco(
-        QStringLiteral("Falha do banco de dados durante a gravação; nada foi gravado: %1").arg(texto), texto);
+    throw EFalhaBanco(QStringLiteral("Falha do banco de dados durante a gravação; nada foi gravado: %1").arg(texto),
+                      texto);
   }
   const bool ok = FSomenteLeitura ? db.rollback() : db.commit();
   FSomenteLeitura = false;
@@ -526,7 +526,8 @@ void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome) {
   for (int tentativa = 1;; ++tentativa) {
     try {
       conexao.ExecuteDirect(
-          QStringLiteral("update or insert into ZULI_TRAVA (NOME, MOMENTO) values (?, current_timestamp) matching (NOME)"),
+          QStringLiteral(
+              "update or insert into ZULI_TRAVA (NOME, MOMENTO) values (?, current_timestamp) matching (NOME)"),
           {nome.left(100)});
       return;
     } catch (const EBancoDados& e) {

@@ -65,8 +65,7 @@ QByteArray LerBytes(const QString& arquivo, qint64 limite) {
   for (;;) {
     const qint64 lidos = f.read(bloco, sizeof bloco);
     if (lidos < 0)
-      throw Error(
-          QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
+      throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
     if (lidos == 0) break;
     if (bytes.size() + lidos > limite) throw grandeDemais();
     bytes.append(bloco, lidos);

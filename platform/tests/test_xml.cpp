@@ -102,7 +102,8 @@ TEST(Xml, EscapedOrCDataContentBecomesXml) {
 // refused at once.
 TEST(Xml, DocumentsThatDeclareEntitiesAreRefused) {
   QString risos = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY l0 \"lol\">\n";
-  for (int i = 1; i <= 9; ++i) risos += QString("<!ENTITY l%1 \"%2\">\n").arg(i).arg(QString("&l%1;").arg(i - 1).repeated(10));
+  for (int i = 1; i <= 9; ++i)
+    risos += QString("<!ENTITY l%1 \"%2\">\n").arg(i).arg(QString("&l%1;").arg(i - 1).repeated(10));
   risos += "]>\n<r a=\"&l9;\">&l9;</r>";
   const QString casos[] = {
       risos,

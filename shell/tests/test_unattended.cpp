@@ -429,7 +429,7 @@ TEST_F(SemSupervisao, WritesThatFailLateFailTheRunAndWriteNothing) {
   QProcess p;
   p.setChildProcessModifier([limite] {
     ::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit r{limite, limite};
+    const struct rlimit r { limite, limite };
     ::setrlimit(RLIMIT_FSIZE, &r);
   });
   iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", f.fileName()});
@@ -450,9 +450,9 @@ TEST_F(SemSupervisao, WritesThatFailLateFailTheRunAndWriteNothing) {
   cheio.setProcessEnvironment(ambiente({}));
   const QString pasta = FDir.filePath("cheio");
   QDir().mkpath(pasta);
-  cheio.start("unshare", {"-m", "sh", "-c",
-                          "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; shift; \"$@\" > \"$0/saida.csv\"", pasta,
-                          pasta, FExe, "--database", FBanco, "--export", "TZuliDMTesteCadastro"});
+  cheio.start("unshare",
+              {"-m", "sh", "-c", "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; shift; \"$@\" > \"$0/saida.csv\"",
+               pasta, pasta, FExe, "--database", FBanco, "--export", "TZuliDMTesteCadastro"});
   ASSERT_TRUE(cheio.waitForFinished(120000));
   if (cheio.exitCode() == 77) GTEST_SKIP() << "sem tmpfs: " << cheio.readAllStandardError().toStdString();
   EXPECT_EQ(cheio.exitCode(), 1);
@@ -491,7 +491,7 @@ TEST_F(SemSupervisao, AnImportRefusesInputThatWouldFillTheMemory) {
     QProcess p;
     // 1.5 GiB of address space: the program's own plus the bounded read.
     p.setChildProcessModifier([] {
-      const struct rlimit r{rlim_t(3) << 29, rlim_t(3) << 29};
+      const struct rlimit r { rlim_t(3) << 29, rlim_t(3) << 29 };
       ::setrlimit(RLIMIT_AS, &r);
     });
     iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", c.arquivo});
