@@ -107,7 +107,7 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
         }
         FChavesLote = std::move(chaves);
       } catch (const EBancoDados& e) {
-        qCInfo(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
+        qCDebug(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
       }
     }
     if (chaveCompleta && !(FLote && FChavesLote && !FChavesLote->contains(textoDaChave(valoresChave))))
