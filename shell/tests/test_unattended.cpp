@@ -459,6 +459,25 @@ TEST_F(SemSupervisao, WritesThatFailLateFailTheRunAndWriteNothing) {
   EXPECT_TRUE(QString::fromUtf8(cheio.readAllStandardError()).contains("Não foi possível gravar a saída padrão"));
 }
 
+// A stray round count never weakens the program's password hashes, and a row
+// the server refuses is told in Portuguese alone, without the server's English
+// and the statement.
+TEST_F(SemSupervisao, StrayRoundsAndServerTextsStayOutOfTheUsersWay) {
+  ASSERT_EQ(rodarNoBanco({"--list"}, {{"ZULI_PASSWORD_ITERATIONS", "1"}}).rc, 0);
+  EXPECT_TRUE(isql("select SENHAHASH from USUARIO;\n").contains("pbkdf2-sha256$600000$"));
+
+  QFile f(FDir.filePath("estoura.csv"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CODIGO;NOME;VALOR\r\n1;GRANDE;12345678901234567890\r\n");
+  f.close();
+  const Resultado r = rodarNoBanco({"--import", "TZuliDMTesteCadastro", f.fileName(), "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_TRUE(r.err.contains("Linha 2: O valor do campo \"Valor\" é grande demais para a coluna."))
+      << r.err.toStdString();
+  for (const char* ingles : {"zuli.db", "overflow", "TESTECAD"})
+    EXPECT_FALSE(r.err.contains(ingles, Qt::CaseInsensitive)) << ingles << ": " << r.err.toStdString();
+}
+
 // An import's input is bounded before it is read: a file above the stated
 // size, an endless device and an endless field are refused in little memory.
 TEST_F(SemSupervisao, AnImportRefusesInputThatWouldFillTheMemory) {
