@@ -51,7 +51,7 @@ QByteArray LerBytes(const QString& arquivo, qint64 limite) {
   QFile f(arquivo);
   if (!f.exists()) throw Error(QStringLiteral("O arquivo \"%1\" não existe.").arg(nativo(arquivo)));
   const auto grandeDemais = [&] {
-    return Error(QStringLiteral("O arquivo \"%1\" passa de %2, o maior que se lê.")
+    return Error(QStringLiteral("O arquivo \"%1\" passa do limite de %2 para leitura.")
                      .arg(nativo(arquivo), tamanhoLegivel(limite)));
   };
   // A regular file says its size; a device or a pipe is read up to the limit.

@@ -502,8 +502,8 @@ TEST_F(SemSupervisao, AnImportRefusesInputThatWouldFillTheMemory) {
     QString mensagem;
   };
   const QList<Caso> casos = {
-      {esparso, "passa de 64 MiB"},
-      {"/dev/zero", "passa de 64 MiB"},
+      {esparso, "passa do limite de 64 MiB"},
+      {"/dev/zero", "passa do limite de 64 MiB"},
       {campo, "campo de mais de 1048576 caracteres no registro da linha 2"},
   };
   for (const Caso& c : casos) {
