@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -232,8 +233,14 @@ static QByteArray pbkdf2(const QString& senha, const QByteArray& sal, int iterac
   return out;
 }
 
+static std::atomic<bool> iteracoesDeTeste{false};
+
+void AceitarIteracoesDeTeste() { iteracoesDeTeste = true; }
+
 int IteracoesSenha() {
-  // Tests lower the count through the environment; real use keeps the default.
+  // Tests lower the count through the environment; a stray variable never
+  // weakens the program's hashes.
+  if (!iteracoesDeTeste) return IteracoesSenhaPadrao;
   bool ok = false;
   const int n = qEnvironmentVariableIntValue("ZULI_PASSWORD_ITERATIONS", &ok);
   return ok && n > 0 ? n : IteracoesSenhaPadrao;

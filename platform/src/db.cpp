@@ -1,6 +1,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/program.h>
+#include <platform/schema.h>
 #include <platform/settings.h>
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcDb, "zuli.db")
+// Debug lines (statements, the server's own texts) only when asked for.
+Q_LOGGING_CATEGORY(lcDb, "zuli.db", QtInfoMsg)
 
 // ---- settings -------------------------------------------------------------
 
@@ -130,6 +132,30 @@ bool EhConexaoPerdida(const QString& textoServidor) {
                      [&](const char* m) { return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive); });
 }
 
+bool EhFalhaDoBanco(const QString& textoServidor) {
+  static const char* const marcas[] = {"I/O error",
+                                       "Error while trying to write",
+                                       "Error while trying to read",
+                                       "No space left on device",
+                                       "File too large",
+                                       "Disk quota exceeded",
+                                       "database file appears corrupt",
+                                       "consistency check",
+                                       "Unable to allocate memory",
+                                       "virtual memory exhausted",
+                                       "Cannot allocate memory"};
+  return std::any_of(std::begin(marcas), std::end(marcas),
+                     [&](const char* m) { return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive); });
+}
+
+// Database failures so far, in any connection of the program: a full disk
+// is everyone's.
+static std::atomic<quint64> falhasDoBanco{0};
+static QString& ultimaFalhaDoBanco() {
+  static QString t;
+  return t;
+}
+
 [[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
   const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
   if (Interrompido()) {
@@ -138,7 +164,14 @@ bool EhConexaoPerdida(const QString& textoServidor) {
     for (;;) ::pause();
   }
   if (EhConexaoPerdida(texto) && aoPerderConexao()) aoPerderConexao()(texto);
-  qCWarning(lcDb).noquote() << "falha:" << texto << "em:" << sql.left(400);
+  // The server's English and the statement are for whoever debugs; the user
+  // reads the message the error carries.
+  qCDebug(lcDb).noquote() << "falha:" << texto << "em:" << sql.left(400);
+  if (EhFalhaDoBanco(texto)) {
+    ultimaFalhaDoBanco() = texto;
+    ++falhasDoBanco;
+    throw EFalhaBanco(QStringLiteral("Falha do banco de dados ao gravar ou ler o arquivo: %1").arg(texto), texto);
+  }
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
 }
 
@@ -271,6 +304,7 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
     esquecerPreparados();
     if (!db.transaction()) lancarErro(db.lastError(), QStringLiteral("start transaction"));
     FSomenteLeitura = false;
+    FFalhasNoInicio = falhasDoBanco;
   } else {
     ExecuteDirect(QStringLiteral("SAVEPOINT ") + nomeSavepoint(FDepth + 1));
   }
@@ -293,6 +327,12 @@ void TnDMConexao::Commit(int) {
   }
   FDepth = 0;
   esquecerPreparados();
+  if (!FSomenteLeitura && falhasDoBanco != FFalhasNoInicio) {
+    db.rollback();
+    const QString texto = ultimaFalhaDoBanco();
+    throw EFalhaBanco(QStringLiteral("Falha do banco de dados durante a gravação; nada foi gravado: %1").arg(texto),
+                      texto);
+  }
   const bool ok = FSomenteLeitura ? db.rollback() : db.commit();
   FSomenteLeitura = false;
   if (!ok) {
@@ -376,7 +416,7 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
         q = executarPreparado(db, exata, valores);
       } catch (const EBancoDados& e) {
         // A selection the server takes only at the top level: read it as it is.
-        qCWarning(lcDb).noquote() << "leitura exata recusada:" << e.ErroBanco();
+        qCDebug(lcDb).noquote() << "leitura exata recusada:" << e.ErroBanco();
         q = executarPreparado(db, texto, valores);
       }
     }
@@ -450,14 +490,15 @@ std::unique_ptr<TnDMConexao> nSQLConnectionConfigurada(const QString& chave) {
 
 TransactionGuard::TransactionGuard(TnDMConexao& conexao) : FConexao(conexao) {
   FConexao.StartTransaction(1, true, false);
+  FNivel = FConexao.depth();
 }
 
 TransactionGuard::~TransactionGuard() {
   if (!FAberta) return;
   try {
-    FConexao.RollBack(1);
+    while (FConexao.depth() >= FNivel && FConexao.depth() > 0) FConexao.RollBack(1);
   } catch (const std::exception& e) {
-    qCWarning(lcDb) << "rollback ao sair do escopo falhou:" << e.what();
+    qCDebug(lcDb) << "rollback ao sair do escopo falhou:" << e.what();
   }
 }
 
@@ -471,6 +512,36 @@ void TransactionGuard::rollback() {
   if (!FAberta) return;
   FAberta = false;
   FConexao.RollBack(1);
+}
+
+// ---- locks ------------------------------------------------------------------
+
+static const SchemaStep passoTravas{
+    "platform", 930, "Travas entre programas",
+    QStringList{QStringLiteral("create table ZULI_TRAVA (NOME varchar(100) not null, MOMENTO timestamp,"
+                               " constraint PK_ZULI_TRAVA primary key (NOME))")}};
+
+void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome) {
+  if (conexao.depth() != 1) throw Error(QStringLiteral("A trava %1 precisa de uma transação sem níveis.").arg(nome));
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      conexao.ExecuteDirect(
+          QStringLiteral(
+              "update or insert into ZULI_TRAVA (NOME, MOMENTO) values (?, current_timestamp) matching (NOME)"),
+          {nome.left(100)});
+      return;
+    } catch (const EBancoDados& e) {
+      // The wait ended with the holder's commit, which this snapshot cannot
+      // build on: a new transaction sees it.
+      const QString& t = e.ErroBanco();
+      const bool conflito = t.contains(QLatin1String("update conflicts with concurrent update")) ||
+                            t.contains(QLatin1String("deadlock")) ||
+                            t.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"));
+      if (!conflito || tentativa >= 100) throw;
+    }
+    conexao.RollBack();
+    conexao.StartTransaction();
+  }
 }
 
 // ---- batch ------------------------------------------------------------------

@@ -42,15 +42,43 @@ static bool ehUtf8Valido(const QByteArray& bytes) {
   return !dec.hasError();
 }
 
-QString LerArquivo(const QString& arquivo, bool exigir) {
+static QString tamanhoLegivel(qint64 bytes) {
+  return bytes % (1024 * 1024) == 0 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
+                                    : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+QByteArray LerBytes(const QString& arquivo, qint64 limite) {
   QFile f(arquivo);
-  if (!f.exists()) {
-    if (!exigir) return QString();
-    throw Error(QStringLiteral("O arquivo \"%1\" não existe.").arg(nativo(arquivo)));
-  }
-  if (!f.open(QIODevice::ReadOnly))
+  if (!f.exists()) throw Error(QStringLiteral("O arquivo \"%1\" não existe.").arg(nativo(arquivo)));
+  const auto grandeDemais = [&] {
+    return Error(QStringLiteral("O arquivo \"%1\" passa do limite de %2 para leitura.")
+                     .arg(nativo(arquivo), tamanhoLegivel(limite)));
+  };
+  // A regular file says its size; a device or a pipe is read up to the limit.
+  const QFileInfo info(arquivo);
+  if (info.isFile() && info.size() > limite) throw grandeDemais();
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  bytes.reserve(info.isFile() ? info.size() : 0);
+  char bloco[65536];
+  for (;;) {
+    const qint64 lidos = f.read(bloco, sizeof bloco);
+    if (lidos < 0)
+      throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
+    if (lidos == 0) break;
+    if (bytes.size() + lidos > limite) throw grandeDemais();
+    bytes.append(bloco, lidos);
+  }
+  return bytes;
+}
+
+QString LerArquivo(const QString& arquivo, bool exigir) {
+  if (!exigir && !QFile::exists(arquivo)) return QString();
+  return TextoDosBytes(LerBytes(arquivo));
+}
+
+QString TextoDosBytes(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
   if (!ascii && ehUtf8Valido(bytes)) return QString::fromUtf8(bytes);
@@ -161,6 +189,10 @@ bool ReaderCsvRow::next(QStringList& campos) {
     } else {
       campo += c;
     }
+    if (campo.size() > TamanhoMaximoCampo)
+      throw Error(QStringLiteral("Arquivo CSV com um campo de mais de %1 caracteres no registro da linha %2.")
+                      .arg(TamanhoMaximoCampo)
+                      .arg(FLinhaDaLinha));
   }
   if (entreAspas)
     throw Error(QStringLiteral("Arquivo CSV com aspas não fechadas no registro da linha %1.").arg(FLinhaDaLinha));

@@ -121,6 +121,9 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
       } catch (const EAbort&) {
         con.RollBack();
         throw;
+      } catch (const EFalhaBanco&) {
+        con.RollBack();
+        throw;  // the database failed, not the row
       } catch (const EBancoDados& e) {
         erro = TraduzirErroGravacao(e.ErroBanco(), d);
         if (erro.isEmpty()) erro = e.mensagem();

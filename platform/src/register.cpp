@@ -11,7 +11,8 @@ namespace platform {
 
 using namespace registro;
 
-Q_LOGGING_CATEGORY(lcRegister, "zuli.platform.register")
+// Debug lines (the server's own texts) only when asked for.
+Q_LOGGING_CATEGORY(lcRegister, "zuli.platform.register", QtInfoMsg)
 
 QList<TnDMClientDataSet*>& registro::registrosVivos() {
   static QList<TnDMClientDataSet*> vivos;

@@ -107,7 +107,7 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
         }
         FChavesLote = std::move(chaves);
       } catch (const EBancoDados& e) {
-        qCInfo(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
+        qCDebug(lcRegister) << "Chaves de" << className() << "lidas linha a linha:" << e.ErroBanco();
       }
     }
     if (chaveCompleta && !(FLote && FChavesLote && !FChavesLote->contains(textoDaChave(valoresChave))))
@@ -130,6 +130,9 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
     nClientDataSet.cancel();
     nClientDataSet.cancelUpdates();
     return QStringLiteral("Registro recusado.");
+  } catch (const EFalhaBanco&) {
+    if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
+    throw;  // the database failed, not the row: the file stops
   } catch (const Error& e) {
     if (nClientDataSet.active()) nClientDataSet.cancelUpdates();
     return e.mensagem();

@@ -110,7 +110,7 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
     consulta->abrirDerivado(c.internas, c.bindsInternos, externas, binds);
   } catch (const EBancoDados& e) {
     // A select list that no derived table takes (a repeated name): the statement itself.
-    qCInfo(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
+    qCDebug(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
     consulta->AbrirCondicao((externas + c.internas).join(QStringLiteral(" and ")), binds + c.bindsInternos);
   }
   return !consulta->nClientDataSet.isEmpty();
@@ -148,7 +148,7 @@ bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& 
         cache.chaves.insert(l.join(QChar(0x1F)));
       }
     } catch (const EBancoDados& e) {
-      qCInfo(lcRegister) << "Chaves de" << c.consulta->className() << "sem cache:" << e.ErroBanco();
+      qCDebug(lcRegister) << "Chaves de" << c.consulta->className() << "sem cache:" << e.ErroBanco();
     }
     if (cache.chaves.contains(chave)) return true;
   }

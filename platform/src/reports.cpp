@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -431,7 +432,7 @@ QString PdfReports::TituloDe(const ReportRequest& request) {
 
 QString PdfReports::NovoArquivo(const QString& base) const {
   if (!QDir().mkpath(FPasta))
-    throw Error(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(FPasta));
+    throw ERelatorioNaoGravado(QStringLiteral("Não foi possível criar a pasta de relatórios %1.").arg(FPasta));
   QString nome = base;
   // Only what no file system takes is replaced; accents and spaces stay.
   nome.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
@@ -466,8 +467,14 @@ QString PdfReports::print(const ReportRequest& request) {
       }
       t.header = linhas + t.header;
     }
-  try {
-    QPdfWriter writer(path);
+  // Written aside and renamed when whole: a full disk leaves no truncated
+  // PDF, and the caller hears of it.
+  QSaveFile arquivo(path);
+  if (!arquivo.open(QIODevice::WriteOnly))
+    throw ERelatorioNaoGravado(QStringLiteral("Não foi possível gravar o relatório %1 em %2: %3")
+                                   .arg(titulo, QDir::toNativeSeparators(path), arquivo.errorString()));
+  {
+    QPdfWriter writer(&arquivo);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Zuli"));
     writer.setTitle(titulo);
@@ -475,14 +482,10 @@ QString PdfReports::print(const ReportRequest& request) {
       renderer(pedido, writer);
     else
       RenderTabularReport(pedido, writer);
-  } catch (...) {
-    QFile::remove(path);
-    throw;
   }
-  if (QFileInfo(path).size() == 0) {
-    QFile::remove(path);
-    throw Error(QStringLiteral("Não foi possível gravar o relatório %1 em %2.").arg(request.name, path));
-  }
+  if (arquivo.error() != QFileDevice::NoError || arquivo.size() == 0 || !arquivo.commit())
+    throw ERelatorioNaoGravado(QStringLiteral("Não foi possível gravar o relatório %1 em %2: %3")
+                                   .arg(titulo, QDir::toNativeSeparators(path), arquivo.errorString()));
   const QString texto = QStringLiteral("Relatório %1 gravado em %2").arg(titulo, QDir::toNativeSeparators(path));
   if (FMensagem)
     FMensagem(KindInformacao, texto);

@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -200,6 +203,25 @@ static QString recusaDeDireito(const ProgramOptions& o) {
       .arg(s.nomeUsuario(), direito, info ? info->name : o.className);
 }
 
+// Output that could not be written (a full disk, /dev/full, a closed pipe)
+// is a failed run, never an empty file with status 0.
+static int conferirSaidas() {
+  errno = 0;
+  const bool saidaFalhou = std::fflush(stdout) != 0 || std::ferror(stdout);
+  const int erroSaida = errno;
+  const bool errosFalhou = std::fflush(stderr) != 0 || std::ferror(stderr);
+  if (!saidaFalhou && !errosFalhou) return 0;
+  if (saidaFalhou && !errosFalhou) {
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Não foi possível gravar a saída padrão: %1.")
+                     .arg(QString::fromLocal8Bit(std::strerror(erroSaida ? erroSaida : EIO)))
+                     .toUtf8()
+                     .constData());
+    std::fflush(stderr);
+  }
+  return 1;
+}
+
 static int listar(const ModuleSet& modulos) {
   for (const ClassListing& c : ListarClasses(modulos)) {
     out() << c.name << '\t' << c.kind << '\t' << c.library << '\t' << c.menuPath << '\n';
@@ -300,6 +322,7 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
   }
   err().flush();
   out().flush();
+  rc = std::max(rc, conferirSaidas());
   DestruirTodosDM();
   FLoader.unloadAll();
   return rc;

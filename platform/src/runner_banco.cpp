@@ -3,14 +3,18 @@
 #include <platform/runner.h>
 #include <platform/schema.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <ibase.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace platform {
@@ -98,19 +102,50 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
     throw EBancoDados(QStringLiteral("%1: a cópia %2 não foi gravada.").arg(contexto, destino), QString());
 }
 
+// A copy is written under "<name>.parcial-<pid>" and takes its name only
+// when whole; what a killed run left is removed by the next one.
+const QString kParcial = QStringLiteral(".parcial-");
+
+void removerCopiasParciais(const QFileInfo& banco) {
+  QDir pasta = banco.absoluteDir();
+  const QString padrao = banco.completeBaseName() + QStringLiteral("-antes-da-atualizacao-*") + kParcial + u'*';
+  for (const QString& nome : pasta.entryList({padrao}, QDir::Files)) {
+    const qint64 pid = nome.mid(nome.lastIndexOf(kParcial) + kParcial.size()).toLongLong();
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) pasta.remove(nome);
+  }
+}
+
 }  // namespace
 
 int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
   SchemaRegistry& esquema = SchemaRegistry::instance();
+  const ConnectionSettings& cs = conexao.settings();
+  if (!cs.servidor()) removerCopiasParciais(QFileInfo(cs.path));
   if (esquema.pendentes(conexao) > 0 && esquema.temPassosAplicados(conexao)) {
-    const ConnectionSettings& cs = conexao.settings();
     const QFileInfo arquivo(cs.path);
-    const QString destino =
+    const QString base =
         (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
                        : arquivo.absolutePath() + QLatin1Char('/')) +
         arquivo.completeBaseName() +
-        QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss'.fbk'"));
-    copiarBanco(cs, destino);
+        QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss"));
+    // A copy of the same second (a run killed after it) is kept beside this one.
+    QString destino = base + QStringLiteral(".fbk");
+    for (int n = 2; !cs.servidor() && QFileInfo::exists(destino); ++n)
+      destino = base + QStringLiteral("-%1.fbk").arg(n);
+    if (cs.servidor()) {
+      // The server writes the file where this program cannot rename it.
+      copiarBanco(cs, destino);
+    } else {
+      const QString parcial = destino + kParcial + QString::number(QCoreApplication::applicationPid());
+      auto remover = qScopeGuard([&parcial] { QFile::remove(parcial); });
+      copiarBanco(cs, parcial);
+      if (!QFile::rename(parcial, destino))
+        throw EBancoDados(
+            QStringLiteral("Não foi possível copiar o banco de dados antes da atualização: a cópia %1 não foi gravada.")
+                .arg(destino),
+            QString());
+      remover.dismiss();
+    }
     QTextStream err(stderr);
     err << QStringLiteral("Cópia do banco de dados antes da atualização: %1").arg(destino) << '\n';
   }

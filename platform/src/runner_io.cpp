@@ -54,12 +54,15 @@ std::optional<QStringConverter::Encoding> utf16SemMarca(const QByteArray& b) {
 
 // As the platform reads text files (UTF-8, with or without its mark, else
 // Windows-1252), and UTF-16 by its mark or its look, never as mojibake.
+// Read with the platform's bound, a device or a pipe too: /dev/zero is
+// refused, not read until the memory runs out.
 QString lerTexto(const QString& arquivo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EUsoInvalido(QStringLiteral("Não foi possível ler o arquivo %1.").arg(arquivo));
-  const QByteArray bytes = f.readAll();
-  f.close();
+  QByteArray bytes;
+  try {
+    bytes = Nutilarquivo::LerBytes(arquivo);
+  } catch (const Error& e) {
+    throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: %2").arg(arquivo, e.mensagem()));
+  }
   std::optional<QStringConverter::Encoding> utf16;
   qsizetype marca = 0;
   if (bytes.startsWith("\xFF\xFE")) {
@@ -71,13 +74,7 @@ QString lerTexto(const QString& arquivo) {
   } else {
     utf16 = utf16SemMarca(bytes);
   }
-  if (!utf16) {
-    try {
-      return Nutilarquivo::LerArquivo(arquivo);
-    } catch (const Error& e) {
-      throw EUsoInvalido(e.mensagem());
-    }
-  }
+  if (!utf16) return Nutilarquivo::TextoDosBytes(bytes);
   QStringDecoder decodificador(*utf16, QStringConverter::Flag::Stateless);
   QString texto = decodificador.decode(QByteArrayView(bytes).sliced(marca));
   if (decodificador.hasError() || bytes.size() % 2)
@@ -225,6 +222,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   // One transaction for the file: an interrupted import writes nothing.
   TnDMConexao& conexao = nDMConexao();
   TransactionGuard transacao(conexao);
+  // Two imports of one table at once: the second waits for the first.
+  TravarAteOFimDaTransacao(conexao, QStringLiteral("importação ") + cad.Definicao().tabela);
   cad.SetImportacaoEmLote(true);
   const bool progresso = linhas.size() > 300;
   QElapsedTimer relogio;
@@ -268,6 +267,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       err.flush();
     }
   }
+  // A refusal that could not be reported is not written either.
+  err.flush();
+  if (err.status() != QTextStream::Ok)
+    throw Error(QStringLiteral("Não foi possível gravar na saída de erros o relato da importação."));
   transacao.commit();
   err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(gravados).arg(recusados) << '\n';
   err.flush();
@@ -275,9 +278,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
 }
 
 void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out) {
+  const QStringList tipos{QStringLiteral("DM"), QStringLiteral("DC")};
+  const bool consulta = ClasseDoComando(classe, tipos, QStringLiteral("--export")).kind == QLatin1String("DC");
   DMPtr<TnDMClientDataSet> dono;
-  TnDMClientDataSet& cad =
-      abrirCadastro(classe, {QStringLiteral("DM"), QStringLiteral("DC")}, QStringLiteral("--export"), dono);
+  TnDMClientDataSet& cad = abrirCadastro(classe, tipos, QStringLiteral("--export"), dono);
   QList<QPair<QString, QVariant>> filtro;
   for (const QString& w : condicoes) {
     const int igual = w.indexOf(QLatin1Char('='));
@@ -288,11 +292,13 @@ void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStrea
   }
   cad.AbrirPorValores(filtro);
 
-  // Every column of the table, hidden ones too, so that the export imports
-  // again; secrets (enciphered columns) and binary blobs never leave.
+  // A register's every column of the table, hidden ones too, so that the
+  // export imports again; a lookup's every column its statement selects, the
+  // joined and computed ones too, so that they can be checked from outside.
+  // Secrets (enciphered columns) and binary blobs never leave.
   QList<const ColumnDef*> colunas;
   for (const ColumnDef& c : cad.Colunas())
-    if (c.inTable && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
+    if ((consulta || c.inTable) && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
   out << linha.join(QLatin1Char(';')) << "\r\n";
@@ -309,7 +315,12 @@ namespace {
 
 int importar(const ProgramOptions& o) {
   QTextStream err(stderr);
-  return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
+  try {
+    return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
+  } catch (const EBancoDados& e) {
+    // The file's one transaction is gone with whatever failed.
+    throw Error(QStringLiteral("Arquivo %1 não importado; nada dele foi gravado. %2").arg(o.file, e.mensagem()));
+  }
 }
 
 int exportar(const ProgramOptions& o) {

@@ -2,6 +2,8 @@
 
 #include <platform/error.h>
 
+#include "xml_internal.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,15 +56,15 @@ xmlDocPtr lerTexto(const QByteArray& bytes, const char* encoding, const QString&
   ColetorErros coletor;
   xmlParserCtxtPtr ctx = xmlNewParserCtxt();
   xmlSetStructuredErrorFunc(&coletor, receberErro);
-  xmlDocPtr doc = xmlCtxtReadMemory(ctx, bytes.constData(), int(bytes.size()), nullptr, encoding,
-                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+  xmlDocPtr doc =
+      xmlCtxtReadMemory(ctx, bytes.constData(), int(bytes.size()), nullptr, encoding, xmlinterno::OpcoesLeitura);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   xmlFreeParserCtxt(ctx);
   if (!doc) {
     const QString erro = coletor.erros.isEmpty() ? QStringLiteral("texto vazio") : coletor.erros.first();
     throw Error(QStringLiteral("XML inválido%1: %2.").arg(origem.isEmpty() ? QString() : u' ' + origem, erro));
   }
-  return doc;
+  return xmlinterno::RecusarEntidades(doc, origem);
 }
 
 // An element is written on its own: the namespaces it uses from its

@@ -3,6 +3,8 @@
 #include <platform/error.h>
 #include <platform/xml.h>
 
+#include "xml_internal.h"
+
 #include <QStringList>
 
 #include <QTimeZone>
@@ -50,10 +52,9 @@ struct Doc {
 };
 
 xmlDocPtr lerUtf8(const QByteArray& bytes) {
-  xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+  xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8", xmlinterno::OpcoesLeitura);
   if (!d) throw Error(QStringLiteral("O XML a assinar não é um documento válido."));
-  return d;
+  return xmlinterno::RecusarEntidades(d, QString());
 }
 
 // Where each element lies in the text, in document order (byte offsets).

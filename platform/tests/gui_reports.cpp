@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace platform;
 
 namespace {
@@ -276,6 +279,35 @@ TEST_F(Reports, FailingTemplateLeavesNoFile) {
   EXPECT_THROW(ReportService::current().ShowReport("ZuliRRFalha", true, false, false, {}), Error);
   ReportService::unregisterTemplate("ZuliRRFalha");
   EXPECT_TRUE(QDir(FPasta).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(FMensagens.isEmpty());
+}
+
+// A report that cannot be written (no folder, a full disk) raises its own
+// error and leaves no file, whole or cut short, and no message that it was written.
+TEST_F(Reports, AReportThatCannotBeWrittenRaisesAndLeavesNoFile) {
+  ReportRequest r;
+  r.name = "ZuliRRContaReceber";
+  r.tables = {ContasReceber()};
+  const QString arquivo = QDir(FPasta).filePath("um arquivo");
+  ASSERT_TRUE(QDir().mkpath(FPasta));
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  FPdf->SetPastaRelatorios(QDir(arquivo).filePath("relatorios"));
+  EXPECT_THROW(ReportService::current().print(r), ERelatorioNaoGravado);
+
+  // Files may not grow past 2 KB while this one prints.
+  FPdf->SetPastaRelatorios(FPasta);
+  rlimit antes{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+  const auto sinal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit cheio = antes;
+  cheio.rlim_cur = 2048;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cheio), 0);
+  EXPECT_THROW(ReportService::current().print(r), ERelatorioNaoGravado);
+  ::setrlimit(RLIMIT_FSIZE, &antes);
+  ::signal(SIGXFSZ, sinal);
+  EXPECT_EQ(QDir(FPasta).entryList(QDir::Files), QStringList{"um arquivo"});
   EXPECT_TRUE(FMensagens.isEmpty());
 }
 

@@ -97,6 +97,31 @@ TEST(Xml, EscapedOrCDataContentBecomesXml) {
   EXPECT_EQ(ConverterTextoParaXML("&lt;a x=&quot;1&quot;&gt;&amp;lt;&lt;/a&gt;"), "<a x=\"1\">&lt;</a>");
 }
 
+// A document from outside never expands entities nor reaches for a DTD: nested
+// entities that would grow to gigabytes, an outside file and a network DTD are
+// refused at once.
+TEST(Xml, DocumentsThatDeclareEntitiesAreRefused) {
+  QString risos = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY l0 \"lol\">\n";
+  for (int i = 1; i <= 9; ++i)
+    risos += QString("<!ENTITY l%1 \"%2\">\n").arg(i).arg(QString("&l%1;").arg(i - 1).repeated(10));
+  risos += "]>\n<r a=\"&l9;\">&l9;</r>";
+  const QString casos[] = {
+      risos,
+      "<!DOCTYPE r [<!ENTITY segredo SYSTEM \"file:///etc/passwd\">]><r>&segredo;</r>",
+      "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\"><r/>",
+      "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY x 'y'>\"> %p;]><r/>",
+  };
+  for (const QString& xml : casos) {
+    SCOPED_TRACE(xml.left(60).toStdString());
+    TnXMLDocument doc;
+    EXPECT_THROW(doc.LoadFromXML(xml), Error);
+  }
+  // A DOCTYPE that declares nothing is still read.
+  TnXMLDocument doc;
+  doc.LoadFromXML("<!DOCTYPE r><r>1</r>");
+  EXPECT_EQ(doc.DocumentElement().Text(), "1");
+}
+
 TEST(Xml, SchemaValidationWithIncludesAndImports) {
   const QString valido =
       "<EnviarLoteRpsEnvio xmlns=\"urn:teste:nfse\" xmlns:ass=\"urn:teste:assinatura\">\n"

@@ -228,6 +228,13 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
   r = rodarTeste({"--import", "TZuliDMTesteCadastro", volta.fileName(), "--answer", "Sim"});
   EXPECT_EQ(r.rc, 0) << r.err.toStdString();
   EXPECT_EQ(linhas("TESTECAD"), 3);
+
+  // A lookup's export has every column its statement selects, the computed hidden one too.
+  r = rodarTeste({"--export", "TZuliDCTesteCadastro"});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(
+      r.out.split("\r\n", Qt::SkipEmptyParts),
+      (QStringList{"CODIGO;NOME;NOMEMAIUSCULO", "1;Ana;ANA", "2;\"Bar; O'Brien\";\"BAR; O'BRIEN\"", "4;Caro;CARO"}));
 }
 
 // What offices' spreadsheets send, good and bad: each file's exit status,

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -277,6 +278,23 @@ TEST_F(SemSupervisao, TwoProgramsShareOneEmbeddedFile) {
       << r.err.toStdString();
 }
 
+// Two imports of the same keys at once: the second waits for the first's
+// transaction and then edits the rows it wrote, refusing none.
+TEST_F(SemSupervisao, TwoImportsOfTheSameKeysWaitForEachOther) {
+  ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
+  const QString arquivo = csv("mesmas.csv", 1, 2000);
+  QProcess a, b;
+  iniciar(a, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", arquivo});
+  ASSERT_TRUE(esperarErro(a, "500 de 2000").contains("500 de 2000"));
+  iniciar(b, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", arquivo});
+  ASSERT_TRUE(a.waitForFinished(120000) && b.waitForFinished(120000));
+  const QString erroB = QString::fromUtf8(b.readAllStandardError());
+  EXPECT_EQ(a.exitCode(), 0);
+  EXPECT_EQ(b.exitCode(), 0) << erroB.right(1000).toStdString();
+  EXPECT_TRUE(erroB.contains("2000 registro(s) gravado(s), 0 recusado(s).")) << erroB.right(1000).toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 2000);
+}
+
 TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {
   // A database with data, before the library's later steps.
   const QString modelo = FDir.filePath("modelo.fdb");
@@ -326,6 +344,9 @@ TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {
     EXPECT_EQ(linhas("TESTEATU_6_3", banco), 0);
     if (!criar) EXPECT_EQ(linhas("TESTECAD", banco), 5) << "volta " << volta;
   }
+  // A copy a killed run began is gone by the next start; none is left empty.
+  for (const QFileInfo& c : QDir(FDir.path()).entryInfoList({"atualizar-antes-da-atualizacao-*"}, QDir::Files))
+    EXPECT_TRUE(c.fileName().endsWith(".fbk") && c.size() > 0) << c.fileName().toStdString();
 }
 
 TEST_F(SemSupervisao, DatabaseOptionsAndLoginMessages) {
@@ -375,6 +396,131 @@ TEST_F(SemSupervisao, DatabaseOptionsAndLoginMessages) {
             {}, ZULI_EXE);
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("Escritório 999 não cadastrado.")) << r.err.toStdString();
+}
+
+// Output that cannot be written is a failed run, and an import that meets a
+// database that cannot grow writes nothing of its file.
+TEST_F(SemSupervisao, WritesThatFailLateFailTheRunAndWriteNothing) {
+  ASSERT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", csv("quatrocentas.csv", 1, 400)}).rc, 0);
+  const QList<QStringList> saidas = {
+      {"--list"}, {"--export", "TZuliDMTesteCadastro"}, {"--run", "TZuliDPTesteGravar", "QTDE=1"}};
+  for (const QStringList& args : saidas) {
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    iniciar(p, QStringList{"--database", FBanco} + args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("Não foi possível gravar a saída padrão")) << err.toStdString();
+  }
+
+  // The database file may grow a little, then every write fails as on a full disk.
+  QFile f(FDir.filePath("grande.csv"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CODIGO;NOME;VALOR;DATA\r\n");
+  for (int i = 1000; i < 61000; ++i)
+    f.write(QString("%1;%2;%3,25;01/02/2024\r\n")
+                .arg(i)
+                .arg(QString::number(quint64(i) * 2654435761u, 36).repeated(4).left(40))
+                .arg(i % 700)
+                .toUtf8());
+  f.close();
+  const rlim_t limite = rlim_t(QFileInfo(FBanco).size() + 512 * 1024);
+  QProcess p;
+  p.setChildProcessModifier([limite] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit r { limite, limite };
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  });
+  iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", f.fileName()});
+  ASSERT_TRUE(p.waitForFinished(300000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 1) << err.right(2000).toStdString();
+  EXPECT_TRUE(err.contains("não importado; nada dele foi gravado")) << err.right(2000).toStdString();
+  EXPECT_LT(err.count('\n'), 100) << err.right(2000).toStdString();  // it stops at the failure
+  EXPECT_EQ(linhas("TESTECAD"), 400);
+  const Resultado depois = rodarNoBanco({"--export", "TZuliDMTesteCadastro"});
+  EXPECT_EQ(depois.rc, 0) << depois.err.toStdString();
+  EXPECT_EQ(depois.out.count("\r\n"), 401);
+
+  // An export to a file system that fills up (a small one of its own, where
+  // this machine lets a test mount one).
+  QProcess cheio;
+  cheio.setProcessEnvironment(ambiente({}));
+  const QString pasta = FDir.filePath("cheio");
+  QDir().mkpath(pasta);
+  cheio.start("unshare",
+              {"-m", "sh", "-c", "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77; shift; \"$@\" > \"$0/saida.csv\"",
+               pasta, pasta, FExe, "--database", FBanco, "--export", "TZuliDMTesteCadastro"});
+  ASSERT_TRUE(cheio.waitForFinished(120000));
+  if (cheio.exitCode() == 77) GTEST_SKIP() << "sem tmpfs: " << cheio.readAllStandardError().toStdString();
+  EXPECT_EQ(cheio.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(cheio.readAllStandardError()).contains("Não foi possível gravar a saída padrão"));
+}
+
+// A stray round count never weakens the program's password hashes, and a row
+// the server refuses is told in Portuguese alone, without the server's English
+// and the statement.
+TEST_F(SemSupervisao, StrayRoundsAndServerTextsStayOutOfTheUsersWay) {
+  ASSERT_EQ(rodarNoBanco({"--list"}, {{"ZULI_PASSWORD_ITERATIONS", "1"}}).rc, 0);
+  EXPECT_TRUE(isql("select SENHAHASH from USUARIO;\n").contains("pbkdf2-sha256$600000$"));
+
+  QFile f(FDir.filePath("estoura.csv"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CODIGO;NOME;VALOR\r\n1;GRANDE;12345678901234567890\r\n");
+  f.close();
+  const Resultado r = rodarNoBanco({"--import", "TZuliDMTesteCadastro", f.fileName(), "--answer", "Sim"});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_TRUE(r.err.contains("Linha 2: O valor do campo \"Valor\" é grande demais para a coluna."))
+      << r.err.toStdString();
+  for (const char* ingles : {"zuli.db", "overflow", "TESTECAD"})
+    EXPECT_FALSE(r.err.contains(ingles, Qt::CaseInsensitive)) << ingles << ": " << r.err.toStdString();
+}
+
+// An import's input is bounded before it is read: a file above the stated
+// size, an endless device and an endless field are refused in little memory.
+TEST_F(SemSupervisao, AnImportRefusesInputThatWouldFillTheMemory) {
+  ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
+  const QString esparso = FDir.filePath("esparso.csv");
+  {
+    QFile f(esparso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CODIGO;NOME\r\n");
+    ASSERT_TRUE(f.resize(qint64(3) << 30));  // 3 GiB of holes: no disk spent
+  }
+  const QString campo = FDir.filePath("campo.csv");
+  {
+    QFile f(campo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CODIGO;NOME\r\n1;\"");
+    f.write(QByteArray(3 * 1024 * 1024, 'x'));
+    f.write("\"\r\n");
+  }
+  struct Caso {
+    QString arquivo;
+    QString mensagem;
+  };
+  const QList<Caso> casos = {
+      {esparso, "passa do limite de 64 MiB"},
+      {"/dev/zero", "passa do limite de 64 MiB"},
+      {campo, "campo de mais de 1048576 caracteres no registro da linha 2"},
+  };
+  for (const Caso& c : casos) {
+    QProcess p;
+    // 1.5 GiB of address space: the program's own plus the bounded read.
+    p.setChildProcessModifier([] {
+      const struct rlimit r { rlim_t(3) << 29, rlim_t(3) << 29 };
+      ::setrlimit(RLIMIT_AS, &r);
+    });
+    iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", c.arquivo});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.arquivo.toStdString();
+    EXPECT_EQ(p.exitCode(), 2) << c.arquivo.toStdString() << err.toStdString();
+    EXPECT_TRUE(err.contains(c.mensagem)) << err.toStdString();
+  }
+  EXPECT_EQ(linhas("TESTECAD"), 0);
 }
 
 // The demo office bills headless on a credit sale with each contract's own due

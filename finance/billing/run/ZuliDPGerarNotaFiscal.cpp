@@ -12,6 +12,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/reports.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
@@ -497,6 +498,9 @@ void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
     }
     try {
       rel->Executar();
+    } catch (const ERelatorioNaoGravado& e) {
+      // A file that could not be written is said; the billing stands.
+      MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Relatório não emitido: %1").arg(e.mensagem()));
     } catch (const std::exception&) {
       // The report's own failure does not undo the billing.
     }

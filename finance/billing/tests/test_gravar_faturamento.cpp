@@ -526,6 +526,39 @@ TEST_F(GravarFaturamentoRun, TheChosenReportGetsTheRunsInvoicesAndItsFailureIsIg
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 2);
 }
 
+class ReciboSemDisco : public TnDMReport {
+ public:
+  void Executar() override { throw ERelatorioNaoGravado("Não foi possível gravar o relatório Recibo: disco cheio"); }
+};
+
+// A chosen report whose file cannot be written is said after the run's own
+// messages; the invoices stand.
+TEST_F(GravarFaturamentoRun, AChosenReportThatCannotBeWrittenIsSaid) {
+  const ClassRegistrar recibo{
+      ClassInfo{.name = "ZuliRRReciboSemDisco",
+                .kind = "RR",
+                .create = fabrica<ReciboSemDisco>,
+                .menus = {{.category = "070 Relatórios\\03 Movimentos\\02 Faturamento\\05 Recibo ou Nota Fiscal",
+                           .caption = "Recibo C",
+                           .index = 1,
+                           .modules = {Modulo::Zuli}}}}};
+  const ModuleSet modulos = Session::current().modulos();
+  Session::current().setModulos({Modulo::Zuli});
+  auto dialogos = std::make_unique<ScriptedDialogs>();
+  dialogos->expect("Relatórios", "Recibo C");
+  DialogsGuard guarda(std::move(dialogos));
+
+  clientes(2);
+  auto dp = processo();
+  const RunResult r = ProcessRunner().run(*dp);
+  Session::current().setModulos(QList<int>(modulos.begin(), modulos.end()));
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_EQ(mensagens(*dp),
+            (QStringList{"4:Foram geradas 2 nota(s)", "5:Concluído!",
+                         "1:Relatório não emitido: Não foi possível gravar o relatório Recibo: disco cheio"}));
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 2);
+}
+
 }  // namespace
 
 #include "test_gravar_faturamento.moc"

@@ -38,10 +38,13 @@ class FieldCipher {
 // Values enciphered by the Gexo module carry our cipher's mark; others pass unchanged.
 QString GexoDeCripto(const QString& texto);
 
-// PBKDF2-SHA256 rounds of a new password hash: 600,000, unless
-// ZULI_PASSWORD_ITERATIONS sets another count (the tests lower it).
+// PBKDF2-SHA256 rounds of a new password hash: 600,000. In a test process
+// (one that called AceitarIteracoesDeTeste) ZULI_PASSWORD_ITERATIONS sets
+// another count; the program itself ignores the variable.
 inline constexpr int IteracoesSenhaPadrao = 600000;
 int IteracoesSenha();
+// Called by the test programs' main only.
+void AceitarIteracoesDeTeste();
 // "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>", random 16-byte salt.
 QString HashSenha(const QString& senha);
 // True for a stored hash of fewer rounds than IteracoesSenha(): the login

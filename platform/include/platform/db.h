@@ -44,8 +44,18 @@ class EBancoEmUso : public EBancoDados {
   using EBancoDados::EBancoDados;
 };
 
+// The database itself failed (a write to a full disk or past the file-size
+// limit, an I/O error, a damaged file, no memory): no row's fault, and no
+// transaction that met it may commit.
+class EFalhaBanco : public EBancoDados {
+ public:
+  using EBancoDados::EBancoDados;
+};
+
 // Whether a server text says the connection is gone (shut down, lost).
 bool EhConexaoPerdida(const QString& textoServidor);
+// Whether a server text tells of a failure of the database itself (EFalhaBanco).
+bool EhFalhaDoBanco(const QString& textoServidor);
 // Called with the server's text at the first statement that finds the
 // connection gone, before the error is raised; headless runs end there
 // instead of failing every row that follows.
@@ -70,6 +80,9 @@ class TnDMConexao {
   // Transaction 1. The outermost start opens the Firebird transaction; inner
   // starts are savepoints. Only the outermost Commit commits; an inner RollBack
   // returns to its savepoint. Commit or RollBack with nothing open does nothing.
+  // A transaction in which the database failed (EFalhaBanco), even where a
+  // caller took the failure for a refused row, never commits: its outermost
+  // Commit rolls back and raises EFalhaBanco.
   // The id and flags are accepted for the callers' sake: there is one
   // transaction 1.
   void StartTransaction(int id = 1, bool = true, bool = false);
@@ -115,6 +128,8 @@ class TnDMConexao {
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;
+  // The count of database failures when the outermost transaction began.
+  quint64 FFalhasNoInicio = 0;
 };
 
 // The program-wide connection.
@@ -140,7 +155,15 @@ class TransactionGuard {
  private:
   TnDMConexao& FConexao;
   bool FAberta = true;
+  int FNivel = 0;  // its level: what an exception left open inside it goes with it
 };
+
+// Holds the named lock until the open transaction ends. Another program that
+// asks for the same name waits for the holder's transaction to end and then
+// begins its own afresh, so that it sees what the holder wrote (two imports
+// of one table run one after the other instead of refusing each other's
+// keys). Call it first thing in a transaction of depth 1: it may restart it.
+void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome);
 
 // The shared statement module: small questions about one table. The table may
 // be a join text, the columns expressions, the condition a text with "?"

@@ -15,10 +15,18 @@ namespace Nutilarquivo {
 void GravarArquivo(const QString& texto, const QString& arquivo, bool substituir = true);
 // Writes the text as UTF-8 without a byte-order mark, replacing the file.
 void SalvarArquivoComoUTF8(const QString& texto, const QString& arquivo);
+// The largest file read whole (64 MiB): a larger one, or a device or pipe
+// that gives more (/dev/zero), is refused before it fills the memory.
+inline constexpr qint64 TamanhoMaximoLeitura = qint64(64) * 1024 * 1024;
+// The bytes of a file, regular or not, of at most `limite` bytes; a missing,
+// unreadable or larger file raises platform::Error naming it (and the limit).
+QByteArray LerBytes(const QString& arquivo, qint64 limite = TamanhoMaximoLeitura);
 // Reads a whole text file: UTF-8 when it starts with a byte-order mark or is
 // valid UTF-8 with non-ASCII characters, Windows-1252 otherwise. A missing
-// file raises when `exigir`, otherwise gives "".
+// file raises when `exigir`, otherwise gives "". Bounded as LerBytes.
 QString LerArquivo(const QString& arquivo, bool exigir = true);
+// Bytes read from a file as LerArquivo reads them.
+QString TextoDosBytes(const QByteArray& bytes);
 
 // Like the Windows call: false when it fails or, with `falharSeExistir`, when
 // the destination exists.
@@ -47,9 +55,12 @@ namespace Nutilcsv {
 
 // Rows of a CSV text: fields split by the separator, double quotes around a
 // field that holds separators, quotes ("" inside) or line breaks; rows end
-// at CR LF or LF. Blank lines are skipped.
+// at CR LF or LF. Blank lines are skipped. A field of more than
+// TamanhoMaximoCampo characters is refused with its line.
 class ReaderCsvRow {
  public:
+  static constexpr qsizetype TamanhoMaximoCampo = 1024 * 1024;
+
   explicit ReaderCsvRow(const QString& texto, QChar separador = u';');
   // The file read as LerArquivo reads it.
   static ReaderCsvRow fromFile(const QString& arquivo, QChar separador = u';');

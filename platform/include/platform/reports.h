@@ -103,6 +103,13 @@ struct ReportContext {
   QString nomeArquivo(const QString& titulo) const;
 };
 
+// A report whose file could not be written (no folder, a full disk): the
+// work it follows stands, and the user is told.
+class ERelatorioNaoGravado : public Error {
+ public:
+  using Error::Error;
+};
+
 // The real service: renders to a PDF file in the report folder and names it
 // in a message. Showing the file is left to an installable preview hook.
 class PdfReports : public ReportService {

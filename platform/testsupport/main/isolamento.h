@@ -1,6 +1,8 @@
 #pragma once
 // Test processes keep settings, key file and data folder in a folder of their
 // own ($ZULI_TEST_DIR, else a temporary one), never in the user's.
+#include <platform/crypto.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ inline void IsolarInstalacao() {
   // 600,000 PBKDF2 rounds per user made or logged in would slow every test;
   // the rehash test sets its own count.
   if (qEnvironmentVariableIsEmpty("ZULI_PASSWORD_ITERATIONS")) qputenv("ZULI_PASSWORD_ITERATIONS", "1000");
+  platform::AceitarIteracoesDeTeste();
   qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data"))));
 }
 

@@ -107,7 +107,8 @@ static const ClassRegistrar registroCadastro{{
     .menus = {{.category = "01 Cadastros", .caption = "Cadastro de teste", .modules = {Modulo::Zuli}}},
 }};
 
-// The lookup over the same table, which --import refuses.
+// The lookup over the same table, which --import refuses, with a computed
+// column of its own.
 class TZuliDCTesteCadastro : public TnDMClientDataSet {
  public:
   const RegisterDef& Definicao() const override {
@@ -115,7 +116,10 @@ class TZuliDCTesteCadastro : public TnDMClientDataSet {
     static const RegisterDef def{
         .tabela = "TESTECAD",
         .chave = "CODIGO",
-        .campos = {{.name = "CODIGO", .type = FieldType::Integer}, {.name = "NOME", .type = FieldType::String, .size = 40}},
+        .campos = {{.name = "CODIGO", .type = FieldType::Integer}, {.name = "NOME", .type = FieldType::String, .size = 40},
+                   {.name = "NOMEMAIUSCULO", .type = FieldType::String, .size = 40, .visible = false, .inTable = false}},
+        .selecao = "T_T.CODIGO, T_T.NOME, upper(T_T.NOME) as NOMEMAIUSCULO",
+        .ordem = "T_T.CODIGO",
     };
     // clang-format on
     return def;
