@@ -10,9 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <cstdio>
 
@@ -114,16 +115,14 @@ BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
+  bench::AmbienteBench ambiente;
   QCoreApplication app(argc, argv);
-  nDMConexao().open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
+  ambiente.abrirBanco();
   nDMConexao().ExecuteDefinition(QStringLiteral(
       "create table BENCHCAD (CODIGO integer not null primary key, NOME varchar(60) not null, VALOR numeric(18,2),"
       " DATA date)"));
 
-  arquivo() = pasta.filePath(QStringLiteral("clientes.csv"));
+  arquivo() = ambiente.arquivo(QStringLiteral("clientes.csv"));
   QFile f(arquivo());
   if (!f.open(QIODevice::WriteOnly)) return 1;
   QTextStream out(&f);
@@ -137,9 +136,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("import: %d rows, run %.2f s, direct insert %.2f s, ratio %.1f\n", Linhas, gSegundosImportacao,
-                gSegundosDireto, gSegundosImportacao / gSegundosDireto);
+  bench::ImprimirRazao(QStringLiteral("import: %1 rows").arg(Linhas), gSegundosImportacao, gSegundosDireto);
   nDMConexao().close();
   return 0;
 }

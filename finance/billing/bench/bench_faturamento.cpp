@@ -11,12 +11,12 @@
 #include <platform/schema.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -149,12 +149,9 @@ BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
+  bench::AmbienteBench ambiente;
   QCoreApplication app(argc, argv);
-  TnDMConexao& con = nDMConexao();
-  con.open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
+  TnDMConexao& con = ambiente.abrirBanco();
   SchemaRegistry::instance().upgrade(con);
   con.setCodigoUsuario(1);
   DemoRegistry::executar();
@@ -165,9 +162,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("billing: %d clients, %d invoices, run %.2f s, direct insert %.2f s, ratio %.1f\n", Clientes, gNotas,
-                gSegundosRun, gSegundosDireto, gSegundosRun / gSegundosDireto);
+  bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices").arg(Clientes).arg(gNotas), gSegundosRun,
+                       gSegundosDireto);
   con.close();
   return 0;
 }

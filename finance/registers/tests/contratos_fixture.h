@@ -15,10 +15,7 @@
 namespace zuli::test {
 
 inline platform::TnDMConexao& BancoComDemo() {
-  platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-  if (!platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1"))
-    platform::DemoRegistry::executar();
-  return con;
+  return platform::test::AbrirBancoDemo();
 }
 
 class Contratos : public platform::test::BancoTeste {

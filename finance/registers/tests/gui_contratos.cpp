@@ -11,6 +11,7 @@
 
 #include "ZuliDMServicoContrato.h"
 #include "contratos_fixture.h"
+#include "screenshot.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
             << "Rateio Automático";
   EXPECT_EQ(legendas, esperadas);
   EXPECT_TRUE(form.controle("DETALHCONTRATO") != nullptr);
-  form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/contrato.png");
+  test::Fotografar(form, "contrato");
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
     form.show();
     EXPECT_GE(dm->nClientDataSet.recordCount(), 3);
     EXPECT_NE(form.acao("actDicionarios") != nullptr, QString(classe) == "TZuliDMServicoVariavel");
-    form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/" + classe + ".png");
+    test::Fotografar(form, classe);
   }
 }
 
@@ -103,7 +104,7 @@ TEST(FormConfigurarExcecao, TheGridOnItsPageTakesTheKeysAndShowsChangedRowsInGre
             QColor(0, 128, 0));
   EXPECT_FALSE(grade->model()->data(grade->model()->index(0, 2), Qt::ForegroundRole).isValid());
   EXPECT_TRUE(form.btnGravar()->isEnabled());
-  form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/configurar_excecao_iss.png");
+  test::Fotografar(form, "configurar_excecao_iss");
 }
 
 }  // namespace

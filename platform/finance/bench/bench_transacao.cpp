@@ -7,11 +7,11 @@
 #include <platform/schema.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -118,12 +118,9 @@ BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
+  bench::AmbienteBench ambiente;
   QCoreApplication app(argc, argv);
-  TnDMConexao& con = nDMConexao();
-  con.open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
+  TnDMConexao& con = ambiente.abrirBanco();
   SchemaRegistry::instance().upgrade(con);
   con.setCodigoUsuario(1);
   con.ExecuteDirect(
@@ -139,9 +136,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("transactions: %d saved, run %.2f s, direct insert %.2f s, ratio %.1f\n", gSalvas, gSegundosModelo,
-                gSegundosDireto, gSegundosModelo / gSegundosDireto);
+  bench::ImprimirRazao(QStringLiteral("transactions: %1 saved").arg(gSalvas), gSegundosModelo, gSegundosDireto);
   con.close();
   return 0;
 }
