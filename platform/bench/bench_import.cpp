@@ -81,7 +81,7 @@ void BM_Importar(benchmark::State& state) {
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const ResultadoImportacao r = ImportarCsv(QStringLiteral("TBenchDMCadastro"), arquivo(), {}, err);
-    gSegundosImportacao = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosImportacao = bench::SegundosDesde(inicio);
     if (r.gravados != Linhas) state.SkipWithError(erros.toStdString().c_str());
   }
   state.counters["linhas"] = Linhas;
@@ -89,10 +89,7 @@ void BM_Importar(benchmark::State& state) {
 
 void BM_InserirDireto(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    esvaziar();
-    state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = bench::Recomecar(state, esvaziar);
     TransactionGuard t(nDMConexao());
     QSqlQuery q(nDMConexao().database());
     q.prepare(QStringLiteral("insert into BENCHCAD (CODIGO, NOME, VALOR, DATA) values (?, ?, ?, ?)"));
@@ -104,19 +101,17 @@ void BM_InserirDireto(benchmark::State& state) {
       if (!q.exec()) state.SkipWithError("insert");
     }
     t.commit();
-    gSegundosDireto = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosDireto = bench::SegundosDesde(inicio);
   }
   state.counters["linhas"] = Linhas;
 }
 
-BENCHMARK(BM_Importar)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+ZULI_BENCHMARK_PAR(BM_Importar, BM_InserirDireto);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::AmbienteBench ambiente;
-  QCoreApplication app(argc, argv);
+  bench::AmbienteBench ambiente(argc, argv);
   ambiente.abrirBanco();
   nDMConexao().ExecuteDefinition(QStringLiteral(
       "create table BENCHCAD (CODIGO integer not null primary key, NOME varchar(60) not null, VALOR numeric(18,2),"
@@ -133,9 +128,7 @@ int main(int argc, char** argv) {
   out.flush();
   f.close();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::Rodar(argc, argv);
   bench::ImprimirRazao(QStringLiteral("import: %1 rows").arg(Linhas), gSegundosImportacao, gSegundosDireto);
   nDMConexao().close();
   return 0;

@@ -73,8 +73,7 @@ QString Redigir(const QString& texto) {
       QStringLiteral("\"(?<nome>[\\w.-]+)\"\\s*:\\s*(?<valor>\"(?:[^\"\\\\]|\\\\.)*\")"));
   static const QRegularExpression linha(QStringLiteral("^\\s*(?<nome>[\\w./-]+)\\s*=(?<valor>.*)$"),
                                         QRegularExpression::MultilineOption);
-  static const QRegularExpression atributo(
-      QStringLiteral("\\s(?<nome>[\\w.-]+)\\s*=\\s*(?<valor>\"[^\"]*\"|'[^']*')"));
+  static const QRegularExpression atributo(QStringLiteral("\\s(?<nome>[\\w.-]+)\\s*=\\s*(?<valor>\"[^\"]*\"|'[^']*')"));
   mascarar(r, elemento, QStringLiteral("***"));
   mascarar(r, json, QStringLiteral("\"***\""));
   mascarar(r, linha, QStringLiteral("***"));
@@ -559,7 +558,8 @@ void TWsdlServico::GravarArquivoResponse(const QString& resposta) {
 // builds around them), through the same logs as every exchange.
 QString TWsdlServico::ChamarAndLog(const QString& xml) {
   return LogsTroca(FPastaLog, FDescricao)
-      .emTorno(xml, [&] { return Chamar(xml); }, [this](const QString& r) { GravarArquivoResponse(r); });
+      .emTorno(
+          xml, [&] { return Chamar(xml); }, [this](const QString& r) { GravarArquivoResponse(r); });
 }
 
 QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapVersion versao) {

@@ -36,7 +36,7 @@ void Settings::reload() {
 bool Settings::ehSecreta(const QString& chave) {
   // A grouped name ("Gateway/SenhaAcesso") is judged by its last part.
   const QString nome = chave.section(u'/', -1).trimmed();
-  static const char* const partes[] = {"senha",  "password", "passwd", "token", "secret",
+  static const char* const partes[] = {"senha",  "password", "passwd",     "token", "secret",
                                        "apikey", "api_key",  "privatekey", "chave"};
   for (const char* p : partes)
     if (nome.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;

@@ -24,8 +24,7 @@ struct LoopbackPeer {
   std::thread linha;
   int porta = 0;
 
-  explicit LoopbackPeer(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>())
-      : srv(std::move(s)) {}
+  explicit LoopbackPeer(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>()) : srv(std::move(s)) {}
   LoopbackPeer(const LoopbackPeer&) = delete;
   LoopbackPeer& operator=(const LoopbackPeer&) = delete;
   ~LoopbackPeer() {

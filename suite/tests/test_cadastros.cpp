@@ -17,9 +17,7 @@ using Linha = QList<QPair<QString, QString>>;
 
 class Cadastros : public test::BancoTeste {
  protected:
-  static void SetUpTestSuite() {
-    test::AbrirBancoDemo();
-  }
+  static void SetUpTestSuite() { test::AbrirBancoDemo(); }
   QVariant valor(const QString& tabela, const QString& coluna, const QString& cond, const QVariantList& binds) {
     return nDMSQLDataSet().PegarValorCampo(tabela, coluna, cond, binds);
   }

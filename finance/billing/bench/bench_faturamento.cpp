@@ -8,7 +8,6 @@
 #include <platform/demo.h>
 #include <platform/process.h>
 #include <platform/registry.h>
-#include <platform/schema.h>
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -89,7 +88,7 @@ void BM_Faturamento(benchmark::State& state) {
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const RunResult r = ProcessRunner().run(*dp);
-    gSegundosRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosRun = bench::SegundosDesde(inicio);
     gNotas = dp->QuantidadeNotasGravadas();
     if (r.status != RunResult::Status::Concluido || gNotas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
   }
@@ -138,30 +137,24 @@ void BM_InserirDireto(benchmark::State& state) {
       }
       g.commit();
     }
-    gSegundosDireto = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosDireto = bench::SegundosDesde(inicio);
     if (!ok) state.SkipWithError("insert");
   }
 }
 
-BENCHMARK(BM_Faturamento)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+ZULI_BENCHMARK_PAR(BM_Faturamento, BM_InserirDireto);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::AmbienteBench ambiente;
-  QCoreApplication app(argc, argv);
-  TnDMConexao& con = ambiente.abrirBanco();
-  SchemaRegistry::instance().upgrade(con);
-  con.setCodigoUsuario(1);
+  bench::AmbienteBench ambiente(argc, argv);
+  TnDMConexao& con = ambiente.abrirBancoComSchema();
   DemoRegistry::executar();
   // The demo's own invoices are dated today.
   con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
   popular();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::Rodar(argc, argv);
   bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices").arg(Clientes).arg(gNotas), gSegundosRun,
                        gSegundosDireto);
   con.close();

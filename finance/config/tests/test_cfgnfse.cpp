@@ -225,12 +225,14 @@ TEST_F(CfgNfse, EveryKeyTheLogsMaskIsEncipheredAtRest) {
     const char* chave;
     bool secreta;
   } casos[] = {
-      {"Senha", true},          {"SenhaWS", true},    {"Password", true},     {"passwd", true},
-      {"Token", true},          {"AccessToken", true}, {"ClientSecret", true}, {"ApiKey", true},
-      {"api_key", true},        {"PrivateKey", true}, {"ChaveAcesso", true},  {"chave", true},
-      {"hashValidador", true},  {"Key", true},        {"pwd", true},          {"pass", true},
-      {"Login", false},         {"UrlEnvio", false},  {"Usuario", false},     {"keyFile", false},
-      {"CodigoMunicipio", false}, {"Passos", false},  {"Monkey", false},
+      {"Senha", true},         {"SenhaWS", true},     {"Password", true},
+      {"passwd", true},        {"Token", true},       {"AccessToken", true},
+      {"ClientSecret", true},  {"ApiKey", true},      {"api_key", true},
+      {"PrivateKey", true},    {"ChaveAcesso", true}, {"chave", true},
+      {"hashValidador", true}, {"Key", true},         {"pwd", true},
+      {"pass", true},          {"Login", false},      {"UrlEnvio", false},
+      {"Usuario", false},      {"keyFile", false},    {"CodigoMunicipio", false},
+      {"Passos", false},       {"Monkey", false},
   };
   const QString ini = FPasta.filePath("regra.ini");
   Settings s(ini);
@@ -239,9 +241,9 @@ TEST_F(CfgNfse, EveryKeyTheLogsMaskIsEncipheredAtRest) {
     const QString chave = QString::fromLatin1(c.chave);
     const QString valor = "valor-" + chave + "-9x7";
     // Masked in every form a log carries it.
-    const QString log = ExchangeLog::Redigir("<Lote><ns:" + chave + " a=\"1\">" + valor + "</ns:" + chave +
-                                             "></Lote>\n" + chave + "=" + valor + "\n{\"" + chave + "\": \"" +
-                                             valor + "\"}\n<Cred " + chave + "='" + valor + "'/>");
+    const QString log =
+        ExchangeLog::Redigir("<Lote><ns:" + chave + " a=\"1\">" + valor + "</ns:" + chave + "></Lote>\n" + chave + "=" +
+                             valor + "\n{\"" + chave + "\": \"" + valor + "\"}\n<Cred " + chave + "='" + valor + "'/>");
     EXPECT_EQ(log.count(valor), c.secreta ? 0 : 4) << log.toStdString();
     // Enciphered in the keyed configuration, read back in clear.
     TCfgNfse cfg;
@@ -266,8 +268,8 @@ TEST_F(CfgNfse, AClearValueOfAKeyThatBecameSecretIsReadAndEncipheredAtTheNextSav
       "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) values (1, 'Antiga', '2', ?)",
       {"Url=https://nfse.exemplo/ws\r\nhashValidador=hv-0a1b2c"});
   FConexao->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 2");
-  const auto restaurar =
-      qScopeGuard([&] { FConexao->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = null where CODIGOESCRIT = 2"); });
+  const auto restaurar = qScopeGuard(
+      [&] { FConexao->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = null where CODIGOESCRIT = 2"); });
   EXPECT_EQ(TnUtilNFSE::VarNfse("hashValidador", 2), "hv-0a1b2c");
   {
     TZuliDMCFGNFSE dm;

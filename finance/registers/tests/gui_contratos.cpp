@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
-  zuli::test::BancoComDemo();
+  test::AbrirBancoDemo();
   UiService::install(std::make_unique<TnDesktopUi>());
   const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDMServicoContrato dm;
@@ -46,7 +46,7 @@ namespace {
 
 // The fixed and variable services of the demo office open on their forms.
 TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
-  zuli::test::BancoComDemo();
+  test::AbrirBancoDemo();
   for (const char* classe : {"TZuliDMServicoFixo", "TZuliDMServicoVariavel"}) {
     SCOPED_TRACE(classe);
     DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
@@ -73,7 +73,7 @@ TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
 namespace {
 
 TEST(FormConfigurarExcecao, TheGridOnItsPageTakesTheKeysAndShowsChangedRowsInGreen) {
-  TnDMConexao& con = zuli::test::BancoComDemo();
+  TnDMConexao& con = test::AbrirBancoDemo();
   con.ExecuteDirect("delete from EXCECAOISSSERVICOESCRIT");
   con.ExecuteDirect("delete from SERVICOCONTRATOEXCECAOISS");
   con.ExecuteDirect("delete from EXCECAOISS");
