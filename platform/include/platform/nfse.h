@@ -69,8 +69,9 @@ struct TRetornoWS {
   TNFSeGeradaArray nfses;
 };
 
-// Request and answer logs: written as UTF-8 with passwords, tokens and keys
-// replaced by "***".
+// Request and answer logs: written as UTF-8, "***" in place of the values of
+// elements, members, "key=value" lines and attributes whose name
+// Settings::ehSecreta calls secret, and of every secret met at run time.
 namespace ExchangeLog {
 // A secret value met at run time (a deciphered password, a token read from
 // the configuration); every log written afterwards hides it.
