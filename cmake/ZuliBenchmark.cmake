@@ -1,7 +1,8 @@
 # zuli_add_benchmark(name SOURCES a.cpp ... [LIBS lib ...])
 # Builds bench_<name> into bin/ when ZULI_BENCHMARKS is on (scripts/bench
 # turns it on); scripts/bench runs every bench_* executable it finds there.
-# Benchmarks are not tests: CTest never runs them.
+# Benchmarks are not tests: CTest never runs them. Each one may include
+# bench_support.h (platform/testsupport/bench/).
 option(ZULI_BENCHMARKS "Build the benchmarks (bench_* executables)" OFF)
 if(ZULI_BENCHMARKS)
   find_package(benchmark REQUIRED)
@@ -14,4 +15,6 @@ function(zuli_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # platform/testsupport/bench: what the benchmarks share (bench_support.h).
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testsupport/bench)
 endfunction()

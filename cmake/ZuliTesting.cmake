@@ -1,6 +1,7 @@
 # zuli_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI])
 # One executable per call. Each test process gets its own folder for its
-# Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR.
+# Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR; GUI
+# tests leave their pictures in ZULI_TELAS_DIR (testsupport/screenshot.h).
 function(zuli_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -10,7 +11,7 @@ function(zuli_add_test name)
     set(main platform_testmain)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testsupport ${main} GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}" ZULI_TELAS_DIR="${CMAKE_BINARY_DIR}/telas")
   set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${dir})
   # One variable only: CMake 3.25's test discovery splits a list of them

@@ -3,19 +3,12 @@
 #include <platform/crypto.h>
 #include <platform/settings.h>
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace zuli {
 
 using platform::FieldCipher;
 using platform::Settings;
-
-bool ChaveSecreta(const QString& chave) {
-  // The settings' own rule, and API keys besides.
-  static const QRegularExpression re(QStringLiteral("apikey|api_key"), QRegularExpression::CaseInsensitiveOption);
-  return Settings::ehSecreta(chave) || re.match(chave).hasMatch();
-}
 
 namespace {
 
@@ -29,7 +22,7 @@ QString porLinha(const QString& texto, F&& valorNovo) {
     const int igual = corpo.indexOf(QLatin1Char('='));
     if (igual <= 0) continue;
     const QString chave = corpo.left(igual).trimmed();
-    if (!ChaveSecreta(chave)) continue;
+    if (!Settings::ehSecreta(chave)) continue;
     corpo = corpo.left(igual + 1) + valorNovo(corpo.mid(igual + 1));
     linha = cr ? corpo + QLatin1Char('\r') : corpo;
   }

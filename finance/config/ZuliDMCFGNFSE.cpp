@@ -152,13 +152,7 @@ void TZuliDMCFGNFSE::CarregarCertificado(const QString& arquivo) {
         QStringLiteral("CERTCONTEUDO"),
         QStringLiteral("O arquivo %1 não é um certificado digital válido.").arg(QFileInfo(arquivo).fileName()));
   const QByteArray bytes = f.readAll();
-  const auto estado = nClientDataSet.state();
-  if (estado != DataSetState::Edit && estado != DataSetState::Insert) {
-    if (nClientDataSet.isEmpty())
-      nClientDataSet.append();
-    else
-      nClientDataSet.edit();
-  }
+  nClientDataSet.editarOuIncluir();
   nClientDataSet["CERTCONTEUDO"].setValue(Nutil::CodificarBase64(bytes));
 }
 

@@ -67,13 +67,7 @@ void TZuliDMServicoContratoDoc::CarregarArquivo(const QString& caminho) {
     throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()));
   const QByteArray conteudo = arquivo.readAll();
   if (conteudo.isEmpty()) throw Error(QStringLiteral("O arquivo %1 está vazio.").arg(caminho));
-  const auto estado = nClientDataSet.state();
-  if (estado != DataSetState::Edit && estado != DataSetState::Insert) {
-    if (nClientDataSet.isEmpty())
-      nClientDataSet.append();
-    else
-      nClientDataSet.edit();
-  }
+  nClientDataSet.editarOuIncluir();
   nClientDataSet["NOMEARQUIVOBLOB"].setValue(QFileInfo(caminho).fileName());
   nClientDataSet["FOTOGRANDE"].setValue(conteudo);
 }

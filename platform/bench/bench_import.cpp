@@ -10,9 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <cstdio>
 
@@ -80,7 +81,7 @@ void BM_Importar(benchmark::State& state) {
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const ResultadoImportacao r = ImportarCsv(QStringLiteral("TBenchDMCadastro"), arquivo(), {}, err);
-    gSegundosImportacao = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosImportacao = bench::SegundosDesde(inicio);
     if (r.gravados != Linhas) state.SkipWithError(erros.toStdString().c_str());
   }
   state.counters["linhas"] = Linhas;
@@ -88,10 +89,7 @@ void BM_Importar(benchmark::State& state) {
 
 void BM_InserirDireto(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    esvaziar();
-    state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = bench::Recomecar(state, esvaziar);
     TransactionGuard t(nDMConexao());
     QSqlQuery q(nDMConexao().database());
     q.prepare(QStringLiteral("insert into BENCHCAD (CODIGO, NOME, VALOR, DATA) values (?, ?, ?, ?)"));
@@ -103,27 +101,23 @@ void BM_InserirDireto(benchmark::State& state) {
       if (!q.exec()) state.SkipWithError("insert");
     }
     t.commit();
-    gSegundosDireto = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosDireto = bench::SegundosDesde(inicio);
   }
   state.counters["linhas"] = Linhas;
 }
 
-BENCHMARK(BM_Importar)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+ZULI_BENCHMARK_PAR(BM_Importar, BM_InserirDireto);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
-  QCoreApplication app(argc, argv);
-  nDMConexao().open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
+  bench::AmbienteBench ambiente(argc, argv);
+  ambiente.abrirBanco();
   nDMConexao().ExecuteDefinition(QStringLiteral(
       "create table BENCHCAD (CODIGO integer not null primary key, NOME varchar(60) not null, VALOR numeric(18,2),"
       " DATA date)"));
 
-  arquivo() = pasta.filePath(QStringLiteral("clientes.csv"));
+  arquivo() = ambiente.arquivo(QStringLiteral("clientes.csv"));
   QFile f(arquivo());
   if (!f.open(QIODevice::WriteOnly)) return 1;
   QTextStream out(&f);
@@ -134,12 +128,8 @@ int main(int argc, char** argv) {
   out.flush();
   f.close();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("import: %d rows, run %.2f s, direct insert %.2f s, ratio %.1f\n", Linhas, gSegundosImportacao,
-                gSegundosDireto, gSegundosImportacao / gSegundosDireto);
+  bench::Rodar(argc, argv);
+  bench::ImprimirRazao(QStringLiteral("import: %1 rows").arg(Linhas), gSegundosImportacao, gSegundosDireto);
   nDMConexao().close();
   return 0;
 }

@@ -526,6 +526,13 @@ void Dataset::novaLinha(bool noFim) {
 void Dataset::append() { novaLinha(true); }
 void Dataset::insert() { novaLinha(false); }
 
+void Dataset::editarOuIncluir() {
+  if (FState != DataSetState::Edit && FState != DataSetState::Insert && isEmpty())
+    append();
+  else
+    edit();
+}
+
 void Dataset::edit() {
   exigirAtivo();
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) return;

@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace platform {
 
 // ---- logs ------------------------------------------------------------------
@@ -38,10 +40,22 @@ void RegistrarSegredo(const QString& valor) {
   }
 }
 
-// Names of elements, members and keys whose value is a secret.
-static const QString kNomeSecreto = QStringLiteral(
-    "[\\w.-]*(?:senha|password|passwd|token|secret|apikey|api_key|privatekey)[\\w.-]*|chave|chaveacesso|"
-    "hashvalidador|key|pwd|pass");
+// Hides, in each match of `padrao`, the group "valor" where the group "nome"
+// names a secret by the settings' rule.
+static void mascarar(QString& texto, const QRegularExpression& padrao, const QString& mascara) {
+  QString r;
+  qsizetype desde = 0;
+  for (auto it = padrao.globalMatch(texto); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!Settings::ehSecreta(m.captured(u"nome"))) continue;
+    r += QStringView(texto).mid(desde, m.capturedStart(u"valor") - desde);
+    r += mascara;
+    desde = m.capturedEnd(u"valor");
+  }
+  if (desde == 0) return;
+  r += QStringView(texto).mid(desde);
+  texto = r;
+}
 
 QString Redigir(const QString& texto) {
   QString r = texto;
@@ -54,20 +68,16 @@ QString Redigir(const QString& texto) {
     }
   }
   static const QRegularExpression elemento(
-      QStringLiteral("(<(?:[\\w.-]+:)?(%1)(?:\\s[^>]*)?>)[^<]*(</(?:[\\w.-]+:)?\\2\\s*>)").arg(kNomeSecreto),
-      QRegularExpression::CaseInsensitiveOption);
+      QStringLiteral("<(?:[\\w.-]+:)?(?<nome>[\\w.-]+)(?:\\s[^>]*)?>(?<valor>[^<]*)</(?:[\\w.-]+:)?\\k<nome>\\s*>"));
   static const QRegularExpression json(
-      QStringLiteral("(\"(?:%1)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\"").arg(kNomeSecreto),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression linha(
-      QStringLiteral("^(\\s*(?:%1)\\s*=).*$").arg(kNomeSecreto),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  static const QRegularExpression atributo(QStringLiteral("(\\s(?:%1)\\s*=\\s*)(\"[^\"]*\"|'[^']*')").arg(kNomeSecreto),
-                                           QRegularExpression::CaseInsensitiveOption);
-  r.replace(elemento, QStringLiteral("\\1***\\3"));
-  r.replace(json, QStringLiteral("\\1\"***\""));
-  r.replace(linha, QStringLiteral("\\1***"));
-  r.replace(atributo, QStringLiteral("\\1\"***\""));
+      QStringLiteral("\"(?<nome>[\\w.-]+)\"\\s*:\\s*(?<valor>\"(?:[^\"\\\\]|\\\\.)*\")"));
+  static const QRegularExpression linha(QStringLiteral("^\\s*(?<nome>[\\w./-]+)\\s*=(?<valor>.*)$"),
+                                        QRegularExpression::MultilineOption);
+  static const QRegularExpression atributo(QStringLiteral("\\s(?<nome>[\\w.-]+)\\s*=\\s*(?<valor>\"[^\"]*\"|'[^']*')"));
+  mascarar(r, elemento, QStringLiteral("***"));
+  mascarar(r, json, QStringLiteral("\"***\""));
+  mascarar(r, linha, QStringLiteral("***"));
+  mascarar(r, atributo, QStringLiteral("\"***\""));
   return r;
 }
 
@@ -108,8 +118,7 @@ QString TCfgNfse::ExtrairURLDaCfgNfse(const QString& chave, bool obrigatoria) co
     QString valor = l.mid(igual + 1).trimmed();
     // The register keeps the values of secret keys enciphered.
     if (FieldCipher::isEnciphered(valor)) valor = FieldCipher::current().decipher(valor);
-    if (Settings::ehSecreta(procurada) || procurada.compare(QLatin1String("hashValidador"), Qt::CaseInsensitive) == 0)
-      ExchangeLog::RegistrarSegredo(valor);
+    if (Settings::ehSecreta(procurada)) ExchangeLog::RegistrarSegredo(valor);
     if (valor.isEmpty() && obrigatoria) break;
     return valor;
   }
@@ -347,16 +356,33 @@ void TnUtilNFSE::EsquecerCertificado() {
 
 // ---- signing ---------------------------------------------------------------
 
+namespace {
+
+// Where the signature goes and how the element is signed: `local` is
+// "XPath:" + the signature's parent (empty: the default place), `transforms`
+// ";"-joined names as SignOptions::deTransforms reads them.
+struct OpcoesAssinatura {
+  QString local{};
+  QString transforms{};
+};
+
+}  // namespace
+
+// The one signer under every signing entry point.
+static QString assinar(const QString& xml, const QString& elemento, const QString& certificado,
+                       const OpcoesAssinatura& opcoes) {
+  return XmlSigner::assinar(xml, elemento, TnUtilNFSE::CarregarCertificado(certificado), opcoes.local,
+                            SignOptions::deTransforms(opcoes.transforms));
+}
+
 void TnUtilNFSE::AssinarTagXML(QString& xml, const QString& tag, const QString& certificado,
                                const QString& transforms) {
-  xml =
-      XmlSigner::assinar(xml, tag, CarregarCertificado(certificado), QString(), SignOptions::deTransforms(transforms));
+  xml = assinar(xml, tag, certificado, {.transforms = transforms});
 }
 
 QString TnUtilNFSE::AssinarXml2(const QString& xml, const QString& elemento, const QString& certificado,
                                 const QString& local, const QString& transforms) {
-  return XmlSigner::assinar(xml, elemento, CarregarCertificado(certificado), local,
-                            SignOptions::deTransforms(transforms));
+  return assinar(xml, elemento, certificado, {.local = local, .transforms = transforms});
 }
 
 // ---- SOAP ------------------------------------------------------------------
@@ -365,24 +391,49 @@ static QString nomeLog(const QString& pasta, const QString& nome) {
   return pasta.isEmpty() ? nome : Nutilarquivo::JuntarCaminho(pasta, nome);
 }
 
-// One post with its two logs; the answer's log is written also when the
-// server answers an error, so that the user can read what came back.
-static QString postarComLog(const QString& envelope, const QString& url, const QString& acao, const QString& pastaLog,
-                            const QString& descricao, const QString& certificado) {
-  ExchangeLog::Gravar(nomeLog(pastaLog, descricao + QStringLiteral("_request.xml")), envelope);
-  const SoapVersion versao = VersaoDoEnvelope(envelope);
+namespace {
+
+// The two logs of one exchange, named after its description.
+struct LogsTroca {
+  QString pedido;
+  QString resposta;
+  LogsTroca(const QString& pasta, const QString& descricao)
+      : pedido(nomeLog(pasta, descricao + QStringLiteral("_request.xml"))),
+        resposta(nomeLog(pasta, descricao + QStringLiteral("_response.xml"))) {}
+
+  // Writes the request's log, calls, and writes the answer's (through
+  // `gravar` when given); the body of an error answer is logged too, so that
+  // the user can read what came back.
+  template <typename Chamada>
+  QString emTorno(const QString& texto, Chamada&& chamar,
+                  const std::function<void(const QString&)>& gravar = nullptr) const {
+    const auto gravarResposta = [&](const QString& r) {
+      if (gravar)
+        gravar(r);
+      else
+        ExchangeLog::Gravar(resposta, r);
+    };
+    ExchangeLog::Gravar(pedido, texto);
+    QString r;
+    try {
+      r = chamar();
+    } catch (const EHttp& e) {
+      if (!e.corpo().isEmpty()) gravarResposta(QString::fromUtf8(e.corpo()));
+      throw;
+    }
+    gravarResposta(r);
+    return r;
+  }
+};
+
+// One SOAP post: the client certificate on TLS when one is named, a fault
+// raised as ESoapFault, a status of 400 or above as EHttp.
+QString postarSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao,
+                   const QString& certificado) {
   HttpRequest pedido = PedidoSoap(url, envelope, acao, versao);
   TTratador(certificado).OnNeedClientCertificate(pedido);
-  const QString arquivoResposta = nomeLog(pastaLog, descricao + QStringLiteral("_response.xml"));
-  HttpResponse resposta;
-  try {
-    resposta = HttpClient().send(pedido, true);
-  } catch (const EHttp& e) {
-    if (!e.corpo().isEmpty()) ExchangeLog::Gravar(arquivoResposta, QString::fromUtf8(e.corpo()));
-    throw;
-  }
+  const HttpResponse resposta = HttpClient().send(pedido, true);
   const QString texto = QString::fromUtf8(resposta.corpo);
-  ExchangeLog::Gravar(arquivoResposta, texto);
   ChecarSoapFault(texto, resposta.status);
   if (resposta.status >= 400)
     throw EHttp(QStringLiteral("O servidor respondeu com o erro HTTP %1.").arg(resposta.status), resposta.status,
@@ -390,28 +441,62 @@ static QString postarComLog(const QString& envelope, const QString& url, const Q
   return texto;
 }
 
+// The one exchange under every sending entry point: the envelope logged,
+// posted, checked, and the answer logged.
+struct TrocaSoap {
+  QString envelope{};
+  QString url{};
+  QString acao{};
+  QString pastaLog{};
+  QString descricao{};
+  QString certificado{};  // identifier; empty: none on TLS
+};
+
+QString trocar(const TrocaSoap& t) {
+  return LogsTroca(t.pastaLog, t.descricao).emTorno(t.envelope, [&] {
+    return postarSoap(t.url, t.envelope, t.acao, VersaoDoEnvelope(t.envelope), t.certificado);
+  });
+}
+
+// The text as it goes on the wire: a bare body is wrapped in the standard envelope.
+QString envelopar(const QString& xml, bool corpoSomente, SoapVersion versao = SoapVersion::Soap11) {
+  return corpoSomente || !TemEnvelope(xml) ? EnvelopeComCorpo(xml, versao) : xml;
+}
+
+}  // namespace
+
 QString TnUtilNFSE::EnveloparParaSoapPadrao(const QString& corpo) { return EnvelopeComCorpo(corpo); }
 
 QString TnUtilNFSE::EnviarMensagemSoap(const QString& xml, const QString& url, const QString& acao,
                                        const QString& pastaLog, const QString& descricao, QString& certificado,
-                                       bool corpoSomente, bool certificadoNaConexao) {
+                                       const OpcoesEnvioSoap& opcoes) {
   if (certificado.isEmpty()) certificado = PegarCertificado();
-  const QString envelope = corpoSomente || !TemEnvelope(xml) ? EnveloparParaSoapPadrao(xml) : xml;
-  return postarComLog(envelope, url, acao, pastaLog, descricao, certificadoNaConexao ? certificado : QString());
+  return trocar({.envelope = envelopar(xml, opcoes.corpoSomente),
+                 .url = url,
+                 .acao = acao,
+                 .pastaLog = pastaLog,
+                 .descricao = descricao,
+                 .certificado = opcoes.certificadoNaConexao ? certificado : QString()});
 }
 
 QString TnUtilNFSE::EnviarMensagemSoap2(const QString& envelope, const QString& url, const QString& acao,
-                                        const QString& pastaLog, const QString& descricao, bool) {
-  return postarComLog(TemEnvelope(envelope) ? envelope : EnveloparParaSoapPadrao(envelope), url, acao, pastaLog,
-                      descricao, QString());
+                                        const QString& pastaLog, const QString& descricao,
+                                        const OpcoesEnvioSoap& opcoes) {
+  return trocar({.envelope = envelopar(envelope, opcoes.corpoSomente),
+                 .url = url,
+                 .acao = acao,
+                 .pastaLog = pastaLog,
+                 .descricao = descricao});
 }
 
 TnEnviarMensagemSoapResponse TnEnviarMensagemSoapClass::Exec(const TnEnviarMensagemSoapRequest& p) {
-  const QString envelope = TemEnvelope(p.Mensagem)
-                               ? p.Mensagem
-                               : EnvelopeComCorpo(p.Mensagem, p.Soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11);
   TnEnviarMensagemSoapResponse r;
-  r.Resposta = postarComLog(envelope, p.Url, p.SoapAction, p.PastaLog, p.NomeArquivoLog, p.Certificado);
+  r.Resposta = trocar({.envelope = envelopar(p.Mensagem, false, p.Soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11),
+                       .url = p.Url,
+                       .acao = p.SoapAction,
+                       .pastaLog = p.PastaLog,
+                       .descricao = p.NomeArquivoLog,
+                       .certificado = p.Certificado});
   r.CertificadoUtilizado = p.Certificado;
   return r;
 }
@@ -434,9 +519,7 @@ QString NfseComponent::EscolherCertificado(int codigoEscrit) {
 
 QString NfseComponent::AssinarTag(const QString& xml, const QString& tag, const QString& certificado,
                                   const QString& transforms) {
-  QString r = xml;
-  TnUtilNFSE::AssinarTagXML(r, tag, certificado, transforms);
-  return r;
+  return assinar(xml, tag, certificado, {.transforms = transforms});
 }
 
 NfseComponent& GetCoDSAssinadorInstancia() {
@@ -451,7 +534,7 @@ QString TAssinadorXML::SelecionarCertificado(int codigoEscrit) {
 }
 
 QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag) {
-  return GetCoDSAssinadorInstancia().AssinarTag(Nutilarquivo::LerArquivo(arquivo), tag, certificado);
+  return assinar(Nutilarquivo::LerArquivo(arquivo), tag, certificado, {});
 }
 
 // ---- TWsdlServico ----------------------------------------------------------
@@ -464,36 +547,23 @@ TWsdlServico::TWsdlServico(QString url, QString descricao, QString pastaLog, boo
 
 TWsdlServico::~TWsdlServico() = default;
 
-QString TWsdlServico::PegarNomeArqLogResponse() const { return nomeLog(FPastaLog, FDescricao + "_response.xml"); }
-QString TWsdlServico::PegarNomeArqLogRequest() const { return nomeLog(FPastaLog, FDescricao + "_request.xml"); }
+QString TWsdlServico::PegarNomeArqLogResponse() const { return LogsTroca(FPastaLog, FDescricao).resposta; }
+QString TWsdlServico::PegarNomeArqLogRequest() const { return LogsTroca(FPastaLog, FDescricao).pedido; }
 
 void TWsdlServico::GravarArquivoResponse(const QString& resposta) {
   ExchangeLog::Gravar(PegarNomeArqLogResponse(), resposta);
 }
 
+// The call's own request and answer are logged (not the envelope Chamar
+// builds around them), through the same logs as every exchange.
 QString TWsdlServico::ChamarAndLog(const QString& xml) {
-  ExchangeLog::Gravar(PegarNomeArqLogRequest(), xml);
-  QString resposta;
-  try {
-    resposta = Chamar(xml);
-  } catch (const EHttp& e) {
-    if (!e.corpo().isEmpty()) GravarArquivoResponse(QString::fromUtf8(e.corpo()));
-    throw;
-  }
-  GravarArquivoResponse(resposta);
-  return resposta;
+  return LogsTroca(FPastaLog, FDescricao)
+      .emTorno(
+          xml, [&] { return Chamar(xml); }, [this](const QString& r) { GravarArquivoResponse(r); });
 }
 
 QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapVersion versao) {
-  HttpRequest pedido = PedidoSoap(FUrl, envelope, acao, versao);
-  TTratador(FCertificado).OnNeedClientCertificate(pedido);
-  const HttpResponse resposta = HttpClient().send(pedido, true);
-  const QString texto = QString::fromUtf8(resposta.corpo);
-  ChecarSoapFault(texto, resposta.status);
-  if (resposta.status >= 400)
-    throw EHttp(QStringLiteral("O servidor respondeu com o erro HTTP %1.").arg(resposta.status), resposta.status,
-                resposta.corpo);
-  return texto;
+  return postarSoap(FUrl, envelope, acao, versao, FCertificado);
 }
 
 // ---- helpers ---------------------------------------------------------------

@@ -34,9 +34,16 @@ void Settings::reload() {
 }
 
 bool Settings::ehSecreta(const QString& chave) {
-  static const char* const palavras[] = {"senha", "password", "token", "secret", "chave"};
-  for (const char* p : palavras)
-    if (chave.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
+  // A grouped name ("Gateway/SenhaAcesso") is judged by its last part.
+  const QString nome = chave.section(u'/', -1).trimmed();
+  static const char* const partes[] = {"senha",  "password", "passwd",     "token", "secret",
+                                       "apikey", "api_key",  "privatekey", "chave"};
+  for (const char* p : partes)
+    if (nome.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
+  // Names too short to look for inside others.
+  static const char* const inteiros[] = {"key", "pwd", "pass", "hashvalidador"};
+  for (const char* p : inteiros)
+    if (nome.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 

@@ -1,14 +1,14 @@
 // SOAP envelopes and their wire forms, HTTPS with the server verified and a
 // client certificate, errors, redirects, gzip, and the exchange logs, against
-// cpp-httplib peers on loopback.
-#include <httplib.h>  // built with CPPHTTPLIB_OPENSSL_SUPPORT (pkg-config)
-
+// cpp-httplib peers on loopback; envelopes compared with golden files.
 #include <platform/files.h>
 #include <platform/http.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
 #include <platform/soap.h>
 
+#include "golden.h"
+#include "loopback_peer.h"
 #include "nfse_pki.h"
 #include "qtprint.h"
 
@@ -16,13 +16,11 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <zlib.h>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <thread>
 
 using namespace platform;
@@ -30,40 +28,9 @@ using nfse_teste::pki;
 
 namespace {
 
-// A peer on 127.0.0.1 running in a thread of its own.
-struct Peer {
-  std::unique_ptr<httplib::Server> srv;
-  std::thread linha;
-  int porta = 0;
-
-  explicit Peer(std::unique_ptr<httplib::Server> s) : srv(std::move(s)) {}
-  void iniciar() {
-    porta = srv->bind_to_any_port("127.0.0.1");
-    linha = std::thread([this] { srv->listen_after_bind(); });
-  }
-  ~Peer() {
-    srv->stop();
-    if (linha.joinable()) linha.join();
-  }
-  QString url(const char* caminho, bool tls = true) const {
-    return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(porta).arg(caminho);
-  }
-};
-
-std::unique_ptr<httplib::Server> servidorTls(const QString& cert, const QString& chave, bool exigirCliente) {
-  const QByteArray c = cert.toUtf8(), k = chave.toUtf8(), ca = pki().caPem().toUtf8();
-  return std::make_unique<httplib::SSLServer>(c.constData(), k.constData(), exigirCliente ? ca.constData() : nullptr);
-}
-
-std::string nomeDoCliente(const httplib::Request& req) {
-  if (!req.ssl) return "";
-  X509* cert = SSL_get1_peer_certificate(const_cast<SSL*>(req.ssl));
-  if (!cert) return "";
-  char cn[256] = {};
-  X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, cn, sizeof cn);
-  X509_free(cert);
-  return cn;
-}
+using Peer = test::LoopbackPeer;
+using test::NomeDoCliente;
+using test::ServidorTls;
 
 std::string gzip(const std::string& texto) {
   z_stream z{};
@@ -158,6 +125,9 @@ TEST(Soap, EnvelopesOfBothVersionsAndStyles) {
   EXPECT_TRUE(er.contains(
       "<ns1:Consultar xmlns:ns1=\"urn:rpc\" soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
       "<cabecalho xsi:type=\"xsd:string\">&lt;cab"));
+  EXPECT_TRUE(test::XmlIgualAoGolden("nfse_transporte/envelope_doc11.xml", e11));
+  EXPECT_TRUE(test::XmlIgualAoGolden("nfse_transporte/envelope_doc12.xml", e12));
+  EXPECT_TRUE(test::XmlIgualAoGolden("nfse_transporte/envelope_rpc.xml", er));
   // Each envelope is well-formed and its escaped part comes back as written.
   for (const QString& e : {e11, e12, er}) {
     TnXMLDocument d;
@@ -191,7 +161,64 @@ TEST(Soap, UnwrapsTheNamedElementAndTurnsFaultsIntoErrors) {
   }
 }
 
-TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages) {
+// One row per sending entry point: each posts through the one exchange, with
+// the wire headers of its version, and logs both messages.
+struct Envio {
+  const char* nome;  // names the logs too
+  std::function<QString(const QString& corpo, const QString& url, const QString& pasta)> enviar;
+  const char* tipo;  // Content-Type received
+  const char* acao;  // SOAPAction received
+  const char* golden;
+};
+
+void PrintTo(const Envio& e, std::ostream* os) { *os << e.nome; }
+
+const Envio kEnvios[] = {
+    {"Envio_Lote_7",
+     [](const QString& corpo, const QString& url, const QString& pasta) {
+       TnEnviarMensagemSoapRequest pedido;
+       pedido.Init();
+       pedido.Mensagem = EnvelopeComCorpo(corpo);
+       pedido.Url = url;
+       pedido.SoapAction = "urn:nfse/Recepcionar";
+       pedido.PastaLog = pasta;
+       pedido.NomeArquivoLog = "Envio_Lote_7";
+       return EnviarMensagemSoapClass().Exec(pedido).Resposta;
+     },
+     "text/xml; charset=utf-8", "\"urn:nfse/Recepcionar\"", "envio_11.xml"},
+    {"Consulta_Lote_7",
+     [](const QString& corpo, const QString& url, const QString& pasta) {
+       TnEnviarMensagemSoapRequest pedido;
+       pedido.Init();
+       pedido.Mensagem = EnvelopeComCorpo(corpo, SoapVersion::Soap12);
+       pedido.Url = url;
+       pedido.SoapAction = "urn:nfse/Recepcionar";
+       pedido.PastaLog = pasta;
+       pedido.NomeArquivoLog = "Consulta_Lote_7";
+       pedido.Soap12 = true;
+       return EnviarMensagemSoapClass().Exec(pedido).Resposta;
+     },
+     "application/soap+xml; charset=utf-8; action=\"urn:nfse/Recepcionar\"", "", "envio_12.xml"},
+    {"Cancelar_Nfse_55",
+     [](const QString& corpo, const QString& url, const QString& pasta) {
+       return TnUtilNFSE::EnviarMensagemSoap2(corpo, url, "", pasta, "Cancelar_Nfse_55");
+     },
+     "text/xml; charset=utf-8", "\"\"", "envio_11.xml"},  // SOAP 1.1 always carries the header
+    {"Consultar_Situacao_3",
+     [](const QString& corpo, const QString& url, const QString& pasta) {
+       QString certificado;
+       const QString r = TnUtilNFSE::EnviarMensagemSoap(corpo, url, "urn:nfse/Situacao", pasta, "Consultar_Situacao_3",
+                                                        certificado, {.corpoSomente = true});
+       EXPECT_EQ(certificado, pki().clientePfx());  // chosen and handed back
+       return r;
+     },
+     "text/xml; charset=utf-8", "\"urn:nfse/Situacao\"", "envio_11.xml"},
+};
+
+class Troca : public Transporte, public ::testing::WithParamInterface<Envio> {};
+
+TEST_P(Troca, PostsWithTheHeadersOfItsVersionAndLogsBothMessages) {
+  const Envio& caso = GetParam();
   struct Recebido {
     std::string tipo, acao, corpo;
   };
@@ -208,49 +235,32 @@ TEST_F(Transporte, PostsSoap11And12WithTheirHeadersAndLogsBothMessages) {
   const QString corpo =
       "<EnviarLoteRpsEnvio xmlns=\"urn:nfse\"><Discriminacao>Serviço</Discriminacao></EnviarLoteRpsEnvio>";
 
-  TnEnviarMensagemSoapRequest pedido;
-  pedido.Init();
-  pedido.Mensagem = EnvelopeComCorpo(corpo);
-  pedido.Url = peer.url("/ws", false);
-  pedido.SoapAction = "urn:nfse/Recepcionar";
-  pedido.PastaLog = pasta;
-  pedido.NomeArquivoLog = "Envio_Lote_7";
-  const TnEnviarMensagemSoapResponse r11 = EnviarMensagemSoapClass().Exec(pedido);
-  EXPECT_EQ(r11.Resposta, QString::fromUtf8(kRespostaSoap));
+  EXPECT_EQ(caso.enviar(corpo, peer.url("/ws", false), pasta), QString::fromUtf8(kRespostaSoap));
+  ASSERT_EQ(recebidos.size(), 1u);
+  EXPECT_EQ(recebidos[0].tipo, caso.tipo);
+  EXPECT_EQ(recebidos[0].acao, caso.acao);
+  const QString enviado = QString::fromStdString(recebidos[0].corpo);
+  EXPECT_TRUE(enviado.contains("<soap:Body>" + corpo + "</soap:Body>"));
+  EXPECT_TRUE(test::XmlIgualAoGolden(QStringLiteral("nfse_transporte/") + caso.golden, enviado));
 
-  pedido.Mensagem = EnvelopeComCorpo(corpo, SoapVersion::Soap12);
-  pedido.Soap12 = true;
-  pedido.NomeArquivoLog = "Consulta_Lote_7";
-  EnviarMensagemSoapClass().Exec(pedido);
-
-  const QString r2 = TnUtilNFSE::EnviarMensagemSoap2(corpo, peer.url("/ws", false), "", pasta, "Cancelar_Nfse_55");
-  EXPECT_EQ(TnSoapUtils::Desenvelopar(r2, "return").left(10), "<Resposta>");
-
-  ASSERT_EQ(recebidos.size(), 3u);
-  EXPECT_EQ(recebidos[0].tipo, "text/xml; charset=utf-8");
-  EXPECT_EQ(recebidos[0].acao, "\"urn:nfse/Recepcionar\"");
-  EXPECT_EQ(QString::fromStdString(recebidos[0].corpo), EnvelopeComCorpo(corpo));
-  EXPECT_EQ(recebidos[1].tipo, "application/soap+xml; charset=utf-8; action=\"urn:nfse/Recepcionar\"");
-  EXPECT_EQ(recebidos[1].acao, "");
-  EXPECT_EQ(recebidos[2].acao, "\"\"");  // SOAP 1.1 always carries the header
-  EXPECT_TRUE(QString::fromStdString(recebidos[2].corpo).contains("<soap:Body>" + corpo + "</soap:Body>"));
-
-  for (const char* nome : {"Envio_Lote_7", "Consulta_Lote_7", "Cancelar_Nfse_55"}) {
-    const QString req = QDir(pasta).filePath(QString(nome) + "_request.xml");
-    const QString resp = QDir(pasta).filePath(QString(nome) + "_response.xml");
-    ASSERT_TRUE(QFile::exists(req)) << nome;
-    ASSERT_TRUE(QFile::exists(resp)) << nome;
-    QFile f(req);
-    f.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(f.readAll().contains("Servi\xc3\xa7o")) << "UTF-8: " << nome;
-    EXPECT_EQ(ler(resp), QString::fromUtf8(kRespostaSoap));
-  }
+  const QString req = QDir(pasta).filePath(QString(caso.nome) + "_request.xml");
+  const QString resp = QDir(pasta).filePath(QString(caso.nome) + "_response.xml");
+  ASSERT_TRUE(QFile::exists(req));
+  ASSERT_TRUE(QFile::exists(resp));
+  QFile f(req);
+  f.open(QIODevice::ReadOnly);
+  EXPECT_TRUE(f.readAll().contains("Servi\xc3\xa7o")) << "UTF-8";
+  EXPECT_EQ(ler(req), enviado);
+  EXPECT_EQ(ler(resp), QString::fromUtf8(kRespostaSoap));
 }
 
+INSTANTIATE_TEST_SUITE_P(Entradas, Troca, ::testing::ValuesIn(kEnvios),
+                         [](const ::testing::TestParamInfo<Envio>& i) { return std::string(i.param.nome); });
+
 TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate) {
-  Peer bom(servidorTls(pki().servidorPem(), pki().servidorKey(), true));
+  Peer bom(ServidorTls(pki().servidorPem(), pki().servidorKey(), true));
   bom.srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content("<ok>" + nomeDoCliente(req) + "</ok>", "text/xml");
+    res.set_content("<ok>" + NomeDoCliente(req) + "</ok>", "text/xml");
   });
   bom.iniciar();
   const QString certificado = TnUtilNFSE::PegarCertificado(1);  // the folder's only one, no question
@@ -269,8 +279,8 @@ TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate) {
   EXPECT_THROW(HttpClient().send(semCertificado), EHttp);
 
   // A server whose certificate names another host, and one of another CA.
-  Peer outroHost(servidorTls(pki().outroHostPem(), pki().outroHostKey(), false));
-  Peer outraCa(servidorTls(pki().outraCaServidorPem(), pki().outraCaServidorKey(), false));
+  Peer outroHost(ServidorTls(pki().outroHostPem(), pki().outroHostKey(), false));
+  Peer outraCa(ServidorTls(pki().outraCaServidorPem(), pki().outraCaServidorKey(), false));
   for (Peer* p : {&outroHost, &outraCa}) {
     p->srv->Post("/ws", [](const httplib::Request&, httplib::Response& res) { res.set_content("<ok/>", "text/xml"); });
     p->iniciar();
@@ -287,7 +297,7 @@ TEST_F(Transporte, HttpsVerifiesTheServerAndPresentsTheClientCertificate) {
 }
 
 TEST_F(Transporte, TimeOutsAndErrorAnswersCarryStatusAndBody) {
-  Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), false));
+  Peer peer(ServidorTls(pki().servidorPem(), pki().servidorKey(), false));
   peer.srv->Get("/lento", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     res.set_content("tarde", "text/plain");
@@ -342,7 +352,7 @@ TEST_F(Transporte, TimeOutsAndErrorAnswersCarryStatusAndBody) {
 TEST_F(Transporte, FollowsRedirectsAndDecodesGzip) {
   const std::string grande(20000, 'x');
   std::string aceita;
-  Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), false));
+  Peer peer(ServidorTls(pki().servidorPem(), pki().servidorKey(), false));
   peer.srv->Get("/velho", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/novo"); });
   peer.srv->Get("/novo", [&](const httplib::Request& req, httplib::Response& res) {
     aceita = req.get_header_value("Accept-Encoding");
@@ -366,7 +376,7 @@ TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey) {
   TCfgNfse cfg;  // a token read from the configuration is hidden from then on
   cfg.configuracoes = "UrlEnvio=https://127.0.0.1/\r\nToken=" + token;
   ASSERT_EQ(cfg.ExtrairURLDaCfgNfse("token"), token);
-  Peer peer(servidorTls(pki().servidorPem(), pki().servidorKey(), true));
+  Peer peer(ServidorTls(pki().servidorPem(), pki().servidorKey(), true));
   peer.srv->Post("/ws", [&](const httplib::Request& req, httplib::Response& res) {
     // The peer echoes what it got, secrets included, as some services do.
     res.set_content(

@@ -185,3 +185,44 @@ TEST(XmlDsig, AssinarXml2SignsTheIndexedDeclarationInsideItsRpsAndCallsChain) {
   EXPECT_EQ(semAssinaturas(dois), xml);
   EXPECT_TRUE(dois.endsWith("</LoteRps><Signature " + dois.section("</LoteRps><Signature ", 1)));
 }
+
+// Every signing entry point is the one signer: for the same element, options
+// and certificate each gives the same text, byte for byte (RSA PKCS#1 v1.5
+// signatures are deterministic), and it verifies.
+TEST(XmlDsig, EverySigningEntryPointGivesTheOneSignersText) {
+  const QString certificado = pki().clientePfx();
+  Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+  const QString xml = QStringLiteral(
+      "<Pedido xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><InfPedidoCancelamento Id=\"c1\"><Numero>55</Numero>"
+      "</InfPedidoCancelamento></Pedido>");
+  const QString arquivo = QDir(pki().pasta).filePath("pedido.xml");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+  }
+  const LoadedCertificate c = TnUtilNFSE::CarregarCertificado(certificado);
+  const char* tag = "InfPedidoCancelamento";
+  for (const QString transforms :
+       {QString(), QStringLiteral("TransformEnvelopedSignature;TransformExcC14N;RSA-SHA256")}) {
+    SCOPED_TRACE(transforms.toStdString());
+    const QString esperado = XmlSigner::assinar(xml, tag, c, {}, SignOptions::deTransforms(transforms));
+    QString emLugar = xml;
+    TnUtilNFSE::AssinarTagXML(emLugar, tag, certificado, transforms);
+    const struct {
+      const char* entrada;
+      QString assinado;
+    } casos[] = {
+        {"AssinarTagXML", emLugar},
+        {"AssinarXml2", TnUtilNFSE::AssinarXml2(xml, tag, certificado, {}, transforms)},
+        {"NfseComponent::AssinarTag", GetCoDSAssinadorInstancia().AssinarTag(xml, tag, certificado, transforms)},
+    };
+    for (const auto& caso : casos) {
+      EXPECT_EQ(caso.assinado, esperado) << caso.entrada;
+      EXPECT_EQ(XmlSigner::verificar(caso.assinado, pki().certClientePem()), 1) << caso.entrada;
+    }
+    if (transforms.isEmpty()) {
+      EXPECT_EQ(TAssinadorXML().AssinarArquivo(arquivo, certificado, tag), esperado);
+    }
+  }
+}

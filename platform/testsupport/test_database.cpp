@@ -1,6 +1,8 @@
 #include "test_database.h"
 
+#include <platform/demo.h>
 #include <platform/schema.h>
+#include <platform/session.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,21 @@ TnDMConexao& AbrirBancoTeste(bool aplicarSchema) {
     aberto = true;
   }
   if (aplicarSchema) SchemaRegistry::instance().upgrade(con);
+  return con;
+}
+
+TnDMConexao& AbrirBancoDemo() {
+  static bool feito = false;
+  TnDMConexao& con = AbrirBancoTeste(true);
+  if (!feito) DemoRegistry::executar();
+  feito = true;
+  return con;
+}
+
+TnDMConexao& EntrarComoAdministrador() {
+  TnDMConexao& con = AbrirBancoTeste(true);
+  if (!Session::temUsuarios()) Session::criarPrimeiroAdministrador(QStringLiteral("admin"), QStringLiteral("s"));
+  Session::current().login(QStringLiteral("admin"), QStringLiteral("s"));
   return con;
 }
 

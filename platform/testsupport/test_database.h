@@ -23,6 +23,12 @@ namespace platform::test {
 TnDMConexao& AbrirBancoTeste(bool aplicarSchema = false);
 // The path of the process's database file.
 QString CaminhoBancoTeste();
+// The database with its schema and the demo rows of every library linked,
+// the demo written once per process.
+TnDMConexao& AbrirBancoDemo();
+// The database with its schema and the administrator "admin" (password "s",
+// made when there is no user yet) logged in.
+TnDMConexao& EntrarComoAdministrador();
 
 class BancoTeste : public ::testing::Test {
  protected:

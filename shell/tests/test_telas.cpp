@@ -51,6 +51,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -94,16 +95,12 @@ bool NomeiaClasse(const QString& texto) {
   return texto.contains(classe);
 }
 
-QString PastaTelas() {
-  const QString pasta = QStringLiteral(TELAS_DIR);
-  QDir().mkpath(pasta);
-  return pasta;
-}
+using test::PastaTelas;
 
 void Fotografar(QWidget& w, const QString& nome) {
   w.show();
   QApplication::processEvents();
-  EXPECT_TRUE(w.grab().save(QDir(PastaTelas()).filePath(nome))) << nome.toStdString();
+  EXPECT_TRUE(test::Fotografar(w, nome)) << nome.toStdString();
 }
 
 class Telas : public ::testing::Test {
@@ -432,7 +429,7 @@ TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
     titulo = visualizador->windowTitle();
     caminho = visualizador->caminho();
     QApplication::processEvents();
-    visualizador->grab().save(QDir(PastaTelas()).filePath(QStringLiteral("visualizador.png")));
+    test::Fotografar(*visualizador, QStringLiteral("visualizador"));
     visualizador->actAbrirNoSistema()->trigger();
     visualizador->close();
   });

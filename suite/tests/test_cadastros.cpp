@@ -10,7 +10,6 @@
 #include <platform/registry.h>
 
 using namespace platform;
-using platform::test::AbrirBancoTeste;
 
 namespace {
 
@@ -18,10 +17,7 @@ using Linha = QList<QPair<QString, QString>>;
 
 class Cadastros : public test::BancoTeste {
  protected:
-  static void SetUpTestSuite() {
-    AbrirBancoTeste(true);
-    DemoRegistry::executar();
-  }
+  static void SetUpTestSuite() { test::AbrirBancoDemo(); }
   QVariant valor(const QString& tabela, const QString& coluna, const QString& cond, const QVariantList& binds) {
     return nDMSQLDataSet().PegarValorCampo(tabela, coluna, cond, binds);
   }

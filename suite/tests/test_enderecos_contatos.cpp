@@ -40,8 +40,7 @@ using Valores = QList<QPair<QString, QVariant>>;
 class EnderecosContatos : public test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
-    auto& con = test::AbrirBancoTeste(true);
-    DemoRegistry::executar();
+    auto& con = test::AbrirBancoDemo();
     con.ExecuteDirect("create table TSTSERVICO (CODIGO integer not null primary key, CODIGOMUNICIPAL varchar(15))");
   }
 

@@ -8,15 +8,14 @@
 #include <platform/demo.h>
 #include <platform/process.h>
 #include <platform/registry.h>
-#include <platform/schema.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -89,7 +88,7 @@ void BM_Faturamento(benchmark::State& state) {
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const RunResult r = ProcessRunner().run(*dp);
-    gSegundosRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosRun = bench::SegundosDesde(inicio);
     gNotas = dp->QuantidadeNotasGravadas();
     if (r.status != RunResult::Status::Concluido || gNotas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
   }
@@ -138,36 +137,26 @@ void BM_InserirDireto(benchmark::State& state) {
       }
       g.commit();
     }
-    gSegundosDireto = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosDireto = bench::SegundosDesde(inicio);
     if (!ok) state.SkipWithError("insert");
   }
 }
 
-BENCHMARK(BM_Faturamento)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+ZULI_BENCHMARK_PAR(BM_Faturamento, BM_InserirDireto);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
-  QCoreApplication app(argc, argv);
-  TnDMConexao& con = nDMConexao();
-  con.open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
-  SchemaRegistry::instance().upgrade(con);
-  con.setCodigoUsuario(1);
+  bench::AmbienteBench ambiente(argc, argv);
+  TnDMConexao& con = ambiente.abrirBancoComSchema();
   DemoRegistry::executar();
   // The demo's own invoices are dated today.
   con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
   popular();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("billing: %d clients, %d invoices, run %.2f s, direct insert %.2f s, ratio %.1f\n", Clientes, gNotas,
-                gSegundosRun, gSegundosDireto, gSegundosRun / gSegundosDireto);
+  bench::Rodar(argc, argv);
+  bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices").arg(Clientes).arg(gNotas), gSegundosRun,
+                       gSegundosDireto);
   con.close();
   return 0;
 }

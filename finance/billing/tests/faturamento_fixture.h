@@ -60,9 +60,7 @@ inline QSet<int> Codigos(platform::Dataset* d, const char* campo) {
 class Faturamento : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
-    platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-    if (!platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1"))
-      platform::DemoRegistry::executar();
+    platform::TnDMConexao& con = platform::test::AbrirBancoDemo();
     for (int c = 901; c <= 913; ++c)
       if (!platform::nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = ?", {c}))
         con.ExecuteDirect(

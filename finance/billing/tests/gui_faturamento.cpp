@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include "ZuliDPGerarNotaFiscal.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -39,9 +40,7 @@ TEST(FormFaturamento, ShowsTheRunsParametersAndFollowsThePaymentForm) {
   dp->Param("pDataBase").DoExit();
   form.EdFindFieldControl("pPeriodoBase")->Espelhar();
 
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  form.grab().save(QDir(pasta).filePath(QStringLiteral("gerar_nota_fiscal.png")));
+  test::Fotografar(form, "gerar_nota_fiscal");
   nDMDBXDataModel().set("gCodigoEscrit", "");
 }
 

@@ -15,17 +15,12 @@
 
 #include "ZuliDMCFGNFSE.h"
 #include "ZuliDMCfgEscritorio.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
 
 namespace {
-
-void Foto(QWidget& w, const QString& nome) {
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
-}
 
 TEST(FormsConfiguracao, NfsePasswordIsMaskedAndBothFormsOpen) {
   TnDMConexao& con = test::AbrirBancoTeste(true);
@@ -51,14 +46,14 @@ TEST(FormsConfiguracao, NfsePasswordIsMaskedAndBothFormsOpen) {
     EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
     QAbstractItemModel* modelo = form.grdDados()->model();
     for (int c = 0; c < modelo->columnCount(); ++c) EXPECT_NE(modelo->index(0, c).data().toString(), "segredo");
-    Foto(form, "cfgnfse");
+    test::Fotografar(form, "cfgnfse");
   }
   TZuliDMCfgEscritorio cfg;
   cfg.Abrir();
   TnFrmCadastro form(cfg);
   form.resize(1000, 700);
   form.show();
-  Foto(form, "cfgescritorio");
+  test::Fotografar(form, "cfgescritorio");
 }
 
 }  // namespace

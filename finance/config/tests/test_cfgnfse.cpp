@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <platform/crypto.h>
 #include <platform/db.h>
+#include <platform/nfse.h>
+#include <platform/settings.h>
 #include <platform/session.h>
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "ZuliCfgSegredos.h"
@@ -212,3 +216,86 @@ TEST_F(CfgNfse, AnUnreadableOrEmptyCertificateIsRefused) {
 }
 
 }  // namespace
+
+// One rule for what is secret: a key whose value the exchange logs hide is
+// the key whose value the settings and the keyed configuration keep
+// enciphered, and no other.
+TEST_F(CfgNfse, EveryKeyTheLogsMaskIsEncipheredAtRest) {
+  const struct {
+    const char* chave;
+    bool secreta;
+  } casos[] = {
+      {"Senha", true},         {"SenhaWS", true},     {"Password", true},
+      {"passwd", true},        {"Token", true},       {"AccessToken", true},
+      {"ClientSecret", true},  {"ApiKey", true},      {"api_key", true},
+      {"PrivateKey", true},    {"ChaveAcesso", true}, {"chave", true},
+      {"hashValidador", true}, {"Key", true},         {"pwd", true},
+      {"pass", true},          {"Login", false},      {"UrlEnvio", false},
+      {"Usuario", false},      {"keyFile", false},    {"CodigoMunicipio", false},
+      {"Passos", false},       {"Monkey", false},
+  };
+  const QString ini = FPasta.filePath("regra.ini");
+  Settings s(ini);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    const QString chave = QString::fromLatin1(c.chave);
+    const QString valor = "valor-" + chave + "-9x7";
+    // Masked in every form a log carries it.
+    const QString log =
+        ExchangeLog::Redigir("<Lote><ns:" + chave + " a=\"1\">" + valor + "</ns:" + chave + "></Lote>\n" + chave + "=" +
+                             valor + "\n{\"" + chave + "\": \"" + valor + "\"}\n<Cred " + chave + "='" + valor + "'/>");
+    EXPECT_EQ(log.count(valor), c.secreta ? 0 : 4) << log.toStdString();
+    // Enciphered in the keyed configuration, read back in clear.
+    TCfgNfse cfg;
+    cfg.configuracoes = zuli::CifrarSegredosConfiguracao("Ambiente=2\r\n" + chave + "=" + valor);
+    EXPECT_EQ(cfg.configuracoes.contains(valor), !c.secreta) << cfg.configuracoes.toStdString();
+    EXPECT_EQ(cfg.ExtrairURLDaCfgNfse(chave), valor);
+    // Enciphered in the settings file, read back in clear.
+    s.setValue("Nfse/" + chave, valor);
+    s.sync();
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().contains(valor.toUtf8()), !c.secreta);
+    EXPECT_EQ(s.value("Nfse/" + chave).toString(), valor);
+  }
+}
+
+// A key that became secret keeps its clear value readable until it is
+// written again, and then it is enciphered.
+TEST_F(CfgNfse, AClearValueOfAKeyThatBecameSecretIsReadAndEncipheredAtTheNextSave) {
+  escritorio(2);
+  FConexao->ExecuteDirect(
+      "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) values (1, 'Antiga', '2', ?)",
+      {"Url=https://nfse.exemplo/ws\r\nhashValidador=hv-0a1b2c"});
+  FConexao->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 2");
+  const auto restaurar = qScopeGuard(
+      [&] { FConexao->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = null where CODIGOESCRIT = 2"); });
+  EXPECT_EQ(TnUtilNFSE::VarNfse("hashValidador", 2), "hv-0a1b2c");
+  {
+    TZuliDMCFGNFSE dm;
+    dm.Abrir();
+    ASSERT_TRUE(dm.LocalizarChave({1}));
+    EXPECT_EQ(dm.nClientDataSet["CONFIGURACOES"].asString(), "Url=https://nfse.exemplo/ws\r\nhashValidador=hv-0a1b2c");
+    dm.nClientDataSet.edit();
+    dm.nClientDataSet["DESCRICAO"].setValue("Antiga, gravada de novo");
+    ASSERT_EQ(gravar(dm), "");
+  }
+  const QString cfg = bruto("CONFIGURACOES").toString();
+  EXPECT_TRUE(cfg.startsWith("Url=https://nfse.exemplo/ws\r\nhashValidador=ZC1:")) << cfg.toStdString();
+  EXPECT_EQ(TnUtilNFSE::VarNfse("hashValidador", 2), "hv-0a1b2c");
+
+  // The settings alike: a clear value written before is read, and enciphered when written again.
+  const QString ini = FPasta.filePath("antigo.ini");
+  {
+    QSettings antigo(ini, QSettings::IniFormat);
+    antigo.setValue("Gateway/ApiKey", "ak-clara-77");
+  }
+  Settings s(ini);
+  EXPECT_EQ(s.value("Gateway/ApiKey").toString(), "ak-clara-77");
+  s.setValue("Gateway/ApiKey", s.value("Gateway/ApiKey"));
+  s.sync();
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(f.readAll().contains("ak-clara-77"));
+  EXPECT_EQ(Settings(ini).value("Gateway/ApiKey").toString(), "ak-clara-77");
+}

@@ -10,6 +10,7 @@
 
 #include "ZuliDPExibirParcelaNotaFiscal.h"
 #include "ZuliFPExibirParcelaNotaFiscal.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -54,9 +55,7 @@ TEST(FormParcelas, TwoLevelTitlesAndFooterSumsByDueDate) {
 
   form->show();
   QApplication::processEvents();
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  form->grab().save(QDir(pasta).filePath("TZuliFPExibirParcelaNotaFiscal.png"));
+  test::Fotografar(*form, "TZuliFPExibirParcelaNotaFiscal");
   EXPECT_EQ(form->nRodape()->columnWidth(5), form->nDBGrid()->columnWidth(5));
 
   p.Param("pNumeroNS").SetAsString("8");

@@ -22,17 +22,12 @@
 #include "ZuliDPDadosBancarios.h"
 #include "ZuliFrmAssociarContaCaixa.h"
 #include "ZuliFrmDadosBancarios.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
 
 namespace {
-
-void Foto(QWidget& w, const QString& nome) {
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
-}
 
 class DadosBancarios : public test::BancoTeste {
  protected:
@@ -192,7 +187,7 @@ TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
     EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 128, 0));
     form->show();
     QApplication::processEvents();
-    Foto(*form, "TnFrmDPDadosBancariosCaixaConta");
+    test::Fotografar(*form, "TnFrmDPDadosBancariosCaixaConta");
     form->close();  // saves: nothing saved before
     EXPECT_TRUE(p.Gravou());
     EXPECT_EQ(Banco(2), "1|1234|77|2");
@@ -202,7 +197,7 @@ TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
     p.DataModuleCreate();
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(p));
     ASSERT_NE(form, nullptr);
-    Foto(*form, "TnFrmDPDadosBancariosPessoaContaBanc");
+    test::Fotografar(*form, "TnFrmDPDadosBancariosPessoaContaBanc");
     FConexao->ExecuteDirect("delete from ESCRITORIO where CODIGOESCRIT = 2");
     form->show();
     for (int i = 0; i < 5 && form->isVisible(); ++i) QApplication::processEvents();
@@ -261,7 +256,7 @@ TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
   EXPECT_EQ(m->data(m->index(0, 3)).toString(), "CAIXA GERAL");
   EXPECT_TRUE(m->setData(m->index(1, 2), "4"));  // bank data: a bank account
   EXPECT_TRUE(m->setData(m->index(2, 2), "4"));
-  Foto(*form, "TnFrmAssociarContaCaixaPlanoConta");
+  test::Fotografar(*form, "TnFrmAssociarContaCaixaPlanoConta");
   auto associadas = [&] { return nDMSQLDataSet().PegarQtdRegistro("CAIXACONTA", "*", "CODIGOCAIXAPLANO is not null"); };
   {
     auto roteiro = std::make_unique<ScriptedDialogs>();

@@ -15,6 +15,7 @@
 
 #include "ZuliDMContaReceber.h"
 #include "ZuliDMContaReceberDiv.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -22,10 +23,8 @@ using namespace platform;
 namespace {
 
 TEST(FormsParcelas, TheRegisterOffersTheSplitAndItsScreenShowsTheInstalments) {
-  test::AbrirBancoTeste(true);
-  Session::criarPrimeiroAdministrador("admin", "s");
-  Session::current().login("admin", "s");
-  DemoRegistry::executar();
+  test::EntrarComoAdministrador();
+  test::AbrirBancoDemo();
   {
     TZuliDMContaReceber cr;
     cr.Abrir();
@@ -44,9 +43,7 @@ TEST(FormsParcelas, TheRegisterOffersTheSplitAndItsScreenShowsTheInstalments) {
   std::unique_ptr<QDialog> tela(TnDesktopUi::CriarForm(div));
   ASSERT_NE(tela, nullptr);
   tela->show();
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  tela->grab().save(QDir(pasta).filePath("conta_receber_div.png"));
+  test::Fotografar(*tela, "conta_receber_div");
 }
 
 }  // namespace

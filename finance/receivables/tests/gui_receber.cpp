@@ -18,23 +18,16 @@
 #include "ZuliDMCaixaConta.h"
 #include "ZuliDMContaReceber.h"
 #include "ZuliDMServicoNota.h"
+#include "screenshot.h"
 #include "test_database.h"
 
 using namespace platform;
 
 namespace {
 
-void Foto(QWidget& w, const QString& nome) {
-  const QString pasta = QDir(QStringLiteral(BUILDDIR)).filePath(QStringLiteral("telas"));
-  QDir().mkpath(pasta);
-  w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
-}
-
 TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
-  test::AbrirBancoTeste(true);
-  Session::criarPrimeiroAdministrador("admin", "s");
-  Session::current().login("admin", "s");
-  DemoRegistry::executar();
+  test::EntrarComoAdministrador();
+  test::AbrirBancoDemo();
   UiService::install(std::make_unique<TnDesktopUi>());
   const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   {
@@ -47,7 +40,7 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
     EXPECT_EQ(form.pgcDetalhes()->count(), 2);
     EXPECT_FALSE(form.acao("actIncluir")->isEnabled());
     EXPECT_FALSE(form.acao("actExcluir")->isEnabled());
-    Foto(form, "servico_nota");
+    test::Fotografar(form, "servico_nota");
   }
   {
     TZuliDMContaReceber dm;
@@ -56,7 +49,7 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
     TnFrmCadastro form(dm);
     form.resize(1000, 700);
     form.show();
-    Foto(form, "conta_receber");
+    test::Fotografar(form, "conta_receber");
   }
   TZuliDMCaixaConta dm;
   dm.Abrir();
@@ -64,7 +57,7 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
   TnFrmCadastro form(dm);
   form.resize(1000, 700);
   form.show();
-  Foto(form, "caixa_conta");
+  test::Fotografar(form, "caixa_conta");
 }
 
 }  // namespace

@@ -14,17 +14,10 @@
 
 namespace zuli::test {
 
-inline platform::TnDMConexao& BancoComDemo() {
-  platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-  if (!platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1"))
-    platform::DemoRegistry::executar();
-  return con;
-}
-
 class Contratos : public platform::test::BancoTeste {
  protected:
   void SetUp() override {
-    FConexao = &BancoComDemo();
+    FConexao = &platform::test::AbrirBancoDemo();
     for (const char* t : {"SERVICOVARIAVEL", "SERVICOFIXO", "SERVICOCONTRATOCUSTO", "PESSOAFINCLIENTECUSTO",
                           "SERVICOCONTRATODOC", "CLIENTESERVICOESCRIT", "SERVICODIFERENCIADO", "SERVICOCONTRATO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));

@@ -11,13 +11,14 @@
 
 #include "ZuliDMServicoContrato.h"
 #include "contratos_fixture.h"
+#include "screenshot.h"
 
 using namespace platform;
 
 namespace {
 
 TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
-  zuli::test::BancoComDemo();
+  test::AbrirBancoDemo();
   UiService::install(std::make_unique<TnDesktopUi>());
   const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
   TZuliDMServicoContrato dm;
@@ -36,7 +37,7 @@ TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
             << "Rateio Automático";
   EXPECT_EQ(legendas, esperadas);
   EXPECT_TRUE(form.controle("DETALHCONTRATO") != nullptr);
-  form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/contrato.png");
+  test::Fotografar(form, "contrato");
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ namespace {
 
 // The fixed and variable services of the demo office open on their forms.
 TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
-  zuli::test::BancoComDemo();
+  test::AbrirBancoDemo();
   for (const char* classe : {"TZuliDMServicoFixo", "TZuliDMServicoVariavel"}) {
     SCOPED_TRACE(classe);
     DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
@@ -54,7 +55,7 @@ TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
     form.show();
     EXPECT_GE(dm->nClientDataSet.recordCount(), 3);
     EXPECT_NE(form.acao("actDicionarios") != nullptr, QString(classe) == "TZuliDMServicoVariavel");
-    form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/" + classe + ".png");
+    test::Fotografar(form, classe);
   }
 }
 
@@ -72,7 +73,7 @@ TEST(FormContrato, FixedAndVariableServicesShowTheDemoRows) {
 namespace {
 
 TEST(FormConfigurarExcecao, TheGridOnItsPageTakesTheKeysAndShowsChangedRowsInGreen) {
-  TnDMConexao& con = zuli::test::BancoComDemo();
+  TnDMConexao& con = test::AbrirBancoDemo();
   con.ExecuteDirect("delete from EXCECAOISSSERVICOESCRIT");
   con.ExecuteDirect("delete from SERVICOCONTRATOEXCECAOISS");
   con.ExecuteDirect("delete from EXCECAOISS");
@@ -103,7 +104,7 @@ TEST(FormConfigurarExcecao, TheGridOnItsPageTakesTheKeysAndShowsChangedRowsInGre
             QColor(0, 128, 0));
   EXPECT_FALSE(grade->model()->data(grade->model()->index(0, 2), Qt::ForegroundRole).isValid());
   EXPECT_TRUE(form.btnGravar()->isEnabled());
-  form.grab().save(qEnvironmentVariable("ZULI_TEST_DIR", ".") + "/configurar_excecao_iss.png");
+  test::Fotografar(form, "configurar_excecao_iss");
 }
 
 }  // namespace

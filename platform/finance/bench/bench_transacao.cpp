@@ -4,14 +4,13 @@
 // inserted by prepared statements, one database transaction per transaction.
 #include <platform/db.h>
 #include <platform/finance_model.h>
-#include <platform/schema.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,10 +34,7 @@ Decimal valor(int i) { return Decimal::fromScaled(1000 + i * 37 % 50000, 2); }
 
 void BM_SalvarTransacoes(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    esvaziar();
-    state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = bench::Recomecar(state, esvaziar);
     gSalvas = 0;
     for (int i = 0; i < Transacoes; ++i) {
       kux::TTransacao t;
@@ -53,17 +49,14 @@ void BM_SalvarTransacoes(benchmark::State& state) {
       d.SetValorConta(valor(i));
       if (t.Salvar()) ++gSalvas;
     }
-    gSegundosModelo = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosModelo = bench::SegundosDesde(inicio);
     if (gSalvas != Transacoes) state.SkipWithError("transação recusada");
   }
 }
 
 void BM_InserirDireto(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    esvaziar();
-    state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = bench::Recomecar(state, esvaziar);
     TnDMConexao& con = nDMConexao();
     bool ok = true;
     for (int i = 0; i < Transacoes; ++i) {
@@ -107,25 +100,18 @@ void BM_InserirDireto(benchmark::State& state) {
       }
       g.commit();
     }
-    gSegundosDireto = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    gSegundosDireto = bench::SegundosDesde(inicio);
     if (!ok) state.SkipWithError("insert");
   }
 }
 
-BENCHMARK(BM_SalvarTransacoes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_InserirDireto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+ZULI_BENCHMARK_PAR(BM_SalvarTransacoes, BM_InserirDireto);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir pasta;
-  qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("data"))));
-  QCoreApplication app(argc, argv);
-  TnDMConexao& con = nDMConexao();
-  con.open(ConnectionSettings::fromText(pasta.filePath(QStringLiteral("bench.fdb"))));
-  SchemaRegistry::instance().upgrade(con);
-  con.setCodigoUsuario(1);
+  bench::AmbienteBench ambiente(argc, argv);
+  TnDMConexao& con = ambiente.abrirBancoComSchema();
   con.ExecuteDirect(
       QStringLiteral("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')"));
   for (const auto& [codigo, tipo, classif, descr] :
@@ -136,12 +122,8 @@ int main(int argc, char** argv) {
                        " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, 1, 0, '0')"),
         {codigo, tipo, QString::fromUtf8(classif), QString::fromUtf8(descr)});
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gSegundosDireto > 0)
-    std::printf("transactions: %d saved, run %.2f s, direct insert %.2f s, ratio %.1f\n", gSalvas, gSegundosModelo,
-                gSegundosDireto, gSegundosModelo / gSegundosDireto);
+  bench::Rodar(argc, argv);
+  bench::ImprimirRazao(QStringLiteral("transactions: %1 saved").arg(gSalvas), gSegundosModelo, gSegundosDireto);
   con.close();
   return 0;
 }

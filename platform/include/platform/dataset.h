@@ -314,6 +314,9 @@ class Dataset {
   void append();
   void insert();
   void edit();
+  // Edits the current row, or appends one to an empty dataset; nothing while
+  // a row is being edited or inserted.
+  void editarOuIncluir();
   void post();
   void cancel();
   void remove();

@@ -69,8 +69,9 @@ struct TRetornoWS {
   TNFSeGeradaArray nfses;
 };
 
-// Request and answer logs: written as UTF-8 with passwords, tokens and keys
-// replaced by "***".
+// Request and answer logs: written as UTF-8, "***" in place of the values of
+// elements, members, "key=value" lines and attributes whose name
+// Settings::ehSecreta calls secret, and of every secret met at run time.
 namespace ExchangeLog {
 // A secret value met at run time (a deciphered password, a token read from
 // the configuration); every log written afterwards hides it.
@@ -102,6 +103,12 @@ class TTratador {
   QString FCertificado;
 };
 
+// How EnviarMensagemSoap sends: `{.corpoSomente = true}` and the like.
+struct OpcoesEnvioSoap {
+  bool corpoSomente = false;         // the text is a body: wrap it in the standard envelope
+  bool certificadoNaConexao = true;  // present the client certificate on TLS
+};
+
 struct TnUtilNFSE {
   static TnSistemaNFSe PegarSistemaNFSeEscritorio(int codigoEscrit);
   static std::optional<TCfgNfse> PegarCfgNfsePorEscrit(int codigoEscrit);
@@ -121,6 +128,8 @@ struct TnUtilNFSE {
   // Forgets the choice of the run.
   static void EsquecerCertificado();
 
+  // Every signing entry point below (and NfseComponent's, TAssinadorXML's)
+  // is one signer: XmlSigner with the certificate loaded once per run.
   // Signs the element named `tag` in place; transforms are ";"-joined names.
   static void AssinarTagXML(QString& xml, const QString& tag, const QString& certificado,
                             const QString& transforms = QString());
@@ -129,14 +138,20 @@ struct TnUtilNFSE {
   static QString AssinarXml2(const QString& xml, const QString& elemento, const QString& certificado,
                              const QString& local = QString(), const QString& transforms = QString());
 
+  // Every sending entry point below (and TnEnviarMensagemSoapClass::Exec,
+  // TWsdlServico's) is one exchange: the request logged, posted, a SOAP
+  // fault and an HTTP status of 400 or above raised, the answer logged
+  // (also the body of an error answer), the logs' secrets masked.
   // Posts the message (an envelope; a bare body is wrapped first) and
   // answers the reply envelope. An empty certificate is chosen here and
   // handed back. Logs: pasta + descricao + "_request.xml" / "_response.xml".
   static QString EnviarMensagemSoap(const QString& xml, const QString& url, const QString& acao,
                                     const QString& pastaLog, const QString& descricao, QString& certificado,
-                                    bool corpoSomente = false, bool certificadoNaConexao = true);
+                                    const OpcoesEnvioSoap& opcoes = {});
+  // The same without a certificate (`certificadoNaConexao` is not read).
   static QString EnviarMensagemSoap2(const QString& envelope, const QString& url, const QString& acao,
-                                     const QString& pastaLog, const QString& descricao, bool = false);
+                                     const QString& pastaLog, const QString& descricao,
+                                     const OpcoesEnvioSoap& opcoes = {});
   static QString EnveloparParaSoapPadrao(const QString& corpo);
 
   static XmlNode PegarNodePorNome(const XmlNode& no, const QString& nome);

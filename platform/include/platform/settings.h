@@ -21,7 +21,11 @@ class Settings {
   // Opens current() again from $ZULI_SETTINGS (or the default place).
   static void reload();
   static QString defaultFile();
-  // Names that hold secrets: senha, password, token, secret, chave (any case).
+  // The one rule for what is secret, for the settings, the keyed texts of
+  // the registers (enciphered at rest) and the exchange logs (masked): a name
+  // holding senha, password, passwd, token, secret, apikey, api_key,
+  // privatekey or chave, or that is key, pwd, pass or hashValidador (any case;
+  // of "group/name" the name).
   static bool ehSecreta(const QString& chave);
 
   QString arquivo() const;
@@ -34,7 +38,8 @@ class Settings {
   QString dataFolder() const;
   QString keyFile() const;
 
-  // A secret comes back deciphered; an absent key gives `padrao`.
+  // A secret comes back deciphered (one kept in clear before its name became
+  // secret, as it is, until the next setValue); an absent key gives `padrao`.
   QVariant value(const QString& chave, const QVariant& padrao = QVariant()) const;
   // A secret is stored enciphered.
   void setValue(const QString& chave, const QVariant& valor);

@@ -1,0 +1,92 @@
+#pragma once
+// What the benchmarks share: a process of their own (settings, data folder
+// and Firebird file in a temporary folder) and the closing line that sets
+// the run beside a direct insert of the same rows.
+//
+//   ZULI_BENCHMARK_PAR(BM_Importar, BM_InserirDireto);
+//   int main(int argc, char** argv) {
+//     platform::bench::AmbienteBench ambiente(argc, argv);  // settings first, then the application
+//     platform::TnDMConexao& con = ambiente.abrirBanco();
+//     platform::bench::Rodar(argc, argv);
+//     platform::bench::ImprimirRazao("import: 500 rows", segundosRun, segundosDireto);
+//   }
+#include <platform/db.h>
+#include <platform/schema.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace platform::bench {
+
+// The measured run and the direct insert set beside it, each timed once in seconds of real time.
+#define ZULI_BENCHMARK_PAR(run, direto)                                   \
+  BENCHMARK(run)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(); \
+  BENCHMARK(direto)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+
+// The process's own settings and data folder, then its application object.
+class AmbienteBench {
+ public:
+  AmbienteBench(int& argc, char** argv) {
+    qputenv("ZULI_SETTINGS", QFile::encodeName(arquivo(QStringLiteral("zuli.ini"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo(QStringLiteral("data"))));
+    FApp.emplace(argc, argv);
+  }
+  QString arquivo(const QString& nome) const { return FPasta.filePath(nome); }
+  // Opens bench.fdb of the folder on nDMConexao().
+  TnDMConexao& abrirBanco() {
+    TnDMConexao& con = nDMConexao();
+    con.open(ConnectionSettings::fromText(arquivo(QStringLiteral("bench.fdb"))));
+    return con;
+  }
+  // The same with every schema step of the libraries linked, user 1 set.
+  TnDMConexao& abrirBancoComSchema() {
+    TnDMConexao& con = abrirBanco();
+    SchemaRegistry::instance().upgrade(con);
+    con.setCodigoUsuario(1);
+    return con;
+  }
+
+ private:
+  QTemporaryDir FPasta;
+  std::optional<QCoreApplication> FApp;
+};
+
+// The benchmarks the command line selects.
+inline void Rodar(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
+
+// Outside the timing: `preparar` (emptying the tables, say); answers the moment
+// the measured part starts.
+template <typename F>
+std::chrono::steady_clock::time_point Recomecar(benchmark::State& state, F&& preparar) {
+  state.PauseTiming();
+  preparar();
+  state.ResumeTiming();
+  return std::chrono::steady_clock::now();
+}
+
+inline double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
+// "<what>, run 1.23 s, direct insert 0.45 s, ratio 2.7"; nothing when the
+// direct insert did not run.
+inline void ImprimirRazao(const QString& oque, double segundosRun, double segundosDireto) {
+  if (segundosDireto <= 0) return;
+  std::printf("%s, run %.2f s, direct insert %.2f s, ratio %.1f\n", oque.toUtf8().constData(), segundosRun,
+              segundosDireto, segundosRun / segundosDireto);
+}
+
+}  // namespace platform::bench
