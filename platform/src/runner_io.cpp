@@ -13,6 +13,7 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/text.h>
 
 #include <functional>
 
@@ -199,7 +200,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       for (const LinhaLida& l : lidas) linhas << qMakePair(l.linha, l.campos);
       DialogsGuard dialogos(
           std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+      // One transaction for the file here too: the importer's own steps are savepoints in it.
+      TransactionGuard transacao(nDMConexao());
       const ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
+      transacao.commit();
       err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(r.gravados).arg(r.recusados) << '\n';
       err.flush();
       return r;
@@ -260,7 +264,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       ++gravados;
     } else {
       conexao.RollBack();
-      err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(erro) << '\n';
+      err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(Nutil::TextoVisivel(erro)) << '\n';
       ++recusados;
     }
     if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
