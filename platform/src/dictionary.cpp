@@ -60,7 +60,8 @@ static void semear(DataDictionary& d) {
   d.add({.name = "DICSMALLINT", .label = "Número", .type = FieldType::SmallInt});
   d.add({.name = "SEQSMALLINT", .label = "Sequência", .type = FieldType::SmallInt, .rangeMin = 1, .rangeMax = 9999});
   d.add({.name = "DICTEXTO", .label = "Texto", .type = FieldType::String, .size = 100});
-  d.add({.name = "DICEMAIL", .label = "E-mail", .type = FieldType::String, .size = 1000, .control = ControlKind::Email});
+  d.add(
+      {.name = "DICEMAIL", .label = "E-mail", .type = FieldType::String, .size = 1000, .control = ControlKind::Email});
   d.add({.name = "DICDIRETORIO", .label = "Diretório", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOABRIR", .label = "Arquivo", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOSALVAR", .label = "Arquivo", .type = FieldType::String, .size = 255});

@@ -20,7 +20,8 @@ Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
   QString ambiguo;
   const auto d = Decimal::tryParseBr(t, &ambiguo);
   if (!d && !ambiguo.isEmpty())
-    throw EnField(campo.name, QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(campo.displayLabel(), ambiguo));
+    throw EnField(campo.name,
+                  QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(campo.displayLabel(), ambiguo));
   if (!d)
     throw EnField(campo.name, QStringLiteral("Valor inválido para o campo \"%1\": %2.").arg(campo.displayLabel(), t));
   // The table would round what it cannot hold; a file's value is taken whole or refused.

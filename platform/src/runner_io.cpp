@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -90,7 +91,8 @@ QString lerTexto(const QString& arquivo) {
 
 // The header decides the separator: ';' unless only ',' appears in it.
 QChar separadorDoCabecalho(const QString& texto) {
-  const QString cabecalho = texto.left(texto.indexOf(QLatin1Char('\n')));
+  static const QRegularExpression fimDeLinha(QStringLiteral("[\r\n]"));
+  const QString cabecalho = texto.left(texto.indexOf(fimDeLinha));
   return !cabecalho.contains(QLatin1Char(';')) && cabecalho.contains(QLatin1Char(',')) ? QLatin1Char(',')
                                                                                        : QLatin1Char(';');
 }

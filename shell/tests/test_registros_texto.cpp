@@ -16,6 +16,7 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,13 @@ using namespace platform;
 
 namespace {
 
-QString pasta() { return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()); }
+// Each test runs in a process of its own, side by side: its files carry the process id.
+QString pasta() {
+  const QString p = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) +
+                    QStringLiteral("/texto_%1").arg(QCoreApplication::applicationPid());
+  QDir().mkpath(p);
+  return p;
+}
 
 void abrir(const QString& arquivo) {
   nDMConexao().close();
@@ -143,7 +150,8 @@ TEST_F(RegistrosTexto, EveryFieldWithASetTextRuleTakesAFilesTextAsAPasteDoes) {
       continue;
     }
     auto valorDe = [&](const QStringList& linha, const QString& coluna) {
-      const int i = cabecalho.indexOf(QRegularExpression("^" + coluna + "$", QRegularExpression::CaseInsensitiveOption));
+      const int i =
+          cabecalho.indexOf(QRegularExpression("^" + coluna + "$", QRegularExpression::CaseInsensitiveOption));
       return i < 0 ? QString() : linha.value(i);
     };
     QStringList onde;
@@ -186,8 +194,7 @@ TEST_F(RegistrosTexto, EveryFieldWithASetTextRuleTakesAFilesTextAsAPasteDoes) {
     }
   }
   std::cout << "Campos com regra de texto: " << vistos.join(", ").toStdString() << '\n';
-  if (!semLinhas.isEmpty())
-    std::cout << "Sem linhas na demonstração: " << semLinhas.join(", ").toStdString() << '\n';
+  if (!semLinhas.isEmpty()) std::cout << "Sem linhas na demonstração: " << semLinhas.join(", ").toStdString() << '\n';
   for (const char* conhecido : {"TnKuxDMKUXCONTA.CLASSIFCONTA", "TnKuxDMKUXCENTROCUSTO.CLASSIFCENTROCUSTO"})
     EXPECT_TRUE(vistos.contains(conhecido, Qt::CaseInsensitive)) << conhecido;
 }
@@ -198,18 +205,18 @@ TEST_F(RegistrosTexto, EveryFieldWithASetTextRuleTakesAFilesTextAsAPasteDoes) {
 TEST_F(RegistrosTexto, EveryEmailColumnIsAnEmailFieldAndEveryFlagListsItsValues) {
   int vistos = 0;
   for (const QString& classe : registrosListados()) {
-      DMPtr<> dm = CriarDMNovo(classe);
-      auto* cad = dynamic_cast<TnDMClientDataSet*>(dm.get());
-      if (!cad) continue;
-      for (const ColumnDef& coluna : cad->Definicao().campos) {
-        const ColumnDef c = DataDictionary::current().resolver(coluna);
-        if (c.inTable && c.name.contains("EMAIL", Qt::CaseInsensitive)) {
-          ++vistos;
-          EXPECT_EQ(int(c.control), int(ControlKind::Email)) << classe.toStdString() << "." << c.name.toStdString();
-        }
-        if (c.control == ControlKind::Check)
-          EXPECT_FALSE(c.pickList.isEmpty()) << classe.toStdString() << "." << c.name.toStdString();
+    DMPtr<> dm = CriarDMNovo(classe);
+    auto* cad = dynamic_cast<TnDMClientDataSet*>(dm.get());
+    if (!cad) continue;
+    for (const ColumnDef& coluna : cad->Definicao().campos) {
+      const ColumnDef c = DataDictionary::current().resolver(coluna);
+      if (c.inTable && c.name.contains("EMAIL", Qt::CaseInsensitive)) {
+        ++vistos;
+        EXPECT_EQ(int(c.control), int(ControlKind::Email)) << classe.toStdString() << "." << c.name.toStdString();
       }
+      if (c.control == ControlKind::Check)
+        EXPECT_FALSE(c.pickList.isEmpty()) << classe.toStdString() << "." << c.name.toStdString();
     }
+  }
   EXPECT_GT(vistos, 0);
 }

@@ -1,6 +1,7 @@
 #include "gravar_registro.h"
 #include "test_database.h"
 
+#include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/error.h>
@@ -9,6 +10,10 @@
 #include <platform/process.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 
 using namespace platform;
 using platform::test::AbrirBancoTeste;
@@ -188,7 +193,11 @@ TEST_F(Cadastros, ValuesAreRefusedAlikeFromAFileAndFromTheScreen) {
        {{"DATAINICIOATIVCLIENTE", "01/02/2020"}, {"DATABAIXACLIENTE", "31/01/2020"}},
        "DATABAIXACLIENTE",
        "O campo \"Data da Baixa\" não pode ser anterior a \"Início das Atividades\"."},
-      {"THiroDMCliente", "CLIENTE", {{"DATAINICIOATIVCLIENTE", "01/02/2020"}, {"DATABAIXACLIENTE", "01/02/2020"}}, "", ""},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"DATAINICIOATIVCLIENTE", "01/02/2020"}, {"DATABAIXACLIENTE", "01/02/2020"}},
+       "",
+       ""},
       // check boxes that name no values of their own hold Sim or Não all the same
       {"TnDMUsuario", "USUARIO", {{"ATIVO", "9"}}, "ATIVO", "Valor inválido para o campo \"Ativo\"."},
       {"TnDMUsuario",
@@ -226,6 +235,31 @@ TEST_F(Cadastros, ValuesAreRefusedAlikeFromAFileAndFromTheScreen) {
     EXPECT_EQ(g.campo, c.campo);
     EXPECT_EQ(g.mensagem, c.recusa);
   }
+}
+
+// A file whose lines end with a CR alone is read line by line, and a value
+// with a control character in it is shown escaped, never raw.
+TEST_F(Cadastros, CarriageReturnFileIsReadAsLinesAndMessagesShowNoControlCharacter) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/clientes_cr.csv";
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL;DATAINICIOATIVCLIENTE\r"
+      "ALFA LTDA;2;11.222.333/0001-81; 01/02/2020\r"
+      "BETA LTDA;2;60300176000190;\"01/02\r2020\"\r");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("THiroDMCliente", arquivo, "Sim", err);
+  err.flush();
+  EXPECT_EQ(r.gravados, 1);
+  EXPECT_EQ(r.recusados, 1);
+  EXPECT_TRUE(saida.contains("Linha 3: Valor inválido para o campo \"Início das Atividades\": 01/02\\r2020."))
+      << saida.toStdString();
+  EXPECT_FALSE(saida.contains('\r')) << saida.toStdString();
+  EXPECT_EQ(valor("CLIENTE", "DATAINICIOATIVCLIENTE", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toDate(),
+            QDate(2020, 2, 1));
 }
 
 TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
