@@ -38,16 +38,15 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
   auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
   // Blanks around a date or a number are the spreadsheet's, not the value's.
   const QString t = texto.trimmed();
+  if (t.isEmpty() && !ehTexto(f.type())) return QVariant();
   switch (f.type()) {
     case FieldType::Date: {
-      if (t.isEmpty()) return QVariant();
       QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
       if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
       if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
       return d;
     }
     case FieldType::DateTime: {
-      if (t.isEmpty()) return QVariant();
       for (const char* formato : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
         const QDateTime m = QDateTime::fromString(t, QString::fromLatin1(formato));
         if (m.isValid()) return m;
