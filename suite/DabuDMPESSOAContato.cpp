@@ -3,6 +3,7 @@
 #include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/registry.h>
+#include <platform/text.h>
 
 #include <QRegularExpression>
 
@@ -54,8 +55,7 @@ void TDabuDMPESSOAContato::ValidarDado() {
   const int tipo = nClientDataSet["TIPOCONTATO"].asInteger();
   const bool email = tipo >= PrimeiroTipoEmail && tipo <= UltimoTipoEmail;
   const QString valor = nClientDataSet["VALOR"].asString().trimmed();
-  static const QRegularExpression endereco(QStringLiteral("^[^@;,\\s]+@[^@;,\\s]+\\.[^@;,\\s]+$"));
-  if (email && !endereco.match(valor).hasMatch())
+  if (email && !Nutil::EhEnderecoEmail(valor))
     throw EnField("VALOR", QStringLiteral("E-mail inválido: %1.").arg(valor));
   if (!email && nClientDataSet["EDOC"].asString() == QLatin1String("1"))
     throw EnField("EDOC", "Somente e-mails recebem documentos eletrônicos.");

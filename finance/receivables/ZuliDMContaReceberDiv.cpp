@@ -8,6 +8,7 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/text.h>
 #include <platform/ui_service.h>
 
 #include <QDateTime>
@@ -466,9 +467,12 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
       g->second.append(l);
   }
   ResultadoImportacao r;
+  TnDMConexao& con = nDMConexao();
   for (const auto& [chave, parcelas] : grupos) {
     const int primeira = parcelas.first().first;
     QString erro;
+    // Each source in a savepoint of the file's transaction: a refused one leaves nothing behind.
+    TransactionGuard fonte(con);
     try {
       const QStringList& c0 = parcelas.first().second;
       bool ok = false;
@@ -481,19 +485,29 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
           if (!data.isValid())
             throw Error(
                 QStringLiteral("Linha %1: data inválida para DATAVCTOCR: %2.").arg(linha).arg(campos.value(coluna[2])));
-          AdicionarParcela(data, Decimal::parseBr(campos.value(coluna[3])));
+          Decimal valor;
+          try {
+            valor = DecimalDoArquivo(nClientDataSet["VALORCR"].def(), campos.value(coluna[3]));
+          } catch (const Error& e) {
+            throw Error(QStringLiteral("Linha %1: %2").arg(linha).arg(e.mensagem()));
+          }
+          AdicionarParcela(data, valor);
         }
         GravarParcelas();
       }
+    } catch (const EBancoDados&) {
+      FecharFormParcela();
+      throw;  // the database failed: nothing of the file stays
     } catch (const Error& e) {
       erro = e.mensagem();
     }
     FecharFormParcela();
     if (erro.isEmpty()) {
+      fonte.commit();
       r.gravados += parcelas.size();
     } else {
       r.recusados += parcelas.size();
-      err << QStringLiteral("Linha %1: %2").arg(primeira).arg(erro) << '\n';
+      err << QStringLiteral("Linha %1: %2").arg(primeira).arg(Nutil::TextoVisivel(erro)) << '\n';
     }
   }
   return r;

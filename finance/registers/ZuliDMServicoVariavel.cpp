@@ -164,8 +164,8 @@ void TZuliDMServicoVariavel::ConfigurarAutoValor(Field* campo) {
 
 void TZuliDMServicoVariavel::nClientDataSetBeforePost() {
   Dataset& ds = nClientDataSet;
-  // Processes that write through the register (import mode) set the cash link themselves.
-  if (!Importacao() && !ds["SEQUENCIACAIXA"].isNull())
+  // A row of a cash entry is the cash entry's, on every path an outside file takes too.
+  if (!ds["SEQUENCIACAIXA"].isNull())
     throw Error(QStringLiteral("Esse serviço tem vínculo com o caixa, qualquer alteração deve ser feita no caixa."));
   // Before the required checks: a missing unit value is proposed, the total follows.
   if (!ds["CODIGOSERVICOESCRIT"].isNull() && ds["VALORUNITSERVVAR"].isNull())

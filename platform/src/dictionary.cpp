@@ -65,6 +65,8 @@ static void semear(DataDictionary& d) {
   d.add({.name = "DICSMALLINT", .label = "Número", .type = FieldType::SmallInt});
   d.add({.name = "SEQSMALLINT", .label = "Sequência", .type = FieldType::SmallInt, .rangeMin = 1, .rangeMax = 9999});
   d.add({.name = "DICTEXTO", .label = "Texto", .type = FieldType::String, .size = 100});
+  d.add(
+      {.name = "DICEMAIL", .label = "E-mail", .type = FieldType::String, .size = 1000, .control = ControlKind::Email});
   d.add({.name = "DICDIRETORIO", .label = "Diretório", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOABRIR", .label = "Arquivo", .type = FieldType::String, .size = 255});
   d.add({.name = "DICARQUIVOSALVAR", .label = "Arquivo", .type = FieldType::String, .size = 255});
@@ -106,9 +108,16 @@ const DictEntry* DataDictionary::find(const QString& name) const {
   return it == FEntradas.constEnd() ? nullptr : &it.value();
 }
 
+// A check box that names no values of its own holds Sim (1) or Não (0), and
+// the post's pick-list check holds it to them on every path.
+static ColumnDef comValoresDaMarca(ColumnDef c) {
+  if (c.control == ControlKind::Check && c.pickList.isEmpty()) c.pickList = QStringLiteral("Sim=1;Não=0");
+  return c;
+}
+
 ColumnDef DataDictionary::resolver(const ColumnDef& coluna) const {
   const DictEntry* e = find(coluna.dictionary.isEmpty() ? coluna.name : coluna.dictionary);
-  if (!e) return coluna;
+  if (!e) return comValoresDaMarca(coluna);
   ColumnDef c = coluna;
   auto texto = [](QString& meu, const QString& dele) {
     if (meu.isEmpty()) meu = dele;
@@ -123,7 +132,7 @@ ColumnDef DataDictionary::resolver(const ColumnDef& coluna) const {
   if (!c.link) c.link = e->link;
   if (!c.rangeMin.isValid()) c.rangeMin = e->rangeMin;
   if (!c.rangeMax.isValid()) c.rangeMax = e->rangeMax;
-  return c;
+  return comValoresDaMarca(c);
 }
 
 QString DataDictionary::SubstituirDic(const QString& texto, const QString& prefixo, const QString& sufixo) const {

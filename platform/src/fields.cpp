@@ -89,6 +89,22 @@ bool FieldScreen::valorNaLista(const QVariant& valor) const {
   return false;
 }
 
+QString TextoNaCaixaDaMascara(const QString& mascara, const QString& texto) {
+  const QString m = mascara.section(QLatin1Char(';'), 0, 0);
+  const bool maior = m.contains(QLatin1Char('>')), menor = m.contains(QLatin1Char('<'));
+  if (maior && !menor) return texto.toUpper();
+  if (menor && !maior) return texto.toLower();
+  return texto;
+}
+
+void DefinirTextoCampo(Field& campo, const QString& texto) {
+  const FieldScreen* t = campo.extension<FieldScreen>();
+  const FieldType tipo = campo.type();
+  const bool ehTexto = tipo == FieldType::String || tipo == FieldType::FixedString || tipo == FieldType::Memo ||
+                       tipo == FieldType::RichText;
+  campo.setText(t && ehTexto ? TextoNaCaixaDaMascara(t->coluna().editMask, texto) : texto);
+}
+
 FieldScreen& Tela(const Field& f) {
   if (auto* t = f.extension<FieldScreen>()) return *t;
   throw Error(QStringLiteral("O campo %1 não pertence a um cadastro.").arg(f.name()));

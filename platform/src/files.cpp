@@ -153,9 +153,10 @@ ReaderCsvRow ReaderCsvRow::fromFile(const QString& arquivo, QChar separador) {
 bool ReaderCsvRow::next(QStringList& campos) {
   campos.clear();
   const qsizetype n = FTexto.size();
-  // Blank lines carry no row.
+  // Blank lines carry no row. A line ends with LF, CR LF or a CR alone (old
+  // Mac files), each counted once.
   while (FPos < n && (FTexto[FPos] == u'\n' || FTexto[FPos] == u'\r')) {
-    if (FTexto[FPos] == u'\n') ++FLinha;
+    if (FTexto[FPos] == u'\n' || FPos + 1 >= n || FTexto[FPos + 1] != u'\n') ++FLinha;
     ++FPos;
   }
   if (FPos >= n) return false;
@@ -173,7 +174,7 @@ bool ReaderCsvRow::next(QStringList& campos) {
           entreAspas = false;
         }
       } else {
-        if (c == u'\n') ++FLinha;
+        if (c == u'\n' || (c == u'\r' && (FPos >= n || FTexto[FPos] != u'\n'))) ++FLinha;
         campo += c;
       }
     } else if (c == u'"' && campo.isEmpty()) {
@@ -183,7 +184,7 @@ bool ReaderCsvRow::next(QStringList& campos) {
       campo.clear();
     } else if (c == u'\r' && FPos < n && FTexto[FPos] == u'\n') {
       continue;  // the LF ends the row
-    } else if (c == u'\n') {
+    } else if (c == u'\n' || c == u'\r') {
       ++FLinha;
       break;
     } else {

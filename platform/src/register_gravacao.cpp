@@ -10,10 +10,12 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/session.h>
+#include <platform/text.h>
 
 #include "dataset_store.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -71,8 +73,8 @@ void TnDMClientDataSet::nClientDataSetBeforePost() {
   ConfigurarAutoValor(nullptr);
   numerarAutoIncremento();
   checarCampos();
-  // Processes that drive a register in import mode skip it; rows from a file do not.
-  if (!FImportacao || FImportandoArquivo) ValidarDado();
+  // Always: a register lifts a rule of its own for importing where it says so.
+  ValidarDado();
   checarCaracteresValidos(nClientDataSet);
 }
 
@@ -144,6 +146,26 @@ static void checarControle(const Field& f, const QString& texto) {
   }
 }
 
+// An e-mail field holds one address or a list of them (";" or "," between).
+static void checarEmails(const Field& f, const QString& texto) {
+  static const QRegularExpression separador(QStringLiteral("[;,]"));
+  for (const QString& parte : texto.split(separador, Qt::SkipEmptyParts)) {
+    const QString endereco = parte.trimmed();
+    if (!endereco.isEmpty() && !Nutil::EhEnderecoEmail(endereco))
+      throw EnField(f.name(), QStringLiteral("O campo \"%1\" não tem um endereço de e-mail válido: %2.")
+                                  .arg(f.def().displayLabel(), endereco));
+  }
+}
+
+// A leaving date (or any later bound) against the row's own earlier one.
+static void checarNaoAntes(const Field& f, const QString& anterior) {
+  const Field* a = f.dataset().findField(anterior);
+  if (!a || a->isNull() || f.isNull()) return;
+  if (detail::compararValores(f.value(), a->value(), f.type(), false) < 0)
+    throw EnField(f.name(), QStringLiteral("O campo \"%1\" não pode ser anterior a \"%2\".")
+                                .arg(f.def().displayLabel(), a->def().displayLabel()));
+}
+
 // After the register's own rules, which may say it in their own words.
 static void checarCaracteresValidos(const Dataset& ds) {
   for (int i = 0; i < ds.fieldCount(); ++i) {
@@ -179,6 +201,8 @@ void TnDMClientDataSet::checarCampos() {
       throw EnField(f.name(),
                     QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(rotulo).arg(t->maxLength()));
     if (ehTexto(f.type())) checarControle(f, v.toString());
+    if (ehTexto(f.type()) && c.control == ControlKind::Email) checarEmails(f, v.toString());
+    if (!c.notBefore.isEmpty()) checarNaoAntes(f, c.notBefore);
     if (!t->valorNaLista(v)) throw EnField(f.name(), mensagemInvalido(f));
     if (c.link && !c.link->lookupClass.isEmpty() && ligacaoMudou(f, *c.link)) ValidarLigacao(f);
   }

@@ -3,6 +3,7 @@
 
 #include <QScopeGuard>
 
+#include <platform/csvio.h>
 #include <platform/db.h>
 
 namespace platform {
@@ -14,40 +15,48 @@ static QString mensagemValorDoArquivo(const Field& f, const QString& texto) {
   return QStringLiteral("Valor inválido para o campo \"%1\": %2.").arg(f.def().displayLabel(), texto.trimmed());
 }
 
+Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
+  const QString t = texto.trimmed();
+  QString ambiguo;
+  const auto d = Decimal::tryParseBr(t, &ambiguo);
+  if (!d && !ambiguo.isEmpty())
+    throw EnField(campo.name,
+                  QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(campo.displayLabel(), ambiguo));
+  if (!d)
+    throw EnField(campo.name, QStringLiteral("Valor inválido para o campo \"%1\": %2.").arg(campo.displayLabel(), t));
+  // The table would round what it cannot hold; a file's value is taken whole or refused.
+  if (campo.scale >= 0 && campo.precision > 0 && d->normalized().scale() > campo.scale)
+    throw EnField(campo.name, QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")
+                                  .arg(campo.displayLabel())
+                                  .arg(campo.scale)
+                                  .arg(t));
+  return *d;
+}
+
 static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (texto.isEmpty()) return QVariant();
   auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
+  // Blanks around a date or a number are the spreadsheet's, not the value's.
+  const QString t = texto.trimmed();
+  if (t.isEmpty() && !ehTexto(f.type())) return QVariant();
   switch (f.type()) {
     case FieldType::Date: {
-      QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-      if (!d.isValid()) d = QDate::fromString(texto, Qt::ISODate);
+      QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+      if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
       if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
       return d;
     }
     case FieldType::DateTime: {
       for (const char* formato : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
-        const QDateTime m = QDateTime::fromString(texto, QString::fromLatin1(formato));
+        const QDateTime m = QDateTime::fromString(t, QString::fromLatin1(formato));
         if (m.isValid()) return m;
       }
-      const QDateTime m = QDateTime::fromString(texto, Qt::ISODate);
+      const QDateTime m = QDateTime::fromString(t, Qt::ISODate);
       if (!m.isValid()) throw EnField(f.name(), mensagemInvalido(f));
       return m;
     }
-    case FieldType::Decimal: {
-      QString ambiguo;
-      const auto d = Decimal::tryParseBr(texto.trimmed(), &ambiguo);
-      if (!d && !ambiguo.isEmpty())
-        throw EnField(f.name(),
-                      QStringLiteral("Valor inválido para o campo \"%1\": %2").arg(f.def().displayLabel(), ambiguo));
-      if (!d) throw EnField(f.name(), mensagemInvalido(f));
-      // The table would round what it cannot hold; a file's value is taken whole or refused.
-      if (f.def().scale >= 0 && f.def().precision > 0 && d->normalized().scale() > f.def().scale)
-        throw EnField(f.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casa(s) decimal(is): %3.")
-                                    .arg(f.def().displayLabel())
-                                    .arg(f.def().scale)
-                                    .arg(texto.trimmed()));
-      return d->toVariant();
-    }
+    case FieldType::Decimal:
+      return DecimalDoArquivo(f.def(), texto).toVariant();
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt: {
@@ -57,7 +66,8 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       return n;
     }
     default:
-      return texto;
+      // As the screen takes it: the mask's case (DefinirTextoCampo).
+      return TextoNaCaixaDaMascara(Tela(f).coluna().editMask, texto);
   }
 }
 
@@ -65,18 +75,16 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
   garantirCampos();
   const bool antes = FImportacao;
   FImportacao = true;
-  FImportandoArquivo = true;
-  const auto restaurar = qScopeGuard([this, antes] {
-    FImportacao = antes;
-    FImportandoArquivo = false;
-  });
+  const auto restaurar = qScopeGuard([this, antes] { FImportacao = antes; });
   try {
     QList<QPair<Field*, QVariant>> lidos;
+    QHash<Field*, QString> textos;
     for (const auto& [nome, texto] : valores) {
       Field* f = nClientDataSet.findField(nome.trimmed());
       if (!f) return QStringLiteral("Coluna desconhecida: %1.").arg(nome);
       if (Tela(*f).coluna().notImported) continue;
       lidos.push_back({f, textoParaValor(*f, texto)});
+      textos.insert(f, texto);
     }
     QList<QPair<QString, QVariant>> chave;
     bool chaveCompleta = true;
@@ -124,7 +132,14 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
       nClientDataSet.append();
     else
       nClientDataSet.edit();
-    for (const auto& [f, v] : lidos) f->setValue(v);
+    // A field with a set-text rule of its register's own (installed when the
+    // dataset opens) takes the file's text through it, as a paste does.
+    for (const auto& [f, v] : lidos) {
+      if (f->onSetText && !v.isNull())
+        DefinirTextoCampo(*f, textos.value(f));
+      else
+        f->setValue(v);
+    }
     nClientDataSet.post();
   } catch (const EAbort&) {
     nClientDataSet.cancel();

@@ -2,6 +2,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/text.h>
 
 #include <platform/db.h>
 #include <platform/schema.h>
@@ -312,12 +313,12 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
       }
     }
   } catch (const EUsoInvalido& e) {
-    err() << e.mensagem() << '\n';
+    err() << Nutil::TextoVisivel(e.mensagem()) << '\n';  // a file's text may carry control characters
     rc = 2;
   } catch (const EAbort&) {
     rc = 1;
   } catch (const Error& e) {
-    err() << e.mensagem() << '\n';
+    err() << Nutil::TextoVisivel(e.mensagem()) << '\n';
     rc = 1;
   }
   err().flush();

@@ -13,12 +13,14 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
+#include <platform/text.h>
 
 #include <functional>
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -86,7 +88,8 @@ QString lerTexto(const QString& arquivo) {
 
 // The header decides the separator: ';' unless only ',' appears in it.
 QChar separadorDoCabecalho(const QString& texto) {
-  const QString cabecalho = texto.left(texto.indexOf(QLatin1Char('\n')));
+  static const QRegularExpression fimDeLinha(QStringLiteral("[\r\n]"));
+  const QString cabecalho = texto.left(texto.indexOf(fimDeLinha));
   return !cabecalho.contains(QLatin1Char(';')) && cabecalho.contains(QLatin1Char(',')) ? QLatin1Char(',')
                                                                                        : QLatin1Char(';');
 }
@@ -196,7 +199,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       for (const LinhaLida& l : lidas) linhas << qMakePair(l.linha, l.campos);
       DialogsGuard dialogos(
           std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
+      // One transaction for the file here too: the importer's own steps are savepoints in it.
+      TransactionGuard transacao(nDMConexao());
       const ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
+      transacao.commit();
       err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(r.gravados).arg(r.recusados) << '\n';
       err.flush();
       return r;
@@ -259,7 +265,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       ++gravados;
     } else {
       conexao.RollBack();
-      err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(erro) << '\n';
+      err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(Nutil::TextoVisivel(erro)) << '\n';
       ++recusados;
     }
     if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {

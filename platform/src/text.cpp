@@ -1,6 +1,7 @@
 #include <platform/error.h>
 #include <platform/text.h>
 
+#include <QRegularExpression>
 #include <QHash>
 
 #include <array>
@@ -370,6 +371,37 @@ QString DigitosCNPJ(const QString& base12) {
 }
 
 static bool todosIguais(const QString& s) { return !s.isEmpty() && s.count(s[0]) == s.size(); }
+
+QString TextoVisivel(const QString& texto) {
+  QString out;
+  out.reserve(texto.size());
+  for (const QChar c : texto) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+      continue;
+    }
+    switch (u) {
+      case u'\r':
+        out += QStringLiteral("\\r");
+        break;
+      case u'\n':
+        out += QStringLiteral("\\n");
+        break;
+      case u'\t':
+        out += QStringLiteral("\\t");
+        break;
+      default:
+        out += QStringLiteral("\\x") + QString::number(int(u), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+  }
+  return out;
+}
+
+bool EhEnderecoEmail(const QString& texto) {
+  static const QRegularExpression endereco(QStringLiteral("^[^@;,\\s]+@[^@;,\\s.]+(\\.[^@;,\\s.]+)+$"));
+  return endereco.match(texto).hasMatch();
+}
 
 bool ValidarCPF(const QString& texto) {
   const QString d = somenteDigitos(texto);

@@ -108,6 +108,20 @@ TEST_F(FilesTest, PegarDirTempIsCreatedUnderTheDataFolder) {
   Settings::reload();
 }
 
+// Old Mac files end lines with a CR alone; a CR inside quotes stays in the value.
+TEST(Csv, CarriageReturnAloneEndsALine) {
+  Nutilcsv::ReaderCsvRow leitor(U("a;b\r1;x\r\r2;\"um\rdois\"\r3;y\r\n4;z"));
+  const QList<QPair<int, QStringList>> esperadas = {
+      {1, {"a", "b"}}, {2, {"1", "x"}}, {4, {"2", "um\rdois"}}, {6, {"3", "y"}}, {7, {"4", "z"}}};
+  QStringList campos;
+  for (const auto& [linha, valores] : esperadas) {
+    ASSERT_TRUE(leitor.next(campos)) << linha;
+    EXPECT_EQ(campos, valores) << linha;
+    EXPECT_EQ(leitor.linha(), linha);
+  }
+  EXPECT_FALSE(leitor.next(campos));
+}
+
 TEST(Csv, QuotesSeparatorsAndLineBreaks) {
   const QString texto =
       U("codigo;nome;valor\r\n"

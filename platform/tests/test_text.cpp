@@ -8,6 +8,22 @@ using namespace platform;
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
+TEST(Text, VisibleTextAndEmailAddresses) {
+  EXPECT_EQ(Nutil::TextoVisivel(U("linha\r\nvalor\tfim\x1b\x7f ação")), U("linha\\r\\nvalor\\tfim\\x1B\\x7F ação"));
+  const std::pair<const char*, bool> emails[] = {
+      {"financeiro@cliente.com.br", true},
+      {"a.b-c@x.io", true},
+      {"padaria.com.br", false},
+      {"a@b", false},
+      {"a@b.", false},
+      {"a b@c.com", false},
+      {"a@b.com;c@d.com", false},
+      {"@x.com", false},
+      {"a@@x.com", false},
+  };
+  for (const auto& [texto, valido] : emails) EXPECT_EQ(Nutil::EhEnderecoEmail(texto), valido) << texto;
+}
+
 TEST(Text, Padding) {
   struct Row {
     bool left;

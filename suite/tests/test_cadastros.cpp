@@ -1,13 +1,19 @@
 #include "gravar_registro.h"
 #include "test_database.h"
 
+#include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/error.h>
+#include <platform/fields.h>
 #include <platform/lookup.h>
 #include <platform/process.h>
 #include <platform/register.h>
 #include <platform/registry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 
 using namespace platform;
 
@@ -146,6 +152,110 @@ TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
     EXPECT_EQ(g.mensagem, c.mensagem);
     EXPECT_EQ(dm->nClientDataSet.state(), DataSetState::Insert);
   }
+}
+
+// One value, two paths: a file's row (the import's row step) and the screen
+// (typed, then Gravar) refuse it alike, naming the field.
+TEST_F(Cadastros, ValuesAreRefusedAlikeFromAFileAndFromTheScreen) {
+  const Linha cliente{{"RAZAOSOCIALCLIENTE", "ALFA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "11.222.333/0001-81"}};
+  const Linha usuario{{"NOMEUSUARIO", "MARIA"}};
+  const struct {
+    const char* classe;
+    const char* tabela;
+    Linha linha;
+    const char* campo;
+    QString recusa;
+  } casos[] = {
+      {"THiroDMCliente", "CLIENTE", {{"DATAINICIOATIVCLIENTE", " 01/02/2020 "}}, "", ""},  // the spreadsheet's blanks
+      {"THiroDMCliente", "CLIENTE", {{"EMAILCLIENTE", "financeiro@cliente.com.br; fiscal@cliente.com.br"}}, "", ""},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"EMAILCLIENTE", "financeiro@cliente"}},
+       "EMAILCLIENTE",
+       "O campo \"E-mail\" não tem um endereço de e-mail válido: financeiro@cliente."},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"EMAILCLIENTE", "a@x.com.br;qualquer texto"}},
+       "EMAILCLIENTE",
+       "O campo \"E-mail\" não tem um endereço de e-mail válido: qualquer texto."},
+      {"THiroDMCliente", "CLIENTE", {{"CLIENTEATIVO", "9"}}, "CLIENTEATIVO", "Valor inválido para o campo \"Ativo\"."},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"PRODUTRURAL", "9"}},
+       "PRODUTRURAL",
+       "Valor inválido para o campo \"Produtor Rural\"."},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"DATAINICIOATIVCLIENTE", "01/02/2020"}, {"DATABAIXACLIENTE", "31/01/2020"}},
+       "DATABAIXACLIENTE",
+       "O campo \"Data da Baixa\" não pode ser anterior a \"Início das Atividades\"."},
+      {"THiroDMCliente",
+       "CLIENTE",
+       {{"DATAINICIOATIVCLIENTE", "01/02/2020"}, {"DATABAIXACLIENTE", "01/02/2020"}},
+       "",
+       ""},
+      // check boxes that name no values of their own hold Sim or Não all the same
+      {"TnDMUsuario", "USUARIO", {{"ATIVO", "9"}}, "ATIVO", "Valor inválido para o campo \"Ativo\"."},
+      {"TnDMUsuario",
+       "USUARIO",
+       {{"ADMINISTRADOR", "9"}},
+       "ADMINISTRADOR",
+       "Valor inválido para o campo \"Administrador\"."},
+      {"TnDMUsuario", "USUARIO", {{"ADMINISTRADOR", "0"}}, "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.classe) + " " + c.linha.back().first.toStdString() + " " +
+                 c.linha.back().second.toStdString());
+    const Linha base = QString(c.tabela) == "CLIENTE" ? cliente : usuario;
+    const QString limpar = QString("delete from %1 where %2 = ?").arg(c.tabela, base.front().first);
+    FConexao->ExecuteDirect(limpar, {base.front().second});
+    auto arquivo = CriarDMNovoAs<TnDMClientDataSet>(c.classe);
+    EXPECT_EQ(arquivo->ImportarRegistro(base + c.linha), c.recusa);
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(c.tabela, "*", base.front().first + " = ?", {base.front().second}),
+              c.recusa.isEmpty() ? 1 : 0);
+
+    FConexao->ExecuteDirect(limpar, {base.front().second});
+    auto tela = CriarDMNovoAs<TnDMClientDataSet>(c.classe);
+    tela->AbrirCondicao("1 = 0");
+    tela->nClientDataSet.append();
+    const test::Gravacao g = test::Gravar(*tela, test::AposRecusa::Cancelar, [&](Dataset& ds) {
+      for (const auto& [coluna, texto] : base + c.linha) {
+        // The screen's editor hands over a date, not its text.
+        const QDate data = QDate::fromString(texto.trimmed(), "dd/MM/yyyy");
+        if (data.isValid())
+          ds[coluna].setValue(data);
+        else
+          DefinirTextoCampo(ds[coluna], texto);
+      }
+    });
+    EXPECT_EQ(g.campo, c.campo);
+    EXPECT_EQ(g.mensagem, c.recusa);
+  }
+}
+
+// A file whose lines end with a CR alone is read line by line, and a value
+// with a control character in it is shown escaped, never raw.
+TEST_F(Cadastros, CarriageReturnFileIsReadAsLinesAndMessagesShowNoControlCharacter) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/clientes_cr.csv";
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL;DATAINICIOATIVCLIENTE\r"
+      "ALFA LTDA;2;11.222.333/0001-81; 01/02/2020\r"
+      "BETA LTDA;2;60300176000190;\"01/02\r2020\"\r");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("THiroDMCliente", arquivo, "Sim", err);
+  err.flush();
+  EXPECT_EQ(r.gravados, 1);
+  EXPECT_EQ(r.recusados, 1);
+  EXPECT_TRUE(saida.contains("Linha 3: Valor inválido para o campo \"Início das Atividades\": 01/02\\r2020."))
+      << saida.toStdString();
+  EXPECT_FALSE(saida.contains('\r')) << saida.toStdString();
+  EXPECT_EQ(valor("CLIENTE", "DATAINICIOATIVCLIENTE", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toDate(),
+            QDate(2020, 2, 1));
 }
 
 TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include "ZuliDMContaReceberDiv.h"
@@ -273,6 +275,53 @@ TEST_F(Parcelas, ImportedRowsOfOneReceivableAreOneSplit) {
   std::tie(r, saida) = importar("CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40-1;10/05/2024;100,00\r\n");
   EXPECT_EQ(r.recusados, 0) << saida.toStdString();  // plain mode: an instalment may be split again
   EXPECT_THROW(importar("CODIGOESCRIT;NUMERODCTOCR;VALORCR;STATUSCR\r\n1;50;1,00;1\r\n"), Error);
+}
+
+// The file is one transaction: a database failure in a later source takes the
+// earlier ones back; a value the column cannot hold refuses its source.
+TEST_F(Parcelas, ImportedSplitIsOneTransactionAndRefusesExtraDecimals) {
+  nota(7);
+  receber("40", 7, 1, "850.00");
+  receber("50", 7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_transacao.csv";
+  auto importar = [&](const char* texto) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+    return std::pair{r, saida};
+  };
+  const QStringList antes = linhas();
+
+  auto [r, saida] = importar(
+      "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40;10/03/2024;283,333\r\n1;40;10/04/2024;283,333\r\n"
+      "1;50;10/03/2024;100,00\r\n");
+  EXPECT_EQ(r.recusados, 2);
+  EXPECT_EQ(r.gravados, 1);
+  EXPECT_TRUE(saida.contains("Linha 2: O campo \"Valor\" aceita no máximo 2 casa(s) decimal(is): 283,333."))
+      << saida.toStdString();
+  QStringList depois = linhas();
+  EXPECT_EQ(depois.filter(QRegularExpression("^40")), antes.filter(QRegularExpression("^40")));
+  EXPECT_EQ(depois.filter(QRegularExpression("^50-")).size(), 2);
+
+  FConexao->ExecuteDirect("delete from CONTARECEBER where NUMERODCTOCR starting with '50'");
+  receber("50", 7);
+  FConexao->ExecuteDirect("create exception E_TESTE_PARCELA 'falha no disco'");
+  FConexao->ExecuteDirect(
+      "create trigger T_TESTE_PARCELA for CONTARECEBER before insert as begin"
+      " if (new.NUMERODCTOCR starting with '50-') then exception E_TESTE_PARCELA; end");
+  const auto limpar = qScopeGuard([&] {
+    FConexao->ExecuteDirect("drop trigger T_TESTE_PARCELA");
+    FConexao->ExecuteDirect("drop exception E_TESTE_PARCELA");
+  });
+  const QStringList semFalha = linhas();
+  EXPECT_THROW(importar("CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40;10/03/2024;300,00\r\n"
+                        "1;50;10/03/2024;100,00\r\n"),
+               EBancoDados);
+  EXPECT_EQ(linhas(), semFalha);  // 40, written first, is taken back
 }
 
 }  // namespace

@@ -383,6 +383,15 @@ TEST_F(ServicoVariavel, BilledCashAndAdvanceRowsAreGuarded) {
             "");
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "OBSERVSERVVAR", "SEQSERVVAR = 3").toString(),
             "importado");
+  // A cash entry's row is the cash entry's, whatever path the change takes.
+  EXPECT_EQ(FDM.ImportarRegistro({{"CODIGOESCRIT", "1"},
+                                  {"CODIGOCLIENTE", QString::number(FCliente)},
+                                  {"CODIGOSERVICOESCRIT", "2"},
+                                  {"DATASERVVAR", "10/05/2024"},
+                                  {"SEQSERVVAR", "2"},
+                                  {"OBSERVSERVVAR", "importado"}}),
+            "Esse serviço tem vínculo com o caixa, qualquer alteração deve ser feita no caixa.");
+  EXPECT_TRUE(nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "OBSERVSERVVAR", "SEQSERVVAR = 2").isNull());
 }
 
 }  // namespace

@@ -399,7 +399,7 @@ bool TnCampoControle::Enviar() {
       if (!m.isValid()) throw EnField(FCampo.name(), QStringLiteral("Data inválida: %1.").arg(texto));
       FCampo.setValue(m);
     } else {
-      FCampo.setValue(texto);
+      DefinirTextoCampo(FCampo, texto);  // the field's set-text rule, as an import applies it
     }
     LimparErro();
     if (FTipo == Tipo::Link) AtualizarDescricao();

@@ -101,6 +101,17 @@ class TTstDMMascara : public TnDMClientDataSet {
   }
 };
 
+// A register's own set-text rule, as a classification's mask: digits get dots between them.
+class TTstDMMascaraRegra : public TTstDMMascara {
+ public:
+  void nClientDataSetAfterOpen() override {
+    nClientDataSet["NOTA1"].onSetText = [](Field& f, const QString& t) {
+      f.setValue(QStringList(t.split(QString(), Qt::SkipEmptyParts)).join(QLatin1Char('.')));
+    };
+    TTstDMMascara::nClientDataSetAfterOpen();
+  }
+};
+
 class TTstDCGrupoE : public TnDMLookup {
  public:
   const RegisterDef& Definicao() const override {
@@ -263,6 +274,23 @@ TEST_F(FormEdicao, MaskedFieldsShowAndKeepTheirValues) {
   emit texto(form, "CEP")->editingFinished();
   ASSERT_TRUE(form.Gravar());
   EXPECT_TRUE(nDMSQLDataSet().PegarValorCampo("TSTEMASCARA", "CEP", "CODIGO = 1", {}).isNull());
+}
+
+// A text pasted into a control goes through the field's set-text rule, as
+// the same text in an imported file does.
+TEST_F(FormEdicao, PastedTextGoesThroughTheFieldsSetTextRuleAsAnImportDoes) {
+  FConexao->ExecuteDirect(
+      "insert into TSTEMASCARA (CODIGO, UF, CEP, SIGLA, MESANO) values (1, 'SC', '88000000', 'ABC', '2024-05-01')");
+  TTstDMMascaraRegra dm;
+  TnFrmCadastro form(dm);
+  form.show();
+  texto(form, "NOTA1")->setText("123");  // pasted: no key typed
+  emit texto(form, "NOTA1")->editingFinished();
+  ASSERT_TRUE(form.Gravar());
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("TSTEMASCARA", "NOTA1", "CODIGO = 1", {}).toString(), "1.2.3");
+  EXPECT_EQ(dm.ImportarRegistro({{"CODIGO", "1"}, {"NOTA1", "456"}, {"SIGLA", "def"}}), "");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("TSTEMASCARA", "NOTA1", "CODIGO = 1", {}).toString(), "4.5.6");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("TSTEMASCARA", "SIGLA", "CODIGO = 1", {}).toString(), "DEF");
 }
 
 TEST_F(FormEdicao, RefusedPostListsEveryEmptyRequiredFieldAndGoesToTheFirst) {

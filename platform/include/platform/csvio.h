@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <platform/dataset.h>
+#include <platform/decimal.h>
+
 namespace platform {
 
 struct ResultadoImportacao {
@@ -23,6 +26,11 @@ class TnImportadorArquivo {
   virtual ResultadoImportacao ImportarArquivo(const QStringList& cabecalho,
                                               const QList<QPair<int, QStringList>>& linhas, QTextStream& err) = 0;
 };
+
+// A file's decimal for a field: read as the office writes it, and refused
+// (EnField naming the field and the value) when it is not a number or has
+// more decimal places than the field holds, never rounded.
+Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto);
 
 // Reads the whole file and checks its structure (raising EUsoInvalido, with
 // nothing written), then posts each row through the register in import mode,

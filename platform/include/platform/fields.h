@@ -59,6 +59,9 @@ struct ColumnDef {
   bool inInsert = true;  // false: "only sent in updates"
   bool encrypted = false;
   bool notImported = false;
+  // Another column of the row that this one may not come before (a leaving
+  // date and its start date): refused naming this field.
+  QString notBefore{};
 
   FieldDef fieldDef() const;
 };
@@ -104,5 +107,14 @@ class FieldScreen : public FieldExtension {
 
 // The screen state of a field; throws when the field has none (not a register's).
 FieldScreen& Tela(const Field& f);
+
+// The case an edit mask gives the letters typed into it: ">" upper, "<"
+// lower; a mask that mixes both, or has neither, leaves them as typed.
+QString TextoNaCaixaDaMascara(const QString& mascara, const QString& texto);
+// A text set into a field as the screen sets what is typed or pasted into
+// it, and as an import sets a file's value: the mask's case, then the field's
+// own set-text rule (Field::setText). Every path that sets a field from text
+// goes through here, so the rule holds on each.
+void DefinirTextoCampo(Field& campo, const QString& texto);
 
 }  // namespace platform

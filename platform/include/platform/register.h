@@ -293,7 +293,6 @@ class TnDMClientDataSet : public DataModule {
   QString textoDaChave(const QVariantList& valores) const;
   void abrirSemLinhas();  // opened by abrirDerivado: Refresh runs the same text
   bool FAbertoPelaSelecao = false;
-  bool FImportandoArquivo = false;  // ImportarRegistro: the row came from a file
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
   QString FTextoStatus;

@@ -63,6 +63,14 @@ QStringList WordWrapString(const QString& texto, int largura);
 // after an hour means minutes. Raises platform::Error when the text does not match.
 QDateTime nStrToDateFmt(const QString& padrao, const QString& texto);
 
+// A message fit for one line of a terminal or log: each control character
+// written out as its escape ("\\r", "\\n", "\\t", else "\\x1B").
+QString TextoVisivel(const QString& texto);
+
+// One e-mail address: a local part, "@", a domain with a dot; no blanks,
+// ";" or ",".
+bool EhEnderecoEmail(const QString& texto);
+
 // Tax ids: tipo 0 = CNPJ, 1 = CPF. Masks and blanks are ignored.
 bool ValidarInscrFederal(int tipo, const QString& texto);
 bool ValidarCNPJ(const QString& texto);
