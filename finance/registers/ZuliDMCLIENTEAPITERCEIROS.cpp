@@ -21,7 +21,7 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
                .required = true,
                .link = LinkDef{.lookupClass = "ZuliDCCliente",
                                .keyFields = "CODIGOCLIENTE",
-                               .resultField = "RAZAOSOCIALCLIENTE",
+                               .resultField = "CODIGOCLIENTE",
                                .opensRegister = true}},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
           },

@@ -22,7 +22,7 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
                .visible = false,
                .link = LinkDef{.lookupClass = "DabuDCEscritorio",
                                .keyFields = "CODIGOESCRIT",
-                               .resultField = "NOME",
+                               .resultField = "CODIGOESCRIT",
                                .opensRegister = true}},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
           },

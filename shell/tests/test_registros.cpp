@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 using namespace platform;
 
@@ -96,25 +98,46 @@ QString campoCsv(QString t) {
   return QLatin1Char('"') + t.replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-}  // namespace
+// The program's libraries on a demo database, for every test of this file.
+class Demo : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    QFile::remove(arquivo());
+    Session::current().setModulos({Modulo::Zuli});
+    Session::instalarGanchos();
+    abrir(arquivo());
+    ASSERT_FALSE(FLoader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
+    SchemaRegistry::instance().upgrade(nDMConexao());
+    Session::criarPrimeiroAdministrador("admin", "s");
+    Session::current().login("admin", "s");
+    DemoRegistry::executar();
+  }
+  void TearDown() override {
+    nDMConexao().close();
+    FLoader.unloadAll();
+  }
+  static QString arquivo() { return pasta() + "/demo.fdb"; }
 
-TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
-  const QString demo = pasta() + "/demo.fdb", copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
-  QFile::remove(demo);
-  Session::current().setModulos({Modulo::Zuli});
-  Session::instalarGanchos();
-  abrir(demo);
-  LibraryLoader loader;
-  ASSERT_FALSE(loader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
-  SchemaRegistry::instance().upgrade(nDMConexao());
-  Session::criarPrimeiroAdministrador("admin", "s");
-  Session::current().login("admin", "s");
-  DemoRegistry::executar();
+ private:
+  LibraryLoader FLoader;
+};
 
+const auto* const demoAmbiente = ::testing::AddGlobalTestEnvironment(new Demo);
+
+// The classes of a kind that --list shows in the finance and accounts programs.
+QStringList classesListadas(const QStringList& tipos) {
   QStringList classes;
   for (int modulo : {7, 51})
     for (const ClassListing& c : ListarClasses({modulo}))
-      if (c.kind == "DM" && !classes.contains(c.name)) classes << c.name;
+      if (tipos.contains(c.kind) && !classes.contains(c.name)) classes << c.name;
+  return classes;
+}
+
+}  // namespace
+
+TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
+  const QString demo = Demo::arquivo(), copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
+  const QStringList classes = classesListadas({"DM"});
   ASSERT_GT(classes.size(), 10);
 
   QStringList semLinhas, semConsulta;  // the latter: links to a lookup this installation lacks
@@ -225,6 +248,111 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
               << semLinhas.join(", ").toStdString() << '\n';
   if (!semConsulta.isEmpty())
     std::cout << "Ligações a consultas ausentes desta instalação: " << semConsulta.join(", ").toStdString() << '\n';
-  nDMConexao().close();
-  loader.unloadAll();
+}
+
+// Every link of every listed register and lookup: the lookup's statement,
+// run on the database, selects the columns the link meets.
+TEST(Registros, EveryLinkNamesColumnsItsLookupSelects) {
+  abrir(Demo::arquivo());
+  const QStringList classes = classesListadas({"DM", "DC"});
+  QStringList quebradas, outroBanco;
+  int ligacoes = 0;
+  for (const QString& classe : classes) {
+    try {
+      DMPtr<> dm = CriarDMNovo(classe);
+      auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get());
+      if (!reg) continue;
+      for (const ColumnDef& c : reg->Colunas())
+        if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ++ligacoes;
+      quebradas << reg->VerificarLigacoes();
+    } catch (const Error& e) {
+      // A class over a sibling program's own database, not configured here.
+      if (!e.mensagem().startsWith("Banco de dados não configurado")) throw;
+      outroBanco << classe;
+    }
+  }
+  EXPECT_GT(ligacoes, 50);
+  EXPECT_TRUE(quebradas.isEmpty()) << quebradas.join('\n').toStdString();
+  if (!outroBanco.isEmpty()) std::cout << "Sobre outro banco de dados: " << outroBanco.join(", ").toStdString() << '\n';
+}
+
+// Every link of every listed register takes a key its lookup holds, on a row
+// being typed and on a row read from a file.
+TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
+  abrir(Demo::arquivo());
+  QStringList semLinhasNaConsulta;
+  int aceitas = 0;
+  for (const QString& classe : classesListadas({"DM"})) {
+    SCOPED_TRACE(classe.toStdString());
+    QList<ColumnDef> ligacoes;
+    {
+      DMPtr<> dm = CriarDMNovo(classe);
+      auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get());
+      if (!reg) continue;
+      for (const ColumnDef& c : reg->Colunas())
+        if (c.inTable && !c.notImported && c.link && !c.link->lookupClass.isEmpty() &&
+            FindClassInfo(c.link->lookupClass))
+          ligacoes << c;
+    }
+    for (const ColumnDef& c : ligacoes) try {
+        SCOPED_TRACE(c.name.toStdString());
+        DMPtr<TnDMClientDataSet> consulta = CriarDMNovoAs<TnDMClientDataSet>(c.link->lookupClass);
+        consulta->AbrirCondicao(QString());
+        if (consulta->nClientDataSet.isEmpty()) {
+          semLinhasNaConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
+          continue;
+        }
+        // A link may filter by the row (the office, the active rows): the first
+        // of the lookup's rows the link takes will do.
+        QStringList recusas;
+        bool filtradaSemLinha = false;
+        for (bool arquivo : {false, true}) {
+          DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+          dm->SetImportacao(arquivo);
+          dm->SetImportacaoEmLote(arquivo);
+          const QList<QPair<QString, QString>> pares = dm->ParesDaLigacao(c.name);
+          try {
+            dm->AbrirCondicao("1 = 0");
+            if (dm->nClientDataSet.state() != DataSetState::Insert) dm->nClientDataSet.append();
+          } catch (const EAbort&) {
+            // A detail takes new rows only under its master's form.
+            if (!arquivo) semLinhasNaConsulta << classe + "." + c.name + " (só pelo mestre)";
+            continue;
+          }
+          bool aceita = false;
+          int lidas = 0;
+          for (consulta->nClientDataSet.first(); !consulta->nClientDataSet.eof() && !aceita && lidas < 200;
+               consulta->nClientDataSet.next(), ++lidas) {
+            try {
+              for (const auto& [campo, coluna] : pares)
+                dm->nClientDataSet[campo].setValue(consulta->nClientDataSet[coluna].value());
+              dm->ValidarLigacao(dm->nClientDataSet[c.name]);
+              aceita = true;
+            } catch (const Error& e) {
+              if (recusas.size() < 3) recusas << e.mensagem();
+            }
+          }
+          dm->nClientDataSet.cancel();
+          // A filter no demo row meets (the office's own municipality): only "not found" is fair then.
+          const bool soAusentes = std::all_of(recusas.begin(), recusas.end(),
+                                              [](const QString& m) { return m.contains("não encontrado"); });
+          if (aceita)
+            ++aceitas;
+          else if (c.link->filter && soAusentes)
+            filtradaSemLinha = true;
+          else
+            ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << (arquivo ? " (arquivo)" : " (tela)")
+                          << " não aceita nenhuma chave de " << c.link->lookupClass.toStdString() << ":\n"
+                          << recusas.join('\n').toStdString();
+        }
+        if (filtradaSemLinha) semLinhasNaConsulta << classe + "." + c.name + " (filtro de " + c.link->lookupClass + ")";
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << ": " << typeid(e).name() << " "
+                      << e.what();
+      }
+  }
+  EXPECT_GT(aceitas, 50);
+  if (!semLinhasNaConsulta.isEmpty())
+    std::cout << "Ligações sem chave para aceitar na demonstração: " << semLinhasNaConsulta.join(", ").toStdString()
+              << '\n';
 }
