@@ -1,7 +1,8 @@
 // Every register the program lists, walked on the demo database: its export
 // imports again into a fresh copy of the demo and leaves the table as it was,
-// and each of its links refuses a missing key by naming the field. Registers
-// added later are walked too: the list comes from the registry.
+// each of its links refuses a missing key by naming the field and takes a key
+// its lookup holds, and every listed class asks for a right. Classes added
+// later are walked too: the list comes from the registry.
 #include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -355,4 +357,59 @@ TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
   if (!semLinhasNaConsulta.isEmpty())
     std::cout << "Ligações sem chave para aceitar na demonstração: " << semLinhasNaConsulta.join(", ").toStdString()
               << '\n';
+}
+
+// Every class the finance and accounts programs list asks for a right, its
+// own or its owner's, headless: a user without rights is refused, one with
+// only that right is let through, and only what is declared open is open.
+TEST(Registros, EveryListedClassTakesItsOwnOrItsOwnersRight) {
+  abrir(Demo::arquivo());
+  const int nenhum = Session::criarUsuario("semdireitos", "s", false);
+  const int dono = Session::criarUsuario("dono", "s", false);
+  // Classes without an action of their own, and whose right they take.
+  // clang-format off
+  const std::map<QString, QString> esperados = {
+      {"THiroDMClienteCobranca", "actTHiroDMCliente"},
+      {"TDabuDMPessoaEndereco", "actTDabuDMPESSOA"},
+      {"THiroDCMunicipio", "actTHiroDMMunicipio"},
+      {"TZuliDMContaReceberDiv", "actTZuliDMContaReceber"},
+      {"TZuliDMNumeroRecibo", "actTZuliDMContaReceber"},
+  };
+  // clang-format on
+
+  QStringList semDono, livres;
+  for (int modulo : {7, 51}) {
+    Session::current().setModulos({modulo});
+    for (const ClassListing& c : ListarClasses({modulo})) {
+      SCOPED_TRACE(c.name.toStdString() + " no módulo " + std::to_string(modulo));
+      const ExigenciaDeDireito e = ExigenciaDaClasse(c.name, {modulo});
+      if (e.semDono()) {
+        semDono << c.name;
+        continue;
+      }
+      if (auto it = esperados.find(c.name); it != esperados.end())
+        EXPECT_TRUE(e.direitos.contains(it->second))
+            << e.direitos.join(", ").toStdString() << " de " << e.donos.join(", ").toStdString();
+      Session::current().login("semdireitos", "s");
+      const QString recusa = Session::current().recusaDaClasse(c.name);
+      if (e.livre) {
+        EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        if (!livres.contains(c.name)) livres << c.name;
+        continue;
+      }
+      EXPECT_TRUE(recusa.contains("não tem")) << recusa.toStdString();
+      nDMConexao().ExecuteDirect("delete from USUARIODIREITO where CODIGOUSUARIO = ?", {dono});
+      Session::definirDireito(dono, e.direitos.first(), QLatin1Char('8'));
+      Session::current().login("dono", "s");
+      EXPECT_EQ(Session::current().recusaDaClasse(c.name), QString());
+    }
+  }
+  Session::current().login("admin", "s");
+  Session::current().setModulos({Modulo::Zuli});
+  EXPECT_TRUE(semDono.isEmpty()) << "Sem dono de quem tomar o direito: " << semDono.join(", ").toStdString();
+  livres.sort();
+  // The module's selection, and menu items declared under no right control.
+  EXPECT_EQ(livres.join(", ").toStdString(),
+            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDMKuxContaRateioAutor");
+  EXPECT_GT(nenhum, 0);
 }
