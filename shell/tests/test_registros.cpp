@@ -16,6 +16,7 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,11 @@ using namespace platform;
 
 namespace {
 
-QString pasta() { return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()); }
+// The tests of this binary run side by side, each in a process of its own: a file each.
+QString pasta() {
+  return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/" +
+         QString::number(QCoreApplication::applicationPid());
+}
 
 void abrir(const QString& arquivo) {
   nDMConexao().close();
@@ -104,6 +109,7 @@ QString campoCsv(QString t) {
 class Demo : public ::testing::Environment {
  public:
   void SetUp() override {
+    QDir().mkpath(pasta());
     QFile::remove(arquivo());
     Session::current().setModulos({Modulo::Zuli});
     Session::instalarGanchos();
@@ -117,6 +123,7 @@ class Demo : public ::testing::Environment {
   void TearDown() override {
     nDMConexao().close();
     FLoader.unloadAll();
+    QDir(pasta()).removeRecursively();
   }
   static QString arquivo() { return pasta() + "/demo.fdb"; }
 
@@ -296,8 +303,9 @@ TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
             FindClassInfo(c.link->lookupClass))
           ligacoes << c;
     }
-    for (const ColumnDef& c : ligacoes) try {
-        SCOPED_TRACE(c.name.toStdString());
+    for (const ColumnDef& c : ligacoes) {
+      SCOPED_TRACE(c.name.toStdString());
+      try {
         DMPtr<TnDMClientDataSet> consulta = CriarDMNovoAs<TnDMClientDataSet>(c.link->lookupClass);
         consulta->AbrirCondicao(QString());
         if (consulta->nClientDataSet.isEmpty()) {
@@ -307,7 +315,7 @@ TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
         // A link may filter by the row (the office, the active rows): the first
         // of the lookup's rows the link takes will do.
         QStringList recusas;
-        bool filtradaSemLinha = false;
+        QString nota;
         for (bool arquivo : {false, true}) {
           DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
           dm->SetImportacao(arquivo);
@@ -317,17 +325,20 @@ TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
             dm->AbrirCondicao("1 = 0");
             if (dm->nClientDataSet.state() != DataSetState::Insert) dm->nClientDataSet.append();
           } catch (const EAbort&) {
-            // A detail takes new rows only under its master's form.
-            if (!arquivo) semLinhasNaConsulta << classe + "." + c.name + " (só pelo mestre)";
+            nota = "só pelo mestre";  // a detail takes new rows only under its master's form
             continue;
           }
           bool aceita = false;
-          int lidas = 0;
+          int lidas = 0, comChave = 0;
           for (consulta->nClientDataSet.first(); !consulta->nClientDataSet.eof() && !aceita && lidas < 200;
                consulta->nClientDataSet.next(), ++lidas) {
             try {
               for (const auto& [campo, coluna] : pares)
                 dm->nClientDataSet[campo].setValue(consulta->nClientDataSet[coluna].value());
+              // An empty key passes unchecked: it proves nothing.
+              const Field& chave = dm->nClientDataSet[c.name];
+              if (chave.isNull() || chave.asString().trimmed().isEmpty()) continue;
+              ++comChave;
               dm->ValidarLigacao(dm->nClientDataSet[c.name]);
               aceita = true;
             } catch (const Error& e) {
@@ -340,18 +351,21 @@ TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
                                               [](const QString& m) { return m.contains("não encontrado"); });
           if (aceita)
             ++aceitas;
+          else if (comChave == 0 && recusas.isEmpty())
+            nota = c.link->lookupClass + " sem a coluna preenchida";
           else if (c.link->filter && soAusentes)
-            filtradaSemLinha = true;
+            nota = "filtro de " + c.link->lookupClass;
           else
             ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << (arquivo ? " (arquivo)" : " (tela)")
                           << " não aceita nenhuma chave de " << c.link->lookupClass.toStdString() << ":\n"
                           << recusas.join('\n').toStdString();
         }
-        if (filtradaSemLinha) semLinhasNaConsulta << classe + "." + c.name + " (filtro de " + c.link->lookupClass + ")";
+        if (!nota.isEmpty()) semLinhasNaConsulta << classe + "." + c.name + " (" + nota + ")";
       } catch (const std::exception& e) {
         ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << ": " << typeid(e).name() << " "
                       << e.what();
       }
+    }
   }
   EXPECT_GT(aceitas, 50);
   if (!semLinhasNaConsulta.isEmpty())
