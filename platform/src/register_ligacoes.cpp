@@ -58,25 +58,35 @@ struct TnDMClientDataSet::CondicaoLigacao {
   bool filtrada = false;
 };
 
-std::vector<std::pair<QString, const Field*>> TnDMClientDataSet::colunasDaLigacao(const Field& campo,
-                                                                                  const LinkDef& link,
-                                                                                  TnDMClientDataSet& consulta) {
-  consulta.garantirCampos();
-  const QStringList campos = camposDaLigacao(campo, link);
-  QStringList colunas = consulta.CamposChave();
+QList<QPair<QString, QString>> ParesDeLigacao(const Dataset& registro, const QString& campo, const LinkDef& link,
+                                              const QStringList& chaveDaConsulta) {
+  QStringList campos;
+  for (const QString& c : link.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+  if (campos.isEmpty()) campos << campo;
+  QStringList colunas = chaveDaConsulta;
   if (!link.resultField.isEmpty()) {
     if (colunas.isEmpty()) colunas << QString();
     colunas.back() = link.resultField.toUpper();
   }
   if (campos.size() > colunas.size())
     throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
-                    .arg(campo.def().displayLabel(), link.lookupClass));
+                    .arg(registro.field(campo).def().displayLabel(), link.lookupClass));
   const int sobra = colunas.size() - campos.size();
-  std::vector<std::pair<QString, const Field*>> out;
+  QList<QPair<QString, QString>> out;
   for (int i = 0; i < colunas.size(); ++i) {
-    const Field* f = i < sobra ? nClientDataSet.findField(colunas[i]) : &nClientDataSet.field(campos[i - sobra]);
-    if (f) out.emplace_back(coluna(colunas[i]).toUpper(), f);
+    const Field* f = i < sobra ? registro.findField(colunas[i]) : &registro.field(campos[i - sobra]);
+    if (f) out << qMakePair(f->name(), coluna(colunas[i]).toUpper());
   }
+  return out;
+}
+
+std::vector<std::pair<QString, const Field*>> TnDMClientDataSet::colunasDaLigacao(const Field& campo,
+                                                                                  const LinkDef& link,
+                                                                                  TnDMClientDataSet& consulta) {
+  consulta.garantirCampos();
+  std::vector<std::pair<QString, const Field*>> out;
+  for (const auto& [f, col] : ParesDeLigacao(nClientDataSet, campo.name(), link, consulta.CamposChave()))
+    out.emplace_back(col, &nClientDataSet.field(f));
   return out;
 }
 

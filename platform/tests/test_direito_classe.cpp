@@ -47,7 +47,10 @@ class TDirTardia : public TnDMLookup {
 class TDirSimples : public DataModule {};
 
 MenuEntry entrada(bool menu, bool controla, int modulo = Modulo::Zuli) {
-  return {.category = "01 Cadastros", .caption = "Item", .criarMenu = menu, .controlaDireito = controla,
+  return {.category = "01 Cadastros",
+          .caption = "Item",
+          .criarMenu = menu,
+          .controlaDireito = controla,
           .modules = {modulo}};
 }
 
@@ -83,11 +86,11 @@ TEST(DireitoDaClasse, AClassTakesItsOwnRightElseItsOwnersAndNoneIsOpenByDefault)
   };
   const Caso casos[] = {
       {"TDirMestre", {"actTDirMestre"}, false},
-      {"TDirDetalhe", {"actTDirMestre"}, false},          // its master's
-      {"TDirConsulta", {"actTDirMestre"}, false},         // the register that pairs with it
-      {"TDirConsultaDetalhe", {"actTDirMestre"}, false},  // the register it opens, then that one's master
-      {"TDirProcesso", {"actTDirMestre"}, false},         // declared
-      {"TDirOculta", {"actTDirOculta"}, false},           // a hidden action under right control
+      {"TDirDetalhe", {"actTDirMestre"}, false},               // its master's
+      {"TDirConsulta", {"actTDirMestre"}, false},              // the register that pairs with it
+      {"TDirConsultaDetalhe", {"actTDirMestre"}, false},       // the register it opens, then that one's master
+      {"TDirProcesso", {"actTDirMestre"}, false},              // declared
+      {"TDirOculta", {"actTDirOculta"}, false},                // a hidden action under right control
       {"TDirOutroPrograma", {"actTDirOutroPrograma"}, false},  // the right is the same in every program
       {"TDirAberta", {}, true},                                // a menu item under no right control
       {"TDirOrfa", {}, false},
@@ -104,8 +107,8 @@ TEST(DireitoDaClasse, AClassTakesItsOwnRightElseItsOwnersAndNoneIsOpenByDefault)
   }
 
   // A lookup registered later is read with the classes as they then stand.
-  auto tardia = std::make_unique<ClassRegistrar>(
-      ClassInfo{.name = "TDirTardia", .kind = "DC", .create = fabrica<TDirTardia>});
+  auto tardia =
+      std::make_unique<ClassRegistrar>(ClassInfo{.name = "TDirTardia", .kind = "DC", .create = fabrica<TDirTardia>});
   EXPECT_EQ(ExigenciaDaClasse("TDirTardia", {Modulo::Zuli}).direitos, QStringList{"actTDirMestre"});
   tardia.reset();
   EXPECT_TRUE(ExigenciaDaClasse("TDirTardia", {Modulo::Zuli}).semDono());

@@ -46,6 +46,14 @@ struct RegisterDef {
 RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,
                                const QStringList& semColunas = {});
 
+// A link as pairs of (the record's field, the lookup's column it meets): the
+// link's key fields meet the lookup's key from the end, the last one on the
+// result column; a leading key column left over meets the record's field of
+// the same name, when there is one (the office). The register's check, its
+// form's description and its lookup's pick all meet the lookup so.
+QList<QPair<QString, QString>> ParesDeLigacao(const Dataset& registro, const QString& campo, const LinkDef& link,
+                                              const QStringList& chaveDaConsulta);
+
 // A detail register opened from this one, bound by the master's fields.
 struct InfoDetalhe {
   QString classe{};
