@@ -126,4 +126,5 @@ static const ClassRegistrar registroConsulta{{
     .name = "TZuliDCTesteCadastro",
     .kind = "DC",
     .create = fabrica<TZuliDCTesteCadastro>,
+    .dono = "TZuliDMTesteCadastro",
 }};
