@@ -25,4 +25,5 @@ const RegisterDef& TDabuDCEndereco::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro{{.name = "TDabuDCEndereco", .kind = "DC", .create = fabrica<TDabuDCEndereco>}};
+static const ClassRegistrar registro{
+    {.name = "TDabuDCEndereco", .kind = "DC", .create = fabrica<TDabuDCEndereco>, .dono = "TDabuDMPessoaEndereco"}};

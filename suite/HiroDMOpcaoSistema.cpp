@@ -53,4 +53,5 @@ static const ClassRegistrar registro{{
     .name = "THiroDMOpcaoSistema",
     .kind = "DP",
     .create = fabrica<THiroDMOpcaoSistema>,
+    .dono = "THiroDMEmpresa",
 }};

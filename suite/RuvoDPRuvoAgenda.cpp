@@ -6,4 +6,5 @@ static const platform::ClassRegistrar registro{{
     .name = "TRuvoDPRuvoAgenda",
     .kind = "DP",
     .create = platform::fabrica<TRuvoDPRuvoAgenda>,
+    .dono = "TnDMUsuario",
 }};

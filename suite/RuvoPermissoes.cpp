@@ -16,4 +16,5 @@ static const ClassRegistrar registro{{
     .name = "TRuvoPermissoes",
     .kind = "DM",
     .create = fabrica<TRuvoPermissoes>,
+    .dono = "TnDMDireitoUsuario",
 }};

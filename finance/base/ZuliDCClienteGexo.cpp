@@ -20,4 +20,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Hiro}}},
+    .dono = "THiroDMCliente",
 });

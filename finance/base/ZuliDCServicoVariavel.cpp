@@ -147,4 +147,5 @@ static const ClassRegistrar registroProduto({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Hiro, Modulo::Gexo}}},
+    .dono = "TZuliDMServicoVariavel",
 });

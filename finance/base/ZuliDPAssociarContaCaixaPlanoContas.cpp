@@ -165,4 +165,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .dono = "TZuliDMCaixaConta",
 });

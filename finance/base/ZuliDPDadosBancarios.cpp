@@ -325,6 +325,7 @@ static const ClassRegistrar registroPessoa({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TDabuDMPESSOA",
 });
 
 static const ClassRegistrar registroCaixa({
@@ -337,4 +338,5 @@ static const ClassRegistrar registroCaixa({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMCaixaConta",
 });

@@ -118,4 +118,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMServicoNota",
 });

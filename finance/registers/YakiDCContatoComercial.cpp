@@ -44,4 +44,5 @@ static const ClassRegistrar registro({
     .create = fabrica<TYakiDCContatoComercial>,
     .menus =
         {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
+    .dono = "TDabuDMPESSOA",
 });

@@ -21,7 +21,7 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
                .required = true,
                .link = LinkDef{.lookupClass = "ZuliDCCliente",
                                .keyFields = "CODIGOCLIENTE",
-                               .resultField = "RAZAOSOCIALCLIENTE",
+                               .resultField = "CODIGOCLIENTE",
                                .opensRegister = true}},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
           },
@@ -44,4 +44,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMCFGNFSE",
 });

@@ -22,7 +22,7 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
                .visible = false,
                .link = LinkDef{.lookupClass = "DabuDCEscritorio",
                                .keyFields = "CODIGOESCRIT",
-                               .resultField = "NOME",
+                               .resultField = "CODIGOESCRIT",
                                .opensRegister = true}},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
           },
@@ -45,4 +45,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMCFGNFSE",
 });

@@ -22,7 +22,7 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
                .visible = false,
                .link = LinkDef{.lookupClass = "DabuDCEscritorio",
                                .keyFields = "CODIGOESCRIT",
-                               .resultField = "NOME",
+                               .resultField = "CODIGOESCRIT",
                                .opensRegister = true}},
               {.name = "NUMEROLOTERPS", .type = FieldType::Integer, .label = "Lote RPS", .required = true},
               {.name = "SERIENS",
@@ -63,4 +63,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMServicoNota",
 });

@@ -138,4 +138,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMServicoContrato",
 });

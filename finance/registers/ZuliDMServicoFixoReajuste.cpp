@@ -47,4 +47,5 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    .dono = "TZuliDMServicoFixo",
 });

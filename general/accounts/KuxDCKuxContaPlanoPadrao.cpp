@@ -44,4 +44,5 @@ static ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
+    .dono = "TnKuxDMKUXCONTA",
 });

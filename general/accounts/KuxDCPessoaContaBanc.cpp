@@ -20,6 +20,9 @@ const RegisterDef& TnKuxDCPESSOACONTABANC::Definicao() const {
   return def;
 }
 
-static ClassRegistrar registro({.name = "TnKuxDCPESSOACONTABANC",
-                                .kind = "DC",
-                                .create = fabrica<TnKuxDCPESSOACONTABANC>});
+static ClassRegistrar registro({
+    .name = "TnKuxDCPESSOACONTABANC",
+    .kind = "DC",
+    .create = fabrica<TnKuxDCPESSOACONTABANC>,
+    .dono = "TDabuDMPESSOA",
+});

@@ -35,4 +35,5 @@ static ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
+    .dono = "TnKuxDMKUXCONTA",
 });

@@ -4,14 +4,19 @@
 #include <platform/actions.h>
 #include <platform/error.h>
 #include <platform/module_slots.h>
+#include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
 
 #include "registry_internal.h"
 
+#include <QHash>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <climits>
+#include <typeindex>
 
 namespace platform {
 
@@ -142,6 +147,115 @@ QString DireitoDaClasse(const QString& className, const ModuleSet& modules) {
   gerarActions(scratch, *info, modules);
   const Action* a = scratch.find(QStringLiteral("act") + info->name);
   return a && a->ControlaDireito && a->Tag != TagDireito ? a->Name : QString();
+}
+
+Q_LOGGING_CATEGORY(lcDireitos, "platform.rights")
+
+namespace {
+
+// Every program of the suite: a right has the same name whichever program
+// offers the action, and the rights live with the user, not the program.
+const ModuleSet& todosModulos() {
+  static const ModuleSet todos{Modulo::Hiro, Modulo::M2,   Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu,
+                               Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo, Modulo::Gexo, Modulo::Yaki};
+  return todos;
+}
+
+// What the registers declare of each other, read once per state of the registry.
+struct Relacoes {
+  quint64 geracao = ~quint64(0);
+  QHash<QString, QStringList> donos;  // upper class -> its masters / paired registers
+  QSet<QString> selecoes;             // upper names of the modules' selection classes
+};
+
+void acrescentar(QHash<QString, QStringList>& donos, const QString& classe, const QString& dono) {
+  const ClassInfo* c = FindClassInfo(classe);
+  const ClassInfo* d = FindClassInfo(dono);
+  if (!c || !d || c == d) return;
+  QStringList& l = donos[c->name.toUpper()];
+  if (!l.contains(d->name)) l << d->name;
+}
+
+const Relacoes& relacoes() {
+  static Relacoes r;
+  if (r.geracao == registry_internal::generation()) return r;
+  r = Relacoes{};
+  r.geracao = registry_internal::generation();
+  std::vector<std::type_index> selecoes;
+  for (int m : todosModulos())
+    if (DataModuleFactory f = selecaoClass(m))
+      if (std::unique_ptr<DataModule> dm = f()) selecoes.emplace_back(typeid(*dm));
+  for (const ClassInfo& info : registry_internal::registeredClasses()) {
+    if (info.kind != QLatin1String("DM") && info.kind != QLatin1String("DC")) continue;
+    DMPtr<> dm;
+    try {
+      dm = CriarDMNovo(info.name);
+    } catch (const std::exception& e) {
+      qCInfo(lcDireitos) << "Classe" << info.name << "não lida para os direitos:" << e.what();
+      continue;
+    }
+    if (std::find(selecoes.begin(), selecoes.end(), std::type_index(typeid(*dm))) != selecoes.end())
+      r.selecoes.insert(info.name.toUpper());
+    auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get());
+    if (!reg) continue;
+    const QString par = reg->CadCons();
+    if (info.kind == QLatin1String("DC") || reg->PegarTipoObjeto() == 2) {
+      if (!par.isEmpty()) acrescentar(r.donos, info.name, par);  // a lookup: the register it opens
+      continue;
+    }
+    if (!par.isEmpty()) acrescentar(r.donos, par, info.name);  // the register's own lookup
+    for (const InfoDetalhe& d : reg->InfoDetalhes()) acrescentar(r.donos, d.classe, info.name);
+  }
+  return r;
+}
+
+struct AcaoPropria {
+  bool existe = false, controla = false, menu = false;
+  QString nome;
+};
+
+AcaoPropria acaoPropria(const ClassInfo& info, const ModuleSet& modules) {
+  for (const ModuleSet* m : {&modules, &todosModulos()}) {
+    ActionList scratch;
+    gerarActions(scratch, info, *m);
+    if (const Action* a = scratch.find(QStringLiteral("act") + info.name); a && a->Tag != TagDireito)
+      return {true, a->ControlaDireito, a->CriarMenu, a->Name};
+  }
+  return {};
+}
+
+void resolver(const QString& nome, const ModuleSet& modules, QSet<QString>& vistos, ExigenciaDeDireito& out) {
+  const ClassInfo* info = FindClassInfo(nome);
+  if (!info || vistos.contains(info->name.toUpper())) return;
+  vistos.insert(info->name.toUpper());
+  if (!info->dono.isEmpty()) {
+    resolver(info->dono, modules, vistos, out);
+    return;
+  }
+  const AcaoPropria acao = acaoPropria(*info, modules);
+  if (acao.existe && (acao.controla || acao.menu)) {
+    // A menu item under no right control is open to every user by its declaration.
+    if (acao.controla && !out.direitos.contains(acao.nome)) out.direitos << acao.nome;
+    if (!acao.controla) out.livre = true;
+    out.donos << info->name;
+    return;
+  }
+  const Relacoes& r = relacoes();
+  if (r.selecoes.contains(info->name.toUpper())) {
+    out.livre = true;  // the office and period every user picks
+    out.donos << info->name;
+    return;
+  }
+  for (const QString& dono : r.donos.value(info->name.toUpper())) resolver(dono, modules, vistos, out);
+}
+
+}  // namespace
+
+ExigenciaDeDireito ExigenciaDaClasse(const QString& className, const ModuleSet& modules) {
+  ExigenciaDeDireito out;
+  QSet<QString> vistos;
+  resolver(className, modules, vistos, out);
+  return out;
 }
 
 std::vector<ClassListing> ListarClasses(const ModuleSet& modules) {

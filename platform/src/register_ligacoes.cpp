@@ -5,6 +5,9 @@
 #include <platform/db.h>
 #include <platform/registry.h>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include "dataset_store.h"
 
 namespace platform {
@@ -55,6 +58,38 @@ struct TnDMClientDataSet::CondicaoLigacao {
   bool filtrada = false;
 };
 
+QList<QPair<QString, QString>> ParesDeLigacao(const Dataset& registro, const QString& campo, const LinkDef& link,
+                                              const QStringList& chaveDaConsulta) {
+  QStringList campos;
+  for (const QString& c : link.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+  if (campos.isEmpty()) campos << campo;
+  QStringList colunas = chaveDaConsulta;
+  if (!link.resultField.isEmpty()) {
+    if (colunas.isEmpty()) colunas << QString();
+    colunas.back() = link.resultField.toUpper();
+  }
+  if (campos.size() > colunas.size())
+    throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
+                    .arg(registro.field(campo).def().displayLabel(), link.lookupClass));
+  const int sobra = colunas.size() - campos.size();
+  QList<QPair<QString, QString>> out;
+  for (int i = 0; i < colunas.size(); ++i) {
+    const Field* f = i < sobra ? registro.findField(colunas[i]) : &registro.field(campos[i - sobra]);
+    if (f) out << qMakePair(f->name(), coluna(colunas[i]).toUpper());
+  }
+  return out;
+}
+
+std::vector<std::pair<QString, const Field*>> TnDMClientDataSet::colunasDaLigacao(const Field& campo,
+                                                                                  const LinkDef& link,
+                                                                                  TnDMClientDataSet& consulta) {
+  consulta.garantirCampos();
+  std::vector<std::pair<QString, const Field*>> out;
+  for (const auto& [f, col] : ParesDeLigacao(nClientDataSet, campo.name(), link, consulta.CamposChave()))
+    out.emplace_back(col, &nClientDataSet.field(f));
+  return out;
+}
+
 bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
   garantirCampos();
   const std::optional<LinkDef>& link = Tela(campo).coluna().link;
@@ -64,21 +99,8 @@ bool TnDMClientDataSet::condicaoLigacao(Field& campo, CondicaoLigacao& c) {
   // A link to a class whose library is not loaded is not checked here.
   if (!FindClassInfo(link->lookupClass)) return false;
   c.consulta = &consultaDaLigacao(campo, *link);
-  c.consulta->garantirCampos();
-  const QStringList campos = camposDaLigacao(campo, *link);
-  QStringList colunas = c.consulta->CamposChave();
-  if (!link->resultField.isEmpty()) {
-    if (colunas.isEmpty()) colunas << QString();
-    colunas.back() = link->resultField.toUpper();
-  }
-  if (campos.size() > colunas.size())
-    throw Error(QStringLiteral("A ligação do campo \"%1\" tem mais campos que a chave de %2.")
-                    .arg(campo.def().displayLabel(), link->lookupClass));
-  const int sobra = colunas.size() - campos.size();
-  for (int i = 0; i < colunas.size(); ++i) {
-    const Field* f = i < sobra ? nClientDataSet.findField(colunas[i]) : &nClientDataSet.field(campos[i - sobra]);
-    if (!f) continue;
-    c.colunas << coluna(colunas[i]);
+  for (const auto& [col, f] : colunasDaLigacao(campo, *link, *c.consulta)) {
+    c.colunas << col;
     c.valores << f->value();
   }
   if (link->filter) {
@@ -107,13 +129,103 @@ bool TnDMClientDataSet::abrirLigacao(Field& campo, TnDMClientDataSet*& consulta)
     }
   }
   try {
-    consulta->abrirDerivado(c.internas, c.bindsInternos, externas, binds);
+    try {
+      consulta->abrirDerivado(c.internas, c.bindsInternos, externas, binds);
+    } catch (const EFalhaBanco&) {
+      throw;  // the database itself failed (a full disk): not the link's fault
+    } catch (const EBancoDados& e) {
+      // A select list that no derived table takes (a repeated name): the statement itself.
+      qCDebug(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
+      consulta->AbrirCondicao((externas + c.internas).join(QStringLiteral(" and ")), binds + c.bindsInternos);
+    }
+  } catch (const EFalhaBanco&) {
+    throw;
   } catch (const EBancoDados& e) {
-    // A select list that no derived table takes (a repeated name): the statement itself.
-    qCDebug(lcRegister) << "Ligação de" << campo.name() << "sem tabela derivada:" << e.ErroBanco();
-    consulta->AbrirCondicao((externas + c.internas).join(QStringLiteral(" and ")), binds + c.bindsInternos);
+    erroDaLigacao(campo, e);
   }
   return !consulta->nClientDataSet.isEmpty();
+}
+
+// The columns the lookup's statement selects, as the database reads it.
+static QSet<QString> colunasSelecionadas(TnDataSetProvider& provider, const QString& sql) {
+  QSqlQuery q;
+  try {
+    q = provider.conexao().ExecuteQuery(QStringLiteral("select * from (%1) T_T where 1 = 0").arg(sql));
+  } catch (const EBancoDados&) {
+    // A repeated name in the select list: the statement by itself.
+    q = provider.conexao().ExecuteQuery(QStringLiteral("select first 0 %1").arg(sql.mid(int(qstrlen("select ")))));
+  }
+  QSet<QString> out;
+  const QSqlRecord r = q.record();
+  for (int i = 0; i < r.count(); ++i) out.insert(r.fieldName(i).toUpper());
+  return out;
+}
+
+// The register as messages name it: its class, or its table when made without the registry.
+static QString nomeDoRegistro(const TnDMClientDataSet& dm) {
+  return dm.className().isEmpty() ? dm.Definicao().tabela : dm.className();
+}
+
+QString TnDMClientDataSet::problemaDaLigacao(Field& campo, const LinkDef& link) {
+  TnDMClientDataSet& consulta = consultaDaLigacao(campo, link);
+  consulta.garantirCampos();
+  const QSet<QString> selecionadas =
+      colunasSelecionadas(nDataSetProvider, consulta.montarSql(consulta.condicoesBase(), false));
+  QStringList faltam;
+  for (const auto& par : colunasDaLigacao(campo, link, consulta))
+    if (!selecionadas.contains(par.first)) faltam << par.first;
+  if (faltam.isEmpty()) return {};
+  return QStringLiteral("A ligação do campo \"%1\" (%2) de %3 pede %4 %5, que a consulta %6 não seleciona.")
+      .arg(campo.def().displayLabel(), campo.name(), nomeDoRegistro(*this),
+           faltam.size() == 1 ? QStringLiteral("a coluna") : QStringLiteral("as colunas"),
+           faltam.join(QStringLiteral(", ")), link.lookupClass);
+}
+
+void TnDMClientDataSet::erroDaLigacao(Field& campo, const EBancoDados& e) {
+  const LinkDef& link = *Tela(campo).coluna().link;
+  QString problema;
+  try {
+    problema = problemaDaLigacao(campo, link);
+  } catch (const EBancoDados&) {
+    // The lookup's statement fails by itself: the first error says it.
+  }
+  if (problema.isEmpty())
+    problema =
+        QStringLiteral("Erro no banco de dados ao verificar a ligação do campo \"%1\" (%2) de %3 com %4: %5")
+            .arg(campo.def().displayLabel(), campo.name(), nomeDoRegistro(*this), link.lookupClass, e.ErroBanco());
+  throw Error(problema);
+}
+
+QList<QPair<QString, QString>> TnDMClientDataSet::ParesDaLigacao(const QString& nome) {
+  garantirCampos();
+  Field& campo = nClientDataSet.field(nome);
+  const std::optional<LinkDef>& link = Tela(campo).coluna().link;
+  if (!link || link->lookupClass.isEmpty())
+    throw Error(QStringLiteral("O campo \"%1\" não tem ligação.").arg(campo.def().displayLabel()));
+  QList<QPair<QString, QString>> out;
+  for (const auto& [col, f] : colunasDaLigacao(campo, *link, consultaDaLigacao(campo, *link)))
+    out << qMakePair(f->name(), col);
+  return out;
+}
+
+QStringList TnDMClientDataSet::VerificarLigacoes() {
+  garantirCampos();
+  QStringList out;
+  for (const ColumnDef& c : Colunas()) {
+    if (!c.link || c.link->lookupClass.isEmpty() || !FindClassInfo(c.link->lookupClass)) continue;
+    Field* campo = nClientDataSet.findField(c.name);
+    if (!campo) continue;
+    try {
+      if (const QString p = problemaDaLigacao(*campo, *c.link); !p.isEmpty()) out << p;
+    } catch (const EBancoDados& e) {
+      out << QStringLiteral("A consulta %1 da ligação do campo \"%2\" (%3) de %4 falha: %5")
+                 .arg(c.link->lookupClass, campo->def().displayLabel(), campo->name(), nomeDoRegistro(*this),
+                      e.ErroBanco());
+    } catch (const Error& e) {
+      out << QStringLiteral("%1.%2: %3").arg(nomeDoRegistro(*this), c.name, e.mensagem());
+    }
+  }
+  return out;
 }
 
 QString registro::textoChaveLigacao(const Field* f, const QVariant& v) {
@@ -147,6 +259,8 @@ bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& 
           l << textoChaveLigacao(c.consulta->nClientDataSet.findField(c.colunas[i]), q.value(i));
         cache.chaves.insert(l.join(QChar(0x1F)));
       }
+    } catch (const EFalhaBanco&) {
+      throw;
     } catch (const EBancoDados& e) {
       qCDebug(lcRegister) << "Chaves de" << c.consulta->className() << "sem cache:" << e.ErroBanco();
     }

@@ -25,6 +25,7 @@ struct Registry {
   std::vector<Held> held;                            // in creation order
   QHash<QString, QList<QPointer<DataModule>>> live;  // every instance, held or not
   QString currentLibrary;
+  quint64 generation = 0;
 
   ~Registry() {
     while (!held.empty()) {
@@ -103,12 +104,14 @@ void nRegisterClass(ClassInfo info) {
   if (info.library.isEmpty()) info.library = reg().currentLibrary;
   const QString key = info.name.toUpper();
   reg().classes.insert(key, std::move(info));
+  ++reg().generation;
 }
 
 void nUnRegisterClass(const QString& name) {
   const QString key = name.toUpper();
   destruirHeldDaClasse(key);
   reg().classes.remove(key);
+  ++reg().generation;
 }
 
 const ClassInfo* FindClassInfo(const QString& name) {
@@ -229,6 +232,8 @@ std::vector<ClassInfo> registeredClasses() {
             [](const ClassInfo& a, const ClassInfo& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
   return out;
 }
+
+quint64 generation() { return reg().generation; }
 
 }  // namespace registry_internal
 

@@ -21,5 +21,8 @@ void renameLibrarySlots(const QString& from, const QString& to);
 void dropLibrarySlots(const QString& name);
 // Copies of the registered classes, ordered by name.
 std::vector<ClassInfo> registeredClasses();
+// Counts every registration and removal: what was read from the classes
+// stands while it stays the same.
+quint64 generation();
 
 }  // namespace platform::registry_internal

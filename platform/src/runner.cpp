@@ -196,12 +196,9 @@ static QString recusaDeDireito(const ProgramOptions& o) {
   if (o.comando != ProgramOptions::Comando::Run && o.comando != ProgramOptions::Comando::Import &&
       o.comando != ProgramOptions::Comando::Export)
     return {};
-  Session& s = Session::current();
-  const QString direito = DireitoDaClasse(o.className, s.modulos());
-  if (direito.isEmpty() || s.temDireito(direito)) return {};
-  const ClassInfo* info = FindClassInfo(o.className);
-  return QStringLiteral("O usuário %1 não tem o direito %2, exigido por %3.")
-      .arg(s.nomeUsuario(), direito, info ? info->name : o.className);
+  // An unknown class is the command's to report.
+  if (!FindClassInfo(o.className)) return {};
+  return Session::current().recusaDaClasse(o.className);
 }
 
 // Output that could not be written (a full disk, /dev/full, a closed pipe)

@@ -82,6 +82,23 @@ QChar Session::PegarDireito(const QString& direito) const {
   return texto.isEmpty() ? QLatin1Char('0') : texto.at(0);
 }
 
+QString Session::recusaDaClasse(const QString& classe) const {
+  if (!logado()) return QStringLiteral("Nenhum usuário conectado.");
+  if (FAdministrador) return {};
+  const ClassInfo* info = FindClassInfo(classe);
+  const QString nome = info ? info->name : classe;
+  const ExigenciaDeDireito e = ExigenciaDaClasse(classe, modulos());
+  if (e.livre) return {};
+  if (e.semDono())
+    return QStringLiteral("A classe %1 não está ligada a nenhum direito; só o administrador pode usá-la.").arg(nome);
+  for (const QString& d : e.direitos)
+    if (temDireito(d)) return {};
+  const QString exigidos = e.direitos.size() == 1
+                               ? QStringLiteral("o direito %1").arg(e.direitos.first())
+                               : QStringLiteral("nenhum dos direitos %1").arg(e.direitos.join(QStringLiteral(", ")));
+  return QStringLiteral("O usuário %1 não tem %2, exigido por %3.").arg(FNomeUsuario, exigidos, nome);
+}
+
 void Session::setModulos(const QList<int>& modulos) { FModulos = modulos; }
 
 int Session::PegarProduto() const { return Settings::current().produto(); }

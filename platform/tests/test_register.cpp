@@ -617,6 +617,83 @@ TEST_F(Cadastro, LinkRefusesAKeyTheLookupDoesNotHoldAndReadsTheLinkedRow) {
   mov.nClientDataSet.cancel();
 }
 
+// The same table with two broken links: a result column the lookup does not
+// select, and a filter the database refuses.
+class TTstDMLigacaoErrada : public TnDMClientDataSet {
+ public:
+  const RegisterDef& Definicao() const override {
+    // clang-format off
+    static const RegisterDef def{
+        .tabela = "TSTMOV",
+        .chave = "CODIGOESCRIT;NUMERO",
+        .campos = {
+            {.name = "CODIGOESCRIT", .type = FieldType::Integer, .required = true},
+            {.name = "NUMERO", .type = FieldType::Integer, .required = true},
+            {.name = "CODIGOCAD", .type = FieldType::Integer, .label = "Cadastro",
+             .link = LinkDef{.lookupClass = "TTstDCCadastro", .keyFields = "CODIGOESCRIT;CODIGOCAD",
+                             .resultField = "CODIG"}},
+            {.name = "CODIGOOUTRO", .type = FieldType::Integer, .label = "Outro",
+             .link = LinkDef{.lookupClass = "TTstDCCadastro", .keyFields = "CODIGOESCRIT;CODIGOOUTRO",
+                             .filter = [](const Dataset&, QVariantList&) { return QString("T_T.NOMEX = 1"); }}},
+        },
+        .ordem = "T_T.NUMERO",
+    };
+    // clang-format on
+    return def;
+  }
+};
+
+static ClassRegistrar registroErrada({.name = "TTstDMLigacaoErrada",
+                                      .kind = "DM",
+                                      .create = fabrica<TTstDMLigacaoErrada>});
+
+TEST_F(Cadastro, BrokenLinkIsAnErrorNamingItOnTheScreenAndImportPathsNeverNotFound) {
+  inserir(1, 10, "Dez");
+  EXPECT_EQ(TTstDMMovimento().VerificarLigacoes(), QStringList());
+  const QString coluna =
+      "A ligação do campo \"Cadastro\" (CODIGOCAD) de TTstDMLigacaoErrada pede a coluna CODIG, que a consulta "
+      "TTstDCCadastro não seleciona.";
+  auto dm = CriarDMNovoAs<TTstDMLigacaoErrada>("TTstDMLigacaoErrada");
+  TTstDMLigacaoErrada& reg = *dm;
+  EXPECT_EQ(reg.VerificarLigacoes(), QStringList{coluna});  // a filter is not run without a row
+
+  struct Caso {
+    const char* campo;
+    std::function<void(const QString&)> confere;
+  };
+  const Caso casos[] = {
+      {"CODIGOCAD", [&](const QString& m) { EXPECT_EQ(m, coluna); }},
+      {"CODIGOOUTRO",
+       [](const QString& m) {
+         EXPECT_TRUE(
+             m.startsWith("Erro no banco de dados ao verificar a ligação do campo \"Outro\" (CODIGOOUTRO) "
+                          "de TTstDMLigacaoErrada com TTstDCCadastro: "))
+             << m.toStdString();
+         EXPECT_TRUE(m.contains("NOMEX")) << m.toStdString();  // the database's own words
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    reg.Abrir();
+    const test::Gravacao g = test::Gravar(reg, test::AposRecusa::Cancelar, [&](Dataset& ds) {
+      ds.append();
+      ds["CODIGOESCRIT"].setValue(1);
+      ds["NUMERO"].setValue(1);
+      ds[c.campo].setValue(10);
+    });
+    EXPECT_FALSE(g.mensagem.contains("não encontrado"));
+    c.confere(g.mensagem);
+
+    auto lote = CriarDMNovoAs<TTstDMLigacaoErrada>("TTstDMLigacaoErrada");
+    lote->SetImportacao(true);
+    lote->SetImportacaoEmLote(true);
+    const QString m = lote->ImportarRegistro({{"CODIGOESCRIT", "1"}, {"NUMERO", "2"}, {c.campo, "10"}});
+    EXPECT_FALSE(m.contains("não encontrado"));
+    c.confere(m);
+  }
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("TSTMOV", "*", ""), 0);
+}
+
 TEST_F(Cadastro, JoinedRegisterFiltersBySelectionThroughItsAlias) {
   inserir(1, 10, "Dez");
   inserir(2, 10, "Dez do dois");

@@ -1,7 +1,8 @@
 // Every register the program lists, walked on the demo database: its export
 // imports again into a fresh copy of the demo and leaves the table as it was,
-// and each of its links refuses a missing key by naming the field. Registers
-// added later are walked too: the list comes from the registry.
+// each of its links refuses a missing key by naming the field and takes a key
+// its lookup holds, and every listed class asks for a right. Classes added
+// later are walked too: the list comes from the registry.
 #include <platform/csvio.h>
 #include <platform/db.h>
 #include <platform/demo.h>
@@ -15,17 +16,25 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 using namespace platform;
 
 namespace {
 
-QString pasta() { return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()); }
+// The tests of this binary run side by side, each in a process of its own: a file each.
+QString pasta() {
+  return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/" +
+         QString::number(QCoreApplication::applicationPid());
+}
 
 void abrir(const QString& arquivo) {
   nDMConexao().close();
@@ -96,25 +105,48 @@ QString campoCsv(QString t) {
   return QLatin1Char('"') + t.replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-}  // namespace
+// The program's libraries on a demo database, for every test of this file.
+class Demo : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    QDir().mkpath(pasta());
+    QFile::remove(arquivo());
+    Session::current().setModulos({Modulo::Zuli});
+    Session::instalarGanchos();
+    abrir(arquivo());
+    ASSERT_FALSE(FLoader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
+    SchemaRegistry::instance().upgrade(nDMConexao());
+    Session::criarPrimeiroAdministrador("admin", "s");
+    Session::current().login("admin", "s");
+    DemoRegistry::executar();
+  }
+  void TearDown() override {
+    nDMConexao().close();
+    FLoader.unloadAll();
+    QDir(pasta()).removeRecursively();
+  }
+  static QString arquivo() { return pasta() + "/demo.fdb"; }
 
-TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
-  const QString demo = pasta() + "/demo.fdb", copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
-  QFile::remove(demo);
-  Session::current().setModulos({Modulo::Zuli});
-  Session::instalarGanchos();
-  abrir(demo);
-  LibraryLoader loader;
-  ASSERT_FALSE(loader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
-  SchemaRegistry::instance().upgrade(nDMConexao());
-  Session::criarPrimeiroAdministrador("admin", "s");
-  Session::current().login("admin", "s");
-  DemoRegistry::executar();
+ private:
+  LibraryLoader FLoader;
+};
 
+const auto* const demoAmbiente = ::testing::AddGlobalTestEnvironment(new Demo);
+
+// The classes of a kind that --list shows in the finance and accounts programs.
+QStringList classesListadas(const QStringList& tipos) {
   QStringList classes;
   for (int modulo : {7, 51})
     for (const ClassListing& c : ListarClasses({modulo}))
-      if (c.kind == "DM" && !classes.contains(c.name)) classes << c.name;
+      if (tipos.contains(c.kind) && !classes.contains(c.name)) classes << c.name;
+  return classes;
+}
+
+}  // namespace
+
+TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksByName) {
+  const QString demo = Demo::arquivo(), copia = pasta() + "/copia.fdb", csv = pasta() + "/registro.csv";
+  const QStringList classes = classesListadas({"DM"});
   ASSERT_GT(classes.size(), 10);
 
   QStringList semLinhas, semConsulta;  // the latter: links to a lookup this installation lacks
@@ -225,6 +257,173 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
               << semLinhas.join(", ").toStdString() << '\n';
   if (!semConsulta.isEmpty())
     std::cout << "Ligações a consultas ausentes desta instalação: " << semConsulta.join(", ").toStdString() << '\n';
-  nDMConexao().close();
-  loader.unloadAll();
+}
+
+// Every link of every listed register and lookup: the lookup's statement,
+// run on the database, selects the columns the link meets.
+TEST(Registros, EveryLinkNamesColumnsItsLookupSelects) {
+  abrir(Demo::arquivo());
+  const QStringList classes = classesListadas({"DM", "DC"});
+  QStringList quebradas, outroBanco;
+  int ligacoes = 0;
+  for (const QString& classe : classes) {
+    try {
+      DMPtr<> dm = CriarDMNovo(classe);
+      auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get());
+      if (!reg) continue;
+      for (const ColumnDef& c : reg->Colunas())
+        if (c.link && !c.link->lookupClass.isEmpty() && FindClassInfo(c.link->lookupClass)) ++ligacoes;
+      quebradas << reg->VerificarLigacoes();
+    } catch (const Error& e) {
+      // A class over a sibling program's own database, not configured here.
+      if (!e.mensagem().startsWith("Banco de dados não configurado")) throw;
+      outroBanco << classe;
+    }
+  }
+  EXPECT_GT(ligacoes, 50);
+  EXPECT_TRUE(quebradas.isEmpty()) << quebradas.join('\n').toStdString();
+  if (!outroBanco.isEmpty()) std::cout << "Sobre outro banco de dados: " << outroBanco.join(", ").toStdString() << '\n';
+}
+
+// Every link of every listed register takes a key its lookup holds, on a row
+// being typed and on a row read from a file.
+TEST(Registros, EveryLinkAcceptsAKeyItsLookupHolds) {
+  abrir(Demo::arquivo());
+  QStringList semLinhasNaConsulta;
+  int aceitas = 0;
+  for (const QString& classe : classesListadas({"DM"})) {
+    SCOPED_TRACE(classe.toStdString());
+    QList<ColumnDef> ligacoes;
+    {
+      DMPtr<> dm = CriarDMNovo(classe);
+      auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get());
+      if (!reg) continue;
+      for (const ColumnDef& c : reg->Colunas())
+        if (c.inTable && !c.notImported && c.link && !c.link->lookupClass.isEmpty() &&
+            FindClassInfo(c.link->lookupClass))
+          ligacoes << c;
+    }
+    for (const ColumnDef& c : ligacoes) {
+      SCOPED_TRACE(c.name.toStdString());
+      try {
+        DMPtr<TnDMClientDataSet> consulta = CriarDMNovoAs<TnDMClientDataSet>(c.link->lookupClass);
+        consulta->AbrirCondicao(QString());
+        if (consulta->nClientDataSet.isEmpty()) {
+          semLinhasNaConsulta << classe + "." + c.name + " (" + c.link->lookupClass + ")";
+          continue;
+        }
+        // A link may filter by the row (the office, the active rows): the first
+        // of the lookup's rows the link takes will do.
+        QStringList recusas;
+        QString nota;
+        for (bool arquivo : {false, true}) {
+          DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(classe);
+          dm->SetImportacao(arquivo);
+          dm->SetImportacaoEmLote(arquivo);
+          const QList<QPair<QString, QString>> pares = dm->ParesDaLigacao(c.name);
+          try {
+            dm->AbrirCondicao("1 = 0");
+            if (dm->nClientDataSet.state() != DataSetState::Insert) dm->nClientDataSet.append();
+          } catch (const EAbort&) {
+            nota = "só pelo mestre";  // a detail takes new rows only under its master's form
+            continue;
+          }
+          bool aceita = false;
+          int lidas = 0, comChave = 0;
+          for (consulta->nClientDataSet.first(); !consulta->nClientDataSet.eof() && !aceita && lidas < 200;
+               consulta->nClientDataSet.next(), ++lidas) {
+            try {
+              for (const auto& [campo, coluna] : pares)
+                dm->nClientDataSet[campo].setValue(consulta->nClientDataSet[coluna].value());
+              // An empty key passes unchecked: it proves nothing.
+              const Field& chave = dm->nClientDataSet[c.name];
+              if (chave.isNull() || chave.asString().trimmed().isEmpty()) continue;
+              ++comChave;
+              dm->ValidarLigacao(dm->nClientDataSet[c.name]);
+              aceita = true;
+            } catch (const Error& e) {
+              if (recusas.size() < 3) recusas << e.mensagem();
+            }
+          }
+          dm->nClientDataSet.cancel();
+          // A filter no demo row meets (the office's own municipality): only "not found" is fair then.
+          const bool soAusentes = std::all_of(recusas.begin(), recusas.end(),
+                                              [](const QString& m) { return m.contains("não encontrado"); });
+          if (aceita)
+            ++aceitas;
+          else if (comChave == 0 && recusas.isEmpty())
+            nota = c.link->lookupClass + " sem a coluna preenchida";
+          else if (c.link->filter && soAusentes)
+            nota = "filtro de " + c.link->lookupClass;
+          else
+            ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << (arquivo ? " (arquivo)" : " (tela)")
+                          << " não aceita nenhuma chave de " << c.link->lookupClass.toStdString() << ":\n"
+                          << recusas.join('\n').toStdString();
+        }
+        if (!nota.isEmpty()) semLinhasNaConsulta << classe + "." + c.name + " (" + nota + ")";
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << classe.toStdString() << "." << c.name.toStdString() << ": " << typeid(e).name() << " "
+                      << e.what();
+      }
+    }
+  }
+  EXPECT_GT(aceitas, 50);
+  if (!semLinhasNaConsulta.isEmpty())
+    std::cout << "Ligações sem chave para aceitar na demonstração: " << semLinhasNaConsulta.join(", ").toStdString()
+              << '\n';
+}
+
+// Every class the finance and accounts programs list asks for a right, its
+// own or its owner's, headless: a user without rights is refused, one with
+// only that right is let through, and only what is declared open is open.
+TEST(Registros, EveryListedClassTakesItsOwnOrItsOwnersRight) {
+  abrir(Demo::arquivo());
+  const int nenhum = Session::criarUsuario("semdireitos", "s", false);
+  const int dono = Session::criarUsuario("dono", "s", false);
+  // Classes without an action of their own, and whose right they take.
+  // clang-format off
+  const std::map<QString, QString> esperados = {
+      {"THiroDMClienteCobranca", "actTHiroDMCliente"},
+      {"TDabuDMPessoaEndereco", "actTDabuDMPESSOA"},
+      {"THiroDCMunicipio", "actTHiroDMMunicipio"},
+      {"TZuliDMContaReceberDiv", "actTZuliDMContaReceber"},
+      {"TZuliDMNumeroRecibo", "actTZuliDMContaReceber"},
+  };
+  // clang-format on
+
+  QStringList semDono, livres;
+  for (int modulo : {7, 51}) {
+    Session::current().setModulos({modulo});
+    for (const ClassListing& c : ListarClasses({modulo})) {
+      SCOPED_TRACE(c.name.toStdString() + " no módulo " + std::to_string(modulo));
+      const ExigenciaDeDireito e = ExigenciaDaClasse(c.name, {modulo});
+      if (e.semDono()) {
+        semDono << c.name;
+        continue;
+      }
+      if (auto it = esperados.find(c.name); it != esperados.end())
+        EXPECT_TRUE(e.direitos.contains(it->second))
+            << e.direitos.join(", ").toStdString() << " de " << e.donos.join(", ").toStdString();
+      Session::current().login("semdireitos", "s");
+      const QString recusa = Session::current().recusaDaClasse(c.name);
+      if (e.livre) {
+        EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        if (!livres.contains(c.name)) livres << c.name;
+        continue;
+      }
+      EXPECT_TRUE(recusa.contains("não tem")) << recusa.toStdString();
+      nDMConexao().ExecuteDirect("delete from USUARIODIREITO where CODIGOUSUARIO = ?", {dono});
+      Session::definirDireito(dono, e.direitos.first(), QLatin1Char('8'));
+      Session::current().login("dono", "s");
+      EXPECT_EQ(Session::current().recusaDaClasse(c.name), QString());
+    }
+  }
+  Session::current().login("admin", "s");
+  Session::current().setModulos({Modulo::Zuli});
+  EXPECT_TRUE(semDono.isEmpty()) << "Sem dono de quem tomar o direito: " << semDono.join(", ").toStdString();
+  livres.sort();
+  // The module's selection, and menu items declared under no right control.
+  EXPECT_EQ(livres.join(", ").toStdString(),
+            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDMKuxContaRateioAutor");
+  EXPECT_GT(nenhum, 0);
 }

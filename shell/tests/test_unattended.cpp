@@ -164,6 +164,7 @@ TEST_F(SemSupervisao, HeadlessCommandsCheckTheRightOfTheClassMenuAction) {
       {{"--export", "TZuliDMTesteCadastro"}, "actTZuliDMTesteCadastro"},
       {{"--import", "tzulidmtestecadastro", arquivo}, "actTZuliDMTesteCadastro"},
       {{"--run", "TZuliDPTesteGravar", "QTDE=1"}, "actTZuliDPTesteGravar"},
+      {{"--export", "TZuliDCTesteCadastro"}, "actTZuliDMTesteCadastro"},  // a lookup takes its owner's right
   };
   for (const Caso& c : recusas) {
     const Resultado r = rodarNoBanco(c.args + QStringList{"--user", "maria"}, maria);
@@ -180,6 +181,7 @@ TEST_F(SemSupervisao, HeadlessCommandsCheckTheRightOfTheClassMenuAction) {
       "insert into USUARIODIREITO (CODIGOUSUARIO, DIREITO, NIVEL) values (2, 'ACTTZULIDMTESTECADASTRO', "
       "'8');\ncommit;\n");
   EXPECT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", arquivo, "--user", "maria"}, maria).rc, 0);
+  EXPECT_EQ(rodarNoBanco({"--export", "TZuliDCTesteCadastro", "--user", "maria"}, maria).rc, 0);
   EXPECT_EQ(rodarNoBanco({"--run", "TZuliDPTesteGravar", "QTDE=1", "--user", "maria"}, maria).rc, 2);
 
   // The administrator holds every right.

@@ -24,12 +24,6 @@
 
 namespace platform {
 
-static QStringList lista(const QString& texto) {
-  QStringList out;
-  for (const QString& p : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << p.trimmed();
-  return out;
-}
-
 // An edit mask of the tables, "00000-000;0;_": its first section is the
 // pattern (0 digit, 9 optional digit, L letter, l optional letter, A letter
 // or digit, a optional one, C any character, c optional one, > upper case,
@@ -442,20 +436,21 @@ TnDMLookup* TnCampoControle::Consulta() {
   return FConsulta.get();
 }
 
-// The lookup's key as the record holds it: this field gives the column the
-// link copies into it, the record's fields of the same names the others.
+// The link's pairs of (record field, lookup column), as the register checks it.
+QList<QPair<QString, QString>> TnCampoControle::ParesDoLink() const {
+  return ParesDeLigacao(FCampo.dataset(), FCampo.name(), *Tela(FCampo).coluna().link, FConsulta->CamposChave());
+}
+
+// The lookup's key as the record holds it, for the lookup's form to stand on;
+// a key column the link does not meet is left null.
 QVariantList TnCampoControle::ChaveDoLink() const {
-  const LinkDef& l = *Tela(FCampo).coluna().link;
-  const QStringList chaves = FConsulta->CamposChave();
-  const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
+  const QList<QPair<QString, QString>> pares = ParesDoLink();
   QVariantList out;
-  for (const QString& k : chaves) {
-    if (k.compare(resultado, Qt::CaseInsensitive) == 0)
-      out << FCampo.value();
-    else if (const Field* f = FCampo.dataset().findField(k))
-      out << f->value();
-    else
-      out << QVariant();
+  for (const QString& k : FConsulta->CamposChave()) {
+    QVariant v;
+    for (const auto& [campo, coluna] : pares)
+      if (coluna.compare(k, Qt::CaseInsensitive) == 0) v = FCampo.dataset().field(campo).value();
+    out << v;
   }
   return out;
 }
@@ -464,15 +459,12 @@ bool TnCampoControle::ExisteNaConsulta(const QString& texto) {
   TnDMLookup* consulta = Consulta();
   if (!consulta) return true;
   const QVariant valor = FCampo.converter(texto);
-  const LinkDef& l = *Tela(FCampo).coluna().link;
-  const QStringList chaves = consulta->CamposChave();
-  const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
   QList<QPair<QString, QVariant>> valores;
-  for (const QString& k : chaves) {
-    if (k.compare(resultado, Qt::CaseInsensitive) == 0)
-      valores << qMakePair(k, valor);
-    else if (const Field* f = FCampo.dataset().findField(k); f && !f->isNull())
-      valores << qMakePair(k, f->value());
+  for (const auto& [campo, coluna] : ParesDoLink()) {
+    if (campo.compare(FCampo.name(), Qt::CaseInsensitive) == 0)
+      valores << qMakePair(coluna, valor);
+    else if (const Field& f = FCampo.dataset().field(campo); !f.isNull())
+      valores << qMakePair(coluna, f.value());
   }
   consulta->AbrirPorValores(valores);
   FChaveDescrita.clear();
@@ -524,6 +516,10 @@ void TnCampoControle::AbrirConsulta() {
       consulta->Abrir();
     else
       consulta->AbrirCondicao(filtro, binds);
+    // The chosen row gives every column the link meets, the result column too.
+    for (const auto& par : ParesDoLink())
+      if (!consulta->ColunasResultado.contains(par.second, Qt::CaseInsensitive))
+        consulta->ColunasResultado << par.second;
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormConsulta(*consulta, ChaveDoLink(), FEditor->window()));
     FChaveDescrita.clear();
     if (form->exec() != 1) return;
@@ -534,16 +530,11 @@ void TnCampoControle::AbrirConsulta() {
       else
         ds.edit();
     }
-    const LinkDef& l = *Tela(FCampo).coluna().link;
-    QStringList destinos = lista(l.keyFields);
-    if (destinos.isEmpty()) destinos << FCampo.name();
-    const QStringList chaves = consulta->CamposChave();
-    const QString resultado = l.resultField.isEmpty() ? chaves.value(chaves.size() - 1) : l.resultField;
-    for (int i = 0; i < destinos.size(); ++i) {
-      Field* f = ds.findField(destinos[i]);
-      if (!f) continue;
-      const QVariant v = consulta->ValorEscolhido(i == destinos.size() - 1 ? resultado : destinos[i]);
-      if (i == destinos.size() - 1 || !v.isNull()) f->setValue(v);
+    // The field takes the column the link meets, the other key fields theirs when given.
+    for (const auto& [campo, coluna] : ParesDoLink()) {
+      const QVariant v = consulta->ValorEscolhido(coluna);
+      const bool proprio = campo.compare(FCampo.name(), Qt::CaseInsensitive) == 0;
+      if (proprio || !v.isNull()) ds.field(campo).setValue(v);
     }
     LimparErro();
     Espelhar();

@@ -254,6 +254,70 @@ TEST_F(FormCadastro, LinkF2OpensTheLookupAndCopiesTheChosenCode) {
   EXPECT_EQ(lido("GRUPO", 1).toInt(), 1);
 }
 
+// A lookup whose rows a link meets by a column outside its key.
+class TTstDCGeral : public TnDMLookup {
+ public:
+  const RegisterDef& Definicao() const override {
+    // clang-format off
+    static const RegisterDef def{
+        .tabela = "TSTGERAL",
+        .chave = "CODIGO",
+        .campos = {{.name = "CODIGO", .type = FieldType::Integer, .label = "Código"},
+                   {.name = "NOME", .type = FieldType::String, .size = 40, .label = "Nome"},
+                   {.name = "GERAL", .type = FieldType::Integer, .label = "Código Geral"}},
+        .ordem = "T_T.CODIGO",
+    };
+    // clang-format on
+    return def;
+  }
+};
+
+class TTstDMItemGeral : public TTstDMItem {
+ public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def = [] {
+      RegisterDef d = TTstDMItem().Definicao();
+      for (ColumnDef& c : d.campos)
+        if (c.name == "GRUPO")
+          c.link = LinkDef{.lookupClass = "TTstDCGeral", .resultField = "GERAL", .showDescription = true};
+      return d;
+    }();
+    return def;
+  }
+};
+
+const ClassRegistrar regGeral({.name = "TTstDCGeral", .kind = "DC", .create = fabrica<TTstDCGeral>});
+
+TEST_F(FormCadastro, LinkByAColumnOutsideTheLookupsKeyDescribesPicksAndSavesAlike) {
+  if (!TabelaExiste(*FConexao, "TSTGERAL"))
+    FConexao->ExecuteDirect(
+        "create table TSTGERAL (CODIGO integer not null primary key, NOME varchar(40), GERAL integer)");
+  FConexao->ExecuteDirect("delete from TSTGERAL");
+  FConexao->ExecuteDirect("insert into TSTGERAL values (1, 'Geral A', 101)");
+  FConexao->ExecuteDirect("insert into TSTGERAL values (2, 'Geral B', 102)");
+  TTstDMItemGeral item;
+  TnFrmCadastro form(item);
+  form.show();
+  form.acao("actIncluir")->trigger();
+  digitar(texto(form, "NOME"), "Borracha");
+  QLineEdit* grupo = texto(form, "GRUPO");
+  digitar(grupo, "102");
+  EXPECT_EQ(form.controle("GRUPO")->lblDescricao()->text(), "Geral B");
+  digitar(grupo, "2");  // a key of the lookup, not the column the link meets
+  EXPECT_EQ(form.controle("GRUPO")->lblErro()->text(), "Registro não encontrado.");
+
+  naConsulta([&](TnFrmConGridInativo& consulta) {
+    consulta.grdConsulta()->setCurrentIndex(consulta.grdConsulta()->model()->index(0, 0));
+    QTest::keyClick(consulta.grdConsulta(), Qt::Key_Return);
+  });
+  grupo->setFocus();
+  QTest::keyClick(grupo, Qt::Key_F2);
+  EXPECT_EQ(item.nClientDataSet["GRUPO"].asInteger(), 101);
+  EXPECT_EQ(form.controle("GRUPO")->lblDescricao()->text(), "Geral A");
+  ASSERT_TRUE(form.Gravar());
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("TSTITEM", "GRUPO", "NOME = ?", {"Borracha"}).toInt(), 101);
+}
+
 TEST_F(FormCadastro, ScreenStateOfTheRegisterIsMirrored) {
   TnFrmCadastro form(FItem);
   form.show();

@@ -64,4 +64,18 @@ std::vector<ClassListing> ListarClasses(const ModuleSet& modules);
 // empty when the class has no such action or it is under no right control.
 QString DireitoDaClasse(const QString& className, const ModuleSet& modules);
 
+// What a class asks of a user who runs, imports or exports it. A class takes
+// its own right-controlled action's right (in any module that offers it); a
+// class without one takes its owners': a detail its masters', a lookup its
+// register's, else the ClassInfo's `dono`. Open only by declaration: a menu
+// item under no right control, or a module's selection class. A class with
+// no owner asks for a right no user holds.
+struct ExigenciaDeDireito {
+  QStringList direitos;  // any one grants the class
+  bool livre = false;
+  QStringList donos;  // the classes the rights come from
+  bool semDono() const { return !livre && direitos.isEmpty(); }
+};
+ExigenciaDeDireito ExigenciaDaClasse(const QString& className, const ModuleSet& modules);
+
 }  // namespace platform

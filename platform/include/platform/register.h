@@ -18,9 +18,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+class EBancoDados;
 
 // What a register declares once, in a static table of its .cpp.
 struct RegisterDef {
@@ -42,6 +45,14 @@ struct RegisterDef {
 // columns it leaves out, paired back to the register.
 RegisterDef ConsultaDoCadastro(const RegisterDef& cadastro, const QString& classeCadastro,
                                const QStringList& semColunas = {});
+
+// A link as pairs of (the record's field, the lookup's column it meets): the
+// link's key fields meet the lookup's key from the end, the last one on the
+// result column; a leading key column left over meets the record's field of
+// the same name, when there is one (the office). The register's check, its
+// form's description and its lookup's pick all meet the lookup so.
+QList<QPair<QString, QString>> ParesDeLigacao(const Dataset& registro, const QString& campo, const LinkDef& link,
+                                              const QStringList& chaveDaConsulta);
 
 // A detail register opened from this one, bound by the master's fields.
 struct InfoDetalhe {
@@ -160,6 +171,13 @@ class TnDMClientDataSet : public DataModule {
   // A column of the linked row (the description beside the code); null when
   // the field is empty or the row is not there.
   QVariant EdFindValueDataSetLookup(Field& campo, const QString& coluna);
+  // Each link whose lookup's statement, run on the database, does not select
+  // the key and result columns the link meets: one message per link naming
+  // the register, field and columns. Empty when every link holds.
+  QStringList VerificarLigacoes();
+  // The link of a field as pairs of (this register's field, the lookup's
+  // column it meets), the office first when both have one.
+  QList<QPair<QString, QString>> ParesDaLigacao(const QString& campo);
 
   // The row being synchronised, while the paired lookup's Sincro operations run.
   const LinhaSincro* SincroLinha() const { return FSincroLinha; }
@@ -257,6 +275,12 @@ class TnDMClientDataSet : public DataModule {
   struct CondicaoLigacao;
   TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
   bool condicaoLigacao(Field& campo, CondicaoLigacao& c);
+  // The lookup's columns the link meets, each with the field whose value it takes.
+  std::vector<std::pair<QString, const Field*>> colunasDaLigacao(const Field& campo, const LinkDef& link,
+                                                                 TnDMClientDataSet& consulta);
+  QString problemaDaLigacao(Field& campo, const LinkDef& link);
+  // A link check the database refused: names the link, never "não encontrado".
+  [[noreturn]] void erroDaLigacao(Field& campo, const EBancoDados& e);
   bool ligacaoNoCache(const CondicaoLigacao& c, const QString& campo);
   bool abrirLigacao(Field& campo, TnDMClientDataSet*& consulta);
   QString montarSql(const QStringList& condicoes, bool comOrdem) const;

@@ -41,6 +41,9 @@ struct ClassInfo {
   DataModuleFactory create{};
   GerarPrincActionFn gerarPrincAction = nullptr;
   std::vector<MenuEntry> menus{};
+  // The class whose right this one takes, for one that no right-controlled
+  // action, master, paired register or module slot ties to an owner.
+  QString dono{};
   QString library{};  // filled by the registry from the library being loaded
 };
 

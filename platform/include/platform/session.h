@@ -34,6 +34,10 @@ class Session {
   // right; '0' when the user has no level on it; null when nobody is logged in.
   QChar PegarDireito(const QString& direito) const;
   bool temDireito(const QString& direito) const { return PegarDireito(direito) == QLatin1Char('8'); }
+  // Why the logged user may not run, import or export the class (its right
+  // or its owner's, menu.h ExigenciaDaClasse); empty when allowed. The
+  // administrator is always allowed.
+  QString recusaDaClasse(const QString& classe) const;
 
   // The running program's module numbers, its own first ({7} for the finance program).
   void setModulos(const QList<int>& modulos);

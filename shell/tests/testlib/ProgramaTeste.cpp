@@ -130,4 +130,5 @@ static const ClassRegistrar registroConsulta{{
     .name = "TZuliDCTesteCadastro",
     .kind = "DC",
     .create = fabrica<TZuliDCTesteCadastro>,
+    .dono = "TZuliDMTesteCadastro",
 }};

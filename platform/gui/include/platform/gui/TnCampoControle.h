@@ -50,6 +50,7 @@ class TnCampoControle : public TnControleBase {
   QString TextoDoControle() const;
   QString TextoDoCampo() const;
   TnDMLookup* Consulta();
+  QList<QPair<QString, QString>> ParesDoLink() const;
   QVariantList ChaveDoLink() const;
   void AtualizarDescricao();
   void ComecarEdicao();
