@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -110,6 +111,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   divisor->setStretchFactor(0, 2);
   divisor->setStretchFactor(1, 3);
   rolagem->setMaximumHeight(painel->sizeHint().height() + 2 * rolagem->frameWidth() + 2);
+  // As wide as the editor's columns, so that no field hides past the window's
+  // edge; a window wider than the screen is brought inside it when shown.
+  const int largura = painel->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width() +
+                      2 * rolagem->frameWidth() + layout->contentsMargins().left() + layout->contentsMargins().right();
+  if (largura > width()) resize(largura, height());
   layout->addWidget(divisor, 1);
 
   // Details share the window with the grid and the editor, by the same divider.

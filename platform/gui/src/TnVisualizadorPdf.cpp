@@ -48,6 +48,8 @@ TnVisualizadorPdf::TnVisualizadorPdf(const QString& caminho, const ReportRequest
     barra->insertAction(primeira, FAbrirNoSistema);
     barra->insertAction(primeira, salvar);
     barra->insertSeparator(primeira);
+    // Wide enough for every button of the bar; the screen's edge still bounds it when shown.
+    resize(std::max(width(), barra->sizeHint().width() + 24), height());
   }
 }
 
