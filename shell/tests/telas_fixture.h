@@ -203,8 +203,8 @@ class Telas : public ::testing::Test {
         if (auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get())) cadastro->Cancelar();
       } catch (const std::exception& e) {
         const auto* erro = dynamic_cast<const Error*>(&e);
-        ADD_FAILURE() << entrada.toStdString() << " failed: "
-                      << (erro ? erro->mensagem() : QString::fromLocal8Bit(e.what())).toStdString();
+        ADD_FAILURE() << entrada.toStdString()
+                      << " failed: " << (erro ? erro->mensagem() : QString::fromLocal8Bit(e.what())).toStdString();
       }
       DialogosGravados::textos.clear();
     }

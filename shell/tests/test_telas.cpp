@@ -6,6 +6,8 @@
 // pictures in the build folder, to be looked at.
 #include "telas_fixture.h"
 
+#include <QTest>
+
 namespace {
 
 TEST_F(Telas, EveryEntryOfTheFinanceProgramOpensWithoutNamingAClass) { AbrirTodas(7); }
@@ -357,6 +359,71 @@ TEST_F(Telas, BothPeriodDialogsTakeAndRefuseAPeriodAlike) {
   EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 2, 29));
   EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
   TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// F8 answers in a register's window as in the menu's, and the period it sets
+// is there at the user's next start, as the office is.
+TEST_F(Telas, PeriodKeyAnswersInARegisterWindowAndThePeriodIsRemembered) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  selecao.nSelecao.setValue("CodigoEscrit", 1);
+  selecao.DepoisConfirmacao(nullptr);
+  nDMDBXDataModel().set("gCodigoEscrit", "1");
+  TZuliSMenu menu;
+  menu.FormCreate();
+  menu.show();
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDMServicoEscrit"), &menu));
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  QString titulo;
+  QTimer::singleShot(0, [&] {
+    auto* periodo = qobject_cast<TnFrmPowerParam*>(QApplication::activeModalWidget());
+    if (!periodo) return;
+    titulo = periodo->windowTitle();
+    for (auto [alias, data] :
+         {std::pair{"pDATAMOVFIN_MAIORIGUAL", "01/03/2025"}, std::pair{"pDATAMOVFIN_MENORIGUAL", "31/03/2025"}})
+      qobject_cast<QLineEdit*>(periodo->EdFindFieldControl(alias)->foco())->setText(data);
+    periodo->btnExecutar()->click();
+  });
+  QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.get(), Qt::Key_F8);
+  EXPECT_EQ(titulo, "Selecionar Período de Movimentos");
+  EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2025, 3, 31));
+
+  TnSelecao::reset();
+  TnFrmSelecao::RestaurarSelecao();
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MAIORIGUAL").toDate(), QDate(2025, 3, 1));
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2025, 3, 31));
+  nDMDBXDataModel().set("gCodigoEscrit", "");
+  TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// No two columns of the rights grid read alike, and their tooltips name the
+// menu's path as the menu shows it, not its ordering codes.
+TEST_F(Telas, RightsGridTellsEveryColumnApartAndItsTooltipsReadAsTheMenu) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMDireitoUsuario dm;
+  TnFrmDireitos form(dm);
+  QTableWidget* grade = form.grdDireitos();
+  ASSERT_GT(grade->columnCount(), 10);
+  QSet<QString> cabecalhos;
+  static const QRegularExpression codigo(QStringLiteral("(^|[\\\\▸]\\s*)[0-9]+\\s|\\\\"));
+  for (int c = 0; c < grade->columnCount(); ++c) {
+    const QString texto = form.TextoCabecalho(c);
+    EXPECT_FALSE(cabecalhos.contains(texto)) << texto.toStdString();
+    cabecalhos << texto;
+    const QString dica = grade->horizontalHeaderItem(c)->toolTip();
+    EXPECT_FALSE(dica.contains(codigo)) << dica.toStdString();
+  }
 }
 
 }  // namespace

@@ -41,8 +41,12 @@ void DigitarESair(QWidget& form, QWidget* foco, const QString& texto) {
 const QString kLonga = QString(300, QLatin1Char('X')) + QStringLiteral(" colado de outro programa");
 
 // What every one-line editor is given, whatever it takes.
-const QStringList kErrados{QStringLiteral("31022026"), QStringLiteral("99/99/9999"), QStringLiteral("abc"),
-                           QStringLiteral("12,34567"), QStringLiteral("1.2.3,4"),    QStringLiteral("99999999999999999999"),
+const QStringList kErrados{QStringLiteral("31022026"),
+                           QStringLiteral("99/99/9999"),
+                           QStringLiteral("abc"),
+                           QStringLiteral("12,34567"),
+                           QStringLiteral("1.2.3,4"),
+                           QStringLiteral("99999999999999999999"),
                            kLonga};
 
 class Digitacao : public Telas {
@@ -54,6 +58,10 @@ class Digitacao : public Telas {
     for (TnCampoControle* c : form.findChildren<TnCampoControle*>()) {
       const QString nome = entrada + QStringLiteral(" / ") + c->campo().name();
       const FieldType tipo = c->campo().type();
+      // Listed as required (bold) only where the clerk can type it.
+      if (c->rotulo()->isVisible() && c->rotulo()->font().bold())
+        EXPECT_TRUE(c->editor()->isEnabled() && !(LinhaDe(c->foco()) == nullptr && qobject_cast<QLineEdit*>(c->foco())))
+            << nome.toStdString() << ": required but cannot be typed";
       if (QLineEdit* ed = LinhaDe(c->foco())) {
         for (const QString& texto : kErrados) {
           DigitarESair(form, ed, texto);

@@ -49,7 +49,8 @@ QStringList Defeitos(QWidget& janela) {
     if (!b->isVisibleTo(&janela) || DentroDeRolagem(b, &janela) || b->window() != &janela) continue;
     const QRect r(b->mapTo(&janela, QPoint(0, 0)), b->size());
     if (!dentro.contains(r))
-      defeitos << QStringLiteral("button \"%1\" outside the window").arg(b->text().isEmpty() ? b->objectName() : b->text());
+      defeitos
+          << QStringLiteral("button \"%1\" outside the window").arg(b->text().isEmpty() ? b->objectName() : b->text());
     if (b->objectName() == QLatin1String("qt_toolbar_ext_button"))
       defeitos << QStringLiteral("a tool bar keeps buttons out of sight");
     if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->text().isEmpty() &&
@@ -63,10 +64,12 @@ QStringList Defeitos(QWidget& janela) {
       defeitos << QStringLiteral("\"%1\" wider than its window").arg(a->widget()->objectName());
   for (QLabel* l : janela.findChildren<QLabel*>()) {
     if (!l->isVisibleTo(&janela) || l->text().isEmpty() || l->window() != &janela || !l->pixmap().isNull()) continue;
-    const bool cortado = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
-                                       : l->width() < l->minimumSizeHint().width() ||
-                                             l->height() < l->minimumSizeHint().height();
+    const bool cortado = l->wordWrap()
+                             ? l->height() < l->heightForWidth(l->width())
+                             : l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height();
     if (cortado) defeitos << QStringLiteral("\"%1\" cut").arg(l->text().left(60));
+    // One spelling of a word: the one without the trema abolished in 2009.
+    if (l->text().contains(QChar(0xFC))) defeitos << QStringLiteral("\"%1\" spelt the old way").arg(l->text());
   }
   return defeitos;
 }

@@ -1,5 +1,6 @@
 #include <platform/gui/QtDialogs.h>
 
+#include <platform/gui/Mnemonico.h>
 #include <platform/gui/TnFrmSolicitarDado.h>
 
 #include <QApplication>
@@ -54,7 +55,8 @@ int QtDialogs::nMessageDlg(const QString& text, DlgKind kind, const QStringList&
   QMessageBox box(iconeDe(kind), tituloDoPrograma(), text, QMessageBox::NoButton, janelaAtiva());
   QList<QAbstractButton*> botoes;
   // One role for all keeps the buttons in the order given.
-  for (const QString& c : captions) botoes << box.addButton(c, QMessageBox::AcceptRole);
+  QString usadas;
+  for (const QString& c : captions) botoes << box.addButton(ComMnemonico(c, usadas), QMessageBox::AcceptRole);
   if (defaultButton >= 0 && defaultButton < botoes.size())
     box.setDefaultButton(static_cast<QPushButton*>(botoes.at(defaultButton)));
   box.setEscapeButton(botoes.last());
@@ -73,6 +75,11 @@ bool QtDialogs::nInputQueryListBox(const QString& caption, const QStringList& it
   QDialog dlg(janelaAtiva());
   dlg.setWindowTitle(caption);
   auto* layout = new QVBoxLayout(&dlg);
+  // The question is in the window, not only in its title bar.
+  auto* pergunta = new QLabel(QStringLiteral("Escolha um item de %1:").arg(caption));
+  pergunta->setObjectName(QStringLiteral("lblPergunta"));
+  pergunta->setWordWrap(true);
+  layout->addWidget(pergunta);
   auto* lista = new QListWidget;
   lista->setObjectName(QStringLiteral("lista"));
   lista->addItems(items);

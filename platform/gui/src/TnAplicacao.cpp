@@ -45,8 +45,8 @@ bool TnAplicacao::notify(QObject* receiver, QEvent* event) {
     // Every window, whatever opened it, opens inside the screen.
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {
       auto* w = static_cast<QWidget*>(receiver);
-      if (w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
-                             w->windowType() == Qt::SplashScreen))
+      if (w->isWindow() &&
+          !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen))
         CaberNaTela(*w);
     }
     return QApplication::notify(receiver, event);

@@ -340,7 +340,9 @@ void TnCampoControle::Espelhar() {
     }
   }
   const QString titulo = t.coluna().label.isEmpty() ? FCampo.name() : t.coluna().label;
-  MostrarRotulo(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"), t.required());
+  // Required, for the clerk, is what they must type: a field the program fills is not marked.
+  MostrarRotulo(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"),
+                t.required() && t.enabled() && !leitura);
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
   FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
