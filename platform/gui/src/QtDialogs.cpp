@@ -120,16 +120,22 @@ std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QStri
   return pedirTexto(caption, prompt, def);
 }
 
+// Qt's own file dialog speaks the program's Portuguese; a desktop's native one
+// follows the session's language, English under the C locale.
+static constexpr QFileDialog::Options kDialogoDeArquivo = QFileDialog::DontUseNativeDialog;
+
 std::optional<QString> QtDialogs::escolherArquivo(const FileChoice& choice) {
-  const QString nome = choice.salvar
-                           ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter)
-                           : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter);
+  const QString nome = choice.salvar ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial,
+                                                                    choice.filter, nullptr, kDialogoDeArquivo)
+                                     : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial,
+                                                                    choice.filter, nullptr, kDialogoDeArquivo);
   if (nome.isEmpty()) return std::nullopt;
   return nome;
 }
 
 std::optional<QString> QtDialogs::escolherPasta(const QString& caption, const QString& inicial) {
-  const QString pasta = QFileDialog::getExistingDirectory(janelaAtiva(), caption, inicial);
+  const QString pasta =
+      QFileDialog::getExistingDirectory(janelaAtiva(), caption, inicial, QFileDialog::ShowDirsOnly | kDialogoDeArquivo);
   if (pasta.isEmpty()) return std::nullopt;
   return pasta;
 }
