@@ -3,6 +3,8 @@
 #include "ZuliSMenuVisual.h"
 
 #include <platform/actions.h>
+#include <platform/error.h>
+#include <platform/selecao_usuario.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
 
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QStatusBar>
+#include <cstring>
 
 using namespace platform;
 
@@ -54,7 +57,15 @@ void TZuliSMenu::FormCreate() {
 void TZuliSMenu::actShowForm(Action& action) {
   for (const char* classe : {"TZuliDPPeriodoMovimento", "THiroDMOpcaoSistema"}) {
     if (action.Name.compare(QStringLiteral("act") + QLatin1String(classe), Qt::CaseInsensitive) != 0) continue;
-    if (ShowFormModal(this, QString::fromLatin1(classe))) ConfigurarVisualMenu();
+    if (!ShowFormModal(this, QString::fromLatin1(classe))) return;
+    ConfigurarVisualMenu();
+    if (std::strcmp(classe, "TZuliDPPeriodoMovimento") != 0) return;
+    // The period is remembered for the user's next start, as the office is.
+    try {
+      GravarSelecaoUsuario(Session::current().PegarModuloAtual(), TnSelecao::GetInstance());
+    } catch (const Error& e) {
+      qWarning("%s", qPrintable(e.mensagem()));
+    }
     return;
   }
   TnFrmMenuTarvelo::actShowForm(action);

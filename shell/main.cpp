@@ -2,6 +2,8 @@
 #include <platform/program.h>
 #include <platform/runner.h>
 
+#include <platform/gui/TnAplicacao.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QGuiApplication>(argc, argv);
   } else {
-    app = std::make_unique<QApplication>(argc, argv);
+    app = std::make_unique<platform::TnAplicacao>(argc, argv);
   }
   QCoreApplication::setApplicationName(QStringLiteral("zuli"));
   platform::PrepararMotorEmbutido();

@@ -53,7 +53,7 @@ const RegisterDef& TZuliDCServicoVariavel::Definicao() const {
                                .resultField = "CODIGOCLIENTE", .showDescription = true}},
               {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço"},
               {.name = "DATASERVVAR", .type = FieldType::Date, .label = "Data"},
-              {.name = "SEQSERVVAR", .type = FieldType::SmallInt, .label = "Seqüência"},
+              {.name = "SEQSERVVAR", .type = FieldType::SmallInt, .label = "Sequência"},
               {.name = "SERIENS", .type = FieldType::String, .size = 4, .label = "Série Nota"},
               {.name = "NUMERONS", .type = FieldType::Integer, .label = "Número Nota"},
               {.name = "QTDADESERVVAR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Quantidade"},

@@ -67,7 +67,7 @@ const RegisterDef& TZuliDMServicoFixo::Tabela() {
                .hint = "Quantidade, em meses, em que é efetuado o reajuste do serviço", .required = true,
                .maxLength = 2},
               {.name = "PERIODOSERVICOFIXO", .type = FieldType::String, .size = 27, .label = "Periodicidade",
-               .hint = "Meses em que o serviço é faturado (1 a 12, separados por ;)"},
+               .hint = "Meses em que o serviço é faturado (1 a 12, separados por ;)", .displayFormat = "Meses"},
               {.name = "COMPLDESCR", .type = FieldType::String, .size = 50, .label = "Complemento descrição serviço",
                .hint = "Inserir informações complementares na descrição do serviço"},
               {.name = "OBSERVACAOSERVICOFIXO", .type = FieldType::String, .size = 200, .label = "Observação",

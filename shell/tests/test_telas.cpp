@@ -4,183 +4,11 @@
 // message shown on the way names a class. The entries come from the menu tree,
 // so registers added later are opened too. The main screens are kept as
 // pictures in the build folder, to be looked at.
-#include "ZuliSMenu.h"
+#include "telas_fixture.h"
 
-#include <platform/gui/QtDialogs.h>
-#include <platform/gui/TnDesktopUi.h>
-#include <platform/gui/TnFrmMsgTree.h>
-#include <platform/gui/TnFrmCadastro.h>
-#include <platform/gui/TnFrmDireitos.h>
-#include <platform/gui/TnFrmPowerParam.h>
-#include <platform/gui/TnParamControle.h>
-#include <platform/gui/TnFrmSelecao.h>
-#include <platform/gui/TnVisualizadorPdf.h>
-
-#include <platform/actions.h>
-#include <platform/demo.h>
-#include <platform/dialogs.h>
-#include <platform/error.h>
-#include <platform/library.h>
-#include <platform/menu.h>
-#include <platform/register.h>
-#include <platform/registry.h>
-#include <platform/reports.h>
-#include <platform/rights.h>
-#include <platform/runner.h>
-#include <platform/schema.h>
-#include <platform/selecao_usuario.h>
-#include <platform/session.h>
-#include <platform/settings.h>
-#include <platform/ui_service.h>
-
-#include <QApplication>
-#include <QDir>
-#include <QHeaderView>
-#include <QTableWidget>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QAction>
-#include <QFileInfo>
-#include <QTabWidget>
-#include <QTimer>
-#include <QToolButton>
-#include <gtest/gtest.h>
-
-#include "screenshot.h"
-#include "test_database.h"
-
-using namespace platform;
+#include <QTest>
 
 namespace {
-
-// Answers every question with its last button (the one Esc gives) and keeps
-// every text shown.
-class DialogosGravados : public Dialogs {
- public:
-  int nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) override {
-    textos << text;
-    return std::max(0, static_cast<int>(buttons.size()) - 1);
-  }
-  void nShowMessage(const QString& text) override { textos << text; }
-  bool nInputQueryListBox(const QString& caption, const QStringList&, QString&) override {
-    textos << caption;
-    ++perguntas;
-    return false;
-  }
-  std::optional<QString> SolicitarDado(const QString&, const QString& caption, const QString&) override {
-    textos << caption;
-    ++perguntas;
-    return std::nullopt;
-  }
-  std::optional<QString> InputQuery(const QString& caption, const QString& prompt, const QString&) override {
-    textos << caption + QStringLiteral(": ") + prompt;
-    return std::nullopt;
-  }
-  std::optional<QString> escolherArquivo(const FileChoice&) override { return std::nullopt; }
-  std::optional<QString> escolherPasta(const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> escolherCertificado(const QStringList&) override { return std::nullopt; }
-
-  inline static QStringList textos;
-  inline static int perguntas = 0;  // prompts that stand for a dialog of their own
-};
-
-// "TnKuxDMKuxContaTabelaCtb", "THiroDMEmpresa", "Classe ... não registrada".
-bool NomeiaClasse(const QString& texto) {
-  static const QRegularExpression classe(QStringLiteral("\\bT[A-Za-z]*(DM|DC|DP|FP|FC|Frm|RR)[A-Z]\\w*|\\bClasse\\b"));
-  return texto.contains(classe);
-}
-
-using test::PastaTelas;
-
-void Fotografar(QWidget& w, const QString& nome) {
-  w.show();
-  QApplication::processEvents();
-  EXPECT_TRUE(test::Fotografar(w, nome)) << nome.toStdString();
-}
-
-class Telas : public ::testing::Test {
- protected:
-  void Abrir(int modulo) {
-    test::AbrirBancoTeste();  // one database per process
-    Session::current().setModulos({modulo});
-    FLoader.loadFor(ProgramNameOfModule(modulo), QStringLiteral(LIBS_DIR));
-    ASSERT_FALSE(FLoader.loaded().isEmpty());
-    SchemaRegistry::instance().upgrade(nDMConexao());
-    if (!Session::temUsuarios()) Session::criarPrimeiroAdministrador("admin", "segredo");
-    Session::current().login("admin", "segredo");
-    Dialogs::install(std::make_unique<DialogosGravados>());
-    UiService::install(std::make_unique<TnDesktopUi>());
-    try {
-      DemoRegistry::executar();
-    } catch (const EClasseNaoRegistrada&) {
-      // The general financial program looks at the finance libraries without
-      // keeping them, and their demo steps stay behind: the office is there.
-    }
-    DialogosGravados::textos.clear();
-    // Any lookup a button opens is closed again at once.
-    QObject::connect(&FFechador, &QTimer::timeout, [this] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        ++FModaisAbertos;
-        modal->close();
-      }
-    });
-    FFechador.start(0);
-  }
-  void TearDown() override {
-    FFechador.stop();
-    UiService::install(nullptr);
-    Dialogs::install(nullptr);
-    DestruirTodosDM();
-    FLoader.unloadAll();
-  }
-
-  // Opens each entry as the menu does and presses each of its "..." buttons.
-  void AbrirTodas(int modulo) {
-    Abrir(modulo);
-    MenuModel menu;
-    menu.build({modulo});
-    int abertas = 0;
-    for (Action* a : menu.actions().all()) {
-      if (a->Tag == TagDireito || !FindClassInfo(a->className())) continue;
-      const QString entrada = a->Caption + QStringLiteral(" (") + a->className() + QStringLiteral(")");
-      try {
-        std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(a->className(), a), nullptr));
-        form->show();
-        ++abertas;
-        for (QToolButton* botao : form->findChildren<QToolButton*>()) {
-          if (botao->text() != QLatin1String("...") || !botao->isEnabled() || !botao->isVisibleTo(form.get())) continue;
-          const int antes = FModaisAbertos + DialogosGravados::perguntas;
-          botao->click();
-          QApplication::processEvents();
-          EXPECT_GT(FModaisAbertos + DialogosGravados::perguntas, antes)
-              << entrada.toStdString() << ": " << botao->objectName().toStdString() << " opened nothing";
-        }
-        if (auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get())) cadastro->Cancelar();
-      } catch (const std::exception& e) {
-        MostrarFalha(entrada, e);
-      }
-      for (const QString& t : DialogosGravados::textos)
-        EXPECT_FALSE(NomeiaClasse(t)) << entrada.toStdString() << " showed: " << t.toStdString();
-      DialogosGravados::textos.clear();
-    }
-    EXPECT_GT(abertas, 10);
-  }
-
-  static void MostrarFalha(const QString& entrada, const std::exception& e) {
-    const auto* erro = dynamic_cast<const Error*>(&e);
-    const QString texto = erro ? erro->mensagem() : QString::fromLocal8Bit(e.what());
-    EXPECT_FALSE(NomeiaClasse(texto)) << entrada.toStdString() << " failed: " << texto.toStdString();
-  }
-
-  LibraryLoader FLoader;
-  QTimer FFechador;
-  int FModaisAbertos = 0;
-};
 
 TEST_F(Telas, EveryEntryOfTheFinanceProgramOpensWithoutNamingAClass) { AbrirTodas(7); }
 
@@ -531,6 +359,71 @@ TEST_F(Telas, BothPeriodDialogsTakeAndRefuseAPeriodAlike) {
   EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 2, 29));
   EXPECT_EQ(selecao.PegarValor("CodigoEscrit").toInt(), 1);
   TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// F8 answers in a register's window as in the menu's, and the period it sets
+// is there at the user's next start, as the office is.
+TEST_F(Telas, PeriodKeyAnswersInARegisterWindowAndThePeriodIsRemembered) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMSelecao& selecao = TnSelecao::GetInstance(7);
+  selecao.nSelecao.setValue("CodigoEscrit", 1);
+  selecao.DepoisConfirmacao(nullptr);
+  nDMDBXDataModel().set("gCodigoEscrit", "1");
+  TZuliSMenu menu;
+  menu.FormCreate();
+  menu.show();
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDMServicoEscrit"), &menu));
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  QString titulo;
+  QTimer::singleShot(0, [&] {
+    auto* periodo = qobject_cast<TnFrmPowerParam*>(QApplication::activeModalWidget());
+    if (!periodo) return;
+    titulo = periodo->windowTitle();
+    for (auto [alias, data] :
+         {std::pair{"pDATAMOVFIN_MAIORIGUAL", "01/03/2025"}, std::pair{"pDATAMOVFIN_MENORIGUAL", "31/03/2025"}})
+      qobject_cast<QLineEdit*>(periodo->EdFindFieldControl(alias)->foco())->setText(data);
+    periodo->btnExecutar()->click();
+  });
+  QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.get(), Qt::Key_F8);
+  EXPECT_EQ(titulo, "Selecionar Período de Movimentos");
+  EXPECT_EQ(selecao.PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2025, 3, 31));
+
+  TnSelecao::reset();
+  TnFrmSelecao::RestaurarSelecao();
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MAIORIGUAL").toDate(), QDate(2025, 3, 1));
+  EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2025, 3, 31));
+  nDMDBXDataModel().set("gCodigoEscrit", "");
+  TnSelecao::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// No two columns of the rights grid read alike, and their tooltips name the
+// menu's path as the menu shows it, not its ordering codes.
+TEST_F(Telas, RightsGridTellsEveryColumnApartAndItsTooltipsReadAsTheMenu) {
+  Abrir(7);
+  FFechador.stop();
+  TnDMDireitoUsuario dm;
+  TnFrmDireitos form(dm);
+  QTableWidget* grade = form.grdDireitos();
+  ASSERT_GT(grade->columnCount(), 10);
+  QSet<QString> cabecalhos;
+  static const QRegularExpression codigo(QStringLiteral("(^|[\\\\▸]\\s*)[0-9]+\\s|\\\\"));
+  for (int c = 0; c < grade->columnCount(); ++c) {
+    const QString texto = form.TextoCabecalho(c);
+    EXPECT_FALSE(cabecalhos.contains(texto)) << texto.toStdString();
+    cabecalhos << texto;
+    const QString dica = grade->horizontalHeaderItem(c)->toolTip();
+    EXPECT_FALSE(dica.contains(codigo)) << dica.toStdString();
+  }
 }
 
 }  // namespace

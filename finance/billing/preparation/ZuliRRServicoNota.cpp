@@ -2,6 +2,8 @@
 
 #include "ZuliDPDadosImpNotaFiscal.h"
 
+#include <platform/db.h>
+#include <platform/decimal.h>
 #include <platform/error.h>
 #include <platform/handles.h>
 #include <platform/modules.h>
@@ -462,6 +464,21 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
   // What each invoice received so far and, when asked, the client's open
   // balance before the invoice was issued.
   for (Nota& n : FNotas) {
+    // Every receivable of the invoice, each instalment of a split too, by due date.
+    const std::unique_ptr<Dataset> parcelas = nDMConexao().ExecuteQueryView(
+        QStringLiteral("select cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.VALORCR, cc.DESCRCAIXACONTA from CONTARECEBER cr"
+                       " left join CAIXACONTA cc on cc.CODIGOCAIXACONTA = cr.CODIGOCAIXACONTA"
+                       " where cr.CODIGOESCRIT = ? and cr.SERIENS = ? and cr.NUMERONS = ?"
+                       " order by cr.DATAVCTOCR, cr.NUMERODCTOCR"),
+        {escritorio.toInt(), n.serie, n.numero});
+    if (!parcelas->isEmpty()) n.vencimentos.clear();
+    for (parcelas->first(); !parcelas->eof(); parcelas->next())
+      n.vencimentos << Linha{
+          QStringLiteral("Documento %1 - Vencimento %2 - %3 - %4")
+              .arg(Texto(*parcelas, "NUMERODCTOCR"), DataBr(parcelas->field(QStringLiteral("DATAVCTOCR")).asDate()),
+                   FormatarDecimal(Dec(*parcelas, "VALORCR"), QStringLiteral("#,##0.00")),
+                   Texto(*parcelas, "DESCRCAIXACONTA")),
+          {}};
     definir("pCodigoClienteSaldoAnt", QString::number(n.codigoCliente));
     definir("pImprimiParcial", QStringLiteral("1"));
     definir("pSerieNSParcial", n.serie);

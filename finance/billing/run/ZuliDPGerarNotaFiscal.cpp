@@ -416,6 +416,8 @@ void TZuliDPGerarNotaFiscal::Executar() {
   MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(FQtdadeNotasGravadas));
   if (FQtdadeNotasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
   if (FQtdadeNotasGravadas > 0 && !cdsServicoNota.isEmpty()) {
+    // The work is done: the progress says so before the report is asked for.
+    GetProgresso().SetProgressoTotal(GetProgresso().totalMaximo());
     if (!Session::current().ModoTeste()) EscolherRelatorio();
     for (const char* nome : {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel",
                              "TZuliDMContaReceber", "TZuliDCContaReceber"})

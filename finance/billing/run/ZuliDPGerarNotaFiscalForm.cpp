@@ -27,6 +27,14 @@ void Limpar(TnpqPowerParam& p, const char* alias) {
   if (auto* c = p.EdFindFieldControl(QString::fromLatin1(alias))) c->Clear();
 }
 
+// Empty dates of the variable services start as the selected period.
+void ProporPeriodo(TnpqPowerParam& p) {
+  TnpqParamItem& inicial = p.Param(QStringLiteral("pDataInicial"));
+  TnpqParamItem& final = p.Param(QStringLiteral("pDataFinal"));
+  if (inicial.isEmpty() && Ntipos::gDataInicialAtivo().isValid()) inicial.SetAsDate(Ntipos::gDataInicialAtivo());
+  if (final.isEmpty() && Ntipos::gDataFinalAtivo().isValid()) final.SetAsDate(Ntipos::gDataFinalAtivo());
+}
+
 }  // namespace
 
 QString TZuliDPGerarNotaFiscal::PegarNomeMes(int mes) {
@@ -44,6 +52,7 @@ void TZuliDPGerarNotaFiscal::DepoisConfigurar() {
     Param("pCodigoEscrit").Clear();
   Param("pSerie").Clear();
   Param("pNumeroInicialNota").Clear();
+  if (Param("pGerarValoresServicoVariavel").GetAsString() == QLatin1String("1")) ProporPeriodo(npqPowerParam);
 }
 
 void TZuliDPGerarNotaFiscal::npqPowerParamParamChange(TnpqParamItem& item) {
@@ -55,6 +64,8 @@ void TZuliDPGerarNotaFiscal::npqPowerParamParamChange(TnpqParamItem& item) {
     if (!ligado) {
       Limpar(p, "pDataInicial");
       Limpar(p, "pDataFinal");
+    } else {
+      ProporPeriodo(p);
     }
   } else if (Alias(item, "pSerie")) {
     if (item.GetAsString().trimmed().compare(FSeriePropostaNumero, Qt::CaseInsensitive) != 0) {
@@ -102,6 +113,7 @@ void TZuliDPGerarNotaFiscal::npqPowerParamParamExit(TnpqParamItem& item) {
     Param("pPeriodoBase").SetAsString(PegarNomeMes(base.month()) + QLatin1Char('/') + QString::number(base.year()));
     Param("pDataEmissao").SetAsDate(base);
   } else if (Alias(item, "pDataInicial")) {
+    if (item.isEmpty()) ProporPeriodo(npqPowerParam);
     // Raises the date error for an empty or invalid text, as the control does.
     const QDate inicio = QDate::fromString(item.GetAsString().trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!inicio.isValid())

@@ -1,5 +1,6 @@
 #include <platform/gui/QtDialogs.h>
 
+#include <platform/gui/Mnemonico.h>
 #include <platform/gui/TnFrmSolicitarDado.h>
 
 #include <QApplication>
@@ -54,7 +55,8 @@ int QtDialogs::nMessageDlg(const QString& text, DlgKind kind, const QStringList&
   QMessageBox box(iconeDe(kind), tituloDoPrograma(), text, QMessageBox::NoButton, janelaAtiva());
   QList<QAbstractButton*> botoes;
   // One role for all keeps the buttons in the order given.
-  for (const QString& c : captions) botoes << box.addButton(c, QMessageBox::AcceptRole);
+  QString usadas;
+  for (const QString& c : captions) botoes << box.addButton(ComMnemonico(c, usadas), QMessageBox::AcceptRole);
   if (defaultButton >= 0 && defaultButton < botoes.size())
     box.setDefaultButton(static_cast<QPushButton*>(botoes.at(defaultButton)));
   box.setEscapeButton(botoes.last());
@@ -73,6 +75,11 @@ bool QtDialogs::nInputQueryListBox(const QString& caption, const QStringList& it
   QDialog dlg(janelaAtiva());
   dlg.setWindowTitle(caption);
   auto* layout = new QVBoxLayout(&dlg);
+  // The question is in the window, not only in its title bar.
+  auto* pergunta = new QLabel(QStringLiteral("Escolha um item de %1:").arg(caption));
+  pergunta->setObjectName(QStringLiteral("lblPergunta"));
+  pergunta->setWordWrap(true);
+  layout->addWidget(pergunta);
   auto* lista = new QListWidget;
   lista->setObjectName(QStringLiteral("lista"));
   lista->addItems(items);
@@ -113,16 +120,22 @@ std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QStri
   return pedirTexto(caption, prompt, def);
 }
 
+// Qt's own file dialog speaks the program's Portuguese; a desktop's native one
+// follows the session's language, English under the C locale.
+static constexpr QFileDialog::Options kDialogoDeArquivo = QFileDialog::DontUseNativeDialog;
+
 std::optional<QString> QtDialogs::escolherArquivo(const FileChoice& choice) {
-  const QString nome = choice.salvar
-                           ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter)
-                           : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial, choice.filter);
+  const QString nome = choice.salvar ? QFileDialog::getSaveFileName(janelaAtiva(), choice.caption, choice.inicial,
+                                                                    choice.filter, nullptr, kDialogoDeArquivo)
+                                     : QFileDialog::getOpenFileName(janelaAtiva(), choice.caption, choice.inicial,
+                                                                    choice.filter, nullptr, kDialogoDeArquivo);
   if (nome.isEmpty()) return std::nullopt;
   return nome;
 }
 
 std::optional<QString> QtDialogs::escolherPasta(const QString& caption, const QString& inicial) {
-  const QString pasta = QFileDialog::getExistingDirectory(janelaAtiva(), caption, inicial);
+  const QString pasta =
+      QFileDialog::getExistingDirectory(janelaAtiva(), caption, inicial, QFileDialog::ShowDirsOnly | kDialogoDeArquivo);
   if (pasta.isEmpty()) return std::nullopt;
   return pasta;
 }

@@ -334,7 +334,9 @@ void TnCampoControle::Espelhar() {
     }
   }
   const QString titulo = t.coluna().label.isEmpty() ? FCampo.name() : t.coluna().label;
-  MostrarRotulo(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"), t.required());
+  // Required, for the clerk, is what they must type: a field the program fills is not marked.
+  MostrarRotulo(FTipo == Tipo::Check ? QString() : titulo + QStringLiteral(":"),
+                t.required() && t.enabled() && !leitura);
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
   FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
@@ -378,6 +380,12 @@ bool TnCampoControle::Enviar() {
                       ambiguo.isEmpty()
                           ? QStringLiteral("Valor inválido para o campo \"%1\".").arg(FCampo.def().displayLabel())
                           : ambiguo);
+      // Money is not rounded behind the clerk's back: more decimals than the column keeps are refused.
+      if (const int casas = FCampo.def().scale;
+          casas > 0 && d->scale() > casas && d->round(casas, Rounding::TowardZero) != *d)
+        throw EnField(FCampo.name(), QStringLiteral("O campo \"%1\" aceita no máximo %2 casas decimais.")
+                                         .arg(FCampo.def().displayLabel())
+                                         .arg(casas));
       FCampo.setValue(d->toVariant());
     } else if (FTipo == Tipo::Data) {
       const QDate d = FMesAno ? QDate::fromString(texto.size() == 6 && !texto.contains(QLatin1Char('/'))
@@ -398,8 +406,13 @@ bool TnCampoControle::Enviar() {
     LimparErro();
     if (FTipo == Tipo::Link) AtualizarDescricao();
     return true;
+  } catch (const EAbort&) {
+    return false;
   } catch (const Error& e) {
     MostrarErro(e.mensagem());
+    return false;
+  } catch (const std::exception& e) {
+    MostrarErro(QString::fromLocal8Bit(e.what()));
     return false;
   }
 }

@@ -1,11 +1,46 @@
 #include <platform/gui/TnDatasetModel.h>
 
+#include <platform/gui/TnDesktopUi.h>
+
 #include <platform/decimal.h>
+#include <platform/lookup.h>
 
 #include <QDate>
 #include <QDateTime>
 
 namespace platform {
+
+// "1;2;3" as "Jan, Fev, Mar"; the twelve as "Todos os meses"; what is not a
+// month stays as it was typed.
+static QString TextoMeses(const QString& texto) {
+  static const char* nomes[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
+  QStringList out;
+  QList<int> meses;
+  for (const QString& parte : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int m = parte.trimmed().toInt(&ok);
+    if (!ok || m < 1 || m > 12) return texto;
+    if (meses.contains(m)) continue;
+    meses << m;
+    out << QString::fromLatin1(nomes[m - 1]);
+  }
+  if (meses.size() == 12) return QStringLiteral("Todos os meses");
+  return out.join(QStringLiteral(", "));
+}
+
+// The lookup's first visible text column outside its key: the name a code stands for.
+static const Field* campoNome(TnDMLookup& consulta) {
+  const QStringList chaves = consulta.CamposChave();
+  for (const ColumnDef& c : consulta.Colunas()) {
+    const Field* f = consulta.nClientDataSet.findField(c.name);
+    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
+        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
+      return f;
+  }
+  return nullptr;
+}
+
+static QString textoChave(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* parent)
     : QAbstractTableModel(parent), FDataset(ds), FTodosCampos(colunas.isEmpty()) {
@@ -24,7 +59,16 @@ void TnDatasetModel::MontarColunas(QList<ColumnDef> colunas) {
   for (const ColumnDef& c : colunas) {
     const Field* f = FDataset.findField(c.name);
     if (!f || !c.visible) continue;
-    FColunas << c;
+    ColumnDef coluna = c;
+    // What the dictionary gave the register's column (its link, its list) the grid shows too.
+    if (const auto* tela = f->extension<FieldScreen>()) {
+      const ColumnDef& r = tela->coluna();
+      if (!coluna.link && r.link) coluna.link = r.link;
+      if (coluna.pickList.isEmpty()) coluna.pickList = r.pickList;
+      if (coluna.control == ControlKind::Auto) coluna.control = r.control;
+      if (coluna.displayFormat.isEmpty()) coluna.displayFormat = r.displayFormat;
+    }
+    FColunas << coluna;
     FIndices << f->index();
   }
 }
@@ -60,6 +104,7 @@ QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& co
     if (t == QLatin1String("0") || t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
       return QStringLiteral("Não");
   }
+  if (coluna.displayFormat == QLatin1String(kFormatoMeses)) return TextoMeses(valor.toString());
   switch (coluna.type) {
     case FieldType::Decimal: {
       QString mascara = coluna.displayFormat;
@@ -82,12 +127,76 @@ QString TnDatasetModel::TextoExibicao(const QVariant& valor, const ColumnDef& co
   }
 }
 
+void TnDatasetModel::LerNomes(int col) const {
+  Nomes& n = FNomes[col];
+  n = Nomes{};
+  n.lido = true;
+  n.semNomes = true;
+  const ColumnDef& c = FColunas.at(col);
+  if (!c.link || c.link->lookupClass.isEmpty()) return;
+  try {
+    DMPtr<TnDMLookup> consulta = TnDesktopUi::ConsultaDaClasse(c.link->lookupClass);
+    if (!consulta) return;
+    const Field* nome = campoNome(*consulta);
+    // Where the grid lists the name itself, the code stays alone.
+    if (!nome || colunaDoCampo(nome->name()) >= 0) return;
+    const QStringList chaves = consulta->CamposChave();
+    const QString resultado = c.link->resultField.isEmpty() ? chaves.value(chaves.size() - 1) : c.link->resultField;
+    QList<int> daConsulta;
+    for (const QString& k : chaves) {
+      const Field* naLinha =
+          k.compare(resultado, Qt::CaseInsensitive) == 0 ? FDataset.findField(c.name) : FDataset.findField(k);
+      const Field* naConsulta = consulta->nClientDataSet.findField(k);
+      if (!naLinha || !naConsulta) continue;
+      n.camposChave << naLinha->index();
+      daConsulta << naConsulta->index();
+    }
+    if (n.camposChave.isEmpty()) return;
+    consulta->Abrir();
+    const Dataset& ds = consulta->nClientDataSet;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+      QStringList chave;
+      for (int i : daConsulta) chave << textoChave(ds.valueAt(r, i));
+      n.porChave.insert(chave.join(QChar(0x1f)), textoChave(ds.valueAt(r, nome->index())));
+    }
+    n.semNomes = false;
+  } catch (const std::exception&) {
+    // The name is a help: a lookup that cannot open leaves the code alone.
+    n.porChave.clear();
+  }
+}
+
+QString TnDatasetModel::ChaveDaLinha(int row, int col) const {
+  QStringList chave;
+  for (int i : FNomes[col].camposChave) chave << textoChave(FDataset.valueAt(row, i));
+  return chave.join(QChar(0x1f));
+}
+
+QString TnDatasetModel::NomeLigado(int row, int col) const {
+  if (!FNomes.value(col).lido) LerNomes(col);
+  const Nomes& n = FNomes[col];
+  if (n.semNomes) return {};
+  return n.porChave.value(ChaveDaLinha(row, col));
+}
+
 QVariant TnDatasetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !FDataset.active() || index.row() >= FDataset.recordCount()) return {};
   const ColumnDef& c = FColunas.at(index.column());
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-    return TextoExibicao(FDataset.valueAt(index.row(), FIndices.at(index.column())), c);
-  if (role == Qt::TextAlignmentRole && EhNumerico(c.type) && c.pickList.isEmpty())
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    const QVariant valor = FDataset.valueAt(index.row(), FIndices.at(index.column()));
+    if (valor.isNull()) return QString();
+    // A list the register fills on the screen reads as the form shows it.
+    if (const auto* tela = FDataset.field(FIndices.at(index.column())).extension<FieldScreen>();
+        tela && !tela->itens().isEmpty())
+      return tela->legenda(valor);
+    const QString texto = TextoExibicao(valor, c);
+    if (c.link) {
+      if (const QString nome = NomeLigado(index.row(), index.column()); !nome.isEmpty())
+        return texto + QStringLiteral(" - ") + nome;
+    }
+    return texto;
+  }
+  if (role == Qt::TextAlignmentRole && EhNumerico(c.type) && c.pickList.isEmpty() && !c.link)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }
@@ -101,6 +210,12 @@ QVariant TnDatasetModel::headerData(int section, Qt::Orientation orientation, in
 
 void TnDatasetModel::rowChanged(int row) {
   if (row < 0 || row >= rowCount()) return;
+  // A row that names what the grid has not read yet: its names are read again.
+  for (auto it = FNomes.begin(); it != FNomes.end();)
+    if (!it->semNomes && !it->porChave.contains(ChaveDaLinha(row, it.key())))
+      it = FNomes.erase(it);
+    else
+      ++it;
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -110,6 +225,7 @@ void TnDatasetModel::rowsRemoved(int, int) { reset(); }
 
 void TnDatasetModel::reset() {
   beginResetModel();
+  FNomes.clear();
   if (FTodosCampos) MontarColunas({});
   endResetModel();
   emit cursorMudou();

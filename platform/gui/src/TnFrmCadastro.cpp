@@ -1,6 +1,7 @@
 #include <platform/gui/TnFrmCadastro.h>
 
 #include <platform/gui/MostrarErro.h>
+#include <platform/gui/Mnemonico.h>
 #include <platform/gui/TnCampoControle.h>
 #include <platform/gui/TnFrmConGridInativo.h>
 #include <platform/gui/TnDesktopUi.h>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -110,6 +112,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   divisor->setStretchFactor(0, 2);
   divisor->setStretchFactor(1, 3);
   rolagem->setMaximumHeight(painel->sizeHint().height() + 2 * rolagem->frameWidth() + 2);
+  // As wide as the editor's columns, so that no field hides past the window's
+  // edge; a window wider than the screen is brought inside it when shown.
+  const int largura = painel->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width() +
+                      2 * rolagem->frameWidth() + layout->contentsMargins().left() + layout->contentsMargins().right();
+  if (largura > width()) resize(largura, height());
   layout->addWidget(divisor, 1);
 
   // Details share the window with the grid and the editor, by the same divider.
@@ -236,9 +243,14 @@ void TnFrmCadastro::AbrirDetalhes() {
         for (const QString& k : infos[i].chaves.split(QLatin1Char(';'), Qt::SkipEmptyParts)) chaves << k.trimmed();
         auto* pagina = qobject_cast<TnFrmCadastro*>(FDetalhes->widget(FDetalhes->count() - 1));
         FListaDetalhes.push_back({d, chaves, pagina && &pagina->dm() == d ? pagina : nullptr});
-        // The master's buttons keep the mnemonics: the same letters twice would answer neither.
-        if (pagina)
-          for (QAction* acao : pagina->tlbBotoes()->actions()) acao->setIconText(acao->text().remove(QLatin1Char('&')));
+        // A detail's buttons take the letters the master's left: the same letter twice would answer neither.
+        if (pagina) {
+          QStringList doMestre;
+          for (const QAction* acao : FBarra->actions()) doMestre << acao->text();
+          QString usadas = LetrasDosMnemonicos(doMestre);
+          for (QAction* acao : pagina->tlbBotoes()->actions())
+            if (!acao->isSeparator()) acao->setIconText(ComMnemonico(acao->text().remove(QLatin1Char('&')), usadas));
+        }
         if (!infos[i].caption.isEmpty()) FDetalhes->setTabText(FDetalhes->count() - 1, infos[i].caption);
       }
     } catch (const std::exception& e) {

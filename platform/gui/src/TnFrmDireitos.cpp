@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
@@ -51,6 +52,17 @@ static QString registroDe(const DireitoControlado& d, bool direitoDePagina) {
   return ultimo.isEmpty() ? d.categoria : ultimo;
 }
 
+// A menu path as the menu shows it: "02 Movimentos\\02 Faturamento" reads
+// "Movimentos ▸ Faturamento".
+static QString caminhoLegivel(const QString& categoria) {
+  QStringList passos;
+  for (QString passo : categoria.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+    passo = passo.trimmed().remove(QRegularExpression(QStringLiteral("^[0-9]+\\s+")));
+    if (!passo.isEmpty()) passos << passo;
+  }
+  return passos.join(QStringLiteral(" \u25B8 "));
+}
+
 void TnFrmDireitos::Carregar() {
   FCarregando = true;
   FUsuarios.clear();
@@ -72,6 +84,29 @@ void TnFrmDireitos::Carregar() {
   for (const DireitoControlado& d : TnDMDireitoUsuario::DireitosControlados(Session::current().modulos())) {
     const bool pagina = dePagina.contains(d.nome);
     colunas << Coluna{registroDe(d, pagina), pagina ? d.caption : QString(), d};
+  }
+  // Two registers of one caption are told apart by where the menu keeps them
+  // (the last step of its path, else the whole path), else by their order.
+  const auto chave = [](const Coluna& c) { return c.registro + QLatin1Char('\n') + c.direito; };
+  const auto repetidos = [&] {
+    QHash<QString, int> vezes;
+    for (const Coluna& c : colunas) ++vezes[chave(c)];
+    return vezes;
+  };
+  const QString base = QStringLiteral(" \u25B8 ");
+  for (int passo = 0; passo < 3; ++passo) {
+    const QHash<QString, int> vezes = repetidos();
+    QHash<QString, int> ordem;
+    for (Coluna& c : colunas) {
+      if (vezes.value(chave(c)) < 2 || !c.direito.isEmpty()) continue;
+      const QString caminho = caminhoLegivel(c.d.categoria);
+      const QString onde = passo == 0 ? caminho.section(base, -1) : passo == 1 ? caminho : QString();
+      const QString nome = registroDe(c.d, false);
+      if (passo < 2 && !onde.isEmpty())
+        c.registro = nome + QStringLiteral(" (") + onde + QLatin1Char(')');
+      else if (const int vez = ++ordem[chave(c)]; passo == 2 && vez > 1)
+        c.registro += QStringLiteral(" %1").arg(vez);
+    }
   }
   // A register's rights side by side, in the order they were declared.
   std::stable_sort(colunas.begin(), colunas.end(), [](const Coluna& a, const Coluna& b) {
@@ -97,8 +132,9 @@ void TnFrmDireitos::Carregar() {
     FDireitos << col.d.nome;
     auto* cabecalho =
         new QTableWidgetItem(col.direito.isEmpty() ? col.registro : col.registro + QLatin1Char('\n') + col.direito);
-    cabecalho->setToolTip(col.d.categoria.isEmpty() ? col.registro
-                                                    : col.d.categoria + QStringLiteral(" \u25B8 ") + col.d.caption);
+    cabecalho->setToolTip(col.d.categoria.isEmpty()
+                              ? col.registro
+                              : caminhoLegivel(col.d.categoria) + QStringLiteral(" \u25B8 ") + col.d.caption);
     FGrade->setHorizontalHeaderItem(c, cabecalho);
     for (int l = 0; l < FUsuarios.size(); ++l) {
       auto* item = new QTableWidgetItem;

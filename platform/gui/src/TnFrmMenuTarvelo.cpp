@@ -1,5 +1,7 @@
 #include <platform/actions.h>
 #include <platform/gui/TnFrmMenuTarvelo.h>
+
+#include <platform/gui/Mnemonico.h>
 #include <platform/menu.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
@@ -56,6 +58,18 @@ void TnFrmMenuTarvelo::FormCreate() {
   nStatusBarResize();
 }
 
+// Function keys are the program's: they answer in every window, not only in the menu's.
+static void AtalhoDoPrograma(QAction* qa) {
+  for (const QKeySequence& k : qa->shortcuts()) {
+    if (k.count() != 1) continue;
+    const int tecla = k[0].key();
+    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35 && k[0].keyboardModifiers() == Qt::NoModifier) {
+      qa->setShortcutContext(Qt::ApplicationShortcut);
+      return;
+    }
+  }
+}
+
 QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
   auto* qa = new QAction(action.Caption, this);
   qa->setObjectName(action.Name);
@@ -63,25 +77,14 @@ QAction* TnFrmMenuTarvelo::CriarQAction(Action& action) {
   if (!action.ShortCut.isEmpty()) atalhos << QKeySequence(action.ShortCut);
   for (const QString& s : action.SecondaryShortCuts) atalhos << QKeySequence(s);
   qa->setShortcuts(atalhos);
+  AtalhoDoPrograma(qa);
   const QString nome = action.Name;
   connect(qa, &QAction::triggered, this, [this, nome] { ExecutarAction(nome); });
   FQActions.insert(nome.toUpper(), qa);
   return qa;
 }
 
-// The caption with "&" before its first letter that no sibling took yet, so
-// that Alt and the letter open it.
-static QString comMnemonico(const QString& caption, QString& usadas) {
-  QString texto = caption;
-  texto.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  for (int i = 0; i < texto.size(); ++i) {
-    const QChar c = texto.at(i).toLower();
-    if (!c.isLetterOrNumber() || usadas.contains(c)) continue;
-    usadas += c;
-    return texto.left(i) + QLatin1Char('&') + texto.mid(i);
-  }
-  return texto;
-}
+static QString comMnemonico(const QString& caption, QString& usadas) { return ComMnemonico(caption, usadas); }
 
 void TnFrmMenuTarvelo::MontarMenu(QMenu* menu, const MenuModel::Node& node) {
   QString usadas;
@@ -129,6 +132,7 @@ void TnFrmMenuTarvelo::AdicionarAtalhoSecundario(QAction* action, const QKeySequ
   QList<QKeySequence> atalhos = action->shortcuts();
   if (!atalhos.contains(atalho)) atalhos << atalho;
   action->setShortcuts(atalhos);
+  AtalhoDoPrograma(action);
 }
 
 QAction* TnFrmMenuTarvelo::GetMenuAction(const QString& name) const {

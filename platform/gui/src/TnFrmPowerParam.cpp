@@ -4,6 +4,7 @@
 #include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmProgresso.h>
 #include <platform/gui/TnParamControle.h>
+#include <platform/gui/TnRolagem.h>
 
 #include <platform/actions.h>
 #include <platform/dialogs.h>
@@ -49,6 +50,11 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDi
 TnFrmPowerParam::~TnFrmPowerParam() { FProcess.npqPowerParam.removeObserver(FObserver); }
 
 void TnFrmPowerParam::MontarParametros() {
+  // Many parameters scroll: the progress and the buttons stay in sight.
+  auto* conteudo = new QWidget;
+  conteudo->setObjectName(QStringLiteral("pnlParametros"));
+  auto* blocos = new QVBoxLayout(conteudo);
+  blocos->setContentsMargins(0, 0, 0, 0);
   QString grupoAtual;
   QFormLayout* form = nullptr;
   QWidget* dono = nullptr;
@@ -63,13 +69,15 @@ void TnFrmPowerParam::MontarParametros() {
         dono = caixa;
       }
       form = new QFormLayout(dono);
-      FLayout->addWidget(dono);
+      blocos->addWidget(dono);
     }
     auto* c = new TnParamControle(*item, dono);
     FControles.push_back(c);
     form->addRow(c->rotulo(), c->editor());
-    form->addRow(QString(), c->lblErro());
+    form->addRow(c->lblErro());  // the whole row: a long refusal takes fewer lines
   }
+  blocos->addStretch(1);
+  FLayout->addWidget(new TnRolagem(conteudo, this));
 }
 
 TnParamControle* TnFrmPowerParam::EdFindFieldControl(const QString& alias) const {

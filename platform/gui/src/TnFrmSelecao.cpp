@@ -82,7 +82,8 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 8 + 16);
       connect(botao, &QToolButton::clicked, this, [this, ed, classe, indice] {
         if (auto escolha = TnDesktopUi::SelecionarNaConsulta(classe, ed->text(), false)) ed->setText(*escolha);
-        Descrever(indice);
+        // A valid pick takes the refusal of what was typed before with it.
+        if (Descrever(indice)) FMensagem->clear();
       });
       // An unknown code is refused at its field, not after OK.
       connect(ed, &QLineEdit::editingFinished, this, [this, indice] {

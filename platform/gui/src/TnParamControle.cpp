@@ -77,17 +77,19 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       QToolButton* botao = CaixaComBotao(ed, 1, QStringLiteral("Selecionar (F2)"), parent);
       connect(botao, &QToolButton::clicked, this, [this] {
         Enviar();
-        if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
-            FItem.kind() == TnTipoParam::ntpMultiSelecao) {
-          // Codes and ranges of the dictionary entry, asked for as an interval.
-          if (auto v = Ndialogs::SolicitarDado(FItem.dictionary(), FItem.titulo(), FItem.GetAsString()))
-            FItem.SetTextoControle(*v);
-        } else if (FItem.lookupClass().isEmpty()) {
-          FItem.ClicarBotao();
-        } else if (auto escolha = TnDesktopUi::SelecionarNaConsulta(FItem.lookupClass(), FItem.GetAsString(),
-                                                                    FItem.kind() == TnTipoParam::ntpMultiSelecao)) {
-          FItem.SetTextoControle(*escolha);
-        }
+        Tentar([&] {
+          if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
+              FItem.kind() == TnTipoParam::ntpMultiSelecao) {
+            // Codes and ranges of the dictionary entry, asked for as an interval.
+            if (auto v = Ndialogs::SolicitarDado(FItem.dictionary(), FItem.titulo(), FItem.GetAsString()))
+              FItem.SetTextoControle(*v);
+          } else if (FItem.lookupClass().isEmpty()) {
+            FItem.ClicarBotao();
+          } else if (auto escolha = TnDesktopUi::SelecionarNaConsulta(FItem.lookupClass(), FItem.GetAsString(),
+                                                                      FItem.kind() == TnTipoParam::ntpMultiSelecao)) {
+            FItem.SetTextoControle(*escolha);
+          }
+        });
         Espelhar();
       });
     }
@@ -150,14 +152,26 @@ void TnParamControle::Espelhar() {
 
 bool TnParamControle::Enviar() {
   if (FEspelhando) return true;
-  try {
+  return Tentar([this] {
     FItem.SetTextoControle(TextoDoControle());
     LimparErro();
+  });
+}
+
+// What the process does with the parameter may refuse it: the refusal is the
+// parameter's, shown under it, and the form stays.
+bool TnParamControle::Tentar(const std::function<void()>& passo) {
+  try {
+    passo();
     return true;
+  } catch (const EAbort&) {
+    return false;
   } catch (const Error& e) {
     MostrarErro(e.mensagem());
-    return false;
+  } catch (const std::exception& e) {
+    MostrarErro(QString::fromLocal8Bit(e.what()));
   }
+  return false;
 }
 
 bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
@@ -169,10 +183,10 @@ bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusIn) {
-      FItem.DoEnter();
+      Tentar([this] { FItem.DoEnter(); });
     } else if (event->type() == QEvent::FocusOut) {
-      Enviar();
-      FItem.DoExit();
+      // A value refused stays on screen with its message; the process hears no exit of it.
+      if (Enviar()) Tentar([this] { FItem.DoExit(); });
     }
   }
   return QObject::eventFilter(watched, event);

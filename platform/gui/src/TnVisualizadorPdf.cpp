@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QUrl>
 
@@ -27,7 +28,9 @@ void TnVisualizadorPdf::SetAbridor(Abridor a) { abridor() = std::move(a); }
 TnVisualizadorPdf::TnVisualizadorPdf(const QString& caminho, const ReportRequest& pedido, QWidget* parent)
     : QPrintPreviewDialog(parent), FCaminho(caminho) {
   setObjectName(QStringLiteral("frmVisualizadorPdf"));
-  setWindowTitle(QFileInfo(caminho).completeBaseName());
+  // The file's name sorts by its dates (yyyy-mm-dd); the title reads them as the clerk writes them.
+  static const QRegularExpression data(QStringLiteral("\\b(\\d{4})-(\\d{2})-(\\d{2})\\b"));
+  setWindowTitle(QFileInfo(caminho).completeBaseName().replace(data, QStringLiteral("\\3/\\2/\\1")));
   resize(900, 800);
   // The pages are painted again for the screen, exactly as into the file.
   connect(this, &QPrintPreviewDialog::paintRequested, this, [&pedido](QPrinter* impressora) {
@@ -48,6 +51,8 @@ TnVisualizadorPdf::TnVisualizadorPdf(const QString& caminho, const ReportRequest
     barra->insertAction(primeira, FAbrirNoSistema);
     barra->insertAction(primeira, salvar);
     barra->insertSeparator(primeira);
+    // Wide enough for every button of the bar; the screen's edge still bounds it when shown.
+    resize(std::max(width(), barra->sizeHint().width() + 24), height());
   }
 }
 

@@ -391,3 +391,26 @@ TEST(RegistroImpressao, ReportAndPrintDataAreReachableByName) {
 }
 
 }  // namespace
+
+// An invoice split into instalments lists each of them with its due date and
+// value, in due-date order, not only the first one due.
+TEST_F(ImpressaoNota, InvoicePrintListsEveryReceivableOfTheInvoice) {
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(QDir::current().filePath("relatorios-parcelas"));
+  ReportService::install(std::move(pdf));
+  auto relatorio = CriarDMNovoAs<ZuliRRServicoNota>("ZuliRRServicoNota");
+  relatorio->Param("pCodigoEscrit").SetAsString("1");
+  relatorio->Param("pSerieNota").SetAsString("A");
+  relatorio->Param("pNotaInicial").SetAsString("1");
+  relatorio->Param("pNotaFinal").SetAsString("1");
+  const RunResult r = ProcessRunner().run(*relatorio);
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  const QString texto = PdfText(relatorio->Arquivo()).simplified();
+  ReportService::install(nullptr);
+  const qsizetype primeira = texto.indexOf("Documento 1-1 - Vencimento 10/02/2025 - 300,00");
+  const qsizetype segunda = texto.indexOf("Documento 1-2 - Vencimento 10/02/2025 - 300,00");
+  const qsizetype terceira = texto.indexOf("Documento 1-3 - Vencimento 10/03/2025 - 300,00");
+  EXPECT_GE(primeira, 0) << texto.toStdString();
+  EXPECT_GT(segunda, primeira) << texto.toStdString();
+  EXPECT_GT(terceira, segunda) << texto.toStdString();
+}

@@ -6,6 +6,7 @@
 #include <platform/fields.h>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 namespace platform {
@@ -27,8 +28,11 @@ class TnDatasetModel : public QAbstractTableModel, public DatasetListener {
   int colunaDoCampo(const QString& nome) const;
 
   // Text of a value as a grid or editor shows it: decimals by the display
-  // format ("#,##0.00" when none), dates dd/mm/aaaa, pick lists by caption.
+  // format ("#,##0.00" when none), dates dd/mm/aaaa, pick lists by caption,
+  // a months list (display format kFormatoMeses) by the months' names.
   static QString TextoExibicao(const QVariant& valor, const ColumnDef& coluna);
+  // The display format of a text column that keeps months as "1;2;...;12".
+  static constexpr const char* kFormatoMeses = "Meses";
 
   void rowChanged(int row) override;
   void rowsInserted(int first, int last) override;
@@ -42,6 +46,19 @@ class TnDatasetModel : public QAbstractTableModel, public DatasetListener {
 
  private:
   void MontarColunas(QList<ColumnDef> colunas);
+  QString NomeLigado(int row, int col) const;
+  QString ChaveDaLinha(int row, int col) const;
+
+  // A link column's names by key, read from its lookup once per grid (one
+  // query, not one per cell) and again after a reload.
+  struct Nomes {
+    bool lido = false;
+    bool semNomes = false;   // no lookup here, no name column, or the grid shows the name already
+    QList<int> camposChave;  // the row's field index of each key the lookup is read by
+    QHash<QString, QString> porChave;
+  };
+  void LerNomes(int col) const;
+  mutable QHash<int, Nomes> FNomes;
 
   Dataset& FDataset;
   bool FTodosCampos = false;

@@ -17,6 +17,7 @@ class TnGradeDados : public QTableView {
   TnGradeDados(Dataset& ds, QList<ColumnDef> colunas, QWidget* parent = nullptr);
 
   TnDatasetModel* modelo() const { return FModelo; }
+  Dataset& dataset() const { return FDataset; }
   // Selects the dataset's current row.
   void SeguirCursor();
   // Asked before a click or a key moves the cursor: false keeps it where it is

@@ -4,6 +4,8 @@
 // item's state and hands what the user types to the item.
 #include <platform/gui/TnControleBase.h>
 
+#include <functional>
+
 namespace platform {
 
 class TnpqParamItem;
@@ -25,6 +27,7 @@ class TnParamControle : public TnControleBase {
 
  private:
   QString TextoDoControle() const;
+  bool Tentar(const std::function<void()>& passo);
   void CriarEditor(QWidget* parent);
 
   TnpqParamItem& FItem;

@@ -1,0 +1,131 @@
+// What a clerk types wrong, typed into every field of every register and
+// every parameter of every process form of the finance (7) and general
+// financial (51) programs, offscreen: impossible dates, letters in numbers
+// and money, too many decimals, more than the column holds, a long paste.
+// Each is refused at its field with a message or kept as typed, the form stays
+// open, and no error leaves an event handler (the test main fails on one).
+#include "telas_fixture.h"
+
+#include <platform/gui/TnCampoControle.h>
+
+#include <platform/fields.h>
+#include <platform/params.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+QLineEdit* LinhaDe(QWidget* foco) {
+  auto* ed = qobject_cast<QLineEdit*>(foco);
+  return ed && ed->isEnabled() && !ed->isReadOnly() && ed->isVisible() ? ed : nullptr;
+}
+
+// Types `texto` as a paste over what the editor holds, then leaves it by Tab.
+void DigitarESair(QWidget& form, QWidget* foco, const QString& texto) {
+  foco->setFocus();
+  QApplication::processEvents();
+  if (auto* ed = qobject_cast<QLineEdit*>(foco)) {
+    ed->selectAll();
+    ed->insert(texto);  // as a paste: the validator and the length apply
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(foco)) {
+    memo->selectAll();
+    memo->insertPlainText(texto);
+  }
+  QTest::keyClick(foco, Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_TRUE(form.isVisible());
+}
+
+const QString kLonga = QString(300, QLatin1Char('X')) + QStringLiteral(" colado de outro programa");
+
+// What every one-line editor is given, whatever it takes.
+const QStringList kErrados{QStringLiteral("31022026"),
+                           QStringLiteral("99/99/9999"),
+                           QStringLiteral("abc"),
+                           QStringLiteral("12,34567"),
+                           QStringLiteral("1.2.3,4"),
+                           QStringLiteral("99999999999999999999"),
+                           kLonga};
+
+class Digitacao : public Telas {
+ protected:
+  // Refused: the message under the field says so.
+  static bool Recusado(const TnControleBase& c) { return c.lblErro()->isVisible() && !c.lblErro()->text().isEmpty(); }
+
+  void Registros(const QString& entrada, QDialog& form) {
+    for (TnCampoControle* c : form.findChildren<TnCampoControle*>()) {
+      const QString nome = entrada + QStringLiteral(" / ") + c->campo().name();
+      const FieldType tipo = c->campo().type();
+      // Listed as required (bold) only where the clerk can type it.
+      if (c->rotulo()->isVisible() && c->rotulo()->font().bold())
+        EXPECT_TRUE(c->editor()->isEnabled() && !(LinhaDe(c->foco()) == nullptr && qobject_cast<QLineEdit*>(c->foco())))
+            << nome.toStdString() << ": required but cannot be typed";
+      if (QLineEdit* ed = LinhaDe(c->foco())) {
+        for (const QString& texto : kErrados) {
+          DigitarESair(form, ed, texto);
+          if (HasFatalFailure()) return;
+        }
+        const bool data = ed->placeholderText() == QLatin1String("dd/mm/aaaa");
+        if (data) {
+          DigitarESair(form, ed, QStringLiteral("31022026"));
+          EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": an impossible date was taken";
+        }
+        if (tipo == FieldType::Decimal && c->campo().def().scale > 0) {
+          DigitarESair(form, ed, QStringLiteral("1,") + QString(c->campo().def().scale + 1, QLatin1Char('7')));
+          EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": more decimals than the column keeps were taken";
+        }
+        DigitarESair(form, ed, QString());
+        ++FCampos;
+      } else if (auto* memo = qobject_cast<QPlainTextEdit*>(c->foco());
+                 memo && memo->isEnabled() && !memo->isReadOnly() && memo->isVisible()) {
+        DigitarESair(form, memo, kLonga.repeated(40));
+        if (c->campo().def().size > 0 && c->campo().def().size < kLonga.size() * 40)
+          EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": a text longer than the column was taken";
+        DigitarESair(form, memo, QString());
+        ++FCampos;
+      }
+    }
+  }
+
+  void Parametros(const QString& entrada, QDialog& form) {
+    // Ticked, the options open the parameters that depend on them.
+    for (TnParamControle* c : form.findChildren<TnParamControle*>())
+      if (auto* marca = qobject_cast<QCheckBox*>(c->foco()); marca && marca->isEnabled() && marca->isVisible())
+        marca->setChecked(true);
+    QApplication::processEvents();
+    for (TnParamControle* c : form.findChildren<TnParamControle*>()) {
+      QLineEdit* ed = LinhaDe(c->foco());
+      if (!ed) continue;
+      const QString nome = entrada + QStringLiteral(" / ") + c->item().alias();
+      for (const QString& texto : kErrados) {
+        DigitarESair(form, ed, texto);
+        if (HasFatalFailure()) return;
+      }
+      if (c->item().kind() == TnTipoParam::ntpData) {
+        DigitarESair(form, ed, QStringLiteral("31022026"));
+        EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": an impossible date was taken";
+      }
+      DigitarESair(form, ed, QString());
+      ++FParametros;
+    }
+  }
+
+  void Andar(int modulo) {
+    ParaCadaForm(modulo, [this](const QString& entrada, QDialog& form) {
+      Registros(entrada, form);
+      Parametros(entrada, form);
+    });
+    EXPECT_GT(FCampos, 20);
+  }
+
+  int FCampos = 0;
+  int FParametros = 0;
+};
+
+TEST_F(Digitacao, EveryFieldAndParameterOfTheFinanceProgramRefusesWhatCannotBeTaken) { Andar(7); }
+
+TEST_F(Digitacao, EveryFieldAndParameterOfTheGeneralFinancialProgramRefusesWhatCannotBeTaken) { Andar(51); }
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Every form of the finance (7) and general financial (51) programs, and the
+// dialogs a clerk meets on the way (report viewer, message box, selection),
+// on a 1366x768 screen as the program opens them: each fits the screen, its
+// buttons lie inside it and no caption or message is cut. Each form is kept
+// as a picture in the build folder (telas/tamanho), to be looked at.
+#include "telas_fixture.h"
+
+#include <platform/gui/TnFrmPowerParam.h>
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScreen>
+
+namespace {
+
+// The offscreen screen of this binary is the clerk's: set before the
+// application starts, unless another platform was asked for.
+const bool kTela = [] {
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  if (plataforma.isEmpty() || plataforma == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SRCDIR "/tela_1366x768.json");
+  return true;
+}();
+
+constexpr int kTituloJanela = 32;  // what a window manager's title bar takes
+
+bool DentroDeRolagem(const QWidget* w, const QWidget* janela) {
+  for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+  return false;
+}
+
+// The faults a window shows: larger than the screen, a button outside it, a
+// caption or message cut.
+QStringList Defeitos(QWidget& janela) {
+  QStringList defeitos;
+  const QRect livre = janela.screen()->availableGeometry().adjusted(0, kTituloJanela, 0, 0);
+  if (janela.width() > livre.width() || janela.height() > livre.height())
+    defeitos << QStringLiteral("%1x%2 on a %3x%4 screen")
+                    .arg(janela.width())
+                    .arg(janela.height())
+                    .arg(livre.width())
+                    .arg(livre.height() + kTituloJanela);
+  const QRect dentro = janela.rect();
+  for (QAbstractButton* b : janela.findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(&janela) || DentroDeRolagem(b, &janela) || b->window() != &janela) continue;
+    const QRect r(b->mapTo(&janela, QPoint(0, 0)), b->size());
+    if (!dentro.contains(r))
+      defeitos
+          << QStringLiteral("button \"%1\" outside the window").arg(b->text().isEmpty() ? b->objectName() : b->text());
+    if (b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+      defeitos << QStringLiteral("a tool bar keeps buttons out of sight");
+    if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->text().isEmpty() &&
+        b->width() < b->sizeHint().width())
+      defeitos << QStringLiteral("\"%1\" cut").arg(b->text());
+  }
+  // A field past the right edge of its scroll area is cut for whoever does not scroll sideways.
+  for (QScrollArea* a : janela.findChildren<QScrollArea*>())
+    if (a->isVisibleTo(&janela) && a->widget() && a->window() == &janela &&
+        a->widget()->width() > a->viewport()->width())
+      defeitos << QStringLiteral("\"%1\" wider than its window").arg(a->widget()->objectName());
+  for (QLabel* l : janela.findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(&janela) || l->text().isEmpty() || l->window() != &janela || !l->pixmap().isNull()) continue;
+    const bool cortado = l->wordWrap()
+                             ? l->height() < l->heightForWidth(l->width())
+                             : l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height();
+    if (cortado) defeitos << QStringLiteral("\"%1\" cut").arg(l->text().left(60));
+    // One spelling of a word: the one without the trema abolished in 2009.
+    if (l->text().contains(QChar(0xFC))) defeitos << QStringLiteral("\"%1\" spelt the old way").arg(l->text());
+  }
+  return defeitos;
+}
+
+void Verificar(QWidget& janela, const QString& nome) {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("tamanho"));
+  QDir().mkpath(pasta);
+  janela.grab().save(QDir(pasta).filePath(QString(nome).replace(QLatin1Char('/'), QLatin1Char('-')) + ".png"));
+  for (const QString& d : Defeitos(janela)) ADD_FAILURE() << nome.toStdString() << ": " << d.toStdString();
+}
+
+class Tamanho : public Telas {};
+
+TEST_F(Tamanho, TheClerksScreenIsTheOneOfThisTest) {
+  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
+}
+
+TEST_F(Tamanho, EveryFormOfTheFinanceProgramFitsTheScreen) {
+  ParaCadaForm(7, [](const QString& entrada, QDialog& form) { Verificar(form, entrada); });
+}
+
+TEST_F(Tamanho, EveryFormOfTheGeneralFinancialProgramFitsTheScreen) {
+  ParaCadaForm(51, [](const QString& entrada, QDialog& form) { Verificar(form, entrada); });
+}
+
+// A refusal of two lines under a parameter of the billing run, and the same
+// text in a message box: both whole.
+TEST_F(Tamanho, ATwoLineErrorIsShownWhole) {
+  Abrir(7);
+  FFechador.stop();
+  const QString erro = QStringLiteral(
+      "A Data Inicial (01/12/2026) não pode ser posterior à Data Final (30/11/2026) do serviço variável.\n"
+      "Corrija o período ou desmarque Gerar Valores Serviço Variável para continuar com o faturamento do mês.");
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDPGerarNotaFiscal"), nullptr));
+  auto* parametros = qobject_cast<TnFrmPowerParam*>(form.get());
+  ASSERT_NE(parametros, nullptr);
+  form->show();
+  TnParamControle* serie = parametros->EdFindFieldControl("pSerie");
+  ASSERT_NE(serie, nullptr);
+  serie->MostrarErro(erro);
+  Verificar(*form, QStringLiteral("faturamento com erro"));
+
+  Dialogs::install(std::make_unique<QtDialogs>());
+  QStringList defeitos;
+  QTimer::singleShot(0, [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa) return;
+    Verificar(*caixa, QStringLiteral("mensagem de duas linhas"));
+    caixa->close();
+  });
+  Ndialogs::nShowMessage(erro);
+}
+
+// The report viewer, opened by a register's print as the clerk opens it.
+TEST_F(Tamanho, TheReportViewerFitsTheScreen) {
+  Abrir(7);
+  FFechador.stop();
+  const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("tamanho-relatorios"));
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(pasta);
+  ReportService::install(std::move(pdf));
+  TnVisualizadorPdf::Instalar();
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    auto* visualizador = qobject_cast<TnVisualizadorPdf*>(QApplication::activeModalWidget());
+    if (!visualizador) return;
+    visto = true;
+    Verificar(*visualizador, QStringLiteral("visualizador"));
+    visualizador->close();
+  });
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo("TZuliDMServicoEscrit"), nullptr));
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get());
+  ASSERT_NE(cadastro, nullptr);
+  form->show();
+  cadastro->acao("nActFImprimir")->trigger();
+  ReportService::install(nullptr);
+  EXPECT_TRUE(visto);
+}
+
+}  // namespace
