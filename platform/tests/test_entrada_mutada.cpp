@@ -3,6 +3,7 @@
 // whole by a message that names the line or the file, never a crash, a hang
 // or a table left with part of a refused file.
 #include "mutacao.h"
+#include "nfse_pki.h"
 #include "test_database.h"
 
 #include <platform/csvio.h>
@@ -13,6 +14,7 @@
 #include <platform/schema.h>
 #include <platform/soap.h>
 #include <platform/xml.h>
+#include <platform/xmldsig.h>
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +203,21 @@ TEST(RespostaXmlMutada, IsReadOrRefused) {
     }
   });
   EXPECT_EQ(lidas, 3000);
+}
+
+// The office's certificate file as the user picks it: opened, or refused.
+TEST(CertificadoMutado, IsOpenedOrRefused) {
+  const QByteArray pfx = nfse_teste::pki().pfx();
+  ASSERT_FALSE(pfx.isEmpty());
+  const int lidas = test::LerMutacoes(pfx, {.maximo = 1000, .limiteMs = 5000}, [&](const QByteArray& copia) {
+    try {
+      const LoadedCertificate c = LoadedCertificate::dePkcs12(copia, nfse_teste::kSenhaPfx);
+      EXPECT_FALSE(c.certificadoPem.isEmpty());
+    } catch (const Error& e) {
+      EXPECT_FALSE(copia == pfx) << e.mensagem().toStdString();
+    }
+  });
+  EXPECT_GE(lidas, 50);
 }
 
 }  // namespace
