@@ -10,6 +10,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/files.h>
+#include <platform/linha_progresso.h>
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
@@ -18,7 +19,6 @@
 #include <functional>
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -232,13 +232,13 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   TravarAteOFimDaTransacao(conexao, QStringLiteral("importação ") + cad.Definicao().tabela);
   cad.SetImportacaoEmLote(true);
   const bool progresso = linhas.size() > 300;
-  QElapsedTimer relogio;
-  relogio.start();
+  TnLinhaProgresso linhaProgresso(err);
   int gravados = 0, recusados = 0;
   QList<QPair<QString, QString>> valores;
   for (int n = 0; n < linhas.size(); ++n) {
     const LinhaLida& l = linhas.at(n);
     if (l.campos.size() != cabecalho.size()) {
+      linhaProgresso.Apagar();
       err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.")
                  .arg(l.linha)
                  .arg(cabecalho.size())
@@ -265,14 +265,14 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       ++gravados;
     } else {
       conexao.RollBack();
+      linhaProgresso.Apagar();
       err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(Nutil::TextoVisivel(erro)) << '\n';
       ++recusados;
     }
-    if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size())) {
-      err << QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()) << '\n';
-      err.flush();
-    }
+    if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size()))
+      linhaProgresso.Mostrar(QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()));
   }
+  linhaProgresso.Terminar();
   // A refusal that could not be reported is not written either.
   err.flush();
   if (err.status() != QTextStream::Ok)

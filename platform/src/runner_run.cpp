@@ -2,6 +2,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/process.h>
+#include <platform/linha_progresso.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
 #include <platform/schema.h>
@@ -89,15 +90,13 @@ static int executarProcesso(const ProgramOptions& o) {
     }
   }
 
-  // Progress as plain lines on standard error.
-  processo->GetProgresso().addListener([&err](const TnFraProgresso& p, TnFraProgresso::Evento ev) {
-    if (ev == TnFraProgresso::Evento::Avancou || ev == TnFraProgresso::Evento::Texto) {
-      err << p.linhaTotal() << '\n';
-      err.flush();
-    }
-  });
-
-  const RunResult r = ProcessRunner().run(*processo);
+  RunResult r;
+  {
+    // Progress on standard error, ended before the run's messages follow it.
+    TnLinhaProgresso linha(err);
+    linha.Acompanhar(processo->GetProgresso());
+    r = ProcessRunner().run(*processo);
+  }
   const QString lista = processo->GetMsgLista().toText();
   const QString arvore = processo->GetMsgTreeLista()->toText();
   if (!lista.isEmpty()) out << lista << (lista.endsWith('\n') ? "" : "\n");

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -190,6 +191,22 @@ TEST_F(SemSupervisao, HeadlessCommandsCheckTheRightOfTheClassMenuAction) {
   EXPECT_EQ(r.rc, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.split("\r\n", Qt::SkipEmptyParts).size(), 4);
   EXPECT_EQ(linhas("TESTEPROC"), 3);
+}
+
+// Standard error is a pipe here: each progress line at most once, about one
+// a second, and the last one always.
+TEST_F(SemSupervisao, ProgressToAPipeNeitherRepeatsNorLosesTheLastLine) {
+  const Resultado r = rodarNoBanco({"--run", "TZuliDPTesteEtapas"});
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  QStringList etapas;
+  for (const QString& l : r.err.split(QLatin1Char('\n')))
+    if (l.startsWith("Etapa")) etapas << l;
+  ASSERT_FALSE(etapas.isEmpty()) << r.err.toStdString();
+  EXPECT_EQ(etapas.first(), "Etapa 1/10");
+  EXPECT_EQ(etapas.last(), "Etapa 10/10");
+  EXPECT_EQ(QSet<QString>(etapas.begin(), etapas.end()).size(), etapas.size()) << r.err.toStdString();
+  EXPECT_LE(etapas.size(), 5) << r.err.toStdString();  // a second of steps, not ten lines
+  EXPECT_FALSE(r.err.contains(QLatin1Char('\r')));
 }
 
 TEST_F(SemSupervisao, ASignalStopsTheRunRollsBackAndSaysSo) {

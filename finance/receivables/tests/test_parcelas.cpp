@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include "ZuliDMContaReceberDiv.h"
+#include "mutacao.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -322,6 +323,52 @@ TEST_F(Parcelas, ImportedSplitIsOneTransactionAndRefusesExtraDecimals) {
                         "1;50;10/03/2024;100,00\r\n"),
                EBancoDados);
   EXPECT_EQ(linhas(), semFalha);  // 40, written first, is taken back
+}
+
+// Mangled copies of a split file: each is read (refused rows named by
+// line) or refused whole with nothing of it written, never a crash.
+TEST_F(Parcelas, MangledSplitFilesAreReadOrRefusedByName) {
+  nota(7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_mutadas.csv";
+  const QByteArray valido =
+      "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n1;40;10/03/2024;300,00\r\n1;50;10/03/2024;600,00\r\n"
+      "1;40;10/04/2024;200,00\r\n1;50;10/04/2024;\"100,00\"\r\n";
+  const int lidas = test::LerMutacoes(valido, {.maximo = 500, .limiteMs = 8000}, [&](const QByteArray& copia) {
+    FConexao->StartTransaction();  // one commit for the reset
+    FConexao->ExecuteDirect("delete from CONTARECEBER");
+    receber("40", 7);
+    receber("50", 7);
+    FConexao->Commit();
+    const QStringList antes = linhas();
+    QFile::remove(arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(copia);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    try {
+      const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+      err.flush();
+      if (copia == valido) {
+        EXPECT_EQ(r.recusados, 0) << saida.toStdString();
+      }
+      if (r.recusados > 0) {
+        EXPECT_TRUE(saida.contains("Linha ")) << saida.toStdString();
+      }
+      if (r.gravados == 0) {
+        EXPECT_EQ(linhas(), antes) << saida.toStdString();
+      }
+    } catch (const Error& e) {
+      EXPECT_NE(copia, valido) << e.mensagem().toStdString();
+      EXPECT_EQ(linhas(), antes) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains(arquivo) || e.mensagem().contains("linha", Qt::CaseInsensitive) ||
+                  e.mensagem().contains("coluna", Qt::CaseInsensitive))
+          << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(FConexao->InTransaction());
+  });
+  EXPECT_GE(lidas, 50);
 }
 
 }  // namespace

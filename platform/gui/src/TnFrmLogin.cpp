@@ -27,7 +27,7 @@ TnFrmLogin::TnFrmLogin(const QString& usuarioPadrao, QWidget* parent)
   FSenha = new QLineEdit;
   FSenha->setObjectName(QStringLiteral("edSenha"));
   FSenha->setEchoMode(QLineEdit::Password);
-  FConfirmacao = new QLineEdit;
+  FConfirmacao = new QLineEdit(this);  // the form's even when no row shows it
   FConfirmacao->setObjectName(QStringLiteral("edConfirmacao"));
   FConfirmacao->setEchoMode(QLineEdit::Password);
   form->addRow(QStringLiteral("Usuário:"), FUsuario);

@@ -39,6 +39,17 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   resize(800, 600);
 }
 
+// The grid goes with the form's children, after the form's own parts: from
+// then on it, its header and its model must neither filter nor signal into
+// the form (a subclass's slots would run on a destroyed object).
+TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
+  FGrid->removeEventFilter(this);
+  FGrid->disconnect(this);
+  FGrid->horizontalHeader()->disconnect(this);
+  FGrid->verticalHeader()->disconnect(this);
+  if (QAbstractItemModel* modelo = FGrid->model()) modelo->disconnect(this);
+}
+
 bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FGrid && event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);

@@ -213,8 +213,8 @@ TEST_F(FormEdicao, AnEditFollowedByAMovePostsOrStaysWithItsMessage) {
 }
 
 TEST_F(FormEdicao, ClosingWithPendingChangesAndAnsweringCancelarLeavesEverythingOpen) {
+  TTstDMGrupoE dm;  // outlives the menu and the form it holds, as the form's owner keeps it
   TnFrmMenuTarvelo menu;
-  TTstDMGrupoE dm;
   auto* form = new TnFrmCadastro(dm, &menu);
   menu.show();
   form->show();

@@ -32,6 +32,24 @@ class TZuliDPTesteLongo : public TnDMPowerParam {
   }
 };
 
+// Ten steps of 100 ms, each moving the partial bar four times as the billing
+// run does, so that its frame repeats the same total line.
+class TZuliDPTesteEtapas : public TnDMPowerParam {
+ public:
+  void Executar() override {
+    TnFraProgresso& p = GetProgresso();
+    p.ConfigurarProgressoTotal(0, 10, "Etapa");
+    for (int i = 0; i < 10; ++i) {
+      p.IncProgressoTotal();
+      p.ConfigurarProgressoParcial(4);
+      for (int j = 0; j < 4; ++j) {
+        p.IncProgressoParcial();
+        QThread::msleep(25);
+      }
+    }
+  }
+};
+
 // Loses its connection after two rows, as when the server goes away, and goes on writing.
 class TZuliDPTesteSemConexao : public TnDMPowerParam {
  public:
@@ -80,4 +98,14 @@ static const ClassRegistrar registroLongo{{
     .create = fabrica<TZuliDPTesteLongo>,
     .menus =
         {{.category = "05 Utilitários", .caption = "Teste longo", .controlaDireito = false, .modules = {Modulo::Zuli}}},
+}};
+
+static const ClassRegistrar registroEtapas{{
+    .name = "TZuliDPTesteEtapas",
+    .kind = "DP",
+    .create = fabrica<TZuliDPTesteEtapas>,
+    .menus = {{.category = "05 Utilitários",
+               .caption = "Teste de etapas",
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -14,6 +14,7 @@ class TnFrmPowerParamGrid : public TnFrmPowerParam {
   Q_OBJECT
  public:
   explicit TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent = nullptr);
+  ~TnFrmPowerParamGrid() override;
 
   QTableView* nDBGrid() const { return FGrid; }
 
