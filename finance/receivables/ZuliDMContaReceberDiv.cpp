@@ -24,6 +24,9 @@ namespace {
 Decimal Dec(const QVariant& v) { return Decimal::fromVariant(v); }
 Decimal R2(const Decimal& v) { return RoundValor(v, 2); }
 
+// NUMERODCTOCR of CONTARECEBER.
+constexpr int kTamanhoDocumento = 15;
+
 const char* const ColunasRetidas[] = {"BaseCsll", "ValorCsll", "BasePis", "ValorPis", "BaseCofins", "ValorCofins"};
 
 }  // namespace
@@ -47,7 +50,7 @@ void TZuliDMContaReceberDiv::CriarClientDataSetParcela() {
   };
   QList<FieldDef> defs{
       {.name = "CODIGOESCRIT", .type = FieldType::Integer, .visible = false},
-      {.name = "NUMERODCTOCR", .type = FieldType::String, .size = 15, .visible = false},
+      {.name = "NUMERODCTOCR", .type = FieldType::String, .size = kTamanhoDocumento, .visible = false},
       {.name = "DATAVCTOCR", .type = FieldType::Date, .label = "Data Vencimento", .required = true},
   };
   if (FCalculoRetidosPorVcto)
@@ -478,7 +481,13 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
       bool ok = false;
       const int escrit = c0.value(coluna[0]).trimmed().toInt(&ok);
       if (!ok) throw Error(QStringLiteral("Valor inválido para CODIGOESCRIT: %1.").arg(c0.value(coluna[0])));
-      erro = ProcessarContasReceber(escrit, c0.value(coluna[1]).trimmed());
+      // A number longer than the column never reaches the database's comparison.
+      const QString documento = c0.value(coluna[1]).trimmed();
+      if (documento.size() > kTamanhoDocumento)
+        throw Error(QStringLiteral("O campo \"NUMERODCTOCR\" aceita no máximo %1 caracteres: %2.")
+                        .arg(kTamanhoDocumento)
+                        .arg(documento));
+      erro = ProcessarContasReceber(escrit, documento);
       if (erro.isEmpty()) {
         for (const auto& [linha, campos] : parcelas) {
           const QDate data = QDate::fromString(campos.value(coluna[2]).trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -68,6 +68,7 @@ class EntradaMutada : public test::BancoTeste {
  protected:
   void SetUp() override {
     test::BancoTeste::SetUp();
+    SchemaRegistry::instance().upgrade(*FConexao);  // the platform's own tables (the import's lock)
     if (!TabelaExiste(*FConexao, "TSTIMP"))
       FConexao->ExecuteDirect(
           "create table TSTIMP (CODIGO integer not null primary key, NOME varchar(30) not null,"
