@@ -156,13 +156,8 @@ void TZuliDPAssociarContaCaixaPlanoContas::Executar() {
   FExecutado = true;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDPAssociarContaCaixaPlanoContas",
-    .kind = "DP",
-    .create = fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
-    .menus = {{.category = Menu::Cadastros00,
-               .caption = "Associar Contas Caixa com Planos Contas",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDPAssociarContaCaixaPlanoContas", "DP",
+                                                  fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
+                                                  {.category = Menu::Cadastros00,
+                                                   .caption = "Associar Contas Caixa com Planos Contas",
+                                                   .modules = {Modulo::Zuli, Modulo::nKux}}));

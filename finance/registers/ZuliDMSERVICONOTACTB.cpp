@@ -39,14 +39,8 @@ const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMSERVICONOTACTB",
-    .kind = "DM",
-    .create = fabrica<TZuliDMSERVICONOTACTB>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Prévia Lançamento Contábil",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMSERVICONOTACTB", "DM", fabrica<TZuliDMSERVICONOTACTB>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Prévia Lançamento Contábil",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

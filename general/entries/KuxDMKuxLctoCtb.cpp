@@ -115,12 +115,6 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   }
 }
 
-static const ClassRegistrar registro({
-    .name = "TnKuxDMKuxLctoCtb",
-    .kind = "DP",
-    .create = fabrica<TnKuxDMKuxLctoCtb>,
-    .menus = {{.caption = "Integração Contábil",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDMKuxLctoCtb", "DP", fabrica<TnKuxDMKuxLctoCtb>,
+                                                  {.caption = "Integração Contábil",
+                                                   .modules = {Modulo::Zuli, Modulo::nKux}}));

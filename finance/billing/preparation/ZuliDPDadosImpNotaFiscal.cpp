@@ -408,14 +408,6 @@ void TZuliDPDadosImpNotaFiscal::ExecutarRecParcial(const Leitura& p) {
   FRecParcial.post();
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDPDadosImpNotaFiscal",
-    .kind = "DP",
-    .create = fabrica<TZuliDPDadosImpNotaFiscal>,
-    .menus = {{.category = Menu::UsoInterno,
-               .caption = "Imprimir Dados Nota Fiscal",
-               .index = 41,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta(
+    "TZuliDPDadosImpNotaFiscal", "DP", fabrica<TZuliDPDadosImpNotaFiscal>,
+    {.category = Menu::UsoInterno, .caption = "Imprimir Dados Nota Fiscal", .index = 41, .modules = {Modulo::Zuli}}));

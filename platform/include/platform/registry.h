@@ -64,6 +64,11 @@ const ClassInfo* FindClassInfo(const QString& name);  // without regard to case;
 // action; the class name when it has none.
 QString CaptionDaClasse(const QString& name);
 
+// A class opened only by name or through a link (lookups, detail tabs): its
+// entry keeps the place and caption, but makes no menu item and checks no
+// right of its own.
+ClassInfo ClasseOculta(QString name, QString kind, DataModuleFactory create, MenuEntry entrada);
+
 // Registers at construction and unregisters at destruction: a unit's .cpp
 // ends with one static registrar.
 class ClassRegistrar {
