@@ -5,12 +5,13 @@ using namespace platform;
 namespace zuli::coluna {
 
 ColumnDef Escritorio(FieldType tipo, bool descricao) {
-  return {.name = "CODIGOESCRIT",
-          .type = tipo,
-          .label = "Escritório",
-          .dictionary = "CODIGOESCRIT",
-          .required = true,
-          .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT", .showDescription = descricao}};
+  return {
+      .name = "CODIGOESCRIT",
+      .type = tipo,
+      .label = "Escritório",
+      .dictionary = "CODIGOESCRIT",
+      .required = true,
+      .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT", .showDescription = descricao}};
 }
 
 ColumnDef ServicoEscrit(bool dicionario) {
@@ -19,8 +20,8 @@ ColumnDef ServicoEscrit(bool dicionario) {
           .label = "Serviço",
           .dictionary = dicionario ? QStringLiteral("CODIGOSERVICOESCRIT") : QString(),
           .required = true,
-          .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                          .showDescription = true}};
+          .link = LinkDef{
+              .lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT", .showDescription = true}};
 }
 
 ColumnDef CentroCusto() {
@@ -29,8 +30,8 @@ ColumnDef CentroCusto() {
           .label = "Centro de Custo",
           .dictionary = "KUXCODIGOCENTROCUSTO",
           .required = true,
-          .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO",
-                          .showDescription = true}};
+          .link = LinkDef{
+              .lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO", .showDescription = true}};
 }
 
 }  // namespace zuli::coluna

@@ -6,18 +6,14 @@
 
 using namespace platform;
 
-namespace {
-constexpr int SistemaNFSeCNAE = 82;  // the only NFS-e system that takes the federal activity code
-}  // namespace
-
 // The CNAE goes to the NFS-e only for the system that takes it.
 void TZuliDMExcecaoISS::ConfigurarCampo(Field* campo) {
   TZuliDMExcecaoImposto::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   if (campo && campo->name().compare(QLatin1String("CODIGOATIVFEDERAL"), Qt::CaseInsensitive) != 0) return;
   const QVariant escrit = TnSelecao::GetParams().value(QStringLiteral("CodigoEscrit"));
-  const bool habilitar =
-      !escrit.isNull() && escrit.toInt() != 0 && PegarSistemaNFSeEscritorio(escrit.toInt()) == SistemaNFSeCNAE;
+  const bool habilitar = !escrit.isNull() && escrit.toInt() != 0 &&
+                         CapacidadesNFSe(PegarSistemaNFSeEscritorio(escrit.toInt())).usaCodigoAtivFederal();
   EdEnabledField(nClientDataSet["CODIGOATIVFEDERAL"], habilitar);
 }
 

@@ -59,8 +59,11 @@ void ColunasMunicipais(std::vector<ColumnDef>& c) {
 RegisterDef MontarExcecao(const ImpostoExcecao& i) {
   const QString s = S(i);
   const QString codigo = "CODIGOEXCECAO" + s;
-  const ColumnDef descricao{.name = "DESCREXCECAO" + s, .type = FieldType::String, .size = 50,
-                            .label = "Descrição Exceção " + s, .required = true};
+  const ColumnDef descricao{.name = "DESCREXCECAO" + s,
+                            .type = FieldType::String,
+                            .size = 50,
+                            .label = "Descrição Exceção " + s,
+                            .required = true};
   // The ISS rate keeps four decimals.
   const int casas = i.municipal ? 4 : 2;
   // clang-format off
@@ -132,7 +135,10 @@ RegisterDef MontarContrato(const ImpostoExcecao& i) {
       .tabela = "SERVICOCONTRATOEXCECAO" + s,
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;" + codigo,
       .campos = {coluna::Escritorio(),
-                 {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
+                 {.name = "CODIGOCLIENTE",
+                  .type = FieldType::Integer,
+                  .label = "Cliente",
+                  .required = true,
                   .visible = false},
                  {.name = codigo,
                   .type = FieldType::SmallInt,
@@ -146,13 +152,18 @@ RegisterDef MontarContrato(const ImpostoExcecao& i) {
 }
 
 MenuEntry Entrada(const char* categoria, QString caption, int indice) {
-  return {.category = categoria, .caption = std::move(caption), .index = indice, .imageIndex = 0,
+  return {.category = categoria,
+          .caption = std::move(caption),
+          .index = indice,
+          .imageIndex = 0,
           .modules = {Modulo::Zuli}};
 }
 
 }  // namespace
 
-const RegisterDef& TabelaExcecao(const ImpostoExcecao& imposto) { return UmaPorImposto("EXCECAO", imposto, MontarExcecao); }
+const RegisterDef& TabelaExcecao(const ImpostoExcecao& imposto) {
+  return UmaPorImposto("EXCECAO", imposto, MontarExcecao);
+}
 const RegisterDef& TabelaServicosExcecao(const ImpostoExcecao& imposto) {
   return UmaPorImposto("SERVICOS", imposto, MontarServicos);
 }
@@ -161,8 +172,8 @@ const RegisterDef& TabelaContratoExcecao(const ImpostoExcecao& imposto) {
 }
 
 MenuEntry MenuExcecao(const ImpostoExcecao& imposto, bool consulta) {
-  MenuEntry e = Entrada(consulta ? Menu::Configuracoes10_Consultas00 : Menu::Configuracoes10,
-                        "Exceções " + S(imposto), imposto.indiceCadastro);
+  MenuEntry e = Entrada(consulta ? Menu::Configuracoes10_Consultas00 : Menu::Configuracoes10, "Exceções " + S(imposto),
+                        imposto.indiceCadastro);
   // The ISS exception opens the menu's group of exceptions.
   e.separador = !consulta && imposto.municipal;
   return e;
