@@ -10,15 +10,7 @@ TZuliDCClienteGexo::TZuliDCClienteGexo(QObject* parent)
   nDataSetProvider.setConexao(*FConexao);
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCClienteGexo",
-    .kind = "DC",
-    .create = fabrica<TZuliDCClienteGexo>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
-               .caption = "Clientes",
-               .index = 13,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Hiro}}},
-    .dono = "THiroDMCliente",
-});
+static const ClassRegistrar registro(ClasseOculta(
+    "TZuliDCClienteGexo", "DC", fabrica<TZuliDCClienteGexo>,
+    {.category = Menu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .modules = {Modulo::Hiro}},
+    "THiroDMCliente"));

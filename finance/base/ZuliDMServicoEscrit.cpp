@@ -13,7 +13,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int SistemaNFSeCNAE = 82;  // the only NFS-e system that takes the federal activity code
 constexpr int TipoTrocoCredito = -2;
 
 const char* const FlagsImposto[] = {"IRRF", "PIS", "COFINS", "CSLL", "ISS", "INSS", "HONORARIOSALARIO"};
@@ -134,7 +133,8 @@ void TZuliDMServicoEscrit::ConfigurarCampo(Field* campo) {
     bool habilitar = false;
     if (Session::current().PegarModuloAtual() == Modulo::Zuli) {
       const QVariant escrit = TnSelecao::GetParams().value(QStringLiteral("CodigoEscrit"));
-      habilitar = !escrit.isNull() && PegarSistemaNFSeEscritorio(escrit.toInt()) == SistemaNFSeCNAE;
+      habilitar =
+          !escrit.isNull() && CapacidadesNFSe(PegarSistemaNFSeEscritorio(escrit.toInt())).usaCodigoAtivFederal();
     }
     EdEnabledField(nClientDataSet["CODIGOATIVFEDERAL"], habilitar);
   }

@@ -156,14 +156,9 @@ void TZuliDPAssociarContaCaixaPlanoContas::Executar() {
   FExecutado = true;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDPAssociarContaCaixaPlanoContas",
-    .kind = "DP",
-    .create = fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
-    .menus = {{.category = Menu::Cadastros00,
-               .caption = "Associar Contas Caixa com Planos Contas",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux}}},
-    .dono = "TZuliDMCaixaConta",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDPAssociarContaCaixaPlanoContas", "DP",
+                                                  fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
+                                                  {.category = Menu::Cadastros00,
+                                                   .caption = "Associar Contas Caixa com Planos Contas",
+                                                   .modules = {Modulo::Zuli, Modulo::nKux}},
+                                                  "TZuliDMCaixaConta"));

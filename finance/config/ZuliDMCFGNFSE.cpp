@@ -33,14 +33,6 @@ int SistemaDaSelecao() {
   return escrit > 0 ? PegarSistemaNFSeEscritorio(escrit) : 0;
 }
 
-bool SistemaUsaSenha(int s) {
-  for (int x : {30, 36, 44, 80, 97, 108, 156, 159, 160})
-    if (s == x) return true;
-  return false;
-}
-
-bool SistemaUsaCertificado(int s) { return s == 40 || s == 156 || s == 159 || s == 160; }
-
 }  // namespace
 
 const RegisterDef& TZuliDMCFGNFSE::Tabela() {
@@ -112,7 +104,7 @@ void TZuliDMCFGNFSE::DepoisConfigurar(QObject* form) {
 }
 
 void TZuliDMCFGNFSE::ConfigurarCertificado() {
-  const bool usa = SistemaUsaCertificado(SistemaDaSelecao());
+  const bool usa = CapacidadesNFSe(SistemaDaSelecao()).usaCertificado();
   for (const char* nome : {"CERTCONTEUDO", "CERTSENHA"}) {
     EdEnabledField(nClientDataSet[nome], usa);
     EdRequiredField(nClientDataSet[nome], usa);
@@ -123,7 +115,7 @@ void TZuliDMCFGNFSE::ConfigurarCampo(Field* campo) {
   TnDMClientDataSet::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   if (!campo || campo->name().compare(QLatin1String("SENHA"), Qt::CaseInsensitive) == 0)
-    EdEnabledField(nClientDataSet["SENHA"], SistemaUsaSenha(SistemaDaSelecao()));
+    EdEnabledField(nClientDataSet["SENHA"], CapacidadesNFSe(SistemaDaSelecao()).usaSenha());
 }
 
 void TZuliDMCFGNFSE::nClientDataSetNewRecord() {

@@ -324,9 +324,9 @@ void TZuliDMCfgEscritorio::ConfigurarCodigoTribMunicSimples() {
   int sistema = 0;
   if (!optante.isNull() && !escrit.isNull() && optante.asString().trimmed() == QLatin1String("1"))
     sistema = PegarSistemaNFSeEscritorio(escrit.asInteger());
-  const bool habilitar = sistema == 97 || sistema == 106;
-  EdEnabledField(cod, habilitar);
-  EdRequiredField(cod, sistema == 97);
+  const CapacidadesNFSe capacidades(sistema);
+  EdEnabledField(cod, capacidades.usaCodigoTribMunicSimples());
+  EdRequiredField(cod, capacidades.exigeCodigoTribMunicSimples());
 }
 
 void TZuliDMCfgEscritorio::ChecarEmpresaFilial() {

@@ -11,8 +11,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int SistemaSemCNAE = 82;
-constexpr int SistemaComLayout = 21;
 const QDate InicioLayout2(2015, 2, 23);
 
 ColumnDef SimNao(const char* nome, const char* rotulo, bool obrigatorio = false) {
@@ -145,7 +143,7 @@ void TZuliDMSERVICONOTACOMPLEM::CopiarDaConfiguracao() {
 int TZuliDMSERVICONOTACOMPLEM::PegarVersaoLayoutNFSe() const {
   const Field& escrit = nClientDataSet["CODIGOESCRIT"];
   if (!nClientDataSet.active() || escrit.isNull()) return 0;
-  if (PegarSistemaNFSeEscritorio(escrit.asInteger()) != SistemaComLayout) return 0;
+  if (!CapacidadesNFSe(PegarSistemaNFSeEscritorio(escrit.asInteger())).temLayoutPorDataEmissao()) return 0;
   const QVariant emissao = nDMSQLDataSet().PegarValorCampo(
       QStringLiteral("SERVICONOTA"), QStringLiteral("DATAEMISSAONS"),
       QStringLiteral("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
@@ -166,8 +164,9 @@ void TZuliDMSERVICONOTACOMPLEM::ConfigurarCampo(Field* campo) {
                                    "INSCRICAOMUNICINTERMSERVICO"});
   if (!campo || nome == QLatin1String("CODIGOCNAESERVICO") || nome == QLatin1String("CODIGOESCRIT")) {
     const Field& escrit = nClientDataSet["CODIGOESCRIT"];
-    EdEnabledField(nClientDataSet["CODIGOCNAESERVICO"],
-                   escrit.isNull() || PegarSistemaNFSeEscritorio(escrit.asInteger()) != SistemaSemCNAE);
+    EdEnabledField(
+        nClientDataSet["CODIGOCNAESERVICO"],
+        escrit.isNull() || !CapacidadesNFSe(PegarSistemaNFSeEscritorio(escrit.asInteger())).usaCodigoAtivFederal());
   }
 }
 

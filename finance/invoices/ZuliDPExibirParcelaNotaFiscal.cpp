@@ -110,13 +110,6 @@ Decimal TZuliDPExibirParcelaNotaFiscal::Soma(const QString& campo) const {
   return total;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDPExibirParcelaNotaFiscal",
-    .kind = "DP",
-    .create = fabrica<TZuliDPExibirParcelaNotaFiscal>,
-    .menus = {{.caption = "Visualizar Retidos nas Parcelas",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoNota",
-});
+static const ClassRegistrar registro(
+    ClasseOculta("TZuliDPExibirParcelaNotaFiscal", "DP", fabrica<TZuliDPExibirParcelaNotaFiscal>,
+                 {.caption = "Visualizar Retidos nas Parcelas", .modules = {Modulo::Zuli}}, "TZuliDMServicoNota"));

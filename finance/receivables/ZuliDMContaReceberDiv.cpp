@@ -522,15 +522,9 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
   return r;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMContaReceberDiv",
-    .kind = "DM",
-    .create = fabrica<TZuliDMContaReceberDiv>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03,
-               .caption = "Contas a Receber Divisão",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMContaReceber",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMContaReceberDiv", "DM", fabrica<TZuliDMContaReceberDiv>,
+                                                  {.category = Menu::Movimentos02_Financeiro03,
+                                                   .caption = "Contas a Receber Divisão",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMContaReceber"));

@@ -38,11 +38,6 @@ const RegisterDef& TYakiDCContatoComercial::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TYakiDCContatoComercial",
-    .kind = "DC",
-    .create = fabrica<TYakiDCContatoComercial>,
-    .menus =
-        {{.caption = "Contato Comercial", .criarMenu = false, .controlaDireito = false, .modules = {Modulo::Zuli}}},
-    .dono = "TDabuDMPESSOA",
-});
+static const ClassRegistrar registro(ClasseOculta("TYakiDCContatoComercial", "DC", fabrica<TYakiDCContatoComercial>,
+                                                  {.caption = "Contato Comercial", .modules = {Modulo::Zuli}},
+                                                  "TDabuDMPESSOA"));

@@ -15,14 +15,9 @@ const RegisterDef& TZuliDCCLIENTEAPITERCEIROS::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCCLIENTEAPITERCEIROS",
-    .kind = "DC",
-    .create = fabrica<TZuliDCCLIENTEAPITERCEIROS>,
-    .menus = {{.category = Menu::Consultas03,
-               .caption = "Ids de Clientes - API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCCLIENTEAPITERCEIROS", "DC",
+                                                  fabrica<TZuliDCCLIENTEAPITERCEIROS>,
+                                                  {.category = Menu::Consultas03,
+                                                   .caption = "Ids de Clientes - API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

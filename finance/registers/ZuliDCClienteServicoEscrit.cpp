@@ -13,15 +13,10 @@ const RegisterDef& TZuliDCClienteServicoEscrit::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCClienteServicoEscrit",
-    .kind = "DC",
-    .create = fabrica<TZuliDCClienteServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00,
-               .caption = "Bloquear Serviços",
-               .index = 15,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCClienteServicoEscrit", "DC",
+                                                  fabrica<TZuliDCClienteServicoEscrit>,
+                                                  {.category = Menu::Cadastros01_Clientes20_Consultas00,
+                                                   .caption = "Bloquear Serviços",
+                                                   .index = 15,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -15,14 +15,9 @@ const RegisterDef& TZuliDCESCRITORIOAPITERCEIROS::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCESCRITORIOAPITERCEIROS",
-    .kind = "DC",
-    .create = fabrica<TZuliDCESCRITORIOAPITERCEIROS>,
-    .menus = {{.category = Menu::Consultas03,
-               .caption = "Ids de Escritório - API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCESCRITORIOAPITERCEIROS", "DC",
+                                                  fabrica<TZuliDCESCRITORIOAPITERCEIROS>,
+                                                  {.category = Menu::Consultas03,
+                                                   .caption = "Ids de Escritório - API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -1,10 +1,10 @@
 #pragma once
 // The INSS exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoINSS : public platform::TnDMLookup {
+class TZuliDCExcecaoINSS : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoINSS(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoINSS(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaExcecao(zuli::ExcecaoINSS), QStringLiteral("TZuliDMExcecaoINSS"), parent) {}
 };

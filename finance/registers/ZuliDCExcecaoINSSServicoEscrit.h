@@ -1,10 +1,11 @@
 #pragma once
 // The INSS exceptions' services, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoINSSServicoEscrit : public platform::TnDMLookup {
+class TZuliDCExcecaoINSSServicoEscrit : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoINSSServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoINSSServicoEscrit(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaServicosExcecao(zuli::ExcecaoINSS),
+                              QStringLiteral("TZuliDMExcecaoINSSServicoEscrit"), parent) {}
 };

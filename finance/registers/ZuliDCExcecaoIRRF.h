@@ -1,10 +1,10 @@
 #pragma once
 // The IRRF exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoIRRF : public platform::TnDMLookup {
+class TZuliDCExcecaoIRRF : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoIRRF(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoIRRF(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaExcecao(zuli::ExcecaoIRRF), QStringLiteral("TZuliDMExcecaoIRRF"), parent) {}
 };

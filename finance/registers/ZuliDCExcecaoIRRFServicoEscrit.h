@@ -1,10 +1,11 @@
 #pragma once
 // The IRRF exceptions' services, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoIRRFServicoEscrit : public platform::TnDMLookup {
+class TZuliDCExcecaoIRRFServicoEscrit : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoIRRFServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoIRRFServicoEscrit(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaServicosExcecao(zuli::ExcecaoIRRF),
+                              QStringLiteral("TZuliDMExcecaoIRRFServicoEscrit"), parent) {}
 };

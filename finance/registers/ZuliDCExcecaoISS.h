@@ -1,10 +1,10 @@
 #pragma once
 // The ISS exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoISS : public platform::TnDMLookup {
+class TZuliDCExcecaoISS : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoISS(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoISS(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaExcecao(zuli::ExcecaoISS), QStringLiteral("TZuliDMExcecaoISS"), parent) {}
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The ISS exceptions' services, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCExcecaoISSServicoEscrit : public platform::TnDMLookup {
+class TZuliDCExcecaoISSServicoEscrit : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCExcecaoISSServicoEscrit(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCExcecaoISSServicoEscrit(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaServicosExcecao(zuli::ExcecaoISS),
+                              QStringLiteral("TZuliDMExcecaoISSServicoEscrit"), parent) {}
 };

@@ -15,14 +15,9 @@ const RegisterDef& TZuliDCLEITRANSPSERVICOALIQUOTA::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCLEITRANSPSERVICOALIQUOTA",
-    .kind = "DC",
-    .create = fabrica<TZuliDCLEITRANSPSERVICOALIQUOTA>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
-               .caption = "Índices (%) IBPT-Lei Transparência",
-               .index = 10,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCLEITRANSPSERVICOALIQUOTA", "DC",
+                                                  fabrica<TZuliDCLEITRANSPSERVICOALIQUOTA>,
+                                                  {.category = Menu::Cadastros01_Consultas00,
+                                                   .caption = "Índices (%) IBPT-Lei Transparência",
+                                                   .index = 10,
+                                                   .modules = {Modulo::Zuli}}));

@@ -15,14 +15,9 @@ const RegisterDef& TZuliDCLOTERPSAPITERCEIROS::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCLOTERPSAPITERCEIROS",
-    .kind = "DC",
-    .create = fabrica<TZuliDCLOTERPSAPITERCEIROS>,
-    .menus = {{.category = Menu::Consultas03,
-               .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCLOTERPSAPITERCEIROS", "DC",
+                                                  fabrica<TZuliDCLOTERPSAPITERCEIROS>,
+                                                  {.category = Menu::Consultas03,
+                                                   .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -15,14 +15,8 @@ const RegisterDef& TZuliDCLeiTransparencia::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCLeiTransparencia",
-    .kind = "DC",
-    .create = fabrica<TZuliDCLeiTransparencia>,
-    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
-               .caption = "Lei Transparência",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCLeiTransparencia", "DC", fabrica<TZuliDCLeiTransparencia>,
+                                                  {.category = Menu::Cadastros02_Servicos55_Consultas00,
+                                                   .caption = "Lei Transparência",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -24,14 +24,9 @@ const RegisterDef& TZuliDCLeiTransparenciaTipo::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCLeiTransparenciaTipo",
-    .kind = "DC",
-    .create = fabrica<TZuliDCLeiTransparenciaTipo>,
-    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
-               .caption = "Lei Transparência",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCLeiTransparenciaTipo", "DC",
+                                                  fabrica<TZuliDCLeiTransparenciaTipo>,
+                                                  {.category = Menu::Cadastros02_Servicos55_Consultas00,
+                                                   .caption = "Lei Transparência",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -16,15 +16,10 @@ const RegisterDef& TZuliDCPESSOAFINCLIENTECUSTO::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCPESSOAFINCLIENTECUSTO",
-    .kind = "DC",
-    .create = fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Centro de Custos",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCPESSOAFINCLIENTECUSTO", "DC",
+                                                  fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Centro de Custos",
+                                                   .index = 0,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -15,14 +15,9 @@ const RegisterDef& TZuliDCPessoaFinClienteSegmento::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCPessoaFinClienteSegmento",
-    .kind = "DC",
-    .create = fabrica<TZuliDCPessoaFinClienteSegmento>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
-               .caption = "Segmentação de Clientes",
-               .index = 1,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCPessoaFinClienteSegmento", "DC",
+                                                  fabrica<TZuliDCPessoaFinClienteSegmento>,
+                                                  {.category = Menu::Cadastros01_Consultas00,
+                                                   .caption = "Segmentação de Clientes",
+                                                   .index = 1,
+                                                   .modules = {Modulo::Zuli}}));

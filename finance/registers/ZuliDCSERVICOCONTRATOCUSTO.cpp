@@ -16,15 +16,10 @@ const RegisterDef& TZuliDCSERVICOCONTRATOCUSTO::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCSERVICOCONTRATOCUSTO",
-    .kind = "DC",
-    .create = fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Rateio Automático",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCSERVICOCONTRATOCUSTO", "DC",
+                                                  fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Rateio Automático",
+                                                   .index = 0,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -17,15 +17,9 @@ const RegisterDef& TZuliDCServicoContratoDoc::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCServicoContratoDoc",
-    .kind = "DC",
-    .create = fabrica<TZuliDCServicoContratoDoc>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas,
-               .caption = "Documentos Diversos",
-               .index = 5,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoContratoDoc", "DC", fabrica<TZuliDCServicoContratoDoc>,
+                                                  {.category = Menu::Cadastros01_Clientes20_Consultas,
+                                                   .caption = "Documentos Diversos",
+                                                   .index = 5,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -1,10 +1,11 @@
 #pragma once
 // The clients' INSS exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCServicoContratoExcecaoINSS : public platform::TnDMLookup {
+class TZuliDCServicoContratoExcecaoINSS : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCServicoContratoExcecaoINSS(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCServicoContratoExcecaoINSS(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaContratoExcecao(zuli::ExcecaoINSS),
+                              QStringLiteral("TZuliDMServicoContratoExcecaoINSS"), parent) {}
 };

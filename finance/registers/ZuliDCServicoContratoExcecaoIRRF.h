@@ -1,10 +1,11 @@
 #pragma once
 // The clients' IRRF exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCServicoContratoExcecaoIRRF : public platform::TnDMLookup {
+class TZuliDCServicoContratoExcecaoIRRF : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCServicoContratoExcecaoIRRF(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCServicoContratoExcecaoIRRF(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaContratoExcecao(zuli::ExcecaoIRRF),
+                              QStringLiteral("TZuliDMServicoContratoExcecaoIRRF"), parent) {}
 };

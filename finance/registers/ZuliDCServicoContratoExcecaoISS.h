@@ -1,10 +1,11 @@
 #pragma once
 // The clients' ISS exceptions, to choose one from.
-#include <platform/lookup.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDCServicoContratoExcecaoISS : public platform::TnDMLookup {
+class TZuliDCServicoContratoExcecaoISS : public TZuliDCExcecaoFamilia {
   Q_OBJECT
  public:
-  explicit TZuliDCServicoContratoExcecaoISS(QObject* parent = nullptr) : TnDMLookup(parent) {}
-  const platform::RegisterDef& Definicao() const override;
+  explicit TZuliDCServicoContratoExcecaoISS(QObject* parent = nullptr)
+      : TZuliDCExcecaoFamilia(zuli::TabelaContratoExcecao(zuli::ExcecaoISS),
+                              QStringLiteral("TZuliDMServicoContratoExcecaoISS"), parent) {}
 };

@@ -13,15 +13,10 @@ const RegisterDef& TZuliDCServicoDiferenciado::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCServicoDiferenciado",
-    .kind = "DC",
-    .create = fabrica<TZuliDCServicoDiferenciado>,
-    .menus = {{.category = Menu::Consultas03_Movimentos02,
-               .caption = "Serviços Diferenciados",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoDiferenciado", "DC",
+                                                  fabrica<TZuliDCServicoDiferenciado>,
+                                                  {.category = Menu::Consultas03_Movimentos02,
+                                                   .caption = "Serviços Diferenciados",
+                                                   .index = 0,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -13,15 +13,9 @@ const RegisterDef& TZuliDCServicoNotaImposto::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDCServicoNotaImposto",
-    .kind = "DC",
-    .create = fabrica<TZuliDCServicoNotaImposto>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
-               .caption = "Impostos da Nota Fiscal",
-               .index = 12,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoNotaImposto", "DC", fabrica<TZuliDCServicoNotaImposto>,
+                                                  {.category = Menu::Movimentos02_Faturamento02_Consultas00,
+                                                   .caption = "Impostos da Nota Fiscal",
+                                                   .index = 12,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

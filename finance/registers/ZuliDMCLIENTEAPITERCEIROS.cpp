@@ -34,15 +34,10 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
 
 const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const { return Tabela(); }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMCLIENTEAPITERCEIROS",
-    .kind = "DM",
-    .create = fabrica<TZuliDMCLIENTEAPITERCEIROS>,
-    .menus = {{.category = Menu::Cadastros01,
-               .caption = "Ids de Clientes - API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMCFGNFSE",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMCLIENTEAPITERCEIROS", "DM",
+                                                  fabrica<TZuliDMCLIENTEAPITERCEIROS>,
+                                                  {.category = Menu::Cadastros01,
+                                                   .caption = "Ids de Clientes - API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMCFGNFSE"));

@@ -38,15 +38,9 @@ const RegisterDef& TZuliDMCONTARECEBERCTB::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMCONTARECEBERCTB",
-    .kind = "DM",
-    .create = fabrica<TZuliDMCONTARECEBERCTB>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Prévia Lançamento Contábil",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMContaReceber",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMCONTARECEBERCTB", "DM", fabrica<TZuliDMCONTARECEBERCTB>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Prévia Lançamento Contábil",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMContaReceber"));

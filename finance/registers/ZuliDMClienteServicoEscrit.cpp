@@ -1,4 +1,5 @@
 #include "ZuliDMClienteServicoEscrit.h"
+#include "ZuliColunas.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -16,10 +17,7 @@ const RegisterDef& TZuliDMClienteServicoEscrit::Tabela() {
                .required = true,
                .link = LinkDef{.lookupClass = "TZuliDCCliente", .keyFields = "CODIGOCLIENTE", .showDescription = true},
                .maxLength = 9},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
-               .dictionary = "CODIGOSERVICOESCRIT", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(true),
           },
       .ordem = "T_T.CODIGOCLIENTE, T_T.CODIGOSERVICOESCRIT",
       .cadCons = "TZuliDCClienteServicoEscrit",

@@ -35,15 +35,10 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Tabela() {
 
 const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const { return Tabela(); }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMESCRITORIOAPITERCEIROS",
-    .kind = "DM",
-    .create = fabrica<TZuliDMESCRITORIOAPITERCEIROS>,
-    .menus = {{.category = Menu::Cadastros01,
-               .caption = "Ids de Escritório - API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMCFGNFSE",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMESCRITORIOAPITERCEIROS", "DM",
+                                                  fabrica<TZuliDMESCRITORIOAPITERCEIROS>,
+                                                  {.category = Menu::Cadastros01,
+                                                   .caption = "Ids de Escritório - API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMCFGNFSE"));

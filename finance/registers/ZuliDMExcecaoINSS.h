@@ -6,12 +6,5 @@
 class TZuliDMExcecaoINSS : public TZuliDMExcecaoImposto {
   Q_OBJECT
  public:
-  explicit TZuliDMExcecaoINSS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  QString GrupoImposto() const override { return QStringLiteral("4.02"); }
-  QString Sigla() const override { return QStringLiteral("INSS"); }
+  explicit TZuliDMExcecaoINSS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(zuli::ExcecaoINSS, parent) {}
 };

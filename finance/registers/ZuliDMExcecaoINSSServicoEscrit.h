@@ -1,16 +1,11 @@
 #pragma once
 // The services of an INSS exception with their base rule: added to the INSS
 // base, subtracted from it or left out.
-#include <platform/register.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDMExcecaoINSSServicoEscrit : public platform::TnDMClientDataSet {
+class TZuliDMExcecaoINSSServicoEscrit : public TZuliDMExcecaoServicos {
   Q_OBJECT
  public:
-  explicit TZuliDMExcecaoINSSServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  void nClientDataSetNewRecord() override;
+  explicit TZuliDMExcecaoINSSServicoEscrit(QObject* parent = nullptr)
+      : TZuliDMExcecaoServicos(zuli::ExcecaoINSS, parent) {}
 };

@@ -6,12 +6,5 @@
 class TZuliDMExcecaoIRRF : public TZuliDMExcecaoImposto {
   Q_OBJECT
  public:
-  explicit TZuliDMExcecaoIRRF(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  QString GrupoImposto() const override { return QStringLiteral("1.02"); }
-  QString Sigla() const override { return QStringLiteral("IRRF"); }
+  explicit TZuliDMExcecaoIRRF(QObject* parent = nullptr) : TZuliDMExcecaoImposto(zuli::ExcecaoIRRF, parent) {}
 };

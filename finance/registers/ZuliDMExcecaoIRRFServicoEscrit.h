@@ -1,16 +1,11 @@
 #pragma once
 // The services of an IRRF exception with their base rule: added to the IRRF
 // base, subtracted from it or left out.
-#include <platform/register.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDMExcecaoIRRFServicoEscrit : public platform::TnDMClientDataSet {
+class TZuliDMExcecaoIRRFServicoEscrit : public TZuliDMExcecaoServicos {
   Q_OBJECT
  public:
-  explicit TZuliDMExcecaoIRRFServicoEscrit(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  void nClientDataSetNewRecord() override;
+  explicit TZuliDMExcecaoIRRFServicoEscrit(QObject* parent = nullptr)
+      : TZuliDMExcecaoServicos(zuli::ExcecaoIRRF, parent) {}
 };

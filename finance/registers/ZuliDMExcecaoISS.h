@@ -6,14 +6,8 @@
 class TZuliDMExcecaoISS : public TZuliDMExcecaoImposto {
   Q_OBJECT
  public:
-  explicit TZuliDMExcecaoISS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(parent) {}
+  explicit TZuliDMExcecaoISS(QObject* parent = nullptr) : TZuliDMExcecaoImposto(zuli::ExcecaoISS, parent) {}
 
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;
-
- protected:
-  QString GrupoImposto() const override { return QStringLiteral("3.01"); }
-  QString Sigla() const override { return QStringLiteral("ISS"); }
 };

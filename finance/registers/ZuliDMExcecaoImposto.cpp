@@ -4,7 +4,7 @@ using namespace platform;
 
 void TZuliDMExcecaoImposto::DataModuleCreate() {
   TnDMClientDataSet::DataModuleCreate();
-  FControleImposto.AddImpostoGrupo(GrupoImposto());
+  FControleImposto.AddImpostoGrupo(QString::fromUtf8(FImposto.grupo));
   const QString codigo = QStringLiteral("CODIGOEXCECAO") + Sigla();
   AddInfoDetalhe(QStringLiteral("TZuliDMExcecao%1ServicoEscrit").arg(Sigla()), codigo, QStringLiteral("Serviços"));
 }

@@ -96,14 +96,9 @@ void TZuliDMLEITRANSPSERVICOALIQUOTA::ValidarDado() {
     throw Error(QStringLiteral("Já existe um índice cadastrado para o mesmo estado e período!"));
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMLEITRANSPSERVICOALIQUOTA",
-    .kind = "DM",
-    .create = fabrica<TZuliDMLEITRANSPSERVICOALIQUOTA>,
-    .menus = {{.category = Menu::Funcionarios02_Cadastros010,
-               .caption = "Índices (%) IBPT-Lei Transparência",
-               .index = 2,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMLEITRANSPSERVICOALIQUOTA", "DM",
+                                                  fabrica<TZuliDMLEITRANSPSERVICOALIQUOTA>,
+                                                  {.category = Menu::Funcionarios02_Cadastros010,
+                                                   .caption = "Índices (%) IBPT-Lei Transparência",
+                                                   .index = 2,
+                                                   .modules = {Modulo::Zuli}}));

@@ -53,15 +53,10 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
 
 const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const { return Tabela(); }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMLOTERPSAPITERCEIROS",
-    .kind = "DM",
-    .create = fabrica<TZuliDMLOTERPSAPITERCEIROS>,
-    .menus = {{.category = Menu::Cadastros01,
-               .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoNota",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMLOTERPSAPITERCEIROS", "DM",
+                                                  fabrica<TZuliDMLOTERPSAPITERCEIROS>,
+                                                  {.category = Menu::Cadastros01,
+                                                   .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMServicoNota"));

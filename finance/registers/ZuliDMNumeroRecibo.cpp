@@ -30,15 +30,7 @@ const RegisterDef& TZuliDMNumeroRecibo::Tabela() {
 
 const RegisterDef& TZuliDMNumeroRecibo::Definicao() const { return Tabela(); }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMNumeroRecibo",
-    .kind = "DM",
-    .create = fabrica<TZuliDMNumeroRecibo>,
-    .menus = {{.caption = "Sequência de numeração para recibos",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMContaReceber",
-});
+static const ClassRegistrar registro(ClasseOculta(
+    "TZuliDMNumeroRecibo", "DM", fabrica<TZuliDMNumeroRecibo>,
+    {.caption = "Sequência de numeração para recibos", .index = 0, .imageIndex = 0, .modules = {Modulo::Zuli}},
+    "TZuliDMContaReceber"));

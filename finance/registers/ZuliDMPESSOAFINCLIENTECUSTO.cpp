@@ -1,4 +1,5 @@
 #include "ZuliDMPESSOAFINCLIENTECUSTO.h"
+#include "ZuliColunas.h"
 #include "ZuliChavesMestre.h"
 
 #include <platform/db.h>
@@ -23,13 +24,8 @@ const RegisterDef& TZuliDMPESSOAFINCLIENTECUSTO::Tabela() {
           {
               {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
                .visible = false},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
-              {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt, .label = "Centro de Custo",
-               .dictionary = "KUXCODIGOCENTROCUSTO", .required = true,
-               .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(false),
+              zuli::coluna::CentroCusto(),
               {.name = "PERCENTUALCC", .type = FieldType::Decimal, .precision = 18, .scale = 2,
                .label = "% Percentual", .dictionary = "DICVALOR", .required = true, .rangeMin = QStringLiteral("0.01"),
                .rangeMax = QStringLiteral("100"), .rangeMessage = "O percentual deve estar entre 0,01 e 100."},
@@ -127,16 +123,11 @@ void TZuliDMPESSOAFINCLIENTECUSTO::nClientDataSetAfterApplyUpdates() {
                            FUltimosNaoCopiados.join(QStringLiteral("\r\n")));
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMPESSOAFINCLIENTECUSTO",
-    .kind = "DM",
-    .create = fabrica<TZuliDMPESSOAFINCLIENTECUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Centro de Custos",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoContrato",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMPESSOAFINCLIENTECUSTO", "DM",
+                                                  fabrica<TZuliDMPESSOAFINCLIENTECUSTO>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Centro de Custos",
+                                                   .index = 0,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMServicoContrato"));

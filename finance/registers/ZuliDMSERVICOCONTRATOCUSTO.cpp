@@ -1,4 +1,5 @@
 #include "ZuliDMSERVICOCONTRATOCUSTO.h"
+#include "ZuliColunas.h"
 #include "ZuliChavesMestre.h"
 
 #include <platform/db.h>
@@ -20,13 +21,8 @@ const RegisterDef& TZuliDMSERVICOCONTRATOCUSTO::Tabela() {
                .required = true},
               {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
                .visible = false},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
-              {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt, .label = "Centro de Custo",
-               .dictionary = "KUXCODIGOCENTROCUSTO", .required = true,
-               .link = LinkDef{.lookupClass = "TnKuxDCKUXCENTROCUSTO", .keyFields = "CODIGOCENTROCUSTO",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(false),
+              zuli::coluna::CentroCusto(),
               {.name = "PERCENTUALCC", .type = FieldType::Decimal, .precision = 18, .scale = 2,
                .label = "% Percentual", .dictionary = "DICVALOR", .required = true, .rangeMin = QStringLiteral("0.01"),
                .rangeMax = QStringLiteral("100"), .rangeMessage = "O percentual deve estar entre 0,01 e 100."},
@@ -70,15 +66,10 @@ void TZuliDMSERVICOCONTRATOCUSTO::VerificarCfgCentroCusto() {
     Ndialogs::nShowMessage(QStringLiteral("Escritório não está configurado para utilizar centro de custo contábil..."));
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMSERVICOCONTRATOCUSTO",
-    .kind = "DM",
-    .create = fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Rateio Automático",
-               .index = 0,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMSERVICOCONTRATOCUSTO", "DM",
+                                                  fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Rateio Automático",
+                                                   .index = 0,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

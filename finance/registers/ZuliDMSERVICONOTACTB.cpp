@@ -39,15 +39,9 @@ const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMSERVICONOTACTB",
-    .kind = "DM",
-    .create = fabrica<TZuliDMSERVICONOTACTB>,
-    .menus = {{.category = Menu::Movimentos02_Raiz,
-               .caption = "Prévia Lançamento Contábil",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoNota",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMSERVICONOTACTB", "DM", fabrica<TZuliDMSERVICONOTACTB>,
+                                                  {.category = Menu::Movimentos02_Raiz,
+                                                   .caption = "Prévia Lançamento Contábil",
+                                                   .index = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMServicoNota"));

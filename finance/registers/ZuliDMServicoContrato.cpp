@@ -1,4 +1,5 @@
 #include "ZuliDMServicoContrato.h"
+#include "ZuliColunas.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -69,10 +70,7 @@ const RegisterDef& TZuliDMServicoContrato::Tabela() {
       .chave = "CODIGOESCRIT;CODIGOCLIENTE",
       .campos =
           {
-              {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório", .dictionary = "CODIGOESCRIT",
-               .required = true,
-               .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::Escritorio(FieldType::Integer, true),
               {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .dictionary = "CODIGOCLIENTE",
                .required = true,
                .link = LinkDef{.lookupClass = "TZuliDCCliente", .keyFields = "CODIGOCLIENTE",

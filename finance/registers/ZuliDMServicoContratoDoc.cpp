@@ -109,15 +109,9 @@ void TZuliDMServicoContratoDoc::actSalvarArquivo() {
   if (caminho) SalvarArquivo(*caminho);
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMServicoContratoDoc",
-    .kind = "DM",
-    .create = fabrica<TZuliDMServicoContratoDoc>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
-               .caption = "Documentos Diversos",
-               .index = 35,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMServicoContratoDoc", "DM", fabrica<TZuliDMServicoContratoDoc>,
+                                                  {.category = Menu::Cadastros01_Clientes20,
+                                                   .caption = "Documentos Diversos",
+                                                   .index = 35,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}}));

@@ -1,15 +1,10 @@
 #pragma once
 // The INSS exceptions a client carries in an office; a tab of its contract.
-#include <platform/register.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDMServicoContratoExcecaoINSS : public platform::TnDMClientDataSet {
+class TZuliDMServicoContratoExcecaoINSS : public TZuliDMContratoExcecao {
   Q_OBJECT
  public:
-  explicit TZuliDMServicoContratoExcecaoINSS(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  void nClientDataSetNewRecord() override;
+  explicit TZuliDMServicoContratoExcecaoINSS(QObject* parent = nullptr)
+      : TZuliDMContratoExcecao(zuli::ExcecaoINSS, parent) {}
 };

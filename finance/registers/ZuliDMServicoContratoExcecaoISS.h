@@ -1,15 +1,10 @@
 #pragma once
 // The ISS exceptions a client carries in an office; a tab of its contract.
-#include <platform/register.h>
+#include "ZuliExcecaoImposto.h"
 
-class TZuliDMServicoContratoExcecaoISS : public platform::TnDMClientDataSet {
+class TZuliDMServicoContratoExcecaoISS : public TZuliDMContratoExcecao {
   Q_OBJECT
  public:
-  explicit TZuliDMServicoContratoExcecaoISS(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
-
-  static const platform::RegisterDef& Tabela();
-  const platform::RegisterDef& Definicao() const override;
-
- protected:
-  void nClientDataSetNewRecord() override;
+  explicit TZuliDMServicoContratoExcecaoISS(QObject* parent = nullptr)
+      : TZuliDMContratoExcecao(zuli::ExcecaoISS, parent) {}
 };

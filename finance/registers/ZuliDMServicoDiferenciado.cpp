@@ -1,4 +1,5 @@
 #include "ZuliDMServicoDiferenciado.h"
+#include "ZuliColunas.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -16,10 +17,7 @@ const RegisterDef& TZuliDMServicoDiferenciado::Tabela() {
                .required = true,
                .link = LinkDef{.lookupClass = "TZuliDCCliente", .keyFields = "CODIGOCLIENTE", .showDescription = true},
                .maxLength = 9},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
-               .dictionary = "CODIGOSERVICOESCRIT", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(true),
               {.name = "VALORSERVICODIFEREN", .type = FieldType::Decimal, .precision = 18, .scale = 6, .label = "Valor",
                .hint = "Valor do Serviço", .required = true, .defaultValue = QStringLiteral("0"),
                .displayFormat = "#,##0.00"},

@@ -1,4 +1,5 @@
 #include "ZuliDMServicoFixo.h"
+#include "ZuliColunas.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -35,17 +36,12 @@ const RegisterDef& TZuliDMServicoFixo::Tabela() {
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;COMPETINICIALVALID",
       .campos =
           {
-              {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório", .dictionary = "CODIGOESCRIT",
-               .required = true,
-               .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::Escritorio(FieldType::Integer, true),
               {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
                .link = LinkDef{.lookupClass = "TZuliDCServicoContrato", .keyFields = "CODIGOESCRIT;CODIGOCLIENTE",
                                .opensRegister = true, .showDescription = true},
                .maxLength = 9},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(false),
               {.name = "COMPETINICIALVALID", .type = FieldType::Date, .label = "Data Início Contrato",
                .hint = "Data inicial do contrato do cliente", .dictionary = "DICDATA", .required = true},
               {.name = "COMPETFINALVALID", .type = FieldType::Date, .label = "Data Término Contrato",

@@ -36,16 +36,11 @@ const RegisterDef& TZuliDMServicoFixoReajuste::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDMServicoFixoReajuste",
-    .kind = "DM",
-    .create = fabrica<TZuliDMServicoFixoReajuste>,
-    .menus = {{.category = Menu::Cadastros00,
-               .caption = "Reajuste de Serviço Fixo",
-               .index = 1,
-               .imageIndex = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoFixo",
-});
+static const ClassRegistrar registro(ClasseOculta("TZuliDMServicoFixoReajuste", "DM",
+                                                  fabrica<TZuliDMServicoFixoReajuste>,
+                                                  {.category = Menu::Cadastros00,
+                                                   .caption = "Reajuste de Serviço Fixo",
+                                                   .index = 1,
+                                                   .imageIndex = 0,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMServicoFixo"));

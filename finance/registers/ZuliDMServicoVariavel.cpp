@@ -1,4 +1,5 @@
 #include "ZuliDMServicoVariavel.h"
+#include "ZuliColunas.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -37,17 +38,12 @@ const RegisterDef& TZuliDMServicoVariavel::Tabela() {
       .chave = "CODIGOESCRIT;CODIGOCLIENTE;CODIGOSERVICOESCRIT;DATASERVVAR;SEQSERVVAR",
       .campos =
           {
-              {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .label = "Escritório", .dictionary = "CODIGOESCRIT",
-               .required = true,
-               .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::Escritorio(FieldType::SmallInt, true),
               {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente", .required = true,
                .link = LinkDef{.lookupClass = "TZuliDCServicoContrato", .keyFields = "CODIGOESCRIT;CODIGOCLIENTE",
                                .opensRegister = true, .showDescription = true},
                .maxLength = 9},
-              {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .required = true,
-               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRIT",
-                               .showDescription = true}},
+              zuli::coluna::ServicoEscrit(false),
               {.name = "DATASERVVAR", .type = FieldType::Date, .label = "Data",
                .hint = "Data da prestação do serviço variável", .dictionary = "DICDATA", .required = true},
               {.name = "SEQSERVVAR", .type = FieldType::SmallInt, .label = "Sequência",

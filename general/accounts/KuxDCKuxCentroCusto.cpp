@@ -31,15 +31,10 @@ void TnKuxDCKUXCENTROCUSTO::nClientDataSetAfterOpen() {
   TnDMLookup::nClientDataSetAfterOpen();
 }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDCKUXCENTROCUSTO",
-    .kind = "DC",
-    .create = fabrica<TnKuxDCKUXCENTROCUSTO>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCusto,
-               .caption = "Centro de Custos",
-               .index = 15,
-               .separador = true,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCENTROCUSTO", "DC", fabrica<TnKuxDCKUXCENTROCUSTO>,
+                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCusto,
+                                                   .caption = "Centro de Custos",
+                                                   .index = 15,
+                                                   .separador = true,
+                                                   .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo,
+                                                               Modulo::Lavo}}));

@@ -106,15 +106,10 @@ void TnKuxDCKUXCONTA::SincroCopiarDados(TnDMClientDataSet& origem) {
   nClientDataSet.post();
 }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDCKUXCONTA",
-    .kind = "DC",
-    .create = fabrica<TnKuxDCKUXCONTA>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
-               .caption = "Plano de Contas",
-               .index = 5,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu, Modulo::nKux, Modulo::Buro,
-                           Modulo::Wemo, Modulo::Lavo}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCONTA", "DC", fabrica<TnKuxDCKUXCONTA>,
+                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                   .caption = "Plano de Contas",
+                                                   .index = 5,
+                                                   .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu,
+                                                               Modulo::nKux, Modulo::Buro, Modulo::Wemo,
+                                                               Modulo::Lavo}}));

@@ -22,13 +22,8 @@ const RegisterDef& TnKuxDCKUXCONTAMovCaixa::Definicao() const {
   return FProduto == 2 ? especifico : padrao;
 }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDCKUXCONTAMovCaixa",
-    .kind = "DC",
-    .create = fabrica<TnKuxDCKUXCONTAMovCaixa>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
-               .caption = "Plano de Contas",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCONTAMovCaixa", "DC", fabrica<TnKuxDCKUXCONTAMovCaixa>,
+                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                   .caption = "Plano de Contas",
+                                                   .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo,
+                                                               Modulo::Lavo}}));

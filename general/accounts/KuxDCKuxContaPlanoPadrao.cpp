@@ -34,15 +34,10 @@ void TnKuxDCKuxContaPlanoPadrao::nClientDataSetAfterOpen() {
   TnDMLookup::nClientDataSetAfterOpen();
 }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDCKuxContaPlanoPadrao",
-    .kind = "DC",
-    .create = fabrica<TnKuxDCKuxContaPlanoPadrao>,
-    .menus = {{.category = Menu::Consultas,
-               .caption = "Plano de Contas Padrão",
-               .index = 0,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}}},
-    .dono = "TnKuxDMKUXCONTA",
-});
+static const ClassRegistrar registro(
+    ClasseOculta("TnKuxDCKuxContaPlanoPadrao", "DC", fabrica<TnKuxDCKuxContaPlanoPadrao>,
+                 {.category = Menu::Consultas,
+                  .caption = "Plano de Contas Padrão",
+                  .index = 0,
+                  .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}},
+                 "TnKuxDMKUXCONTA"));

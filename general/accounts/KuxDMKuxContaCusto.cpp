@@ -116,15 +116,9 @@ void TnKuxDMKuxContaCusto::nClientDataSetBeforeDelete() {
   gravarSoma(conta, SomaConta(conta) - nClientDataSet.field(QStringLiteral("PERCENTUALCC")).asDecimal());
 }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDMKuxContaCusto",
-    .kind = "DM",
-    .create = fabrica<TnKuxDMKuxContaCusto>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
-               .caption = "Rateio Automático",
-               .index = 99,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
-    .dono = "TnKuxDMKUXCONTA",
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDMKuxContaCusto", "DM", fabrica<TnKuxDMKuxContaCusto>,
+                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                   .caption = "Rateio Automático",
+                                                   .index = 99,
+                                                   .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},
+                                                  "TnKuxDMKUXCONTA"));

@@ -25,15 +25,10 @@ TnKuxDMKUXCONTARATEIORESTR::TnKuxDMKUXCONTARATEIORESTR(QObject* parent) : TnDMCl
 
 const RegisterDef& TnKuxDMKUXCONTARATEIORESTR::Definicao() const { return definicao; }
 
-static ClassRegistrar registro({
-    .name = "TnKuxDMKUXCONTARATEIORESTR",
-    .kind = "DM",
-    .create = fabrica<TnKuxDMKUXCONTARATEIORESTR>,
-    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos,
-               .caption = "Restrição de Contas",
-               .index = 99,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}}},
-    .dono = "TnKuxDMKUXCONTA",
-});
+static const ClassRegistrar registro(ClasseOculta("TnKuxDMKUXCONTARATEIORESTR", "DM",
+                                                  fabrica<TnKuxDMKUXCONTARATEIORESTR>,
+                                                  {.category = Menu::Cadastros01_Contas30_CentroDeCustos,
+                                                   .caption = "Restrição de Contas",
+                                                   .index = 99,
+                                                   .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},
+                                                  "TnKuxDMKUXCONTA"));

@@ -115,13 +115,6 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   }
 }
 
-static const ClassRegistrar registro({
-    .name = "TnKuxDMKuxLctoCtb",
-    .kind = "DP",
-    .create = fabrica<TnKuxDMKuxLctoCtb>,
-    .menus = {{.caption = "Integração Contábil",
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux}}},
-    .dono = "TnKuxDMKUXCONTA",
-});
+static const ClassRegistrar registro(
+    ClasseOculta("TnKuxDMKuxLctoCtb", "DP", fabrica<TnKuxDMKuxLctoCtb>,
+                 {.caption = "Integração Contábil", .modules = {Modulo::Zuli, Modulo::nKux}}, "TnKuxDMKUXCONTA"));

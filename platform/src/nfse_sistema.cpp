@@ -1,6 +1,7 @@
+#include <platform/db.h>
 #include <platform/nfse_sistema.h>
 
-#include <platform/db.h>
+#include <iterator>
 
 namespace platform {
 
@@ -12,5 +13,110 @@ int PegarSistemaNFSeEscritorio(int codigoEscrit) {
       "M.SISTEMANFSE", "E.CODIGOESCRIT = ?", {codigoEscrit});
   return sistema.isNull() ? 0 : sistema.toInt();
 }
+
+namespace {
+
+enum Capacidade : unsigned {
+  AtivFederal = 1u << 0,
+  SemCorteMunicipal = 1u << 1,
+  CortaCodigo = 1u << 2,
+  CortaCodigoNoLocal = 1u << 3,
+  CodigoAtividade = 1u << 4,
+  AtivFederalEstab = 1u << 5,
+  AtivFederalEstabNoLocal = 1u << 6,
+  Cnae00NoLocal = 1u << 7,
+  SemNotasDoCliente = 1u << 8,
+  ArredondaIss = 1u << 9,
+  LayoutPorData = 1u << 10,
+  LocalTributacao = 1u << 11,
+  NaturezaPorLocal = 1u << 12,
+  TribMunicSimples = 1u << 13,
+  TribMunicSimplesObrigatorio = 1u << 14,
+  Senha = 1u << 15,
+  Certificado = 1u << 16,
+};
+
+struct Linha {
+  int codigo;
+  unsigned capacidades;
+  const char* siglaEstado = nullptr;  // the municipality of the "...NoLocal" rules
+  int codigoMunic = 0;
+};
+
+using namespace SistemaNFSe;
+
+// clang-format off
+constexpr Linha Tabela[] = {
+    {Nenhum,           SemCorteMunicipal | SemNotasDoCliente},
+    {NotaControl,      CortaCodigoNoLocal, "PR", 69},
+    {GinfesGissOnline, AtivFederalEstabNoLocal, "AL", 47},
+    {DSF,              SemCorteMunicipal | SemNotasDoCliente | Cnae00NoLocal, "PA", 19},
+    {JoinvilleSC,      AtivFederalEstab},
+    {GovDigitalWS,     AtivFederalEstab},
+    {SC0088,           SemCorteMunicipal | CodigoAtividade},
+    {SP0563,           LayoutPorData},
+    {SP0032,           Senha},
+    {ADM,              Senha},
+    {Sistema40,        Certificado},
+    {PB0096,           ArredondaIss},
+    {IssWeb,           Senha},
+    {RS0399,           NaturezaPorLocal},
+    {Sistema69,        LocalTributacao},
+    {PR0350,           CortaCodigo},
+    {Sistema80,        Senha},
+    {BethaVersao2,     AtivFederal},
+    {MGM,              TribMunicSimples | TribMunicSimplesObrigatorio | Senha},
+    {Sistema98,        LocalTributacao},
+    {AracajuSE,        TribMunicSimples},
+    {Softplan,         Senha},
+    {Coplan,           AtivFederalEstab},
+    {Tinus,            CortaCodigo | AtivFederalEstab},
+    {VHSys,            Senha | Certificado},
+    {TecnoSpeed,       Senha | Certificado},
+    {Sistema160,       Senha | Certificado},
+};
+// clang-format on
+
+const Linha* LinhaDe(int codigo) {
+  for (const Linha& l : Tabela)
+    if (l.codigo == codigo) return &l;
+  return nullptr;
+}
+
+bool NoLocal(int codigo, const QString& siglaEstado, int codigoMunic) {
+  const Linha* l = LinhaDe(codigo);
+  return l && l->siglaEstado && siglaEstado.compare(QLatin1String(l->siglaEstado), Qt::CaseInsensitive) == 0 &&
+         codigoMunic == l->codigoMunic;
+}
+
+}  // namespace
+
+CapacidadesNFSe::CapacidadesNFSe(int codigo) : FCodigo(codigo), FCapacidades(0) {
+  if (const Linha* l = LinhaDe(codigo)) FCapacidades = l->capacidades;
+}
+
+bool CapacidadesNFSe::usaCodigoAtivFederal() const { return FCapacidades & AtivFederal; }
+bool CapacidadesNFSe::cortaPorCodigoMunicipal() const { return !(FCapacidades & SemCorteMunicipal); }
+bool CapacidadesNFSe::cortaCodigoMunicipal(const QString& siglaEstado, int codigoMunic) const {
+  return (FCapacidades & CortaCodigo) ||
+         ((FCapacidades & CortaCodigoNoLocal) && NoLocal(FCodigo, siglaEstado, codigoMunic));
+}
+bool CapacidadesNFSe::exigeCodigoAtividadeNoCodigoMunicipal() const { return FCapacidades & CodigoAtividade; }
+bool CapacidadesNFSe::usaCodigoAtivFederalEstab(const QString& siglaEstado, int codigoMunic) const {
+  return (FCapacidades & AtivFederalEstab) ||
+         ((FCapacidades & AtivFederalEstabNoLocal) && NoLocal(FCodigo, siglaEstado, codigoMunic));
+}
+bool CapacidadesNFSe::completaCnaeCom00(const QString& siglaEstado, int codigoMunic) const {
+  return (FCapacidades & Cnae00NoLocal) && NoLocal(FCodigo, siglaEstado, codigoMunic);
+}
+bool CapacidadesNFSe::somaNotasDoProprioCliente() const { return !(FCapacidades & SemNotasDoCliente); }
+bool CapacidadesNFSe::arredondaIssDoSistema() const { return FCapacidades & ArredondaIss; }
+bool CapacidadesNFSe::temLayoutPorDataEmissao() const { return FCapacidades & LayoutPorData; }
+bool CapacidadesNFSe::informaLocalTributacao() const { return FCapacidades & LocalTributacao; }
+bool CapacidadesNFSe::trocaNaturezaPorLocal() const { return FCapacidades & NaturezaPorLocal; }
+bool CapacidadesNFSe::usaCodigoTribMunicSimples() const { return FCapacidades & TribMunicSimples; }
+bool CapacidadesNFSe::exigeCodigoTribMunicSimples() const { return FCapacidades & TribMunicSimplesObrigatorio; }
+bool CapacidadesNFSe::usaSenha() const { return FCapacidades & Senha; }
+bool CapacidadesNFSe::usaCertificado() const { return FCapacidades & Certificado; }
 
 }  // namespace platform

@@ -129,6 +129,16 @@ QString CaptionDaClasse(const QString& name) {
   return name;
 }
 
+ClassInfo ClasseOculta(QString name, QString kind, DataModuleFactory create, MenuEntry entrada, QString dono) {
+  entrada.criarMenu = false;
+  entrada.controlaDireito = false;
+  return {.name = std::move(name),
+          .kind = std::move(kind),
+          .create = std::move(create),
+          .menus = {std::move(entrada)},
+          .dono = std::move(dono)};
+}
+
 ClassRegistrar::ClassRegistrar(ClassInfo info) : FName(info.name) { nRegisterClass(std::move(info)); }
 
 ClassRegistrar::~ClassRegistrar() { nUnRegisterClass(FName); }

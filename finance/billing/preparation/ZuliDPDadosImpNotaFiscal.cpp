@@ -408,15 +408,7 @@ void TZuliDPDadosImpNotaFiscal::ExecutarRecParcial(const Leitura& p) {
   FRecParcial.post();
 }
 
-static const ClassRegistrar registro({
-    .name = "TZuliDPDadosImpNotaFiscal",
-    .kind = "DP",
-    .create = fabrica<TZuliDPDadosImpNotaFiscal>,
-    .menus = {{.category = Menu::UsoInterno,
-               .caption = "Imprimir Dados Nota Fiscal",
-               .index = 41,
-               .criarMenu = false,
-               .controlaDireito = false,
-               .modules = {Modulo::Zuli}}},
-    .dono = "TZuliDMServicoNota",
-});
+static const ClassRegistrar registro(ClasseOculta(
+    "TZuliDPDadosImpNotaFiscal", "DP", fabrica<TZuliDPDadosImpNotaFiscal>,
+    {.category = Menu::UsoInterno, .caption = "Imprimir Dados Nota Fiscal", .index = 41, .modules = {Modulo::Zuli}},
+    "TZuliDMServicoNota"));

@@ -8,6 +8,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/nfse_sistema.h>
 
 #include <QDateTime>
 #include <limits>
@@ -20,7 +21,7 @@ namespace {
 
 QString Quatro(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 bool Um(const Field& f) { return f.asString().trimmed() == QLatin1String("1"); }
-bool SistemaSemCorte(int sistema) { return sistema == 0 || sistema == 7 || sistema == 18; }
+bool SistemaSemCorte(int sistema) { return !CapacidadesNFSe(sistema).cortaPorCodigoMunicipal(); }
 
 struct Bases {
   Decimal servico, bonif, antecipado, irrf, csll, pis, cofins, iss, issRetido, inss;
@@ -66,7 +67,7 @@ QString TZuliDPGerarNotaFiscal::CodigoTribMunicServico(int servico) const {
 }
 
 void TZuliDPGerarNotaFiscal::GerarComplemento(int cliente, int servicoUltimoItem) {
-  if (FSistemaNFSe == 0) return;
+  if (!CapacidadesNFSe(FSistemaNFSe).configurado()) return;
   zuli::faturamento::EntradaComplemento e;
   e.sistemaNfse = FSistemaNFSe;
   e.dataEmissao = FDataEmissao;
@@ -288,7 +289,7 @@ void TZuliDPGerarNotaFiscal::CalcularBasesImpostos() {
             b.iss += v;
         }
       }
-      if (FSistemaNFSe == 18 && !ItemTemCodigoAtividade())
+      if (CapacidadesNFSe(FSistemaNFSe).exigeCodigoAtividadeNoCodigoMunicipal() && !ItemTemCodigoAtividade())
         AdicionarMensagem(TnTipoMensagem::ntMsgErro,
                           QStringLiteral("Serviço %1: deve possuir um código municipal com o seguinte formato: Código "
                                          "Atividade | Identificador CNAE")

@@ -8,6 +8,7 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
+#include <platform/nfse_sistema.h>
 
 #include <QScopeGuard>
 #include <QDateTime>
@@ -401,7 +402,7 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
       }
 
       // Complements, only for an office with an NFS-e system.
-      if (FSistemaNFSe != 0 && cdsServicoNotaComplem.active()) {
+      if (CapacidadesNFSe(FSistemaNFSe).configurado() && cdsServicoNotaComplem.active()) {
         Dataset& c = cdsServicoNotaComplem;
         progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
         for (c.first(); !c.eof(); c.next()) {

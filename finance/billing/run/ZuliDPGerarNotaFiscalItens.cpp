@@ -7,6 +7,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/nfse_sistema.h>
 
 #include <QPair>
 #include <QRegularExpression>
@@ -72,10 +73,12 @@ QString TZuliDPGerarNotaFiscal::PegarCodigoAtivFederalServico(int servico) const
 }
 
 bool TZuliDPGerarNotaFiscal::CortarCodigoMunicipal() const {
-  if (FSistemaNFSe == 74 || FSistemaNFSe == 153) return true;
-  if (FSistemaNFSe != 3 || !FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
+  const CapacidadesNFSe sistema(FSistemaNFSe);
+  if (sistema.cortaCodigoMunicipal({}, 0)) return true;
+  if (!FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
   Dataset& cfg = *FFontes.configuracao;
-  return cfg.field("SIGLAESTADO").asString() == QLatin1String("PR") && cfg.field("CODIGOMUNIC").asInteger() == 69;
+  return sistema.cortaCodigoMunicipal(cfg.field("SIGLAESTADO").asString(),
+                                      static_cast<int>(cfg.field("CODIGOMUNIC").asInteger()));
 }
 
 QString TZuliDPGerarNotaFiscal::NomeCliente(int cliente) const {
@@ -111,7 +114,9 @@ void TZuliDPGerarNotaFiscal::InserirItemNota(int centralizado, int servicoItem, 
   i.field("CENTRALIZADO").setValue(centralizado);
   i.field("CODIGOMUNICIPAL").setValue(municipal.left(15));
   i.field("CODIGOATIVFEDERAL")
-      .setValue(FSistemaNFSe == 82 ? PegarCodigoAtivFederalServico(servicoItem).left(9) : QString());
+      .setValue(CapacidadesNFSe(FSistemaNFSe).usaCodigoAtivFederal()
+                    ? PegarCodigoAtivFederalServico(servicoItem).left(9)
+                    : QString());
   i.field("OBSSERVNOTAITEM").setValue(observacao.left(255));
   i.post();
 }

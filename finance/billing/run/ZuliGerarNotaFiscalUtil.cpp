@@ -2,6 +2,7 @@
 
 #include <platform/dictionary.h>
 #include <platform/error.h>
+#include <platform/nfse_sistema.h>
 
 #include <QRegularExpression>
 #include <limits>
@@ -49,8 +50,7 @@ bool ObservacaoCaixaValida(const QString& modelo) {
 
 QString OrdemItens(int ordenacao, int sistemaNFSe, int ordemServico) {
   QString ordem = ordenacao == 2 ? QStringLiteral("NOMECLIENTE;CODIGOCLIENTE") : QStringLiteral("CODIGOCLIENTE");
-  // These systems never split an invoice by municipal code.
-  if (sistemaNFSe != 0 && sistemaNFSe != 7 && sistemaNFSe != 18) ordem += QStringLiteral(";CODIGOMUNICIPAL");
+  if (platform::CapacidadesNFSe(sistemaNFSe).cortaPorCodigoMunicipal()) ordem += QStringLiteral(";CODIGOMUNICIPAL");
   switch (ordemServico) {
     case 1:
       ordem += QStringLiteral(";CODIGOSERVICOESCRIT;DESCRSERVICOESCRIT");

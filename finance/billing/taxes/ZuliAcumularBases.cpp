@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <platform/error.h>
+#include <platform/nfse_sistema.h>
 
 namespace zuli::impostos {
 
@@ -164,7 +165,9 @@ QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
   return clientes;
 }
 
-bool SomaNotasDoProprioCliente(int sistemaNfse) { return sistemaNfse != 0 && sistemaNfse != 7; }
+bool SomaNotasDoProprioCliente(int sistemaNfse) {
+  return platform::CapacidadesNFSe(sistemaNfse).somaNotasDoProprioCliente();
+}
 
 }  // namespace
 

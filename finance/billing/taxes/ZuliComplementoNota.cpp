@@ -2,6 +2,7 @@
 
 #include <platform/dataset.h>
 #include <platform/messages.h>
+#include <platform/nfse_sistema.h>
 
 namespace zuli::faturamento {
 
@@ -33,9 +34,10 @@ QVariant NaturezaSistema51(const QVariant& natureza, bool noMunicipioDoEstab) {
 }  // namespace
 
 std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaComplemento& e) {
-  if (e.sistemaNfse == 0) return std::nullopt;
+  const platform::CapacidadesNFSe sistema(e.sistemaNfse);
+  if (!sistema.configurado()) return std::nullopt;
 
-  if (e.sistemaNfse == 21 && !e.situacaoTributariaIpm.isNull() &&
+  if (sistema.temLayoutPorDataEmissao() && !e.situacaoTributariaIpm.isNull() &&
       !e.situacaoTributariaIpm.toString().trimmed().isEmpty()) {
     const bool layoutNovo = e.dataEmissao >= QDate(2015, 2, 23);
     bool numero = false;
@@ -58,7 +60,7 @@ std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaC
   set("INCENTIVADORCULTURAL", e.incentivadorCultural);
   set("SITUACAOTRIBUTARIAIPM", e.situacaoTributariaIpm);
   set("CODIGOTRIBMUNICSERVICO", e.codigoTribMunicServico);
-  if (e.sistemaNfse == 69 || e.sistemaNfse == 98) {
+  if (sistema.informaLocalTributacao()) {
     set("SIGLAESTADOLOCALTRIB", e.estabelecimento.siglaEstado);
     set("CODIGOMUNICLOCALTRIB", e.estabelecimento.codigoMunic);
   }
@@ -67,15 +69,15 @@ std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaC
                                                                                               : e.estabelecimento;
   set("SIGLAESTADOLOCALPREST", prest.siglaEstado);
   set("CODIGOMUNICLOCALPREST", prest.codigoMunic);
-  if (e.sistemaNfse != 82) {
+  if (!sistema.usaCodigoAtivFederal()) {
     QString cnae = Digitos(e.codigoAtivFederalEstab);
-    if (e.sistemaNfse == 7 && MesmaLocalidade(QStringLiteral("PA"), 19, e.estabelecimento))
+    if (sistema.completaCnaeCom00(e.estabelecimento.siglaEstado, e.estabelecimento.codigoMunic))
       cnae += QStringLiteral("00");
     set("CODIGOCNAESERVICO", cnae);
   }
   for (const char* col : {"TIPOINSCRINTERMEDIARIO", "CONSTRUCAOCIVIL", "INTERMSERVICO", "RPSSUBSTITUIDO"})
     set(col, QStringLiteral("0"));
-  if (e.sistemaNfse == 51)
+  if (sistema.trocaNaturezaPorLocal())
     set("NATUREZAOPERACAO", NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic,
                                                                                   e.estabelecimento)));
   c.post();

@@ -2,6 +2,7 @@
 #include "ZuliCalculoPisCofinsCsll.h"
 
 #include <platform/db.h>
+#include <platform/nfse_sistema.h>
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -126,7 +127,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   ResultadoImpostos r;
   r.baseIss = nota.baseIss;
   r.baseIssRetido = nota.baseIssRetido;
-  const bool sistema41 = cfg.sistemaNfse == 41;
+  const bool issDoSistema = platform::CapacidadesNFSe(cfg.sistemaNfse).arredondaIssDoSistema();
   Decimal liquido = nota.valorBruto;
   bool naoEsgotado = true;
   Decimal inss, irrf, iss, issRetido, aliqInss, aliqIrrf, aliqIss, aliqIssRetido;
@@ -213,7 +214,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
     if (nota.excecoesIss.isEmpty()) {
       if (!nota.clienteEEscritorioEmSC137) {
         iss = NaoNegativo(Percentual(r.baseIss, cfg.aliqIss));
-        if (!sistema41) iss = RoundValor(iss, 2);
+        if (!issDoSistema) iss = RoundValor(iss, 2);
         if (r.baseIss > 0) aliqIss = cfg.aliqIss;
       } else {
         issRetido = NaoNegativo(RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2));
@@ -232,7 +233,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
       bool temNormal = false, temRetido = false;
       for (auto& l : nota.excecoesIss) {
         Decimal v = Percentual(l.baseImposto, l.aliqImposto);
-        Decimal valor = sistema41 ? v : RoundValor(v, 2);
+        Decimal valor = issDoSistema ? v : RoundValor(v, 2);
         if (valor < l.valMinIssRetido) {
           if (l.cfgValMinIssRetido == 1) {
             v = Percentual(l.baseImposto, cfg.aliqIss);
@@ -293,7 +294,7 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
     if (naoEsgotado) PassoLiquido(liquido, pcc.valorCsll, naoEsgotado);
   }
 
-  auto issFinal = [&](const Decimal& v) { return sistema41 ? ArredondarIss(v, 2) : RoundValor(v, 2); };
+  auto issFinal = [&](const Decimal& v) { return issDoSistema ? ArredondarIss(v, 2) : RoundValor(v, 2); };
   r.valorLiquido = RoundValor(liquido, 2);
   r.valorInss = RoundValor(inss, 2);
   r.valorIrrf = RoundValor(irrf, 2);

@@ -1,5 +1,7 @@
 #include "ZuliRegrasFaturamento.h"
 
+#include <platform/nfse_sistema.h>
+
 namespace zuli::regras {
 
 bool ProximaLinhaMesmoClienteServico(platform::Dataset& ds, const QString& campo, QStringList& textos) {
@@ -25,9 +27,7 @@ bool ProximaLinhaMesmoClienteServico(platform::Dataset& ds, const QString& campo
 bool ItemTemCodigoAtividade(const QString& codigoMunicipal) { return codigoMunicipal.contains(QLatin1Char('|')); }
 
 bool UsaCodigoAtivFederalEstab(int sistemaNfse, const Localidade& estab) {
-  if (sistemaNfse == 6)
-    return estab.siglaEstado.compare(QLatin1String("AL"), Qt::CaseInsensitive) == 0 && estab.codigoMunic == 47;
-  return sistemaNfse == 126 || sistemaNfse == 17 || sistemaNfse == 153 || sistemaNfse == 11;
+  return platform::CapacidadesNFSe(sistemaNfse).usaCodigoAtivFederalEstab(estab.siglaEstado, estab.codigoMunic);
 }
 
 QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& codigoMunicipalServico, int sistemaNfse,

@@ -1,4 +1,5 @@
 // The ISS, IRRF and INSS exception registers on the demo office's taxes.
+#include <platform/menu.h>
 #include <platform/registry.h>
 
 #include "ZuliDMExcecaoIRRF.h"
@@ -108,6 +109,43 @@ TEST_F(Excecao, TheContractShowsTheThreeExceptionTabsFirstThenDocumentsAndSplits
                                "TZuliDMServicoContratoExcecaoIRRF|Exceções IRRF",
                                "TZuliDMServicoContratoExcecaoINSS|Exceções INSS", "TZuliDMServicoContratoDoc|",
                                "TZuliDMSERVICOCONTRATOCUSTO|"}));
+}
+
+// Each tax's exception, service list and contract tab open on their own tables,
+// pair with their lookup, and the lookups make no menu item and check no right.
+TEST_F(Excecao, EachTaxsFamilyOpensOnItsTablesAndPairsWithItsLookups) {
+  const struct {
+    const char* cadastro;
+    const char* tabela;
+    const char* chave;
+  } casos[] = {
+      {"TZuliDMExcecaoISS", "EXCECAOISS", "CODIGOEXCECAOISS"},
+      {"TZuliDMExcecaoIRRF", "EXCECAOIRRF", "CODIGOEXCECAOIRRF"},
+      {"TZuliDMExcecaoINSS", "EXCECAOINSS", "CODIGOEXCECAOINSS"},
+      {"TZuliDMExcecaoISSServicoEscrit", "EXCECAOISSSERVICOESCRIT", "CODIGOEXCECAOISS;CODIGOSERVICOESCRIT"},
+      {"TZuliDMExcecaoIRRFServicoEscrit", "EXCECAOIRRFSERVICOESCRIT", "CODIGOEXCECAOIRRF;CODIGOSERVICOESCRIT"},
+      {"TZuliDMExcecaoINSSServicoEscrit", "EXCECAOINSSSERVICOESCRIT", "CODIGOEXCECAOINSS;CODIGOSERVICOESCRIT"},
+      {"TZuliDMServicoContratoExcecaoISS", "SERVICOCONTRATOEXCECAOISS", "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOISS"},
+      {"TZuliDMServicoContratoExcecaoIRRF", "SERVICOCONTRATOEXCECAOIRRF",
+       "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOIRRF"},
+      {"TZuliDMServicoContratoExcecaoINSS", "SERVICOCONTRATOEXCECAOINSS",
+       "CODIGOESCRIT;CODIGOCLIENTE;CODIGOEXCECAOINSS"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cadastro);
+    DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(c.cadastro);
+    EXPECT_EQ(dm->Definicao().tabela, c.tabela);
+    EXPECT_EQ(dm->Definicao().chave, c.chave);
+    EXPECT_NO_THROW(dm->Abrir());
+    const QString consulta = dm->Definicao().cadCons;
+    DMPtr<TnDMClientDataSet> dc = CriarDMNovoAs<TnDMClientDataSet>(consulta);
+    EXPECT_EQ(dc->Definicao().tabela, c.tabela);
+    EXPECT_EQ(dc->Definicao().cadCons, c.cadastro);
+    const ClassInfo* info = FindClassInfo(consulta);
+    ASSERT_TRUE(info && info->menus.size() == 1);
+    EXPECT_FALSE(info->menus[0].criarMenu);
+    EXPECT_EQ(DireitoDaClasse(consulta, {Modulo::Zuli}), "");
+  }
 }
 
 }  // namespace

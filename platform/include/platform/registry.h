@@ -67,6 +67,12 @@ const ClassInfo* FindClassInfo(const QString& name);  // without regard to case;
 // action; the class name when it has none.
 QString CaptionDaClasse(const QString& name);
 
+// A class opened only by name or through a link (lookups, detail tabs): its
+// entry keeps the place and caption, but makes no menu item and checks no
+// right of its own; `dono` names the class whose right it takes, where no
+// master or paired register says it.
+ClassInfo ClasseOculta(QString name, QString kind, DataModuleFactory create, MenuEntry entrada, QString dono = {});
+
 // Registers at construction and unregisters at destruction: a unit's .cpp
 // ends with one static registrar.
 class ClassRegistrar {
