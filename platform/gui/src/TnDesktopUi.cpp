@@ -10,6 +10,8 @@
 #include <platform/dialogs.h>
 #include <platform/lookup.h>
 #include <platform/process_tab.h>
+#include <platform/registry.h>
+#include <platform/session.h>
 
 #include <QDialog>
 #include <QHash>
@@ -192,6 +194,9 @@ DataModule* TnDesktopUi::CriarDetalhe(const QString& className, const QString& k
 }
 
 void TnDesktopUi::AbrirRegistro(const QString& className, const QVariantList& key) {
+  // A link opens its register for those who may open it from the menu, as headless.
+  if (!Session::current().recusaDaClasse(className).isEmpty())
+    throw Error(QStringLiteral("Usuário sem permissão para acessar \"%1\".").arg(CaptionDaClasse(className)));
   DMPtr<> dm = CriarDMNovo(className);
   if (auto* reg = dynamic_cast<TnDMClientDataSet*>(dm.get()); reg && !key.isEmpty()) {
     reg->Abrir();

@@ -8,6 +8,7 @@
 
 #include <platform/clock.h>
 #include <platform/dialogs.h>
+#include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/session.h>
 
@@ -172,6 +173,24 @@ TEST_F(Desktop, ActionUnderRightControlIsRefusedWithoutTheRight) {
   menu.GetMenuAction("actTTesteDMRecibo")->trigger();
   EXPECT_EQ(menu.FAbertos, (QStringList{"TTesteDMConta", "TTesteDMRecibo"}));
   EXPECT_EQ(dialogos->shownMessages().size(), 1);
+}
+
+// Ctrl+Enter on a link opens the linked register only for a user with its right.
+TEST_F(Desktop, ALinkOpensItsRegisterOnlyWithTheRegistersRight) {
+  const int codigo = Session::criarUsuario(QStringLiteral("lia"), QStringLiteral("senha"), false);
+  Session::current().login(QStringLiteral("lia"), QStringLiteral("senha"));
+  TnDesktopUi ui;
+  auto mensagem = [&] {
+    try {
+      ui.AbrirRegistro(QStringLiteral("TTesteDMRecibo"), {});
+    } catch (const Error& e) {
+      return e.mensagem();
+    }
+    return QString();
+  };
+  EXPECT_EQ(mensagem(), "Usuário sem permissão para acessar \"Recibos\".");
+  Session::definirDireito(codigo, QStringLiteral("actTTesteDMRecibo"), QLatin1Char('8'));
+  EXPECT_FALSE(mensagem().contains("permissão"));  // past the right: this test class has no form
 }
 
 TEST_F(Desktop, ToolbarLeavesOutUnregisteredClassesAndOpensLikeTheMenu) {
