@@ -528,10 +528,14 @@ TEST_F(SemSupervisao, AnImportRefusesInputThatWouldFillTheMemory) {
   for (const Caso& c : casos) {
     QProcess p;
     // 1.5 GiB of address space: the program's own plus the bounded read.
+    // AddressSanitizer reserves terabytes of shadow, so its build checks the
+    // refusal alone and the Release build the memory.
+#ifndef __SANITIZE_ADDRESS__
     p.setChildProcessModifier([] {
       const struct rlimit r { rlim_t(3) << 29, rlim_t(3) << 29 };
       ::setrlimit(RLIMIT_AS, &r);
     });
+#endif
     iniciar(p, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", c.arquivo});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
