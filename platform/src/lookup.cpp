@@ -37,6 +37,17 @@ void TnDMLookup::Escolher() {
   FModalResult = 1;
 }
 
+const Field* TnDMLookup::CampoDescricao() {
+  const QStringList chaves = CamposChave();
+  for (const ColumnDef& c : Colunas()) {
+    const Field* f = nClientDataSet.findField(c.name);
+    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
+        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
+      return f;
+  }
+  return nullptr;
+}
+
 QVariant TnDMLookup::ValorEscolhido(const QString& coluna) const { return FEscolhido.value(coluna.toUpper()); }
 
 QVariantList TnDMLookup::ChaveEscolhida() const {

@@ -24,9 +24,12 @@
 #include <algorithm>
 #include <map>
 #include <gtest/gtest.h>
+
+#include "csv_registros.h"
 #include <typeinfo>
 
 using namespace platform;
+using namespace registros;
 
 namespace {
 
@@ -34,38 +37,6 @@ namespace {
 QString pasta() {
   return qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/" +
          QString::number(QCoreApplication::applicationPid());
-}
-
-void abrir(const QString& arquivo) {
-  nDMConexao().close();
-  nDMConexao().open(ConnectionSettings::fromText(arquivo));
-}
-
-QString exportar(const QString& classe) {
-  QString texto;
-  QTextStream out(&texto);
-  ExportarCsv(classe, {}, out);
-  out.flush();
-  return texto;
-}
-
-void gravar(const QString& arquivo, const QString& texto) {
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(texto.toUtf8());
-}
-
-struct Importado {
-  ResultadoImportacao r;
-  QString err;
-};
-
-Importado importar(const QString& classe, const QString& arquivo) {
-  Importado i;
-  QTextStream err(&i.err);
-  i.r = ImportarCsv(classe, arquivo, QStringLiteral("Sim"), err);
-  err.flush();
-  return i;
 }
 
 // The rows of an export, column by column, without those an import does not take (stamps).
@@ -98,11 +69,6 @@ QString chaveAusente(const ColumnDef& coluna) {
     default:
       return QStringLiteral("Z9Z9Z9Z9").left(c.size > 0 ? c.size : 8);
   }
-}
-
-QString campoCsv(QString t) {
-  if (!t.contains(u';') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r')) return t;
-  return QLatin1Char('"') + t.replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // The program's libraries on a demo database, for every test of this file.

@@ -23,9 +23,12 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "csv_registros.h"
+
 #include <iostream>
 
 using namespace platform;
+using namespace registros;
 
 namespace {
 
@@ -35,43 +38,6 @@ QString pasta() {
                     QStringLiteral("/texto_%1").arg(QCoreApplication::applicationPid());
   QDir().mkpath(p);
   return p;
-}
-
-void abrir(const QString& arquivo) {
-  nDMConexao().close();
-  nDMConexao().open(ConnectionSettings::fromText(arquivo));
-}
-
-QString exportar(const QString& classe, const QStringList& onde = {}) {
-  QString texto;
-  QTextStream out(&texto);
-  ExportarCsv(classe, onde, out);
-  out.flush();
-  return texto;
-}
-
-void gravar(const QString& arquivo, const QString& texto) {
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(texto.toUtf8());
-}
-
-struct Importado {
-  ResultadoImportacao r;
-  QString err;
-};
-
-Importado importar(const QString& classe, const QString& arquivo) {
-  Importado i;
-  QTextStream err(&i.err);
-  i.r = ImportarCsv(classe, arquivo, QStringLiteral("Sim"), err);
-  err.flush();
-  return i;
-}
-
-QString campoCsv(QString t) {
-  if (!t.contains(u';') && !t.contains(u'"') && !t.contains(u'\n') && !t.contains(u'\r')) return t;
-  return QLatin1Char('"') + t.replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // The demo database with the program's libraries, logged in.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <platform/db.h>
 #include <platform/demo.h>
+#include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
@@ -59,6 +60,23 @@ inline QSet<int> Codigos(platform::Dataset* d, const char* campo) {
 
 class Faturamento : public platform::test::BancoTeste {
  protected:
+  // March 2024's run on a credit sale with one due date, in the series given.
+  static platform::DMPtr<TZuliDPGerarNotaFiscal> processoAPrazo(const char* serie) {
+    auto dp = platform::CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
+    for (const auto& [alias, valor] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
+                                                                    {"pDataBase", "15/03/2024"},
+                                                                    {"pDataEmissao", "15/03/2024"},
+                                                                    {"pDataInicial", "01/03/2024"},
+                                                                    {"pDataFinal", "31/03/2024"},
+                                                                    {"pSerie", serie},
+                                                                    {"pNumeroInicialNota", "100"},
+                                                                    {"pFormaPgto", "2"},
+                                                                    {"pDataVcto", "10/04/2024"}})
+      dp->Param(alias).SetAsString(QString::fromUtf8(valor));
+    return dp;
+  }
+
   static void SetUpTestSuite() {
     platform::TnDMConexao& con = platform::test::AbrirBancoDemo();
     for (int c = 901; c <= 913; ++c)

@@ -328,21 +328,7 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
 // The whole run through Executar, as the menu starts it.
 class GravarFaturamentoRun : public GravarFaturamento {
  protected:
-  static DMPtr<TZuliDPGerarNotaFiscal> processo() {
-    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
-    for (const auto& [alias, valor] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
-                                                                    {"pDataBase", "15/03/2024"},
-                                                                    {"pDataEmissao", "15/03/2024"},
-                                                                    {"pDataInicial", "01/03/2024"},
-                                                                    {"pDataFinal", "31/03/2024"},
-                                                                    {"pSerie", "T"},
-                                                                    {"pNumeroInicialNota", "100"},
-                                                                    {"pFormaPgto", "2"},
-                                                                    {"pDataVcto", "10/04/2024"}})
-      dp->Param(alias).SetAsString(valor);
-    return dp;
-  }
+  static DMPtr<TZuliDPGerarNotaFiscal> processo() { return processoAPrazo("T"); }
   void clientes(int quantos) {
     for (int c = 901; c < 901 + quantos; ++c) {
       fixo(c, 91, QDate(2024, 1, 1));

@@ -16,21 +16,7 @@ namespace {
 
 class LimitesFaturamento : public zuli::test::Faturamento {
  protected:
-  static DMPtr<TZuliDPGerarNotaFiscal> processo() {
-    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
-    for (const auto& [alias, valor] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
-                                                                    {"pDataBase", "15/03/2024"},
-                                                                    {"pDataEmissao", "15/03/2024"},
-                                                                    {"pDataInicial", "01/03/2024"},
-                                                                    {"pDataFinal", "31/03/2024"},
-                                                                    {"pSerie", "L"},
-                                                                    {"pNumeroInicialNota", "100"},
-                                                                    {"pFormaPgto", "2"},
-                                                                    {"pDataVcto", "10/04/2024"}})
-      dp->Param(alias).SetAsString(valor);
-    return dp;
-  }
+  static DMPtr<TZuliDPGerarNotaFiscal> processo() { return processoAPrazo("L"); }
   // What --run does with ALIAS=VALUE: the parameter's refusal, or empty.
   static QString definir(TZuliDPGerarNotaFiscal& dp, const char* alias, const char* valor) {
     try {

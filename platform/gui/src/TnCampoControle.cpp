@@ -484,18 +484,6 @@ bool TnCampoControle::ExisteNaConsulta(const QString& texto) {
   return !consulta->nClientDataSet.isEmpty();
 }
 
-// The lookup's first text column that is not part of its key.
-static const Field* campoDescricao(TnDMLookup& consulta) {
-  const QStringList chaves = consulta.CamposChave();
-  for (const ColumnDef& c : consulta.Colunas()) {
-    const Field* f = consulta.nClientDataSet.findField(c.name);
-    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
-        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
-      return f;
-  }
-  return nullptr;
-}
-
 void TnCampoControle::AtualizarDescricao() {
   if (!FDescricao) return;
   const QString chave = TextoDoCampo();
@@ -511,7 +499,7 @@ void TnCampoControle::AtualizarDescricao() {
   try {
     if (!ExisteNaConsulta(chave)) return;
     FChaveDescrita = chave;
-    if (const Field* d = campoDescricao(*FConsulta)) FDescricao->setText(d->asString().trimmed());
+    if (const Field* d = FConsulta->CampoDescricao()) FDescricao->setText(d->asString().trimmed());
   } catch (const Error&) {
     // The description is a help: a lookup that cannot open leaves it empty.
   }

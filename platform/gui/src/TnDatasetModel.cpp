@@ -28,18 +28,6 @@ static QString TextoMeses(const QString& texto) {
   return out.join(QStringLiteral(", "));
 }
 
-// The lookup's first visible text column outside its key: the name a code stands for.
-static const Field* campoNome(TnDMLookup& consulta) {
-  const QStringList chaves = consulta.CamposChave();
-  for (const ColumnDef& c : consulta.Colunas()) {
-    const Field* f = consulta.nClientDataSet.findField(c.name);
-    if (f && c.visible && !chaves.contains(c.name.toUpper()) &&
-        (f->type() == FieldType::String || f->type() == FieldType::FixedString))
-      return f;
-  }
-  return nullptr;
-}
-
 static QString textoChave(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* parent)
@@ -137,7 +125,7 @@ void TnDatasetModel::LerNomes(int col) const {
   try {
     DMPtr<TnDMLookup> consulta = TnDesktopUi::ConsultaDaClasse(c.link->lookupClass);
     if (!consulta) return;
-    const Field* nome = campoNome(*consulta);
+    const Field* nome = consulta->CampoDescricao();
     // Where the grid lists the name itself, the code stays alone.
     if (!nome || colunaDoCampo(nome->name()) >= 0) return;
     const QStringList chaves = consulta->CamposChave();

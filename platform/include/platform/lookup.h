@@ -27,6 +27,8 @@ class TnDMLookup : public TnDMClientDataSet {
   int ModalResult() const { return FModalResult; }
   QVariant ValorEscolhido(const QString& coluna) const;
   QVariantList ChaveEscolhida() const;
+  // The first visible text column outside the key: the name a code stands for.
+  const Field* CampoDescricao();
 
  private:
   void aplicarFiltroInativos();
