@@ -85,8 +85,9 @@ QString FormatarMensagem(const QString& formato, const QVariantList& args) {
   return out;
 }
 
-static const QHash<QString, QString>& catalogo() {
-  static const QHash<QString, QString> c = {
+// The framework's texts; the libraries' own join when each is loaded.
+static QHash<QString, QString>& catalogo() {
+  static QHash<QString, QString> c = {
       {"HiroSInscrEstadualInvalidaSintegra", "Inscrição estadual inválida segundo as regras do SINTEGRA."},
       {"SekoSDataLctoForaDoLimiteUsu", "Data do lançamento fora do período permitido ao usuário: de %s a %s."},
       {"SekoSFaltaConfigCentroCusto",
@@ -188,6 +189,20 @@ static const QHash<QString, QString>& catalogo() {
 namespace Vdconsts {
 
 bool existe(const char* id) { return catalogo().contains(QString::fromUtf8(id)); }
+
+RegistroMensagens::RegistroMensagens(std::initializer_list<std::pair<const char*, const char*>> textos) {
+  auto& c = catalogo();
+  for (const auto& [id, texto] : textos) {
+    const QString chave = QString::fromUtf8(id);
+    const QString valor = QString::fromUtf8(texto);
+    auto it = c.constFind(chave);
+    if (it != c.constEnd() && *it != valor) {
+      qCWarning(lcMessages) << "Mensagem registrada duas vezes com textos diferentes:" << chave;
+      Q_ASSERT_X(false, "RegistroMensagens", id);
+    }
+    c.insert(chave, valor);
+  }
+}
 
 QString text(const char* id) {
   const QString chave = QString::fromUtf8(id);

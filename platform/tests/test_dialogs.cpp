@@ -235,3 +235,11 @@ TEST(Messages, ShowMessageFmtFormatsAnIdentifierOrAFormat) {
   EXPECT_EQ(d->shownMessages(),
             (QStringList{"A conta 77 não tem Nosso Número e não foi incluída na remessa.", "Lote 5 enviado."}));
 }
+
+// A library's own texts join the catalogue when it is loaded.
+static const Vdconsts::RegistroMensagens mensagensDoTeste{{"TesteSMensagemPropria", "Texto próprio de %s."}};
+
+TEST(Messages, ALibraryAddsItsOwnTexts) {
+  EXPECT_TRUE(Vdconsts::existe("TesteSMensagemPropria"));
+  EXPECT_EQ(Vdconsts::text("TesteSMensagemPropria", "teste"), QString("Texto próprio de teste."));
+}

@@ -1,11 +1,14 @@
 #pragma once
-// The framework's message texts (ours, Portuguese), looked up by identifier and
-// formatted Delphi-style. Kept in the framework: its dialogs, ZuliPk, ZuliPkPb and KuxPkPb all raise them.
+// Message texts (ours, Portuguese), looked up by identifier and formatted
+// Delphi-style. The framework holds its own; each library adds its texts with a
+// static RegistroMensagens when it is loaded.
 #include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +35,13 @@ QString text(const char* id, const A& first, const R&... rest) {
   return text(id, QVariantList{argumento(first), argumento(rest)...});
 }
 bool existe(const char* id);
+
+// A library's texts, added to the catalogue when the library is loaded:
+//   static const platform::Vdconsts::RegistroMensagens mensagens{{"ZuliSX", "Texto."}, ...};
+// An identifier given twice with different texts is a programming error.
+struct RegistroMensagens {
+  RegistroMensagens(std::initializer_list<std::pair<const char*, const char*>> textos);
+};
 
 }  // namespace Vdconsts
 
