@@ -361,7 +361,7 @@ TEST_F(DatasetTitulos, RangeOnIndex) {
 TEST_F(DatasetTitulos, SavePointRestoredAfterAScanThatEdited) {
   FTitulos.setIndexFieldNames("NUMERO");
   FTitulos.FindKey({"B-1"});
-  const SavePoint sp = FTitulos.savePoint();
+  const Instantaneo sp = FTitulos.instantaneo();
   for (FTitulos.first(); !FTitulos.eof(); FTitulos.next()) {
     FTitulos.edit();
     FTitulos["VALOR"].setValue("0");
@@ -373,7 +373,7 @@ TEST_F(DatasetTitulos, SavePointRestoredAfterAScanThatEdited) {
   FTitulos["NUMERO"].setValue("Z");
   FTitulos.post();
 
-  FTitulos.restore(sp);
+  FTitulos.restaurar(sp);
   EXPECT_EQ(FTitulos["NUMERO"].asString(), "B-1");  // the row that was current
   EXPECT_EQ(FTitulos.changeCount(), 0);
   EXPECT_EQ(FTitulos.sum("VALOR"), D("135.75"));
@@ -389,7 +389,7 @@ TEST_F(DatasetTitulos, SavePointRestoredAfterAScanThatEdited) {
 
   Dataset outro;
   outro.load(camposTitulo(), {});
-  EXPECT_THROW(outro.restore(sp), Error);
+  EXPECT_THROW(outro.restaurar(sp), Error);
 }
 
 TEST_F(DatasetTitulos, CloneCursorHasItsOwnPositionIndexAndFilter) {

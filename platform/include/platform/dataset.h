@@ -160,7 +160,7 @@ enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 using Bookmark = quint64;  // stays valid while its row exists, across inserts and deletes
 
 // The dataset's whole data and change log at one moment.
-class SavePoint {
+class Instantaneo {
  public:
   bool valid() const { return FEstado != nullptr; }
 
@@ -359,8 +359,8 @@ class Dataset {
   bool bookmarkValid(Bookmark b) const;
 
   // Whole data and change log, to go back to after a trial run.
-  SavePoint savePoint() const;
-  void restore(const SavePoint& sp);
+  Instantaneo instantaneo() const;
+  void restaurar(const Instantaneo& sp);
   // Keep and return to the current row.
   void SetSavePoint();
   void RestoreSavePoint();

@@ -12,7 +12,7 @@
 #include <platform/session.h>
 #include <platform/text.h>
 
-#include "dataset_store.h"
+#include "datasets/dataset_store.h"
 
 #include <QPointer>
 #include <QRegularExpression>

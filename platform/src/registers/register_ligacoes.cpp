@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "dataset_store.h"
+#include "datasets/dataset_store.h"
 
 namespace platform {
 

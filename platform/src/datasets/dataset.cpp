@@ -732,19 +732,19 @@ std::vector<Delta> Dataset::delta() const {
 
 // ---- save points and clones ----
 
-SavePoint Dataset::savePoint() const {
+Instantaneo Dataset::instantaneo() const {
   exigirAtivo();
   auto s = std::make_shared<Snapshot>();
   s->store = FStore.get();
   for (const auto& r : FStore->linhas) s->linhas.push_back(*r);
   s->proximoSeq = FStore->proximoSeq;
   s->atual = bookmark();
-  SavePoint sp;
+  Instantaneo sp;
   sp.FEstado = s;
   return sp;
 }
 
-void Dataset::restore(const SavePoint& sp) {
+void Dataset::restaurar(const Instantaneo& sp) {
   const auto* s = static_cast<const Snapshot*>(sp.FEstado.get());
   if (!s || s->store != FStore.get()) throw Error(QStringLiteral("Ponto de restauração de outro conjunto de dados."));
   exigirAtivo();
