@@ -1,4 +1,5 @@
 #include "DabuDMEmpresa.h"
+#include "SuitePkMenus.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -66,7 +67,7 @@ static const ClassRegistrar registro{{
     .name = "TDabuDMEmpresa",
     .kind = "DM",
     .create = fabrica<TDabuDMEmpresa>,
-    .menus = {{.category = Menu::Cadastros01_Escritorios10,
+    .menus = {{.category = SuitePkMenu::Cadastros01_Escritorios10,
                .caption = "Escritórios",
                .index = 10,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "DabuDMPESSOA.h"
+#include "SuitePkMenus.h"
 
 #include "InscricaoFederal.h"
 
@@ -62,5 +63,8 @@ static const ClassRegistrar registro{{
     .name = "TDabuDMPESSOA",
     .kind = "DM",
     .create = fabrica<TDabuDMPESSOA>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20, .caption = "Pessoas", .index = 40, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Cadastros01_Clientes20,
+               .caption = "Pessoas",
+               .index = 40,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -1,4 +1,5 @@
 #include "HiroDMAgencia.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -31,7 +32,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMAgencia",
     .kind = "DM",
     .create = fabrica<THiroDMAgencia>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Agências",
                .index = 40,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMBanco.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -32,6 +33,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMBanco",
     .kind = "DM",
     .create = fabrica<THiroDMBanco>,
-    .menus =
-        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Bancos", .index = 30, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
+               .caption = "Bancos",
+               .index = 30,
+               .modules = {Modulo::Zuli}}},
 }};

@@ -1,4 +1,5 @@
 #include "HiroDMCliente.h"
+#include "SuitePkMenus.h"
 
 #include "InscricaoFederal.h"
 
@@ -101,7 +102,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCliente",
     .kind = "DM",
     .create = fabrica<THiroDMCliente>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
+    .menus = {{.category = SuitePkMenu::Cadastros01_Clientes20,
                .caption = "Clientes (Escrita Fiscal)",
                .index = 50,
                .modules = {Modulo::Zuli}}},

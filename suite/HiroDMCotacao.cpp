@@ -1,4 +1,5 @@
 #include "HiroDMCotacao.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -28,7 +29,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMCotacao",
     .kind = "DM",
     .create = fabrica<THiroDMCotacao>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Cotações",
                .index = 80,
                .modules = {Modulo::Zuli}}},

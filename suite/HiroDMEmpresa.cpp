@@ -1,4 +1,5 @@
 #include "HiroDMEmpresa.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -29,6 +30,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEmpresa",
     .kind = "DM",
     .create = fabrica<THiroDMEmpresa>,
-    .menus =
-        {{.category = Menu::Cadastros01_Escritorios10, .caption = "Empresas", .index = 20, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Cadastros01_Escritorios10,
+               .caption = "Empresas",
+               .index = 20,
+               .modules = {Modulo::Zuli}}},
 }};

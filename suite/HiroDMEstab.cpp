@@ -1,4 +1,5 @@
 #include "HiroDMEstab.h"
+#include "SuitePkMenus.h"
 
 #include "InscricaoFederal.h"
 
@@ -59,7 +60,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstab",
     .kind = "DM",
     .create = fabrica<THiroDMEstab>,
-    .menus = {{.category = Menu::Cadastros01_Escritorios10,
+    .menus = {{.category = SuitePkMenu::Cadastros01_Escritorios10,
                .caption = "Estabelecimentos",
                .index = 30,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMEstado.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -31,6 +32,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMEstado",
     .kind = "DM",
     .create = fabrica<THiroDMEstado>,
-    .menus =
-        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Estados", .index = 10, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
+               .caption = "Estados",
+               .index = 10,
+               .modules = {Modulo::Zuli}}},
 }};

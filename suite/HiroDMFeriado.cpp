@@ -1,4 +1,5 @@
 #include "HiroDMFeriado.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -28,7 +29,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMFeriado>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Feriados",
                .index = 100,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMImposto.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -38,7 +39,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImposto",
     .kind = "DM",
     .create = fabrica<THiroDMImposto>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Impostos",
                .index = 60,
                .modules = {Modulo::Zuli}}},

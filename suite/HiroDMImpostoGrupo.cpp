@@ -1,4 +1,5 @@
 #include "HiroDMImpostoGrupo.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -24,7 +25,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMImpostoGrupo",
     .kind = "DM",
     .create = fabrica<THiroDMImpostoGrupo>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Grupos de Impostos",
                .index = 50,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMMoeda.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -32,7 +33,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMoeda",
     .kind = "DM",
     .create = fabrica<THiroDMMoeda>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Moedas e Índices",
                .index = 70,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMMunicipio.h"
+#include "SuitePkMenus.h"
 
 #include <platform/db.h>
 #include <platform/modules.h>
@@ -46,7 +47,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMMunicipio",
     .kind = "DM",
     .create = fabrica<THiroDMMunicipio>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Municípios",
                .index = 20,
                .modules = {Modulo::Zuli}}},

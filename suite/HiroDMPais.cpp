@@ -1,4 +1,5 @@
 #include "HiroDMPais.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -25,6 +26,8 @@ static const ClassRegistrar registro{{
     .name = "THiroDMPais",
     .kind = "DM",
     .create = fabrica<THiroDMPais>,
-    .menus =
-        {{.category = Menu::Cadastros01_TabelasGerais90, .caption = "Países", .index = 5, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
+               .caption = "Países",
+               .index = 5,
+               .modules = {Modulo::Zuli}}},
 }};

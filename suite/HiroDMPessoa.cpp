@@ -1,4 +1,5 @@
 #include "HiroDMPessoa.h"
+#include "SuitePkMenus.h"
 
 #include "InscricaoFederal.h"
 
@@ -64,7 +65,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMPessoa",
     .kind = "DM",
     .create = fabrica<THiroDMPessoa>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
+    .menus = {{.category = SuitePkMenu::Cadastros01_Clientes20,
                .caption = "Pessoas (Escrita Fiscal)",
                .index = 60,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "HiroDMServicoMunicipal.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -30,7 +31,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMServicoMunicipal",
     .kind = "DM",
     .create = fabrica<THiroDMServicoMunicipal>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Códigos de Serviço Municipais",
                .index = 25,
                .modules = {Modulo::Zuli}}},

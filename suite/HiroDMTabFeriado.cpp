@@ -1,4 +1,5 @@
 #include "HiroDMTabFeriado.h"
+#include "SuitePkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -29,7 +30,7 @@ static const ClassRegistrar registro{{
     .name = "THiroDMTabFeriado",
     .kind = "DM",
     .create = fabrica<THiroDMTabFeriado>,
-    .menus = {{.category = Menu::Cadastros01_TabelasGerais90,
+    .menus = {{.category = SuitePkMenu::Cadastros01_TabelasGerais90,
                .caption = "Tabelas de Feriados",
                .index = 90,
                .modules = {Modulo::Zuli}}},

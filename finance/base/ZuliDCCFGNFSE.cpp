@@ -1,4 +1,5 @@
 #include "ZuliDCCFGNFSE.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -33,10 +34,13 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCFGNFSE",
     .kind = "DC",
     .create = fabrica<TZuliDCCFGNFSE>,
-    .menus =
-        {{.category = Menu::Cadastros00_NFSe, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Hiro}},
-         {.category = Menu::Cadastros00_NFSe30, .caption = "Configuração de Sistema NFSe", .modules = {Modulo::Zuli}},
-         {.category = Menu::Cadastros01_Consultas00_NFSe30,
-          .caption = "Configuração de Sistema NFSe",
-          .modules = {Modulo::M2}}},
+    .menus = {{.category = ZuliPkPbMenu::Cadastros00_NFSe,
+               .caption = "Configuração de Sistema NFSe",
+               .modules = {Modulo::Hiro}},
+              {.category = ZuliPkPbMenu::Cadastros00_NFSe30,
+               .caption = "Configuração de Sistema NFSe",
+               .modules = {Modulo::Zuli}},
+              {.category = ZuliPkPbMenu::Cadastros01_Consultas00_NFSe30,
+               .caption = "Configuração de Sistema NFSe",
+               .modules = {Modulo::M2}}},
 });

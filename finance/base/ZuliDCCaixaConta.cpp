@@ -1,4 +1,5 @@
 #include "ZuliDCCaixaConta.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -37,7 +38,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCaixaConta",
     .kind = "DC",
     .create = fabrica<TZuliDCCaixaConta>,
-    .menus = {{.category = Menu::Cadastros01_ContasCaixa30_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros01_ContasCaixa30_Consultas00,
                .caption = "Contas",
                .index = 12,
                .criarMenu = false,

@@ -1,4 +1,5 @@
 #include "ZuliDCCfgEscritorio.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -98,7 +99,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCfgEscritorio",
     .kind = "DC",
     .create = fabrica<TZuliDCCfgEscritorio>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros01_Consultas00,
                .caption = "Configuração Escritório",
                .index = 20,
                .controlaDireito = false,

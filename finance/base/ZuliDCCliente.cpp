@@ -1,4 +1,5 @@
 #include "ZuliDCCliente.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/crypto.h>
 #include <platform/modules.h>
@@ -123,20 +124,20 @@ static const ClassRegistrar registro({
     .name = "TZuliDCCliente",
     .kind = "DC",
     .create = fabrica<TZuliDCCliente>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros01_Consultas00,
                .caption = "Clientes",
                .index = 13,
                .criarMenu = false,
                .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01_Consultas00_Financeiro10,
+              {.category = ZuliPkPbMenu::Cadastros01_Consultas00_Financeiro10,
                .caption = "Clientes",
                .index = 30,
                .criarMenu = false,
                .modules = {Modulo::Huva, Modulo::Ivok}},
-              {.category = Menu::Cadastros01_Consultas00_Financeiro10,
+              {.category = ZuliPkPbMenu::Cadastros01_Consultas00_Financeiro10,
                .caption = "Clientes",
                .index = 30,
                .criarMenu = false,
                .modules = {Modulo::Gexo}},
-              {.category = Menu::Consultas04, .caption = "Clientes", .index = 5, .modules = {Modulo::Yaki}}},
+              {.category = ZuliPkPbMenu::Consultas04, .caption = "Clientes", .index = 5, .modules = {Modulo::Yaki}}},
 });

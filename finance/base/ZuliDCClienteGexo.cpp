@@ -1,4 +1,5 @@
 #include "ZuliDCClienteGexo.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -12,5 +13,5 @@ TZuliDCClienteGexo::TZuliDCClienteGexo(QObject* parent)
 
 static const ClassRegistrar registro(ClasseOculta(
     "TZuliDCClienteGexo", "DC", fabrica<TZuliDCClienteGexo>,
-    {.category = Menu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .modules = {Modulo::Hiro}},
+    {.category = ZuliPkPbMenu::Cadastros01_Consultas00, .caption = "Clientes", .index = 13, .modules = {Modulo::Hiro}},
     "THiroDMCliente"));

@@ -1,4 +1,5 @@
 #include "ZuliDCLEITRANSPSERVICO.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -30,7 +31,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLEITRANSPSERVICO",
     .kind = "DC",
     .create = fabrica<TZuliDCLEITRANSPSERVICO>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros01_Consultas00,
                .caption = "Índices (%) IBPT-Lei Transparência",
                .index = 10,
                .criarMenu = false,

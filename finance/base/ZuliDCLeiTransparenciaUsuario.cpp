@@ -1,4 +1,5 @@
 #include "ZuliDCLeiTransparenciaUsuario.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -29,13 +30,13 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLeiTransparenciaUsuario",
     .kind = "DC",
     .create = fabrica<TZuliDCLeiTransparenciaUsuario>,
-    .menus = {{.category = Menu::Cadastros02_Servicos55_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros02_Servicos55_Consultas00,
                .caption = "Lei Transparência",
                .index = 0,
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01,
+              {.category = ZuliPkPbMenu::Cadastros01,
                .caption = "Serviços",
                .index = 2,
                .separador = true,

@@ -1,4 +1,5 @@
 #include "ZuliDCServicoEscrit.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -30,12 +31,12 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoEscrit",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Cadastros01_Consultas00,
                .caption = "Serviços",
                .index = 16,
                .criarMenu = false,
                .modules = {Modulo::Zuli}},
-              {.category = Menu::Cadastros01_Consultas00_Financeiro10,
+              {.category = ZuliPkPbMenu::Cadastros01_Consultas00_Financeiro10,
                .caption = "Serviços",
                .index = 50,
                .criarMenu = false,

@@ -1,4 +1,5 @@
 #include "ZuliDCServicoVariavel.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -112,7 +113,7 @@ static const ClassRegistrar registroServico({
     .name = "TZuliDCServicoVariavel",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoVariavel>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00,
+    .menus = {{.category = ZuliPkPbMenu::Movimentos02_Faturamento03_Consultas00,
                .caption = "Serviços Variáveis",
                .index = 12,
                .verificaSelecao = "DATASERVVAR_MAIORIGUAL;DATASERVVAR_MENORIGUAL",
@@ -125,7 +126,7 @@ static const ClassRegistrar registroModulo({
     .kind = "DC",
     .create = fabrica<TQopaDCModulo>,
     .menus =
-        {{.category = Menu::Cadastros01_Consultas00_Personalizacao6,
+        {{.category = ZuliPkPbMenu::Cadastros01_Consultas00_Personalizacao6,
           .caption = "Módulos",
           .index = 30,
           .criarMenu = false,
@@ -137,7 +138,7 @@ static const ClassRegistrar registroProduto({
     .name = "TQopaDCPerProduto",
     .kind = "DC",
     .create = fabrica<TQopaDCPerProduto>,
-    .menus = {{.category = Menu::New50,
+    .menus = {{.category = ZuliPkPbMenu::New50,
                .caption = "Produtos Tarvelo",
                .index = 48,
                .criarMenu = false,

@@ -1,4 +1,5 @@
 #include "ZuliDMServicoEscrit.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -218,11 +219,13 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoEscrit>,
-    .menus =
-        {{.category = Menu::Cadastros02_Servicos35Traco, .caption = "Serviços", .index = 5, .modules = {Modulo::Zuli}},
-         {.category = Menu::Cadastros01,
-          .caption = "Serviços",
-          .index = 2,
-          .separador = true,
-          .modules = {Modulo::Ivok}}},
+    .menus = {{.category = ZuliPkPbMenu::Cadastros02_Servicos35Traco,
+               .caption = "Serviços",
+               .index = 5,
+               .modules = {Modulo::Zuli}},
+              {.category = ZuliPkPbMenu::Cadastros01,
+               .caption = "Serviços",
+               .index = 2,
+               .separador = true,
+               .modules = {Modulo::Ivok}}},
 });

@@ -1,4 +1,5 @@
 #include "ZuliDPAssociarContaCaixaPlanoContas.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -158,7 +159,7 @@ void TZuliDPAssociarContaCaixaPlanoContas::Executar() {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDPAssociarContaCaixaPlanoContas", "DP",
                                                   fabrica<TZuliDPAssociarContaCaixaPlanoContas>,
-                                                  {.category = Menu::Cadastros00,
+                                                  {.category = ZuliPkPbMenu::Cadastros00,
                                                    .caption = "Associar Contas Caixa com Planos Contas",
                                                    .modules = {Modulo::Zuli, Modulo::nKux}},
                                                   "TZuliDMCaixaConta"));

@@ -1,4 +1,5 @@
 #include "ZuliDPDadosBancarios.h"
+#include "ZuliPkPbMenus.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -318,7 +319,7 @@ static const ClassRegistrar registroPessoa({
     .name = "TnDPDadosBancariosPessoaContaBanc",
     .kind = "DP",
     .create = fabrica<TnDPDadosBancariosPessoaContaBanc>,
-    .menus = {{.category = Menu::Movimentos02,
+    .menus = {{.category = ZuliPkPbMenu::Movimentos02,
                .caption = "Converter Novo Financeiro - Vincular Código do Escritório com Contas Bancárias",
                .index = 200,
                .separador = true,
@@ -332,7 +333,7 @@ static const ClassRegistrar registroCaixa({
     .name = "TnDPDadosBancariosCaixaConta",
     .kind = "DP",
     .create = fabrica<TnDPDadosBancariosCaixaConta>,
-    .menus = {{.category = Menu::Movimentos02,
+    .menus = {{.category = ZuliPkPbMenu::Movimentos02,
                .caption = "Dados Bancários da Conta Caixa",
                .index = 5,
                .criarMenu = false,

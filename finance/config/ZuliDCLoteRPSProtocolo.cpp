@@ -1,4 +1,5 @@
 #include "ZuliDCLoteRPSProtocolo.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -36,7 +37,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCLoteRPSProtocolo",
     .kind = "DC",
     .create = fabrica<TZuliDCLoteRPSProtocolo>,
-    .menus = {{.category = Menu::Movimentos00_Faturamento00,
+    .menus = {{.category = ZuliPkMenu::Movimentos00_Faturamento00,
                .caption = "Protocolo de Recebimento de Lote RPS",
                .criarMenu = false,
                .modules = {Modulo::Zuli}}},

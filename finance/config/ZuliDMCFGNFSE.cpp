@@ -1,5 +1,6 @@
 #include "ZuliDMCFGNFSE.h"
 #include "ZuliCfgSegredos.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/crypto.h>
 #include <platform/db.h>
@@ -176,7 +177,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCFGNFSE",
     .kind = "DM",
     .create = fabrica<TZuliDMCFGNFSE>,
-    .menus = {{.category = Menu::Cadastros01_NFSe30,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_NFSe30,
                .caption = "Configuração de Sistema NFSe",
                .index = 5,
                .modules = {Modulo::Zuli}}},

@@ -1,5 +1,6 @@
 #include "ZuliDCServicoNota.h"
 #include "ZuliDMServicoNota.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -45,7 +46,7 @@ static const ClassRegistrar registroNota({
     .name = "TZuliDCServicoNota",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNota>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02_Consultas00,
                .caption = "Nota Fiscal",
                .index = 14,
                .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL",
@@ -57,7 +58,7 @@ static const ClassRegistrar registroSerie({
     .name = "TZuliDCServicoNotaSerie",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaSerie>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02_Consultas00,
                .caption = "Nota Serviço",
                .index = 15,
                .criarMenu = false,

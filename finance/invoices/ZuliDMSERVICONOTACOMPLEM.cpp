@@ -1,4 +1,5 @@
 #include "ZuliDMSERVICONOTACOMPLEM.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/modules.h>
@@ -188,7 +189,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMSERVICONOTACOMPLEM",
     .kind = "DM",
     .create = fabrica<TZuliDMSERVICONOTACOMPLEM>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02,
                .caption = "Complemento Nota Fiscal - RPS",
                .index = 14,
                .modules = {Modulo::Zuli}}},
@@ -198,7 +199,7 @@ static const ClassRegistrar registroConsulta({
     .name = "TZuliDCSERVICONOTACOMPLEM",
     .kind = "DC",
     .create = fabrica<TZuliDCSERVICONOTACOMPLEM>,
-    .menus = {{.category = Menu::Cadastros01,
+    .menus = {{.category = ZuliPkMenu::Cadastros01,
                .caption = "Complemento Nota Fiscal - RPS",
                .index = 30,
                .criarMenu = false,

@@ -1,4 +1,5 @@
 #include "ZuliDMServicoNota.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -207,7 +208,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNota",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNota>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02,
                .caption = "Nota Fiscal",
                .index = 14,
                .imageIndex = 0,

@@ -1,4 +1,5 @@
 #include "ZuliDMServicoNotaItem.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -84,7 +85,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaItem",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaItem>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02,
                .caption = "Item da Nota de Serviço",
                .index = 11,
                .criarMenu = false,
@@ -95,7 +96,7 @@ static const ClassRegistrar registroConsulta({
     .name = "TZuliDCServicoNotaItem",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoNotaItem>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02_Consultas00,
                .caption = "Item da Nota de Serviço",
                .index = 15,
                .criarMenu = false,

@@ -1,4 +1,5 @@
 #include "ZuliDMCaixaConta.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -198,7 +199,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMCaixaConta",
     .kind = "DM",
     .create = fabrica<TZuliDMCaixaConta>,
-    .menus = {{.category = Menu::Cadastros01_ContasCaixa30,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_ContasCaixa30,
                .caption = "Contas Caixa",
                .index = 1,
                .shortCut = "Shift+Ctrl+B",

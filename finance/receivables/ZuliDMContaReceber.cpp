@@ -1,4 +1,5 @@
 #include "ZuliDMContaReceber.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -305,7 +306,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMContaReceber",
     .kind = "DM",
     .create = fabrica<TZuliDMContaReceber>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Financeiro03,
                .caption = "Contas a Receber",
                .index = 20,
                .shortCut = "Shift+Ctrl+E",
@@ -319,7 +320,7 @@ static const ClassRegistrar registroConsulta({
     .name = "TZuliDCContaReceber",
     .kind = "DC",
     .create = fabrica<TZuliDCContaReceber>,
-    .menus = {{.category = Menu::Movimentos02_Financeiro03_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Financeiro03_Consultas00,
                .caption = "Contas a Receber",
                .index = 17,
                .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",

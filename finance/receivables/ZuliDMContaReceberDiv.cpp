@@ -1,5 +1,6 @@
 #include "ZuliDMContaReceberDiv.h"
 #include "ZuliCalculoPisCofinsCsll.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -523,7 +524,7 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMContaReceberDiv", "DM", fabrica<TZuliDMContaReceberDiv>,
-                                                  {.category = Menu::Movimentos02_Financeiro03,
+                                                  {.category = ZuliPkMenu::Movimentos02_Financeiro03,
                                                    .caption = "Contas a Receber Divisão",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

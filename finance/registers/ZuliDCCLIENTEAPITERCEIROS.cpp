@@ -1,5 +1,6 @@
 #include "ZuliDCCLIENTEAPITERCEIROS.h"
 #include "ZuliDMCLIENTEAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -17,7 +18,7 @@ const RegisterDef& TZuliDCCLIENTEAPITERCEIROS::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCCLIENTEAPITERCEIROS", "DC",
                                                   fabrica<TZuliDCCLIENTEAPITERCEIROS>,
-                                                  {.category = Menu::Consultas03,
+                                                  {.category = ZuliPkMenu::Consultas03,
                                                    .caption = "Ids de Clientes - API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}}));

@@ -1,5 +1,6 @@
 #include "ZuliDCClienteServicoEscrit.h"
 #include "ZuliDMClienteServicoEscrit.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -15,7 +16,7 @@ const RegisterDef& TZuliDCClienteServicoEscrit::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCClienteServicoEscrit", "DC",
                                                   fabrica<TZuliDCClienteServicoEscrit>,
-                                                  {.category = Menu::Cadastros01_Clientes20_Consultas00,
+                                                  {.category = ZuliPkMenu::Cadastros01_Clientes20_Consultas00,
                                                    .caption = "Bloquear Serviços",
                                                    .index = 15,
                                                    .imageIndex = 0,

@@ -1,5 +1,6 @@
 #include "ZuliDCESCRITORIOAPITERCEIROS.h"
 #include "ZuliDMESCRITORIOAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -17,7 +18,7 @@ const RegisterDef& TZuliDCESCRITORIOAPITERCEIROS::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCESCRITORIOAPITERCEIROS", "DC",
                                                   fabrica<TZuliDCESCRITORIOAPITERCEIROS>,
-                                                  {.category = Menu::Consultas03,
+                                                  {.category = ZuliPkMenu::Consultas03,
                                                    .caption = "Ids de Escritório - API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}}));

@@ -1,5 +1,6 @@
 #include "ZuliDCLEITRANSPSERVICOALIQUOTA.h"
 #include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -17,7 +18,7 @@ const RegisterDef& TZuliDCLEITRANSPSERVICOALIQUOTA::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCLEITRANSPSERVICOALIQUOTA", "DC",
                                                   fabrica<TZuliDCLEITRANSPSERVICOALIQUOTA>,
-                                                  {.category = Menu::Cadastros01_Consultas00,
+                                                  {.category = ZuliPkMenu::Cadastros01_Consultas00,
                                                    .caption = "Índices (%) IBPT-Lei Transparência",
                                                    .index = 10,
                                                    .modules = {Modulo::Zuli}}));

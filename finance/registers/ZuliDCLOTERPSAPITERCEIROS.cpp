@@ -1,5 +1,6 @@
 #include "ZuliDCLOTERPSAPITERCEIROS.h"
 #include "ZuliDMLOTERPSAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -17,7 +18,7 @@ const RegisterDef& TZuliDCLOTERPSAPITERCEIROS::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCLOTERPSAPITERCEIROS", "DC",
                                                   fabrica<TZuliDCLOTERPSAPITERCEIROS>,
-                                                  {.category = Menu::Consultas03,
+                                                  {.category = ZuliPkMenu::Consultas03,
                                                    .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}}));

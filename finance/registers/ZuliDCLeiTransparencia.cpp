@@ -1,5 +1,6 @@
 #include "ZuliDCLeiTransparencia.h"
 #include "ZuliDMLeiTransparencia.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -16,7 +17,7 @@ const RegisterDef& TZuliDCLeiTransparencia::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCLeiTransparencia", "DC", fabrica<TZuliDCLeiTransparencia>,
-                                                  {.category = Menu::Cadastros02_Servicos55_Consultas00,
+                                                  {.category = ZuliPkMenu::Cadastros02_Servicos55_Consultas00,
                                                    .caption = "Lei Transparência",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}}));

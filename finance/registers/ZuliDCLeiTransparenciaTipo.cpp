@@ -1,5 +1,6 @@
 #include "ZuliDCLeiTransparenciaTipo.h"
 #include "ZuliDMLeiTransparencia.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -26,7 +27,7 @@ const RegisterDef& TZuliDCLeiTransparenciaTipo::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCLeiTransparenciaTipo", "DC",
                                                   fabrica<TZuliDCLeiTransparenciaTipo>,
-                                                  {.category = Menu::Cadastros02_Servicos55_Consultas00,
+                                                  {.category = ZuliPkMenu::Cadastros02_Servicos55_Consultas00,
                                                    .caption = "Lei Transparência",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}}));

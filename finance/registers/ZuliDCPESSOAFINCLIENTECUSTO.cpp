@@ -1,5 +1,6 @@
 #include "ZuliDCPESSOAFINCLIENTECUSTO.h"
 #include "ZuliDMPESSOAFINCLIENTECUSTO.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -18,7 +19,7 @@ const RegisterDef& TZuliDCPESSOAFINCLIENTECUSTO::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCPESSOAFINCLIENTECUSTO", "DC",
                                                   fabrica<TZuliDCPESSOAFINCLIENTECUSTO>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Centro de Custos",
                                                    .index = 0,
                                                    .imageIndex = 0,

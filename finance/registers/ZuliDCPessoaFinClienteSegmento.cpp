@@ -1,5 +1,6 @@
 #include "ZuliDCPessoaFinClienteSegmento.h"
 #include "ZuliDMPessoaFinClienteSegmento.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -17,7 +18,7 @@ const RegisterDef& TZuliDCPessoaFinClienteSegmento::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCPessoaFinClienteSegmento", "DC",
                                                   fabrica<TZuliDCPessoaFinClienteSegmento>,
-                                                  {.category = Menu::Cadastros01_Consultas00,
+                                                  {.category = ZuliPkMenu::Cadastros01_Consultas00,
                                                    .caption = "Segmentação de Clientes",
                                                    .index = 1,
                                                    .modules = {Modulo::Zuli}}));

@@ -1,5 +1,6 @@
 #include "ZuliDCSERVICOCONTRATOCUSTO.h"
 #include "ZuliDMSERVICOCONTRATOCUSTO.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -18,7 +19,7 @@ const RegisterDef& TZuliDCSERVICOCONTRATOCUSTO::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCSERVICOCONTRATOCUSTO", "DC",
                                                   fabrica<TZuliDCSERVICOCONTRATOCUSTO>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Rateio Automático",
                                                    .index = 0,
                                                    .imageIndex = 0,

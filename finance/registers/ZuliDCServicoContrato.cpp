@@ -1,4 +1,5 @@
 #include "ZuliDCServicoContrato.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -40,7 +41,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoContrato",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoContrato>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_Clientes20_Consultas00,
                .caption = "Contratos Clientes",
                .index = 14,
                .imageIndex = 0,

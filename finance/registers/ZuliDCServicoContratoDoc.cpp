@@ -1,5 +1,6 @@
 #include "ZuliDCServicoContratoDoc.h"
 #include "ZuliDMServicoContratoDoc.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -18,7 +19,7 @@ const RegisterDef& TZuliDCServicoContratoDoc::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoContratoDoc", "DC", fabrica<TZuliDCServicoContratoDoc>,
-                                                  {.category = Menu::Cadastros01_Clientes20_Consultas,
+                                                  {.category = ZuliPkMenu::Cadastros01_Clientes20_Consultas,
                                                    .caption = "Documentos Diversos",
                                                    .index = 5,
                                                    .imageIndex = 0,

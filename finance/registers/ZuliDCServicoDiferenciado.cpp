@@ -1,5 +1,6 @@
 #include "ZuliDCServicoDiferenciado.h"
 #include "ZuliDMServicoDiferenciado.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -15,7 +16,7 @@ const RegisterDef& TZuliDCServicoDiferenciado::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoDiferenciado", "DC",
                                                   fabrica<TZuliDCServicoDiferenciado>,
-                                                  {.category = Menu::Consultas03_Movimentos02,
+                                                  {.category = ZuliPkMenu::Consultas03_Movimentos02,
                                                    .caption = "Serviços Diferenciados",
                                                    .index = 0,
                                                    .imageIndex = 0,

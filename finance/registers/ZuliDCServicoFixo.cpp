@@ -1,5 +1,6 @@
 #include "ZuliDCServicoFixo.h"
 #include "ZuliDMServicoFixo.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -28,7 +29,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDCServicoFixo",
     .kind = "DC",
     .create = fabrica<TZuliDCServicoFixo>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03_Consultas00,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento03_Consultas00,
                .caption = "Serviço Fixo",
                .index = 13,
                .imageIndex = 0,

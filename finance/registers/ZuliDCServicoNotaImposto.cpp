@@ -1,5 +1,6 @@
 #include "ZuliDCServicoNotaImposto.h"
 #include "ZuliDMServicoNotaImposto.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -14,7 +15,7 @@ const RegisterDef& TZuliDCServicoNotaImposto::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDCServicoNotaImposto", "DC", fabrica<TZuliDCServicoNotaImposto>,
-                                                  {.category = Menu::Movimentos02_Faturamento02_Consultas00,
+                                                  {.category = ZuliPkMenu::Movimentos02_Faturamento02_Consultas00,
                                                    .caption = "Impostos da Nota Fiscal",
                                                    .index = 12,
                                                    .imageIndex = 0,

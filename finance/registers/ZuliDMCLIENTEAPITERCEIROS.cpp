@@ -1,4 +1,5 @@
 #include "ZuliDMCLIENTEAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -36,7 +37,7 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Definicao() const { return Tabela
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMCLIENTEAPITERCEIROS", "DM",
                                                   fabrica<TZuliDMCLIENTEAPITERCEIROS>,
-                                                  {.category = Menu::Cadastros01,
+                                                  {.category = ZuliPkMenu::Cadastros01,
                                                    .caption = "Ids de Clientes - API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

@@ -1,4 +1,5 @@
 #include "ZuliDMCONTARECEBERCTB.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -39,7 +40,7 @@ const RegisterDef& TZuliDMCONTARECEBERCTB::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMCONTARECEBERCTB", "DM", fabrica<TZuliDMCONTARECEBERCTB>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Prévia Lançamento Contábil",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

@@ -1,5 +1,6 @@
 #include "ZuliDMClienteServicoEscrit.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -32,7 +33,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMClienteServicoEscrit",
     .kind = "DM",
     .create = fabrica<TZuliDMClienteServicoEscrit>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_Clientes20,
                .caption = "Bloquear Serviços",
                .index = 30,
                .imageIndex = 0,

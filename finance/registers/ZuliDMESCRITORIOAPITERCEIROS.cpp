@@ -1,4 +1,5 @@
 #include "ZuliDMESCRITORIOAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -37,7 +38,7 @@ const RegisterDef& TZuliDMESCRITORIOAPITERCEIROS::Definicao() const { return Tab
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMESCRITORIOAPITERCEIROS", "DM",
                                                   fabrica<TZuliDMESCRITORIOAPITERCEIROS>,
-                                                  {.category = Menu::Cadastros01,
+                                                  {.category = ZuliPkMenu::Cadastros01,
                                                    .caption = "Ids de Escritório - API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

@@ -1,4 +1,5 @@
 #include "ZuliDMLEITRANSPSERVICO.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -50,7 +51,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLEITRANSPSERVICO",
     .kind = "DM",
     .create = fabrica<TZuliDMLEITRANSPSERVICO>,
-    .menus = {{.category = Menu::Cadastros02_Servicos35,
+    .menus = {{.category = ZuliPkMenu::Cadastros02_Servicos35,
                .caption = "Índices (%) IBPT-Lei Transparência",
                .index = 40,
                .modules = {Modulo::Zuli}}},

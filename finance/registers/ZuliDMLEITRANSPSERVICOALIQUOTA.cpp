@@ -1,4 +1,5 @@
 #include "ZuliDMLEITRANSPSERVICOALIQUOTA.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/modules.h>
@@ -98,7 +99,7 @@ void TZuliDMLEITRANSPSERVICOALIQUOTA::ValidarDado() {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMLEITRANSPSERVICOALIQUOTA", "DM",
                                                   fabrica<TZuliDMLEITRANSPSERVICOALIQUOTA>,
-                                                  {.category = Menu::Funcionarios02_Cadastros010,
+                                                  {.category = ZuliPkMenu::Funcionarios02_Cadastros010,
                                                    .caption = "Índices (%) IBPT-Lei Transparência",
                                                    .index = 2,
                                                    .modules = {Modulo::Zuli}}));

@@ -1,4 +1,5 @@
 #include "ZuliDMLOTERPSAPITERCEIROS.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -55,7 +56,7 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Definicao() const { return Tabela
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMLOTERPSAPITERCEIROS", "DM",
                                                   fabrica<TZuliDMLOTERPSAPITERCEIROS>,
-                                                  {.category = Menu::Cadastros01,
+                                                  {.category = ZuliPkMenu::Cadastros01,
                                                    .caption = "RPSs de Lotes Emitidos Via API de Terceiros",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

@@ -1,4 +1,5 @@
 #include "ZuliDMLeiTransparencia.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
@@ -76,7 +77,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMLeiTransparencia",
     .kind = "DM",
     .create = fabrica<TZuliDMLeiTransparencia>,
-    .menus = {{.category = Menu::Cadastros02_Servicos35,
+    .menus = {{.category = ZuliPkMenu::Cadastros02_Servicos35,
                .caption = "Lei Transparência",
                .index = 15,
                .modules = {Modulo::Zuli}}},

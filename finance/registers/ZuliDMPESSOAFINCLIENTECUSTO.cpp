@@ -1,6 +1,7 @@
 #include "ZuliDMPESSOAFINCLIENTECUSTO.h"
 #include "ZuliColunas.h"
 #include "ZuliChavesMestre.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -125,7 +126,7 @@ void TZuliDMPESSOAFINCLIENTECUSTO::nClientDataSetAfterApplyUpdates() {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMPESSOAFINCLIENTECUSTO", "DM",
                                                   fabrica<TZuliDMPESSOAFINCLIENTECUSTO>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Centro de Custos",
                                                    .index = 0,
                                                    .imageIndex = 0,

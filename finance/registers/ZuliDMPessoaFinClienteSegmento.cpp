@@ -1,4 +1,5 @@
 #include "ZuliDMPessoaFinClienteSegmento.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -75,7 +76,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMPessoaFinClienteSegmento",
     .kind = "DM",
     .create = fabrica<TZuliDMPessoaFinClienteSegmento>,
-    .menus = {{.category = Menu::Cadastros01,
+    .menus = {{.category = ZuliPkMenu::Cadastros01,
                .caption = "Segmentação de Clientes",
                .index = 100,
                .criarMenu = false,

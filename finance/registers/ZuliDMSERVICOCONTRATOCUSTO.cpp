@@ -1,6 +1,7 @@
 #include "ZuliDMSERVICOCONTRATOCUSTO.h"
 #include "ZuliColunas.h"
 #include "ZuliChavesMestre.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -68,7 +69,7 @@ void TZuliDMSERVICOCONTRATOCUSTO::VerificarCfgCentroCusto() {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMSERVICOCONTRATOCUSTO", "DM",
                                                   fabrica<TZuliDMSERVICOCONTRATOCUSTO>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Rateio Automático",
                                                    .index = 0,
                                                    .imageIndex = 0,

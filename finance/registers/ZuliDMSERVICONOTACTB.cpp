@@ -1,4 +1,5 @@
 #include "ZuliDMSERVICONOTACTB.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -40,7 +41,7 @@ const RegisterDef& TZuliDMSERVICONOTACTB::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMSERVICONOTACTB", "DM", fabrica<TZuliDMSERVICONOTACTB>,
-                                                  {.category = Menu::Movimentos02_Raiz,
+                                                  {.category = ZuliPkMenu::Movimentos02_Raiz,
                                                    .caption = "Prévia Lançamento Contábil",
                                                    .index = 0,
                                                    .modules = {Modulo::Zuli}},

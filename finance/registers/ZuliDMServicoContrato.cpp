@@ -1,5 +1,6 @@
 #include "ZuliDMServicoContrato.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -260,7 +261,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoContrato",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoContrato>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_Clientes20,
                .caption = "Contratos Clientes",
                .index = 30,
                .imageIndex = 0,

@@ -1,5 +1,6 @@
 #include "ZuliDMServicoContratoDoc.h"
 #include "ZuliChavesMestre.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -110,7 +111,7 @@ void TZuliDMServicoContratoDoc::actSalvarArquivo() {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMServicoContratoDoc", "DM", fabrica<TZuliDMServicoContratoDoc>,
-                                                  {.category = Menu::Cadastros01_Clientes20,
+                                                  {.category = ZuliPkMenu::Cadastros01_Clientes20,
                                                    .caption = "Documentos Diversos",
                                                    .index = 35,
                                                    .imageIndex = 0,

@@ -1,5 +1,6 @@
 #include "ZuliDMServicoDiferenciado.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -44,7 +45,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoDiferenciado",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoDiferenciado>,
-    .menus = {{.category = Menu::Cadastros01_Clientes20,
+    .menus = {{.category = ZuliPkMenu::Cadastros01_Clientes20,
                .caption = "Serviços Diferenciados",
                .index = 31,
                .imageIndex = 0,

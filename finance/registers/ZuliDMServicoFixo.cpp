@@ -1,5 +1,6 @@
 #include "ZuliDMServicoFixo.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -214,7 +215,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoFixo",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoFixo>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento03,
                .caption = "Serviços Fixos",
                .index = 10,
                .imageIndex = 0,

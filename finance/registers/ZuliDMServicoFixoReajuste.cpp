@@ -1,4 +1,5 @@
 #include "ZuliDMServicoFixoReajuste.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -38,7 +39,7 @@ const RegisterDef& TZuliDMServicoFixoReajuste::Definicao() const {
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMServicoFixoReajuste", "DM",
                                                   fabrica<TZuliDMServicoFixoReajuste>,
-                                                  {.category = Menu::Cadastros00,
+                                                  {.category = ZuliPkMenu::Cadastros00,
                                                    .caption = "Reajuste de Serviço Fixo",
                                                    .index = 1,
                                                    .imageIndex = 0,

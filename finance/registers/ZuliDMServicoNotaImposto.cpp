@@ -1,4 +1,5 @@
 #include "ZuliDMServicoNotaImposto.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -50,7 +51,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoNotaImposto",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoNotaImposto>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02,
                .caption = "Impostos da Nota Fiscal",
                .index = 12,
                .imageIndex = 0,

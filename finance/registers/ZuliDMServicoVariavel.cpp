@@ -1,5 +1,6 @@
 #include "ZuliDMServicoVariavel.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -276,7 +277,7 @@ static const ClassRegistrar registro({
     .name = "TZuliDMServicoVariavel",
     .kind = "DM",
     .create = fabrica<TZuliDMServicoVariavel>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento03,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento03,
                .caption = "Serviços Variáveis",
                .index = 1,
                .imageIndex = 0,

@@ -1,6 +1,7 @@
 #include "ZuliExcecaoImposto.h"
 #include "ZuliChavesMestre.h"
 #include "ZuliColunas.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/modules.h>
 
@@ -172,8 +173,8 @@ const RegisterDef& TabelaContratoExcecao(const ImpostoExcecao& imposto) {
 }
 
 MenuEntry MenuExcecao(const ImpostoExcecao& imposto, bool consulta) {
-  MenuEntry e = Entrada(consulta ? Menu::Configuracoes10_Consultas00 : Menu::Configuracoes10, "Exceções " + S(imposto),
-                        imposto.indiceCadastro);
+  MenuEntry e = Entrada(consulta ? ZuliPkMenu::Configuracoes10_Consultas00 : Menu::Configuracoes10,
+                        "Exceções " + S(imposto), imposto.indiceCadastro);
   // The ISS exception opens the menu's group of exceptions.
   e.separador = !consulta && imposto.municipal;
   return e;
@@ -181,14 +182,14 @@ MenuEntry MenuExcecao(const ImpostoExcecao& imposto, bool consulta) {
 
 // The service list and the contract's tab open only from their master.
 MenuEntry MenuServicosExcecao(const ImpostoExcecao& imposto, bool consulta) {
-  MenuEntry e = Entrada(consulta ? Menu::Configuracoes10_Consultas00 : Menu::Configuracoes10,
+  MenuEntry e = Entrada(consulta ? ZuliPkMenu::Configuracoes10_Consultas00 : Menu::Configuracoes10,
                         "Exceção " + S(imposto) + " x ServicoEscrit", imposto.indiceServicos);
   e.criarMenu = false;
   return e;
 }
 
 MenuEntry MenuContratoExcecao(const ImpostoExcecao& imposto, bool consulta) {
-  MenuEntry e = Entrada(consulta ? Menu::Cadastros01_Clientes20_Consultas00 : Menu::Cadastros01_Clientes20,
+  MenuEntry e = Entrada(consulta ? ZuliPkMenu::Cadastros01_Clientes20_Consultas00 : ZuliPkMenu::Cadastros01_Clientes20,
                         "Servico Contrato x Exceção " + S(imposto), imposto.indiceContrato);
   e.criarMenu = false;
   return e;

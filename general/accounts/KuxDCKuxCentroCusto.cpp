@@ -1,4 +1,5 @@
 #include "KuxDCKuxCentroCusto.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -32,7 +33,7 @@ void TnKuxDCKUXCENTROCUSTO::nClientDataSetAfterOpen() {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCENTROCUSTO", "DC", fabrica<TnKuxDCKUXCENTROCUSTO>,
-                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCusto,
+                                                  {.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCusto,
                                                    .caption = "Centro de Custos",
                                                    .index = 15,
                                                    .separador = true,

@@ -1,4 +1,5 @@
 #include "KuxDCKuxConta.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -107,7 +108,7 @@ void TnKuxDCKUXCONTA::SincroCopiarDados(TnDMClientDataSet& origem) {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCONTA", "DC", fabrica<TnKuxDCKUXCONTA>,
-                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                  {.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                                                    .caption = "Plano de Contas",
                                                    .index = 5,
                                                    .modules = {Modulo::Huva, Modulo::Zuli, Modulo::Ivok, Modulo::Dabu,

@@ -1,4 +1,5 @@
 #include "KuxDCKuxContaMovCaixa.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -23,7 +24,7 @@ const RegisterDef& TnKuxDCKUXCONTAMovCaixa::Definicao() const {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDCKUXCONTAMovCaixa", "DC", fabrica<TnKuxDCKUXCONTAMovCaixa>,
-                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                  {.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                                                    .caption = "Plano de Contas",
                                                    .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo,
                                                                Modulo::Lavo}}));

@@ -1,4 +1,5 @@
 #include "KuxDCKuxContaPlanoPadrao.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -36,7 +37,7 @@ void TnKuxDCKuxContaPlanoPadrao::nClientDataSetAfterOpen() {
 
 static const ClassRegistrar registro(
     ClasseOculta("TnKuxDCKuxContaPlanoPadrao", "DC", fabrica<TnKuxDCKuxContaPlanoPadrao>,
-                 {.category = Menu::Consultas,
+                 {.category = KuxPkPbMenu::Consultas,
                   .caption = "Plano de Contas Padrão",
                   .index = 0,
                   .modules = {Modulo::Dabu, Modulo::nKux, Modulo::Buro, Modulo::Wemo, Modulo::Lavo}},

@@ -1,4 +1,5 @@
 #include "KuxDMKuxCentroCusto.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/dialogs.h>
 #include <platform/formvisual.h>
@@ -110,12 +111,12 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCENTROCUSTO",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCENTROCUSTO>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+    .menus = {{.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                .caption = "Centro de Custos",
                .index = 15,
                .separador = true,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+              {.category = KuxPkPbMenu::Cadastros01_Contas45_CentroDeCustos,
                .caption = "Centro de Custos",
                .index = 20,
                .modules = {Modulo::Zuli}}},

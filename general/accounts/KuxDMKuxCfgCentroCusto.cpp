@@ -1,4 +1,5 @@
 #include "KuxDMKuxCfgCentroCusto.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -44,11 +45,11 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxCfgCentroCusto",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxCfgCentroCusto>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+    .menus = {{.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                .caption = "Configuração do Centro de Custos",
                .index = 20,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+              {.category = KuxPkPbMenu::Cadastros01_Contas45_CentroDeCustos,
                .caption = "Configuração do Centro de Custos",
                .index = 25,
                .modules = {Modulo::Zuli}}},

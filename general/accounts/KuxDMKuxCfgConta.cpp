@@ -1,4 +1,5 @@
 #include "KuxDMKuxCfgConta.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -50,11 +51,11 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCFGCONTA",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCFGCONTA>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+    .menus = {{.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                .caption = "Configuração do Plano de Contas",
                .index = 10,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+              {.category = KuxPkPbMenu::Cadastros01_Contas45_CentroDeCustos,
                .caption = "Configuração do Plano de Contas",
                .index = 10,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "KuxDMKuxConta.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/dialogs.h>
 #include <platform/finance/types.h>
@@ -441,12 +442,12 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKUXCONTA",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXCONTA>,
-    .menus = {{.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+    .menus = {{.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                .caption = "Plano de Contas",
                .index = 5,
                .separador = true,
                .modules = {Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+              {.category = KuxPkPbMenu::Cadastros01_Contas45_CentroDeCustos,
                .caption = "Plano de Contas",
                .index = 5,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "KuxDMKuxContaCusto.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/db.h>
 #include <platform/finance/texts.h>
@@ -117,7 +118,7 @@ void TnKuxDMKuxContaCusto::nClientDataSetBeforeDelete() {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDMKuxContaCusto", "DM", fabrica<TnKuxDMKuxContaCusto>,
-                                                  {.category = Menu::Cadastros01_Contas40_CentroDeCustos,
+                                                  {.category = KuxPkPbMenu::Cadastros01_Contas40_CentroDeCustos,
                                                    .caption = "Rateio Automático",
                                                    .index = 99,
                                                    .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},

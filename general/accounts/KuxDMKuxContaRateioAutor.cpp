@@ -1,4 +1,5 @@
 #include "KuxDMKuxContaRateioAutor.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/finance/texts.h>
 #include <platform/modules.h>
@@ -36,12 +37,12 @@ static ClassRegistrar registro({
     .name = "TnKuxDMKuxContaRateioAutor",
     .kind = "DM",
     .create = fabrica<TnKuxDMKuxContaRateioAutor>,
-    .menus = {{.category = Menu::Cadastros01_Contas30_CentroDeCustos,
+    .menus = {{.category = KuxPkPbMenu::Cadastros01_Contas30_CentroDeCustos,
                .caption = "Contas com Rateio",
                .index = 25,
                .controlaDireito = false,
                .modules = {Modulo::nKux}},
-              {.category = Menu::Cadastros01_Contas45_CentroDeCustos,
+              {.category = KuxPkPbMenu::Cadastros01_Contas45_CentroDeCustos,
                .caption = "Contas com Rateio",
                .index = 20,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "KuxDMKuxContaRateioRestr.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -27,7 +28,7 @@ const RegisterDef& TnKuxDMKUXCONTARATEIORESTR::Definicao() const { return defini
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDMKUXCONTARATEIORESTR", "DM",
                                                   fabrica<TnKuxDMKUXCONTARATEIORESTR>,
-                                                  {.category = Menu::Cadastros01_Contas30_CentroDeCustos,
+                                                  {.category = KuxPkPbMenu::Cadastros01_Contas30_CentroDeCustos,
                                                    .caption = "Restrição de Contas",
                                                    .index = 99,
                                                    .modules = {Modulo::Zuli, Modulo::nKux, Modulo::Wemo, Modulo::Lavo}},

@@ -250,4 +250,11 @@ TEST_F(ServicoEscrit, ImportWritesGoodRowsAndReportsRefusedOnes) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOESCRIT", "*", ""), 1);
 }
 
+// The texts the office services raise join the catalogue with its library.
+TEST(MensagensBase, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSTipoCaixaPlanoCaixaConta", "ZuliSTipoGrupoPlanoCaixaContaRes"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

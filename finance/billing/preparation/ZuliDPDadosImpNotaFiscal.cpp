@@ -1,4 +1,5 @@
 #include "ZuliDPDadosImpNotaFiscal.h"
+#include "ZuliPkMenus.h"
 
 #include <platform/db.h>
 #include <platform/handles.h>
@@ -408,7 +409,9 @@ void TZuliDPDadosImpNotaFiscal::ExecutarRecParcial(const Leitura& p) {
   FRecParcial.post();
 }
 
-static const ClassRegistrar registro(ClasseOculta(
-    "TZuliDPDadosImpNotaFiscal", "DP", fabrica<TZuliDPDadosImpNotaFiscal>,
-    {.category = Menu::UsoInterno, .caption = "Imprimir Dados Nota Fiscal", .index = 41, .modules = {Modulo::Zuli}},
-    "TZuliDMServicoNota"));
+static const ClassRegistrar registro(ClasseOculta("TZuliDPDadosImpNotaFiscal", "DP", fabrica<TZuliDPDadosImpNotaFiscal>,
+                                                  {.category = ZuliPkMenu::UsoInterno,
+                                                   .caption = "Imprimir Dados Nota Fiscal",
+                                                   .index = 41,
+                                                   .modules = {Modulo::Zuli}},
+                                                  "TZuliDMServicoNota"));

@@ -1,4 +1,5 @@
 #include "ZuliRRServicoNota.h"
+#include "ZuliPkMenus.h"
 
 #include "ZuliDPDadosImpNotaFiscal.h"
 
@@ -544,7 +545,7 @@ static const ClassRegistrar registro({
     .name = "ZuliRRServicoNota",
     .kind = "RR",
     .create = fabrica<ZuliRRServicoNota>,
-    .menus = {{.category = Menu::Relatorios070_Movimentos03_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Relatorios070_Movimentos03_Faturamento02,
                .caption = "Nota Fiscal de Serviço",
                .index = 10,
                .modules = {Modulo::Zuli}}},

@@ -1,4 +1,5 @@
 #include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliPkMenus.h"
 
 #include "ZuliGerarNotaFiscalUtil.h"
 
@@ -535,7 +536,7 @@ static const ClassRegistrar registro{{
     .name = "TZuliDPGerarNotaFiscal",
     .kind = "DP",
     .create = fabrica<TZuliDPGerarNotaFiscal>,
-    .menus = {{.category = Menu::Movimentos02_Faturamento02,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Faturamento02,
                .caption = "Gerar Nota Fiscal",
                .index = 13,
                .modules = {Modulo::Zuli}}},

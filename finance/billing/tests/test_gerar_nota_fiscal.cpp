@@ -296,4 +296,13 @@ TEST(GerarNotaFiscalPlataforma, FrameworkServicesTheRunRelies) {
   EXPECT_EQ(info->menus[0].index, 13);
 }
 
+// The texts the billing run raises join the catalogue with its library.
+TEST(MensagensFaturamento, IdentifiersHaveTexts) {
+  for (const char* id : {"SekoSDataLctoForaDoLimiteUsu", "ZuliSGIVDataIniMaior", "ZuliSGerNotaHonBalanco",
+                         "ZuliSGerNotaSeqNumInicial", "ZuliSGerNotaServHonBalanco", "ZuliSPeriodoFatUsuNaoEspecificado",
+                         "ZuliSServicoContratoDiaVctoNF", "ZuliSServicoNotaDataMaior"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

@@ -227,4 +227,12 @@ TEST_F(CfgEscritorio, AccountingSwitchReachesTheGeneralModuleOnUpdateOnly) {
   EXPECT_EQ(kux(3), "2");
 }
 
+// The texts the office configuration raises join the catalogue with its library.
+TEST(MensagensConfig, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSCaixaPlanoDctoSintetico", "ZuliSCaixaPlanoJuroSintetico",
+                         "ZuliSCaixaPlanoMultaSintetico", "ZuliSCaixaPlanoTarifa", "ZuliSCfgEscritorioEmpresaFilial"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

@@ -307,4 +307,12 @@ TEST_F(Receber, AssociationWritesAllCashAccountsOrNone) {
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "CODIGOCAIXAPLANO", "CODIGOCAIXACONTA = 2").toInt(), 4);
 }
 
+// The texts the receivables raise join the catalogue with its library.
+TEST(MensagensReceber, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSCaixaPlanoSintetico", "ZuliSDataVctoDataEmiss", "ZuliSGrupoPlanoCaixaContaNaoExistente",
+                         "ZuliSTipoGrupoPlanoCaixaConta"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

@@ -209,4 +209,13 @@ TEST(DireitosZuli, TheAgendasRightsThenTheFourteenOfTheModuleInOrder) {
   EXPECT_EQ(menu.rightActions().size(), std::size(esperadas));
 }
 
+// The texts the selection and the billing registers raise join the catalogue with its library.
+TEST(MensagensCadastros, IdentifiersHaveTexts) {
+  for (const char* id :
+       {"SekoSPeriodoCtbFinalInvalido", "SekoSPeriodoCtbInicialInvalido", "SekoSPeriodoSelecaoInvalido",
+        "ZuliSClienteBaixado", "ZuliSClienteServicoEscrit", "ZuliSServicoContratoDiaVcto", "ZuliSServicoFixo"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

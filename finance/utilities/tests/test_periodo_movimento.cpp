@@ -169,4 +169,12 @@ TEST_F(PeriodoMovimento, MenuEntryUnderConfigurationsWithF8AndNoRightControl) {
   EXPECT_FALSE(menu.find("actTZuliDPPeriodoMovimento"));
 }
 
+// The texts the maintenance processes raise join the catalogue with its library.
+TEST(MensagensUtilidades, IdentifiersHaveTexts) {
+  for (const char* id : {"SekoSPeriodoCtbFinalInvalido", "SekoSPeriodoCtbFinalMenor", "SekoSPeriodoCtbInicialInvalido",
+                         "ZuliSPeriodoFatUsuNaoEspecificado", "ZuliSPeriodoLimitePeriodoUsuario"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

@@ -92,3 +92,11 @@ TEST_F(GruposClassificacao, CostCentreKeepsTheNatureOfGroup1) {
   ds.post();
   EXPECT_EQ(cfg->ApplyUpdates(0), 0);
 }
+
+// The texts the chart of accounts raises join the catalogue with its library.
+TEST(MensagensContas, IdentifiersHaveTexts) {
+  for (const char* id :
+       {"SekoSFaltaConfigCentroCusto", "SekoSFormatoMascGrupoInvalido", "SekoSValidarPrimDigClassificacao"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}

@@ -85,20 +85,12 @@ QString FormatarMensagem(const QString& formato, const QVariantList& args) {
   return out;
 }
 
-// The framework's texts; the libraries' own join when each is loaded.
+// The framework's texts, and those no library raises yet (each goes to the
+// library that first raises it); the libraries' own join when each is loaded.
 static QHash<QString, QString>& catalogo() {
   static QHash<QString, QString> c = {
       {"HiroSInscrEstadualInvalidaSintegra", "Inscrição estadual inválida segundo as regras do SINTEGRA."},
-      {"SekoSDataLctoForaDoLimiteUsu", "Data do lançamento fora do período permitido ao usuário: de %s a %s."},
-      {"SekoSFaltaConfigCentroCusto",
-       "Máscaras de centro de custo não configuradas. Configure as máscaras antes de cadastrar centros de custo."},
-      {"SekoSFormatoMascGrupoInvalido", "Formato inválido na máscara do grupo %s."},
-      {"SekoSPeriodoCtbFinalInvalido", "Data final do período inválida."},
-      {"SekoSPeriodoCtbFinalMenor", "A data inicial do período não pode ser posterior à data final."},
-      {"SekoSPeriodoCtbInicialInvalido", "Data inicial do período inválida."},
-      {"SekoSPeriodoSelecaoInvalido", "Período inválido: a data inicial é posterior à data final."},
       {"SekoSTipoContaInvalida", "A conta contábil informada é sintética. Informe uma conta analítica."},
-      {"SekoSValidarPrimDigClassificacao", "A máscara do grupo %s deve começar por \"9.\"."},
       {"ZuliSAlterarEstrCaixaPlanoAtencao",
        "Atenção: a alteração da estrutura reclassifica todas as contas dos grupos alterados do plano de contas. "
        "Faça uma cópia de segurança do banco de dados antes de continuar."},
@@ -122,16 +114,7 @@ static QHash<QString, QString>& catalogo() {
       {"ZuliSCaixaContaBanco", "Conta não encontrada ou sem banco informado."},
       {"ZuliSCaixaContaLayout", "Layout de remessa não suportado para o banco da conta."},
       {"ZuliSCaixaPlanoComDados", "O plano de contas já possui contas cadastradas."},
-      {"ZuliSCaixaPlanoDctoSintetico", "A conta do plano para descontos deve ser analítica."},
-      {"ZuliSCaixaPlanoJuroSintetico", "A conta do plano para juros deve ser analítica."},
-      {"ZuliSCaixaPlanoMultaSintetico", "A conta do plano para multas deve ser analítica."},
-      {"ZuliSCaixaPlanoSintetico", "A conta do plano de contas deve ser analítica."},
-      {"ZuliSCaixaPlanoTarifa", "A conta do plano para tarifas bancárias deve ser analítica."},
-      {"ZuliSCfgEscritorioEmpresaFilial",
-       "O escritório não tem empresa e estabelecimento informados; a contabilização não pode ser ativada."},
       {"ZuliSChaveImpostoControleNull", "Informe o imposto do controle."},
-      {"ZuliSClienteBaixado", "O cliente tem data de baixa no contrato de serviços. Deseja continuar?"},
-      {"ZuliSClienteServicoEscrit", "Este serviço está bloqueado para o cliente."},
       {"ZuliSCodigoServicoEscritDev", "O serviço de devolução deve ser do tipo \"Troco/Crédito Mês Anterior\"."},
       {"ZuliSConsequenciasCancelamentoExclusao",
        "Atenção: o cancelamento ou a exclusão das notas não pode ser desfeito e atinge as contas a receber "
@@ -140,29 +123,17 @@ static QHash<QString, QString>& catalogo() {
       {"ZuliSContaPagarReceberEstaPaga", "Esta conta já está totalmente paga."},
       {"ZuliSDataApuracao", "A data final da apuração não pode ser anterior à data inicial."},
       {"ZuliSDataVCtoImposto", "A data de vencimento do imposto não pode ser anterior ao fim da apuração."},
-      {"ZuliSDataVctoDataEmiss", "A data de vencimento não pode ser anterior à data de emissão."},
       {"ZuliSDctoNaoPodeSerNulo", "O número do documento deve ser informado."},
       {"ZuliSExclusaoContaRecebida", "Confirma a exclusão deste recebimento?"},
       {"ZuliSExclusaoServicoVariavel", "O serviço variável já foi faturado em nota fiscal e não pode ser excluído."},
       {"ZuliSExisteLctoCtb",
        "Já existem lançamentos contábeis gerados para esta competência. Deseja excluí-los e gerar novamente?"},
       {"ZuliSFaltaContaCtb", "Conta contábil não encontrada."},
-      {"ZuliSGIVDataIniMaior", "A data inicial não pode ser posterior à data final."},
-      {"ZuliSGerNotaHonBalanco",
-       "O serviço de honorário de balanço não pode estar marcado como honorário por salário."},
-      {"ZuliSGerNotaSeqNumInicial",
-       "O número inicial informado é maior que o próximo número da sequência de notas. Deseja usar o número "
-       "informado?"},
-      {"ZuliSGerNotaServHonBalanco",
-       "O serviço de honorário de balanço consta entre os serviços fixos ou variáveis desta geração."},
       {"ZuliSGerarRemessaNossoNumero", "A conta %s não tem Nosso Número e não foi incluída na remessa."},
-      {"ZuliSGrupoPlanoCaixaContaNaoExistente", "Grupo do plano de contas não configurado."},
       {"ZuliSGruposCtbMascaraDiferente", "Os grupos escolhidos têm máscaras contábeis diferentes."},
       {"ZuliSImpClienteExiste", "Já existem clientes financeiros cadastrados; a importação não será feita."},
       {"ZuliSImpClientePessoa", "Há mais de uma pessoa com o CNPJ/CPF do estabelecimento."},
       {"ZuliSImpostoPago", "Este imposto já está totalmente pago."},
-      {"ZuliSPeriodoFatUsuNaoEspecificado", "Período de faturamento dos usuários não especificado no escritório."},
-      {"ZuliSPeriodoLimitePeriodoUsuario", "O período deve estar dentro do limite permitido aos usuários: de %s a %s."},
       {"ZuliSPeriodoSelecionado", "A data deve estar dentro do período selecionado: de %s a %s."},
       {"ZuliSRecebimentoMenorEmissao", "A data do recebimento não pode ser anterior à data de emissão da conta."},
       {"ZuliSRemessaBoletoEmitido", "O boleto deste título já foi emitido. Deseja enviá-lo na remessa mesmo assim?"},
@@ -171,17 +142,8 @@ static QHash<QString, QString>& catalogo() {
       {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
       {"ZuliSRemessaImpRelatorio", "Deseja imprimir o relatório da remessa?"},
       {"ZuliSSemRegCaixaPlano", "Nenhuma conta encontrada nos grupos alterados."},
-      {"ZuliSServicoContratoDiaVcto", "O dia de vencimento deve ser de 1 a 31, ou 98 ou 99."},
-      {"ZuliSServicoContratoDiaVctoNF", "Contrato com vencimento fixo sem dia de vencimento informado."},
       {"ZuliSServicoEscritCTBTroco", "Serviços do tipo \"Troco/Crédito Mês Anterior\" não são contabilizados."},
-      {"ZuliSServicoFixo", "A competência inicial não pode ser posterior à competência final."},
-      {"ZuliSServicoNotaDataMaior", "Existe nota fiscal do escritório com data posterior à data de emissão informada."},
       {"ZuliSSitAntecipacaoErrada", "Tipo de antecipação inválido para conta de %s."},
-      {"ZuliSSituacaoRPSInvalidaSaoPauloSP",
-       "Situação tributária do RPS inválida: para data de emissão %s a %s use o layout %s."},
-      {"ZuliSTipoCaixaPlanoCaixaConta", "A conta do plano de contas deve ser analítica."},
-      {"ZuliSTipoGrupoPlanoCaixaConta", "O grupo %s do plano de contas não é do tipo Ativo."},
-      {"ZuliSTipoGrupoPlanoCaixaContaRes", "O grupo %s do plano de contas é do tipo Ativo e não pode ser usado aqui."},
   };
   return c;
 }

@@ -191,4 +191,11 @@ TEST(ItensServicoVariavel, MatchingByDetailMode) {
   EXPECT_EQ(Marcas(vinc), (M{{90, 9}, {0, 0}}));
 }
 
+// The texts the billing taxes raise join the catalogue with its library.
+TEST(MensagensImpostos, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSSituacaoRPSInvalidaSaoPauloSP"}) {
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+#include <platform/messages.h>
+
+// Texts the selection and the billing registers raise, added to the catalogue
+// when the library is loaded. The period checks are also the maintenance
+// processes': each part that raises a text declares it, with the same words.
+static const platform::Vdconsts::RegistroMensagens mensagens{
+    {"SekoSPeriodoCtbFinalInvalido", "Data final do período inválida."},
+    {"SekoSPeriodoCtbInicialInvalido", "Data inicial do período inválida."},
+    {"SekoSPeriodoSelecaoInvalido", "Período inválido: a data inicial é posterior à data final."},
+    {"ZuliSClienteBaixado", "O cliente tem data de baixa no contrato de serviços. Deseja continuar?"},
+    {"ZuliSClienteServicoEscrit", "Este serviço está bloqueado para o cliente."},
+    {"ZuliSServicoContratoDiaVcto", "O dia de vencimento deve ser de 1 a 31, ou 98 ou 99."},
+    {"ZuliSServicoFixo", "A competência inicial não pode ser posterior à competência final."},
+};

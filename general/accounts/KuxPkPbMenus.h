@@ -1,0 +1,11 @@
+#pragma once
+// Menu paths the KuxPkPb library puts its entries under.
+// A leading number orders each level of a menu path.
+
+namespace KuxPkPbMenu {
+inline constexpr const char* Cadastros01_Contas30_CentroDeCustos = "01 Cadastros\\30 Contas / Centro de Custos";
+inline constexpr const char* Cadastros01_Contas40_CentroDeCusto = "01 Cadastros\\40 Contas / Centro de Custo";
+inline constexpr const char* Cadastros01_Contas40_CentroDeCustos = "01 Cadastros\\40 Contas / Centro de Custos";
+inline constexpr const char* Cadastros01_Contas45_CentroDeCustos = "01 Cadastros\\45 -Contas / Centro de Custos";
+inline constexpr const char* Consultas = "Consultas";
+}  // namespace KuxPkPbMenu
