@@ -33,6 +33,13 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
   virtual void nDBGridDblClick() {}
 
+  /// What the query prints (its F6 button), also after a headless run: the
+  /// file's path, empty when nothing was written. By default the result rows
+  /// in the generic layout, under the first report the process names.
+  virtual QString ImprimirResultado();
+  /// Output parameters a headless run prints after the file ("pResult=3").
+  virtual QStringList PegarSaidas() const { return {}; }
+
  private:
   bool FDBGridOrdenar = true;
   bool FDBGridReadOnly = false;
