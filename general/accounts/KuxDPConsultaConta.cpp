@@ -230,6 +230,25 @@ void TnKuxDPConsultaConta::Executar() {
   nClientDataSet.first();
 }
 
+void TnKuxDPConsultaConta::ConfigurarDBGrid() {
+  LimparAcoesGrade();
+  AddAcaoGrade({QStringLiteral("Imprimir Dados da Consulta"), QStringLiteral("Imprimir Dados da Consulta"),
+                QStringLiteral("F6"), [this] { ImprimirResultado(); }});
+  AddAcaoGrade({QStringLiteral("Abrir Transação"), QStringLiteral("Abrir a transação do lançamento"),
+                QStringLiteral("Ctrl+Return"), [this] { AbrirTransacao(); }});
+}
+
+TnKuxDPConsultaConta::EstiloCelula TnKuxDPConsultaConta::PegarEstiloCelula(int linha, const QString& campo) const {
+  EstiloCelula e;
+  if (EhCabecalho(linha)) {
+    e.fundo = 0xC0DCC0;  // money green
+    e.negrito = true;
+  } else if (campo == QLatin1String("SALDO") && EhSaldoAnterior(linha)) {
+    e.negrito = true;
+  }
+  return e;
+}
+
 bool TnKuxDPConsultaConta::EhCabecalho(int linha) const {
   const int col = nClientDataSet.field(QStringLiteral("CONTA")).index();
   return nClientDataSet.valueAt(linha, col).isNull();

@@ -19,6 +19,8 @@ class TnKuxDPConsultaConta : public platform::TnDMPowerParamGrid {
   void Executar() override;
   void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
   void nDBGridDblClick() override;
+  void ConfigurarDBGrid() override;
+  EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const override;
   QString ImprimirResultado() override;
 
   // Opens the current line's transaction in the work area.

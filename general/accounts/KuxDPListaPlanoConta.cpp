@@ -36,6 +36,34 @@ TnKuxDPListaPlanoConta::TnKuxDPListaPlanoConta(QObject* parent) : TnDMPowerParam
       {.name = "Nome", .type = FieldType::String, .size = 100, .label = "Nome / Razão Social", .visible = porEscritorio},
   });
   nClientDataSet.createDataSet();
+  SetExecutarAoAbrir(true);
+}
+
+void TnKuxDPListaPlanoConta::ConfigurarDBGrid() {
+  LimparAcoesGrade();
+  AddAcaoGrade({QStringLiteral("Filtro"), QStringLiteral("Limpar o filtro e exibir todas as contas"),
+                QStringLiteral("Ctrl+L"), [this] { actLimparFiltroExecute(); }});
+  AddAcaoGrade({QStringLiteral("Pesquisar"), QStringLiteral("Pesquisa conta contábil por palavra chave"),
+                QStringLiteral("Return"), [this] { actPesquisarExecute(); }});
+  AddAcaoGrade({QStringLiteral("Pesquisar próxima"), QStringLiteral("Pesquisa próxima conta contábil por palavra chave"),
+                QStringLiteral("F3"), [this] { actPesquisarNextExecute(); }});
+  AddAcaoGrade({QStringLiteral("Imprimir"), QStringLiteral("Imprimir Dados da Consulta"), QStringLiteral("F6"),
+                [this] { actExibirRelatorioPlanoContasSemSaldo(); }});
+  if (!Param(QStringLiteral("pTipoFiltro")).GetAsString().trimmed().isEmpty())
+    AddAcaoGrade({QStringLiteral("Confirmar"), QStringLiteral("Confirmar seleção da conta contábil selecionada"),
+                  QStringLiteral("Ctrl+Return"), [this] {
+                    if (actConfirmarExecute() && OnConfirmarForm) OnConfirmarForm();
+                  }});
+  else
+    AddAcaoGrade({QStringLiteral("Cadastro"), QStringLiteral("Cadastro de Plano de Contas"),
+                  QStringLiteral("Ctrl+Return"), [this] { nDBGridDblClick(); }});
+}
+
+TnKuxDPListaPlanoConta::EstiloCelula TnKuxDPListaPlanoConta::PegarEstiloCelula(int linha, const QString&) const {
+  EstiloCelula e;
+  const int tipo = nClientDataSet.field(QStringLiteral("Tipo")).index();
+  if (nClientDataSet.valueAt(linha, tipo).toString() == QLatin1String("S")) e.texto = 0xFF0000;
+  return e;
 }
 
 void TnKuxDPListaPlanoConta::ConfigurarParametros(TnpqPowerParam& params) {
@@ -206,9 +234,9 @@ void TnKuxDPListaPlanoConta::nDBGridKeyDown(int& key, Qt::KeyboardModifiers modi
 }
 
 void TnKuxDPListaPlanoConta::nDBGridDblClick() {
-  if (Param(QStringLiteral("pSomenteSelecao")).GetAsString().trimmed() == QLatin1String("1"))
-    actConfirmarExecute();
-  else
+  if (Param(QStringLiteral("pSomenteSelecao")).GetAsString().trimmed() == QLatin1String("1")) {
+    if (actConfirmarExecute() && OnConfirmarForm) OnConfirmarForm();
+  } else
     AbrirCadastroConta();
 }
 

@@ -19,6 +19,8 @@ class TnKuxDPListaPlanoConta : public platform::TnDMPowerParamGrid {
   QStringList PegarSaidas() const override;
   void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
   void nDBGridDblClick() override;
+  void ConfigurarDBGrid() override;
+  EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const override;
 
   // The current synthetic row opened or closed.
   void IncluirClassif(const QString& classif);
