@@ -157,22 +157,84 @@ void TnKuxDPConsultaConta::Executar() {
     }
   } fim{nClientDataSet, progresso};
 
-  const QString base = QStringLiteral(
-      "select C.CODIGOESCRIT, C.CODIGOCAIXA, C.DATACAIXA, C.TIPOMOVCAIXA, C.VALORCAIXA, C.HISTORICOCAIXA,"
-      " C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB, A.CODIGOACERTO, F.DATAACERTO from KUXCAIXA C"
-      // An entry whose history row is missing still counts in the balances, so it is listed too.
-      " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB"
-      " left join KUXACERTOCX A on A.CODIGOESCRIT = C.CODIGOESCRIT and A.CODIGOCAIXA = C.CODIGOCAIXA"
-      " left join KUXACERTO F on F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO"
-      " where C.CODIGOCONTA = ? and C.DATACAIXA between ? and ?");
-  const QString origens =
-      FOrigemDados.isEmpty()
-          ? QString()
-          : QStringLiteral(" and not (%1)").arg(FilterInterval("C.ORIGEMLCTOCAIXA", FOrigemDados, tiNumeric, false));
-  const QString todosEscritorios =
-      FCodigoEscrit.isEmpty() ? QString() : FilterInterval("C.CODIGOESCRIT", FCodigoEscrit, tiNumeric, true);
+  // The period's entries in one select, walked per account and office as
+  // the balances list them; the transactions they belong to in another.
+  struct Lancamento {
+    QVariant data;
+    int tipo;
+    Decimal valor;
+    QString historico;
+    QString origem;
+    int escrit;
+    int caixa;
+  };
+  QHash<QPair<int, int>, QList<Lancamento>> porConta;  // (office, or 0 consolidated; account)
+  {
+    QStringList cond{QStringLiteral("C.DATACAIXA between ? and ?")};
+    QVariantList binds{FDataInicial, FDataFinal};
+    if (!FCodigoEscrit.isEmpty()) cond << FilterInterval("C.CODIGOESCRIT", FCodigoEscrit, tiNumeric, false);
+    if (!FOrigemDados.isEmpty())
+      cond << QStringLiteral("not (%1)").arg(FilterInterval("C.ORIGEMLCTOCAIXA", FOrigemDados, tiNumeric, false));
+    if (!FCodigoConta.isEmpty()) {
+      // The analytic accounts the balances list, when a few were asked for.
+      QStringList marcas;
+      for (contas.first(); !contas.eof() && marcas.size() <= 500; contas.next())
+        if (contas.field(QStringLiteral("TipoConta")).asString().trimmed().isEmpty()) {
+          marcas << QStringLiteral("?");
+          binds << contas.field(QStringLiteral("CodigoConta")).value();
+        }
+      if (marcas.size() <= 500) {
+        cond << QStringLiteral("C.CODIGOCONTA in (%1)").arg(marcas.join(u','));
+      } else {
+        binds = binds.mid(0, 2);
+      }
+    }
+    const bool consolidado = FCodigoEscrit.isEmpty();
+    QSqlQuery q = con.ExecuteQuery(
+        // The value comes as its exact text, so the year is read in one pass.
+        QStringLiteral("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA,"
+                       " cast(C.VALORCAIXA as varchar(40)),"
+                       " C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB from KUXCAIXA C"
+                       // An entry whose history row is missing still counts in the balances, so it is listed too.
+                       " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB where %1"
+                       " order by C.CODIGOCONTA, C.DATACAIXA, C.CODIGOCAIXA")
+            .arg(cond.join(QStringLiteral(" and "))),
+        binds);
+    QList<Lancamento>* atual = nullptr;
+    QPair<int, int> chaveAtual{-1, -1};
+    while (q.next()) {
+      const int escrit = q.value(0).toInt();
+      const QPair<int, int> chave{consolidado ? 0 : escrit, q.value(2).toInt()};
+      if (chave != chaveAtual) {
+        atual = &porConta[chave];
+        chaveAtual = chave;
+      }
+      atual->append({q.value(3), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
+                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()).left(100),
+                     kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
+    }
+  }
+  QHash<QPair<int, int>, QPair<QVariant, QVariant>> acertos;  // (office, entry) -> (transaction, its date)
+  {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select A.CODIGOESCRIT, A.CODIGOCAIXA, A.CODIGOACERTO, F.DATAACERTO from KUXACERTOCX A"
+                       " join KUXCAIXA C on C.CODIGOESCRIT = A.CODIGOESCRIT and C.CODIGOCAIXA = A.CODIGOCAIXA"
+                       " left join KUXACERTO F on F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO"
+                       " where C.DATACAIXA between ? and ?"),
+        {FDataInicial, FDataFinal});
+    while (q.next()) acertos.insert({q.value(0).toInt(), q.value(1).toInt()}, {q.value(2), q.value(3)});
+  }
 
-  const auto campo = [&](const char* nome) -> Field& { return nClientDataSet.field(QLatin1String(nome)); };
+  // The lines are gathered and loaded at once: a year of entries goes in without a row-by-row post.
+  QList<QVariantList> linhas;
+  const auto linha = [&linhas](const QVariant& data, const QVariant& acerto, const QString& historico,
+                               const QVariant& valor, const QVariant& saldo, const QVariant& origem,
+                               const QVariant& conta, int ehSaldoAnterior, const QVariant& dataAcerto,
+                               const QVariant& escrit) {
+    linhas.append(QVariantList{data, acerto, historico.left(100), valor, saldo, origem, conta, ehSaldoAnterior,
+                               dataAcerto, escrit});
+  };
+  const QString debito = QStringLiteral("D"), credito = QStringLiteral("C");
   for (contas.first(); !contas.eof(); contas.next()) {
     progresso.IncProgressoTotal();
     if (Cancelado()) throw EAbort();
@@ -184,49 +246,23 @@ void TnKuxDPConsultaConta::Executar() {
     const int natureza = grupo >= 1 ? (naturezas.value(grupo - 1).toInt() == 1 ? 1 : -1) : 0;
     const QString formato = FormatoSaldo(natureza);
 
-    nClientDataSet.append();
-    campo("HISTORICO").setValue(QStringLiteral("Conta: %1 - %2")
-                                    .arg(conta)
-                                    .arg(contas.field(QStringLiteral("DescrConta")).asString())
-                                    .left(100));
-    nClientDataSet.post();
-
+    linha({}, {}, QStringLiteral("Conta: %1 - %2").arg(conta).arg(contas.field(QStringLiteral("DescrConta")).asString()),
+          {}, {}, {}, {}, 0, {}, {});
     Decimal saldo = contas.field(QStringLiteral("SaldoAnterior")).asDecimal();
-    nClientDataSet.append();
-    campo("DATA").setValue(FDataInicial.addDays(-1));
-    campo("HISTORICO").setValue(QStringLiteral("Saldo Anterior..."));
-    campo("SALDO").setValue(FormatarDecimal(saldo, formato));
-    campo("CONTA").setValue(conta);
-    campo("EHSALDOANTERIOR").setValue(1);
-    campo("CODIGOESCRIT").setValue(escritorio);
-    nClientDataSet.post();
-
-    QVariantList binds{conta, FDataInicial, FDataFinal};
-    const QString escritorios =
-        escritorio != 0 ? QStringLiteral(" and C.CODIGOESCRIT = ?") : todosEscritorios;
-    if (escritorio != 0) binds << escritorio;
-    QSqlQuery q = con.ExecuteQuery(base + escritorios + origens + QStringLiteral(" order by C.DATACAIXA, C.CODIGOCAIXA"),
-                                   binds);
+    linha(FDataInicial.addDays(-1), {}, QStringLiteral("Saldo Anterior..."), {}, FormatarDecimal(saldo, formato), {},
+          conta, 1, {}, escritorio);
     const auto cotacao = cotacoes.constFind(conta);
-    while (q.next()) {
-      Decimal valor = Decimal::fromVariant(q.value(4));
-      if (cotacao != cotacoes.constEnd()) valor = RoundValor(valor * cotacao.value(), 2);
-      const int tipo = q.value(3).toInt();
-      saldo = tipo == natureza ? saldo + valor : saldo - valor;
-      nClientDataSet.append();
-      campo("DATA").setValue(q.value(2));
-      campo("HISTORICO").setValue(kux::MontarHistoricoCaixa(q.value(7).toString(), q.value(5).toString()).left(100));
-      campo("VALOR").setValue(FormatarDecimal(valor) + (tipo == -1 ? QStringLiteral("C") : QStringLiteral("D")));
-      campo("SALDO").setValue(FormatarDecimal(saldo, formato));
-      campo("CONTA").setValue(conta);
-      campo("EHSALDOANTERIOR").setValue(0);
-      campo("ORIGEM").setValue(kux::PegarSiglaOrigemLctoCaixa(q.value(6).toInt()));
-      if (!q.value(8).isNull()) campo("CODIGOACERTO").setValue(q.value(8));
-      if (!q.value(9).isNull()) campo("DATAACERTO").setValue(q.value(9));
-      campo("CODIGOESCRIT").setValue(q.value(0));
-      nClientDataSet.post();
+    for (const Lancamento& l : porConta.value({escritorio, conta})) {
+      const Decimal valor = cotacao != cotacoes.constEnd() ? RoundValor(l.valor * cotacao.value(), 2) : l.valor;
+      saldo = l.tipo == natureza ? saldo + valor : saldo - valor;
+      const auto acerto = acertos.constFind({l.escrit, l.caixa});
+      const bool temAcerto = acerto != acertos.constEnd();
+      linha(l.data, temAcerto ? acerto->first : QVariant(), l.historico,
+            FormatarDecimal(valor) + (l.tipo == -1 ? credito : debito), FormatarDecimal(saldo, formato), l.origem,
+            conta, 0, temAcerto ? acerto->second : QVariant(), l.escrit);
     }
   }
+  nClientDataSet.load(nClientDataSet.fieldDefs(), linhas);
   nClientDataSet.first();
 }
 
