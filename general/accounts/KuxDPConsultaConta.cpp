@@ -246,8 +246,9 @@ void TnKuxDPConsultaConta::Executar() {
     const int natureza = grupo >= 1 ? (naturezas.value(grupo - 1).toInt() == 1 ? 1 : -1) : 0;
     const QString formato = FormatoSaldo(natureza);
 
-    linha({}, {}, QStringLiteral("Conta: %1 - %2").arg(conta).arg(contas.field(QStringLiteral("DescrConta")).asString()),
-          {}, {}, {}, {}, 0, {}, {});
+    linha({}, {},
+          QStringLiteral("Conta: %1 - %2").arg(conta).arg(contas.field(QStringLiteral("DescrConta")).asString()), {},
+          {}, {}, {}, 0, {}, {});
     Decimal saldo = contas.field(QStringLiteral("SaldoAnterior")).asDecimal();
     linha(FDataInicial.addDays(-1), {}, QStringLiteral("Saldo Anterior..."), {}, FormatarDecimal(saldo, formato), {},
           conta, 1, {}, escritorio);
@@ -338,8 +339,8 @@ QString TnKuxDPConsultaConta::ImprimirResultado() {
               {QStringLiteral("pConta"), FCodigoConta}};
   ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Razão de Contas Contábeis"), {}, {},
                                   {"DATA", "CODIGOACERTO", "HISTORICO", "VALOR", "SALDO", "ORIGEM"});
-  t.header << QStringLiteral("Período: %1 a %2")
-                  .arg(FDataInicial.toString(kFormatoData), FDataFinal.toString(kFormatoData));
+  t.header
+      << QStringLiteral("Período: %1 a %2").arg(FDataInicial.toString(kFormatoData), FDataFinal.toString(kFormatoData));
   r.tables << t;
   return ReportService::current().print(r);
 }

@@ -95,7 +95,8 @@ void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& para
                    .position = 27,
                    .dictionary = "CODIGOCONTA",
                    .hint = "Campo usado para escolher quais contas não quer que apareça no relatório"});
-  params.AddParam({.alias = "pClassifConta", .caption = "Classificação", .position = 30, .lookupClass = "nKuxDCKUXCONTA"});
+  params.AddParam(
+      {.alias = "pClassifConta", .caption = "Classificação", .position = 30, .lookupClass = "nKuxDCKUXCONTA"});
   params.AddParam({.alias = "pOrigemLctoCaixa",
                    .caption = "Origens omitidas",
                    .kind = TnTipoParam::ntpMultiSelecao,
@@ -174,7 +175,8 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
   }
   contas += QStringLiteral(") where CO.TIPOCONTA = 2");
   if (FEhRelMovCaixa) contas += QStringLiteral(" and CO.MODALIDADECONTA <> 0");
-  if (!FCodigoConta.isEmpty()) contas += QStringLiteral(" and ") + kux::MontarFiltroContasPorTipo(FCodigoConta, "CO", bContas);
+  if (!FCodigoConta.isEmpty())
+    contas += QStringLiteral(" and ") + kux::MontarFiltroContasPorTipo(FCodigoConta, "CO", bContas);
   if (!FOmitirCodigoConta.isEmpty())
     contas += QStringLiteral(" and ") + kux::MontarFiltroOmitirContasPorTipo(FOmitirCodigoConta, "CO", bContas);
   QStringList classifs;
@@ -192,31 +194,35 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
   const auto totais = [&](const QString& condicaoData, const QVariantList& bData) {
     QStringList cond;
     QVariantList binds;
-    if (!FEscritorios.isEmpty()) cond << FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FEscritorios, tiNumeric, false);
+    if (!FEscritorios.isEmpty())
+      cond << FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FEscritorios, tiNumeric, false);
     if (!condicaoData.isEmpty()) {
       cond << condicaoData;
       binds << bData;
     }
     QString origem;
     if (!FOrigemLctoCaixa.isEmpty())
-      cond << QStringLiteral("not (%1)").arg(
-          FilterInterval(QStringLiteral("CA.ORIGEMLCTOCAIXA"), FOrigemLctoCaixa, tiNumeric, false));
+      cond << QStringLiteral("not (%1)")
+                  .arg(FilterInterval(QStringLiteral("CA.ORIGEMLCTOCAIXA"), FOrigemLctoCaixa, tiNumeric, false));
     const QString where = cond.isEmpty() ? QString() : QStringLiteral(" where ") + cond.join(QStringLiteral(" and "));
     // The day balances know no origin: leaving one out reads the entries.
     const QString interno =
         FOrigemLctoCaixa.isEmpty()
-            ? QStringLiteral("select %1 CODIGOESCRIT, CA.CODIGOCONTA, CA.VALORDEB, CA.VALORCRED from KUXCONTASALDO CA%2")
+            ? QStringLiteral(
+                  "select %1 CODIGOESCRIT, CA.CODIGOCONTA, CA.VALORDEB, CA.VALORCRED from KUXCONTASALDO CA%2")
                   .arg(colunaEscrit, where)
-            : QStringLiteral("select %1 CODIGOESCRIT, CA.CODIGOCONTA,"
-                             " case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end VALORDEB,"
-                             " case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end VALORCRED"
-                             " from KUXCAIXA CA%2")
+            : QStringLiteral(
+                  "select %1 CODIGOESCRIT, CA.CODIGOCONTA,"
+                  " case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end VALORDEB,"
+                  " case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end VALORCRED"
+                  " from KUXCAIXA CA%2")
                   .arg(colunaEscrit, where);
-    auto ds = con.ExecuteQueryView(QStringLiteral("select CODIGOESCRIT, CODIGOCONTA, sum(VALORDEB) VALORDEB,"
-                                                  " sum(VALORCRED) VALORCRED from (%1) TAB"
-                                                  " group by CODIGOESCRIT, CODIGOCONTA order by CODIGOESCRIT, CODIGOCONTA")
-                                       .arg(interno),
-                                   binds);
+    auto ds =
+        con.ExecuteQueryView(QStringLiteral("select CODIGOESCRIT, CODIGOCONTA, sum(VALORDEB) VALORDEB,"
+                                            " sum(VALORCRED) VALORCRED from (%1) TAB"
+                                            " group by CODIGOESCRIT, CODIGOCONTA order by CODIGOESCRIT, CODIGOCONTA")
+                                 .arg(interno),
+                             binds);
     ds->setIndexFieldNames(QStringLiteral("CODIGOESCRIT;CODIGOCONTA"));
     return ds;
   };
@@ -251,9 +257,9 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
     escritorios.clear();
     QSqlQuery q = con.ExecuteQuery(
         QStringLiteral("select CODIGOESCRIT from ESCRITORIO%1 order by CODIGOESCRIT")
-            .arg(FEscritorios.isEmpty()
-                     ? QString()
-                     : QStringLiteral(" where ") + FilterInterval(QStringLiteral("CODIGOESCRIT"), FEscritorios, tiNumeric, false)));
+            .arg(FEscritorios.isEmpty() ? QString()
+                                        : QStringLiteral(" where ") + FilterInterval(QStringLiteral("CODIGOESCRIT"),
+                                                                                     FEscritorios, tiNumeric, false)));
     while (q.next()) escritorios << q.value(0).toInt();
   }
   for (int escritorio : escritorios) {
@@ -301,8 +307,8 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
 
   // Callers set every parameter before each run; the warnings stay in Avisos().
   Param(QStringLiteral("pMsgErro")).SetAsString(FAvisos.join(QStringLiteral("\r\n")));
-  for (const char* alias : {"pGerarSaldoAnterior", "pOrigemLctoCaixa", "pCODIGOESCRIT", "pClassifConta",
-                            "pCodigoConta", "pDataInicial", "pDataFinal", "pMsgErro", "pEhRelMovCaixa"})
+  for (const char* alias : {"pGerarSaldoAnterior", "pOrigemLctoCaixa", "pCODIGOESCRIT", "pClassifConta", "pCodigoConta",
+                            "pDataInicial", "pDataFinal", "pMsgErro", "pEhRelMovCaixa"})
     Param(QLatin1String(alias)).Clear();
 }
 
@@ -350,8 +356,9 @@ void TnKuxDPGerarSaldoContaIndividual::ProcessarConta(const Dataset& contas, con
           ? QStringLiteral("Não encontrada cotação para a moeda %1 - %2 até a data de %3. Conta %4 não convertida.")
                 .arg(moeda, nome, FDataFinal.toString(kFormatoData), QString::number(conta))
       : contas.field(QStringLiteral("DATACOTACAO")).asDate() != FDataFinal
-          ? QStringLiteral("Não encontrada cotação para a moeda %1 - %2, na data de %3 . Conversão realizada "
-                           "conforme cotação da data de %4")
+          ? QStringLiteral(
+                "Não encontrada cotação para a moeda %1 - %2, na data de %3 . Conversão realizada "
+                "conforme cotação da data de %4")
                 .arg(moeda, nome, FDataFinal.toString(kFormatoData),
                      contas.field(QStringLiteral("DATACOTACAO")).asDate().toString(kFormatoData))
           : QString();
@@ -379,4 +386,6 @@ static const ClassRegistrar registro{{
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli, Modulo::nKux}}},
+    // Run by the ledger (and the zeroing): whoever may read the ledger may compute its balances.
+    .dono = "TnKuxDPConsultaConta",
 }};

@@ -33,7 +33,11 @@ TnKuxDPListaPlanoConta::TnKuxDPListaPlanoConta(QObject* parent) : TnDMPowerParam
       {.name = "ClassifConta", .type = FieldType::String, .size = 30, .visible = false},
       {.name = "TipoConta", .type = FieldType::String, .size = 1, .visible = false},
       {.name = "CodigoEscrit", .type = FieldType::Integer, .label = "Empresa", .visible = porEscritorio},
-      {.name = "Nome", .type = FieldType::String, .size = 100, .label = "Nome / Razão Social", .visible = porEscritorio},
+      {.name = "Nome",
+       .type = FieldType::String,
+       .size = 100,
+       .label = "Nome / Razão Social",
+       .visible = porEscritorio},
   });
   nClientDataSet.createDataSet();
   SetExecutarAoAbrir(true);
@@ -45,8 +49,9 @@ void TnKuxDPListaPlanoConta::ConfigurarDBGrid() {
                 QStringLiteral("Ctrl+L"), [this] { actLimparFiltroExecute(); }});
   AddAcaoGrade({QStringLiteral("Pesquisar"), QStringLiteral("Pesquisa conta contábil por palavra chave"),
                 QStringLiteral("Return"), [this] { actPesquisarExecute(); }});
-  AddAcaoGrade({QStringLiteral("Pesquisar próxima"), QStringLiteral("Pesquisa próxima conta contábil por palavra chave"),
-                QStringLiteral("F3"), [this] { actPesquisarNextExecute(); }});
+  AddAcaoGrade({QStringLiteral("Pesquisar próxima"),
+                QStringLiteral("Pesquisa próxima conta contábil por palavra chave"), QStringLiteral("F3"),
+                [this] { actPesquisarNextExecute(); }});
   AddAcaoGrade({QStringLiteral("Imprimir"), QStringLiteral("Imprimir Dados da Consulta"), QStringLiteral("F6"),
                 [this] { actExibirRelatorioPlanoContasSemSaldo(); }});
   if (!Param(QStringLiteral("pTipoFiltro")).GetAsString().trimmed().isEmpty())
@@ -68,12 +73,16 @@ TnKuxDPListaPlanoConta::EstiloCelula TnKuxDPListaPlanoConta::PegarEstiloCelula(i
 
 void TnKuxDPListaPlanoConta::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pTipoFiltro", .caption = "Filtrar por", .list = "Descrição=1;Classificação=2", .visible = false});
-  params.AddParam({.alias = "pTextoFiltro", .caption = "Texto do filtro", .visible = false});
   params.AddParam(
-      {.alias = "pTipoSelecao", .caption = "Tipo de conta", .list = "Ambas=0;Sintética=1;Analítica=2", .visible = false});
+      {.alias = "pTipoFiltro", .caption = "Filtrar por", .list = "Descrição=1;Classificação=2", .visible = false});
+  params.AddParam({.alias = "pTextoFiltro", .caption = "Texto do filtro", .visible = false});
+  params.AddParam({.alias = "pTipoSelecao",
+                   .caption = "Tipo de conta",
+                   .list = "Ambas=0;Sintética=1;Analítica=2",
+                   .visible = false});
   params.AddParam({.alias = "pResult", .caption = "Conta escolhida", .visible = false});
-  params.AddParam({.alias = "pSomenteSelecao", .caption = "Somente seleção", .dictionary = "DICSIMNAO", .visible = false});
+  params.AddParam(
+      {.alias = "pSomenteSelecao", .caption = "Somente seleção", .dictionary = "DICSIMNAO", .visible = false});
   params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .visible = false});
   params.Param(QStringLiteral("pCodigoEscrit")).SetAsString(QString::number(gCodigoEscritAtiva()));
 }
@@ -159,7 +168,8 @@ void TnKuxDPListaPlanoConta::CarregarCdsGrid() {
       // Nothing matched: the nine group roots, closed.
       for (plano.first(); !plano.eof(); plano.next()) {
         const QString c = Texto(plano, "CLASSIFCONTA").trimmed();
-        if (c.size() == 1 && c.at(0) >= QLatin1Char('1') && c.at(0) <= QLatin1Char('9')) AddRegistroCdsGrid(plano, true);
+        if (c.size() == 1 && c.at(0) >= QLatin1Char('1') && c.at(0) <= QLatin1Char('9'))
+          AddRegistroCdsGrid(plano, true);
       }
     } else {
       // Every synthetic ancestor of a match, once, open.
@@ -314,9 +324,24 @@ QString TnKuxDPListaPlanoConta::actExibirRelatorioPlanoContasSemSaldo() {
 
 void TnKuxDPListaPlanoConta::AbrirCadastroConta() {
   if (nClientDataSet.isEmpty() || nClientDataSet[QStringLiteral("Conta")].isNull()) return;
-  auto& cadastro = CriarDMAs<DataModule>(QStringLiteral("TnKuxDMKuxConta"), QStringLiteral("Individual"));
-  UiService::current().ShowFormModal(cadastro, this);
-  DestruirDM(QStringLiteral("TnKuxDMKuxConta"), QStringLiteral("Individual"));
+  const QVariant conta = nClientDataSet[QStringLiteral("Conta")].value();
+  const QString classe = QStringLiteral("TnKuxDMKuxConta"), sufixo = QStringLiteral("Individual");
+  auto& cadastro = CriarDMAs<TnDMClientDataSet>(classe, sufixo);
+  {
+    // The register goes however its form ends.
+    struct Fim {
+      QString classe, sufixo;
+      ~Fim() { DestruirDM(classe, sufixo); }
+    } fim{classe, sufixo};
+    cadastro.SetAutoInsert(false);
+    if (cadastro.nClientDataSet.active())
+      cadastro.Refresh();
+    else
+      cadastro.Abrir();
+    cadastro.nClientDataSet.Locate(QStringLiteral("CODIGOCONTA"), {conta}, 0);
+    cadastro.ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Consultar, TnActBtnForm::Imprimir}, false);
+    UiService::current().ShowFormModal(cadastro, this);
+  }
   Executar();
 }
 

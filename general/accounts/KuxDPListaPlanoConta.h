@@ -35,6 +35,7 @@ class TnKuxDPListaPlanoConta : public platform::TnDMPowerParamGrid {
   // Takes the current row into pResult; false when its type is refused.
   bool actConfirmarExecute();
   QString actExibirRelatorioPlanoContasSemSaldo();
+  QString ImprimirResultado() override { return actExibirRelatorioPlanoContasSemSaldo(); }
   void AbrirCadastroConta();
 
  private:

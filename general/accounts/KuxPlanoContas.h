@@ -23,8 +23,8 @@ struct TnItemPlanoConta {
   platform::Decimal SaldoAnterior;
   platform::Decimal ValorDebito;
   platform::Decimal ValorCredito;
-  platform::Decimal Movimento;  // the period's balance by nature
-  platform::Decimal Saldo;      // previous balance plus movement
+  platform::Decimal Movimento;            // the period's balance by nature
+  platform::Decimal Saldo;                // previous balance plus movement
   std::vector<TnItemPlanoConta*> Filhos;  // in classification order
 };
 

@@ -37,7 +37,8 @@ class SaldosTeste : public platform::test::BancoTeste {
       cols += QStringLiteral(", MASCGRUPO%1, NATURGRUPO%1, TIPOGRUPO%1").arg(n);
       vals += QStringLiteral(", '9.99.999', %1, 3").arg(natureza[n - 1]);
     }
-    FConexao->ExecuteDirect(QStringLiteral("insert into KUXCFGCONTA (CODIGOCFGCONTA%1) values ('1'%2)").arg(cols, vals));
+    FConexao->ExecuteDirect(
+        QStringLiteral("insert into KUXCFGCONTA (CODIGOCFGCONTA%1) values ('1'%2)").arg(cols, vals));
     for (int e : {1, 3})
       FConexao->ExecuteDirect(
           "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?) matching (CODIGOESCRIT)",

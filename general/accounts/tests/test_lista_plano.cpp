@@ -16,12 +16,12 @@ class ListaPlano : public test::BancoTeste {
  protected:
   void SetUp() override {
     FConexao = &test::EntrarComoAdministrador();
-    for (const char* t : {"KUXCAIXACUSTO", "KUXCAIXA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR", "KUXCONTARATEIOAUTOR",
-                          "KUXCONTA"})
+    for (const char* t :
+         {"KUXCAIXACUSTO", "KUXCAIXA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR", "KUXCONTARATEIOAUTOR", "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     // Twelve accounts: the nine group roots, 1.01 and two analytic accounts under it.
-    const char* raizes[] = {"Ativo", "Passivo", "Receitas", "Despesas", "Custos", "Grupo 6", "Grupo 7", "Grupo 8",
-                            "Grupo 9"};
+    const char* raizes[] = {"Ativo",   "Passivo", "Receitas", "Despesas", "Custos",
+                            "Grupo 6", "Grupo 7", "Grupo 8",  "Grupo 9"};
     for (int g = 1; g <= 9; ++g) conta(g, 1, QString::number(g), raizes[g - 1]);
     conta(10, 1, "1.01", "Disponível");
     conta(11, 2, "1.01.001", "Caixa");
@@ -46,7 +46,8 @@ class ListaPlano : public test::BancoTeste {
     QStringList l;
     Dataset& ds = FLista->nClientDataSet;
     const Bookmark b = ds.bookmark();
-    for (ds.first(); !ds.eof(); ds.next()) l << (ds["Controle"].asString() + " " + ds["ClassifConta"].asString()).trimmed();
+    for (ds.first(); !ds.eof(); ds.next())
+      l << (ds["Controle"].asString() + " " + ds["ClassifConta"].asString()).trimmed();
     ds.gotoBookmark(b);
     return l;
   }
@@ -75,7 +76,9 @@ TEST_F(ListaPlano, FiltersByDescriptionAndClassification) {
       {"1", "d'oeste", {"- 1", "- 1.01", "1.01.002"}, "12"},
       {"2", "1.01", {"- 1.01", "1.01.001", "1.01.002"}, ""},
       {"2", "1.01'", {}, ""},
-      {"", "caixa", {"- 1", "- 1.01", "1.01.001", "1.01.002", "- 2", "- 3", "- 4", "- 5", "- 6", "- 7", "- 8", "- 9"},
+      {"",
+       "caixa",
+       {"- 1", "- 1.01", "1.01.001", "1.01.002", "- 2", "- 3", "- 4", "- 5", "- 6", "- 7", "- 8", "- 9"},
        ""},
   };
   for (const Caso& c : casos) {

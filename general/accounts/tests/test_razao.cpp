@@ -4,6 +4,7 @@
 #include "../KuxDPGerarSaldoContaIndividual.h"
 #include "fixture_saldos.h"
 
+#include <platform/dialogs.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
@@ -120,17 +121,18 @@ TEST_F(Razao, EveryLastRunningBalanceMeetsTheBuildersClosingBalance) {
     std::map<std::pair<int, int>, QString> fechamento;
     {
       auto saldos = CriarDMNovoAs<TnKuxDPGerarSaldoContaIndividual>("TnKuxDPGerarSaldoContaIndividual");
-      for (auto [a, v] : {std::pair{"pDataInicial", "01/12/2026"}, {"pDataFinal", "31/12/2026"},
-                          {"pGerarSaldoAnterior", "1"}, {"pQuebra", escritorios.isEmpty() ? "1" : "2"}})
+      for (auto [a, v] : {std::pair{"pDataInicial", "01/12/2026"},
+                          {"pDataFinal", "31/12/2026"},
+                          {"pGerarSaldoAnterior", "1"},
+                          {"pQuebra", escritorios.isEmpty() ? "1" : "2"}})
         saldos->Param(a).SetAsString(v);
       saldos->Param("pCODIGOESCRIT").SetAsString(escritorios);
       saldos->Executar();
       Dataset& s = saldos->nClientDataSet;
       for (s.first(); !s.eof(); s.next())
         if (s["TipoConta"].asString().isEmpty())
-          fechamento[{int(s["CodigoEscrit"].asInteger()), int(s["CodigoConta"].asInteger())}] =
-              FormatarDecimal(s["Saldo"].asDecimal(), s["NaturSaldo"].asInteger() == 1 ? "#,##0.00D;#,##0.00C"
-                                                                                         : "#,##0.00C;#,##0.00D");
+          fechamento[{int(s["CodigoEscrit"].asInteger()), int(s["CodigoConta"].asInteger())}] = FormatarDecimal(
+              s["Saldo"].asDecimal(), s["NaturSaldo"].asInteger() == 1 ? "#,##0.00D;#,##0.00C" : "#,##0.00C;#,##0.00D");
     }
     // Per block (heading, previous balance, entries): its last balance.
     Dataset& ds = FRazao->nClientDataSet;
@@ -138,7 +140,8 @@ TEST_F(Razao, EveryLastRunningBalanceMeetsTheBuildersClosingBalance) {
     std::pair<int, int> bloco;
     for (ds.first(); !ds.eof(); ds.next()) {
       if (ds["CONTA"].isNull()) continue;
-      if (ds["EHSALDOANTERIOR"].asInteger() == 1) bloco = {int(ds["CODIGOESCRIT"].asInteger()), int(ds["CONTA"].asInteger())};
+      if (ds["EHSALDOANTERIOR"].asInteger() == 1)
+        bloco = {int(ds["CODIGOESCRIT"].asInteger()), int(ds["CONTA"].asInteger())};
       ultimos[bloco] = ds["SALDO"].asString();
     }
     EXPECT_EQ(ultimos, fechamento);
@@ -152,14 +155,62 @@ TEST_F(Razao, RefusesAnInvertedPeriodAndPassesTheCurrencyWarningOn) {
   EXPECT_TRUE(FRazao->nClientDataSet.isEmpty());
 
   ASSERT_EQ(rodar("4", "1").status, RunResult::Status::Concluido);
-  EXPECT_TRUE(FRazao->TextoMensagens().contains("Não encontrada cotação para a moeda 2 - Dólar, na data de 31/12/2026 "
-                                               ". Conversão realizada conforme cotação da data de 20/12/2026"))
+  EXPECT_TRUE(
+      FRazao->TextoMensagens().contains("Não encontrada cotação para a moeda 2 - Dólar, na data de 31/12/2026 "
+                                        ". Conversão realizada conforme cotação da data de 20/12/2026"))
       << FRazao->TextoMensagens().toStdString();
   // Lines are converted by the same quotation as the balances.
   const QStringList l = linhas();
   ASSERT_EQ(l.size(), 3);
   EXPECT_EQ(l[1], "30/11|Saldo Anterior...||550,00D|");
   EXPECT_EQ(l[2], "22/12|Recebimento|110,00D|660,00D|FI");
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the ledger tells the user.
+class DialogosGravados : public HeadlessDialogs {
+ public:
+  explicit DialogosGravados(QStringList* mensagens) : FMensagens(mensagens) {}
+  void nShowMessage(const QString& text) override { FMensagens->append(text); }
+
+ private:
+  QStringList* FMensagens;
+};
+
+TEST_F(Razao, ALinesTransactionIsNamedAndWithoutTheWorkAreaNothingOpens) {
+  // The rent payment of the 12th belongs to transaction 7.
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 7, ?, 1, 2, current_timestamp)",
+      {dia(12)});
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA,"
+      " ORIGEMCAIXA) select CODIGOESCRIT, 7, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, 1 from KUXCAIXA"
+      " where CODIGOESCRIT = 1 and CODIGOCONTA = 3 and DATACAIXA = ?",
+      {dia(12)});
+  ASSERT_EQ(rodar("3", "1").status, RunResult::Status::Concluido);
+  Dataset& ds = FRazao->nClientDataSet;
+  ASSERT_TRUE(ds.Locate("DATA", {dia(12)}, 0));
+  EXPECT_EQ(ds["CODIGOACERTO"].asInteger(), 7);
+  EXPECT_EQ(ds["DATAACERTO"].asDate(), dia(12));
+
+  QStringList mensagens;
+  DialogsGuard guarda(std::make_unique<DialogosGravados>(&mensagens));
+  ASSERT_EQ(FindClassInfo("TnKuxDPTransacao"), nullptr);
+  int tecla = Qt::Key_Return;
+  FRazao->nDBGridKeyDown(tecla, Qt::ControlModifier);
+  EXPECT_EQ(tecla, 0);
+  FRazao->nDBGridDblClick();
+  EXPECT_EQ(mensagens.size(), 2);
+  EXPECT_TRUE(mensagens.value(0).contains("A transação 7 não pode ser aberta")) << mensagens.join('\n').toStdString();
+  EXPECT_EQ(FindGlobalDataModule("nKuxDPAreaTrabalho"), nullptr);
+  // A line without a transaction opens nothing and says nothing.
+  ASSERT_TRUE(ds.Locate("DATA", {dia(15)}, 0));
+  FRazao->nDBGridDblClick();
+  EXPECT_EQ(mensagens.size(), 2);
 }
 
 }  // namespace

@@ -22,8 +22,11 @@ TEST(RazaoDemo, TheMonthsRunningBalancesEndOnTheBuildersBalances) {
   const QString fim = hoje.addDays(1 - hoje.day()).addMonths(1).addDays(-1).toString("dd/MM/yyyy");
 
   auto saldos = CriarDMNovoAs<TnKuxDPGerarSaldoContaIndividual>("TnKuxDPGerarSaldoContaIndividual");
-  for (auto [a, v] : {std::pair{"pDataInicial", inicio}, {"pDataFinal", fim}, {"pGerarSaldoAnterior", QString("1")},
-                      {"pQuebra", QString("2")}, {"pCODIGOESCRIT", QString("1")}})
+  for (auto [a, v] : {std::pair{"pDataInicial", inicio},
+                      {"pDataFinal", fim},
+                      {"pGerarSaldoAnterior", QString("1")},
+                      {"pQuebra", QString("2")},
+                      {"pCODIGOESCRIT", QString("1")}})
     saldos->Param(a).SetAsString(v);
   saldos->Executar();
   std::map<int, QString> fechamento;

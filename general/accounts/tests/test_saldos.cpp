@@ -47,7 +47,8 @@ class Saldos : public SaldosTeste {
 
   static std::string texto(const Linhas& l) {
     std::string s;
-    for (auto& [k, v] : l) s += std::to_string(k.first) + "/" + std::to_string(k.second) + ": " + v.toStdString() + "\n";
+    for (auto& [k, v] : l)
+      s += std::to_string(k.first) + "/" + std::to_string(k.second) + ": " + v.toStdString() + "\n";
     return s;
   }
 
@@ -70,16 +71,26 @@ const Linhas kConsolidado = {
 // One plan per office: account 5 only in office 3's; accounts without any
 // value are listed (pImpContaSaldoZero defaults to yes).
 const Linhas kPorEscritorio = {
-    {{1, 1}, "S 1550.00 420.00 270.00 1700.00"}, {{1, 2}, "S 1550.00 420.00 270.00 1700.00"},
-    {{1, 3}, " 1000.00 310.00 270.00 1040.00"},  {{1, 4}, " 550.00 110.00 0.00 660.00"},
-    {{1, 6}, "S 400.00 150.00 0.00 250.00"},     {{1, 7}, " 400.00 150.00 0.00 250.00"},
-    {{1, 8}, "S 0.00 0.00 300.00 300.00"},       {{1, 9}, " 0.00 0.00 300.00 300.00"},
-    {{1, 10}, "S 0.00 120.00 0.00 120.00"},      {{1, 11}, " 0.00 120.00 0.00 120.00"},
-    {{3, 1}, "S 250.00 80.00 40.00 290.00"},     {{3, 2}, "S 250.00 80.00 40.00 290.00"},
-    {{3, 3}, " 50.00 0.00 0.00 50.00"},          {{3, 4}, " 0.00 0.00 0.00 0.00"},
-    {{3, 5}, " 200.00 80.00 40.00 240.00"},      {{3, 6}, "S 0.00 0.00 0.00 0.00"},
-    {{3, 7}, " 0.00 0.00 0.00 0.00"},            {{3, 8}, "S 0.00 0.00 80.00 80.00"},
-    {{3, 9}, " 0.00 0.00 80.00 80.00"},          {{3, 10}, "S 0.00 40.00 0.00 40.00"},
+    {{1, 1}, "S 1550.00 420.00 270.00 1700.00"},
+    {{1, 2}, "S 1550.00 420.00 270.00 1700.00"},
+    {{1, 3}, " 1000.00 310.00 270.00 1040.00"},
+    {{1, 4}, " 550.00 110.00 0.00 660.00"},
+    {{1, 6}, "S 400.00 150.00 0.00 250.00"},
+    {{1, 7}, " 400.00 150.00 0.00 250.00"},
+    {{1, 8}, "S 0.00 0.00 300.00 300.00"},
+    {{1, 9}, " 0.00 0.00 300.00 300.00"},
+    {{1, 10}, "S 0.00 120.00 0.00 120.00"},
+    {{1, 11}, " 0.00 120.00 0.00 120.00"},
+    {{3, 1}, "S 250.00 80.00 40.00 290.00"},
+    {{3, 2}, "S 250.00 80.00 40.00 290.00"},
+    {{3, 3}, " 50.00 0.00 0.00 50.00"},
+    {{3, 4}, " 0.00 0.00 0.00 0.00"},
+    {{3, 5}, " 200.00 80.00 40.00 240.00"},
+    {{3, 6}, "S 0.00 0.00 0.00 0.00"},
+    {{3, 7}, " 0.00 0.00 0.00 0.00"},
+    {{3, 8}, "S 0.00 0.00 80.00 80.00"},
+    {{3, 9}, " 0.00 0.00 80.00 80.00"},
+    {{3, 10}, "S 0.00 40.00 0.00 40.00"},
     {{3, 11}, " 0.00 40.00 0.00 40.00"},
 };
 
@@ -138,7 +149,10 @@ TEST_F(Saldos, FiltersOriginsZeroAccountsAndSingleDay) {
        -1},
       // Without zero accounts office 3's plan loses accounts 4, 6 and 7.
       {"sem saldo zero",
-       {{"pDataInicial", kInicio}, {"pDataFinal", kFim}, {"pQuebra", "2"}, {"pCODIGOESCRIT", "3"},
+       {{"pDataInicial", kInicio},
+        {"pDataFinal", kFim},
+        {"pQuebra", "2"},
+        {"pCODIGOESCRIT", "3"},
         {"pImpContaSaldoZero", "0"}},
        {{{3, 3}, " 50.00 0.00 0.00 50.00"}},
        8},
@@ -185,7 +199,10 @@ TEST_F(Saldos, RefusalsAndACurrencyWithoutQuotation) {
   conta(12, 2, "1.01.004", "Conta Euro", 5, 3);
   lancar(1, QDate(2026, 11, 1), 12, 1, "30", 9, 3);
   lancar(1, dia(3), 12, 1, "10", 2, 1);
-  ASSERT_EQ(rodar({{"pQuebra", "1"}, {"pDataInicial", kInicio}, {"pDataFinal", kFim}, {"pGerarSaldoAnterior", "1"},
+  ASSERT_EQ(rodar({{"pQuebra", "1"},
+                   {"pDataInicial", kInicio},
+                   {"pDataFinal", kFim},
+                   {"pGerarSaldoAnterior", "1"},
                    {"pCodigoConta", "12"}})
                 .status,
             RunResult::Status::Concluido);

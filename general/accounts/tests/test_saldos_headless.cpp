@@ -67,8 +67,8 @@ class SaldosSemTela : public SaldosTeste {
 TEST_F(SaldosSemTela, EachQueryWritesItsPrintAndNamesTheFile) {
   struct Caso {
     QStringList args;
-    QStringList noPdf;   // in the PDF, in this order
-    QString naSaida;     // on standard output too
+    QStringList noPdf;  // in the PDF, in this order
+    QString naSaida;    // on standard output too
   };
   const Caso casos[] = {
       {{"TnKuxDPConsultaConta", "pDataInicial=01/12/2026", "pDataFinal=31/12/2026", "pContaContabil=3",
