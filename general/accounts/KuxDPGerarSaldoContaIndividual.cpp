@@ -343,7 +343,7 @@ void TnKuxDPGerarSaldoContaIndividual::ProcessarConta(const Dataset& contas, con
     if (procurar(*anteriores, deb, cred)) saldoAnterior = natureza == 1 ? deb - cred : cred - deb;
   }
   Decimal debito, credito;
-  const bool temMovimento = procurar(totais, debito, credito);
+  procurar(totais, debito, credito);
   const Decimal movimento = natureza == 1 ? debito - credito : credito - debito;
   if (!FImprimirSaldoZero && debito.isZero() && credito.isZero() && saldoAnterior.isZero()) return;
   FPlano->AdicionarValor(conta, classif, movimento, saldoAnterior, debito, credito, natureza);
@@ -362,7 +362,6 @@ void TnKuxDPGerarSaldoContaIndividual::ProcessarConta(const Dataset& contas, con
                 .arg(moeda, nome, FDataFinal.toString(kFormatoData),
                      contas.field(QStringLiteral("DATACOTACAO")).asDate().toString(kFormatoData))
           : QString();
-  Q_UNUSED(temMovimento);
   if (!aviso.isEmpty() && !FAvisos.contains(aviso)) FAvisos << aviso;
 }
 
