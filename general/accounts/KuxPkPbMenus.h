@@ -8,4 +8,5 @@ inline constexpr const char* Cadastros01_Contas40_CentroDeCusto = "01 Cadastros\
 inline constexpr const char* Cadastros01_Contas40_CentroDeCustos = "01 Cadastros\\40 Contas / Centro de Custos";
 inline constexpr const char* Cadastros01_Contas45_CentroDeCustos = "01 Cadastros\\45 -Contas / Centro de Custos";
 inline constexpr const char* Consultas = "Consultas";
+inline constexpr const char* Consultas04 = "04 Consultas";
 }  // namespace KuxPkPbMenu

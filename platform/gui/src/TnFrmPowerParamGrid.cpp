@@ -5,12 +5,53 @@
 
 #include <platform/process_grid.h>
 
+#include <QAction>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
+
+namespace {
+
+// Each cell as the process styles it.
+class ModeloEstilizado : public QIdentityProxyModel {
+ public:
+  ModeloEstilizado(TnDMPowerParamGrid& processo, TnDatasetModel* fonte, QObject* parent)
+      : QIdentityProxyModel(parent), FProcesso(processo), FFonte(fonte) {
+    setSourceModel(fonte);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole)) {
+      const TnDMPowerParamGrid::EstiloCelula e =
+          FProcesso.PegarEstiloCelula(index.row(), FFonte->coluna(index.column()).name);
+      if (role == Qt::BackgroundRole && e.fundo >= 0) return QBrush(QColor::fromRgb(QRgb(e.fundo)));
+      if (role == Qt::ForegroundRole && e.texto >= 0) return QBrush(QColor::fromRgb(QRgb(e.texto)));
+      if (role == Qt::FontRole && e.negrito) {
+        QFont f;
+        f.setBold(true);
+        return f;
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  TnDMPowerParamGrid& FProcesso;
+  TnDatasetModel* FFonte;
+};
+
+}  // namespace
 
 TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent)
     : TnFrmPowerParam(process, parent), FGridProcess(process) {
@@ -21,8 +62,45 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
                              ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   FGrid->horizontalHeader()->setStretchLastSection(true);
-  FGrid->setModel(new TnDatasetModel(process.nClientDataSet, {}, this));
+  FGrid->setModel(new ModeloEstilizado(process, new TnDatasetModel(process.nClientDataSet, {}, this), this));
   FGrid->installEventFilter(this);
+  Dataset& ds = process.nClientDataSet;
+  // The grid's current row is the dataset's, both ways.
+  connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&ds](const QModelIndex& atual) {
+    if (atual.isValid() && ds.active() && atual.row() + 1 != ds.recNo()) ds.setRecNo(atual.row() + 1);
+  });
+  // The process adds its grid's actions here.
+  try {
+    process.ConfigurarDBGrid();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+  if (!process.AcoesGrade().empty()) {
+    auto* barra = new QHBoxLayout;
+    for (const TnDMPowerParamGrid::AcaoGrade& a : process.AcoesGrade()) {
+      auto* acao = new QAction(a.caption, this);
+      acao->setToolTip(a.hint);
+      if (!a.atalho.isEmpty()) acao->setShortcut(QKeySequence(a.atalho));
+      acao->setShortcutContext(Qt::WindowShortcut);
+      auto executar = a.executar;
+      connect(acao, &QAction::triggered, this, [this, executar] {
+        try {
+          executar();
+        } catch (const std::exception& e) {
+          MostrarErro(e);
+        }
+        SeguirCursor();
+      });
+      addAction(acao);
+      auto* botao = new QPushButton(a.caption);
+      botao->setToolTip(a.hint + (a.atalho.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a.atalho)));
+      botao->setAutoDefault(false);
+      connect(botao, &QPushButton::clicked, acao, &QAction::trigger);
+      barra->addWidget(botao);
+    }
+    barra->addStretch();
+    layoutPrincipal()->insertLayout(layoutPrincipal()->count() - 1, barra);
+  }
   layoutPrincipal()->insertWidget(layoutPrincipal()->count() - 1, FGrid, 1);
   connect(FGrid, &QTableView::doubleClicked, this, [this] {
     try {
@@ -30,12 +108,15 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
     } catch (const std::exception& e) {
       MostrarErro(e);
     }
+    SeguirCursor();
   });
-  try {
-    process.ConfigurarDBGrid();
-  } catch (const std::exception& e) {
-    MostrarErro(e);
-  }
+  process.OnConfirmarForm = [this] { accept(); };
+  if (process.GetExecutarAoAbrir())
+    QTimer::singleShot(0, this, [this] {
+      Executar();
+      FGrid->resizeColumnsToContents();
+      SeguirCursor();
+    });
   resize(800, 600);
 }
 
@@ -43,11 +124,19 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
 // then on it, its header and its model must neither filter nor signal into
 // the form (a subclass's slots would run on a destroyed object).
 TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
+  FGridProcess.OnConfirmarForm = nullptr;
   FGrid->removeEventFilter(this);
   FGrid->disconnect(this);
   FGrid->horizontalHeader()->disconnect(this);
   FGrid->verticalHeader()->disconnect(this);
+  if (FGrid->selectionModel()) FGrid->selectionModel()->disconnect(this);
   if (QAbstractItemModel* modelo = FGrid->model()) modelo->disconnect(this);
+}
+
+void TnFrmPowerParamGrid::SeguirCursor() {
+  const Dataset& ds = FGridProcess.nClientDataSet;
+  if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
+  FGrid->viewport()->update();
 }
 
 bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -60,7 +149,10 @@ bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {
       MostrarErro(e);
       return true;
     }
-    if (key == 0) return true;  // the process consumed it
+    if (key == 0) {  // the process consumed it
+      SeguirCursor();
+      return true;
+    }
   }
   return TnFrmPowerParam::eventFilter(watched, event);
 }

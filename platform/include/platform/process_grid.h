@@ -6,6 +6,9 @@
 #include <platform/process.h>
 
 #include <Qt>
+#include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -33,11 +36,47 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
   virtual void nDBGridDblClick() {}
 
+  // Actions on the grid's rows, offered as buttons over the grid and in its
+  // context menu; `atalho` is a key text ("Ctrl+Ins").
+  struct AcaoGrade {
+    QString caption;
+    QString hint;
+    QString atalho;
+    std::function<void()> executar;
+  };
+  void AddAcaoGrade(AcaoGrade acao) { FAcoesGrade.push_back(std::move(acao)); }
+  const std::vector<AcaoGrade>& AcoesGrade() const { return FAcoesGrade; }
+  void LimparAcoesGrade() { FAcoesGrade.clear(); }
+
+  // How the grid draws one cell: colours as 0xRRGGBB, -1 the grid's own.
+  struct EstiloCelula {
+    int fundo = -1;
+    int texto = -1;
+    bool negrito = false;
+  };
+  /// `linha` counts the rows shown from 0, `campo` is the field's name.
+  virtual EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const { return {}; }
+
+  // The form runs the process as soon as it opens (a query without parameters to fill).
+  void SetExecutarAoAbrir(bool v) { FExecutarAoAbrir = v; }
+  bool GetExecutarAoAbrir() const { return FExecutarAoAbrir; }
+  // Set by the form: closes it with OK (a pick confirmed).
+  std::function<void()> OnConfirmarForm;
+
+  /// What the query prints (its F6 button), also after a headless run: the
+  /// file's path, empty when nothing was written. By default the result rows
+  /// in the generic layout, under the first report the process names.
+  virtual QString ImprimirResultado();
+  /// Output parameters a headless run prints after the file ("pResult=3").
+  virtual QStringList PegarSaidas() const { return {}; }
+
  private:
   bool FDBGridOrdenar = true;
   bool FDBGridReadOnly = false;
   bool FDBGridConfirmaExclusao = true;
   bool FPesquisa = true;
+  bool FExecutarAoAbrir = false;
+  std::vector<AcaoGrade> FAcoesGrade;
 };
 
 }  // namespace platform

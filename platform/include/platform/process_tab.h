@@ -48,16 +48,6 @@ class TnDMPowerParamTab : public TnDMPowerParamGrid {
   int PaginaGrade() const { return FPaginaGrade; }
   // How the grid shows its columns (labels, lists); empty: every field as it is.
   QList<ColumnDef> ColunasGrade;
-  // Actions on the grid's rows, offered as buttons over the grid and in its
-  // context menu; `atalho` is a key text ("Ctrl+Ins").
-  struct AcaoGrade {
-    QString caption;
-    QString hint;
-    QString atalho;
-    std::function<void()> executar;
-  };
-  void AddAcaoGrade(AcaoGrade acao) { FAcoesGrade.push_back(std::move(acao)); }
-  const std::vector<AcaoGrade>& AcoesGrade() const { return FAcoesGrade; }
   // Whether a row of the grid is drawn as changed (green); unset: none is.
   std::function<bool(int linha)> LinhaDestacada;
 
@@ -75,7 +65,6 @@ class TnDMPowerParamTab : public TnDMPowerParamGrid {
   bool FActionGravar = false;
   bool FActionCancelar = false;
   int FPaginaGrade = -1;
-  std::vector<AcaoGrade> FAcoesGrade;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/process.h>
+#include <platform/process_grid.h>
+#include <platform/reports.h>
 #include <platform/linha_progresso.h>
 #include <platform/registry.h>
 #include <platform/runner.h>
@@ -103,6 +105,18 @@ static int executarProcesso(const ProgramOptions& o) {
   if (!arvore.isEmpty()) out << arvore << (arvore.endsWith('\n') ? "" : "\n");
   if (r.status == RunResult::Status::Recusado)
     err << (r.item.isEmpty() ? QString() : r.item + QStringLiteral(": ")) << r.mensagem << '\n';
+  // A query gives what its print button gives: the file, then its outputs.
+  auto* consulta = dynamic_cast<TnDMPowerParamGrid*>(processo.get());
+  if (consulta && r.status == RunResult::Status::Concluido && r.semErros) {
+    try {
+      const QString caminho = consulta->ImprimirResultado();
+      if (!caminho.isEmpty()) out << caminho << '\n';
+    } catch (const ERelatorioNaoGravado& e) {
+      err << QStringLiteral("Relatório não emitido: ") << e.mensagem() << '\n';
+      return 1;
+    }
+    for (const QString& saida : consulta->PegarSaidas()) out << saida << '\n';
+  }
   return r.semErros ? 0 : 1;
 }
 

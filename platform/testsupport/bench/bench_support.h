@@ -82,10 +82,11 @@ inline double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
 }
 
 // "<what>, run 1.23 s, direct insert 0.45 s, ratio 2.7"; nothing when the
-// direct insert did not run.
-inline void ImprimirRazao(const QString& oque, double segundosRun, double segundosDireto) {
+// direct reference did not run. A query is set beside a "direct query".
+inline void ImprimirRazao(const QString& oque, double segundosRun, double segundosDireto,
+                          const char* referencia = "direct insert") {
   if (segundosDireto <= 0) return;
-  std::printf("%s, run %.2f s, direct insert %.2f s, ratio %.1f\n", oque.toUtf8().constData(), segundosRun,
+  std::printf("%s, run %.2f s, %s %.2f s, ratio %.1f\n", oque.toUtf8().constData(), segundosRun, referencia,
               segundosDireto, segundosRun / segundosDireto);
 }
 

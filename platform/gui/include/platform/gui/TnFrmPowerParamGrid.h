@@ -17,6 +17,8 @@ class TnFrmPowerParamGrid : public TnFrmPowerParam {
   ~TnFrmPowerParamGrid() override;
 
   QTableView* nDBGrid() const { return FGrid; }
+  // Puts the grid on the dataset's current row after the process moved it.
+  void SeguirCursor();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
