@@ -90,9 +90,9 @@ void TZuliDPCancelaReajusteServFixo::Executar() {
         " AND S1.SEQ = (SELECT MAX(ST.SEQ) FROM SERVICOFIXOREAJUSTE ST"
         " WHERE ST.CODIGOESCRIT = S1.CODIGOESCRIT AND ST.CODIGOCLIENTE = S1.CODIGOCLIENTE"
         " AND ST.CODIGOSERVICOESCRIT = S1.CODIGOSERVICOESCRIT AND ST.COMPETINICIALVALID = S1.COMPETINICIALVALID)");
-    for (const auto& [alias, coluna] : {std::pair{"CodigoEscrit", "S1.CODIGOESCRIT"},
-                                        std::pair{"CodigoServicoEscrit", "S1.CODIGOSERVICOESCRIT"},
-                                        std::pair{"CodigoCliente", "S1.CODIGOCLIENTE"}}) {
+    for (const auto& [alias, coluna] :
+         {std::pair{"CodigoEscrit", "S1.CODIGOESCRIT"}, std::pair{"CodigoServicoEscrit", "S1.CODIGOSERVICOESCRIT"},
+          std::pair{"CodigoCliente", "S1.CODIGOCLIENTE"}}) {
       const QString selecao = Param(QString::fromLatin1(alias)).GetAsString().trimmed();
       if (!selecao.isEmpty())
         sql += Nutilinclusao::FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);

@@ -107,9 +107,9 @@ void TZuliDPReajusteServicoFixo::ValidarDado() {
 
 std::vector<TZuliDPReajusteServicoFixo::TDadosReajuste> TZuliDPReajusteServicoFixo::CarregarDadosReajuste() {
   DMPtr<TnDMPowerParam> lista = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarDadosReajuste"));
-  for (const char* alias : {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "Percentual", "DataIniReajuste",
-                            "DataFimReajuste", "ConsiderCliebaixa", "ConsiderarTempoReajuste",
-                            "ReajustarServicosIndexadosMoeda"}) {
+  for (const char* alias :
+       {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "Percentual", "DataIniReajuste", "DataFimReajuste",
+        "ConsiderCliebaixa", "ConsiderarTempoReajuste", "ReajustarServicosIndexadosMoeda"}) {
     const QString a = QString::fromLatin1(alias);
     lista->Param(a).SetAsString(Param(a).GetAsString());
   }
@@ -172,15 +172,16 @@ void TZuliDPReajusteServicoFixo::Executar() {
       // The history goes in the same transaction: an adjustment is never left without its way back.
       const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(
           QStringLiteral("SERVICOFIXOREAJUSTE"), QStringLiteral("SEQ"),
-          QStringLiteral("CODIGOESCRIT = ? AND CODIGOCLIENTE = ? AND CODIGOSERVICOESCRIT = ? AND COMPETINICIALVALID = ?"),
+          QStringLiteral(
+              "CODIGOESCRIT = ? AND CODIGOCLIENTE = ? AND CODIGOSERVICOESCRIT = ? AND COMPETINICIALVALID = ?"),
           32767, 1, chave);
-      con.ExecuteDirect(QStringLiteral("INSERT INTO SERVICOFIXOREAJUSTE (CODIGOESCRIT, CODIGOCLIENTE,"
-                                       " CODIGOSERVICOESCRIT, COMPETINICIALVALID, SEQ, DATAREAJUSTE, VALORSERVICOFIXO,"
-                                       " COMPETULTIMOREAJUSTE, VALORANTERIORSERVICO, COMPETANTERIORULTIMOREAJUSTE)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        chave + QVariantList{seq, r.DataReajuste, r.ValorServicoFixo.toVariant(),
-                                             dataOuNulo(r.CompetUltimoReajuste), r.ValorAnteriorServico.toVariant(),
-                                             dataOuNulo(r.CompetAnteriorUltimoReajuste)});
+      con.ExecuteDirect(
+          QStringLiteral("INSERT INTO SERVICOFIXOREAJUSTE (CODIGOESCRIT, CODIGOCLIENTE,"
+                         " CODIGOSERVICOESCRIT, COMPETINICIALVALID, SEQ, DATAREAJUSTE, VALORSERVICOFIXO,"
+                         " COMPETULTIMOREAJUSTE, VALORANTERIORSERVICO, COMPETANTERIORULTIMOREAJUSTE)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          chave + QVariantList{seq, r.DataReajuste, r.ValorServicoFixo.toVariant(), dataOuNulo(r.CompetUltimoReajuste),
+                               r.ValorAnteriorServico.toVariant(), dataOuNulo(r.CompetAnteriorUltimoReajuste)});
     }
     transacao.commit();
   } catch (const std::exception&) {
@@ -204,9 +205,8 @@ void TZuliDPReajusteServicoFixo::ExibirResumoReajuste(const std::vector<TDadosRe
     if (comServico)
       partes << QStringLiteral("Serv.: ") + rj::Codigo4(r.CodigoServicoEscrit) + QStringLiteral(" - ") +
                     r.DescrServicoEscrit;
-    partes << QStringLiteral("Vlr Atual: ") + FormatarDecimal(r.ValorServicoFixo) << QStringLiteral("Vlr Novo: ") +
-                                                                                         FormatarDecimal(
-                                                                                             r.ValorServicoFixoReajustado);
+    partes << QStringLiteral("Vlr Atual: ") + FormatarDecimal(r.ValorServicoFixo)
+           << QStringLiteral("Vlr Novo: ") + FormatarDecimal(r.ValorServicoFixoReajustado);
     MsgTree(TnTipoMensagem::ntMsgInformacao, partes.join(QStringLiteral(", ")) + QLatin1Char('.'), raiz);
   }
 }

@@ -36,10 +36,11 @@ void TZuliDPCancelaReajServDif::Trabalhar(QStringList& linhas) {
     }
     const int afetadas =
         diferenciados
-            ? con.ExecuteDirect(QStringLiteral("update SERVICODIFERENCIADO set VALORSERVICODIFEREN = VALORANTERIORDIFEREN"
-                                               " where CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?"
-                                               " and VALORANTERIORDIFEREN is not null"),
-                                {cliente, servico})
+            ? con.ExecuteDirect(
+                  QStringLiteral("update SERVICODIFERENCIADO set VALORSERVICODIFEREN = VALORANTERIORDIFEREN"
+                                 " where CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?"
+                                 " and VALORANTERIORDIFEREN is not null"),
+                  {cliente, servico})
             : con.ExecuteDirect(QStringLiteral("update SERVICOESCRIT set VALORSERVICOESCRIT = VALORANTSERVICOESCRIT"
                                                " where CODIGOSERVICOESCRIT = ? and VALORANTSERVICOESCRIT is not null"),
                                 {servico});

@@ -123,12 +123,11 @@ void TZuliDPGerarDadosReajuste::Executar() {
   if (!comMoeda) sql += QStringLiteral(" and coalesce(sf.CODIGOMOEDA, 0) = 0");
   // The selections are read as codes and ranges of integers: nothing typed reaches the SQL text.
   using Nutilinclusao::FilterInterval;
-  for (const auto& [alias, coluna] : {std::pair{"CodigoEscrit", "sf.CODIGOESCRIT"},
-                                      std::pair{"CodigoServicoEscrit", "sf.CODIGOSERVICOESCRIT"},
-                                      std::pair{"CodigoCliente", "sf.CODIGOCLIENTE"}}) {
+  for (const auto& [alias, coluna] :
+       {std::pair{"CodigoEscrit", "sf.CODIGOESCRIT"}, std::pair{"CodigoServicoEscrit", "sf.CODIGOSERVICOESCRIT"},
+        std::pair{"CodigoCliente", "sf.CODIGOCLIENTE"}}) {
     const QString selecao = Param(QString::fromLatin1(alias)).GetAsString().trimmed();
-    if (!selecao.isEmpty())
-      sql += FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
+    if (!selecao.isEmpty()) sql += FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
   }
   if (!comBaixados) sql += QStringLiteral(" and sc.DATABAIXACLIENTE is null");
   sql += QStringLiteral(" order by 1, 2, 3");
@@ -173,12 +172,7 @@ void TZuliDPGerarDadosReajuste::Executar() {
   cdsDados.first();
 }
 
-static const ClassRegistrar registro(ClasseOculta("TZuliDPGerarDadosReajuste", "DP",
-                                                  fabrica<TZuliDPGerarDadosReajuste>,
-                                                  {.category = {},
-                                                   .caption = {},
-                                                   .index = 11,
-                                                   .imageIndex = 0,
-                                                   .controlaDireito = false,
-                                                   .modules = {Modulo::Zuli}},
-                                                  "TZuliDPReajusteServicoFixo"));
+static const ClassRegistrar registro(ClasseOculta(
+    "TZuliDPGerarDadosReajuste", "DP", fabrica<TZuliDPGerarDadosReajuste>,
+    {.category = {}, .caption = {}, .index = 11, .imageIndex = 0, .controlaDireito = false, .modules = {Modulo::Zuli}},
+    "TZuliDPReajusteServicoFixo"));

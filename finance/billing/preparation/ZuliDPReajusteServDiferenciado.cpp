@@ -18,8 +18,8 @@ bool TZuliDPReajusteServDiferenciado::TemTrabalho() const {
 }
 
 Decimal TZuliDPReajusteServDiferenciado::Novo(const Decimal& v, int escala) const {
-  return rj::NovoPreco(v, npqPowerParam.Param(QStringLiteral("pPercentual")).GetAsDecimal(),
-                       rj::LerModo(npqPowerParam), rj::LerPasso(npqPowerParam), escala);
+  return rj::NovoPreco(v, npqPowerParam.Param(QStringLiteral("pPercentual")).GetAsDecimal(), rj::LerModo(npqPowerParam),
+                       rj::LerPasso(npqPowerParam), escala);
 }
 
 void TZuliDPReajusteServDiferenciado::Trabalhar(QStringList& linhas) {
@@ -49,10 +49,9 @@ void TZuliDPReajusteServDiferenciado::Trabalhar(QStringList& linhas) {
       partes = Identificacao({}, p.field(0).value(), p.field(3).value());
       atual = Decimal::fromVariant(p.field(1).value());
       novo = Novo(atual, 2);
-      afetadas = con.ExecuteDirect(
-          QStringLiteral("update SERVICOESCRIT set VALORANTSERVICOESCRIT = VALORSERVICOESCRIT,"
-                         " VALORSERVICOESCRIT = ? where CODIGOSERVICOESCRIT = ?"),
-          {novo.toVariant(), p.field(0).value()});
+      afetadas = con.ExecuteDirect(QStringLiteral("update SERVICOESCRIT set VALORANTSERVICOESCRIT = VALORSERVICOESCRIT,"
+                                                  " VALORSERVICOESCRIT = ? where CODIGOSERVICOESCRIT = ?"),
+                                   {novo.toVariant(), p.field(0).value()});
     }
     partes << QStringLiteral("Vlr Atual: ") + FormatarDecimal(atual);
     // A row removed meanwhile is reported, not counted as raised.
@@ -80,12 +79,11 @@ void TZuliDPReajusteServDiferenciado::ReajustarServicosVariaveis() {
     const Decimal novo = Novo(unitario, 2);
     // The total is kept to cents, as its column holds.
     const Decimal total = Nutil::RoundValor(novo * Decimal::fromVariant(v.field(5).value()), 2);
-    con.ExecuteDirect(
-        QStringLiteral("update SERVICOVARIAVEL set VALORUNITSERVVAR = ?, VALORTOTALSERVVAR = ?,"
-                       " VALORANTERIORUNITSERVVAR = ? where CODIGOESCRIT = ? and CODIGOCLIENTE = ?"
-                       " and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ? and SEQSERVVAR = ?"),
-        {novo.toVariant(), total.toVariant(), unitario.toVariant(), v.field(0).value(), v.field(1).value(),
-         v.field(2).value(), v.field(3).value(), v.field(4).value()});
+    con.ExecuteDirect(QStringLiteral("update SERVICOVARIAVEL set VALORUNITSERVVAR = ?, VALORTOTALSERVVAR = ?,"
+                                     " VALORANTERIORUNITSERVVAR = ? where CODIGOESCRIT = ? and CODIGOCLIENTE = ?"
+                                     " and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ? and SEQSERVVAR = ?"),
+                      {novo.toVariant(), total.toVariant(), unitario.toVariant(), v.field(0).value(),
+                       v.field(1).value(), v.field(2).value(), v.field(3).value(), v.field(4).value()});
   }
 }
 

@@ -196,7 +196,8 @@ void TZuliGradeServicoCliente::AplicarArquivo(const QString& arquivo) {
   while (leitor.next(campos)) {
     const QString linha = QStringLiteral("Linha %1").arg(leitor.linha());
     if (campos.size() != 2)
-      throw Error(QStringLiteral("%1: esperados 2 campos (serviço;valor), encontrados %2.").arg(linha).arg(campos.size()));
+      throw Error(
+          QStringLiteral("%1: esperados 2 campos (serviço;valor), encontrados %2.").arg(linha).arg(campos.size()));
     bool ok = false;
     const int servico = campos.at(0).trimmed().toInt(&ok);
     if (!ok || !nClientDataSet.FindKey({servico}))
@@ -204,8 +205,8 @@ void TZuliGradeServicoCliente::AplicarArquivo(const QString& arquivo) {
     try {
       valores.emplace_back(servico, LerValor(campos.at(1)));
     } catch (const Error& e) {
-      throw Error(QStringLiteral("%1, campo %2: %3").arg(linha, nClientDataSet[FNomeValor].def().displayLabel(),
-                                                         e.mensagem()));
+      throw Error(
+          QStringLiteral("%1, campo %2: %3").arg(linha, nClientDataSet[FNomeValor].def().displayLabel(), e.mensagem()));
     }
   }
   for (const auto& [servico, valor] : valores) {

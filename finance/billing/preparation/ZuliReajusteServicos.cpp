@@ -29,14 +29,15 @@ void TZuliReajusteServicosBase::DataModuleCreate() {
 void TZuliReajusteServicosBase::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  params.AddParam({.alias = "pReajustarServ",
-                   .caption = FCancelamento ? "Cancelar Reajuste" : "Reajustar",
-                   .kind = K::ntpCombo,
-                   .position = 1,
-                   .list = "Cadastro de Serviços=1;Serviços Diferenciados=2",
-                   .required = true,
-                   .defaultValue = "1",
-                   .hint = FCancelamento ? "Serviços a serem cancelados os reajustes" : "Serviços a serem reajustados"});
+  params.AddParam(
+      {.alias = "pReajustarServ",
+       .caption = FCancelamento ? "Cancelar Reajuste" : "Reajustar",
+       .kind = K::ntpCombo,
+       .position = 1,
+       .list = "Cadastro de Serviços=1;Serviços Diferenciados=2",
+       .required = true,
+       .defaultValue = "1",
+       .hint = FCancelamento ? "Serviços a serem cancelados os reajustes" : "Serviços a serem reajustados"});
   if (!FCancelamento)
     params.AddParam({.alias = "pPercentual",
                      .caption = "Percentual de reajuste",
@@ -59,9 +60,8 @@ void TZuliReajusteServicosBase::ConfigurarParametros(TnpqPowerParam& params) {
        .dictionary = "DICSIMNAO",
        .required = !FCancelamento,
        .defaultValue = "0",
-       .hint = FCancelamento
-                   ? "Desfazer os reajustes efetuados em serviços variáveis a partir da data inicial (abaixo)"
-                   : "Reajustar serviços variáveis"});
+       .hint = FCancelamento ? "Desfazer os reajustes efetuados em serviços variáveis a partir da data inicial (abaixo)"
+                             : "Reajustar serviços variáveis"});
   params.AddParam({.alias = "pDataInicial",
                    .caption = "Data Inicial",
                    .kind = K::ntpData,
@@ -107,10 +107,10 @@ void TZuliReajusteServicosBase::ValidarDado() {
   // Values set without a control's events (headless) enable what they need here too.
   AjustarHabilitados();
   if (ComVariaveis() && Param("pDataInicial").isEmpty())
-    throw EnParam(QStringLiteral("pDataInicial"),
-                  QStringLiteral("Informe a Data Inicial dos serviços variáveis a %1.")
-                      .arg(FCancelamento ? QStringLiteral("terem os reajustes desfeitos")
-                                         : QStringLiteral("serem reajustados")));
+    throw EnParam(
+        QStringLiteral("pDataInicial"),
+        QStringLiteral("Informe a Data Inicial dos serviços variáveis a %1.")
+            .arg(FCancelamento ? QStringLiteral("terem os reajustes desfeitos") : QStringLiteral("serem reajustados")));
   if (ComVariaveis()) Param("pDataInicial").GetAsDate();
   if (!FCancelamento) rj::LerModo(npqPowerParam);
   for (const char* alias : {"pCodigoServicoEscrit", "pCodigoCliente"}) {
@@ -144,8 +144,7 @@ namespace {
 // The codes and ranges typed, read as integers: nothing typed reaches the SQL text.
 QString filtro(const TnpqPowerParam& p, const char* alias, const QString& coluna) {
   const QString selecao = p.Param(QString::fromLatin1(alias)).GetAsString().trimmed();
-  return selecao.isEmpty() ? QString()
-                           : Nutilinclusao::FilterInterval(coluna, selecao, Nutilinclusao::tiNumeric, true);
+  return selecao.isEmpty() ? QString() : Nutilinclusao::FilterInterval(coluna, selecao, Nutilinclusao::tiNumeric, true);
 }
 
 }  // namespace
@@ -153,10 +152,10 @@ QString filtro(const TnpqPowerParam& p, const char* alias, const QString& coluna
 QString TZuliReajusteServicosBase::SqlPrecosDiferenciados(QVariantList&) const {
   // EXISTS, not a join: a client with contracts in several offices is one price, raised once.
   QString sql = QStringLiteral(
-      "select d.CODIGOCLIENTE, d.CODIGOSERVICOESCRIT, d.VALORANTERIORDIFEREN, d.VALORSERVICODIFEREN,"
-      " se.DESCRSERVICOESCRIT from SERVICODIFERENCIADO d"
-      " join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = d.CODIGOSERVICOESCRIT"
-      " where exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOCLIENTE = d.CODIGOCLIENTE%1)")
+                    "select d.CODIGOCLIENTE, d.CODIGOSERVICOESCRIT, d.VALORANTERIORDIFEREN, d.VALORSERVICODIFEREN,"
+                    " se.DESCRSERVICOESCRIT from SERVICODIFERENCIADO d"
+                    " join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = d.CODIGOSERVICOESCRIT"
+                    " where exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOCLIENTE = d.CODIGOCLIENTE%1)")
                     .arg(ComBaixados() ? QString() : QStringLiteral(" and sc.DATABAIXACLIENTE is null"));
   sql += filtro(npqPowerParam, "pCodigoCliente", QStringLiteral("d.CODIGOCLIENTE"));
   sql += filtro(npqPowerParam, "pCodigoServicoEscrit", QStringLiteral("d.CODIGOSERVICOESCRIT"));
@@ -173,11 +172,11 @@ QString TZuliReajusteServicosBase::SqlPrecosCadastro() const {
 
 QString TZuliReajusteServicosBase::CondicaoVariaveis(QVariantList& binds) const {
   QString sql = QStringLiteral(
-      " v.DATASERVVAR >= ? and v.NUMERONS is null"
-      " and %1exists (select 1 from SERVICODIFERENCIADO d"
-      " where d.CODIGOCLIENTE = v.CODIGOCLIENTE and d.CODIGOSERVICOESCRIT = v.CODIGOSERVICOESCRIT)"
-      " and exists (select 1 from SERVICOCONTRATO sc"
-      " where sc.CODIGOESCRIT = v.CODIGOESCRIT and sc.CODIGOCLIENTE = v.CODIGOCLIENTE%2)")
+                    " v.DATASERVVAR >= ? and v.NUMERONS is null"
+                    " and %1exists (select 1 from SERVICODIFERENCIADO d"
+                    " where d.CODIGOCLIENTE = v.CODIGOCLIENTE and d.CODIGOSERVICOESCRIT = v.CODIGOSERVICOESCRIT)"
+                    " and exists (select 1 from SERVICOCONTRATO sc"
+                    " where sc.CODIGOESCRIT = v.CODIGOESCRIT and sc.CODIGOCLIENTE = v.CODIGOCLIENTE%2)")
                     .arg(Diferenciados() ? QString() : QStringLiteral("not "),
                          ComBaixados() ? QString() : QStringLiteral(" and sc.DATABAIXACLIENTE is null"));
   binds << DataInicial();

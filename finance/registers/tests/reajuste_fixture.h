@@ -66,10 +66,10 @@ class Reajustes : public Contratos {
   // A failure the database raises while the run writes: `condicao` on the new row of `tabela`.
   void falharEm(const char* tabela, const char* evento, const char* condicao) {
     FConexao->ExecuteDefinition("CREATE EXCEPTION EXREAJUSTE 'falha injetada'");
-    FConexao->ExecuteDefinition(QStringLiteral("CREATE TRIGGER TRREAJUSTE FOR %1 BEFORE %2 AS BEGIN IF (%3) THEN "
-                                               "EXCEPTION EXREAJUSTE; END")
-                                    .arg(QString::fromLatin1(tabela), QString::fromLatin1(evento),
-                                         QString::fromLatin1(condicao)));
+    FConexao->ExecuteDefinition(
+        QStringLiteral("CREATE TRIGGER TRREAJUSTE FOR %1 BEFORE %2 AS BEGIN IF (%3) THEN "
+                       "EXCEPTION EXREAJUSTE; END")
+            .arg(QString::fromLatin1(tabela), QString::fromLatin1(evento), QString::fromLatin1(condicao)));
   }
   void TearDown() override {
     while (FConexao->InTransaction()) FConexao->RollBack();

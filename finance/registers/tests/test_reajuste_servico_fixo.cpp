@@ -17,15 +17,14 @@ class ReajusteFixo : public Reajustes {
   void SetUp() override {
     Reajustes::SetUp();
     contrato(1, FCliente);
-    FNome = nDMSQLDataSet().PegarValorCampo("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {FCliente}).toString();
+    FNome =
+        nDMSQLDataSet().PegarValorCampo("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {FCliente}).toString();
   }
   RunResult reajustar(const QString& inicio, const QString& fim, const QList<std::pair<QString, QString>>& extra = {},
                       const QString& resposta = "Sim") {
     FDP = CriarDMNovoAs<TZuliDPReajusteServicoFixo>("TZuliDPReajusteServicoFixo");
-    QList<std::pair<QString, QString>> p{{"DataIniReajuste", inicio},
-                                         {"DataFimReajuste", fim},
-                                         {"Percentual", "5"},
-                                         {"ConsiderarTempoReajuste", "1"}};
+    QList<std::pair<QString, QString>> p{
+        {"DataIniReajuste", inicio}, {"DataFimReajuste", fim}, {"Percentual", "5"}, {"ConsiderarTempoReajuste", "1"}};
     return rodar(*FDP, p + extra, resposta);
   }
   RunResult desfazer(const QString& inicio, const QString& fim) {
@@ -48,7 +47,8 @@ class ReajusteFixo : public Reajustes {
 
 TEST_F(ReajusteFixo, RaisesTheValueKeepingTheFormerOnesAndASnapshotInTheHistory) {
   fixo(1, FCliente, 3, {2023, 3, 1}, "1000.00", 12, QDate(2023, 3, 1));
-  FConexao->ExecuteDirect("update SERVICOFIXO set VALORANTERIORSERVICO = 900, COMPETANTERIORULTIMOREAJUSTE = '2022-03-01'");
+  FConexao->ExecuteDirect(
+      "update SERVICOFIXO set VALORANTERIORSERVICO = 900, COMPETANTERIORULTIMOREAJUSTE = '2022-03-01'");
   ASSERT_EQ(reajustar("01/03/2024", "31/03/2024").status, RunResult::Status::Concluido);
   EXPECT_EQ(servico(3), (QStringList{"1050.000000", "01/03/2024", "1000.000000", "01/03/2023"}));
   EXPECT_EQ(linha("select SEQ, DATAREAJUSTE, VALORSERVICOFIXO, COMPETULTIMOREAJUSTE, VALORANTERIORSERVICO,"
@@ -65,8 +65,9 @@ TEST_F(ReajusteFixo, AReportLineLeavesOutWhatASingleCodeSelects) {
     QString esperado;
   } casos[] = {
       {"1", "", "3", "Cli.: %1, Vlr Atual: 1.000,00, Vlr Novo: 1.050,00."},
-      {"1;2", "%2", "1-3", "Esc.: 0001, Serv.: 0003 - Bonificação de pontualidade, Vlr Atual: 1.000,00, Vlr Novo: "
-                           "1.050,00."},
+      {"1;2", "%2", "1-3",
+       "Esc.: 0001, Serv.: 0003 - Bonificação de pontualidade, Vlr Atual: 1.000,00, Vlr Novo: "
+       "1.050,00."},
       {"1", "%2", "3", "Vlr Atual: 1.000,00, Vlr Novo: 1.050,00."},
   };
   for (const auto& c : casos) {
@@ -93,7 +94,9 @@ TEST_F(ReajusteFixo, RoundsToCentsOrToAMultipleOfTheRoundingValueOnce) {
     FConexao->ExecuteDirect("delete from SERVICOFIXO");
     fixo(1, FCliente, 3, {2024, 3, 1}, "1000.00");
     ASSERT_EQ(reajustar("01/03/2024", "31/03/2024",
-                        {{"ConsiderarTempoReajuste", "0"}, {"Percentual", "5,327"}, {"pArredondar", c.modo},
+                        {{"ConsiderarTempoReajuste", "0"},
+                         {"Percentual", "5,327"},
+                         {"pArredondar", c.modo},
                          {"pValorArred", c.passo}})
                   .status,
               RunResult::Status::Concluido);
