@@ -18,5 +18,6 @@ class TZuliDPServicoDiferenciado : public TZuliGradeServicoCliente {
   bool Iguais(const QVariant& a, const QVariant& b) const override;
   QVariant LerValor(const QString& texto) const override;
   void GravarAlteracoes(int cliente, const std::vector<Alteracao>& alteracoes) override;
+  QString CaptionExcluir() const override { return QStringLiteral("Excluir Serviço Diferenciado"); }
   void DepoisGravar() override;
 };

@@ -86,7 +86,7 @@ void TZuliGradeServicoCliente::DataModuleCreate() {
       valor,
   };
   SetPaginaGrade(CriarTab(TituloPagina()));
-  AddAcaoGrade({QStringLiteral("Excluir"), QStringLiteral("Retira o valor do serviço"), QStringLiteral("Ctrl+Del"),
+  AddAcaoGrade({CaptionExcluir(), QStringLiteral("Retira o valor do serviço"), QStringLiteral("Ctrl+Del"),
                 [this] { LimparLinha(); }});
   LinhaDestacada = [this](int linha) { return LinhaAlterada(linha); };
 }

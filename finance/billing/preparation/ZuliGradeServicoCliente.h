@@ -53,6 +53,8 @@ class TZuliGradeServicoCliente : public platform::TnDMPowerParamTab {
   virtual QVariant LerValor(const QString& texto) const = 0;
   // Writes the changes in the open transaction.
   virtual void GravarAlteracoes(int cliente, const std::vector<Alteracao>& alteracoes) = 0;
+  // The caption of the Ctrl+Del action over the grid.
+  virtual QString CaptionExcluir() const { return QStringLiteral("Excluir"); }
   // Called after a save committed.
   virtual void DepoisGravar() {}
 

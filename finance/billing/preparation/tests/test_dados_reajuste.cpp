@@ -58,21 +58,21 @@ TEST_F(DadosReajuste, CurrencyWrittenOffOutOfValidityAndFiltersLeaveServicesOut)
   contrato(1, FCliente + 1, QDate(2023, 6, 30));  // left the office
   contrato(2, FCliente + 2);
   fixo(1, FCliente, 1, {2023, 1, 1}, "100.00");
-  fixo(1, FCliente, 2, {2023, 1, 1}, "100.00", 12, {}, 2);  // in dollars
-  fixo(1, FCliente, 3, {2024, 1, 2}, "100.00", 0);          // starts after the window opens
+  fixo(1, FCliente, 2, {2023, 1, 1}, "100.00", 12, {}, 2);                            // in dollars
+  fixo(1, FCliente, 3, {2024, 1, 2}, "100.00", 0);                                    // starts after the window opens
   fixo(2, FCliente + 2, 3, {2022, 1, 1}, "100.00", 24, {}, {}, QDate(2023, 12, 31));  // ended before it
   fixo(1, FCliente + 1, 1, {2023, 1, 1}, "100.00");
   fixo(2, FCliente + 2, 1, {2023, 1, 1}, "100.00");
-  const QList<std::pair<QString, QString>> janela{{"DataIniReajuste", "01/01/2024"},
-                                                  {"DataFimReajuste", "31/01/2024"}};
+  const QList<std::pair<QString, QString>> janela{{"DataIniReajuste", "01/01/2024"}, {"DataFimReajuste", "31/01/2024"}};
   EXPECT_EQ(listar(janela), (QStringList{"2/1=01/01/2024", "0/1=01/01/2024"}));
   EXPECT_EQ(listar(janela + QList<std::pair<QString, QString>>{{"ReajustarServicosIndexadosMoeda", "1"},
                                                                {"ConsiderCliebaixa", "1"}}),
             (QStringList{"2/1=01/01/2024", "1/1=01/01/2024", "0/2=01/01/2024", "0/1=01/01/2024"}));
   const QString clientes = QStringLiteral("%1-%2").arg(FCliente + 1).arg(FCliente + 2);
   EXPECT_EQ(listar(janela + QList<std::pair<QString, QString>>{{"CodigoEscrit", "2"}}), QStringList{"2/1=01/01/2024"});
-  EXPECT_EQ(listar(janela + QList<std::pair<QString, QString>>{{"CodigoCliente", clientes}, {"ConsiderCliebaixa", "1"}}),
-            (QStringList{"2/1=01/01/2024", "1/1=01/01/2024"}));
+  EXPECT_EQ(
+      listar(janela + QList<std::pair<QString, QString>>{{"CodigoCliente", clientes}, {"ConsiderCliebaixa", "1"}}),
+      (QStringList{"2/1=01/01/2024", "1/1=01/01/2024"}));
   EXPECT_EQ(listar(janela + QList<std::pair<QString, QString>>{{"CodigoServicoEscrit", "2;3"}}), QStringList{});
   // A selection is codes and ranges, never SQL.
   EXPECT_THROW(listar(janela + QList<std::pair<QString, QString>>{{"CodigoEscrit", "1) or (1=1"}}), Error);

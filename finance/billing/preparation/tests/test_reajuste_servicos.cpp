@@ -34,9 +34,10 @@ class ReajusteServicos : public Reajustes {
                             {cliente, servico, D(valor).toVariant(), D(anterior).toVariant()});
   }
   QStringList preco(int cliente, int servico) {
-    return linha("select VALORSERVICODIFEREN, VALORANTERIORDIFEREN from SERVICODIFERENCIADO"
-                 " where CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?",
-                 {cliente, servico});
+    return linha(
+        "select VALORSERVICODIFEREN, VALORANTERIORDIFEREN from SERVICODIFERENCIADO"
+        " where CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ?",
+        {cliente, servico});
   }
   void variavel(int servico, const QDate& data, const QVariant& nota = {}, const QVariant& anterior = {}) {
     FConexao->ExecuteDirect(
@@ -69,8 +70,9 @@ TEST_F(ReajusteServicos, RegisterPricesRiseTwiceAndACancelTakesBackTheLastOnly) 
   ASSERT_EQ(reajustar(servicos).status, RunResult::Status::Concluido);
   EXPECT_EQ(cadastro(1), (QStringList{"110.00", "100.00"}));
   EXPECT_EQ(cadastro(2), (QStringList{"100.00", ""}));
-  EXPECT_EQ(mensagens(*FDP), (QStringList{"Concluído!", "Serv.: 0001 - Honorários contábeis, Vlr Atual: 100,00, "
-                                                         "Vlr Novo: 110,00."}));
+  EXPECT_EQ(mensagens(*FDP), (QStringList{"Concluído!",
+                                          "Serv.: 0001 - Honorários contábeis, Vlr Atual: 100,00, "
+                                          "Vlr Novo: 110,00."}));
   reajustar(servicos);
   EXPECT_EQ(cadastro(1), (QStringList{"121.00", "110.00"}));
 
@@ -93,7 +95,7 @@ TEST_F(ReajusteServicos, DifferentiatedPricesRoundToCentsAndAClientInTwoOfficesI
   escritorioSC88();
   contrato(2, FCliente);
   diferenciado(FCliente, 1, "10.123456");
-  diferenciado(FCliente, 2, "50.00");                // typed on the clients' page: previous 0
+  diferenciado(FCliente, 2, "50.00");               // typed on the clients' page: previous 0
   diferenciado(FCliente + 3, 1, "70.00", "60.00");  // a client without a contract
   const QList<std::pair<QString, QString>> dif{{"pReajustarServ", "2"}};
   ASSERT_EQ(reajustar(dif + QList<std::pair<QString, QString>>{{"pCodigoServicoEscrit", "1"}}).status,
@@ -118,19 +120,26 @@ TEST_F(ReajusteServicos, EachModeTouchesOnlyItsUnbilledVariableServicesFromTheDa
   variavel(1, {2024, 1, 10});
   variavel(2, {2024, 1, 10});
   variavel(2, {2023, 12, 10}, {}, D("90").toVariant());  // before the date
-  variavel(2, {2024, 1, 15}, 5, D("90").toVariant());   // billed
+  variavel(2, {2024, 1, 15}, 5, D("90").toVariant());    // billed
   const QList<std::pair<QString, QString>> desde{{"pReajustarServicosVariaveis", "1"}, {"pDataInicial", "01/01/2024"}};
   const QStringList intocados{"2 10/12: 100.00 250.00 90.00", "2 15/01: 100.00 250.00 90.00"};
 
   ASSERT_EQ(reajustar(desde).status, RunResult::Status::Concluido);
-  EXPECT_EQ(variaveis(), (QStringList{"1 10/01: 100.00 250.00 ", "2 10/01: 110.00 275.00 100.00"} + intocados).join(" | ").toStdString());
+  EXPECT_EQ(
+      variaveis(),
+      (QStringList{"1 10/01: 100.00 250.00 ", "2 10/01: 110.00 275.00 100.00"} + intocados).join(" | ").toStdString());
   reajustar(desde + QList<std::pair<QString, QString>>{{"pReajustarServ", "2"}});
-  EXPECT_EQ(variaveis(), (QStringList{"1 10/01: 110.00 275.00 100.00", "2 10/01: 110.00 275.00 100.00"} + intocados).join(" | ").toStdString());
+  EXPECT_EQ(variaveis(), (QStringList{"1 10/01: 110.00 275.00 100.00", "2 10/01: 110.00 275.00 100.00"} + intocados)
+                             .join(" | ")
+                             .toStdString());
 
   ASSERT_EQ(cancelar(desde).status, RunResult::Status::Concluido);
-  EXPECT_EQ(variaveis(), (QStringList{"1 10/01: 110.00 275.00 100.00", "2 10/01: 100.00 250.00 "} + intocados).join(" | ").toStdString());
+  EXPECT_EQ(
+      variaveis(),
+      (QStringList{"1 10/01: 110.00 275.00 100.00", "2 10/01: 100.00 250.00 "} + intocados).join(" | ").toStdString());
   cancelar(desde + QList<std::pair<QString, QString>>{{"pReajustarServ", "2"}});
-  EXPECT_EQ(variaveis(), (QStringList{"1 10/01: 100.00 250.00 ", "2 10/01: 100.00 250.00 "} + intocados).join(" | ").toStdString());
+  EXPECT_EQ(variaveis(),
+            (QStringList{"1 10/01: 100.00 250.00 ", "2 10/01: 100.00 250.00 "} + intocados).join(" | ").toStdString());
 
   // Without a date the run is refused before it asks.
   FDP = CriarDMNovoAs<TnDMPowerParam>("TZuliDPReajusteServDiferenciado");

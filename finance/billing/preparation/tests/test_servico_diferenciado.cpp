@@ -111,10 +111,8 @@ TEST_F(ServicoDiferenciado, AFailureAtTheSecondStatementWritesNothingAndKeepsThe
 TEST_F(ServicoDiferenciado, AFileSavesAsTheGridDoesAndABadLineIsRefusedByLineAndField) {
   FConexao->ExecuteDirect("insert into SERVICODIFERENCIADO values (?, 3, 40, 0)", {FCliente});
   const QList<std::pair<QByteArray, QString>> ruins{
-      {"1;150,00\n2;abc\n", "Linha 2, campo Valor:"},
-      {"1;150,00\n3;-5\n", "Linha 2, campo Valor:"},
-      {"1;1,1234567\n", "Linha 1, campo Valor:"},
-      {"99;10\n", "Linha 1, campo Serviço:"},
+      {"1;150,00\n2;abc\n", "Linha 2, campo Valor:"}, {"1;150,00\n3;-5\n", "Linha 2, campo Valor:"},
+      {"1;1,1234567\n", "Linha 1, campo Valor:"},     {"99;10\n", "Linha 1, campo Serviço:"},
       {"1;10;x\n", "Linha 1: esperados 2 campos"},
   };
   for (const auto& [conteudo, esperado] : ruins) {
