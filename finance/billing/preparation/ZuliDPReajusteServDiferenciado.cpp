@@ -73,8 +73,12 @@ void TZuliDPReajusteServDiferenciado::ReajustarServicosVariaveis() {
                      " v.QTDADESERVVAR, v.VALORUNITSERVVAR from SERVICOVARIAVEL v where") +
           condicao + QStringLiteral(" order by 1, 2, 3, 4, 5"),
       binds);
+  TnFraProgresso& progresso = GetProgresso();
+  progresso.ConfigurarProgressoTotal(*variaveis, QStringLiteral("Atualizando serviços variáveis..."));
+  if (!variaveis->isEmpty()) progresso.MostrarSimples();
   const Dataset& v = *variaveis;
   for (variaveis->first(); !variaveis->eof(); variaveis->next()) {
+    progresso.IncProgressoTotal();
     const Decimal unitario = Decimal::fromVariant(v.field(6).value());
     const Decimal novo = Novo(unitario, 2);
     // The total is kept to cents, as its column holds.
