@@ -148,18 +148,19 @@ void TZuliDPReajusteServicoFixo::Executar() {
                             DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
 
-  const std::vector<TDadosReajuste> dados = CarregarDadosReajuste();
-  if (dados.empty()) {
-    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Não foram encontrados serviços fixos para reajustar."));
-    return;
-  }
-
   TnFraProgresso& progresso = GetProgresso();
-  progresso.ConfigurarProgressoTotal(static_cast<int>(dados.size()), QStringLiteral("Atualizando dados..."));
-  progresso.MostrarSimples();
   TnDMConexao& con = nDMConexao();
+  std::vector<TDadosReajuste> dados;
   try {
+    // The list is read in the run's transaction: the values raised are the ones the history keeps.
     TransactionGuard transacao(con);
+    dados = CarregarDadosReajuste();
+    if (dados.empty()) {
+      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Não foram encontrados serviços fixos para reajustar."));
+      return;
+    }
+    progresso.ConfigurarProgressoTotal(static_cast<int>(dados.size()), QStringLiteral("Atualizando dados..."));
+    progresso.MostrarSimples();
     for (const TDadosReajuste& r : dados) {
       progresso.IncProgressoTotal();
       const QVariantList chave{r.CodigoEscrit, r.CodigoCliente, r.CodigoServicoEscrit, r.CompetInicialValid};
