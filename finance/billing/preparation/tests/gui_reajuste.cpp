@@ -1,6 +1,7 @@
 // The adjustment's parameter form, the message tree of a run and the client's
 // grid of differentiated prices, offscreen; pictures are left in the build folder.
 #include <gtest/gtest.h>
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/gui/TnFrmPowerParam.h>
@@ -42,7 +43,7 @@ TEST(FormReajuste, RoundingValueFollowsTheModeAndARunShowsItsLinesInTheTree) {
   test::Fotografar(form, "reajuste_servico_fixo");
 
   // The demo's first fixed service falls due this month.
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = Clock::current().today();
   const QDate mes(hoje.year(), hoje.month(), 1);
   dp->Param("DataIniReajuste").SetTextoControle(mes.toString("dd/MM/yyyy"));
   dp->Param("DataFimReajuste").SetTextoControle(mes.addMonths(1).addDays(-1).toString("dd/MM/yyyy"));
