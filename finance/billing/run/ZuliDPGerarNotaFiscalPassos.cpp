@@ -1,16 +1,20 @@
 // The step of the billing run that marks the billed variable services.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliContextoFaturamento.h"
+
+#include <platform/progress.h>
 
 using namespace platform;
 
-void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() {
-  TnFraProgresso& progresso = GetProgresso();
+namespace ZuliGerarNotaFiscal {
+
+void AtualizarItensServicoVariavel(ContextoFaturamento& ctx) {
+  TnFraProgresso& progresso = ctx.progresso;
   progresso.IncProgressoTotal();
-  Dataset& itens = cdsServicoNotaItem;
-  Dataset& links = cdsServicoVariavel;
+  Dataset& itens = ctx.ds.servicoNotaItem;
+  Dataset& links = ctx.ds.servicoVariavel;
   progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Atualizando itens do Serviço Variável"));
   if (links.isEmpty()) return;
-  const int modo = FDetalhaServicos;
+  const int modo = ctx.detalhaServicos;
   if (modo == 1)
     links.setIndexFieldNames(QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT"));
   else if (modo == 2)
@@ -50,3 +54,5 @@ void TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel() {
     }
   }
 }
+
+}  // namespace ZuliGerarNotaFiscal

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZuliAcumularBases.h"
+#include "ZuliConjuntosFaturamento.h"
 
 namespace zuli::impostos {
 
@@ -29,20 +30,7 @@ QList<LinhaExcecao> LerExcecoes(Dataset& ds, const Chave& k, QList<Bookmark>& ma
   auto c = ds.cloneCursor();
   for (c->first(); !c->eof(); c->next()) {
     if (!DaNota(*c, k)) continue;
-    LinhaExcecao l;
-    l.codigoExcecao = static_cast<int>(c->field(QStringLiteral("CODIGOEXCECAO")).asInteger());
-    l.codigoImposto = static_cast<int>(c->field(QStringLiteral("CODIGOIMPOSTO")).asInteger());
-    l.variacaoImposto = static_cast<int>(c->field(QStringLiteral("VARIACAOIMPOSTO")).asInteger());
-    l.valorServico = c->field(QStringLiteral("VALORSERVICO")).asDecimal();
-    l.valorBonif = c->field(QStringLiteral("VALORBONIF")).asDecimal();
-    l.baseImposto = c->field(QStringLiteral("BASEIMPOSTO")).asDecimal();
-    l.aliqImposto = c->field(QStringLiteral("ALIQIMPOSTO")).asDecimal();
-    if (iss) {
-      l.normalRetido = c->field(QStringLiteral("NORMALRETIDO")).asString();
-      l.cfgValMinIssRetido = static_cast<int>(c->field(QStringLiteral("CFGVALMINISSRETIDO")).asInteger());
-      l.valMinIssRetido = c->field(QStringLiteral("VALMINISSRETIDO")).asDecimal();
-    }
-    linhas << l;
+    linhas << (iss ? c->Map<faturamento::ExcecaoNotaIss>() : c->Map<faturamento::ExcecaoNota>());
     marcas << c->bookmark();
   }
   return linhas;
@@ -58,20 +46,21 @@ void GravarExcecoes(Dataset& ds, const Chave& k, const QList<LinhaExcecao>& linh
     if (origem >= 0) {
       c->gotoBookmark(marcas[origem]);
       c->edit();
-    } else {
-      c->append();
-      c->field(QStringLiteral("CODIGOESCRIT")).setValue(k.escrit);
-      c->field(QStringLiteral("SERIENS")).setValue(k.serie);
-      c->field(QStringLiteral("NUMERONS")).setValue(k.numero);
-      c->field(QStringLiteral("CODIGOEXCECAO")).setValue(l.codigoExcecao);
-      c->field(QStringLiteral("CODIGOIMPOSTO")).setValue(l.codigoImposto);
-      c->field(QStringLiteral("VARIACAOIMPOSTO")).setValue(l.variacaoImposto);
-      for (const char* z : {"VALORSERVICO", "VALORBONIF", "BASEIMPOSTO"})
-        c->field(QString::fromLatin1(z)).setValue(Decimal().toVariant());
-      c->field(QStringLiteral("ALIQIMPOSTO")).setValue(l.aliqImposto.toVariant());
+      c->field(QStringLiteral("VALORIMPOSTO")).setValue(l.valorImposto.toVariant());
+      c->post();
+      continue;
     }
-    c->field(QStringLiteral("VALORIMPOSTO")).setValue(l.valorImposto.toVariant());
-    c->post();
+    // An IRRF group of an earlier rate: its own row, with nothing of this invoice's services.
+    faturamento::ExcecaoNota nova;
+    nova.codigoEscrit = static_cast<int>(k.escrit);
+    nova.serie = k.serie;
+    nova.numero = k.numero;
+    nova.codigoExcecao = l.codigoExcecao;
+    nova.codigoImposto = l.codigoImposto;
+    nova.variacaoImposto = l.variacaoImposto;
+    nova.aliqImposto = l.aliqImposto;
+    nova.valorImposto = l.valorImposto;
+    c->Acrescentar(nova);
   }
 }
 
