@@ -46,7 +46,8 @@ Parametros LerParametros(TnDMPowerParam& dp) {
   if (ok) p.servicoHonorarioInformado = servico;
   p.servicoHonorario = InteiroDe(dp.Param("pHBCodigoServicoEscrit").GetAsString(), 0);
   try {
-    p.porcentagemHonorario = dp.Param("pPorcentagem").GetAsDecimal().divide(Decimal(100), 10, Rounding::HalfAwayFromZero);
+    p.porcentagemHonorario =
+        dp.Param("pPorcentagem").GetAsDecimal().divide(Decimal(100), 10, Rounding::HalfAwayFromZero);
   } catch (const EnParam& e) {
     // Refused where the fixed services are billed, as before any of them is read.
     p.porcentagemRecusada = e;
@@ -87,10 +88,9 @@ void Conjuntos::Esvaziar() {
 }
 
 void Fontes::Destruir() {
-  for (std::unique_ptr<Dataset>* d :
-       {&clientes, &mesmaEmpresa, &configuracao, &minimoIssRetido, &servicosFixos, &servicosFixosFaturados,
-        &servicosVariaveis, &contratos, &servicosEscrit, &excecoesIss, &excecoesIrrf, &excecoesInss, &listaServicos,
-        &aliquotasIbpt})
+  for (std::unique_ptr<Dataset>* d : {&clientes, &mesmaEmpresa, &configuracao, &minimoIssRetido, &servicosFixos,
+                                      &servicosFixosFaturados, &servicosVariaveis, &contratos, &servicosEscrit,
+                                      &excecoesIss, &excecoesIrrf, &excecoesInss, &listaServicos, &aliquotasIbpt})
     Nutildb::DestruirSQL(*d);
 }
 

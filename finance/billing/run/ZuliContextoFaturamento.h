@@ -26,7 +26,7 @@ namespace ZuliGerarNotaFiscal {
 
 // What the run takes from its parameters, read once before the first step.
 struct Parametros {
-  bool interativo = true;                    // pRelatorioProcesso empty or 1
+  bool interativo = true;                     // pRelatorioProcesso empty or 1
   platform::TnrwReport* relatorio = nullptr;  // the calling report otherwise
   platform::Dataset* fatPresumido = nullptr;  // pFatPresumido: the presumed-billing rows
   int codigoEscrit = 0;
@@ -40,7 +40,7 @@ struct Parametros {
   int formaPgto = 1, desconsidDataVcto = 1, codigoCaixaConta = 0, codigoCaixaPlano = 0;
   int ordenacao = 1, ordenaServicoEscrit = 1;
   bool gerarFixo = false, gerarVariavel = false, gerarHonorarioBalanco = false;
-  bool honorarioBalanco = false;               // pHonorarioBalanco is 1
+  bool honorarioBalanco = false;                 // pHonorarioBalanco is 1
   std::optional<int> servicoHonorarioInformado;  // pHBCodigoServicoEscrit, when a number
   int servicoHonorario = 0;
   platform::Decimal porcentagemHonorario;  // pPorcentagem / 100

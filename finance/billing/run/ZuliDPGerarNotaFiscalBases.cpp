@@ -325,45 +325,40 @@ void CalcularBasesImpostos(ContextoFaturamento& ctx) {
         }
         t.CancelRange();
       }
-      Dataset& n = ctx.ds.servicoNota;
-      n.append();
-      n["CODIGOESCRIT"].setValue(p.codigoEscrit);
-      n["SERIENS"].setValue(p.serie);
-      n["NUMERONS"].setValue(ctx.proximoNumero);
-      n["CODIGOCLIENTE"].setValue(cliente);
-      n["RAZAOSOCIALCLIENTE"].setValue(clientes.FindKey({cliente}) ? clientes["RAZAOSOCIALCLIENTE"].asString().left(50)
-                                                                   : QString());
-      n["DATAINICIOATIVCLIENTE"].setValue(clientes.FindKey({cliente}) ? clientes["DATAINICIOATIVCLIENTE"].value()
-                                                                      : QVariant());
-      n["DATAEMISSAONS"].setValue(p.dataEmissao);
-      n["DATABASENS"].setValue(p.dataBase);
-      n["VISTAPRAZO"].setValue(p.formaPgto);
-      n["VALORBRUTO"].setValue(RoundValor(b.servico - b.bonif, 2).toVariant());
-      n["VALORSERVICO"].setValue(RoundValor(b.servico, 2).toVariant());
-      n["VALORBONIF"].setValue(RoundValor(b.bonif, 2).toVariant());
-      n["VALORLIQUIDO"].setValue(Decimal().toVariant());
-      n["VALORANTECIPADO"].setValue(RoundValor(b.antecipado, 2).toVariant());
-      n["CANCELADANS"].setValue("0");
-      n["IMPRESSANS"].setValue("0");
-      n["OBSERVNOTA"].setValue(observacaoItem.trimmed().isEmpty()
-                                   ? p.observacao.left(455)
-                                   : (observacaoItem.trimmed() + QLatin1Char(' ') + p.observacao.trimmed()).left(100));
-      n["PERIODONOTA"].setValue(p.periodoBase.left(20));
-      const std::pair<const char*, Decimal> bases[] = {
-          {"BASEIRRF", b.irrf},          {"BASECSLL", b.csll}, {"BASEPIS", b.pis},
-          {"BASECOFINS", b.cofins},      {"BASEINSS", b.inss}, {"BASEISS", b.iss},
-          {"BASEISSRETIDO", b.issRetido}};
-      for (const auto& [campo, valor] : bases) n[campo].setValue(RoundValor(valor, 2).toVariant());
-      for (const char* c :
-           {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS", "VALORISSRETIDO",
-            "ALIQISSRETIDO", "ALIQISS", "ALIQIRRF", "ALIQINSS", "ALIQCSLL", "ALIQPIS", "ALIQCOFINS"})
-        n[c].setValue(Decimal().toVariant());
-      n["CODIGOUSUARIO"].setValue(nDMConexao().codigoUsuario());
-      n["DATAHORALCTO"].setValue(QDateTime::currentDateTime());
-      n["ORIGEMDADO"].setValue(1);
-      n["CALCULOUIMP"].setValue(0);
-      if (p.formaPgto == 1 && contabiliza) n["CODIGOCAIXACONTA"].setValue(p.codigoCaixaConta);
-      n.post();
+      fat::NotaServico n;
+      n.codigoEscrit = p.codigoEscrit;
+      n.serie = p.serie;
+      n.numero = ctx.proximoNumero;
+      n.cliente = cliente;
+      if (clientes.FindKey({cliente})) {
+        n.razaoSocial = clientes["RAZAOSOCIALCLIENTE"].asString().left(50);
+        if (!clientes["DATAINICIOATIVCLIENTE"].isNull()) n.dataInicioAtiv = clientes["DATAINICIOATIVCLIENTE"].asDate();
+      }
+      n.dataEmissao = p.dataEmissao;
+      n.dataBase = p.dataBase;
+      n.vistaPrazo = p.formaPgto;
+      n.valorBruto = RoundValor(b.servico - b.bonif, 2);
+      n.valorServico = RoundValor(b.servico, 2);
+      n.valorBonif = RoundValor(b.bonif, 2);
+      n.valorAntecipado = RoundValor(b.antecipado, 2);
+      n.cancelada = QStringLiteral("0");
+      n.impressa = QStringLiteral("0");
+      n.observacao = observacaoItem.trimmed().isEmpty()
+                         ? p.observacao.left(455)
+                         : (observacaoItem.trimmed() + QLatin1Char(' ') + p.observacao.trimmed()).left(100);
+      n.periodo = p.periodoBase.left(20);
+      n.baseIrrf = RoundValor(b.irrf, 2);
+      n.baseCsll = RoundValor(b.csll, 2);
+      n.basePis = RoundValor(b.pis, 2);
+      n.baseCofins = RoundValor(b.cofins, 2);
+      n.baseInss = RoundValor(b.inss, 2);
+      n.baseIss = RoundValor(b.iss, 2);
+      n.baseIssRetido = RoundValor(b.issRetido, 2);
+      n.codigoUsuario = nDMConexao().codigoUsuario();
+      n.dataHoraLcto = QDateTime::currentDateTime();
+      n.origemDado = 1;
+      if (p.formaPgto == 1 && contabiliza) n.codigoCaixaConta = p.codigoCaixaConta;
+      ctx.ds.servicoNota.Acrescentar(n);
       GerarComplemento(ctx, cliente, servicoLembrado.toInt());
       ++ctx.proximoNumero;
     }

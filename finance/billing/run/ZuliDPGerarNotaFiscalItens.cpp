@@ -107,6 +107,8 @@ void RegistrarServicoVariavelItem(ContextoFaturamento& ctx, int servicoItem, int
                                                                  .dataServVar = dataServVar,
                                                                  .seqServVar = seqServVar,
                                                                  .serie = ctx.p.serie.left(4),
+                                                                 .numero = 0,
+                                                                 .seqItem = 0,
                                                                  .unitario = unitario});
 }
 

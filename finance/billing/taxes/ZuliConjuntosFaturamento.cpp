@@ -109,6 +109,75 @@ Esquema EsquemaServicoFixoFaturado() {
           QStringLiteral("CodigoEscrit;CodigoServicoEscrit;CodigoPessoaFin;Competencia")};
 }
 
+namespace {
+
+// The amount columns every header row has.
+template <class M>
+std::vector<typename FieldMapper<M>::Binding> ColunasValores() {
+  using V = ValoresNota;
+  return {{"VALORBRUTO", &V::valorBruto},
+          {"VALORSERVICO", &V::valorServico},
+          {"VALORBONIF", &V::valorBonif},
+          {"VALORLIQUIDO", &V::valorLiquido},
+          {"VALORANTECIPADO", &V::valorAntecipado},
+          {"BASEIRRF", &V::baseIrrf},
+          {"BASECSLL", &V::baseCsll},
+          {"BASEPIS", &V::basePis},
+          {"BASECOFINS", &V::baseCofins},
+          {"BASEISS", &V::baseIss},
+          {"BASEINSS", &V::baseInss},
+          {"BASEISSRETIDO", &V::baseIssRetido},
+          {"VALORIRRF", &V::valorIrrf},
+          {"VALORCSLL", &V::valorCsll},
+          {"VALORPIS", &V::valorPis},
+          {"VALORCOFINS", &V::valorCofins},
+          {"VALORISS", &V::valorIss},
+          {"VALORINSS", &V::valorInss},
+          {"VALORISSRETIDO", &V::valorIssRetido},
+          {"ALIQISSRETIDO", &V::aliqIssRetido},
+          {"ALIQISS", &V::aliqIss},
+          {"ALIQIRRF", &V::aliqIrrf},
+          {"ALIQINSS", &V::aliqInss},
+          {"ALIQCSLL", &V::aliqCsll},
+          {"ALIQPIS", &V::aliqPis},
+          {"ALIQCOFINS", &V::aliqCofins},
+          {"DATAVCTO", &V::dataVcto},
+          {"CALCULOUIMP", &V::calculouImp}};
+}
+
+}  // namespace
+
+const FieldMapper<ValoresNota>& ValoresNota::MapearFields() {
+  static const FieldMapper<ValoresNota> m(ColunasValores<ValoresNota>());
+  return m;
+}
+
+const FieldMapper<NotaServico>& NotaServico::MapearFields() {
+  using N = NotaServico;
+  static const FieldMapper<N> m([] {
+    auto c = ColunasValores<N>();
+    c.insert(c.end(), {{"CODIGOESCRIT", &N::codigoEscrit},
+                       {"SERIENS", &N::serie},
+                       {"NUMERONS", &N::numero},
+                       {"CODIGOCLIENTE", &N::cliente},
+                       {"RAZAOSOCIALCLIENTE", &N::razaoSocial},
+                       {"DATAINICIOATIVCLIENTE", &N::dataInicioAtiv},
+                       {"DATAEMISSAONS", &N::dataEmissao},
+                       {"DATABASENS", &N::dataBase},
+                       {"VISTAPRAZO", &N::vistaPrazo},
+                       {"CODIGOCAIXACONTA", &N::codigoCaixaConta},
+                       {"CANCELADANS", &N::cancelada},
+                       {"IMPRESSANS", &N::impressa},
+                       {"OBSERVNOTA", &N::observacao},
+                       {"PERIODONOTA", &N::periodo},
+                       {"CODIGOUSUARIO", &N::codigoUsuario},
+                       {"DATAHORALCTO", &N::dataHoraLcto},
+                       {"ORIGEMDADO", &N::origemDado}});
+    return c;
+  }());
+  return m;
+}
+
 const FieldMapper<ItemNota>& ItemNota::MapearFields() {
   static const FieldMapper<ItemNota> m{{"CODIGOESCRIT", &ItemNota::codigoEscrit},
                                        {"SERIENS", &ItemNota::serie},
@@ -156,11 +225,16 @@ using impostos::LinhaExcecao;
 // The columns every exception row has.
 template <class M>
 std::vector<typename FieldMapper<M>::Binding> ColunasExcecao() {
-  return {{"CODIGOESCRIT", &ExcecaoNota::codigoEscrit},      {"SERIENS", &ExcecaoNota::serie},
-          {"NUMERONS", &ExcecaoNota::numero},                {"CODIGOEXCECAO", &LinhaExcecao::codigoExcecao},
-          {"CODIGOIMPOSTO", &LinhaExcecao::codigoImposto},   {"VARIACAOIMPOSTO", &LinhaExcecao::variacaoImposto},
-          {"VALORSERVICO", &LinhaExcecao::valorServico},     {"VALORBONIF", &LinhaExcecao::valorBonif},
-          {"BASEIMPOSTO", &LinhaExcecao::baseImposto},       {"VALORIMPOSTO", &LinhaExcecao::valorImposto},
+  return {{"CODIGOESCRIT", &ExcecaoNota::codigoEscrit},
+          {"SERIENS", &ExcecaoNota::serie},
+          {"NUMERONS", &ExcecaoNota::numero},
+          {"CODIGOEXCECAO", &LinhaExcecao::codigoExcecao},
+          {"CODIGOIMPOSTO", &LinhaExcecao::codigoImposto},
+          {"VARIACAOIMPOSTO", &LinhaExcecao::variacaoImposto},
+          {"VALORSERVICO", &LinhaExcecao::valorServico},
+          {"VALORBONIF", &LinhaExcecao::valorBonif},
+          {"BASEIMPOSTO", &LinhaExcecao::baseImposto},
+          {"VALORIMPOSTO", &LinhaExcecao::valorImposto},
           {"ALIQIMPOSTO", &LinhaExcecao::aliqImposto}};
 }
 
@@ -184,9 +258,9 @@ const FieldMapper<ExcecaoNotaIss>& ExcecaoNotaIss::MapearFields() {
 
 const FieldMapper<BaseIrrf>& BaseIrrf::MapearFields() {
   using B = impostos::BaseIrrfAnterior;
-  static const FieldMapper<BaseIrrf> m{{"AliqImposto", &B::aliqImposto},     {"CodigoImposto", &B::codigoImposto},
-                                       {"VariacaoImposto", &B::variacaoImposto}, {"UtilizadoIRRF", &B::utilizado},
-                                       {"BaseIRRF", &B::baseIrrf},           {"ValorIRRF", &B::valorIrrf}};
+  static const FieldMapper<BaseIrrf> m{
+      {"AliqImposto", &B::aliqImposto}, {"CodigoImposto", &B::codigoImposto}, {"VariacaoImposto", &B::variacaoImposto},
+      {"UtilizadoIRRF", &B::utilizado}, {"BaseIRRF", &B::baseIrrf},           {"ValorIRRF", &B::valorIrrf}};
   return m;
 }
 

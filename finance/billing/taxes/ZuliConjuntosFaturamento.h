@@ -6,6 +6,7 @@
 #include <platform/decimal.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -23,16 +24,44 @@ struct Esquema {
 // open already; then sets the schema's index, when it has one.
 void Abrir(platform::Dataset& d, const Esquema& e);
 
-Esquema EsquemaServicoNota();           // cdsServicoNota: the invoice headers
-Esquema EsquemaServicoNotaItem();       // cdsServicoNotaItem
-Esquema EsquemaServicoVariavel();       // cdsServicoVariavel: variable services and their items
-Esquema EsquemaExcecao(bool iss);       // cdsTmpExcecaoIRRF/INSS, with `iss` cdsTmpExcecaoISS
-Esquema EsquemaServicoNotaComplem();    // cdsServicoNotaComplem: the NFS-e complements
-Esquema EsquemaMatrizFilial();          // cdsMatrizFilial: clients of one company
-Esquema EsquemaBasePCC();               // cdsBasePCC: earlier PIS/COFINS/CSLL sums
-Esquema EsquemaBaseIRRF();              // cdsBaseIRRF: earlier IRRF sums by rate
-Esquema EsquemaBaseDetalhe();           // cdsBasePCCInf/cdsBaseIRRFInf: the invoices behind them
-Esquema EsquemaServicoFixoFaturado();   // cdsServicoFixoFaturado: fixed services billed for a month
+Esquema EsquemaServicoNota();          // cdsServicoNota: the invoice headers
+Esquema EsquemaServicoNotaItem();      // cdsServicoNotaItem
+Esquema EsquemaServicoVariavel();      // cdsServicoVariavel: variable services and their items
+Esquema EsquemaExcecao(bool iss);      // cdsTmpExcecaoIRRF/INSS, with `iss` cdsTmpExcecaoISS
+Esquema EsquemaServicoNotaComplem();   // cdsServicoNotaComplem: the NFS-e complements
+Esquema EsquemaMatrizFilial();         // cdsMatrizFilial: clients of one company
+Esquema EsquemaBasePCC();              // cdsBasePCC: earlier PIS/COFINS/CSLL sums
+Esquema EsquemaBaseIRRF();             // cdsBaseIRRF: earlier IRRF sums by rate
+Esquema EsquemaBaseDetalhe();          // cdsBasePCCInf/cdsBaseIRRFInf: the invoices behind them
+Esquema EsquemaServicoFixoFaturado();  // cdsServicoFixoFaturado: fixed services billed for a month
+
+// The amounts of an invoice header: its bases, its taxes and their rates.
+struct ValoresNota {
+  platform::Decimal valorBruto, valorServico, valorBonif, valorLiquido, valorAntecipado;
+  platform::Decimal baseIrrf, baseCsll, basePis, baseCofins, baseIss, baseInss, baseIssRetido;
+  platform::Decimal valorIrrf, valorCsll, valorPis, valorCofins, valorIss, valorInss, valorIssRetido;
+  platform::Decimal aliqIssRetido, aliqIss, aliqIrrf, aliqInss, aliqCsll, aliqPis, aliqCofins;
+  std::optional<QDate> dataVcto;
+  int calculouImp = 0;  // 1: its taxes are computed
+  static const platform::FieldMapper<ValoresNota>& MapearFields();
+};
+
+// An invoice header. The optional columns stay null when empty.
+struct NotaServico : ValoresNota {
+  int codigoEscrit = 0;
+  QString serie;
+  qint64 numero = 0;
+  int cliente = 0;
+  QString razaoSocial;
+  std::optional<QDate> dataInicioAtiv, dataEmissao, dataBase;
+  int vistaPrazo = 0;
+  std::optional<int> codigoCaixaConta;
+  QString cancelada, impressa, observacao, periodo;
+  int codigoUsuario = 0;
+  std::optional<QDateTime> dataHoraLcto;
+  int origemDado = 0;
+  static const platform::FieldMapper<NotaServico>& MapearFields();
+};
 
 // One item of an invoice. The optional columns stay null when empty.
 struct ItemNota {
