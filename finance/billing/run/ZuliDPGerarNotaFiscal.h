@@ -43,7 +43,6 @@ class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
   static QString MontarMensagemSemAliquota(int codigoIbpt, const QString& descricao);
 
   // In-memory datasets: built by the run, read by a calling report.
-  ZuliGerarNotaFiscal::Conjuntos& conjuntos() { return FConjuntos; }
   platform::Dataset& cdsServicoNota = FConjuntos.servicoNota;
   platform::Dataset& cdsServicoNotaItem = FConjuntos.servicoNotaItem;
   platform::Dataset& cdsServicoVariavel = FConjuntos.servicoVariavel;

@@ -139,8 +139,8 @@ QVariant TextoOuNulo(const std::optional<QString>& t) {
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
 
 // A flag column that the table holds NOT NULL: an empty value takes the table's default.
-QString Sinal(const Field& f, const char* padrao) {
-  const QString t = f.asString().trimmed();
+QString Sinal(const std::optional<QString>& f, const char* padrao) {
+  const QString t = f.value_or(QString()).trimmed();
   return t.isEmpty() ? QString::fromLatin1(padrao) : t.left(1);
 }
 
@@ -415,25 +415,21 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
         progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
         for (c.first(); !c.eof(); c.next()) {
           progresso.IncProgressoParcial();
-          const qint64 localTrib = c["CODIGOMUNICLOCALTRIB"].asInteger();
+          const fat::ComplementoNota& n = c.Map<fat::ComplementoNota>();
+          const auto ou = [](const QVariant& v, const QString& padrao) { return v.isNull() ? padrao : v.toString(); };
+          const auto inteiroOuNulo = [](const std::optional<int>& v) { return v ? QVariant(*v) : InteiroNulo(); };
+          const int localTrib = n.codigoMunicLocalTrib.value_or(0);
           const QVariantList v{
-              c["CODIGOESCRIT"].value(), c["SERIENS"].asString(), c["NUMERONS"].value(),
-              c["NATUREZAOPERACAO"].isNull() ? 1 : static_cast<int>(c["NATUREZAOPERACAO"].asInteger()),
-              static_cast<int>(c["REGIMEESPECIALTRIBUTACAO"].asInteger()),
-              c["OPTANTESIMPLESNACIONAL"].isNull() ? QStringLiteral("1") : c["OPTANTESIMPLESNACIONAL"].asString(),
-              c["INCENTIVADORCULTURAL"].isNull() ? QStringLiteral("0") : c["INCENTIVADORCULTURAL"].asString(),
-              c["SITUACAOTRIBUTARIAIPM"].isNull() ? QStringLiteral("0") : c["SITUACAOTRIBUTARIAIPM"].asString(),
-              TextoOuNulo(c["SIGLAESTADOLOCALPREST"]),
-              c["CODIGOMUNICLOCALPREST"].isNull() ? InteiroNulo()
-                                                  : QVariant(static_cast<int>(c["CODIGOMUNICLOCALPREST"].asInteger())),
-              c["SIGLAESTADOLOCALTRIB"].asString(),
-              localTrib == 0 ? InteiroNulo() : QVariant(static_cast<int>(localTrib)),
-              c["CODIGOCNAESERVICO"].isNull() ? InteiroNulo()
-                                              : QVariant(static_cast<int>(c["CODIGOCNAESERVICO"].asInteger())),
-              InteiroDe(c["TIPOINSCRINTERMEDIARIO"].asString().trimmed(), 0),
+              n.codigoEscrit, n.serie, n.numero, n.naturezaOperacao.isNull() ? 1 : n.naturezaOperacao.toInt(),
+              n.regimeEspecialTributacao.toInt(), ou(n.optanteSimplesNacional, QStringLiteral("1")),
+              ou(n.incentivadorCultural, QStringLiteral("0")), ou(n.situacaoTributariaIpm, QStringLiteral("0")),
+              TextoOuNulo(n.siglaEstadoLocalPrest), inteiroOuNulo(n.codigoMunicLocalPrest),
+              n.siglaEstadoLocalTrib.value_or(QString()), localTrib == 0 ? InteiroNulo() : QVariant(localTrib),
+              n.codigoCnaeServico.isNull() ? InteiroNulo() : QVariant(n.codigoCnaeServico.toInt()),
+              InteiroDe(n.tipoInscrIntermediario.value_or(QString()).trimmed(), 0),
               // Flags the table holds NOT NULL take its default when empty.
-              Sinal(c["CONSTRUCAOCIVIL"], "0"), Sinal(c["INTERMSERVICO"], "0"), Sinal(c["RPSSUBSTITUIDO"], "0"),
-              TextoOuNulo(c["CODIGOTRIBMUNICSERVICO"]), p.dataBase};
+              Sinal(n.construcaoCivil, "0"), Sinal(n.intermServico, "0"), Sinal(n.rpsSubstituido, "0"),
+              TextoOuNulo(n.codigoTribMunicServico), p.dataBase};
           for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
           insComplem.executar();
         }

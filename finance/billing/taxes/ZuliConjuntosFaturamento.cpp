@@ -178,6 +178,29 @@ const FieldMapper<NotaServico>& NotaServico::MapearFields() {
   return m;
 }
 
+const FieldMapper<ComplementoNota>& ComplementoNota::MapearFields() {
+  using C = ComplementoNota;
+  static const FieldMapper<C> m{{"CODIGOESCRIT", &C::codigoEscrit},
+                                {"SERIENS", &C::serie},
+                                {"NUMERONS", &C::numero},
+                                {"NATUREZAOPERACAO", &C::naturezaOperacao},
+                                {"REGIMEESPECIALTRIBUTACAO", &C::regimeEspecialTributacao},
+                                {"OPTANTESIMPLESNACIONAL", &C::optanteSimplesNacional},
+                                {"INCENTIVADORCULTURAL", &C::incentivadorCultural},
+                                {"SIGLAESTADOLOCALPREST", &C::siglaEstadoLocalPrest},
+                                {"CODIGOMUNICLOCALPREST", &C::codigoMunicLocalPrest},
+                                {"CODIGOCNAESERVICO", &C::codigoCnaeServico},
+                                {"TIPOINSCRINTERMEDIARIO", &C::tipoInscrIntermediario},
+                                {"RPSSUBSTITUIDO", &C::rpsSubstituido},
+                                {"CONSTRUCAOCIVIL", &C::construcaoCivil},
+                                {"INTERMSERVICO", &C::intermServico},
+                                {"SITUACAOTRIBUTARIAIPM", &C::situacaoTributariaIpm},
+                                {"CODIGOTRIBMUNICSERVICO", &C::codigoTribMunicServico},
+                                {"SIGLAESTADOLOCALTRIB", &C::siglaEstadoLocalTrib},
+                                {"CODIGOMUNICLOCALTRIB", &C::codigoMunicLocalTrib}};
+  return m;
+}
+
 const FieldMapper<ItemNota>& ItemNota::MapearFields() {
   static const FieldMapper<ItemNota> m{{"CODIGOESCRIT", &ItemNota::codigoEscrit},
                                        {"SERIENS", &ItemNota::serie},

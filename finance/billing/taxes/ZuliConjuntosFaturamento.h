@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "ZuliImpostosNota.h"
@@ -61,6 +62,21 @@ struct NotaServico : ValoresNota {
   std::optional<QDateTime> dataHoraLcto;
   int origemDado = 0;
   static const platform::FieldMapper<NotaServico>& MapearFields();
+};
+
+// The NFS-e complement of an invoice. The values copied from the office's
+// configuration keep their null (QVariant); the optional columns stay null when empty.
+struct ComplementoNota {
+  int codigoEscrit = 0;
+  QString serie;
+  qint64 numero = 0;
+  QVariant naturezaOperacao, regimeEspecialTributacao, optanteSimplesNacional, incentivadorCultural,
+      situacaoTributariaIpm;
+  std::optional<QString> siglaEstadoLocalPrest, siglaEstadoLocalTrib;
+  std::optional<int> codigoMunicLocalPrest, codigoMunicLocalTrib;
+  QVariant codigoCnaeServico;  // the digits of the establishment's activity code
+  std::optional<QString> tipoInscrIntermediario, rpsSubstituido, construcaoCivil, intermServico, codigoTribMunicServico;
+  static const platform::FieldMapper<ComplementoNota>& MapearFields();
 };
 
 // One item of an invoice. The optional columns stay null when empty.

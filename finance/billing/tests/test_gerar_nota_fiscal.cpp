@@ -295,6 +295,37 @@ TEST_F(GerarNotaFiscal, AddedMessagesMayStopTheRunSilently) {
   EXPECT_EQ(relatorio.Mensagens().nodes().size(), 1u);
 }
 
+TEST_F(GerarNotaFiscal, ParametersAreReadOnceIntoTheRunsContext) {
+  zuli::test::Execucao padrao{{"pObservacaoCaixa", "NF [SERIENS]"}};
+  const Parametros& p = padrao->p;
+  EXPECT_TRUE(p.interativo);
+  EXPECT_EQ(p.codigoEscrit, 1);
+  EXPECT_EQ(p.numeroInicial, 100);
+  EXPECT_EQ(padrao->proximoNumero, 100);
+  EXPECT_EQ(p.dataBase, QDate(2024, 3, 15));
+  EXPECT_TRUE(p.gerarFixo && p.gerarVariavel);
+  EXPECT_FALSE(p.gerarHonorarioBalanco || p.honorarioBalanco);
+  EXPECT_EQ(p.formaPgto, 1);
+  EXPECT_EQ(p.desconsidDataVcto, 1);  // empty counts as on
+  EXPECT_FALSE(p.dataVcto.isValid());
+  EXPECT_EQ(p.observacaoCaixa, "NF [SERIENS]");
+
+  zuli::test::Execucao honorario{
+      {"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "93"}, {"pPorcentagem", "12,5"}, {"pOrdenacao", "2"}};
+  EXPECT_TRUE(honorario->p.gerarHonorarioBalanco && honorario->p.honorarioBalanco);
+  EXPECT_EQ(honorario->p.servicoHonorarioInformado, 93);
+  EXPECT_EQ(honorario->p.porcentagemHonorario, Decimal::fromString("0.125"));
+  EXPECT_EQ(honorario->p.ordenacao, 2);
+
+  // A run for a report: no cash observation, its messages go to the report.
+  TnrwReport relatorio(QStringLiteral("ZuliRRServicoNota"));
+  zuli::test::Execucao paraRelatorio{{"pRelatorioProcesso", relatorio.Referencia()},
+                                     {"pObservacaoCaixa", "NF [SERIENS]"}};
+  EXPECT_FALSE(paraRelatorio->p.interativo);
+  EXPECT_EQ(paraRelatorio->p.relatorio, &relatorio);
+  EXPECT_TRUE(paraRelatorio->p.observacaoCaixa.isEmpty());
+}
+
 TEST(GerarNotaFiscalPlataforma, FrameworkServicesTheRunRelies) {
   EXPECT_EQ(Nutilinclusao::FilterInterval("CodigoCliente", "1;3-5", Nutilinclusao::tiNumeric, true).left(5), " and ");
   EXPECT_THROW(Nutilinclusao::FilterInterval("CodigoCliente", "1; drop", Nutilinclusao::tiNumeric, true), Error);
