@@ -629,6 +629,51 @@ TEST_F(DatasetTitulos, MapperCopiesTheCurrentRow) {
   EXPECT_THROW(FTitulos.Map<SemCampo>(), Error);
 }
 
+// The same columns written back: an empty optional is a null column, a base's member binds too.
+struct Chave {
+  int codigo = 0;
+  QString numero;
+};
+struct ParcelaNova : Chave {
+  Decimal valor;
+  std::optional<QDate> vencimento;
+  static const FieldMapper<ParcelaNova>& MapearFields() {
+    static const FieldMapper<ParcelaNova> m{{"CODIGOESCRIT", &Chave::codigo},
+                                            {"NUMERO", &Chave::numero},
+                                            {"VALOR", &ParcelaNova::valor},
+                                            {"VENCIMENTO", &ParcelaNova::vencimento}};
+    return m;
+  }
+};
+
+TEST_F(DatasetTitulos, MapperWritesARowAndKeepsNulls) {
+  ParcelaNova p;
+  p.codigo = 3;
+  p.numero = "C-9";
+  p.valor = D("7.25");
+  FTitulos.Acrescentar(p);
+  EXPECT_EQ(FTitulos.recordCount(), 5);
+  EXPECT_EQ(FTitulos["VALOR"].asDecimal(), D("7.25"));
+  EXPECT_TRUE(FTitulos["VENCIMENTO"].isNull());
+  EXPECT_TRUE(FTitulos["GRUPO"].isNull());  // not mapped: left alone
+  EXPECT_FALSE(FTitulos.Map<ParcelaNova>().vencimento.has_value());
+
+  // Read, changed and written back over the current row.
+  FTitulos.first();
+  ParcelaNova q = FTitulos.Map<ParcelaNova>();
+  EXPECT_EQ(q.vencimento, QDate(2024, 1, 10));
+  q.valor = q.valor + D("0.01");
+  q.vencimento.reset();
+  FTitulos.edit();
+  FTitulos.Preencher(q);
+  FTitulos.post();
+  EXPECT_EQ(FTitulos["VALOR"].asDecimal(), D("10.51"));
+  EXPECT_TRUE(FTitulos["VENCIMENTO"].isNull());
+  EXPECT_EQ(FTitulos["NUMERO"].asString(), "B-1");
+  // A row that is not being edited refuses the values.
+  EXPECT_THROW(FTitulos.Preencher(q), Error);
+}
+
 class Ouvinte : public DatasetListener {
  public:
   void rowChanged(int row) override { FLog << QStringLiteral("changed %1").arg(row); }

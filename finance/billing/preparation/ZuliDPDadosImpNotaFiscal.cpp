@@ -128,17 +128,38 @@ struct TZuliDPDadosImpNotaFiscal::Leitura {
   qint64 numeroParcial = 0;
 };
 
+namespace zuli::impressao {
+
+QList<FieldDef> CamposSaldoAnterior() { return {Decimal2("SaldoAnterior")}; }
+
+QList<FieldDef> CamposSaldoAnteriorPorNota() {
+  // The series keeps its full width: a narrower field would cut "A1" and the like.
+  return {FieldDef{.name = "SerieNS", .type = FieldType::String, .size = 4},
+          FieldDef{.name = "NumeroNS", .type = FieldType::Integer},
+          FieldDef{.name = "DataEmissao", .type = FieldType::Date}, Decimal2("Valor"),
+          FieldDef{.name = "CodigoCaixaConta", .type = FieldType::Integer}};
+}
+
+QList<FieldDef> CamposRecParcial() { return {Decimal2("valor")}; }
+
+const FieldMapper<SaldoPorNota>& SaldoPorNota::MapearFields() {
+  static const FieldMapper<SaldoPorNota> m{{"SerieNS", &SaldoPorNota::serie},
+                                           {"NumeroNS", &SaldoPorNota::numero},
+                                           {"DataEmissao", &SaldoPorNota::vencimento},
+                                           {"Valor", &SaldoPorNota::valor},
+                                           {"CodigoCaixaConta", &SaldoPorNota::caixaConta}};
+  return m;
+}
+
+}  // namespace zuli::impressao
+
 TZuliDPDadosImpNotaFiscal::TZuliDPDadosImpNotaFiscal(QObject* parent) : TnDMPowerParam(parent) {
   FNaoCriarTrans = true;
-  FSaldoAnterior.setFieldDefs({Decimal2("SaldoAnterior")});
+  FSaldoAnterior.setFieldDefs(zuli::impressao::CamposSaldoAnterior());
   FSaldoAnterior.createDataSet();
-  // The series keeps its full width: a narrower field would cut "A1" and the like.
-  FSaldoAnteriorPorNota.setFieldDefs({FieldDef{.name = "SerieNS", .type = FieldType::String, .size = 4},
-                                      FieldDef{.name = "NumeroNS", .type = FieldType::Integer},
-                                      FieldDef{.name = "DataEmissao", .type = FieldType::Date}, Decimal2("Valor"),
-                                      FieldDef{.name = "CodigoCaixaConta", .type = FieldType::Integer}});
+  FSaldoAnteriorPorNota.setFieldDefs(zuli::impressao::CamposSaldoAnteriorPorNota());
   FSaldoAnteriorPorNota.createDataSet();
-  FRecParcial.setFieldDefs({Decimal2("valor")});
+  FRecParcial.setFieldDefs(zuli::impressao::CamposRecParcial());
   FRecParcial.createDataSet();
 }
 
@@ -365,26 +386,27 @@ void TZuliDPDadosImpNotaFiscal::ExecutarSaldoAnterior(const Leitura& p) {
           QStringLiteral(" group by cr.SERIENS, cr.NUMERONS, cr.DATAVCTOCR, cr.CODIGOCAIXACONTA"
                          " order by cr.SERIENS, cr.NUMERONS"),
       binds);
+  using zuli::impressao::SaldoPorNota;
   for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
-    FSaldoAnteriorPorNota.append();
-    FSaldoAnteriorPorNota.field(0).setValue(
-        parcelas->field(0).isNull() ? QVariant() : QVariant(parcelas->field(0).asString().trimmed()));
-    FSaldoAnteriorPorNota.field(1).setValue(parcelas->field(1).value());
-    FSaldoAnteriorPorNota.field(2).setValue(parcelas->field(2).value());
-    FSaldoAnteriorPorNota.field(3).setValue(parcelas->field(4).value());
-    FSaldoAnteriorPorNota.field(4).setValue(parcelas->field(3).value());
-    FSaldoAnteriorPorNota.post();
+    const Dataset& p = *parcelas;
+    SaldoPorNota saldo;
+    if (!p.field(0).isNull()) saldo.serie = p.field(0).asString().trimmed();
+    if (!p.field(1).isNull()) saldo.numero = p.field(1).asInteger();
+    if (!p.field(2).isNull()) saldo.vencimento = p.field(2).asDate();
+    saldo.valor = p.field(4).asDecimal();
+    if (!p.field(3).isNull()) saldo.caixaConta = static_cast<int>(p.field(3).asInteger());
+    FSaldoAnteriorPorNota.Acrescentar(saldo);
   }
   // Receipts come off the first instalment row of their invoice.
   for (recebidos->first(); !recebidos->eof(); recebidos->next()) {
     const QString serie = recebidos->field(0).asString().trimmed();
     const qint64 numero = recebidos->field(1).asInteger();
     for (FSaldoAnteriorPorNota.first(); !FSaldoAnteriorPorNota.eof(); FSaldoAnteriorPorNota.next()) {
-      if (FSaldoAnteriorPorNota.field(0).asString() != serie || FSaldoAnteriorPorNota.field(1).asInteger() != numero)
-        continue;
+      SaldoPorNota saldo = FSaldoAnteriorPorNota.Map<SaldoPorNota>();
+      if (saldo.serie.value_or(QString()) != serie || saldo.numero.value_or(0) != numero) continue;
+      saldo.valor -= recebidos->field(2).asDecimal();
       FSaldoAnteriorPorNota.edit();
-      FSaldoAnteriorPorNota.field(3).setValue(
-          (FSaldoAnteriorPorNota.field(3).asDecimal() - recebidos->field(2).asDecimal()).toVariant());
+      FSaldoAnteriorPorNota.Preencher(saldo);
       FSaldoAnteriorPorNota.post();
       break;
     }

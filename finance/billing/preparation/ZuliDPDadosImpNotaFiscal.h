@@ -9,6 +9,27 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
+
+namespace zuli::impressao {
+
+// The columns of the in-memory datasets, which the process opens and the
+// invoice print reads.
+QList<platform::FieldDef> CamposSaldoAnterior();         // SaldoAnterior
+QList<platform::FieldDef> CamposSaldoAnteriorPorNota();  // SaldoPorNota's
+QList<platform::FieldDef> CamposRecParcial();            // valor
+
+// What is still open of one earlier invoice of the client.
+struct SaldoPorNota {
+  std::optional<QString> serie;
+  std::optional<qint64> numero;
+  std::optional<QDate> vencimento;  // the column is named DataEmissao
+  platform::Decimal valor;
+  std::optional<int> caixaConta;
+  static const platform::FieldMapper<SaldoPorNota>& MapearFields();
+};
+
+}  // namespace zuli::impressao
 
 class TZuliDPDadosImpNotaFiscal : public platform::TnDMPowerParam {
   Q_OBJECT

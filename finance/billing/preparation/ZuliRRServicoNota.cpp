@@ -496,12 +496,14 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
     n.saldoDemonstrado = true;
     n.saldoAnterior = dados.cdsSaldoAnterior().field(0).asDecimal();
     Dataset& pn = dados.cdsSaldoAnteriorPorNota();
-    for (pn.first(); !pn.eof(); pn.next())
+    for (pn.first(); !pn.eof(); pn.next()) {
+      const auto& saldo = pn.Map<zuli::impressao::SaldoPorNota>();
       n.saldoPorNota << Linha{QStringLiteral("Nota %1/%2 - vencimento %3")
-                                  .arg(pn.field(0).asString())
-                                  .arg(pn.field(1).asInteger())
-                                  .arg(DataBr(pn.field(2).asDate())),
-                              pn.field(3).asDecimal()};
+                                  .arg(saldo.serie.value_or(QString()))
+                                  .arg(saldo.numero.value_or(0))
+                                  .arg(DataBr(saldo.vencimento.value_or(QDate()))),
+                              saldo.valor};
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliPkMenus.h"
 
+#include "ZuliConjuntosFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/actions.h>
@@ -12,6 +13,7 @@
 #include <platform/menu.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
+#include <platform/progress.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/schema.h>
@@ -23,6 +25,7 @@
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
+namespace fat = zuli::faturamento;
 
 TZuliDPGerarNotaFiscal::TZuliDPGerarNotaFiscal() = default;
 TZuliDPGerarNotaFiscal::~TZuliDPGerarNotaFiscal() = default;
@@ -31,44 +34,7 @@ void TZuliDPGerarNotaFiscal::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
   DepoisConfigurar();
-  cdsMatrizFilial.setFieldDefs(
-      {{.name = "ClienteOrigem", .type = FieldType::Integer}, {.name = "ClienteOldFil", .type = FieldType::Integer}});
-  cdsMatrizFilial.createDataSet();
-  cdsMatrizFilial.setIndexFieldNames("ClienteOrigem");
-  const auto valor = [](const char* nome) {
-    return FieldDef{.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 6};
-  };
-  cdsBasePCC.setFieldDefs({valor("BaseCSLL"), valor("BasePIS"), valor("BaseCOFINS"), valor("ValorCSLL"),
-                           valor("ValorPIS"), valor("ValorCOFINS")});
-  cdsBasePCC.createDataSet();
-  cdsBaseIRRF.setFieldDefs({valor("AliqImposto"),
-                            {.name = "CodigoImposto", .type = FieldType::Integer},
-                            {.name = "VariacaoImposto", .type = FieldType::SmallInt},
-                            {.name = "UtilizadoIRRF", .type = FieldType::String, .size = 1},
-                            valor("ValorIRRF"),
-                            valor("BaseIRRF")});
-  cdsBaseIRRF.createDataSet();
-  cdsBaseIRRF.setIndexFieldNames("AliqImposto");
-  for (Dataset* d : {&cdsBasePCCInf, &cdsBaseIRRFInf}) {
-    d->setFieldDefs({{.name = "id", .type = FieldType::Integer},
-                     {.name = "CodigoEscrit", .type = FieldType::Integer},
-                     {.name = "SerieNS", .type = FieldType::String, .size = 4},
-                     {.name = "NumeroNS", .type = FieldType::Integer},
-                     {.name = "SerieNSDet", .type = FieldType::String, .size = 4},
-                     {.name = "NumeroNSDet", .type = FieldType::Integer},
-                     {.name = "TipoImposto", .type = FieldType::SmallInt}});
-    d->createDataSet();
-    d->setIndexFieldNames("CodigoEscrit;SerieNS;NumeroNS");
-  }
-  cdsServicoNotaComplem.setFieldDefs(DefsServicoNotaComplem());
-  cdsServicoNotaComplem.createDataSet();
-  cdsServicoNotaComplem.setIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS");
-  cdsServicoFixoFaturado.setFieldDefs({{.name = "CodigoEscrit", .type = FieldType::SmallInt},
-                                       {.name = "CodigoPessoaFin", .type = FieldType::Integer},
-                                       {.name = "CodigoServicoEscrit", .type = FieldType::Integer},
-                                       {.name = "Competencia", .type = FieldType::Date}});
-  cdsServicoFixoFaturado.createDataSet();
-  cdsServicoFixoFaturado.setIndexFieldNames("CodigoEscrit;CodigoServicoEscrit;CodigoPessoaFin;Competencia");
+  FConjuntos.AbrirPermanentes();
 }
 
 void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
@@ -245,14 +211,6 @@ void TZuliDPGerarNotaFiscal::Refresh() {
   cdsBaseIRRF.emptyDataSet();
 }
 
-void TZuliDPGerarNotaFiscal::AdicionarMensagem(TnTipoMensagem tipo, const QString& texto, bool abortar) {
-  if (FInterativo || !FRelatorio)
-    MsgTree(tipo, texto);
-  else
-    FRelatorio->MsgMensagem(tipo, texto);
-  if (abortar) throw EAbort();
-}
-
 namespace {
 
 // The window of emission dates the user selected; null ends are open.
@@ -273,186 +231,153 @@ JanelaEmissao JanelaDaSelecao() {
 
 }  // namespace
 
+namespace ZuliGerarNotaFiscal {
+
+bool ValidarPedido(ContextoFaturamento& ctx) {
+  const Parametros& p = ctx.p;
+  JanelaEmissao janela{p.dataEmissao, p.dataEmissao};
+  if (!Session::current().ModoTeste()) janela = JanelaDaSelecao();
+
+  if (!ObservacaoCaixaValida(p.observacaoCaixa)) {
+    ctx.Mensagem(TnTipoMensagem::ntMsgErro, QStringLiteral("Campo Observação Caixa não encontrou o campo desejado!"));
+    return false;
+  }
+  if ((janela.fim.isValid() && p.dataEmissao > janela.fim) ||
+      (janela.inicio.isValid() && p.dataEmissao < janela.inicio))
+    throw Error(Vdconsts::text("ZuliSPeriodoSelecionado", janela.inicio, janela.fim));
+
+  if (!p.interativo && !p.fatPresumido) p.relatorio->MsgLimparListaMensagem();
+
+  const QDate zero(1899, 12, 30);
+  if ((p.dataInicial.isValid() ? p.dataInicial : zero) > (p.dataFinal.isValid() ? p.dataFinal : zero)) {
+    ctx.Adicionar(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGIVDataIniMaior"));
+    return false;
+  }
+
+  // The fee service may not be a fee-by-salary service itself.
+  if (p.honorarioBalanco && p.servicoHonorarioInformado) {
+    const QVariant flag = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "HONORARIOSALARIO",
+                                                          "CODIGOSERVICOESCRIT = ?", {*p.servicoHonorarioInformado});
+    if (!flag.isNull() && flag.toString().trimmed() == QLatin1String("1")) {
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGerNotaHonBalanco"));
+      return false;
+    }
+  }
+
+  // No invoice dated after this one.
+  if (!nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = ?", {p.codigoEscrit})) {
+    ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                  QStringLiteral("Escritório (pCodigoEscrit): o escritório %1 não existe.").arg(p.codigoEscrit));
+    return false;
+  }
+  if (p.interativo && TabelaExiste(nDMConexao(), QStringLiteral("SERVICONOTA"))) {
+    const QVariant maior = nDMSQLDataSet().PegarValorCampo("SERVICONOTA", "max(DATAEMISSAONS)",
+                                                           "CODIGOESCRIT = ? and CANCELADANS = '0'", {p.codigoEscrit});
+    if (!maior.isNull() && maior.toDate() > p.dataEmissao) {
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoNotaDataMaior"));
+      return false;
+    }
+  }
+  return true;
+}
+
+void CriarDataSetsTemporarios(ContextoFaturamento& ctx) {
+  ctx.progresso.IncProgressoTotal();
+  Conjuntos& ds = ctx.ds;
+  fat::Abrir(ds.servicoNotaItem, fat::EsquemaServicoNotaItem());
+  fat::Abrir(ds.servicoNota, fat::EsquemaServicoNota());
+  fat::Abrir(ds.servicoVariavel, fat::EsquemaServicoVariavel());
+  fat::Abrir(ds.excecaoIrrf, fat::EsquemaExcecao(false));
+  fat::Abrir(ds.excecaoInss, fat::EsquemaExcecao(false));
+  fat::Abrir(ds.excecaoIss, fat::EsquemaExcecao(true));
+}
+
+void OrdenarDataSetsTemporarios(ContextoFaturamento& ctx) {
+  const Parametros& p = ctx.p;
+  ctx.ds.servicoNota.setIndexFieldNames(p.ordenacao == 2 ? "RAZAOSOCIALCLIENTE;CODIGOCLIENTE" : "CODIGOCLIENTE");
+  ctx.ds.servicoNotaItem.setIndexFieldNames(
+      OrdemItens(p.ordenacao, ctx.sistemaNFSe, p.interativo ? 0 : p.ordenaServicoEscrit));
+}
+
+}  // namespace ZuliGerarNotaFiscal
+
 void TZuliDPGerarNotaFiscal::Executar() {
   TnDMPowerParam::Executar();
 
-  // 2. What the previous run left.
-  FDMContabil = nullptr;
-  FNoInconsistenciaContabil = nullptr;
-  for (Dataset* d : {&cdsMatrizFilial, &cdsBasePCC, &cdsBaseIRRF, &cdsBasePCCInf, &cdsBaseIRRFInf, &cdsServicoNota,
-                     &cdsServicoNotaItem, &cdsServicoNotaComplem, &cdsServicoVariavel, &cdsServicoFixoFaturado})
-    if (d->active()) d->emptyDataSet();
+  // What the previous run left.
+  FConjuntos.Esvaziar();
   FQtdadeNotasGravadas = 0;
 
-  // 3. Who runs it.
-  const QString relatorio = Param("pRelatorioProcesso").GetAsString().trimmed();
-  // Empty or 1: the user runs it; anything else names the calling report.
-  FInterativo = relatorio.isEmpty() || relatorio == QLatin1String("1");
-  FRelatorio = FInterativo ? nullptr : FromHandle<TnrwReport>(relatorio);
-  const QString presumido = Param("pFatPresumido").GetAsString().trimmed();
-  FFatPresumido = presumido.isEmpty() || presumido == QLatin1String("0")
-                      ? nullptr
-                      : &FromHandle<TnComponenteDataset>(presumido)->dataset();
-
-  // 5. Dates and numbering.
-  const QDate hoje = QDate::currentDate();
-  FDataEmissao = DataDe(Param("pDataEmissao"), hoje);
-  FDataBase = DataDe(Param("pDataBase"), hoje);
-  FProximoNumero = LerNumeroInicial(Param("pNumeroInicialNota"));
-  FPrimeiroNumero = FProximoNumero;
-
-  // 6. Emission window.
-  JanelaEmissao janela{FDataEmissao, FDataEmissao};
-  if (!Session::current().ModoTeste()) janela = JanelaDaSelecao();
-
-  // 7-8. Cash observation template.
-  FObservacaoCaixa.clear();
-  if (FInterativo) {
-    FObservacaoCaixa = Param("pObservacaoCaixa").GetAsString();
+  ContextoFaturamento ctx(LerParametros(*this), FConjuntos, GetProgresso(), *GetMsgTreeLista());
+  const Parametros& p = ctx.p;
+  if (p.interativo)
     for (const char* nome :
          {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel", "TZuliDMContaReceber"})
       AtualizarDM(QString::fromLatin1(nome));
-  }
-  if (!ObservacaoCaixaValida(FObservacaoCaixa)) {
-    MsgTree(TnTipoMensagem::ntMsgErro, QStringLiteral("Campo Observação Caixa não encontrou o campo desejado!"));
-    return;
-  }
+  if (!ValidarPedido(ctx)) return;
 
-  // 9.
-  if ((janela.fim.isValid() && FDataEmissao > janela.fim) || (janela.inicio.isValid() && FDataEmissao < janela.inicio))
-    throw Error(Vdconsts::text("ZuliSPeriodoSelecionado", janela.inicio, janela.fim));
-
-  // 10.
-  if (!FInterativo && !FFatPresumido) FRelatorio->MsgLimparListaMensagem();
-
-  // 11.
-  const QDate dataIni = DataDe(Param("pDataInicial"), QDate(1899, 12, 30));
-  const QDate dataFim = DataDe(Param("pDataFinal"), QDate(1899, 12, 30));
-  if (dataIni > dataFim) {
-    AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGIVDataIniMaior"));
-    return;
-  }
-
-  // 12. The fee service may not be a fee-by-salary service itself.
-  if (Param("pHonorarioBalanco").GetAsString() == QLatin1String("1")) {
-    bool ok = false;
-    const int servico = Param("pHBCodigoServicoEscrit").GetAsString().trimmed().toInt(&ok);
-    if (ok) {
-      const QVariant flag =
-          nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "HONORARIOSALARIO", "CODIGOSERVICOESCRIT = ?", {servico});
-      if (!flag.isNull() && flag.toString().trimmed() == QLatin1String("1")) {
-        AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGerNotaHonBalanco"));
-        return;
-      }
-    }
-  }
-
-  // 13. No invoice dated after this one.
-  FCodigoEscrit = InteiroDe(Param("pCodigoEscrit").GetAsString(), 0);
-  if (!nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = ?", {FCodigoEscrit})) {
-    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                      QStringLiteral("Escritório (pCodigoEscrit): o escritório %1 não existe.").arg(FCodigoEscrit));
-    return;
-  }
-  if (FInterativo && TabelaExiste(nDMConexao(), QStringLiteral("SERVICONOTA"))) {
-    const QVariant maior = nDMSQLDataSet().PegarValorCampo("SERVICONOTA", "max(DATAEMISSAONS)",
-                                                           "CODIGOESCRIT = ? and CANCELADANS = '0'", {FCodigoEscrit});
-    if (!maior.isNull() && maior.toDate() > FDataEmissao) {
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoNotaDataMaior"));
-      return;
-    }
-  }
-
-  // 14.
-  MontarFiltros();
-  ValidarPeriodoFaturamento();
-
-  // 15.
-  FQtdadeNotasGravadas = 0;
-  FSeqItem = 1;
+  MontarFiltros(ctx);
+  ValidarPeriodoFaturamento(ctx);
 
   TnFraProgresso& progresso = GetProgresso();
-  const auto limpeza = qScopeGuard([this] {
+  const auto limpeza = qScopeGuard([this, &ctx] {
+    FQtdadeNotasGravadas = ctx.notasGravadas;
     GetProgresso().Ocultar();
-    DestruirFontes();
-    if (FDMContabil) {
-      DestruirDMDefinitivo(FDMContabil);
-      FDMContabil = nullptr;
+    ctx.fontes.Destruir();
+    if (ctx.dmContabil) {
+      DestruirDMDefinitivo(ctx.dmContabil);
+      ctx.dmContabil = nullptr;
     }
   });
 
-  if (FInterativo) progresso.MostrarMultiplo();
+  if (p.interativo) progresso.MostrarMultiplo();
   progresso.ConfigurarProgressoTotal(0, 10, QStringLiteral("Gerando notas fiscais"));
 
-  CarregarClientes();
-  if (!FFatPresumido) {
-    if (!FGerarFixo && !FGerarVariavel && !FGerarHonorarioBalanco) return;
-    if (!CarregarConfiguracao()) return;
+  CarregarClientes(ctx);
+  if (!p.fatPresumido) {
+    if (!p.gerarFixo && !p.gerarVariavel && !p.gerarHonorarioBalanco) return;
+    if (!CarregarConfiguracao(ctx)) return;
   } else {
-    CarregarConfiguracao();
+    CarregarConfiguracao(ctx);
   }
-  CriarDataSetsTemporarios();
-  OrdenarDataSetsTemporarios();
-  if (!FFatPresumido)
-    GerarItensServicoFixo();
+  CriarDataSetsTemporarios(ctx);
+  OrdenarDataSetsTemporarios(ctx);
+  if (!p.fatPresumido)
+    GerarItensServicoFixo(ctx);
   else
-    GerarItensFatPresumido();
-  CalcularBasesImpostos();
-  DescartarServicosFixosSemNota();
-  CalcularValoresImpostos();
-  GerarTextoLeiTransparencia();
-  AtualizarItensServicoVariavel();
-  if (!FInterativo) return;
+    GerarItensFatPresumido(ctx);
+  CalcularBasesImpostos(ctx);
+  DescartarServicosFixosSemNota(ctx);
+  CalcularValoresImpostos(ctx);
+  GerarTextoLeiTransparencia(ctx);
+  AtualizarItensServicoVariavel(ctx);
+  if (!p.interativo) return;
 
-  GravarNotasFiscais();
+  GravarNotasFiscais(ctx);
+  FQtdadeNotasGravadas = ctx.notasGravadas;
   // Numbers of invoices that were not written are proposed again: no gap in the fiscal numbering.
-  FProximoNumero = FPrimeiroNumero + FQtdadeNotasGravadas;
+  ctx.proximoNumero = p.numeroInicial + ctx.notasGravadas;
   if (auto* controle = npqPowerParam.EdFindFieldControl(QStringLiteral("pNumeroInicialNota"))) {
     // Past the last invoice number there is nothing left to propose.
-    if (FProximoNumero <= MaiorNumeroNota())
-      controle->SetAsString(QString::number(FProximoNumero));
+    if (ctx.proximoNumero <= MaiorNumeroNota())
+      controle->SetAsString(QString::number(ctx.proximoNumero));
     else
       controle->Clear();
   }
-  MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(FQtdadeNotasGravadas));
-  if (FQtdadeNotasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
-  if (FQtdadeNotasGravadas > 0 && !cdsServicoNota.isEmpty()) {
+  MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(ctx.notasGravadas));
+  if (ctx.notasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
+  if (ctx.notasGravadas > 0 && !cdsServicoNota.isEmpty()) {
     // The work is done: the progress says so before the report is asked for.
     GetProgresso().SetProgressoTotal(GetProgresso().totalMaximo());
-    if (!Session::current().ModoTeste()) EscolherRelatorio();
+    if (!Session::current().ModoTeste()) EscolherRelatorio(ctx);
     for (const char* nome : {"TZuliDMServicoNota", "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel",
                              "TZuliDMContaReceber", "TZuliDCContaReceber"})
       AtualizarDM(QString::fromLatin1(nome));
   }
-  if (FFatPresumido) FFatPresumido->emptyDataSet();
+  if (p.fatPresumido) p.fatPresumido->emptyDataSet();
 }
 
-void TZuliDPGerarNotaFiscal::OrdenarDataSetsTemporarios() {
-  const bool porRazao = FOrdenacao == 2;
-  cdsServicoNota.setIndexFieldNames(porRazao ? "RAZAOSOCIALCLIENTE;CODIGOCLIENTE" : "CODIGOCLIENTE");
-  cdsServicoNotaItem.setIndexFieldNames(OrdemItens(FOrdenacao, FSistemaNFSe, FInterativo ? 0 : FOrdenaServicoEscrit));
-}
-
-void TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios() {
-  GetProgresso().IncProgressoTotal();
-  const std::pair<Dataset*, QList<FieldDef>> definicoes[] = {
-      {&cdsServicoNotaItem, DefsServicoNotaItem()}, {&cdsServicoNota, DefsServicoNota()},
-      {&cdsServicoVariavel, DefsServicoVariavel()}, {&cdsTmpExcecaoIRRF, DefsExcecao(false)},
-      {&cdsTmpExcecaoINSS, DefsExcecao(false)},     {&cdsTmpExcecaoISS, DefsExcecao(true)},
-  };
-  for (const auto& [ds, defs] : definicoes) {
-    if (ds->active()) {
-      ds->emptyDataSet();
-      continue;
-    }
-    ds->setFieldDefs(defs);
-    ds->createDataSet();
-  }
-  for (Dataset* d : {&cdsTmpExcecaoIRRF, &cdsTmpExcecaoINSS, &cdsTmpExcecaoISS})
-    d->setIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;CODIGOEXCECAO");
-}
-
-void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
+void TZuliDPGerarNotaFiscal::EscolherRelatorio(const ContextoFaturamento& ctx) {
   struct Entrada {
     QString caption;
     Action* acao;
@@ -488,14 +413,14 @@ void TZuliDPGerarNotaFiscal::EscolherRelatorio() {
       const auto definir = [&rel](const char* alias, const QString& valor) {
         if (auto* p = rel->npqPowerParam.EdFindFieldControl(QString::fromLatin1(alias))) p->SetAsString(valor);
       };
-      definir("pCodigoEscrit", QString::number(FCodigoEscrit));
+      definir("pCodigoEscrit", QString::number(ctx.p.codigoEscrit));
       if (indice == 0) {
-        definir("pDataInicial", Param("pDataEmissao").GetAsString());
-        definir("pDataFinal", Param("pDataEmissao").GetAsString());
+        definir("pDataInicial", ctx.p.dataEmissaoTexto);
+        definir("pDataFinal", ctx.p.dataEmissaoTexto);
       } else {
-        definir("pSerieNota", FSerie);
-        definir("pNotaInicial", QString::number(FPrimeiroNumero));
-        definir("pNotaFinal", QString::number(FProximoNumero));
+        definir("pSerieNota", ctx.p.serie);
+        definir("pNotaInicial", QString::number(ctx.p.numeroInicial));
+        definir("pNotaFinal", QString::number(ctx.proximoNumero));
       }
       DefinirParametroRelatorio(*rel);
     }

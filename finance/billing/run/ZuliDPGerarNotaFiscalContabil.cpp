@@ -1,14 +1,17 @@
 // The accounting hand-off of the invoices just written.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/componente.h>
+#include <platform/process.h>
+#include <platform/progress.h>
 #include <platform/db.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
 using namespace platform;
-using namespace ZuliGerarNotaFiscal;
+
+namespace ZuliGerarNotaFiscal {
 
 namespace {
 
@@ -24,18 +27,21 @@ const QString kClasseContabil = QStringLiteral("TZuliDPGerarContabilizacao");
 
 }  // namespace
 
-void TZuliDPGerarNotaFiscal::GerarIntegracaoContabil() {
-  if (!ContabilizaFinanceiro(FCodigoEscrit)) return;
+void GerarIntegracaoContabil(ContextoFaturamento& ctx) {
+  const int escritorio = ctx.p.codigoEscrit;
+  if (!ContabilizaFinanceiro(escritorio)) return;
   if (!FindClassInfo(kClasseContabil)) {
-    MsgTree(TnTipoMensagem::ntMsgAviso,
-            QStringLiteral("Integração contábil não gerada: o processo %1 não está disponível.").arg(kClasseContabil));
+    ctx.Mensagem(
+        TnTipoMensagem::ntMsgAviso,
+        QStringLiteral("Integração contábil não gerada: o processo %1 não está disponível.").arg(kClasseContabil));
     return;
   }
-  TnFraProgresso& progresso = GetProgresso();
+  TnFraProgresso& progresso = ctx.progresso;
+  Dataset& cdsServicoNota = ctx.ds.servicoNota;
   const int notas = cdsServicoNota.recordCount();
   progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando integração contábil"));
   progresso.ConfigurarProgressoParcial(notas, QStringLiteral("Gerando integração contábil"));
-  const QDate inicioMes(FDataEmissao.year(), FDataEmissao.month(), 1);
+  const QDate inicioMes(ctx.p.dataEmissao.year(), ctx.p.dataEmissao.month(), 1);
   const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
 
   for (cdsServicoNota.first(); !cdsServicoNota.eof(); cdsServicoNota.next()) {
@@ -43,15 +49,15 @@ void TZuliDPGerarNotaFiscal::GerarIntegracaoContabil() {
     const QString numero = cdsServicoNota.field("NUMERONS").asString();
     progresso.IncProgressoTotal();
     progresso.IncProgressoParcial(QStringLiteral("Gerando integração contábil... NF ") + serie + numero);
-    if (!FDMContabil) {
+    if (!ctx.dmContabil) {
       // Created for this run and ended for good by its clean-up.
       DMPtr<> novo = CriarDMNovo(kClasseContabil);
       novo->setObjectName(QStringLiteral("KuxLctoCtbFaturamento"));
-      FDMContabil = novo.release();
+      ctx.dmContabil = novo.release();
     }
-    auto* contabil = dynamic_cast<TnDMPowerParam*>(FDMContabil);
+    auto* contabil = dynamic_cast<TnDMPowerParam*>(ctx.dmContabil);
     if (!contabil) throw Error(QStringLiteral("Classe %1 não é um processo.").arg(kClasseContabil));
-    contabil->Param("pCodigoEscrit").SetAsString(QString::number(FCodigoEscrit));
+    contabil->Param("pCodigoEscrit").SetAsString(QString::number(escritorio));
     contabil->Param("pSerieNS").SetAsString(serie);
     contabil->Param("pNumeroNS").SetAsString(numero);
     contabil->Param("pDataInicial").SetAsDate(inicioMes);
@@ -62,24 +68,27 @@ void TZuliDPGerarNotaFiscal::GerarIntegracaoContabil() {
 
     Dataset* erros = FindComponentDataset(*contabil, QStringLiteral("nCdsErroRateio"));
     if (!erros || erros->isEmpty()) continue;
-    if (!FNoInconsistenciaContabil)
-      FNoInconsistenciaContabil =
-          MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
+    if (!ctx.noInconsistenciaContabil)
+      ctx.noInconsistenciaContabil =
+          ctx.Mensagem(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
     qint64 clienteAnterior = 0;
     MessageNode* noCliente = nullptr;
     for (erros->first(); !erros->eof(); erros->next()) {
       const qint64 cliente = erros->field("CodigoCliente").asInteger();
       if (cliente != clienteAnterior || !noCliente)
-        noCliente = MsgTree(TnTipoMensagem::ntMsgAviso,
-                            QStringLiteral("Cliente %1 - %2").arg(cliente).arg(erros->field("NomeCliente").asString()),
-                            FNoInconsistenciaContabil);
-      MsgTree(TnTipoMensagem::ntMsgAviso,
-              QStringLiteral("Serviço %1 - %2. ")
-                      .arg(erros->field("CodigoServico").asInteger())
-                      .arg(erros->field("NomeServico").asString()) +
-                  MsgErroRateio(static_cast<int>(erros->field("CodigoErroRateio").asInteger())),
-              noCliente);
+        noCliente =
+            ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                         QStringLiteral("Cliente %1 - %2").arg(cliente).arg(erros->field("NomeCliente").asString()),
+                         ctx.noInconsistenciaContabil);
+      ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                   QStringLiteral("Serviço %1 - %2. ")
+                           .arg(erros->field("CodigoServico").asInteger())
+                           .arg(erros->field("NomeServico").asString()) +
+                       MsgErroRateio(static_cast<int>(erros->field("CodigoErroRateio").asInteger())),
+                   noCliente);
       clienteAnterior = cliente;
     }
   }
 }
+
+}  // namespace ZuliGerarNotaFiscal

@@ -1,11 +1,13 @@
 // Sources of the billing run: parameters into run state, the user's billing
 // period, and every table the later steps read, each loaded once per run.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliConjuntosFaturamento.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/progress.h>
 #include <platform/nfse_sistema.h>
 #include <platform/schema.h>
 #include <platform/session.h>
@@ -13,8 +15,9 @@
 #include <QRegularExpression>
 
 using namespace platform;
-using namespace ZuliGerarNotaFiscal;
 using Nutildb::ExecutarSQL;
+
+namespace ZuliGerarNotaFiscal {
 
 namespace {
 
@@ -39,85 +42,74 @@ bool Existe(const char* tabela) { return TabelaExiste(nDMConexao(), QString::fro
 
 }  // namespace
 
-void TZuliDPGerarNotaFiscal::MontarFiltros() {
-  GetProgresso().IncProgressoTotal();
+void MontarFiltros(ContextoFaturamento& ctx) {
+  ctx.progresso.IncProgressoTotal();
+  const Parametros& p = ctx.p;
   const QDate agora = QDate::currentDate();
-  FCodigoEscrit = InteiroDe(Param("pCodigoEscrit").GetAsString(), 0);
-  FDataInicial = DataDe(Param("pDataInicial"), agora);
-  FDataFinal = DataDe(Param("pDataFinal"), agora);
-  FDataVctoInformada = DataDe(Param("pDataVcto"), QDate()).isValid();
-  FDataVcto = DataDe(Param("pDataVcto"), FDataEmissao);
+  ctx.dataInicial = p.dataInicial.isValid() ? p.dataInicial : agora;
+  ctx.dataFinal = p.dataFinal.isValid() ? p.dataFinal : agora;
+  ctx.dataVctoInformada = p.dataVcto.isValid();
+  ctx.dataVcto = p.dataVcto.isValid() ? p.dataVcto : p.dataEmissao;
 
-  FFiltroCliente = Filtro(QStringLiteral("CodigoCliente"), Param("pCliente").GetAsString());
-  FFiltroClienteSF = Filtro(QStringLiteral("sf.CodigoCliente"), Param("pCliente").GetAsString());
-  FFiltroServico = Filtro(QStringLiteral("CodigoServicoEscrit"), Param("pServico").GetAsString());
-  FFiltroServicoSF = Filtro(QStringLiteral("sf.CodigoServicoEscrit"), Param("pServico").GetAsString());
-
-  FObservacao = Param("pObservacao").GetAsString();
-  FPeriodoBase = Param("pPeriodoBase").GetAsString();
-  FSerie = Param("pSerie").GetAsString().trimmed();
-  FFormaPgto = InteiroDe(Param("pFormaPgto").GetAsString(), 1);
-  FDesconsidDataVcto = InteiroDe(Param("pDesconsidDataVcto").GetAsString(), 1);
-  FCodigoCaixaConta = InteiroDe(Param("pCodigoCaixaConta").GetAsString(), 0);
-  FOrdenacao = InteiroDe(Param("pOrdenacao").GetAsString(), 1) == 2 ? 2 : 1;
-  FOrdenaServicoEscrit = InteiroDe(Param("pOrdenaServicoEscrit").GetAsString(), 1);
-  FCodigoCaixaPlano = InteiroDe(Param("pCodigoCaixaPlano").GetAsString(), 0);
-
-  FGerarFixo = !FFatPresumido && InteiroDe(Param("pGerarValorServicoFixo").GetAsString(), 1) == 1;
-  FGerarVariavel = !FFatPresumido && InteiroDe(Param("pGerarValoresServicoVariavel").GetAsString(), 1) == 1;
-  FGerarHonorarioBalanco = !FFatPresumido && InteiroDe(Param("pHonorarioBalanco").GetAsString(), 1) == 1;
+  ctx.filtroCliente = Filtro(QStringLiteral("CodigoCliente"), p.clientes);
+  ctx.filtroClienteSF = Filtro(QStringLiteral("sf.CodigoCliente"), p.clientes);
+  ctx.filtroServico = Filtro(QStringLiteral("CodigoServicoEscrit"), p.servicos);
+  ctx.filtroServicoSF = Filtro(QStringLiteral("sf.CodigoServicoEscrit"), p.servicos);
 
   // A credit sale on the single due date needs that date: the emission date
   // in its place would be no due date at all (and a weekend rule could even
   // pull it before the emission). The form asks for it; callers without the
   // form are told which parameter is missing.
-  if (FInterativo && FFormaPgto != 1 && FDesconsidDataVcto != 0 && !FDataVctoInformada)
-    AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                      QStringLiteral("Informe a Data Vencimento (pDataVcto): com Utilizar Data Única Vencimento "
-                                     "(pDesconsidDataVcto) ligado ou vazio, todas as notas a prazo vencem nessa "
-                                     "data. Para vencer pelo dia de vencimento de cada contrato, use "
-                                     "pDesconsidDataVcto=0."),
-                      true);
+  if (p.interativo && p.formaPgto != 1 && p.desconsidDataVcto != 0 && !ctx.dataVctoInformada)
+    ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                  QStringLiteral("Informe a Data Vencimento (pDataVcto): com Utilizar Data Única Vencimento "
+                                 "(pDesconsidDataVcto) ligado ou vazio, todas as notas a prazo vencem nessa "
+                                 "data. Para vencer pelo dia de vencimento de cada contrato, use "
+                                 "pDesconsidDataVcto=0."),
+                  true);
 }
 
-void TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento() {
+void ValidarPeriodoFaturamento(ContextoFaturamento& ctx) {
   // Each run reads the office's window afresh.
-  FPeriodoFatInicial = QDate();
-  FPeriodoFatFinal = QDate();
+  ctx.periodoFatInicial = QDate();
+  ctx.periodoFatFinal = QDate();
   const Session& sessao = Session::current();
   if (!sessao.logado() || sessao.PegarDireito(QStringLiteral("dirLctoFatur")) == QLatin1Char('8')) return;
 
   const QVariant limites = nDMSQLDataSet().PegarValorCampo("ESCRITORIO", "DATAINICIALFATUSU, DATAFINALFATUSU",
-                                                           "CODIGOESCRIT = ?", {FCodigoEscrit});
+                                                           "CODIGOESCRIT = ?", {ctx.p.codigoEscrit});
   const QVariantList valores = limites.toList();
   const QDate inicio = valores.value(0).toDate();
   if (!inicio.isValid()) throw Error(Vdconsts::text("ZuliSPeriodoFatUsuNaoEspecificado"));
-  FPeriodoFatInicial = inicio;
+  ctx.periodoFatInicial = inicio;
   // No end date: no upper limit.
-  FPeriodoFatFinal = valores.value(1).toDate();
-  if (FDataEmissao < FPeriodoFatInicial || (FPeriodoFatFinal.isValid() && FDataEmissao > FPeriodoFatFinal))
-    throw Error(Vdconsts::text("SekoSDataLctoForaDoLimiteUsu", FPeriodoFatInicial.toString("dd/MM/yyyy"),
-                               FPeriodoFatFinal.isValid() ? FPeriodoFatFinal.toString("dd/MM/yyyy") : QString()));
+  ctx.periodoFatFinal = valores.value(1).toDate();
+  const QDate emissao = ctx.p.dataEmissao;
+  if (emissao < ctx.periodoFatInicial || (ctx.periodoFatFinal.isValid() && emissao > ctx.periodoFatFinal))
+    throw Error(Vdconsts::text("SekoSDataLctoForaDoLimiteUsu", ctx.periodoFatInicial.toString("dd/MM/yyyy"),
+                               ctx.periodoFatFinal.isValid() ? ctx.periodoFatFinal.toString("dd/MM/yyyy") : QString()));
 }
 
-void TZuliDPGerarNotaFiscal::CarregarClientes() {
-  FFontes.clientes = ExecutarSQL(
+void CarregarClientes(ContextoFaturamento& ctx) {
+  Fontes& fontes = ctx.fontes;
+  fontes.clientes = ExecutarSQL(
       QStringLiteral("select c.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, c.SIGLAESTADO, c.CODIGOMUNIC, c.INSCRFEDERAL,"
                      " c.DATAINICIOATIVCLIENTE, m.NOMEMUNIC from CLIENTE c"
                      " left join MUNICIPIO m on m.CODIGOMUNIC = c.CODIGOMUNIC and m.SIGLAESTADO = c.SIGLAESTADO"
                      " where 0 = 0 %1 order by c.INSCRFEDERAL, c.CODIGOCLIENTE")
-          .arg(Filtro(QStringLiteral("c.CodigoCliente"), Param("pCliente").GetAsString())));
+          .arg(Filtro(QStringLiteral("c.CodigoCliente"), ctx.p.clientes)));
 
   const QVariant retencoes = nDMSQLDataSet().PegarValorCampo("OPCAOSISTEMA", "RETENCOESFIN", {});
-  FRetencoesFin = !retencoes.isNull() && retencoes.toInt() == 2;
-  if (FRetencoesFin) {
-    FFontes.mesmaEmpresa = ExecutarSQL(
+  ctx.retencoesFin = !retencoes.isNull() && retencoes.toInt() == 2;
+  if (ctx.retencoesFin) {
+    fontes.mesmaEmpresa = ExecutarSQL(
         QStringLiteral("select CODIGOCLIENTE, cast(substring(INSCRFEDERAL from 1 for 10) as varchar(10)) as RAIZ"
                        " from CLIENTE where TIPOINSCR = 2 order by 2, 1"),
         {}, QStringLiteral("RAIZ"));
-    cdsMatrizFilial.emptyDataSet();
-    Dataset& lista = *FFontes.mesmaEmpresa;
-    Dataset& clientes = *FFontes.clientes;
+    Dataset& pares = ctx.ds.matrizFilial;
+    pares.emptyDataSet();
+    Dataset& lista = *fontes.mesmaEmpresa;
+    Dataset& clientes = *fontes.clientes;
     for (clientes.first(); !clientes.eof(); clientes.next()) {
       const QString raiz = clientes.field("INSCRFEDERAL").asString().left(10);
       if (raiz.isEmpty() || !lista.FindKey({raiz})) continue;
@@ -125,29 +117,47 @@ void TZuliDPGerarNotaFiscal::CarregarClientes() {
       for (; !lista.eof() && lista.field("RAIZ").asString() == raiz; lista.next()) {
         const int outro = static_cast<int>(lista.field("CODIGOCLIENTE").asInteger());
         if (outro == cliente) continue;
-        cdsMatrizFilial.append();
-        cdsMatrizFilial.field("ClienteOrigem").setValue(cliente);
-        cdsMatrizFilial.field("ClienteOldFil").setValue(outro);
-        cdsMatrizFilial.post();
+        pares.Acrescentar(zuli::faturamento::MatrizFilial{cliente, outro});
       }
     }
   }
-  FFontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
+  fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
 }
 
-QString TZuliDPGerarNotaFiscal::MontarSQLServicosFixosFaturados() const {
-  QString filtroCliente = FFiltroClienteSF;
+namespace {
+
+QString MontarSQLServicosFixosFaturados(const ContextoFaturamento& ctx) {
+  QString filtroCliente = ctx.filtroClienteSF;
   filtroCliente.replace(QRegularExpression(QStringLiteral("CodigoCliente"), QRegularExpression::CaseInsensitiveOption),
                         QStringLiteral("CodigoPessoaFin"));
   return QStringLiteral(
              "select sf.CODIGOPESSOAFIN , sf.CODIGOSERVICOESCRIT from SERVICOFIXOFATURADO sf"
              " where sf.CODIGOESCRIT = ? and sf.COMPETENCIA = ? ") +
-         filtroCliente + FFiltroServicoSF + QStringLiteral(" order by sf.CODIGOSERVICOESCRIT,sf.CODIGOPESSOAFIN");
+         filtroCliente + ctx.filtroServicoSF + QStringLiteral(" order by sf.CODIGOSERVICOESCRIT,sf.CODIGOPESSOAFIN");
 }
 
-bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
-  GetProgresso().IncProgressoTotal();
-  FFontes.configuracao = ExecutarSQL(
+std::unique_ptr<Dataset> CarregarAliquotasIbpt(const ContextoFaturamento& ctx) {
+  Dataset& cfg = *ctx.fontes.configuracao;
+  if (cfg.isEmpty() || InteiroDe(cfg.field("USALEITRANSPARENCIA").asString(), 0) != 2) return nullptr;
+  return ExecutarSQL(
+      QStringLiteral("select ls.CODIGOSERVICOIBPT, a.PERCENTFEDERALALIQUOTA, a.PERCENTEXPORTIMPORTALIQUOTA,"
+                     " a.PERCENTESTADUALALIQUOTA, a.PERCENTMUNICIPALALIQUOTA, a.CHAVEALIQUOTA, a.FONTEALIQUOTA"
+                     " from LEITRANSPSERVICO ls"
+                     " join LEITRANSPSERVICOALIQUOTA a on a.CODIGOSERVICOIBPT = ls.CODIGOSERVICOIBPT"
+                     " where (ls.CODIGOSERVICOIBPT in (select CODIGOSERVICOIBPT from SERVICOESCRIT)"
+                     " or ls.CODIGOSERVICOIBPT in (select CODIGOSERVICOIBPT from CFGESCRITORIO where CODIGOESCRIT = ?))"
+                     " and a.SIGLAESTADO = ? and ? between a.DATAINICIALALIQUOTA and a.DATAFINALALIQUOTA"),
+      {ctx.p.codigoEscrit, cfg.field("SIGLAESTADO").asString(), ctx.p.dataEmissao},
+      QStringLiteral("CODIGOSERVICOIBPT"));
+}
+
+}  // namespace
+
+bool CarregarConfiguracao(ContextoFaturamento& ctx) {
+  ctx.progresso.IncProgressoTotal();
+  Fontes& fontes = ctx.fontes;
+  const Parametros& p = ctx.p;
+  fontes.configuracao = ExecutarSQL(
       QStringLiteral(
           "select c.ALIQIRRF, c.CODIGOIMPOSTOIRRF, c.VARIACAOIMPOSTOIRRF, c.ALIQCSLL, c.CODIGOIMPOSTOCSLL,"
           " c.VARIACAOIMPOSTOCSLL, c.ALIQPIS, c.CODIGOIMPOSTOPIS, c.VARIACAOIMPOSTOPIS, c.ALIQCOFINS,"
@@ -164,18 +174,18 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
           " left join LEITRANSPSERVICO ls on ls.CODIGOSERVICOIBPT = c.CODIGOSERVICOIBPT"
           " left join ESTAB es on es.CODIGOEMPRESA = e.CODIGOEMPRESA and es.CODIGOESTAB = e.CODIGOESTAB"
           " where e.CODIGOESCRIT = ?"),
-      {FCodigoEscrit});
-  FFontes.configuracao->first();
-  FDetalhaServicos = static_cast<int>(FFontes.configuracao->field("DETALHASERVICOSNF").asInteger());
-  FSistemaNFSe = PegarSistemaNFSeEscritorio(FCodigoEscrit);
-  FFontes.minimoIssRetido =
+      {p.codigoEscrit});
+  fontes.configuracao->first();
+  ctx.detalhaServicos = static_cast<int>(fontes.configuracao->field("DETALHASERVICOSNF").asInteger());
+  ctx.sistemaNFSe = PegarSistemaNFSeEscritorio(p.codigoEscrit);
+  fontes.minimoIssRetido =
       ExecutarSQL(QStringLiteral("select VALORMINISSRETIDO from MUNICIPIO where SIGLAESTADO = ? and CODIGOMUNIC = ?"),
                   {QStringLiteral("SC"), 137});
 
   bool resultado = true;
-  if (!FFatPresumido) {
-    if (FGerarFixo || FGerarHonorarioBalanco)
-      FFontes.servicosFixos = ExecutarSQL(
+  if (!p.fatPresumido) {
+    if (p.gerarFixo || p.gerarHonorarioBalanco)
+      fontes.servicosFixos = ExecutarSQL(
           QStringLiteral("select sf.CODIGOCLIENTE, sf.CODIGOSERVICOESCRIT, sf.PERIODOSERVICOFIXO,"
                          " cl.RAZAOSOCIALCLIENTE, sf.VALORSERVICOFIXO, sf.COMPLDESCR, sf.COMPETULTIMOREAJUSTE,"
                          " sf.VALORANTERIORSERVICO, sf.PODEDUPLICARSN, sf.CODIGOMOEDA"
@@ -187,37 +197,38 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
                          " and s2.CODIGOCLIENTE = sf.CODIGOCLIENTE and s2.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT"
                          " and s2.COMPETINICIALVALID > sf.COMPETINICIALVALID and s2.COMPETINICIALVALID <= ?"
                          " and (s2.COMPETFINALVALID is null or s2.COMPETFINALVALID >= ?)) ") +
-              FFiltroClienteSF + FFiltroServicoSF + QStringLiteral("order by 1, 2 "),
-          {FCodigoEscrit, FDataBase, FDataBase, FDataBase, FDataBase});
-    if (FGerarFixo) {
-      const QDate competencia(FDataBase.year(), FDataBase.month(), 1);
-      FFontes.servicosFixosFaturados =
+              ctx.filtroClienteSF + ctx.filtroServicoSF + QStringLiteral("order by 1, 2 "),
+          {p.codigoEscrit, p.dataBase, p.dataBase, p.dataBase, p.dataBase});
+    if (p.gerarFixo) {
+      const QDate competencia(p.dataBase.year(), p.dataBase.month(), 1);
+      fontes.servicosFixosFaturados =
           Existe("SERVICOFIXOFATURADO")
-              ? ExecutarSQL(MontarSQLServicosFixosFaturados(), {FCodigoEscrit, competencia})
+              ? ExecutarSQL(MontarSQLServicosFixosFaturados(ctx), {p.codigoEscrit, competencia})
               : Vazio({QStringLiteral("CODIGOPESSOAFIN"), QStringLiteral("CODIGOSERVICOESCRIT")});
-      FFontes.servicosFixosFaturados->setIndexFieldNames(QStringLiteral("CODIGOSERVICOESCRIT;CODIGOPESSOAFIN"));
+      fontes.servicosFixosFaturados->setIndexFieldNames(QStringLiteral("CODIGOSERVICOESCRIT;CODIGOPESSOAFIN"));
     }
-    if (FGerarVariavel)
-      FFontes.servicosVariaveis = ExecutarSQL(
+    if (p.gerarVariavel)
+      fontes.servicosVariaveis = ExecutarSQL(
           QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR, QTDADESERVVAR,"
                          " VALORUNITSERVVAR, VALORTOTALSERVVAR, SITANTECIPACAO, OBSERVSERVVAR from SERVICOVARIAVEL"
                          " where CODIGOESCRIT = ? and DATASERVVAR between ? and ?") +
-              (FInterativo ? QStringLiteral(" and NumeroNS is null ") : QString()) + FFiltroCliente + FFiltroServico +
-              (FDetalhaServicos == 2 ? QStringLiteral(" order by 1, 2, 6, 3 ")
-                                     : QStringLiteral(" order by 1, 2, 3, 4 ")),
-          {FCodigoEscrit, FDataInicial, FDataFinal});
-    resultado = (FFontes.servicosFixos && !FFontes.servicosFixos->isEmpty()) ||
-                (FFontes.servicosVariaveis && !FFontes.servicosVariaveis->isEmpty());
+              (p.interativo ? QStringLiteral(" and NumeroNS is null ") : QString()) + ctx.filtroCliente +
+              ctx.filtroServico +
+              (ctx.detalhaServicos == 2 ? QStringLiteral(" order by 1, 2, 6, 3 ")
+                                        : QStringLiteral(" order by 1, 2, 3, 4 ")),
+          {p.codigoEscrit, ctx.dataInicial, ctx.dataFinal});
+    resultado = (fontes.servicosFixos && !fontes.servicosFixos->isEmpty()) ||
+                (fontes.servicosVariaveis && !fontes.servicosVariaveis->isEmpty());
     if (!resultado) return false;
   }
 
-  FFontes.contratos =
+  fontes.contratos =
       ExecutarSQL(QStringLiteral("select CODIGOCLIENTE, DIAVCTO, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
                                  " VENCIMENTOFIXOVAR, VCTOSABDOMFER, LOCALPRESTACAOSERVICO from SERVICOCONTRATO"
                                  " where CODIGOESCRIT = ? ") +
-                      FFiltroCliente + QStringLiteral(" order by CODIGOCLIENTE"),
-                  {FCodigoEscrit}, QStringLiteral("CODIGOCLIENTE"));
-  FFontes.servicosEscrit = ExecutarSQL(
+                      ctx.filtroCliente + QStringLiteral(" order by CODIGOCLIENTE"),
+                  {p.codigoEscrit}, QStringLiteral("CODIGOCLIENTE"));
+  fontes.servicosEscrit = ExecutarSQL(
       QStringLiteral("select se.CODIGOSERVICOESCRIT, se.TIPOSERVICO, se.IRRF, se.PIS, se.COFINS, se.CSLL, se.ISS,"
                      " se.INSS, se.CODIGOSERVICOESCRITAGRUP, se.FORMAQTDADE, se.HONORARIOSALARIO as HONORARIOBALANCO,"
                      " se.USALEITRANSPARENCIA, se.CODIGOLEITRANSP, se.ALIQUOTALEITRANSP, se.CODIGOSERVICOIBPT,"
@@ -225,11 +236,11 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
                      " left join LEITRANSPARENCIA lt on lt.CODIGOLEITRANSP = se.CODIGOLEITRANSP"
                      " left join LEITRANSPSERVICO ls on ls.CODIGOSERVICOIBPT = se.CODIGOSERVICOIBPT"
                      " where 0 = 0 ") +
-          Filtro(QStringLiteral("se.CodigoServicoEscrit"), Param("pServico").GetAsString()) +
+          Filtro(QStringLiteral("se.CodigoServicoEscrit"), p.servicos) +
           QStringLiteral(" order by se.CODIGOSERVICOESCRIT"),
       {}, QStringLiteral("CODIGOSERVICOESCRIT"));
 
-  const QString filtroClienteLink = Filtro(QStringLiteral("l.CodigoCliente"), Param("pCliente").GetAsString());
+  const QString filtroClienteLink = Filtro(QStringLiteral("l.CodigoCliente"), p.clientes);
   const auto excecoes = [&](const char* tabela, const char* id, const char* base, const QString& colunas,
                             const QStringList& vazias) -> std::unique_ptr<Dataset> {
     const QString t = QString::fromLatin1(tabela), i = QString::fromLatin1(id), b = QString::fromLatin1(base);
@@ -243,52 +254,31 @@ bool TZuliDPGerarNotaFiscal::CarregarConfiguracao() {
                                      " where l.CODIGOESCRIT = ? ")
                               .arg(t, i, b, colunas) +
                           filtroClienteLink + QStringLiteral(" order by 1, 2, 3"),
-                      {FCodigoEscrit});
+                      {p.codigoEscrit});
     d->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE;CODIGOSERVICOESCRIT"));
     return d;
   };
-  FFontes.excecoesIss = excecoes(
+  fontes.excecoesIss = excecoes(
       "EXCECAOISS", "CODIGOEXCECAOISS", "BASEISS",
       "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQISS, x.NORMALRETIDO, x.CFGVALORMINIMOISSRETIDO,"
       " x.VALORMINIMOISSRETIDO, x.CODIGOMUNICIPAL",
       {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOISS", "BASEISS", "CODIGOIMPOSTO", "VARIACAOIMPOSTO",
        "ALIQISS", "NORMALRETIDO", "CFGVALORMINIMOISSRETIDO", "VALORMINIMOISSRETIDO", "CODIGOMUNICIPAL"});
-  FFontes.excecoesIrrf =
+  fontes.excecoesIrrf =
       excecoes("EXCECAOIRRF", "CODIGOEXCECAOIRRF", "BASEIRRF", "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQIRRF",
                {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOIRRF", "BASEIRRF", "CODIGOIMPOSTO",
                 "VARIACAOIMPOSTO", "ALIQIRRF"});
-  FFontes.excecoesInss =
+  fontes.excecoesInss =
       excecoes("EXCECAOINSS", "CODIGOEXCECAOINSS", "BASEINSS", "x.CODIGOIMPOSTO, x.VARIACAOIMPOSTO, x.ALIQINSS",
                {"CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "CODIGOEXCECAOINSS", "BASEINSS", "CODIGOIMPOSTO",
                 "VARIACAOIMPOSTO", "ALIQINSS"});
 
-  FFontes.listaServicos =
+  fontes.listaServicos =
       ExecutarSQL(QStringLiteral("select CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, CODIGOMUNICIPAL, CODIGOATIVFEDERAL"
                                  " from SERVICOESCRIT order by CODIGOSERVICOESCRIT"),
                   {}, QStringLiteral("CODIGOSERVICOESCRIT"));
-  FFontes.aliquotasIbpt = CarregarAliquotasIbpt();
+  fontes.aliquotasIbpt = CarregarAliquotasIbpt(ctx);
   return true;
 }
 
-std::unique_ptr<Dataset> TZuliDPGerarNotaFiscal::CarregarAliquotasIbpt() {
-  Dataset& cfg = *FFontes.configuracao;
-  if (cfg.isEmpty() || InteiroDe(cfg.field("USALEITRANSPARENCIA").asString(), 0) != 2) return nullptr;
-  return ExecutarSQL(
-      QStringLiteral("select ls.CODIGOSERVICOIBPT, a.PERCENTFEDERALALIQUOTA, a.PERCENTEXPORTIMPORTALIQUOTA,"
-                     " a.PERCENTESTADUALALIQUOTA, a.PERCENTMUNICIPALALIQUOTA, a.CHAVEALIQUOTA, a.FONTEALIQUOTA"
-                     " from LEITRANSPSERVICO ls"
-                     " join LEITRANSPSERVICOALIQUOTA a on a.CODIGOSERVICOIBPT = ls.CODIGOSERVICOIBPT"
-                     " where (ls.CODIGOSERVICOIBPT in (select CODIGOSERVICOIBPT from SERVICOESCRIT)"
-                     " or ls.CODIGOSERVICOIBPT in (select CODIGOSERVICOIBPT from CFGESCRITORIO where CODIGOESCRIT = ?))"
-                     " and a.SIGLAESTADO = ? and ? between a.DATAINICIALALIQUOTA and a.DATAFINALALIQUOTA"),
-      {FCodigoEscrit, cfg.field("SIGLAESTADO").asString(), FDataEmissao}, QStringLiteral("CODIGOSERVICOIBPT"));
-}
-
-void TZuliDPGerarNotaFiscal::DestruirFontes() {
-  for (std::unique_ptr<Dataset>* d :
-       {&FFontes.clientes, &FFontes.mesmaEmpresa, &FFontes.configuracao, &FFontes.minimoIssRetido,
-        &FFontes.servicosFixos, &FFontes.servicosFixosFaturados, &FFontes.servicosVariaveis, &FFontes.contratos,
-        &FFontes.servicosEscrit, &FFontes.excecoesIss, &FFontes.excecoesIrrf, &FFontes.excecoesInss,
-        &FFontes.listaServicos, &FFontes.aliquotasIbpt})
-    Nutildb::DestruirSQL(*d);
-}
+}  // namespace ZuliGerarNotaFiscal

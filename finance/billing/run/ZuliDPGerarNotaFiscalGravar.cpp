@@ -1,7 +1,8 @@
 // Writing the run: invoices with their tax rows, receivables or the hand-over
 // to the receipts integration, complements, items, the billed variable and
 // fixed services and the accumulated bases, all in one transaction.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliConjuntosFaturamento.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/db.h>
@@ -9,6 +10,7 @@
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/nfse_sistema.h>
+#include <platform/progress.h>
 
 #include <QScopeGuard>
 #include <QDateTime>
@@ -17,8 +19,10 @@
 #include <QSqlQuery>
 
 using namespace platform;
-using namespace ZuliGerarNotaFiscal;
 using platform::Nutil::RoundValor;
+namespace fat = zuli::faturamento;
+
+namespace ZuliGerarNotaFiscal {
 
 namespace {
 
@@ -129,11 +133,14 @@ QVariant TextoOuNulo(const Field& f) {
   return f.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.asString());
 }
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant TextoOuNulo(const std::optional<QString>& t) {
+  return t ? QVariant(*t) : QVariant(QMetaType::fromType<QString>());
+}
 QVariant TextoNulo() { return QVariant(QMetaType::fromType<QString>()); }
 
 // A flag column that the table holds NOT NULL: an empty value takes the table's default.
-QString Sinal(const Field& f, const char* padrao) {
-  const QString t = f.asString().trimmed();
+QString Sinal(const std::optional<QString>& f, const char* padrao) {
+  const QString t = f.value_or(QString()).trimmed();
   return t.isEmpty() ? QString::fromLatin1(padrao) : t.left(1);
 }
 
@@ -181,14 +188,16 @@ int PegarCaixaPlanoConta(int codigoCaixaConta) {
 
 }  // namespace
 
-void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
-  TnFraProgresso& progresso = GetProgresso();
+void GravarNotasFiscais(ContextoFaturamento& ctx) {
+  TnFraProgresso& progresso = ctx.progresso;
+  const Parametros& p = ctx.p;
+  Conjuntos& ds = ctx.ds;
   progresso.IncProgressoTotal();
-  FQtdadeNotasGravadas = 0;
-  Dataset& notas = cdsServicoNota;
+  ctx.notasGravadas = 0;
+  Dataset& notas = ds.servicoNota;
   if (notas.isEmpty()) return;
 
-  Dataset* cfg = FFontes.configuracao && !FFontes.configuracao->isEmpty() ? FFontes.configuracao.get() : nullptr;
+  const Dataset* cfg = ctx.Configuracao();
   const auto cfgNulo = [cfg](const char* c) { return !cfg || cfg->field(c).isNull(); };
   const auto cfgInt = [cfg](const char* c) { return cfg ? static_cast<int>(cfg->field(c).asInteger()) : 0; };
   const auto cfgDec = [cfg](const char* c) { return cfg ? cfg->field(c).asDecimal() : Decimal(); };
@@ -268,8 +277,8 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           const QString& c = kColunasNota[i];
           const Field& f = notas[c];
           if (c == QLatin1String("CODIGOCAIXACONTA"))
-            insNota.set(i, FFormaPgto == 1 && contabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
-                                                                         : InteiroNulo());
+            insNota.set(i, p.formaPgto == 1 && contabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
+                                                                          : InteiroNulo());
           else if (f.type() == FieldType::Decimal)
             insNota.dinheiro(i, f.asDecimal(),
                              c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
@@ -278,25 +287,24 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           else
             insNota.set(i, f.value());
         }
-        FQtdadeNotasGravadas += insNota.executar();
+        ctx.notasGravadas += insNota.executar();
         seqImposto = 1;
 
         const Decimal servico = notas["VALORSERVICO"].asDecimal(), bonif = notas["VALORBONIF"].asDecimal();
         // IRRF
-        if (!excecoes(cdsTmpExcecaoIRRF, [&] { linhaExcecao(cdsTmpExcecaoIRRF, 3); }) && !cfgNulo("CODIGOIMPOSTOIRRF"))
+        if (!excecoes(ds.excecaoIrrf, [&] { linhaExcecao(ds.excecaoIrrf, 3); }) && !cfgNulo("CODIGOIMPOSTOIRRF"))
           inserirImpostoNota(3, cfgInt("CODIGOIMPOSTOIRRF"), cfgInt("VARIACAOIMPOSTOIRRF"), servico, bonif,
                              notas["BASEIRRF"].asDecimal(), notas["VALORIRRF"].asDecimal(), cfgDec("ALIQIRRF"));
         // ISS, normal and withheld
-        const bool issExcecao = excecoes(cdsTmpExcecaoISS, [&] {
-          const QStringList nr =
-              cdsTmpExcecaoISS["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const bool issExcecao = excecoes(ds.excecaoIss, [&] {
+          const QStringList nr = ds.excecaoIss["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
           const auto inclui = [&nr](const char* v) {
             for (const QString& x : nr)
               if (x.trimmed() == QLatin1String(v)) return true;
             return false;
           };
-          if (inclui("1")) linhaExcecao(cdsTmpExcecaoISS, 1);
-          if (inclui("2")) linhaExcecao(cdsTmpExcecaoISS, 2);
+          if (inclui("1")) linhaExcecao(ds.excecaoIss, 1);
+          if (inclui("2")) linhaExcecao(ds.excecaoIss, 2);
         });
         if (!issExcecao && !cfgNulo("CODIGOIMPOSTOISS")) {
           inserirImpostoNota(1, cfgInt("CODIGOIMPOSTOISS"), cfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
@@ -306,7 +314,7 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
                              cfgDec("ALIQISS"));
         }
         // INSS
-        if (!excecoes(cdsTmpExcecaoINSS, [&] { linhaExcecao(cdsTmpExcecaoINSS, 8); }) && !cfgNulo("CODIGOIMPOSTOINSS"))
+        if (!excecoes(ds.excecaoInss, [&] { linhaExcecao(ds.excecaoInss, 8); }) && !cfgNulo("CODIGOIMPOSTOINSS"))
           inserirImpostoNota(8, cfgInt("CODIGOIMPOSTOINSS"), cfgInt("VARIACAOIMPOSTOINSS"), servico, bonif,
                              notas["BASEINSS"].asDecimal(), notas["VALORINSS"].asDecimal(), cfgDec("ALIQINSS"));
         // PIS, COFINS, CSLL: one combined row or one each
@@ -335,14 +343,14 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
         // Settlement
         const Decimal liquido = notas["VALORLIQUIDO"].asDecimal();
         const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
-        if (liquido > Decimal() && FFormaPgto == 1) {
-          const int plano = PegarCaixaPlanoConta(FCodigoCaixaConta);
+        if (liquido > Decimal() && p.formaPgto == 1) {
+          const int plano = PegarCaixaPlanoConta(p.codigoCaixaConta);
           QString fantasia;
-          if (FObservacaoCaixa.contains(QLatin1String("[NOMEFANTASIA]"), Qt::CaseInsensitive))
+          if (p.observacaoCaixa.contains(QLatin1String("[NOMEFANTASIA]"), Qt::CaseInsensitive))
             fantasia = nDMSQLDataSet()
                            .PegarValorCampo("CLIENTE", "NOMEFANTASIACLIENTE", "CODIGOCLIENTE = ?", {cliente})
                            .toString();
-          const QString observacao = SubstituirTokens(FObservacaoCaixa, serie.toString(), numero.toInt(), cliente,
+          const QString observacao = SubstituirTokens(p.observacaoCaixa, serie.toString(), numero.toInt(), cliente,
                                                       fantasia, notas["RAZAOSOCIALCLIENTE"].asString());
           if (recebimento) {
             if (!QMetaObject::invokeMethod(recebimento.get(), "AddNF", Qt::DirectConnection,
@@ -352,25 +360,25 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           } else {
             // Until the integration exists, the run says what it would have handed over.
             if (!semIntegracao)
-              semIntegracao = MsgTree(
+              semIntegracao = ctx.Mensagem(
                   TnTipoMensagem::ntMsgAviso,
                   QStringLiteral("Recebimentos não integrados (%1 não está disponível):").arg(kClasseRecebimento));
-            MsgTree(TnTipoMensagem::ntMsgAviso,
-                    QStringLiteral("NF %1%2 - Caixa Plano %3 - %4")
-                        .arg(serie.toString())
-                        .arg(numero.toInt())
-                        .arg(plano)
-                        .arg(observacao),
-                    semIntegracao);
+            ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                         QStringLiteral("NF %1%2 - Caixa Plano %3 - %4")
+                             .arg(serie.toString())
+                             .arg(numero.toInt())
+                             .arg(plano)
+                             .arg(observacao),
+                         semIntegracao);
           }
         } else {
           const Decimal valorCR = RoundValor(liquido - notas["VALORANTECIPADO"].asDecimal(), 2);
-          if (valorCR >= Decimal() && FFormaPgto == 2) {
+          if (valorCR >= Decimal() && p.formaPgto == 2) {
             const QString documento = serie.toString() + QString::number(numero.toInt());
             if (!procuraReceber)
               procuraReceber = std::make_unique<Comando>(
                   QStringLiteral(" select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
-            procuraReceber->set(0, FCodigoEscrit);
+            procuraReceber->set(0, p.codigoEscrit);
             procuraReceber->set(1, documento);
             procuraReceber->executar();
             const bool existe = procuraReceber->proximo();
@@ -385,7 +393,7 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
                                  notas["DATAVCTO"].value(),
                                  QVariant(),
                                  valorCR > Decimal() ? 1 : 3,
-                                 FObservacao,
+                                 p.observacao,
                                  0,
                                  InteiroNulo(),
                                  InteiroNulo(),
@@ -402,93 +410,88 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
       }
 
       // Complements, only for an office with an NFS-e system.
-      if (CapacidadesNFSe(FSistemaNFSe).configurado() && cdsServicoNotaComplem.active()) {
-        Dataset& c = cdsServicoNotaComplem;
+      if (CapacidadesNFSe(ctx.sistemaNFSe).configurado() && ds.servicoNotaComplem.active()) {
+        Dataset& c = ds.servicoNotaComplem;
         progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
         for (c.first(); !c.eof(); c.next()) {
           progresso.IncProgressoParcial();
-          const qint64 localTrib = c["CODIGOMUNICLOCALTRIB"].asInteger();
+          const fat::ComplementoNota& n = c.Map<fat::ComplementoNota>();
+          const auto ou = [](const QVariant& v, const QString& padrao) { return v.isNull() ? padrao : v.toString(); };
+          const auto inteiroOuNulo = [](const std::optional<int>& v) { return v ? QVariant(*v) : InteiroNulo(); };
+          const int localTrib = n.codigoMunicLocalTrib.value_or(0);
           const QVariantList v{
-              c["CODIGOESCRIT"].value(), c["SERIENS"].asString(), c["NUMERONS"].value(),
-              c["NATUREZAOPERACAO"].isNull() ? 1 : static_cast<int>(c["NATUREZAOPERACAO"].asInteger()),
-              static_cast<int>(c["REGIMEESPECIALTRIBUTACAO"].asInteger()),
-              c["OPTANTESIMPLESNACIONAL"].isNull() ? QStringLiteral("1") : c["OPTANTESIMPLESNACIONAL"].asString(),
-              c["INCENTIVADORCULTURAL"].isNull() ? QStringLiteral("0") : c["INCENTIVADORCULTURAL"].asString(),
-              c["SITUACAOTRIBUTARIAIPM"].isNull() ? QStringLiteral("0") : c["SITUACAOTRIBUTARIAIPM"].asString(),
-              TextoOuNulo(c["SIGLAESTADOLOCALPREST"]),
-              c["CODIGOMUNICLOCALPREST"].isNull() ? InteiroNulo()
-                                                  : QVariant(static_cast<int>(c["CODIGOMUNICLOCALPREST"].asInteger())),
-              c["SIGLAESTADOLOCALTRIB"].asString(),
-              localTrib == 0 ? InteiroNulo() : QVariant(static_cast<int>(localTrib)),
-              c["CODIGOCNAESERVICO"].isNull() ? InteiroNulo()
-                                              : QVariant(static_cast<int>(c["CODIGOCNAESERVICO"].asInteger())),
-              InteiroDe(c["TIPOINSCRINTERMEDIARIO"].asString().trimmed(), 0),
+              n.codigoEscrit, n.serie, n.numero, n.naturezaOperacao.isNull() ? 1 : n.naturezaOperacao.toInt(),
+              n.regimeEspecialTributacao.toInt(), ou(n.optanteSimplesNacional, QStringLiteral("1")),
+              ou(n.incentivadorCultural, QStringLiteral("0")), ou(n.situacaoTributariaIpm, QStringLiteral("0")),
+              TextoOuNulo(n.siglaEstadoLocalPrest), inteiroOuNulo(n.codigoMunicLocalPrest),
+              n.siglaEstadoLocalTrib.value_or(QString()), localTrib == 0 ? InteiroNulo() : QVariant(localTrib),
+              n.codigoCnaeServico.isNull() ? InteiroNulo() : QVariant(n.codigoCnaeServico.toInt()),
+              InteiroDe(n.tipoInscrIntermediario.value_or(QString()).trimmed(), 0),
               // Flags the table holds NOT NULL take its default when empty.
-              Sinal(c["CONSTRUCAOCIVIL"], "0"), Sinal(c["INTERMSERVICO"], "0"), Sinal(c["RPSSUBSTITUIDO"], "0"),
-              TextoOuNulo(c["CODIGOTRIBMUNICSERVICO"]), FDataBase};
+              Sinal(n.construcaoCivil, "0"), Sinal(n.intermServico, "0"), Sinal(n.rpsSubstituido, "0"),
+              TextoOuNulo(n.codigoTribMunicServico), p.dataBase};
           for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
           insComplem.executar();
         }
       }
 
       // Items; a grouped service's zero row is not stored.
-      Dataset& itens = cdsServicoNotaItem;
+      Dataset& itens = ds.servicoNotaItem;
       progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Gerando itens da nota fiscal"));
       for (itens.first(); !itens.eof(); itens.next()) {
         progresso.IncProgressoParcial();
-        if (itens["CENTRALIZADO"].asInteger() != 0) continue;
-        const Decimal qtdade = itens["QTDADESERVNOTAITEM"].asDecimal();
-        insItem.set(0, itens["CODIGOESCRIT"].value());
-        insItem.set(1, itens["SERIENS"].asString());
-        insItem.set(2, itens["NUMERONS"].value());
-        insItem.set(3, itens["SEQSERVNOTAITEM"].value());
-        insItem.set(4, itens["CODIGOSERVICOESCRIT"].value());
-        insItem.set(5, TextoOuNulo(itens["OBSSERVNOTAITEM"]));
-        insItem.dinheiro(6, qtdade.isZero() ? Decimal(1) : qtdade, 2);
-        insItem.dinheiro(7, itens["VALORUNITSERVNOTAITEM"].asDecimal(), 2);
-        insItem.dinheiro(8, itens["VALORTOTALSERVNOTAITEM"].asDecimal(), 2);
-        insItem.set(9, itens["SITANTECIPACAO"].isNull()
-                           ? InteiroNulo()
-                           : QVariant(static_cast<int>(itens["SITANTECIPACAO"].asInteger())));
-        insItem.set(10, TextoOuNulo(itens["CODIGOMUNICIPAL"]));
-        insItem.set(11, TextoOuNulo(itens["CODIGOATIVFEDERAL"]));
-        insItem.set(12, TextoOuNulo(itens["OBSERVLEITRANSP"]));
+        const fat::ItemNota& item = itens.Map<fat::ItemNota>();
+        if (item.centralizado != 0) continue;
+        insItem.set(0, item.codigoEscrit);
+        insItem.set(1, item.serie);
+        insItem.set(2, item.numero);
+        insItem.set(3, item.seq);
+        insItem.set(4, item.servico);
+        insItem.set(5, TextoOuNulo(item.observacao));
+        insItem.dinheiro(6, item.qtdade.isZero() ? Decimal(1) : item.qtdade, 2);
+        insItem.dinheiro(7, item.unitario, 2);
+        insItem.dinheiro(8, item.total, 2);
+        insItem.set(9, item.sitAntecipacao ? QVariant(*item.sitAntecipacao) : InteiroNulo());
+        insItem.set(10, TextoOuNulo(item.codigoMunicipal));
+        insItem.set(11, TextoOuNulo(item.codigoAtivFederal));
+        insItem.set(12, TextoOuNulo(item.observacaoLeiTransp));
         insItem.executar();
       }
 
       // Variable services, only while no other run billed them meanwhile.
-      Dataset& links = cdsServicoVariavel;
+      Dataset& links = ds.servicoVariavel;
       progresso.ConfigurarProgressoParcial(links.recordCount(),
                                            QStringLiteral("Atualizando itens do Serviço Variável"));
       std::unique_ptr<Comando> updVariavel;
       for (links.first(); !links.eof(); links.next()) {
         progresso.IncProgressoParcial();
-        if (links["NUMERONS"].asInteger() == 0) continue;
+        const fat::VinculoServicoVariavel& link = links.Map<fat::VinculoServicoVariavel>();
+        if (link.numero == 0) continue;
         if (!updVariavel) updVariavel = std::make_unique<Comando>(kSqlUpdateServicoVariavel);
-        const QVariantList v{links["SERIENS"].asString(),
-                             links["NUMERONS"].value(),
-                             links["SEQSERVNOTAITEM"].value(),
-                             links["CODIGOESCRIT"].value(),
-                             links["CODIGOCLIENTE"].value(),
-                             links["CODIGOSERVICOORIGINAL"].value(),
-                             QDateTime(links["DATASERVVAR"].asDate(), QTime(0, 0)),
-                             links["SEQSERVVAR"].value()};
+        const QVariantList v{link.serie,
+                             link.numero,
+                             link.seqItem,
+                             link.codigoEscrit,
+                             link.cliente,
+                             link.servicoOriginal,
+                             QDateTime(link.dataServVar, QTime(0, 0)),
+                             link.seqServVar};
         for (int i = 0; i < v.size(); ++i) updVariavel->set(i, v[i]);
         updVariavel->executar();
       }
 
       // Accumulated bases and billed fixed services.
-      progresso.ConfigurarProgressoParcial(cdsBasePCCInf.recordCount() + cdsBaseIRRFInf.recordCount(),
+      progresso.ConfigurarProgressoParcial(ds.basePccInf.recordCount() + ds.baseIrrfInf.recordCount(),
                                            QStringLiteral("Inserindo Impostos acumulados"));
-      for (Dataset* d : {&cdsBasePCCInf, &cdsBaseIRRFInf}) {
+      for (Dataset* d : {&ds.basePccInf, &ds.baseIrrfInf}) {
         if (!d->active()) continue;
         GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")});
         d->emptyDataSet();
       }
-      progresso.ConfigurarProgressoParcial(cdsServicoFixoFaturado.recordCount(),
+      progresso.ConfigurarProgressoParcial(ds.servicoFixoFaturado.recordCount(),
                                            QStringLiteral("Gravando Serviços Fixos Faturados..."));
-      if (cdsServicoFixoFaturado.active())
-        GravarLinhas("SERVICOFIXOFATURADO", cdsServicoFixoFaturado,
+      if (ds.servicoFixoFaturado.active())
+        GravarLinhas("SERVICOFIXOFATURADO", ds.servicoFixoFaturado,
                      {"CODIGOESCRIT", "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT", "COMPETENCIA"});
     }
 
@@ -498,22 +501,24 @@ void TZuliDPGerarNotaFiscal::GravarNotasFiscais() {
           throw Error(QStringLiteral("%1 não importa as notas fiscais (Importar).").arg(kClasseRecebimento));
       } catch (const std::exception& e) {
         const auto* erro = dynamic_cast<const Error*>(&e);
-        MsgTree(TnTipoMensagem::ntMsgErro, RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+        ctx.Mensagem(TnTipoMensagem::ntMsgErro,
+                     RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
         throw;
       }
     }
-    GerarIntegracaoContabil();
+    GerarIntegracaoContabil(ctx);
     transacao.commit();
   } catch (const EContaReceberExiste& e) {
-    FQtdadeNotasGravadas = 0;
+    ctx.notasGravadas = 0;
     transacao.rollback();
-    AdicionarMensagem(
-        TnTipoMensagem::ntMsgErro,
-        QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +
-            e.mensagem());
+    ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                  QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +
+                      e.mensagem());
   } catch (...) {
-    FQtdadeNotasGravadas = 0;
+    ctx.notasGravadas = 0;
     transacao.rollback();
     throw;
   }
 }
+
+}  // namespace ZuliGerarNotaFiscal

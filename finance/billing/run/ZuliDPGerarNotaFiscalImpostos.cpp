@@ -1,7 +1,7 @@
 // Tax values and due dates: each invoice's rows read into the tax functions
 // of the billing taxes, their results written back into the header and the
 // exception rows.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 #include "ZuliAcumularBases.h"
 #include "ZuliCalcularImpostos.h"
@@ -10,14 +10,16 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/progress.h>
 #include <platform/schema.h>
 
 #include <QHash>
 #include <algorithm>
 
 using namespace platform;
-using namespace ZuliGerarNotaFiscal;
 namespace imp = zuli::impostos;
+
+namespace ZuliGerarNotaFiscal {
 
 namespace {
 
@@ -28,15 +30,17 @@ QList<imp::Feriado> Feriados(int tabela) {
 
 }  // namespace
 
-void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
-  TnFraProgresso& progresso = GetProgresso();
+void CalcularValoresImpostos(ContextoFaturamento& ctx) {
+  TnFraProgresso& progresso = ctx.progresso;
+  const Parametros& p = ctx.p;
+  Conjuntos& ds = ctx.ds;
   progresso.IncProgressoTotal();
-  progresso.ConfigurarProgressoParcial(cdsServicoNota.recordCount(), QStringLiteral("Calculando valor dos impostos"));
+  progresso.ConfigurarProgressoParcial(ds.servicoNota.recordCount(), QStringLiteral("Calculando valor dos impostos"));
 
-  Dataset& notas = cdsServicoNota;
+  Dataset& notas = ds.servicoNota;
   const IndiceDurante porCliente(notas, QStringLiteral("CODIGOCLIENTE"));
 
-  Dataset* cfg = FFontes.configuracao && !FFontes.configuracao->isEmpty() ? FFontes.configuracao.get() : nullptr;
+  const Dataset* cfg = ctx.Configuracao();
   const auto c = [cfg](const char* campo) { return cfg ? cfg->field(campo).asDecimal() : Decimal(); };
   imp::Configuracao conf;
   conf.aliqInss = c("ALIQINSS");
@@ -48,27 +52,27 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
   conf.valorMinimoInss = c("VALORMINIMOINSS");
   conf.valorMinimoImpFederal = c("VALORMINIMOIMPFEDERAL");
   conf.limitePisCofinsCsll = c("LIMITEPISCONFINSCSLL");
-  conf.sistemaNfse = FSistemaNFSe;
-  if (Dataset* m = FFontes.minimoIssRetido.get(); m && !m->isEmpty()) {
+  conf.sistemaNfse = ctx.sistemaNFSe;
+  if (Dataset* m = ctx.fontes.minimoIssRetido.get(); m && !m->isEmpty()) {
     m->first();
     conf.valorMinIssRetidoSC137 = m->field("VALORMINISSRETIDO").asDecimal();
   }
   const QList<imp::Feriado> feriados = Feriados(cfg ? static_cast<int>(cfg->field("CODIGOTABFERIADO").asInteger()) : 0);
-  Dataset& contratos = *FFontes.contratos;
-  Dataset& clientes = *FFontes.clientes;
+  Dataset& contratos = *ctx.fontes.contratos;
+  Dataset& clientes = *ctx.fontes.clientes;
   // An empty option means 1: the emission date.
-  const auto opcao = [this](const char* campo) {
+  const auto opcao = [](const char* campo) {
     const QVariant v = nDMSQLDataSet().PegarValorCampo("OPCAOSISTEMA", campo, {});
     return v.isNull() ? 1 : v.toInt();
   };
   const int vencIrrf = opcao("VENCIMENTOIRRF");
   const int vencPcc = opcao("VENCIMENTOPISCOFINSCSLL");
-  FContadorDetalhe = imp::PrimeiroIdDetalhe(nDMConexao());
+  ctx.contadorDetalhe = imp::PrimeiroIdDetalhe(nDMConexao());
 
   // Due dates first: their span bounds the windows in which stored invoices
   // can add to a withholding, and one query names the clients that have any.
   QHash<qint64, QDate> vencimentos;  // by invoice number: the series is the run's
-  QDate de = FDataEmissao, ate = FDataEmissao;
+  QDate de = p.dataEmissao, ate = p.dataEmissao;
   for (notas.first(); !notas.eof(); notas.next()) {
     const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
     contratos.FindKey({cliente});
@@ -76,15 +80,15 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
                                      static_cast<int>(contratos["VENCIMENTOFIXOVAR"].asInteger()),
                                      static_cast<int>(contratos["VCTOSABDOMFER"].asInteger())};
     const std::optional<QDate> calculado =
-        imp::CalcularVencimento(contrato, FDataBase, FDataVcto, FDesconsidDataVcto != 0);
+        imp::CalcularVencimento(contrato, p.dataBase, ctx.dataVcto, p.desconsidDataVcto != 0);
     if (!calculado) {
       notas.emptyDataSet();
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoContratoDiaVctoNF"), true);
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSServicoContratoDiaVctoNF"), true);
     }
     // Without a date of its own the single due date is the emission date (a
     // cash sale, or a run for a report): due when issued, not moved.
-    const QDate vencimento = FDesconsidDataVcto != 0 && !FDataVctoInformada
-                                 ? FDataEmissao
+    const QDate vencimento = p.desconsidDataVcto != 0 && !ctx.dataVctoInformada
+                                 ? p.dataEmissao
                                  : imp::VencimentoFinal(contrato, *calculado, feriados);
     vencimentos.insert(notas["NUMERONS"].asInteger(), vencimento);
     de = std::min(de, vencimento);
@@ -92,28 +96,30 @@ void TZuliDPGerarNotaFiscal::CalcularValoresImpostos() {
   }
   const bool filtrar = TabelaExiste(nDMConexao(), QStringLiteral("CONTARECEBER"));
   const QSet<int> clientesComNotas =
-      filtrar ? imp::ClientesComNotasGravadas(nDMConexao(), FCodigoEscrit, de, ate) : QSet<int>{};
+      filtrar ? imp::ClientesComNotasGravadas(nDMConexao(), p.codigoEscrit, de, ate) : QSet<int>{};
   for (notas.first(); !notas.eof(); notas.next()) {
     progresso.IncProgressoParcial();
     const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
     clientes.FindKey({cliente});
     const QDate vencimento = vencimentos.value(notas["NUMERONS"].asInteger());
-    const bool dataUnica = FDesconsidDataVcto != 0;
+    const bool dataUnica = p.desconsidDataVcto != 0;
 
-    imp::ContextoAcumulacao ctx{nDMConexao(),    FCodigoEscrit,    FDataEmissao,
-                                FSistemaNFSe,    cdsServicoNota,   cdsBaseIRRF,
-                                cdsBasePCC,      cdsBaseIRRFInf,   cdsBasePCCInf,
-                                cdsMatrizFilial, FContadorDetalhe, filtrar ? &clientesComNotas : nullptr};
-    imp::AcumularBasesIrrf(ctx, vencIrrf, (vencIrrf == 1 || FFormaPgto == 1) ? FDataEmissao : vencimento);
-    imp::AcumularBasesPisCofinsCsll(ctx, vencPcc, vencimento);
+    imp::ContextoAcumulacao acumulacao{
+        nDMConexao(),  p.codigoEscrit,  p.dataEmissao,       ctx.sistemaNFSe,
+        notas,         ds.baseIrrf,     ds.basePcc,          ds.baseIrrfInf,
+        ds.basePccInf, ds.matrizFilial, ctx.contadorDetalhe, filtrar ? &clientesComNotas : nullptr};
+    imp::AcumularBasesIrrf(acumulacao, vencIrrf, (vencIrrf == 1 || p.formaPgto == 1) ? p.dataEmissao : vencimento);
+    imp::AcumularBasesPisCofinsCsll(acumulacao, vencPcc, vencimento);
 
-    if (vencimento < FDataEmissao)
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                        dataUnica ? imp::MsgDataVctoMenorEmissao(FDataVcto, vencimento, FDataEmissao, cliente)
-                                  : imp::MsgVencimentoMenorEmissao(cliente),
-                        true);
+    if (vencimento < p.dataEmissao)
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                    dataUnica ? imp::MsgDataVctoMenorEmissao(ctx.dataVcto, vencimento, p.dataEmissao, cliente)
+                              : imp::MsgVencimentoMenorEmissao(cliente),
+                    true);
 
-    imp::DatasetsImpostos ds{notas, cdsTmpExcecaoIRRF, cdsTmpExcecaoINSS, cdsTmpExcecaoISS, cdsBaseIRRF, cdsBasePCC};
-    imp::GravarImpostosNota(ds, conf, ClienteEEscritorioEmSC137(), vencimento);
+    imp::DatasetsImpostos impostos{notas, ds.excecaoIrrf, ds.excecaoInss, ds.excecaoIss, ds.baseIrrf, ds.basePcc};
+    imp::GravarImpostosNota(impostos, conf, ctx.ClienteEEscritorioEmSC137(), vencimento);
   }
 }
+
+}  // namespace ZuliGerarNotaFiscal

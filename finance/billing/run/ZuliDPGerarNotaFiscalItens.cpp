@@ -1,21 +1,23 @@
 // Items of the billing run: fixed services due in the base month, the
 // balance-sheet fee, variable services of the period or the presumed-billing
 // rows, merged by the office's service-detail mode.
-#include "ZuliDPGerarNotaFiscal.h"
+#include "ZuliConjuntosFaturamento.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
+#include <platform/progress.h>
 
 #include <QPair>
 #include <QRegularExpression>
 #include <QSet>
 
 using namespace platform;
-using namespace ZuliGerarNotaFiscal;
 using platform::Nutil::RoundValor;
+namespace fat = zuli::faturamento;
 
 namespace {
 
@@ -52,193 +54,182 @@ QString SubstituirDatasComplemento(const QString& complemento, const QDate& base
   return texto;
 }
 
-}  // namespace ZuliGerarNotaFiscal
+namespace {
 
-QString TZuliDPGerarNotaFiscal::PegarDescricaoServico(int servico) const {
-  Dataset& l = *FFontes.listaServicos;
-  return l.FindKey({servico}) ? l.field("DESCRSERVICOESCRIT").asString() : QString();
-}
-
-QString TZuliDPGerarNotaFiscal::PegarCodigoMunicipalServico(int servico) const {
-  Dataset& l = *FFontes.listaServicos;
-  return l.FindKey({servico}) ? l.field("CODIGOMUNICIPAL").asString() : QString();
-}
-
-QString TZuliDPGerarNotaFiscal::PegarCodigoAtivFederalServico(int servico) const {
-  Dataset& l = *FFontes.listaServicos;
-  if (!l.FindKey({servico})) return {};
-  const QString codigo = l.field("CODIGOATIVFEDERAL").asString().trimmed();
-  static const QRegularExpression digito(QStringLiteral("[0-9]"));
-  return codigo.contains(digito) ? codigo : QString();
-}
-
-bool TZuliDPGerarNotaFiscal::CortarCodigoMunicipal() const {
-  const CapacidadesNFSe sistema(FSistemaNFSe);
-  if (sistema.cortaCodigoMunicipal({}, 0)) return true;
-  if (!FFontes.configuracao || FFontes.configuracao->isEmpty()) return false;
-  Dataset& cfg = *FFontes.configuracao;
-  return sistema.cortaCodigoMunicipal(cfg.field("SIGLAESTADO").asString(),
-                                      static_cast<int>(cfg.field("CODIGOMUNIC").asInteger()));
-}
-
-QString TZuliDPGerarNotaFiscal::NomeCliente(int cliente) const {
-  Dataset& c = *FFontes.clientes;
-  return c.FindKey({cliente}) ? c.field("RAZAOSOCIALCLIENTE").asString() : QString();
-}
-
-void TZuliDPGerarNotaFiscal::InserirItemNota(int centralizado, int servicoItem, int servicoOriginal, int cliente,
-                                             int sitAntecipacao, const Decimal& qtdade, const Decimal& unitario,
-                                             const Decimal& total, const QString& nome, const QString& tipo,
-                                             const QString& observacao, int seqServVar, const QDate& dataServVar) {
-  QString municipal = PegarCodigoMunicipalServico(servicoItem);
-  if (CortarCodigoMunicipal() && municipal.contains(QLatin1Char('|')))
+void InserirItemNota(ContextoFaturamento& ctx, int centralizado, int servicoItem, int servicoOriginal, int cliente,
+                     int sitAntecipacao, const Decimal& qtdade, const Decimal& unitario, const Decimal& total,
+                     const QString& nome, const QString& tipo, const QString& observacao, int seqServVar,
+                     const QDate& dataServVar) {
+  QString municipal = ctx.CodigoMunicipalServico(servicoItem);
+  if (ctx.CortarCodigoMunicipal() && municipal.contains(QLatin1Char('|')))
     municipal = municipal.left(municipal.indexOf(QLatin1Char('|')));
-  Dataset& i = cdsServicoNotaItem;
-  i.append();
-  i.field("CODIGOESCRIT").setValue(FCodigoEscrit);
-  i.field("SERIENS").setValue(FSerie.left(4));
-  i.field("NUMERONS").setValue(0);
-  i.field("SEQSERVNOTAITEM").setValue(0);
-  i.field("CODIGOCLIENTE").setValue(cliente);
-  i.field("CODIGOSERVICOESCRIT").setValue(servicoItem);
-  i.field("CODIGOSERVICOORIGINAL").setValue(servicoOriginal);
-  i.field("NOMECLIENTE").setValue(nome.left(50));
-  i.field("DESCRSERVICOESCRIT").setValue(PegarDescricaoServico(servicoItem).left(50));
-  i.field("FIXOVARIAVEL").setValue(tipo);
-  i.field("QTDADESERVNOTAITEM").setValue(qtdade.toVariant());
-  i.field("VALORUNITSERVNOTAITEM").setValue(unitario.toVariant());
-  i.field("VALORTOTALSERVNOTAITEM").setValue(total.toVariant());
-  i.field("DATASERVVAR").setValue(dataServVar.isValid() ? QVariant(dataServVar) : QVariant());
-  i.field("SEQSERVVAR").setValue(seqServVar);
-  i.field("SITANTECIPACAO").setValue(sitAntecipacao);
-  i.field("CENTRALIZADO").setValue(centralizado);
-  i.field("CODIGOMUNICIPAL").setValue(municipal.left(15));
-  i.field("CODIGOATIVFEDERAL")
-      .setValue(CapacidadesNFSe(FSistemaNFSe).usaCodigoAtivFederal()
-                    ? PegarCodigoAtivFederalServico(servicoItem).left(9)
-                    : QString());
-  i.field("OBSSERVNOTAITEM").setValue(observacao.left(255));
-  i.post();
+  fat::ItemNota i;
+  i.codigoEscrit = ctx.p.codigoEscrit;
+  i.serie = ctx.p.serie.left(4);
+  i.cliente = cliente;
+  i.servico = servicoItem;
+  i.servicoOriginal = servicoOriginal;
+  i.nomeCliente = nome.left(50);
+  i.descricao = ctx.DescricaoServico(servicoItem).left(50);
+  i.fixoVariavel = tipo;
+  i.qtdade = qtdade;
+  i.unitario = unitario;
+  i.total = total;
+  if (dataServVar.isValid()) i.dataServVar = dataServVar;
+  i.seqServVar = seqServVar;
+  i.sitAntecipacao = sitAntecipacao;
+  i.centralizado = centralizado;
+  i.codigoMunicipal = municipal.left(15);
+  i.codigoAtivFederal = CapacidadesNFSe(ctx.sistemaNFSe).usaCodigoAtivFederal()
+                            ? ctx.CodigoAtivFederalServico(servicoItem).left(9)
+                            : QString();
+  i.observacao = observacao.left(255);
+  ctx.ds.servicoNotaItem.Acrescentar(i);
 }
 
-void TZuliDPGerarNotaFiscal::SomarItemNota(const Decimal& incremento, const Decimal& valor) {
-  Dataset& i = cdsServicoNotaItem;
-  i.edit();
-  const Decimal qtdade = i.field("QTDADESERVNOTAITEM").asDecimal() + incremento;
-  const Decimal total = i.field("VALORTOTALSERVNOTAITEM").asDecimal() + valor;
-  i.field("QTDADESERVNOTAITEM").setValue(qtdade.toVariant());
-  i.field("VALORTOTALSERVNOTAITEM").setValue(total.toVariant());
-  i.field("VALORUNITSERVNOTAITEM").setValue(DividirPor(total, qtdade).toVariant());
-  i.post();
+void SomarItemNota(ContextoFaturamento& ctx, const Decimal& incremento, const Decimal& valor) {
+  Dataset& d = ctx.ds.servicoNotaItem;
+  fat::ItemNota i = d.Map<fat::ItemNota>();
+  i.qtdade += incremento;
+  i.total += valor;
+  i.unitario = DividirPor(i.total, i.qtdade);
+  d.edit();
+  d.Preencher(i);
+  d.post();
 }
 
-void TZuliDPGerarNotaFiscal::RegistrarServicoVariavelItem(int servicoItem, int servicoOriginal, int cliente,
-                                                          int seqServVar, const QDate& dataServVar,
-                                                          const Decimal& unitario) {
-  Dataset& v = cdsServicoVariavel;
-  v.append();
-  v.field("CODIGOESCRIT").setValue(FCodigoEscrit);
-  v.field("SERIENS").setValue(FSerie.left(4));
-  v.field("NUMERONS").setValue(0);
-  v.field("SEQSERVNOTAITEM").setValue(0);
-  v.field("CODIGOCLIENTE").setValue(cliente);
-  v.field("CODIGOSERVICOESCRIT").setValue(servicoItem);
-  v.field("CODIGOSERVICOORIGINAL").setValue(servicoOriginal);
-  v.field("DATASERVVAR").setValue(dataServVar);
-  v.field("SEQSERVVAR").setValue(seqServVar);
-  v.field("VALORUNITSERVNOTAITEM").setValue(unitario.toVariant());
-  v.post();
+void RegistrarServicoVariavelItem(ContextoFaturamento& ctx, int servicoItem, int servicoOriginal, int cliente,
+                                  int seqServVar, const QDate& dataServVar, const Decimal& unitario) {
+  ctx.ds.servicoVariavel.Acrescentar(fat::VinculoServicoVariavel{.codigoEscrit = ctx.p.codigoEscrit,
+                                                                 .cliente = cliente,
+                                                                 .servico = servicoItem,
+                                                                 .servicoOriginal = servicoOriginal,
+                                                                 .dataServVar = dataServVar,
+                                                                 .seqServVar = seqServVar,
+                                                                 .serie = ctx.p.serie.left(4),
+                                                                 .numero = 0,
+                                                                 .seqItem = 0,
+                                                                 .unitario = unitario});
 }
 
-Decimal TZuliDPGerarNotaFiscal::ConverterMoedaServicoFixo(int moeda, const Decimal& valor) {
+Decimal ConverterMoedaServicoFixo(ContextoFaturamento& ctx, int moeda, const Decimal& valor) {
   if (moeda == 0) return valor;
+  const QDate base = ctx.p.dataBase;
   const QVariant tipo = nDMSQLDataSet().PegarValorCampo("MOEDA", "TIPOCOTACAO", "CODIGOMOEDA = ?", {moeda});
-  QDate dia(FDataBase.year(), 1, 1);
+  QDate dia(base.year(), 1, 1);
   if (!tipo.isNull() && tipo.toInt() == 1)
-    dia = FDataBase;
+    dia = base;
   else if (!tipo.isNull() && tipo.toInt() == 2)
-    dia = QDate(FDataBase.year(), FDataBase.month(), 1);
+    dia = QDate(base.year(), base.month(), 1);
   const QVariant cotacao =
       nDMSQLDataSet().PegarValorCampo("COTACAO", "VALORCOTACAO", "CODIGOMOEDA = ? and DATACOTACAO = ?", {moeda, dia});
   const Decimal fator = cotacao.isNull() ? Decimal() : Decimal::fromVariant(cotacao);
   if (!fator.isZero()) return RoundValor(valor * fator, 2);
-  AdicionarMensagem(TnTipoMensagem::ntMsgErro,
-                    QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2")
-                        .arg(moeda)
-                        .arg(FDataBase.toString(QStringLiteral("dd/MM/yyyy"))),
-                    true);
+  ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2")
+                    .arg(moeda)
+                    .arg(base.toString(QStringLiteral("dd/MM/yyyy"))),
+                true);
   return valor;
 }
 
-void TZuliDPGerarNotaFiscal::AdicionarItemServicoFixo(int servico, int cliente, Decimal valor, const QString& nome,
-                                                      bool converter, const QString& complemento) {
-  if (converter) valor = ConverterMoedaServicoFixo(Inteiro(FFontes.servicosFixos->field("CODIGOMOEDA")), valor);
+void AdicionarItemServicoFixo(ContextoFaturamento& ctx, int servico, int cliente, Decimal valor, const QString& nome,
+                              bool converter, const QString& complemento) {
+  if (converter) valor = ConverterMoedaServicoFixo(ctx, Inteiro(ctx.fontes.servicosFixos->field("CODIGOMOEDA")), valor);
   int servicoItem = servico;
   bool agrupado = false;
   Decimal formaQtdade(1);
-  Dataset& se = *FFontes.servicosEscrit;
+  Dataset& se = *ctx.fontes.servicosEscrit;
   if (se.FindKey({servico})) {
     agrupado = !se.field("CODIGOSERVICOESCRITAGRUP").isNull();
     if (agrupado) servicoItem = Inteiro(se.field("CODIGOSERVICOESCRITAGRUP"));
     formaQtdade = Decimal(se.field("FORMAQTDADE").asInteger());
   }
-  if (FDetalhaServicos != 3 && cdsServicoNotaItem.FindKey({cliente, servicoItem}))
-    SomarItemNota(formaQtdade, valor);
+  if (ctx.detalhaServicos != 3 && ctx.ds.servicoNotaItem.FindKey({cliente, servicoItem}))
+    SomarItemNota(ctx, formaQtdade, valor);
   else
-    InserirItemNota(0, servicoItem, servicoItem, cliente, 0, Decimal(1), valor, valor, nome, "F", complemento, 0, {});
-  if (agrupado) InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "F", {}, 0, {});
+    InserirItemNota(ctx, 0, servicoItem, servicoItem, cliente, 0, Decimal(1), valor, valor, nome, "F", complemento, 0,
+                    {});
+  if (agrupado)
+    InserirItemNota(ctx, 1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "F", {}, 0, {});
 }
 
-void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
-  TnFraProgresso& progresso = GetProgresso();
-  progresso.IncProgressoTotal();
-  const IndiceDurante ordem(cdsServicoNotaItem, kOrdemItens);
+bool ServicoFixoJaFaturado(const ContextoFaturamento& ctx, int cliente, int servico) {
+  Dataset* f = ctx.fontes.servicosFixosFaturados.get();
+  return f && f->FindKey({servico, cliente});
+}
 
-  const int servicoHonorario = InteiroDe(Param("pHBCodigoServicoEscrit").GetAsString(), 0);
-  const Decimal porcentagem = (Param("pPorcentagem").isEmpty() ? Decimal() : Param("pPorcentagem").GetAsDecimal())
-                                  .divide(Decimal(100), 10, Rounding::HalfAwayFromZero);
-  if (FGerarHonorarioBalanco) {
+QString VerificarServicoFixoDuplicado(const ContextoFaturamento& ctx, int cliente, int servico, const QString& nome) {
+  return QStringLiteral("Serviço fixo %1 - %2, cliente %3 - %4, configurado para não faturar duplicado no período!")
+      .arg(servico)
+      .arg(ctx.DescricaoServico(servico))
+      .arg(cliente)
+      .arg(nome);
+}
+
+void RegistrarServicoFixoFaturado(ContextoFaturamento& ctx, int cliente, int servico) {
+  const QDate competencia(ctx.p.dataBase.year(), ctx.p.dataBase.month(), 1);
+  Dataset& f = ctx.ds.servicoFixoFaturado;
+  if (f.FindKey({ctx.p.codigoEscrit, servico, cliente, competencia})) return;
+  f.Acrescentar(fat::ServicoFixoFaturado{ctx.p.codigoEscrit, cliente, servico, competencia});
+}
+
+void GerarItensVariaveisDe(ContextoFaturamento& ctx, Dataset& linhas, bool presumido);
+
+}  // namespace
+
+void GerarItensServicoFixo(ContextoFaturamento& ctx) {
+  TnFraProgresso& progresso = ctx.progresso;
+  const Parametros& p = ctx.p;
+  progresso.IncProgressoTotal();
+  const IndiceDurante ordem(ctx.ds.servicoNotaItem, kOrdemItens);
+
+  const int servicoHonorario = p.servicoHonorario;
+  if (p.porcentagemRecusada) throw *p.porcentagemRecusada;
+  const Decimal porcentagem = p.porcentagemHonorario;
+  if (p.gerarHonorarioBalanco) {
     const auto temServico = [servicoHonorario](Dataset* d) {
       if (!d) return false;
       for (d->first(); !d->eof(); d->next())
         if (Inteiro(d->field("CODIGOSERVICOESCRIT")) == servicoHonorario) return true;
       return false;
     };
-    if (temServico(FFontes.servicosFixos.get()) || temServico(FFontes.servicosVariaveis.get())) {
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGerNotaServHonBalanco"));
+    if (temServico(ctx.fontes.servicosFixos.get()) || temServico(ctx.fontes.servicosVariaveis.get())) {
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSGerNotaServHonBalanco"));
       return;
     }
   }
 
-  Dataset* fixos = FFontes.servicosFixos.get();
-  if (FGerarFixo && fixos) {
+  Dataset* fixos = ctx.fontes.servicosFixos.get();
+  if (p.gerarFixo && fixos) {
     progresso.ConfigurarProgressoParcial(fixos->recordCount(), QStringLiteral("Gerando itens do Serviço Fixo"));
     for (fixos->first(); !fixos->eof(); fixos->next()) {
       progresso.IncProgressoParcial();
-      if (!MesDoServicoFixo(fixos->field("PERIODOSERVICOFIXO").asString(), FDataBase.month())) continue;
+      if (!MesDoServicoFixo(fixos->field("PERIODOSERVICOFIXO").asString(), p.dataBase.month())) continue;
       const int cliente = Inteiro(fixos->field("CODIGOCLIENTE"));
       const int servico = Inteiro(fixos->field("CODIGOSERVICOESCRIT"));
-      const bool faturado = ServicoFixoJaFaturado(cliente, servico);
+      const bool faturado = ServicoFixoJaFaturado(ctx, cliente, servico);
       if (faturado && fixos->field("PODEDUPLICARSN").asString().trimmed() != QLatin1String("1")) {
-        MsgTree(TnTipoMensagem::ntMsgAviso,
-                VerificarServicoFixoDuplicado(cliente, servico, fixos->field("RAZAOSOCIALCLIENTE").asString()));
+        ctx.Mensagem(
+            TnTipoMensagem::ntMsgAviso,
+            VerificarServicoFixoDuplicado(ctx, cliente, servico, fixos->field("RAZAOSOCIALCLIENTE").asString()));
         continue;
       }
-      if (!faturado) RegistrarServicoFixoFaturado(cliente, servico);
+      if (!faturado) RegistrarServicoFixoFaturado(ctx, cliente, servico);
       const QDate reajuste = fixos->field("COMPETULTIMOREAJUSTE").asDate();
-      const Decimal valor = !reajuste.isValid() || reajuste <= FDataEmissao
+      const Decimal valor = !reajuste.isValid() || reajuste <= p.dataEmissao
                                 ? fixos->field("VALORSERVICOFIXO").asDecimal()
                                 : fixos->field("VALORANTERIORSERVICO").asDecimal();
       AdicionarItemServicoFixo(
-          servico, cliente, valor, fixos->field("RAZAOSOCIALCLIENTE").asString(), true,
-          SubstituirDatasComplemento(fixos->field("COMPLDESCR").asString(), FDataBase, FDataEmissao));
+          ctx, servico, cliente, valor, fixos->field("RAZAOSOCIALCLIENTE").asString(), true,
+          SubstituirDatasComplemento(fixos->field("COMPLDESCR").asString(), p.dataBase, p.dataEmissao));
     }
   }
 
-  if (FGerarHonorarioBalanco && fixos && !fixos->isEmpty()) {
+  if (p.gerarHonorarioBalanco && fixos && !fixos->isEmpty()) {
     progresso.ConfigurarProgressoParcial(fixos->recordCount(), QStringLiteral("Gerando itens do Honorário de Balanço"));
-    Dataset& se = *FFontes.servicosEscrit;
-    Dataset& contratos = *FFontes.contratos;
+    Dataset& se = *ctx.fontes.servicosEscrit;
+    Dataset& contratos = *ctx.fontes.contratos;
     Decimal base;
     fixos->first();
     while (!fixos->eof()) {
@@ -248,7 +239,7 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
       if (se.FindKey({servico}) && se.field("HONORARIOBALANCO").asString().trimmed() == QLatin1String("1") &&
           contratos.FindKey({cliente}) &&
           contratos.field("HONORARIOBALANCO").asString().trimmed() == QLatin1String("1")) {
-        const Decimal convertido = ConverterMoedaServicoFixo(Inteiro(fixos->field("CODIGOMOEDA")),
+        const Decimal convertido = ConverterMoedaServicoFixo(ctx, Inteiro(fixos->field("CODIGOMOEDA")),
                                                              fixos->field("VALORSERVICOFIXO").asDecimal());
         base = se.field("TIPOSERVICO").asInteger() >= 0 ? base + convertido : base - convertido;
       }
@@ -257,8 +248,8 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
         if (base > Decimal()) {
           const Bookmark marca = fixos->bookmark();
           // The fee stands for the client's year, not for one fixed row: no complement.
-          AdicionarItemServicoFixo(servicoHonorario, cliente, RoundValor(base * porcentagem, 2), NomeCliente(cliente),
-                                   false, {});
+          AdicionarItemServicoFixo(ctx, servicoHonorario, cliente, RoundValor(base * porcentagem, 2),
+                                   ctx.NomeCliente(cliente), false, {});
           if (marca) fixos->gotoBookmark(marca);
         }
         base = Decimal();
@@ -266,27 +257,24 @@ void TZuliDPGerarNotaFiscal::GerarItensServicoFixo() {
     }
   }
 
-  if (FGerarVariavel) GerarItensServicoVariavel();
+  if (p.gerarVariavel && ctx.fontes.servicosVariaveis) GerarItensVariaveisDe(ctx, *ctx.fontes.servicosVariaveis, false);
 }
 
-void TZuliDPGerarNotaFiscal::GerarItensServicoVariavel() {
-  if (!FFontes.servicosVariaveis) return;
-  GerarItensVariaveisDe(*FFontes.servicosVariaveis, false);
+void GerarItensFatPresumido(ContextoFaturamento& ctx) {
+  ctx.progresso.IncProgressoTotal();
+  if (!ctx.p.fatPresumido) return;
+  const IndiceDurante ordem(ctx.ds.servicoNotaItem, kOrdemItens);
+  GerarItensVariaveisDe(ctx, *ctx.p.fatPresumido, true);
 }
 
-void TZuliDPGerarNotaFiscal::GerarItensFatPresumido() {
-  GetProgresso().IncProgressoTotal();
-  if (!FFatPresumido) return;
-  const IndiceDurante ordem(cdsServicoNotaItem, kOrdemItens);
-  GerarItensVariaveisDe(*FFatPresumido, true);
-}
+namespace {
 
-void TZuliDPGerarNotaFiscal::GerarItensVariaveisDe(Dataset& linhas, bool presumido) {
-  TnFraProgresso& progresso = GetProgresso();
+void GerarItensVariaveisDe(ContextoFaturamento& ctx, Dataset& linhas, bool presumido) {
+  TnFraProgresso& progresso = ctx.progresso;
   if (!presumido)
     progresso.ConfigurarProgressoParcial(linhas.recordCount(), QStringLiteral("Gerando itens do Serviço Variável"));
-  Dataset& se = *FFontes.servicosEscrit;
-  Dataset& itens = cdsServicoNotaItem;
+  Dataset& se = *ctx.fontes.servicosEscrit;
+  Dataset& itens = ctx.ds.servicoNotaItem;
   for (linhas.first(); !linhas.eof(); linhas.next()) {
     if (!presumido) progresso.IncProgressoParcial();
     const int cliente = Inteiro(linhas.field("CODIGOCLIENTE"));
@@ -295,7 +283,7 @@ void TZuliDPGerarNotaFiscal::GerarItensVariaveisDe(Dataset& linhas, bool presumi
     const QDate data = linhas.field("DATASERVVAR").asDate();
     const Decimal total = linhas.field("VALORTOTALSERVVAR").asDecimal();
     const int sit = presumido ? 0 : Inteiro(linhas.field("SITANTECIPACAO"));
-    const QString nome = presumido ? linhas.field("NOMECLIENTE").asString() : NomeCliente(cliente);
+    const QString nome = presumido ? linhas.field("NOMECLIENTE").asString() : ctx.NomeCliente(cliente);
     const QString observacao = linhas.field("OBSERVSERVVAR").asString();
 
     Decimal formaQtdade(1);
@@ -311,77 +299,60 @@ void TZuliDPGerarNotaFiscal::GerarItensVariaveisDe(Dataset& linhas, bool presumi
       }
     }
     const Decimal unitario = DividirPor(total, qtdade);
-    switch (FDetalhaServicos) {
+    switch (ctx.detalhaServicos) {
       case 1:
       case 2: {
         const bool existe =
-            FDetalhaServicos == 1
+            ctx.detalhaServicos == 1
                 ? itens.FindKey({cliente, servicoItem})
                 : itens.FindKey({cliente, servicoItem, QStringLiteral("V"), linhas.field("VALORUNITSERVVAR").value()});
         if (existe)
-          SomarItemNota(qtdade * formaQtdade, total);
+          SomarItemNota(ctx, qtdade * formaQtdade, total);
         else
-          InserirItemNota(0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", {}, seq, data);
-        RegistrarServicoVariavelItem(servicoItem, servico, cliente, seq, data, unitario);
+          InserirItemNota(ctx, 0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", {}, seq,
+                          data);
+        RegistrarServicoVariavelItem(ctx, servicoItem, servico, cliente, seq, data, unitario);
         break;
       }
       case 3:
-        InserirItemNota(0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", observacao, seq,
+        InserirItemNota(ctx, 0, servicoItem, servico, cliente, sit, qtdade, unitario, total, nome, "V", observacao, seq,
                         data);
-        RegistrarServicoVariavelItem(servicoItem, servico, cliente, seq, data, unitario);
+        RegistrarServicoVariavelItem(ctx, servicoItem, servico, cliente, seq, data, unitario);
         break;
       default:
         continue;  // this detail mode bills no variable service
     }
     if (agrupado)
-      InserirItemNota(1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "V", {}, seq, data);
+      InserirItemNota(ctx, 1, servico, servico, cliente, 0, Decimal(), Decimal(), Decimal(), nome, "V", {}, seq, data);
   }
 }
 
-bool TZuliDPGerarNotaFiscal::ServicoFixoJaFaturado(int cliente, int servico) const {
-  Dataset* f = FFontes.servicosFixosFaturados.get();
-  return f && f->FindKey({servico, cliente});
-}
+}  // namespace
 
-QString TZuliDPGerarNotaFiscal::VerificarServicoFixoDuplicado(int cliente, int servico, const QString& nome) const {
-  return QStringLiteral("Serviço fixo %1 - %2, cliente %3 - %4, configurado para não faturar duplicado no período!")
-      .arg(servico)
-      .arg(PegarDescricaoServico(servico))
-      .arg(cliente)
-      .arg(nome);
-}
-
-void TZuliDPGerarNotaFiscal::RegistrarServicoFixoFaturado(int cliente, int servico) {
-  const QDate competencia(FDataBase.year(), FDataBase.month(), 1);
-  Dataset& f = cdsServicoFixoFaturado;
-  if (f.FindKey({FCodigoEscrit, servico, cliente, competencia})) return;
-  f.append();
-  f.field("CodigoEscrit").setValue(FCodigoEscrit);
-  f.field("CodigoPessoaFin").setValue(cliente);
-  f.field("CodigoServicoEscrit").setValue(servico);
-  f.field("Competencia").setValue(competencia);
-  f.post();
-}
-
-void TZuliDPGerarNotaFiscal::DescartarServicosFixosSemNota() {
-  Dataset& f = cdsServicoFixoFaturado;
+void DescartarServicosFixosSemNota(ContextoFaturamento& ctx) {
+  Dataset& f = ctx.ds.servicoFixoFaturado;
   if (!f.active() || f.isEmpty()) return;
   // Client and item service of every fixed item that an invoice took.
   QSet<QPair<int, int>> cortados;
-  Dataset& i = cdsServicoNotaItem;
-  for (i.first(); !i.eof(); i.next())
-    if (i["CENTRALIZADO"].asInteger() == 0 && i["NUMERONS"].asInteger() != 0 &&
-        i["FIXOVARIAVEL"].asString().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-      cortados.insert({Inteiro(i["CODIGOCLIENTE"]), Inteiro(i["CODIGOSERVICOESCRIT"])});
-  Dataset* se = FFontes.servicosEscrit.get();
+  Dataset& i = ctx.ds.servicoNotaItem;
+  for (i.first(); !i.eof(); i.next()) {
+    const fat::ItemNota& item = i.Map<fat::ItemNota>();
+    if (item.centralizado == 0 && item.numero != 0 &&
+        item.fixoVariavel.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
+      cortados.insert({item.cliente, item.servico});
+  }
+  Dataset* se = ctx.fontes.servicosEscrit.get();
   for (f.first(); !f.eof();) {
-    const int servico = Inteiro(f["CodigoServicoEscrit"]);
+    const fat::ServicoFixoFaturado& faturado = f.Map<fat::ServicoFixoFaturado>();
+    const int servico = faturado.servico;
     int servicoItem = servico;
     if (se && se->FindKey({servico}) && !se->field("CODIGOSERVICOESCRITAGRUP").isNull())
       servicoItem = Inteiro(se->field("CODIGOSERVICOESCRITAGRUP"));
-    if (cortados.contains({Inteiro(f["CodigoPessoaFin"]), servicoItem}))
+    if (cortados.contains({faturado.cliente, servicoItem}))
       f.next();
     else
       f.remove();
   }
 }
+
+}  // namespace ZuliGerarNotaFiscal

@@ -1,10 +1,12 @@
 // The approximate taxes of the transparency law on the items and invoices,
 // from the users' tables (mode 1) or the IBPT rates (mode 2).
 #include "TnValorIBPT.h"
+#include "ZuliContextoFaturamento.h"
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/error.h>
+#include <platform/progress.h>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
@@ -43,23 +45,13 @@ QString TZuliDPGerarNotaFiscal::MontarMensagemSemAliquota(int codigoIbpt, const 
       .arg(descricao);
 }
 
-void TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia() {
-  GetProgresso().IncProgressoTotal();
-  Dataset* cfg = FFontes.configuracao.get();
-  if (!cfg || cfg->isEmpty()) return;
-  const int modo = InteiroDe(cfg->field("USALEITRANSPARENCIA").asString(), 0);
-  if (modo == 0) return;
-  const IndiceDurante indice(cdsServicoNotaItem, kIndiceItens, IndiceDurante::Intervalo::Desfazer);
-  if (modo == 1)
-    GerarTextoTabelaUsuario();
-  else
-    GerarTextoIbpt();
-}
+namespace {
 
-void TZuliDPGerarNotaFiscal::GerarTextoTabelaUsuario() {
-  Dataset& cfg = *FFontes.configuracao;
-  Dataset& se = *FFontes.servicosEscrit;
-  Dataset& itens = cdsServicoNotaItem;
+void GerarTextoTabelaUsuario(ContextoFaturamento& ctx) {
+  Dataset& cfg = *ctx.fontes.configuracao;
+  Dataset& se = *ctx.fontes.servicosEscrit;
+  Dataset& itens = ctx.ds.servicoNotaItem;
+  Dataset& cdsServicoNota = ctx.ds.servicoNota;
   const bool valorLiquido = Um(cfg.field("VALORLIQUIDOTRANSP"));
   const bool porItem = InteiroDe(cfg.field("LEITRANSPITEMNS").asString(), 0) != 0;
   const char* campoTexto = porItem ? "OBSSERVNOTAITEM" : "OBSERVLEITRANSP";
@@ -91,7 +83,7 @@ void TZuliDPGerarNotaFiscal::GerarTextoTabelaUsuario() {
         if (usa) {
           somaValores += valor;
           itens.edit();
-          Anteceder(itens[campoTexto], MontarTextoTributos(valor, aliquota, descricao), 255);
+          Anteceder(itens[campoTexto], TZuliDPGerarNotaFiscal::MontarTextoTributos(valor, aliquota, descricao), 255);
           itens.post();
           if (!misturado) misturado = !anterior.isEmpty() && anterior != descricao;
         }
@@ -105,17 +97,20 @@ void TZuliDPGerarNotaFiscal::GerarTextoTabelaUsuario() {
       if (misturado) descricao.clear();
       cdsServicoNota.edit();
       Anteceder(cdsServicoNota["OBSERVNOTA"],
-                MontarTextoTributos(somaValores, Dividir(somaAliquotas, Decimal(quantidade)), descricao), 455);
+                TZuliDPGerarNotaFiscal::MontarTextoTributos(somaValores, Dividir(somaAliquotas, Decimal(quantidade)),
+                                                            descricao),
+                455);
       cdsServicoNota.post();
     }
   }
 }
 
-void TZuliDPGerarNotaFiscal::GerarTextoIbpt() {
-  Dataset& cfg = *FFontes.configuracao;
-  Dataset& se = *FFontes.servicosEscrit;
-  Dataset& itens = cdsServicoNotaItem;
-  Dataset* taxas = FFontes.aliquotasIbpt.get();
+void GerarTextoIbpt(ContextoFaturamento& ctx) {
+  Dataset& cfg = *ctx.fontes.configuracao;
+  Dataset& se = *ctx.fontes.servicosEscrit;
+  Dataset& itens = ctx.ds.servicoNotaItem;
+  Dataset& cdsServicoNota = ctx.ds.servicoNota;
+  Dataset* taxas = ctx.fontes.aliquotasIbpt.get();
   const bool valorLiquido = Um(cfg.field("VALORLIQUIDOTRANSP"));
   const bool porItem = InteiroDe(cfg.field("LEITRANSPITEMNS").asString(), 0) != 0;
   const char* campoTexto = porItem ? "OBSSERVNOTAITEM" : "OBSERVLEITRANSP";
@@ -150,7 +145,8 @@ void TZuliDPGerarNotaFiscal::GerarTextoIbpt() {
       const QString descricao = proprio ? se["DESCRSERVICOIBPT"].asString() : descricaoEscritorio;
       if (!achar(codigo)) {
         if (desconto) continue;  // it has lowered the total already
-        AdicionarMensagem(TnTipoMensagem::ntMsgErro, MontarMensagemSemAliquota(codigo, descricao), true);
+        ctx.Adicionar(TnTipoMensagem::ntMsgErro, TZuliDPGerarNotaFiscal::MontarMensagemSemAliquota(codigo, descricao),
+                      true);
       }
       calculo.SetValor(valorItem);
       calculo.SetFormato(QStringLiteral("#,##0.00"));
@@ -168,8 +164,8 @@ void TZuliDPGerarNotaFiscal::GerarTextoIbpt() {
     itens.CancelRange();
 
     if (!achar(codigoEscritorio))
-      AdicionarMensagem(TnTipoMensagem::ntMsgErro, MontarMensagemSemAliquota(codigoEscritorio, descricaoEscritorio),
-                        true);
+      ctx.Adicionar(TnTipoMensagem::ntMsgErro,
+                    TZuliDPGerarNotaFiscal::MontarMensagemSemAliquota(codigoEscritorio, descricaoEscritorio), true);
     calculo.SetValor(total);
     calculo.SetFormato(QStringLiteral("#,####0.0000"));
     const Decimal fator = Dividir(Decimal(100), RoundValor(total, 4));
@@ -182,3 +178,22 @@ void TZuliDPGerarNotaFiscal::GerarTextoIbpt() {
     cdsServicoNota.post();
   }
 }
+
+}  // namespace
+
+namespace ZuliGerarNotaFiscal {
+
+void GerarTextoLeiTransparencia(ContextoFaturamento& ctx) {
+  ctx.progresso.IncProgressoTotal();
+  const Dataset* cfg = ctx.Configuracao();
+  if (!cfg) return;
+  const int modo = InteiroDe(cfg->field("USALEITRANSPARENCIA").asString(), 0);
+  if (modo == 0) return;
+  const IndiceDurante indice(ctx.ds.servicoNotaItem, kIndiceItens, IndiceDurante::Intervalo::Desfazer);
+  if (modo == 1)
+    GerarTextoTabelaUsuario(ctx);
+  else
+    GerarTextoIbpt(ctx);
+}
+
+}  // namespace ZuliGerarNotaFiscal

@@ -1,6 +1,6 @@
 #pragma once
 // Pure pieces of the billing run: reading its parameters, the observation
-// template check, the item order and the in-memory datasets' definitions.
+// template check and the item order.
 #include <platform/dataset.h>
 #include <platform/menu.h>
 #include <platform/params.h>
@@ -34,11 +34,5 @@ bool MesDoServicoFixo(const QString& periodo, int mes);
 QString SubstituirDatasComplemento(const QString& complemento, const QDate& base, const QDate& emissao);
 // Text of a cost-centre apportionment error code.
 QString MsgErroRateio(int codigo);
-
-QList<platform::FieldDef> DefsServicoNota();
-QList<platform::FieldDef> DefsServicoNotaItem();
-QList<platform::FieldDef> DefsServicoVariavel();
-QList<platform::FieldDef> DefsExcecao(bool iss);
-QList<platform::FieldDef> DefsServicoNotaComplem();
 
 }  // namespace ZuliGerarNotaFiscal

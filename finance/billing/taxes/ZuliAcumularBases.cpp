@@ -1,5 +1,7 @@
 #include "ZuliAcumularBases.h"
 
+#include "ZuliConjuntosFaturamento.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <limits>
@@ -64,15 +66,13 @@ void AdicionarDetalhe(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, co
     throw platform::Error(QStringLiteral("SNBASEIMPDET: o identificador %1 passa do maior que a coluna ID aceita (%2).")
                               .arg(ctx.contadorDetalhe)
                               .arg(std::numeric_limits<qint32>::max()));
-  inf.append();
-  inf.field(QStringLiteral("id")).setValue(ctx.contadorDetalhe);
-  inf.field(QStringLiteral("CodigoEscrit")).setValue(ctx.codigoEscrit);
-  inf.field(QStringLiteral("SerieNS")).setValue(ctx.servicoNota.field(QStringLiteral("SERIENS")).asString());
-  inf.field(QStringLiteral("NumeroNS")).setValue(ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger());
-  inf.field(QStringLiteral("SerieNSDet")).setValue(serieDet);
-  inf.field(QStringLiteral("NumeroNSDet")).setValue(numeroDet);
-  inf.field(QStringLiteral("TipoImposto")).setValue(tipoImposto);
-  inf.post();
+  inf.Acrescentar(faturamento::DetalheBase{.id = ctx.contadorDetalhe,
+                                           .codigoEscrit = ctx.codigoEscrit,
+                                           .serie = ctx.servicoNota.field(QStringLiteral("SERIENS")).asString(),
+                                           .numero = ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger(),
+                                           .serieDet = serieDet,
+                                           .numeroDet = numeroDet,
+                                           .tipoImposto = tipoImposto});
   ++ctx.contadorDetalhe;
 }
 
@@ -158,9 +158,8 @@ QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
   QList<int> clientes;
   auto cursor = ctx.matrizFilial.cloneCursor();
   for (cursor->first(); !cursor->eof(); cursor->next()) {
-    if (cursor->field(QStringLiteral("ClienteOrigem")).asInteger() != cliente) continue;
-    const int outro = static_cast<int>(cursor->field(QStringLiteral("ClienteOldFil")).asInteger());
-    if (outro != cliente) clientes << outro;
+    const faturamento::MatrizFilial& par = cursor->Map<faturamento::MatrizFilial>();
+    if (par.clienteOrigem == cliente && par.clienteOutro != cliente) clientes << par.clienteOutro;
   }
   return clientes;
 }
@@ -246,16 +245,7 @@ qint64 PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {
 QList<BaseIrrfAnterior> LerBaseIrrf(const Dataset& baseIrrf) {
   QList<BaseIrrfAnterior> linhas;
   auto cursor = const_cast<Dataset&>(baseIrrf).cloneCursor();
-  for (cursor->first(); !cursor->eof(); cursor->next()) {
-    BaseIrrfAnterior b;
-    b.aliqImposto = cursor->field(QStringLiteral("AliqImposto")).asDecimal();
-    b.codigoImposto = static_cast<int>(cursor->field(QStringLiteral("CodigoImposto")).asInteger());
-    b.variacaoImposto = static_cast<int>(cursor->field(QStringLiteral("VariacaoImposto")).asInteger());
-    b.baseIrrf = cursor->field(QStringLiteral("BaseIRRF")).asDecimal();
-    b.valorIrrf = cursor->field(QStringLiteral("ValorIRRF")).asDecimal();
-    b.utilizado = cursor->field(QStringLiteral("UtilizadoIRRF")).asString() == QLatin1String("1");
-    linhas << b;
-  }
+  for (cursor->first(); !cursor->eof(); cursor->next()) linhas << cursor->Map<faturamento::BaseIrrf>();
   return linhas;
 }
 

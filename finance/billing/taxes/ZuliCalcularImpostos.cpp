@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZuliAcumularBases.h"
+#include "ZuliConjuntosFaturamento.h"
 
 namespace zuli::impostos {
 
@@ -29,20 +30,7 @@ QList<LinhaExcecao> LerExcecoes(Dataset& ds, const Chave& k, QList<Bookmark>& ma
   auto c = ds.cloneCursor();
   for (c->first(); !c->eof(); c->next()) {
     if (!DaNota(*c, k)) continue;
-    LinhaExcecao l;
-    l.codigoExcecao = static_cast<int>(c->field(QStringLiteral("CODIGOEXCECAO")).asInteger());
-    l.codigoImposto = static_cast<int>(c->field(QStringLiteral("CODIGOIMPOSTO")).asInteger());
-    l.variacaoImposto = static_cast<int>(c->field(QStringLiteral("VARIACAOIMPOSTO")).asInteger());
-    l.valorServico = c->field(QStringLiteral("VALORSERVICO")).asDecimal();
-    l.valorBonif = c->field(QStringLiteral("VALORBONIF")).asDecimal();
-    l.baseImposto = c->field(QStringLiteral("BASEIMPOSTO")).asDecimal();
-    l.aliqImposto = c->field(QStringLiteral("ALIQIMPOSTO")).asDecimal();
-    if (iss) {
-      l.normalRetido = c->field(QStringLiteral("NORMALRETIDO")).asString();
-      l.cfgValMinIssRetido = static_cast<int>(c->field(QStringLiteral("CFGVALMINISSRETIDO")).asInteger());
-      l.valMinIssRetido = c->field(QStringLiteral("VALMINISSRETIDO")).asDecimal();
-    }
-    linhas << l;
+    linhas << (iss ? c->Map<faturamento::ExcecaoNotaIss>() : c->Map<faturamento::ExcecaoNota>());
     marcas << c->bookmark();
   }
   return linhas;
@@ -58,20 +46,21 @@ void GravarExcecoes(Dataset& ds, const Chave& k, const QList<LinhaExcecao>& linh
     if (origem >= 0) {
       c->gotoBookmark(marcas[origem]);
       c->edit();
-    } else {
-      c->append();
-      c->field(QStringLiteral("CODIGOESCRIT")).setValue(k.escrit);
-      c->field(QStringLiteral("SERIENS")).setValue(k.serie);
-      c->field(QStringLiteral("NUMERONS")).setValue(k.numero);
-      c->field(QStringLiteral("CODIGOEXCECAO")).setValue(l.codigoExcecao);
-      c->field(QStringLiteral("CODIGOIMPOSTO")).setValue(l.codigoImposto);
-      c->field(QStringLiteral("VARIACAOIMPOSTO")).setValue(l.variacaoImposto);
-      for (const char* z : {"VALORSERVICO", "VALORBONIF", "BASEIMPOSTO"})
-        c->field(QString::fromLatin1(z)).setValue(Decimal().toVariant());
-      c->field(QStringLiteral("ALIQIMPOSTO")).setValue(l.aliqImposto.toVariant());
+      c->field(QStringLiteral("VALORIMPOSTO")).setValue(l.valorImposto.toVariant());
+      c->post();
+      continue;
     }
-    c->field(QStringLiteral("VALORIMPOSTO")).setValue(l.valorImposto.toVariant());
-    c->post();
+    // An IRRF group of an earlier rate: its own row, with nothing of this invoice's services.
+    faturamento::ExcecaoNota nova;
+    nova.codigoEscrit = static_cast<int>(k.escrit);
+    nova.serie = k.serie;
+    nova.numero = k.numero;
+    nova.codigoExcecao = l.codigoExcecao;
+    nova.codigoImposto = l.codigoImposto;
+    nova.variacaoImposto = l.variacaoImposto;
+    nova.aliqImposto = l.aliqImposto;
+    nova.valorImposto = l.valorImposto;
+    c->Acrescentar(nova);
   }
 }
 
@@ -83,16 +72,16 @@ ResultadoImpostos GravarImpostosNota(DatasetsImpostos& ds, const Configuracao& c
   const Chave k{h.field(QStringLiteral("CODIGOESCRIT")).asInteger(),
                 h.field(QStringLiteral("SERIENS")).asString().trimmed(),
                 h.field(QStringLiteral("NUMERONS")).asInteger()};
+  faturamento::ValoresNota valores = h.Map<faturamento::ValoresNota>();
   NotaImpostos n;
-  auto dec = [&](const char* c) { return h.field(QString::fromLatin1(c)).asDecimal(); };
-  n.valorBruto = dec("VALORBRUTO");
-  n.baseInss = dec("BASEINSS");
-  n.baseIrrf = dec("BASEIRRF");
-  n.baseIss = dec("BASEISS");
-  n.baseIssRetido = dec("BASEISSRETIDO");
-  n.basePis = dec("BASEPIS");
-  n.baseCofins = dec("BASECOFINS");
-  n.baseCsll = dec("BASECSLL");
+  n.valorBruto = valores.valorBruto;
+  n.baseInss = valores.baseInss;
+  n.baseIrrf = valores.baseIrrf;
+  n.baseIss = valores.baseIss;
+  n.baseIssRetido = valores.baseIssRetido;
+  n.basePis = valores.basePis;
+  n.baseCofins = valores.baseCofins;
+  n.baseCsll = valores.baseCsll;
   n.clienteEEscritorioEmSC137 = sc137;
   QList<Bookmark> mInss, mIrrf, mIss;
   n.excecoesInss = LerExcecoes(ds.excecaoInss, k, mInss);
@@ -119,27 +108,27 @@ ResultadoImpostos GravarImpostosNota(DatasetsImpostos& ds, const Configuracao& c
   GravarExcecoes(ds.excecaoIss, k, n.excecoesIss, mIss, direto);
   GravarExcecoes(ds.excecaoIrrf, k, n.excecoesIrrf, mIrrf, ordemIrrf);
 
+  valores.valorLiquido = r.valorLiquido;
+  valores.valorInss = r.valorInss;
+  valores.valorIrrf = r.valorIrrf;
+  valores.valorIss = r.valorIss;
+  valores.valorIssRetido = r.valorIssRetido;
+  valores.valorPis = r.valorPis;
+  valores.valorCofins = r.valorCofins;
+  valores.valorCsll = r.valorCsll;
+  valores.aliqInss = r.aliqInss;
+  valores.aliqIrrf = r.aliqIrrf;
+  valores.aliqIss = r.aliqIss;
+  valores.aliqIssRetido = r.aliqIssRetido;
+  valores.aliqPis = r.aliqPis;
+  valores.aliqCofins = r.aliqCofins;
+  valores.aliqCsll = r.aliqCsll;
+  valores.baseIss = r.baseIss;
+  valores.baseIssRetido = r.baseIssRetido;
+  valores.dataVcto = vencimento;
+  valores.calculouImp = 1;
   h.edit();
-  auto set = [&](const char* c, const Decimal& v) { h.field(QString::fromLatin1(c)).setValue(v.toVariant()); };
-  set("VALORLIQUIDO", r.valorLiquido);
-  set("VALORINSS", r.valorInss);
-  set("VALORIRRF", r.valorIrrf);
-  set("VALORISS", r.valorIss);
-  set("VALORISSRETIDO", r.valorIssRetido);
-  set("VALORPIS", r.valorPis);
-  set("VALORCOFINS", r.valorCofins);
-  set("VALORCSLL", r.valorCsll);
-  set("ALIQINSS", r.aliqInss);
-  set("ALIQIRRF", r.aliqIrrf);
-  set("ALIQISS", r.aliqIss);
-  set("ALIQISSRETIDO", r.aliqIssRetido);
-  set("ALIQPIS", r.aliqPis);
-  set("ALIQCOFINS", r.aliqCofins);
-  set("ALIQCSLL", r.aliqCsll);
-  set("BASEISS", r.baseIss);
-  set("BASEISSRETIDO", r.baseIssRetido);
-  h.field(QStringLiteral("DATAVCTO")).setValue(vencimento);
-  h.field(QStringLiteral("CALCULOUIMP")).setValue(1);
+  h.Preencher(valores);
   h.post();
   return r;
 }

@@ -1,5 +1,7 @@
 #include "ZuliComplementoNota.h"
 
+#include "ZuliConjuntosFaturamento.h"
+
 #include <platform/dataset.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
@@ -49,38 +51,36 @@ std::optional<QString> GerarComplementoNota(platform::Dataset& c, const EntradaC
            layoutNovo ? QStringLiteral("2") : QStringLiteral("1")});
   }
 
-  c.append();
-  auto set = [&](const char* col, const QVariant& v) { c.field(QString::fromLatin1(col)).setValue(v); };
-  set("CODIGOESCRIT", e.codigoEscrit);
-  set("SERIENS", e.serieNS);
-  set("NUMERONS", e.numeroNS);
-  set("NATUREZAOPERACAO", e.naturezaOperacao);
-  set("REGIMEESPECIALTRIBUTACAO", e.regimeEspecialTributacao);
-  set("OPTANTESIMPLESNACIONAL", e.optanteSimplesNacional);
-  set("INCENTIVADORCULTURAL", e.incentivadorCultural);
-  set("SITUACAOTRIBUTARIAIPM", e.situacaoTributariaIpm);
-  set("CODIGOTRIBMUNICSERVICO", e.codigoTribMunicServico);
+  ComplementoNota n;
+  n.codigoEscrit = e.codigoEscrit;
+  n.serie = e.serieNS;
+  n.numero = e.numeroNS;
+  n.naturezaOperacao = e.naturezaOperacao;
+  n.regimeEspecialTributacao = e.regimeEspecialTributacao;
+  n.optanteSimplesNacional = e.optanteSimplesNacional;
+  n.incentivadorCultural = e.incentivadorCultural;
+  n.situacaoTributariaIpm = e.situacaoTributariaIpm;
+  n.codigoTribMunicServico = e.codigoTribMunicServico;
   if (sistema.informaLocalTributacao()) {
-    set("SIGLAESTADOLOCALTRIB", e.estabelecimento.siglaEstado);
-    set("CODIGOMUNICLOCALTRIB", e.estabelecimento.codigoMunic);
+    n.siglaEstadoLocalTrib = e.estabelecimento.siglaEstado;
+    n.codigoMunicLocalTrib = e.estabelecimento.codigoMunic;
   }
   const regras::Localidade& prest =
       e.localPrestacaoServico.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 ? e.cliente
                                                                                               : e.estabelecimento;
-  set("SIGLAESTADOLOCALPREST", prest.siglaEstado);
-  set("CODIGOMUNICLOCALPREST", prest.codigoMunic);
+  n.siglaEstadoLocalPrest = prest.siglaEstado;
+  n.codigoMunicLocalPrest = prest.codigoMunic;
   if (!sistema.usaCodigoAtivFederal()) {
     QString cnae = Digitos(e.codigoAtivFederalEstab);
     if (sistema.completaCnaeCom00(e.estabelecimento.siglaEstado, e.estabelecimento.codigoMunic))
       cnae += QStringLiteral("00");
-    set("CODIGOCNAESERVICO", cnae);
+    n.codigoCnaeServico = cnae;
   }
-  for (const char* col : {"TIPOINSCRINTERMEDIARIO", "CONSTRUCAOCIVIL", "INTERMSERVICO", "RPSSUBSTITUIDO"})
-    set(col, QStringLiteral("0"));
+  n.tipoInscrIntermediario = n.construcaoCivil = n.intermServico = n.rpsSubstituido = QStringLiteral("0");
   if (sistema.trocaNaturezaPorLocal())
-    set("NATUREZAOPERACAO", NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic,
-                                                                                  e.estabelecimento)));
-  c.post();
+    n.naturezaOperacao =
+        NaturezaSistema51(e.naturezaOperacao, MesmaLocalidade(prest.siglaEstado, prest.codigoMunic, e.estabelecimento));
+  c.Acrescentar(n);
   return std::nullopt;
 }
 

@@ -20,7 +20,8 @@ void Atribuir(Dataset& vinculo, const Dataset& item) {
 
 }  // namespace
 
-void AtualizarItensServicoVariavel(Dataset& servicoVariavel, Dataset& itens, int modo) {
+void AtualizarItensServicoVariavel(Dataset& servicoVariavel, Dataset& itens, int modo,
+                                   const std::function<void()>& porItem) {
   if (servicoVariavel.isEmpty() || modo < 1 || modo > 3) return;
   QStringList chave{QStringLiteral("CODIGOCLIENTE"), QStringLiteral("CODIGOSERVICOESCRIT")};
   if (modo == 2) chave << QStringLiteral("VALORUNITSERVNOTAITEM");
@@ -30,6 +31,7 @@ void AtualizarItensServicoVariavel(Dataset& servicoVariavel, Dataset& itens, int
 
   auto item = itens.cloneCursor();
   for (item->first(); !item->eof(); item->next()) {
+    if (porItem) porItem();
     if (modo == 2 &&
         item->field(QStringLiteral("FIXOVARIAVEL")).asString().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
       continue;

@@ -1,45 +1,82 @@
 #pragma once
 // The demo database with clients 901-913, services 91-93 and office 1's
-// fixed and variable services of each test; a probe opens the run's steps.
+// fixed and variable services of each test; a run's context for its steps.
+#include "ZuliContextoFaturamento.h"
 #include "ZuliDPGerarNotaFiscal.h"
 
 #include <gtest/gtest.h>
 #include <platform/db.h>
 #include <platform/demo.h>
+#include <platform/progress.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
 #include <QSet>
+#include <vector>
 
 #include "test_database.h"
 
 namespace zuli::test {
 
-class Sonda : public TZuliDPGerarNotaFiscal {
+using ZuliGerarNotaFiscal::ContextoFaturamento;
+
+// One run's context as its steps get it: the parameters of a process (office
+// 1, 15/03/2024, series A from number 100, with the changes given) read once,
+// and datasets, progress and messages of its own.
+class Execucao {
  public:
-  using TZuliDPGerarNotaFiscal::AdicionarMensagem;
-  using TZuliDPGerarNotaFiscal::AtualizarItensServicoVariavel;
-  using TZuliDPGerarNotaFiscal::CalcularBasesImpostos;
-  using TZuliDPGerarNotaFiscal::CalcularValoresImpostos;
-  using TZuliDPGerarNotaFiscal::CarregarClientes;
-  using TZuliDPGerarNotaFiscal::CarregarConfiguracao;
-  using TZuliDPGerarNotaFiscal::CriarDataSetsTemporarios;
-  using TZuliDPGerarNotaFiscal::FListaProximaLinha;
-  using TZuliDPGerarNotaFiscal::GerarIntegracaoContabil;
-  using TZuliDPGerarNotaFiscal::GerarItensServicoFixo;
-  using TZuliDPGerarNotaFiscal::GerarTextoLeiTransparencia;
-  using TZuliDPGerarNotaFiscal::MontarFiltros;
-  using TZuliDPGerarNotaFiscal::ProximaLinhaMesmoClienteServico;
-  using TZuliDPGerarNotaFiscal::ValidarPeriodoFaturamento;
-  Fontes& fontes() { return FFontes; }
-  void sistema(int s) { FSistemaNFSe = s; }
-  void prepararRun(bool interativo, const QDate& emissao) {
-    FInterativo = interativo;
-    FDataEmissao = emissao;
-    FDataBase = Param("pDataBase").GetAsDate();
-    FProximoNumero = FPrimeiroNumero = static_cast<int>(Param("pNumeroInicialNota").GetAsString().toInt());
+  using Alteracoes = std::vector<std::pair<const char*, QString>>;
+  Execucao(std::initializer_list<std::pair<const char*, QString>> alteracoes = {})
+      : Execucao(Alteracoes(alteracoes), 0) {}
+  // With changes gathered in a list.
+  static std::unique_ptr<Execucao> Com(const Alteracoes& alteracoes) {
+    return std::unique_ptr<Execucao>(new Execucao(alteracoes, 0));
   }
+  Execucao(const Execucao&) = delete;
+  Execucao& operator=(const Execucao&) = delete;
+
+ private:
+  Execucao(const Alteracoes& alteracoes, int) {
+    auto dp = platform::CriarDMNovoAs<TZuliDPGerarNotaFiscal>("TZuliDPGerarNotaFiscal");
+    for (const auto& [alias, valor] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"pCodigoEscrit", "1"},
+                                                                    {"pDataBase", "15/03/2024"},
+                                                                    {"pDataEmissao", "15/03/2024"},
+                                                                    {"pDataInicial", "01/03/2024"},
+                                                                    {"pDataFinal", "31/03/2024"},
+                                                                    {"pSerie", "A"},
+                                                                    {"pNumeroInicialNota", "100"}})
+      dp->Param(alias).SetAsString(QString::fromUtf8(valor));
+    for (const auto& [alias, valor] : alteracoes) dp->Param(alias).SetAsString(valor);
+    FConjuntos.AbrirPermanentes();
+    FContexto = std::make_unique<ContextoFaturamento>(ZuliGerarNotaFiscal::LerParametros(*dp), FConjuntos, FProgresso,
+                                                      FMensagens);
+  }
+
+ public:
+  ContextoFaturamento& ctx() { return *FContexto; }
+  ContextoFaturamento* operator->() { return FContexto.get(); }
+  ZuliGerarNotaFiscal::Conjuntos& ds() { return FConjuntos; }
+  platform::MessageTree& mensagens() { return FMensagens; }
+  // "kind:text" of every node.
+  QStringList textos() const {
+    QStringList out;
+    for (const platform::MessageNode* n : FMensagens.nodes()) out << QString("%1:%2").arg(n->kind).arg(n->text);
+    return out;
+  }
+  // The steps up to the sources loaded; false when there is nothing to bill.
+  bool carregar() {
+    ZuliGerarNotaFiscal::MontarFiltros(ctx());
+    ZuliGerarNotaFiscal::CarregarClientes(ctx());
+    return ZuliGerarNotaFiscal::CarregarConfiguracao(ctx());
+  }
+
+ private:
+  ZuliGerarNotaFiscal::Conjuntos FConjuntos;
+  platform::TnFraProgresso FProgresso;
+  platform::MessageTree FMensagens;
+  std::unique_ptr<ContextoFaturamento> FContexto;
 };
 
 // "a/b" of two integer columns of each row, in the dataset's order.
@@ -156,21 +193,6 @@ class Faturamento : public platform::test::BancoTeste {
     FConexao->ExecuteDirect(QStringLiteral("insert into SERVICONOTA (%1) values (%2)")
                                 .arg(colunas.join(','), QStringList(colunas.size(), "?").join(',')),
                             valores);
-  }
-
- protected:
-  // A probe with the parameters of a run of office 1 on 15/03/2024.
-  static std::unique_ptr<Sonda> sonda() {
-    auto s = std::make_unique<Sonda>();
-    s->DataModuleCreate();
-    s->Param("pCodigoEscrit").SetAsString("1");
-    s->Param("pDataBase").SetAsString("15/03/2024");
-    s->Param("pDataEmissao").SetAsString("15/03/2024");
-    s->Param("pDataInicial").SetAsString("01/03/2024");
-    s->Param("pDataFinal").SetAsString("31/03/2024");
-    s->Param("pSerie").SetAsString("A");
-    s->Param("pNumeroInicialNota").SetAsString("100");
-    return s;
   }
 };
 

@@ -1,9 +1,11 @@
 // Invoices and tax bases: cutting, signed values, refusals and their texts.
+#include "ZuliConjuntosFaturamento.h"
 #include "faturamento_fixture.h"
 
 #include <platform/messages.h>
 
 using namespace platform;
+using namespace ZuliGerarNotaFiscal;
 
 namespace {
 
@@ -36,34 +38,27 @@ class BasesFaturamento : public zuli::test::Faturamento {
     QStringList mensagens;
   };
   Saida cortar(const std::vector<Item>& itens, int sistema = 0, const char* observacao = "") {
-    auto s = sonda();
-    s->Param("pObservacao").SetAsString(observacao);
-    s->prepararRun(true, QDate(2024, 3, 15));
-    s->MontarFiltros();
-    s->CarregarClientes();
-    EXPECT_TRUE(s->CarregarConfiguracao());
-    s->sistema(sistema);
-    s->CriarDataSetsTemporarios();
+    zuli::test::Execucao s({{"pObservacao", observacao}});
+    EXPECT_TRUE(s.carregar());
+    s->sistemaNFSe = sistema;
+    CriarDataSetsTemporarios(s.ctx());
     for (const Item& i : itens) {
-      Dataset& d = s->cdsServicoNotaItem;
-      d.append();
-      d["CODIGOESCRIT"].setValue(1);
-      d["SERIENS"].setValue("A");
-      d["CODIGOCLIENTE"].setValue(i.cliente);
-      d["NOMECLIENTE"].setValue(QString("CLIENTE %1").arg(i.cliente));
-      d["CODIGOSERVICOESCRIT"].setValue(i.servico);
-      d["VALORTOTALSERVNOTAITEM"].setValue(QString(i.total));
-      d["VALORUNITSERVNOTAITEM"].setValue(QString(i.total));
-      d["FIXOVARIAVEL"].setValue("F");
-      d["CENTRALIZADO"].setValue(0);
-      d["SITANTECIPACAO"].setValue(0);
-      d["CODIGOMUNICIPAL"].setValue(QString(i.municipal));
-      d["OBSSERVNOTAITEM"].setValue(QString(i.obs));
-      d.post();
+      zuli::faturamento::ItemNota item;
+      item.codigoEscrit = 1;
+      item.serie = "A";
+      item.cliente = i.cliente;
+      item.nomeCliente = QString("CLIENTE %1").arg(i.cliente);
+      item.servico = i.servico;
+      item.total = item.unitario = Decimal::fromString(i.total);
+      item.fixoVariavel = "F";
+      item.sitAntecipacao = 0;
+      item.codigoMunicipal = QString(i.municipal);
+      item.observacao = QString(i.obs);
+      s.ds().servicoNotaItem.Acrescentar(item);
     }
-    s->CalcularBasesImpostos();
+    CalcularBasesImpostos(s.ctx());
     Saida r;
-    Dataset& n = s->cdsServicoNota;
+    Dataset& n = s.ds().servicoNota;
     n.setIndexFieldNames("NUMERONS");
     const auto num = [](const Field& f) { return FormatarDecimal(f.asDecimal(), "0.00"); };
     for (n.first(); !n.eof(); n.next())
@@ -72,7 +67,7 @@ class BasesFaturamento : public zuli::test::Faturamento {
                      .arg(n["CODIGOCLIENTE"].asInteger())
                      .arg(num(n["VALORBRUTO"]), num(n["VALORSERVICO"]), num(n["VALORBONIF"]), num(n["BASEIRRF"]),
                           num(n["BASEISS"]), num(n["BASEISSRETIDO"]), n["OBSERVNOTA"].asString());
-    Dataset& i = s->cdsServicoNotaItem;
+    Dataset& i = s.ds().servicoNotaItem;
     i.setIndexFieldNames("NUMERONS;SEQSERVNOTAITEM");
     for (i.first(); !i.eof(); i.next())
       r.itens << QString("%1.%2/%3/%4")
@@ -80,7 +75,7 @@ class BasesFaturamento : public zuli::test::Faturamento {
                      .arg(i["SEQSERVNOTAITEM"].asInteger())
                      .arg(i["CODIGOCLIENTE"].asInteger())
                      .arg(i["CODIGOSERVICOESCRIT"].asInteger());
-    for (const MessageNode* m : s->GetMsgTreeLista()->nodes()) r.mensagens << m->text;
+    for (const MessageNode* m : s.mensagens().nodes()) r.mensagens << m->text;
     return r;
   }
 };
@@ -146,7 +141,7 @@ TEST_F(BasesFaturamento, ClientAndOfficeInSC137WithholdTheIss) {
 }
 
 TEST_F(BasesFaturamento, NextRowRuleLooksOnlyAtTheNextRow) {
-  auto s = sonda();
+  zuli::test::Execucao s;
   Dataset d;
   d.setFieldDefs({{.name = "CODIGOCLIENTE", .type = FieldType::Integer},
                   {.name = "CODIGOSERVICOESCRIT", .type = FieldType::Integer},
@@ -161,12 +156,12 @@ TEST_F(BasesFaturamento, NextRowRuleLooksOnlyAtTheNextRow) {
     d.post();
   }
   d.first();
-  EXPECT_TRUE(s->ProximaLinhaMesmoClienteServico(d, "CODIGOEXCECAOISS"));
-  EXPECT_EQ(s->FListaProximaLinha, (QStringList{"10", "11"}));
+  EXPECT_TRUE(ProximaLinhaMesmoClienteServico(s.ctx(), d, "CODIGOEXCECAOISS"));
+  EXPECT_EQ(s->listaProximaLinha, (QStringList{"10", "11"}));
   EXPECT_EQ(d.field(2).asInteger(), 10);
   d.last();
-  EXPECT_FALSE(s->ProximaLinhaMesmoClienteServico(d, "CODIGOEXCECAOISS"));
-  EXPECT_TRUE(s->FListaProximaLinha.isEmpty());
+  EXPECT_FALSE(ProximaLinhaMesmoClienteServico(s.ctx(), d, "CODIGOEXCECAOISS"));
+  EXPECT_TRUE(s->listaProximaLinha.isEmpty());
   EXPECT_EQ(d.field(2).asInteger(), 13);
 }
 

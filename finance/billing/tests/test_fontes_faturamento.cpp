@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 
 using namespace platform;
+using namespace ZuliGerarNotaFiscal;
 using zuli::test::Codigos;
 using zuli::test::Pares;
 
@@ -92,14 +93,10 @@ TEST_F(FontesFaturamento, LoadExactlyWhatTheFiltersAndThePeriodSelect) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto s = sonda();
-    s->Param("pCliente").SetAsString(c.cliente);
-    s->Param("pServico").SetAsString(c.servico);
-    s->prepararRun(c.interativo, QDate(2024, 3, 15));
-    s->MontarFiltros();
-    s->CarregarClientes();
-    ASSERT_TRUE(s->CarregarConfiguracao());
-    auto& f = s->fontes();
+    zuli::test::Execucao s({{"pCliente", c.cliente}, {"pServico", c.servico}});
+    s->p.interativo = c.interativo;
+    ASSERT_TRUE(s.carregar());
+    auto& f = s->fontes;
     EXPECT_EQ(Pares(f.servicosFixos.get(), "CODIGOCLIENTE", "CODIGOSERVICOESCRIT"), c.fixos);
     EXPECT_EQ(Pares(f.servicosFixosFaturados.get(), "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT"), c.faturados);
     EXPECT_EQ(Pares(f.servicosVariaveis.get(), "CODIGOCLIENTE", "CODIGOSERVICOESCRIT"), c.variaveis);
@@ -125,12 +122,9 @@ TEST_F(FontesFaturamento, DetailMode2OrdersVariableServicesByUnitValue) {
   FConexao->ExecuteDirect("update SERVICOVARIAVEL set VALORUNITSERVVAR = 10 where DATASERVVAR = '2024-03-02'");
   for (int modo : {0, 2}) {
     FConexao->ExecuteDirect("update CFGESCRITORIO set DETALHASERVICOSNF = ? where CODIGOESCRIT = 1", {modo});
-    auto s = sonda();
-    s->prepararRun(true, QDate(2024, 3, 15));
-    s->MontarFiltros();
-    s->CarregarClientes();
-    ASSERT_TRUE(s->CarregarConfiguracao());
-    Dataset& v = *s->fontes().servicosVariaveis;
+    zuli::test::Execucao s;
+    ASSERT_TRUE(s.carregar());
+    Dataset& v = *s->fontes.servicosVariaveis;
     v.first();
     EXPECT_EQ(v.field("DATASERVVAR").asDate(), modo == 2 ? QDate(2024, 3, 2) : QDate(2024, 3, 1)) << modo;
   }
@@ -140,15 +134,10 @@ TEST_F(FontesFaturamento, DetailMode2OrdersVariableServicesByUnitValue) {
 TEST_F(FontesFaturamento, NothingToBillWhenTheSwitchedOnSourcesAreEmpty) {
   // Variable services exist, but only fixed ones are asked for, and none is valid.
   FConexao->ExecuteDirect("delete from SERVICOFIXO");
-  auto s = sonda();
-  s->Param("pGerarValoresServicoVariavel").SetAsString("0");
-  s->Param("pHonorarioBalanco").SetAsString("0");
-  s->prepararRun(true, QDate(2024, 3, 15));
-  s->MontarFiltros();
-  s->CarregarClientes();
-  EXPECT_FALSE(s->CarregarConfiguracao());
-  EXPECT_FALSE(s->fontes().servicosVariaveis);
-  EXPECT_FALSE(s->fontes().contratos);
+  zuli::test::Execucao s({{"pGerarValoresServicoVariavel", "0"}, {"pHonorarioBalanco", "0"}});
+  EXPECT_FALSE(s.carregar());
+  EXPECT_FALSE(s->fontes.servicosVariaveis);
+  EXPECT_FALSE(s->fontes.contratos);
 }
 
 TEST_F(FontesFaturamento, WithheldTaxesModePairsTheCompaniesOfOneRoot) {
@@ -158,12 +147,10 @@ TEST_F(FontesFaturamento, WithheldTaxesModePairsTheCompaniesOfOneRoot) {
       "update CLIENTE set INSCRFEDERAL = '12.345.678/0003-52', TIPOINSCR = 1 where CODIGOCLIENTE = 913");
   for (int modo : {1, 2}) {
     FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = ?", {modo});
-    auto s = sonda();
-    s->Param("pCliente").SetAsString("910-913");
-    s->prepararRun(true, QDate(2024, 3, 15));
-    s->MontarFiltros();
-    s->CarregarClientes();
-    const QStringList pares = Pares(&s->cdsMatrizFilial, "ClienteOrigem", "ClienteOldFil");
+    zuli::test::Execucao s({{"pCliente", "910-913"}});
+    MontarFiltros(s.ctx());
+    CarregarClientes(s.ctx());
+    const QStringList pares = Pares(&s.ds().matrizFilial, "ClienteOrigem", "ClienteOldFil");
     if (modo == 1) {
       EXPECT_TRUE(pares.isEmpty());
       continue;
@@ -189,11 +176,10 @@ class PeriodoFaturamento : public zuli::test::Faturamento {
   }
   // The refusal, or "" when the user may bill on the date.
   static QString validar(const QDate& emissao) {
-    auto s = sonda();
-    s->prepararRun(true, emissao);
-    s->MontarFiltros();
+    zuli::test::Execucao s({{"pDataEmissao", emissao.toString("dd/MM/yyyy")}});
+    MontarFiltros(s.ctx());
     try {
-      s->ValidarPeriodoFaturamento();
+      ValidarPeriodoFaturamento(s.ctx());
     } catch (const Error& e) {
       return e.mensagem();
     }

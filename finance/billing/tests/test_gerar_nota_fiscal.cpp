@@ -234,54 +234,96 @@ class ContabilizacaoEspia : public TnDMPowerParam {
 
 TEST_F(GerarNotaFiscal, AccountingHandOffListsTheApportionmentProblemsPerInvoice) {
   FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
-  auto s = sonda();
-  s->prepararRun(true, QDate(2024, 3, 15));
-  s->MontarFiltros();
-  s->CriarDataSetsTemporarios();
+  zuli::test::Execucao s;
+  MontarFiltros(s.ctx());
+  CriarDataSetsTemporarios(s.ctx());
+  Dataset& notas = s.ds().servicoNota;
   for (int n : {100, 101, 102}) {
-    s->cdsServicoNota.append();
-    s->cdsServicoNota.field("CODIGOESCRIT").setValue(1);
-    s->cdsServicoNota.field("SERIENS").setValue("A");
-    s->cdsServicoNota.field("NUMERONS").setValue(n);
-    s->cdsServicoNota.field("CODIGOCLIENTE").setValue(n + 801);
-    s->cdsServicoNota.post();
+    notas.append();
+    notas.field("CODIGOESCRIT").setValue(1);
+    notas.field("SERIENS").setValue("A");
+    notas.field("NUMERONS").setValue(n);
+    notas.field("CODIGOCLIENTE").setValue(n + 801);
+    notas.post();
   }
+  // The process the step creates ends with the run.
+  const auto encerrar = [&s] {
+    if (s->dmContabil) DestruirDMDefinitivo(s->dmContabil);
+    s->dmContabil = nullptr;
+  };
 
   // Without the accounting process the run says so and goes on.
   FConexao->ExecuteDirect("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')");
-  s->GerarIntegracaoContabil();
-  ASSERT_EQ(s->GetMsgTreeLista()->roots().size(), 1u);
-  EXPECT_EQ(s->GetMsgTreeLista()->roots()[0]->kind, static_cast<int>(TnTipoMensagem::ntMsgAviso));
-  s->LimparMsgTreeLista();
+  GerarIntegracaoContabil(s.ctx());
+  ASSERT_EQ(s.mensagens().roots().size(), 1u);
+  EXPECT_EQ(s.mensagens().roots()[0]->kind, static_cast<int>(TnTipoMensagem::ntMsgAviso));
+  s.mensagens().clear();
 
   nRegisterClass({.name = "TZuliDPGerarContabilizacao", .kind = "DP", .create = fabrica<ContabilizacaoEspia>});
   // Accounting off: the process is never created.
   FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '0' where CODIGOESCRIT = 1");
   ContabilizacaoEspia::criados = 0;
-  s->GerarIntegracaoContabil();
+  GerarIntegracaoContabil(s.ctx());
   EXPECT_EQ(ContabilizacaoEspia::criados, 0);
-  EXPECT_TRUE(s->GetMsgTreeLista()->empty());
+  EXPECT_TRUE(s.mensagens().empty());
 
   FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1' where CODIGOESCRIT = 1");
   ContabilizacaoEspia::chamadas.clear();
-  s->GerarIntegracaoContabil();
+  GerarIntegracaoContabil(s.ctx());
+  encerrar();
   nUnRegisterClass("TZuliDPGerarContabilizacao");
   EXPECT_EQ(ContabilizacaoEspia::criados, 1);  // one instance for every invoice
   EXPECT_EQ(ContabilizacaoEspia::chamadas,
             (QStringList{"1|A|100|01/03/2024|31/03/2024|3|0", "1|A|101|01/03/2024|31/03/2024|3|0",
                          "1|A|102|01/03/2024|31/03/2024|3|0"}));
-  EXPECT_EQ(s->GetMsgTreeLista()->toText().trimmed().split('\n'),
+  EXPECT_EQ(s.mensagens().toText().trimmed().split('\n'),
             (QStringList{"[Aviso] Inconsistência Integração Contábil...", "  [Aviso] Cliente 902 - CLIENTE 902",
                          "    [Aviso] Serviço 91 - SERVICO 91. " + MsgErroRateio(2),
                          "    [Aviso] Serviço 92 - SERVICO 92. " + MsgErroRateio(2)}));
 }
 
 TEST_F(GerarNotaFiscal, AddedMessagesMayStopTheRunSilently) {
-  auto s = sonda();
-  s->prepararRun(true, QDate(2024, 3, 15));
-  EXPECT_THROW(s->AdicionarMensagem(TnTipoMensagem::ntMsgErro, "pare", true), EAbort);
-  s->AdicionarMensagem(TnTipoMensagem::ntMsgAviso, "siga");
-  EXPECT_EQ(s->GetMsgTreeLista()->count(), 2);
+  zuli::test::Execucao s;
+  EXPECT_THROW(s->Adicionar(TnTipoMensagem::ntMsgErro, "pare", true), EAbort);
+  s->Adicionar(TnTipoMensagem::ntMsgAviso, "siga");
+  EXPECT_EQ(s.mensagens().count(), 2);
+  // A run for a report tells the report instead.
+  TnrwReport relatorio(QStringLiteral("ZuliRRServicoNota"));
+  zuli::test::Execucao r({{"pRelatorioProcesso", relatorio.Referencia()}});
+  r->Adicionar(TnTipoMensagem::ntMsgAviso, "ao relatório");
+  EXPECT_TRUE(r.mensagens().empty());
+  EXPECT_EQ(relatorio.Mensagens().nodes().size(), 1u);
+}
+
+TEST_F(GerarNotaFiscal, ParametersAreReadOnceIntoTheRunsContext) {
+  zuli::test::Execucao padrao{{"pObservacaoCaixa", "NF [SERIENS]"}};
+  const Parametros& p = padrao->p;
+  EXPECT_TRUE(p.interativo);
+  EXPECT_EQ(p.codigoEscrit, 1);
+  EXPECT_EQ(p.numeroInicial, 100);
+  EXPECT_EQ(padrao->proximoNumero, 100);
+  EXPECT_EQ(p.dataBase, QDate(2024, 3, 15));
+  EXPECT_TRUE(p.gerarFixo && p.gerarVariavel);
+  EXPECT_FALSE(p.gerarHonorarioBalanco || p.honorarioBalanco);
+  EXPECT_EQ(p.formaPgto, 1);
+  EXPECT_EQ(p.desconsidDataVcto, 1);  // empty counts as on
+  EXPECT_FALSE(p.dataVcto.isValid());
+  EXPECT_EQ(p.observacaoCaixa, "NF [SERIENS]");
+
+  zuli::test::Execucao honorario{
+      {"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "93"}, {"pPorcentagem", "12,5"}, {"pOrdenacao", "2"}};
+  EXPECT_TRUE(honorario->p.gerarHonorarioBalanco && honorario->p.honorarioBalanco);
+  EXPECT_EQ(honorario->p.servicoHonorarioInformado, 93);
+  EXPECT_EQ(honorario->p.porcentagemHonorario, Decimal::fromString("0.125"));
+  EXPECT_EQ(honorario->p.ordenacao, 2);
+
+  // A run for a report: no cash observation, its messages go to the report.
+  TnrwReport relatorio(QStringLiteral("ZuliRRServicoNota"));
+  zuli::test::Execucao paraRelatorio{{"pRelatorioProcesso", relatorio.Referencia()},
+                                     {"pObservacaoCaixa", "NF [SERIENS]"}};
+  EXPECT_FALSE(paraRelatorio->p.interativo);
+  EXPECT_EQ(paraRelatorio->p.relatorio, &relatorio);
+  EXPECT_TRUE(paraRelatorio->p.observacaoCaixa.isEmpty());
 }
 
 TEST(GerarNotaFiscalPlataforma, FrameworkServicesTheRunRelies) {

@@ -1,5 +1,6 @@
 // The billing run's writing: the rows it stores from its in-memory invoices,
 // the receipts hand-over, and the all-or-nothing transaction.
+#include "ZuliConjuntosFaturamento.h"
 #include "faturamento_fixture.h"
 
 #include <platform/messages.h>
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 
 using namespace platform;
+using namespace ZuliGerarNotaFiscal;
 
 namespace {
 
@@ -38,26 +40,33 @@ class RecebimentoEspia : public DataModule {
   }
 };
 
-class Gravador : public zuli::test::Sonda {
+// The writing step over a context loaded for office 1 in series T, with the
+// in-memory rows each test puts there.
+class Gravador {
  public:
-  using TZuliDPGerarNotaFiscal::GravarNotasFiscais;
-  void preparar(int formaPgto, int sistema) {
-    prepararRun(true, QDate(2024, 3, 15));
-    FCodigoEscrit = 1;
-    FSerie = "T";
-    FDataBase = QDate(2024, 3, 15);
-    MontarFiltros();
-    CarregarClientes();
-    CarregarConfiguracao();
-    CriarDataSetsTemporarios();
-    FFormaPgto = formaPgto;
-    FCodigoCaixaConta = 7;
-    FSistemaNFSe = sistema;
-    FObservacao = "obs da nota";
-    FObservacaoCaixa = "NF [seriens]-[NUMERONS] cli [CodigoCliente] [RAZAOSOCIALCLIENTE]";
+  ~Gravador() {
+    if (FExecucao && FExecucao->ctx().dmContabil) DestruirDMDefinitivo(FExecucao->ctx().dmContabil);
   }
+  void preparar(int formaPgto, int sistema) {
+    FExecucao = zuli::test::Execucao::Com({{"pSerie", "T"}});
+    ContextoFaturamento& c = ctx();
+    MontarFiltros(c);
+    CarregarClientes(c);
+    CarregarConfiguracao(c);
+    CriarDataSetsTemporarios(c);
+    c.p.formaPgto = formaPgto;
+    c.p.codigoCaixaConta = 7;
+    c.sistemaNFSe = sistema;
+    c.p.observacao = "obs da nota";
+    c.p.observacaoCaixa = "NF [seriens]-[NUMERONS] cli [CodigoCliente] [RAZAOSOCIALCLIENTE]";
+  }
+  ContextoFaturamento& ctx() { return FExecucao->ctx(); }
+  Conjuntos& ds() { return FExecucao->ds(); }
+  MessageTree& mensagens() { return FExecucao->mensagens(); }
+  void GravarNotasFiscais() { ZuliGerarNotaFiscal::GravarNotasFiscais(ctx()); }
+  int QuantidadeNotasGravadas() { return ctx().notasGravadas; }
   void nota(int numero, int cliente, const char* liquido, const char* antecipado) {
-    Dataset& n = cdsServicoNota;
+    Dataset& n = ds().servicoNota;
     n.append();
     const std::pair<const char*, QVariant> v[] = {{"CODIGOESCRIT", 1},
                                                   {"SERIENS", "T"},
@@ -66,7 +75,7 @@ class Gravador : public zuli::test::Sonda {
                                                   {"RAZAOSOCIALCLIENTE", QString("CLIENTE %1").arg(cliente)},
                                                   {"DATAEMISSAONS", QDate(2024, 3, 15)},
                                                   {"DATABASENS", QDate(2024, 3, 15)},
-                                                  {"VISTAPRAZO", FFormaPgto},
+                                                  {"VISTAPRAZO", ctx().p.formaPgto},
                                                   {"CODIGOCAIXACONTA", 7},
                                                   {"CANCELADANS", "0"},
                                                   {"IMPRESSANS", "0"},
@@ -93,26 +102,25 @@ class Gravador : public zuli::test::Sonda {
     n.post();
   }
   void item(int numero, int seq, int servico, const char* qtdade, int centralizado) {
-    Dataset& i = cdsServicoNotaItem;
-    i.append();
-    const std::pair<const char*, QVariant> v[] = {{"CODIGOESCRIT", 1},
-                                                  {"SERIENS", "T"},
-                                                  {"NUMERONS", numero},
-                                                  {"SEQSERVNOTAITEM", seq},
-                                                  {"CODIGOCLIENTE", 901},
-                                                  {"CODIGOSERVICOESCRIT", servico},
-                                                  {"CODIGOSERVICOORIGINAL", servico},
-                                                  {"SITANTECIPACAO", 1},
-                                                  {"CENTRALIZADO", centralizado},
-                                                  {"CODIGOMUNICIPAL", "0107"},
-                                                  {"OBSSERVNOTAITEM", "item"},
-                                                  {"OBSERVLEITRANSP", "tributos"}};
-    for (const auto& [c, x] : v) i[c].setValue(x);
-    i["QTDADESERVNOTAITEM"].setValue(Decimal::fromString(qtdade).toVariant());
-    i["VALORUNITSERVNOTAITEM"].setValue(Decimal::fromString("500").toVariant());
-    i["VALORTOTALSERVNOTAITEM"].setValue(Decimal::fromString("500").toVariant());
-    i.post();
+    zuli::faturamento::ItemNota i;
+    i.codigoEscrit = 1;
+    i.serie = "T";
+    i.numero = numero;
+    i.seq = seq;
+    i.cliente = 901;
+    i.servico = i.servicoOriginal = servico;
+    i.sitAntecipacao = 1;
+    i.centralizado = centralizado;
+    i.codigoMunicipal = "0107";
+    i.observacao = "item";
+    i.observacaoLeiTransp = "tributos";
+    i.qtdade = Decimal::fromString(qtdade);
+    i.unitario = i.total = Decimal::fromString("500");
+    ds().servicoNotaItem.Acrescentar(i);
   }
+
+ private:
+  std::unique_ptr<zuli::test::Execucao> FExecucao;
 };
 
 class GravarFaturamento : public zuli::test::Faturamento {
@@ -156,15 +164,12 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
           "update SERVICOVARIAVEL set SERIENS = 'Z', NUMERONS = 7, SEQSERVNOTAITEM = 1"
           " where DATASERVVAR = '2024-03-11'");
   Gravador g;
-  g.DataModuleCreate();
-  g.Param("pCodigoEscrit").SetAsString("1");
-  g.Param("pNumeroInicialNota").SetAsString("100");
   g.preparar(2, 3);
   g.nota(100, 901, "928.50", "0");
   g.nota(101, 902, "928.50", "928.50");  // advance equals net: receivable of 0.00, settled
   g.nota(102, 903, "928.50", "1000");    // advance above net: no receivable
   // Combined ISS exception: both kinds with the same values.
-  Dataset& iss = g.cdsTmpExcecaoISS;
+  Dataset& iss = g.ds().excecaoIss;
   iss.append();
   for (const auto& [c, x] : std::initializer_list<std::pair<const char*, QVariant>>{{"CODIGOESCRIT", 1},
                                                                                     {"SERIENS", "T"},
@@ -182,7 +187,7 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
   g.item(100, 1, 91, "0", 0);  // quantity 0 is stored as 1
   g.item(100, 2, 92, "2", 0);
   g.item(100, 3, 93, "1", 1);  // grouped into another: not stored
-  Dataset& c = g.cdsServicoNotaComplem;
+  Dataset& c = g.ds().servicoNotaComplem;
   c.append();
   c["CODIGOESCRIT"].setValue(1);
   c["SERIENS"].setValue("T");
@@ -190,7 +195,7 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
   c["CODIGOMUNICLOCALTRIB"].setValue(0);
   c["TIPOINSCRINTERMEDIARIO"].setValue("2");
   c.post();
-  Dataset& v = g.cdsServicoVariavel;
+  Dataset& v = g.ds().servicoVariavel;
   for (int dia : {10, 11}) {
     v.append();
     for (const auto& [campo, x] :
@@ -207,7 +212,7 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
         nDMSQLDataSet().PegarValorCampo("SERVICOVARIAVEL", "SEQSERVVAR", "DATASERVVAR = ?", {QDate(2024, 3, dia)}));
     v.post();
   }
-  g.cdsBasePCCInf.append();
+  g.ds().basePccInf.append();
   for (const auto& [campo, x] : std::initializer_list<std::pair<const char*, QVariant>>{{"id", 1},
                                                                                         {"CodigoEscrit", 1},
                                                                                         {"SerieNS", "T"},
@@ -215,14 +220,14 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
                                                                                         {"SerieNSDet", "T"},
                                                                                         {"NumeroNSDet", 99},
                                                                                         {"TipoImposto", 7}})
-    g.cdsBasePCCInf[campo].setValue(x);
-  g.cdsBasePCCInf.post();
-  g.cdsServicoFixoFaturado.append();
-  g.cdsServicoFixoFaturado["CodigoEscrit"].setValue(1);
-  g.cdsServicoFixoFaturado["CodigoPessoaFin"].setValue(901);
-  g.cdsServicoFixoFaturado["CodigoServicoEscrit"].setValue(91);
-  g.cdsServicoFixoFaturado["Competencia"].setValue(QDate(2024, 3, 1));
-  g.cdsServicoFixoFaturado.post();
+    g.ds().basePccInf[campo].setValue(x);
+  g.ds().basePccInf.post();
+  g.ds().servicoFixoFaturado.append();
+  g.ds().servicoFixoFaturado["CodigoEscrit"].setValue(1);
+  g.ds().servicoFixoFaturado["CodigoPessoaFin"].setValue(901);
+  g.ds().servicoFixoFaturado["CodigoServicoEscrit"].setValue(91);
+  g.ds().servicoFixoFaturado["Competencia"].setValue(QDate(2024, 3, 1));
+  g.ds().servicoFixoFaturado.post();
 
   g.GravarNotasFiscais();
   EXPECT_EQ(g.QuantidadeNotasGravadas(), 3);
@@ -259,7 +264,7 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
             (QStringList{"2024-03-10|T|100|2", "2024-03-11|Z|7|1"}));
   EXPECT_EQ(linhas("select ID, SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO from SNBASEIMPDET"),
             QStringList{"1|T|100|T|99|7"});
-  EXPECT_TRUE(g.cdsBasePCCInf.isEmpty());
+  EXPECT_TRUE(g.ds().basePccInf.isEmpty());
   EXPECT_EQ(linhas("select CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA from SERVICOFIXOFATURADO"),
             QStringList{"901|91|2024-03-01"});
 }
@@ -271,9 +276,6 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
       " VARIACAOIMPOSTOPISCOFINSCSLL = 3, CONTABILIZA = '1' where CODIGOESCRIT = 1");
   FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
   const auto rodar = [](Gravador& g) {
-    g.DataModuleCreate();
-    g.Param("pCodigoEscrit").SetAsString("1");
-    g.Param("pNumeroInicialNota").SetAsString("100");
     g.preparar(1, 0);
     g.nota(100, 901, "928.50", "0");
     g.nota(101, 902, "0", "0");  // nothing to receive: no hand-over, no receivable
@@ -285,7 +287,7 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
     Gravador g;
     rodar(g);
     EXPECT_EQ(g.QuantidadeNotasGravadas(), 2);
-    EXPECT_EQ(g.GetMsgTreeLista()->toText().trimmed().split('\n'),
+    EXPECT_EQ(g.mensagens().toText().trimmed().split('\n'),
               (QStringList{"[Aviso] Recebimentos não integrados (TZuliIntegracaoKuxRecebNF não está disponível):",
                            "  [Aviso] NF T100 - Caixa Plano 55 - NF T-100 cli 901 CLIENTE 901"}));
   }
@@ -317,7 +319,7 @@ TEST_F(GravarFaturamento, CashSaleGoesToTheReceiptsIntegrationWithItsTokensRepla
     Gravador g;
     EXPECT_THROW(rodar(g), Error);
     EXPECT_EQ(g.QuantidadeNotasGravadas(), 0);
-    EXPECT_EQ(g.GetMsgTreeLista()->toText().trimmed(), "[Erro] recebimento recusado");
+    EXPECT_EQ(g.mensagens().toText().trimmed(), "[Erro] recebimento recusado");
   }
   RecebimentoEspia::falhar = false;
   nUnRegisterClass("TZuliIntegracaoKuxRecebNF");

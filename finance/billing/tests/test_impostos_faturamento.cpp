@@ -1,5 +1,6 @@
 // Tax values and due dates of the billing run.
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliConjuntosFaturamento.h"
 #include "faturamento_fixture.h"
 
 #include <platform/messages.h>
@@ -35,53 +36,44 @@ class ImpostosFaturamento : public zuli::test::Faturamento {
   using Parametros = std::initializer_list<std::pair<const char*, const char*>>;
   QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr, const char* segundo = nullptr,
                    Parametros parametros = {}, const QDate& emissao = QDate(2024, 3, 15)) {
-    auto s = sonda();
-    s->Param("pDesconsidDataVcto").SetAsString("0");
-    for (const auto& [alias, valor] : parametros) s->Param(alias).SetAsString(valor);
-    s->prepararRun(true, emissao);
+    zuli::test::Execucao::Alteracoes alteracoes{{"pDesconsidDataVcto", "0"},
+                                                {"pDataEmissao", emissao.toString("dd/MM/yyyy")}};
+    for (const auto& [alias, valor] : parametros) alteracoes.emplace_back(alias, valor);
+    const auto execucao = zuli::test::Execucao::Com(alteracoes);
+    zuli::test::Execucao& s = *execucao;
     try {
-      s->MontarFiltros();
+      MontarFiltros(s.ctx());
     } catch (const EAbort&) {
       if (abortou) *abortou = true;
-      return s->GetMsgTreeLista()->toText();
+      return s.mensagens().toText();
     }
-    s->CarregarClientes();
-    EXPECT_TRUE(s->CarregarConfiguracao());
-    s->sistema(sistema);
-    s->CriarDataSetsTemporarios();
-    Dataset& d = s->cdsServicoNotaItem;
-    d.append();
-    d["CODIGOESCRIT"].setValue(1);
-    d["SERIENS"].setValue("A");
-    d["CODIGOCLIENTE"].setValue(901);
-    d["CODIGOSERVICOESCRIT"].setValue(91);
-    d["VALORTOTALSERVNOTAITEM"].setValue(QString(total));
-    d["VALORUNITSERVNOTAITEM"].setValue(QString(total));
-    d["CENTRALIZADO"].setValue(0);
-    d["CODIGOMUNICIPAL"].setValue("0101");
-    d.post();
+    CarregarClientes(s.ctx());
+    EXPECT_TRUE(CarregarConfiguracao(s.ctx()));
+    s->sistemaNFSe = sistema;
+    CriarDataSetsTemporarios(s.ctx());
+    zuli::faturamento::ItemNota item;
+    item.codigoEscrit = 1;
+    item.serie = "A";
+    item.cliente = 901;
+    item.servico = 91;
+    item.total = item.unitario = Decimal::fromString(total);
+    item.codigoMunicipal = "0101";
+    s.ds().servicoNotaItem.Acrescentar(item);
     if (segundo) {
-      d.append();
-      d["CODIGOESCRIT"].setValue(1);
-      d["SERIENS"].setValue("A");
-      d["CODIGOCLIENTE"].setValue(901);
-      d["CODIGOSERVICOESCRIT"].setValue(91);
-      d["CENTRALIZADO"].setValue(0);
-      d["VALORTOTALSERVNOTAITEM"].setValue(QString(segundo));
-      d["VALORUNITSERVNOTAITEM"].setValue(QString(segundo));
-      d["CODIGOMUNICIPAL"].setValue("0202");
-      d.post();
+      item.total = item.unitario = Decimal::fromString(segundo);
+      item.codigoMunicipal = "0202";
+      s.ds().servicoNotaItem.Acrescentar(item);
     }
     try {
-      s->CalcularBasesImpostos();
-      s->CalcularValoresImpostos();
+      CalcularBasesImpostos(s.ctx());
+      CalcularValoresImpostos(s.ctx());
     } catch (const EAbort&) {
       if (abortou) *abortou = true;
-      return s->GetMsgTreeLista()->toText();
+      return s.mensagens().toText();
     }
-    FComplementos = s->cdsServicoNotaComplem.recordCount();
-    FDetalhesIrrf = s->cdsBaseIRRFInf.recordCount();
-    Dataset& n = s->cdsServicoNota;
+    FComplementos = s.ds().servicoNotaComplem.recordCount();
+    FDetalhesIrrf = s.ds().baseIrrfInf.recordCount();
+    Dataset& n = s.ds().servicoNota;
     QStringList notas;
     for (n.first(); !n.eof(); n.next()) {
       const auto f = [&n](const char* c) { return FormatarDecimal(n[c].asDecimal(), "0.00"); };

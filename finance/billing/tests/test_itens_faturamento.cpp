@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 
 using namespace platform;
+using namespace ZuliGerarNotaFiscal;
 
 namespace {
 
@@ -46,26 +47,28 @@ class ItensFaturamento : public zuli::test::Faturamento {
     QStringList vinculos, faturados, mensagens;
     bool abortou = false;
   };
-  Saida gerar(const char* base = "15/06/2024", std::function<void(zuli::test::Sonda&)> ajustar = {}) {
-    auto s = sonda();
-    s->Param("pDataBase").SetAsString(base);
-    s->Param("pDataEmissao").SetAsString(base);
-    s->Param("pDataInicial").SetAsString("01/06/2024");
-    s->Param("pDataFinal").SetAsString("30/06/2024");
-    if (ajustar) ajustar(*s);
-    s->prepararRun(true, s->Param("pDataEmissao").GetAsDate());
-    s->MontarFiltros();
-    s->CarregarClientes();
+  using Alteracoes = zuli::test::Execucao::Alteracoes;
+  // The items of a run on `base`; `passos` replaces the fixed-item step.
+  Saida gerar(const char* base = "15/06/2024", const Alteracoes& alteracoes = {},
+              std::function<void(zuli::test::Execucao&)> passos = {}) {
+    Alteracoes parametros{
+        {"pDataBase", base}, {"pDataEmissao", base}, {"pDataInicial", "01/06/2024"}, {"pDataFinal", "30/06/2024"}};
+    parametros.insert(parametros.end(), alteracoes.begin(), alteracoes.end());
+    const auto execucao = zuli::test::Execucao::Com(parametros);
+    zuli::test::Execucao& s = *execucao;
     Saida r;
-    if (!s->CarregarConfiguracao()) return r;
-    s->CriarDataSetsTemporarios();
-    s->cdsServicoNotaItem.setIndexFieldNames("CODIGOCLIENTE");
+    if (!s.carregar()) return r;
+    CriarDataSetsTemporarios(s.ctx());
+    s.ds().servicoNotaItem.setIndexFieldNames("CODIGOCLIENTE");
     try {
-      s->GerarItensServicoFixo();
+      if (passos)
+        passos(s);
+      else
+        GerarItensServicoFixo(s.ctx());
     } catch (const EAbort&) {
       r.abortou = true;
     }
-    Dataset& i = s->cdsServicoNotaItem;
+    Dataset& i = s.ds().servicoNotaItem;
     i.setIndexFieldNames("CODIGOCLIENTE;CENTRALIZADO;CODIGOSERVICOESCRIT;FIXOVARIAVEL;VALORUNITSERVNOTAITEM");
     for (i.first(); !i.eof(); i.next())
       r.itens << QStringLiteral("%1/%2/%3/%4/%5/%6%7%8")
@@ -76,10 +79,9 @@ class ItensFaturamento : public zuli::test::Faturamento {
                          Num(i["VALORTOTALSERVNOTAITEM"]),
                          i["CENTRALIZADO"].asInteger() ? QStringLiteral("/M") : QString(),
                          i["OBSSERVNOTAITEM"].asString().isEmpty() ? QString() : "/" + i["OBSSERVNOTAITEM"].asString());
-    r.vinculos = zuli::test::Pares(&s->cdsServicoVariavel, "CODIGOCLIENTE", "CODIGOSERVICOORIGINAL");
-    r.faturados = zuli::test::Pares(&s->cdsServicoFixoFaturado, "CodigoPessoaFin", "CodigoServicoEscrit");
-    for (const MessageNode* n : s->GetMsgTreeLista()->nodes())
-      r.mensagens << QString("%1:%2").arg(n->kind).arg(n->text);
+    r.vinculos = zuli::test::Pares(&s.ds().servicoVariavel, "CODIGOCLIENTE", "CODIGOSERVICOORIGINAL");
+    r.faturados = zuli::test::Pares(&s.ds().servicoFixoFaturado, "CodigoPessoaFin", "CodigoServicoEscrit");
+    r.mensagens = s.textos();
     return r;
   }
   void fixoMeses(int cliente, int servico, const char* meses, const char* valor = "250") {
@@ -169,11 +171,7 @@ TEST_F(ItensFaturamento, BalanceSheetFeeIsAShareOfTheFlaggedServices) {
   fixoMeses(901, 95, "1", "200");
   fixoMeses(902, 94, "1", "1000");  // contract not flagged
   fixoMeses(903, 95, "1", "200");   // base below zero
-  const auto comHonorario = [](zuli::test::Sonda& s) {
-    s.Param("pHonorarioBalanco").SetAsString("1");
-    s.Param("pHBCodigoServicoEscrit").SetAsString("96");
-    s.Param("pPorcentagem").SetAsString("10");
-  };
+  const Alteracoes comHonorario{{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "96"}, {"pPorcentagem", "10"}};
   EXPECT_EQ(gerar("15/06/2024", comHonorario).itens, QStringList{"901/96/F/1/80/80"});
 
   // The fee service among the run's services stops the items.
@@ -210,23 +208,18 @@ TEST_F(ItensFaturamento, BilledVariableServicesTakeTheirItemsInvoice) {
   for (int m : {1, 2, 3}) {
     modo(m);
     QStringList vinculos;
-    gerar("15/06/2024", [&vinculos](zuli::test::Sonda& s) {
-      s.prepararRun(true, QDate(2024, 6, 15));
-      s.MontarFiltros();
-      s.CarregarClientes();
-      ASSERT_TRUE(s.CarregarConfiguracao());
-      s.CriarDataSetsTemporarios();
-      s.GerarItensServicoFixo();
-      s.CalcularBasesImpostos();
-      s.AtualizarItensServicoVariavel();
-      Dataset& v = s.cdsServicoVariavel;
+    gerar("15/06/2024", {}, [&vinculos](zuli::test::Execucao& s) {
+      GerarItensServicoFixo(s.ctx());
+      CalcularBasesImpostos(s.ctx());
+      AtualizarItensServicoVariavel(s.ctx());
+      Dataset& v = s.ds().servicoVariavel;
       v.setIndexFieldNames("CODIGOCLIENTE;DATASERVVAR");
       for (v.first(); !v.eof(); v.next())
         vinculos << QString("%1:%2.%3")
                         .arg(v["CODIGOCLIENTE"].asInteger())
                         .arg(v["NUMERONS"].asInteger())
                         .arg(v["SEQSERVNOTAITEM"].asInteger());
-      s.cdsServicoNotaItem.emptyDataSet();
+      s.ds().servicoNotaItem.emptyDataSet();
     });
     const QStringList esperado[] = {
         {"901:100.1", "901:100.1", "902:0.0"},  // one item takes both, fixed one included

@@ -1,8 +1,10 @@
 // The approximate-tax text of the transparency law on items and invoices.
 #include "TnValorIBPT.h"
+#include "ZuliConjuntosFaturamento.h"
 #include "faturamento_fixture.h"
 
 using namespace platform;
+using namespace ZuliGerarNotaFiscal;
 
 namespace {
 
@@ -49,42 +51,40 @@ class LeiTransparenciaFaturamento : public zuli::test::Faturamento {
     QStringList mensagens;
   };
   Saida gerar(const std::vector<std::pair<int, int>>& itens) {
-    auto s = sonda();
-    s->prepararRun(true, QDate(2024, 3, 15));
-    s->MontarFiltros();
-    s->CarregarClientes();
-    EXPECT_TRUE(s->CarregarConfiguracao());
-    s->CriarDataSetsTemporarios();
-    s->cdsServicoNota.append();
-    s->cdsServicoNota["CODIGOESCRIT"].setValue(1);
-    s->cdsServicoNota["SERIENS"].setValue("A");
-    s->cdsServicoNota["NUMERONS"].setValue(100);
-    s->cdsServicoNota.post();
+    zuli::test::Execucao s;
+    EXPECT_TRUE(s.carregar());
+    CriarDataSetsTemporarios(s.ctx());
+    Dataset& nota = s.ds().servicoNota;
+    nota.append();
+    nota["CODIGOESCRIT"].setValue(1);
+    nota["SERIENS"].setValue("A");
+    nota["NUMERONS"].setValue(100);
+    nota.post();
+    Dataset& itensNota = s.ds().servicoNotaItem;
     int seq = 0;
     for (const auto& [servico, total] : itens) {
-      s->cdsServicoNotaItem.append();
-      s->cdsServicoNotaItem["CODIGOESCRIT"].setValue(1);
-      s->cdsServicoNotaItem["SERIENS"].setValue("A");
-      s->cdsServicoNotaItem["NUMERONS"].setValue(100);
-      s->cdsServicoNotaItem["SEQSERVNOTAITEM"].setValue(++seq);
-      s->cdsServicoNotaItem["CODIGOSERVICOESCRIT"].setValue(servico);
-      s->cdsServicoNotaItem["VALORTOTALSERVNOTAITEM"].setValue(total);
-      s->cdsServicoNotaItem.post();
+      zuli::faturamento::ItemNota item;
+      item.codigoEscrit = 1;
+      item.serie = "A";
+      item.numero = 100;
+      item.seq = ++seq;
+      item.servico = servico;
+      item.total = Decimal(total);
+      itensNota.Acrescentar(item);
     }
-    s->cdsServicoNotaItem.setIndexFieldNames("CODIGOCLIENTE");
+    itensNota.setIndexFieldNames("CODIGOCLIENTE");
     Saida r;
     try {
-      s->GerarTextoLeiTransparencia();
+      GerarTextoLeiTransparencia(s.ctx());
     } catch (const EAbort&) {
       r.abortou = true;
     }
-    EXPECT_EQ(s->cdsServicoNotaItem.indexFieldNames(), "CODIGOCLIENTE");
-    s->cdsServicoNotaItem.setIndexFieldNames("SEQSERVNOTAITEM");
-    Dataset& i = s->cdsServicoNotaItem;
-    for (i.first(); !i.eof(); i.next()) r.itens << i["OBSERVLEITRANSP"].asString();
-    s->cdsServicoNota.first();
-    r.nota = s->cdsServicoNota["OBSERVNOTA"].asString();
-    for (const MessageNode* n : s->GetMsgTreeLista()->nodes()) r.mensagens << n->text;
+    EXPECT_EQ(itensNota.indexFieldNames(), "CODIGOCLIENTE");
+    itensNota.setIndexFieldNames("SEQSERVNOTAITEM");
+    for (itensNota.first(); !itensNota.eof(); itensNota.next()) r.itens << itensNota["OBSERVLEITRANSP"].asString();
+    nota.first();
+    r.nota = nota["OBSERVNOTA"].asString();
+    for (const MessageNode* n : s.mensagens().nodes()) r.mensagens << n->text;
     return r;
   }
 };

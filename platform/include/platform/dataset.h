@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -208,24 +209,34 @@ class DatasetListener {
   virtual void currentChanged() {}
 };
 
-// Copies the current row into a plain struct by a table of {column, member}.
+// Maps the current row and a plain struct both ways by a table of {column,
+// member}; a member of a base class of the struct binds too. A std::optional
+// member reads a null column as empty and writes empty as null.
 // The struct declares it once: static const FieldMapper<M>& MapearFields();
 template <class M>
 class FieldMapper {
  public:
   struct Binding {
-    template <class T>
-    Binding(const char* col, T M::*member)
-        : column(QString::fromUtf8(col)), copiar([member](M& m, const Field& f) { m.*member = ler<T>(f); }) {}
+    template <class T, class B>
+    Binding(const char* col, T B::*member)
+        : column(QString::fromUtf8(col)),
+          copiar([member](M& m, const Field& f) { m.*member = ler<T>(f); }),
+          gravar([member](const M& m, Field& f) { f.setValue(escrever(m.*member)); }) {
+      static_assert(std::is_base_of_v<B, M>, "the member belongs to the struct or to a base of it");
+    }
     QString column;
     std::function<void(M&, const Field&)> copiar;
+    std::function<void(const M&, Field&)> gravar;
   };
   FieldMapper(std::initializer_list<Binding> b) : FBindings(b) {}
+  explicit FieldMapper(std::vector<Binding> b) : FBindings(std::move(b)) {}
   const std::vector<Binding>& bindings() const { return FBindings; }
 
   template <class T>
   static T ler(const Field& f) {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (EhOpcional<T>::value)
+      return f.isNull() ? T() : T(ler<typename T::value_type>(f));
+    else if constexpr (std::is_same_v<T, bool>)
       return f.asBoolean();
     else if constexpr (std::is_integral_v<T>)
       return static_cast<T>(f.asInteger());
@@ -245,7 +256,27 @@ class FieldMapper {
       return f.value().template value<T>();
   }
 
+  template <class T>
+  static QVariant escrever(const T& v) {
+    if constexpr (EhOpcional<T>::value)
+      return v ? escrever(*v) : QVariant();
+    else if constexpr (std::is_same_v<T, bool>)
+      return QVariant(v ? QStringLiteral("1") : QStringLiteral("0"));
+    else if constexpr (std::is_integral_v<T>)
+      return QVariant::fromValue<qint64>(v);
+    else if constexpr (std::is_same_v<T, Decimal>)
+      return v.toVariant();
+    else if constexpr (std::is_same_v<T, QVariant>)
+      return v;
+    else
+      return QVariant::fromValue(v);
+  }
+
  private:
+  template <class T>
+  struct EhOpcional : std::false_type {};
+  template <class T>
+  struct EhOpcional<std::optional<T>> : std::true_type {};
   std::vector<Binding> FBindings;
 };
 
@@ -387,16 +418,24 @@ class Dataset {
   // resolved once.
   template <class M>
   const M& Map() {
-    auto& slot = FMapas[std::type_index(typeid(M))];
-    if (!slot) {
-      auto cache = std::make_shared<MapCache<M>>();
-      for (const auto& b : M::MapearFields().bindings()) cache->campos.push_back(&field(b.column));
-      slot = cache;
-    }
-    auto* cache = static_cast<MapCache<M>*>(slot.get());
+    MapCache<M>& cache = CacheMapa<M>();
     const auto& binds = M::MapearFields().bindings();
-    for (size_t i = 0; i < binds.size(); ++i) binds[i].copiar(cache->valor, *cache->campos[i]);
-    return cache->valor;
+    for (size_t i = 0; i < binds.size(); ++i) binds[i].copiar(cache.valor, *cache.campos[i]);
+    return cache.valor;
+  }
+  // Sets every mapped column of the row being edited or inserted from the struct.
+  template <class M>
+  void Preencher(const M& m) {
+    MapCache<M>& cache = CacheMapa<M>();
+    const auto& binds = M::MapearFields().bindings();
+    for (size_t i = 0; i < binds.size(); ++i) binds[i].gravar(m, *cache.campos[i]);
+  }
+  // Appends the struct as a new row and posts it.
+  template <class M>
+  void Acrescentar(const M& m) {
+    append();
+    Preencher(m);
+    post();
   }
 
  private:
@@ -407,6 +446,16 @@ class Dataset {
     std::vector<Field*> campos;
     M valor{};
   };
+  template <class M>
+  MapCache<M>& CacheMapa() {
+    auto& slot = FMapas[std::type_index(typeid(M))];
+    if (!slot) {
+      auto cache = std::make_shared<MapCache<M>>();
+      for (const auto& b : M::MapearFields().bindings()) cache->campos.push_back(&field(b.column));
+      slot = cache;
+    }
+    return *static_cast<MapCache<M>*>(slot.get());
+  }
 
   explicit Dataset(std::shared_ptr<detail::DatasetStore> store);
   void criarCampos();

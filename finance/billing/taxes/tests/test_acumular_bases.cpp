@@ -4,58 +4,29 @@
 #include <QDateTime>
 
 #include "ZuliAcumularBases.h"
+#include "ZuliConjuntosFaturamento.h"
 #include "test_database.h"
 
 using namespace platform;
 using namespace zuli::impostos;
+using namespace zuli::faturamento;
 
 namespace {
 
 Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
-
-FieldDef Valor(const char* nome) { return {.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 6}; }
 
 class AcumularBases : public test::BancoTeste {
  protected:
   void SetUp() override {
     FConexao = &test::AbrirBancoTeste(true);
     FConexao->StartTransaction();
-    nota.setFieldDefs({{.name = "CODIGOCLIENTE", .type = FieldType::Integer},
-                       {.name = "SERIENS", .type = FieldType::String, .size = 4},
-                       {.name = "NUMERONS", .type = FieldType::Integer},
-                       {.name = "CALCULOUIMP", .type = FieldType::SmallInt},
-                       Valor("BASEIRRF"),
-                       Valor("VALORIRRF"),
-                       Valor("BASECSLL"),
-                       Valor("BASEPIS"),
-                       Valor("BASECOFINS"),
-                       Valor("VALORCSLL"),
-                       Valor("VALORPIS"),
-                       Valor("VALORCOFINS")});
-    nota.createDataSet();
-    baseIrrf.setFieldDefs({Valor("AliqImposto"),
-                           {.name = "CodigoImposto", .type = FieldType::Integer},
-                           {.name = "VariacaoImposto", .type = FieldType::SmallInt},
-                           {.name = "UtilizadoIRRF", .type = FieldType::String, .size = 1},
-                           Valor("ValorIRRF"),
-                           Valor("BaseIRRF")});
-    baseIrrf.createDataSet();
-    basePcc.setFieldDefs({Valor("BaseCSLL"), Valor("BasePIS"), Valor("BaseCOFINS"), Valor("ValorCSLL"),
-                          Valor("ValorPIS"), Valor("ValorCOFINS")});
-    basePcc.createDataSet();
-    for (Dataset* d : {&irrfInf, &pccInf}) {
-      d->setFieldDefs({{.name = "id", .type = FieldType::Integer},
-                       {.name = "CodigoEscrit", .type = FieldType::Integer},
-                       {.name = "SerieNS", .type = FieldType::String, .size = 4},
-                       {.name = "NumeroNS", .type = FieldType::Integer},
-                       {.name = "SerieNSDet", .type = FieldType::String, .size = 4},
-                       {.name = "NumeroNSDet", .type = FieldType::Integer},
-                       {.name = "TipoImposto", .type = FieldType::SmallInt}});
-      d->createDataSet();
-    }
-    matriz.setFieldDefs(
-        {{.name = "ClienteOrigem", .type = FieldType::Integer}, {.name = "ClienteOldFil", .type = FieldType::Integer}});
-    matriz.createDataSet();
+    // The run's own datasets.
+    Abrir(nota, EsquemaServicoNota());
+    Abrir(baseIrrf, EsquemaBaseIRRF());
+    Abrir(basePcc, EsquemaBasePCC());
+    Abrir(irrfInf, EsquemaBaseDetalhe());
+    Abrir(pccInf, EsquemaBaseDetalhe());
+    Abrir(matriz, EsquemaMatrizFilial());
   }
 
   // A stored invoice with PIS/COFINS/CSLL of 1000 and its IRRF rows.

@@ -4,6 +4,7 @@
 #include <platform/messages.h>
 
 #include "ZuliComplementoNota.h"
+#include "ZuliConjuntosFaturamento.h"
 #include "ZuliItensServicoVariavel.h"
 
 using namespace platform;
@@ -15,16 +16,7 @@ FieldDef Inteiro(const char* n) { return {.name = n, .type = FieldType::Integer}
 FieldDef Texto(const char* n, int s) { return {.name = n, .type = FieldType::String, .size = s}; }
 FieldDef Valor(const char* n) { return {.name = n, .type = FieldType::Decimal, .precision = 18, .scale = 2}; }
 
-void CriarComplem(Dataset& c) {
-  c.setFieldDefs({Inteiro("CODIGOESCRIT"), Texto("SERIENS", 4), Inteiro("NUMERONS"), Inteiro("NATUREZAOPERACAO"),
-                  Inteiro("REGIMEESPECIALTRIBUTACAO"), Texto("OPTANTESIMPLESNACIONAL", 2),
-                  Texto("INCENTIVADORCULTURAL", 2), Texto("SIGLAESTADOLOCALPREST", 2), Inteiro("CODIGOMUNICLOCALPREST"),
-                  Inteiro("CODIGOCNAESERVICO"), Texto("TIPOINSCRINTERMEDIARIO", 18), Texto("RPSSUBSTITUIDO", 20),
-                  Texto("CONSTRUCAOCIVIL", 20), Texto("INTERMSERVICO", 20), Texto("SITUACAOTRIBUTARIAIPM", 3),
-                  Texto("CODIGOTRIBMUNICSERVICO", 20), Texto("SIGLAESTADOLOCALTRIB", 2),
-                  Inteiro("CODIGOMUNICLOCALTRIB")});
-  c.createDataSet();
-}
+void CriarComplem(Dataset& c) { Abrir(c, EsquemaServicoNotaComplem()); }
 
 EntradaComplemento Entrada(int sistema, const char* local) {
   EntradaComplemento e;

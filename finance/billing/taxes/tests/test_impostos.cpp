@@ -208,6 +208,7 @@ TEST(ImpostosNota, PisCofinsCsllWithLimitAndEarlierValues) {
 }  // namespace
 
 #include "ZuliCalcularImpostos.h"
+#include "ZuliConjuntosFaturamento.h"
 
 namespace {
 
@@ -215,18 +216,9 @@ using platform::Dataset;
 using platform::FieldDef;
 using platform::FieldType;
 
-FieldDef Dec(const char* n) { return {.name = n, .type = FieldType::Decimal, .precision = 18, .scale = 6}; }
-FieldDef Int(const char* n) { return {.name = n, .type = FieldType::Integer}; }
-FieldDef Txt(const char* n, int s) { return {.name = n, .type = FieldType::String, .size = s}; }
-
+// The run's columns, the rows in the order they were added.
 void CriarExcecao(Dataset& d, bool iss) {
-  QList<FieldDef> defs{Int("CODIGOESCRIT"), Txt("SERIENS", 4), Int("NUMERONS"), Int("CODIGOEXCECAO")};
-  if (iss) defs << Txt("NORMALRETIDO", 3);
-  defs << Int("CODIGOIMPOSTO") << Int("VARIACAOIMPOSTO") << Dec("VALORSERVICO") << Dec("VALORBONIF")
-       << Dec("BASEIMPOSTO") << Dec("VALORIMPOSTO") << Dec("ALIQIMPOSTO");
-  if (iss) defs << Int("CFGVALMINISSRETIDO") << Dec("VALMINISSRETIDO");
-  d.setFieldDefs(defs);
-  d.createDataSet();
+  zuli::faturamento::Abrir(d, {zuli::faturamento::EsquemaExcecao(iss).campos, {}});
 }
 
 void Excecao(Dataset& d, int numero, int codigo, const char* base, const char* aliq) {
@@ -245,18 +237,7 @@ void Excecao(Dataset& d, int numero, int codigo, const char* base, const char* a
 
 TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) {
   Dataset nota, irrf, inss, iss, baseIrrf, basePcc;
-  QList<FieldDef> defs{Int("CODIGOESCRIT"),
-                       Txt("SERIENS", 4),
-                       Int("NUMERONS"),
-                       {.name = "DATAVCTO", .type = FieldType::Date},
-                       Int("CALCULOUIMP")};
-  for (const char* c : {"VALORBRUTO",  "VALORLIQUIDO", "BASEIRRF",      "BASECSLL",       "BASEPIS",       "BASECOFINS",
-                        "BASEISS",     "BASEINSS",     "BASEISSRETIDO", "VALORIRRF",      "VALORCSLL",     "VALORPIS",
-                        "VALORCOFINS", "VALORISS",     "VALORINSS",     "VALORISSRETIDO", "ALIQISSRETIDO", "ALIQISS",
-                        "ALIQIRRF",    "ALIQINSS",     "ALIQCSLL",      "ALIQPIS",        "ALIQCOFINS"})
-    defs << Dec(c);
-  nota.setFieldDefs(defs);
-  nota.createDataSet();
+  zuli::faturamento::Abrir(nota, zuli::faturamento::EsquemaServicoNota());
   for (int numero : {100, 101}) {
     nota.append();
     nota["CODIGOESCRIT"].setValue(1);
@@ -272,9 +253,7 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   Excecao(irrf, 101, 9, "400", "1");
   Excecao(irrf, 100, 8, "600", "1.5");  // the current invoice's rows, codes out of order
   Excecao(irrf, 100, 3, "400", "1");
-  baseIrrf.setFieldDefs({Dec("AliqImposto"), Int("CodigoImposto"), Int("VariacaoImposto"), Txt("UtilizadoIRRF", 1),
-                         Dec("ValorIRRF"), Dec("BaseIRRF")});
-  baseIrrf.createDataSet();
+  zuli::faturamento::Abrir(baseIrrf, zuli::faturamento::EsquemaBaseIRRF());
   baseIrrf.append();
   baseIrrf["AliqImposto"].setValue(D("4.8").toVariant());
   baseIrrf["CodigoImposto"].setValue(5952);
@@ -282,9 +261,7 @@ TEST(GravarImpostosNota, WritesTheHeaderAndTheExceptionRowsOfTheCurrentInvoice) 
   baseIrrf["ValorIRRF"].setValue(D("0").toVariant());
   baseIrrf["UtilizadoIRRF"].setValue("0");
   baseIrrf.post();
-  basePcc.setFieldDefs(
-      {Dec("BaseCSLL"), Dec("BasePIS"), Dec("BaseCOFINS"), Dec("ValorCSLL"), Dec("ValorPIS"), Dec("ValorCOFINS")});
-  basePcc.createDataSet();
+  zuli::faturamento::Abrir(basePcc, zuli::faturamento::EsquemaBasePCC());
 
   nota.first();
   DatasetsImpostos ds{nota, irrf, inss, iss, baseIrrf, basePcc};
