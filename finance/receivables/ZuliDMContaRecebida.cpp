@@ -25,9 +25,7 @@ const char* const Selecao = "DataRctoCR_MAIORIGUAL;DataRctoCR_MENORIGUAL";
 
 Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 
-QString TextoValor(const Decimal& v) {
-  return v.isZero() ? QString() : FormatarDecimal(v, QStringLiteral("#0.00"));
-}
+QString TextoValor(const Decimal& v) { return v.isZero() ? QString() : FormatarDecimal(v, QStringLiteral("#0.00")); }
 
 QString TextoData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -133,13 +131,15 @@ const RegisterDef& TZuliDMContaRecebida::Tabela() {
 void TZuliDMContaRecebida::DataModuleCreate() { TnDMClientDataSet::DataModuleCreate(); }
 
 QString TZuliDMContaRecebida::AvisoSemIntegracao() {
-  return QStringLiteral("     Atenção: os recebimentos efetuados a partir desta tela não serão integrados com o caixa.");
+  return QStringLiteral(
+      "     Atenção: os recebimentos efetuados a partir desta tela não serão integrados com o caixa.");
 }
 
 bool TZuliDMContaRecebida::MostraChaveRelacCaixa() const {
   if (!TabelaExiste(nDMConexao(), QStringLiteral("OPCAOSISTEMA"))) return false;
-  return nDMSQLDataSet().PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("TIPOCONTROLECAIXA"), {}).toInt() ==
-         2;
+  return nDMSQLDataSet()
+             .PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("TIPOCONTROLECAIXA"), {})
+             .toInt() == 2;
 }
 
 bool TZuliDMContaRecebida::ExisteBibliotecaPersonalizacao() {
@@ -159,7 +159,7 @@ bool TZuliDMContaRecebida::Editando() const {
 }
 
 TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int codigoEscrit,
-                                                                          const QString& numeroDcto) const {
+                                                                           const QString& numeroDcto) const {
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
   QSqlQuery q = nDMConexao().ExecuteQuery(
@@ -189,8 +189,8 @@ Decimal TZuliDMContaRecebida::SomaValorRecebido(bool semEsteRecebimento) const {
       " where CODIGOESCRIT = ? and NUMERODCTOCR = ?");
   QVariantList binds{ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString()};
   UpdateKind kind;
-  const bool guardado = !(ds.updateStatus(kind) && kind == UpdateKind::Insert) &&
-                        ds.state() != DataSetState::Insert && !ds["SEQCR"].oldValue().isNull();
+  const bool guardado = !(ds.updateStatus(kind) && kind == UpdateKind::Insert) && ds.state() != DataSetState::Insert &&
+                        !ds["SEQCR"].oldValue().isNull();
   if (semEsteRecebimento && guardado) {
     sql += QStringLiteral(" and SEQCR <> ?");
     binds << ds["SEQCR"].oldValue();
@@ -292,7 +292,8 @@ void TZuliDMContaRecebida::nClientDataSetNUMERODCTOCRDefIntExit() {
   FNaSaida = true;
   const auto fim = qScopeGuard([this] { FNaSaida = false; });
   const QString documento = ds["NUMERODCTOCR"].asString();
-  if (documento.trimmed().isEmpty()) throw EnField(QStringLiteral("NUMERODCTOCR"), Vdconsts::text("ZuliSDctoNaoPodeSerNulo"));
+  if (documento.trimmed().isEmpty())
+    throw EnField(QStringLiteral("NUMERODCTOCR"), Vdconsts::text("ZuliSDctoNaoPodeSerNulo"));
   const int escrit = ds["CODIGOESCRIT"].asInteger();
   const ContaReceber cr = PegarContaReceber(escrit, documento);
   FSomaValor = SomaValorRecebido(true);
@@ -436,11 +437,11 @@ void TZuliDMContaRecebida::ValidarLimiteUsuario() {
   if (!sessao.logado() || sessao.temDireito(QStringLiteral("dirLctoFatur"))) return;
   const int escrit = nClientDataSet["CODIGOESCRIT"].asInteger();
   if (escrit != FEscritLimites) {
-    const QVariantList limites = nDMSQLDataSet()
-                                     .PegarValorCampo(QStringLiteral("ESCRITORIO"),
-                                                      QStringLiteral("DATAINICIALFATUSU, DATAFINALFATUSU"),
-                                                      QStringLiteral("CODIGOESCRIT = ?"), {escrit})
-                                     .toList();
+    const QVariantList limites =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("DATAINICIALFATUSU, DATAFINALFATUSU"),
+                             QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
     FDataInicial = limites.value(0).toDate();
     FDataFinal = limites.value(1).toDate();
     FEscritLimites = escrit;
@@ -468,8 +469,9 @@ void TZuliDMContaRecebida::ValidarDado() {
     throw EnField(QStringLiteral("DATARCTOCR"), Vdconsts::text("ZuliSRecebimentoMenorEmissao"));
   const Field& servico = ds["CODIGOSERVICOESCRITDEV"];
   if (!servico.isNull()) {
-    const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
-                                                          QStringLiteral("CODIGOSERVICOESCRIT = ?"), {servico.asInteger()});
+    const QVariant tipo =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
+                                        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {servico.asInteger()});
     if (tipo.isNull() || tipo.toInt() != -2)
       throw EnField(servico.name(), Vdconsts::text("ZuliSCodigoServicoEscritDev"));
   }
@@ -479,7 +481,8 @@ void TZuliDMContaRecebida::ValidarDado() {
     const QDate fim = sel.value(QStringLiteral("DATARCTOCR_MENORIGUAL")).toDate();
     const QDate data = ds["DATARCTOCR"].asDate();
     if ((inicio.isValid() && data < inicio) || (fim.isValid() && data > fim))
-      throw EnField(QStringLiteral("DATARCTOCR"), Vdconsts::text("ZuliSPeriodoSelecionado", TextoData(inicio), TextoData(fim)));
+      throw EnField(QStringLiteral("DATARCTOCR"),
+                    Vdconsts::text("ZuliSPeriodoSelecionado", TextoData(inicio), TextoData(fim)));
   }
   for (const char* plano : {"CODIGOCAIXAPLANOCR", "CODIGOCAIXAPLANOCRMULTA", "CODIGOCAIXAPLANOCRJURO",
                             "CODIGOCAIXAPLANOCRDCTO", "CODIGOCAIXAPLANOTARIFA"})
@@ -497,8 +500,9 @@ bool TZuliDMContaRecebida::VerificarRecebimentoIntegrado(int codigoEscrit, const
 void TZuliDMContaRecebida::ValidarEdicaoIntegrada(int codigoEscrit, const QString& numeroDcto, int seq) const {
   if (FIntegrarTransacao || FEdicaoPelaTransacao) return;
   if (VerificarRecebimentoIntegrado(codigoEscrit, numeroDcto, seq))
-    throw Error(QStringLiteral("Não é possível editar ou excluir um recebimento integrado ao caixa a partir desta "
-                               "tela. Para isso, você deve utilizar a área de trabalho"));
+    throw Error(
+        QStringLiteral("Não é possível editar ou excluir um recebimento integrado ao caixa a partir desta "
+                       "tela. Para isso, você deve utilizar a área de trabalho"));
 }
 
 void TZuliDMContaRecebida::nClientDataSetBeforeDelete() {
@@ -516,8 +520,8 @@ void TZuliDMContaRecebida::nClientDataSetBeforeApplyUpdates() {
 void TZuliDMContaRecebida::nClientDataSetAfterApplyUpdates() {
   TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
   if (Session::current().ModoTeste()) return;
-  for (const char* classe : {"TZuliDMServicoVariavel", "TZuliDMContaReceber", "TZuliDMCaixaConta", "TZuliDCContaReceber",
-                             "TZuliDCContaRecebida"})
+  for (const char* classe : {"TZuliDMServicoVariavel", "TZuliDMContaReceber", "TZuliDMCaixaConta",
+                             "TZuliDCContaReceber", "TZuliDCContaRecebida"})
     AtualizarDM(QLatin1String(classe));
 }
 
@@ -543,10 +547,11 @@ void TZuliDMContaRecebida::CriarTransacao(const Delta& delta) {
   i.CodigoCaixaPlanoJuro = v("CODIGOCAIXAPLANOCRJURO").toInt();
   i.CodigoCaixaPlanoDesconto = v("CODIGOCAIXAPLANOCRDCTO").toInt();
   i.CodigoCaixaPlanoTarifa = v("CODIGOCAIXAPLANOTARIFA").toInt();
-  i.CodigoCaixaPlanoCaixaConta = nDMSQLDataSet()
-                                     .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXAPLANO"),
-                                                      QStringLiteral("CODIGOCAIXACONTA = ?"), {v("CODIGOCAIXACONTA").toInt()})
-                                     .toInt();
+  i.CodigoCaixaPlanoCaixaConta =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXAPLANO"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {v("CODIGOCAIXACONTA").toInt()})
+          .toInt();
   i.CodigoCaixaPlanoServicoDev =
       i.CodigoServicoEscritDev == 0
           ? 0
@@ -586,7 +591,8 @@ void TZuliDMContaRecebida::ExcluirServicoVariavelDevolucao(const Delta& delta, i
   }
   if (existe)
     nDMConexao().ExecuteDirect(
-        QStringLiteral("delete from SERVICOVARIAVEL where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and OBSERVSERVVAR = ?"),
+        QStringLiteral(
+            "delete from SERVICOVARIAVEL where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and OBSERVSERVVAR = ?"),
         {escrit, cliente, chave});
 }
 
@@ -620,9 +626,8 @@ void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& nume
   const Decimal total = q.next() ? dec(q.value(0)) : Decimal();
   const Decimal valor = PegarContaReceber(codigoEscrit, numeroDcto).valor;
   const int status = total.sign() <= 0 ? 1 : (total >= valor ? 3 : 2);
-  con.ExecuteDirect(
-      QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-      {status, codigoEscrit, numeroDcto});
+  con.ExecuteDirect(QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                    {status, codigoEscrit, numeroDcto});
 }
 
 void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
@@ -712,13 +717,14 @@ int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
     ds["OBSERVRCTO"].clear();
     ds["DATADEVVALOR"].clear();
     ds["CODIGOCAIXAPLANOCR"].clear();
-    const QVariantList cfg = nDMSQLDataSet()
-                                 .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
-                                                  QStringLiteral("CODIGOSERVICOESCRITTROCO, INTEGRARRCTOCAIXA,"
-                                                                 " CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO,"
-                                                                 " CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA"),
-                                                  QStringLiteral("CODIGOESCRIT = ?"), {escrit})
-                                 .toList();
+    const QVariantList cfg =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                             QStringLiteral("CODIGOSERVICOESCRITTROCO, INTEGRARRCTOCAIXA,"
+                                            " CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO,"
+                                            " CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA"),
+                             QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
     if (cfg.value(0).toInt() > 0)
       ds["CODIGOSERVICOESCRITDEV"].setValue(cfg.value(0).toInt());
     else
@@ -726,12 +732,11 @@ int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
     const char* const planos[] = {"CODIGOCAIXAPLANOCRMULTA", "CODIGOCAIXAPLANOCRJURO", "CODIGOCAIXAPLANOCRDCTO",
                                   "CODIGOCAIXAPLANOTARIFA"};
     if (cfg.value(1).toString().trimmed() == QLatin1String("1")) {
-      const QVariantList cr = nDMSQLDataSet()
-                                  .PegarValorCampo(QStringLiteral("CONTARECEBER"),
-                                                   QStringLiteral("CODIGOCAIXAPLANO, SERIENS, NUMERONS"),
-                                                   QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                                   {escrit, documento})
-                                  .toList();
+      const QVariantList cr =
+          nDMSQLDataSet()
+              .PegarValorCampo(QStringLiteral("CONTARECEBER"), QStringLiteral("CODIGOCAIXAPLANO, SERIENS, NUMERONS"),
+                               QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+              .toList();
       if (cr.value(0).toInt() > 0 && cr.value(1).isNull() && cr.value(2).isNull())
         ds["CODIGOCAIXAPLANOCR"].setValue(cr.value(0).toInt());
       for (int i = 0; i < 4; ++i)

@@ -32,7 +32,11 @@ class Recebimentos : public test::BancoTeste {
     QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
     for (int n = 1; n <= 9; ++n) {
       cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'" << "1" << QString::number(n == 1 ? 1 : n == 2 ? 2 : 3);
+      vals << "'9.99.999'"
+           << "1"
+           << QString::number(n == 1   ? 1
+                              : n == 2 ? 2
+                                       : 3);
     }
     con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
     const char* conta =
@@ -60,7 +64,8 @@ class Recebimentos : public test::BancoTeste {
         " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE, CODIGOCAIXAPLANO) values (?, ?, 0, ?, '0', '0', '0', '0', 1, ?)";
     con.ExecuteDirect(servico, {5, "TROCO", -2, 13});
     con.ExecuteDirect(servico, {6, "HONORARIOS", 1, 10});
-    con.ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'BANCO', 3)");
+    con.ExecuteDirect(
+        "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'BANCO', 3)");
     con.ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'SEM PLANO')");
     g.commit();
   }
@@ -84,10 +89,11 @@ class Recebimentos : public test::BancoTeste {
     return Ler("select STATUSCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?", {escrit, doc}).toInt();
   }
   Decimal Aberto(const QString& doc, int escrit = 1) {
-    return Dec("select R.VALORCR - coalesce((select sum(A.VALORRCTOCR + A.DESCONTORCTOCR) from CONTARECEBIDA A"
-               " where A.CODIGOESCRIT = R.CODIGOESCRIT and A.NUMERODCTOCR = R.NUMERODCTOCR), 0) from CONTARECEBER R"
-               " where R.CODIGOESCRIT = ? and R.NUMERODCTOCR = ?",
-               {escrit, doc});
+    return Dec(
+        "select R.VALORCR - coalesce((select sum(A.VALORRCTOCR + A.DESCONTORCTOCR) from CONTARECEBIDA A"
+        " where A.CODIGOESCRIT = R.CODIGOESCRIT and A.NUMERODCTOCR = R.NUMERODCTOCR), 0) from CONTARECEBER R"
+        " where R.CODIGOESCRIT = ? and R.NUMERODCTOCR = ?",
+        {escrit, doc});
   }
   // The settlement of one receipt: signed (debit +, credit -) amount per account.
   QMap<int, Decimal> Liquidacao(const QString& doc, int seq) {
@@ -159,7 +165,13 @@ TEST_F(Recebimentos, ProcessReceiptsKeepStatusOpenValueAndSettlementToTheCent) {
     int seq;  // the receipt whose settlement is checked; 0: none
     QMap<int, Decimal> linhas;
   } passos[] = {
-      {"400,00", [&] { return Receber(*dm, doc, "400.00"); }, 2, "600.00", 1, 1, {{10, D("-400.00")}, {3, D("400.00")}}},
+      {"400,00",
+       [&] { return Receber(*dm, doc, "400.00"); },
+       2,
+       "600.00",
+       1,
+       1,
+       {{10, D("-400.00")}, {3, D("400.00")}}},
       {"580,00 com juro e desconto",
        [&] { return Receber(*dm, doc, "580.00", "12.50", "20.00"); },
        3,
@@ -169,11 +181,13 @@ TEST_F(Recebimentos, ProcessReceiptsKeepStatusOpenValueAndSettlementToTheCent) {
        {{10, D("-600.00")}, {11, D("-12.50")}, {12, D("20.00")}, {3, D("592.50")}}},
       {"exclusão do segundo", [&] { return editar(2, [](Dataset& ds) { ds.remove(); }); }, 2, "600.00", 1, 2, {}},
       {"primeiro alterado para 450,00",
-       [&] { return editar(1, [](Dataset& ds) {
-               ds.edit();
-               ds["VALORRCTOCR"].setValue(D("450.00").toVariant());
-               ds.post();
-             }); },
+       [&] {
+         return editar(1, [](Dataset& ds) {
+           ds.edit();
+           ds["VALORRCTOCR"].setValue(D("450.00").toVariant());
+           ds.post();
+         });
+       },
        2,
        "550.00",
        1,
@@ -306,8 +320,9 @@ TEST_F(Recebimentos, ProposalsAndRefusalsOfTheRegister) {
   EXPECT_EQ(Status(doc), 3);
 
   const QString pago = doc;
-  const QString plano = "Contas do Plano de Despesas e Receitas não informados. Acesse Configurações \\ Configuração "
-                        "Escritório informe e após realize a importação novamente.";
+  const QString plano =
+      "Contas do Plano de Despesas e Receitas não informados. Acesse Configurações \\ Configuração "
+      "Escritório informe e após realize a importação novamente.";
   const struct {
     const char* caso;
     std::function<void(Dataset&, const QString& doc)> preencher;
@@ -370,10 +385,14 @@ TEST_F(Recebimentos, ProposalsAndRefusalsOfTheRegister) {
   // Importing lifts the discount, issue-date and period rules, and only those.
   const auto importar = [&](const QList<QPair<QString, QString>>& mais) {
     TZuliDMContaRecebida imp;
-    QList<QPair<QString, QString>> v{{"CODIGOESCRIT", "1"},         {"NUMERODCTOCR", Receber("100.00")},
-                                     {"SEQCR", "1"},                {"DATARCTOCR", "02/01/2024"},
-                                     {"VALORRCTOCR", "60,00"},      {"DESCONTORCTOCR", "50,00"},
-                                     {"CODIGOCAIXAPLANOCR", "10"},       {"CODIGOCAIXAPLANOCRDCTO", "12"}};
+    QList<QPair<QString, QString>> v{{"CODIGOESCRIT", "1"},
+                                     {"NUMERODCTOCR", Receber("100.00")},
+                                     {"SEQCR", "1"},
+                                     {"DATARCTOCR", "02/01/2024"},
+                                     {"VALORRCTOCR", "60,00"},
+                                     {"DESCONTORCTOCR", "50,00"},
+                                     {"CODIGOCAIXAPLANOCR", "10"},
+                                     {"CODIGOCAIXAPLANOCRDCTO", "12"}};
     return imp.ImportarRegistro(v + mais);
   };
   EXPECT_EQ(importar({}), "");
@@ -391,18 +410,18 @@ TEST_F(Recebimentos, UsersWithoutTheRightReceiveOnlyInsideTheirOfficesWindow) {
       "update ESCRITORIO set DATAINICIALFATUSU = '2024-01-01', DATAFINALFATUSU = '2024-01-10' where CODIGOESCRIT = 1");
   FConexao->ExecuteDirect(
       "update ESCRITORIO set DATAINICIALFATUSU = '2024-01-01', DATAFINALFATUSU = null where CODIGOESCRIT = 2");
-  const auto limpar = qScopeGuard([&] {
-    FConexao->ExecuteDirect("update ESCRITORIO set DATAINICIALFATUSU = null, DATAFINALFATUSU = null");
-  });
+  const auto limpar = qScopeGuard(
+      [&] { FConexao->ExecuteDirect("update ESCRITORIO set DATAINICIALFATUSU = null, DATAFINALFATUSU = null"); });
   Session::current().login("recebedor", "Senha#123");
   TZuliDMContaRecebida dm;  // one register: each office's window is read for that office
   const auto receber = [&](int escrit, const QDate& data) {
     const QString doc = Receber("100.00", escrit);
-    return test::Gravar(dm, test::AposRecusa::Cancelar, [&](Dataset& ds) {
-             Digitar(dm, doc, "100.00", {}, escrit);
-             if (escrit == 2) ds["CODIGOCAIXAPLANOCR"].clear();
-             ds["DATARCTOCR"].setValue(data);
-           })
+    return test::Gravar(dm, test::AposRecusa::Cancelar,
+                        [&](Dataset& ds) {
+                          Digitar(dm, doc, "100.00", {}, escrit);
+                          if (escrit == 2) ds["CODIGOCAIXAPLANOCR"].clear();
+                          ds["DATARCTOCR"].setValue(data);
+                        })
         .mensagem;
   };
   const QString fora = Vdconsts::text("SekoSDataLctoForaDoLimiteUsu", QString("01/01/2024"), QString("10/01/2024"));
@@ -415,6 +434,210 @@ TEST_F(Recebimentos, UsersWithoutTheRightReceiveOnlyInsideTheirOfficesWindow) {
   Session::current().logout();
   Session::current().login("gerente", "Senha#456");
   EXPECT_EQ(receber(1, QDate(2024, 1, 11)), "");
+}
+
+TEST_F(Recebimentos, CreditVariableServiceFollowsItsReceiptUntilBilled) {
+  EXPECT_EQ(TZuliDMContaRecebida::ChaveRecebimento(1, "123", 2), QString("CR0001123") + QString(12, ' ') + "0002");
+
+  const QString doc = Receber("1000.00");
+  {
+    TZuliDMContaRecebida dm;
+    Digitar(dm, doc, "1020.00", [](Dataset& ds) {
+      ds["DATADEVVALOR"].setValue(QDate(2024, 2, 15));  // a day no other credit of the client has
+      ds["CODIGOSERVICOESCRITDEV"].setValue(5);
+    });
+    ASSERT_EQ(test::Gravar(dm).mensagem, "");
+  }
+  const QString chave = TZuliDMContaRecebida::ChaveRecebimento(1, doc, 1);
+  const auto creditos = [&] {
+    return FConexao->ExecuteQueryView(
+        "select VALORTOTALSERVVAR, SEQSERVVAR, ORIGEMDADO from SERVICOVARIAVEL where OBSERVSERVVAR = ?", {chave});
+  };
+  ASSERT_EQ(creditos()->recordCount(), 1);
+  EXPECT_EQ(creditos()->field(1).asInteger(), 1);
+
+  // A change of the credit replaces its row with the next sequence.
+  const auto alterar = [&](const std::function<void(Dataset&)>& f) {
+    TZuliDMContaRecebida dm;
+    dm.AbrirPorValores({{"CODIGOESCRIT", 1}, {"NUMERODCTOCR", doc}, {"SEQCR", 1}});
+    Dataset& ds = dm.nClientDataSet;
+    f(ds);
+    const int erros = dm.ApplyUpdates(0);
+    return erros == 0 ? QString() : ds.delta().front().error();
+  };
+  FConexao->ExecuteDirect(
+      "insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR,"
+      " QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+      " values (1, 1, 5, '2024-02-15', 2, 1, 1, 1, 1, current_timestamp, 2)");
+  EXPECT_EQ(alterar([](Dataset& ds) {
+              ds.edit();
+              ds["VALORRCTOCR"].setValue(D("1030.00").toVariant());
+              ds.post();
+            }),
+            "");
+  auto c = creditos();
+  ASSERT_EQ(c->recordCount(), 1);
+  EXPECT_EQ(c->field(0).asDecimal(), D("30.00"));
+  EXPECT_EQ(c->field(1).asInteger(), 3);
+
+  // Once billed, the receipt can be neither changed nor deleted, and nothing moves.
+  FConexao->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = '1', NUMERONS = 77 where OBSERVSERVVAR = ?", {chave});
+  const QString faturado = Vdconsts::text("ZuliSExclusaoServicoVariavel");
+  EXPECT_EQ(alterar([](Dataset& ds) {
+              ds.edit();
+              ds["OBSERVRCTO"].setValue("mudou");
+              ds.post();
+            }),
+            faturado);
+  EXPECT_EQ(alterar([](Dataset& ds) { ds.remove(); }), faturado);
+  EXPECT_TRUE(Ler("select OBSERVRCTO from CONTARECEBIDA where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {doc}).isNull());
+  EXPECT_EQ(creditos()->recordCount(), 1);
+  EXPECT_EQ(Status(doc), 3);
+
+  // The bank return fills the office's change service without a credit: no variable service.
+  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = 5 where CODIGOESCRIT = 1");
+  const auto semTroco = qScopeGuard([&] {
+    FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = null where CODIGOESCRIT = 1");
+  });
+  const QString retorno = Receber("100.00");
+  TZuliDMContaRecebidaTransacao dm;
+  dm.IniciarRecebimentos();
+  ASSERT_EQ(Receber(dm, retorno, "100.00"), 0);
+  EXPECT_EQ(
+      Ler("select CODIGOSERVICOESCRITDEV from CONTARECEBIDA where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {retorno})
+          .toInt(),
+      5);
+  EXPECT_EQ(Ler("select count(*) from SERVICOVARIAVEL where OBSERVSERVVAR = ?",
+                {TZuliDMContaRecebida::ChaveRecebimento(1, retorno, 1)})
+                .toInt(),
+            0);
+}
+
+TEST_F(Recebimentos, EachRowOfAProcessIsWrittenWholeOrNotAtAll) {
+  const QString a = Receber("100.00"), b = Receber("100.00"), c = Receber("100.00");
+  {
+    TZuliDMContaRecebidaTransacao dm;
+    dm.IniciarRecebimentos();
+    ASSERT_EQ(Receber(dm, b, "50.00"), 0);
+  }
+  const int acertoB = kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, b, 1);
+  ASSERT_GT(acertoB, 0);
+  const QString semPlano = "Informe o plano da conta bancária para integrar o recebimento ao caixa.";
+
+  // Rows as the protocol fills them, applied together.
+  const auto acrescentar = [](Dataset& ds, const QString& doc, const char* valor, int caixa) {
+    ds.append();
+    ds["CODIGOESCRIT"].setValue(1);
+    ds["NUMERODCTOCR"].setValue(doc);
+    ds["SEQCR"].setValue(1);
+    ds["DATARCTOCR"].setValue(QDate(2024, 1, 20));
+    ds["VALORRCTOCR"].setValue(D(valor).toVariant());
+    ds["CODIGOCAIXACONTA"].setValue(caixa);
+    ds["CODIGOCAIXAPLANOCR"].setValue(10);
+    ds.post();
+  };
+  TZuliDMContaRecebidaTransacao dm;
+  dm.IniciarRecebimentos();
+  Dataset& ds = dm.nClientDataSet;
+  acrescentar(ds, a, "30.00", 1);
+  dm.AbrirCondicao("T_T.NUMERODCTOCR in (?, ?)", {a, b});  // B joins the rows: A is not stored yet
+  ASSERT_EQ(ds.recordCount(), 1);
+  acrescentar(ds, a, "30.00", 1);
+  ds.first();
+  while (ds["NUMERODCTOCR"].asString() != b) ds.next();
+  ds.edit();
+  ds["VALORRCTOCR"].setValue(D("60.00").toVariant());
+  ds["CODIGOCAIXACONTA"].setValue(2);  // its cash account has no plan: the settlement fails
+  ds.post();
+  acrescentar(ds, c, "40.00", 1);
+  EXPECT_EQ(dm.ApplyUpdates(-1), 1);
+  EXPECT_EQ(dm.ErrosInserirRecebimento(), QStringList{semPlano});
+  for (const auto& [doc, status, transacoes] : {std::tuple{a, 2, 1}, std::tuple{b, 2, 1}, std::tuple{c, 2, 1}}) {
+    SCOPED_TRACE(doc.toStdString());
+    EXPECT_EQ(Status(doc), status);
+    EXPECT_EQ(Transacoes(doc), transacoes);
+  }
+  // B keeps its receipt and its settlement as they were.
+  EXPECT_EQ(Dec("select VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {b}), D("50.00"));
+  EXPECT_EQ(kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, b, 1), acertoB);
+  EXPECT_EQ(Liquidacao(b, 1), (QMap<int, Decimal>{{10, D("-50.00")}, {3, D("50.00")}}));
+
+  // New rows that fail with the same text: one entry, and nothing of theirs written.
+  const QString d = Receber("100.00"), e = Receber("100.00");
+  const int variaveis = Ler("select count(*) from SERVICOVARIAVEL").toInt();
+  TZuliDMContaRecebidaTransacao outro;
+  outro.IniciarRecebimentos();
+  acrescentar(outro.nClientDataSet, d, "10.00", 2);
+  acrescentar(outro.nClientDataSet, e, "10.00", 2);
+  EXPECT_EQ(outro.ApplyUpdates(-1), 2);
+  EXPECT_EQ(outro.ErrosInserirRecebimento(), QStringList{semPlano});
+  for (const QString& doc : {d, e}) {
+    EXPECT_EQ(Status(doc), 1);
+    EXPECT_EQ(Ler("select count(*) from CONTARECEBIDA where NUMERODCTOCR = ?", {doc}).toInt(), 0);
+  }
+  EXPECT_EQ(Ler("select count(*) from SERVICOVARIAVEL").toInt(), variaveis);
+}
+
+TEST_F(Recebimentos, AnOfficeThatDoesNotIntegrateGetsReceiptsWithoutSettlementAndTheVariantOpensEmpty) {
+  const QString doc = Receber("100.00", 2);
+  TZuliDMContaRecebidaTransacao dm;
+  dm.IniciarRecebimentos();
+  EXPECT_EQ(dm.nClientDataSet.recordCount(), 0);
+  EXPECT_GT(Ler("select count(*) from CONTARECEBIDA").toInt(), 0);
+  ASSERT_EQ(Receber(dm, doc, "40.00", "1.00", "0", 1, 2), 0) << dm.ErrosInserirRecebimento().join("; ").toStdString();
+  EXPECT_EQ(Status(doc, 2), 2);
+  EXPECT_EQ(Transacoes(doc, 2), 0);
+  const QVariant planos =
+      nDMSQLDataSet().PegarValorCampo("CONTARECEBIDA",
+                                      "coalesce(CODIGOCAIXAPLANOCR, CODIGOCAIXAPLANOCRMULTA, CODIGOCAIXAPLANOCRJURO,"
+                                      " CODIGOCAIXAPLANOCRDCTO, CODIGOCAIXAPLANOTARIFA)",
+                                      "CODIGOESCRIT = 2 and NUMERODCTOCR = ?", {doc});
+  EXPECT_TRUE(planos.isNull());
+  dm.FinalizarRecebimentos();
+  EXPECT_FALSE(dm.Importacao());
+}
+
+TEST_F(Recebimentos, AnIntegratedReceiptChangesOnlyThroughItsTransaction) {
+  const QString doc = Receber("100.00");
+  {
+    TZuliDMContaRecebidaTransacao dm;
+    dm.IniciarRecebimentos();
+    ASSERT_EQ(Receber(dm, doc, "70.00"), 0);
+  }
+  const QString guarda =
+      "Não é possível editar ou excluir um recebimento integrado ao caixa a partir desta tela. Para isso, você deve "
+      "utilizar a área de trabalho";
+  const QList<QPair<QString, QVariant>> chave{{"CODIGOESCRIT", 1}, {"NUMERODCTOCR", doc}, {"SEQCR", 1}};
+  {
+    TZuliDMContaRecebida dm;
+    dm.AbrirPorValores(chave);
+    Dataset& ds = dm.nClientDataSet;
+    try {
+      ds.remove();
+      ADD_FAILURE() << "excluído";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), guarda);
+    }
+    ds.edit();
+    ds["OBSERVRCTO"].setValue("mudou");
+    ds.post();
+    ASSERT_EQ(dm.ApplyUpdates(0), 1);
+    EXPECT_EQ(ds.delta().front().error(), guarda);
+  }
+  TZuliDMContaRecebida imp;
+  EXPECT_EQ(imp.ImportarRegistro({{"CODIGOESCRIT", "1"}, {"NUMERODCTOCR", doc}, {"SEQCR", "1"}, {"OBSERVRCTO", "x"}}),
+            guarda);
+  EXPECT_TRUE(Ler("select OBSERVRCTO from CONTARECEBIDA where NUMERODCTOCR = ?", {doc}).isNull());
+
+  // The transaction that owns the settlement may.
+  TZuliDMContaRecebida dm;
+  dm.SetEdicaoPelaTransacao(true);
+  dm.AbrirPorValores(chave);
+  dm.nClientDataSet.edit();
+  dm.nClientDataSet["OBSERVRCTO"].setValue("pela transação");
+  dm.nClientDataSet.post();
+  EXPECT_EQ(dm.ApplyUpdates(0), 0);
+  EXPECT_EQ(Transacoes(doc), 1);
 }
 
 }  // namespace

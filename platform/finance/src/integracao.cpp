@@ -56,7 +56,7 @@ int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
   const Decimal receber = r.valor - r.devolver;
   const Decimal caixa = r.valor - r.desconto + r.multa + r.juro - r.tarifa;
   if (receber.sign() < 0 || caixa.sign() < 0)
-    throw Error(QStringLiteral("Recebimento %1: o valor levado ao caixa não pode ser negativo.").arg(recebimento));
+    throw Error(QStringLiteral("O valor do recebimento levado ao caixa não pode ser negativo."));
 
   struct Linha {
     int conta;
@@ -79,17 +79,17 @@ int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
   t.Finalidade = TFinalidadeAcerto::tsRecebimento;
   t.TipoAcerto = TTipoAcerto::taIntegracaoFaturamento;
   t.OrigemDado = r.origem;
-  const QString historico = r.observacao.trimmed().isEmpty()
-                                ? QStringLiteral("Recebimento do documento %1").arg(recebimento)
-                                : QStringLiteral("Recebimento do documento %1 - %2").arg(recebimento, r.observacao.trimmed());
+  const QString historico =
+      r.observacao.trimmed().isEmpty()
+          ? QStringLiteral("Recebimento do documento %1").arg(recebimento)
+          : QStringLiteral("Recebimento do documento %1 - %2").arg(recebimento, r.observacao.trimmed());
   // Credits settle the receivable; the money and what lowers it are the
   // debits. A receipt that moves no money (a discount alone) books its
   // debits as the destination.
   for (const Linha& l : linhas) {
     if (l.valor.isZero()) continue;
     if (l.conta <= 0)
-      throw Error(QStringLiteral("Recebimento %1: informe o %2 para integrar ao caixa.")
-                      .arg(recebimento, QString::fromUtf8(l.plano)));
+      throw Error(QStringLiteral("Informe o %1 para integrar o recebimento ao caixa.").arg(QString::fromUtf8(l.plano)));
     const bool destino = &l == &linhas[6] || (l.movimento == MovDebito && caixa.isZero());
     TConta& c = destino ? t.NovaContaDestino() : t.NovaContaOrigem();
     c.SetCodigoConta(l.conta, FConexao);
@@ -98,7 +98,7 @@ int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
     c.HistoricoCaixa = historico;
   }
   TransactionGuard nivel(FConexao);
-  if (!t.Salvar()) throw Error(QStringLiteral("Recebimento %1: %2").arg(recebimento, juntarErros(t.Mensagens())));
+  if (!t.Salvar()) throw Error(juntarErros(t.Mensagens()));
   FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR)"
                                         " values (?, ?, ?, ?)"),
                          {r.escrit, t.CodigoTransacao, r.documento, r.seq});
@@ -115,7 +115,7 @@ void TZuliIntegracaoKuxUtil::DeletarTransacao(int codigoEscrit, int codigoAcerto
 }
 
 int TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(int codigoEscrit, const QString& numeroDctoCR, int seqCR,
-                                                   TnDMConexao& conexao) {
+                                                    TnDMConexao& conexao) {
   QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select CODIGOACERTO from KUXACERTOCXFINCR where CODIGOESCRIT = ?"
                                                     " and NUMERODCTOCR = ? and SEQCR = ?"),
                                      {codigoEscrit, numeroDctoCR, seqCR});
