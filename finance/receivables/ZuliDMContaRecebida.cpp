@@ -25,6 +25,17 @@ const char* const Selecao = "DataRctoCR_MAIORIGUAL;DataRctoCR_MENORIGUAL";
 
 Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 
+// A modification that only stamps the writer (a file exported and imported
+// again) leaves the receipt, its settlement and its credit as they are.
+bool AlteraRecebimento(const Delta& delta) {
+  if (delta.kind() != UpdateKind::Modify) return true;
+  for (const FieldDef& f : delta.fieldDefs())
+    if (f.inTable && delta.changed(f.name) && f.name != QLatin1String("CODIGOUSUARIO") &&
+        f.name != QLatin1String("DATAHORALCTO") && f.name != QLatin1String("ORIGEMDADO"))
+      return true;
+  return false;
+}
+
 QString TextoValor(const Decimal& v) { return v.isZero() ? QString() : FormatarDecimal(v, QStringLiteral("#0.00")); }
 
 QString TextoData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
@@ -78,7 +89,7 @@ const RegisterDef& TZuliDMContaRecebida::Tabela() {
                                .resultField = "NUMERODCTOCR", .showDescription = true,
                                // Only receivables not received in full are offered.
                                .filter = [](const Dataset&, QVariantList&) { return QStringLiteral("STATUSCR <> 3"); }}},
-              {.name = "SEQCR", .type = FieldType::SmallInt, .label = "Seqüência", .hint = "Seqüência de recebimento da conta",
+              {.name = "SEQCR", .type = FieldType::SmallInt, .label = "Sequência", .hint = "Seqüência de recebimento da conta",
                .dictionary = "SEQSMALLINT", .required = true, .autoIncrement = true},
               {.name = "DATARCTOCR", .type = FieldType::Date, .label = "Data Recebimento", .hint = "Data do recebimento",
                .required = true, .control = ControlKind::Date},
@@ -256,9 +267,10 @@ void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
   if (!ds["CODIGOESCRIT"].isNull() && (!campo || eh("CODIGOESCRIT")))
     LerConfiguracaoEscritorio(ds["CODIGOESCRIT"].asInteger());
   if (!campo || eh("VALORRCTOCR") || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) {
+    // An unknown document is the link's to refuse.
     Field& plano = ds["CODIGOCAIXAPLANOCR"];
     EdEnabledField(plano, FUsaIntegracao && !cr.faturada);
-    EdRequiredField(plano, FUsaIntegracao && !cr.faturada);
+    EdRequiredField(plano, FUsaIntegracao && cr.achou && !cr.faturada);
   }
   const struct {
     const char* valor;
@@ -328,7 +340,7 @@ void TZuliDMContaRecebida::nClientDataSetNUMERODCTOCRDefIntExit() {
   }
   Field& planoValor = ds["CODIGOCAIXAPLANOCR"];
   EdEnabledField(planoValor, FUsaIntegracao && !cr.faturada);
-  EdRequiredField(planoValor, FUsaIntegracao && !cr.faturada);
+  EdRequiredField(planoValor, FUsaIntegracao && cr.achou && !cr.faturada);
 }
 
 void TZuliDMContaRecebida::CalcularValorDevolver() {
@@ -568,6 +580,7 @@ void TZuliDMContaRecebida::nDataSetProviderBeforeUpdateRecord(const Delta& delta
   const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
   const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
   const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
+  if (!AlteraRecebimento(delta)) return;
   ValidarEdicaoIntegrada(escrit, documento, seq);
   if (!FIntegrarTransacao) return;
   if (delta.kind() != UpdateKind::Insert)
@@ -642,6 +655,10 @@ void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta)
                        .trimmed() == QLatin1String("1");
   const QString chave = ChaveRecebimento(escrit, documento, seq);
   const int cliente = PegarContaReceber(escrit, documento).cliente;
+  if (!AlteraRecebimento(delta)) {
+    InserirValores();
+    return;
+  }
   if (delta.kind() != UpdateKind::Insert) {
     if (FIntegrarTransacao)
       kux::TZuliIntegracaoKuxUtil::DeletarTransacao(
@@ -828,6 +845,8 @@ const ClassRegistrar registro({
     .kind = "DM",
     .create = fabrica<TZuliDMContaRecebida>,
     .gerarPrincAction = GerarPrincActionRecebida,
+    // Without its own right-controlled item, the receivables' right.
+    .dono = "TZuliDMContaReceber",
 });
 
 // Reached by name only, by the processes that bring receipts.

@@ -36,9 +36,10 @@ int GravarPlanosRecebimento() {
       n += con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
                                             " NATURSALDO, MODALIDADECONTA) values (?, 2, ?, ?, ?, 0)"),
                              {c.codigo, QString::fromLatin1(c.classif), QString::fromUtf8(c.descricao), c.natureza});
-  n += con.ExecuteDirect(QStringLiteral("update CFGESCRITORIO set CODIGOCAIXAPLANORCTOJURO = 15,"
-                                        " CODIGOCAIXAPLANORCTODCTO = 16 where CODIGOESCRIT = 1 and"
-                                        " CODIGOCAIXAPLANORCTOJURO is null and CODIGOCAIXAPLANORCTODCTO is null"));
+  n +=
+      con.ExecuteDirect(QStringLiteral("update CFGESCRITORIO set CODIGOCAIXAPLANORCTOJURO = 15,"
+                                       " CODIGOCAIXAPLANORCTODCTO = 16 where CODIGOESCRIT = 1 and"
+                                       " CODIGOCAIXAPLANORCTOJURO is null and CODIGOCAIXAPLANORCTODCTO is null"));
   // The settlement books on the office's financial settings.
   if (TabelaExiste(con, QStringLiteral("KUXCFGFINANCEIRO")) &&
       !con.ExecuteQuery(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = 1")).next())
@@ -58,14 +59,13 @@ bool EmAberto(const char* documento) {
 // Typed on the register: the first instalment partly received, with a discount.
 int GravarRecebimentoParcial() {
   if (!EmAberto("2-1")) return 0;
-  return GravarDemo(QStringLiteral("TZuliDMContaRecebida"),
-                    {{QStringLiteral("CODIGOESCRIT"), 1},
-                     {QStringLiteral("NUMERODCTOCR"), QStringLiteral("2-1")},
-                     {QStringLiteral("SEQCR"), 1},
-                     {QStringLiteral("VALORRCTOCR"), D("200.00")},
-                     {QStringLiteral("DESCONTORCTOCR"), D("10.00")},
-                     {QStringLiteral("DATARCTOCR"), QDate(2025, 2, 10)},
-                     {QStringLiteral("CODIGOCAIXACONTA"), 1}})
+  return GravarDemo(QStringLiteral("TZuliDMContaRecebida"), {{QStringLiteral("CODIGOESCRIT"), 1},
+                                                             {QStringLiteral("NUMERODCTOCR"), QStringLiteral("2-1")},
+                                                             {QStringLiteral("SEQCR"), 1},
+                                                             {QStringLiteral("VALORRCTOCR"), D("200.00")},
+                                                             {QStringLiteral("DESCONTORCTOCR"), D("10.00")},
+                                                             {QStringLiteral("DATARCTOCR"), QDate(2025, 2, 10)},
+                                                             {QStringLiteral("CODIGOCAIXACONTA"), 1}})
              ? 1
              : 0;
 }
@@ -73,8 +73,9 @@ int GravarRecebimentoParcial() {
 // As the bank return hands it over: the whole invoice with interest, settled in the bank.
 int GravarRecebimentoIntegrado() {
   if (!EmAberto("1") || !FindClassInfo(QStringLiteral("TZuliDMContaRecebidaTransacao"))) return 0;
-  nDMConexao().ExecuteDirect(QStringLiteral("update CONTARECEBER set CODIGOCAIXAPLANO = 10 where CODIGOESCRIT = 1 and"
-                                            " NUMERODCTOCR = '1' and CODIGOCAIXAPLANO is null"));
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("update CONTARECEBER set CODIGOCAIXAPLANO = 10 where CODIGOESCRIT = 1 and"
+                     " NUMERODCTOCR = '1' and CODIGOCAIXAPLANO is null"));
   DMPtr<TZuliDMContaRecebidaTransacao> dm =
       CriarDMNovoAs<TZuliDMContaRecebidaTransacao>(QStringLiteral("TZuliDMContaRecebidaTransacao"));
   dm->IniciarRecebimentos();
@@ -89,7 +90,8 @@ int GravarRecebimentoIntegrado() {
   return 1;
 }
 
-const DemoStep passoPlanos{149, QStringLiteral("Contas de juros e descontos dos recebimentos"), GravarPlanosRecebimento};
+const DemoStep passoPlanos{149, QStringLiteral("Contas de juros e descontos dos recebimentos"),
+                           GravarPlanosRecebimento};
 const DemoStep passoParcial{150, QStringLiteral("Recebimento parcial de uma nota a prazo"), GravarRecebimentoParcial};
 const DemoStep passoIntegrado{151, QStringLiteral("Recebimento com juros integrado ao caixa"),
                               GravarRecebimentoIntegrado};

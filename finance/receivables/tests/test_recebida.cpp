@@ -582,8 +582,10 @@ TEST_F(Recebimentos, AnOfficeThatDoesNotIntegrateGetsReceiptsWithoutSettlementAn
   const QString doc = Receber("100.00", 2);
   TZuliDMContaRecebidaTransacao dm;
   dm.IniciarRecebimentos();
+  ASSERT_EQ(Receber(dm, Receber("100.00", 2), "10.00", "0", "0", 1, 2), 0);
+  dm.FinalizarRecebimentos();
+  dm.IniciarRecebimentos();  // opened again: what is stored stays out
   EXPECT_EQ(dm.nClientDataSet.recordCount(), 0);
-  EXPECT_GT(Ler("select count(*) from CONTARECEBIDA").toInt(), 0);
   ASSERT_EQ(Receber(dm, doc, "40.00", "1.00", "0", 1, 2), 0) << dm.ErrosInserirRecebimento().join("; ").toStdString();
   EXPECT_EQ(Status(doc, 2), 2);
   EXPECT_EQ(Transacoes(doc, 2), 0);
@@ -628,6 +630,13 @@ TEST_F(Recebimentos, AnIntegratedReceiptChangesOnlyThroughItsTransaction) {
   EXPECT_EQ(imp.ImportarRegistro({{"CODIGOESCRIT", "1"}, {"NUMERODCTOCR", doc}, {"SEQCR", "1"}, {"OBSERVRCTO", "x"}}),
             guarda);
   EXPECT_TRUE(Ler("select OBSERVRCTO from CONTARECEBIDA where NUMERODCTOCR = ?", {doc}).isNull());
+  // The same receipt imported back as it was exported changes nothing and passes.
+  const int acerto = kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, doc, 1);
+  TZuliDMContaRecebida deVolta;
+  EXPECT_EQ(deVolta.ImportarRegistro(
+                {{"CODIGOESCRIT", "1"}, {"NUMERODCTOCR", doc}, {"SEQCR", "1"}, {"VALORRCTOCR", "70,00"}}),
+            "");
+  EXPECT_EQ(kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, doc, 1), acerto);
 
   // The transaction that owns the settlement may.
   TZuliDMContaRecebida dm;
