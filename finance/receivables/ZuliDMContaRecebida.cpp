@@ -139,8 +139,6 @@ const RegisterDef& TZuliDMContaRecebida::Tabela() {
   return def;
 }
 
-void TZuliDMContaRecebida::DataModuleCreate() { TnDMClientDataSet::DataModuleCreate(); }
-
 QString TZuliDMContaRecebida::AvisoSemIntegracao() {
   return QStringLiteral(
       "     Atenção: os recebimentos efetuados a partir desta tela não serão integrados com o caixa.");

@@ -26,7 +26,6 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
-  void DataModuleCreate() override;
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;

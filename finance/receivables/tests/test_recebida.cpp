@@ -649,4 +649,35 @@ TEST_F(Recebimentos, AnIntegratedReceiptChangesOnlyThroughItsTransaction) {
   EXPECT_EQ(Transacoes(doc), 1);
 }
 
+TEST_F(Recebimentos, BankFeeAndDiscountAloneSettleBalanced) {
+  const struct {
+    const char *valor, *desconto, *tarifa;
+    QMap<int, Decimal> linhas;
+  } casos[] = {
+      // The fee lowers what reaches the bank; the receivable leaves by value + discount.
+      {"95.00", "5.00", "2.50", {{10, D("-100.00")}, {12, D("5.00")}, {15, D("2.50")}, {3, D("92.50")}}},
+      // No money moves: the discount alone settles the receivable.
+      {"0", "100.00", "0", {{10, D("-100.00")}, {12, D("100.00")}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    const QString doc = Receber("100.00");
+    TZuliDMContaRecebidaTransacao dm;
+    dm.IniciarRecebimentos();
+    ASSERT_EQ(dm.InserirRecebimento({{"CodigoEscrit", 1},
+                                     {"NumeroDctoCR", doc},
+                                     {"DataRctoCR", QDate(2024, 1, 20)},
+                                     {"ValorRctoCR", D(c.valor).toVariant()},
+                                     {"DescontoRctoCR", D(c.desconto).toVariant()},
+                                     {"ValorTarifa", D(c.tarifa).toVariant()},
+                                     {"CodigoCaixaConta", 1}}),
+              0)
+        << dm.ErrosInserirRecebimento().join("; ").toStdString();
+    EXPECT_EQ(Liquidacao(doc, 1), c.linhas);
+    EXPECT_EQ(Status(doc), 3);
+  }
+  // Code 0 names no transaction: nothing to delete.
+  EXPECT_NO_THROW(kux::TZuliIntegracaoKuxUtil::DeletarTransacao(1, 0));
+}
+
 }  // namespace
