@@ -57,12 +57,19 @@ TEST(FormsRecebida, PanelNoticeAndTheFieldsThatFollowTheReceipt) {
     test::Fotografar(*form, "conta_recebida");
 
     // Paying beyond the open value brings the credit's fields.
+    // Typed as a user types: into the controls, each sent on leaving it.
     Dataset& ds = dm.nClientDataSet;
-    ds.append();
-    ds["CODIGOESCRIT"].setValue(1);
-    ds["NUMERODCTOCR"].setValue("2-2");
+    cadastro->Incluir();
+    const auto digitar = [&](const char* campo, const char* texto) {
+      auto* ed = qobject_cast<QLineEdit*>(cadastro->controle(campo)->foco());
+      ASSERT_NE(ed, nullptr) << campo;
+      ed->setText(texto);
+      emit ed->editingFinished();
+    };
+    digitar("CODIGOESCRIT", "1");
+    digitar("NUMERODCTOCR", "2-2");
     EXPECT_EQ(ds["VALORRCTOCR"].asDecimal(), Decimal::fromString("320.00"));
-    ds["VALORRCTOCR"].setValue(Decimal::fromString("330.00").toVariant());
+    digitar("VALORRCTOCR", "330,00");
     EXPECT_EQ(ds["VALORDEVOLVER"].asDecimal(), Decimal::fromString("10.00"));
     EXPECT_TRUE(cadastro->controle("CODIGOSERVICOESCRITDEV")->editor()->isEnabled());
     EXPECT_TRUE(cadastro->controle("DATADEVVALOR")->editor()->isEnabled());
