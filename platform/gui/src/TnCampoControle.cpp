@@ -116,10 +116,16 @@ TnCampoControle::TnCampoControle(Field& campo, QWidget* parent) : TnControleBase
   Ligar();
   DimensionarEditor();
   FConexaoTela = Tela(campo).changed.connect([this] { Espelhar(); });
+  // A value the register's rules put into the field (a proposal while a row
+  // is inserted) shows at once, not only after the row moves.
+  FConexaoValor = campo.onChange.connect([this](Field&) { Espelhar(); });
   Espelhar();
 }
 
-TnCampoControle::~TnCampoControle() { Tela(FCampo).changed.disconnect(FConexaoTela); }
+TnCampoControle::~TnCampoControle() {
+  Tela(FCampo).changed.disconnect(FConexaoTela);
+  FCampo.onChange.disconnect(FConexaoValor);
+}
 
 void TnCampoControle::CriarEditor(QWidget* parent) {
   const ColumnDef& c = Tela(FCampo).coluna();

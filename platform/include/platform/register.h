@@ -260,6 +260,8 @@ class TnDMClientDataSet : public DataModule {
   virtual void nClientDataSetBeforeDelete() {}
   virtual void nClientDataSetAfterDelete() { Notify(*this); }
   virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
+  // Before an apply writes its first row.
+  virtual void nClientDataSetBeforeApplyUpdates() {}
   // After an apply that wrote, once the paired lookups are synchronised.
   virtual void nClientDataSetAfterApplyUpdates() {}
   virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}

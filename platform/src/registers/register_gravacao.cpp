@@ -226,6 +226,7 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   FAplicadas.clear();
   FAbortou = false;
   const auto limpar = qScopeGuard([this] { FAplicadas.clear(); });
+  if (havia) nClientDataSetBeforeApplyUpdates();
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
   const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
   if (gravou) {

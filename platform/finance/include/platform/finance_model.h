@@ -11,3 +11,4 @@
 #include <platform/finance/titles.h>
 #include <platform/finance/cheques.h>
 #include <platform/finance/observers.h>
+#include <platform/finance/integracao.h>

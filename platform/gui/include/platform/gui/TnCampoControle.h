@@ -61,6 +61,7 @@ class TnCampoControle : public TnControleBase {
   Tipo FTipo = Tipo::Texto;
   QLabel* FDescricao = nullptr;
   int FConexaoTela = 0;
+  int FConexaoValor = 0;
   bool FComecando = false;   // the row goes into edit under the user's typing
   bool FMaiusculas = false;  // a mask of case alone
   bool FMesAno = false;      // a date kept as its month, "MM/yyyy"

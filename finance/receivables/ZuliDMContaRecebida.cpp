@@ -1,0 +1,872 @@
+#include "ZuliDMContaRecebida.h"
+#include "ZuliPkMenus.h"
+
+#include <platform/actions.h>
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+using namespace platform;
+
+namespace {
+
+const char* const ColunasTipoGrupo[] = {"TIPOGRUPO1", "TIPOGRUPO2", "TIPOGRUPO3", "TIPOGRUPO4", "TIPOGRUPO5",
+                                        "TIPOGRUPO6", "TIPOGRUPO7", "TIPOGRUPO8", "TIPOGRUPO9"};
+const char* const Selecao = "DataRctoCR_MAIORIGUAL;DataRctoCR_MENORIGUAL";
+
+Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
+
+// A modification that only stamps the writer (a file exported and imported
+// again) leaves the receipt, its settlement and its credit as they are.
+bool AlteraRecebimento(const Delta& delta) {
+  if (delta.kind() != UpdateKind::Modify) return true;
+  for (const FieldDef& f : delta.fieldDefs())
+    if (f.inTable && delta.changed(f.name) && f.name != QLatin1String("CODIGOUSUARIO") &&
+        f.name != QLatin1String("DATAHORALCTO") && f.name != QLatin1String("ORIGEMDADO"))
+      return true;
+  return false;
+}
+
+QString TextoValor(const Decimal& v) { return v.isZero() ? QString() : FormatarDecimal(v, QStringLiteral("#0.00")); }
+
+QString TextoData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+ColumnDef Valor(const char* nome, const char* rotulo, const char* dica) {
+  return {.name = QLatin1String(nome),
+          .type = FieldType::Decimal,
+          .precision = 18,
+          .scale = 2,
+          .label = QString::fromUtf8(rotulo),
+          .hint = QString::fromUtf8(dica),
+          .required = true,
+          .defaultValue = 0,
+          .displayFormat = "#,##0.00"};
+}
+
+ColumnDef Plano(const char* nome, const char* rotulo, const char* dica) {
+  return {.name = QLatin1String(nome),
+          .type = FieldType::Integer,
+          .label = QString::fromUtf8(rotulo),
+          .hint = QString::fromUtf8(dica)};
+}
+
+}  // namespace
+
+struct TZuliDMContaRecebida::ContaReceber {
+  bool achou = false;
+  QDate emissao, vencimento;
+  Decimal valor;
+  int status = 0, cliente = 0, caixaConta = 0, plano = 0;
+  bool faturada = false;  // an invoice's receivable: its series and number filled
+};
+
+TZuliDMContaRecebida::TZuliDMContaRecebida(QObject* parent) : TnDMClientDataSet(parent) {}
+TZuliDMContaRecebida::~TZuliDMContaRecebida() = default;
+
+const RegisterDef& TZuliDMContaRecebida::Tabela() {
+  // clang-format off
+  static const RegisterDef def{
+      .tabela = "CONTARECEBIDA",
+      .chave = "CODIGOESCRIT;NUMERODCTOCR;SEQCR",
+      .campos =
+          {
+              {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório", .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .link = LinkDef{.lookupClass = "TDabuDCEmpresa", .keyFields = "CODIGOESCRIT", .resultField = "CODIGOESCRIT",
+                               .showDescription = true}},
+              {.name = "NUMERODCTOCR", .type = FieldType::String, .size = 15, .label = "Documento",
+               .hint = "Número do documento da conta recebida", .required = true,
+               .link = LinkDef{.lookupClass = "TZuliDCContaReceber", .keyFields = "CODIGOESCRIT;NUMERODCTOCR",
+                               .resultField = "NUMERODCTOCR", .showDescription = true,
+                               // Only receivables not received in full are offered.
+                               .filter = [](const Dataset&, QVariantList&) { return QStringLiteral("STATUSCR <> 3"); }}},
+              {.name = "SEQCR", .type = FieldType::SmallInt, .label = "Sequência", .hint = "Seqüência de recebimento da conta",
+               .dictionary = "SEQSMALLINT", .required = true, .autoIncrement = true},
+              {.name = "DATARCTOCR", .type = FieldType::Date, .label = "Data Recebimento", .hint = "Data do recebimento",
+               .required = true, .control = ControlKind::Date},
+              Valor("VALORRCTOCR", "Valor", "Valor recebido"),
+              Valor("MULTARCTOCR", "Multa", "Valor da multa recebida"),
+              Valor("JURORCTOCR", "Juro", "Valor do juro recebido"),
+              Valor("DESCONTORCTOCR", "Desconto", "Valor do desconto recebido"),
+              Valor("VALORTARIFA", "Valor Tarifa", "Valor da tarifa"),
+              {.name = "OBSERVRCTO", .type = FieldType::String, .size = 50, .label = "Observação",
+               .hint = "Inserir informações sobre a conta recebida"},
+              {.name = "CODIGOCAIXACONTA", .type = FieldType::SmallInt, .label = "Conta Bancária",
+               .link = LinkDef{.lookupClass = "TZuliDCCaixaConta", .keyFields = "CODIGOCAIXACONTA", .showDescription = true}},
+              Plano("CODIGOCAIXAPLANOCR", "Plano Despesa / Receita Valor",
+                    "Código do plano de despesa/receita correspondente ao valor da conta"),
+              Plano("CODIGOCAIXAPLANOCRMULTA", "Plano Despesa / Receita Multa",
+                    "Código do plano de despesa/receita correspondente ao valor da multa"),
+              Plano("CODIGOCAIXAPLANOCRJURO", "Plano Despesa / Receita Juro",
+                    "Código do plano de despesa/receita correspondente ao valor do juro"),
+              Plano("CODIGOCAIXAPLANOCRDCTO", "Plano Despesa / Receita Desconto",
+                    "Código do plano de despesa/receita correspondente ao valor do desconto"),
+              Plano("CODIGOCAIXAPLANOTARIFA", "Plano Despesa / Receita Tarifa",
+                    "Código do plano de despesa/receita correspondente ao valor da tarifa"),
+              {.name = "VALORDEVOLVER", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor Crédito",
+               .hint = "Valor de devolução do cliente", .required = true, .defaultValue = 0, .enabled = false,
+               .displayFormat = "#,##0.00"},
+              {.name = "CODIGOSERVICOESCRITDEV", .type = FieldType::SmallInt, .label = "Serviço Devolução",
+               .hint = "Código do serviço referente à devolução de valores", .enabled = false,
+               .link = LinkDef{.lookupClass = "TZuliDCServicoEscrit", .keyFields = "CODIGOSERVICOESCRITDEV",
+                               .resultField = "CODIGOSERVICOESCRIT", .showDescription = true}},
+              {.name = "DATADEVVALOR", .type = FieldType::Date, .label = "Data Devolução Crédito",
+               .hint = "Data da devolução de valores", .enabled = false, .control = ControlKind::Date},
+              {.name = "CHAVERELACCAIXA", .type = FieldType::String, .size = 31, .label = "Chave Relacional Caixa",
+               .hint = "Chave do relacionamento com o caixa", .enabled = false},
+              {.name = "CODIGOUSUARIO", .type = FieldType::SmallInt, .required = true, .enabled = false,
+               .visible = false, .notImported = true},
+              {.name = "DATAHORALCTO", .type = FieldType::DateTime, .label = "Lançamento", .required = true,
+               .enabled = false, .visible = false, .notImported = true},
+              {.name = "ORIGEMDADO", .type = FieldType::SmallInt, .required = true, .visible = false,
+               .pickList = "Automático=1;Digitado=2;Importado=3;Integrado=4"},
+          },
+      .ordem = "T_T.CODIGOESCRIT, T_T.NUMERODCTOCR, T_T.SEQCR",
+      .verificaSelecao = Selecao,
+      .cadCons = "TZuliDCContaRecebida",
+      .relatorios = {"ZuliRRContaRecebida"},
+  };
+  // clang-format on
+  return def;
+}
+
+QString TZuliDMContaRecebida::AvisoSemIntegracao() {
+  return QStringLiteral(
+      "     Atenção: os recebimentos efetuados a partir desta tela não serão integrados com o caixa.");
+}
+
+bool TZuliDMContaRecebida::MostraChaveRelacCaixa() const {
+  if (!TabelaExiste(nDMConexao(), QStringLiteral("OPCAOSISTEMA"))) return false;
+  return nDMSQLDataSet()
+             .PegarValorCampo(QStringLiteral("OPCAOSISTEMA"), QStringLiteral("TIPOCONTROLECAIXA"), {})
+             .toInt() == 2;
+}
+
+bool TZuliDMContaRecebida::ExisteBibliotecaPersonalizacao() {
+  return QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZuliPkPer.dll")));
+}
+
+QString TZuliDMContaRecebida::ChaveRecebimento(int codigoEscrit, const QString& numeroDcto, int seq) {
+  return QStringLiteral("CR%1%2%3")
+      .arg(codigoEscrit, 4, 10, QLatin1Char('0'))
+      .arg(numeroDcto, -15, QLatin1Char(' '))
+      .arg(seq, 4, 10, QLatin1Char('0'));
+}
+
+bool TZuliDMContaRecebida::Editando() const {
+  const DataSetState s = nClientDataSet.state();
+  return s == DataSetState::Insert || s == DataSetState::Edit;
+}
+
+TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int codigoEscrit,
+                                                                           const QString& numeroDcto) const {
+  ContaReceber c;
+  if (numeroDcto.isEmpty()) return c;
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCLIENTE, CODIGOCAIXACONTA,"
+                     " CODIGOCAIXAPLANO, SERIENS, NUMERONS from CONTARECEBER where CODIGOESCRIT = ? and"
+                     " NUMERODCTOCR = ?"),
+      {codigoEscrit, numeroDcto});
+  if (!q.next()) return c;
+  c.achou = true;
+  c.emissao = q.value(0).toDate();
+  c.vencimento = q.value(1).toDate();
+  c.valor = dec(q.value(2));
+  c.status = q.value(3).toInt();
+  c.cliente = q.value(4).toInt();
+  c.caixaConta = q.value(5).toInt();
+  c.plano = q.value(6).toInt();
+  c.faturada = !q.value(7).isNull() && !q.value(8).isNull();
+  return c;
+}
+
+// Values plus discounts of the document's stored receipts; while a stored
+// receipt is edited, without its own value and discount.
+Decimal TZuliDMContaRecebida::SomaValorRecebido(bool semEsteRecebimento) const {
+  const Dataset& ds = nClientDataSet;
+  QString sql = QStringLiteral(
+      "select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
+      " where CODIGOESCRIT = ? and NUMERODCTOCR = ?");
+  QVariantList binds{ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString()};
+  UpdateKind kind;
+  const bool guardado = !(ds.updateStatus(kind) && kind == UpdateKind::Insert) && ds.state() != DataSetState::Insert &&
+                        !ds["SEQCR"].oldValue().isNull();
+  if (semEsteRecebimento && guardado) {
+    sql += QStringLiteral(" and SEQCR <> ?");
+    binds << ds["SEQCR"].oldValue();
+  }
+  QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
+  return q.next() ? dec(q.value(0)) : Decimal();
+}
+
+void TZuliDMContaRecebida::LerConfiguracaoEscritorio(int codigoEscrit) {
+  const QVariantList cfg = nDMSQLDataSet()
+                               .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                                                QStringLiteral("INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOJURO,"
+                                                               " CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTODCTO,"
+                                                               " CODIGOCAIXAPLANORCTOTARIFA"),
+                                                QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit})
+                               .toList();
+  FUsaIntegracao = cfg.value(0).toString().trimmed() == QLatin1String("1");
+  FCodigoCaixaPlanoRctoJuro = cfg.value(1).toInt();
+  FCodigoCaixaPlanoRctoMulta = cfg.value(2).toInt();
+  FCodigoCaixaPlanoRctoDcto = cfg.value(3).toInt();
+  FCodigoCaixaPlanoRctoTarifa = cfg.value(4).toInt();
+}
+
+void TZuliDMContaRecebida::DepoisConfigurar(QObject* form) {
+  TnDMClientDataSet::DepoisConfigurar(form);
+  FForm = form;
+  garantirCampos();
+  EdVisibleField(nClientDataSet["CHAVERELACCAIXA"], MostraChaveRelacCaixa());
+  FInserirLctoCaixa = true;
+  // Typed on a screen, a receipt is never settled in the cash.
+  if (form && form->property("visible").toBool()) FIntegrarTransacao = false;
+  InserirValores();
+}
+
+void TZuliDMContaRecebida::nClientDataSetAfterInsert() {
+  if (!Importacao()) {
+    Dataset& ds = nClientDataSet;
+    ds["DATARCTOCR"].setValue(Clock::current().today());
+    const int escrit = gCodigoEscrit();
+    if (escrit != 0) ds["CODIGOESCRIT"].setValue(escrit);
+    if (!ds["CODIGOESCRIT"].isNull()) LerConfiguracaoEscritorio(ds["CODIGOESCRIT"].asInteger());
+  }
+  TnDMClientDataSet::nClientDataSetAfterInsert();
+}
+
+void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
+  TnDMClientDataSet::ConfigurarCampo(campo);
+  if (!nClientDataSet.active()) return;
+  Dataset& ds = nClientDataSet;
+  const auto eh = [campo](const char* nome) {
+    return campo && campo->name().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+  };
+  // What the screen does on leaving a field, while a receipt is typed.
+  if (!Importacao() && !FNaSaida && Editando()) {
+    if (eh("NUMERODCTOCR")) nClientDataSetNUMERODCTOCRDefIntExit();
+    if (eh("VALORRCTOCR")) {
+      FRecalcularSomaValorRcdo = true;
+      nClientDataSetVALORRCTOCRDefIntExit();
+    }
+    if (eh("DATARCTOCR")) nClientDataSetDATARCTOCRDefIntExit();
+  }
+  const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
+  if (!ds["CODIGOESCRIT"].isNull() && (!campo || eh("CODIGOESCRIT")))
+    LerConfiguracaoEscritorio(ds["CODIGOESCRIT"].asInteger());
+  if (!campo || eh("VALORRCTOCR") || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) {
+    // An unknown document is the link's to refuse.
+    Field& plano = ds["CODIGOCAIXAPLANOCR"];
+    EdEnabledField(plano, FUsaIntegracao && !cr.faturada);
+    EdRequiredField(plano, FUsaIntegracao && cr.achou && !cr.faturada);
+  }
+  const struct {
+    const char* valor;
+    const char* plano;
+  } encargos[] = {{"MULTARCTOCR", "CODIGOCAIXAPLANOCRMULTA"},
+                  {"JURORCTOCR", "CODIGOCAIXAPLANOCRJURO"},
+                  {"VALORTARIFA", "CODIGOCAIXAPLANOTARIFA"},
+                  {"DESCONTORCTOCR", "CODIGOCAIXAPLANOCRDCTO"}};
+  for (const auto& e : encargos)
+    if (!campo || eh(e.valor) || eh("CODIGOESCRIT")) {
+      const bool usa = FUsaIntegracao && !ds[QLatin1String(e.valor)].asDecimal().isZero();
+      EdEnabledField(ds[QLatin1String(e.plano)], usa);
+      EdRequiredField(ds[QLatin1String(e.plano)], usa);
+    }
+  if (!campo || eh("VALORRCTOCR") || eh("VALORDEVOLVER")) {
+    // The credit's service and date go with a credit.
+    const bool credito = ds["VALORDEVOLVER"].asDecimal().sign() > 0;
+    for (const char* c : {"CODIGOSERVICOESCRITDEV", "DATADEVVALOR"}) {
+      EdEnabledField(ds[QLatin1String(c)], credito || !ds[QLatin1String(c)].isNull());
+      EdRequiredField(ds[QLatin1String(c)], credito);
+    }
+  }
+  if (PodeConfigurarVisual() && !Importacao() && !ds.isEmpty())
+    FormatarNomeDataCadastro(ds["CODIGOUSUARIO"], ds["DATAHORALCTO"], FForm);
+  if (!campo || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) InserirValores();
+}
+
+void TZuliDMContaRecebida::nClientDataSetNUMERODCTOCRDefIntExit() {
+  if (!Editando()) return;
+  Dataset& ds = nClientDataSet;
+  FNaSaida = true;
+  const auto fim = qScopeGuard([this] { FNaSaida = false; });
+  const QString documento = ds["NUMERODCTOCR"].asString();
+  if (documento.trimmed().isEmpty())
+    throw EnField(QStringLiteral("NUMERODCTOCR"), Vdconsts::text("ZuliSDctoNaoPodeSerNulo"));
+  const int escrit = ds["CODIGOESCRIT"].asInteger();
+  const ContaReceber cr = PegarContaReceber(escrit, documento);
+  FSomaValor = SomaValorRecebido(true);
+  FValorConta = cr.valor;
+  Decimal aberto = FValorConta - FSomaValor;
+  if (aberto.sign() < 0) aberto = Decimal();
+  ds["VALORRCTOCR"].setValue(aberto.toVariant());
+  if (aberto.sign() <= 0 && ds.state() == DataSetState::Insert)
+    throw EnField(QStringLiteral("NUMERODCTOCR"), Vdconsts::text("ZuliSContaPagarReceberEstaPaga"));
+  // The receivable's cash account, else its client's contract's.
+  Field& conta = ds["CODIGOCAIXACONTA"];
+  conta.clear();
+  int caixa = cr.caixaConta;
+  if (caixa == 0 && cr.cliente != 0)
+    caixa = nDMSQLDataSet()
+                .PegarValorCampo(QStringLiteral("SERVICOCONTRATO"), QStringLiteral("CODIGOCAIXACONTA"),
+                                 QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ?"), {escrit, cr.cliente})
+                .toInt();
+  if (caixa != 0) conta.setValue(caixa);
+  if (cr.vencimento.isValid()) ds["DATARCTOCR"].setValue(cr.vencimento);
+  if (FUsaIntegracao) {
+    const auto plano = [&ds](const char* c, int v) {
+      if (v > 0)
+        ds[QLatin1String(c)].setValue(v);
+      else
+        ds[QLatin1String(c)].clear();
+    };
+    plano("CODIGOCAIXAPLANOCRJURO", FCodigoCaixaPlanoRctoJuro);
+    plano("CODIGOCAIXAPLANOCRMULTA", FCodigoCaixaPlanoRctoMulta);
+    plano("CODIGOCAIXAPLANOCRDCTO", FCodigoCaixaPlanoRctoDcto);
+    plano("CODIGOCAIXAPLANOTARIFA", FCodigoCaixaPlanoRctoTarifa);
+  }
+  Field& planoValor = ds["CODIGOCAIXAPLANOCR"];
+  EdEnabledField(planoValor, FUsaIntegracao && !cr.faturada);
+  EdRequiredField(planoValor, FUsaIntegracao && cr.achou && !cr.faturada);
+}
+
+void TZuliDMContaRecebida::CalcularValorDevolver() {
+  Dataset& ds = nClientDataSet;
+  FSomaValor = SomaValorRecebido(true);
+  const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
+  FValorConta = cr.valor;
+  FValorDev = Nutil::RoundValor(cr.valor - (FSomaValor + ds["VALORRCTOCR"].asDecimal()), 2);
+  const bool credito = FValorDev.sign() < 0;
+  for (const char* c : {"DATADEVVALOR", "CODIGOSERVICOESCRITDEV"}) {
+    EdEnabledField(ds[QLatin1String(c)], credito);
+    EdRequiredField(ds[QLatin1String(c)], credito);
+  }
+  if (!credito) {
+    ds["DATADEVVALOR"].clear();
+    ds["CODIGOSERVICOESCRITDEV"].clear();
+    ds["VALORDEVOLVER"].setValue(Decimal().toVariant());
+  } else {
+    ds["VALORDEVOLVER"].setValue((-FValorDev).toVariant());
+    if (ds["DATADEVVALOR"].isNull()) ds["DATADEVVALOR"].setValue(ds["DATARCTOCR"].value());
+  }
+  FRecalcularSomaValorRcdo = false;
+}
+
+void TZuliDMContaRecebida::nClientDataSetVALORRCTOCRDefIntExit() {
+  if (!Editando()) return;
+  FNaSaida = true;
+  const auto fim = qScopeGuard([this] { FNaSaida = false; });
+  CalcularValorDevolver();
+  Dataset& ds = nClientDataSet;
+  const Decimal pago = ds["VALORRCTOCR"].asDecimal() + FSomaValor;
+  // The rest is proposed as a discount; the user lowers it for a partial receipt.
+  if (pago < FValorConta) ds["DESCONTORCTOCR"].setValue((FValorConta - pago).toVariant());
+}
+
+void TZuliDMContaRecebida::nClientDataSetDATARCTOCRDefIntExit() {
+  if (!Editando()) return;
+  const Field& data = nClientDataSet["DATARCTOCR"];
+  if (!data.isNull()) Zulisfuncoes_u::VerificarPeriodoSelecionado(data.asDate());
+}
+
+void TZuliDMContaRecebida::InserirValores() {
+  const Dataset& ds = nClientDataSet;
+  Informacoes info;
+  if (ds.active()) {
+    const QString documento = ds["NUMERODCTOCR"].asString();
+    const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), documento);
+    info.titulo = QStringLiteral("Informações do Documento: ") + documento;
+    info.dataEmissao = TextoData(cr.emissao);
+    info.dataVencimento = TextoData(cr.vencimento);
+    info.valorTotal = TextoValor(cr.valor);
+    if (cr.achou) {
+      QSqlQuery q = nDMConexao().ExecuteQuery(
+          QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
+                         " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+          {ds["CODIGOESCRIT"].asInteger(), documento});
+      info.valorRecebido = q.next() ? TextoValor(dec(q.value(0))) : QString();
+    }
+    const char* const situacoes[] = {"", "Aberto", "Parcial", "Total"};
+    if (cr.status >= 1 && cr.status <= 3) info.situacao = QString::fromLatin1(situacoes[cr.status]);
+  } else {
+    info.titulo = QStringLiteral("Informações sobre a conta baixada");
+  }
+  FInformacoes = info;
+  InformacoesAlteradas();
+}
+
+void TZuliDMContaRecebida::ConfigurarAutoValor(Field* campo) {
+  TnDMClientDataSet::ConfigurarAutoValor(campo);
+  if (campo) return;
+  Dataset& ds = nClientDataSet;
+  if (GetFormInsercao() || HouveAlteracoes()) {
+    ds["DATAHORALCTO"].setValue(Clock::current().now());
+    ds["CODIGOUSUARIO"].setValue(nDataSetProvider.conexao().codigoUsuario());
+  }
+  ds["ORIGEMDADO"].setValue(!FIntegrarTransacao ? 4 : (Importacao() ? 3 : 2));
+}
+
+void TZuliDMContaRecebida::ValidarPlano(const char* nome) const {
+  const Field& plano = nClientDataSet[QLatin1String(nome)];
+  if (plano.isNull()) return;
+  const QVariant conta =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
+                                      QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
+  if (conta.isNull())
+    throw EnField(plano.name(), QStringLiteral("Contas do Plano de Despesas e Receitas não informados. Acesse "
+                                               "Configurações \\ Configuração Escritório informe e após realize a "
+                                               "importação novamente."));
+  const QVariantList lida = conta.toList();
+  if (lida.value(0).toInt() == 1) throw EnField(plano.name(), Vdconsts::text("ZuliSTipoCaixaPlanoCaixaConta"));
+  const QString grupo = lida.value(1).toString().trimmed().left(1);
+  // The group's column comes from the fixed list: a classification that does
+  // not start with 1-9 names no configured group.
+  const int digito = grupo.isEmpty() ? 0 : grupo.at(0).digitValue();
+  if (digito < 1 || digito > 9) return;
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGCONTA"),
+                                                        QString::fromLatin1(ColunasTipoGrupo[digito - 1]), {});
+  if (!tipo.isNull() && tipo.toInt() == 1)
+    throw EnField(plano.name(), Vdconsts::text("ZuliSTipoGrupoPlanoCaixaContaRes", grupo));
+}
+
+// Users without the right post only inside their office's window; each
+// office's window is its own, and an open end has no upper limit.
+void TZuliDMContaRecebida::ValidarLimiteUsuario() {
+  const Session& sessao = Session::current();
+  if (!sessao.logado() || sessao.temDireito(QStringLiteral("dirLctoFatur"))) return;
+  const int escrit = nClientDataSet["CODIGOESCRIT"].asInteger();
+  if (escrit != FEscritLimites) {
+    const QVariantList limites =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("DATAINICIALFATUSU, DATAFINALFATUSU"),
+                             QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
+    FDataInicial = limites.value(0).toDate();
+    FDataFinal = limites.value(1).toDate();
+    FEscritLimites = escrit;
+  }
+  if (!FDataInicial.isValid()) {
+    FEscritLimites = -1;  // read again once the office has its window
+    throw Error(Vdconsts::text("ZuliSPeriodoFatUsuNaoEspecificado"));
+  }
+  const QDate data = nClientDataSet["DATARCTOCR"].asDate();
+  if (data < FDataInicial || (FDataFinal.isValid() && data > FDataFinal))
+    throw Error(Vdconsts::text("SekoSDataLctoForaDoLimiteUsu", TextoData(FDataInicial), TextoData(FDataFinal)));
+}
+
+void TZuliDMContaRecebida::ValidarDado() {
+  TnDMClientDataSet::ValidarDado();
+  const Dataset& ds = nClientDataSet;
+  const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
+  const Decimal valor = ds["VALORRCTOCR"].asDecimal(), desconto = ds["DESCONTORCTOCR"].asDecimal();
+  // Against what is still open, this receipt's own earlier value and discount left out.
+  if (!Importacao() && desconto.sign() > 0 &&
+      Nutil::RoundValor(valor + desconto, 2) > Nutil::RoundValor(cr.valor - SomaValorRecebido(true), 2))
+    throw EnField(QStringLiteral("DESCONTORCTOCR"),
+                  QStringLiteral("Valor aberto é menor que valor do recebimento somado ao desconto"));
+  if (!Importacao() && cr.emissao.isValid() && ds["DATARCTOCR"].asDate() < cr.emissao)
+    throw EnField(QStringLiteral("DATARCTOCR"), Vdconsts::text("ZuliSRecebimentoMenorEmissao"));
+  const Field& servico = ds["CODIGOSERVICOESCRITDEV"];
+  if (!servico.isNull()) {
+    const QVariant tipo =
+        nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
+                                        QStringLiteral("CODIGOSERVICOESCRIT = ?"), {servico.asInteger()});
+    if (tipo.isNull() || tipo.toInt() != -2)
+      throw EnField(servico.name(), Vdconsts::text("ZuliSCodigoServicoEscritDev"));
+  }
+  if (!Importacao() && !Session::current().ModoTeste()) {
+    const SelectionParams& sel = TnSelecao::GetParams();
+    const QDate inicio = sel.value(QStringLiteral("DATARCTOCR_MAIORIGUAL")).toDate();
+    const QDate fim = sel.value(QStringLiteral("DATARCTOCR_MENORIGUAL")).toDate();
+    const QDate data = ds["DATARCTOCR"].asDate();
+    if ((inicio.isValid() && data < inicio) || (fim.isValid() && data > fim))
+      throw EnField(QStringLiteral("DATARCTOCR"),
+                    Vdconsts::text("ZuliSPeriodoSelecionado", TextoData(inicio), TextoData(fim)));
+  }
+  for (const char* plano : {"CODIGOCAIXAPLANOCR", "CODIGOCAIXAPLANOCRMULTA", "CODIGOCAIXAPLANOCRJURO",
+                            "CODIGOCAIXAPLANOCRDCTO", "CODIGOCAIXAPLANOTARIFA"})
+    ValidarPlano(plano);
+  ValidarLimiteUsuario();
+}
+
+bool TZuliDMContaRecebida::VerificarRecebimentoIntegrado(int codigoEscrit, const QString& numeroDcto, int seq) const {
+  return kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(codigoEscrit, numeroDcto, seq) > 0;
+}
+
+// Only the process that settles receipts, or the transaction that owns the
+// settlement, may change an integrated receipt: anywhere else the receipt and
+// its cash would part.
+void TZuliDMContaRecebida::ValidarEdicaoIntegrada(int codigoEscrit, const QString& numeroDcto, int seq) const {
+  if (FIntegrarTransacao || FEdicaoPelaTransacao) return;
+  if (VerificarRecebimentoIntegrado(codigoEscrit, numeroDcto, seq))
+    throw Error(
+        QStringLiteral("Não é possível editar ou excluir um recebimento integrado ao caixa a partir desta "
+                       "tela. Para isso, você deve utilizar a área de trabalho"));
+}
+
+void TZuliDMContaRecebida::nClientDataSetBeforeDelete() {
+  TnDMClientDataSet::nClientDataSetBeforeDelete();
+  const Dataset& ds = nClientDataSet;
+  ValidarEdicaoIntegrada(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString(), ds["SEQCR"].asInteger());
+}
+
+void TZuliDMContaRecebida::nClientDataSetBeforeApplyUpdates() {
+  TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
+  FIntegracaoKuxRecebCR.reset();
+  FErros.clear();
+}
+
+void TZuliDMContaRecebida::nClientDataSetAfterApplyUpdates() {
+  TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
+  if (Session::current().ModoTeste()) return;
+  for (const char* classe : {"TZuliDMServicoVariavel", "TZuliDMContaReceber", "TZuliDMCaixaConta",
+                             "TZuliDCContaReceber", "TZuliDCContaRecebida"})
+    AtualizarDM(QLatin1String(classe));
+}
+
+void TZuliDMContaRecebida::CriarTransacao(const Delta& delta) {
+  if (!FIntegracaoKuxRecebCR) FIntegracaoKuxRecebCR = std::make_unique<kux::TZuliIntegracaoKuxRecebCR>();
+  kux::TZuliIntegracaoKuxRecebCR& i = *FIntegracaoKuxRecebCR;
+  const auto v = [&delta](const char* c) { return delta.PegarValorDelta(QLatin1String(c)); };
+  i.CodigoEscrit = v("CODIGOESCRIT").toInt();
+  i.NumeroDctoCR = v("NUMERODCTOCR").toString();
+  i.SeqCR = v("SEQCR").toInt();
+  i.DataRcto = v("DATARCTOCR").toDate();
+  const Decimal valor = dec(v("VALORRCTOCR")), desconto = dec(v("DESCONTORCTOCR"));
+  i.ValorRecebido = valor.isZero() ? desconto : valor + desconto;
+  i.ValorMulta = dec(v("MULTARCTOCR"));
+  i.ValorJuro = dec(v("JURORCTOCR"));
+  i.ValorTarifa = dec(v("VALORTARIFA"));
+  i.ValorDesconto = desconto;
+  i.ValorDevolver = dec(v("VALORDEVOLVER"));
+  i.Observacao = v("OBSERVRCTO").toString();
+  i.CodigoCaixaPlanoCR = v("CODIGOCAIXAPLANOCR").toInt();
+  i.CodigoServicoEscritDev = v("CODIGOSERVICOESCRITDEV").toInt();
+  i.CodigoCaixaPlanoMulta = v("CODIGOCAIXAPLANOCRMULTA").toInt();
+  i.CodigoCaixaPlanoJuro = v("CODIGOCAIXAPLANOCRJURO").toInt();
+  i.CodigoCaixaPlanoDesconto = v("CODIGOCAIXAPLANOCRDCTO").toInt();
+  i.CodigoCaixaPlanoTarifa = v("CODIGOCAIXAPLANOTARIFA").toInt();
+  i.CodigoCaixaPlanoCaixaConta =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXAPLANO"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {v("CODIGOCAIXACONTA").toInt()})
+          .toInt();
+  i.CodigoCaixaPlanoServicoDev =
+      i.CodigoServicoEscritDev == 0
+          ? 0
+          : nDMSQLDataSet()
+                .PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("CODIGOCAIXAPLANO"),
+                                 QStringLiteral("CODIGOSERVICOESCRIT = ?"), {i.CodigoServicoEscritDev})
+                .toInt();
+  i.OrigemDado = 1;
+  i.Importar();
+}
+
+void TZuliDMContaRecebida::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
+  TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
+  const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
+  const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
+  const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
+  if (!AlteraRecebimento(delta)) return;
+  ValidarEdicaoIntegrada(escrit, documento, seq);
+  if (!FIntegrarTransacao) return;
+  if (delta.kind() != UpdateKind::Insert)
+    kux::TZuliIntegracaoKuxUtil::DeletarTransacao(
+        escrit, kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(escrit, documento, seq));
+  if (delta.kind() != UpdateKind::Delete) CriarTransacao(delta);
+}
+
+// The receipt's credits: found by the receipt's key, refused once billed.
+void TZuliDMContaRecebida::ExcluirServicoVariavelDevolucao(const Delta& delta, int cliente, const QString& chave) {
+  const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select SERIENS, NUMERONS from SERVICOVARIAVEL where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and"
+                     " OBSERVSERVVAR = ?"),
+      {escrit, cliente, chave});
+  bool existe = false;
+  while (q.next()) {
+    existe = true;
+    if (!q.value(0).toString().trimmed().isEmpty() || !q.value(1).isNull())
+      throw EnField(QStringLiteral("CODIGOSERVICOESCRITDEV"), Vdconsts::text("ZuliSExclusaoServicoVariavel"));
+  }
+  if (existe)
+    nDMConexao().ExecuteDirect(
+        QStringLiteral(
+            "delete from SERVICOVARIAVEL where CODIGOESCRIT = ? and CODIGOCLIENTE = ? and OBSERVSERVVAR = ?"),
+        {escrit, cliente, chave});
+}
+
+void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, int cliente, const QString& chave) {
+  const auto v = [&delta](const char* c) { return delta.PegarValorDelta(QLatin1String(c)); };
+  const Decimal credito = dec(v("VALORDEVOLVER"));
+  const QVariant servico = v("CODIGOSERVICOESCRITDEV"), data = v("DATADEVVALOR");
+  // Only a credit writes a variable service: the change service a bank return
+  // fills without a credit writes nothing.
+  if (servico.isNull() || data.isNull() || credito.sign() <= 0) return;
+  const int escrit = v("CODIGOESCRIT").toInt();
+  const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(
+      QStringLiteral("SERVICOVARIAVEL"), QStringLiteral("SEQSERVVAR"),
+      QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"), 0, 1,
+      {escrit, cliente, servico.toInt(), data.toDate()});
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR,"
+                     " SEQSERVVAR, SERIENS, NUMERONS, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
+                     " OBSERVSERVVAR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, ?, ?, ?, null, null, 1,"
+                     " ?, ?, ?, ?, ?, ?)"),
+      {escrit, cliente, servico.toInt(), data.toDate(), seq, credito.toVariant(), credito.toVariant(), chave,
+       nDataSetProvider.conexao().codigoUsuario(), Clock::current().now(), Importacao() ? 3 : 1});
+}
+
+void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
+  TnDMConexao& con = nDMConexao();
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
+                     " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+      {codigoEscrit, numeroDcto});
+  const Decimal total = q.next() ? dec(q.value(0)) : Decimal();
+  const Decimal valor = PegarContaReceber(codigoEscrit, numeroDcto).valor;
+  const int status = total.sign() <= 0 ? 1 : (total >= valor ? 3 : 2);
+  con.ExecuteDirect(QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                    {status, codigoEscrit, numeroDcto});
+}
+
+void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
+  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
+  const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
+  const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
+  const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
+  FUsaIntegracao = nDMSQLDataSet()
+                       .PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
+                                        QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+                       .toString()
+                       .trimmed() == QLatin1String("1");
+  const QString chave = ChaveRecebimento(escrit, documento, seq);
+  const int cliente = PegarContaReceber(escrit, documento).cliente;
+  if (!AlteraRecebimento(delta)) {
+    InserirValores();
+    return;
+  }
+  if (delta.kind() != UpdateKind::Insert) {
+    if (FIntegrarTransacao)
+      kux::TZuliIntegracaoKuxUtil::DeletarTransacao(
+          escrit, kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(escrit, documento, seq));
+    ExcluirServicoVariavelDevolucao(delta, cliente, chave);
+  }
+  if (delta.kind() != UpdateKind::Delete) {
+    if (FUsaIntegracao && FIntegrarTransacao && FIntegracaoKuxRecebCR) FIntegracaoKuxRecebCR->SalvarTransacao();
+    InserirServicoVariavelDevolucao(delta, cliente, chave);
+  }
+  AtualizarStatus(escrit, documento);
+  InserirValores();
+}
+
+void TZuliDMContaRecebida::DoReconcileErrorContaRecebida(const Delta&, const QString& erro, UpdateKind,
+                                                         ReconcileAction& acao) {
+  if (!FErros.contains(erro)) FErros << erro;
+  acao = ReconcileAction::Skip;
+}
+
+void TZuliDMContaRecebida::nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
+                                                          ReconcileAction& acao) {
+  TnDMClientDataSet::nDataSetProviderReconcileError(delta, erro, kind, acao);
+  if (FReconcileProprio) DoReconcileErrorContaRecebida(delta, erro, kind, acao);
+}
+
+// ---- the variant for processes ----
+
+TZuliDMContaRecebidaTransacao::TZuliDMContaRecebidaTransacao(QObject* parent) : TZuliDMContaRecebida(parent) {
+  // Opens empty: the rows are only those its caller appends.
+  SetPerfCadNaoTrazNadaManual(2);
+}
+
+void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
+  SetIntegrarTransacao(true);
+  SetImportacao(true);
+  SetPodeConfigurarVisual(false);
+  SetInserirLctoCaixa(true);
+  FReconcileProprio = true;
+  if (nClientDataSet.active())
+    Refresh();
+  else
+    Abrir();
+  SetAutoInsert(false);
+  SetProcessoRetorno(true);
+}
+
+int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
+  const auto v = [&r](const char* nome) {
+    for (auto it = r.constBegin(); it != r.constEnd(); ++it)
+      if (it.key().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return it.value();
+    return QVariant();
+  };
+  const int escrit = v("CodigoEscrit").toInt();
+  const QString documento = v("NumeroDctoCR").toString();
+  const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                                                        QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1,
+                                                        {escrit, documento});
+  Dataset& ds = nClientDataSet;
+  if (!LocalizarChave({escrit, documento, seq})) {
+    ds.append();
+    ds["CODIGOESCRIT"].setValue(escrit);
+    ds["NUMERODCTOCR"].setValue(documento);
+    ds["SEQCR"].setValue(seq);
+    ds["DATARCTOCR"].setValue(v("DataRctoCR"));
+    for (const char* c : {"ValorRctoCR", "MultaRctoCR", "JuroRctoCR", "DescontoRctoCR", "ValorTarifa"})
+      ds[QLatin1String(c)].setValue(dec(v(c)).toVariant());
+    ds["CODIGOCAIXACONTA"].setValue(v("CodigoCaixaConta"));
+    ds["CODIGOUSUARIO"].setValue(nDataSetProvider.conexao().codigoUsuario());
+    ds["DATAHORALCTO"].setValue(Clock::current().now());
+    ds["ORIGEMDADO"].setValue(3);
+    ds["VALORDEVOLVER"].setValue(Decimal().toVariant());
+    ds["OBSERVRCTO"].clear();
+    ds["DATADEVVALOR"].clear();
+    ds["CODIGOCAIXAPLANOCR"].clear();
+    const QVariantList cfg =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                             QStringLiteral("CODIGOSERVICOESCRITTROCO, INTEGRARRCTOCAIXA,"
+                                            " CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO,"
+                                            " CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA"),
+                             QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
+    if (cfg.value(0).toInt() > 0)
+      ds["CODIGOSERVICOESCRITDEV"].setValue(cfg.value(0).toInt());
+    else
+      ds["CODIGOSERVICOESCRITDEV"].clear();
+    const char* const planos[] = {"CODIGOCAIXAPLANOCRMULTA", "CODIGOCAIXAPLANOCRJURO", "CODIGOCAIXAPLANOCRDCTO",
+                                  "CODIGOCAIXAPLANOTARIFA"};
+    if (cfg.value(1).toString().trimmed() == QLatin1String("1")) {
+      const QVariantList cr =
+          nDMSQLDataSet()
+              .PegarValorCampo(QStringLiteral("CONTARECEBER"), QStringLiteral("CODIGOCAIXAPLANO, SERIENS, NUMERONS"),
+                               QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+              .toList();
+      if (cr.value(0).toInt() > 0 && cr.value(1).isNull() && cr.value(2).isNull())
+        ds["CODIGOCAIXAPLANOCR"].setValue(cr.value(0).toInt());
+      for (int i = 0; i < 4; ++i)
+        if (cfg.value(2 + i).toInt() > 0)
+          ds[QLatin1String(planos[i])].setValue(cfg.value(2 + i).toInt());
+        else
+          ds[QLatin1String(planos[i])].clear();
+    } else {
+      for (const char* p : planos) ds[QLatin1String(p)].clear();
+    }
+    try {
+      ds.post();
+    } catch (...) {
+      ds.cancel();
+      throw;
+    }
+  }
+  return ApplyUpdates(-1);
+}
+
+void TZuliDMContaRecebidaTransacao::FinalizarRecebimentos() {
+  FReconcileProprio = false;
+  SetImportacao(false);
+  SetAutoInsert(true);
+  SetProcessoRetorno(false);
+  SetPodeConfigurarVisual(true);
+}
+
+// ---- the lookup ----
+
+const RegisterDef& TZuliDCContaRecebida::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = ConsultaDoCadastro(TZuliDMContaRecebida::Tabela(), QStringLiteral("TZuliDMContaRecebida"));
+    std::vector<ColumnDef> c;
+    for (const char* nome : {"CODIGOESCRIT", "NUMERODCTOCR", "SEQCR", "DATARCTOCR", "VALORRCTOCR", "MULTARCTOCR",
+                             "JURORCTOCR", "DESCONTORCTOCR", "VALORTARIFA", "CODIGOCAIXACONTA"})
+      for (const ColumnDef& x : d.campos)
+        if (x.name == QLatin1String(nome)) {
+          c.push_back(x);
+          c.back().link.reset();
+          c.back().required = false;
+        }
+    c.front().type = FieldType::SmallInt;
+    d.campos = c;
+    d.relatorios.clear();
+    return d;
+  }();
+  return def;
+}
+
+namespace {
+
+// The menu item and its right come only with the office's personalisation library.
+void GerarPrincActionRecebida(ActionList& lista, std::function<void(Action&)> handler, const ModuleSet& modulos) {
+  if (!modulos.count(Modulo::Zuli)) return;
+  const bool personalizacao = TZuliDMContaRecebida::ExisteBibliotecaPersonalizacao();
+  Action a;
+  a.Name = QStringLiteral("actTZuliDMContaRecebida");
+  a.Category = QLatin1String(ZuliPkMenu::Movimentos02_Financeiro03);
+  a.Caption = QStringLiteral("Recebimentos");
+  a.Index = 21;
+  a.ShortCut = QStringLiteral("Shift+Ctrl+R");
+  a.ImageIndex = 187;
+  a.VerificaSelecao = QLatin1String(Selecao);
+  a.ControlaDemanda = true;
+  a.CriarMenu = personalizacao;
+  a.ControlaDireito = personalizacao;
+  a.OnExecute = std::move(handler);
+  lista.add(std::move(a));
+}
+
+void GerarPrincActionTransacao(ActionList& lista, std::function<void(Action&)> handler, const ModuleSet& modulos) {
+  if (!modulos.count(Modulo::Zuli)) return;
+  Action a;
+  a.Name = QStringLiteral("actTZuliDMContaRecebidaTransacao");
+  a.Category = QLatin1String(ZuliPkMenu::Movimentos02_Financeiro03);
+  a.Caption = QStringLiteral("Recebimentos");
+  a.Index = 21;
+  a.ShortCut = QStringLiteral("Shift+Ctrl+R");
+  a.ImageIndex = 187;
+  a.CriarMenu = false;
+  a.ControlaDireito = false;
+  a.OnExecute = std::move(handler);
+  lista.add(std::move(a));
+}
+
+const ClassRegistrar registro({
+    .name = "TZuliDMContaRecebida",
+    .kind = "DM",
+    .create = fabrica<TZuliDMContaRecebida>,
+    .gerarPrincAction = GerarPrincActionRecebida,
+    // Without its own right-controlled item, the receivables' right.
+    .dono = "TZuliDMContaReceber",
+});
+
+// Reached by name only, by the processes that bring receipts.
+const ClassRegistrar registroTransacao({
+    .name = "TZuliDMContaRecebidaTransacao",
+    .kind = "DM",
+    .create = fabrica<TZuliDMContaRecebidaTransacao>,
+    .gerarPrincAction = GerarPrincActionTransacao,
+    .dono = "TZuliDMContaRecebida",
+});
+
+const ClassRegistrar registroConsulta({
+    .name = "TZuliDCContaRecebida",
+    .kind = "DC",
+    .create = fabrica<TZuliDCContaRecebida>,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Financeiro03_Consultas00,
+               .caption = "Recebimentos",
+               .index = 18,
+               .verificaSelecao = Selecao,
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
+});
+
+}  // namespace

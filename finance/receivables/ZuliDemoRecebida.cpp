@@ -1,0 +1,99 @@
+// The demo office's receipts: a part of an instalment invoice typed on the
+// register, and a whole invoice with interest received through the variant
+// that the bank return drives, settled in the cash.
+#include <platform/db.h>
+#include <platform/decimal.h>
+#include <platform/demo.h>
+#include <platform/registry.h>
+#include <platform/schema.h>
+
+#include <QDate>
+
+#include "ZuliDMContaRecebida.h"
+
+using namespace platform;
+
+namespace {
+
+QVariant D(const char* v) { return Decimal::fromString(QString::fromLatin1(v)).toVariant(); }
+
+// Interest and discount accounts of the demo chart, and the office's receipt plans on them.
+int GravarPlanosRecebimento() {
+  TnDMConexao& con = nDMConexao();
+  if (!TabelaExiste(con, QStringLiteral("KUXCONTA")) ||
+      !con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = 10")).next() ||
+      !con.ExecuteQuery(QStringLiteral("select 1 from CFGESCRITORIO where CODIGOESCRIT = 1")).next())
+    return 0;
+  int n = 0;
+  const struct {
+    int codigo;
+    const char* classif;
+    const char* descricao;
+    int natureza;
+  } contas[] = {{15, "3.01.002", "Juros Recebidos", -1}, {16, "4.01.003", "Descontos Concedidos", 1}};
+  for (const auto& c : contas)
+    if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ?"), {c.codigo}).next())
+      n += con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
+                                            " NATURSALDO, MODALIDADECONTA) values (?, 2, ?, ?, ?, 0)"),
+                             {c.codigo, QString::fromLatin1(c.classif), QString::fromUtf8(c.descricao), c.natureza});
+  n +=
+      con.ExecuteDirect(QStringLiteral("update CFGESCRITORIO set CODIGOCAIXAPLANORCTOJURO = 15,"
+                                       " CODIGOCAIXAPLANORCTODCTO = 16 where CODIGOESCRIT = 1 and"
+                                       " CODIGOCAIXAPLANORCTOJURO is null and CODIGOCAIXAPLANORCTODCTO is null"));
+  // The settlement books on the office's financial settings.
+  if (TabelaExiste(con, QStringLiteral("KUXCFGFINANCEIRO")) &&
+      !con.ExecuteQuery(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = 1")).next())
+    n += con.ExecuteDirect(QStringLiteral("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '0')"));
+  return n;
+}
+
+bool EmAberto(const char* documento) {
+  return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBER"), QStringLiteral("*"),
+                                          QStringLiteral("CODIGOESCRIT = 1 and NUMERODCTOCR = ? and STATUSCR = 1"),
+                                          {QString::fromLatin1(documento)}) &&
+         !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("*"),
+                                           QStringLiteral("CODIGOESCRIT = 1 and NUMERODCTOCR = ?"),
+                                           {QString::fromLatin1(documento)});
+}
+
+// Typed on the register: the first instalment partly received, with a discount.
+int GravarRecebimentoParcial() {
+  if (!EmAberto("2-1")) return 0;
+  return GravarDemo(QStringLiteral("TZuliDMContaRecebida"), {{QStringLiteral("CODIGOESCRIT"), 1},
+                                                             {QStringLiteral("NUMERODCTOCR"), QStringLiteral("2-1")},
+                                                             {QStringLiteral("SEQCR"), 1},
+                                                             {QStringLiteral("VALORRCTOCR"), D("200.00")},
+                                                             {QStringLiteral("DESCONTORCTOCR"), D("10.00")},
+                                                             {QStringLiteral("DATARCTOCR"), QDate(2025, 2, 10)},
+                                                             {QStringLiteral("CODIGOCAIXACONTA"), 1}})
+             ? 1
+             : 0;
+}
+
+// As the bank return hands it over: the whole invoice with interest, settled in the bank.
+int GravarRecebimentoIntegrado() {
+  if (!EmAberto("1") || !FindClassInfo(QStringLiteral("TZuliDMContaRecebidaTransacao"))) return 0;
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("update CONTARECEBER set CODIGOCAIXAPLANO = 10 where CODIGOESCRIT = 1 and"
+                     " NUMERODCTOCR = '1' and CODIGOCAIXAPLANO is null"));
+  DMPtr<TZuliDMContaRecebidaTransacao> dm =
+      CriarDMNovoAs<TZuliDMContaRecebidaTransacao>(QStringLiteral("TZuliDMContaRecebidaTransacao"));
+  dm->IniciarRecebimentos();
+  const int falhas = dm->InserirRecebimento({{QStringLiteral("CodigoEscrit"), 1},
+                                             {QStringLiteral("NumeroDctoCR"), QStringLiteral("1")},
+                                             {QStringLiteral("DataRctoCR"), QDate(2024, 2, 15)},
+                                             {QStringLiteral("ValorRctoCR"), D("850.00")},
+                                             {QStringLiteral("JuroRctoCR"), D("8.50")},
+                                             {QStringLiteral("CodigoCaixaConta"), 1}});
+  dm->FinalizarRecebimentos();
+  if (falhas > 0) throw Error(dm->ErrosInserirRecebimento().join(QStringLiteral(" ")));
+  return 1;
+}
+
+const DemoStep passoPlanos{149, QStringLiteral("Contas de juros e descontos dos recebimentos"),
+                           GravarPlanosRecebimento};
+const DemoStep passoParcial{150, QStringLiteral("Recebimento parcial de uma nota a prazo"), GravarRecebimentoParcial};
+const DemoStep passoIntegrado{151, QStringLiteral("Recebimento com juros integrado ao caixa"),
+                              GravarRecebimentoIntegrado};
+
+}  // namespace

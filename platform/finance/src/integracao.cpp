@@ -1,0 +1,125 @@
+#include <platform/error.h>
+#include <platform/finance/integracao.h>
+#include <platform/finance/transaction.h>
+
+#include <QStringList>
+
+namespace kux {
+
+using namespace platform;
+
+static QString juntarErros(const TListaMensagens& mensagens) {
+  QStringList textos;
+  for (const TMensagem& m : mensagens)
+    if (m.Tipo == TnTipoMensagem::ntMsgErro && !textos.contains(m.Mensagem)) textos << m.Mensagem;
+  return textos.join(QLatin1Char(' '));
+}
+
+void TZuliIntegracaoKuxRecebCR::Importar() {
+  Recebimento r;
+  r.escrit = CodigoEscrit;
+  r.documento = NumeroDctoCR;
+  r.seq = SeqCR;
+  r.data = DataRcto;
+  r.valor = ValorRecebido;
+  r.multa = ValorMulta;
+  r.juro = ValorJuro;
+  r.tarifa = ValorTarifa;
+  r.desconto = ValorDesconto;
+  r.devolver = ValorDevolver;
+  r.observacao = Observacao;
+  r.planoValor = CodigoCaixaPlanoCR;
+  r.planoMulta = CodigoCaixaPlanoMulta;
+  r.planoJuro = CodigoCaixaPlanoJuro;
+  r.planoDesconto = CodigoCaixaPlanoDesconto;
+  r.planoTarifa = CodigoCaixaPlanoTarifa;
+  r.planoCaixa = CodigoCaixaPlanoCaixaConta;
+  r.planoDevolver = CodigoCaixaPlanoServicoDev;
+  r.origem = OrigemDado;
+  FImportado = r;
+}
+
+int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
+  if (!FImportado) throw Error(QStringLiteral("Nenhum recebimento foi preparado para integrar ao caixa."));
+  const Recebimento r = *FImportado;
+  const QString recebimento = QStringLiteral("%1/%2").arg(r.documento.trimmed()).arg(r.seq);
+  int planoValor = r.planoValor;
+  if (planoValor <= 0) {
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select CODIGOCAIXAPLANO from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+        {r.escrit, r.documento});
+    if (q.next()) planoValor = q.value(0).toInt();
+  }
+
+  // What leaves the receivable is value + discount; the part paid beyond it
+  // goes to the credit service's plan.
+  const Decimal receber = r.valor - r.devolver;
+  const Decimal caixa = r.valor - r.desconto + r.multa + r.juro - r.tarifa;
+  if (receber.sign() < 0 || caixa.sign() < 0)
+    throw Error(QStringLiteral("O valor do recebimento levado ao caixa não pode ser negativo."));
+
+  struct Linha {
+    int conta;
+    Decimal valor;
+    int movimento;
+    const char* plano;
+  };
+  const Linha linhas[] = {
+      {planoValor, receber, MovCredito, "Plano Despesa / Receita Valor"},
+      {r.planoDevolver, r.devolver, MovCredito, "plano do serviço de devolução"},
+      {r.planoMulta, r.multa, MovCredito, "Plano Despesa / Receita Multa"},
+      {r.planoJuro, r.juro, MovCredito, "Plano Despesa / Receita Juro"},
+      {r.planoDesconto, r.desconto, MovDebito, "Plano Despesa / Receita Desconto"},
+      {r.planoTarifa, r.tarifa, MovDebito, "Plano Despesa / Receita Tarifa"},
+      {r.planoCaixa, caixa, MovDebito, "plano da conta bancária"},
+  };
+  TTransacao t(FConexao);
+  t.CodigoEscrit = r.escrit;
+  t.DataTransacao = r.data;
+  t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+  t.TipoAcerto = TTipoAcerto::taIntegracaoFaturamento;
+  t.OrigemDado = r.origem;
+  const QString historico =
+      r.observacao.trimmed().isEmpty()
+          ? QStringLiteral("Recebimento do documento %1").arg(recebimento)
+          : QStringLiteral("Recebimento do documento %1 - %2").arg(recebimento, r.observacao.trimmed());
+  // Credits settle the receivable; the money and what lowers it are the
+  // debits. A receipt that moves no money (a discount alone) books its
+  // debits as the destination.
+  for (const Linha& l : linhas) {
+    if (l.valor.isZero()) continue;
+    if (l.conta <= 0)
+      throw Error(QStringLiteral("Informe o %1 para integrar o recebimento ao caixa.").arg(QString::fromUtf8(l.plano)));
+    const bool destino = &l == &linhas[6] || (l.movimento == MovDebito && caixa.isZero());
+    TConta& c = destino ? t.NovaContaDestino() : t.NovaContaOrigem();
+    c.SetCodigoConta(l.conta, FConexao);
+    c.TipoMovimento = l.movimento;
+    c.SetValorConta(l.valor);
+    c.HistoricoCaixa = historico;
+  }
+  TransactionGuard nivel(FConexao);
+  if (!t.Salvar()) throw Error(juntarErros(t.Mensagens()));
+  FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR)"
+                                        " values (?, ?, ?, ?)"),
+                         {r.escrit, t.CodigoTransacao, r.documento, r.seq});
+  nivel.commit();
+  return t.CodigoTransacao;
+}
+
+void TZuliIntegracaoKuxUtil::DeletarTransacao(int codigoEscrit, int codigoAcerto, TnDMConexao& conexao) {
+  if (codigoAcerto <= 0) return;
+  TTransacao t(conexao);
+  t.CodigoEscrit = codigoEscrit;
+  t.CodigoTransacao = codigoAcerto;
+  if (!t.Deletar()) throw Error(juntarErros(t.Mensagens()));
+}
+
+int TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(int codigoEscrit, const QString& numeroDctoCR, int seqCR,
+                                                    TnDMConexao& conexao) {
+  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select CODIGOACERTO from KUXACERTOCXFINCR where CODIGOESCRIT = ?"
+                                                    " and NUMERODCTOCR = ? and SEQCR = ?"),
+                                     {codigoEscrit, numeroDctoCR, seqCR});
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
+}  // namespace kux
