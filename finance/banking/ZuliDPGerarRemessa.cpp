@@ -14,6 +14,7 @@
 #include <platform/text.h>
 
 #include <QFile>
+#include <QSettings>
 #include <QScopeGuard>
 
 using namespace platform;
@@ -149,7 +150,8 @@ void TZuliDPGerarRemessa::ConfigurarParametros(TnpqPowerParam& params) {
        .defaultValue = "3", .hint = "Informe se o título deve ser protestado"});
   add({.alias = "pProtestoDias", .caption = "Dias Protestar", .kind = TnTipoParam::ntpInteiro,
        .dictionary = "DICINTEIRO2", .hint = "Quantidade de dias corridos para protestar título"});
-  add({.alias = "pEspecieTitulo", .caption = "Espécie do Título", .kind = TnTipoParam::ntpCombo, .list = ListaA,
+  add({.alias = "pEspecieTitulo", .caption = "Espécie do Título", .kind = TnTipoParam::ntpCombo,
+       .list = QString::fromUtf8(ListaA).replace(QLatin1Char('\n'), QLatin1Char(';')).chopped(1),
        .required = true, .defaultValue = "2"});
   add({.alias = "pRelatorioProcesso", .caption = "RelatorioProcesso", .kind = TnTipoParam::ntpOculto});
   add({.alias = "pCds", .caption = "CDS", .kind = TnTipoParam::ntpOculto});
@@ -166,6 +168,51 @@ void TZuliDPGerarRemessa::DataModuleCreate() {
   SetMsgExibir(true);
   FDeveCarregarParamsLayout = false;
   DepoisConfigurar();
+  for (TnpqParamItem* p : npqPowerParam.items()) FUltimoTexto.insert(p->alias().toUpper(), p->GetAsString());
+  npqPowerParam.addObserver([this](TnpqParamItem& item) { Observar(item); });
+}
+
+void TZuliDPGerarRemessa::Observar(TnpqParamItem& item) {
+  const QString chave = item.alias().toUpper();
+  const QString texto = item.GetAsString();
+  const auto it = FUltimoTexto.find(chave);
+  if (it != FUltimoTexto.end() && *it == texto) return;
+  FUltimoTexto.insert(chave, texto);
+  if (FEmRegra > 0) return;
+  if (chave == QLatin1String("PLAYOUT")) {
+    if (texto.trimmed() != FLayoutAplicado) AplicarLayout();
+    return;
+  }
+  FExplicitos.removeIf([&chave](const auto& p) { return p.first == chave; });
+  FExplicitos.append({chave, texto});
+  // Its rules, and those of the values given before it, which keep their texts.
+  ++FEmRegra;
+  const auto fim = qScopeGuard([this] { --FEmRegra; });
+  Reaplicar();
+}
+
+void TZuliDPGerarRemessa::Reaplicar() {
+  for (int passo = 0; passo < 2; ++passo)
+    for (const auto& [alias, texto] : FExplicitos) {
+      TnpqParamItem& p = Param(alias);
+      try {
+        p.SetAsString(texto);
+      } catch (const EnParam&) {
+        continue;  // not an option of this layout: the rule's value stays
+      }
+      if (passo == 0) Regras(p);
+    }
+  ConfigurarVariacao();
+}
+
+void TZuliDPGerarRemessa::AplicarLayout() {
+  ++FEmRegra;
+  const auto fim = qScopeGuard([this] { --FEmRegra; });
+  FLayoutAplicado = Texto("pLayout");
+  ConfigurarLayout();
+  if (FDeveCarregarParamsLayout) CarregarParametrosLayout();
+  // Values given from outside win: first with their rules, then as given.
+  Reaplicar();
 }
 
 QString TZuliDPGerarRemessa::Texto(const char* alias) const {
@@ -187,6 +234,9 @@ QString TZuliDPGerarRemessa::NomeSecaoParametros() const {
 }
 
 void TZuliDPGerarRemessa::DepoisConfigurar() {
+  ++FEmRegra;
+  const auto fim = qScopeGuard([this] { --FEmRegra; });
+  FLayoutAplicado = Texto("pLayout");
   Param("pIdentificacaoOcorrencia").SetAsString(QStringLiteral("01"));
   ConfigurarComboPostagemTitulos();
   ConfigurarCampoDestinoArquivo();
@@ -475,34 +525,46 @@ void TZuliDPGerarRemessa::ConfigurarLayout() {
 
 void TZuliDPGerarRemessa::CarregarParametrosLayout() {
   if (Texto("pLayout").isEmpty()) return;
-  // The loaded values are shown first, then each fires its own rules.
-  TnpqPowerParam carregados;
-  for (TnpqParamItem* p : npqPowerParam.items())
-    carregados.AddParam({.alias = p->alias(), .kind = TnTipoParam::ntpTexto});
-  carregados.LoadParamFromFile(NomeArquivoParametros(), NomeSecaoParametros());
+  QSettings ini(TnpqPowerParam::CaminhoArquivo(NomeArquivoParametros()), QSettings::IniFormat);
+  ini.beginGroup(NomeSecaoParametros());
+  QHash<QString, QString> salvos;
+  for (const QString& chave : ini.childKeys()) salvos.insert(chave.toUpper(), ini.value(chave).toString());
+  if (salvos.isEmpty()) return;
   FCarregando = true;
   const auto fim = qScopeGuard([this] { FCarregando = false; });
+  // In order: each value shown, then its own rules fired.
   for (TnpqParamItem* p : npqPowerParam.items()) {
     if (NaoCarregados.contains(QLatin1Char(';') + p->alias() + QLatin1Char(';'), Qt::CaseInsensitive)) continue;
-    if (p->kind() == TnTipoParam::ntpOculto) continue;
-    const QString valor = carregados.Param(p->alias()).GetAsString();
-    if (valor.isEmpty() && carregados.Param(p->alias()).GetAsString().isNull()) continue;
+    const auto it = salvos.constFind(p->alias().toUpper());
+    if (it == salvos.cend() || p->kind() == TnTipoParam::ntpOculto) continue;
     try {
-      p->SetAsString(valor);
+      p->SetAsString(*it);
     } catch (const EnParam&) {
       continue;  // saved under an older list: the rule's value stays
     }
-    npqPowerParamParamChange(*p);
+    Regras(*p);
   }
 }
 
 void TZuliDPGerarRemessa::npqPowerParamParamChange(TnpqParamItem& item) {
   TnDMPowerParam::npqPowerParamParamChange(item);
+  // Typed on the form: the form's rules hold from here on.
+  const QString chave = item.alias().toUpper();
+  FExplicitos.removeIf([&chave](const auto& p) { return p.first == chave; });
+  Regras(item);
+}
+
+void TZuliDPGerarRemessa::Regras(TnpqParamItem& item) {
+  ++FEmRegra;
+  const auto fim = qScopeGuard([this] { --FEmRegra; });
   const QString a = item.alias();
   const auto eh = [&a](const char* nome) { return a.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
   if (eh("pLayout")) {
-    ConfigurarLayout();
-    if (FDeveCarregarParamsLayout && !FCarregando) CarregarParametrosLayout();
+    if (!FCarregando && Texto("pLayout") != FLayoutAplicado) {
+      --FEmRegra;
+      AplicarLayout();
+      ++FEmRegra;
+    }
   } else if (eh("pEmissaoBoleto")) {
     const QString v = item.GetAsString().trimmed();
     if (v == QLatin1String("1") || (Em(Layout(), {23, 25}) && v.toInt() == 8)) {

@@ -10,6 +10,7 @@
 
 #include <platform/process.h>
 
+#include <QHash>
 #include <memory>
 
 class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
@@ -74,11 +75,22 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   QString NomeUnicred(const QString& prefixo);
   void MostrarRelatorio();
   bool ModoRelatorio() const;
+  // The rules of one parameter's change; pLayout's adapt the whole form.
+  void Regras(platform::TnpqParamItem& item);
+  void AplicarLayout();
+  void Reaplicar();
+  void Observar(platform::TnpqParamItem& item);
 
   QString FOpcoesPostagemTituloParaSigcb;
   bool FDeveCarregarParamsLayout = false;
   bool FNaoEhPrimeiraVez = false;
   bool FCarregando = false;
+  // Values set from outside without a change event (a headless run's): they
+  // win over the layout's rules and saved values whenever the layout changes.
+  QList<QPair<QString, QString>> FExplicitos;
+  QHash<QString, QString> FUltimoTexto;
+  int FEmRegra = 0;
+  QString FLayoutAplicado;
   int FLayout = 0;
   std::unique_ptr<TnOrigemRemessa> FOrigem;
   std::unique_ptr<zuli::remessa::TnDestinoRem> FDestino;

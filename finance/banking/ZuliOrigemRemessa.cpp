@@ -289,7 +289,10 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
   int carteira = FCarteira;
   QDate data;
   int correspondente = 0;
-  if (FCodigoBanco == 4 || FCodigoBanco == 389 || FCodigoBanco == 748) {
+  // Banks whose base is the title's own (agency, account, counter) number on
+  // it, so that a new number and its later recomputation carry the same digit.
+  if (FCodigoBanco == 4 || FCodigoBanco == 85 || FCodigoBanco == 341 || FCodigoBanco == 389 || FCodigoBanco == 748 ||
+      FCodigoBanco == 756) {
     baseUsada = base;
   } else if (FCodigoBanco == 237) {
     correspondente = Param(*Params(), "pCodigoBancoCorrespondente").toInt() == 237 ? 237 : 0;
