@@ -28,6 +28,8 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
   void npqPowerParamParamEnter(platform::TnpqParamItem& item) override;
   void npqPowerParamParamExit(platform::TnpqParamItem& item) override;
+  // Thirty-six parameters: tall enough to show most without scrolling.
+  std::pair<int, int> PegarTamanhoForm() const override { return {680, 900}; }
 
   // Once the form (or a headless run) has its parameters: the layout's rules,
   // then its saved values; from here on a layout change loads that layout's values.

@@ -11,16 +11,17 @@ namespace zuli::remessa {
 
 namespace {
 
+// Never destroyed: registrars of other units may outlive any static here.
 std::map<QString, FabricaDestino>& Destinos() {
-  static std::map<QString, FabricaDestino> m;
-  return m;
+  static auto* m = new std::map<QString, FabricaDestino>;
+  return *m;
 }
 
 QString Chave(const QString& classe) { return classe.trimmed().toUpper(); }
 
 std::map<QString, std::weak_ptr<TZuliDMRemessa>>& Referencias() {
-  static std::map<QString, std::weak_ptr<TZuliDMRemessa>> m;
-  return m;
+  static auto* m = new std::map<QString, std::weak_ptr<TZuliDMRemessa>>;
+  return *m;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct Caso {
   const char* esperado;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.banco << ' ' << c.numero; }
+
 class NossoNumeroPorBanco : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(NossoNumeroPorBanco, CheckDigitFollowsTheBanksRule) {

@@ -36,6 +36,8 @@ struct Escolha {
   const char* ajustes;
 };
 
+void PrintTo(const Escolha& e, std::ostream* os) { *os << e.banco << '/' << e.layout; }
+
 class EscolhaDoLeiaute : public Remessa, public ::testing::WithParamInterface<Escolha> {};
 
 TEST_P(EscolhaDoLeiaute, ClassAndSettingsOrRefusal) {
@@ -97,6 +99,8 @@ struct Recusa {
   QList<QPair<QString, QString>> extras;
   QString mensagem;
 };
+
+void PrintTo(const Recusa& r, std::ostream* os) { *os << r.conta << '/' << r.layout; }
 
 class RecusaDoExecutar : public Remessa, public ::testing::WithParamInterface<Recusa> {};
 
