@@ -184,20 +184,16 @@ void TnOrigemRemessa::Gerar() {
   }
 }
 
-QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, const QVariant& armazenado, bool temNumero) {
+// The title's number base; `contador` is the number the base carries for the
+// banks that put it there (004, 389, 748): the run's next number for a new
+// title, the stored one when a stored number is recomputed, so that a title
+// keeps its own number and digit.
+QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
   const TnpqPowerParam& p = *Params();
   const QString agencia = Texto(ds, "NUMEROAGENCIA");
-  const auto contadorDoTitulo = [&] {
-    if (FEmissaoBoleto == QLatin1String("2") && temNumero) {
-      bool ok = false;
-      const qint64 n = armazenado.toString().trimmed().toLongLong(&ok);
-      FContador = ok ? n : 0;
-    }
-  };
   switch (FCodigoBanco) {
     case 4:
-      contadorDoTitulo();
-      FConvenio = Zeros(QString::number(FContador), 7);
+      FConvenio = Zeros(QString::number(contador), 7);
       return FConvenio.toString();
     case 85:
       return Texto(ds, "NUMEROCONTA") + Texto(ds, "DIGITOCONTA").trimmed();
@@ -205,23 +201,22 @@ QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, const QVariant& armazen
       if (Param(p, "pCodigoBancoCorrespondente").toInt() == 237)
         return Zeros(QString::number(FCarteira), 2) + ds.field(QStringLiteral("DATAEMISSAOCR")).asDate().toString("yy") +
                Zeros(Param(p, "pPrefixoNossoNumero"), 3);
-      return FConvenio.toString();
+      // The carteira, as new numbers take it: a recomputed title keeps its digit.
+      return QString::number(FCarteira);
     case 341:
       return Zeros(agencia, 4) + Zeros(Texto(ds, "NUMEROCONTA"), 5) +
              QStringLiteral("%1").arg(FCarteira, 3, 10, QLatin1Char('0'));
     case 389:
-      contadorDoTitulo();
-      FConvenio = Zeros(agencia, 4) + Zeros(QString::number(FContador), 10);
+      FConvenio = Zeros(agencia, 4) + Zeros(QString::number(contador), 10);
       return FConvenio.toString();
     case 748: {
-      if (FEmissaoBoleto == QLatin1String("2") && temNumero) FContador = armazenado.toString().trimmed().toLongLong();
       const QString postoConta = Texto(ds, "POSTOBENEFICIARIO").trimmed();
       const QString posto = !postoConta.isEmpty() && Texto(ds, "BANCOPOSTOBENEF").trimmed() == QLatin1String("1")
                                 ? postoConta
                                 : Texto(ds, "DIGITOAGENCIA").trimmed();
       FConvenio = Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(Texto(ds, "CODIGOCEDENTE").left(5), 5) +
                   Zeros(QString::number(Clock::current().today().year() % 100), 2) + QLatin1Char('2') +
-                  Zeros(QString::number(FContador), 5);
+                  Zeros(QString::number(contador), 5);
       return FConvenio.toString();
     }
     case 756:
@@ -243,17 +238,26 @@ QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
       QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
       QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {FCodigoEscrit, documento});
   const bool temNumero = !armazenado.isNull() && armazenado.toString() != QLatin1String("0");
-  const QString base = BaseDoTitulo(ds, armazenado, temNumero);
+  bool ok = false;
+  const qint64 numeroArmazenado = armazenado.toString().trimmed().toLongLong(&ok);
+  const auto recalcular = [&] {
+    return Recalcular(ds, BaseDoTitulo(ds, ok ? numeroArmazenado : 0), armazenado.toString());
+  };
+  const auto atribuir = [&] {
+    // 0 means "no number": the run starts from the account's next free one.
+    if (FContador <= 0) FContador = ProximoNossoNumero(FCodigoCaixaConta);
+    return AtribuirNossoNumero(ds, BaseDoTitulo(ds, FContador));
+  };
 
   if (FEmissaoBoleto.toInt() == 1) {
-    if (!temNumero) return AtribuirNossoNumero(ds, base);
+    if (!temNumero) return atribuir();
     if (FResposta != 1 && FResposta != 3)
       FResposta = Ndialogs::nMessageDlg(
           QStringLiteral("Conta: %1\r\n").arg(documento) + Vdconsts::text("ZuliSRemessaBoletoEmitido"),
           DlgKind::Warning,
           {QStringLiteral("Sim"), QStringLiteral("Sim Todos"), QStringLiteral("Não"), QStringLiteral("Não Todos")});
-    if (FResposta == 0 || FResposta == 1) return AtribuirNossoNumero(ds, base);
-    return Recalcular(ds, base, armazenado.toString());
+    if (FResposta == 0 || FResposta == 1) return atribuir();
+    return recalcular();
   }
   if (!temNumero) {
     if (FPrimeiroSemNumero) {
@@ -264,13 +268,11 @@ QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
     return QStringLiteral("ERRO");
   }
   if (Sigcb) return armazenado.toString();
-  return Recalcular(ds, base, armazenado.toString());
+  return recalcular();
 }
 
 QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& base) {
   const QString documento = Texto(ds, "NUMERODCTOCR");
-  // 0 means "no number": the run starts from the account's next free one.
-  if (FContador <= 0) FContador = ProximoNossoNumero(FCodigoCaixaConta);
   const QVariant emUso = nDMSQLDataSet().PegarValorCampo(
       QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),
       QStringLiteral("CODIGOCAIXACONTA = ? and NOSSONUMERO = ? and not (CODIGOESCRIT = ? and NUMERODCTOCR = ?)"),
@@ -296,7 +298,7 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
     baseUsada = base;
   } else if (FCodigoBanco == 237) {
     correspondente = Param(*Params(), "pCodigoBancoCorrespondente").toInt() == 237 ? 237 : 0;
-    baseUsada = correspondente == 237 ? base : QString::number(FCarteira);
+    baseUsada = base;
     carteira = 0;
   } else if (FCodigoBanco == 91 || FCodigoBanco == 136) {
     bancoTexto = QStringLiteral("091");

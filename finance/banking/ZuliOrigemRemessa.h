@@ -27,7 +27,7 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   QString ConfirmarReemissao(const platform::Dataset& ds);
   QString AtribuirNossoNumero(const platform::Dataset& ds, const QString& base);
   QString Recalcular(const platform::Dataset& ds, const QString& base, const QString& armazenado);
-  QString BaseDoTitulo(const platform::Dataset& ds, const QVariant& armazenado, bool temNumero);
+  QString BaseDoTitulo(const platform::Dataset& ds, qint64 contador);
   void PreencherRegistro(const platform::Dataset& ds, const QString& nossoNumero);
 
   bool FMsgExibir = false;

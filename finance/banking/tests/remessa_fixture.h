@@ -31,6 +31,7 @@ struct Gravacao {
   ValoresGravar valores;
   TnDestinoRem* destino = nullptr;
   int falharNoTitulo = 0;  // 1-based title at which writing fails; 0 never
+  bool completo = false;   // every field of each row, as "name=value" lines
 };
 inline Gravacao& UltimaGravacao() {
   static Gravacao g;
@@ -53,6 +54,11 @@ class LeiauteGravador : public zuli::remessa::TnDestinoRemComRecord {
       if (++n == g.falharNoTitulo) {
         out.flush();
         throw Error(QStringLiteral("falha ao gravar o título %1").arg(n));
+      }
+      if (g.completo) {
+        for (int i = 0; i < ds.fieldCount(); ++i) out << ds.field(i).name() << '=' << ds.field(i).asString() << '\n';
+        out << "--\n";
+        continue;
       }
       out << ds[QStringLiteral("SeqRegLote")].asString() << ';' << ds[QStringLiteral("NumeroDctoCR")].asString() << ';'
           << ds[QStringLiteral("NossoNumero")].asString() << ';' << ds[QStringLiteral("ValorCR")].asString() << '\n';

@@ -6,6 +6,7 @@
 #include <platform/process.h>
 
 #include "remessa_fixture.h"
+#include "golden.h"
 #include "testclock.h"
 #include "ZuliNossoNumero.h"
 
@@ -426,5 +427,50 @@ TEST_F(Execucao, FailureWhileWritingLeavesEverythingAsBefore) {
             3);
   EXPECT_EQ(NumeroArqRem(1), QVariant(3));
 }
+
+// --- What each layout is handed, against its golden file --------------------
+
+struct Corrida {
+  int conta, layout;
+  QList<QPair<QString, QString>> extras;
+  const char* golden;
+};
+
+void PrintTo(const Corrida& c, std::ostream* os) { *os << c.golden; }
+
+class RegistrosDoLeiaute : public Execucao, public ::testing::WithParamInterface<Corrida> {};
+
+TEST_P(RegistrosDoLeiaute, RowsAsTheGoldenFile) {
+  const Corrida& c = GetParam();
+  TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  ClockGuard g(relogio);
+  Receber("1-1", 1, QVariant(), QVariant(), "A", 1, 1);
+  Receber("1-2", 1, 33, c.conta, "A", 1, 1);
+  Receber("2-1", 1, QVariant(), QVariant(), "A", 2, 3);  // billing address of the client... and an incomplete CEP
+  FConexao->ExecuteDirect(
+      "update or insert into CLIENTECOBRANCA (CODIGOCLIENTE, LOGRADCOBRANCA, ENDERECOCOBRANCA, NUMENDERCOBRANCA, "
+      "BAIRROENDERCOBRANCA, CEPENDERCOBRANCA, CODIGOMUNIC) values (1, 'AV', 'BEIRA MAR', 500, 'CENTRO', '88015000', "
+      "4205407) matching (CODIGOCLIENTE)");
+  UltimaGravacao().completo = true;
+  auto* d = new ScriptedDialogs;
+  if (c.extras.contains(QPair<QString, QString>{"pEmissaoBoleto", "1"})) d->expect("Conta: 1-2", "Não");
+  d->expect("imprimir", "Não");
+  ASSERT_TRUE(Rodar(c.extras, d, c.conta, c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
+  const QString obtido = LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString());
+  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+    QFile f(platform::test::PastaGolden() + QLatin1Char('/') + QString::fromLatin1(c.golden));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(obtido.toUtf8());
+  }
+  EXPECT_EQ(obtido, platform::test::LerGolden(QString::fromLatin1(c.golden)));
+  FConexao->ExecuteDirect("delete from CLIENTECOBRANCA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, RegistrosDoLeiaute,
+    ::testing::Values(Corrida{1, 19, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/itau_19.txt"},
+                      Corrida{2, 7, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/sicredi_7.txt"},
+                      Corrida{4, 15, {{"pEmissaoBoleto", "2"}}, "remessa/bradesco_15.txt"},
+                      Corrida{7, 29, {{"pEmissaoBoleto", "3"}}, "remessa/sicoob_29.txt"}));
 
 }  // namespace
