@@ -38,21 +38,50 @@ void Definir(Dataset& ds, const char* campo, const QVariant& v) {
 
 const QList<FieldDef>& TZuliDMRemessa::Campos() {
   static const QList<FieldDef> campos{
-      Inteiro("CodigoBanco"),        Inteiro("TipoInscr"),         Texto("InscrFederal", 18),
-      Inteiro("NumeroAgencia"),      {.name = "NumeroConta", .type = FieldType::LargeInt},
-      Texto("DigitoConta", 2),       Texto("NumeroConvenio", 20),  Texto("DigitoAgencia", 2),
-      Texto("NomeEscrit", 50),       Inteiro("CodigoEscrit"),      Valor("ValorCR"),
-      Texto("NomeBanco", 30),        Inteiro("SeqRegLote"),        Texto("NossoNumero", 20),
-      Texto("NumeroDctoCR", 15),     Data("DataVctoCR"),           Data("DataEmissaoCR"),
-      Valor("TaxaJuroConta"),        Valor("TaxaMultaConta"),      Inteiro("TipoInscrCli"),
-      Texto("InscrFederalCli", 18),  Texto("RazaoSocialCliente", 50), Texto("LogradCliente", 4),
-      Texto("EnderecoCliente", 40),  Inteiro("NumEnderCliente"),   Texto("ComplEnderCliente", 20),
-      Texto("BairroEnderCliente", 30), Texto("CEPEnderCliente", 10), Texto("NomeMunic", 35),
-      Texto("SiglaEstado", 2),       Valor("TarifaBancaria"),      Valor("DescontoConta"),
-      Inteiro("CodigoCliente"),      Inteiro("CodigoCaixaConta"),  Texto("NumeroConvenioRem", 20),
-      Texto("CodigoCedente", 20),    Texto("LogradEscrit", 4),     Texto("EnderecoEscrit", 40),
-      Inteiro("NumEnderEscrit"),     Texto("ComplEnderEscrit", 20), Texto("BairroEnderEscrit", 30),
-      Texto("CepEnderEscrit", 20),   Texto("SiglaEstadoEscrit", 2), Texto("MunicEscrit", 30),
+      Inteiro("CodigoBanco"),
+      Inteiro("TipoInscr"),
+      Texto("InscrFederal", 18),
+      Inteiro("NumeroAgencia"),
+      {.name = "NumeroConta", .type = FieldType::LargeInt},
+      Texto("DigitoConta", 2),
+      Texto("NumeroConvenio", 20),
+      Texto("DigitoAgencia", 2),
+      Texto("NomeEscrit", 50),
+      Inteiro("CodigoEscrit"),
+      Valor("ValorCR"),
+      Texto("NomeBanco", 30),
+      Inteiro("SeqRegLote"),
+      Texto("NossoNumero", 20),
+      Texto("NumeroDctoCR", 15),
+      Data("DataVctoCR"),
+      Data("DataEmissaoCR"),
+      Valor("TaxaJuroConta"),
+      Valor("TaxaMultaConta"),
+      Inteiro("TipoInscrCli"),
+      Texto("InscrFederalCli", 18),
+      Texto("RazaoSocialCliente", 50),
+      Texto("LogradCliente", 4),
+      Texto("EnderecoCliente", 40),
+      Inteiro("NumEnderCliente"),
+      Texto("ComplEnderCliente", 20),
+      Texto("BairroEnderCliente", 30),
+      Texto("CEPEnderCliente", 10),
+      Texto("NomeMunic", 35),
+      Texto("SiglaEstado", 2),
+      Valor("TarifaBancaria"),
+      Valor("DescontoConta"),
+      Inteiro("CodigoCliente"),
+      Inteiro("CodigoCaixaConta"),
+      Texto("NumeroConvenioRem", 20),
+      Texto("CodigoCedente", 20),
+      Texto("LogradEscrit", 4),
+      Texto("EnderecoEscrit", 40),
+      Inteiro("NumEnderEscrit"),
+      Texto("ComplEnderEscrit", 20),
+      Texto("BairroEnderEscrit", 30),
+      Texto("CepEnderEscrit", 20),
+      Texto("SiglaEstadoEscrit", 2),
+      Texto("MunicEscrit", 30),
   };
   return campos;
 }
@@ -116,11 +145,11 @@ void TZuliDMRemessa::InserirCtRecebida() {
     if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
 
     const QString documento = r[QStringLiteral("NumeroDctoCR")].asString();
-    const QVariantList conta = sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
-                                                   QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
-                                                   QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                                   {escrit, documento})
-                                   .toList();
+    const QVariantList conta =
+        sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
+                            QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
+                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+            .toList();
     QVariant planoConta;
     int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
     if (integrar) {
@@ -155,9 +184,9 @@ void TZuliDMRemessa::InserirCtRecebida() {
       continue;
     }
 
-    const qint64 seq = sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                                              QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1,
-                                              {escrit, documento});
+    const qint64 seq =
+        sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                               QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1, {escrit, documento});
     const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
     GravarStatus(Postado);
     if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),

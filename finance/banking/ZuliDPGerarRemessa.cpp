@@ -86,79 +86,165 @@ TZuliDPGerarRemessa::~TZuliDPGerarRemessa() = default;
 void TZuliDPGerarRemessa::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   int pos = 0;
-  const auto add = [&](ParamDef d) { d.position = pos++; params.AddParam(std::move(d)); };
-  add({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .dictionary = "CODIGOESCRIT",
-       .required = true, .hint = "Informe quem deve emitir os boletos bancários"});
-  add({.alias = "pContaCaixa", .caption = "Conta Caixa", .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "CODIGOCAIXACONTA", .lookupClass = "TZuliDCCaixaConta", .required = true});
-  add({.alias = "pFiltrarCliente", .caption = "Filtrar Clientes", .dictionary = "DICSIMNAO", .required = true,
+  const auto add = [&](ParamDef d) {
+    d.position = pos++;
+    params.AddParam(std::move(d));
+  };
+  add({.alias = "pCodigoEscrit",
+       .caption = "Escritório",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "CODIGOESCRIT",
+       .required = true,
+       .hint = "Informe quem deve emitir os boletos bancários"});
+  add({.alias = "pContaCaixa",
+       .caption = "Conta Caixa",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "CODIGOCAIXACONTA",
+       .lookupClass = "TZuliDCCaixaConta",
+       .required = true});
+  add({.alias = "pFiltrarCliente",
+       .caption = "Filtrar Clientes",
+       .dictionary = "DICSIMNAO",
+       .required = true,
        .defaultValue = "0"});
-  add({.alias = "pData", .caption = "Data", .dictionary = "DICDATA", .required = true,
+  add({.alias = "pData",
+       .caption = "Data",
+       .dictionary = "DICDATA",
+       .required = true,
        .defaultValue = Clock::current().today().toString(QStringLiteral("dd/MM/yyyy"))});
-  add({.alias = "pSerieNS", .caption = "Série", .dictionary = "SERIENS", .lookupClass = "ZuliDCServicoNotaSerie",
+  add({.alias = "pSerieNS",
+       .caption = "Série",
+       .dictionary = "SERIENS",
+       .lookupClass = "ZuliDCServicoNotaSerie",
        .maxLength = 4});
-  add({.alias = "pNotaInicial", .caption = "Número Inicial Nota", .kind = TnTipoParam::ntpInteiro,
+  add({.alias = "pNotaInicial",
+       .caption = "Número Inicial Nota",
+       .kind = TnTipoParam::ntpInteiro,
        .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal", .caption = "Número Final Nota", .kind = TnTipoParam::ntpInteiro,
+  add({.alias = "pNotaFinal",
+       .caption = "Número Final Nota",
+       .kind = TnTipoParam::ntpInteiro,
        .dictionary = "NUMERONS"});
-  add({.alias = "pNumeroDctoInicial", .caption = "Número Inicial Documento", .dictionary = "NUMERODCTOCR",
+  add({.alias = "pNumeroDctoInicial",
+       .caption = "Número Inicial Documento",
+       .dictionary = "NUMERODCTOCR",
        .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal", .caption = "Número Final Documento", .dictionary = "NUMERODCTOCR",
+  add({.alias = "pNumeroDctoFinal",
+       .caption = "Número Final Documento",
+       .dictionary = "NUMERODCTOCR",
        .maxLength = 15});
-  add({.alias = "pMensagem", .caption = "Mensagem Boleto", .hint = "Mensagem que será impressa no boleto bancário. "
-                                                                  "Deverá conter, no máximo, 40 caracteres.",
+  add({.alias = "pMensagem",
+       .caption = "Mensagem Boleto",
+       .hint = "Mensagem que será impressa no boleto bancário. "
+               "Deverá conter, no máximo, 40 caracteres.",
        .maxLength = 40});
-  add({.alias = "pLayout", .caption = "Leiaute", .kind = TnTipoParam::ntpCombo, .list = ListaLeiautes(),
+  add({.alias = "pLayout",
+       .caption = "Leiaute",
+       .kind = TnTipoParam::ntpCombo,
+       .list = ListaLeiautes(),
        .required = true});
   add({.alias = "pPrefixoNossoNumero", .caption = "Prefixo Nosso Número", .maxLength = 3});
   add({.alias = "pCaminhoArquivo", .caption = "Arquivo", .dictionary = "DICARQUIVOSALVAR", .required = true});
   add({.alias = "pCaminhoPastaDestino", .caption = "Pasta Destino", .dictionary = "DICDIRETORIO", .required = true});
   add({.alias = "pCarteira", .caption = "Carteira", .dictionary = "DICNUMERICO"});
   add({.alias = "pVariacao", .caption = "Variação da Carteira", .dictionary = "DICNUMERICO"});
-  add({.alias = "pTipo", .caption = "Tipo", .kind = TnTipoParam::ntpCombo, .list = "Produção=1;Teste=2",
-       .required = true, .defaultValue = "1"});
-  add({.alias = "pTipoCobranca", .caption = "Tipo Cobrança", .kind = TnTipoParam::ntpCombo,
-       .list = "Cobrança com registro=1;Cobrança sem registro=2", .required = true});
-  add({.alias = "pPostagemTitulo", .caption = "Postagem do titulo", .kind = TnTipoParam::ntpCombo,
-       .list = "Postar o título=S;Não postar e remeter para o Cedente=N", .required = true,
+  add({.alias = "pTipo",
+       .caption = "Tipo",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Produção=1;Teste=2",
+       .required = true,
+       .defaultValue = "1"});
+  add({.alias = "pTipoCobranca",
+       .caption = "Tipo Cobrança",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Cobrança com registro=1;Cobrança sem registro=2",
+       .required = true});
+  add({.alias = "pPostagemTitulo",
+       .caption = "Postagem do titulo",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Postar o título=S;Não postar e remeter para o Cedente=N",
+       .required = true,
        .hint = "Informe o tipo de postagem do título"});
-  add({.alias = "pEmissaoBoleto", .caption = "Emissão Boleto", .kind = TnTipoParam::ntpCombo,
-       .list = "Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3", .required = true,
+  add({.alias = "pEmissaoBoleto",
+       .caption = "Emissão Boleto",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Banco Emite=1;Cliente Emite=2;Banco Emite e Gera Nosso Número=3",
+       .required = true,
        .defaultValue = "2"});
-  add({.alias = "pNossoNumero", .caption = "Nosso Número Inicial", .kind = TnTipoParam::ntpInteiro,
-       .hint = "Nosso Número Inicial", .rangeMin = 0});
-  add({.alias = "pJuro", .caption = "Juro", .kind = TnTipoParam::ntpCombo,
-       .list = "Valor por Dia=1;Taxa Mensal=2;Isento=3", .required = true, .defaultValue = "1",
+  add({.alias = "pNossoNumero",
+       .caption = "Nosso Número Inicial",
+       .kind = TnTipoParam::ntpInteiro,
+       .hint = "Nosso Número Inicial",
+       .rangeMin = 0});
+  add({.alias = "pJuro",
+       .caption = "Juro",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Valor por Dia=1;Taxa Mensal=2;Isento=3",
+       .required = true,
+       .defaultValue = "1",
        .hint = "Informe o tipo de cobrança de juro"});
-  add({.alias = "pMulta", .caption = "Multa", .kind = TnTipoParam::ntpCombo,
-       .list = "Sem Multa=0;Valor Fixo=1;Percentual=2", .required = true, .defaultValue = "0",
+  add({.alias = "pMulta",
+       .caption = "Multa",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Sem Multa=0;Valor Fixo=1;Percentual=2",
+       .required = true,
+       .defaultValue = "0",
        .hint = "Informe o tipo de cobrança de multa"});
-  add({.alias = "pDiaCobrancaMulta", .caption = "Dias Cobrança Multa", .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "DICINTERGER", .rangeMin = 0, .rangeMax = 99});
+  add({.alias = "pDiaCobrancaMulta",
+       .caption = "Dias Cobrança Multa",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "DICINTERGER",
+       .rangeMin = 0,
+       .rangeMax = 99});
   add({.alias = "pAceite", .caption = "Aceite", .dictionary = "DICSIMNAO", .required = true});
-  add({.alias = "pIdentificacaoOcorrencia", .caption = "Identificação da Ocorrência", .kind = TnTipoParam::ntpCombo,
+  add({.alias = "pIdentificacaoOcorrencia",
+       .caption = "Identificação da Ocorrência",
+       .kind = TnTipoParam::ntpCombo,
        .list = "Inclusão=01;Pedido de baixa=02;Alteração de vencimento=06;Pedido de Protesto=09;Sustar protesto e "
                "baixar título=18;Sustar protesto e manter carteira=19"});
   // "Não Incluir" is 0: a "-0" would never match the layouts' 0.
-  add({.alias = "pFormaNegativacao", .caption = "Forma de negativação", .kind = TnTipoParam::ntpCombo,
-       .list = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2", .required = true,
+  add({.alias = "pFormaNegativacao",
+       .caption = "Forma de negativação",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Não Incluir=0;Não negativar automaticamente=1;Negativar automaticamente=2",
+       .required = true,
        .defaultValue = "0"});
-  add({.alias = "pNegativacaoDias", .caption = "Número de dias para negativação automática",
-       .kind = TnTipoParam::ntpInteiro, .dictionary = "DICINTERGER", .rangeMin = 0});
-  add({.alias = "pProtesto", .caption = "Protestar Título", .kind = TnTipoParam::ntpCombo,
-       .list = "Protestar Dias Corridos=1;Protestar Dias Úteis=2;Não Protestar=3", .required = true,
-       .defaultValue = "3", .hint = "Informe se o título deve ser protestado"});
-  add({.alias = "pProtestoDias", .caption = "Dias Protestar", .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "DICINTEIRO2", .hint = "Quantidade de dias corridos para protestar título"});
-  add({.alias = "pEspecieTitulo", .caption = "Espécie do Título", .kind = TnTipoParam::ntpCombo,
+  add({.alias = "pNegativacaoDias",
+       .caption = "Número de dias para negativação automática",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "DICINTERGER",
+       .rangeMin = 0});
+  add({.alias = "pProtesto",
+       .caption = "Protestar Título",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Protestar Dias Corridos=1;Protestar Dias Úteis=2;Não Protestar=3",
+       .required = true,
+       .defaultValue = "3",
+       .hint = "Informe se o título deve ser protestado"});
+  add({.alias = "pProtestoDias",
+       .caption = "Dias Protestar",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "DICINTEIRO2",
+       .hint = "Quantidade de dias corridos para protestar título"});
+  add({.alias = "pEspecieTitulo",
+       .caption = "Espécie do Título",
+       .kind = TnTipoParam::ntpCombo,
        .list = QString::fromUtf8(ListaA).replace(QLatin1Char('\n'), QLatin1Char(';')).chopped(1),
-       .required = true, .defaultValue = "2"});
+       .required = true,
+       .defaultValue = "2"});
   add({.alias = "pRelatorioProcesso", .caption = "RelatorioProcesso", .kind = TnTipoParam::ntpOculto});
   add({.alias = "pCds", .caption = "CDS", .kind = TnTipoParam::ntpOculto});
-  add({.alias = "pBxaDevolucao", .caption = "Baixa/Devolução", .kind = TnTipoParam::ntpCombo,
-       .list = "Baixar/Devolver=1;Não Baixar/Não Devolver=2", .hint = "Informe se o título deve ser baixado/devolvido"});
-  add({.alias = "pBxaDevolucaoDias", .caption = "Dias para Baixa/Devolução", .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "DICINTEIRO3", .hint = "Quantidade de dias corridos para baixar/devolver título", .rangeMin = 0,
+  add({.alias = "pBxaDevolucao",
+       .caption = "Baixa/Devolução",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Baixar/Devolver=1;Não Baixar/Não Devolver=2",
+       .hint = "Informe se o título deve ser baixado/devolvido"});
+  add({.alias = "pBxaDevolucaoDias",
+       .caption = "Dias para Baixa/Devolução",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "DICINTEIRO3",
+       .hint = "Quantidade de dias corridos para baixar/devolver título",
+       .rangeMin = 0,
        .rangeMax = 999});
   add({.alias = "pCodigoBancoCorrespondente", .kind = TnTipoParam::ntpOculto, .defaultValue = "0"});
 }
@@ -329,8 +415,9 @@ void TZuliDPGerarRemessa::ConfiguraComboEmissaoBoleto() {
 void TZuliDPGerarRemessa::ConfigurarFormaNegativacao() {
   TnpqParamItem& p = Param("pFormaNegativacao");
   const int l = Layout();
-  p.SetItens(l == 29 ? QStringLiteral("Não Incluir=0\r\nNegativação Sem Protesto=2")
-                     : QStringLiteral("Não Incluir=0\r\nNão negativar automaticamente=1\r\nNegativar automaticamente=2"));
+  p.SetItens(l == 29
+                 ? QStringLiteral("Não Incluir=0\r\nNegativação Sem Protesto=2")
+                 : QStringLiteral("Não Incluir=0\r\nNão negativar automaticamente=1\r\nNegativar automaticamente=2"));
   if (p.isEmpty()) p.SetAsString(QStringLiteral("0"));
   Habilitar("pFormaNegativacao", Em(l, {7, 29}));
 }
@@ -372,10 +459,11 @@ void TZuliDPGerarRemessa::ConfigurarEspecieTitulo() {
        "de Serviço por Indicação (DSI)=J\nOutros (OS)=K",
        "A"},
       {{9},
-       bancoEmite ? QStringLiteral("Duplicata=1\nNota  Promissória=2\nNota  de  Seguro=3\nCobrança  Seriada=4\nRecibo=5\n"
-                                   "Letra  de  Câmbio=10\nDuplicata  Prestação  de  Serviço=11\nOutros=99")
-                  : QStringLiteral("Duplicata=21\nNota Promissória=22\nNota de Seguro=23\nCobrança Seriada=24\nRecibo=25\n"
-                                   "Letra de Câmbio=30\nDuplicata Prestação de Serviço=31\nOutros=39"),
+       bancoEmite
+           ? QStringLiteral("Duplicata=1\nNota  Promissória=2\nNota  de  Seguro=3\nCobrança  Seriada=4\nRecibo=5\n"
+                            "Letra  de  Câmbio=10\nDuplicata  Prestação  de  Serviço=11\nOutros=99")
+           : QStringLiteral("Duplicata=21\nNota Promissória=22\nNota de Seguro=23\nCobrança Seriada=24\nRecibo=25\n"
+                            "Letra de Câmbio=30\nDuplicata Prestação de Serviço=31\nOutros=39"),
        bancoEmite ? "1" : "21"},
       {{11},
        "DM - Duplicata Mercantil=1\nNP - Nota Promissória=2\nRC - Recibo=5\nLC - Letra de Cambio=10\nDS - Duplicata de "
@@ -423,7 +511,9 @@ void TZuliDPGerarRemessa::ConfigurarEspecieTitulo() {
        "Duplicata=01\nNota Promissória=02\nRecibo=03\nLetra de Câmbio=10\nNota de Débito=11\nDuplicata de "
        "Serviço=12\nOutros=99",
        "01"},
-      {{46}, "Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nRecibo=05\nDuplicata de Serviços=09", "01"},
+      {{46},
+       "Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nRecibo=05\nDuplicata de Serviços=09",
+       "01"},
       {{47},
        "Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nCobrança Seriada=04\nRecibo=05\nLetras de "
        "Câmbio=10\nNota de Débito=11\nDuplicata de Serviço=12\nBoleto de Proposta=30\noutros=99",
@@ -624,33 +714,37 @@ void TZuliDPGerarRemessa::AntesExecutareAbrirTransacao() {
 }
 
 int TZuliDPGerarRemessa::PegarCodigoBancoCaixaConta() {
-  const QVariant banco = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO"),
-                                                         QStringLiteral("CODIGOCAIXACONTA = ?"),
-                                                         {Param("pContaCaixa").GetAsInteger()});
+  const QVariant banco =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO"),
+                                      QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()});
   if (banco.isNull()) throw Error(Vdconsts::text("ZuliSCaixaContaBanco"));
   return banco.toInt();
 }
 
 bool TZuliDPGerarRemessa::VerificarCodigoCedenteSigcb() {
   if (Param("pContaCaixa").isEmpty()) return false;
-  const QVariantList c = nDMSQLDataSet()
-                             .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO, CODIGOCEDENTE"),
-                                              QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
-                             .toList();
+  const QVariantList c =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO, CODIGOCEDENTE"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
+          .toList();
   if (c.isEmpty() || c.value(0).toInt() != 104) return false;
   return c.value(1).toString().size() != 14;
 }
 
 void TZuliDPGerarRemessa::ValidarBancoob400() {
   if (Texto("pEmissaoBoleto") != QLatin1String("2"))
-    throw Error(QStringLiteral("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
-                               "Emite\""));
+    throw Error(
+        QStringLiteral("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
+                       "Emite\""));
   if (Texto("pJuro") == QLatin1String("1"))
-    throw Error(QStringLiteral("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
-                               "Mensal\" e \"Isento\""));
+    throw Error(
+        QStringLiteral("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
+                       "Mensal\" e \"Isento\""));
   if (Texto("pMulta") == QLatin1String("1"))
-    throw Error(QStringLiteral("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
-                               "Multa\" e \"Percentual\""));
+    throw Error(
+        QStringLiteral("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
+                       "Multa\" e \"Percentual\""));
 }
 
 TZuliDPGerarRemessa::Escolha TZuliDPGerarRemessa::CriarDestino(int banco, int layout) {
@@ -707,11 +801,11 @@ TZuliDPGerarRemessa::Escolha TZuliDPGerarRemessa::CriarDestino(int banco, int la
 }
 
 QString TZuliDPGerarRemessa::NomeUnicred(const QString& prefixo) {
-  const QVariantList c = nDMSQLDataSet()
-                             .PegarValorCampo(QStringLiteral("CAIXACONTA"),
-                                              QStringLiteral("NUMEROCONTA, DIGITOCONTA, NUMEROARQREM"),
-                                              QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
-                             .toList();
+  const QVariantList c =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("NUMEROCONTA, DIGITOCONTA, NUMEROARQREM"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
+          .toList();
   if (c.value(0).isNull()) throw Error(QStringLiteral("O Número da Conta não foi encontrado."));
   if (c.value(1).isNull()) throw Error(QStringLiteral("O Digito da Conta não foi encontrado."));
   if (c.value(2).isNull()) throw Error(QStringLiteral("O Número do Arquivo de Remessa não foi encontrado."));
@@ -768,8 +862,7 @@ void TZuliDPGerarRemessa::Executar() {
   if (Param("pVariacao").enabled() && Texto("pVariacao").size() > 3)
     throw Error(QStringLiteral("A variação da carteira deve ter no máximo três dígitos"));
   if (Param("pNegativacaoDias").enabled() && Texto("pNegativacaoDias").toInt() >= 100)
-    throw Error(QStringLiteral(
-        "O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
+    throw Error(QStringLiteral("O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
   Param("pCodigoBancoCorrespondente").SetAsString(QStringLiteral("0"));
   FLayout = layout;
   if (Em(layout, {3, 27}) && Texto("pProtesto") == QLatin1String("3") && Texto("pBxaDevolucao") == QLatin1String("1")) {
@@ -779,11 +872,13 @@ void TZuliDPGerarRemessa::Executar() {
           "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120."));
   }
   if (layout == 27 && !VerificarCodigoCedenteSigcb())
-    throw Error(QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
-                               "Padrão CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
+    throw Error(
+        QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                       "Padrão CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
   if (layout == 3 && VerificarCodigoCedenteSigcb())
-    throw Error(QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
-                               "Padrão CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
+    throw Error(
+        QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                       "Padrão CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
   if (Em(layout, {26, 29})) {
     const QString nome = layout == 26 ? QStringLiteral("\"Leiaute BANCOOB - Padrão 240\"")
                                       : QStringLiteral("\"Leiaute SICOOB - Padrão 240\"");
@@ -852,11 +947,27 @@ void TZuliDPGerarRemessa::MostrarRelatorio() {
   auto relatorio = CriarDMNovo(QStringLiteral("ZuliRRRemessa"));
   auto* rr = dynamic_cast<TnDMPowerParam*>(relatorio.get());
   if (!rr) return;
-  for (const char* alias :
-       {"pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial",
-        "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pLayout", "pCarteira", "pTipoCobranca",
-        "pPostagemTitulo", "pEmissaoBoleto", "pNossoNumero", "pJuro", "pMulta", "pProtesto", "pProtestoDias",
-        "pIdentificacaoOcorrencia"})
+  for (const char* alias : {"pCodigoEscrit",
+                            "pContaCaixa",
+                            "pData",
+                            "pSerieNS",
+                            "pNotaInicial",
+                            "pNotaFinal",
+                            "pNumeroDctoInicial",
+                            "pNumeroDctoFinal",
+                            "pMensagem",
+                            "pCaminhoArquivo",
+                            "pLayout",
+                            "pCarteira",
+                            "pTipoCobranca",
+                            "pPostagemTitulo",
+                            "pEmissaoBoleto",
+                            "pNossoNumero",
+                            "pJuro",
+                            "pMulta",
+                            "pProtesto",
+                            "pProtestoDias",
+                            "pIdentificacaoOcorrencia"})
     if (TnpqParamItem* p = rr->npqPowerParam.ParamUnCheck(QLatin1String(alias))) {
       try {
         p->SetAsString(Texto(alias));

@@ -24,8 +24,9 @@ int GravarConvenios() {
   int n = 0;
   for (const Conta& c : contas)
     n += nDMConexao().ExecuteDirect(
-        QStringLiteral("update CAIXACONTA set NUMEROCONVENIO = ?, NUMEROCONVENIOREMESSA = ?, CODIGOCEDENTE = ?, "
-                       "NUMEROARQREM = coalesce(NUMEROARQREM, 1) where CODIGOCAIXACONTA = ? and NUMEROCONVENIO is null"),
+        QStringLiteral(
+            "update CAIXACONTA set NUMEROCONVENIO = ?, NUMEROCONVENIOREMESSA = ?, CODIGOCEDENTE = ?, "
+            "NUMEROARQREM = coalesce(NUMEROARQREM, 1) where CODIGOCAIXACONTA = ? and NUMEROCONVENIO is null"),
         {QString::fromLatin1(c.convenio), QString::fromLatin1(c.convenioRemessa), QString::fromLatin1(c.cedente),
          c.codigo});
   return n;

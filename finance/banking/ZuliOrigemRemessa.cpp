@@ -59,9 +59,9 @@ bool TnOrigemRemessa::VerificarDadosFaltantes(QStringList& linhas) {
       {FCodigoCaixaConta, FCodigoEscrit});
   const bool vazio = ds->isEmpty();
   const auto nulo = [&](int i) { return vazio || ds->field(i).isNull(); };
-  const char* textos[] = {"Código da Filial em Escritório",         "Codigo da Empresa em Escritório",
-                          "Código do Banco em Contas a Receber",    "Número da Agência em Contas a Receber",
-                          "Código do Município em Cliente",         "Sigla do Estado em Cliente"};
+  const char* textos[] = {"Código da Filial em Escritório",      "Codigo da Empresa em Escritório",
+                          "Código do Banco em Contas a Receber", "Número da Agência em Contas a Receber",
+                          "Código do Município em Cliente",      "Sigla do Estado em Cliente"};
   for (int i = 0; i < 6; ++i)
     if (nulo(i)) linhas << QString::fromUtf8(textos[i]) + QStringLiteral("\r\n");
   // A street type without its row would leave the office's address without it.
@@ -199,7 +199,8 @@ QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
       return Texto(ds, "NUMEROCONTA") + Texto(ds, "DIGITOCONTA").trimmed();
     case 237:
       if (Param(p, "pCodigoBancoCorrespondente").toInt() == 237)
-        return Zeros(QString::number(FCarteira), 2) + ds.field(QStringLiteral("DATAEMISSAOCR")).asDate().toString("yy") +
+        return Zeros(QString::number(FCarteira), 2) +
+               ds.field(QStringLiteral("DATAEMISSAOCR")).asDate().toString("yy") +
                Zeros(Param(p, "pPrefixoNossoNumero"), 3);
       // The carteira, as new numbers take it: a recomputed title keeps its digit.
       return QString::number(FCarteira);

@@ -22,11 +22,28 @@ class ZuliRRRemessa : public TnDMReport {
   void ConfigurarParametros(TnpqPowerParam& params) override {
     TnDMReport::ConfigurarParametros(params);
     int pos = 0;
-    for (const char* alias :
-         {"pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial",
-          "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pLayout", "pCarteira", "pTipoCobranca",
-          "pPostagemTitulo", "pEmissaoBoleto", "pNossoNumero", "pJuro", "pMulta", "pProtesto", "pProtestoDias",
-          "pIdentificacaoOcorrencia", "pAceite"})
+    for (const char* alias : {"pCodigoEscrit",
+                              "pContaCaixa",
+                              "pData",
+                              "pSerieNS",
+                              "pNotaInicial",
+                              "pNotaFinal",
+                              "pNumeroDctoInicial",
+                              "pNumeroDctoFinal",
+                              "pMensagem",
+                              "pCaminhoArquivo",
+                              "pLayout",
+                              "pCarteira",
+                              "pTipoCobranca",
+                              "pPostagemTitulo",
+                              "pEmissaoBoleto",
+                              "pNossoNumero",
+                              "pJuro",
+                              "pMulta",
+                              "pProtesto",
+                              "pProtestoDias",
+                              "pIdentificacaoOcorrencia",
+                              "pAceite"})
       params.AddParam({.alias = QString::fromLatin1(alias), .kind = TnTipoParam::ntpOculto, .position = pos++});
     params.AddParam({.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto, .position = pos++});
     params.AddParam({.alias = "pClientDataSet", .kind = TnTipoParam::ntpOculto, .position = pos++});
@@ -44,11 +61,11 @@ class ZuliRRRemessa : public TnDMReport {
     const auto dados = zuli::remessa::TnRemessaDados::DadosDaReferencia(
         npqPowerParam.Param(QStringLiteral("pClientDataSet")).GetAsString());
     if (!dados) throw Error(QStringLiteral("Os títulos da remessa não estão mais disponíveis para o relatório."));
-    return {TabelaDoDataset(dados->nClientDataSet, QStringLiteral("Remessa Bancária"), {QStringLiteral("ValorCR")},
-                            {},
-                            {QStringLiteral("SeqRegLote"), QStringLiteral("NumeroDctoCR"), QStringLiteral("NossoNumero"),
-                             QStringLiteral("RazaoSocialCliente"), QStringLiteral("DataEmissaoCR"),
-                             QStringLiteral("DataVctoCR"), QStringLiteral("ValorCR")})};
+    return {
+        TabelaDoDataset(dados->nClientDataSet, QStringLiteral("Remessa Bancária"), {QStringLiteral("ValorCR")}, {},
+                        {QStringLiteral("SeqRegLote"), QStringLiteral("NumeroDctoCR"), QStringLiteral("NossoNumero"),
+                         QStringLiteral("RazaoSocialCliente"), QStringLiteral("DataEmissaoCR"),
+                         QStringLiteral("DataVctoCR"), QStringLiteral("ValorCR")})};
   }
 
   void Executar() override {

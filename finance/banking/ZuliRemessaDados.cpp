@@ -99,10 +99,10 @@ ValoresGravar ValoresGravar::DosParametros(const TnpqPowerParam& params) {
     return p ? p->GetAsString() : QString();
   };
   ValoresGravar v;
-  QString* textos[] = {&v._ACodigoEscrit,  &v._AData,           &v._AMensagem,     &v._ACaminhoArquivo,
-                       &v._AEmissaoBoleto, &v._ANossoNumero,    &v._AJuro,         &v._AMulta,
-                       &v._AProtesto,      &v._AProtestoDias,   &v._ACarteira,     &v._APostagemTitulo,
-                       &v._ATipoCobranca,  &v._AEspecieTitulo,  &v._ABxaDevolucao, &v._ABxaDevolucaoDias,
+  QString* textos[] = {&v._ACodigoEscrit,  &v._AData,          &v._AMensagem,     &v._ACaminhoArquivo,
+                       &v._AEmissaoBoleto, &v._ANossoNumero,   &v._AJuro,         &v._AMulta,
+                       &v._AProtesto,      &v._AProtestoDias,  &v._ACarteira,     &v._APostagemTitulo,
+                       &v._ATipoCobranca,  &v._AEspecieTitulo, &v._ABxaDevolucao, &v._ABxaDevolucaoDias,
                        &v._AProducaoTeste};
   const auto& pares = Pares();
   for (int i = 0; i < 17; ++i) *textos[i] = t(pares.at(i).second.toLatin1().constData());
@@ -121,10 +121,10 @@ QString TnDestinoRem::PegarCodigosCaixaConta(int banco) {
 }
 
 bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString&) {
-  const QVariant v = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXACONTA"),
-      QStringLiteral("CODIGOBANCO = ? and NUMEROAGENCIA = ? and NUMEROCONTA = ?"),
-      {banco, agencia, static_cast<qint64>(conta)});
+  const QVariant v =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXACONTA"),
+                                      QStringLiteral("CODIGOBANCO = ? and NUMEROAGENCIA = ? and NUMEROCONTA = ?"),
+                                      {banco, agencia, static_cast<qint64>(conta)});
   if (v.isNull()) return false;
   caixaConta = v;
   return true;

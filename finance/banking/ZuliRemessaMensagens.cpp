@@ -8,7 +8,6 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "A Conta Receber com Escritório = %s e Documento = %s, não possui Plano Despesa/Receita informado!"},
     {"ZuliSRemessaNossoNumeroEmUso",
      "O Nosso Número %s já está em uso na Conta Caixa %s (documento %s). Informe outro Nosso Número Inicial."},
-    {"ZuliSRemessaSemTitulos",
-     "Nenhum título foi selecionado para a remessa: o arquivo não foi gerado."},
+    {"ZuliSRemessaSemTitulos", "Nenhum título foi selecionado para a remessa: o arquivo não foi gerado."},
     {"ZuliSRemessaNossoNumeroZero", "O parâmetro Nosso Número Inicial deve ser maior que zero."},
 };

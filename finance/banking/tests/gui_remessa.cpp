@@ -18,13 +18,13 @@ struct Regra {
   int layout;
   const char* alias;
   bool habilitado;
-  const char* valor;     // nullptr: not checked
-  int itens;             // -1: not checked
+  const char* valor;  // nullptr: not checked
+  int itens;          // -1: not checked
 };
 
 TEST_F(FormRemessa, RulesPerLayout) {
   const Regra regras[] = {
-      {17, "pMulta", true, "1", 2},         // no "Sem Multa"
+      {17, "pMulta", true, "1", 2},  // no "Sem Multa"
       {17, "pJuro", true, "1", 6},
       {17, "pDiaCobrancaMulta", true, nullptr, -1},
       {19, "pMulta", true, "1", 3},

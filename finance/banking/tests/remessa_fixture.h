@@ -75,14 +75,19 @@ class LeiauteGravador : public zuli::remessa::TnDestinoRemComRecord {
 };
 
 inline const QStringList& ClassesDeLeiaute() {
-  static const QStringList c{
-      "TZuliRemDestBB240",        "TZuliRemDestBB250",         "TZuliRemDestSICOOB240",   "TZuliRemDestNORDESTE400",
-      "TZuliRemDestSANTANDER240", "TZuliRemDestBESC400",       "TZuliRemDestBANRISUL400", "TZuliRemDestBANRISULSacado",
-      "TZuliRemDestUniprime400",  "TZuliRemDestUnicredBra400", "TZuliRemDestUnicred400",  "TZuliRemDestUnicred240",
-      "TZuliRemDestCEF240",       "TZuliRemDestCEF400",        "TZuliRemDestBRADESCO",    "TZuliRemDestSICOOBBradesco400",
-      "TZuliRemDestREAL240",      "TZuliRemDestITAU400",       "TZuliRemDestMERCANTIL400", "TZuliRemDestHSBC240",
-      "TZuliRemDestUNIBANCO400",  "TZuliRemDestSAFRA400",      "TZuliRemDestSICREDI400",  "TZuliRemDestBANCOOB400",
-      "TZuliRemDestBANCOOB240"};
+  static const QStringList c{"TZuliRemDestBB240",        "TZuliRemDestBB250",
+                             "TZuliRemDestSICOOB240",    "TZuliRemDestNORDESTE400",
+                             "TZuliRemDestSANTANDER240", "TZuliRemDestBESC400",
+                             "TZuliRemDestBANRISUL400",  "TZuliRemDestBANRISULSacado",
+                             "TZuliRemDestUniprime400",  "TZuliRemDestUnicredBra400",
+                             "TZuliRemDestUnicred400",   "TZuliRemDestUnicred240",
+                             "TZuliRemDestCEF240",       "TZuliRemDestCEF400",
+                             "TZuliRemDestBRADESCO",     "TZuliRemDestSICOOBBradesco400",
+                             "TZuliRemDestREAL240",      "TZuliRemDestITAU400",
+                             "TZuliRemDestMERCANTIL400", "TZuliRemDestHSBC240",
+                             "TZuliRemDestUNIBANCO400",  "TZuliRemDestSAFRA400",
+                             "TZuliRemDestSICREDI400",   "TZuliRemDestBANCOOB400",
+                             "TZuliRemDestBANCOOB240"};
   return c;
 }
 
@@ -103,13 +108,20 @@ struct Conta {
   const char* cedente;
 };
 inline const Conta Contas[] = {
-    {1, 341, 2020, 98765, "98765", "98765"},       {2, 748, 165, 12345, "12345", "00623"},
-    {3, 4, 10, 555, "555", "555"},                 {4, 237, 1010, 445566, "4567890", "4567890"},
-    {5, 104, 1234, 5678, "123456", "123456"},      {6, 136, 77, 9988, "9988", "9988"},
-    {7, 756, 4092, 1111, "1111", "165735"},        {8, 85, 101, 222, "222", "222"},
-    {9, 1, 3582, 123456, "1234567", "1234567"},    {10, 33, 3, 13000, "13000", "13000"},
-    {11, 341, 2020, 1, nullptr, "1"},              {12, 422, 1, 1, "1", "1"},
-    {13, 104, 1234, 5679, "123.45678901.2", "123.45678901.2"}, {14, 84, 1, 4321, "4321", "4321"},
+    {1, 341, 2020, 98765, "98765", "98765"},
+    {2, 748, 165, 12345, "12345", "00623"},
+    {3, 4, 10, 555, "555", "555"},
+    {4, 237, 1010, 445566, "4567890", "4567890"},
+    {5, 104, 1234, 5678, "123456", "123456"},
+    {6, 136, 77, 9988, "9988", "9988"},
+    {7, 756, 4092, 1111, "1111", "165735"},
+    {8, 85, 101, 222, "222", "222"},
+    {9, 1, 3582, 123456, "1234567", "1234567"},
+    {10, 33, 3, 13000, "13000", "13000"},
+    {11, 341, 2020, 1, nullptr, "1"},
+    {12, 422, 1, 1, "1", "1"},
+    {13, 104, 1234, 5679, "123.45678901.2", "123.45678901.2"},
+    {14, 84, 1, 4321, "4321", "4321"},
 };
 
 class Remessa : public test::BancoTeste {
@@ -186,8 +198,8 @@ class Remessa : public test::BancoTeste {
 
   // A receivable of office 1 (client 1 unless given).
   void Receber(const QString& documento, int status = 1, const QVariant& nossoNumero = {},
-               const QVariant& caixaConta = {}, const QString& serie = {}, const QVariant& nota = {},
-               int cliente = 1, int escritorio = 1) {
+               const QVariant& caixaConta = {}, const QString& serie = {}, const QVariant& nota = {}, int cliente = 1,
+               int escritorio = 1) {
     FConexao->ExecuteDirect(
         "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, "
         "DATAVCTOCR, VALORCR, STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "

@@ -121,16 +121,16 @@ TEST_F(Recebimentos, OneRowPerOutcome) {
 
   zuli::remessa::TnRemessaDados retorno;
   const Linha linhas[] = {
-      {1, "P", "100.50", "3.50", false, 0},   // 0 posted
-      {1, "F", "50.00", "0.00", false, 0},    // 1 not open
-      {1, "F", "0.00", "3.50", false, 0},     // 0 a fee-only row of it still posts
-      {1, "R", "10.00", "0.00", false, 0},    // 2 same date and value already received
-      {1, "X", "10.00", "0.00", false, 3},    // 3 on entry: left alone
-      {1, "E", "10.00", "0.00", true, 0},  // 5 the save fails
-      {1, "E", "11.00", "0.00", false, 0},    // 4 the key the failed save holds
-      {2, "S", "10.00", "0.00", false, 0},    // 3 integrating, no invoice and no plan account
-      {2, "T", "10.00", "0.00", false, 0},    // 0 integrating: the plan accounts go with it
-      {2, "U", "10.00", "0.00", true, 0},  // 5 integrating as well
+      {1, "P", "100.50", "3.50", false, 0},  // 0 posted
+      {1, "F", "50.00", "0.00", false, 0},   // 1 not open
+      {1, "F", "0.00", "3.50", false, 0},    // 0 a fee-only row of it still posts
+      {1, "R", "10.00", "0.00", false, 0},   // 2 same date and value already received
+      {1, "X", "10.00", "0.00", false, 3},   // 3 on entry: left alone
+      {1, "E", "10.00", "0.00", true, 0},    // 5 the save fails
+      {1, "E", "11.00", "0.00", false, 0},   // 4 the key the failed save holds
+      {2, "S", "10.00", "0.00", false, 0},   // 3 integrating, no invoice and no plan account
+      {2, "T", "10.00", "0.00", false, 0},   // 0 integrating: the plan accounts go with it
+      {2, "U", "10.00", "0.00", true, 0},    // 5 integrating as well
   };
   for (const Linha& l : linhas) Adicionar(retorno, l);
   TZuliDMRemessa& dm = retorno.Dados();

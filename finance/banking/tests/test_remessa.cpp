@@ -69,29 +69,23 @@ TEST_P(EscolhaDoLeiaute, ClassAndSettingsOrRefusal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, EscolhaDoLeiaute,
-    ::testing::Values(Escolha{1, 1, "TZuliRemDestBB240", "C=17 V=19"}, Escolha{1, 24, "TZuliRemDestBB250", ""},
-                      Escolha{8, 17, "TZuliRemDestSANTANDER240", "D=5"},
-                      Escolha{33, 17, "TZuliRemDestSANTANDER240", "D=5"},
-                      Escolha{351, 17, "TZuliRemDestSANTANDER240", "D=5"},
-                      Escolha{353, 17, "TZuliRemDestSANTANDER240", "D=5"},
-                      Escolha{237, 15, "TZuliRemDestBRADESCO", "L=15 O=01"},
-                      Escolha{237, 16, "TZuliRemDestBRADESCO", "L=16 O=02"},
-                      Escolha{237, 35, "TZuliRemDestBRADESCO", "L=35 O=01"},
-                      Escolha{237, 39, "TZuliRemDestSICOOBBradesco400", "B=237"},
-                      Escolha{91, 16, "TZuliRemDestUnicredBra400", ""},
-                      Escolha{136, 32, "TZuliRemDestUnicred400", "O=02"},
-                      Escolha{91, 50, "TZuliRemDestUnicred240", "O=02"},
-                      Escolha{104, 27, "TZuliRemDestCEF240", "S"}, Escolha{104, 3, "TZuliRemDestCEF240", ""},
-                      Escolha{41, 23, "TZuliRemDestBANRISUL400", "AB=1"},
-                      Escolha{422, 46, "TZuliRemDestSAFRA400", "A"},
-                      Escolha{748, 7, "TZuliRemDestSICREDI400", "N=2/30"},
-                      Escolha{756, 29, "TZuliRemDestBANCOOB240", "D=5 L=29 N=2/30"},
-                      Escolha{341, 19, "TZuliRemDestITAU400", "D=5"},
-                      Escolha{237, 45, "", ""},   // Bradesco 240: never
-                      Escolha{341, 17, "", ""},   // another bank's layout
-                      Escolha{91, 19, "", ""},    // Unicred takes only its three
-                      Escolha{85, 31, "", ""},    // a row whose class is not loaded
-                      Escolha{999, 19, "", ""})); // a bank without rows
+    ::testing::Values(
+        Escolha{1, 1, "TZuliRemDestBB240", "C=17 V=19"}, Escolha{1, 24, "TZuliRemDestBB250", ""},
+        Escolha{8, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{33, 17, "TZuliRemDestSANTANDER240", "D=5"},
+        Escolha{351, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{353, 17, "TZuliRemDestSANTANDER240", "D=5"},
+        Escolha{237, 15, "TZuliRemDestBRADESCO", "L=15 O=01"}, Escolha{237, 16, "TZuliRemDestBRADESCO", "L=16 O=02"},
+        Escolha{237, 35, "TZuliRemDestBRADESCO", "L=35 O=01"},
+        Escolha{237, 39, "TZuliRemDestSICOOBBradesco400", "B=237"}, Escolha{91, 16, "TZuliRemDestUnicredBra400", ""},
+        Escolha{136, 32, "TZuliRemDestUnicred400", "O=02"}, Escolha{91, 50, "TZuliRemDestUnicred240", "O=02"},
+        Escolha{104, 27, "TZuliRemDestCEF240", "S"}, Escolha{104, 3, "TZuliRemDestCEF240", ""},
+        Escolha{41, 23, "TZuliRemDestBANRISUL400", "AB=1"}, Escolha{422, 46, "TZuliRemDestSAFRA400", "A"},
+        Escolha{748, 7, "TZuliRemDestSICREDI400", "N=2/30"},
+        Escolha{756, 29, "TZuliRemDestBANCOOB240", "D=5 L=29 N=2/30"}, Escolha{341, 19, "TZuliRemDestITAU400", "D=5"},
+        Escolha{237, 45, "", ""},    // Bradesco 240: never
+        Escolha{341, 17, "", ""},    // another bank's layout
+        Escolha{91, 19, "", ""},     // Unicred takes only its three
+        Escolha{85, 31, "", ""},     // a row whose class is not loaded
+        Escolha{999, 19, "", ""}));  // a bank without rows
 
 // --- Refusals: their text, and nothing written -----------------------------
 
@@ -138,16 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Recusa{9, 1, {{"pVariacao", "1234"}}, "A variação da carteira deve ter no máximo três dígitos"},
         Recusa{2, 7, {{"pFormaNegativacao", "2"}, {"pNegativacaoDias", "100"}}, "deve ser menor que 100"},
-        Recusa{13, 3, {{"pProtesto", "3"}, {"pBxaDevolucao", "1"}, {"pBxaDevolucaoDias", "4"}},
+        Recusa{13,
+               3,
+               {{"pProtesto", "3"}, {"pBxaDevolucao", "1"}, {"pBxaDevolucaoDias", "4"}},
                "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120."},
         Recusa{13, 27, {{"pTipo", "1"}}, "não é compatível com o layout \"CEF Padrão CNAB 240 SIGCB\""},
-        Recusa{5, 3, {}, "não é compatível com o layout \"CEF Padrão CNAB 240\". O mesmo deve possuir o formato "
-                         "\"000.00000000.0\""},
-        Recusa{7, 26, {{"pProtesto", "2"}, {"pProtestoDias", "5"}},
+        Recusa{5,
+               3,
+               {},
+               "não é compatível com o layout \"CEF Padrão CNAB 240\". O mesmo deve possuir o formato "
+               "\"000.00000000.0\""},
+        Recusa{7,
+               26,
+               {{"pProtesto", "2"}, {"pProtestoDias", "5"}},
                "A opção de Protesto selecionada não está disponível para o \"Leiaute BANCOOB - Padrão 240\"."},
-        Recusa{7, 29, {{"pEmissaoBoleto", "1"}},
+        Recusa{7,
+               29,
+               {{"pEmissaoBoleto", "1"}},
                "A Emissão de Boleto selecionada não está disponível para o \"Leiaute SICOOB - Padrão 240\"."},
-        Recusa{12, 46, {{"pProtesto", "2"}, {"pProtestoDias", "5"}, {"pAceite", "1"}},
+        Recusa{12,
+               46,
+               {{"pProtesto", "2"}, {"pProtestoDias", "5"}, {"pAceite", "1"}},
                "não está disponível para o leiaute \"Safra - Padrão CNAB 400\"."},
         Recusa{1, 19, {{"pEmissaoBoleto", "3"}}, "A Emissão de Boleto selecionada disponibiliza apenas os Leiautes"},
         Recusa{7, 13, {}, "A única opção de Emissão de Boleto disponível para o layout Bancoob 400"},
@@ -168,11 +173,15 @@ TEST_F(Remessa, FileNamesPerLayout) {
   } casos[] = {
       {2, 7, "/remessas", "", "/remessas/00623O05.CRM"},  // the separator added, October is O
       {2, 7, "/remessas/", "", "/remessas/00623O05.CRM"},
-      {6, 16, "/r", "", "/r/R400_99887" "3_0060_05102024_3.REM"},
+      {6, 16, "/r", "",
+       "/r/R400_99887"
+       "3_0060_05102024_3.REM"},
       {7, 26, "/r", "", "/r/CBR2024100503.REM"},
       {7, 29, "/r", "", "/r/CBR2024100503.REM"},
       {6, 32, "/r", "", "/r/CBR2024100503.REM"},  // Unicred 400 takes the Sicoob form
-      {14, 47, "", "/r/", "/r/cb43217" "3_0060_05102024_3.REM"},
+      {14, 47, "", "/r/",
+       "/r/cb43217"
+       "3_0060_05102024_3.REM"},
       {1, 19, "", "/r/itau.rem", "/r/itau.rem"},
   };
   for (const auto& c : casos) {
@@ -236,13 +245,15 @@ class Execucao : public Remessa {
   // The documents in the file, in its order.
   QStringList Documentos() const {
     QStringList docs;
-    for (const QString& l : LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
+    for (const QString& l :
+         LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
       docs << l.section(';', 1, 1);
     return docs;
   }
   QStringList NossosNumeros() const {
     QStringList n;
-    for (const QString& l : LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
+    for (const QString& l :
+         LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
       n << l.section(';', 2, 2);
     return n;
   }
@@ -300,9 +311,9 @@ TEST_F(Execucao, ClientEmitsSkipsTitlesWithoutNumber) {
     Receber("B", 1, 7, 9);
     Receber("C");
     // Emission 3 is the BB layout's.
-    ASSERT_TRUE(Rodar({{"pEmissaoBoleto", emissao}}, nullptr, QString(emissao) == "3" ? 9 : 1,
-                      QString(emissao) == "3" ? 1 : 19)
-                    .semErros)
+    ASSERT_TRUE(
+        Rodar({{"pEmissaoBoleto", emissao}}, nullptr, QString(emissao) == "3" ? 9 : 1, QString(emissao) == "3" ? 1 : 19)
+            .semErros)
         << FProcesso->TextoMensagens().toStdString();
     EXPECT_EQ(Documentos(), QStringList{"B"}) << emissao;
     const QString msgs = FProcesso->TextoMensagens();
@@ -352,8 +363,8 @@ TEST_F(Execucao, NumberBasesOfBnbAndSicredi) {
   Receber("B");
   TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
   ClockGuard g(relogio);
-  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "99999"}, {"pFormaNegativacao", "0"}}, nullptr, 2, 7)
-                  .semErros)
+  ASSERT_TRUE(
+      Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "99999"}, {"pFormaNegativacao", "0"}}, nullptr, 2, 7).semErros)
       << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(NossoNumero("A"), QVariant(99999));
   EXPECT_EQ(NossoNumero("B"), QVariant(1));
