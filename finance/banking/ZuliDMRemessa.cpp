@@ -251,6 +251,8 @@ void TZuliDMRemessa::InserirCtRecebida() {
   for (const QString& e : rec.property("ErrosInserirRecebimento").toStringList()) anotarErro(e);
 }
 
-static const ClassRegistrar registro{ClasseOculta(
-    QStringLiteral("TZuliDMRemessa"), QStringLiteral("DR"), fabrica<TZuliDMRemessa>,
-    {.category = Menu::Cadastros01, .caption = "Remessa Bancária", .index = 60, .modules = {Modulo::Zuli}})};
+// No menu entry: the remittance runs create it; it takes the run's right.
+static const ClassRegistrar registro{{.name = "TZuliDMRemessa",
+                                      .kind = "DR",
+                                      .create = fabrica<TZuliDMRemessa>,
+                                      .dono = "TZuliDPGerarRemessa"}};
