@@ -252,7 +252,5 @@ void TZuliDMRemessa::InserirCtRecebida() {
 }
 
 // No menu entry: the remittance runs create it; it takes the run's right.
-static const ClassRegistrar registro{{.name = "TZuliDMRemessa",
-                                      .kind = "DR",
-                                      .create = fabrica<TZuliDMRemessa>,
-                                      .dono = "TZuliDPGerarRemessa"}};
+static const ClassRegistrar registro{
+    {.name = "TZuliDMRemessa", .kind = "DR", .create = fabrica<TZuliDMRemessa>, .dono = "TZuliDPGerarRemessa"}};

@@ -4,8 +4,11 @@
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/process.h>
+#include <platform/reports.h>
 
 #include "remessa_fixture.h"
+#include <QScopeGuard>
+
 #include "golden.h"
 #include "testclock.h"
 #include "ZuliNossoNumero.h"
@@ -407,6 +410,25 @@ TEST_F(Execucao, NextFreeNumberIsNumericPerAccount) {
   Receber("C", 1, 500, 5);
   EXPECT_EQ(TnOrigemRemessa::ProximoNossoNumero(1), 11);
   EXPECT_EQ(TnOrigemRemessa::ProximoNossoNumero(2), 1);
+}
+
+TEST_F(Execucao, YesToTheQuestionPrintsTheRunsRows) {
+  Receber("A", 1, 7, 1);
+  Receber("B", 1, 8, 1);
+  auto gravador = std::make_unique<RecordingReports>();
+  RecordingReports* relatorios = gravador.get();
+  ReportService::install(std::move(gravador));
+  const auto restaurar = qScopeGuard([] { ReportService::install(nullptr); });
+  auto* d = new ScriptedDialogs;
+  d->expect("imprimir", "Sim");
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}, d).semErros) << FProcesso->TextoMensagens().toStdString();
+  ASSERT_EQ(relatorios->requests().size(), 1);
+  const ReportRequest& r = relatorios->requests().first();
+  EXPECT_EQ(r.name, "ZuliRRRemessa");
+  ASSERT_EQ(r.tables.size(), 1);
+  ASSERT_EQ(r.tables.first().rows.size(), 2);
+  EXPECT_EQ(r.tables.first().rows.at(1).value(1), "B");
+  EXPECT_EQ(r.param("Arquivo"), Arquivo());
 }
 
 TEST_F(Execucao, EmptySelectionSaysSoAndWritesNothing) {
