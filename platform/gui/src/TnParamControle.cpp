@@ -125,6 +125,16 @@ void TnParamControle::Espelhar() {
       break;
     case TnTipoParam::ntpCombo: {
       auto* combo = static_cast<QComboBox*>(FFoco);
+      // The process may have replaced the list (SetItens).
+      bool igual = combo->count() == FItem.itens().size() + 1;
+      for (int i = 0; igual && i < FItem.itens().size(); ++i)
+        igual = combo->itemData(i + 1).toString() == FItem.itens().at(i).value &&
+                combo->itemText(i + 1) == FItem.itens().at(i).caption;
+      if (!igual) {
+        combo->clear();
+        combo->addItem(QString(), QString());
+        for (const ParamListItem& i : FItem.itens()) combo->addItem(i.caption, i.value);
+      }
       combo->setCurrentIndex(std::max(0, combo->findData(texto)));
       break;
     }

@@ -91,6 +91,9 @@ class TnpqParamItem {
   void SetVisible(bool v);
   void SetMaxLength(int v) { FDef.maxLength = v; }
   void SetValidChars(const QString& v) { FDef.validChars = v; }
+  // Replaces a combo's or check list's items ("A=1;B=2", or one "caption=value"
+  // a line); a value the new list lacks is cleared. No change event.
+  void SetItens(const QString& list);
 
   // Typed reads. Empty text reads as 0, a null date, false; text that is not
   // of the kind asked raises EnParam with this item.

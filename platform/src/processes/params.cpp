@@ -71,6 +71,18 @@ void TnpqParamItem::SetVisible(bool v) {
   Avisar();
 }
 
+void TnpqParamItem::SetItens(const QString& list) {
+  QString texto = list;
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral(";")).replace(QLatin1Char('\n'), QLatin1Char(';'));
+  while (texto.endsWith(QLatin1Char(';'))) texto.chop(1);
+  FItens = ParsePickList(texto, ListaFilhos::Marcados);
+  FDef.list = texto;
+  const bool existe =
+      std::any_of(FItens.begin(), FItens.end(), [this](const ParamListItem& i) { return i.value == FTexto; });
+  if (!existe && FDef.kind == TnTipoParam::ntpCombo) FTexto.clear();
+  Avisar();
+}
+
 qint64 TnpqParamItem::GetAsInteger() const {
   const QString t = FTexto.trimmed();
   if (t.isEmpty()) return 0;

@@ -1,0 +1,256 @@
+#include "ZuliDMRemessa.h"
+
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/decimal.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/register.h>
+#include <platform/registry.h>
+
+#include <QDateTime>
+#include <QScopeGuard>
+#include <QSet>
+
+using namespace platform;
+
+namespace {
+
+const QString ClasseRecebimentos = QStringLiteral("TZuliDMContaRecebidaTransacao");
+
+FieldDef Inteiro(const char* nome) { return {.name = QString::fromLatin1(nome), .type = FieldType::Integer}; }
+FieldDef Texto(const char* nome, int tamanho) {
+  return {.name = QString::fromLatin1(nome), .type = FieldType::String, .size = tamanho};
+}
+// Money and rates are exact: the receipts take them as they are.
+FieldDef Valor(const char* nome) {
+  return {.name = QString::fromLatin1(nome), .type = FieldType::Decimal, .precision = 18, .scale = 2};
+}
+FieldDef Data(const char* nome) { return {.name = QString::fromLatin1(nome), .type = FieldType::DateTime}; }
+
+Decimal Dec(const Field& f) { return f.isNull() ? Decimal() : f.asDecimal(); }
+
+void Definir(Dataset& ds, const char* campo, const QVariant& v) {
+  if (Field* f = ds.findField(QLatin1String(campo))) f->setValue(v);
+}
+
+}  // namespace
+
+const QList<FieldDef>& TZuliDMRemessa::Campos() {
+  static const QList<FieldDef> campos{
+      Inteiro("CodigoBanco"),
+      Inteiro("TipoInscr"),
+      Texto("InscrFederal", 18),
+      Inteiro("NumeroAgencia"),
+      {.name = "NumeroConta", .type = FieldType::LargeInt},
+      Texto("DigitoConta", 2),
+      Texto("NumeroConvenio", 20),
+      Texto("DigitoAgencia", 2),
+      Texto("NomeEscrit", 50),
+      Inteiro("CodigoEscrit"),
+      Valor("ValorCR"),
+      Texto("NomeBanco", 30),
+      Inteiro("SeqRegLote"),
+      Texto("NossoNumero", 20),
+      Texto("NumeroDctoCR", 15),
+      Data("DataVctoCR"),
+      Data("DataEmissaoCR"),
+      Valor("TaxaJuroConta"),
+      Valor("TaxaMultaConta"),
+      Inteiro("TipoInscrCli"),
+      Texto("InscrFederalCli", 18),
+      Texto("RazaoSocialCliente", 50),
+      Texto("LogradCliente", 4),
+      Texto("EnderecoCliente", 40),
+      Inteiro("NumEnderCliente"),
+      Texto("ComplEnderCliente", 20),
+      Texto("BairroEnderCliente", 30),
+      Texto("CEPEnderCliente", 10),
+      Texto("NomeMunic", 35),
+      Texto("SiglaEstado", 2),
+      Valor("TarifaBancaria"),
+      Valor("DescontoConta"),
+      Inteiro("CodigoCliente"),
+      Inteiro("CodigoCaixaConta"),
+      Texto("NumeroConvenioRem", 20),
+      Texto("CodigoCedente", 20),
+      Texto("LogradEscrit", 4),
+      Texto("EnderecoEscrit", 40),
+      Inteiro("NumEnderEscrit"),
+      Texto("ComplEnderEscrit", 20),
+      Texto("BairroEnderEscrit", 30),
+      Texto("CepEnderEscrit", 20),
+      Texto("SiglaEstadoEscrit", 2),
+      Texto("MunicEscrit", 30),
+  };
+  return campos;
+}
+
+TZuliDMRemessa::TZuliDMRemessa(QObject* parent) : DataModule(parent) {
+  nClientDataSet.setFieldDefs(Campos());
+  nClientDataSet.createDataSet();
+}
+
+QString TZuliDMRemessa::GetMensagem() {
+  const QString m = FPosMsg < FMensagem.size() ? FMensagem.at(FPosMsg).trimmed() : QString();
+  ++FPosMsg;
+  return m;
+}
+
+void TZuliDMRemessa::LimparMensagens() {
+  FMensagem.clear();
+  FPosMsg = 0;
+}
+
+void TZuliDMRemessa::GravarStatus(int status) {
+  nClientDataSet.edit();
+  nClientDataSet.field(QStringLiteral("TipoInscr")).setValue(status);
+  nClientDataSet.post();
+}
+
+void TZuliDMRemessa::InserirCtRecebida() {
+  FErros.clear();
+  if (!FindClassInfo(ClasseRecebimentos))
+    throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
+  DMPtr<TnDMClientDataSet> recebidas = CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos);
+  TnDMClientDataSet& rec = *recebidas;
+  // Batch use: no screen, import mode, the cash settled by the register.
+  rec.setProperty("IntegrarTransacao", true);
+  rec.setProperty("ProcessoRetorno", true);
+  rec.SetImportacao(true);
+  rec.SetPodeConfigurarVisual(false);
+  const auto restaurar = qScopeGuard([&rec] {
+    rec.SetImportacao(false);
+    rec.SetPodeConfigurarVisual(true);
+    rec.setProperty("ProcessoRetorno", false);
+  });
+  rec.AbrirCondicao(QStringLiteral("1 = 0"));
+  Dataset& ds = rec.nClientDataSet;
+
+  TnDMSQLDataSet& sql = nDMSQLDataSet();
+  TnDMConexao& con = nDMConexao();
+  // Keys this call wrote or failed to write: a later row of the same document
+  // that would take one of them again is refused rather than overwriting it.
+  QSet<QString> chavesUsadas;
+  const auto anotarErro = [this](const QString& e) {
+    if (!e.isEmpty() && !FErros.contains(e)) FErros << e;
+  };
+
+  for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
+    Dataset& r = nClientDataSet;
+    const int escrit = static_cast<int>(r[QStringLiteral("CodigoEscrit")].asInteger());
+    const QVariant integra = sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
+                                                 QStringLiteral("CODIGOESCRIT = ?"), {escrit});
+    const bool integrar = !integra.isNull() && integra.toString().trimmed().toInt() == 1;
+    if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
+
+    const QString documento = r[QStringLiteral("NumeroDctoCR")].asString();
+    const QVariantList conta =
+        sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
+                            QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
+                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+            .toList();
+    QVariant planoConta;
+    int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
+    if (integrar) {
+      const QVariantList cfg =
+          sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                              QStringLiteral("CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO, "
+                                             "CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
+                                             "CODIGOSERVICOESCRITTROCO"),
+                              QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+              .toList();
+      planoMulta = cfg.value(0).toInt();
+      planoJuro = cfg.value(1).toInt();
+      planoDcto = cfg.value(2).toInt();
+      planoTarifa = cfg.value(3).toInt();
+      servicoTroco = cfg.value(4).toInt();
+      if (conta.value(1).isNull() && conta.value(2).isNull()) {
+        planoConta = conta.value(3);
+        if (planoConta.isNull()) {
+          AdicionarMensagem(Vdconsts::text("ZuliSRemessaSemPlano", QString::number(escrit), documento));
+          GravarStatus(SemPlano);
+          continue;
+        }
+      }
+    }
+
+    const int statusConta = conta.value(0).isNull() ? -1 : conta.value(0).toInt();
+    const Decimal valor = Dec(r[QStringLiteral("ValorCR")]);
+    const Decimal tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
+    const bool soTarifa = valor.isZero() && Decimal() < tarifa;
+    if (statusConta != 1 && !soTarifa) {
+      GravarStatus(ContaNaoAberta);
+      continue;
+    }
+
+    const qint64 seq =
+        sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                               QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1, {escrit, documento});
+    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
+    GravarStatus(Postado);
+    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
+                                            "VALORRCTOCR = ?"),
+                             {escrit, documento, data, valor.toVariant()})) {
+      GravarStatus(JaRecebido);
+      continue;
+    }
+    const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(seq);
+    if (chavesUsadas.contains(chave)) {
+      GravarStatus(ChaveEmUso);
+      continue;
+    }
+    chavesUsadas.insert(chave);
+
+    bool falhou = false;
+    try {
+      ds.append();
+      Definir(ds, "CODIGOESCRIT", escrit);
+      Definir(ds, "NUMERODCTOCR", documento);
+      Definir(ds, "SEQCR", seq);
+      Definir(ds, "DATARCTOCR", data);
+      Definir(ds, "VALORRCTOCR", valor.toVariant());
+      Definir(ds, "MULTARCTOCR", Dec(r[QStringLiteral("TaxaMultaConta")]).toVariant());
+      Definir(ds, "JURORCTOCR", Dec(r[QStringLiteral("TaxaJuroConta")]).toVariant());
+      Definir(ds, "DESCONTORCTOCR", Dec(r[QStringLiteral("DescontoConta")]).toVariant());
+      Definir(ds, "VALORTARIFA", tarifa.toVariant());
+      Definir(ds, "CODIGOCAIXACONTA", r[QStringLiteral("CodigoCaixaConta")].value());
+      Definir(ds, "CODIGOUSUARIO", con.codigoUsuario());
+      Definir(ds, "DATAHORALCTO", Nutil::Now());
+      Definir(ds, "ORIGEMDADO", 3);
+      Definir(ds, "VALORDEVOLVER", Decimal().toVariant());
+      Definir(ds, "OBSERVRCTO", QVariant());
+      Definir(ds, "DATADEVVALOR", QVariant());
+      Definir(ds, "CODIGOSERVICOESCRITDEV", servicoTroco >= 1 ? QVariant(servicoTroco) : QVariant());
+      Definir(ds, "CODIGOCAIXAPLANOCR", integrar ? planoConta : QVariant());
+      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", integrar ? QVariant(planoMulta) : QVariant());
+      Definir(ds, "CODIGOCAIXAPLANOCRJURO", integrar ? QVariant(planoJuro) : QVariant());
+      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", integrar ? QVariant(planoDcto) : QVariant());
+      Definir(ds, "CODIGOCAIXAPLANOTARIFA", integrar ? QVariant(planoTarifa) : QVariant());
+      ds.post();
+      if (rec.ApplyUpdates(-1) > 0) {
+        falhou = true;
+        for (const Delta& d : ds.delta()) anotarErro(d.error());
+      }
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const Error& e) {
+      falhou = true;
+      anotarErro(e.mensagem());
+    }
+    if (falhou) {
+      // A receipt that was not saved is reported as such, whatever the office's setting.
+      if (ds.state() != DataSetState::Browse) ds.cancel();
+      ds.cancelUpdates();
+      GravarStatus(ErroGravacao);
+    }
+  }
+  for (const QString& e : rec.property("ErrosInserirRecebimento").toStringList()) anotarErro(e);
+}
+
+// No menu entry: the remittance runs create it; it takes the run's right.
+static const ClassRegistrar registro{
+    {.name = "TZuliDMRemessa", .kind = "DR", .create = fabrica<TZuliDMRemessa>, .dono = "TZuliDPGerarRemessa"}};

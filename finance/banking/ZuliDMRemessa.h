@@ -1,0 +1,49 @@
+#pragma once
+// The titles of one remittance or return run, in memory: the remittance source
+// fills a row per title for the bank's layout to write; a layout reading a
+// return appends a row per settled title and InserirCtRecebida turns the rows
+// into receipts of the receivables, marking each row with its outcome.
+#include <platform/datamodule.h>
+#include <platform/dataset.h>
+
+#include <QStringList>
+
+class TZuliDMRemessa : public platform::DataModule {
+  Q_OBJECT
+ public:
+  // Outcome of a return row, kept in its TipoInscr.
+  enum Status {
+    Postado = 0,
+    ContaNaoAberta = 1,
+    JaRecebido = 2,
+    SemPlano = 3,  // also: no receivable matched, on entry
+    ChaveEmUso = 4,
+    ErroGravacao = 5,
+  };
+
+  explicit TZuliDMRemessa(QObject* parent = nullptr);
+
+  // The 44 fields, in their order.
+  static const QList<platform::FieldDef>& Campos();
+  int PegarTipoObjeto() const { return 1; }
+
+  // Posts the receipts of every row through the receipts register
+  // "TZuliDMContaRecebidaTransacao"; refuses before touching anything when
+  // that register is not loaded.
+  void InserirCtRecebida();
+
+  bool ProximaMsg() const { return FPosMsg < FMensagem.size(); }
+  QString GetMensagem();
+  void AdicionarMensagem(const QString& texto) { FMensagem << texto; }
+  void LimparMensagens();
+  const QStringList& ErrosInserirRecebimento() const { return FErros; }
+
+  platform::Dataset nClientDataSet;
+
+ private:
+  void GravarStatus(int status);
+
+  int FPosMsg = 0;
+  QStringList FMensagem;
+  QStringList FErros;
+};

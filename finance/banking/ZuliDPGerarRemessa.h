@@ -1,0 +1,100 @@
+#pragma once
+// "Gerar Arquivo Remessa Bancária": one office, one cash account and a bank
+// layout. The form adapts its parameters to the layout and keeps the values
+// last used with each layout; the run checks that the layout fits the
+// account's bank, names the file, numbers the titles and has the layout write
+// them. Title numbers, the layout's file counter and the file appear together
+// or not at all.
+#include "ZuliOrigemRemessa.h"
+#include "ZuliRemessaDados.h"
+
+#include <platform/process.h>
+
+#include <QHash>
+#include <memory>
+
+class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
+  Q_OBJECT
+ public:
+  TZuliDPGerarRemessa();
+  ~TZuliDPGerarRemessa() override;
+
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
+  void DataModuleCreate() override;
+  void ValidarDado() override;
+  void AntesExecutareAbrirTransacao() override;
+  void Executar() override;
+  void DepoisExecutareFecharTransacao() override;
+  void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
+  void npqPowerParamParamEnter(platform::TnpqParamItem& item) override;
+  void npqPowerParamParamExit(platform::TnpqParamItem& item) override;
+  // Thirty-six parameters: tall enough to show most without scrolling.
+  std::pair<int, int> PegarTamanhoForm() const override { return {680, 900}; }
+
+  // Once the form (or a headless run) has its parameters: the layout's rules,
+  // then its saved values; from here on a layout change loads that layout's values.
+  void DepoisConfigurar();
+
+  // The layout's class and settings for the account's bank; refuses a layout
+  // the bank has no row for, or whose class is not loaded.
+  struct Escolha {
+    QString classe;
+    std::unique_ptr<zuli::remessa::TnDestinoRem> destino;
+  };
+  Escolha CriarDestino(int banco, int layout);
+  // The final pCaminhoArquivo for the layout, from today's date and the account.
+  QString SetarNomeArquivo();
+  int PegarCodigoBancoCaixaConta();
+  bool EhCefSigcb() const;
+  // "<class>_L<layout>": the section, and with ".npr" the file, of a layout's values.
+  QString NomeSecaoParametros() const;
+  QString NomeArquivoParametros() const { return NomeSecaoParametros() + QStringLiteral(".npr"); }
+  void CarregarParametrosLayout();
+
+  // The last run's rows (the report prints them); null before a run.
+  TZuliDMRemessa* DadosUltimaRemessa() const;
+
+ private:
+  int Layout() const;
+  QString Texto(const char* alias) const;
+  void Habilitar(const char* alias, bool v);
+  bool VerificarCodigoCedenteSigcb();
+  void ConfigurarCampoDestinoArquivo();
+  void ConfiguraComboMulta();
+  void ConfigurarParametroAceite();
+  void ConfiguraComboJuro();
+  void ConfigurarParametroIdentificacaoOcorrencia();
+  void ConfiguraComboEmissaoBoleto();
+  void ConfigurarFormaNegativacao();
+  void ConfigurarComboPostagemTitulos();
+  void ConfigurarEspecieTitulo();
+  void ConfigurarNossoNumero();
+  void ConfigurarProtesto();
+  void ConfigurarDiaCobrancaMulta();
+  void ConfigurarLayout();
+  void ConfigurarVariacao();
+  void ValidarBancoob400();
+  QString NomeUnicred(const QString& prefixo);
+  void MostrarRelatorio();
+  bool ModoRelatorio() const;
+  // The rules of one parameter's change; pLayout's adapt the whole form.
+  void Regras(platform::TnpqParamItem& item);
+  void AplicarLayout();
+  void Reaplicar();
+  void Observar(platform::TnpqParamItem& item);
+
+  QString FOpcoesPostagemTituloParaSigcb;
+  bool FDeveCarregarParamsLayout = false;
+  bool FNaoEhPrimeiraVez = false;
+  bool FCarregando = false;
+  // Values set from outside without a change event (a headless run's): they
+  // win over the layout's rules and saved values whenever the layout changes.
+  QList<QPair<QString, QString>> FExplicitos;
+  QHash<QString, QString> FUltimoTexto;
+  int FEmRegra = 0;
+  QString FLayoutAplicado;
+  int FLayout = 0;
+  std::unique_ptr<TnOrigemRemessa> FOrigem;
+  std::unique_ptr<zuli::remessa::TnDestinoRem> FDestino;
+  std::unique_ptr<zuli::remessa::TnGerenteRemessa> FGerente;
+};

@@ -1,0 +1,363 @@
+#include "ZuliOrigemRemessa.h"
+
+#include "ZuliNossoNumero.h"
+
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/text.h>
+
+using namespace platform;
+using namespace platform::Nutil;
+using namespace platform::Vdsfuncoes_u;
+
+namespace {
+
+QString Zeros(const QString& t, int n) { return PreencherEsquerda(t, n, u'0'); }
+
+QString Texto(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).asString(); }
+QVariant Valor(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).value(); }
+
+// An incomplete postal code: anything but eight digits.
+bool CepIncompleto(const QString& cep) { return TirarMascaraCEP(cep).size() != 8; }
+
+int NumeroCasa(const QVariant& v) {
+  bool ok = false;
+  const int n = v.toString().trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+
+QString Param(const TnpqPowerParam& p, const char* alias) {
+  const TnpqParamItem* i = p.ParamUnCheck(QLatin1String(alias));
+  return i ? i->GetAsString().trimmed() : QString();
+}
+
+}  // namespace
+
+void TnOrigemRemessa::AdicionarMsgLista(TnTipoMensagem tipo, const QString& texto) {
+  if (FMsgExibir && FMsgLista) FMsgLista->add(tipo, texto);
+}
+
+qint64 TnOrigemRemessa::ProximoNossoNumero(int caixaConta) {
+  return nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
+                                            QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1, {caixaConta});
+}
+
+bool TnOrigemRemessa::VerificarDadosFaltantes(QStringList& linhas) {
+  auto ds = nDMConexao().ExecuteQueryView(
+      QStringLiteral("select first 1 E.CODIGOESTAB, E.CODIGOEMPRESA, CC.CODIGOBANCO, CC.NUMEROAGENCIA, "
+                     "C.CODIGOMUNIC, C.SIGLAESTADO, ES.CODIGOTIPOLOGRAD, TL.CODIGOTIPOLOGRAD as TIPOLOGRAD "
+                     "from CONTARECEBER CR "
+                     "inner join ESCRITORIO E on E.CODIGOESCRIT = CR.CODIGOESCRIT "
+                     "left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB "
+                     "left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD "
+                     "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = ? "
+                     "inner join CLIENTE C on C.CODIGOCLIENTE = CR.CODIGOCLIENTE "
+                     "where CR.CODIGOESCRIT = ?"),
+      {FCodigoCaixaConta, FCodigoEscrit});
+  const bool vazio = ds->isEmpty();
+  const auto nulo = [&](int i) { return vazio || ds->field(i).isNull(); };
+  const char* textos[] = {"Código da Filial em Escritório",      "Codigo da Empresa em Escritório",
+                          "Código do Banco em Contas a Receber", "Número da Agência em Contas a Receber",
+                          "Código do Município em Cliente",      "Sigla do Estado em Cliente"};
+  for (int i = 0; i < 6; ++i)
+    if (nulo(i)) linhas << QString::fromUtf8(textos[i]) + QStringLiteral("\r\n");
+  // A street type without its row would leave the office's address without it.
+  if (!vazio && (ds->field(6).isNull() || ds->field(7).isNull()))
+    linhas << QStringLiteral("Tipo de Logradouro da Filial em Escritório\r\n");
+  return linhas.isEmpty();
+}
+
+std::unique_ptr<Dataset> TnOrigemRemessa::AbrirConsulta() {
+  const QVariantList conta =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO, NUMEROCONVENIO"),
+                           QStringLiteral("CODIGOCAIXACONTA = ?"), {FCodigoCaixaConta})
+          .toList();
+  FCodigoBanco = conta.value(0).toInt();
+  FConvenio = conta.value(1);
+  if (FConvenio.isNull()) throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
+
+  const TnpqPowerParam& p = *Params();
+  QString sql = QStringLiteral(
+      "select CC.CODIGOBANCO, ES.TIPOINSCR, ES.INSCRFEDERAL, CC.NUMEROAGENCIA, CC.NUMEROCONTA, CC.DIGITOCONTA, "
+      "CC.NUMEROCONVENIOREMESSA, CC.NUMEROCONVENIO, CC.CODIGOCEDENTE, AG.DIGITOAGENCIA, PF.NOME as NOMEESCRIT, "
+      "E.CODIGOESCRIT, B.NOMEBANCO, B.POSTOBENEFICIARIO as BANCOPOSTOBENEF, CC.POSTOBENEFICIARIO, CR.VALORCR, "
+      "CR.NOSSONUMERO, CR.NUMERODCTOCR, CR.DATAVCTOCR, CR.DATAEMISSAOCR, CC.TAXAJUROCONTA, CC.TAXAMULTACONTA, "
+      "CC.TARIFABANCARIA, C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, C.RAZAOSOCIALCLIENTE, "
+      "C.CODIGOCLIENTE, C.LOGRADCLIENTE, C.ENDERECOCLIENTE, C.NUMENDERCLIENTE, C.COMPLENDERCLIENTE, "
+      "C.BAIRROENDERCLIENTE, C.CEPENDERCLIENTE, MC.NOMEMUNIC as MUNICCLIENTE, C.SIGLAESTADO as ESTADOCLIENTE, "
+      "CB.LOGRADCOBRANCA, CB.ENDERECOCOBRANCA, CB.NUMENDERCOBRANCA, CB.COMPLENDERCOBRANCA, "
+      "CB.BAIRROENDERCOBRANCA, CB.CEPENDERCOBRANCA, MB.NOMEMUNIC as MUNICCOBRANCA, "
+      "MB.SIGLAESTADO as ESTADOCOBRANCA, TL.DESCRTIPOLOGRAD, ES.NUMENDERESTAB, ES.ENDERECOESTAB, "
+      "ES.CEPENDERESTAB, ES.COMPLENDERESTAB, ES.BAIRROENDERESTAB, ES.SIGLAESTADO as ESTADOESCRIT, "
+      "ME.NOMEMUNIC as MUNICESCRIT "
+      "from CONTARECEBER CR "
+      "inner join ESCRITORIO E on E.CODIGOESCRIT = CR.CODIGOESCRIT "
+      "left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = E.CODIGOESCRIT "
+      "left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB "
+      "left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD "
+      "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = ? "
+      "left join AGENCIA AG on AG.CODIGOBANCO = CC.CODIGOBANCO and AG.NUMEROAGENCIA = CC.NUMEROAGENCIA "
+      "left join BANCO B on B.CODIGOBANCO = AG.CODIGOBANCO "
+      "inner join CLIENTE C on C.CODIGOCLIENTE = CR.CODIGOCLIENTE "
+      "left join MUNICIPIO MC on MC.CODIGOMUNIC = C.CODIGOMUNIC and MC.SIGLAESTADO = C.SIGLAESTADO "
+      "left join CLIENTECOBRANCA CB on CB.CODIGOCLIENTE = C.CODIGOCLIENTE "
+      "left join MUNICIPIO MB on MB.CODIGOMUNICIPIO = CB.CODIGOMUNIC "
+      "left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO "
+      "where CR.CODIGOESCRIT = ? and CR.STATUSCR <> 3");
+  QVariantList binds{FCodigoCaixaConta, FCodigoEscrit};
+  // Each title once, however many contracts its client has with this account.
+  if (FFiltrarCliente) {
+    sql += QStringLiteral(
+        " and exists (select 1 from SERVICOCONTRATO SC where SC.CODIGOCLIENTE = CR.CODIGOCLIENTE "
+        "and SC.CODIGOCAIXACONTA = ? and SC.CODIGOESCRIT = CR.CODIGOESCRIT)");
+    binds << FCodigoCaixaConta;
+  }
+  const QString serie = Param(p, "pSerieNS");
+  if (!serie.isEmpty()) {
+    sql += QStringLiteral(" and CR.SERIENS = ?");
+    binds << serie;
+  }
+  const auto inteiro = [&p](const char* alias) -> QVariant {
+    const TnpqParamItem* i = p.ParamUnCheck(QLatin1String(alias));
+    return i && !i->isEmpty() ? QVariant(i->GetAsInteger()) : QVariant();
+  };
+  const QVariant notaIni = inteiro("pNotaInicial"), notaFim = inteiro("pNotaFinal");
+  if (!notaIni.isNull()) {
+    sql += QStringLiteral(" and CR.NUMERONS >= ?");
+    binds << notaIni;
+  }
+  if (!notaFim.isNull()) {
+    sql += QStringLiteral(" and CR.NUMERONS <= ?");
+    binds << notaFim;
+  }
+  const QString dctoIni = Param(p, "pNumeroDctoInicial"), dctoFim = Param(p, "pNumeroDctoFinal");
+  if (!dctoIni.isEmpty() && !dctoFim.isEmpty()) {
+    sql += QStringLiteral(" and CR.NUMERODCTOCR between ? and ?");
+    binds << dctoIni << dctoFim;
+  }
+  sql += QStringLiteral(" order by CR.NUMERODCTOCR");
+  return nDMConexao().ExecuteQueryView(sql, binds);
+}
+
+void TnOrigemRemessa::Gerar() {
+  const TnpqPowerParam& p = *Params();
+  FCodigoEscrit = Param(p, "pCodigoEscrit").toInt();
+  FEmissaoBoleto = Param(p, "pEmissaoBoleto");
+  FContador = Param(p, "pNossoNumero").toLongLong();
+  FCodigoCaixaConta = Param(p, "pContaCaixa").toInt();
+  FCarteira = Param(p, "pCarteira").toInt();
+  FFiltrarCliente = Param(p, "pFiltrarCliente").toInt() == 1;
+  FSeqRegLote = 1;
+
+  QStringList faltantes;
+  if (!VerificarDadosFaltantes(faltantes)) {
+    const QString texto = QStringLiteral(
+                              "As informações abaixo estão faltando. O arquivo pode não ser gerado corretamente.\r\n"
+                              "Deseja continuar?\r\n\r\n") +
+                          faltantes.join(QString());
+    if (Ndialogs::nMessageDlg(texto, DlgKind::Warning, {QStringLiteral("Ok"), QStringLiteral("Cancelar")}) != 0)
+      throw EAbort();
+  }
+
+  auto ds = AbrirConsulta();
+  FPrimeiroSemNumero = true;
+  FResposta = -1;
+  FCepsAvisados.clear();
+  for (ds->first(); !ds->eof(); ds->next()) {
+    const QString numero = ConfirmarReemissao(*ds);
+    if (numero == QLatin1String("ERRO")) continue;
+    PreencherRegistro(*ds, numero);
+    if (CepIncompleto(Get(QStringLiteral("CEPEnderCliente")).toString())) {
+      const QString aviso = QStringLiteral("Pessoa %1 - %2, com campo CEP informado incompleto. Favor verificar!")
+                                .arg(Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"));
+      if (!FCepsAvisados.contains(aviso)) {
+        FCepsAvisados.insert(aviso);
+        AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, aviso);
+      }
+    }
+    Adicionar(false);
+    ++FSeqRegLote;
+  }
+}
+
+// The title's number base; `contador` is the number the base carries for the
+// banks that put it there (004, 389, 748): the run's next number for a new
+// title, the stored one when a stored number is recomputed, so that a title
+// keeps its own number and digit.
+QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
+  const TnpqPowerParam& p = *Params();
+  const QString agencia = Texto(ds, "NUMEROAGENCIA");
+  switch (FCodigoBanco) {
+    case 4:
+      FConvenio = Zeros(QString::number(contador), 7);
+      return FConvenio.toString();
+    case 85:
+      return Texto(ds, "NUMEROCONTA") + Texto(ds, "DIGITOCONTA").trimmed();
+    case 237:
+      if (Param(p, "pCodigoBancoCorrespondente").toInt() == 237)
+        return Zeros(QString::number(FCarteira), 2) +
+               ds.field(QStringLiteral("DATAEMISSAOCR")).asDate().toString("yy") +
+               Zeros(Param(p, "pPrefixoNossoNumero"), 3);
+      // The carteira, as new numbers take it: a recomputed title keeps its digit.
+      return QString::number(FCarteira);
+    case 341:
+      return Zeros(agencia, 4) + Zeros(Texto(ds, "NUMEROCONTA"), 5) +
+             QStringLiteral("%1").arg(FCarteira, 3, 10, QLatin1Char('0'));
+    case 389:
+      FConvenio = Zeros(agencia, 4) + Zeros(QString::number(contador), 10);
+      return FConvenio.toString();
+    case 748: {
+      const QString postoConta = Texto(ds, "POSTOBENEFICIARIO").trimmed();
+      const QString posto = !postoConta.isEmpty() && Texto(ds, "BANCOPOSTOBENEF").trimmed() == QLatin1String("1")
+                                ? postoConta
+                                : Texto(ds, "DIGITOAGENCIA").trimmed();
+      FConvenio = Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(Texto(ds, "CODIGOCEDENTE").left(5), 5) +
+                  Zeros(QString::number(Clock::current().today().year() % 100), 2) + QLatin1Char('2') +
+                  Zeros(QString::number(contador), 5);
+      return FConvenio.toString();
+    }
+    case 756:
+      return agencia + Zeros(QString::number(LimparStrToInteger(Texto(ds, "CODIGOCEDENTE"))), 10);
+    default:
+      return FConvenio.toString();
+  }
+}
+
+QString TnOrigemRemessa::Recalcular(const Dataset& ds, const QString& base, const QString& armazenado) {
+  return zuli::banco::GerarNossoNumero(QString::number(FCodigoBanco), base, armazenado, false, FCarteira,
+                                       ds.field(QStringLiteral("DATAEMISSAOCR")).asDate(),
+                                       Param(*Params(), "pCodigoBancoCorrespondente").toInt());
+}
+
+QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
+  const QString documento = Texto(ds, "NUMERODCTOCR");
+  const QVariant armazenado = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
+      QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {FCodigoEscrit, documento});
+  const bool temNumero = !armazenado.isNull() && armazenado.toString() != QLatin1String("0");
+  bool ok = false;
+  const qint64 numeroArmazenado = armazenado.toString().trimmed().toLongLong(&ok);
+  const auto recalcular = [&] {
+    return Recalcular(ds, BaseDoTitulo(ds, ok ? numeroArmazenado : 0), armazenado.toString());
+  };
+  const auto atribuir = [&] {
+    // 0 means "no number": the run starts from the account's next free one.
+    if (FContador <= 0) FContador = ProximoNossoNumero(FCodigoCaixaConta);
+    return AtribuirNossoNumero(ds, BaseDoTitulo(ds, FContador));
+  };
+
+  if (FEmissaoBoleto.toInt() == 1) {
+    if (!temNumero) return atribuir();
+    if (FResposta != 1 && FResposta != 3)
+      FResposta = Ndialogs::nMessageDlg(
+          QStringLiteral("Conta: %1\r\n").arg(documento) + Vdconsts::text("ZuliSRemessaBoletoEmitido"),
+          DlgKind::Warning,
+          {QStringLiteral("Sim"), QStringLiteral("Sim Todos"), QStringLiteral("Não"), QStringLiteral("Não Todos")});
+    if (FResposta == 0 || FResposta == 1) return atribuir();
+    return recalcular();
+  }
+  if (!temNumero) {
+    if (FPrimeiroSemNumero) {
+      AdicionarMsgLista(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRemessaBoletoNaoEmitido"));
+      FPrimeiroSemNumero = false;
+    }
+    AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, documento);
+    return QStringLiteral("ERRO");
+  }
+  if (Sigcb) return armazenado.toString();
+  return recalcular();
+}
+
+QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& base) {
+  const QString documento = Texto(ds, "NUMERODCTOCR");
+  const QVariant emUso = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),
+      QStringLiteral("CODIGOCAIXACONTA = ? and NOSSONUMERO = ? and not (CODIGOESCRIT = ? and NUMERODCTOCR = ?)"),
+      {FCodigoCaixaConta, FContador, FCodigoEscrit, documento});
+  if (!emUso.isNull())
+    throw Error(Vdconsts::text("ZuliSRemessaNossoNumeroEmUso", QString::number(FContador),
+                               QString::number(FCodigoCaixaConta), emUso.toString()));
+  nDMSQLDataSet().executar(
+      QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = null "
+                     "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+      {FContador, FCodigoCaixaConta, FCodigoEscrit, documento});
+
+  const QString numero = QString::number(FContador);
+  QString bancoTexto = Zeros(QString::number(FCodigoBanco), 3);
+  QString baseUsada = FConvenio.toString();
+  int carteira = FCarteira;
+  QDate data;
+  int correspondente = 0;
+  // Banks whose base is the title's own (agency, account, counter) number on
+  // it, so that a new number and its later recomputation carry the same digit.
+  if (FCodigoBanco == 4 || FCodigoBanco == 85 || FCodigoBanco == 341 || FCodigoBanco == 389 || FCodigoBanco == 748 ||
+      FCodigoBanco == 756) {
+    baseUsada = base;
+  } else if (FCodigoBanco == 237) {
+    correspondente = Param(*Params(), "pCodigoBancoCorrespondente").toInt() == 237 ? 237 : 0;
+    baseUsada = base;
+    carteira = 0;
+  } else if (FCodigoBanco == 91 || FCodigoBanco == 136) {
+    bancoTexto = QStringLiteral("091");
+    baseUsada.clear();
+    data = ds.field(QStringLiteral("DATAEMISSAOCR")).asDate();
+  }
+  const QString resultado =
+      zuli::banco::GerarNossoNumero(bancoTexto, baseUsada, numero, false, carteira, data, correspondente);
+  ++FContador;
+  if (FCodigoBanco == 748 && FContador > 99999) FContador = 1;
+  return resultado;
+}
+
+void TnOrigemRemessa::PreencherRegistro(const Dataset& ds, const QString& nossoNumero) {
+  Set("CodigoBanco", Valor(ds, "CODIGOBANCO"));
+  Set("TipoInscr", Valor(ds, "TIPOINSCR"));
+  Set("InscrFederal", Valor(ds, "INSCRFEDERAL"));
+  Set("NumeroAgencia", Valor(ds, "NUMEROAGENCIA"));
+  Set("NumeroConta", Valor(ds, "NUMEROCONTA"));
+  Set("DigitoConta", Valor(ds, "DIGITOCONTA"));
+  Set("NumeroConvenioRem", Valor(ds, "NUMEROCONVENIOREMESSA"));
+  Set("NumeroConvenio", Valor(ds, "NUMEROCONVENIO"));
+  Set("CodigoCedente", Valor(ds, "CODIGOCEDENTE"));
+  Set("DigitoAgencia", Valor(ds, "DIGITOAGENCIA"));
+  Set("NomeEscrit", Valor(ds, "NOMEESCRIT"));
+  Set("LogradEscrit", Valor(ds, "DESCRTIPOLOGRAD"));
+  Set("NumEnderEscrit", NumeroCasa(Valor(ds, "NUMENDERESTAB")));
+  Set("EnderecoEscrit", Valor(ds, "ENDERECOESTAB"));
+  Set("CepEnderEscrit", Valor(ds, "CEPENDERESTAB"));
+  Set("ComplEnderEscrit", Valor(ds, "COMPLENDERESTAB"));
+  Set("BairroEnderEscrit", Valor(ds, "BAIRROENDERESTAB"));
+  Set("SiglaEstadoEscrit", Valor(ds, "ESTADOESCRIT"));
+  Set("MunicEscrit", Valor(ds, "MUNICESCRIT"));
+  Set("CodigoEscrit", Valor(ds, "CODIGOESCRIT"));
+  Set("ValorCR", Valor(ds, "VALORCR"));
+  Set("NumeroDctoCR", Valor(ds, "NUMERODCTOCR"));
+  Set("DataVctoCR", Valor(ds, "DATAVCTOCR"));
+  Set("DataEmissaoCR", Valor(ds, "DATAEMISSAOCR"));
+  Set("NossoNumero", nossoNumero);
+  Set("NomeBanco", Valor(ds, "NOMEBANCO"));
+  Set("SeqRegLote", FSeqRegLote);
+  Set("TaxaJuroConta", Valor(ds, "TAXAJUROCONTA"));
+  Set("TaxaMultaConta", Valor(ds, "TAXAMULTACONTA"));
+  Set("TarifaBancaria", Valor(ds, "TARIFABANCARIA"));
+  Set("DescontoConta", Decimal().toVariant());
+  Set("TipoInscrCli", Valor(ds, "TIPOINSCRCLI"));
+  Set("InscrFederalCli", Valor(ds, "INSCRFEDERALCLI"));
+  Set("RazaoSocialCliente", Valor(ds, "RAZAOSOCIALCLIENTE"));
+  Set("CodigoCliente", Valor(ds, "CODIGOCLIENTE"));
+  Set("CodigoCaixaConta", FCodigoCaixaConta);
+  const bool cobranca = !Texto(ds, "LOGRADCOBRANCA").trimmed().isEmpty();
+  const auto endereco = [&](const char* cliente, const char* cob) { return Valor(ds, cobranca ? cob : cliente); };
+  Set("LogradCliente", endereco("LOGRADCLIENTE", "LOGRADCOBRANCA"));
+  Set("EnderecoCliente", endereco("ENDERECOCLIENTE", "ENDERECOCOBRANCA"));
+  Set("NumEnderCliente", NumeroCasa(endereco("NUMENDERCLIENTE", "NUMENDERCOBRANCA")));
+  Set("ComplEnderCliente", endereco("COMPLENDERCLIENTE", "COMPLENDERCOBRANCA"));
+  Set("BairroEnderCliente", endereco("BAIRROENDERCLIENTE", "BAIRROENDERCOBRANCA"));
+  Set("CEPEnderCliente", endereco("CEPENDERCLIENTE", "CEPENDERCOBRANCA"));
+  Set("NomeMunic", endereco("MUNICCLIENTE", "MUNICCOBRANCA"));
+  Set("SiglaEstado", endereco("ESTADOCLIENTE", "ESTADOCOBRANCA"));
+}

@@ -1,0 +1,189 @@
+#include "ZuliRemessaDados.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+
+#include <map>
+
+using namespace platform;
+
+namespace zuli::remessa {
+
+namespace {
+
+// Never destroyed: registrars of other units may outlive any static here.
+std::map<QString, FabricaDestino>& Destinos() {
+  static auto* m = new std::map<QString, FabricaDestino>;
+  return *m;
+}
+
+QString Chave(const QString& classe) { return classe.trimmed().toUpper(); }
+
+std::map<QString, std::weak_ptr<TZuliDMRemessa>>& Referencias() {
+  static auto* m = new std::map<QString, std::weak_ptr<TZuliDMRemessa>>;
+  return *m;
+}
+
+}  // namespace
+
+TnRemessaDados::TnRemessaDados() : FDados(std::make_shared<TZuliDMRemessa>()) {}
+TnRemessaDados::~TnRemessaDados() = default;
+
+QString TnRemessaDados::ReferenciaDados() const {
+  static quint64 proxima = 0;
+  auto& refs = Referencias();
+  std::erase_if(refs, [](const auto& p) { return p.second.expired(); });
+  for (const auto& [ref, dados] : refs)
+    if (dados.lock() == FDados) return ref;
+  const QString ref = QStringLiteral("TZuliDMRemessa#%1").arg(++proxima);
+  refs[ref] = FDados;
+  return ref;
+}
+
+std::shared_ptr<TZuliDMRemessa> TnRemessaDados::DadosDaReferencia(const QString& referencia) {
+  const auto it = Referencias().find(referencia.trimmed());
+  return it == Referencias().end() ? nullptr : it->second.lock();
+}
+
+void TnRemessaDados::Set(const QString& campo, const QVariant& valor) {
+  const Field* f = FDados->nClientDataSet.findField(campo);
+  if (!f) throw Error(QStringLiteral("Campo %1 não existe na remessa.").arg(campo));
+  // The layouts cut each value to its position; the record keeps what fits its field.
+  const int tamanho = f->def().size;
+  if (tamanho > 0 && f->type() == FieldType::String && !valor.isNull() && valor.toString().size() > tamanho)
+    FRegistro.insert(f->name(), valor.toString().left(tamanho));
+  else
+    FRegistro.insert(f->name(), valor);
+}
+
+QVariant TnRemessaDados::Get(const QString& campo) const {
+  const Field* f = FDados->nClientDataSet.findField(campo);
+  return f ? FRegistro.value(f->name()) : QVariant();
+}
+
+void TnRemessaDados::Adicionar(bool) {
+  Dataset& ds = FDados->nClientDataSet;
+  ds.append();
+  for (auto it = FRegistro.cbegin(); it != FRegistro.cend(); ++it) ds.field(it.key()).setValue(it.value());
+  ds.post();
+}
+
+const QList<QPair<QString, QString>>& ValoresGravar::Pares() {
+  static const QList<QPair<QString, QString>> pares{
+      {"_ACodigoEscrit", "pCodigoEscrit"},
+      {"_AData", "pData"},
+      {"_AMensagem", "pMensagem"},
+      {"_ACaminhoArquivo", "pCaminhoArquivo"},
+      {"_AEmissaoBoleto", "pEmissaoBoleto"},
+      {"_ANossoNumero", "pNossoNumero"},
+      {"_AJuro", "pJuro"},
+      {"_AMulta", "pMulta"},
+      {"_AProtesto", "pProtesto"},
+      {"_AProtestoDias", "pProtestoDias"},
+      {"_ACarteira", "pCarteira"},
+      {"_APostagemTitulo", "pPostagemTitulo"},
+      {"_ATipoCobranca", "pTipoCobranca"},
+      {"_AEspecieTitulo", "pEspecieTitulo"},
+      {"_ABxaDevolucao", "pBxaDevolucao"},
+      {"_ABxaDevolucaoDias", "pBxaDevolucaoDias"},
+      {"_AProducaoTeste", "pTipo"},
+      {"_ACaixaConta", "pContaCaixa"},
+      {"_APrefixoNossoNumero", "pPrefixoNossoNumero"},
+  };
+  return pares;
+}
+
+ValoresGravar ValoresGravar::DosParametros(const TnpqPowerParam& params) {
+  const auto t = [&params](const char* alias) {
+    const TnpqParamItem* p = params.ParamUnCheck(QLatin1String(alias));
+    return p ? p->GetAsString() : QString();
+  };
+  ValoresGravar v;
+  QString* textos[] = {&v._ACodigoEscrit,  &v._AData,          &v._AMensagem,     &v._ACaminhoArquivo,
+                       &v._AEmissaoBoleto, &v._ANossoNumero,   &v._AJuro,         &v._AMulta,
+                       &v._AProtesto,      &v._AProtestoDias,  &v._ACarteira,     &v._APostagemTitulo,
+                       &v._ATipoCobranca,  &v._AEspecieTitulo, &v._ABxaDevolucao, &v._ABxaDevolucaoDias,
+                       &v._AProducaoTeste};
+  const auto& pares = Pares();
+  for (int i = 0; i < 17; ++i) *textos[i] = t(pares.at(i).second.toLatin1().constData());
+  v._ACaixaConta = t("pContaCaixa").trimmed().toInt();
+  v._APrefixoNossoNumero = t("pPrefixoNossoNumero");
+  return v;
+}
+
+QString TnDestinoRem::PegarCodigosCaixaConta(int banco) {
+  auto ds = nDMConexao().ExecuteQueryView(
+      QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+      {banco});
+  QStringList codigos;
+  for (ds->first(); !ds->eof(); ds->next()) codigos << ds->field(0).asString();
+  return codigos.join(QLatin1Char(','));
+}
+
+bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString&) {
+  const QVariant v =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXACONTA"),
+                                      QStringLiteral("CODIGOBANCO = ? and NUMEROAGENCIA = ? and NUMEROCONTA = ?"),
+                                      {banco, agencia, static_cast<qint64>(conta)});
+  if (v.isNull()) return false;
+  caixaConta = v;
+  return true;
+}
+
+QIODevice& TnDestinoRem::AbrirArquivo(const QString& caminho) {
+  FArquivo = std::make_unique<QSaveFile>(caminho);
+  FArquivo->setDirectWriteFallback(false);
+  if (!FArquivo->open(QIODevice::WriteOnly)) {
+    const QString erro = FArquivo->errorString();
+    FArquivo.reset();
+    throw Error(QStringLiteral("Não foi possível criar o arquivo de remessa %1: %2").arg(caminho, erro));
+  }
+  return *FArquivo;
+}
+
+void TnDestinoRem::ConfirmarArquivo() {
+  if (!FArquivo) return;
+  const QString caminho = FArquivo->fileName();
+  const bool ok = FArquivo->commit();
+  const QString erro = FArquivo->errorString();
+  FArquivo.reset();
+  if (!ok) throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa %1: %2").arg(caminho, erro));
+}
+
+void TnDestinoRem::Ler(const QString&, const QString&, const QString&, const QDate&) {
+  throw Error(QStringLiteral("Este leiaute não lê arquivos de retorno."));
+}
+
+std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe) {
+  const auto it = Destinos().find(Chave(classe));
+  return it == Destinos().end() ? nullptr : it->second();
+}
+
+bool DestinoRegistrado(const QString& classe) { return Destinos().count(Chave(classe)) > 0; }
+
+RegistroDestino::RegistroDestino(const QString& classe, FabricaDestino fabrica) : FClasse(Chave(classe)) {
+  Destinos()[FClasse] = std::move(fabrica);
+}
+RegistroDestino::~RegistroDestino() { Destinos().erase(FClasse); }
+
+TZuliDMRemessa& TnGerente::Resultado() const { return FOrigem ? FOrigem->Dados() : FDestino->Dados(); }
+
+void TnGerenteRemessa::Executar() {
+  FOrigem->SetParams(FParams);
+  FDestino->SetParams(FParams);
+  FDestino->CompartilharDados(*FOrigem);
+  FOrigem->Gerar();
+  // Nothing selected: no file, and no file counter advanced for it.
+  if (FOrigem->Dados().nClientDataSet.isEmpty()) return;
+  FDestino->Gravar(ValoresGravar::DosParametros(*FParams));
+}
+
+void TnGerenteRetorno::Executar() {
+  FDestino->SetParams(FParams);
+  const auto t = [this](const char* alias) { return FParams->Param(QLatin1String(alias)).GetAsString(); };
+  const TnpqParamItem* baixa = FParams->ParamUnCheck(QStringLiteral("pDataBaixa"));
+  FDestino->Ler(t("pCodigoEscrit"), t("pCaminhoArquivo"), t("pTipoCobranca"),
+                baixa && !baixa->isEmpty() ? baixa->GetAsDate() : QDate());
+}
+
+}  // namespace zuli::remessa

@@ -1,0 +1,509 @@
+// The remittance run on Firebird through a recording layout: the layout chosen
+// per bank, the refusals, the file names, the selection and numbering of the
+// titles, and that numbers, file counter and file appear together.
+#include <platform/clock.h>
+#include <platform/messages.h>
+#include <platform/process.h>
+#include <platform/reports.h>
+
+#include "remessa_fixture.h"
+#include <QScopeGuard>
+
+#include "golden.h"
+#include "testclock.h"
+#include "ZuliNossoNumero.h"
+
+using namespace remessa_teste;
+
+namespace {
+
+// The settings a layout received, in a few letters.
+QString Ajustes(const TnDestinoRem& d, const TZuliDPGerarRemessa& p) {
+  QStringList s;
+  if (d.Carteira) s << QStringLiteral("C=%1").arg(d.Carteira);
+  if (d.VariacaoCarteira) s << QStringLiteral("V=%1").arg(d.VariacaoCarteira);
+  if (d.DiaCobrancaMulta) s << QStringLiteral("D=%1").arg(d.DiaCobrancaMulta);
+  if (d.AceiteByte) s << QStringLiteral("AB=%1").arg(d.AceiteByte);
+  if (d.Aceite) s << QStringLiteral("A");
+  if (d.Layout) s << QStringLiteral("L=%1").arg(d.Layout);
+  if (!d.IdentificacaoOcorrencia.isEmpty()) s << QStringLiteral("O=") + d.IdentificacaoOcorrencia;
+  if (d.Sigcb) s << QStringLiteral("S");
+  if (d.FormaNegativacao) s << QStringLiteral("N=%1/%2").arg(d.FormaNegativacao).arg(d.NumeroDiasNegativacaoAutomatica);
+  const QString corresp = p.npqPowerParam.Param(QStringLiteral("pCodigoBancoCorrespondente")).GetAsString();
+  if (corresp != QLatin1String("0")) s << QStringLiteral("B=") + corresp;
+  return s.join(QLatin1Char(' '));
+}
+
+struct Escolha {
+  int banco, layout;
+  const char* classe;  // empty: refused
+  const char* ajustes;
+};
+
+void PrintTo(const Escolha& e, std::ostream* os) { *os << e.banco << '/' << e.layout; }
+
+class EscolhaDoLeiaute : public Remessa, public ::testing::WithParamInterface<Escolha> {};
+
+TEST_P(EscolhaDoLeiaute, ClassAndSettingsOrRefusal) {
+  const Escolha& e = GetParam();
+  auto p = Processo({{"pLayout", QString::number(e.layout)},
+                     {"pCarteira", "17"},
+                     {"pVariacao", "19"},
+                     {"pMulta", "1"},
+                     {"pDiaCobrancaMulta", "5"},
+                     {"pAceite", "1"},
+                     {"pIdentificacaoOcorrencia", "02"},
+                     {"pFormaNegativacao", "2"},
+                     {"pNegativacaoDias", "30"}});
+  if (!*e.classe) {
+    try {
+      p->CriarDestino(e.banco, e.layout);
+      FAIL() << "accepted";
+    } catch (const Error& erro) {
+      EXPECT_EQ(erro.mensagem(), Vdconsts::text("ZuliSCaixaContaLayout"));
+    }
+    return;
+  }
+  const auto escolha = p->CriarDestino(e.banco, e.layout);
+  EXPECT_EQ(escolha.classe, QString::fromLatin1(e.classe));
+  ASSERT_TRUE(escolha.destino);
+  EXPECT_EQ(Ajustes(*escolha.destino, *p), QString::fromLatin1(e.ajustes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, EscolhaDoLeiaute,
+    ::testing::Values(
+        Escolha{1, 1, "TZuliRemDestBB240", "C=17 V=19"}, Escolha{1, 24, "TZuliRemDestBB250", ""},
+        Escolha{8, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{33, 17, "TZuliRemDestSANTANDER240", "D=5"},
+        Escolha{351, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{353, 17, "TZuliRemDestSANTANDER240", "D=5"},
+        Escolha{237, 15, "TZuliRemDestBRADESCO", "L=15 O=01"}, Escolha{237, 16, "TZuliRemDestBRADESCO", "L=16 O=02"},
+        Escolha{237, 35, "TZuliRemDestBRADESCO", "L=35 O=01"},
+        Escolha{237, 39, "TZuliRemDestSICOOBBradesco400", "B=237"}, Escolha{91, 16, "TZuliRemDestUnicredBra400", ""},
+        Escolha{136, 32, "TZuliRemDestUnicred400", "O=02"}, Escolha{91, 50, "TZuliRemDestUnicred240", "O=02"},
+        Escolha{104, 27, "TZuliRemDestCEF240", "S"}, Escolha{104, 3, "TZuliRemDestCEF240", ""},
+        Escolha{41, 23, "TZuliRemDestBANRISUL400", "AB=1"}, Escolha{422, 46, "TZuliRemDestSAFRA400", "A"},
+        Escolha{748, 7, "TZuliRemDestSICREDI400", "N=2/30"},
+        Escolha{756, 29, "TZuliRemDestBANCOOB240", "D=5 L=29 N=2/30"}, Escolha{341, 19, "TZuliRemDestITAU400", "D=5"},
+        Escolha{237, 45, "", ""},    // Bradesco 240: never
+        Escolha{341, 17, "", ""},    // another bank's layout
+        Escolha{91, 19, "", ""},     // Unicred takes only its three
+        Escolha{85, 31, "", ""},     // a row whose class is not loaded
+        Escolha{999, 19, "", ""}));  // a bank without rows
+
+// --- Refusals: their text, and nothing written -----------------------------
+
+struct Recusa {
+  int conta, layout;
+  QList<QPair<QString, QString>> extras;
+  QString mensagem;
+};
+
+void PrintTo(const Recusa& r, std::ostream* os) { *os << r.conta << '/' << r.layout; }
+
+class RecusaDoExecutar : public Remessa, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(RecusaDoExecutar, GivesItsTextAndWritesNothing) {
+  const Recusa& r = GetParam();
+  Receber("A");
+  const QVariant arqAntes = NumeroArqRem(r.conta);
+  QList<QPair<QString, QString>> valores{{"pCodigoEscrit", "1"},
+                                         {"pContaCaixa", QString::number(r.conta)},
+                                         {"pLayout", QString::number(r.layout)},
+                                         {"pCaminhoArquivo", Arquivo()},
+                                         {"pCaminhoPastaDestino", FPasta.path()},
+                                         {"pTipoCobranca", "1"},
+                                         {"pEmissaoBoleto", "1"},
+                                         {"pNossoNumero", "500"},
+                                         {"pCarteira", "1"},
+                                         {"pBxaDevolucaoDias", "10"}};
+  valores << r.extras;
+  auto p = Processo(valores);
+  DialogsGuard d(std::make_unique<ScriptedDialogs>());
+  const RunResult res = ProcessRunner().run(*p);
+  EXPECT_FALSE(res.semErros);
+  EXPECT_TRUE(p->TextoMensagens().contains(r.mensagem) || res.mensagem.contains(r.mensagem))
+      << p->TextoMensagens().toStdString() << res.mensagem.toStdString();
+  EXPECT_FALSE(QFile::exists(Arquivo()));
+  EXPECT_TRUE(QDir(FPasta.path()).isEmpty());
+  EXPECT_TRUE(NossoNumero("A").isNull());
+  EXPECT_EQ(NumeroArqRem(r.conta), arqAntes);
+  EXPECT_EQ(UltimaGravacao().gravacoes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mensagens, RecusaDoExecutar,
+    ::testing::Values(
+        Recusa{9, 1, {{"pVariacao", "1234"}}, "A variação da carteira deve ter no máximo três dígitos"},
+        Recusa{2, 7, {{"pFormaNegativacao", "2"}, {"pNegativacaoDias", "100"}}, "deve ser menor que 100"},
+        Recusa{13,
+               3,
+               {{"pProtesto", "3"}, {"pBxaDevolucao", "1"}, {"pBxaDevolucaoDias", "4"}},
+               "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120."},
+        Recusa{13, 27, {{"pTipo", "1"}}, "não é compatível com o layout \"CEF Padrão CNAB 240 SIGCB\""},
+        Recusa{5,
+               3,
+               {},
+               "não é compatível com o layout \"CEF Padrão CNAB 240\". O mesmo deve possuir o formato "
+               "\"000.00000000.0\""},
+        Recusa{7,
+               26,
+               {{"pProtesto", "2"}, {"pProtestoDias", "5"}},
+               "A opção de Protesto selecionada não está disponível para o \"Leiaute BANCOOB - Padrão 240\"."},
+        Recusa{7,
+               29,
+               {{"pEmissaoBoleto", "1"}},
+               "A Emissão de Boleto selecionada não está disponível para o \"Leiaute SICOOB - Padrão 240\"."},
+        Recusa{12,
+               46,
+               {{"pProtesto", "2"}, {"pProtestoDias", "5"}, {"pAceite", "1"}},
+               "não está disponível para o leiaute \"Safra - Padrão CNAB 400\"."},
+        Recusa{1, 19, {{"pEmissaoBoleto", "3"}}, "A Emissão de Boleto selecionada disponibiliza apenas os Leiautes"},
+        Recusa{7, 13, {}, "A única opção de Emissão de Boleto disponível para o layout Bancoob 400"},
+        Recusa{7, 30, {{"pEmissaoBoleto", "2"}, {"pJuro", "1"}}, "As únicas opções de Tipo de Juro"},
+        Recusa{7, 30, {{"pEmissaoBoleto", "2"}, {"pJuro", "2"}, {"pMulta", "1"}}, "As únicas opções de Tipo de Multa"},
+        Recusa{4, 45, {{"pEspecieTitulo", "1"}}, Vdconsts::text("ZuliSCaixaContaLayout")},
+        Recusa{99, 19, {}, Vdconsts::text("ZuliSCaixaContaBanco")},
+        Recusa{11, 19, {}, Vdconsts::text("ZuliSRemessaConvenio")}));
+
+// --- File names under a fixed clock -----------------------------------------
+
+TEST_F(Remessa, FileNamesPerLayout) {
+  TestClock relogio(QDateTime(QDate(2024, 10, 5), QTime(9, 0)));
+  ClockGuard g(relogio);
+  const struct {
+    int conta, layout;
+    QString pasta, arquivo, esperado;
+  } casos[] = {
+      {2, 7, "/remessas", "", "/remessas/00623O05.CRM"},  // the separator added, October is O
+      {2, 7, "/remessas/", "", "/remessas/00623O05.CRM"},
+      {6, 16, "/r", "",
+       "/r/R400_99887"
+       "3_0060_05102024_3.REM"},
+      {7, 26, "/r", "", "/r/CBR2024100503.REM"},
+      {7, 29, "/r", "", "/r/CBR2024100503.REM"},
+      {6, 32, "/r", "", "/r/CBR2024100503.REM"},  // Unicred 400 takes the Sicoob form
+      {14, 47, "", "/r/",
+       "/r/cb43217"
+       "3_0060_05102024_3.REM"},
+      {1, 19, "", "/r/itau.rem", "/r/itau.rem"},
+  };
+  for (const auto& c : casos) {
+    auto p = Processo({{"pContaCaixa", QString::number(c.conta)},
+                       {"pLayout", QString::number(c.layout)},
+                       {"pCaminhoPastaDestino", c.pasta},
+                       {"pCaminhoArquivo", c.arquivo}});
+    EXPECT_EQ(p->SetarNomeArquivo(), c.esperado) << c.layout;
+  }
+}
+
+TEST_F(Remessa, UnicredNameNamesTheMissingColumnInOrder) {
+  TransactionGuard t;
+  FConexao->ExecuteDirect(
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROCONTA, DIGITOCONTA, NUMEROARQREM) "
+      "values (?, 'X', 136, ?, ?, ?)",
+      {50, QVariant(), QVariant(), QVariant()});
+  FConexao->ExecuteDirect(
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROCONTA, DIGITOCONTA, NUMEROARQREM) "
+      "values (?, 'X', 136, ?, ?, ?)",
+      {51, 10, QVariant(), QVariant()});
+  FConexao->ExecuteDirect(
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROCONTA, DIGITOCONTA, NUMEROARQREM) "
+      "values (?, 'X', 136, ?, ?, ?)",
+      {52, 10, "1", QVariant()});
+  const std::pair<int, const char*> casos[] = {{50, "O Número da Conta não foi encontrado."},
+                                               {51, "O Digito da Conta não foi encontrado."},
+                                               {52, "O Número do Arquivo de Remessa não foi encontrado."}};
+  for (const auto& [conta, mensagem] : casos) {
+    auto p = Processo({{"pContaCaixa", QString::number(conta)}, {"pLayout", "16"}, {"pCaminhoPastaDestino", "/r"}});
+    try {
+      p->SetarNomeArquivo();
+      ADD_FAILURE() << conta;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), QString::fromUtf8(mensagem));
+    }
+  }
+}
+
+// --- Whole runs on the Itaú account (341, layout 19) ------------------------
+
+class Execucao : public Remessa {
+ protected:
+  RunResult Rodar(QList<QPair<QString, QString>> extras, ScriptedDialogs* dialogos = nullptr, int conta = 1,
+                  int layout = 19, int escritorio = 1) {
+    QList<QPair<QString, QString>> v{{"pCodigoEscrit", QString::number(escritorio)},
+                                     {"pContaCaixa", QString::number(conta)},
+                                     {"pLayout", QString::number(layout)},
+                                     {"pCaminhoArquivo", Arquivo()},
+                                     {"pCaminhoPastaDestino", FPasta.path()},
+                                     {"pTipoCobranca", "1"},
+                                     {"pCarteira", "109"},
+                                     {"pBxaDevolucaoDias", "10"}};
+    v << extras;
+    FProcesso = Processo(v);
+    auto d = std::make_unique<ScriptedDialogs>();
+    if (!dialogos) d->expect("imprimir", "Não");
+    DialogsGuard g(dialogos ? std::unique_ptr<Dialogs>(dialogos) : std::move(d));
+    return ProcessRunner().run(*FProcesso);
+  }
+  // The documents in the file, in its order.
+  QStringList Documentos() const {
+    QStringList docs;
+    for (const QString& l :
+         LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
+      docs << l.section(';', 1, 1);
+    return docs;
+  }
+  QStringList NossosNumeros() const {
+    QStringList n;
+    for (const QString& l :
+         LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString()).split('\n', Qt::SkipEmptyParts))
+      n << l.section(';', 2, 2);
+    return n;
+  }
+  DMPtr<TZuliDPGerarRemessa> FProcesso;
+};
+
+QString Itau(const char* numero) {
+  return zuli::banco::GerarNossoNumero("341", "202098765109", numero, false, 109, {}, 0);
+}
+
+TEST_F(Execucao, BankEmitsNumbersNewTitlesAndAsksForNumberedOnes) {
+  Receber("A");
+  Receber("B", 1, 7, 1);
+  Receber("C");
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: B", "Não").expect("imprimir", "Não");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}}, d);
+  ASSERT_TRUE(r.semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(NossoNumero("A"), QVariant(100));
+  EXPECT_EQ(NossoNumero("B"), QVariant(7));  // recomputed from the stored number, not renumbered
+  EXPECT_EQ(NossoNumero("C"), QVariant(101));
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "CODIGOCAIXACONTA = 1 and CODIGOBARRA is null"), 3);
+  EXPECT_EQ(NossosNumeros(), (QStringList{Itau("100"), Itau("7"), Itau("101")}));
+  EXPECT_EQ(NumeroArqRem(1), QVariant(4));
+  const QString msgs = FProcesso->TextoMensagens();
+  EXPECT_TRUE(msgs.contains("Concluído!"));
+  EXPECT_TRUE(msgs.contains(Arquivo()));
+  // The nineteen values, paired by name with the run's parameters.
+  const ValoresGravar& v = UltimaGravacao().valores;
+  EXPECT_EQ(UltimaGravacao().gravacoes, 1);
+  EXPECT_EQ(v._AProducaoTeste, "1");
+  EXPECT_EQ(v._ACaixaConta, 1);
+  EXPECT_EQ(v._ACarteira, "109");
+  EXPECT_EQ(v._ACaminhoArquivo, Arquivo());
+}
+
+TEST_F(Execucao, AnswerForAllStopsTheQuestion) {
+  for (const auto& [resposta, renumera] : {std::pair{"Sim Todos", true}, std::pair{"Não Todos", false}}) {
+    FConexao->ExecuteDirect("delete from CONTARECEBER");
+    Receber("A", 1, 7, 1);
+    Receber("B", 1, 8, 1);
+    Receber("C", 1, 9, 1);
+    auto* d = new ScriptedDialogs;
+    d->expect("Conta: A", resposta).expect("imprimir", "Não");
+    ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "200"}}, d).semErros);
+    EXPECT_EQ(NossoNumero("C"), QVariant(renumera ? 202 : 9)) << resposta;
+    EXPECT_EQ(NossosNumeros().value(1), renumera ? Itau("201") : Itau("8")) << resposta;
+  }
+}
+
+TEST_F(Execucao, ClientEmitsSkipsTitlesWithoutNumber) {
+  for (const char* emissao : {"2", "3"}) {
+    FConexao->ExecuteDirect("delete from CONTARECEBER");
+    Receber("A");
+    Receber("B", 1, 7, 9);
+    Receber("C");
+    // Emission 3 is the BB layout's.
+    ASSERT_TRUE(
+        Rodar({{"pEmissaoBoleto", emissao}}, nullptr, QString(emissao) == "3" ? 9 : 1, QString(emissao) == "3" ? 1 : 19)
+            .semErros)
+        << FProcesso->TextoMensagens().toStdString();
+    EXPECT_EQ(Documentos(), QStringList{"B"}) << emissao;
+    const QString msgs = FProcesso->TextoMensagens();
+    EXPECT_EQ(msgs.count(Vdconsts::text("ZuliSRemessaBoletoNaoEmitido")), 1);
+    EXPECT_TRUE(msgs.contains("] A") && msgs.contains("] C")) << msgs.toStdString();
+    EXPECT_TRUE(NossoNumero("A").isNull());
+  }
+}
+
+TEST_F(Execucao, SelectionOfTitles) {
+  Receber("01", 1, 1, 1, "A", 10);
+  Receber("02", 1, 2, 1, "A", 20);
+  Receber("03", 1, 3, 1, "B", 30);
+  Receber("04", 3, 4, 1, "A", 15);  // cancelled
+  Receber("00", 1, 5, 1, "A", 25);
+  Receber("05", 1, 6, 1, "A", 5, 1, 2);  // another office
+  const struct {
+    QList<QPair<QString, QString>> filtro;
+    QStringList documentos;
+  } casos[] = {
+      {{}, {"00", "01", "02", "03"}},
+      {{{"pSerieNS", "A"}}, {"00", "01", "02"}},
+      {{{"pNotaInicial", "20"}}, {"00", "02", "03"}},
+      {{{"pNotaFinal", "20"}}, {"01", "02"}},
+      {{{"pNotaInicial", "11"}, {"pNotaFinal", "29"}}, {"00", "02"}},
+      {{{"pNumeroDctoInicial", "01"}, {"pNumeroDctoFinal", "02"}}, {"01", "02"}},
+      {{{"pNumeroDctoInicial", "02"}}, {"00", "01", "02", "03"}},  // one end alone: no document range
+  };
+  for (const auto& c : casos) {
+    auto filtro = c.filtro;
+    filtro << QPair<QString, QString>{"pEmissaoBoleto", "2"};
+    ASSERT_TRUE(Rodar(filtro).semErros) << FProcesso->TextoMensagens().toStdString();
+    EXPECT_EQ(Documentos(), c.documentos);
+  }
+}
+
+TEST_F(Execucao, NumberBasesOfBnbAndSicredi) {
+  // BNB, client emits: the base is the stored number in seven digits, nothing written back.
+  Receber("A", 1, 57, 3);
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}, nullptr, 3, 38).semErros);
+  EXPECT_EQ(NossosNumeros(), QStringList{"00000574"});
+  EXPECT_EQ(NossoNumero("A"), QVariant(57));
+
+  // Sicredi's counter starts again at 1 after 99999.
+  FConexao->ExecuteDirect("delete from CONTARECEBER");
+  Receber("A");
+  Receber("B");
+  TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  ClockGuard g(relogio);
+  ASSERT_TRUE(
+      Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "99999"}, {"pFormaNegativacao", "0"}}, nullptr, 2, 7).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(NossoNumero("A"), QVariant(99999));
+  EXPECT_EQ(NossoNumero("B"), QVariant(1));
+  EXPECT_EQ(NossosNumeros().value(1),
+            zuli::banco::GerarNossoNumero("748", "0165020062324200001", "1", false, 0, {}, 0));
+}
+
+TEST_F(Execucao, MissingDataAsksAndCancelWritesNothing) {
+  // Office 2's establishment names a street type without its row.
+  Receber("Z", 1, QVariant(), QVariant(), {}, {}, 1, 2);
+  auto* d = new ScriptedDialogs;
+  d->expect("Tipo de Logradouro", "Cancelar");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "300"}}, d, 1, 19, 2);
+  EXPECT_EQ(r.status, RunResult::Status::Abortado);
+  EXPECT_FALSE(QFile::exists(Arquivo()));
+  EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+
+  // Going on, the title is sent all the same: the run is not silently empty.
+  auto* ok = new ScriptedDialogs;
+  ok->expect("Tipo de Logradouro", "Ok").expect("imprimir", "Não");
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "300"}}, ok, 1, 19, 2).semErros);
+  EXPECT_EQ(Documentos(), QStringList{"Z"});
+}
+
+TEST_F(Execucao, NumberInUseOnTheAccountIsRefused) {
+  Receber("A", 1, 100, 1);
+  Receber("B");
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: A", "Não");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}}, d);
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE(r.mensagem.contains("100")) << r.mensagem.toStdString();
+  EXPECT_TRUE(NossoNumero("B").isNull());
+  EXPECT_FALSE(QFile::exists(Arquivo()));
+}
+
+TEST_F(Execucao, NextFreeNumberIsNumericPerAccount) {
+  Receber("A", 1, 9, 1);
+  Receber("B", 1, 10, 1);
+  Receber("C", 1, 500, 5);
+  EXPECT_EQ(TnOrigemRemessa::ProximoNossoNumero(1), 11);
+  EXPECT_EQ(TnOrigemRemessa::ProximoNossoNumero(2), 1);
+}
+
+TEST_F(Execucao, YesToTheQuestionPrintsTheRunsRows) {
+  Receber("A", 1, 7, 1);
+  Receber("B", 1, 8, 1);
+  auto gravador = std::make_unique<RecordingReports>();
+  RecordingReports* relatorios = gravador.get();
+  ReportService::install(std::move(gravador));
+  const auto restaurar = qScopeGuard([] { ReportService::install(nullptr); });
+  auto* d = new ScriptedDialogs;
+  d->expect("imprimir", "Sim");
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}, d).semErros) << FProcesso->TextoMensagens().toStdString();
+  ASSERT_EQ(relatorios->requests().size(), 1);
+  const ReportRequest& r = relatorios->requests().first();
+  EXPECT_EQ(r.name, "ZuliRRRemessa");
+  ASSERT_EQ(r.tables.size(), 1);
+  ASSERT_EQ(r.tables.first().rows.size(), 2);
+  EXPECT_EQ(r.tables.first().rows.at(1).value(1), "B");
+  EXPECT_EQ(r.param("Arquivo"), Arquivo());
+}
+
+TEST_F(Execucao, EmptySelectionSaysSoAndWritesNothing) {
+  // With no receivable, every value the check looks at counts as missing.
+  auto* d = new ScriptedDialogs;
+  d->expect("Código da Filial em Escritório", "Ok");  // and no report question
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "1"}}, d);
+  EXPECT_EQ(r.status, RunResult::Status::Concluido);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains(Vdconsts::text("ZuliSRemessaSemTitulos")));
+  EXPECT_FALSE(QFile::exists(Arquivo()));
+  EXPECT_EQ(UltimaGravacao().gravacoes, 0);
+  EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+}
+
+TEST_F(Execucao, FailureWhileWritingLeavesEverythingAsBefore) {
+  Receber("A");
+  Receber("B");
+  Receber("C");
+  FConexao->ExecuteDirect("update CONTARECEBER set CODIGOBARRA = 'X' || NUMERODCTOCR");
+  UltimaGravacao().falharNoTitulo = 3;
+  auto* d = new ScriptedDialogs;
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "700"}}, d);
+  EXPECT_EQ(r.status, RunResult::Status::Falhou);
+  EXPECT_FALSE(QFile::exists(Arquivo()));
+  EXPECT_TRUE(QDir(FPasta.path()).isEmpty());  // no partial or temporary file either
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro(
+                "CONTARECEBER", "*",
+                "NOSSONUMERO is null and CODIGOCAIXACONTA is null and CODIGOBARRA = 'X' || NUMERODCTOCR"),
+            3);
+  EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+}
+
+// --- What each layout is handed, against its golden file --------------------
+
+struct Corrida {
+  int conta, layout;
+  QList<QPair<QString, QString>> extras;
+  const char* golden;
+};
+
+void PrintTo(const Corrida& c, std::ostream* os) { *os << c.golden; }
+
+class RegistrosDoLeiaute : public Execucao, public ::testing::WithParamInterface<Corrida> {};
+
+TEST_P(RegistrosDoLeiaute, RowsAsTheGoldenFile) {
+  const Corrida& c = GetParam();
+  TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  ClockGuard g(relogio);
+  Receber("1-1", 1, QVariant(), QVariant(), "A", 1, 1);
+  Receber("1-2", 1, 33, c.conta, "A", 1, 1);
+  Receber("2-1", 1, QVariant(), QVariant(), "A", 2, 3);  // billing address of the client... and an incomplete CEP
+  FConexao->ExecuteDirect(
+      "update or insert into CLIENTECOBRANCA (CODIGOCLIENTE, LOGRADCOBRANCA, ENDERECOCOBRANCA, NUMENDERCOBRANCA, "
+      "BAIRROENDERCOBRANCA, CEPENDERCOBRANCA, CODIGOMUNIC) values (1, 'AV', 'BEIRA MAR', 500, 'CENTRO', '88015000', "
+      "4205407) matching (CODIGOCLIENTE)");
+  UltimaGravacao().completo = true;
+  auto* d = new ScriptedDialogs;
+  if (c.extras.contains(QPair<QString, QString>{"pEmissaoBoleto", "1"})) d->expect("Conta: 1-2", "Não");
+  d->expect("imprimir", "Não");
+  ASSERT_TRUE(Rodar(c.extras, d, c.conta, c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
+  const QString obtido = LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString());
+  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+    QFile f(platform::test::PastaGolden() + QLatin1Char('/') + QString::fromLatin1(c.golden));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(obtido.toUtf8());
+  }
+  EXPECT_EQ(obtido, platform::test::LerGolden(QString::fromLatin1(c.golden)));
+  FConexao->ExecuteDirect("delete from CLIENTECOBRANCA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, RegistrosDoLeiaute,
+    ::testing::Values(Corrida{1, 19, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/itau_19.txt"},
+                      Corrida{2, 7, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/sicredi_7.txt"},
+                      Corrida{4, 15, {{"pEmissaoBoleto", "2"}}, "remessa/bradesco_15.txt"},
+                      Corrida{7, 29, {{"pEmissaoBoleto", "3"}}, "remessa/sicoob_29.txt"}));
+
+}  // namespace
