@@ -33,23 +33,47 @@ TZuliDPGerarContabilizacao::TZuliDPGerarContabilizacao(QObject* parent) : TnDMPo
 
 void TZuliDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial", .caption = "Data Inicial", .kind = TnTipoParam::ntpData, .position = 0,
-                   .dictionary = "DICDATA", .required = true});
-  params.AddParam({.alias = "pDataFinal", .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 1,
-                   .dictionary = "DICDATA", .required = true});
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro, .position = 2,
-                   .dictionary = "CODIGOESCRIT", .required = true});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Data Inicial",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 0,
+                   .dictionary = "DICDATA",
+                   .required = true});
+  params.AddParam({.alias = "pDataFinal",
+                   .caption = "Data Final",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 1,
+                   .dictionary = "DICDATA",
+                   .required = true});
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 2,
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true});
   params.AddParam({.alias = "pNumeroDcto", .caption = "Número Documento", .position = 3, .maxLength = 10});
   // 3 and 4 are set by the parts that drive the process by name.
-  params.AddParam({.alias = "pDestino", .caption = "Destino", .kind = TnTipoParam::ntpCombo, .position = 4,
-                   .list = "Exportação=1;Integração=2;Lançamentos do financeiro=3;Prévia=4", .required = true,
+  params.AddParam({.alias = "pDestino",
+                   .caption = "Destino",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 4,
+                   .list = "Exportação=1;Integração=2;Lançamentos do financeiro=3;Prévia=4",
+                   .required = true,
                    .defaultValue = "2"});
-  params.AddParam({.alias = "pGerar", .caption = "Gerar", .kind = TnTipoParam::ntpCheckLista, .position = 5,
-                   .list = "Faturamento=0;Contas a Receber=1;Recebimentos=2", .required = true,
+  params.AddParam({.alias = "pGerar",
+                   .caption = "Gerar",
+                   .kind = TnTipoParam::ntpCheckLista,
+                   .position = 5,
+                   .list = "Faturamento=0;Contas a Receber=1;Recebimentos=2",
+                   .required = true,
                    .defaultValue = "0;1;2"});
   params.AddParam({.alias = "pCaminhoArquivo", .caption = "Arquivo", .position = 6, .dictionary = "DICARQUIVOSALVAR"});
-  params.AddParam({.alias = "pGerarInscFederal", .caption = "Gerar Inscrição Federal Cliente",
-                   .kind = TnTipoParam::ntpCombo, .position = 7, .list = "Sim=1;Não=0", .defaultValue = "0"});
+  params.AddParam({.alias = "pGerarInscFederal",
+                   .caption = "Gerar Inscrição Federal Cliente",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 7,
+                   .list = "Sim=1;Não=0",
+                   .defaultValue = "0"});
   for (const auto& [alias, posicao] :
        {std::pair{"pGravarManual", 90}, std::pair{"pGrupoLcto", 95}, std::pair{"pSerieNS", 100},
         std::pair{"pNumeroNS", 105}, std::pair{"pCodigoCabecalho", 110}, std::pair{"pValidarJaExiste", 115}})
@@ -117,11 +141,12 @@ void TZuliDPGerarContabilizacao::Executar() {
     case Integracao: {
       if (origem.Empresa() == 0) {
         Msg(TnTipoMensagem::ntMsgErro,
-            QStringLiteral("Não foi possível gerar a contabilização pois não existe empresa configurada neste escritório."));
+            QStringLiteral(
+                "Não foi possível gerar a contabilização pois não existe empresa configurada neste escritório."));
         return;
       }
-      kux::TEscopoIntegracao escopo{origem.Empresa(), origem.Estab(), Param("pDataInicial").GetAsDate(),
-                                    Param("pDataFinal").GetAsDate(), {}};
+      kux::TEscopoIntegracao escopo{
+          origem.Empresa(), origem.Estab(), Param("pDataInicial").GetAsDate(), Param("pDataFinal").GetAsDate(), {}};
       if (escolhido("0")) escopo.tipos << kux::TnGerarContabilizacao::gcFaturamento;
       if (escolhido("1")) escopo.tipos << kux::TnGerarContabilizacao::gcContaReceber;
       if (escolhido("2")) escopo.tipos << kux::TnGerarContabilizacao::gcRecebimento;
@@ -138,9 +163,8 @@ void TZuliDPGerarContabilizacao::Executar() {
       integra.Gravar(documentos);
       FGravados = integra.Gravados();
       FExcluidos = integra.Excluidos();
-      Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Integração contábil: %1 lançamentos gravados, %2 excluídos.")
-                                               .arg(FGravados)
-                                               .arg(FExcluidos));
+      Msg(TnTipoMensagem::ntMsgInformacao,
+          QStringLiteral("Integração contábil: %1 lançamentos gravados, %2 excluídos.").arg(FGravados).arg(FExcluidos));
       break;
     }
     case Gerados: {
@@ -157,6 +181,7 @@ void TZuliDPGerarContabilizacao::Executar() {
   }
 }
 
+// Under its own right: it replaces the period's entries.
 static const ClassRegistrar registro({
     .name = "TZuliDPGerarContabilizacao",
     .kind = "DP",
@@ -165,6 +190,5 @@ static const ClassRegistrar registro({
                .caption = "Gerar Contabilização",
                .index = 10,
                .separador = true,
-               .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
 });

@@ -12,7 +12,8 @@ using kux::TRateioLancamento;
 namespace {
 
 enum Imposto { IRRF, CSLL, PIS, COFINS, INSS, ISSRETIDO };
-const char* const ColunasImposto[] = {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORINSS", "VALORISSRETIDO"};
+const char* const ColunasImposto[] = {"VALORIRRF",   "VALORCSLL", "VALORPIS",
+                                      "VALORCOFINS", "VALORINSS", "VALORISSRETIDO"};
 
 constexpr int TipoTrocoCredito = -2;
 
@@ -103,7 +104,8 @@ void TZuliOrigemContab::CarregarConfiguracao() {
   FComplCliente = cfg->field(4).asString();
   FHistClienteReceb = static_cast<int>(cfg->field(5).asInteger());
   FComplClienteReceb = cfg->field(6).asString();
-  for (int i = 0; i < 6; ++i) FTabImposto[i] = cfg->field(7 + i).isNull() ? 0 : static_cast<int>(cfg->field(7 + i).asInteger());
+  for (int i = 0; i < 6; ++i)
+    FTabImposto[i] = cfg->field(7 + i).isNull() ? 0 : static_cast<int>(cfg->field(7 + i).asInteger());
 }
 
 void TZuliOrigemContab::CarregarTabelas() {
@@ -116,10 +118,11 @@ void TZuliOrigemContab::CarregarTabelas() {
   FEmpresasPlanoEspec.clear();
   FContaCusto.clear();
   FDescricoes.clear();
-  QSqlQuery q = con.ExecuteQuery(
-      QStringLiteral("select CODIGOTABCTBFIN, CONTACTB, CODIGOHISTCTB, COMPLHISTCTB from TABELACTBFIN"
-                     " where CODIGOESCRIT = ?"),
-      {FEscritorio});
+  FContasPessoa.clear();
+  QSqlQuery q =
+      con.ExecuteQuery(QStringLiteral("select CODIGOTABCTBFIN, CONTACTB, CODIGOHISTCTB, COMPLHISTCTB from TABELACTBFIN"
+                                      " where CODIGOESCRIT = ?"),
+                       {FEscritorio});
   while (q.next())
     FTabelas.insert(q.value(0).toInt(), {q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toString()});
   q = con.ExecuteQuery(
@@ -139,8 +142,9 @@ void TZuliOrigemContab::CarregarTabelas() {
   q = con.ExecuteQuery(QStringLiteral("select CODIGOEMPRESA from CFGPLANOESPEC"));
   while (q.next()) FEmpresasPlanoEspec.insert(q.value(0).toInt());
   if (FReceber) {
-    q = con.ExecuteQuery(QStringLiteral(
-        "select CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC from KUXCONTACUSTO order by CODIGOCONTA, CODIGOCENTROCUSTO"));
+    q =
+        con.ExecuteQuery(QStringLiteral("select CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC from KUXCONTACUSTO order "
+                                        "by CODIGOCONTA, CODIGOCENTROCUSTO"));
     while (q.next())
       FContaCusto[q.value(0).toLongLong()].push_back({q.value(1).toLongLong(), Decimal::fromVariant(q.value(2))});
   }
@@ -160,8 +164,9 @@ const TZuliOrigemContab::TabelaCtb* TZuliOrigemContab::TabelaDoPlano(const QVari
 void TZuliOrigemContab::AdicionarErroPessoa(qint64 cliente) {
   if (cliente == 0) return;
   if (FMensagens)
-    FMensagens->add(TnTipoMensagem::ntMsgErro,
-                    QStringLiteral("Não existe Fornecedor/Cliente cadastrado para o Cliente de Código %1").arg(cliente));
+    FMensagens->add(
+        TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Não existe Fornecedor/Cliente cadastrado para o Cliente de Código %1").arg(cliente));
   ++FProblemas;
 }
 
@@ -180,7 +185,11 @@ qint64 TZuliOrigemContab::ContaDoCliente(qint64 cliente, const QString& document
     AdicionarErroPessoa(cliente);
     return 0;
   }
-  return kux::GerarNovaContaCtbParaPessoa(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C'));
+  auto conta = FContasPessoa.constFind(*pessoa);
+  if (conta == FContasPessoa.constEnd())
+    conta = FContasPessoa.insert(
+        *pessoa, kux::GerarNovaContaCtbParaPessoa(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C')));
+  return *conta;
 }
 
 std::vector<TRateioLancamento> TZuliOrigemContab::RateioConta(qint64 conta) const {
@@ -191,8 +200,8 @@ std::vector<TRateioLancamento> TZuliOrigemContab::RateioConta(qint64 conta) cons
 }
 
 std::vector<TRateioLancamento> TZuliOrigemContab::CarregarRateioServico(qint64 cliente, int servico,
-                                                                         const QString& nomeCliente,
-                                                                         const QString& nomeServico) {
+                                                                        const QString& nomeCliente,
+                                                                        const QString& nomeServico) {
   std::vector<TRateioLancamento> r;
   const auto linhas = FRateioServico.value(ChaveRateio(cliente, servico));
   Decimal soma;
@@ -219,7 +228,7 @@ std::vector<TRateioLancamento> TZuliOrigemContab::CarregarRateioServico(qint64 c
 }
 
 QString TZuliOrigemContab::Descricao(const QString& tabela, const QString& coluna, const QString& chave,
-                                      const QVariant& valor) {
+                                     const QVariant& valor) {
   const QString k = tabela + QLatin1Char('|') + valor.toString();
   auto it = FDescricoes.constFind(k);
   if (it != FDescricoes.constEnd()) return *it;
@@ -388,8 +397,8 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
       }
     if (faltou) continue;
 
-    const bool rateia = fUtil.asString().trimmed() == QLatin1String("1") && !fInicioUtil.isNull() &&
-                        emissao >= fInicioUtil.asDate();
+    const bool rateia =
+        fUtil.asString().trimmed() == QLatin1String("1") && !fInicioUtil.isNull() && emissao >= fInicioUtil.asDate();
     Decimal troco;
     for (const auto& [tipo, servico, descr, valor] : linhas) {
       if (tipo == TipoTrocoCredito) {
@@ -399,10 +408,10 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
       const auto& par = FServicos[servico];
       const TabelaCtb* t = Tabela(forma == 1 ? par.first : par.second);
       if (!t) continue;
-      const QString hist = MontarHistorico({t->hist, servico, FCliente, 0, t->compl_, numeroTexto,
-                                            QStringLiteral(" "), hoje, FSerie, emissao});
-      auto rateios = rateia ? CarregarRateioServico(FCliente, servico, fNome.asString(), descr)
-                            : std::vector<TRateioLancamento>{};
+      const QString hist = MontarHistorico(
+          {t->hist, servico, FCliente, 0, t->compl_, numeroTexto, QStringLiteral(" "), hoje, FSerie, emissao});
+      auto rateios =
+          rateia ? CarregarRateioServico(FCliente, servico, fNome.asString(), descr) : std::vector<TRateioLancamento>{};
       // A discount item debits its table's account by its amount, whatever its sign.
       if (tipo < 1)
         AdicionarLancamento(valor.abs(), emissao, hist, t->hist, t->conta, 0, std::move(rateios));
@@ -501,8 +510,9 @@ void TZuliOrigemContab::GerarContasReceber() {
                         MontarHistorico({FHistCliente, 0, FCliente, 0, FComplCliente, FDocumento, obs, hoje, {}, {}}),
                         FHistCliente, conta, 0, rateios);
     FPessoaConta = 0;
-    AdicionarLancamento(valor, data, MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, FDocumento, obs, hoje, {}, {}}),
-                        t->hist, 0, t->conta, rateios);
+    AdicionarLancamento(valor, data,
+                        MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, FDocumento, obs, hoje, {}, {}}), t->hist,
+                        0, t->conta, rateios);
   }
   FInscAtual.clear();
 }

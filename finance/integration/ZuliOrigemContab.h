@@ -19,8 +19,7 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
  public:
   // Parameters by alias from the process; messages and apportionment errors
   // go to what the process hands over (either may be null).
-  TZuliOrigemContab(platform::TnpqPowerParam& params, platform::MessageList* mensagens,
-                    platform::Dataset* errosRateio);
+  TZuliOrigemContab(platform::TnpqPowerParam& params, platform::MessageList* mensagens, platform::Dataset* errosRateio);
 
   void SetGerarFaturamento(bool v) { FFaturamento = v; }
   void SetGerarContasReceber(bool v) { FReceber = v; }
@@ -106,14 +105,15 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   int FTabImposto[6] = {};
 
   QHash<int, TabelaCtb> FTabelas;
-  QHash<qint64, int> FPlanos;                  // cash plan -> table
-  QHash<int, std::pair<int, int>> FCaixas;     // cash account -> (debit, credit table)
-  QHash<int, std::pair<int, int>> FServicos;   // service -> (cash, term table)
-  QHash<qint64, qint64> FPessoas;              // finance client -> person
+  QHash<qint64, int> FPlanos;                 // cash plan -> table
+  QHash<int, std::pair<int, int>> FCaixas;    // cash account -> (debit, credit table)
+  QHash<int, std::pair<int, int>> FServicos;  // service -> (cash, term table)
+  QHash<qint64, qint64> FPessoas;             // finance client -> person
   QSet<int> FEmpresasPlanoEspec;
   QHash<qint64, std::vector<Rateio>> FContaCusto;
   QHash<QString, std::vector<Rateio>> FRateioServico;  // "client|service" of the current form
   QHash<QString, QString> FDescricoes;
+  QHash<qint64, qint64> FContasPessoa;  // person -> own account, once per run
 
   // The current document.
   kux::TnGerarContabilizacao FTipo = kux::TnGerarContabilizacao::gcFaturamento;

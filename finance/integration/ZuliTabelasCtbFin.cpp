@@ -70,11 +70,13 @@ const RegisterDef& TZuliDMTabelaCtbFin::Tabela() {
 }
 
 const QStringList& TZuliDMTabelaCtbFin::Macros() {
-  static const QStringList m{
-      QStringLiteral("[NUMNOT] - Número da Nota Fiscal"),  QStringLiteral("[NOMSER] - Nome do Serviço"),
-      QStringLiteral("[NOMCLI] - Nome do Cliente"),        QStringLiteral("[NOMFOR] - Nome do Fornecedor/Cliente"),
-      QStringLiteral("[OBSERV] - Observação do Caixa"),    QStringLiteral("[COMPET] - Data Geração"),
-      QStringLiteral("[DTEMISSAONF] - Data Emissão Nota Fiscal")};
+  static const QStringList m{QStringLiteral("[NUMNOT] - Número da Nota Fiscal"),
+                             QStringLiteral("[NOMSER] - Nome do Serviço"),
+                             QStringLiteral("[NOMCLI] - Nome do Cliente"),
+                             QStringLiteral("[NOMFOR] - Nome do Fornecedor/Cliente"),
+                             QStringLiteral("[OBSERV] - Observação do Caixa"),
+                             QStringLiteral("[COMPET] - Data Geração"),
+                             QStringLiteral("[DTEMISSAONF] - Data Emissão Nota Fiscal")};
   return m;
 }
 
@@ -86,13 +88,15 @@ void TZuliDMTabelaCtbFin::InserirMacro(const QString& macro) {
   if (estado != DataSetState::Edit && estado != DataSetState::Insert) nClientDataSet.edit();
   Field& compl_ = nClientDataSet["COMPLHISTCTB"];
   const QString texto = compl_.asString() + macro.mid(inicio, fim - inicio + 1);
-  if (texto.size() > 100) throw EnField(compl_.name(), QStringLiteral("O complemento do histórico contábil não comporta a macro."));
+  if (texto.size() > 100)
+    throw EnField(compl_.name(), QStringLiteral("O complemento do histórico contábil não comporta a macro."));
   compl_.setValue(texto);
 }
 
 void TZuliDMTabelaCtbFin::EscolherMacro() {
   QString escolha;
-  if (Ndialogs::nInputQueryListBox(QStringLiteral("Macros para Complementos"), Macros(), escolha)) InserirMacro(escolha);
+  if (Ndialogs::nInputQueryListBox(QStringLiteral("Macros para Complementos"), Macros(), escolha))
+    InserirMacro(escolha);
 }
 
 QString TZuliDMTabelaCtbFin::DescricaoHistorico() {
@@ -106,8 +110,9 @@ QString TZuliDMTabelaCtbFin::DescricaoHistorico() {
 
 void TZuliDMTabelaCtbFin::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
-  CriarToolButton(form, QStringLiteral("actMacros"), QStringLiteral("Macros"), 129, [this] { EscolherMacro(); },
-                  QStringLiteral("F6"));
+  CriarToolButton(
+      form, QStringLiteral("actMacros"), QStringLiteral("Macros"), 129, [this] { EscolherMacro(); },
+      QStringLiteral("F6"));
 }
 
 void TZuliDMTabelaCtbFin::nClientDataSetAfterInsert() {
@@ -125,12 +130,11 @@ void TZuliDMTabelaCtbFin::ValidarDado() {
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOEMPRESA"),
                                       QStringLiteral("CODIGOESCRIT = ?"), {nClientDataSet["CODIGOESCRIT"].value()});
   const QVariant tipo =
-      empresa.isNull()
-          ? nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("min(TIPOCONTA)"),
-                                            QStringLiteral("CONTACTB = ?"), {conta.value()})
-          : nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
-                                            QStringLiteral("CODIGOEMPRESA = ? and CONTACTB = ?"),
-                                            {empresa, conta.value()});
+      empresa.isNull() ? nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("min(TIPOCONTA)"),
+                                                         QStringLiteral("CONTACTB = ?"), {conta.value()})
+                       : nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
+                                                         QStringLiteral("CODIGOEMPRESA = ? and CONTACTB = ?"),
+                                                         {empresa, conta.value()});
   if (tipo.isNull()) throw EnField(conta.name(), Vdconsts::text("ZuliSFaltaContaCtb"));
   if (tipo.toInt() == TipoContaSintetica) throw EnField(conta.name(), Vdconsts::text("SekoSTipoContaInvalida"));
 }

@@ -32,21 +32,51 @@ enum Conta : qint64 {
 };
 
 // Cash plans of the general chart.
-enum Plano : int { PlanoReceita = 500, PlanoMulta = 501, PlanoJuro = 502, PlanoTarifa = 503, PlanoDesconto = 504,
-                   PlanoSintetico = 510 };
+enum Plano : int {
+  PlanoReceita = 500,
+  PlanoMulta = 501,
+  PlanoJuro = 502,
+  PlanoTarifa = 503,
+  PlanoDesconto = 504,
+  PlanoSintetico = 510
+};
 
 class BancoContabil : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
     platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
     platform::TransactionGuard g(con);
-    for (const char* t : {"KUXLCTOGER", "KUXLCTOCTB", "KUXACERTOCTB", "KUXACERTOCXFINCR", "KUXACERTO", "LCTOCTB",
-                          "CONTARECEBIDA", "CONTARECEBER", "SERVICONOTAITEM", "SERVICONOTACOMPLEM", "SERVICONOTA",
-                          "SERVICONOTACTB", "CONTARECEBERCTB", "SERVICOCONTRATOCUSTO", "TABELACTBFINCAIXAPLANO",
-                          "TABELACTBFINCAIXACONTA", "SERVICOESCRITCTB", "TABELACTBFIN", "KUXCONTACUSTO",
-                          "KUXCENTROCUSTO", "KUXCONTA", "PLANOESPEC", "CFGPLANOESPEC", "CFGESCRITORIO",
-                          "KUXCFGFINANCEIRO", "PESSOAFINANCEIRO", "PESSOA", "CLIENTE", "SERVICOESCRIT",
-                          "HISTORICOCTB", "ESCRITORIO"})
+    for (const char* t : {"KUXLCTOGER",
+                          "KUXLCTOCTB",
+                          "KUXACERTOCTB",
+                          "KUXACERTOCXFINCR",
+                          "KUXACERTO",
+                          "LCTOCTB",
+                          "CONTARECEBIDA",
+                          "CONTARECEBER",
+                          "SERVICONOTAITEM",
+                          "SERVICONOTACOMPLEM",
+                          "SERVICONOTA",
+                          "SERVICONOTACTB",
+                          "CONTARECEBERCTB",
+                          "SERVICOCONTRATOCUSTO",
+                          "TABELACTBFINCAIXAPLANO",
+                          "TABELACTBFINCAIXACONTA",
+                          "SERVICOESCRITCTB",
+                          "TABELACTBFIN",
+                          "KUXCONTACUSTO",
+                          "KUXCENTROCUSTO",
+                          "KUXCONTA",
+                          "PLANOESPEC",
+                          "CFGPLANOESPEC",
+                          "CFGESCRITORIO",
+                          "KUXCFGFINANCEIRO",
+                          "PESSOAFINANCEIRO",
+                          "PESSOA",
+                          "CLIENTE",
+                          "SERVICOESCRIT",
+                          "HISTORICOCTB",
+                          "ESCRITORIO"})
       con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     con.ExecuteDirect(
         "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'ESCRITORIO', 1, 1)");
@@ -60,7 +90,8 @@ class BancoContabil : public platform::test::BancoTeste {
         "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CONTABILIZA,"
         " CODIGOHISTCTBCLIENTE, COMPLHISTCTBCLIENTE, CODIGOHISTCTBCLIENTERECEB, COMPLHISTCTBCLIENTERECEB,"
         " CODIGOTABCTBFINIRRF, CODIGOTABCTBFINCSLL, CODIGOTABCTBFINPIS, CODIGOTABCTBFINCOFINS, CODIGOTABCTBFININSS,"
-        " CODIGOTABCTBFINISSRETIDO, CODIGOHISTCRED, CODIGOHISTCONTCRED) values (?, '0', '0', ?, 10, 'NF [NUMNOT] [NOMCLI]', 11, 'REC [NUMNOT].', 21, 22,"
+        " CODIGOTABCTBFINISSRETIDO, CODIGOHISTCRED, CODIGOHISTCONTCRED) values (?, '0', '0', ?, 10, 'NF [NUMNOT] "
+        "[NOMCLI]', 11, 'REC [NUMNOT].', 21, 22,"
         " 23, 24, 25, 26, 0, 0)";
     con.ExecuteDirect(cfg, {1, "1"});
     con.ExecuteDirect(cfg, {3, "0"});
@@ -80,14 +111,16 @@ class BancoContabil : public platform::test::BancoTeste {
     con.ExecuteDirect("insert into CFGPLANOESPEC (CODIGOEMPRESA, CODIGOGRUPESSOA) values (1, ?)", {qint64(Grupo)});
 
     const char* tabela =
-        "insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB, COMPLHISTCTB, CONTACTB)"
+        "insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB, COMPLHISTCTB, "
+        "CONTACTB)"
         " values (1, ?, ?, 20, ?, ?)";
-    const std::tuple<int, const char*, qint64> tabelas[] = {
-        {1, "NF [NUMNOT]", Receita}, {2, "BANCO [NUMNOT]", Banco},  {21, "IRRF", ContaIRRF},
-        {22, "CSLL", ContaCSLL},     {23, "PIS", ContaPIS},         {24, "COFINS", ContaCOFINS},
-        {25, "INSS", ContaINSS},     {26, "ISS", ContaISS},         {30, "MULTA", Multa},
-        {31, "JURO", Juro},          {32, "TARIFA", Tarifa},        {33, "DESCONTO", Desconto},
-        {40, "CR [NUMNOT]", ReceitaCR}};
+    const std::tuple<int, const char*, qint64> tabelas[] = {{1, "NF [NUMNOT]", Receita},   {2, "BANCO [NUMNOT]", Banco},
+                                                            {21, "IRRF", ContaIRRF},       {22, "CSLL", ContaCSLL},
+                                                            {23, "PIS", ContaPIS},         {24, "COFINS", ContaCOFINS},
+                                                            {25, "INSS", ContaINSS},       {26, "ISS", ContaISS},
+                                                            {30, "MULTA", Multa},          {31, "JURO", Juro},
+                                                            {32, "TARIFA", Tarifa},        {33, "DESCONTO", Desconto},
+                                                            {40, "CR [NUMNOT]", ReceitaCR}};
     for (const auto& [codigo, compl_, conta] : tabelas)
       con.ExecuteDirect(tabela, {codigo, QStringLiteral("TABELA %1").arg(codigo), compl_, conta});
 
@@ -110,13 +143,15 @@ class BancoContabil : public platform::test::BancoTeste {
     con.ExecuteDirect(conta, {int(PlanoSintetico), 1, "3", "SINTETICO"});
     for (auto [p, t] : {std::pair{PlanoReceita, 40}, std::pair{PlanoMulta, 30}, std::pair{PlanoJuro, 31},
                         std::pair{PlanoTarifa, 32}, std::pair{PlanoDesconto, 33}})
-      con.ExecuteDirect("insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO)"
-                        " values (1, ?, ?)",
-                        {t, int(p)});
+      con.ExecuteDirect(
+          "insert into TABELACTBFINCAIXAPLANO (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO)"
+          " values (1, ?, ?)",
+          {t, int(p)});
     for (int cc : {7, 8})
-      con.ExecuteDirect("insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
-                        " DESCRCENTROCUSTO) values (?, 2, ?, ?)",
-                        {cc, QString::number(cc), QStringLiteral("CENTRO %1").arg(cc)});
+      con.ExecuteDirect(
+          "insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO,"
+          " DESCRCENTROCUSTO) values (?, 2, ?, ?)",
+          {cc, QString::number(cc), QStringLiteral("CENTRO %1").arg(cc)});
     con.ExecuteDirect("insert into KUXCONTACUSTO values (?, 7, 60)", {int(PlanoReceita)});
     con.ExecuteDirect("insert into KUXCONTACUSTO values (?, 8, 40)", {int(PlanoReceita)});
 
@@ -127,9 +162,10 @@ class BancoContabil : public platform::test::BancoTeste {
 
   static void Cliente(platform::TnDMConexao& con, int codigo, const char* nome, const char* insc, QVariant pessoa) {
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (?, ?)", {codigo, nome});
-    con.ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL, CODIGOPESSOA)"
-                      " values (?, ?, ?, ?)",
-                      {codigo, nome, insc, pessoa});
+    con.ExecuteDirect(
+        "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL, CODIGOPESSOA)"
+        " values (?, ?, ?, ?)",
+        {codigo, nome, insc, pessoa});
     if (!pessoa.isNull() && pessoa.toInt() != 0)
       con.ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (?, ?)", {pessoa, nome});
   }
@@ -200,8 +236,8 @@ class BancoContabil : public platform::test::BancoTeste {
   }
 
   int Contar(const char* tabela, const char* condicao = "1 = 1") {
-    QSqlQuery q = FConexao->ExecuteQuery(QStringLiteral("select count(*) from %1 where %2")
-                                             .arg(QLatin1String(tabela), QLatin1String(condicao)));
+    QSqlQuery q = FConexao->ExecuteQuery(
+        QStringLiteral("select count(*) from %1 where %2").arg(QLatin1String(tabela), QLatin1String(condicao)));
     return q.next() ? q.value(0).toInt() : -1;
   }
 };

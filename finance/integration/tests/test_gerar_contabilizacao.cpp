@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "KuxDMKuxLctoCtb.h"
 #include "ZuliDPGerarContabilizacao.h"
 #include "fixture_contabil.h"
 
@@ -23,8 +24,7 @@ class GerarContabilizacao : public BancoContabil {
  protected:
   void SetUp() override {
     BancoContabil::SetUp();
-    Nota("A", 1, 1, 1, "900.00", {.irrf = "15.00", .csll = "10.00", .pis = "6.50", .cofins = "30.00",
-                                  .iss = "38.50"},
+    Nota("A", 1, 1, 1, "900.00", {.irrf = "15.00", .csll = "10.00", .pis = "6.50", .cofins = "30.00", .iss = "38.50"},
          {{1, "1000.00"}});
     Receber("50", 1, "500.00");
     Receber("60", 2, "1000.00", int(PlanoReceita), {2026, 11, 30});  // outside December
@@ -205,6 +205,53 @@ TEST_F(GerarContabilizacao, ExportWritesTheFileWholeOrNotAtAll) {
   const RunResult r = Rodar(dp, "1");
   EXPECT_EQ(r.status, RunResult::Status::Falhou);
   EXPECT_TRUE(r.mensagem.contains("não existe")) << r.mensagem.toStdString();
+}
+
+// The entries register of a finance document generates, shows and removes
+// through the process when the office posts; a cancelled invoice takes its own.
+TEST_F(GerarContabilizacao, ADocumentsEntriesFollowItThroughTheEntriesRegister) {
+  Nota("A", 2, 1, 1, "10.00", {}, {{1, "10.00"}});
+  TZuliDPGerarContabilizacao dp;
+  dp.DataModuleCreate();
+  ASSERT_TRUE(Rodar(dp, "3", "0").semErros) << dp.TextoMensagens().toStdString();
+
+  TnKuxDMKuxLctoCtb lcto;
+  lcto.DataModuleCreate();
+  for (const char* a : {"pSerieNS", "pNumeroNS", "pNumeroDcto", "pCodigoCliente", "pCodigoCaixaPlano"})
+    lcto.npqPowerParam.AddParam({.alias = a});
+  lcto.Param("pCodigoEscrit").SetAsString("1");
+  lcto.Param("pSerieNS").SetAsString("A");
+  lcto.Param("pNumeroNS").SetAsString("1");
+  lcto.CarregarContabilizacao();
+  EXPECT_EQ(lcto.nClientDataSet.recordCount(), 6);
+
+  // A hand-typed receivable: its entries come from the process, linked to it.
+  lcto.Param("pSerieNS").SetAsString("");
+  lcto.Param("pNumeroNS").SetAsString("");
+  lcto.Param("pNumeroDcto").SetAsString("50");
+  lcto.Param("pDataEmissao").SetAsString("10/12/2026");
+  lcto.Param("pValor").SetAsString("500,00");
+  lcto.GerarContabilizacao();
+  EXPECT_EQ(Contar("CONTARECEBERCTB", "NUMERODCTOCR = '50'"), 1);
+  EXPECT_EQ(Contar("LCTOCTB"), 0);
+  lcto.CarregarContabilizacao();
+  ASSERT_EQ(lcto.nClientDataSet.recordCount(), 1);
+  lcto.nClientDataSet.first();
+  EXPECT_EQ(lcto.nClientDataSet["VALORLCTOCTB"].asDecimal(), Decimal(500));
+  // Saved again: replaced, not doubled.
+  lcto.GerarContabilizacao();
+  EXPECT_EQ(Contar("CONTARECEBERCTB", "NUMERODCTOCR = '50'"), 1);
+  lcto.ExcluirContabilizacao();
+  EXPECT_EQ(Contar("CONTARECEBERCTB"), 0);
+
+  // Cancelling an invoice removes its link, entries and shares; the other's stay.
+  FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '1' where NUMERONS = 1");
+  EXPECT_EQ(Contar("SERVICONOTACTB", "NUMERONS = 1"), 0);
+  EXPECT_EQ(Contar("SERVICONOTACTB", "NUMERONS = 2"), 1);
+  EXPECT_EQ(Contar("KUXLCTOCTB"), 1);
+  FConexao->ExecuteDirect("delete from SERVICONOTAITEM where NUMERONS = 2");
+  FConexao->ExecuteDirect("delete from SERVICONOTA where NUMERONS = 2");
+  EXPECT_EQ(Contar("KUXLCTOCTB"), 0);
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ TEST_F(Origem, EachDocumentPostsToTheCentAndBalances) {
   const auto conta = [](qint64 n) { return QString::number(n); };
   const QStringList esperado{
       // cash invoice: the item's revenue, the withheld taxes, the net on the bank; INSS 0 posts nothing
-      "C 1001 1000.00", "D 1003 15.00", "D 1004 10.00", "D 1005 6.50", "D 1006 30.00", "D 1008 38.50",
-      "D 1002 900.00",
+      "C 1001 1000.00", "D 1003 15.00", "D 1004 10.00", "D 1005 6.50", "D 1006 30.00", "D 1008 38.50", "D 1002 900.00",
       // receivables: client against revenue
       "D " + conta(um) + " 500.00", "C 1020 500.00", "D " + conta(dois) + " 1000.00", "C 1020 1000.00",
       "D " + conta(dois) + " 5.00", "C 1020 5.00", "D " + conta(um) + " 100.00", "C 1020 100.00",
@@ -173,8 +172,9 @@ TEST_F(Origem, InvoicesOfTheOtherKindsAndTheirFilters) {
 }
 
 TEST_F(Origem, ApportionmentOfAnInvoiceServiceIsCheckedExactly) {
-  const char* cc = "insert into SERVICOCONTRATOCUSTO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
-                   " CODIGOCENTROCUSTO, PERCENTUALCC) values (1, ?, ?, ?, ?)";
+  const char* cc =
+      "insert into SERVICOCONTRATOCUSTO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+      " CODIGOCENTROCUSTO, PERCENTUALCC) values (1, ?, ?, ?, ?)";
   struct Caso {
     int cliente;
     std::vector<const char*> pcts;
@@ -188,9 +188,11 @@ TEST_F(Origem, ApportionmentOfAnInvoiceServiceIsCheckedExactly) {
     FConexao->ExecuteDirect("delete from SERVICONOTA");
     int centro = 7;
     for (const char* p : caso.pcts) {
-      if (centro > 8) FConexao->ExecuteDirect("update or insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
-                              " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (9, 2, '9', 'NOVE') matching"
-                              " (CODIGOCENTROCUSTO)");
+      if (centro > 8)
+        FConexao->ExecuteDirect(
+            "update or insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO,"
+            " CLASSIFCENTROCUSTO, DESCRCENTROCUSTO) values (9, 2, '9', 'NOVE') matching"
+            " (CODIGOCENTROCUSTO)");
       FConexao->ExecuteDirect(cc, {caso.cliente, 1, centro++, Decimal::fromString(p).toVariant()});
     }
     Nota("A", 1, 1, caso.cliente, "1000.00", {}, {{1, "1000.00"}});
@@ -231,23 +233,29 @@ TEST_F(Origem, HistoryTexts) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"NF [NUMNOT].", 2, "A", "NF 12"},                  // only the closing full stop goes
-      {"NF [NUMNOT]", 2, "A", "NF 12"},                   // a closing token stays replaced
+      {"NF [NUMNOT].", 2, "A", "NF 12"},  // only the closing full stop goes
+      {"NF [NUMNOT]", 2, "A", "NF 12"},   // a closing token stays replaced
       {"[NOMCLI] - [NOMSER]", 2, "A", "CLIENTE UM - HONORARIOS"},
-      {"NF [numnot] [NUMNOT]", 2, "A", "NF 12 12"},       // found in upper case: every case replaced
-      {"NF [numnot] fim", 2, "A", "NF  fim"},             // lower case alone stays until the clean-up
+      {"NF [numnot] [NUMNOT]", 2, "A", "NF 12 12"},  // found in upper case: every case replaced
+      {"NF [numnot] fim", 2, "A", "NF  fim"},        // lower case alone stays until the clean-up
       {"[NUMNFS] [COMPET] [DTEMISSAONF]", 2, "A", "777 12/2026 11/2026"},
-      {"[NUMNFS] e [OUTRO]", 2, "", " e [OUTRO]"},        // no series: the first span goes, the second stays
-      {"NF [NUMNOT]", 1, "A", "CLIENTE NF 12"},           // export: the history's description before its "["
+      {"[NUMNFS] e [OUTRO]", 2, "", " e [OUTRO]"},           // no series: the first span goes, the second stays
+      {"NF [NUMNOT]", 1, "A", "CLIENTE NF 12"},              // export: the history's description before its "["
       {"O'BRIEN [OBSERV]", 2, "A", "O'BRIEN x' or '1'='1"},  // quotes are data
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.complemento);
     Corrida c;
     c.origem->SetDestino(caso.destino);
-    EXPECT_EQ(c.origem->MontarHistorico({.codigoHist = 10, .servico = 1, .cliente = 1, .complemento = caso.complemento,
-                                         .documento = "12", .observacao = "x' or '1'='1", .geracao = {2026, 12, 27},
-                                         .serie = caso.serie, .emissao = {2026, 11, 30}}),
+    EXPECT_EQ(c.origem->MontarHistorico({.codigoHist = 10,
+                                         .servico = 1,
+                                         .cliente = 1,
+                                         .complemento = caso.complemento,
+                                         .documento = "12",
+                                         .observacao = "x' or '1'='1",
+                                         .geracao = {2026, 12, 27},
+                                         .serie = caso.serie,
+                                         .emissao = {2026, 11, 30}}),
               caso.esperado);
   }
   // A quote in a document number is bound, never spliced.

@@ -85,7 +85,8 @@ TEST_F(TabelasCtb, EachRegisterRefusesWhatWouldPostNowhere) {
       {"missing account", tabela("103", "4242"), Vdconsts::text("ZuliSFaltaContaCtb")},
       {"service", servico("3"), ""},
       {"change service", servico("2"), Vdconsts::text("ZuliSServicoEscritCTBTroco")},
-      {"table the office lacks", [] {
+      {"table the office lacks",
+       [] {
          return Gravar<TZuliDMServicoEscritCtb>({{"CODIGOESCRIT", "1"},
                                                  {"CODIGOSERVICOESCRIT", "3"},
                                                  {"CODIGOTABCTBFINVISTA", "77"},

@@ -64,6 +64,16 @@ QString ChaveDocumento(const TLancamentoContab& l) {
 
 QVariant ContaOuNulo(qint64 conta) { return conta ? QVariant(conta) : QVariant(); }
 
+// The first of as many keys as the pairs need, drawn from the generator at once.
+qint64 ReservarChaves(TnDMConexao& con, const QString& gerador, const std::vector<TDocumentoContab>& documentos) {
+  qint64 n = 0;
+  for (const TDocumentoContab& d : documentos) n += static_cast<qint64>(d.partidas.size());
+  if (n == 0) return 0;
+  QSqlQuery q = con.ExecuteQuery(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE").arg(gerador).arg(n));
+  if (!q.next()) throw Error(QStringLiteral("Gerador %1 indisponível.").arg(gerador));
+  return q.value(0).toLongLong() - n + 1;
+}
+
 }  // namespace
 
 const TLancamentoContab& TDocumentoContab::LancamentoHistorico(const TPartidaContab& p) const {
@@ -170,7 +180,8 @@ void TnDestinoContabImport::Gravar(const std::vector<TDocumentoContab>& document
                          p.valor.toString().replace(QLatin1Char('.'), QLatin1Char(',')),
                          QString::number(h.codigoHist),
                          limpo(h.historico)};
-      if (FInscFederal) campos << limpo(d.inscFederal.isEmpty() ? doc.lancamentos[p.credito].inscFederal : d.inscFederal);
+      if (FInscFederal)
+        campos << limpo(d.inscFederal.isEmpty() ? doc.lancamentos[p.credito].inscFederal : d.inscFederal);
       texto += campos.join(QLatin1Char(';')) + QStringLiteral("\r\n");
       ++FLinhas;
     }
@@ -219,22 +230,23 @@ void TnDestinoContabIntegra::Gravar(const std::vector<TDocumentoContab>& documen
   FGravados = 0;
   if (FExcluir)
     for (const QString& chave : ChavesDoEscopo(FEscopo))
-      FExcluidos += con.ExecuteDirect(QStringLiteral("delete") + kCondicaoEscopo, {chave, FEscopo.empresa, FEscopo.estab});
+      FExcluidos +=
+          con.ExecuteDirect(QStringLiteral("delete") + kCondicaoEscopo, {chave, FEscopo.empresa, FEscopo.estab});
+  qint64 chave = ReservarChaves(con, QStringLiteral("GEN_LCTOCTB"), documentos);
   for (const TDocumentoContab& doc : documentos)
     for (const TPartidaContab& p : doc.partidas) {
       const TLancamentoContab& d = doc.lancamentos[p.debito];
       const TLancamentoContab& c = doc.lancamentos[p.credito];
       const TLancamentoContab& h = doc.LancamentoHistorico(p);
-      QSqlQuery g = con.ExecuteQuery(QStringLiteral("select gen_id(GEN_LCTOCTB, 1) from RDB$DATABASE"));
-      g.next();
       con.ExecuteDirect(
-          QStringLiteral("insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB,"
-                         " CODIGOCLIENTE, DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED,"
-                         " CODIGOORIGLCTOCTB, CHAVEORIGEM, CODIGOEMPRESA, CODIGOESTAB, CODIGOHISTCTB,"
-                         " HISTORICOLCTOCTB, INSCFEDERAL) values (?, ?, 'FN', ?, ?, ?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?)"),
-          {g.value(0), d.escritorio, TextoDocumento(d), d.codigoCliente ? QVariant(d.codigoCliente) : QVariant(),
-           d.data, p.valor.toVariant(), ContaOuNulo(d.contaDebito), ContaOuNulo(c.contaCredito), d.chaveOrigem,
-           d.empresa, d.estab, h.codigoHist, h.historico.left(300),
+          QStringLiteral(
+              "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB,"
+              " CODIGOCLIENTE, DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED,"
+              " CODIGOORIGLCTOCTB, CHAVEORIGEM, CODIGOEMPRESA, CODIGOESTAB, CODIGOHISTCTB,"
+              " HISTORICOLCTOCTB, INSCFEDERAL) values (?, ?, 'FN', ?, ?, ?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?)"),
+          {chave++, d.escritorio, TextoDocumento(d), d.codigoCliente ? QVariant(d.codigoCliente) : QVariant(), d.data,
+           p.valor.toVariant(), ContaOuNulo(d.contaDebito), ContaOuNulo(c.contaCredito), d.chaveOrigem, d.empresa,
+           d.estab, h.codigoHist, h.historico.left(300),
            d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)});
       ++FGravados;
     }
@@ -270,21 +282,20 @@ void TnDestinoContabGerado::Gravar(const std::vector<TDocumentoContab>& document
   TnDMConexao& con = nDMConexao();
   TransactionGuard guarda(con);
   FGravados = 0;
+  qint64 proxima = ReservarChaves(con, QStringLiteral("GEN_KUXLCTOCTB"), documentos);
   for (const TDocumentoContab& doc : documentos)
     for (const TPartidaContab& p : doc.partidas) {
       const TLancamentoContab& d = doc.lancamentos[p.debito];
       const TLancamentoContab& c = doc.lancamentos[p.credito];
       const TLancamentoContab& h = doc.LancamentoHistorico(p);
-      QSqlQuery g = con.ExecuteQuery(QStringLiteral("select gen_id(GEN_KUXLCTOCTB, 1) from RDB$DATABASE"));
-      g.next();
-      const qint64 chave = g.value(0).toLongLong();
+      const qint64 chave = proxima++;
       con.ExecuteDirect(
           QStringLiteral("insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB,"
                          " CODIGOORIGLCTOCTB, CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB, CONTADEBITO,"
                          " CONTACREDITO, VALORLCTOCTB, CODIGOHISTCTB, HISTORICOLCTOCTB, INSCFEDERAL)"
                          " values (?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {chave, d.escritorio, d.empresa, d.estab, d.chaveOrigem, static_cast<int>(d.tipo), TextoDocumento(d),
-           d.data, d.contaDebito, c.contaCredito, p.valor.toVariant(), h.codigoHist, h.historico.left(300),
+          {chave, d.escritorio, d.empresa, d.estab, d.chaveOrigem, static_cast<int>(d.tipo), TextoDocumento(d), d.data,
+           d.contaDebito, c.contaCredito, p.valor.toVariant(), h.codigoHist, h.historico.left(300),
            d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)});
       int seq = 0;
       GravarRateios(con, chave, seq, QLatin1Char('D'), d, p.valor);
@@ -381,12 +392,12 @@ qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
   QSqlQuery p = con.ExecuteQuery(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
   if (p.next()) nome = p.value(0).toString().trimmed();
   if (nome.isEmpty()) nome = QStringLiteral("PESSOA %1").arg(pessoa);
-  con.ExecuteDirect(QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
-                                   " TIPOCONTA, CODIGOPESSOA, TIPOPESSOA) values (?, ?, ?, ?, 2, ?, ?)"),
-                    {empresa, conta,
-                     classifGrupo.isEmpty() ? QString::number(conta) : classifGrupo + QLatin1Char('.') +
-                                                                           QString::number(pessoa),
-                     nome.left(100), pessoa, QString(tipo)});
+  con.ExecuteDirect(
+      QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
+                     " TIPOCONTA, CODIGOPESSOA, TIPOPESSOA) values (?, ?, ?, ?, 2, ?, ?)"),
+      {empresa, conta,
+       classifGrupo.isEmpty() ? QString::number(conta) : classifGrupo + QLatin1Char('.') + QString::number(pessoa),
+       nome.left(100), pessoa, QString(tipo)});
   guarda.commit();
   return conta;
 }

@@ -19,8 +19,8 @@ void CriarGerador(TnDMConexao& con, const QString& nome) {
 
 void AdicionarColuna(TnDMConexao& con, const char* tabela, const char* coluna, const char* tipo) {
   if (!platform::CampoExiste(con, QLatin1String(tabela), QLatin1String(coluna)))
-    con.ExecuteDefinition(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(QLatin1String(tabela), QLatin1String(coluna),
-                                                                         QLatin1String(tipo)));
+    con.ExecuteDefinition(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                              .arg(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(tipo)));
 }
 
 const platform::SchemaStep passo530{
@@ -74,7 +74,8 @@ const platform::SchemaStep passo530{
       CriarGerador(con, QStringLiteral("GEN_KUXLCTOCTB"));
       // The accounting module's entries: the minimal writer's table, when it
       // is there, gains the integration's columns.
-      const bool criada = platform::CriarTabelaSeFaltar(con, QStringLiteral("LCTOCTB"), QStringLiteral(R"(CREATE TABLE LCTOCTB (
+      const bool criada =
+          platform::CriarTabelaSeFaltar(con, QStringLiteral("LCTOCTB"), QStringLiteral(R"(CREATE TABLE LCTOCTB (
           KUXCHAVELCTOCTB INTEGER NOT NULL,
           CODIGOESCRIT SMALLINT NOT NULL,
           ORIGEMLCTOCTB CHAR(2) NOT NULL,
@@ -88,7 +89,8 @@ const platform::SchemaStep passo530{
       CriarGerador(con, QStringLiteral("GEN_LCTOCTB"));
       if (!criada)
         for (const char* c : {"CODIGOCONTADEB", "CODIGOCONTACRED"})
-          con.ExecuteDefinition(QStringLiteral("ALTER TABLE LCTOCTB ALTER COLUMN %1 TYPE BIGINT").arg(QLatin1String(c)));
+          con.ExecuteDefinition(
+              QStringLiteral("ALTER TABLE LCTOCTB ALTER COLUMN %1 TYPE BIGINT").arg(QLatin1String(c)));
       AdicionarColuna(con, "LCTOCTB", "CODIGOORIGLCTOCTB", "CHAR(2)");
       AdicionarColuna(con, "LCTOCTB", "CHAVEORIGEM", "VARCHAR(20)");
       AdicionarColuna(con, "LCTOCTB", "CODIGOEMPRESA", "INTEGER");
@@ -112,7 +114,7 @@ const platform::SchemaStep passo531{
       for (linhas->first(); !linhas->eof(); linhas->next()) {
         const QString doc = linhas->field(2).asString();
         const auto tipo = doc.startsWith(QLatin1String("CR ")) ? kux::TnGerarContabilizacao::gcContaReceber
-                                                                : kux::TnGerarContabilizacao::gcFaturamento;
+                                                               : kux::TnGerarContabilizacao::gcFaturamento;
         con.ExecuteDirect(QStringLiteral("update LCTOCTB set CODIGOORIGLCTOCTB = 'FN', CHAVEORIGEM = ?,"
                                          " CODIGOEMPRESA = ?, CODIGOESTAB = ? where KUXCHAVELCTOCTB = ?"),
                           {kux::ChaveOrigemContab(linhas->field(1).value().toDate(), tipo), linhas->field(3).value(),
