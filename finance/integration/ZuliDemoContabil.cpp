@@ -111,6 +111,21 @@ int GravarContabilizacao() {
                     {QStringLiteral("CODIGOESCRIT"), QStringLiteral("CODIGOCAIXAPLANO")})
              ? 1
              : 0;
+  // Each client's own account hangs on its person of the shared register.
+  auto semPessoa = con.ExecuteQueryView(QStringLiteral(
+      "select P.CODIGOPESSOAFIN, P.NOME, P.TIPOINSCFEDERAL, P.INSCFEDERAL from PESSOAFINANCEIRO P"
+      " join CLIENTE C on C.CODIGOCLIENTE = P.CODIGOPESSOAFIN where coalesce(P.CODIGOPESSOA, 0) = 0 order by 1"));
+  for (semPessoa->first(); !semPessoa->eof(); semPessoa->next()) {
+    QSqlQuery proxima = con.ExecuteQuery(QStringLiteral("select coalesce(max(CODIGOPESSOA), 0) + 1 from PESSOA"));
+    proxima.next();
+    const QVariant pessoa = proxima.value(0);
+    con.ExecuteDirect(
+        QStringLiteral("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL)"
+                       " values (?, ?, ?, ?)"),
+        {pessoa, semPessoa->field(1).value(), semPessoa->field(2).value(), semPessoa->field(3).asString().left(18)});
+    n += con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
+                           {pessoa, semPessoa->field(0).value()});
+  }
   // The office posts on accrual basis, its taxes and clients on these tables.
   n += con.ExecuteDirect(
       QStringLiteral(

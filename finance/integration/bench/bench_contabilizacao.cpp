@@ -27,7 +27,8 @@ int gLinhas = 0;
 void popular() {
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
-  con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'E', 1, 1)");
+  con.ExecuteDirect(
+      "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'E', 1, 1)");
   con.ExecuteDirect(
       "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
       " CODIGOHISTCONTCRED, CONTABILIZA, CODIGOHISTCTBCLIENTE, COMPLHISTCTBCLIENTE, CODIGOHISTCTBCLIENTERECEB,"
@@ -39,11 +40,13 @@ void popular() {
     con.ExecuteDirect("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, DESCRCONTA, TIPOCONTA) values (1, ?, 'C', ?)",
                       {conta, tipo});
   for (auto [t, conta] : {std::pair{1, 1001}, std::pair{2, 1002}, std::pair{21, 1003}})
-    con.ExecuteDirect("insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB,"
-                      " COMPLHISTCTB, CONTACTB) values (1, ?, 'T', 1, 'NF [NUMNOT] - [NOMCLI]', ?)",
-                      {t, conta});
-  con.ExecuteDirect("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS,"
-                    " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'HONORARIOS', 100, '0', '0', '0', '0', 1)");
+    con.ExecuteDirect(
+        "insert into TABELACTBFIN (CODIGOESCRIT, CODIGOTABCTBFIN, DESCRTABCTBFIN, CODIGOHISTCTB,"
+        " COMPLHISTCTB, CONTACTB) values (1, ?, 'T', 1, 'NF [NUMNOT] - [NOMCLI]', ?)",
+        {t, conta});
+  con.ExecuteDirect(
+      "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS,"
+      " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) values (1, 'HONORARIOS', 100, '0', '0', '0', '0', 1)");
   con.ExecuteDirect("insert into SERVICOESCRITCTB values (1, 1, 1, 1)");
   con.ExecuteDirect("insert into TABELACTBFINCAIXACONTA values (1, 1, 2, 2)");
   for (int c = 1; c <= Clientes; ++c) {
@@ -51,9 +54,10 @@ void popular() {
                       {c, QStringLiteral("CLIENTE %1").arg(c)});
     con.ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (?, ?)",
                       {c, QStringLiteral("CLIENTE %1").arg(c)});
-    con.ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL, CODIGOPESSOA)"
-                      " values (?, ?, ?, ?)",
-                      {c, QStringLiteral("CLIENTE %1").arg(c), QString::number(c), c});
+    con.ExecuteDirect(
+        "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL, CODIGOPESSOA)"
+        " values (?, ?, ?, ?)",
+        {c, QStringLiteral("CLIENTE %1").arg(c), QString::number(c), c});
   }
   const QDate inicio(2026, 1, 1);
   for (int n = 1; n <= Notas; ++n) {
@@ -81,11 +85,12 @@ void popular() {
         "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, CODIGOCAIXACONTA,"
         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, 1, ?, 985, 1, 1, current_timestamp, 1)",
         {doc, dia});
-    con.ExecuteDirect("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
-                      " DATAHORAALTERACAO) values (1, ?, ?, 1, 1, current_timestamp)",
-                      {n, dia});
-    con.ExecuteDirect("insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (1, ?, ?, 1)",
-                      {n, doc});
+    con.ExecuteDirect(
+        "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+        " DATAHORAALTERACAO) values (1, ?, ?, 1, 1, current_timestamp)",
+        {n, dia});
+    con.ExecuteDirect(
+        "insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR) values (1, ?, ?, 1)", {n, doc});
   }
   g.commit();
 }
@@ -127,8 +132,8 @@ void BM_InserirDireto(benchmark::State& state) {
           " CODIGOESTAB, CODIGOHISTCTB, HISTORICOLCTOCTB, INSCFEDERAL) values (?, 1, 'FN', ?, ?, ?, ?, 1002, 1001,"
           " 'FN', ?, 1, 1, 1, ?, ?)",
           {-i, QStringLiteral("NS A/%1").arg(i), 1 + i % Clientes, QDate(2026, 1, 1).addDays(i % 365),
-           Decimal(985).toVariant(), kux::ChaveOrigemContab(QDate(2026, 1, 1).addDays(i % 365),
-                                                            kux::TnGerarContabilizacao::gcFaturamento),
+           Decimal(985).toVariant(),
+           kux::ChaveOrigemContab(QDate(2026, 1, 1).addDays(i % 365), kux::TnGerarContabilizacao::gcFaturamento),
            QStringLiteral("NF %1 - CLIENTE %2").arg(i).arg(1 + i % Clientes), QString::number(1 + i % Clientes)});
     g.commit();
     gSegundosDireto = bench::SegundosDesde(t);
