@@ -27,6 +27,11 @@ void OfficeDaSelecao(TnDMClientDataSet& dm) {
   if (f.isNull() && !escrit.isNull() && escrit.toInt() != 0) f.setValue(escrit.toInt());
 }
 
+// A refusal that names the field and the value, on the screen and in an import's report.
+EnField Recusa(const Field& campo, const QString& texto) {
+  return EnField(campo.name(), QStringLiteral("%1 %2: %3").arg(campo.def().displayLabel(), campo.asString(), texto));
+}
+
 // A table code of the office, linked to its accounting table.
 ColumnDef TabelaDoEscritorio(const char* nome, const char* rotulo, const char* dica = nullptr) {
   return {.name = nome,
@@ -135,8 +140,8 @@ void TZuliDMTabelaCtbFin::ValidarDado() {
                        : nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
                                                          QStringLiteral("CODIGOEMPRESA = ? and CONTACTB = ?"),
                                                          {empresa, conta.value()});
-  if (tipo.isNull()) throw EnField(conta.name(), Vdconsts::text("ZuliSFaltaContaCtb"));
-  if (tipo.toInt() == TipoContaSintetica) throw EnField(conta.name(), Vdconsts::text("SekoSTipoContaInvalida"));
+  if (tipo.isNull()) throw Recusa(conta, Vdconsts::text("ZuliSFaltaContaCtb"));
+  if (tipo.toInt() == TipoContaSintetica) throw Recusa(conta, Vdconsts::text("SekoSTipoContaInvalida"));
 }
 
 const RegisterDef& TZuliDCTabelaCtbFin::Definicao() const {
@@ -188,7 +193,7 @@ void TZuliDMServicoEscritCtb::ValidarDado() {
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOESCRIT"), QStringLiteral("TIPOSERVICO"),
                                       QStringLiteral("CODIGOSERVICOESCRIT = ?"), {servico.asInteger()});
   if (!tipo.isNull() && tipo.toInt() == TipoTrocoCredito)
-    throw EnField(servico.name(), Vdconsts::text("ZuliSServicoEscritCTBTroco"));
+    throw Recusa(servico, Vdconsts::text("ZuliSServicoEscritCTBTroco"));
 }
 
 const RegisterDef& TZuliDCServicoEscritCtb::Definicao() const {
@@ -228,8 +233,8 @@ void TZuliDMTabelaCtbFinCaixaPlano::ValidarDado() {
   if (plano.isNull()) return;
   const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
                                                         QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
-  if (tipo.isNull()) throw EnField(plano.name(), QStringLiteral("Conta não cadastrada."));
-  if (tipo.toInt() == TipoContaSintetica) throw EnField(plano.name(), Vdconsts::text("ZuliSCaixaPlanoSintetico"));
+  if (tipo.isNull()) throw Recusa(plano, QStringLiteral("Conta não cadastrada."));
+  if (tipo.toInt() == TipoContaSintetica) throw Recusa(plano, Vdconsts::text("ZuliSCaixaPlanoSintetico"));
   // One table per plan: the origin would otherwise take whichever row came first.
   const QVariant outra = nDMSQLDataSet().PegarValorCampo(
       QStringLiteral("TABELACTBFINCAIXAPLANO"), QStringLiteral("CODIGOTABCTBFIN"),

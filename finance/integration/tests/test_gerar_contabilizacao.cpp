@@ -153,6 +153,20 @@ TEST_F(GerarContabilizacao, GeneratedEntriesCarryTheirSharesAndLinksAndPostOnce)
   Nota("A", 2, 1, 1, "10.00", {}, {{1, "10.00"}});
   TZuliDPGerarContabilizacao dp;
   dp.DataModuleCreate();
+  // Driven by name inside a caller's transaction (the billing run), it writes
+  // in that transaction: a caller that fails takes the entries with it.
+  dp.Param("pCodigoEscrit").SetAsString("1");
+  dp.Param("pDataInicial").SetAsString("01/12/2026");
+  dp.Param("pDataFinal").SetAsString("31/12/2026");
+  dp.Param("pDestino").SetAsString("3");
+  dp.Param("pGerar").SetAsString("0");
+  FConexao->StartTransaction();
+  dp.Executar();
+  EXPECT_EQ(Contar("KUXLCTOCTB"), 6 + 1);
+  FConexao->RollBack();
+  EXPECT_EQ(Contar("KUXLCTOCTB"), 0);
+  EXPECT_EQ(Contar("SERVICONOTACTB"), 0);
+
   ASSERT_TRUE(Rodar(dp, "3").semErros) << dp.TextoMensagens().toStdString();
   EXPECT_EQ(Contar("LCTOCTB"), 0);  // the module's own entries only
   EXPECT_EQ(Contar("KUXLCTOCTB"), 6 + 1 + 1 + 4);
