@@ -143,7 +143,7 @@ void TZuliDPGerarContabilizacao::Executar() {
         Msg(TnTipoMensagem::ntMsgErro,
             QStringLiteral(
                 "Não foi possível gerar a contabilização pois não existe empresa configurada neste escritório."));
-        return;
+        throw EAbort();
       }
       kux::TEscopoIntegracao escopo{
           origem.Empresa(), origem.Estab(), Param("pDataInicial").GetAsDate(), Param("pDataFinal").GetAsDate(), {}};
@@ -156,7 +156,8 @@ void TZuliDPGerarContabilizacao::Executar() {
         if (Ndialogs::nMessageDlg(Vdconsts::text("ZuliSExisteLctoCtb"), DlgKind::Warning,
                                   {QStringLiteral("Sim"), QStringLiteral("Não")}, 0) != 0) {
           Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Operação Abortada!"));
-          return;
+          // Nothing of the run stays, the persons' new accounts neither.
+          throw EAbort();
         }
         integra.SetExcluirAnteriores(true);
       }
