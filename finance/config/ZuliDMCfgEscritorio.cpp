@@ -338,6 +338,12 @@ void TZuliDMCfgEscritorio::ChecarEmpresaFilial() {
                                            QStringLiteral("CODIGOESCRIT = ?"), {escrit.asInteger()});
   const QVariantList v = lido.toList();
   if (lido.isNull() || v.value(0).isNull() || v.value(1).isNull()) {
+    // An imported row is refused instead of changed behind the file's back;
+    // an office that is not there is refused by its link.
+    if (Importacao()) {
+      if (lido.isNull()) return;
+      throw EnField(QStringLiteral("CONTABILIZA"), Vdconsts::text("ZuliSCfgEscritorioEmpresaFilial"));
+    }
     Ndialogs::nMessageDlg(Vdconsts::text("ZuliSCfgEscritorioEmpresaFilial"), DlgKind::Information,
                           {QStringLiteral("OK")});
     FChecandoContabiliza = true;

@@ -2,6 +2,10 @@
 
 #include <platform/db.h>
 #include <platform/decimal.h>
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/finance/contabil.h>
+#include <platform/process.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -11,6 +15,16 @@ using namespace platform;
 namespace {
 
 const QString Origem = QStringLiteral("FN");
+const QString kProcesso = QStringLiteral("TZuliDPGerarContabilizacao");
+
+// The finance module's accounting process, when it is installed and the
+// office posts its documents: it then generates, and this writer steps aside.
+bool PelaIntegracao(int escritorio) {
+  if (!FindClassInfo(kProcesso) || !TabelaExiste(nDMConexao(), QStringLiteral("CFGESCRITORIO"))) return false;
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("CONTABILIZA"),
+                                                     QStringLiteral("CODIGOESCRIT = ?"), {escritorio});
+  return v.toString().trimmed() == QLatin1String("1");
+}
 
 const SchemaStep passo200{
     QStringLiteral("KuxPk"), 200, "Lançamentos contábeis (colunas mínimas)", [](TnDMConexao& con) {
@@ -32,8 +46,8 @@ TnKuxDMKuxLctoCtb::TnKuxDMKuxLctoCtb(QObject* parent) : TnDMPowerParamGrid(paren
   nClientDataSet.setFieldDefs({
       {.name = "KUXCHAVELCTOCTB", .type = FieldType::Integer, .label = "Lançamento"},
       {.name = "DATALCTOCTB", .type = FieldType::Date, .label = "Data"},
-      {.name = "CODIGOCONTADEB", .type = FieldType::Integer, .label = "Conta Débito"},
-      {.name = "CODIGOCONTACRED", .type = FieldType::Integer, .label = "Conta Crédito"},
+      {.name = "CODIGOCONTADEB", .type = FieldType::LargeInt, .label = "Conta Débito"},
+      {.name = "CODIGOCONTACRED", .type = FieldType::LargeInt, .label = "Conta Crédito"},
       {.name = "VALORLCTOCTB", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
       {.name = "DOCUMENTOLCTOCTB", .type = FieldType::String, .size = 30, .label = "Documento"},
   });
@@ -65,12 +79,62 @@ QString TnKuxDMKuxLctoCtb::Documento() const {
   return {};
 }
 
+// The document's rows of either writer: this one's and the generated entries with their link.
 void TnKuxDMKuxLctoCtb::ExcluirContabilizacao() {
   const QString doc = Documento();
   if (doc.isEmpty()) return;
+  const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
+  TransactionGuard guarda;
   nDMConexao().ExecuteDirect(
       QStringLiteral("delete from LCTOCTB where CODIGOESCRIT = ? and ORIGEMLCTOCTB = ? and DOCUMENTOLCTOCTB = ?"),
-      {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), Origem, doc});
+      {escrit, Origem, doc});
+  const QString numeroDcto = Texto("pNumeroDcto");
+  if (!numeroDcto.isEmpty())
+    kux::TnDestinoContabGerado::ExcluirContaReceber(escrit, numeroDcto);
+  else
+    kux::TnDestinoContabGerado::ExcluirNotaFiscal(escrit, Texto("pSerieNS"), Texto("pNumeroNS").toInt());
+  guarda.commit();
+}
+
+QString TnKuxDMKuxLctoCtb::Texto(const char* alias) const {
+  const TnpqParamItem* p = npqPowerParam.ParamUnCheck(QLatin1String(alias));
+  return p ? p->GetAsString().trimmed() : QString();
+}
+
+// The document's entries through the finance accounting process, in the
+// caller's transaction, for the month of its emission.
+void TnKuxDMKuxLctoCtb::GerarPelaIntegracao(int escritorio) {
+  DMPtr<> dm = CriarDMNovo(kProcesso);
+  auto* processo = dynamic_cast<TnDMPowerParam*>(dm.get());
+  if (!processo) throw Error(QStringLiteral("Classe %1 não é um processo.").arg(kProcesso));
+  const QDate emissao = Param(QStringLiteral("pDataEmissao")).GetAsDate();
+  const QDate inicio(emissao.year(), emissao.month(), 1);
+  processo->Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escritorio);
+  processo->Param(QStringLiteral("pDataInicial")).SetAsDate(inicio);
+  processo->Param(QStringLiteral("pDataFinal")).SetAsDate(inicio.addMonths(1).addDays(-1));
+  processo->Param(QStringLiteral("pDestino")).SetAsString(QStringLiteral("3"));
+  const QString numeroDcto = Texto("pNumeroDcto");
+  if (!numeroDcto.isEmpty()) {
+    processo->Param(QStringLiteral("pNumeroDcto")).SetAsString(numeroDcto);
+    processo->Param(QStringLiteral("pGerar")).SetAsString(QStringLiteral("1"));
+  } else {
+    processo->Param(QStringLiteral("pSerieNS")).SetAsString(Texto("pSerieNS"));
+    processo->Param(QStringLiteral("pNumeroNS")).SetAsString(Texto("pNumeroNS"));
+    processo->Param(QStringLiteral("pGerar")).SetAsString(QStringLiteral("0"));
+  }
+  // A document the process cannot post stays unlinked, for the next
+  // regeneration of its period; the save itself stands.
+  QString avisos;
+  try {
+    TransactionGuard guarda;
+    processo->Executar();
+    guarda.commit();
+    avisos = processo->TextoMensagens().trimmed();
+  } catch (const Error& e) {
+    avisos = processo->TextoMensagens().trimmed();
+    avisos += (avisos.isEmpty() ? QString() : QStringLiteral("\n")) + e.mensagem();
+  }
+  if (!avisos.isEmpty()) Ndialogs::nShowMessage(avisos);
 }
 
 void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
@@ -78,10 +142,17 @@ void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
   if (doc.isEmpty()) return;
   TransactionGuard guarda;
   ExcluirContabilizacao();
+  const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
+  if (PelaIntegracao(escrit)) {
+    GerarPelaIntegracao(escrit);
+    guarda.commit();
+    return;
+  }
   const auto cliente = npqPowerParam.ParamUnCheck(QStringLiteral("pCodigoCliente"));
   const auto plano = npqPowerParam.ParamUnCheck(QStringLiteral("pCodigoCaixaPlano"));
   const QString valor = Param(QStringLiteral("pValor")).GetAsString().trimmed();
   const auto dec = Decimal::tryParseBr(valor);
+  const QDate data = Param(QStringLiteral("pDataEmissao")).GetAsDate();
   const qint64 chave = nDMConexao()
                            .ExecuteQueryView(QStringLiteral("select gen_id(GEN_LCTOCTB, 1) from RDB$DATABASE"))
                            ->field(0)
@@ -90,11 +161,16 @@ void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
   nDMConexao().ExecuteDirect(
       QStringLiteral(
           "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB, CODIGOCLIENTE,"
-          " DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED) values (?, ?, ?, ?, ?, ?, ?, null, ?)"),
-      {chave, Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), Origem, doc,
-       cliente && !cliente->isEmpty() ? QVariant(cliente->GetAsInteger()) : QVariant(),
-       Param(QStringLiteral("pDataEmissao")).GetAsDate(), (dec ? *dec : Decimal()).toVariant(),
-       plano && !plano->isEmpty() ? QVariant(plano->GetAsInteger()) : QVariant()});
+          " DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, CODIGOORIGLCTOCTB, CHAVEORIGEM,"
+          " CODIGOEMPRESA, CODIGOESTAB) select ?, ?, ?, ?, ?, ?, ?, null, ?, 'FN', ?, E.CODIGOEMPRESA, E.CODIGOESTAB"
+          " from RDB$DATABASE left join ESCRITORIO E on E.CODIGOESCRIT = ?"),
+      {chave, escrit, Origem, doc, cliente && !cliente->isEmpty() ? QVariant(cliente->GetAsInteger()) : QVariant(),
+       data, (dec ? *dec : Decimal()).toVariant(),
+       plano && !plano->isEmpty() ? QVariant(plano->GetAsInteger()) : QVariant(),
+       // Keyed as the integration keys its rows, so that the first integration of the period replaces it.
+       kux::ChaveOrigemContab(data, Texto("pNumeroDcto").isEmpty() ? kux::TnGerarContabilizacao::gcFaturamento
+                                                                   : kux::TnGerarContabilizacao::gcContaReceber),
+       escrit});
   guarda.commit();
 }
 
@@ -108,11 +184,29 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
           " from LCTOCTB where CODIGOESCRIT = ? and ORIGEMLCTOCTB = ? and DOCUMENTOLCTOCTB = ?"
           " order by KUXCHAVELCTOCTB"),
       {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), Origem, doc});
-  for (lidos->first(); !lidos->eof(); lidos->next()) {
-    nClientDataSet.append();
-    for (int i = 0; i < lidos->fieldCount(); ++i) nClientDataSet.field(i).setValue(lidos->field(i).value());
-    nClientDataSet.post();
-  }
+  const auto copiar = [this](Dataset& origem) {
+    for (origem.first(); !origem.eof(); origem.next()) {
+      nClientDataSet.append();
+      for (int i = 0; i < origem.fieldCount(); ++i) nClientDataSet.field(i).setValue(origem.field(i).value());
+      nClientDataSet.post();
+    }
+  };
+  copiar(*lidos);
+  // The entries the finance accounting process generated, through the document's link.
+  const QString numeroDcto = Texto("pNumeroDcto");
+  const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
+  const QString selecao = QStringLiteral(
+      "select L.KUXCHAVELCTOCTB, L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.DOCUMENTOLCTOCTB"
+      " from KUXLCTOCTB L join %1 V on V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB where V.CODIGOESCRIT = ? and %2"
+      " order by L.KUXCHAVELCTOCTB");
+  auto gerados = !numeroDcto.isEmpty()
+                     ? nDMConexao().ExecuteQueryView(
+                           selecao.arg(QStringLiteral("CONTARECEBERCTB"), QStringLiteral("V.NUMERODCTOCR = ?")),
+                           {escrit, numeroDcto})
+                     : nDMConexao().ExecuteQueryView(selecao.arg(QStringLiteral("SERVICONOTACTB"),
+                                                                 QStringLiteral("V.SERIENS = ? and V.NUMERONS = ?")),
+                                                     {escrit, Texto("pSerieNS"), Texto("pNumeroNS").toInt()});
+  copiar(*gerados);
 }
 
 static const ClassRegistrar registro(

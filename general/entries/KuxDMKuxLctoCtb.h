@@ -1,7 +1,10 @@
 #pragma once
-// The accounting entries of one finance document, origin "FN": a debit of the
-// client's receivable against the document's plan account. The finance
-// registers reach it by name and drive it through its parameters.
+// The accounting entries of one finance document, origin "FN". Where the
+// office posts its documents and the finance accounting process is there,
+// the process generates them (the module's generated entries, linked to the
+// document); otherwise a debit of the client's receivable against the
+// document's plan account is written to LCTOCTB. The finance registers
+// reach it by name and drive it through its parameters.
 #include <platform/process_grid.h>
 
 class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
@@ -21,4 +24,6 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
 
  private:
   QString Documento() const;
+  QString Texto(const char* alias) const;
+  void GerarPelaIntegracao(int escritorio);
 };

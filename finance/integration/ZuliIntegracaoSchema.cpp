@@ -1,0 +1,61 @@
+// The office's finance accounting tables and their links to services, cash
+// plans and cash accounts.
+#include <platform/schema.h>
+
+namespace {
+
+const platform::SchemaStep passo860{QStringLiteral("ZuliPk"),
+                                    860,
+                                    "Tabelas contábeis do financeiro e seus vínculos",
+                                    {R"(CREATE TABLE TABELACTBFIN (
+          CODIGOESCRIT SMALLINT NOT NULL,
+          CODIGOTABCTBFIN SMALLINT NOT NULL,
+          DESCRTABCTBFIN VARCHAR(50) NOT NULL,
+          CODIGOHISTCTB SMALLINT NOT NULL,
+          COMPLHISTCTB VARCHAR(100),
+          CONTACTB BIGINT NOT NULL,
+          CONSTRAINT PKTABELACTBFIN PRIMARY KEY (CODIGOESCRIT, CODIGOTABCTBFIN)))",
+                                     R"(CREATE TABLE SERVICOESCRITCTB (
+          CODIGOESCRIT SMALLINT NOT NULL,
+          CODIGOSERVICOESCRIT SMALLINT NOT NULL,
+          CODIGOTABCTBFINVISTA SMALLINT NOT NULL,
+          CODIGOTABCTBFINPRAZO SMALLINT NOT NULL,
+          CONSTRAINT PKSERVICOESCRITCTB PRIMARY KEY (CODIGOESCRIT, CODIGOSERVICOESCRIT)))",
+                                     // One table per plan of an office: the origin must not pick by row order.
+                                     R"(CREATE TABLE TABELACTBFINCAIXAPLANO (
+          CODIGOESCRIT SMALLINT NOT NULL,
+          CODIGOTABCTBFIN SMALLINT NOT NULL,
+          CODIGOCAIXAPLANO INTEGER NOT NULL,
+          CONSTRAINT PKTABELACTBFINCAIXAPLANO PRIMARY KEY (CODIGOESCRIT, CODIGOTABCTBFIN, CODIGOCAIXAPLANO),
+          CONSTRAINT UQTABELACTBFINCAIXAPLANO UNIQUE (CODIGOESCRIT, CODIGOCAIXAPLANO)))",
+                                     R"(CREATE TABLE TABELACTBFINCAIXACONTA (
+          CODIGOESCRIT SMALLINT NOT NULL,
+          CODIGOCAIXACONTA SMALLINT NOT NULL,
+          CODIGOTABCTBFINDEB SMALLINT NOT NULL,
+          CODIGOTABCTBFINCRED SMALLINT NOT NULL,
+          CONSTRAINT PKTABELACTBFINCAIXACONTA PRIMARY KEY (CODIGOESCRIT, CODIGOCAIXACONTA)))"}};
+
+}  // namespace
+
+namespace {
+
+// An invoice cancelled or removed, by whichever writer, takes its generated
+// entries, their shares and its link with it.
+const char* const gatilhoNota = R"(CREATE TRIGGER SERVICONOTA_CONTABIL FOR SERVICONOTA AFTER UPDATE OR DELETE AS
+BEGIN
+  IF (DELETING OR (NEW.CANCELADANS = '1' AND OLD.CANCELADANS <> '1')) THEN
+  BEGIN
+    DELETE FROM KUXLCTOGER WHERE KUXCHAVELCTOCTB IN (SELECT KUXCHAVELCTOCTB FROM SERVICONOTACTB
+      WHERE CODIGOESCRIT = OLD.CODIGOESCRIT AND SERIENS = OLD.SERIENS AND NUMERONS = OLD.NUMERONS);
+    DELETE FROM KUXLCTOCTB WHERE KUXCHAVELCTOCTB IN (SELECT KUXCHAVELCTOCTB FROM SERVICONOTACTB
+      WHERE CODIGOESCRIT = OLD.CODIGOESCRIT AND SERIENS = OLD.SERIENS AND NUMERONS = OLD.NUMERONS);
+    DELETE FROM SERVICONOTACTB
+      WHERE CODIGOESCRIT = OLD.CODIGOESCRIT AND SERIENS = OLD.SERIENS AND NUMERONS = OLD.NUMERONS;
+  END
+END)";
+
+const platform::SchemaStep passo861{
+    QStringLiteral("ZuliPk"), 861, "Lançamentos contábeis gerados seguem o cancelamento da nota",
+    [](platform::TnDMConexao& con) { con.ExecuteDefinition(QString::fromUtf8(gatilhoNota)); }};
+
+}  // namespace

@@ -1,0 +1,405 @@
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/finance/contabil.h>
+#include <platform/finance/keys.h>
+#include <platform/finance/texts.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+using namespace platform;
+
+namespace kux {
+
+namespace {
+QString Br(const Decimal& v) { return FormatarDecimal(v); }
+}  // namespace
+
+QString ChaveOrigemContab(const QDate& data, TnGerarContabilizacao tipo) {
+  // Fixed digits: the system's short date format depends on the locale.
+  return QStringLiteral("%1/%2/%3")
+             .arg(data.day(), 2, 10, QLatin1Char('0'))
+             .arg(data.month(), 2, 10, QLatin1Char('0'))
+             .arg(data.year(), 4, 10, QLatin1Char('0')) +
+         TKuxListDescricao::SiglaGerarContabilizacao(static_cast<int>(tipo));
+}
+
+QString TLancamentoContab::Documento() const {
+  switch (tipo) {
+    case TnGerarContabilizacao::gcFaturamento:
+      return QStringLiteral("nota fiscal %1%2").arg(serieNS).arg(numeroNS);
+    case TnGerarContabilizacao::gcContaReceber:
+      return QStringLiteral("conta a receber %1").arg(numeroDcto);
+    case TnGerarContabilizacao::gcRecebimento:
+      return QStringLiteral("recebimento %1").arg(codigoAcerto);
+    default:
+      return QStringLiteral("documento %1").arg(numeroDcto);
+  }
+}
+
+namespace {
+
+// The text the minimal writer of older versions gave its rows, kept so
+// that a document's rows read alike whichever wrote them.
+QString TextoDocumento(const TLancamentoContab& l) {
+  switch (l.tipo) {
+    case TnGerarContabilizacao::gcFaturamento:
+      return QStringLiteral("NS %1/%2").arg(l.serieNS).arg(l.numeroNS);
+    case TnGerarContabilizacao::gcContaReceber:
+      return QStringLiteral("CR ") + l.numeroDcto;
+    case TnGerarContabilizacao::gcRecebimento:
+      return QStringLiteral("RE %1").arg(l.codigoAcerto);
+    default:
+      return l.numeroDcto;
+  }
+}
+
+QString ChaveDocumento(const TLancamentoContab& l) {
+  return QStringLiteral("%1|%2|").arg(l.escritorio).arg(static_cast<int>(l.tipo)) + TextoDocumento(l);
+}
+
+QVariant ContaOuNulo(qint64 conta) { return conta ? QVariant(conta) : QVariant(); }
+
+// The first of as many keys as the pairs need, drawn from the generator at once.
+qint64 ReservarChaves(TnDMConexao& con, const QString& gerador, const std::vector<TDocumentoContab>& documentos) {
+  qint64 n = 0;
+  for (const TDocumentoContab& d : documentos) n += static_cast<qint64>(d.partidas.size());
+  if (n == 0) return 0;
+  QSqlQuery q = con.ExecuteQuery(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE").arg(gerador).arg(n));
+  if (!q.next()) throw Error(QStringLiteral("Gerador %1 indisponível.").arg(gerador));
+  return q.value(0).toLongLong() - n + 1;
+}
+
+}  // namespace
+
+const TLancamentoContab& TDocumentoContab::LancamentoHistorico(const TPartidaContab& p) const {
+  const TLancamentoContab& d = lancamentos[p.debito];
+  const TLancamentoContab& c = lancamentos[p.credito];
+  return c.valor < d.valor ? c : d;
+}
+
+void TGrupoLancamento::Adicionar(const TLancamentoContab& lancamento) {
+  if (lancamento.valor.isZero()) return;
+  if ((lancamento.contaDebito == 0) == (lancamento.contaCredito == 0))
+    throw Error(QStringLiteral("Lançamento de %1 sem conta em um único lado.").arg(lancamento.Documento()));
+  TLancamentoContab l = lancamento;
+  // A negative amount belongs on the other side.
+  if (l.valor < Decimal()) {
+    std::swap(l.contaDebito, l.contaCredito);
+    l.valor = -l.valor;
+    l.ladoPessoa = -l.ladoPessoa;
+  }
+  FLancamentos.push_back(std::move(l));
+}
+
+void TGrupoLancamento::Limpar() {
+  FLancamentos.clear();
+  FDocumentos.clear();
+  FDesbalanceados = 0;
+}
+
+void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens) {
+  FDocumentos.clear();
+  FDesbalanceados = 0;
+  QHash<QString, int> indice;
+  for (const TLancamentoContab& l : FLancamentos) {
+    const QString chave = ChaveDocumento(l);
+    auto it = indice.constFind(chave);
+    if (it == indice.constEnd()) {
+      it = indice.insert(chave, static_cast<int>(FDocumentos.size()));
+      FDocumentos.emplace_back();
+    }
+    FDocumentos[*it].lancamentos.push_back(l);
+  }
+  std::vector<TDocumentoContab> balanceados;
+  balanceados.reserve(FDocumentos.size());
+  for (TDocumentoContab& doc : FDocumentos) {
+    Decimal debitos, creditos;
+    std::vector<int> d, c;
+    for (int i = 0; i < static_cast<int>(doc.lancamentos.size()); ++i) {
+      const TLancamentoContab& l = doc.lancamentos[i];
+      if (l.EhDebito()) {
+        debitos += l.valor;
+        d.push_back(i);
+      } else {
+        creditos += l.valor;
+        c.push_back(i);
+      }
+    }
+    if (debitos != creditos) {
+      ++FDesbalanceados;
+      if (mensagens)
+        mensagens->add(TnTipoMensagem::ntMsgErro,
+                       QStringLiteral("Lançamentos de %1 não conferem: débitos %2, créditos %3, diferença %4. "
+                                      "Documento não contabilizado.")
+                           .arg(doc.Primeiro().Documento(), Br(debitos), Br(creditos), Br((debitos - creditos).abs())));
+      continue;
+    }
+    size_t i = 0, j = 0;
+    Decimal restoD = d.empty() ? Decimal() : doc.lancamentos[d[0]].valor;
+    Decimal restoC = c.empty() ? Decimal() : doc.lancamentos[c[0]].valor;
+    while (i < d.size() && j < c.size()) {
+      const Decimal v = restoD < restoC ? restoD : restoC;
+      doc.partidas.push_back({d[i], c[j], v});
+      restoD -= v;
+      restoC -= v;
+      if (restoD.isZero() && ++i < d.size()) restoD = doc.lancamentos[d[i]].valor;
+      if (restoC.isZero() && ++j < c.size()) restoC = doc.lancamentos[c[j]].valor;
+    }
+    balanceados.push_back(std::move(doc));
+  }
+  FDocumentos = std::move(balanceados);
+}
+
+void TnGerente::Gerar(TnOrigemContab& origem, TnDestinoContab& destino) {
+  origem.Gerar();
+  destino.Gravar(origem.Grupo().Documentos());
+}
+
+// ---- export file
+
+void TnDestinoContabImport::Gravar(const std::vector<TDocumentoContab>& documentos) {
+  if (FCaminho.trimmed().isEmpty()) throw Error(QStringLiteral("Informe o arquivo da exportação contábil."));
+  const QFileInfo info(FCaminho);
+  if (!info.absoluteDir().exists())
+    throw Error(QStringLiteral("A pasta do arquivo %1 não existe.").arg(QDir::toNativeSeparators(FCaminho)));
+  QString texto;
+  FLinhas = 0;
+  const auto limpo = [](QString s) { return s.replace(QLatin1Char(';'), QLatin1Char(',')).simplified(); };
+  for (const TDocumentoContab& doc : documentos)
+    for (const TPartidaContab& p : doc.partidas) {
+      const TLancamentoContab& d = doc.lancamentos[p.debito];
+      const TLancamentoContab& h = doc.LancamentoHistorico(p);
+      QStringList campos{d.data.toString(QStringLiteral("dd/MM/yyyy")),
+                         QString::number(d.contaDebito),
+                         QString::number(doc.lancamentos[p.credito].contaCredito),
+                         p.valor.toString().replace(QLatin1Char('.'), QLatin1Char(',')),
+                         QString::number(h.codigoHist),
+                         limpo(h.historico)};
+      if (FInscFederal)
+        campos << limpo(d.inscFederal.isEmpty() ? doc.lancamentos[p.credito].inscFederal : d.inscFederal);
+      texto += campos.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+      ++FLinhas;
+    }
+  QSaveFile arquivo(FCaminho);
+  if (!arquivo.open(QIODevice::WriteOnly))
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                    .arg(QDir::toNativeSeparators(FCaminho), arquivo.errorString()));
+  const QByteArray bytes = texto.toUtf8();
+  if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                    .arg(QDir::toNativeSeparators(FCaminho), arquivo.errorString()));
+}
+
+// ---- integration into LCTOCTB
+
+namespace {
+
+// Each (day, kind) key of the scope: the same function the writer uses.
+QStringList ChavesDoEscopo(const TEscopoIntegracao& e) {
+  QStringList chaves;
+  if (!e.inicio.isValid() || !e.fim.isValid()) return chaves;
+  for (QDate d = e.inicio; d <= e.fim; d = d.addDays(1))
+    for (TnGerarContabilizacao t : e.tipos) chaves << ChaveOrigemContab(d, t);
+  return chaves;
+}
+
+const QString kCondicaoEscopo = QStringLiteral(
+    " from LCTOCTB where CODIGOORIGLCTOCTB = 'FN' and CHAVEORIGEM = ? and CODIGOEMPRESA = ? and CODIGOESTAB = ?");
+
+}  // namespace
+
+int TnDestinoContabIntegra::Contar(const TEscopoIntegracao& e) {
+  TnDMConexao& con = nDMConexao();
+  int total = 0;
+  for (const QString& chave : ChavesDoEscopo(e)) {
+    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select count(*)") + kCondicaoEscopo, {chave, e.empresa, e.estab});
+    if (q.next()) total += q.value(0).toInt();
+  }
+  return total;
+}
+
+void TnDestinoContabIntegra::Gravar(const std::vector<TDocumentoContab>& documentos) {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard guarda(con);
+  FExcluidos = 0;
+  FGravados = 0;
+  if (FExcluir)
+    for (const QString& chave : ChavesDoEscopo(FEscopo))
+      FExcluidos +=
+          con.ExecuteDirect(QStringLiteral("delete") + kCondicaoEscopo, {chave, FEscopo.empresa, FEscopo.estab});
+  qint64 chave = ReservarChaves(con, QStringLiteral("GEN_LCTOCTB"), documentos);
+  for (const TDocumentoContab& doc : documentos)
+    for (const TPartidaContab& p : doc.partidas) {
+      const TLancamentoContab& d = doc.lancamentos[p.debito];
+      const TLancamentoContab& c = doc.lancamentos[p.credito];
+      const TLancamentoContab& h = doc.LancamentoHistorico(p);
+      con.ExecuteDirect(
+          QStringLiteral(
+              "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB,"
+              " CODIGOCLIENTE, DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED,"
+              " CODIGOORIGLCTOCTB, CHAVEORIGEM, CODIGOEMPRESA, CODIGOESTAB, CODIGOHISTCTB,"
+              " HISTORICOLCTOCTB, INSCFEDERAL) values (?, ?, 'FN', ?, ?, ?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?)"),
+          {chave++, d.escritorio, TextoDocumento(d), d.codigoCliente ? QVariant(d.codigoCliente) : QVariant(), d.data,
+           p.valor.toVariant(), ContaOuNulo(d.contaDebito), ContaOuNulo(c.contaCredito), d.chaveOrigem, d.empresa,
+           d.estab, h.codigoHist, h.historico.left(300),
+           d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)});
+      ++FGravados;
+    }
+  guarda.commit();
+}
+
+// ---- generated entries
+
+namespace {
+
+// A pair's shares on one side: the posting's percentages of the pair's
+// value, the last share taking what rounding left.
+void GravarRateios(TnDMConexao& con, qint64 chave, int& seq, const QChar lado, const TLancamentoContab& l,
+                   const Decimal& valor) {
+  if (l.rateios.empty()) return;
+  Decimal resto = valor;
+  Decimal somaPct;
+  for (const TRateioLancamento& r : l.rateios) somaPct += r.percentual;
+  for (size_t i = 0; i < l.rateios.size(); ++i) {
+    const TRateioLancamento& r = l.rateios[i];
+    const bool ultimo = i + 1 == l.rateios.size() && somaPct == Decimal(100);
+    const Decimal parte = ultimo ? resto : (valor * r.percentual).divide(Decimal(100), 2, Rounding::HalfAwayFromZero);
+    resto -= parte;
+    con.ExecuteDirect(QStringLiteral("insert into KUXLCTOGER (KUXCHAVELCTOCTB, SEQLCTOGER, LADOLCTOGER,"
+                                     " CODIGOCENTROCUSTO, PERCENTUALCC, VALORLCTOGER) values (?, ?, ?, ?, ?, ?)"),
+                      {chave, ++seq, QString(lado), r.centroCusto, r.percentual.toVariant(), parte.toVariant()});
+  }
+}
+
+}  // namespace
+
+void TnDestinoContabGerado::Gravar(const std::vector<TDocumentoContab>& documentos) {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard guarda(con);
+  FGravados = 0;
+  qint64 proxima = ReservarChaves(con, QStringLiteral("GEN_KUXLCTOCTB"), documentos);
+  for (const TDocumentoContab& doc : documentos)
+    for (const TPartidaContab& p : doc.partidas) {
+      const TLancamentoContab& d = doc.lancamentos[p.debito];
+      const TLancamentoContab& c = doc.lancamentos[p.credito];
+      const TLancamentoContab& h = doc.LancamentoHistorico(p);
+      const qint64 chave = proxima++;
+      con.ExecuteDirect(
+          QStringLiteral("insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB,"
+                         " CODIGOORIGLCTOCTB, CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB, CONTADEBITO,"
+                         " CONTACREDITO, VALORLCTOCTB, CODIGOHISTCTB, HISTORICOLCTOCTB, INSCFEDERAL)"
+                         " values (?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {chave, d.escritorio, d.empresa, d.estab, d.chaveOrigem, static_cast<int>(d.tipo), TextoDocumento(d), d.data,
+           d.contaDebito, c.contaCredito, p.valor.toVariant(), h.codigoHist, h.historico.left(300),
+           d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)});
+      int seq = 0;
+      GravarRateios(con, chave, seq, QLatin1Char('D'), d, p.valor);
+      GravarRateios(con, chave, seq, QLatin1Char('C'), c, p.valor);
+      switch (d.tipo) {
+        case TnGerarContabilizacao::gcFaturamento:
+          con.ExecuteDirect(QStringLiteral("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS,"
+                                           " KUXCHAVELCTOCTB) values (?, ?, ?, ?)"),
+                            {d.escritorio, d.serieNS, d.numeroNS, chave});
+          break;
+        case TnGerarContabilizacao::gcContaReceber:
+          con.ExecuteDirect(QStringLiteral("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR,"
+                                           " KUXCHAVELCTOCTB) values (?, ?, ?)"),
+                            {d.escritorio, d.numeroDcto, chave});
+          break;
+        case TnGerarContabilizacao::gcRecebimento:
+          con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCTB (CODIGOESCRIT, CODIGOACERTO, KUXCHAVELCTOCTB)"
+                                           " values (?, ?, ?)"),
+                            {d.escritorio, d.codigoAcerto, chave});
+          break;
+        default:
+          break;
+      }
+      ++FGravados;
+    }
+  guarda.commit();
+}
+
+namespace {
+
+int ExcluirPorVinculo(const QString& vinculo, const QString& condicao, const QVariantList& binds) {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard guarda(con);
+  const QString sub = QStringLiteral("select KUXCHAVELCTOCTB from %1 where %2").arg(vinculo, condicao);
+  con.ExecuteDirect(QStringLiteral("delete from KUXLCTOGER where KUXCHAVELCTOCTB in (%1)").arg(sub), binds);
+  QVariantList ligados = binds;
+  const int n =
+      con.ExecuteDirect(QStringLiteral("delete from KUXLCTOCTB where KUXCHAVELCTOCTB in (%1)").arg(sub), ligados);
+  con.ExecuteDirect(QStringLiteral("delete from %1 where %2").arg(vinculo, condicao), binds);
+  guarda.commit();
+  return n;
+}
+
+}  // namespace
+
+int TnDestinoContabGerado::ExcluirNotaFiscal(int escritorio, const QString& serie, int numero) {
+  return ExcluirPorVinculo(QStringLiteral("SERVICONOTACTB"),
+                           QStringLiteral("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+                           {escritorio, serie, numero});
+}
+
+int TnDestinoContabGerado::ExcluirContaReceber(int escritorio, const QString& documento) {
+  return ExcluirPorVinculo(QStringLiteral("CONTARECEBERCTB"), QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                           {escritorio, documento});
+}
+
+// ---- preview
+
+void TnDestinoContabPrevia::Gravar(const std::vector<TDocumentoContab>& documentos) {
+  if (!FMensagens) return;
+  for (const TDocumentoContab& doc : documentos) {
+    MessageNode* no = FMensagens->add(TnTipoMensagem::ntMsgInformacao, doc.Primeiro().Documento());
+    for (const TPartidaContab& p : doc.partidas) {
+      const TLancamentoContab& h = doc.LancamentoHistorico(p);
+      FMensagens->add(TnTipoMensagem::ntMsgInformacao,
+                      QStringLiteral("%1 D %2 C %3 %4 %5")
+                          .arg(doc.lancamentos[p.debito].data.toString(QStringLiteral("dd/MM/yyyy")))
+                          .arg(doc.lancamentos[p.debito].contaDebito)
+                          .arg(doc.lancamentos[p.credito].contaCredito)
+                          .arg(Br(p.valor), h.historico),
+                      no);
+    }
+  }
+}
+
+// ---- persons' accounts
+
+qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
+  TnDMConexao& con = nDMConexao();
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select CONTACTB from PLANOESPEC where CODIGOEMPRESA = ? and CODIGOPESSOA = ? and TIPOPESSOA = ?"),
+      {empresa, pessoa, QString(tipo)});
+  if (q.next()) return q.value(0).toLongLong();
+  TransactionGuard guarda(con);
+  QString classifGrupo;
+  QSqlQuery cfg = con.ExecuteQuery(
+      QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA = c.CODIGOEMPRESA"
+                     " and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
+      {empresa});
+  if (cfg.next()) classifGrupo = cfg.value(0).toString().trimmed();
+  const qint64 conta = KeyDrawer(con).Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
+                                              QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  QString nome;
+  QSqlQuery p = con.ExecuteQuery(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
+  if (p.next()) nome = p.value(0).toString().trimmed();
+  if (nome.isEmpty()) nome = QStringLiteral("PESSOA %1").arg(pessoa);
+  con.ExecuteDirect(
+      QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
+                     " TIPOCONTA, CODIGOPESSOA, TIPOPESSOA) values (?, ?, ?, ?, 2, ?, ?)"),
+      {empresa, conta,
+       classifGrupo.isEmpty() ? QString::number(conta) : classifGrupo + QLatin1Char('.') + QString::number(pessoa),
+       nome.left(100), pessoa, QString(tipo)});
+  guarda.commit();
+  return conta;
+}
+
+}  // namespace kux
