@@ -9,6 +9,7 @@
 #include <platform/registry.h>
 
 #include <QDateTime>
+#include <QMetaObject>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -114,17 +115,29 @@ void TZuliDMRemessa::InserirCtRecebida() {
     throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
   DMPtr<TnDMClientDataSet> recebidas = CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos);
   TnDMClientDataSet& rec = *recebidas;
-  // Batch use: no screen, import mode, the cash settled by the register.
-  rec.setProperty("IntegrarTransacao", true);
-  rec.setProperty("ProcessoRetorno", true);
-  rec.SetImportacao(true);
-  rec.SetPodeConfigurarVisual(false);
-  const auto restaurar = qScopeGuard([&rec] {
+  // Batch use: no screen, import mode, the cash settled by the register. The
+  // receipts register says how it is driven so (IniciarRecebimentos); a
+  // register without it is set up by its properties.
+  const bool protocolo = rec.metaObject()->indexOfMethod("IniciarRecebimentos()") >= 0;
+  if (protocolo) {
+    QMetaObject::invokeMethod(&rec, "IniciarRecebimentos", Qt::DirectConnection);
+  } else {
+    rec.setProperty("IntegrarTransacao", true);
+    rec.setProperty("InserirLctoCaixa", true);
+    rec.setProperty("ProcessoRetorno", true);
+    rec.SetImportacao(true);
+    rec.SetPodeConfigurarVisual(false);
+    rec.AbrirCondicao(QStringLiteral("1 = 0"));
+  }
+  const auto restaurar = qScopeGuard([&rec, protocolo] {
+    if (protocolo) {
+      QMetaObject::invokeMethod(&rec, "FinalizarRecebimentos", Qt::DirectConnection);
+      return;
+    }
     rec.SetImportacao(false);
     rec.SetPodeConfigurarVisual(true);
     rec.setProperty("ProcessoRetorno", false);
   });
-  rec.AbrirCondicao(QStringLiteral("1 = 0"));
   Dataset& ds = rec.nClientDataSet;
 
   TnDMSQLDataSet& sql = nDMSQLDataSet();

@@ -200,3 +200,54 @@ TEST_F(Recebimentos, WithoutTheReceiptsRegisterNothingIsTouched) {
 }
 
 }  // namespace
+
+// The receipts register itself, as the program loads it: a return's row paid
+// in full closes its receivable, and the same file again posts nothing more.
+class RecebimentosPeloCadastro : public Remessa {
+ protected:
+  void SetUp() override {
+    Remessa::SetUp();
+    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+    FConexao->ExecuteDirect("delete from CFGESCRITORIO");
+    FConexao->ExecuteDirect(
+        "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED, "
+        "CODIGOHISTCONTCRED, INTEGRARRCTOCAIXA) values (1, '0', '0', 1, 1, '0')");
+  }
+};
+
+TEST_F(RecebimentosPeloCadastro, APaidTitleClosesItsReceivable) {
+  ASSERT_NE(FindClassInfo("TZuliDMContaRecebidaTransacao"), nullptr);
+  TransactionGuard t;
+  Receber("P");
+  Receber("Q");
+  zuli::remessa::TnRemessaDados retorno;
+  for (const auto& [documento, valor] : {std::pair{"P", "100.50"}, std::pair{"Q", "40.00"}}) {
+    retorno.Set("CodigoEscrit", 1);
+    retorno.Set("NumeroDctoCR", documento);
+    retorno.Set("ValorCR", Decimal::fromString(valor).toVariant());
+    retorno.Set("TarifaBancaria", Decimal().toVariant());
+    retorno.Set("DataEmissaoCR", QDate(2024, 2, 1));
+    retorno.Set("CodigoCaixaConta", 1);
+    retorno.Set("TipoInscr", 0);
+    retorno.Adicionar(false);
+  }
+  TZuliDMRemessa& dm = retorno.Dados();
+  dm.InserirCtRecebida();
+  EXPECT_TRUE(dm.ErrosInserirRecebimento().isEmpty()) << dm.ErrosInserirRecebimento().join('\n').toStdString();
+  const auto status = [](const char* documento) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("CONTARECEBER", "STATUSCR", "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
+        .toInt();
+  };
+  EXPECT_EQ(status("P"), 3);
+  EXPECT_EQ(status("Q"), 2);
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CONTARECEBIDA", "ORIGEMDADO", "NUMERODCTOCR = 'P'").toInt(), 3);
+
+  for (dm.nClientDataSet.first(); !dm.nClientDataSet.eof(); dm.nClientDataSet.next()) {
+    dm.nClientDataSet.edit();
+    dm.nClientDataSet["TipoInscr"].setValue(0);
+    dm.nClientDataSet.post();
+  }
+  dm.InserirCtRecebida();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "CODIGOESCRIT = 1"), 2);
+}

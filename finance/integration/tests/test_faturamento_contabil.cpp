@@ -62,8 +62,9 @@ TEST(FaturamentoContabil, TheRunPostsEachInvoiceInItsOwnTransaction) {
   con.ExecuteDefinition("DROP EXCEPTION EFALHACTB");
 
   // With apportionment on and no split for the services, the run says so.
-  con.ExecuteDirect("update KUXCFGFINANCEIRO set UTILCENTROCUSTO = '1', INICIOUTILCENTROCUSTO = ? where CODIGOESCRIT = 1",
-                    {QDate(hoje.year(), 1, 1)});
+  con.ExecuteDirect(
+      "update KUXCFGFINANCEIRO set UTILCENTROCUSTO = '1', INICIOUTILCENTROCUSTO = ? where CODIGOESCRIT = 1",
+      {QDate(hoje.year(), 1, 1)});
   const RunResult r = Faturar("Z");
   ASSERT_TRUE(r.semErros) << r.mensagem.toStdString();
   EXPECT_TRUE(r.mensagem.contains("Inconsistência Integração Contábil...")) << r.mensagem.toStdString();
