@@ -41,6 +41,22 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsProtocoloGuardadoEm", "O protocolo de recebimento está guardado no arquivo: %s"},
     {"ZuliSRpsConsultaIndisponivel",
      "Consulta de lote RPS não está disponível nesta instalação (TZuliDPConsultarLoteRPSBase)."},
+    {"ZuliSRpsAbrasfSemNotas", "Não existem notas fiscais com o número dentro da faixa informada."},
+    {"ZuliSRpsAbrasfTodosCancelados", "Todos os RPS informados já foram cancelados."},
+    {"ZuliSRpsAbrasfLoteNaoGerado", "Lote RPS não gerado."},
+    {"ZuliSRpsAbrasfCancelado", "Não foi possível incluir o RPS no lote pois já está cancelado."},
+    {"ZuliSRpsAbrasfSemComplemento", "RPS não foi incluído no lote pois não possui complemento cadastrado."},
+    {"ZuliSRpsAbrasfSemInscrMunic", "Prestador dos serviços não possui INSCRIÇÃO MUNICIPAL."},
+    {"ZuliSRpsAbrasfInscrMunicLonga",
+     "Prestador dos serviços possui INSCRIÇÃO MUNICIPAL inválida. A mesma deve ter no máximo 15 dígitos."},
+    {"ZuliSRpsAbrasfSemCodigoMunicipal", "Serviço %s não possui código municipal"},
+    {"ZuliSRpsAbrasfSemRazaoSocial", "Cliente não possui RAZAO SOCIAL."},
+    {"ZuliSRpsAbrasfSemNumero", "Cliente não possui NUMERO de Endereço:"},
+    {"ZuliSRpsAbrasfForaDoSchema", "O lote RPS não atende ao schema publicado da prefeitura: %s"},
+    {"ZuliSRpsAbrasfArquivoGerado", "Arquivo gerado com sucesso em %s"},
+    {"ZuliSRpsAbrasfEnviadoApi",
+     "RPS número %d série %s enviado para prefeitura por meio da API de integração. Para acompanhar o status da "
+     "NFS-e, consulte o lote %d através do menu: Arquivos/Consultar Lote de RPS"},
 };
 
 }  // namespace
