@@ -71,7 +71,8 @@ class BaseRps : public platform::test::BancoTeste {
 
   void SetUp() override {
     BancoTeste::SetUp();
-    for (const char* t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA", "LOTERPSPROTOCOLO"})
+    for (const char* t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA", "LOTERPSPROTOCOLO",
+                          "SERVICOCONTRATOEXCECAOISS", "EXCECAOISS"})
       FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 9, LEITRANSPITEMNS = '0' WHERE CODIGOESCRIT = 1");
     ASSERT_TRUE(FPasta.isValid());

@@ -161,6 +161,7 @@ TEST_F(AbrasfRps, ARefusedRangeReportsEveryProblemWritesNothingAndKeepsTheNumber
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     SetUp();
+    for (const QString& f : QDir(FPasta.path()).entryList(QDir::Files)) QFile::remove(FPasta.filePath(f));
     c.preparar(*this);
     auto g = abrasf(1, 5);
     g->Executar();
