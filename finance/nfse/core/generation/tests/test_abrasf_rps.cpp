@@ -81,7 +81,7 @@ TEST_F(AbrasfRps, TheBatchOfARangeValidatesAndCountsOnlyTheInvoicesItTakes) {
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << bytes.left(60).toStdString();
   const QString xml = QString::fromUtf8(bytes);
   EXPECT_TRUE(xml.contains("JOAO DA SILVA"));
-  EXPECT_EQ(ValidarXmlSchema(xml, Xsd()), QStringList());
+  EXPECT_EQ(ValidarXmlSchema(xml, Xsd()).join('\n').toStdString(), "");
 
   TnXMLDocument doc;
   doc.LoadFromXML(xml);

@@ -1,14 +1,17 @@
-// The demo office's invoices go into an RPS batch as they stand.
+// The demo office's invoices go into an RPS batch and its ABRASF file as they stand.
 #include <platform/db.h>
+#include <platform/files.h>
 
-#include "ZuliGerarArqRPSContexto.h"
+#include <QTemporaryDir>
+
+#include "ZuliDPGerarArqRPSAbrasf.h"
 #include "test_database.h"
 
 using namespace platform;
 
 namespace {
 
-TEST(DemoRps, TheDemoOfficesInvoicesLoadForABatch) {
+TEST(DemoRps, TheDemoOfficesInvoicesMakeAValidBatch) {
   test::AbrirBancoDemo();
   zuli::rps::ContextoRps ctx;
   MessageTree arvore;
@@ -18,6 +21,20 @@ TEST(DemoRps, TheDemoOfficesInvoicesLoadForABatch) {
   const qint64 notas = nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "CODIGOESCRIT = 1 AND SERIENS = '1'");
   EXPECT_GT(notas, 0);
   EXPECT_EQ(ctx.curCFGESCRITORIO->recordCount(), notas);
+
+  QTemporaryDir pasta;
+  TZuliDPGerarArqRPSAbrasf abrasf;
+  abrasf.DataModuleCreate();
+  for (const auto& [alias, valor] :
+       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("1")},
+        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("999")},
+        std::pair{"pLote", QStringLiteral("1")}, std::pair{"pPath", pasta.path()}})
+    abrasf.Param(alias).SetAsString(valor);
+  abrasf.Executar();
+  const QString arquivo = QDir(pasta.path()).filePath("Lote_RPS_1.xml");
+  ASSERT_TRUE(QFile::exists(arquivo)) << abrasf.GetMsgTreeLista()->toText().toStdString();
+  EXPECT_TRUE(Nutilarquivo::LerArquivo(arquivo).contains("<QuantidadeRps>" + QString::number(notas) + "</QuantidadeRps>"));
+
 }
 
 }  // namespace

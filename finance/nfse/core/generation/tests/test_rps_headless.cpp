@@ -89,3 +89,30 @@ TEST_F(RpsHeadless, TheFolderAndRangeRefusalsSayTheirTextAndWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RpsHeadless, TheAbrasfGeneratorWritesTheDemoOfficesBatchOrSaysWhyNot) {
+  const QString saida = FDir->filePath("abrasf");
+  QDir().mkpath(saida);
+  QStringList args = parametros(saida, "1", "2");
+  args[1] = "TZuliDPGerarArqRPSAbrasf";
+  const Resultado r = rodar(args + QStringList{"--office", "1"});
+  ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+  const QString arquivo = QDir(saida).filePath("Lote_RPS_7.xml");
+  EXPECT_TRUE(QFile::exists(arquivo));
+  EXPECT_TRUE(r.out.contains("Arquivo gerado com sucesso em " + QDir::toNativeSeparators(arquivo))) << r.out.toStdString();
+
+  // A range without invoices says so, exits 1 and writes nothing.
+  const QString vazia = FDir->filePath("abrasf-vazia");
+  QDir().mkpath(vazia);
+  args = parametros(vazia, "500", "510");
+  args[1] = "TZuliDPGerarArqRPSAbrasf";
+  const Resultado recusa = rodar(args);
+  EXPECT_EQ(recusa.rc, 1);
+  EXPECT_TRUE(recusa.out.contains("Não existem notas fiscais com o número dentro da faixa informada."))
+      << recusa.out.toStdString();
+  EXPECT_TRUE(QDir(vazia).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
