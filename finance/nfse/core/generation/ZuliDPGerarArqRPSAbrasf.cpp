@@ -107,8 +107,8 @@ void TZuliDPGerarArqRPSAbrasf::InicializarVariaveis() {
 
 QString TZuliDPGerarArqRPSAbrasf::PegarInscrMunicEscrit() {
   const QString inscricao =
-      Nutil::LimparStrToAlphaNumeric(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB")
-                                         .asString())
+      Nutil::LimparStrToAlphaNumeric(
+          rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString())
           .trimmed();
   if (inscricao.isEmpty())
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"), true);
@@ -132,8 +132,8 @@ void TZuliDPGerarArqRPSAbrasf::CriarDocumentoXml() {
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarTagRaiz() {
-  XmlNode raiz = FXmlDocument->CriarDocumento(QStringLiteral("EnviarLote") + FPref + QStringLiteral("Envio"),
-                                              NamespaceAbrasf);
+  XmlNode raiz =
+      FXmlDocument->CriarDocumento(QStringLiteral("EnviarLote") + FPref + QStringLiteral("Envio"), NamespaceAbrasf);
   FNodeLoteRps = raiz.AddChild(QStringLiteral("Lote") + FPref);
   FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
 }
@@ -167,8 +167,9 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsLoteRps() {
   FNodeInfRps.AddChild(
       QStringLiteral("OptanteSimplesNacional"),
       simNao(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
-  FNodeInfRps.AddChild(QStringLiteral("IncentivadorCultural"),
-                       simNao(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  FNodeInfRps.AddChild(
+      QStringLiteral("IncentivadorCultural"),
+      simNao(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
   FNodeInfRps.AddChild(QStringLiteral("Status"),
                        rps::Campo(notas, FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0")
                            ? QStringLiteral("1")
@@ -209,8 +210,7 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsServico() {
       QStringLiteral("CodigoTributacaoMunicipio"),
       rps::Campo(complem, FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
   servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-  servico.AddChild(QStringLiteral("CodigoMunicipio"),
-                   QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+  servico.AddChild(QStringLiteral("CodigoMunicipio"), QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarTagsPrestador() {
@@ -246,10 +246,9 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsTomador() {
 void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorComplemEnder() {
   FNodeInfRps.ChildNodes(QStringLiteral("Tomador"))
       .ChildNodes(QStringLiteral("Endereco"))
-      .AddChild(QStringLiteral("Complemento"),
-                rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE")
-                    .asString()
-                    .left(60));
+      .AddChild(
+          QStringLiteral("Complemento"),
+          rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorEmail() {
@@ -321,7 +320,8 @@ QString TZuliDPGerarArqRPSAbrasf::PegarCodigoMunicipalValidar() {
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarAliquotaStr() {
-  const Decimal taxa = Nutil::RoundValor(rps::PegarAliquota(FCtx).divide(Decimal(100), 6, Rounding::HalfAwayFromZero), 2);
+  const Decimal taxa =
+      Nutil::RoundValor(rps::PegarAliquota(FCtx).divide(Decimal(100), 6, Rounding::HalfAwayFromZero), 2);
   return FormatarDecimal(taxa, QStringLiteral("00000.00")).replace(u',', u'.');
 }
 

@@ -16,8 +16,9 @@ int GravarTipoLogradouro() {
   for (const auto& [codigo, descricao] : {std::pair{1, "RUA"}, std::pair{2, "AVENIDA"}, std::pair{3, "RODOVIA"}})
     if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("TIPOLOGRADOURO"), QStringLiteral("*"),
                                           QStringLiteral("CODIGOTIPOLOGRAD = ?"), {codigo}))
-      n += con.ExecuteDirect(QStringLiteral("INSERT INTO TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) VALUES (?, ?)"),
-                             {codigo, QString::fromLatin1(descricao)});
+      n += con.ExecuteDirect(
+          QStringLiteral("INSERT INTO TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) VALUES (?, ?)"),
+          {codigo, QString::fromLatin1(descricao)});
   // "RUA FELIPE SCHMIDT": the demo establishment's street.
   n += con.ExecuteDirect(
       QStringLiteral("UPDATE ESTAB SET CODIGOTIPOLOGRAD = 1 WHERE CODIGOTIPOLOGRAD IS NULL AND EXISTS (SELECT 1 FROM"

@@ -39,8 +39,12 @@ void TZuliGerarArqRPS::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",
                    .required = true});
-  params.AddParam(
-      {.alias = "pSerieNF", .caption = "Série NF", .kind = K::ntpTexto, .position = 1, .required = true, .maxLength = 4});
+  params.AddParam({.alias = "pSerieNF",
+                   .caption = "Série NF",
+                   .kind = K::ntpTexto,
+                   .position = 1,
+                   .required = true,
+                   .maxLength = 4});
   params.AddParam({.alias = "pNumNotaInicio",
                    .caption = "Número NF-RPS Inicial",
                    .kind = K::ntpInteiro,
@@ -70,7 +74,8 @@ void TZuliGerarArqRPS::ConfigurarParametros(TnpqPowerParam& params) {
                    .required = true,
                    .rangeMin = 0,
                    .rangeMax = 999999999});
-  params.AddParam({.alias = "pIdUnicoNfse", .caption = "Número Sequêncial RPS Enviada", .kind = K::ntpInteiro, .position = 6});
+  params.AddParam(
+      {.alias = "pIdUnicoNfse", .caption = "Número Sequêncial RPS Enviada", .kind = K::ntpInteiro, .position = 6});
   params.AddParam({.alias = "pPath",
                    .caption = "Pasta Destino",
                    .kind = K::ntpTexto,
@@ -108,9 +113,7 @@ QString TZuliGerarArqRPS::PegarBairroTomador(int tamanho) { return rps::PegarBai
 
 QString TZuliGerarArqRPS::MontarDescrVencimentoObs() { return rps::MontarDescrVencimentoObs(FCtx); }
 
-rps::TnItemDiscriminacaoArray TZuliGerarArqRPS::GerarItensDiscriminacao() {
-  return rps::GerarItensDiscriminacao(FCtx);
-}
+rps::TnItemDiscriminacaoArray TZuliGerarArqRPS::GerarItensDiscriminacao() { return rps::GerarItensDiscriminacao(FCtx); }
 
 void TZuliGerarArqRPS::RelatarProblemaGeracaoRPS(const QString& mensagem, bool marcarComoErro) {
   rps::RelatarProblemaGeracaoRPS(FCtx, mensagem, marcarComoErro);

@@ -37,9 +37,8 @@ QString EmailUnico(const QString& lista) {
 }
 
 QVariantList CamposEscritorio(int codigoEscrit, const QString& campos) {
-  const QVariant v =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("CFGESCRITORIO"), campos, QStringLiteral("CODIGOESCRIT = ?"),
-                                      {codigoEscrit});
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CFGESCRITORIO"), campos,
+                                                     QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit});
   return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList{v};
 }
 
@@ -122,10 +121,18 @@ QString PegarTipoLogradouro(const QString& logradouro) {
     std::initializer_list<const char*> palavras;
     const char* tipo;
   } regras[] = {
-      {{"AVENIDA", "AV"}, "AVENIDA"}, {{"TRAVESSA", "TRAV"}, "TRAVESSA"}, {{"VIADUTO"}, "VIADUTO"},
-      {{"RUA"}, "RUA"},               {{"RODOVIA"}, "RODOVIA"},          {{"RUELA"}, "RUELA"},
-      {{"RIO"}, "RIO"},               {{"SÍTIO", "SITIO"}, "SÍTIO"},     {{"VALE"}, "VALE"},
-      {{"VIA"}, "VIA"},               {{"VIELA"}, "VIELA"},              {{"VILA"}, "VILA"},
+      {{"AVENIDA", "AV"}, "AVENIDA"},
+      {{"TRAVESSA", "TRAV"}, "TRAVESSA"},
+      {{"VIADUTO"}, "VIADUTO"},
+      {{"RUA"}, "RUA"},
+      {{"RODOVIA"}, "RODOVIA"},
+      {{"RUELA"}, "RUELA"},
+      {{"RIO"}, "RIO"},
+      {{"SÍTIO", "SITIO"}, "SÍTIO"},
+      {{"VALE"}, "VALE"},
+      {{"VIA"}, "VIA"},
+      {{"VIELA"}, "VIELA"},
+      {{"VILA"}, "VILA"},
       {{"VARGEM"}, "VARGEM"},
   };
   if (logradouro.toUpper().contains(QStringLiteral("SUP QUADRA"))) return QStringLiteral("SUP QUADRA");
@@ -236,8 +243,7 @@ QString ExtraiCodigoTOM(const QString& codigoFederal) {
 QDate PegarDataVencimentoNF(int codigoEscrit, qint64 numeroNS, const QString& serieNS) {
   const QVariant v = nDMSQLDataSet().PegarValorCampo(
       QStringLiteral("CONTARECEBER"), QStringLiteral("DATAVCTOCR"),
-      QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
-      {codigoEscrit, serieNS, numeroNS});
+      QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"), {codigoEscrit, serieNS, numeroNS});
   return v.isNull() ? QDate() : v.toDate();
 }
 

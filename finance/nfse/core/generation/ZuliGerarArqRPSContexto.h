@@ -84,7 +84,7 @@ struct ContextoRps {
   ZULI_RPS_CACHES_ITENS(ZULI_RPS_DECLARAR_CACHE)
   ZULI_RPS_CACHES_VENCIMENTOS(ZULI_RPS_DECLARAR_CACHE)
 #undef ZULI_RPS_DECLARAR_CACHE
-  int ixComplemNATUREZAOPERACAO = -1;       // the office's municipal nature, or the complement's
+  int ixComplemNATUREZAOPERACAO = -1;        // the office's municipal nature, or the complement's
   int ixComplemTIPOINSCRINTERMEDIARIO = -1;  // not loaded
   int ixItemBASEImpostos = -1;               // not loaded
 

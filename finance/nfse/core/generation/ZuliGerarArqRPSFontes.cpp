@@ -130,8 +130,7 @@ void AvisarNotasForaDoLote(ContextoRps& ctx, int codigoEscrit, const QString& se
 }  // namespace
 
 void CarregarDadosRps(ContextoRps& ctx, int codigoEscrit, const QString& serie, qint64 inicio, qint64 fim) {
-  ctx.curCFGESCRITORIO =
-      Nutildb::ExecutarSQL(SqlRps(nDMConexao().PegarTipoCon()), {inicio, fim, serie, codigoEscrit});
+  ctx.curCFGESCRITORIO = Nutildb::ExecutarSQL(SqlRps(nDMConexao().PegarTipoCon()), {inicio, fim, serie, codigoEscrit});
   PreencherCaches(ctx, CachesRps(), *ctx.curCFGESCRITORIO);
   AvisarNotasForaDoLote(ctx, codigoEscrit, serie, inicio, fim);
   ctx.curCFGESCRITORIO->first();
@@ -165,8 +164,7 @@ void CarregarDadosComplemento(ContextoRps& ctx, int codigoEscrit, const QString&
   c.first();
   const bool semMunicipio = c.isEmpty() || c.field(QStringLiteral("NATUREZAOPERACAOMUNICIPIO")).isNull();
   ctx.ixComplemNATUREZAOPERACAO =
-      c.field(semMunicipio ? QStringLiteral("NATUREZAOPERACAO") : QStringLiteral("NATUREZAOPERACAOMUNICIPIO"))
-          .index();
+      c.field(semMunicipio ? QStringLiteral("NATUREZAOPERACAO") : QStringLiteral("NATUREZAOPERACAOMUNICIPIO")).index();
 }
 
 void CarregarVencimentos(ContextoRps& ctx, int codigoEscrit, const QString& serie, qint64 inicio, qint64 fim) {

@@ -41,8 +41,8 @@ QString GuardarProtocolo(ContextoRps& ctx, const TRetornoWS& retorno) {
   return CriarArquivoNomeTemporal(QStringLiteral("Lote RPS nº %1\r\nProtocolo de recebimento: %2\r\n")
                                       .arg(retorno.numeroLote)
                                       .arg(retorno.protocolo),
-                                  pasta, QStringLiteral("txt"), QStringLiteral("ProtocoloLoteRPS_%1").arg(NumeroLote(ctx)),
-                                  true);
+                                  pasta, QStringLiteral("txt"),
+                                  QStringLiteral("ProtocoloLoteRPS_%1").arg(NumeroLote(ctx)), true);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ const QList<CacheColuna>& CachesRps() {
   return t;
 }
 const QList<CacheColuna>& CachesComplemento() {
-  static const QList<CacheColuna> t =
-      Tabela([](QList<CacheColuna>& t) { ZULI_RPS_CACHES_COMPLEMENTO(ZULI_RPS_LINHA) });
+  static const QList<CacheColuna> t = Tabela([](QList<CacheColuna>& t) { ZULI_RPS_CACHES_COMPLEMENTO(ZULI_RPS_LINHA) });
   return t;
 }
 const QList<CacheColuna>& CachesItens() {
@@ -38,8 +37,7 @@ const QList<CacheColuna>& CachesItens() {
   return t;
 }
 const QList<CacheColuna>& CachesVencimentos() {
-  static const QList<CacheColuna> t =
-      Tabela([](QList<CacheColuna>& t) { ZULI_RPS_CACHES_VENCIMENTOS(ZULI_RPS_LINHA) });
+  static const QList<CacheColuna> t = Tabela([](QList<CacheColuna>& t) { ZULI_RPS_CACHES_VENCIMENTOS(ZULI_RPS_LINHA) });
   return t;
 }
 #undef ZULI_RPS_LINHA
@@ -90,8 +88,8 @@ void RelatarProblemaGeracaoRPS(ContextoRps& ctx, const QString& mensagem, bool m
   const QString serie = Campo(rps, ctx.ixSERIENS, "ixSERIENS").asString().trimmed();
   const qint64 numero = Campo(rps, ctx.ixNUMERONS, "ixNUMERONS").asInteger();
   // Joined, not formatted: the message may hold a "%" of its own.
-  const QString linha = QStringLiteral("RPS \"") + serie + u' ' + QString::number(numero) + QStringLiteral("\": ") +
-                        mensagem;
+  const QString linha =
+      QStringLiteral("RPS \"") + serie + u' ' + QString::number(numero) + QStringLiteral("\": ") + mensagem;
   if (ctx.FMsgTree) ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, linha);
   if (marcarComoErro) ctx.FOcorreramErros = true;
 }

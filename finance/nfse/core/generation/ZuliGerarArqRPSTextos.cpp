@@ -86,12 +86,10 @@ QString MontarDiscriminacao(ContextoRps& ctx) {
       if (ItemNoTexto(ctx))
         servicos += DescricaoItem(ctx) + QStringLiteral(" - R$ ") +
                     FormatarDecimal(TotalItem(ctx), QStringLiteral("#,##0.00")) + CRLF;
-    for (const auto& [rotulo, ix] : {std::pair{"Retenção IRRF: R$ ", ctx.ixVALORIRRF},
-                                     std::pair{"Retenção CSLL: R$ ", ctx.ixVALORCSLL},
-                                     std::pair{"Retenção PIS: R$ ", ctx.ixVALORPIS},
-                                     std::pair{"Retenção COFINS: R$ ", ctx.ixVALORCOFINS},
-                                     std::pair{"Retenção INSS: R$ ", ctx.ixVALORINSS},
-                                     std::pair{"Retenção ISS: R$ ", ctx.ixVALORISSRETIDO}}) {
+    for (const auto& [rotulo, ix] :
+         {std::pair{"Retenção IRRF: R$ ", ctx.ixVALORIRRF}, std::pair{"Retenção CSLL: R$ ", ctx.ixVALORCSLL},
+          std::pair{"Retenção PIS: R$ ", ctx.ixVALORPIS}, std::pair{"Retenção COFINS: R$ ", ctx.ixVALORCOFINS},
+          std::pair{"Retenção INSS: R$ ", ctx.ixVALORINSS}, std::pair{"Retenção ISS: R$ ", ctx.ixVALORISSRETIDO}}) {
       // The note's values, alike on every item row; the last one read does.
       if (itens.isEmpty()) break;
       itens.last();
@@ -108,7 +106,8 @@ QString MontarDiscriminacao(ContextoRps& ctx) {
       itens.next();
     }
   }
-  QString texto = IntercalarStringsComSeparador({servicos, RPS(ctx, ixOBSERVNOTA).asString(), ctx.FParObservacao}, CRLF);
+  QString texto =
+      IntercalarStringsComSeparador({servicos, RPS(ctx, ixOBSERVNOTA).asString(), ctx.FParObservacao}, CRLF);
   texto.replace(CRLF, QStringLiteral("\r"));
   // Cleaned line by line: the platform's cleaning would take the line breaks too.
   QStringList linhas = texto.split(u'\r');
@@ -126,7 +125,8 @@ QString MontarDescrVencimentoObs(ContextoRps& ctx) {
   }
   const Field& obs = RPS(ctx, ixOBSERVNOTA);
   if (!obs.isNull()) texto += obs.asString();
-  if (!ctx.FParObservacao.trimmed().isEmpty()) texto += (obs.isNull() ? QString() : QStringLiteral(" ")) + ctx.FParObservacao;
+  if (!ctx.FParObservacao.trimmed().isEmpty())
+    texto += (obs.isNull() ? QString() : QStringLiteral(" ")) + ctx.FParObservacao;
   return texto;
 }
 
@@ -160,8 +160,7 @@ TnItemDiscriminacaoArray GerarItensDiscriminacao(ContextoRps& ctx) {
           soma.isZero() ? Decimal() : Nutil::RoundValor(Dividir(deducoes * TotalItem(ctx), soma), 2);
       distribuido += item.DescontoIncondicionado;
       const Decimal quantidade = item.Quantidade.isZero() ? Decimal(1) : item.Quantidade;
-      item.ValorUnitarioDescontado =
-          Dividir(item.ValorUnitario * quantidade - item.DescontoIncondicionado, quantidade);
+      item.ValorUnitarioDescontado = Dividir(item.ValorUnitario * quantidade - item.DescontoIncondicionado, quantidade);
       PreencherCodigosAtividade(ctx, item, codigoMunicipal);
       lista.append(item);
     }

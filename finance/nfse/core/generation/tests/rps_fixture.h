@@ -116,8 +116,8 @@ class BaseRps : public platform::test::BancoTeste {
         " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0, 0, ?,"
         " 0, 0, ?, 0, 0, 0, 0, 0, 0, 1, CURRENT_TIMESTAMP, 1, 0, 0, 0, 0, 0, 0, 0)",
         {serie, numero, cliente, QDate(2024, 3, numero % 28 + 1), QDate(2024, 3, 1), vistaPrazo, bruto.toString(),
-         bruto.toString(), bruto.toString(), observ ? QVariant(QString::fromUtf8(observ)) : QVariant(), bruto.toString(),
-         QString::fromLatin1(irrf)});
+         bruto.toString(), bruto.toString(), observ ? QVariant(QString::fromUtf8(observ)) : QVariant(),
+         bruto.toString(), QString::fromLatin1(irrf)});
     int seq = 1;
     for (const Item& i : itens)
       FConexao->ExecuteDirect(

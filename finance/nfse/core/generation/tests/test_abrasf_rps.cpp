@@ -42,6 +42,7 @@ class AbrasfRps : public zuli::test::BaseRps {
         " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
         {numero});
   }
+
  protected:
   // Five invoices: 1 plain, 2 without complement, 3 cancelled (no items), 4 with withheld ISS, 5 on a CPF.
   void cincoNotas() {
@@ -52,16 +53,17 @@ class AbrasfRps : public zuli::test::BaseRps {
     nota("A", 4, 7, {servico});
     nota("A", 5, 10, {servico});
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET CANCELADANS = '1' WHERE NUMERONS = 3");
-    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = 24.69, BASEISSRETIDO = 1234.50 WHERE NUMERONS = 4");
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTA SET VALORISSRETIDO = 24.69, BASEISSRETIDO = 1234.50 WHERE NUMERONS = 4");
     for (int n : {1, 3, 4, 5}) complemento(n);
   }
   std::unique_ptr<GeradorAbrasf> abrasf(int inicio, int fim, int lote = 7) {
     auto g = std::make_unique<GeradorAbrasf>();
     g->DataModuleCreate();
-    for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-                                       std::pair{"pNumNotaInicio", QString::number(inicio)},
-                                       std::pair{"pNumNotaFinal", QString::number(fim)},
-                                       std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path()}})
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
+          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path()}})
       g->Param(alias).SetAsString(valor);
     return g;
   }
@@ -94,7 +96,12 @@ TEST_F(AbrasfRps, TheBatchOfARangeValidatesAndCountsOnlyTheInvoicesItTakes) {
     aliquotas << TnXmlUtils::GetText(inf, ".//*[local-name()='Aliquota']");
     retidos << TnXmlUtils::GetText(inf, ".//*[local-name()='ValorIssRetido']", "-") + "/" +
                    TnXmlUtils::GetText(inf, ".//*[local-name()='ValorLiquidoNfse']");
-    documentos << inf.FindChild("Tomador").FindChild("IdentificacaoTomador").FindChild("CpfCnpj").ChildElements().value(0).LocalName();
+    documentos << inf.FindChild("Tomador")
+                      .FindChild("IdentificacaoTomador")
+                      .FindChild("CpfCnpj")
+                      .ChildElements()
+                      .value(0)
+                      .LocalName();
   }
   EXPECT_EQ(ids, (QStringList{"InfRps1", "InfRps2", "InfRps3"}));
   EXPECT_EQ(numeros, (QStringList{"1", "4", "5"}));
@@ -121,8 +128,8 @@ TEST_F(AbrasfRps, ARefusedRangeReportsEveryProblemWritesNothingAndKeepsTheNumber
          t.nota("A", 1, 7, {});
          t.complemento(1);
        },
-       {"Não foi possível incluir o RPS no lote pois já está cancelado.", "Todos os RPS informados já foram cancelados.",
-        "Lote RPS não gerado."}},
+       {"Não foi possível incluir o RPS no lote pois já está cancelado.",
+        "Todos os RPS informados já foram cancelados.", "Lote RPS não gerado."}},
       {"sem inscrição municipal",
        [](AbrasfRps& t) {
          t.nota("A", 1, 7, {{1, "10.00", nullptr, nullptr, "1", "0101"}});

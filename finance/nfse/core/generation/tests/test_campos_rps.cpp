@@ -71,11 +71,19 @@ TEST(CamposRps, EachClientCheckAnswersWhatItFoundAndReportsWithItsExactText) {
     QString mensagem;  // empty: no report
   } casos[] = {
       {"CEP com máscara", cep, {{"CEPENDERCLIENTE", "12.345-678"}}, {}, "12345678", ""},
-      {"CEP de 7 dígitos", cep, {{"CEPENDERCLIENTE", "1234567"}}, {}, "1234567",
+      {"CEP de 7 dígitos",
+       cep,
+       {{"CEPENDERCLIENTE", "1234567"}},
+       {},
+       "1234567",
        "Cliente 7 com CEP incorreto :1234567"},
       {"CNPJ válido", doc, {}, {}, "11444777000161", ""},
       {"CPF válido", doc, {{"TOMADOR_DOC", "111.444.777-35"}}, {}, "11144477735", ""},
-      {"documento inválido", doc, {{"TOMADOR_DOC", "11.444.777/0001-62"}}, {}, "11444777000162",
+      {"documento inválido",
+       doc,
+       {{"TOMADOR_DOC", "11.444.777/0001-62"}},
+       {},
+       "11444777000162",
        "Cliente 7 com CPF/CNPJ inválido:11.444.777/0001-62"},
       {"endereço", ender, {}, {}, "RUA BOCAIUVA", ""},
       {"sem logradouro", ender, {{"LOGRADCLIENTE", QVariant()}}, {}, " BOCAIUVA", "Cliente 7 não possui LOGRADOURO"},
@@ -83,13 +91,25 @@ TEST(CamposRps, EachClientCheckAnswersWhatItFoundAndReportsWithItsExactText) {
       {"sem bairro", bairro, {{"BAIRROENDERCLIENTE", ""}}, {}, "", "Cliente 7 com BAIRRO incorreto :"},
       {"e-mails", email, {}, {}, "a@cliente.com.br;b@cliente.com.br", ""},
       {"sem e-mail", email, {{"EMAILCLIENTE", "  "}}, {}, "", "Cliente 7 não possui E-MAIL"},
-      {"sem RAIS", rais, {{"CODIGOMUNICRAIS", QVariant()}}, {}, "0",
+      {"sem RAIS",
+       rais,
+       {{"CODIGOMUNICRAIS", QVariant()}},
+       {},
+       "0",
        "Município do cliente 7 (FLORIANOPOLIS - SC) não possui código RAIS"},
-      {"sem tributação no município", trib, {}, {{"CODIGOTRIBMUNICSERVICO", ""}}, "",
+      {"sem tributação no município",
+       trib,
+       {},
+       {{"CODIGOTRIBMUNICSERVICO", ""}},
+       "",
        "RPS \"A 15\": Código Tributação Município/Código Municipal do Serviço não informado. Por favor informe o "
        "mesmo no complemento da nota ou acesse o menu Utilitários/Gerar Código Tributação Município/Código "
        "Municipal do Serviço-RPS"},
-      {"sem local de tributação", local, {}, {{"CODIGOMUNICRAISLOCALTRIB", QVariant()}}, "",
+      {"sem local de tributação",
+       local,
+       {},
+       {{"CODIGOMUNICRAISLOCALTRIB", QVariant()}},
+       "",
        "RPS \"A 15\": Local de tributação não informado. Por favor verifique o complemento do RPS"},
   };
   for (const auto& c : casos) {
@@ -117,8 +137,8 @@ TEST(CamposRps, TheProviderFieldsAreCleanedWithoutAReport) {
 }
 
 TEST(CamposRps, CodeConvertersKeepTheirShapes) {
-  const std::pair<const char*, const char*> municipais[] = {
-      {"14", "1.04"}, {"101", "1.01"}, {"1401", "14.01"}, {"14.01", "14.01"}, {"12345", "12345"}, {"", ""}};
+  const std::pair<const char*, const char*> municipais[] = {{"14", "1.04"},     {"101", "1.01"},    {"1401", "14.01"},
+                                                            {"14.01", "14.01"}, {"12345", "12345"}, {"", ""}};
   for (const auto& [codigo, esperado] : municipais)
     EXPECT_EQ(zuli::rps::FormatarCodigoMunicipal(codigo), esperado) << codigo;
   EXPECT_EQ(zuli::rps::ExtraiCodigoTOM(" 123 "), "0123");
@@ -129,13 +149,16 @@ TEST(CamposRps, CodeConvertersKeepTheirShapes) {
 
 TEST(CamposRps, TheStreetTypeIsAWholeWordOfTheStreet) {
   const std::pair<const char*, const char*> casos[] = {
-      {"Av. Beira Mar", "AVENIDA"},      {"AVENIDA BRASIL", "AVENIDA"},   {"Rua das Avencas", "RUA"},
-      {"TRAVESSA DAS FLORES", "TRAVESSA"}, {"Trav. Ratcliff", "TRAVESSA"}, {"VIADUTO DO CHA", "VIADUTO"},
-      {"Via Expressa", "VIA"},           {"Rodovia SC-401", "RODOVIA"},   {"Sítio Alegre", "SÍTIO"},
-      {"SUP QUADRA 102", "SUP QUADRA"},  {"Vila Nova", "VILA"},           {"", "RUA"},
+      {"Av. Beira Mar", "AVENIDA"},   {"AVENIDA BRASIL", "AVENIDA"},
+      {"Rua das Avencas", "RUA"},     {"TRAVESSA DAS FLORES", "TRAVESSA"},
+      {"Trav. Ratcliff", "TRAVESSA"}, {"VIADUTO DO CHA", "VIADUTO"},
+      {"Via Expressa", "VIA"},        {"Rodovia SC-401", "RODOVIA"},
+      {"Sítio Alegre", "SÍTIO"},      {"SUP QUADRA 102", "SUP QUADRA"},
+      {"Vila Nova", "VILA"},          {"", "RUA"},
       {"Largo da Ordem", "RUA"},
   };
-  for (const auto& [rua, tipo] : casos) EXPECT_EQ(zuli::rps::PegarTipoLogradouro(QString::fromUtf8(rua)), QString::fromUtf8(tipo)) << rua;
+  for (const auto& [rua, tipo] : casos)
+    EXPECT_EQ(zuli::rps::PegarTipoLogradouro(QString::fromUtf8(rua)), QString::fromUtf8(tipo)) << rua;
 }
 
 class AliquotaRps : public zuli::test::BaseRps {
@@ -162,10 +185,8 @@ TEST_F(AliquotaRps, TheNotesRateComesFirstThenTheWithheldOneThenTheExceptionThen
     int cfgMinimo;  // -1: no exception
     const char* esperado;
   } casos[] = {
-      {"da nota", "5", "3", 0, "5"},
-      {"retida", "0", "3", 0, "3"},
-      {"da exceção", "0", "0", 0, "4"},
-      {"exceção pelo mínimo retido", "0", "0", 1, "2"},
+      {"da nota", "5", "3", 0, "5"},        {"retida", "0", "3", 0, "3"},
+      {"da exceção", "0", "0", 0, "4"},     {"exceção pelo mínimo retido", "0", "0", 1, "2"},
       {"do escritório", "0", "0", -1, "2"},
   };
   for (const auto& c : casos) {

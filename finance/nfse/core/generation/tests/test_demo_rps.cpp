@@ -33,8 +33,8 @@ TEST(DemoRps, TheDemoOfficesInvoicesMakeAValidBatch) {
   abrasf.Executar();
   const QString arquivo = QDir(pasta.path()).filePath("Lote_RPS_1.xml");
   ASSERT_TRUE(QFile::exists(arquivo)) << abrasf.GetMsgTreeLista()->toText().toStdString();
-  EXPECT_TRUE(Nutilarquivo::LerArquivo(arquivo).contains("<QuantidadeRps>" + QString::number(notas) + "</QuantidadeRps>"));
-
+  EXPECT_TRUE(
+      Nutilarquivo::LerArquivo(arquivo).contains("<QuantidadeRps>" + QString::number(notas) + "</QuantidadeRps>"));
 }
 
 }  // namespace

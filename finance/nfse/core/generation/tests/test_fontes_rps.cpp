@@ -53,7 +53,8 @@ TEST_F(FontesRps, ARangeGivesOneRowPerNoteInSeriesAndNumberOrderWithEveryCacheOn
   g->CarregarDadosComplemento();
   g->CarregarItensNota(1, "A", 1);
   g->CarregarVencimentos(1, "A", 1, 3);
-  for (const auto* grupo : {&zuli::rps::CachesComplemento(), &zuli::rps::CachesItens(), &zuli::rps::CachesVencimentos()})
+  for (const auto* grupo :
+       {&zuli::rps::CachesComplemento(), &zuli::rps::CachesItens(), &zuli::rps::CachesVencimentos()})
     for (const auto& c : *grupo) EXPECT_GE(ctx.*(c.indice), 0) << c.cache;
   EXPECT_EQ(ctx.CurCONDICAOPAGAMENTO->indexFieldNames(), "NUMERONS;DATAVENCIMENTO");
 }

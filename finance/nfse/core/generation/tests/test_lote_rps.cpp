@@ -61,8 +61,9 @@ TEST_F(LoteRps, TheCounterMovesByTheRangeOnlyWhereEachRpsHasABatchOfItsOwn) {
     int sistema, inicio, fim;
     qint64 gravado, proximo;
   } casos[] = {
-      {SistemaNFSe::Sistema40, 5, 8, 13, 14},  {SistemaNFSe::Sistema160, 5, 8, 13, 14}, {SistemaNFSe::Nenhum, 5, 8, 10, 11},
-      {SistemaNFSe::SC0088, 5, 8, 10, 11},     {SistemaNFSe::Sistema40, 5, 5, 10, 11},
+      {SistemaNFSe::Sistema40, 5, 8, 13, 14}, {SistemaNFSe::Sistema160, 5, 8, 13, 14},
+      {SistemaNFSe::Nenhum, 5, 8, 10, 11},    {SistemaNFSe::SC0088, 5, 8, 10, 11},
+      {SistemaNFSe::Sistema40, 5, 5, 10, 11},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("%1: %2 a %3").arg(c.sistema).arg(c.inicio).arg(c.fim).toStdString());
@@ -146,10 +147,10 @@ TEST_F(LoteRps, ARefusedBatchReportsEachProblemAndKeepsNothing) {
   retorno.mensagens = {"E1 - CNPJ inválido", "E2 - Série", "E3 - Data"};
   retorno.arquivo = "resp.xml";
   EXPECT_FALSE(g->TratarRetornoEnvio(retorno));
-  EXPECT_EQ(Textos(*g->GetMsgTreeLista()),
-            (QStringList{"0 O sistema da prefeitura recusou o lote RPS devido a 3 problema(s).",
-                         "  4 E1 - CNPJ inválido", "  4 E2 - Série", "  4 E3 - Data",
-                         "4 Para mais informações, consulte o arquivo: resp.xml"}));
+  EXPECT_EQ(
+      Textos(*g->GetMsgTreeLista()),
+      (QStringList{"0 O sistema da prefeitura recusou o lote RPS devido a 3 problema(s).", "  4 E1 - CNPJ inválido",
+                   "  4 E2 - Série", "  4 E3 - Data", "4 Para mais informações, consulte o arquivo: resp.xml"}));
   EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LOTERPSPROTOCOLO", "*", "1 = 1"));
   EXPECT_EQ(numeroLote(), 9);
   EXPECT_TRUE(FRelogio.pausas().isEmpty());

@@ -44,11 +44,16 @@ class RpsHeadless : public ::testing::Test {
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
   }
   static QStringList parametros(const QString& pasta, const char* inicio, const char* fim) {
-    return {"--run",          "TZuliGerarArqRPSTeste",
-            "pCodigoEscrit=1", "pSerieNF=1",
-            QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
-            "pLote=7",        "pPath=" + pasta,
-            "pObservacao=Lote de teste", "pCancelamento=0"};
+    return {"--run",
+            "TZuliGerarArqRPSTeste",
+            "pCodigoEscrit=1",
+            "pSerieNF=1",
+            QStringLiteral("pNumNotaInicio=%1").arg(inicio),
+            QStringLiteral("pNumNotaFinal=%1").arg(fim),
+            "pLote=7",
+            "pPath=" + pasta,
+            "pObservacao=Lote de teste",
+            "pCancelamento=0"};
   }
 
   static inline QTemporaryDir* FDir = nullptr;
@@ -101,7 +106,8 @@ TEST_F(RpsHeadless, TheAbrasfGeneratorWritesTheDemoOfficesBatchOrSaysWhyNot) {
   ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
   const QString arquivo = QDir(saida).filePath("Lote_RPS_7.xml");
   EXPECT_TRUE(QFile::exists(arquivo));
-  EXPECT_TRUE(r.out.contains("Arquivo gerado com sucesso em " + QDir::toNativeSeparators(arquivo))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("Arquivo gerado com sucesso em " + QDir::toNativeSeparators(arquivo)))
+      << r.out.toStdString();
 
   // A range without invoices says so, exits 1 and writes nothing.
   const QString vazia = FDir->filePath("abrasf-vazia");

@@ -53,7 +53,8 @@ TEST_F(TextosRps, TheDiscriminationListsServicesWithheldTaxesAndObservationsOneC
   EXPECT_EQ(zuli::rps::MontarDescrVencimentoObs(carregar(2, "digitada")), "Vencimento:10/04/2024\r\ndigitada");
 
   // The office's fixed description replaces services, taxes and due date.
-  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET DESCRPADRAOSERVICOS = ' SERVICOS CONTABEIS ' WHERE CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect(
+      "UPDATE CFGESCRITORIO SET DESCRPADRAOSERVICOS = ' SERVICOS CONTABEIS ' WHERE CODIGOESCRIT = 1");
   EXPECT_EQ(zuli::rps::MontarDiscriminacao(carregar(1)), "SERVICOS CONTABEIS\rObs da nota\rObs digitada");
   EXPECT_EQ(zuli::rps::MontarDiscriminacao(carregar(2, "")), "SERVICOS CONTABEIS");
 }
