@@ -16,7 +16,9 @@ QString TnNfseUtils::IntFormatFloat(const Decimal& valor, int casas) {
 }
 
 TNFSeGeradaArray TnNfseUtils::CriarNFSeGeradaArray(const TnNfseResumoArray& resumos, int codigoEscrit) {
-  const auto data = [](const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+  const auto data = [](const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+  };
   TNFSeGeradaArray lista;
   for (const TnNfseResumo& r : resumos) {
     TNFSeGerada g;
@@ -59,8 +61,8 @@ TNFSeGeradaArray TnLeitorNfseAbrasf::Exec(const XmlNode& raiz, int codigoEscrit)
     // The NFS-e's own number: the first Numero outside the RPS identification.
     g.numeroNfse = valor(filho, QStringLiteral(".//*[local-name()='Numero'][not(ancestor::*[local-name()="
                                                "'IdentificacaoRps'])]"));
-    g.cnpjPrestador = valor(filho, QStringLiteral("(%1) | (%2)")
-                                       .arg(local({"Prestador", "Cnpj"}), local({"Prestador", "Cpf"})));
+    g.cnpjPrestador =
+        valor(filho, QStringLiteral("(%1) | (%2)").arg(local({"Prestador", "Cnpj"}), local({"Prestador", "Cpf"})));
     g.dataEmissao = valor(filho, local({"DataEmissao"}));
     g.codigoVerificacao = valor(filho, local({"CodigoVerificacao"}));
     lista << g;

@@ -183,8 +183,7 @@ class TnLeitorMensagensRetornoAbrasf {
 // The texts of each message element (or of the tags named), " - "-joined; empty ones dropped.
 class TnLeitorMensagensRetornoGenerico {
  public:
-  QStringList Exec(const platform::XmlNode& raiz, const QString& nomeTagMensagemRetorno,
-                   const QStringList& tags = {});
+  QStringList Exec(const platform::XmlNode& raiz, const QString& nomeTagMensagemRetorno, const QStringList& tags = {});
 };
 
 TnLeitorNfseAbrasf& LeitorNfseAbrasf();

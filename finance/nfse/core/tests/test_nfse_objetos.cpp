@@ -29,8 +29,8 @@ QString Comp(int nfse, int rps, const char* doc = "Cnpj") {
 QStringList Resumo(const TNFSeGeradaArray& lista) {
   QStringList out;
   for (const TNFSeGerada& g : lista)
-    out << QStringList{g.codigoEscrit, g.numeroRps, g.serieRps, g.status, g.numeroNfse, g.cnpjPrestador,
-                       g.dataEmissao, g.codigoVerificacao}
+    out << QStringList{g.codigoEscrit, g.numeroRps,     g.serieRps,    g.status,
+                       g.numeroNfse,   g.cnpjPrestador, g.dataEmissao, g.codigoVerificacao}
                .join('|');
   return out;
 }
@@ -81,7 +81,10 @@ TEST(LeitorMensagens, AbrasfTakesOnlyMessagesWithChildrenAndTheGenericJoinsItsTa
 
 TEST(NfseUtils, SummariesBecomeFrameworkRecordsWithoutAnInventedCancellationDate) {
   EXPECT_TRUE(TnNfseUtils::CriarNFSeGeradaArray({}, 1).isEmpty());
-  TnNfseResumo emitida{.NfseNumero = "55", .NumeroNS = 12, .SerieNS = "A", .CodigoVerif = "X1",
+  TnNfseResumo emitida{.NfseNumero = "55",
+                       .NumeroNS = 12,
+                       .SerieNS = "A",
+                       .CodigoVerif = "X1",
                        .DataEmissao = QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
   TnNfseResumo cancelada = emitida;
   cancelada.Status = "2";
