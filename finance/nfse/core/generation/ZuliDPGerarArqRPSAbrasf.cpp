@@ -278,7 +278,7 @@ void TZuliDPGerarArqRPSAbrasf::GravarLoteEmArquivo() {
   // Where the installation keeps the published schemas, a file the
   // municipality would refuse is caught before the upload.
   const QString pasta = Settings::current().value(QStringLiteral("NfseSchemasPasta")).toString().trimmed();
-  if (!pasta.isEmpty()) {
+  if (!pasta.isEmpty() && !PegarArquivoSchema().isEmpty()) {
     const QStringList erros = ValidarXmlSchema(texto, QDir(pasta).filePath(PegarArquivoSchema()));
     if (!erros.isEmpty()) {
       Problema(Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));

@@ -45,7 +45,8 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   virtual QString PegarAliquotaStr();
   virtual QString PegarExtensaoArquivoLote();
   virtual void GerarLote();
-  // The published schema of the batch, under the installation's schema folder.
+  // The published schema of the batch, under the installation's schema folder;
+  // empty where the file is not what the schema checks.
   virtual QString PegarArquivoSchema();
 
   void PodeIncluirRpsNoLote();
