@@ -111,3 +111,58 @@ TnLeitorMensagensRetornoGenerico& LeitorMensagensRetornoGenerico() {
 }
 
 }  // namespace zuli::nfse
+
+namespace {
+
+platform::FieldDef ColunaMapper(platform::FieldType tipo, const char* nome, int tamanho) {
+  platform::FieldDef d;
+  d.name = QString::fromLatin1(nome);
+  d.type = tipo;
+  d.size = tamanho;
+  // Amounts and rates keep what the batch computed; the documents round.
+  if (tipo == platform::FieldType::Decimal) {
+    d.precision = 18;
+    d.scale = 6;
+  }
+  return d;
+}
+
+}  // namespace
+
+namespace zuli::nfse {
+
+const platform::FieldMapper<TnMapperRps>& TnMapperRps::MapearFields() {
+  static const platform::FieldMapper<TnMapperRps> mapa{
+#define X(tipo, membro, coluna, tamanho) {coluna, &TnMapperRps::membro},
+#include "ZuliNfseMapperRps.inc"
+#undef X
+  };
+  return mapa;
+}
+
+QList<platform::FieldDef> TnMapperRps::Colunas() {
+  return {
+#define X(tipo, membro, coluna, tamanho) ColunaMapper(platform::FieldType::tipo, coluna, tamanho),
+#include "ZuliNfseMapperRps.inc"
+#undef X
+  };
+}
+
+const platform::FieldMapper<TnMapperItensNota>& TnMapperItensNota::MapearFields() {
+  static const platform::FieldMapper<TnMapperItensNota> mapa{
+#define X(tipo, membro, coluna, tamanho) {coluna, &TnMapperItensNota::membro},
+#include "ZuliNfseMapperItens.inc"
+#undef X
+  };
+  return mapa;
+}
+
+QList<platform::FieldDef> TnMapperItensNota::Colunas() {
+  return {
+#define X(tipo, membro, coluna, tamanho) ColunaMapper(platform::FieldType::tipo, coluna, tamanho),
+#include "ZuliNfseMapperItens.inc"
+#undef X
+  };
+}
+
+}  // namespace zuli::nfse

@@ -28,11 +28,35 @@ struct TnNfseResumo {
 };
 using TnNfseResumoArray = QList<TnNfseResumo>;
 
+// The columns of a batch's RPS row, bound by name (case ignored): each member
+// is the column itself, read on the current row and written in place by the
+// adapter. The dataset keeps and owns one per dataset: Map<TnMapperRps>().
+struct TnMapperRps {
+#define X(tipo, membro, coluna, tamanho) platform::Field* membro = nullptr;
+#include "ZuliNfseMapperRps.inc"
+#undef X
+  static const platform::FieldMapper<TnMapperRps>& MapearFields();
+  // The definitions of an RPS dataset's columns.
+  static QList<platform::FieldDef> Colunas();
+};
+
+// The columns of an invoice's item rows (a detail of the RPS dataset).
+struct TnMapperItensNota {
+#define X(tipo, membro, coluna, tamanho) platform::Field* membro = nullptr;
+#include "ZuliNfseMapperItens.inc"
+#undef X
+  static const platform::FieldMapper<TnMapperItensNota>& MapearFields();
+  static QList<platform::FieldDef> Colunas();
+};
+
 struct TnGeradorLoteRequest {
   int CodigoEscrit = 0;
   int Cancelamento = 0;  // 1: the generator answers in RetornoCancelamento
   platform::Dataset* CdsItensNota = nullptr;
   platform::Dataset* CdsRps = nullptr;
+  // Null: the datasets' own mappers.
+  const TnMapperRps* MapperRps = nullptr;
+  const TnMapperItensNota* MapperItensNota = nullptr;
   bool SomenteGeracao = false;
   const platform::TCfgNfse* CfgNfse = nullptr;
   QString PathArquivo;

@@ -225,7 +225,10 @@ class FieldMapper {
 
   template <class T>
   static T ler(const Field& f) {
-    if constexpr (std::is_same_v<T, bool>)
+    // A member of type Field* binds the column itself, read and written in place.
+    if constexpr (std::is_same_v<T, Field*>)
+      return const_cast<Field*>(&f);
+    else if constexpr (std::is_same_v<T, bool>)
       return f.asBoolean();
     else if constexpr (std::is_integral_v<T>)
       return static_cast<T>(f.asInteger());

@@ -80,12 +80,12 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsServico() {
   valores.ChildNodes(QStringLiteral("ValorIss")).SetText(this->PegarValorIssStr());
   valores.ChildNodes(QStringLiteral("Aliquota")).SetText(this->PegarAliquotaStr());
   // Withheld is any amount above zero, compared exactly.
-  servico.ChildNodes(QStringLiteral("IssRetido")).SetText(this->TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
+  servico.ChildNodes(QStringLiteral("IssRetido"))
+      .SetText(this->TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
   servico.ChildNodes(QStringLiteral("ItemListaServico")).SetText(this->PegarCodigoMunicipalValidar());
   const Dataset* complem = ctx.curSERVICONOTACOMPLEM.get();
   servico.ChildNodes(QStringLiteral("CodigoTributacaoMunicipio"))
-      .SetText(
-          rps::Campo(complem, ctx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
+      .SetText(rps::Campo(complem, ctx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
   servico.ChildNodes(QStringLiteral("Discriminacao")).SetText(this->PegarDiscriminacao());
   const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(ctx));
   servico.ChildNodes(QStringLiteral("CodigoMunicipio")).SetText(municipio);
@@ -126,8 +126,10 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsTomador() {
   endereco.ChildNodes(QStringLiteral("Bairro")).SetText(this->PegarBairroTomador(60));
   endereco.ChildNodes(QStringLiteral("CodigoMunicipio"))
       .SetText(rps::Campo(notas, ctx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
-  endereco.ChildNodes(QStringLiteral("Uf")).SetText(rps::Campo(notas, ctx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-  endereco.ChildNodes(QStringLiteral("CodigoPais")).SetText(rps::Campo(notas, ctx.ixCODIGOPAIS, "ixCODIGOPAIS").asString());
+  endereco.ChildNodes(QStringLiteral("Uf"))
+      .SetText(rps::Campo(notas, ctx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+  endereco.ChildNodes(QStringLiteral("CodigoPais"))
+      .SetText(rps::Campo(notas, ctx.ixCODIGOPAIS, "ixCODIGOPAIS").asString());
   endereco.ChildNodes(QStringLiteral("Cep")).SetText(rps::PegarCEPTomador(ctx));
   XmlNode contato = tomador.ChildNodes(QStringLiteral("Contato"));
   contato.ChildNodes(QStringLiteral("Telefone")).SetText(this->PegarTelefoneCliente());

@@ -108,9 +108,9 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(numeroLote(), 9);
     ASSERT_TRUE(g.Documento());
-    const XmlNode numero = TnXmlUtils::SelectNodes(g.Documento()->DocumentElement(),
-                                                   TnXmlUtils::X({"Tomador", "Endereco", "Numero"}))
-                               .value(0);
+    const XmlNode numero =
+        TnXmlUtils::SelectNodes(g.Documento()->DocumentElement(), TnXmlUtils::X({"Tomador", "Endereco", "Numero"}))
+            .value(0);
     EXPECT_FALSE(numero.isNull()) << "the address keeps its number element";
     return;
   }
@@ -124,30 +124,32 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
   TnXMLDocument enviado;
   enviado.LoadFromXML(xml);
   enviado.DocumentElement().FindChild("LoteRps").SetAttribute("versao", "2.01");
-  EXPECT_EQ(
-      ValidarXmlSchema(enviado.XML(true), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")).join('\n').toStdString(),
-      "");
+  EXPECT_EQ(ValidarXmlSchema(enviado.XML(true), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"))
+                .join('\n')
+                .toStdString(),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Abrasf2, Declaracao,
-    ::testing::Values(
-        Caso{"TresNotas", [](Declaracao& t) { t.tresNotas(); }, "abrasf2_tres_notas.xml", {}},
-        Caso{"EscritorioEmCpf",
-             [](Declaracao& t) {
-               t.nota("A", 4, 7, {{1, "10.00", nullptr, nullptr, "1", "0101"}});
-               t.complemento(4, nullptr, nullptr, "0");
-               t.FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '529.982.247-25'");
-             },
-             "abrasf2_escritorio_cpf.xml",
-             {}},
-        Caso{"ClienteSemNumero",
-             [](Declaracao& t) {
-               t.tresNotas();
-               t.FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 11");
-             },
-             nullptr,
-             {"Cliente não possui NUMERO de Endereço:"}}),
+    ::testing::Values(Caso{"TresNotas", [](Declaracao& t) { t.tresNotas(); }, "abrasf2_tres_notas.xml", {}},
+                      Caso{"EscritorioEmCpf",
+                           [](Declaracao& t) {
+                             t.nota("A", 4, 7, {{1, "10.00", nullptr, nullptr, "1", "0101"}});
+                             t.complemento(4, nullptr, nullptr, "0");
+                             t.FConexao->ExecuteDirect(
+                                 "UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '529.982.247-25'");
+                           },
+                           "abrasf2_escritorio_cpf.xml",
+                           {}},
+                      Caso{"ClienteSemNumero",
+                           [](Declaracao& t) {
+                             t.tresNotas();
+                             t.FConexao->ExecuteDirect(
+                                 "UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 11");
+                           },
+                           nullptr,
+                           {"Cliente não possui NUMERO de Endereço:"}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 }  // namespace
