@@ -23,9 +23,7 @@ QString Texto(const Field* f) { return f->asString(); }
 QString Inteiro(const Field* f) { return QString::number(f->asInteger()); }
 QString Flag(const Field* f) { return f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
 QString Valor(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
-QString Documento(const Field* tipo) {
-  return tipo->asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf");
-}
+QString Documento(const Field* tipo) { return tipo->asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
 
 // The child by name, created at the end the first time.
 XmlNode Filho(XmlNode pai, const QString& caminho) {

@@ -196,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                return QList<Linha>{l};
              },
              "abrasf10_1.xml", "nfse.xsd"},
-        Caso{"Lote10DuasLinhas", Operacao::Lote10, [] { return QList<Linha>{Rps(1, "51"), Formatos(2, "51")}; },
+        Caso{"Lote10DuasLinhas", Operacao::Lote10,
+             [] {
+               return QList<Linha>{Rps(1, "51"), Formatos(2, "51")};
+             },
              "abrasf10_2.xml", nullptr},
         Caso{"Lote201SemLinhas", Operacao::Lote201, [] { return QList<Linha>{}; }, "abrasf201_lote_0.xml", nullptr},
         Caso{"Lote201UmaLinha", Operacao::Lote201, [] { return QList<Linha>{ComSubstituido(Rps(1, "1"), "A")}; },
