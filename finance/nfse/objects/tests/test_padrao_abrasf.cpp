@@ -87,6 +87,8 @@ struct Caso {
   const char* schema;  // null: nothing the schema takes (no RPS, amounts below zero)
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 class PadraoAbrasf : public ::testing::TestWithParam<Caso> {};
 
 std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {

@@ -42,6 +42,8 @@ struct Caso {
   QStringList linhas;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 class Declaracao : public zuli::test::BaseRps, public ::testing::WithParamInterface<Caso> {
  public:
   using BaseRps::FConexao;
