@@ -126,4 +126,11 @@ const platform::SchemaStep passo201{Biblioteca, 201, "Configuração do escritó
   NATUREZATRIBUTACAO SMALLINT,
   CONSTRAINT PKCFGESCRITORIO PRIMARY KEY (CODIGOESCRIT)))"}};
 
+// ABRASF protocols run up to 50 characters: a shorter column would refuse the
+// protocol of a batch the municipality has already accepted.
+const platform::SchemaStep passo820{Biblioteca,
+                                    820,
+                                    "Protocolo de recebimento de lote RPS com 50 caracteres",
+                                    {"ALTER TABLE LOTERPSPROTOCOLO ALTER COLUMN PROTOCOLORECEB TYPE VARCHAR(50)"}};
+
 }  // namespace

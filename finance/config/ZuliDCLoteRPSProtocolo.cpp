@@ -16,7 +16,7 @@ const RegisterDef& TZuliDCLoteRPSProtocolo::Definicao() const {
               {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .dictionary = "CODIGOESCRIT", .required = true},
               {.name = "NUMEROLOTERPS", .type = FieldType::Integer, .label = "Nº Lote RPS", .required = true,
                .rangeMin = 0, .rangeMax = 999999999},
-              {.name = "PROTOCOLORECEB", .type = FieldType::String, .size = 20, .label = "Protocolo Recebimento",
+              {.name = "PROTOCOLORECEB", .type = FieldType::String, .size = 50, .label = "Protocolo Recebimento",
                .required = true},
               {.name = "DATAEMISSAO", .type = FieldType::DateTime, .label = "Data Emissão", .required = true,
                .displayFormat = "dd/MM/yyyy hh:mm"},

@@ -221,7 +221,10 @@ class FieldMapper {
     Binding(const char* col, T B::*member)
         : column(QString::fromUtf8(col)),
           copiar([member](M& m, const Field& f) { m.*member = ler<T>(f); }),
-          gravar([member](const M& m, Field& f) { f.setValue(escrever(m.*member)); }) {
+          gravar([member](const M& m, Field& f) {
+            // A Field* member is the column itself: there is nothing to copy back.
+            if constexpr (!std::is_same_v<T, Field*>) f.setValue(escrever(m.*member));
+          }) {
       static_assert(std::is_base_of_v<B, M>, "the member belongs to the struct or to a base of it");
     }
     QString column;
@@ -236,6 +239,9 @@ class FieldMapper {
   static T ler(const Field& f) {
     if constexpr (EhOpcional<T>::value)
       return f.isNull() ? T() : T(ler<typename T::value_type>(f));
+    // A member of type Field* binds the column itself, read and written in place.
+    else if constexpr (std::is_same_v<T, Field*>)
+      return const_cast<Field*>(&f);
     else if constexpr (std::is_same_v<T, bool>)
       return f.asBoolean();
     else if constexpr (std::is_integral_v<T>)

@@ -62,6 +62,12 @@ class CapacidadesNFSe {
   bool cortaCodigoMunicipal(const QString& siglaEstado, int codigoMunic) const;
   // The item's municipal code must read "activity code|CNAE identifier".
   bool exigeCodigoAtividadeNoCodigoMunicipal() const;
+  // The RPS items carry the activity code and the CNAE read from the item's
+  // municipal code ("activity code|CNAE identifier").
+  bool itensComCodigoAtividade() const;
+  // Each RPS of a range goes in a batch of its own: the batch counter moves
+  // by the size of the range.
+  bool loteParaCadaRps() const;
   // The establishment's federal activity code is sent (in the given municipality).
   bool usaCodigoAtivFederalEstab(const QString& siglaEstado, int codigoMunic) const;
   // The establishment's CNAE is sent with "00" appended (in the given municipality).

@@ -34,6 +34,8 @@ enum Capacidade : unsigned {
   TribMunicSimplesObrigatorio = 1u << 14,
   Senha = 1u << 15,
   Certificado = 1u << 16,
+  ItensCodigoAtividade = 1u << 17,
+  LotePorRps = 1u << 18,
 };
 
 struct Linha {
@@ -53,11 +55,11 @@ constexpr Linha Tabela[] = {
     {DSF,              SemCorteMunicipal | SemNotasDoCliente | Cnae00NoLocal, "PA", 19},
     {JoinvilleSC,      AtivFederalEstab},
     {GovDigitalWS,     AtivFederalEstab},
-    {SC0088,           SemCorteMunicipal | CodigoAtividade},
+    {SC0088,           SemCorteMunicipal | CodigoAtividade | ItensCodigoAtividade},
     {SP0563,           LayoutPorData},
     {SP0032,           Senha},
     {ADM,              Senha},
-    {Sistema40,        Certificado},
+    {Sistema40,        Certificado | LotePorRps},
     {PB0096,           ArredondaIss},
     {IssWeb,           Senha},
     {RS0399,           NaturezaPorLocal},
@@ -68,12 +70,12 @@ constexpr Linha Tabela[] = {
     {MGM,              TribMunicSimples | TribMunicSimplesObrigatorio | Senha},
     {Sistema98,        LocalTributacao},
     {AracajuSE,        TribMunicSimples},
-    {Softplan,         Senha},
+    {Softplan,         Senha | ItensCodigoAtividade},
     {Coplan,           AtivFederalEstab},
     {Tinus,            CortaCodigo | AtivFederalEstab},
     {VHSys,            Senha | Certificado},
     {TecnoSpeed,       Senha | Certificado},
-    {Sistema160,       Senha | Certificado},
+    {Sistema160,       Senha | Certificado | LotePorRps},
 };
 // clang-format on
 
@@ -102,6 +104,8 @@ bool CapacidadesNFSe::cortaCodigoMunicipal(const QString& siglaEstado, int codig
          ((FCapacidades & CortaCodigoNoLocal) && NoLocal(FCodigo, siglaEstado, codigoMunic));
 }
 bool CapacidadesNFSe::exigeCodigoAtividadeNoCodigoMunicipal() const { return FCapacidades & CodigoAtividade; }
+bool CapacidadesNFSe::itensComCodigoAtividade() const { return FCapacidades & ItensCodigoAtividade; }
+bool CapacidadesNFSe::loteParaCadaRps() const { return FCapacidades & LotePorRps; }
 bool CapacidadesNFSe::usaCodigoAtivFederalEstab(const QString& siglaEstado, int codigoMunic) const {
   return (FCapacidades & AtivFederalEstab) ||
          ((FCapacidades & AtivFederalEstabNoLocal) && NoLocal(FCodigo, siglaEstado, codigoMunic));

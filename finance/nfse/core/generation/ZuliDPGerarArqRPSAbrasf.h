@@ -1,0 +1,80 @@
+#pragma once
+// The ABRASF 1.00 batch file of a range of invoices (EnviarLoteRpsEnvio),
+// the template of every ABRASF generator: each element group has a hook of
+// its own that a municipality's generator overrides. Every problem of the
+// range is reported in one run; a batch with any is neither written nor counted.
+#include <platform/nfse.h>
+#include <platform/xml.h>
+
+#include <memory>
+
+#include "ZuliGerarArqRPS.h"
+
+class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
+  Q_OBJECT
+ public:
+  TZuliDPGerarArqRPSAbrasf();
+  ~TZuliDPGerarArqRPSAbrasf() override;
+
+  void Executar() override;
+
+  // The hooks, in the order a generator's overrides come in.
+  virtual std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar();
+  virtual void InicializarVariaveis();
+  virtual QString PegarInscrMunicEscrit();
+  virtual QString PegarCodigoMunicipioEscrit();
+  virtual QString PegarEmailTomador();
+  virtual void CriarDocumentoXml();
+  virtual void CriarTagRaiz();
+  virtual void CriarTagsInicio();
+  virtual void CriarTagsLoteRps();
+  virtual void CriarTagsServico();
+  virtual void CriarTagsPrestador();
+  virtual void CriarTagsTomador();
+  virtual void CriarTagsTomadorComplemEnder();
+  virtual void CriarTagsTomadorEmail();
+  virtual QString PegarTelefoneCliente();
+  virtual void GerarRPS();
+  virtual void GravarLoteEmArquivo();
+  virtual void SetarValorTagQtdeRps();
+  virtual QString PegarDataEmissao();
+  virtual QString PegarValorIssStr();
+  virtual QString PegarDiscriminacao();
+  virtual QString PegarRazaoSocialTomador();
+  virtual QString PegarCodigoMunicipalValidar();
+  virtual QString PegarAliquotaStr();
+  virtual QString PegarExtensaoArquivoLote();
+  virtual void GerarLote();
+  // The published schema of the batch, under the installation's schema folder;
+  // empty where the file is not what the schema checks.
+  virtual QString PegarArquivoSchema();
+
+  void PodeIncluirRpsNoLote();
+  QString PegarDataCompetencia();
+  bool TemIssRetido();
+  // Some "key=value" line of the list has that value.
+  static bool MontarParametro(const QString& valor, const QString& lista);
+  QString PegarNumeroEnderecoTomador();
+
+  const QString& NomeArquivoLoteRPS() const { return FNomeArquivoLoteRPS; }
+  platform::TnXMLDocument* Documento() const { return FXmlDocument.get(); }
+  int QtdeRPSGerados() const { return FQtdeRPSGerados; }
+
+ protected:
+  // An element name of the family's prefix ("ListaRps" from "Lista").
+  QString Nome(const QString& antes, const QString& depois = QString()) const { return antes + FPref + depois; }
+  // The line of a batch problem: a warning that marks the batch.
+  void Problema(const QString& texto);
+  QString Valor(int indice, const char* cache);
+
+  bool FPodeIncrementarLote = true;
+  int FQtdeRPSGerados = 0;
+  std::unique_ptr<platform::TnXMLDocument> FXmlDocument;
+  QString FPref = QStringLiteral("Rps");
+  QString FNomeElementoId = QStringLiteral("id");
+  QString FNomeArquivoLoteRPS;
+  platform::XmlNode FNodeInfRps;
+  platform::XmlNode FNodeLoteRps;
+  bool FNaoLimparNoVazio = false;
+  qint64 FUltimoRpsNumero = 0;  // the last RPS put into the batch
+};

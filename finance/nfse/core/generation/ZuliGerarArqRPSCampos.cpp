@@ -1,0 +1,272 @@
+// Provider and client fields of the current note, cleaned and checked. A
+// check that fails reports and marks the batch, and the getter still answers
+// what it found: a generator collects every problem of a batch in one run.
+#include <platform/db.h>
+#include <platform/messages.h>
+#include <platform/text.h>
+
+#include <QRegularExpression>
+
+#include "ZuliGerarArqRPSContexto.h"
+
+using namespace platform;
+
+namespace zuli::rps {
+
+namespace {
+
+#define RPS(c, ix) Campo((c).curCFGESCRITORIO.get(), (c).ix, #ix)
+#define ITEM(c, ix) Campo((c).curSERVICONOTAITEM.get(), (c).ix, #ix)
+#define COMPL(c, ix) Campo((c).curSERVICONOTACOMPLEM.get(), (c).ix, #ix)
+
+QString Limpo(const QString& texto) { return Nutil::LimparStrToAlphaNumeric(texto); }
+
+void Reportar(ContextoRps& ctx, const QString& texto) {
+  if (ctx.FMsgTree) ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, texto);
+  ctx.FOcorreramErros = true;
+}
+
+qint64 CodigoCliente(const ContextoRps& ctx) { return RPS(ctx, ixCODIGOCLIENTE).asInteger(); }
+
+QString Cortar(const QString& texto, int tamanho) { return tamanho > 0 ? texto.left(tamanho) : texto; }
+
+// The first address of a ";" list, at most 80 characters.
+QString EmailUnico(const QString& lista) {
+  const QStringList partes = Nutil::StrToStrArray(lista, QStringLiteral(";"));
+  return (partes.isEmpty() ? QString() : partes.first()).left(80);
+}
+
+QVariantList CamposEscritorio(int codigoEscrit, const QString& campos) {
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CFGESCRITORIO"), campos,
+                                                     QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit});
+  return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList{v};
+}
+
+bool SimNoEscritorio(int codigoEscrit, const char* campo) {
+  const QVariant v = CamposEscritorio(codigoEscrit, QString::fromLatin1(campo)).value(0);
+  return !v.isNull() && Vdsfuncoes_u::VarToIntDef(v.toString().trimmed(), 0) == 1;
+}
+
+}  // namespace
+
+QString PegarInscrFederalEscrit(const ContextoRps& ctx) { return Limpo(RPS(ctx, ixINSCRFEDERAL).asString()); }
+
+QString PegarRazaoSocialEscrit(const ContextoRps& ctx) {
+  const Field& estab = RPS(ctx, ixNOMEESTAB);
+  return estab.isNull() ? RPS(ctx, ixServicoNotaNOMEESCRIT).asString() : estab.asString();
+}
+
+QString PegarNomeFantasiaEscrit(const ContextoRps& ctx) {
+  const Field& f = RPS(ctx, ixServicoNotaNOMEFANTASIAESCRIT);
+  return f.isNull() ? PegarRazaoSocialEscrit(ctx) : f.asString();
+}
+
+QString PegarCEPPrestador(const ContextoRps& ctx) { return Limpo(RPS(ctx, ixCEPENDERESTAB).asString()); }
+
+QString PegarEmailPrestadorUnico(const ContextoRps& ctx) { return EmailUnico(RPS(ctx, ixEMAILESTAB).asString()); }
+
+QString PegarInscrFederalTomador(ContextoRps& ctx) {
+  const QString guardado = RPS(ctx, ixTOMADOR_DOC).asString();
+  const QString limpo = Limpo(guardado);
+  if (!Nutil::ValidarInscrFederal(0, limpo) && !Nutil::ValidarInscrFederal(1, limpo))
+    Reportar(ctx, Vdconsts::text("ZuliSRpsCpfCnpjInvalido", CodigoCliente(ctx), guardado));
+  return limpo;
+}
+
+QString PegarCEPTomador(ContextoRps& ctx) {
+  const QString guardado = RPS(ctx, ixCEPENDERCLIENTE).asString();
+  const QString limpo = Limpo(guardado);
+  if (limpo.length() != 8) Reportar(ctx, Vdconsts::text("ZuliSRpsCepIncorreto", CodigoCliente(ctx), guardado));
+  return limpo;
+}
+
+QString PegarEnderTomador(ContextoRps& ctx, int tamanho) {
+  const Field& lograd = RPS(ctx, ixLOGRADCLIENTE);
+  if (lograd.isNull()) Reportar(ctx, Vdconsts::text("ZuliSRpsSemLogradouro", CodigoCliente(ctx)));
+  return Cortar(lograd.asString() + u' ' + RPS(ctx, ixENDERECOCLIENTE).asString(), tamanho);
+}
+
+QString PegarBairroTomador(ContextoRps& ctx, int tamanho) {
+  const QString bairro = RPS(ctx, ixBAIRROENDERCLIENTE).asString();
+  if (bairro.trimmed().isEmpty()) Reportar(ctx, Vdconsts::text("ZuliSRpsBairroIncorreto", CodigoCliente(ctx), bairro));
+  return Cortar(bairro, tamanho);
+}
+
+QString PegarEmailTomador(ContextoRps& ctx, int tamanho) {
+  const QString email = RPS(ctx, ixEMAILCLIENTE).asString().trimmed();
+  if (email.isEmpty()) Reportar(ctx, Vdconsts::text("ZuliSRpsSemEmail", CodigoCliente(ctx)));
+  return Cortar(email, tamanho);
+}
+
+QString PegarEmailTomadorUnico(const ContextoRps& ctx) { return EmailUnico(RPS(ctx, ixEMAILCLIENTE).asString()); }
+
+qint64 PegarCodigoRaisMunicipioTomador(ContextoRps& ctx) {
+  const qint64 rais = RPS(ctx, ixCODIGOMUNICRAIS).asInteger();
+  if (rais == 0)
+    Reportar(ctx, Vdconsts::text("ZuliSRpsSemCodigoRais", CodigoCliente(ctx), RPS(ctx, ixNOMEMUNIC).asString(),
+                                 RPS(ctx, ixSIGLAESTADO).asString().trimmed()));
+  return rais;
+}
+
+QString PegarTipoLogradouro(const QString& logradouro) {
+  // Whole words only: "TRAVESSA" holds "AV" and "VIADUTO" holds "VIA".
+  static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
+  const QStringList palavras = logradouro.toUpper().split(separador, Qt::SkipEmptyParts);
+  const auto tem = [&palavras](std::initializer_list<const char*> candidatas) {
+    for (const char* c : candidatas)
+      if (palavras.contains(QString::fromUtf8(c))) return true;
+    return false;
+  };
+  static const struct {
+    std::initializer_list<const char*> palavras;
+    const char* tipo;
+  } regras[] = {
+      {{"AVENIDA", "AV"}, "AVENIDA"},
+      {{"TRAVESSA", "TRAV"}, "TRAVESSA"},
+      {{"VIADUTO"}, "VIADUTO"},
+      {{"RUA"}, "RUA"},
+      {{"RODOVIA"}, "RODOVIA"},
+      {{"RUELA"}, "RUELA"},
+      {{"RIO"}, "RIO"},
+      {{"SÍTIO", "SITIO"}, "SÍTIO"},
+      {{"VALE"}, "VALE"},
+      {{"VIA"}, "VIA"},
+      {{"VIELA"}, "VIELA"},
+      {{"VILA"}, "VILA"},
+      {{"VARGEM"}, "VARGEM"},
+  };
+  if (logradouro.toUpper().contains(QStringLiteral("SUP QUADRA"))) return QStringLiteral("SUP QUADRA");
+  for (const auto& r : regras)
+    if (tem(r.palavras)) return QString::fromUtf8(r.tipo);
+  return QStringLiteral("RUA");
+}
+
+void PegarCamposExcecaoIss(ContextoRps& ctx, int codigoEscrit, int codigoCliente, QString& codigoMunicipal,
+                           Decimal& aliquotaExcecaoIss) {
+  codigoMunicipal.clear();
+  aliquotaExcecaoIss = Decimal();
+  const QVariantList valores{codigoCliente, codigoEscrit};
+  if (!ctx.FCdsExcecaoIss)
+    ctx.FCdsExcecaoIss = Nutildb::ExecutarSQL(
+        "SELECT EI.CODIGOMUNICIPAL, EI.ALIQISS, EI.CFGVALORMINIMOISSRETIDO FROM SERVICOCONTRATOEXCECAOISS SCEI"
+        " INNER JOIN EXCECAOISS EI ON SCEI.CODIGOEXCECAOISS = EI.CODIGOEXCECAOISS"
+        " WHERE SCEI.CODIGOCLIENTE = ? AND SCEI.CODIGOESCRIT = ? AND EI.CODIGOMUNICIPAL IS NOT NULL"
+        " ORDER BY EI.CODIGOEXCECAOISS",
+        valores);
+  else
+    Nutildb::RefreshSQL(*ctx.FCdsExcecaoIss, valores);
+  Dataset& e = *ctx.FCdsExcecaoIss;
+  e.first();
+  if (e.isEmpty()) return;
+  codigoMunicipal = e.field(QStringLiteral("CODIGOMUNICIPAL")).asString();
+  aliquotaExcecaoIss = e.field(QStringLiteral("CFGVALORMINIMOISSRETIDO")).asInteger() == 1
+                           ? ctx.FCfgEscritorio.AliquotaIssPadrao
+                           : e.field(QStringLiteral("ALIQISS")).asDecimal();
+}
+
+Decimal PegarAliquota(ContextoRps& ctx) {
+  QString codigo;
+  Decimal excecao;
+  PegarCamposExcecaoIss(ctx, ctx.FParCodigoEscrit, static_cast<int>(CodigoCliente(ctx)), codigo, excecao);
+  const Decimal nota = RPS(ctx, ixALIQISSNOTA).asDecimal();
+  if (nota > Decimal()) return nota;
+  const Decimal retido = RPS(ctx, ixALIQISSRETIDONOTA).asDecimal();
+  if (retido > Decimal()) return retido;
+  if (excecao > Decimal()) return excecao;
+  return ctx.FCfgEscritorio.AliquotaIssPadrao;
+}
+
+Decimal PegarAliquotaIssPadraoEscrit(int codigoEscrit) {
+  const QVariantList v = CamposEscritorio(codigoEscrit, QStringLiteral("ALIQUOTAISSPADRAO, COALESCE(ALIQISS, 0)"));
+  return Decimal::fromVariant(v.value(0).isNull() ? v.value(1) : v.value(0));
+}
+
+bool PegarDeduzirRessarcimentosEscrit(int codigoEscrit) {
+  return SimNoEscritorio(codigoEscrit, "DEDUZIRRESSARCIMENTOS");
+}
+
+bool PegarSomarDescontosEscrit(int codigoEscrit) { return SimNoEscritorio(codigoEscrit, "SOMARDESCONTOS"); }
+
+QString FormatarCodigoMunicipal(const QString& codigo) {
+  if (codigo.contains(u'.')) return codigo;
+  switch (codigo.length()) {
+    case 2:
+      return codigo.left(1) + QStringLiteral(".0") + codigo.mid(1);
+    case 3:
+      return codigo.left(1) + u'.' + codigo.mid(1);
+    case 4:
+      return codigo.left(2) + u'.' + codigo.mid(2);
+    default:
+      return codigo;
+  }
+}
+
+QString PegarCodigoMunicipal(ContextoRps& ctx, bool formatar) {
+  QString codigo;
+  Dataset* itens = ctx.curSERVICONOTAITEM.get();
+  const int ix = ITEM(ctx, ixCODIGOMUNICIPAL).index();
+  for (itens->first(); !itens->eof(); itens->next())
+    if (!itens->field(ix).isNull()) {
+      codigo = itens->field(ix).asString();
+      break;
+    }
+  if (codigo.trimmed().isEmpty()) {
+    Decimal aliquota;
+    PegarCamposExcecaoIss(ctx, ctx.FParCodigoEscrit, static_cast<int>(CodigoCliente(ctx)), codigo, aliquota);
+  }
+  return formatar ? FormatarCodigoMunicipal(codigo) : codigo;
+}
+
+QString PegarCodigoMunicipalNumeric(ContextoRps& ctx) {
+  return QString::number(Nutil::LimparStrToInteger(PegarCodigoMunicipal(ctx, false), 0));
+}
+
+QString PegarCodigoTributacaoMunicipio(ContextoRps& ctx, bool requerido) {
+  const QString codigo = COMPL(ctx, ixComplemCODIGOTRIBMUNICSERVICO).asString();
+  if (codigo.trimmed().isEmpty() && requerido)
+    RelatarProblemaGeracaoRPS(ctx, Vdconsts::text("ZuliSRpsSemCodigoTribMunic"), true);
+  return codigo;
+}
+
+Decimal PegarValorIss(const ContextoRps& ctx) {
+  return ITEM(ctx, ixVALORISS).asDecimal() + ITEM(ctx, ixVALORISSRETIDO).asDecimal();
+}
+
+QString PegarTemIssRetido(const ContextoRps& ctx, const QString& valorSim, const QString& valorNao) {
+  return ITEM(ctx, ixVALORISSRETIDO).asDecimal() > Decimal() ? valorSim : valorNao;
+}
+
+QString ExtraiCodigoTOM(const QString& codigoFederal) {
+  return Nutil::PreencherEsquerda(codigoFederal.trimmed().left(4), 4, u'0');
+}
+
+QDate PegarDataVencimentoNF(int codigoEscrit, qint64 numeroNS, const QString& serieNS) {
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("CONTARECEBER"), QStringLiteral("DATAVCTOCR"),
+      QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"), {codigoEscrit, serieNS, numeroNS});
+  return v.isNull() ? QDate() : v.toDate();
+}
+
+bool EhZeros(const QString& texto) {
+  bool ok = false;
+  const qint64 v = texto.trimmed().toLongLong(&ok);
+  return ok && v == 0;
+}
+
+qint64 PegarCodigoMunicipioPrestacaoServico(const ContextoRps& ctx) {
+  const Field& rais = COMPL(ctx, ixComplemCODIGORAIS);
+  return rais.isNull() ? RPS(ctx, ixCODIGORAISESCRIT).asInteger() : rais.asInteger();
+}
+
+QString PegarUFPrestacaoServico(const ContextoRps& ctx) { return COMPL(ctx, ixComplemSIGLAESTADO).asString(); }
+
+qint64 PegarCodigoPaisPrestacaoServico(const ContextoRps& ctx) { return COMPL(ctx, ixComplemCODIGOPAIS).asInteger(); }
+
+QString PegarCodigoMunicRaisLocalTrib(ContextoRps& ctx, bool requerido) {
+  const QString codigo = COMPL(ctx, ixComplemCODIGOMUNICRAISLOCALTRIB).asString();
+  if (codigo.trimmed().isEmpty() && requerido)
+    RelatarProblemaGeracaoRPS(ctx, Vdconsts::text("ZuliSRpsSemLocalTributacao"), true);
+  return codigo;
+}
+
+}  // namespace zuli::rps
