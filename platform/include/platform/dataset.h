@@ -236,10 +236,10 @@ class FieldMapper {
   const std::vector<Binding>& bindings() const { return FBindings; }
 
   template <class T>
+  // A member of type Field* binds the column itself, read and written in place.
   static T ler(const Field& f) {
     if constexpr (EhOpcional<T>::value)
       return f.isNull() ? T() : T(ler<typename T::value_type>(f));
-    // A member of type Field* binds the column itself, read and written in place.
     else if constexpr (std::is_same_v<T, Field*>)
       return const_cast<Field*>(&f);
     else if constexpr (std::is_same_v<T, bool>)
