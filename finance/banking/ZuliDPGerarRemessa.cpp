@@ -948,27 +948,7 @@ void TZuliDPGerarRemessa::MostrarRelatorio() {
   auto relatorio = CriarDMNovo(QStringLiteral("ZuliRRRemessa"));
   auto* rr = dynamic_cast<TnDMPowerParam*>(relatorio.get());
   if (!rr) return;
-  for (const char* alias : {"pCodigoEscrit",
-                            "pContaCaixa",
-                            "pData",
-                            "pSerieNS",
-                            "pNotaInicial",
-                            "pNotaFinal",
-                            "pNumeroDctoInicial",
-                            "pNumeroDctoFinal",
-                            "pMensagem",
-                            "pCaminhoArquivo",
-                            "pLayout",
-                            "pCarteira",
-                            "pTipoCobranca",
-                            "pPostagemTitulo",
-                            "pEmissaoBoleto",
-                            "pNossoNumero",
-                            "pJuro",
-                            "pMulta",
-                            "pProtesto",
-                            "pProtestoDias",
-                            "pIdentificacaoOcorrencia"})
+  for (const char* alias : ParametrosRelatorioRemessa)
     if (TnpqParamItem* p = rr->npqPowerParam.ParamUnCheck(QLatin1String(alias))) {
       try {
         p->SetAsString(Texto(alias));

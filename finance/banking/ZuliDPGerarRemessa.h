@@ -13,6 +13,29 @@
 #include <QHash>
 #include <memory>
 
+// The run's parameters its report "ZuliRRRemessa" takes, in the report's order.
+inline constexpr const char* ParametrosRelatorioRemessa[] = {"pCodigoEscrit",
+                                                             "pContaCaixa",
+                                                             "pData",
+                                                             "pSerieNS",
+                                                             "pNotaInicial",
+                                                             "pNotaFinal",
+                                                             "pNumeroDctoInicial",
+                                                             "pNumeroDctoFinal",
+                                                             "pMensagem",
+                                                             "pCaminhoArquivo",
+                                                             "pLayout",
+                                                             "pCarteira",
+                                                             "pTipoCobranca",
+                                                             "pPostagemTitulo",
+                                                             "pEmissaoBoleto",
+                                                             "pNossoNumero",
+                                                             "pJuro",
+                                                             "pMulta",
+                                                             "pProtesto",
+                                                             "pProtestoDias",
+                                                             "pIdentificacaoOcorrencia"};
+
 class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   Q_OBJECT
  public:

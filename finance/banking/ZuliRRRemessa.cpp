@@ -1,5 +1,6 @@
 // The remittance report: the titles of the run just made, as the bank
 // received them, from the rows the run's parameter pClientDataSet names.
+#include "ZuliDPGerarRemessa.h"
 #include "ZuliRemessaDados.h"
 #include "ZuliPkMenus.h"
 
@@ -23,29 +24,9 @@ class ZuliRRRemessa : public TnDMReport {
   void ConfigurarParametros(TnpqPowerParam& params) override {
     TnDMReport::ConfigurarParametros(params);
     int pos = 0;
-    for (const char* alias : {"pCodigoEscrit",
-                              "pContaCaixa",
-                              "pData",
-                              "pSerieNS",
-                              "pNotaInicial",
-                              "pNotaFinal",
-                              "pNumeroDctoInicial",
-                              "pNumeroDctoFinal",
-                              "pMensagem",
-                              "pCaminhoArquivo",
-                              "pLayout",
-                              "pCarteira",
-                              "pTipoCobranca",
-                              "pPostagemTitulo",
-                              "pEmissaoBoleto",
-                              "pNossoNumero",
-                              "pJuro",
-                              "pMulta",
-                              "pProtesto",
-                              "pProtestoDias",
-                              "pIdentificacaoOcorrencia",
-                              "pAceite"})
+    for (const char* alias : ParametrosRelatorioRemessa)
       params.AddParam({.alias = QString::fromLatin1(alias), .kind = TnTipoParam::ntpOculto, .position = pos++});
+    params.AddParam({.alias = "pAceite", .kind = TnTipoParam::ntpOculto, .position = pos++});
     params.AddParam({.alias = "pRelatorioProcesso", .kind = TnTipoParam::ntpOculto, .position = pos++});
     params.AddParam({.alias = "pClientDataSet", .kind = TnTipoParam::ntpOculto, .position = pos++});
   }

@@ -1,6 +1,8 @@
 // Tables of receivables and cash accounts.
 #include <platform/schema.h>
 
+#include "ZuliDdlContaRecebida.h"
+
 namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
@@ -57,31 +59,7 @@ const platform::SchemaStep passo221{Biblioteca, 221, "Contas caixa", {R"(CREATE 
 // The receipts register brings its table when the receipt prints have not.
 const platform::SchemaStep passo800{
     Biblioteca, 800, "Recebimentos das contas a receber", [](platform::TnDMConexao& con) {
-      platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QStringLiteral(R"(CREATE TABLE CONTARECEBIDA (
-          CODIGOESCRIT SMALLINT NOT NULL,
-          NUMERODCTOCR VARCHAR(15) NOT NULL,
-          SEQCR SMALLINT NOT NULL,
-          DATARCTOCR DATE NOT NULL,
-          VALORRCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          MULTARCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          JURORCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          DESCONTORCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          VALORTARIFA NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          OBSERVRCTO VARCHAR(50),
-          CODIGOCAIXACONTA SMALLINT,
-          CODIGOCAIXAPLANOCR INTEGER,
-          CODIGOCAIXAPLANOCRMULTA INTEGER,
-          CODIGOCAIXAPLANOCRJURO INTEGER,
-          CODIGOCAIXAPLANOCRDCTO INTEGER,
-          CODIGOCAIXAPLANOTARIFA INTEGER,
-          VALORDEVOLVER NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          CODIGOSERVICOESCRITDEV SMALLINT,
-          DATADEVVALOR DATE,
-          CHAVERELACCAIXA VARCHAR(31),
-          CODIGOUSUARIO SMALLINT NOT NULL,
-          DATAHORALCTO TIMESTAMP NOT NULL,
-          ORIGEMDADO SMALLINT NOT NULL,
-          CONSTRAINT PKCONTARECEBIDA PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCR, SEQCR)))"));
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QString::fromLatin1(DdlContaRecebida));
     }};
 
 }  // namespace

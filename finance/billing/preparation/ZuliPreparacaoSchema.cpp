@@ -2,37 +2,15 @@
 // read. Created only when missing: their registers may bring them first.
 #include <platform/schema.h>
 
+#include "ZuliDdlContaRecebida.h"
+
 namespace {
 
 const QString Biblioteca = QStringLiteral("ZuliPk");
 
 const platform::SchemaStep passo700{
     Biblioteca, 700, "Recebimentos das contas a receber", [](platform::TnDMConexao& con) {
-      platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QStringLiteral(R"(CREATE TABLE CONTARECEBIDA (
-          CODIGOESCRIT SMALLINT NOT NULL,
-          NUMERODCTOCR VARCHAR(15) NOT NULL,
-          SEQCR SMALLINT NOT NULL,
-          DATARCTOCR DATE NOT NULL,
-          VALORRCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          MULTARCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          JURORCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          DESCONTORCTOCR NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          VALORTARIFA NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          OBSERVRCTO VARCHAR(50),
-          CODIGOCAIXACONTA SMALLINT,
-          CODIGOCAIXAPLANOCR INTEGER,
-          CODIGOCAIXAPLANOCRMULTA INTEGER,
-          CODIGOCAIXAPLANOCRJURO INTEGER,
-          CODIGOCAIXAPLANOCRDCTO INTEGER,
-          CODIGOCAIXAPLANOTARIFA INTEGER,
-          VALORDEVOLVER NUMERIC(18,2) DEFAULT 0 NOT NULL,
-          CODIGOSERVICOESCRITDEV SMALLINT,
-          DATADEVVALOR DATE,
-          CHAVERELACCAIXA VARCHAR(31),
-          CODIGOUSUARIO SMALLINT NOT NULL,
-          DATAHORALCTO TIMESTAMP NOT NULL,
-          ORIGEMDADO SMALLINT NOT NULL,
-          CONSTRAINT PKCONTARECEBIDA PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCR, SEQCR)))"));
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("CONTARECEBIDA"), QString::fromLatin1(DdlContaRecebida));
     }};
 
 const platform::SchemaStep passo701{
