@@ -691,6 +691,16 @@ TZuliDMContaRecebidaTransacao::TZuliDMContaRecebidaTransacao(QObject* parent) : 
   SetPerfCadNaoTrazNadaManual(2);
 }
 
+const RegisterDef& TZuliDMContaRecebidaTransacao::Definicao() const {
+  static const RegisterDef def = [] {
+    RegisterDef d = Tabela();
+    for (ColumnDef& c : d.campos)
+      if (c.name == QLatin1String("NUMERODCTOCR") && c.link) c.link->filter = {};
+    return d;
+  }();
+  return def;
+}
+
 void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
   SetIntegrarTransacao(true);
   SetImportacao(true);

@@ -140,6 +140,9 @@ class TZuliDMContaRecebidaTransacao : public TZuliDMContaRecebida {
   explicit TZuliDMContaRecebidaTransacao(QObject* parent = nullptr);
 
   QString PegarVerificaSelecao() const override { return {}; }
+  // A return also posts a bank fee on a receivable already received: the
+  // document's link takes any receivable, open or not.
+  const platform::RegisterDef& Definicao() const override;
 
   Q_INVOKABLE void IniciarRecebimentos();
   Q_INVOKABLE int InserirRecebimento(const QVariantMap& recebimento);

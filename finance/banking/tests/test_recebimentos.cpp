@@ -250,4 +250,22 @@ TEST_F(RecebimentosPeloCadastro, APaidTitleClosesItsReceivable) {
   }
   dm.InserirCtRecebida();
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "CODIGOESCRIT = 1"), 2);
+
+  // The bank's fee on the title already received still posts, and the receivable stays received.
+  zuli::remessa::TnRemessaDados tarifa;
+  tarifa.Set("CodigoEscrit", 1);
+  tarifa.Set("NumeroDctoCR", "P");
+  tarifa.Set("ValorCR", Decimal().toVariant());
+  tarifa.Set("TarifaBancaria", Decimal::fromString("3.50").toVariant());
+  tarifa.Set("DataEmissaoCR", QDate(2024, 2, 2));
+  tarifa.Set("CodigoCaixaConta", 1);
+  tarifa.Set("TipoInscr", 0);
+  tarifa.Adicionar(false);
+  tarifa.Dados().InserirCtRecebida();
+  EXPECT_TRUE(tarifa.Dados().ErrosInserirRecebimento().isEmpty())
+      << tarifa.Dados().ErrosInserirRecebimento().join('\n').toStdString();
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarValorCampo("CONTARECEBIDA", "VALORTARIFA", "NUMERODCTOCR = 'P' and SEQCR = 2").toString(),
+      "3.50");
+  EXPECT_EQ(status("P"), 3);
 }
