@@ -6,6 +6,7 @@
 
 namespace ZuliPkMenu {
 inline constexpr const char* Cadastros00 = "00 Cadastros";
+inline constexpr const char* Arquivos110 = "110 Arquivos";
 inline constexpr const char* Cadastros01 = "01 Cadastros";
 inline constexpr const char* Cadastros01_Clientes20 = "01 Cadastros\\20 Clientes";
 inline constexpr const char* Cadastros01_Clientes20_Consultas = "01 Cadastros\\20 Clientes / Consultas";

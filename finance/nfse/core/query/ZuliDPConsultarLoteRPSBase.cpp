@@ -1,0 +1,174 @@
+#include "ZuliDPConsultarLoteRPSBase.h"
+
+#include <platform/db.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/session.h>
+
+#include "ZuliConsultaCapacidades.h"
+#include "ZuliPkMenus.h"
+
+using namespace platform;
+
+namespace {
+
+// Until the NFS-e provider factory serves the query, the systems whose query
+// this library holds.
+class FabricaPadrao : public TnFabricaConsultaLote {
+ public:
+  DMConsulta CriarDPConsulta(int codigoEscrit) override {
+    const int sistema = TnUtilNFSE::PegarSistemaNFSeEscritorio(codigoEscrit);
+    if (sistema == SistemaNFSe::Nenhum) throw EConsultarLote(Vdconsts::text("ZuliSConsultaEscritorioSemSistema"));
+    QString classe;
+    if (sistema == SistemaNFSe::PB0096)
+      classe = QStringLiteral("TZuliDPConsultarLoteRPSPB0096");
+    else if (sistema == SistemaNFSe::RS0399)
+      classe = QStringLiteral("TZuliDPConsultarLoteRPSAbrasf");
+    else if (zuli::consulta::CaminhoDaBase(sistema))
+      classe = QStringLiteral("TZuliDPConsultarLoteRPS");
+    else
+      throw EConsultarLote(Vdconsts::text("ZuliSConsultaSemConsultaSistema"));
+    if (!FindClassInfo(classe)) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", sistema, classe));
+    return CriarDMNovoAs<TZuliDPConsultarLoteRPS>(classe);
+  }
+};
+
+TnFabricaConsultaLote*& FabricaInstalada() {
+  static TnFabricaConsultaLote* fabrica = nullptr;
+  return fabrica;
+}
+
+}  // namespace
+
+TnFabricaConsultaLote* InstalarFabricaConsultaLote(TnFabricaConsultaLote* fabrica) {
+  return std::exchange(FabricaInstalada(), fabrica);
+}
+
+TnFabricaConsultaLote& FabricaConsultaLote() {
+  static FabricaPadrao padrao;
+  return FabricaInstalada() ? *FabricaInstalada() : padrao;
+}
+
+TZuliDPConsultarLoteRPSBase::TZuliDPConsultarLoteRPSBase() {
+  // Each batch's query writes in a transaction of its own.
+  FNaoCriarTrans = true;
+}
+
+void TZuliDPConsultarLoteRPSBase::DataModuleCreate() {
+  TnDMPowerParam::DataModuleCreate();
+  SetMsgTreeExibir(true);
+  npqPowerParam.addObserver([this](TnpqParamItem& item) {
+    if (item.alias().compare(QLatin1String("pCodigoEscrit"), Qt::CaseInsensitive) != 0) return;
+    AjustarParametrosDoSistema();
+    FIntegraApiTerceiros = IntegraApiTerceiros(item.GetAsString());
+  });
+  const int selecionado = gCodigoEscrit();
+  if (selecionado > 0 && Param("pCodigoEscrit").isEmpty()) Param("pCodigoEscrit").SetAsInteger(selecionado);
+  AjustarParametrosDoSistema();
+}
+
+void TZuliDPConsultarLoteRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDMPowerParam::ConfigurarParametros(params);
+  using K = TnTipoParam;
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .kind = K::ntpInteiro,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true,
+                   .hint = "Código do Escritório."});
+  // An interval of batches: "7", "7-9", "1;3;5-7".
+  params.AddParam({.alias = "pNumeroLoteRPS",
+                   .caption = "Número Lote RPS",
+                   .kind = K::ntpTexto,
+                   .position = 5,
+                   .required = true,
+                   .hint = "Número do Lote RPS Emitido."});
+  params.AddParam({.alias = "pPastaDestino",
+                   .caption = "Pasta Destino",
+                   .kind = K::ntpTexto,
+                   .position = 10,
+                   .dictionary = "DICDIRETORIO",
+                   .required = true,
+                   .hint = "A Pasta Onde o Arquivo XML da Consulta Será Salvo."});
+  params.AddParam({.alias = "pNomeArquivoOrigem",
+                   .caption = "Arquivo",
+                   .kind = K::ntpTexto,
+                   .position = 15,
+                   .dictionary = "DICARQUIVOABRIR",
+                   .required = true,
+                   .hint = "O Arquivo que contém o dados da consulta."});
+}
+
+void TZuliDPConsultarLoteRPSBase::AjustarParametrosDoSistema() {
+  const QString escrit = Param("pCodigoEscrit").GetAsString().trimmed();
+  const bool arquivo = !escrit.isEmpty() && zuli::consulta::ExigeArquivoOrigem(
+                                                TnUtilNFSE::PegarSistemaNFSeEscritorio(escrit.toInt()));
+  Param("pNomeArquivoOrigem").SetEnabled(arquivo);
+  Param("pNomeArquivoOrigem").SetRequired(arquivo);
+  Param("pPastaDestino").SetEnabled(!arquivo);
+  Param("pPastaDestino").SetRequired(!arquivo);
+}
+
+bool TZuliDPConsultarLoteRPSBase::IntegraApiTerceiros(const QString& codigoEscrit) {
+  if (codigoEscrit.trimmed().isEmpty()) return false;
+  const QVariant v = nDMSQLDataSet().PegarValorCampo(
+      "MUNICIPIO M JOIN ESTAB ES ON ES.SIGLAESTADO = M.SIGLAESTADO AND ES.CODIGOMUNIC = M.CODIGOMUNIC"
+      " JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB",
+      "M.INTEGRARNFSEAPITERC", "E.CODIGOESCRIT = ?", {codigoEscrit.trimmed().toInt()});
+  return !v.isNull() && v.toInt() != 0;
+}
+
+QList<int> TZuliDPConsultarLoteRPSBase::MontarListaLotes(const QString& codigoEscrit, const QString& lotes) {
+  QList<int> lista;
+  if (codigoEscrit.trimmed().isEmpty() || lotes.trimmed().isEmpty()) return lista;
+  const QString condicao = Nutilinclusao::FilterInterval(QStringLiteral("NUMEROLOTERPS"), lotes.trimmed(),
+                                                          Nutilinclusao::tiNumeric, true);
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("SELECT NUMEROLOTERPS FROM LOTERPSPROTOCOLO WHERE CODIGOESCRIT = ?%1 ORDER BY NUMEROLOTERPS")
+          .arg(condicao),
+      {codigoEscrit.trimmed().toInt()});
+  while (q.next()) lista << q.value(0).toInt();
+  return lista;
+}
+
+void TZuliDPConsultarLoteRPSBase::Executar() {
+  TnDMPowerParam::Executar();
+  const QString lotes = Param("pNumeroLoteRPS").GetAsString();
+  for (const int lote : MontarListaLotes(Param("pCodigoEscrit").GetAsString(), lotes)) ConsultarLote(lote);
+  // The panel keeps the interval the user typed.
+  Param("pNumeroLoteRPS").SetAsString(lotes);
+}
+
+void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
+  try {
+    Param("pNumeroLoteRPS").SetAsInteger(lote);
+    DMConsulta consulta = FabricaConsultaLote().CriarDPConsulta(static_cast<int>(Param("pCodigoEscrit").GetAsInteger()));
+    consulta->SetMsgTreeLista(GetMsgTreeLista());
+    GuardarMsgLista(*consulta);
+    for (const char* alias : {"pCodigoEscrit", "pNumeroLoteRPS", "pPastaDestino", "pNomeArquivoOrigem"})
+      consulta->Param(QString::fromLatin1(alias)).SetAsString(Param(QString::fromLatin1(alias)).GetAsString());
+    consulta->SetProcessoUser(FProcessoUser);
+    consulta->SetCertSelecionado(FCertificado);
+    try {
+      consulta->Executar();
+    } catch (...) {
+      RetornarMsgLista(*consulta);
+      throw;
+    }
+    RetornarMsgLista(*consulta);
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro, e.mensagem());
+  } catch (const std::exception& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro, QString::fromUtf8(e.what()));
+  }
+}
+
+static const ClassRegistrar registro{{
+    .name = "TZuliDPConsultarLoteRPSBase",
+    .kind = "DP",
+    .create = fabrica<TZuliDPConsultarLoteRPSBase>,
+    .menus = {{.category = ZuliPkMenu::Arquivos110,
+               .caption = "Consultar Lote de RPS",
+               .index = 20,
+               .modules = {Modulo::Zuli}}},
+}};
