@@ -8,11 +8,16 @@ namespace zuli::nfse {
 
 QString TituloSituacaoLote(int situacao) {
   switch (situacao) {
-    case 1: return Vdconsts::text("ZuliSConsultaLoteNaoRecebido");
-    case 2: return Vdconsts::text("ZuliSConsultaLoteNaoProcessado");
-    case 3: return Vdconsts::text("ZuliSConsultaLoteProcessadoErros");
-    case 4: return Vdconsts::text("ZuliSConsultaLoteProcessadoSucesso");
-    default: return QString();
+    case 1:
+      return Vdconsts::text("ZuliSConsultaLoteNaoRecebido");
+    case 2:
+      return Vdconsts::text("ZuliSConsultaLoteNaoProcessado");
+    case 3:
+      return Vdconsts::text("ZuliSConsultaLoteProcessadoErros");
+    case 4:
+      return Vdconsts::text("ZuliSConsultaLoteProcessadoSucesso");
+    default:
+      return QString();
   }
 }
 
@@ -50,8 +55,9 @@ TRetornoWS TConsultadorLoteRPSPR0094::MontarRetornoWSSituacao(const QString& xml
   r.arquivo = PathLog + QStringLiteral("Consultar Situação do Lote RPS %1_response.xml").arg(Lote);
   TnXMLDocument doc;
   const XmlNode raiz = Carregar(doc, xml);
-  const XmlNode resposta =
-      raiz.isNull() ? XmlNode() : TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
+  const XmlNode resposta = raiz.isNull()
+                               ? XmlNode()
+                               : TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
   const XmlNode lista =
       resposta.isNull() ? XmlNode() : TnUtilNFSE::PegarNodePorNome(resposta, QStringLiteral("ListaMensagemRetorno"));
   if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
@@ -136,12 +142,14 @@ void TConsultadorLoteRPSPR0094::LerNfse(const XmlNode& infNfse, TNFSeGerada& nfs
 void TConsultadorLoteRPSBetha2::LerNfse(const XmlNode& infNfse, TNFSeGerada& nfse) {
   nfse.status = QStringLiteral("1");
   nfse.numeroNfse = TnXmlUtils::GetText(infNfse, QStringLiteral("*[local-name()='Numero']")).trimmed();
-  nfse.codigoVerificacao = TnXmlUtils::GetText(infNfse, QStringLiteral("*[local-name()='CodigoVerificacao']")).trimmed();
+  nfse.codigoVerificacao =
+      TnXmlUtils::GetText(infNfse, QStringLiteral("*[local-name()='CodigoVerificacao']")).trimmed();
   const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(
       TnXmlUtils::GetText(infNfse, QStringLiteral("*[local-name()='DataEmissao']")).trimmed());
   nfse.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
   const XmlNode rps = TnXmlUtils::SelectNode(
-      infNfse, u'.' + TnXmlUtils::X({"DeclaracaoPrestacaoServico", "InfDeclaracaoPrestacaoServico", "Rps", "IdentificacaoRps"}));
+      infNfse,
+      u'.' + TnXmlUtils::X({"DeclaracaoPrestacaoServico", "InfDeclaracaoPrestacaoServico", "Rps", "IdentificacaoRps"}));
   if (rps.isNull()) return;
   nfse.numeroRps = TextoPrimeiro(rps, QStringLiteral("Numero"));
   nfse.serieRps = TextoPrimeiro(rps, QStringLiteral("Serie"));

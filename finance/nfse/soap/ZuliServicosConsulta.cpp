@@ -1,26 +1,19 @@
 #include "ZuliServicosConsulta.h"
 
-#include <QHash>
+#include "ZuliNFSeFactory.h"
 
 namespace zuli::nfse {
 
-namespace {
-QHash<QString, FabricaServicoWsdl>& Fabricas() {
-  static QHash<QString, FabricaServicoWsdl> fabricas;
-  return fabricas;
-}
-}  // namespace
-
-RegistroServicoWsdl::RegistroServicoWsdl(QString nome, FabricaServicoWsdl fabrica) : FNome(nome.toUpper()) {
-  Fabricas().insert(FNome, std::move(fabrica));
+// The call objects share the registry of NFS-e objects with the providers.
+RegistroServicoWsdl::RegistroServicoWsdl(QString nome, FabricaServicoWsdl fabrica) : FNome(std::move(nome)) {
+  RegistroNfse::Registrar(FNome, std::any(std::move(fabrica)));
 }
 
-RegistroServicoWsdl::~RegistroServicoWsdl() { Fabricas().remove(FNome); }
+RegistroServicoWsdl::~RegistroServicoWsdl() { RegistroNfse::Remover(FNome); }
 
 std::unique_ptr<platform::TWsdlServico> CriarServicoWsdl(const QString& nome, const ConfigServicoWsdl& cfg) {
-  const auto it = Fabricas().constFind(nome.toUpper());
-  if (it == Fabricas().constEnd()) return nullptr;
-  return (*it)(cfg);
+  const FabricaServicoWsdl* f = RegistroNfse::Buscar<FabricaServicoWsdl>(nome);
+  return f ? (*f)(cfg) : nullptr;
 }
 
 }  // namespace zuli::nfse

@@ -1,7 +1,7 @@
 #pragma once
-// The call objects the batch queries post through, found by class name: the
-// library that holds one registers its maker here, and a query whose call
-// object is missing tells the user which one, rather than posting elsewhere.
+// The call objects the batch queries post through, found by class name in
+// the registry of NFS-e objects: the library that holds one registers its
+// maker, and a query whose call object is missing tells the user which one.
 #include <platform/nfse.h>
 
 #include <functional>

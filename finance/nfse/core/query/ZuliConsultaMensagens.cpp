@@ -4,7 +4,8 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
-    {"ZuliSConsultaIndisponivel", "Consulta de lote RPS do sistema de NFS-e %d não está disponível nesta instalação (%s)."},
+    {"ZuliSConsultaIndisponivel",
+     "Consulta de lote RPS do sistema de NFS-e %d não está disponível nesta instalação (%s)."},
     {"ZuliSConsultaSemConsultaSistema",
      "Consulta de Lote RPS não está disponível para o sistema NFSe associado ao escritório informado."},
     {"ZuliSConsultaExtensaoInvalida", "Extensão do arquivo é inválida, informe um arquivo de texto .txt"},

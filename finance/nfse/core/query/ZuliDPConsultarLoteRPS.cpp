@@ -118,9 +118,10 @@ void TZuliDPConsultarLoteRPS::PegarDadosConsulta() {
   FNumeroNSFim = lote.value(4).toInt();
   FDataEmissao = lote.value(5).toDateTime();
 
-  const QVariant id = nDMSQLDataSet().PegarValorCampo(QStringLiteral("LOTERPSAPITERCEIROS"), QStringLiteral("ID"),
-                                                      QStringLiteral("CODIGOESCRIT = ? AND NUMERONS = ? AND SERIENS = ?"),
-                                                      {FParCodigoEscrit, FNumeroNSInicio, FSerieRPSOriginal});
+  const QVariant id =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("LOTERPSAPITERCEIROS"), QStringLiteral("ID"),
+                                      QStringLiteral("CODIGOESCRIT = ? AND NUMERONS = ? AND SERIENS = ?"),
+                                      {FParCodigoEscrit, FNumeroNSInicio, FSerieRPSOriginal});
   FIDNotaTerceiros = id.isNull() ? QString() : id.toString();
 }
 
@@ -132,7 +133,8 @@ std::optional<QDateTime> TZuliDPConsultarLoteRPS::LerDataHora(const QString& tex
     if (d.isValid()) return d;
     return std::nullopt;
   }
-  for (const char* formato : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH.mm.ss", "dd.MM.yyyy HH:mm:ss"}) {
+  for (const char* formato :
+       {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH.mm.ss", "dd.MM.yyyy HH:mm:ss"}) {
     const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(formato));
     if (d.isValid()) return d;
   }
@@ -168,16 +170,17 @@ int TZuliDPConsultarLoteRPS::AtualizarDadosServicoNotaComplem(const TNFSeGeradaA
       QVariant cancelamento = semData;
       if (const auto d = LerDataHora(n.dataCancelamento); d && d->date() > dataZero) cancelamento = *d;
       const QString codigo = n.codigoVerificacao == QLatin1String("null") ? QString() : n.codigoVerificacao;
-      const int linhas = con.ExecuteDirect(sql, {n.status, codigo, emissao, n.numeroNfse, cancelamento,
-                                                 n.codigoVerificacaoCancelamento, n.codigoEscrit, n.serieRps,
-                                                 n.numeroRps});
+      const int linhas =
+          con.ExecuteDirect(sql, {n.status, codigo, emissao, n.numeroNfse, cancelamento,
+                                  n.codigoVerificacaoCancelamento, n.codigoEscrit, n.serieRps, n.numeroRps});
       if (linhas > 0) {
         gravadas += linhas;
         continue;
       }
-      const bool existe = nDMSQLDataSet().PegarTemRegistro(
-          QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NUMERONS"),
-          QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"), {n.codigoEscrit, n.serieRps, n.numeroRps});
+      const bool existe =
+          nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NUMERONS"),
+                                           QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
+                                           {n.codigoEscrit, n.serieRps, n.numeroRps});
       // A row the system already marked issued is kept on purpose.
       if (!existe)
         avisos << Vdconsts::text("ZuliSConsultaRpsSemNota", n.numeroNfse, n.numeroRps, n.serieRps, n.codigoEscrit);

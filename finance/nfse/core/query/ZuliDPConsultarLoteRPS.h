@@ -10,11 +10,10 @@
 #include <QDateTime>
 #include <optional>
 
+#include "ZuliNFSeFactory.h"
+
 // A refusal of the query of one batch; the front end shows it and goes on.
-class EConsultarLote : public platform::Error {
- public:
-  using platform::Error::Error;
-};
+using zuli::nfse::EConsultarLote;
 
 class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   Q_OBJECT

@@ -52,8 +52,9 @@ void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoLote(const TRetornoWS& retorno
 QString TZuliDPConsultarLoteRPSAbrasf::MontarXMLPrestadorProtocolo(const QString& raiz, const QString& namespaceUri,
                                                                    bool declaracao) const {
   return (declaracao ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") : QString()) +
-         QStringLiteral("<%1 xmlns=\"%2\">  <Prestador>    <Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4"
-                        "</InscricaoMunicipal>  </Prestador>  <Protocolo>%5</Protocolo></%1>")
+         QStringLiteral(
+             "<%1 xmlns=\"%2\">  <Prestador>    <Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4"
+             "</InscricaoMunicipal>  </Prestador>  <Protocolo>%5</Protocolo></%1>")
              .arg(raiz, namespaceUri, Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
 }
 
@@ -75,8 +76,9 @@ std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSAbrasf::CriarServico(const 
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarSituacaoLote() {
-  return CriarServico(QStringLiteral("TWsdlServicoConsultarSituacaoLoteRS0399"),
-                      {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
+  return CriarServico(
+      QStringLiteral("TWsdlServicoConsultarSituacaoLoteRS0399"),
+      {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSAbrasf::PegarWsdlServicoConsultarLote() {
@@ -121,9 +123,10 @@ void TZuliDPConsultarLoteRPSPB0096::Consultar() {
 
 QString TZuliDPConsultarLoteRPSPB0096::MontarXMLConsultaLote() {
   // No declaration; the blank runs are the municipality's.
-  return QStringLiteral("<ConsultarLoteRpsEnvio xmlns=\"%1\">  <Prestador>    <CpfCnpj>        <Cnpj>%2</Cnpj>"
-                        "    </CpfCnpj>    <InscricaoMunicipal>%3</InscricaoMunicipal>  </Prestador>  <Protocolo>%4"
-                        "</Protocolo></ConsultarLoteRpsEnvio>")
+  return QStringLiteral(
+             "<ConsultarLoteRpsEnvio xmlns=\"%1\">  <Prestador>    <CpfCnpj>        <Cnpj>%2</Cnpj>"
+             "    </CpfCnpj>    <InscricaoMunicipal>%3</InscricaoMunicipal>  </Prestador>  <Protocolo>%4"
+             "</Protocolo></ConsultarLoteRpsEnvio>")
       .arg(NsAbrasf2, Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
 }
 
@@ -184,8 +187,8 @@ void TZuliDPConsultarLoteRPSPB0096::MontarRetornoWSConsultaLotePB0096(TRetornoWS
   }
   retorno.sucesso = true;
   retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(retorno.nfses.size()));
-  TnUtilNFSE::SalvarArquivoComoUTF8(doc.XML(), FParPastaDestino +
-                                                   QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS));
+  TnUtilNFSE::SalvarArquivoComoUTF8(
+      doc.XML(), FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS));
 }
 
 // ---- configured query ---------------------------------------------------------
@@ -197,7 +200,9 @@ void TZuliDPConsultarLoteRpsAbrasfGenerico::Consultar() {
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlServicoConsultarSituacaoLote() {
-  const auto var = [this](const char* chave) { return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit); };
+  const auto var = [this](const char* chave) {
+    return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit);
+  };
   return CriarServico(QStringLiteral("TWsdlServicoGenerico"),
                       {.url = var("URLConsultaSituacaoLote"),
                        .descricao = QStringLiteral("Consultar_Situacao_Lote_%1").arg(FParNumeroLoteRPS),
@@ -207,7 +212,9 @@ std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlSe
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlServicoConsultarLote() {
-  const auto var = [this](const char* chave) { return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit); };
+  const auto var = [this](const char* chave) {
+    return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit);
+  };
   return CriarServico(QStringLiteral("TWsdlServicoGenerico"),
                       {.url = var("URLConsultaLote"),
                        .descricao = QStringLiteral("Consultar_Lote_%1").arg(FParNumeroLoteRPS),

@@ -6,30 +6,22 @@
 #include <platform/session.h>
 
 #include "ZuliConsultaCapacidades.h"
+#include "ZuliNFSeFactory.h"
 #include "ZuliPkMenus.h"
 
 using namespace platform;
 
 namespace {
 
-// Until the NFS-e provider factory serves the query, the systems whose query
-// this library holds.
+// The NFS-e provider factory: the query process of the office's system.
 class FabricaPadrao : public TnFabricaConsultaLote {
  public:
   DMConsulta CriarDPConsulta(int codigoEscrit) override {
     const int sistema = TnUtilNFSE::PegarSistemaNFSeEscritorio(codigoEscrit);
-    if (sistema == SistemaNFSe::Nenhum) throw EConsultarLote(Vdconsts::text("ZuliSConsultaEscritorioSemSistema"));
-    QString classe;
-    if (sistema == SistemaNFSe::PB0096)
-      classe = QStringLiteral("TZuliDPConsultarLoteRPSPB0096");
-    else if (sistema == SistemaNFSe::RS0399)
-      classe = QStringLiteral("TZuliDPConsultarLoteRPSAbrasf");
-    else if (zuli::consulta::CaminhoDaBase(sistema))
-      classe = QStringLiteral("TZuliDPConsultarLoteRPS");
-    else
+    DMPtr<TnDMPowerParam> dm = zuli::nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
+    if (!dynamic_cast<TZuliDPConsultarLoteRPS*>(dm.get()))
       throw EConsultarLote(Vdconsts::text("ZuliSConsultaSemConsultaSistema"));
-    if (!FindClassInfo(classe)) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", sistema, classe));
-    return CriarDMNovoAs<TZuliDPConsultarLoteRPS>(classe);
+    return DMConsulta(static_cast<TZuliDPConsultarLoteRPS*>(dm.release()));
   }
 };
 
@@ -101,8 +93,8 @@ void TZuliDPConsultarLoteRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
 
 void TZuliDPConsultarLoteRPSBase::AjustarParametrosDoSistema() {
   const QString escrit = Param("pCodigoEscrit").GetAsString().trimmed();
-  const bool arquivo = !escrit.isEmpty() && zuli::consulta::ExigeArquivoOrigem(
-                                                TnUtilNFSE::PegarSistemaNFSeEscritorio(escrit.toInt()));
+  const bool arquivo =
+      !escrit.isEmpty() && zuli::consulta::ExigeArquivoOrigem(TnUtilNFSE::PegarSistemaNFSeEscritorio(escrit.toInt()));
   Param("pNomeArquivoOrigem").SetEnabled(arquivo);
   Param("pNomeArquivoOrigem").SetRequired(arquivo);
   Param("pPastaDestino").SetEnabled(!arquivo);
@@ -121,8 +113,8 @@ bool TZuliDPConsultarLoteRPSBase::IntegraApiTerceiros(const QString& codigoEscri
 QList<int> TZuliDPConsultarLoteRPSBase::MontarListaLotes(const QString& codigoEscrit, const QString& lotes) {
   QList<int> lista;
   if (codigoEscrit.trimmed().isEmpty() || lotes.trimmed().isEmpty()) return lista;
-  const QString condicao = Nutilinclusao::FilterInterval(QStringLiteral("NUMEROLOTERPS"), lotes.trimmed(),
-                                                          Nutilinclusao::tiNumeric, true);
+  const QString condicao =
+      Nutilinclusao::FilterInterval(QStringLiteral("NUMEROLOTERPS"), lotes.trimmed(), Nutilinclusao::tiNumeric, true);
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("SELECT NUMEROLOTERPS FROM LOTERPSPROTOCOLO WHERE CODIGOESCRIT = ?%1 ORDER BY NUMEROLOTERPS")
           .arg(condicao),
@@ -142,7 +134,8 @@ void TZuliDPConsultarLoteRPSBase::Executar() {
 void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
   try {
     Param("pNumeroLoteRPS").SetAsInteger(lote);
-    DMConsulta consulta = FabricaConsultaLote().CriarDPConsulta(static_cast<int>(Param("pCodigoEscrit").GetAsInteger()));
+    DMConsulta consulta =
+        FabricaConsultaLote().CriarDPConsulta(static_cast<int>(Param("pCodigoEscrit").GetAsInteger()));
     consulta->SetMsgTreeLista(GetMsgTreeLista());
     GuardarMsgLista(*consulta);
     for (const char* alias : {"pCodigoEscrit", "pNumeroLoteRPS", "pPastaDestino", "pNomeArquivoOrigem"})

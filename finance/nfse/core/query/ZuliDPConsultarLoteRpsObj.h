@@ -7,15 +7,15 @@
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliNfseClasses.h"
 
-class TZuliDPConsultarLoteRpsObj : public TZuliDPConsultarLoteRPS {
+class TZuliDPConsultarLoteRpsObj : public TZuliDPConsultarLoteRPS, public zuli::nfse::IAdaptadorConsultador {
   Q_OBJECT
  public:
   void Consultar() override;
-  // The adapter owns the query object.
-  void SetConsultador(std::unique_ptr<zuli::nfse::TnConsultadorNfse> consultador) {
+  // The adapter owns the query object; the factory hands it over.
+  void DefinirConsultador(std::unique_ptr<zuli::nfse::TnConsultadorNfse> consultador) override {
     FConsultador = std::move(consultador);
   }
-  zuli::nfse::TnConsultadorNfse* Consultador() const { return FConsultador.get(); }
+  zuli::nfse::TnConsultadorNfse* Consultador() const override { return FConsultador.get(); }
 
  private:
   QString NomeArquivoResposta(const zuli::nfse::TnConsultadorNfseResponse& resposta) const;

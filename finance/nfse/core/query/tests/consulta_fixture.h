@@ -50,7 +50,8 @@ struct PeerSoap {
   QString url() const { return peer.url("/ws", false); }
   int chamadas(const std::string& acao) {
     std::lock_guard<std::mutex> g(trava);
-    return static_cast<int>(std::count_if(pedidos.begin(), pedidos.end(), [&](const Pedido& p) { return p.acao == acao; }));
+    return static_cast<int>(
+        std::count_if(pedidos.begin(), pedidos.end(), [&](const Pedido& p) { return p.acao == acao; }));
   }
   // The request document inside the envelope's body.
   QString corpoDe(const std::string& acao) {
@@ -75,8 +76,8 @@ class ServicoLoopback : public platform::TWsdlServico {
     QString acao = FCfg.soapAction;
     if (acao.isEmpty()) acao = QString(FCfg.descricao).remove(QRegularExpression(QStringLiteral("_\\d+$")));
     const QString resposta = Postar(platform::EnvelopeComCorpo(corpo), acao, platform::SoapVersion::Soap11);
-    return platform::TnSoapUtils::Desenvelopar(resposta,
-                                               FCfg.elementoRetorno.isEmpty() ? QStringLiteral("Body") : FCfg.elementoRetorno);
+    return platform::TnSoapUtils::Desenvelopar(
+        resposta, FCfg.elementoRetorno.isEmpty() ? QStringLiteral("Body") : FCfg.elementoRetorno);
   }
   zuli::nfse::ConfigServicoWsdl FCfg;
 };
@@ -125,15 +126,14 @@ class BaseConsulta : public platform::test::BancoTeste {
     for (const char* t : {"SERVICONOTACOMPLEM", "LOTERPSPROTOCOLO"})
       FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
     for (int n = 1; n <= 3; ++n)
-      FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', ?)", {n});
+      FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', ?)",
+                              {n});
     sistema(41);
     ASSERT_TRUE(FPasta.isValid());
   }
 
   void sistema(int codigo) { FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo}); }
-  void configuracoes(const QString& texto) {
-    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {texto});
-  }
+  void configuracoes(const QString& texto) { FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {texto}); }
   void protocolo(int lote, const QString& numero = QStringLiteral("PROT-7")) {
     FConexao->ExecuteDirect(
         "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
@@ -142,7 +142,7 @@ class BaseConsulta : public platform::test::BancoTeste {
   }
   QVariant coluna(int numero, const char* nome) {
     return platform::nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", QString::fromLatin1(nome),
-                                                      "CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = ?", {numero});
+                                                     "CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = ?", {numero});
   }
   // Parameters of a query of batch `lote` into the test folder.
   template <class T>

@@ -55,7 +55,8 @@ class ConsultaAbrasf : public BaseConsulta {
   PeerSoap FPeer;
   zuli::nfse::RegistroServicoWsdl FSituacao{"TWsdlServicoConsultarSituacaoLoteRS0399", FabricaLoopback()};
   zuli::nfse::RegistroServicoWsdl FLote{"TWsdlServicoConsultarLoteRS0399", FabricaLoopback()};
-  std::optional<zuli::nfse::RegistroServicoWsdl> FPB0096{std::in_place, "TWsdlServicoConsultarPB0096", FabricaLoopback()};
+  std::optional<zuli::nfse::RegistroServicoWsdl> FPB0096{std::in_place, "TWsdlServicoConsultarPB0096",
+                                                         FabricaLoopback()};
   zuli::nfse::RegistroServicoWsdl FGenerico{"TWsdlServicoGenerico", FabricaLoopback()};
 };
 
@@ -70,8 +71,8 @@ TEST_F(ConsultaAbrasf, SituacaoEPedidoDoLoteConformeABandeira) {
   for (const Caso& c : {Caso{2, false, true}, Caso{2, true, false}, Caso{3, true, true}}) {
     FPeer.pedidos.clear();
     FPeer.respostas["Consulta_Situacao_Lote"] = situacao(c.situacao);
-    FPeer.respostas["Consulta_Lote"] = lote("<ListaMensagemRetorno>" + mensagem("E4", "RPS inexistente") +
-                                            "</ListaMensagemRetorno>");
+    FPeer.respostas["Consulta_Lote"] =
+        lote("<ListaMensagemRetorno>" + mensagem("E4", "RPS inexistente") + "</ListaMensagemRetorno>");
     auto q = consulta<TZuliDPConsultarLoteRPSAbrasf>();
     q->ConsultarLoteSomenteSituacaoSucesso = c.somenteProcessado;
     q->Executar();
@@ -129,11 +130,11 @@ TEST_F(ConsultaAbrasf, LeitorBetha2) {
   leitor.CodigoEscrit = 1;
   leitor.Lote = 7;
   leitor.Path = pasta() + "/";
-  const TRetornoWS r = leitor.MontarRetornoWSConsultaLote(QString::fromStdString(lote(
-      "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X9</CodigoVerificacao>"
-      "<DataEmissao>2024-03-05T14:30:15</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
-      "<Rps><IdentificacaoRps><Numero>2</Numero><Serie>A</Serie></IdentificacaoRps></Rps>"
-      "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse>")));
+  const TRetornoWS r = leitor.MontarRetornoWSConsultaLote(QString::fromStdString(
+      lote("<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X9</CodigoVerificacao>"
+           "<DataEmissao>2024-03-05T14:30:15</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+           "<Rps><IdentificacaoRps><Numero>2</Numero><Serie>A</Serie></IdentificacaoRps></Rps>"
+           "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse>")));
   ASSERT_TRUE(r.sucesso);
   ASSERT_EQ(r.nfses.size(), 1);
   EXPECT_EQ(r.nfses[0].status, "1");
@@ -194,15 +195,18 @@ TEST_F(ConsultaAbrasf, RespostasDeFalhaDoSistema41NaoGravamNada) {
       "A consulta não conseguiu obter no momento informações sobre problemas no processamento do lote. Por favor "
       "tente mais tarde.";
   const std::vector<Caso> casos{
-      {"lista do lote vazia", abre + "<ListaMensagemRetornoLote/><ListaMensagemRetorno>" + mensagem("E10", "Protocolo") +
-                                  "</ListaMensagemRetorno>" + fecha,
+      {"lista do lote vazia",
+       abre + "<ListaMensagemRetornoLote/><ListaMensagemRetorno>" + mensagem("E10", "Protocolo") +
+           "</ListaMensagemRetorno>" + fecha,
        "E10 - Protocolo"},
       {"ListaNfse vazia", abre + "<ListaNfse></ListaNfse>" + fecha, tarde},
-      {"mensagens e NFS-e", abre + "<ListaMensagemRetorno>" + mensagem("E2", "Erro") + "</ListaMensagemRetorno><ListaNfse>" +
-                                comp(1) + "</ListaNfse>" + fecha,
+      {"mensagens e NFS-e",
+       abre + "<ListaMensagemRetorno>" + mensagem("E2", "Erro") + "</ListaMensagemRetorno><ListaNfse>" + comp(1) +
+           "</ListaNfse>" + fecha,
        "E2 - Erro"},
       {"sem resposta", "<Outra/>",
-       "A resposta da prefeitura não contém o elemento ConsultarLoteRpsResposta: a consulta do lote não pôde ser lida."},
+       "A resposta da prefeitura não contém o elemento ConsultarLoteRpsResposta: a consulta do lote não pôde ser "
+       "lida."},
   };
   for (const Caso& c : casos) {
     FPeer.respostas["Consulta_Lote"] = c.resposta;
@@ -254,11 +258,13 @@ TEST_F(ConsultaAbrasf, SituacoesDaConsultaConfigurada) {
       {"3", situacao(3), -1, "", 0},
       {"4", situacao(4), -1, "", 0},
       {"7", situacao(7), 1, "", 0},
-      {"mensagens", ns + "<ListaMensagemRetorno>" + mensagem("E1", "Lote inexistente") +
-                        "</ListaMensagemRetorno></ConsultarSituacaoLoteRpsResposta>",
+      {"mensagens",
+       ns + "<ListaMensagemRetorno>" + mensagem("E1", "Lote inexistente") +
+           "</ListaMensagemRetorno></ConsultarSituacaoLoteRpsResposta>",
        0, "Ocorreram problemas durante a consulta da situação do lote RPS.", 1},
-      {"filhos sem filhos", ns + "<ListaMensagemRetorno><MensagemRetorno>x</MensagemRetorno></ListaMensagemRetorno>"
-                                 "</ConsultarSituacaoLoteRpsResposta>",
+      {"filhos sem filhos",
+       ns + "<ListaMensagemRetorno><MensagemRetorno>x</MensagemRetorno></ListaMensagemRetorno>"
+            "</ConsultarSituacaoLoteRpsResposta>",
        1, "Ocorreram problemas durante a consulta da situação do lote RPS.", 0},
       {"sem lista nem situação", ns + "<NumeroLote>7</NumeroLote></ConsultarSituacaoLoteRpsResposta>", 0,
        "Ocorreram problemas durante a consulta da situação do lote RPS.", 1},

@@ -50,8 +50,7 @@ TEST_F(Consulta, UmaEntradaRecusadaNaoGravaNenhuma) {
 TEST_F(Consulta, EstadoEmitidoPreservadoSoNoSistemaQueOPede) {
   for (const auto& [sistemaNfse, preservado] : {std::pair{160, true}, std::pair{13, false}}) {
     sistema(sistemaNfse);
-    FConexao->ExecuteDirect(
-        "UPDATE SERVICONOTACOMPLEM SET NFSESTATUS = '2', NFSENUMERO = 'ANTIGA' WHERE NUMERONS = 1");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSESTATUS = '2', NFSENUMERO = 'ANTIGA' WHERE NUMERONS = 1");
     auto q = base();
     EXPECT_EQ(q->AtualizarDadosServicoNotaComplem({nfse("1", "NOVA")}), preservado ? 0 : 1);
     EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), preservado ? "ANTIGA" : "NOVA") << sistemaNfse;
@@ -245,7 +244,8 @@ TEST_F(FrenteConsulta, AFabricaDoProgramaRecusaOEscritorioSemSistema) {
   protocolo(7);
   auto f = frente("7");
   f->Executar();
-  EXPECT_EQ(topo(*f->GetMsgTreeLista()), QStringList{"0:Escritório informado não está vinculado a um sistema de NFSe."});
+  EXPECT_EQ(topo(*f->GetMsgTreeLista()),
+            QStringList{"0:Escritório informado não está vinculado a um sistema de NFSe."});
   InstalarFabricaConsultaLote(&FEspia);
 }
 
@@ -280,7 +280,7 @@ class Adaptador : public BaseConsulta {
     auto c = std::make_unique<ConsultadorFalso>();
     c->resposta = resposta;
     ConsultadorFalso* p = c.get();
-    a->SetConsultador(std::move(c));
+    a->DefinirConsultador(std::move(c));
     return {std::move(a), p};
   }
 };
@@ -304,11 +304,13 @@ TEST_F(Adaptador, GravaAsNfseEMostraAsMensagensNaOrdem) {
   EXPECT_EQ(coluna(2, "NFSEDATAEMISSAO").toDateTime().date(), QDate(2024, 3, 5));
   const MessageTree& arvore = *a->GetMsgTreeLista();
   const QString arquivo = pasta() + "/NFSe_geradas_Lote_7.xml";
-  EXPECT_EQ(topo(arvore), (QStringList{"5:A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. ",
-                                       "0:A consulta do lote detectou problemas durante o processamento do lote RPS.",
-                                       "4:Situação do Lote: Processado", "4:Link de acesso para NFS-e:",
-                                       "4:Para mais informações, consulte o arquivo: " + arquivo}));
-  EXPECT_EQ(textos(*arvore.roots()[0]), (QStringList{"NFSe Nº 501 (RPS Nº 1; Série A)", "NFSe Nº 502 (RPS Nº 2; Série A)"}));
+  EXPECT_EQ(topo(arvore),
+            (QStringList{"5:A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. ",
+                         "0:A consulta do lote detectou problemas durante o processamento do lote RPS.",
+                         "4:Situação do Lote: Processado",
+                         "4:Link de acesso para NFS-e:", "4:Para mais informações, consulte o arquivo: " + arquivo}));
+  EXPECT_EQ(textos(*arvore.roots()[0]),
+            (QStringList{"NFSe Nº 501 (RPS Nº 1; Série A)", "NFSe Nº 502 (RPS Nº 2; Série A)"}));
   EXPECT_EQ(textos(*arvore.roots()[1]), QStringList{"E1 - item recusado"});
   EXPECT_EQ(textos(*arvore.roots()[3]), r.Avisos);
   EXPECT_EQ(Nutilarquivo::LerArquivo(arquivo), "<resposta/>");
@@ -321,9 +323,10 @@ TEST_F(Adaptador, NomeDoArquivoELinksPorSistema) {
     const char* arquivo;
     bool links;
   };
-  for (const Caso& c : {Caso{40, true, "consulta_lote_7_rps_2_serie_A_response.txt", true},
-                        Caso{156, false, "consulta_lote_7_response.txt", true},
-                        Caso{11, true, "NFSe_geradas_Lote_7.xml", true}, Caso{160, true, "NFSe_geradas_Lote_7.xml", false}}) {
+  for (const Caso& c :
+       {Caso{40, true, "consulta_lote_7_rps_2_serie_A_response.txt", true},
+        Caso{156, false, "consulta_lote_7_response.txt", true}, Caso{11, true, "NFSe_geradas_Lote_7.xml", true},
+        Caso{160, true, "NFSe_geradas_Lote_7.xml", false}}) {
     FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
     protocolo(7);
     sistema(c.sistema);
