@@ -17,6 +17,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSConsultaRpsSemNota",
      "A NFSe %s (RPS Nº %s; Série %s) não corresponde a nenhuma nota do escritório %s e não foi gravada."},
     {"ZuliSConsultaArquivo", "Para mais informações, consulte o arquivo: "},
+    {"ZuliSConsultaArquivoNfse", "NFS-e geradas gravadas no arquivo: "},
     {"ZuliSConsultaLoteRecusado", "O sistema da prefeitura recusou o lote RPS devido a %d problema(s)."},
     {"ZuliSConsultaDataVazia", "A data informada está vazia e não pode ser convertida."},
     {"ZuliSConsultaEscolherCertificado", "Para enviar o Lote RPS, você deve escolher um certificado da lista."},

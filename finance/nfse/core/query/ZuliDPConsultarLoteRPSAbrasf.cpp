@@ -33,13 +33,14 @@ void TZuliDPConsultarLoteRPSAbrasf::Consultar() {
   } else {
     std::unique_ptr<TWsdlServico> lote = PegarWsdlServicoConsultarLote();
     retorno = MontarRetornoWSConsultaLote(lote->ChamarAndLog(MontarXMLConsultaLote()));
+    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
     retorno.arquivo = lote->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno);
+    MostrarRetornoLote(retorno, arquivoNfse);
   }
   MostrarArquivo(retorno.arquivo);
 }
 
-void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoLote(const TRetornoWS& retorno) {
+void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoLote(const TRetornoWS& retorno, const QString& arquivoNfse) {
   if (!retorno.sucesso) {
     MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
     return;
@@ -47,6 +48,9 @@ void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoLote(const TRetornoWS& retorno
   const int gravadas = ChamarAtualizarDadosServicoNotaComplem(retorno.nfses);
   MostrarMensagemNaTree(TextoConfirmacao(gravadas), TnTipoMensagem::ntMsgConfirmacao,
                         MontarArrayDescrNFSeGeradas(retorno.nfses));
+  // Every file a query writes is named to the user.
+  if (!arquivoNfse.isEmpty())
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaArquivoNfse") + arquivoNfse, TnTipoMensagem::ntMsgInformacao);
 }
 
 QString TZuliDPConsultarLoteRPSAbrasf::MontarXMLPrestadorProtocolo(const QString& raiz, const QString& namespaceUri,
@@ -70,6 +74,9 @@ std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSAbrasf::CriarServico(const 
                                                                           ConfigServicoWsdl cfg) {
   if (cfg.pastaLog.isEmpty()) cfg.pastaLog = FParPastaDestino;
   if (cfg.certificado.isEmpty()) cfg.certificado = FCertSelecionado;
+  // Not handed over by a send: the office's own, when it has one.
+  if (cfg.certificado.isEmpty() && !CertificateStore().disponiveis(FParCodigoEscrit).isEmpty())
+    cfg.certificado = TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
   std::unique_ptr<TWsdlServico> servico = CriarServicoWsdl(classe, cfg);
   if (!servico) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
   return servico;
@@ -116,8 +123,9 @@ void TZuliDPConsultarLoteRPSPB0096::Consultar() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
   TRetornoWS retorno;
   MontarRetornoWSConsultaLotePB0096(retorno, servico->ChamarAndLog(MontarXMLConsultaLote()));
+  const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
   retorno.arquivo = servico->PegarNomeArqLogResponse();
-  MostrarRetornoLote(retorno);
+  MostrarRetornoLote(retorno, arquivoNfse);
   MostrarArquivo(retorno.arquivo);
 }
 
@@ -187,8 +195,8 @@ void TZuliDPConsultarLoteRPSPB0096::MontarRetornoWSConsultaLotePB0096(TRetornoWS
   }
   retorno.sucesso = true;
   retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(retorno.nfses.size()));
-  TnUtilNFSE::SalvarArquivoComoUTF8(
-      doc.XML(), FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS));
+  retorno.arquivo = FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
+  TnUtilNFSE::SalvarArquivoComoUTF8(doc.XML(), retorno.arquivo);
 }
 
 // ---- configured query ---------------------------------------------------------
@@ -238,8 +246,9 @@ bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
 void TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarLote() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
   TRetornoWS retorno = MontarRetornoWSConsultaLote(servico->ChamarAndLog(MontarXMLConsultaLote()));
+  const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
   retorno.arquivo = servico->PegarNomeArqLogResponse();
-  MostrarRetornoLote(retorno);
+  MostrarRetornoLote(retorno, arquivoNfse);
   MostrarArquivo(retorno.arquivo);
 }
 

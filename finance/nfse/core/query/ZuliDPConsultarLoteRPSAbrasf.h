@@ -30,8 +30,9 @@ class TZuliDPConsultarLoteRPSAbrasf : public TZuliDPConsultarLoteRPS {
   std::unique_ptr<platform::TWsdlServico> CriarServico(const QString& classe, zuli::nfse::ConfigServicoWsdl cfg);
   // The ABRASF Prestador/Protocolo request under `raiz` in `namespaceUri`.
   QString MontarXMLPrestadorProtocolo(const QString& raiz, const QString& namespaceUri, bool declaracao) const;
-  // A batch reply: written and confirmed, or its messages as an error.
-  void MostrarRetornoLote(const platform::TRetornoWS& retorno);
+  // A batch reply: written and confirmed (with the NFS-e file it wrote), or
+  // its messages as an error.
+  void MostrarRetornoLote(const platform::TRetornoWS& retorno, const QString& arquivoNfse);
 };
 
 // The reference one-step ABRASF 2 query (system 41): no situation step, no

@@ -100,9 +100,11 @@ TEST_F(ConsultaAbrasf, TresNfseDoLoteGravamTresComplementos) {
     EXPECT_EQ(coluna(n, "NFSECODIGOVERIF").toString(), QString("CV%1").arg(n));
   }
   const auto& raizes = q->GetMsgTreeLista()->roots();
-  ASSERT_EQ(raizes.size(), 2u);
+  ASSERT_EQ(raizes.size(), 3u);
   EXPECT_EQ(raizes[0]->kind, 5);
   EXPECT_EQ(raizes[0]->children.size(), 3u);
+  EXPECT_EQ(raizes[1]->text, "NFS-e geradas gravadas no arquivo: " + pasta() + "/NFSe_geradas_Lote_7.xml");
+  EXPECT_TRUE(raizes[2]->text.endsWith("Consulta_Lote_7_response.xml"));
   TnXMLDocument arquivo;
   arquivo.LoadFromXML(Nutilarquivo::LerArquivo(pasta() + "/NFSe_geradas_Lote_7.xml"));
   EXPECT_EQ(arquivo.DocumentElement().LocalName(), "ArrayOfTcCompNfse");
@@ -279,10 +281,10 @@ TEST_F(ConsultaAbrasf, SituacoesDaConsultaConfigurada) {
     EXPECT_EQ(FPeer.chamadas("urn:situacao"), 1) << c.nome;
     EXPECT_EQ(FPeer.chamadas("urn:lote"), c.tipo < 0 ? 1 : 0) << c.nome;
     const auto& raizes = q->GetMsgTreeLista()->roots();
-    ASSERT_EQ(raizes.size(), 2u) << c.nome;
+    ASSERT_EQ(raizes.size(), c.tipo < 0 ? 3u : 2u) << c.nome;
     if (c.tipo < 0) {
       EXPECT_EQ(raizes[0]->kind, 5) << c.nome;
-      EXPECT_TRUE(raizes[1]->text.endsWith("Consultar_Lote_7_response.xml")) << c.nome;
+      EXPECT_TRUE(raizes[2]->text.endsWith("Consultar_Lote_7_response.xml")) << c.nome;
       // The configured body template wraps the request.
       TnXMLDocument corpo;
       corpo.LoadFromXML(FPeer.corpoDe("urn:lote"));

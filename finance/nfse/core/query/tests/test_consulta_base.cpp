@@ -343,3 +343,37 @@ TEST_F(Adaptador, NomeDoArquivoELinksPorSistema) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts the queries and their readers raise join the catalogue with their library.
+TEST(MensagensConsulta, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSConsultaIndisponivel",
+                         "ZuliSConsultaSemConsultaSistema",
+                         "ZuliSConsultaExtensaoInvalida",
+                         "ZuliSConsultaEscritorioSemSistema",
+                         "ZuliSConsultaSemProtocolo",
+                         "ZuliSConsultaDataIlegivel",
+                         "ZuliSConsultaRpsSemNota",
+                         "ZuliSConsultaArquivo",
+                         "ZuliSConsultaArquivoNfse",
+                         "ZuliSConsultaLoteRecusado",
+                         "ZuliSConsultaDataVazia",
+                         "ZuliSConsultaEscolherCertificado",
+                         "ZuliSConsultaNfseItem",
+                         "ZuliSConsultaSituacaoLote",
+                         "ZuliSConsultaLinks",
+                         "ZuliSConsultaLoteNaoRecebido",
+                         "ZuliSConsultaLoteNaoProcessado",
+                         "ZuliSConsultaLoteProcessadoErros",
+                         "ZuliSConsultaLoteProcessadoSucesso",
+                         "ZuliSConsultaSituacaoProblemas",
+                         "ZuliSConsultaSituacaoIlegivel",
+                         "ZuliSConsultaLoteProblemas",
+                         "ZuliSConsultaLoteConfirmou",
+                         "ZuliSConsultaTenteMaisTarde",
+                         "ZuliSConsultaRespostaIlegivel"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
+}  // namespace
