@@ -8,6 +8,7 @@
 #include "ZuliConsultadorLoteRPS.h"
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "consulta_fixture.h"
+#include "mutacao.h"
 
 using namespace platform;
 using namespace zuli::test;
@@ -297,6 +298,43 @@ TEST_F(ConsultaAbrasf, SituacoesDaConsultaConfigurada) {
       EXPECT_TRUE(raizes[1]->text.endsWith("Consultar_Situacao_Lote_7_response.xml")) << c.nome;
     }
   }
+}
+
+// ---- mangled answers ------------------------------------------------------------
+
+// Every reader takes a mangled answer as a failed or a partial reply, never a crash.
+TEST_F(ConsultaAbrasf, RespostasMutiladasSaoRecusadasSemQuebrar) {
+  zuli::nfse::TConsultadorLoteRPSPR0094 leitor;
+  zuli::nfse::TConsultadorLoteRPSBetha2 betha;
+  for (auto* l : {&leitor, static_cast<zuli::nfse::TConsultadorLoteRPSPR0094*>(&betha)}) {
+    l->CodigoEscrit = 1;
+    l->Lote = 7;
+    l->Path = pasta() + "/";
+  }
+  auto q = consulta<TZuliDPConsultarLoteRPSPB0096>();
+  q->FParPastaDestino = pasta() + "/";
+  const QByteArray lista = QByteArray::fromStdString(lote("<ListaNfse>" + comp(1) + comp(2) + "</ListaNfse>"));
+  const QByteArray sit = QByteArray::fromStdString(situacao(4));
+  const auto ler = [&](const QByteArray& copia) {
+    const QString texto = QString::fromUtf8(copia);
+    const auto semQuebrar = [&](auto&& f) {
+      try {
+        f();
+      } catch (const Error&) {
+      }
+    };
+    semQuebrar([&] { leitor.MontarRetornoWSConsultaLote(texto); });
+    semQuebrar([&] { betha.MontarRetornoWSConsultaLote(texto); });
+    semQuebrar([&] { leitor.MontarRetornoWSSituacao(texto); });
+    semQuebrar([&] {
+      TRetornoWS r;
+      q->MontarRetornoWSConsultaLotePB0096(r, texto);
+      if (r.sucesso)
+        for (const TNFSeGerada& n : r.nfses) EXPECT_FALSE(n.codigoEscrit.isEmpty());
+    });
+  };
+  EXPECT_GT(test::LerMutacoes(lista, {.maximo = 600}, ler), 1);
+  EXPECT_GT(test::LerMutacoes(sit, {.maximo = 300}, ler), 1);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(ConsultaHeadless, OsLotesDoIntervaloComProtocoloSaoConsultadosEUmQueFalha
   const QString texto = r.out + r.err;
   EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado.")) << tudo;
   EXPECT_TRUE(texto.contains("E92 - Lote inexistente")) << tudo;
-  for (const char* arquivo : {"NFSe_geradas_Lote_7.xml", "Consulta_Lote_7_response.xml", "Consulta_Lote_9_response.xml"}) {
+  for (const char* arquivo :
+       {"NFSe_geradas_Lote_7.xml", "Consulta_Lote_7_response.xml", "Consulta_Lote_9_response.xml"}) {
     const QString caminho = QDir(saida).filePath(QString::fromLatin1(arquivo));
     EXPECT_TRUE(QFile::exists(caminho)) << arquivo;
     EXPECT_TRUE(texto.contains(caminho)) << arquivo << "\n" << tudo;

@@ -35,9 +35,10 @@ int Preparar() {
       " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)");
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 77");
-  n += con.ExecuteDirect("INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-                         " VALUES (77, 'PREFEITURA DE TESTE', '2', ?)",
-                         {QStringLiteral("URLConsulta=") + url});
+  n += con.ExecuteDirect(
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
+      " VALUES (77, 'PREFEITURA DE TESTE', '2', ?)",
+      {QStringLiteral("URLConsulta=") + url});
   n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 77 WHERE CODIGOESCRIT = 1");
   for (const int lote : {7, 9})
     n += con.ExecuteDirect(
