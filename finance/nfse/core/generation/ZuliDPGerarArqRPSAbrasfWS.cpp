@@ -44,15 +44,18 @@ void TZuliDPGerarArqRPSAbrasfWS::InicializarVariaveis() {
 void TZuliDPGerarArqRPSAbrasfWS::Executar() {
   TZuliDPGerarArqRPSAbrasf::Executar();
   if (FCtx.FParCancelamento != 0 || FCtx.FOcorreramErros || FQtdeRPSGerados <= 0) return;
-  if (FCtx.FIgnorarEnvio) {
-    // Generated only: the signed request is kept, nothing reaches the municipality.
-    const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
-    MsgTree(TnTipoMensagem::ntMsgInformacao,
-            Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", GuardarLoteAssinado(AdicionarCabecalho(assinado))));
-  } else {
+  if (FCtx.FIgnorarEnvio)
+    GerarSemEnvio();
+  else
     GerarNFSe();
-  }
   if (FIncrementarLoteAposEnvio && !LoteGuardado(FCtx)) IncrementarNumeroLote();
+}
+
+void TZuliDPGerarArqRPSAbrasfWS::GerarSemEnvio() {
+  // Generated only: the signed request is kept, nothing reaches the municipality.
+  const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
+  MsgTree(TnTipoMensagem::ntMsgInformacao,
+          Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", GuardarLoteAssinado(AdicionarCabecalho(assinado))));
 }
 
 QString TZuliDPGerarArqRPSAbrasfWS::GuardarLoteAssinado(const QString& assinado) {

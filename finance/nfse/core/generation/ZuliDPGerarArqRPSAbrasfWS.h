@@ -15,6 +15,9 @@ class TZuliDPGerarArqRPSAbrasfWS : public TZuliDPGerarArqRPSAbrasf {
   void InicializarVariaveis() override;
 
   virtual void GerarNFSe();
+  // A run that must not reach the municipality: the signed batch is kept
+  // beside the file.
+  virtual void GerarSemEnvio();
   // The batch as written to its file, without the XML declaration.
   virtual QString PegarConteudoArqXMLLote();
   virtual QString ChamarAssinar(const QString& xml, const QString& certificado);

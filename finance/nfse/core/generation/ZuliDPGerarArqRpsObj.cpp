@@ -101,12 +101,12 @@ std::array<Decimal, 3> TZuliDPGerarArqRpsObj::ValoresTransparencia(const Decimal
   // The rate of the note's own service: the IBPT code of its largest service
   // item, the office's when its services carry none.
   const QString estado = LerTexto(nota, FCtx.ixSIGLAESTADO);
-  const QVariant codigoServico = nDMSQLDataSet().PegarValorCampo(
-      "SERVICONOTAITEM I JOIN SERVICOESCRIT S ON S.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT",
-      "FIRST 1 S.CODIGOSERVICOIBPT",
-      "I.CODIGOESCRIT = ? AND I.SERIENS = ? AND I.NUMERONS = ? AND S.CODIGOSERVICOIBPT IS NOT NULL"
-      " ORDER BY I.VALORTOTALSERVNOTAITEM DESC, I.SEQSERVNOTAITEM",
+  const std::unique_ptr<Dataset> servicos = Nutildb::ExecutarSQL(
+      "SELECT S.CODIGOSERVICOIBPT FROM SERVICONOTAITEM I JOIN SERVICOESCRIT S ON S.CODIGOSERVICOESCRIT ="
+      " I.CODIGOSERVICOESCRIT WHERE I.CODIGOESCRIT = ? AND I.SERIENS = ? AND I.NUMERONS = ? AND"
+      " S.CODIGOSERVICOIBPT IS NOT NULL ORDER BY I.VALORTOTALSERVNOTAITEM DESC, I.SEQSERVNOTAITEM",
       {FCtx.FParCodigoEscrit, LerTexto(nota, FCtx.ixSERIENS), Ler(nota, FCtx.ixNUMERONS)});
+  const QVariant codigoServico = servicos->isEmpty() ? QVariant() : servicos->field(0).value();
   const QVariant codigo = codigoServico.isNull() ? Ler(nota, FCtx.ixCODIGOSERVICOIBPT) : codigoServico;
   TnValorIBPT ibpt(estado, LerTexto(nota, FCtx.ixDESCRLEITRANSP));
   ibpt.SetValor(total);

@@ -29,6 +29,8 @@ class TZuliDPGerarArqRpsObj : public TZuliDPGerarArqRPSAbrasfWSGenerico,
   QString PegarExtensaoArquivoLote() override { return FExtensao; }
   void GerarLote() override;
   void GerarNFSe() override;
+  // The provider's batch stays in its file as the generator wrote it.
+  void GerarSemEnvio() override {}
   int PegarNroRPSLoteLimite() override;
 
   platform::Dataset& CdsRps() { return *FCdsRps; }
