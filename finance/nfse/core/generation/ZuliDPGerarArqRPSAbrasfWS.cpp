@@ -42,7 +42,13 @@ void TZuliDPGerarArqRPSAbrasfWS::InicializarVariaveis() {
 }
 
 void TZuliDPGerarArqRPSAbrasfWS::Executar() {
-  TZuliDPGerarArqRPSAbrasf::Executar();
+  {
+    // The batch is read in one transaction: one snapshot of the range, and
+    // not a transaction of its own for every small query.
+    TransactionGuard leitura;
+    TZuliDPGerarArqRPSAbrasf::Executar();
+    leitura.commit();
+  }
   if (FCtx.FParCancelamento != 0 || FCtx.FOcorreramErros || FQtdeRPSGerados <= 0) return;
   if (FCtx.FIgnorarEnvio)
     GerarSemEnvio();
