@@ -1,6 +1,7 @@
 // The generic configured SOAP call against a loopback TLS peer, and the
 // reader of ABRASF 1.0 send answers.
 #include <platform/files.h>
+#include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
 
@@ -179,6 +180,15 @@ TEST(EnviadorLoteRPS, ReadsRefusalsAcceptancesAndRefusesWhatIsNeither) {
                    "<EnviarLoteRpsResposta><NumeroLote>x</NumeroLote><Protocolo>P</Protocolo></EnviarLoteRpsResposta>",
                    "EnviarLoteRpsResposta"),
                Error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MensagensNfseSoap, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSNfseRespostaIlegivel", "ZuliSNfseRespostaSemProtocolo", "ZuliSNfseNumeroLoteInvalido"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 
 }  // namespace

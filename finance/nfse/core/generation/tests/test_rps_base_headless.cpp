@@ -94,6 +94,10 @@ TEST_F(FrenteHeadless, RefusalsExitOneWithTheirLine) {
   // An office the demo does not have: its municipality has no NFS-e system.
   const Resultado semSistema = rodar(parametros(saida, "999", "1"));
   EXPECT_EQ(semSistema.rc, 1) << semSistema.out.toStdString() << semSistema.err.toStdString();
+  EXPECT_TRUE(
+      semSistema.out.contains("[Erro] O sistema de NFS-e para o município da empresa não encontra-se "
+                              "configurado."))
+      << semSistema.out.toStdString();
   EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
 
   // Two certificates and no setting naming one: the platform refuses to guess.

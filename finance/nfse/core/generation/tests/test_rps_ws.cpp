@@ -4,6 +4,7 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
+#include <platform/messages.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
@@ -388,6 +389,19 @@ TEST_F(CadeiaWs, GenerateOnlyKeepsTheSignedBatchAndPostsNothing) {
   EXPECT_TRUE(g->GetMsgTreeLista()->toText().contains(assinado));
   EXPECT_TRUE(protocolos().isEmpty());
   EXPECT_EQ(numeroLote(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MensagensEnvioRps, IdentifiersHaveTexts) {
+  for (const char* id :
+       {"ZuliSRpsWsLoteAssinadoGuardado", "ZuliSRpsWsLoteProcessado", "ZuliSRpsObjNfseGeradas", "ZuliSRpsObjErros",
+        "ZuliSRpsObjSemGerador", "ZuliSRpsObjSemCfgNfse", "ZuliSRpsBasePaisDuplicado", "ZuliSRpsBaseLoteIndisponivel",
+        "ZuliSRpsBaseSemSistema", "ZuliSRpsBaseConfigurarSistema", "ZuliSRpsBaseSistemaInvalido",
+        "ZuliSRpsBaseSemInicioAtividade", "ZuliSRpsBaseInformarInicioAtividade", "ZuliSRpsBaseSimplesSugerido"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 
 }  // namespace
