@@ -214,5 +214,8 @@ QString CriarArquivoNomeTemporal(const QString& conteudo, const QString& caminho
                                  const QString& prefixo, bool salvarComoUTF8);
 QString CriarNomeArquivoXML(const ContextoRps& ctx, const QString& fragmento, bool comLote);
 QString SalvarArquivoXML(const ContextoRps& ctx, const QString& conteudo, const QString& fragmento, bool comLote);
+// The issued NFS-e of an answer into their invoices' complements, in one
+// transaction; an invoice system 160 marked with state 2 is left as it is.
+void AtualizarDadosServicoNotaComplem(const platform::TNFSeGeradaArray& nfses);
 
 }  // namespace zuli::rps

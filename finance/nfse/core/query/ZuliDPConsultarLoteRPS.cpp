@@ -28,7 +28,9 @@ void TZuliDPConsultarLoteRPS::DataModuleCreate() {
 void TZuliDPConsultarLoteRPS::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
+  // Captioned, so that the form does not show the alias.
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = K::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",

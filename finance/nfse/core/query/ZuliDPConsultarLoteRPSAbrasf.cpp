@@ -4,6 +4,10 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 
+#include <QRegularExpression>
+
+#include "ZuliWsdlServicoGenerico.h"
+
 using namespace platform;
 using namespace zuli::nfse;
 
@@ -11,6 +15,12 @@ namespace {
 
 const QString NsAbrasf1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 const QString NsAbrasf2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+
+// A request goes into a SOAP body, where a declaration may not stand.
+QString SemDeclaracao(const QString& xml) {
+  static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
+  return QString(xml).remove(declaracao);
+}
 
 // Values from the office and the municipality go in escaped.
 QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
@@ -70,13 +80,17 @@ QString TZuliDPConsultarLoteRPSAbrasf::MontarXMLConsultaLote() {
   return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarLoteRpsEnvio"), NsAbrasf1, true);
 }
 
+QString TZuliDPConsultarLoteRPSAbrasf::CertificadoDaConsulta() {
+  // Not handed over by a send: the office's own, when it has one.
+  if (FCertSelecionado.isEmpty() && !CertificateStore().disponiveis(FParCodigoEscrit).isEmpty())
+    return TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
+  return FCertSelecionado;
+}
+
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSAbrasf::CriarServico(const QString& classe,
                                                                           ConfigServicoWsdl cfg) {
   if (cfg.pastaLog.isEmpty()) cfg.pastaLog = FParPastaDestino;
-  if (cfg.certificado.isEmpty()) cfg.certificado = FCertSelecionado;
-  // Not handed over by a send: the office's own, when it has one.
-  if (cfg.certificado.isEmpty() && !CertificateStore().disponiveis(FParCodigoEscrit).isEmpty())
-    cfg.certificado = TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
+  if (cfg.certificado.isEmpty()) cfg.certificado = CertificadoDaConsulta();
   std::unique_ptr<TWsdlServico> servico = CriarServicoWsdl(classe, cfg);
   if (!servico) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
   return servico;
@@ -207,33 +221,29 @@ void TZuliDPConsultarLoteRpsAbrasfGenerico::Consultar() {
   if (ConsultarSituacao()) ConsultarLote();
 }
 
-std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlServicoConsultarSituacaoLote() {
-  const auto var = [this](const char* chave) {
-    return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit);
+std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::CriarGenerico(const char* sufixo,
+                                                                                   const QString& modelo,
+                                                                                   const QString& log) {
+  const auto var = [this, sufixo](const char* chave) {
+    return TnUtilNFSE::VarNfse(QString::fromLatin1(chave) + QString::fromLatin1(sufixo), FParCodigoEscrit);
   };
-  return CriarServico(QStringLiteral("TWsdlServicoGenerico"),
-                      {.url = var("URLConsultaSituacaoLote"),
-                       .descricao = QStringLiteral("Consultar_Situacao_Lote_%1").arg(FParNumeroLoteRPS),
-                       .soapAction = var("SoapActionConsultaSituacaoLote"),
-                       .elementoRetorno = var("ElementoRetornoConsultaSituacaoLote"),
-                       .modeloCorpo = FTemplateConsultaSituacaoLote});
+  return std::make_unique<TWsdlServicoGenerico>(var("URL"), var("SoapAction"), modelo, var("ElementoRetorno"),
+                                                log + QString::number(FParNumeroLoteRPS), CertificadoDaConsulta(),
+                                                FParPastaDestino, false);
+}
+
+std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlServicoConsultarSituacaoLote() {
+  return CriarGenerico("ConsultaSituacaoLote", FTemplateConsultaSituacaoLote,
+                       QStringLiteral("Consultar_Situacao_Lote_"));
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlServicoConsultarLote() {
-  const auto var = [this](const char* chave) {
-    return TnUtilNFSE::VarNfse(QString::fromLatin1(chave), FParCodigoEscrit);
-  };
-  return CriarServico(QStringLiteral("TWsdlServicoGenerico"),
-                      {.url = var("URLConsultaLote"),
-                       .descricao = QStringLiteral("Consultar_Lote_%1").arg(FParNumeroLoteRPS),
-                       .soapAction = var("SoapActionConsultaLote"),
-                       .elementoRetorno = var("ElementoRetornoConsultaLote"),
-                       .modeloCorpo = FTemplateConsultaLote});
+  return CriarGenerico("ConsultaLote", FTemplateConsultaLote, QStringLiteral("Consultar_Lote_"));
 }
 
 bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarSituacaoLote();
-  TRetornoWS retorno = MontarRetornoWSSituacao(servico->ChamarAndLog(MontarXMLConsultaSituacao()));
+  TRetornoWS retorno = MontarRetornoWSSituacao(servico->ChamarAndLog(SemDeclaracao(MontarXMLConsultaSituacao())));
   retorno.arquivo = servico->PegarNomeArqLogResponse();
   if (retorno.sucesso && (retorno.situacaoLote == 3 || retorno.situacaoLote == 4)) return true;
   MostrarMensagemNaTree(retorno.mensagem,
@@ -245,7 +255,7 @@ bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
 
 void TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarLote() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
-  TRetornoWS retorno = MontarRetornoWSConsultaLote(servico->ChamarAndLog(MontarXMLConsultaLote()));
+  TRetornoWS retorno = MontarRetornoWSConsultaLote(servico->ChamarAndLog(SemDeclaracao(MontarXMLConsultaLote())));
   const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
   retorno.arquivo = servico->PegarNomeArqLogResponse();
   MostrarRetornoLote(retorno, arquivoNfse);

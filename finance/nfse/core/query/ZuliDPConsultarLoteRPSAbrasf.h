@@ -26,6 +26,8 @@ class TZuliDPConsultarLoteRPSAbrasf : public TZuliDPConsultarLoteRPS {
   QString FUrlConsulta;
 
  protected:
+  // The one handed over by a send, else the office's own; empty when none.
+  QString CertificadoDaConsulta();
   // The call object registered under that name; its absence refuses the batch.
   std::unique_ptr<platform::TWsdlServico> CriarServico(const QString& classe, zuli::nfse::ConfigServicoWsdl cfg);
   // The ABRASF Prestador/Protocolo request under `raiz` in `namespaceUri`.
@@ -57,6 +59,9 @@ class TZuliDPConsultarLoteRpsAbrasfGenerico : public TZuliDPConsultarLoteRPSAbra
   virtual bool ConsultarSituacao();
   virtual void ConsultarLote();
 
+  // The configured client of a step: the keys "URL…", "SoapAction…" and
+  // "ElementoRetorno…" with that suffix.
+  std::unique_ptr<platform::TWsdlServico> CriarGenerico(const char* sufixo, const QString& modelo, const QString& log);
   // Set by a descendant before the query: "{{template}}" stands for the request.
   QString FTemplateConsultaSituacaoLote;
   QString FTemplateConsultaLote;

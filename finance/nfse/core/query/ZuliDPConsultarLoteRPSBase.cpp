@@ -62,7 +62,9 @@ void TZuliDPConsultarLoteRPSBase::DataModuleCreate() {
 void TZuliDPConsultarLoteRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
+  // Captioned, so that the form does not show the alias.
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = K::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",

@@ -333,3 +333,14 @@ TEST(FabricaNfseCasos, ANameThatStandsForAnotherKindIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MensagensNfseCore, IdentifiersHaveTexts) {
+  for (const char* id :
+       {"ZuliSNfseGeracaoIndisponivel", "ZuliSNfseConsultaIndisponivel", "ZuliSNfseCancelamentoIndisponivel",
+        "ZuliSNfseEscritorioSemSistema", "ZuliSNfseConsultaNaoDisponivel"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
+}  // namespace

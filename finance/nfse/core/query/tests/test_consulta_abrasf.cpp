@@ -58,7 +58,6 @@ class ConsultaAbrasf : public BaseConsulta {
   zuli::nfse::RegistroServicoWsdl FLote{"TWsdlServicoConsultarLoteRS0399", FabricaLoopback()};
   std::optional<zuli::nfse::RegistroServicoWsdl> FPB0096{std::in_place, "TWsdlServicoConsultarPB0096",
                                                          FabricaLoopback()};
-  zuli::nfse::RegistroServicoWsdl FGenerico{"TWsdlServicoGenerico", FabricaLoopback()};
 };
 
 // ---- template --------------------------------------------------------------------

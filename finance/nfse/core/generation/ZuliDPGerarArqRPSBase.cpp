@@ -1,0 +1,291 @@
+#include "ZuliDPGerarArqRPSBase.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/nfse_sistema.h>
+#include <platform/registry.h>
+
+#include "ZuliGerarArqRPS.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+
+namespace {
+
+inline constexpr int SistemaIdUnico = 49;
+const char* const Copiados[] = {"pCodigoEscrit", "pSerieNF",     "pNumNotaInicio", "pNumNotaFinal", "pTipo",
+                                "pLote",         "pIdUnicoNfse", "pPath",          "pObservacao"};
+
+bool ComEnvioOpcional(int sistema) { return sistema == SistemaNFSe::JoinvilleSC || sistema == SistemaNFSe::Tinus; }
+
+}  // namespace
+
+TZuliDPGerarArqRPSBase::TZuliDPGerarArqRPSBase() {
+  // The generators open the transactions their steps need.
+  FNaoCriarTrans = true;
+}
+
+void TZuliDPGerarArqRPSBase::DataModuleCreate() {
+  TnDMPowerParam::DataModuleCreate();
+  SetMsgTreeExibir(true);
+  ConfigurarIdUnicoNfse();
+  SetarSeqLote();
+  CarregarDadosSimplesNacional();
+  AplicarVisibilidadeEnvio();
+}
+
+void TZuliDPGerarArqRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDMPowerParam::ConfigurarParametros(params);
+  using K = TnTipoParam;
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = K::ntpInteiro,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true});
+  params.AddParam({.alias = "pSerieNF",
+                   .caption = "Série NF",
+                   .kind = K::ntpTexto,
+                   .position = 5,
+                   .required = true,
+                   .maxLength = 4});
+  params.AddParam({.alias = "pNumNotaInicio",
+                   .caption = "Número NF-RPS Inicial",
+                   .kind = K::ntpInteiro,
+                   .position = 10,
+                   .required = true,
+                   .rangeMin = 0,
+                   .rangeMax = 999999999});
+  params.AddParam({.alias = "pNumNotaFinal",
+                   .caption = "Número NF-RPS Final",
+                   .kind = K::ntpInteiro,
+                   .position = 15,
+                   .required = true,
+                   .rangeMin = 0,
+                   .rangeMax = 999999999});
+  params.AddParam({.alias = "pTipo",
+                   .caption = "Tipo",
+                   .kind = K::ntpCombo,
+                   .position = 20,
+                   .list = "Recibo Provisório=1;Nota Fiscal Conjugada Mista=2",
+                   .defaultValue = "1",
+                   .visible = false});
+  params.AddParam({.alias = "pLote",
+                   .caption = "Lote",
+                   .kind = K::ntpInteiro,
+                   .position = 25,
+                   .required = true,
+                   .rangeMin = 0,
+                   .rangeMax = 999999999});
+  params.AddParam({.alias = "pIdUnicoNfse",
+                   .caption = "Número Sequencial RPS Enviada",
+                   .kind = K::ntpInteiro,
+                   .position = 27,
+                   .enabled = false});
+  params.AddParam({.alias = "pPath",
+                   .caption = "Pasta Destino",
+                   .kind = K::ntpTexto,
+                   .position = 30,
+                   .dictionary = "DICDIRETORIO",
+                   .required = true,
+                   .hint = "Caminho da pasta onde será gerado o arquivo"});
+  params.AddParam({.alias = "pObservacao", .caption = "Observações", .kind = K::ntpTexto, .position = 35});
+  // Empty until shown or given: an explicit 0 means generate only.
+  params.AddParam({.alias = "pEnviarLoteWebService",
+                   .caption = "Enviar Lote Automaticamente",
+                   .kind = K::ntpInteiro,
+                   .position = 40,
+                   .dictionary = "DICSIMNAOINT",
+                   .visible = false});
+  params.AddParam({.alias = "pReceitaBruta",
+                   .caption = "Receita Bruta",
+                   .kind = K::ntpDecimal,
+                   .position = 45,
+                   .dictionary = "DICVALOR",
+                   .defaultValue = "0",
+                   .visible = false});
+  params.AddParam({.alias = "pAnexoEnqSimples",
+                   .kind = K::ntpTexto,
+                   .position = 50,
+                   .dictionary = "ANEXOENQSIMPLES",
+                   .defaultValue = "I",
+                   .visible = false});
+}
+
+int TZuliDPGerarArqRPSBase::EscritorioDoPainel() {
+  bool ok = false;
+  const int v = Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+void TZuliDPGerarArqRPSBase::Refresh() {
+  TnDMPowerParam::Refresh();
+  ConfigurarIdUnicoNfse();
+}
+
+void TZuliDPGerarArqRPSBase::npqPowerParamParamExit(TnpqParamItem& item) {
+  if (item.alias().compare(QLatin1String("pCodigoEscrit"), Qt::CaseInsensitive) != 0) return;
+  SetarSeqLote();
+  CarregarDadosSimplesNacional();
+  ConfigurarIdUnicoNfse();
+  AplicarVisibilidadeEnvio();
+}
+
+void TZuliDPGerarArqRPSBase::npqPowerParamParamChange(TnpqParamItem& item) {
+  if (item.alias().compare(QLatin1String("pEnviarLoteWebService"), Qt::CaseInsensitive) == 0)
+    AplicarVisibilidadeEnvio();
+}
+
+void TZuliDPGerarArqRPSBase::AplicarVisibilidadeEnvio() {
+  TnpqParamItem& envio = Param(QStringLiteral("pEnviarLoteWebService"));
+  const bool permite = PermiteEnvioAutomatico();
+  envio.SetVisible(permite);
+  envio.SetRequired(permite);
+  // Sent by default for 11, generated only by default for 153.
+  if (permite && envio.isEmpty())
+    envio.SetAsString(PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == SistemaNFSe::JoinvilleSC
+                          ? QStringLiteral("1")
+                          : QStringLiteral("0"));
+}
+
+void TZuliDPGerarArqRPSBase::SetarSeqLote() {
+  const QString escritorio = Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed();
+  if (escritorio.isEmpty()) return;
+  const QVariant v = nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "COALESCE(NUMEROLOTE, 0) + 1", "CODIGOESCRIT = ?",
+                                                     {escritorio.toInt()});
+  Param(QStringLiteral("pLote")).SetAsString(v.isNull() ? QString() : v.toString());
+}
+
+bool TZuliDPGerarArqRPSBase::VerificarDisponibilidadeNumeroLoteRPS(int codigoEscrit, qint64 numeroLoteRPS) {
+  return !nDMSQLDataSet().PegarTemRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+                                           {codigoEscrit, numeroLoteRPS});
+}
+
+bool TZuliDPGerarArqRPSBase::PermiteEnvioAutomatico() {
+  // The office being generated decides, not the one of the selection: the
+  // user must get the send that this office's system does.
+  return ComEnvioOpcional(PegarSistemaNFSeEscritorio(EscritorioDoPainel()));
+}
+
+bool TZuliDPGerarArqRPSBase::PegarIgnorarEnvio() {
+  const TnpqParamItem& envio = Param(QStringLiteral("pEnviarLoteWebService"));
+  if (envio.isEmpty()) {
+    // Not shown nor given: 153 generates only unless told to send.
+    return PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == SistemaNFSe::Tinus;
+  }
+  return envio.GetAsString().trimmed() == QLatin1String("0");
+}
+
+void TZuliDPGerarArqRPSBase::ConfigurarIdUnicoNfse() {
+  const bool usa = PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == SistemaIdUnico;
+  TnpqParamItem& id = Param(QStringLiteral("pIdUnicoNfse"));
+  id.SetEnabled(usa);
+  id.SetRequired(usa);
+}
+
+void TZuliDPGerarArqRPSBase::CarregarDadosSimplesNacional() {
+  LimparMsgTreeLista();
+  FIncluirDadosSimplesNacional = false;
+  FDadosSimplesNacional = {};
+  if (!Param(QStringLiteral("pCodigoEscrit")).isEmpty()) {
+    if (const auto dados = nfse::TnNfseFactory::DadosSimplesNacional(EscritorioDoPainel())) {
+      FDadosSimplesNacional = *dados;
+      FIncluirDadosSimplesNacional = true;
+    }
+  }
+  for (const char* alias : {"pReceitaBruta", "pAnexoEnqSimples"}) {
+    Param(QString::fromLatin1(alias)).SetVisible(FIncluirDadosSimplesNacional);
+    Param(QString::fromLatin1(alias)).SetRequired(FIncluirDadosSimplesNacional);
+  }
+  if (!FIncluirDadosSimplesNacional) return;
+  bool sugerido = false;
+  if (FDadosSimplesNacional.receitaBruta > Decimal()) {
+    Param(QStringLiteral("pReceitaBruta")).SetAsDecimal(FDadosSimplesNacional.receitaBruta);
+    sugerido = true;
+  }
+  if (!FDadosSimplesNacional.anexo.isEmpty()) {
+    Param(QStringLiteral("pAnexoEnqSimples")).SetAsString(FDadosSimplesNacional.anexo);
+    sugerido = true;
+  }
+  if (sugerido) MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsBaseSimplesSugerido"));
+}
+
+void TZuliDPGerarArqRPSBase::Executar() {
+  TnDMPowerParam::Executar();
+  const auto erro = [this](const char* chave) { MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text(chave)); };
+  if (nDMSQLDataSet().PegarQtdRegistro("PAIS", "CODIGOPAIS", "UPPER(NOMEPAIS) = 'BRASIL'") > 1) {
+    erro("ZuliSRpsBasePaisDuplicado");
+    return;
+  }
+  const int escritorio = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
+  const qint64 lote = Param(QStringLiteral("pLote")).GetAsInteger();
+  if (!VerificarDisponibilidadeNumeroLoteRPS(escritorio, lote)) {
+    erro("ZuliSRpsBaseLoteIndisponivel");
+    return;
+  }
+  const int sistema = PegarSistemaNFSeEscritorio(escritorio);
+  if (sistema == SistemaNFSe::Nenhum) {
+    erro("ZuliSRpsBaseSemSistema");
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsBaseConfigurarSistema"));
+    return;
+  }
+  const bool ignorarEnvio = PegarIgnorarEnvio();
+  DMPtr<TnDMPowerParam> processo;
+  try {
+    processo = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), ignorarEnvio);
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro, e.mensagem());
+    return;
+  }
+  if (!processo) {
+    erro("ZuliSRpsBaseSistemaInvalido");
+    return;
+  }
+  const auto depois = [&] {
+    SetarSeqLote();
+    if (sistema == SistemaIdUnico) {
+      const QString id = processo->Param(QStringLiteral("pIdUnicoNfse")).GetAsString().trimmed();
+      if (!id.isEmpty() && id != Param(QStringLiteral("pIdUnicoNfse")).GetAsString().trimmed())
+        Param(QStringLiteral("pIdUnicoNfse")).SetAsString(id);
+    }
+  };
+  if (const auto dados = nfse::TnNfseFactory::DadosSimplesNacional(escritorio)) {
+    FDadosSimplesNacional = *dados;
+    if (!FDadosSimplesNacional.inicioAtividade.isValid()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsBaseSemInicioAtividade"));
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsBaseInformarInicioAtividade"));
+      depois();
+      return;
+    }
+    FDadosSimplesNacional.receitaBruta = Param(QStringLiteral("pReceitaBruta")).GetAsDecimal();
+    FDadosSimplesNacional.anexo = Param(QStringLiteral("pAnexoEnqSimples")).GetAsString();
+    if (auto* comSimples = dynamic_cast<IGerarLoteRpsComDadosSimplesNacional*>(processo.get()))
+      comSimples->SetDadosSimplesNacional(FDadosSimplesNacional);
+  }
+  processo->SetMsgTreeExibir(true);
+  processo->SetMsgTreeLista(GetMsgTreeLista());
+  if (auto* gerador = dynamic_cast<TZuliGerarArqRPS*>(processo.get())) {
+    gerador->Contexto().FSistemaNFSe = sistema;
+    gerador->Contexto().FIgnorarEnvio = ignorarEnvio;
+    gerador->Contexto().FMsgTree = GetMsgTreeLista();
+  }
+  try {
+    for (const char* alias : Copiados)
+      processo->Param(QString::fromLatin1(alias)).SetAsString(Param(QString::fromLatin1(alias)).GetAsString());
+    processo->Param(QStringLiteral("pCancelamento")).SetAsString(QStringLiteral("0"));
+    processo->Executar();
+  } catch (const std::exception& e) {
+    const auto* erroPlataforma = dynamic_cast<const Error*>(&e);
+    MsgTree(TnTipoMensagem::ntMsgErro, erroPlataforma ? erroPlataforma->mensagem() : QString::fromUtf8(e.what()));
+  }
+  depois();
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDPGerarArqRPSBase",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarArqRPSBase>,
+    .menus = {{.category = "110 Arquivos", .caption = "Gerar RPS NFSe", .index = 15, .modules = {Modulo::Zuli}}},
+});

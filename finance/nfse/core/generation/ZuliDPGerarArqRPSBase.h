@@ -1,0 +1,46 @@
+#pragma once
+// "Gerar RPS NFSe": checks the request, asks the provider factory for the
+// generator of the office's NFS-e system, hands it the parameters, the
+// message tree and the run settings, runs it once and frees it.
+#include <platform/process.h>
+
+#include <optional>
+
+#include "ZuliNFSeFactory.h"
+
+// A generator that puts the office's Simples Nacional data into its batch.
+class IGerarLoteRpsComDadosSimplesNacional {
+ public:
+  virtual ~IGerarLoteRpsComDadosSimplesNacional() = default;
+  virtual void SetDadosSimplesNacional(const zuli::nfse::TnDadosSimplesNacional& dados) = 0;
+};
+
+class TZuliDPGerarArqRPSBase : public platform::TnDMPowerParam {
+  Q_OBJECT
+ public:
+  TZuliDPGerarArqRPSBase();
+
+  void DataModuleCreate() override;
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
+  void Refresh() override;
+  void Executar() override;
+  void npqPowerParamParamExit(platform::TnpqParamItem& item) override;
+  void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
+
+  void SetarSeqLote();
+  static bool VerificarDisponibilidadeNumeroLoteRPS(int codigoEscrit, qint64 numeroLoteRPS);
+  // The send option of the office typed in pCodigoEscrit (11 and 153 alone).
+  bool PermiteEnvioAutomatico();
+  // Generate without sending: the option shown and set to 0, or 0 given for
+  // any system (a run that must not reach the municipality).
+  bool PegarIgnorarEnvio();
+  void ConfigurarIdUnicoNfse();
+
+ private:
+  int EscritorioDoPainel();
+  void CarregarDadosSimplesNacional();
+  void AplicarVisibilidadeEnvio();
+
+  bool FIncluirDadosSimplesNacional = false;
+  zuli::nfse::TnDadosSimplesNacional FDadosSimplesNacional;
+};

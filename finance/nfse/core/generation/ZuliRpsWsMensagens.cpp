@@ -1,0 +1,33 @@
+// Texts of the ABRASF web-service chain and of the batch front end.
+#include <platform/messages.h>
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSRpsWsLoteAssinadoGuardado", "Lote RPS gerado e assinado sem envio à prefeitura. Arquivo assinado: %s"},
+    {"ZuliSRpsWsLoteProcessado",
+     "O lote RPS nº %d (%s) foi recebido e processado com sucesso pelo site da prefeitura. "},
+    {"ZuliSRpsObjNfseGeradas", "O sistema da prefeitura gerou %d Nfs-e a partir do lote RPS enviado"},
+    {"ZuliSRpsObjSemGerador", "O gerador de lote RPS do sistema de NFS-e não foi informado."},
+    {"ZuliSRpsObjSemCfgNfse", "O escritório %d não possui configuração de NFS-e cadastrada."},
+    {"ZuliSRpsObjErros", "O sistema da prefeitura retornou alguns erros referente ao lote RPS enviado"},
+    {"ZuliSRpsBasePaisDuplicado",
+     "Cadastro dos Países inconsistente, Brasil é duplicado. Verifique no módulo Fendrel menu Cadastros \\ Federais, "
+     "Estaduais e Municipais \\ Países."},
+    {"ZuliSRpsBaseLoteIndisponivel", "O número de Lote RPS informado não está disponível. Por favor informe outro."},
+    {"ZuliSRpsBaseSemSistema", "O sistema de NFS-e para o município da empresa não encontra-se configurado. "},
+    {"ZuliSRpsBaseConfigurarSistema",
+     "Para realizar a configuração acesse o menu Cadastros, Municípios do módulo Fendrel."},
+    {"ZuliSRpsBaseSistemaInvalido", "Sistema de NFS-e não suportado ou inválido!"},
+    {"ZuliSRpsBaseSemInicioAtividade",
+     "É necessário informar a Data de Início de Atividade do escritório para a inclusão dos dados do Simples "
+     "Nacional no arquivo. "},
+    {"ZuliSRpsBaseInformarInicioAtividade",
+     "Por favor acesse o menu \"Cadastros / Empresas\" no módulo Fendrel e informe a data de início de atividade na "
+     "filial vinculada ao escritório."},
+    {"ZuliSRpsBaseSimplesSugerido",
+     "Valores do Simples Nacional foram sugeridos automaticamente de acordo com a última apuração efetuada no "
+     "módulo Fiscal"},
+};
+
+}  // namespace

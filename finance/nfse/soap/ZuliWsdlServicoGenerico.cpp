@@ -1,0 +1,52 @@
+#include "ZuliWsdlServicoGenerico.h"
+
+#include <platform/soap.h>
+
+using namespace platform;
+
+TWsdlServicoGenerico::TWsdlServicoGenerico(QString url, QString soapAction, QString templateEnvio,
+                                           QString elementoResposta, QString descricao, QString certificado,
+                                           QString pastaLog, bool mostrarExceptionPadrao)
+    : TWsdlServico(std::move(url), std::move(descricao), std::move(pastaLog), mostrarExceptionPadrao),
+      FSoapAction(std::move(soapAction)),
+      FTemplate(std::move(templateEnvio)),
+      FElementoResposta(std::move(elementoResposta)) {
+  FCertificado = std::move(certificado);
+}
+
+QString TWsdlServicoGenerico::MontarMensagem(const QString& xml) const {
+  QString mensagem = xml;
+  if (!FTemplate.trimmed().isEmpty()) {
+    mensagem = FTemplate;
+    static const QString marca = QStringLiteral("{{template}}");
+    const qsizetype i = mensagem.indexOf(marca);
+    if (i >= 0) mensagem.replace(i, marca.size(), xml);
+  }
+  if (!mensagem.contains(QStringLiteral(":Envelope>"))) mensagem = TnUtilNFSE::EnveloparParaSoapPadrao(mensagem);
+  return mensagem;
+}
+
+bool TWsdlServicoGenerico::VincularCertificado() const {
+  // A scheme typed in capitals is still TLS, and needs the certificate.
+  return !FIgnorarVincularCertificado && FUrl.contains(QStringLiteral("https:"), Qt::CaseInsensitive);
+}
+
+QString TWsdlServicoGenerico::Chamar(const QString& xml) {
+  const QString mensagem = MontarMensagem(xml);
+  // A certificate chosen for this call alone is not kept.
+  const QString guardado = FCertificado;
+  if (!VincularCertificado())
+    FCertificado.clear();
+  else if (FCertificado.isEmpty())
+    FCertificado = TnUtilNFSE::PegarCertificado();
+  QString resposta;
+  try {
+    resposta = Postar(mensagem, FSoapAction, VersaoDoEnvelope(mensagem));
+  } catch (...) {
+    FCertificado = guardado;
+    throw;
+  }
+  FCertificado = guardado;
+  if (FIgnorarDesenveloparSoapRetorno || FElementoResposta.trimmed().isEmpty()) return resposta;
+  return TnSoapUtils::Desenvelopar(resposta, FElementoResposta);
+}
