@@ -4,6 +4,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "ZuliWsdlServicoGenerico.h"
@@ -35,14 +36,14 @@ void TZuliDPConsultarLoteRPSAbrasf::Consultar() {
   FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit);
 
   std::unique_ptr<TWsdlServico> situacao = PegarWsdlServicoConsultarSituacaoLote();
-  TRetornoWS retorno = MontarRetornoWSSituacao(situacao->ChamarAndLog(MontarXMLConsultaSituacao()));
+  TRetornoWS retorno = MontarRetornoWSSituacao(Chamar(*situacao, MontarXMLConsultaSituacao()));
   retorno.arquivo = situacao->PegarNomeArqLogResponse();
   const bool processado = retorno.situacaoLote == 3 || retorno.situacaoLote == 4;
   if (!retorno.sucesso || (ConsultarLoteSomenteSituacaoSucesso && !processado)) {
     MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
   } else {
     std::unique_ptr<TWsdlServico> lote = PegarWsdlServicoConsultarLote();
-    retorno = MontarRetornoWSConsultaLote(lote->ChamarAndLog(MontarXMLConsultaLote()));
+    retorno = MontarRetornoWSConsultaLote(Chamar(*lote, MontarXMLConsultaLote()));
     const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
     retorno.arquivo = lote->PegarNomeArqLogResponse();
     MostrarRetornoLote(retorno, arquivoNfse);
@@ -78,6 +79,18 @@ QString TZuliDPConsultarLoteRPSAbrasf::MontarXMLConsultaSituacao() {
 
 QString TZuliDPConsultarLoteRPSAbrasf::MontarXMLConsultaLote() {
   return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarLoteRpsEnvio"), NsAbrasf1, true);
+}
+
+QString TZuliDPConsultarLoteRPSAbrasf::Chamar(TWsdlServico& servico, const QString& pedido) {
+  try {
+    return servico.ChamarAndLog(pedido);
+  } catch (const Error& e) {
+    // A fault, an HTTP error or a lost connection ends the batch, naming
+    // what was kept of the exchange.
+    const QString log = QFileInfo::exists(servico.PegarNomeArqLogResponse()) ? servico.PegarNomeArqLogResponse()
+                                                                             : servico.PegarNomeArqLogRequest();
+    throw EConsultarLote(e.mensagem() + u' ' + Vdconsts::text("ZuliSConsultaArquivo") + log);
+  }
 }
 
 QString TZuliDPConsultarLoteRPSAbrasf::CertificadoDaConsulta() {
@@ -136,7 +149,7 @@ void TZuliDPConsultarLoteRPSPB0096::Consultar() {
   FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit);
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
   TRetornoWS retorno;
-  MontarRetornoWSConsultaLotePB0096(retorno, servico->ChamarAndLog(MontarXMLConsultaLote()));
+  MontarRetornoWSConsultaLotePB0096(retorno, Chamar(*servico, MontarXMLConsultaLote()));
   const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
   retorno.arquivo = servico->PegarNomeArqLogResponse();
   MostrarRetornoLote(retorno, arquivoNfse);
@@ -243,7 +256,7 @@ std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRpsAbrasfGenerico::PegarWsdlSe
 
 bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarSituacaoLote();
-  TRetornoWS retorno = MontarRetornoWSSituacao(servico->ChamarAndLog(SemDeclaracao(MontarXMLConsultaSituacao())));
+  TRetornoWS retorno = MontarRetornoWSSituacao(Chamar(*servico, SemDeclaracao(MontarXMLConsultaSituacao())));
   retorno.arquivo = servico->PegarNomeArqLogResponse();
   if (retorno.sucesso && (retorno.situacaoLote == 3 || retorno.situacaoLote == 4)) return true;
   MostrarMensagemNaTree(retorno.mensagem,
@@ -255,7 +268,7 @@ bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
 
 void TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarLote() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
-  TRetornoWS retorno = MontarRetornoWSConsultaLote(servico->ChamarAndLog(SemDeclaracao(MontarXMLConsultaLote())));
+  TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, SemDeclaracao(MontarXMLConsultaLote())));
   const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
   retorno.arquivo = servico->PegarNomeArqLogResponse();
   MostrarRetornoLote(retorno, arquivoNfse);

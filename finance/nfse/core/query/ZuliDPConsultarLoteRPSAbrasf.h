@@ -26,6 +26,8 @@ class TZuliDPConsultarLoteRPSAbrasf : public TZuliDPConsultarLoteRPS {
   QString FUrlConsulta;
 
  protected:
+  // The answer of the call; its failure refuses the batch, naming the log.
+  QString Chamar(platform::TWsdlServico& servico, const QString& pedido);
   // The one handed over by a send, else the office's own; empty when none.
   QString CertificadoDaConsulta();
   // The call object registered under that name; its absence refuses the batch.

@@ -133,6 +133,11 @@ void TZuliDPConsultarLoteRPSBase::Executar() {
   Param("pNumeroLoteRPS").SetAsString(lotes);
 }
 
+void TZuliDPConsultarLoteRPSBase::Relatar(const QString& erro) {
+  // Run for another process, the line goes where that process shows its messages.
+  (FProcessoUser ? FProcessoUser : this)->MsgTree(TnTipoMensagem::ntMsgErro, erro);
+}
+
 void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
   try {
     Param("pNumeroLoteRPS").SetAsInteger(lote);
@@ -152,9 +157,9 @@ void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
     }
     RetornarMsgLista(*consulta);
   } catch (const Error& e) {
-    MsgTree(TnTipoMensagem::ntMsgErro, e.mensagem());
+    Relatar(e.mensagem());
   } catch (const std::exception& e) {
-    MsgTree(TnTipoMensagem::ntMsgErro, QString::fromUtf8(e.what()));
+    Relatar(QString::fromUtf8(e.what()));
   }
 }
 

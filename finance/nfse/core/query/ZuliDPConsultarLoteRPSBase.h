@@ -49,6 +49,7 @@ class TZuliDPConsultarLoteRPSBase : public platform::TnDMPowerParam {
 
  private:
   void ConsultarLote(int lote);
+  void Relatar(const QString& erro);
   platform::TnDMPowerParam* FProcessoUser = nullptr;
   QString FCertificado;
 };

@@ -150,7 +150,13 @@ TEST_F(ConsultaAbrasf, ServicoAusenteEFalhaDeConexaoTerminamOLote) {
   sistema(51);
   auto q = consulta<TZuliDPConsultarLoteRPSAbrasf>();
   configuracoes("URLConsulta=http://127.0.0.1:1/ws");
-  EXPECT_THROW(q->Executar(), std::exception);
+  try {
+    q->Executar();
+    FAIL();
+  } catch (const EConsultarLote& e) {
+    EXPECT_TRUE(e.mensagem().endsWith("consulte o arquivo: " + pasta() + "/Consulta_Situacao_Lote_7_request.xml"))
+        << e.mensagem().toStdString();
+  }
   EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
 }
 
