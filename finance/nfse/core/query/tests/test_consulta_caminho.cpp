@@ -23,16 +23,16 @@ struct Resultado {
   QString out, err;
 };
 
-std::string Escapar(const std::string& xml) {
-  return QString::fromStdString(xml).toHtmlEscaped().toStdString();
-}
+std::string Escapar(const std::string& xml) { return QString::fromStdString(xml).toHtmlEscaped().toStdString(); }
 
 std::string Envelope(const std::string& corpo) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
          "</soap:Body></soap:Envelope>";
 }
 
-std::string Saida(const std::string& xml) { return Envelope("<Resposta><outputXML>" + Escapar(xml) + "</outputXML></Resposta>"); }
+std::string Saida(const std::string& xml) {
+  return Envelope("<Resposta><outputXML>" + Escapar(xml) + "</outputXML></Resposta>");
+}
 
 const std::string Ns = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
@@ -56,7 +56,8 @@ std::string Nfses() {
              "</CodigoVerificacao><DataEmissao>2026-12-02T11:0" + t + ":00</DataEmissao><IdentificacaoRps><Numero>" +
              t + "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
   }
-  return Saida("<ConsultarLoteRpsResposta xmlns=\"" + Ns + "\"><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>");
+  return Saida("<ConsultarLoteRpsResposta xmlns=\"" + Ns + "\"><ListaNfse>" + comps +
+               "</ListaNfse></ConsultarLoteRpsResposta>");
 }
 
 class Caminho : public ::testing::Test {
@@ -150,14 +151,19 @@ TEST_F(Caminho, FalhasDaConsultaTerminamComUmaLinhaClaraENadaMarcado) {
   const std::string fault = Envelope(
       "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>");
   const std::vector<Caso> casos{
-      {"recusa", {200, Situacao(4)},
+      {"recusa",
+       {200, Situacao(4)},
        {200, Saida("<ConsultarLoteRpsResposta xmlns=\"" + Ns +
                    "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E55</Codigo><Mensagem>Lote com erro</Mensagem>"
                    "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>")},
-       "Código: E55 - Mensagem: Lote com erro", "Consultar_Lote_%1_response.xml"},
+       "Código: E55 - Mensagem: Lote com erro",
+       "Consultar_Lote_%1_response.xml"},
       {"falha SOAP", {500, fault}, {200, Nfses()}, "Servico indisponivel", "Consultar_Situacao_Lote_%1_response.xml"},
-      {"ilegível", {200, Situacao(4)}, {200, Saida("não é XML <")},
-       "não contém o elemento ConsultarLoteRpsResposta", "Consultar_Lote_%1_response.xml"},
+      {"ilegível",
+       {200, Situacao(4)},
+       {200, Saida("não é XML <")},
+       "não contém o elemento ConsultarLoteRpsResposta",
+       "Consultar_Lote_%1_response.xml"},
   };
   int lote = 3;
   for (const Caso& c : casos) {
@@ -187,11 +193,13 @@ TEST_F(Caminho, OLoteEnviadoEConsultadoMarcaAsNotas) {
   EXPECT_EQ(r.rc, 0) << texto.toStdString();
   EXPECT_EQ(chamadas("urn:ConsultaSituacaoLote"), 1);
   EXPECT_EQ(chamadas("urn:ConsultaLote"), 1);
-  EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado."))
+      << texto.toStdString();
   EXPECT_TRUE(texto.contains(QDir(pasta).filePath("NFSe_geradas_Lote_7.xml"))) << texto.toStdString();
   EXPECT_FALSE(texto.contains("[Aviso]")) << texto.toStdString();
   const QString marcadas = complementos();
-  for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado << "\n" << marcadas.toStdString();
+  for (const char* esperado : {"7001", "7002", "VER2"})
+    EXPECT_TRUE(marcadas.contains(esperado)) << esperado << "\n" << marcadas.toStdString();
 }
 
 }  // namespace

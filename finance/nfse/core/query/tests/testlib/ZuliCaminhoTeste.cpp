@@ -22,7 +22,9 @@ const platform::ClassRegistrar envio({
     .name = "TZuliDPGerarArqRpsDBSeller",
     .kind = "DP",
     .create = platform::fabrica<EnvioTeste>,
-    .menus = {{.category = "110 Arquivos", .caption = "Gerar RPS NFSe (caminho de teste)", .criarMenu = false,
+    .menus = {{.category = "110 Arquivos",
+               .caption = "Gerar RPS NFSe (caminho de teste)",
+               .criarMenu = false,
                .modules = {platform::Modulo::Zuli}}},
 });
 
@@ -30,8 +32,11 @@ const platform::ClassRegistrar consulta({
     .name = "TZuliDPConsultarLoteRpsDBSeller",
     .kind = "DP",
     .create = platform::fabrica<ConsultaTeste>,
-    .menus = {{.category = "00 Arquivos", .caption = "Consultar Lote de RPS (caminho de teste)", .criarMenu = false,
-               .controlaDireito = false, .modules = {platform::Modulo::Zuli}}},
+    .menus = {{.category = "00 Arquivos",
+               .caption = "Consultar Lote de RPS (caminho de teste)",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {platform::Modulo::Zuli}}},
     .dono = "TZuliDPConsultarLoteRPSBase",
 });
 
@@ -50,9 +55,10 @@ int Preparar() {
                                         : QStringLiteral("ElementoRetorno%1=outputXML").arg(p));
   }
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 78");
-  n += con.ExecuteDirect("INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-                         " VALUES (78, 'PREFEITURA DE TESTE', '2', ?)",
-                         {cfg.join(QStringLiteral("\r\n"))});
+  n += con.ExecuteDirect(
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
+      " VALUES (78, 'PREFEITURA DE TESTE', '2', ?)",
+      {cfg.join(QStringLiteral("\r\n"))});
   n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 78 WHERE CODIGOESCRIT = 1");
   // The demo's invoices with the complement the answer is written into.
   n += con.ExecuteDirect(
