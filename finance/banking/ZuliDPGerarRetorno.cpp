@@ -81,8 +81,11 @@ void TZuliDPGerarRetorno::ConfigurarParametros(TnpqPowerParam& params) {
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT"});
-  params.AddParam(
-      {.alias = "pCaminhoArquivo", .caption = "Arquivo", .position = 1, .dictionary = "DICARQUIVOABRIR", .required = true});
+  params.AddParam({.alias = "pCaminhoArquivo",
+                   .caption = "Arquivo",
+                   .position = 1,
+                   .dictionary = "DICARQUIVOABRIR",
+                   .required = true});
   params.AddParam({.alias = "pLayout",
                    .caption = "Leiaute",
                    .kind = TnTipoParam::ntpCombo,

@@ -15,8 +15,8 @@ struct LinhaLeiauteRetorno {
   int layout;
   const char* caption;
   const char* classe;
-  bool tarifa;          // ImportarTarifa is handed to the layout
-  int contCharConvenio; // -1: not set; 0: 6 or 7 by pConvenioSeisDigitos
+  bool tarifa;           // ImportarTarifa is handed to the layout
+  int contCharConvenio;  // -1: not set; 0: 6 or 7 by pConvenioSeisDigitos
 };
 const LinhaLeiauteRetorno* LinhaRetorno(int layout);
 QString ListaLeiautesRetorno();

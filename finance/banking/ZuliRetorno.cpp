@@ -15,8 +15,7 @@ EArquivoRetorno::EArquivoRetorno(int linha, const QString& motivo)
 
 QStringList LerLinhas(const QString& caminho, int tamanho) {
   QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly))
-    throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, f.errorString()));
   const QByteArray bytes = f.readAll();
   QStringDecoder cp1252("Windows-1252");
   const QString texto = cp1252.isValid() ? cp1252.decode(bytes) : QString::fromLatin1(bytes);
@@ -37,8 +36,8 @@ QStringList LerLinhas(const QString& caminho, int tamanho) {
   if (tamanho > 0)
     for (int i = 0; i < linhas.size(); ++i)
       if (linhas.at(i).size() != tamanho)
-        throw EArquivoRetorno(
-            i + 1, Vdconsts::text("ZuliSRetornoTamanho", QString::number(linhas.at(i).size()), QString::number(tamanho)));
+        throw EArquivoRetorno(i + 1, Vdconsts::text("ZuliSRetornoTamanho", QString::number(linhas.at(i).size()),
+                                                    QString::number(tamanho)));
   return linhas;
 }
 
@@ -53,8 +52,8 @@ qint64 Numero(const QString& linha, int de, int ate, int numeroLinha, const QStr
       continue;
     }
     if (ch < u'0' || ch > u'9')
-      throw EArquivoRetorno(numeroLinha, Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de),
-                                                        QString::number(ate), c));
+      throw EArquivoRetorno(numeroLinha,
+                            Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de), QString::number(ate), c));
     v = v * 10 + (ch.unicode() - u'0');
   }
   return v;
@@ -171,8 +170,8 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     contas += contas.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
     bindsContas << c;
   }
-  const QString filtroEscrit =
-      Nutilinclusao::FilterInterval(QStringLiteral("cr.CODIGOESCRIT"), cfg.codigoEscrit, Nutilinclusao::tiNumeric, true);
+  const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("cr.CODIGOESCRIT"), cfg.codigoEscrit,
+                                                             Nutilinclusao::tiNumeric, true);
   const QString sql =
       QStringLiteral(
           "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
@@ -281,8 +280,8 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   }
 }
 
-void TnLeitorRetorno::LerELiquidar(remessa::TnDestinoRem& destino, const QString& codigoEscrit,
-                                   const QString& caminho, const QString& tipoCobranca, const QDate& dataBaixa) {
+void TnLeitorRetorno::LerELiquidar(remessa::TnDestinoRem& destino, const QString& codigoEscrit, const QString& caminho,
+                                   const QString& tipoCobranca, const QDate& dataBaixa) {
   // Read and checked whole before anything is settled.
   const Leitura l = LerArquivo(caminho, tipoCobranca);
   Liquidar(destino, l.titulos, {codigoEscrit, dataBaixa, ImportarTarifa, l.caixasConta});

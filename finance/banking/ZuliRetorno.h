@@ -30,13 +30,13 @@ class EArquivoRetorno : public platform::Error {
 // One title of the file, as the layout read it.
 struct TituloRetorno {
   int linha = 0;
-  QString nossoNumero;      // digits, leading zeros dropped
-  QString ocorrencia;       // the bank's occurrence code
-  bool liquidacao = true;   // false: listed with `motivo`, nothing settled
+  QString nossoNumero;     // digits, leading zeros dropped
+  QString ocorrencia;      // the bank's occurrence code
+  bool liquidacao = true;  // false: listed with `motivo`, nothing settled
   QString motivo;
   platform::Decimal valorPago;  // what the payer paid, as the file gives it
   platform::Decimal juros, multa, desconto, tarifa;
-  QDate dataPagamento;      // invalid when the file has none
+  QDate dataPagamento;  // invalid when the file has none
   QString pagador;
 };
 
@@ -63,8 +63,8 @@ struct Partes {
 Partes Repartir(const platform::Decimal& valorTitulo, const TituloRetorno& t, bool importarTarifa);
 
 struct Configuracao {
-  QString codigoEscrit;   // office filter ("1;3-5"), empty for all
-  QDate dataBaixa;        // when valid, the date of every receipt
+  QString codigoEscrit;  // office filter ("1;3-5"), empty for all
+  QDate dataBaixa;       // when valid, the date of every receipt
   bool importarTarifa = false;
   QList<int> caixasConta;  // the cash accounts whose receivables the file settles
 };

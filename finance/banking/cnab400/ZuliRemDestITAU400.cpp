@@ -72,8 +72,8 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
         .Numero(180, 192, 0)
         .Numero(193, 205, 0)
         .Numero(206, 218, 0)
-        .Texto(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01")
-                                                                             : QStringLiteral("02"))
+        .Texto(219, 220,
+               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01") : QStringLiteral("02"))
         .Numero(221, 234, Digitos(s("InscrFederalCli")))
         .Texto(235, 264, s("RazaoSocialCliente"))
         .Texto(275, 314, endereco)

@@ -59,13 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         Reparte{"AcimaComJuro", "100.50", "103.00", "9.00", "0", "0", "0", false, "100.50", "2.50", "0", "0", "0"},
         Reparte{"AcimaComMulta", "100.50", "105.00", "1.00", "2.00", "0", "0", false, "100.50", "2.50", "2.00", "0",
                 "0"},
-        Reparte{"AbaixoComDesconto", "100.50", "60.00", "0", "0", "10.00", "0", false, "60.00", "0", "0", "10.00",
-                "0"},
+        Reparte{"AbaixoComDesconto", "100.50", "60.00", "0", "0", "10.00", "0", false, "60.00", "0", "0", "10.00", "0"},
         // Never an invented discount: the rest stays open.
         Reparte{"AbaixoSemDesconto", "100.50", "60.00", "3.00", "0", "0", "0", false, "60.00", "0", "0", "0", "0"},
         Reparte{"DescontoQueCobre", "100.50", "95.50", "0", "0", "5.00", "0", false, "95.50", "0", "0", "5.00", "0"},
-        Reparte{"DescontoEExcesso", "100.50", "97.00", "0", "0", "5.00", "0", false, "95.50", "1.50", "0", "5.00",
-                "0"},
+        Reparte{"DescontoEExcesso", "100.50", "97.00", "0", "0", "5.00", "0", false, "95.50", "1.50", "0", "5.00", "0"},
         Reparte{"TarifaImportada", "100.50", "100.50", "0", "0", "0", "3.50", true, "100.50", "0", "0", "0", "3.50"},
         Reparte{"TarifaIgnorada", "100.50", "100.50", "0", "0", "0", "3.50", false, "100.50", "0", "0", "0", "0"}),
     [](const auto& i) { return std::string(i.param.nome); });
@@ -78,7 +76,8 @@ TEST(Campos, PaddedCutAndRefusedByName) {
   r.Valor(19, 31, D("1234.565")).Data(32, 37, QDate()).Data(38, 43, QDate(2024, 2, 9));
   const QString& t = r.Conteudo();
   ASSERT_EQ(t.size(), 400);
-  EXPECT_EQ(t.left(43), QString::fromUtf8("AÇÃO-ACAO 2345000700000001234570000000902" "24"));
+  EXPECT_EQ(t.left(43), QString::fromUtf8("AÇÃO-ACAO 2345000700000001234570000000902"
+                                          "24"));
   const QString linha = QString(400, u' ').replace(9, 3, "1X3");
   try {
     zuli::retorno::Numero(linha, 10, 12, 7, "Valor Pago");
@@ -106,9 +105,7 @@ struct LinhaItau {
 };
 
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
-QString Cent(const char* v) {
-  return zuli::cnab400::Registro().Valor(1, 13, D(v)).Conteudo().left(13);
-}
+QString Cent(const char* v) { return zuli::cnab400::Registro().Valor(1, 13, D(v)).Conteudo().left(13); }
 
 QString HeaderItau(const char* banco = "341") {
   QString h(400, u' ');
@@ -241,17 +238,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Liquida{"Exato", {.nn = "501"}, {}, "100.50", "0", "0", "0", Dia5, 3},
         Liquida{"Acima", {.nn = "501", .pago = "103.00", .juros = "2.50"}, {}, "100.50", "2.50", "0", "0", Dia5, 3},
-        Liquida{"AbaixoComDesconto", {.nn = "501", .pago = "60.00", .desconto = "10.00"}, {}, "60.00", "0", "10.00",
-                "0", Dia5, 2},
+        Liquida{"AbaixoComDesconto",
+                {.nn = "501", .pago = "60.00", .desconto = "10.00"},
+                {},
+                "60.00",
+                "0",
+                "10.00",
+                "0",
+                Dia5,
+                2},
         // Itaú credits the paid value less its fee.
         Liquida{"TarifaImportada",
                 {.nn = "501", .pago = "97.00", .tarifa = "3.50"},
                 {{"pImportarTarifa", "1"}},
-                "100.50", "0", "0", "3.50", Dia5, 3},
-        Liquida{"TarifaIgnorada", {.nn = "501", .pago = "97.00", .tarifa = "3.50"}, {}, "97.00", "0", "0", "0", Dia5,
-                2},
-        Liquida{"DataBaixa", {.nn = "501"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0",
-                QDate(2024, 2, 20), 3},
+                "100.50",
+                "0",
+                "0",
+                "3.50",
+                Dia5,
+                3},
+        Liquida{
+            "TarifaIgnorada", {.nn = "501", .pago = "97.00", .tarifa = "3.50"}, {}, "97.00", "0", "0", "0", Dia5, 2},
+        Liquida{
+            "DataBaixa", {.nn = "501"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", QDate(2024, 2, 20), 3},
         Liquida{"Ocorrencia02", {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", {}, 1},
         Liquida{"Ocorrencia09", {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", {}, 1},
         Liquida{"NaoLocalizado", {.nn = "777"}, {}, nullptr, "", "", "", {}, 1}),
@@ -262,19 +271,17 @@ TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
   Receber("B", 1, 502, 1);
   Receber("C", 1, 503, 1);
   Receber("D", 1, 503, 1, {}, {}, 2);  // the same number twice
-  const RunResult r = Ler(Gravar(ArquivoItau({{.nn = "501", .pagador = "JOÃO DA CONCEIÇÃO"},
-                                              {.nn = "502", .ocorrencia = "02"},
-                                              {.nn = "503"},
-                                              {.nn = "999"}},
-                                             "\n", false)));
+  const RunResult r = Ler(Gravar(ArquivoItau(
+      {{.nn = "501", .pagador = "JOÃO DA CONCEIÇÃO"}, {.nn = "502", .ocorrencia = "02"}, {.nn = "503"}, {.nn = "999"}},
+      "\n", false)));
   ASSERT_TRUE(r.semErros) << r.mensagem.toStdString();
   EXPECT_EQ(Recebidas(), 1);
   Dataset& ds = Resultado();
   ASSERT_EQ(ds.recordCount(), 4);
   QStringList linhas;
   for (ds.first(); !ds.eof(); ds.next())
-    linhas << QStringLiteral("%1|%2|%3").arg(ds["Linha"].asString(), ds["NossoNumero"].asString(),
-                                               ds["Situacao"].asString());
+    linhas << QStringLiteral("%1|%2|%3")
+                  .arg(ds["Linha"].asString(), ds["NossoNumero"].asString(), ds["Situacao"].asString());
   EXPECT_EQ(linhas, (QStringList{"2|501|Recebido", "3|502|" + Vdconsts::text("ZuliSRetornoOcorrencia", "02"),
                                  "4|503|" + Vdconsts::text("ZuliSRetornoDuplicado", "503", "1/C, 1/D"),
                                  "5|999|" + Vdconsts::text("ZuliSRetornoNaoLocalizado", "999")}));
@@ -319,32 +326,36 @@ QByteArray Trocar(QByteArray b, int linha, int de, const QByteArray& v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recusas, ArquivoRuim,
-    ::testing::Values(
-        Ruim{"OutroBanco",
-             [] { return ArquivoItau({{.nn = "501"}}).replace("341", "237"); },
-             "linha 1: Arquivo Inválido!"},
-        Ruim{"Cnab240",
-             [] { return QByteArray(240, '0') + "\r\n" + QByteArray(240, '3') + "\r\n"; },
-             "linha 1: a linha tem 240"},
-        Ruim{"UltimaTruncada", [] { return ArquivoItau({{.nn = "501"}}).chopped(50); }, "linha 3: a linha tem"},
-        Ruim{"Linha399",
-             [] { return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).remove(402 + 10, 1); },
-             "linha 2: a linha tem 399"},
-        Ruim{"Linha401",
-             [] { return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).insert(402 + 10, ' '); },
-             "linha 2: a linha tem 401"},
-        Ruim{"PagoNaoNumerico",
-             [] { return Trocar(ArquivoItau({{.nn = "501"}, {.nn = "502"}}), 3, 260, "12A"); },
-             "linha 3: o campo Valor Pago (posições 254 a 266)"},
-        Ruim{"ContaDesconhecida",
-             [] { return ArquivoItau({{.nn = "501"}}).replace("98765", "11111"); },
-             "agência 2020 e conta 11111"}),
+    ::testing::Values(Ruim{"OutroBanco", [] { return ArquivoItau({{.nn = "501"}}).replace("341", "237"); },
+                           "linha 1: Arquivo Inválido!"},
+                      Ruim{"Cnab240", [] { return QByteArray(240, '0') + "\r\n" + QByteArray(240, '3') + "\r\n"; },
+                           "linha 1: a linha tem 240"},
+                      Ruim{"UltimaTruncada", [] { return ArquivoItau({{.nn = "501"}}).chopped(50); },
+                           "linha 3: a linha tem"},
+                      Ruim{"Linha399",
+                           [] {
+                             return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).remove(402 + 10, 1);
+                           },
+                           "linha 2: a linha tem 399"},
+                      Ruim{"Linha401",
+                           [] {
+                             return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).insert(402 + 10, ' ');
+                           },
+                           "linha 2: a linha tem 401"},
+                      Ruim{"PagoNaoNumerico",
+                           [] {
+                             return Trocar(ArquivoItau({{.nn = "501"}, {.nn = "502"}}), 3, 260, "12A");
+                           },
+                           "linha 3: o campo Valor Pago (posições 254 a 266)"},
+                      Ruim{"ContaDesconhecida", [] { return ArquivoItau({{.nn = "501"}}).replace("98765", "11111"); },
+                           "agência 2020 e conta 11111"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
   Receber("A", 1, 501, 1);
-  for (const QByteArray& bytes : {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"),
-                                  ArquivoItau({{.nn = "501"}}).chopped(2), ArquivoItau({{.nn = "501"}}, "\r\n", false)}) {
+  for (const QByteArray& bytes :
+       {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"), ArquivoItau({{.nn = "501"}}).chopped(2),
+        ArquivoItau({{.nn = "501"}}, "\r\n", false)}) {
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
     FConexao->ExecuteDirect("update CONTARECEBER set STATUSCR = 1");
     ASSERT_TRUE(Ler(Gravar(bytes)).semErros) << FProcesso->TextoMensagens().toStdString();
