@@ -88,5 +88,7 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 
 // The banks of the family, as their registrars create them.
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarItau400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBradesco400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicredi400();
 
 }  // namespace zuli::cnab400
