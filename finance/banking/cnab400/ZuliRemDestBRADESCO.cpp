@@ -24,10 +24,11 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
     QString nome = ds[QStringLiteral("NomeEscrit")].asString();
     if (Layout == 35)
-      nome = nDMSQLDataSet()
-                 .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("DESCRCAIXACONTA"),
-                                  QStringLiteral("CODIGOCAIXACONTA = ?"), {ds[QStringLiteral("CodigoCaixaConta")].value()})
-                 .toString();
+      nome =
+          nDMSQLDataSet()
+              .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("DESCRCAIXACONTA"),
+                               QStringLiteral("CODIGOCAIXACONTA = ?"), {ds[QStringLiteral("CodigoCaixaConta")].value()})
+              .toString();
     Registro r;
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
@@ -49,21 +50,20 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
       return f.isNull() ? Decimal() : f.asDecimal();
     };
     const QString n11 = s("NossoNumero").trimmed().left(11).rightJustified(11, u'0');
-    const QString dv = zuli::banco::GerarNossoNumero(QStringLiteral("237"), v._ACarteira.trimmed(), n11, false, 0,
-                                                     QDate(), 0)
-                           .right(1);
+    const QString dv =
+        zuli::banco::GerarNossoNumero(QStringLiteral("237"), v._ACarteira.trimmed(), n11, false, 0, QDate(), 0)
+            .right(1);
     bool ok = false;
     const int protesto = v._AProtesto.trimmed().toInt(&ok);
     const bool protestar = ok && (protesto == 1 || protesto == 2);
     // "3" is exempt: no interest, whatever the account's rate.
-    const Decimal juro = v._AJuro == QLatin1String("3")
-                             ? Decimal()
-                             : v._AJuro == QLatin1String("1") ? PegarValorJuroDia(v._AJuro, dec("ValorCR"),
-                                                                                  dec("TaxaJuroConta"))
-                                                              : dec("TaxaJuroConta");
+    const Decimal juro = v._AJuro == QLatin1String("3") ? Decimal()
+                         : v._AJuro == QLatin1String("1")
+                             ? PegarValorJuroDia(v._AJuro, dec("ValorCR"), dec("TaxaJuroConta"))
+                             : dec("TaxaJuroConta");
     const QString complemento = s("ComplEnderCliente").trimmed();
-    const QString base = s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() +
-                         QLatin1Char(' ');
+    const QString base =
+        s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() + QLatin1Char(' ');
     const Field& numero = ds[QStringLiteral("NumEnderCliente")];
     const QString endereco =
         numero.isNull() || numero.asInteger() == 0

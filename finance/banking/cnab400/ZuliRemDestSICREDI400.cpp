@@ -52,7 +52,8 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
                              s("ComplEnderCliente").trimmed();
     Registro r;
     r.Texto(1, 4, QStringLiteral("1") + (registrada ? QStringLiteral("AAA") : QStringLiteral("C A")))
-        .Texto(17, 19, QStringLiteral("AA") + (v._AJuro == QLatin1String("2") ? QStringLiteral("B") : QStringLiteral("A")))
+        .Texto(17, 19,
+               QStringLiteral("AA") + (v._AJuro == QLatin1String("2") ? QStringLiteral("B") : QStringLiteral("A")))
         .Numero(48, 56, s("NossoNumero").trimmed());
     if (registrada)
       r.Numero(63, 70, Nutil::Date().toString(QStringLiteral("yyyyMMdd")))
@@ -78,7 +79,8 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
         .Texto(193, 194, FormaNegativacao == 2 ? QStringLiteral("06") : QStringLiteral("00"))
         .Numero(195, 196, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0)
         .Numero(197, 218, 0)
-        .Texto(219, 219, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("1") : QStringLiteral("2"))
+        .Texto(219, 219,
+               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("1") : QStringLiteral("2"))
         .Texto(220, 220, registrada ? QStringLiteral("0") : QStringLiteral(" "))
         .Numero(221, 234, Digitos(s("InscrFederalCli")))
         .TextoLimpo(235, 274, s("RazaoSocialCliente"))
@@ -109,7 +111,8 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
         QStringLiteral("select CODIGOCAIXACONTA, CODIGOCEDENTE from CAIXACONTA where CODIGOBANCO = 748 "
                        "order by CODIGOCAIXACONTA"));
     for (ds->first(); codigo != 0 && !ds->eof(); ds->next())
-      if (Nutil::LimparStrToInteger(ds->field(1).asString(), -1) == codigo) return {static_cast<int>(ds->field(0).asInteger())};
+      if (Nutil::LimparStrToInteger(ds->field(1).asString(), -1) == codigo)
+        return {static_cast<int>(ds->field(0).asInteger())};
     throw Error(Vdconsts::text("ZuliSRetornoCedenteNaoLocalizado", texto));
   }
   int PegarAgenciaRetorno(const QStringList&) override { return 0; }

@@ -145,7 +145,10 @@ class Retorno : public Remessa {
     Remessa::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
+    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi;
     if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
+    if (!bradesco) bradesco.emplace(QStringLiteral("TZuliRemDestBRADESCO"), zuli::cnab400::CriarBradesco400);
+    if (!sicredi) sicredi.emplace(QStringLiteral("TZuliRemDestSICREDI400"), zuli::cnab400::CriarSicredi400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -265,6 +268,170 @@ INSTANTIATE_TEST_SUITE_P(
         Liquida{"Ocorrencia09", {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", {}, 1},
         Liquida{"NaoLocalizado", {.nn = "777"}, {}, nullptr, "", "", "", {}, 1}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// --- Bradesco and Sicredi return files ------------------------------------
+
+struct TituloTeste {
+  const char* nn;
+  const char* ocorrencia = "06";
+  const char* pago = "100.50";
+  const char* tarifa = "0";
+  const char* desconto = "0";
+  const char* juros = "0";
+  const char* data = "050224";
+  const char* tipo = "A";  // Sicredi's position 14
+  const char* motivo = "  ";
+};
+
+QByteArray Juntar(QStringList l) {
+  l << Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(l.size() + 1).rightJustified(6, u'0'));
+  QByteArray b;
+  for (int i = 0; i < l.size(); ++i)
+    b += Pos(l[i], 395, QString::number(i + 1).rightJustified(6, u'0')).toLatin1() + "\r\n";
+  return b;
+}
+
+QByteArray ArquivoBradesco(const QList<TituloTeste>& titulos) {
+  QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, "237")};
+  for (const TituloTeste& t : titulos) {
+    QString d = Pos(QString(400, u' '), 1, "1");
+    d = Pos(d, 25, "010100445566");
+    d = Pos(d, 71, QString::fromLatin1(t.nn).rightJustified(11, u'0'));
+    d = Pos(d, 109, t.ocorrencia);
+    d = Pos(d, 241, Cent(t.desconto));
+    d = Pos(d, 254, Cent(t.pago));
+    d = Pos(d, 267, Cent(t.juros));
+    l << Pos(d, 296, t.data);
+  }
+  return Juntar(l);
+}
+
+QByteArray ArquivoSicredi(const QList<TituloTeste>& titulos, const char* cedente = "00623") {
+  QStringList l{Pos(Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 27, cedente), 77, "748")};
+  for (const TituloTeste& t : titulos) {
+    QString d = Pos(QString(400, u' '), 1, "1");
+    d = Pos(d, 14, t.tipo);
+    d = Pos(d, 48, "24" + QString::fromLatin1(t.nn).rightJustified(6, u'0') + "0");
+    d = Pos(d, 109, t.ocorrencia);
+    d = Pos(d, 111, t.data);
+    const bool tarifaNoValor = QByteArray(t.tipo) == "C";
+    d = Pos(d, 153, tarifaNoValor ? Cent(t.tarifa) : Cent("100.50"));
+    d = Pos(d, 176, tarifaNoValor ? Cent("0") : Cent(t.tarifa));
+    d = Pos(d, 241, Cent(t.desconto));
+    d = Pos(d, 254, Cent(t.pago));
+    d = Pos(d, 267, Cent(t.juros));
+    d = Pos(d, 280, Cent("0"));
+    l << Pos(d, 319, t.motivo);
+  }
+  return Juntar(l);
+}
+
+struct LiquidaBanco {
+  const char* nome;
+  int layout, conta;
+  TituloTeste titulo;
+  QList<QPair<QString, QString>> extras;
+  const char *valor, *juro, *desconto, *tarifa;  // null valor: nothing settled
+  int statusConta;
+};
+void PrintTo(const LiquidaBanco& l, std::ostream* os) { *os << l.nome; }
+
+class LiquidacaoBanco : public Retorno, public ::testing::WithParamInterface<LiquidaBanco> {};
+
+TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
+  const LiquidaBanco& c = GetParam();
+  Receber("A", 1, 501, c.conta);
+  const QByteArray bytes = c.layout == 15 ? ArquivoBradesco({c.titulo}) : ArquivoSicredi({c.titulo});
+  const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), c.statusConta);
+  if (!c.valor) {
+    EXPECT_EQ(Recebidas(), 0);
+    return;
+  }
+  const QVariantList rec = Recebida("A");
+  ASSERT_EQ(rec.size(), 5);
+  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
+  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
+  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
+  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
+  EXPECT_EQ(rec.value(4).toDate(), QDate(2024, 2, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LiquidacaoBanco,
+    ::testing::Values(
+        LiquidaBanco{"BradescoExato", 15, 4, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"BradescoAcima", 15, 4, {.nn = "501", .pago = "104.00"}, {}, "100.50", "3.50", "0", "0", 3},
+        // Short of the title with no discount: the rest stays open, no discount made up.
+        LiquidaBanco{"BradescoAbaixo", 15, 4, {.nn = "501", .pago = "50.00"}, {}, "50.00", "0", "0", "0", 2},
+        LiquidaBanco{"BradescoAbaixoComDesconto",
+                     15,
+                     4,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{
+            "BradescoPagoZero", 15, 4, {.nn = "501", .ocorrencia = "02", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"BradescoSemData", 15, 4, {.nn = "501", .data = "000000"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"SicrediExato", 7, 2, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SicrediAcima", 7, 2, {.nn = "501", .pago = "101.00"}, {}, "100.50", "0.50", "0", "0", 3},
+        // The discount is not taken a second time from what was paid.
+        LiquidaBanco{"SicrediAbaixoComDesconto",
+                     7,
+                     2,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"SicrediTarifaImportada",
+                     7,
+                     2,
+                     {.nn = "501", .pago = "97.00", .tarifa = "3.50"},
+                     {{"pImportarTarifa", "1"}},
+                     "97.00",
+                     "0",
+                     "0",
+                     "3.50",
+                     2},
+        LiquidaBanco{"SicrediEntrada", 7, 2, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"SicrediLinhaDeTarifa",
+                     7,
+                     2,
+                     {.nn = "501", .ocorrencia = "28", .pago = "2.00", .tarifa = "2.00", .tipo = "C", .motivo = "B1"},
+                     {{"pImportarTarifa", "1"}},
+                     "0",
+                     "0",
+                     "0",
+                     "2.00",
+                     1},
+        LiquidaBanco{"SicrediLinhaDeTarifaSemImportar",
+                     7,
+                     2,
+                     {.nn = "501", .ocorrencia = "28", .pago = "2.00", .tarifa = "2.00", .tipo = "C", .motivo = "B1"},
+                     {},
+                     nullptr,
+                     "",
+                     "",
+                     "",
+                     1}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Retorno, SicrediWithoutTheBeneficiarysAccountSaysSo) {
+  Receber("A", 1, 501, 2);
+  const RunResult r = Ler(Gravar(ArquivoSicredi({{.nn = "501"}}, "12345")), {}, nullptr, 7);
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE((r.mensagem + FProcesso->TextoMensagens())
+                  .contains("Nenhuma conta caixa localizada para o código cedente 12345, verifique!"));
+  EXPECT_EQ(Recebidas(), 0);
+}
 
 TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
   Receber("A", 1, 501, 1);
