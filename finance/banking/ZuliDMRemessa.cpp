@@ -238,10 +238,12 @@ void TZuliDMRemessa::InserirCtRecebida() {
       Definir(ds, "DATADEVVALOR", QVariant());
       Definir(ds, "CODIGOSERVICOESCRITDEV", servicoTroco >= 1 ? QVariant(servicoTroco) : QVariant());
       Definir(ds, "CODIGOCAIXAPLANOCR", integrar ? planoConta : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", integrar ? QVariant(planoMulta) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRJURO", integrar ? QVariant(planoJuro) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", integrar ? QVariant(planoDcto) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOTARIFA", integrar ? QVariant(planoTarifa) : QVariant());
+      // A plan account the office left empty stays empty: 0 names no account.
+      const auto plano = [integrar](int codigo) { return integrar && codigo != 0 ? QVariant(codigo) : QVariant(); };
+      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", plano(planoMulta));
+      Definir(ds, "CODIGOCAIXAPLANOCRJURO", plano(planoJuro));
+      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", plano(planoDcto));
+      Definir(ds, "CODIGOCAIXAPLANOTARIFA", plano(planoTarifa));
       ds.post();
       if (rec.ApplyUpdates(-1) > 0) {
         falhou = true;

@@ -96,27 +96,32 @@ Partes Repartir(const Decimal& valorTitulo, const TituloRetorno& t, bool importa
 
 ResultadoRetorno::ResultadoRetorno(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("ResultadoRetorno"));
-  const auto texto = [](const char* n, int t) {
-    return FieldDef{.name = QString::fromLatin1(n), .type = FieldType::String, .size = t};
+  const auto texto = [](const char* n, const char* rotulo, int t) {
+    return FieldDef{
+        .name = QString::fromLatin1(n), .type = FieldType::String, .size = t, .label = QString::fromUtf8(rotulo)};
   };
-  const auto valor = [](const char* n) {
-    return FieldDef{.name = QString::fromLatin1(n), .type = FieldType::Decimal, .precision = 18, .scale = 2};
+  const auto valor = [](const char* n, const char* rotulo) {
+    return FieldDef{.name = QString::fromLatin1(n),
+                    .type = FieldType::Decimal,
+                    .precision = 18,
+                    .scale = 2,
+                    .label = QString::fromUtf8(rotulo)};
   };
-  Linhas.setFieldDefs({{.name = "Linha", .type = FieldType::Integer},
-                       texto("NossoNumero", 20),
-                       texto("Ocorrencia", 4),
-                       {.name = "CodigoEscrit", .type = FieldType::Integer},
-                       texto("NumeroDctoCR", 15),
-                       texto("Pagador", 60),
-                       valor("ValorPago"),
-                       valor("Recebido"),
-                       valor("Juro"),
-                       valor("Multa"),
-                       valor("Desconto"),
-                       valor("Tarifa"),
-                       {.name = "DataRecebimento", .type = FieldType::Date},
-                       {.name = "Status", .type = FieldType::Integer},
-                       texto("Situacao", 120)});
+  Linhas.setFieldDefs({{.name = "Linha", .type = FieldType::Integer, .label = "Linha"},
+                       texto("NossoNumero", "Nosso Número", 20),
+                       texto("Ocorrencia", "Ocorrência", 4),
+                       {.name = "CodigoEscrit", .type = FieldType::Integer, .label = "Escritório"},
+                       texto("NumeroDctoCR", "Documento", 15),
+                       texto("Pagador", "Pagador", 60),
+                       valor("ValorPago", "Valor Pago"),
+                       valor("Recebido", "Recebido"),
+                       valor("Juro", "Juro"),
+                       valor("Multa", "Multa"),
+                       valor("Desconto", "Desconto"),
+                       valor("Tarifa", "Tarifa"),
+                       {.name = "DataRecebimento", .type = FieldType::Date, .label = "Data Recebimento"},
+                       {.name = "Status", .type = FieldType::Integer, .label = "Status"},
+                       texto("Situacao", "Situação", 120)});
   Linhas.createDataSet();
 }
 

@@ -129,7 +129,8 @@ QList<int> TZuliRemDestCNAB400::PegarCaixasConta(const QStringList& linhas) {
 TnLeitorRetorno::Leitura TZuliRemDestCNAB400::LerArquivo(const QString& caminho, const QString&) {
   const QStringList linhas = LerLinhas(caminho, Tamanho);
   const QString& header = linhas.first();
-  if (!header.startsWith(u'0') || Campo(header, 77, 79).trimmed().toInt() != PegarCodigoBanco() ||
+  // A return's header is "02"; a remittance ("01") or another bank's file is not one.
+  if (!header.startsWith(QLatin1String("02")) || Campo(header, 77, 79).trimmed().toInt() != PegarCodigoBanco() ||
       Campo(header, 77, 79).trimmed().isEmpty())
     throw EArquivoRetorno(1, Vdconsts::text("ZuliSRetornoBancoInvalido"));
   Leitura l;
