@@ -424,6 +424,115 @@ INSTANTIATE_TEST_SUITE_P(
                      1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// A remittance written by the layout, answered by the bank: the title numbers
+// and values it wrote are the ones its return is read by.
+struct IdaVolta {
+  const char* nome;
+  std::function<std::unique_ptr<TnDestinoRem>()> criar;
+  int banco, agencia, conta, caixa, layout;
+  QStringList nossos;  // as the remittance source leaves them on the row
+  int deNN, ateNN;     // where the remittance writes the number
+};
+void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
+
+class IdaEVolta : public Retorno, public ::testing::WithParamInterface<IdaVolta> {};
+
+TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
+  const IdaVolta& c = GetParam();
+  Receber("A", 1, 501, c.caixa);
+  Receber("B", 1, 502, c.caixa);
+  auto d = c.criar();
+  d->Layout = c.layout;
+  for (int i = 0; i < 2; ++i) {
+    d->Set("CodigoBanco", c.banco);
+    d->Set("NumeroAgencia", c.agencia);
+    d->Set("NumeroConta", c.conta);
+    d->Set("CodigoCaixaConta", c.caixa);
+    d->Set("CodigoCedente", "00623");
+    d->Set("NossoNumero", c.nossos.at(i));
+    d->Set("NumeroDctoCR", i == 0 ? "A" : "B");
+    d->Set("ValorCR", D("100.50").toVariant());
+    d->Set("DataVctoCR", QDate(2024, 2, 10));
+    d->Set("RazaoSocialCliente", "CLIENTE");
+    d->Adicionar(false);
+  }
+  ValoresGravar v;
+  v._ACaminhoArquivo = Arquivo("ida.rem");
+  v._ACaixaConta = c.caixa;
+  v._ATipoCobranca = "1";
+  v._ACarteira = "09";
+  d->Gravar(v);
+  d->ConfirmarArquivo();
+  QFile f(v._ACaminhoArquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<TituloTeste> titulos;
+  QList<QByteArray> numeros;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith('1')) {
+      numeros << l.mid(c.deNN - 1, c.ateNN - c.deNN + 1);
+      EXPECT_EQ(l.mid(126, 13), "0000000010050");
+    }
+  ASSERT_EQ(numeros.size(), 2);
+  // The return's own positions take the number as the bank keeps it.
+  for (QByteArray& n : numeros) {
+    if (c.banco == 748) n = n.mid(3, 5);
+    titulos << TituloTeste{.nn = n.constData()};
+  }
+  const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
+                         : c.banco == 237 ? ArquivoBradesco(titulos)
+                                          : ArquivoSicredi(titulos);
+  ASSERT_TRUE(Ler(Gravar(ret), {}, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
+  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("B"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, IdaEVolta,
+    ::testing::Values(
+        IdaVolta{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, 1, 19, {"501", "502"}, 63, 70},
+        IdaVolta{"Bradesco",
+                 zuli::cnab400::CriarBradesco400,
+                 237,
+                 1010,
+                 445566,
+                 4,
+                 15,
+                 {"00000000501P", "000000005028"},
+                 71,
+                 81},
+        IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST(MensagensRetorno, EveryTextIsThere) {
+  for (const char* id : {"ZuliSRetornoLinha",
+                         "ZuliSRetornoAbrir",
+                         "ZuliSRetornoVazio",
+                         "ZuliSRetornoTamanho",
+                         "ZuliSRetornoCampo",
+                         "ZuliSRetornoBancoInvalido",
+                         "ZuliSRetornoDepoisTrailer",
+                         "ZuliSRetornoClasseAusente",
+                         "ZuliSRetornoContaNaoLocalizada",
+                         "ZuliSRetornoCedenteNaoLocalizado",
+                         "ZuliSRetornoNaoLocalizado",
+                         "ZuliSRetornoDuplicado",
+                         "ZuliSRetornoSemData",
+                         "ZuliSRetornoSemValor",
+                         "ZuliSRetornoOcorrencia",
+                         "ZuliSRetornoBaixado",
+                         "ZuliSRetornoNaoAberta",
+                         "ZuliSRetornoJaRecebido",
+                         "ZuliSRetornoSemPlanoSit",
+                         "ZuliSRetornoChaveEmUso",
+                         "ZuliSRetornoErroGravacao",
+                         "ZuliSRetornoNaoIntegra",
+                         "ZuliSRetornoLeiauteInvalido",
+                         "ZuliSRetornoEmitirRelatorio"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
 TEST_F(Retorno, SicrediWithoutTheBeneficiarysAccountSaysSo) {
   Receber("A", 1, 501, 2);
   const RunResult r = Ler(Gravar(ArquivoSicredi({{.nn = "501"}}, "12345")), {}, nullptr, 7);
