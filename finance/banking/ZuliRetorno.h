@@ -66,7 +66,7 @@ struct Configuracao {
   QString codigoEscrit;  // office filter ("1;3-5"), empty for all
   QDate dataBaixa;       // when valid, the date of every receipt
   bool importarTarifa = false;
-  QList<int> caixasConta;  // the cash accounts whose receivables the file settles
+  QList<int> caixasConta;  // the cash accounts whose receivables the file settles; empty: any
 };
 
 // Matches, settles through TZuliDMRemessa::InserirCtRecebida and records
