@@ -192,6 +192,15 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const Decimal valor = Dec(r[QStringLiteral("ValorCR")]);
     const Decimal tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
     const bool soTarifa = valor.isZero() && Decimal() < tarifa;
+    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
+    // A file read again finds its receipts, also on a receivable they closed.
+    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
+                                            "VALORRCTOCR = ?"),
+                             {escrit, documento, data, valor.toVariant()})) {
+      GravarStatus(JaRecebido);
+      continue;
+    }
     if (statusConta != 1 && !soTarifa) {
       GravarStatus(ContaNaoAberta);
       continue;
@@ -200,15 +209,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const qint64 seq =
         sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
                                QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1, {escrit, documento});
-    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
     GravarStatus(Postado);
-    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
-                                            "VALORRCTOCR = ?"),
-                             {escrit, documento, data, valor.toVariant()})) {
-      GravarStatus(JaRecebido);
-      continue;
-    }
     const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(seq);
     if (chavesUsadas.contains(chave)) {
       GravarStatus(ChaveEmUso);
@@ -237,10 +238,12 @@ void TZuliDMRemessa::InserirCtRecebida() {
       Definir(ds, "DATADEVVALOR", QVariant());
       Definir(ds, "CODIGOSERVICOESCRITDEV", servicoTroco >= 1 ? QVariant(servicoTroco) : QVariant());
       Definir(ds, "CODIGOCAIXAPLANOCR", integrar ? planoConta : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", integrar ? QVariant(planoMulta) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRJURO", integrar ? QVariant(planoJuro) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", integrar ? QVariant(planoDcto) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOTARIFA", integrar ? QVariant(planoTarifa) : QVariant());
+      // A plan account the office left empty stays empty: 0 names no account.
+      const auto plano = [integrar](int codigo) { return integrar && codigo != 0 ? QVariant(codigo) : QVariant(); };
+      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", plano(planoMulta));
+      Definir(ds, "CODIGOCAIXAPLANOCRJURO", plano(planoJuro));
+      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", plano(planoDcto));
+      Definir(ds, "CODIGOCAIXAPLANOTARIFA", plano(planoTarifa));
       ds.post();
       if (rec.ApplyUpdates(-1) > 0) {
         falhou = true;

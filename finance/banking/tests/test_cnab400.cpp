@@ -1,0 +1,220 @@
+// CNAB 400 remittance files, written by the real layouts from one fixture of
+// three titles: each field at its positions, every record 400 characters and
+// CR LF, numbered without gaps, and the file counter moved once per file.
+#include <platform/clock.h>
+#include <platform/messages.h>
+
+#include <QStringDecoder>
+#include <functional>
+#include <optional>
+
+#include "ZuliRemessaDados.h"
+#include "cnab400/ZuliCnab400.h"
+#include "remessa_fixture.h"
+#include "testclock.h"
+
+using namespace remessa_teste;
+
+namespace {
+
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+// One accented payer, one without house number, one without title number.
+void Titulos(TnDestinoRem& d, int banco, int agencia, qint64 conta) {
+  struct T {
+    const char *doc, *nn, *nome, *endereco;
+    QVariant numero;
+    int tipo;
+  };
+  const T titulos[] = {{"NF-1", "501", "JOSÉ DA AÇÃO LTDA", "DAS FLORES", 10, 2},
+                       {"NF-2", "502", "MARIA SOUZA", "SEM NUMERO", QVariant(), 1},
+                       {"NF-3", "0", "SEM NOSSO NUMERO", "X", 1, 1}};
+  for (const T& t : titulos) {
+    d.Set("CodigoBanco", banco);
+    d.Set("InscrFederal", "11.222.333/0001-81");
+    d.Set("NumeroAgencia", agencia);
+    d.Set("NumeroConta", conta);
+    d.Set("DigitoConta", "7");
+    d.Set("NomeEscrit", "Escritório Modelo");
+    d.Set("CodigoCaixaConta", 1);
+    d.Set("NumeroConvenio", "4567890");
+    d.Set("CodigoCedente", "00623");
+    d.Set("ValorCR", D("100.50").toVariant());
+    d.Set("NossoNumero", t.nn);
+    d.Set("NumeroDctoCR", t.doc);
+    d.Set("DataVctoCR", QDate(2024, 2, 10));
+    d.Set("DataEmissaoCR", QDate(2024, 1, 10));
+    d.Set("TaxaJuroConta", D("3.00").toVariant());
+    d.Set("TaxaMultaConta", D("2.00").toVariant());
+    d.Set("TipoInscrCli", t.tipo);
+    d.Set("InscrFederalCli", "123.456.789-09");
+    d.Set("RazaoSocialCliente", QString::fromUtf8(t.nome));
+    d.Set("LogradCliente", "RUA");
+    d.Set("EnderecoCliente", t.endereco);
+    d.Set("NumEnderCliente", t.numero);
+    d.Set("ComplEnderCliente", "");
+    d.Set("BairroEnderCliente", "CENTRO");
+    d.Set("CEPEnderCliente", "88010-000");
+    d.Set("NomeMunic", "FLORIANOPOLIS");
+    d.Set("SiglaEstado", "SC");
+    d.Adicionar(false);
+  }
+}
+
+ValoresGravar Valores(const QString& caminho, const char* multa = "2") {
+  ValoresGravar v;
+  v._ACaminhoArquivo = caminho;
+  v._AJuro = "1";
+  v._AMulta = multa;
+  v._ACarteira = "109";
+  v._AEspecieTitulo = "1";
+  v._ABxaDevolucaoDias = "030";
+  v._ACaixaConta = 1;
+  v._ACodigoEscrit = "1";
+  v._AProtesto = "1";
+  v._AProtestoDias = "5";
+  v._AEmissaoBoleto = "3";
+  v._APostagemTitulo = "N";
+  v._ATipoCobranca = "1";
+  v._AMensagem = QString::fromUtf8("Mensagem Ação");
+  return v;
+}
+
+struct Campo {
+  int linha, de, tamanho;
+  QString esperado;
+};
+
+struct Banco400 {
+  const char* nome;
+  std::function<std::unique_ptr<TnDestinoRem>()> criar;
+  int banco, agencia;
+  qint64 conta;
+  const char* multa;
+  int registros;  // header, details (and fine records), trailer
+  std::vector<Campo> campos;
+  std::function<void(TnDestinoRem&, ValoresGravar&)> ajustar = [](TnDestinoRem&, ValoresGravar&) {};
+  bool contadorNoHeader = false;  // the value read, at 111-117
+};
+void PrintTo(const Banco400& b, std::ostream* os) { *os << b.nome; }
+
+class Remessa400 : public Remessa, public ::testing::WithParamInterface<Banco400> {
+ protected:
+  QByteArray Escrever(const Banco400& b, const QString& nome = QStringLiteral("rem.txt")) {
+    auto d = b.criar();
+    d->DiaCobrancaMulta = 5;
+    Titulos(*d, b.banco, b.agencia, b.conta);
+    ValoresGravar v = Valores(Arquivo(nome), b.multa);
+    b.ajustar(*d, v);
+    d->Gravar(v);
+    d->ConfirmarArquivo();
+    FMensagens = d->GetMensagens();
+    QFile f(Arquivo(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  QStringList FMensagens;
+};
+
+TEST_P(Remessa400, FieldsAtTheirPositions) {
+  const Banco400& b = GetParam();
+  TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  ClockGuard g(relogio);
+  TransactionGuard t;
+  const QByteArray bytes = Escrever(b);
+  // Every record 400 bytes and CR LF, numbered 1.. at 395-400.
+  ASSERT_TRUE(bytes.endsWith("\r\n"));
+  const QList<QByteArray> linhas = bytes.chopped(2).split('\n');
+  ASSERT_EQ(linhas.size(), b.registros);
+  for (int i = 0; i < linhas.size(); ++i) {
+    const QByteArray l = i + 1 < linhas.size() ? linhas.at(i).chopped(1) : linhas.at(i);
+    EXPECT_EQ(l.size(), 400) << "registro " << i + 1;
+    EXPECT_EQ(l.mid(394, 6), QByteArray::number(i + 1).rightJustified(6, '0')) << "registro " << i + 1;
+  }
+  QStringDecoder cp1252("Windows-1252");
+  for (const Campo& c : b.campos) {
+    const QString linha = cp1252.decode(linhas.value(c.linha - 1));
+    EXPECT_EQ(linha.mid(c.de - 1, c.tamanho).toStdString(), c.esperado.toStdString())
+        << "registro " << c.linha << " posição " << c.de;
+  }
+  // The title without number is left out, said by its document.
+  EXPECT_TRUE(FMensagens.contains(Vdconsts::text("ZuliSGerarRemessaNossoNumero", "NF-3")));
+}
+
+TEST_P(Remessa400, CounterMovesOncePerFile) {
+  const Banco400& b = GetParam();
+  TransactionGuard t;
+  FConexao->ExecuteDirect("update CAIXACONTA set NUMEROARQREM = null where CODIGOCAIXACONTA = 1");
+  const QByteArray a = Escrever(b, "a.txt");
+  EXPECT_EQ(NumeroArqRem(1).toInt(), 1);
+  const QByteArray c = Escrever(b, "b.txt");
+  EXPECT_EQ(NumeroArqRem(1).toInt(), 2);
+  if (b.contadorNoHeader) {
+    EXPECT_EQ(a.mid(110, 7), "0000000");
+    EXPECT_EQ(c.mid(110, 7), "0000001");
+  }
+}
+
+// clang-format off
+std::vector<Banco400> Bancos() {
+  return {
+    Banco400{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, "2", 6, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 12, "202000987657"}, {1, 39, 8, "        "},
+        {1, 47, 30, "ESCRITÓRIO MODELO             "}, {1, 77, 18, "341BANCO ITAU SA  "}, {1, 95, 6, "150124"},
+        {1, 101, 294, QString(294, u' ')},
+        {2, 1, 17, "10211222333000181"}, {2, 18, 12, "202000987657"}, {2, 30, 8, "    0000"},
+        {2, 63, 8, "00000501"}, {2, 71, 13, "0000000000000"}, {2, 84, 3, "109"}, {2, 108, 3, "I01"},
+        {2, 111, 10, "NF-1      "}, {2, 121, 6, "100224"}, {2, 127, 13, "0000000010050"}, {2, 140, 8, "34100000"},
+        {2, 148, 3, "01N"}, {2, 151, 6, "100124"}, {2, 157, 4, "9394"}, {2, 161, 13, "0000000000010"},
+        {2, 174, 45, "000000000000000000000000000000000000000000000"}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 30, "JOSÉ DA AÇÃO LTDA             "}, {2, 275, 40, "RUADAS FLORES10                         "},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 8, "88010000"}, {2, 335, 17, "FLORIANOPOLIS  SC"},
+        {2, 386, 9, "10022430 "},
+        {3, 1, 23, "22150220240000000000200"}, {3, 24, 371, QString(371, u' ')},
+        {4, 219, 2, "01"}, {4, 275, 40, "RUASEM NUMERO                           "},
+        {6, 1, 2, "9 "}}},
+    Banco400{"Bradesco15", zuli::cnab400::CriarBradesco400, 237, 2020, 98765, "2", 4, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 20, "00000000000004567890"},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 24, "237BRADESCO       150124"},
+        {1, 101, 17, "        MX0000003"}, {1, 118, 277, QString(277, u' ')},
+        {2, 1, 37, "1                   0109020200098765" "7"}, {2, 38, 25, QString(25, u'0')},
+        {2, 63, 19, "0002020000000000501"}, {2, 83, 12, "00000000002 "}, {2, 109, 12, "01      NF-1"},
+        {2, 121, 19, "1002240000000010050"}, {2, 148, 26, "01N10012406050000000000010"},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA                       "},
+        {2, 275, 40, "RUA DAS FLORES 10  CENTRO               "}, {2, 315, 20, "MENSAGEM ACA88010000"},
+        {2, 335, 60, QString(60, u' ')}, {3, 275, 40, "RUA SEM NUMERO SN                       "},
+        {4, 1, 2, "9 "}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.Layout = 15; d.IdentificacaoOcorrencia = "01"; }, true},
+    Banco400{"Bradesco16", zuli::cnab400::CriarBradesco400, 237, 2020, 98765, "0", 4, {
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {2, 38, 25, QString(25, u'0')}, {2, 63, 8, "00000000"},
+        {2, 109, 2, "02"}, {2, 335, 60, "000012345678909  JOSE DA ACAO LTDA                          "}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.Layout = 16; d.IdentificacaoOcorrencia = "02"; }},
+    Banco400{"Bradesco35", zuli::cnab400::CriarBradesco400, 237, 2020, 98765, "2", 4, {
+        {1, 47, 30, "CONTA                         "}, {2, 38, 25, "              00000000501"},
+        {2, 335, 60, "000000000000001  ESCRITORIO MODELO                          "}},
+        [](TnDestinoRem& d, ValoresGravar& v) { d.Layout = 35; v._AJuro = "3"; }},
+    Banco400{"SicrediRegistrada", zuli::cnab400::CriarSicredi400, 748, 165, 12345, "2", 4, {
+        {1, 1, 45, "01REMESSA01COBRANCA       0062311222333000181"}, {1, 46, 31, QString(31, u' ')},
+        {1, 77, 26, "748SICREDI        20240115"}, {1, 103, 15, "        0000003"}, {1, 391, 4, "2.00"},
+        {2, 1, 19, "1AAA            AAA"}, {2, 48, 27, "000000501      20240115 N B"}, {2, 75, 22, "0000    00000000000200"},
+        {2, 109, 12, "01NF-1      "}, {2, 149, 12, "1N1001240605"}, {2, 174, 23, "09022400000000000000000"},
+        {2, 219, 16, "2000012345678909"}, {2, 275, 40, "RUA DAS FLORES 10                       "},
+        {2, 335, 60, "00000" + QString(55, u' ')}, {4, 1, 10, "9174800623"}},
+        [](TnDestinoRem&, ValoresGravar&) {}, true},
+    Banco400{"SicrediNegativacao", zuli::cnab400::CriarSicredi400, 748, 165, 12345, "2", 4, {
+        {2, 1, 4, "1C A"}, {2, 57, 18, " B             N  "}, {2, 109, 2, "45"}, {2, 150, 1, " "},
+        {2, 157, 4, "    "}, {2, 193, 4, "0610"}, {2, 220, 1, " "},
+        {2, 335, 32, "FLORIANOPOLIS            SC00000"}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          d.FormaNegativacao = 2;
+          d.NumeroDiasNegativacaoAutomatica = 10;
+          v._ATipoCobranca = "2";
+        }},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, Remessa400, ::testing::ValuesIn(Bancos()),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
