@@ -44,6 +44,13 @@ class TZuliRemDestCEF240 : public TnDestinoCnab240 {
     QString d = SoDigitos(Cedente(e));
     return Agencia4(e) + d.right(12).rightJustified(12, u'0');
   }
+  // The fifteen digits of a SIGCB number: the title's own number, or the
+  // sequence inside the whole form (portfolio, "4", fifteen digits, check digit).
+  static QString SequenciaSigcb(const QString& digitos) {
+    if (digitos.size() == 18 && (digitos.startsWith(QLatin1String("14")) || digitos.startsWith(QLatin1String("24"))))
+      return digitos.mid(2, 15);
+    return digitos;
+  }
   bool Sete(const Execucao& e) const { return zuli::banco::EhCodigoBeneficiario7DigitosCEF(Cedente(e)); }
   static bool Registrada(const ValoresGravar& v) { return InteiroOu(v._ATipoCobranca, 0) == 1; }
   // The beneficiary code as stored, filled with "0" on the right to n.
@@ -78,7 +85,9 @@ class TZuliRemDestCEF240 : public TnDestinoCnab240 {
         .Data(e.data)
         .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
         .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(!Sigcb ? QStringLiteral("030") : Sete(e) ? QStringLiteral("107") : QStringLiteral("101"))
+        .Fixo(!Sigcb    ? QStringLiteral("030")
+              : Sete(e) ? QStringLiteral("107")
+                        : QStringLiteral("101"))
         .Fixo(QStringLiteral("00000"))
         .Brancos(20);
     if (Sigcb)
@@ -94,7 +103,9 @@ class TZuliRemDestCEF240 : public TnDestinoCnab240 {
   QString CabecalhoLote(Execucao& e) override {
     Registro r(QStringLiteral("Header do lote"));
     r.Fixo(Banco(e) + QStringLiteral("00011R0100"))
-        .Fixo(!Sigcb ? QStringLiteral("020") : Sete(e) ? QStringLiteral("067") : QStringLiteral("060"))
+        .Fixo(!Sigcb    ? QStringLiteral("020")
+              : Sete(e) ? QStringLiteral("067")
+                        : QStringLiteral("060"))
         .Brancos(1)
         .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
         .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório");
@@ -134,7 +145,7 @@ class TZuliRemDestCEF240 : public TnDestinoCnab240 {
       CedenteCom(p, Cedente(e), 16);
       p.Fixo(QStringLiteral("0"))
           .Fixo(Registrada(v) ? QStringLiteral("14") : QStringLiteral("24"))
-          .Num(nosso, 15, "Nosso Número");
+          .Num(SequenciaSigcb(nosso), 15, "Nosso Número");
     } else {
       if (nosso.size() < 11) p.Num(nosso + QStringLiteral("00000000000"), 10, "Nosso Número");  // refuses
       p.Fixo(Codigo(e, 12)).Fixo(Dv1(e)).Fixo(Dv3(e)).Brancos(9).Fixo(nosso.left(10)).Fixo(nosso.mid(10, 1));

@@ -30,15 +30,15 @@ struct Conta {
   const char *convenio, *convenioRemessa, *cedente;
 };
 const Conta Contas[] = {
-    {1, 1, 3582, 123456, "1234567", "1234567", "1234567"},       // Banco do Brasil
-    {2, 104, 1234, 5678, "123456", "123456", "123456"},          // Caixa SIGCB, six digits
-    {3, 104, 1234, 5679, "1234567", "1234567", "1234567"},       // Caixa SIGCB, seven digits
+    {1, 1, 3582, 123456, "1234567", "1234567", "1234567"},         // Banco do Brasil
+    {2, 104, 1234, 5678, "123456", "123456", "123456"},            // Caixa SIGCB, six digits
+    {3, 104, 1234, 5679, "1234567", "1234567", "1234567"},         // Caixa SIGCB, seven digits
     {4, 104, 1234, 5680, "870.00000448.6", "", "870.00000448.6"},  // Caixa SICOB
-    {5, 33, 4321, 13000, "", "", "0"},                           // Santander, no transmission code
-    {6, 33, 4321, 13001, "", "", "4567890123"},                  // Santander with one
-    {7, 1, 4092, 1111, "", "165735", "165735"},                  // SICOOB through Banco do Brasil
-    {8, 1, 3582, 999, nullptr, "1", "1"},                        // without agreement
-    {9, 1, 4092, 2222, "", nullptr, "1"},                        // without remittance agreement
+    {5, 33, 4321, 13000, "", "", "0"},                             // Santander, no transmission code
+    {6, 33, 4321, 13001, "", "", "4567890123"},                    // Santander with one
+    {7, 1, 4092, 1111, "", "165735", "165735"},                    // SICOOB through Banco do Brasil
+    {8, 1, 3582, 999, nullptr, "1", "1"},                          // without agreement
+    {9, 1, 4092, 2222, "", nullptr, "1"},                          // without remittance agreement
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -135,15 +135,24 @@ class Cnab240 : public test::BancoTeste {
     v._ABxaDevolucaoDias = QStringLiteral("30");
     v._AProducaoTeste = QStringLiteral("1");
     for (const auto& [nome, valor] : extras) {
-      if (nome == "_AEmissaoBoleto") v._AEmissaoBoleto = valor;
-      else if (nome == "_ACarteira") v._ACarteira = valor;
-      else if (nome == "_AJuro") v._AJuro = valor;
-      else if (nome == "_AProducaoTeste") v._AProducaoTeste = valor;
-      else if (nome == "_AProtesto") v._AProtesto = valor;
-      else if (nome == "_AProtestoDias") v._AProtestoDias = valor;
-      else if (nome == "_ABxaDevolucao") v._ABxaDevolucao = valor;
-      else if (nome == "_AMulta") v._AMulta = valor;
-      else ADD_FAILURE() << nome.toStdString();
+      if (nome == "_AEmissaoBoleto")
+        v._AEmissaoBoleto = valor;
+      else if (nome == "_ACarteira")
+        v._ACarteira = valor;
+      else if (nome == "_AJuro")
+        v._AJuro = valor;
+      else if (nome == "_AProducaoTeste")
+        v._AProducaoTeste = valor;
+      else if (nome == "_AProtesto")
+        v._AProtesto = valor;
+      else if (nome == "_AProtestoDias")
+        v._AProtestoDias = valor;
+      else if (nome == "_ABxaDevolucao")
+        v._ABxaDevolucao = valor;
+      else if (nome == "_AMulta")
+        v._AMulta = valor;
+      else
+        ADD_FAILURE() << nome.toStdString();
     }
     return v;
   }
@@ -153,8 +162,7 @@ class Cnab240 : public test::BancoTeste {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   qint64 NumeroArqRem(int conta) {
-    const QVariant v =
-        nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "NUMEROARQREM", "CODIGOCAIXACONTA = ?", {conta});
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "NUMEROARQREM", "CODIGOCAIXACONTA = ?", {conta});
     return v.isNull() ? -1 : v.toLongLong();
   }
 
@@ -175,8 +183,8 @@ struct Caso {
   QList<QPair<QString, QString>> extras;
   int carteira, variacao;  // BB
   bool sigcb;
-  int registros;       // records written
-  bool quebraFinal;    // CR LF after the last record
+  int registros;     // records written
+  bool quebraFinal;  // CR LF after the last record
   QList<Posicao> posicoes;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
@@ -239,7 +247,8 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
 }
 
 const QStringList NossosBB{"12345670000000011", "12345670000000029"};
-const QStringList NossosCEF{"000000000000017", "000000000000025"};
+// The second in the whole form the title numbering gives.
+const QStringList NossosCEF{"000000000000017", "140000000000000254"};
 const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
@@ -288,7 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              10,
              true,
-             {{0, 46, "12005"}, {1, 200, "00000000"}, {2, 38, "00000000000000000   1123"}, {2, 118, "300000000000000000000000"}}},
+             {{0, 46, "12005"},
+              {1, 200, "00000000"},
+              {2, 38, "00000000000000000   1123"},
+              {2, 118, "300000000000000000000000"}}},
         // Caixa SIGCB with a six-digit beneficiary code.
         Caso{"cnab240/cef_sigcb_6.rem",
              "TZuliRemDestCEF240",
@@ -300,16 +312,31 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              10,
              false,
-             {{0, 33, "00000000000000000000" "01234" "5" "12345600000000"},
+             {{0, 33,
+               "00000000000000000000"
+               "01234"
+               "5"
+               "12345600000000"},
               {0, 164, "101"},
               {0, 192, "REMESSA-PRODUCAO    "},
               {1, 14, "060"},
               {1, 34, "12345600000000000000"},
               {1, 60, "12345600000000"},
               {1, 104, "NAO RECEBER APOS O VENCIMENTO"},
-              {2, 24, "1234560000000000" "0" "14" "000000000000017" "1" "1"},
+              {2, 24,
+               "1234560000000000"
+               "0"
+               "14"
+               "000000000000017"
+               "1"
+               "1"},
               {2, 119, "11022024000000000000300"},
-              {4, 18, "000000000000000000000000000000000000000000000000" "2" "10022024" "000000000000200"},
+              {5, 41, "14000000000000025"},
+              {4, 18,
+               "000000000000000000000000000000000000000000000000"
+               "2"
+               "10022024"
+               "000000000000200"},
               {8, 18, "000008000000000000000000000000"},
               {9, 18, "000001000010"}}},
         // Caixa SIGCB with seven digits, a test file.
@@ -396,7 +423,10 @@ INSTANTIATE_TEST_SUITE_P(
               {2, 18, "0100012345678909JOSE ACAO  FILHOS"},
               {2, 129, "88010000"},
               {5, 41, "00001657350012345"},
-              {7, 18, "000008" "00000000000045050" "000000"}}}));
+              {7, 18,
+               "000008"
+               "00000000000045050"
+               "000000"}}}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -449,8 +479,18 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
       {"interest not a number", "TZuliRemDestSICOOB240", 7, {{"_AJuro", "x"}}, {}, "Juro"},
       {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
-      {"number too long", "TZuliRemDestCEF240", 2, {{"_ACarteira", "14"}}, "1234567890123456", "Título NF-3: o campo Nosso Número"},
-      {"SICOB number too short", "TZuliRemDestCEF240", 4, {{"_ACarteira", "11"}}, "123", "Título NF-3: o campo Nosso Número"},
+      {"number too long",
+       "TZuliRemDestCEF240",
+       2,
+       {{"_ACarteira", "14"}},
+       "1234567890123456",
+       "Título NF-3: o campo Nosso Número"},
+      {"SICOB number too short",
+       "TZuliRemDestCEF240",
+       4,
+       {{"_ACarteira", "11"}},
+       "123",
+       "Título NF-3: o campo Nosso Número"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
