@@ -192,6 +192,15 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const Decimal valor = Dec(r[QStringLiteral("ValorCR")]);
     const Decimal tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
     const bool soTarifa = valor.isZero() && Decimal() < tarifa;
+    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
+    // A file read again finds its receipts, also on a receivable they closed.
+    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
+                                            "VALORRCTOCR = ?"),
+                             {escrit, documento, data, valor.toVariant()})) {
+      GravarStatus(JaRecebido);
+      continue;
+    }
     if (statusConta != 1 && !soTarifa) {
       GravarStatus(ContaNaoAberta);
       continue;
@@ -200,15 +209,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const qint64 seq =
         sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
                                QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1, {escrit, documento});
-    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
     GravarStatus(Postado);
-    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
-                                            "VALORRCTOCR = ?"),
-                             {escrit, documento, data, valor.toVariant()})) {
-      GravarStatus(JaRecebido);
-      continue;
-    }
     const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(seq);
     if (chavesUsadas.contains(chave)) {
       GravarStatus(ChaveEmUso);

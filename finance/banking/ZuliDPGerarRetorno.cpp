@@ -1,0 +1,246 @@
+#include "ZuliDPGerarRetorno.h"
+#include "ZuliPkMenus.h"
+
+#include "ZuliRetorno.h"
+
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/registry.h>
+#include <platform/reports.h>
+
+#include <QScopeGuard>
+
+using namespace platform;
+using namespace zuli::remessa;
+
+namespace zuli::retorno {
+
+namespace {
+
+// clang-format off
+const LinhaLeiauteRetorno Linhas[] = {
+    {31, "AILOS Padrão CNAB 240", "TZuliRemDestCECRED240", false, 8},
+    {13, "BANCOOB - Padrão 400", "TZuliRemDestBANCOOB400", false, -1},
+    {26, "BANCOOB - Padrão 240", "TZuliRemDestBANCOOB240", false, -1},
+    {33, "SICOOB - Padrão 240", "TZuliRemDestSICOOB240", false, -1},
+    {40, "SICOOB - Padrão 240 - Corresp. BB", "TZuliRemDestSICOOBBB240", false, -1},
+    {39, "SICOOB - Padrão CNAB 400 - Corresp. Bradesco", "TZuliRemDestSICOOBBradesco400", false, -1},
+    {23, "Banrisul - Padrão 400", "TZuliRemDestBANRISUL400", false, -1},
+    {1, "BB - Padrão CNAB 240", "TZuliRemDestBB240", true, 0},
+    {9, "BESC - Padrão 400", "TZuliRemDestBESC400", false, -1},
+    {15, "Bradesco - Padrão 400", "TZuliRemDestBRADESCO", false, -1},
+    {16, "Bradesco - Padrão 400 - Unicred", "TZuliRemDestUnicredBra400", false, -1},
+    {3, "CEF - Padrão CNAB 240", "TZuliRemDestCEF240", true, -1},
+    {24, "CEF - Padrão CNAB SIGCB 400", "TZuliRemDestCEFSIGCB400", false, -1},
+    {25, "CEF - Padrão CNAB 400", "TZuliRemDestCEF400", false, -1},
+    {21, "HSBC - Padrão CNAB 240", "TZuliRemDestHSBC240", false, -1},
+    {19, "Itaú - Padrão 400", "TZuliRemDestITAU400", true, -1},
+    {37, "Mercantil - Padrão CNAB 400", "TZuliRemDestMERCANTIL400", false, -1},
+    {38, "Nordeste - Padrão CNAB 400", "TZuliRemDestNORDESTE400", false, -1},
+    {5, "Real - Padrão CNAB 240", "TZuliRemDestREAL240", false, -1},
+    {42, "Safra - Padrão CNAB 400", "TZuliRemDestSAFRA400", true, -1},
+    {17, "Santander - Padrão 240", "TZuliRemDestSANTANDER240", false, -1},
+    {7, "Sicredi - Padrão 400", "TZuliRemDestSICREDI400", true, -1},
+    {11, "Unibanco - Padrão 400", "TZuliRemDestUNIBANCO400", false, -1},
+    {50, "Unicred - Padrão CNAB 240", "TZuliRemDestUnicred240", true, -1},
+    {41, "Unicred - Padrão CNAB 400", "TZuliRemDestUnicred400", true, -1},
+};
+// clang-format on
+
+bool Em(int v, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), v) != l.end(); }
+
+}  // namespace
+
+const LinhaLeiauteRetorno* LinhaRetorno(int layout) {
+  for (const LinhaLeiauteRetorno& l : Linhas)
+    if (l.layout == layout) return &l;
+  return nullptr;
+}
+
+QString ListaLeiautesRetorno() {
+  QStringList itens;
+  for (const LinhaLeiauteRetorno& l : Linhas)
+    itens << QStringLiteral("%1=%2").arg(QString::fromUtf8(l.caption)).arg(l.layout);
+  return itens.join(QLatin1Char(';'));
+}
+
+}  // namespace zuli::retorno
+
+using namespace zuli::retorno;
+
+TZuliDPGerarRetorno::TZuliDPGerarRetorno() = default;
+TZuliDPGerarRetorno::~TZuliDPGerarRetorno() = default;
+
+void TZuliDPGerarRetorno::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDMPowerParam::ConfigurarParametros(params);
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpMultiSelecao,
+                   .position = 0,
+                   .dictionary = "CODIGOESCRIT"});
+  params.AddParam({.alias = "pCaminhoArquivo",
+                   .caption = "Arquivo",
+                   .position = 1,
+                   .dictionary = "DICARQUIVOABRIR",
+                   .required = true});
+  params.AddParam({.alias = "pLayout",
+                   .caption = "Leiaute",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 2,
+                   .list = ListaLeiautesRetorno(),
+                   .required = true});
+  params.AddParam({.alias = "pConvenioSeisDigitos",
+                   .caption = "Convênio Possui 6 Dígitos",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 3,
+                   .dictionary = "DicSimNao",
+                   .defaultValue = "0",
+                   .enabled = false});
+  params.AddParam({.alias = "pImportarTarifa",
+                   .caption = "Importar Tarifa Bancária",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 4,
+                   .dictionary = "DicSimNao",
+                   .defaultValue = "0",
+                   .enabled = false});
+  params.AddParam({.alias = "pTipoCobranca",
+                   .caption = "Tipo Cobrança",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 5,
+                   .list = "Cobrança com registro=1;Cobrança sem registro=2",
+                   .enabled = false});
+  params.AddParam({.alias = "pRelatorioProcesso",
+                   .caption = "RelatorioProcesso",
+                   .kind = TnTipoParam::ntpOculto,
+                   .position = 6,
+                   .visible = false});
+  params.AddParam({.alias = "pDataBaixa",
+                   .caption = "Data Baixa",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 7,
+                   .group = "Recebimento",
+                   .dictionary = "DicData",
+                   .hint = "Caso desejar, informe uma data padrão para realização dos recebimentos."});
+}
+
+void TZuliDPGerarRetorno::DataModuleCreate() {
+  TnDMPowerParam::DataModuleCreate();
+  SetMsgExibir(true);
+  SetMsgTreeExibir(true);
+}
+
+QString TZuliDPGerarRetorno::Texto(const char* alias) const {
+  const TnpqParamItem* p = npqPowerParam.ParamUnCheck(QLatin1String(alias));
+  return p ? p->GetAsString().trimmed() : QString();
+}
+
+void TZuliDPGerarRetorno::npqPowerParamParamChange(TnpqParamItem& item) {
+  if (item.alias().compare(QLatin1String("pLayout"), Qt::CaseInsensitive) != 0) return;
+  const int l = Texto("pLayout").toInt();
+  const auto ajustar = [this](const char* alias, bool v) {
+    TnpqParamItem& p = Param(QLatin1String(alias));
+    p.SetEnabled(v);
+    p.SetRequired(v);
+  };
+  ajustar("pTipoCobranca", l == 11);
+  ajustar("pConvenioSeisDigitos", l == 1);
+  ajustar("pImportarTarifa", Em(l, {1, 3, 7, 19, 41, 50}));
+}
+
+bool TZuliDPGerarRetorno::VerificarIntegracaoRecebimentos() {
+  const QString escrit = Texto("pCodigoEscrit");
+  if (escrit.isEmpty()) return true;
+  const QString filtro =
+      Nutilinclusao::FilterInterval(QStringLiteral("CODIGOESCRIT"), escrit, Nutilinclusao::tiNumeric, false);
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select CODIGOESCRIT, INTEGRARRCTOCAIXA from CFGESCRITORIO where %1 order by CODIGOESCRIT")
+          .arg(filtro));
+  bool ok = true;
+  while (q.next())
+    if (q.value(1).toString().trimmed().toInt() == 0) {
+      Msg(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRetornoNaoIntegra", q.value(0).toString()));
+      ok = false;
+    }
+  return ok;
+}
+
+std::unique_ptr<TnDestinoRem> TZuliDPGerarRetorno::CriarLeiaute(int layout) {
+  const LinhaLeiauteRetorno* linha = LinhaRetorno(layout);
+  if (!linha) throw EnParam(QStringLiteral("pLayout"), Vdconsts::text("ZuliSRetornoLeiauteInvalido", layout));
+  std::unique_ptr<TnDestinoRem> d = zuli::remessa::CriarDestino(QString::fromLatin1(linha->classe));
+  if (!d) throw Error(Vdconsts::text("ZuliSRetornoClasseAusente", layout, QString::fromLatin1(linha->classe)));
+  if (auto* leitor = dynamic_cast<TnLeitorRetorno*>(d.get())) {
+    if (linha->tarifa) leitor->ImportarTarifa = Texto("pImportarTarifa").toInt() == 1;
+    if (linha->contCharConvenio == 0)
+      leitor->ContCharConvenio = Texto("pConvenioSeisDigitos").toInt() != 0 ? 6 : 7;
+    else if (linha->contCharConvenio > 0)
+      leitor->ContCharConvenio = linha->contCharConvenio;
+  }
+  return d;
+}
+
+void TZuliDPGerarRetorno::Executar() {
+  TnDMPowerParam::Executar();
+  FDono.reset();
+  if (!VerificarIntegracaoRecebimentos()) return;
+  bool ok = false;
+  int layout = Texto("pLayout").toInt(&ok);
+  if (!ok || Texto("pLayout").isEmpty()) layout = 1;
+  std::unique_ptr<TnDestinoRem> destino = CriarLeiaute(layout);
+  GetProgresso().SetTextoTotal(QStringLiteral("Gerando Recebimentos. Aguarde..."));
+  auto gerente = std::make_unique<TnGerenteRetorno>(nullptr, destino.get(), &npqPowerParam);
+  const auto liberar = qScopeGuard([&] {
+    gerente.reset();
+    destino.reset();
+  });
+  // The rows outlive the layout: the report reads them after the commit.
+  FDono = std::make_unique<TnRemessaDados>();
+  FDono->CompartilharDados(*destino);
+  gerente->Executar();
+
+  TZuliDMRemessa& dados = gerente->Resultado();
+  for (const QString& e : destino->GetMensagens()) Msg(TnTipoMensagem::ntMsgAviso, e);
+  for (const QString& e : dados.ErrosInserirRecebimento()) Msg(TnTipoMensagem::ntMsgAviso, e);
+  while (dados.ProximaMsg()) Msg(TnTipoMensagem::ntMsgInformacao, dados.GetMensagem());
+  FReferencia = FDono->ReferenciaDados();
+}
+
+void TZuliDPGerarRetorno::DepoisExecutareFecharTransacao() {
+  TnDMPowerParam::DepoisExecutareFecharTransacao();
+  if (!FDono || FDono->Dados().nClientDataSet.isEmpty()) return;
+  if (Texto("pRelatorioProcesso").toInt() != 0) return;
+  Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
+  if (Ndialogs::nMessageDlg(Vdconsts::text("ZuliSRetornoEmitirRelatorio"), DlgKind::Confirmation,
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0)
+    MostrarRelatorio();
+}
+
+void TZuliDPGerarRetorno::MostrarRelatorio() {
+  auto relatorio = CriarDMNovo(QStringLiteral("ZuliRRRetorno"));
+  auto* rr = dynamic_cast<TnDMPowerParam*>(relatorio.get());
+  if (!rr) return;
+  const auto definir = [rr](const char* alias, const QString& v) {
+    if (TnpqParamItem* p = rr->npqPowerParam.ParamUnCheck(QLatin1String(alias))) p->SetAsString(v);
+  };
+  definir("pClientDataSet", FReferencia);
+  definir("pRelatorioProcesso", QStringLiteral("1"));
+  definir("pCaminhoArquivo", Texto("pCaminhoArquivo"));
+  definir("pLayout", Texto("pLayout"));
+  const RunResult r = ProcessRunner().run(*rr);
+  const QString lista = rr->GetMsgLista().toText().trimmed();
+  if (!lista.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, lista);
+  if (r.status == RunResult::Status::Falhou) Msg(TnTipoMensagem::ntMsgErro, r.mensagem);
+}
+
+static const ClassRegistrar registro{{
+    .name = "TZuliDPGerarRetorno",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarRetorno>,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Financeiro03,
+               .caption = "Gerar Recebimentos pelo Arquivo de Retorno Bancário",
+               .index = 33,
+               .modules = {Modulo::Zuli}}},
+}};

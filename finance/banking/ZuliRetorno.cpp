@@ -1,0 +1,290 @@
+#include "ZuliRetorno.h"
+
+#include <platform/db.h>
+#include <platform/messages.h>
+
+#include <QFile>
+#include <QStringDecoder>
+
+using namespace platform;
+
+namespace zuli::retorno {
+
+EArquivoRetorno::EArquivoRetorno(int linha, const QString& motivo)
+    : Error(Vdconsts::text("ZuliSRetornoLinha", QString::number(linha), motivo)), FLinha(linha) {}
+
+QStringList LerLinhas(const QString& caminho, int tamanho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, f.errorString()));
+  const QByteArray bytes = f.readAll();
+  QStringDecoder cp1252("Windows-1252");
+  const QString texto = cp1252.isValid() ? cp1252.decode(bytes) : QString::fromLatin1(bytes);
+  QStringList linhas;
+  qsizetype inicio = 0;
+  const qsizetype n = texto.size();
+  while (inicio < n) {
+    qsizetype fim = inicio;
+    while (fim < n && texto[fim] != u'\r' && texto[fim] != u'\n') ++fim;
+    linhas << texto.mid(inicio, fim - inicio);
+    if (fim < n && texto[fim] == u'\r' && fim + 1 < n && texto[fim + 1] == u'\n') ++fim;
+    inicio = fim + 1;
+  }
+  // Blank lines at the end (a closing CR LF twice, a Ctrl-Z) are no records.
+  while (!linhas.isEmpty() && (linhas.last().trimmed().isEmpty() || linhas.last() == QStringLiteral("\x1a")))
+    linhas.removeLast();
+  if (linhas.isEmpty()) throw Error(Vdconsts::text("ZuliSRetornoVazio", caminho));
+  if (tamanho > 0)
+    for (int i = 0; i < linhas.size(); ++i)
+      if (linhas.at(i).size() != tamanho)
+        throw EArquivoRetorno(i + 1, Vdconsts::text("ZuliSRetornoTamanho", QString::number(linhas.at(i).size()),
+                                                    QString::number(tamanho)));
+  return linhas;
+}
+
+QString Campo(const QString& linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
+
+qint64 Numero(const QString& linha, int de, int ate, int numeroLinha, const QString& nome) {
+  const QString c = Campo(linha, de, ate);
+  qint64 v = 0;
+  for (const QChar ch : c) {
+    if (ch == u' ') {
+      v *= 10;
+      continue;
+    }
+    if (ch < u'0' || ch > u'9')
+      throw EArquivoRetorno(numeroLinha,
+                            Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de), QString::number(ate), c));
+    v = v * 10 + (ch.unicode() - u'0');
+  }
+  return v;
+}
+
+Decimal Valor(const QString& linha, int de, int ate, int numeroLinha, const QString& nome) {
+  return Decimal::fromScaled(Numero(linha, de, ate, numeroLinha, nome), 2);
+}
+
+QDate Data(const QString& linha, int de, int ate) {
+  const QString c = Campo(linha, de, ate);
+  if (c.size() != 6) return {};
+  bool ok = false;
+  const int dia = c.left(2).toInt(&ok);
+  if (!ok) return {};
+  const int mes = c.mid(2, 2).toInt(&ok);
+  if (!ok) return {};
+  const int ano = c.mid(4, 2).toInt(&ok);
+  if (!ok) return {};
+  return QDate(2000 + ano, mes, dia);  // invalid for 000000 or no such day
+}
+
+Partes Repartir(const Decimal& valorTitulo, const TituloRetorno& t, bool importarTarifa) {
+  Partes p;
+  p.desconto = t.desconto;
+  p.tarifa = importarTarifa ? t.tarifa : Decimal();
+  // What was paid is all the money there is: beyond the title (less its
+  // discount) it is fine, up to the file's fine, and the rest interest; short
+  // of it, all of it is the title's and the rest stays open.
+  const Decimal excesso = t.valorPago + t.desconto - valorTitulo;
+  if (Decimal() < excesso) {
+    p.recebido = t.valorPago - excesso;
+    p.multa = t.multa < excesso ? (t.multa < Decimal() ? Decimal() : t.multa) : excesso;
+    p.juros = excesso - p.multa;
+  } else {
+    p.recebido = t.valorPago;
+  }
+  return p;
+}
+
+ResultadoRetorno::ResultadoRetorno(QObject* parent) : QObject(parent) {
+  setObjectName(QStringLiteral("ResultadoRetorno"));
+  const auto texto = [](const char* n, int t) {
+    return FieldDef{.name = QString::fromLatin1(n), .type = FieldType::String, .size = t};
+  };
+  const auto valor = [](const char* n) {
+    return FieldDef{.name = QString::fromLatin1(n), .type = FieldType::Decimal, .precision = 18, .scale = 2};
+  };
+  Linhas.setFieldDefs({{.name = "Linha", .type = FieldType::Integer},
+                       texto("NossoNumero", 20),
+                       texto("Ocorrencia", 4),
+                       {.name = "CodigoEscrit", .type = FieldType::Integer},
+                       texto("NumeroDctoCR", 15),
+                       texto("Pagador", 60),
+                       valor("ValorPago"),
+                       valor("Recebido"),
+                       valor("Juro"),
+                       valor("Multa"),
+                       valor("Desconto"),
+                       valor("Tarifa"),
+                       {.name = "DataRecebimento", .type = FieldType::Date},
+                       {.name = "Status", .type = FieldType::Integer},
+                       texto("Situacao", 120)});
+  Linhas.createDataSet();
+}
+
+ResultadoRetorno* ResultadoRetorno::De(const TZuliDMRemessa& dados) {
+  return dados.findChild<ResultadoRetorno*>(QStringLiteral("ResultadoRetorno"), Qt::FindDirectChildrenOnly);
+}
+
+ResultadoRetorno& ResultadoRetorno::Garantir(TZuliDMRemessa& dados) {
+  if (ResultadoRetorno* r = De(dados)) return *r;
+  return *new ResultadoRetorno(&dados);
+}
+
+namespace {
+
+struct Receber {
+  int escrit = 0;
+  QString documento;
+  Decimal valor;
+  int caixaConta = 0;
+  int cliente = 0;
+  QString cliente_nome;
+};
+
+QString SituacaoDoStatus(int status) {
+  switch (status) {
+    case TZuliDMRemessa::Postado:
+      return Vdconsts::text("ZuliSRetornoBaixado");
+    case TZuliDMRemessa::ContaNaoAberta:
+      return Vdconsts::text("ZuliSRetornoNaoAberta");
+    case TZuliDMRemessa::JaRecebido:
+      return Vdconsts::text("ZuliSRetornoJaRecebido");
+    case TZuliDMRemessa::SemPlano:
+      return Vdconsts::text("ZuliSRetornoSemPlanoSit");
+    case TZuliDMRemessa::ChaveEmUso:
+      return Vdconsts::text("ZuliSRetornoChaveEmUso");
+    default:
+      return Vdconsts::text("ZuliSRetornoErroGravacao");
+  }
+}
+
+}  // namespace
+
+void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
+  TZuliDMRemessa& dm = destino.Dados();
+  ResultadoRetorno& resultado = ResultadoRetorno::Garantir(dm);
+  TnDMConexao& con = nDMConexao();
+
+  QString contas;
+  QVariantList bindsContas;
+  for (int c : cfg.caixasConta) {
+    contas += contas.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    bindsContas << c;
+  }
+  const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("cr.CODIGOESCRIT"), cfg.codigoEscrit,
+                                                             Nutilinclusao::tiNumeric, true);
+  const QString sql =
+      QStringLiteral(
+          "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
+          "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
+          "where cr.NOSSONUMERO = ?%1%2 order by cr.CODIGOESCRIT, cr.NUMERODCTOCR")
+          .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA in (%1)").arg(contas),
+               filtroEscrit);
+
+  // Reasons of the rows that are not posted, by row, in the order appended.
+  QStringList motivos;
+  QList<Partes> partes;
+  for (const TituloRetorno& t : titulos) {
+    Receber r;
+    int achados = 0;
+    QStringList documentos;
+    bool numeroValido = false;
+    const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
+    if (t.liquidacao && numeroValido && nn > 0) {
+      QVariantList binds{nn};
+      binds << bindsContas;
+      QSqlQuery q = con.ExecuteQuery(sql, binds);
+      while (q.next()) {
+        ++achados;
+        r.escrit = q.value(0).toInt();
+        r.documento = q.value(1).toString();
+        r.valor = Decimal::fromVariant(q.value(2));
+        r.caixaConta = q.value(3).toInt();
+        r.cliente = q.value(4).toInt();
+        r.cliente_nome = q.value(5).toString();
+        documentos << QStringLiteral("%1/%2").arg(r.escrit).arg(r.documento);
+      }
+    }
+    QString motivo;
+    if (!t.liquidacao)
+      motivo = t.motivo;
+    else if (achados == 0)
+      motivo = Vdconsts::text("ZuliSRetornoNaoLocalizado", t.nossoNumero);
+    else if (achados > 1) {
+      motivo = Vdconsts::text("ZuliSRetornoDuplicado", t.nossoNumero, documentos.join(QStringLiteral(", ")));
+      destino.SetMensagem(motivo);
+    }
+    const QDate data = cfg.dataBaixa.isValid() ? cfg.dataBaixa : t.dataPagamento;
+    Partes p;
+    if (motivo.isEmpty()) {
+      p = Repartir(r.valor, t, cfg.importarTarifa);
+      if (!data.isValid())
+        motivo = Vdconsts::text("ZuliSRetornoSemData", t.nossoNumero);
+      else if (p.recebido.isZero() && p.juros.isZero() && p.multa.isZero() && p.tarifa.isZero())
+        motivo = Vdconsts::text("ZuliSRetornoSemValor", t.nossoNumero);
+    }
+    const bool posta = motivo.isEmpty();
+    if (!posta) {
+      p = Partes{};
+      p.recebido = t.valorPago;
+    }
+    destino.Set(QStringLiteral("CodigoEscrit"), achados == 1 ? QVariant(r.escrit) : QVariant());
+    destino.Set(QStringLiteral("NumeroDctoCR"), achados == 1 ? QVariant(r.documento) : QVariant());
+    destino.Set(QStringLiteral("NossoNumero"), t.nossoNumero);
+    destino.Set(QStringLiteral("SeqRegLote"), t.linha);
+    destino.Set(QStringLiteral("ValorCR"), p.recebido.toVariant());
+    destino.Set(QStringLiteral("TaxaJuroConta"), p.juros.toVariant());
+    destino.Set(QStringLiteral("TaxaMultaConta"), p.multa.toVariant());
+    destino.Set(QStringLiteral("DescontoConta"), p.desconto.toVariant());
+    destino.Set(QStringLiteral("TarifaBancaria"), p.tarifa.toVariant());
+    destino.Set(QStringLiteral("DataEmissaoCR"), data.isValid() ? QVariant(data) : QVariant());
+    destino.Set(QStringLiteral("CodigoCaixaConta"), achados == 1 ? QVariant(r.caixaConta) : QVariant());
+    destino.Set(QStringLiteral("CodigoCliente"), achados == 1 ? QVariant(r.cliente) : QVariant());
+    destino.Set(QStringLiteral("RazaoSocialCliente"), achados == 1 ? r.cliente_nome : t.pagador);
+    destino.Set(QStringLiteral("TipoInscr"), posta ? TZuliDMRemessa::Postado : TZuliDMRemessa::SemPlano);
+    destino.Adicionar(posta);
+    motivos << motivo;
+    partes << p;
+  }
+
+  if (!motivos.isEmpty() && std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); }))
+    dm.InserirCtRecebida();
+
+  Dataset& ds = dm.nClientDataSet;
+  Dataset& out = resultado.Linhas;
+  int i = 0;
+  for (ds.first(); !ds.eof(); ds.next(), ++i) {
+    if (i >= titulos.size()) break;
+    const TituloRetorno& t = titulos.at(i);
+    const int status = static_cast<int>(ds[QStringLiteral("TipoInscr")].asInteger());
+    out.append();
+    out[QStringLiteral("Linha")].setValue(t.linha);
+    out[QStringLiteral("NossoNumero")].setValue(t.nossoNumero);
+    out[QStringLiteral("Ocorrencia")].setValue(t.ocorrencia);
+    out[QStringLiteral("CodigoEscrit")].setValue(ds[QStringLiteral("CodigoEscrit")].value());
+    out[QStringLiteral("NumeroDctoCR")].setValue(ds[QStringLiteral("NumeroDctoCR")].value());
+    const QString nome = ds[QStringLiteral("RazaoSocialCliente")].asString();
+    out[QStringLiteral("Pagador")].setValue(nome.isEmpty() ? t.pagador : nome);
+    out[QStringLiteral("ValorPago")].setValue(t.valorPago.toVariant());
+    const Partes& p = partes.at(i);
+    if (motivos.at(i).isEmpty()) {
+      out[QStringLiteral("Recebido")].setValue(p.recebido.toVariant());
+      out[QStringLiteral("Juro")].setValue(p.juros.toVariant());
+      out[QStringLiteral("Multa")].setValue(p.multa.toVariant());
+      out[QStringLiteral("Desconto")].setValue(p.desconto.toVariant());
+      out[QStringLiteral("Tarifa")].setValue(p.tarifa.toVariant());
+    }
+    out[QStringLiteral("DataRecebimento")].setValue(ds[QStringLiteral("DataEmissaoCR")].value());
+    out[QStringLiteral("Status")].setValue(status);
+    out[QStringLiteral("Situacao")].setValue(motivos.at(i).isEmpty() ? SituacaoDoStatus(status) : motivos.at(i));
+    out.post();
+  }
+}
+
+void TnLeitorRetorno::LerELiquidar(remessa::TnDestinoRem& destino, const QString& codigoEscrit, const QString& caminho,
+                                   const QString& tipoCobranca, const QDate& dataBaixa) {
+  // Read and checked whole before anything is settled.
+  const Leitura l = LerArquivo(caminho, tipoCobranca);
+  Liquidar(destino, l.titulos, {codigoEscrit, dataBaixa, ImportarTarifa, l.caixasConta});
+}
+
+}  // namespace zuli::retorno

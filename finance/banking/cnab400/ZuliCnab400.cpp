@@ -1,0 +1,150 @@
+#include "ZuliCnab400.h"
+
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/text.h>
+
+#include <QStringEncoder>
+
+using namespace platform;
+using namespace zuli::remessa;
+using namespace zuli::retorno;
+
+namespace zuli::cnab400 {
+
+namespace {
+
+void Por(QString& alvo, int de, int ate, const QString& valor) {
+  Q_ASSERT(de >= 1 && ate <= Tamanho && de <= ate);
+  alvo.replace(de - 1, ate - de + 1, valor);
+}
+
+}  // namespace
+
+Registro& Registro::Texto(int de, int ate, const QString& t) {
+  const int n = ate - de + 1;
+  QString v = t.left(n);
+  v.replace(u'\r', u' ').replace(u'\n', u' ');
+  Por(FTexto, de, ate, v.leftJustified(n, u' '));
+  return *this;
+}
+
+Registro& Registro::TextoLimpo(int de, int ate, const QString& t) {
+  return Texto(de, ate, Nutil::LimparAcentuacao(t).toUpper());
+}
+
+Registro& Registro::Numero(int de, int ate, const QString& digitos) {
+  const int n = ate - de + 1;
+  const QString d = digitos.trimmed();
+  Por(FTexto, de, ate, d.size() > n ? d.right(n) : d.rightJustified(n, u'0'));
+  return *this;
+}
+
+Registro& Registro::Valor(int de, int ate, const Decimal& v) {
+  const Decimal centavos = Nutil::RoundValor(v * Decimal(100), 0);
+  return Numero(de, ate, centavos.sign() < 0 ? QStringLiteral("0") : centavos.toString().section(u'.', 0, 0));
+}
+
+Registro& Registro::Data(int de, int ate, const QDate& d) {
+  return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"));
+}
+
+Registro& Registro::Data8(int de, int ate, const QDate& d) {
+  return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"));
+}
+
+QString Digitos(const QString& t) {
+  QString d;
+  for (const QChar c : t)
+    if (c.isDigit()) d += c;
+  return d.isEmpty() ? QStringLiteral("0") : d;
+}
+
+void Escritor::Escrever(Registro& r) {
+  r.Numero(395, 400, FSequencial++);
+  QStringEncoder cp1252("Windows-1252");
+  QByteArray bytes = cp1252.isValid() ? QByteArray(cp1252.encode(r.Conteudo())) : r.Conteudo().toLatin1();
+  bytes += "\r\n";
+  if (FSaida.write(bytes) != bytes.size())
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa: %1").arg(FSaida.errorString()));
+}
+
+void TZuliRemDestCNAB400::MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) {
+  Registro r;
+  r.Texto(1, 1, QStringLiteral("9"));
+  w.Escrever(r);
+}
+
+Decimal TZuliRemDestCNAB400::PegarValorJuroDia(const QString& juro, const Decimal& valor, const Decimal& taxa) {
+  if (juro == QLatin1String("1")) return Nutil::RoundValor(Dividir(valor * taxa, Decimal(3000)), 2);
+  if (juro == QLatin1String("2")) return taxa;
+  return Decimal();
+}
+
+void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
+  Dataset& ds = Dados().nClientDataSet;
+  ds.first();
+  TnDMConexao& con = nDMConexao();
+  // The counter of the account the run names: read now, written once the file is complete.
+  const QVariant atual = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), FCampoContador,
+                                                         QStringLiteral("CODIGOCAIXACONTA = ?"), {v._ACaixaConta});
+  bool ok = false;
+  qint64 numero = atual.toString().trimmed().toLongLong(&ok);
+  if (!ok) numero = 0;
+
+  QIODevice& arquivo = AbrirArquivo(v._ACaminhoArquivo);
+  Escritor w(arquivo);
+  if (ds.isEmpty()) {
+    SetMensagem(QStringLiteral("Não possui registros!"));
+    return;
+  }
+  MontarHeader(w, ds, v, numero);
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const QString nn = ds[QStringLiteral("NossoNumero")].asString().trimmed();
+    if (nn.isEmpty() || nn == QLatin1String("0")) {
+      SetMensagem(Vdconsts::text("ZuliSGerarRemessaNossoNumero", ds[QStringLiteral("NumeroDctoCR")].asString()));
+      continue;
+    }
+    MontarDetalhe(w, ds, v);
+  }
+  ds.first();
+  MontarTrailer(w, ds, v);
+  con.ExecuteDirect(QStringLiteral("update CAIXACONTA set %1 = ? where CODIGOCAIXACONTA = ?").arg(FCampoContador),
+                    {numero + 1, v._ACaixaConta});
+}
+
+QList<int> TZuliRemDestCNAB400::PegarCaixasConta(const QStringList& linhas) {
+  const int banco = PegarCodigoBanco();
+  const int agencia = PegarAgenciaRetorno(linhas);
+  const qint64 conta = PegarContaRetorno(linhas);
+  QVariant caixa;
+  if (!VerificarCfgBancaria(caixa, banco, agencia, static_cast<double>(conta), QString()))
+    throw Error(Vdconsts::text("ZuliSRetornoContaNaoLocalizada", QString::number(banco), QString::number(agencia),
+                               QString::number(conta)));
+  return {caixa.toInt()};
+}
+
+TnLeitorRetorno::Leitura TZuliRemDestCNAB400::LerArquivo(const QString& caminho, const QString&) {
+  const QStringList linhas = LerLinhas(caminho, Tamanho);
+  const QString& header = linhas.first();
+  if (!header.startsWith(u'0') || Campo(header, 77, 79).trimmed().toInt() != PegarCodigoBanco() ||
+      Campo(header, 77, 79).trimmed().isEmpty())
+    throw EArquivoRetorno(1, Vdconsts::text("ZuliSRetornoBancoInvalido"));
+  Leitura l;
+  for (int i = 1; i < linhas.size(); ++i) {
+    const QString& linha = linhas.at(i);
+    if (linha.startsWith(u'9')) {
+      if (i + 1 < linhas.size()) throw EArquivoRetorno(i + 2, Vdconsts::text("ZuliSRetornoDepoisTrailer"));
+      break;
+    }
+    if (!EhLinhaDetalhe(linha)) continue;
+    l.titulos << TratarLinhaRetorno(linha, i + 1);
+  }
+  // Only a file with titles names its account: one without details settles nothing.
+  if (!l.titulos.isEmpty()) l.caixasConta = PegarCaixasConta(linhas);
+  return l;
+}
+
+}  // namespace zuli::cnab400

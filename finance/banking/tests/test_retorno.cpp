@@ -1,0 +1,454 @@
+// The bank return on Firebird, through the real receipts register: the one
+// settlement rule, the Itaú 400 files written and read back, bad files
+// refused whole, and the return process's layouts and checks.
+#include <platform/clock.h>
+#include <platform/messages.h>
+#include <platform/process.h>
+
+#include <QScopeGuard>
+#include <optional>
+
+#include "ZuliDPGerarRetorno.h"
+#include "ZuliRetorno.h"
+#include "cnab400/ZuliCnab400.h"
+#include "mutacao.h"
+#include "remessa_fixture.h"
+#include "testclock.h"
+
+using namespace remessa_teste;
+using zuli::retorno::TituloRetorno;
+
+namespace {
+
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+// --- The settlement rule ---------------------------------------------------
+
+struct Reparte {
+  const char* nome;
+  const char* valor;
+  const char *pago, *juros, *multa, *desconto, *tarifa;
+  bool importar;
+  const char *recebido, *juroR, *multaR, *descontoR, *tarifaR;
+};
+
+class Repartir : public ::testing::TestWithParam<Reparte> {};
+
+TEST_P(Repartir, SplitsWhatWasPaid) {
+  const Reparte& c = GetParam();
+  TituloRetorno t;
+  t.valorPago = D(c.pago);
+  t.juros = D(c.juros);
+  t.multa = D(c.multa);
+  t.desconto = D(c.desconto);
+  t.tarifa = D(c.tarifa);
+  const auto p = zuli::retorno::Repartir(D(c.valor), t, c.importar);
+  EXPECT_EQ(p.recebido, D(c.recebido));
+  EXPECT_EQ(p.juros, D(c.juroR));
+  EXPECT_EQ(p.multa, D(c.multaR));
+  EXPECT_EQ(p.desconto, D(c.descontoR));
+  EXPECT_EQ(p.tarifa, D(c.tarifaR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regra, Repartir,
+    ::testing::Values(
+        Reparte{"Exato", "100.50", "100.50", "0", "0", "0", "0", false, "100.50", "0", "0", "0", "0"},
+        Reparte{"Acima", "100.50", "103.00", "0", "0", "0", "0", false, "100.50", "2.50", "0", "0", "0"},
+        // The file's interest is part of what was paid, not money beside it.
+        Reparte{"AcimaComJuro", "100.50", "103.00", "9.00", "0", "0", "0", false, "100.50", "2.50", "0", "0", "0"},
+        Reparte{"AcimaComMulta", "100.50", "105.00", "1.00", "2.00", "0", "0", false, "100.50", "2.50", "2.00", "0",
+                "0"},
+        Reparte{"AbaixoComDesconto", "100.50", "60.00", "0", "0", "10.00", "0", false, "60.00", "0", "0", "10.00", "0"},
+        // Never an invented discount: the rest stays open.
+        Reparte{"AbaixoSemDesconto", "100.50", "60.00", "3.00", "0", "0", "0", false, "60.00", "0", "0", "0", "0"},
+        Reparte{"DescontoQueCobre", "100.50", "95.50", "0", "0", "5.00", "0", false, "95.50", "0", "0", "5.00", "0"},
+        Reparte{"DescontoEExcesso", "100.50", "97.00", "0", "0", "5.00", "0", false, "95.50", "1.50", "0", "5.00", "0"},
+        Reparte{"TarifaImportada", "100.50", "100.50", "0", "0", "0", "3.50", true, "100.50", "0", "0", "0", "3.50"},
+        Reparte{"TarifaIgnorada", "100.50", "100.50", "0", "0", "0", "3.50", false, "100.50", "0", "0", "0", "0"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// --- Fields of the files ---------------------------------------------------
+
+TEST(Campos, PaddedCutAndRefusedByName) {
+  zuli::cnab400::Registro r;
+  r.Texto(1, 5, "AÇÃO-LONGA").TextoLimpo(6, 10, "ação").Numero(11, 14, "12345").Numero(15, 18, "7");
+  r.Valor(19, 31, D("1234.565")).Data(32, 37, QDate()).Data(38, 43, QDate(2024, 2, 9));
+  const QString& t = r.Conteudo();
+  ASSERT_EQ(t.size(), 400);
+  EXPECT_EQ(t.left(43), QString::fromUtf8("AÇÃO-ACAO 2345000700000001234570000000902"
+                                          "24"));
+  const QString linha = QString(400, u' ').replace(9, 3, "1X3");
+  try {
+    zuli::retorno::Numero(linha, 10, 12, 7, "Valor Pago");
+    FAIL();
+  } catch (const zuli::retorno::EArquivoRetorno& e) {
+    EXPECT_EQ(e.Linha(), 7);
+    EXPECT_TRUE(e.mensagem().contains("linha 7") && e.mensagem().contains("Valor Pago")) << e.mensagem().toStdString();
+  }
+  EXPECT_FALSE(zuli::retorno::Data("000000", 1, 6).isValid());
+  EXPECT_FALSE(zuli::retorno::Data("310224", 1, 6).isValid());
+  EXPECT_EQ(zuli::retorno::Data("290224", 1, 6), QDate(2024, 2, 29));
+}
+
+// --- Itaú return files ------------------------------------------------------
+
+struct LinhaItau {
+  const char* nn;
+  const char* ocorrencia = "06";
+  const char* data = "050224";
+  const char* pago = "100.50";
+  const char* tarifa = "0";
+  const char* desconto = "0";
+  const char* juros = "0";
+  const char* pagador = "CLIENTE";
+};
+
+QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
+QString Cent(const char* v) { return zuli::cnab400::Registro().Valor(1, 13, D(v)).Conteudo().left(13); }
+
+QString HeaderItau(const char* banco = "341") {
+  QString h(400, u' ');
+  h = Pos(h, 1, "02RETORNO01COBRANCA");
+  h = Pos(h, 27, "2020");
+  h = Pos(h, 31, "00");
+  h = Pos(h, 33, "98765");
+  h = Pos(h, 77, banco);
+  return Pos(h, 395, "000001");
+}
+QString DetalheItau(const LinhaItau& l, int seq) {
+  QString d(400, u' ');
+  d = Pos(d, 1, "1");
+  d = Pos(d, 63, QString::fromLatin1(l.nn).rightJustified(8, u'0'));
+  d = Pos(d, 109, l.ocorrencia);
+  d = Pos(d, 111, l.data);
+  d = Pos(d, 153, Cent("100.50"));
+  d = Pos(d, 176, Cent(l.tarifa));
+  d = Pos(d, 241, Cent(l.desconto));
+  d = Pos(d, 254, Cent(l.pago));
+  d = Pos(d, 267, Cent(l.juros));
+  d = Pos(d, 325, QString::fromUtf8(l.pagador).leftJustified(30, u' '));
+  return Pos(d, 395, QString::number(seq).rightJustified(6, u'0'));
+}
+QByteArray ArquivoItau(const QList<LinhaItau>& linhas, const char* fim = "\r\n", bool trailer = true) {
+  QStringList l{HeaderItau()};
+  for (const LinhaItau& d : linhas) l << DetalheItau(d, l.size() + 1);
+  if (trailer) l << Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(l.size() + 1).rightJustified(6, u'0'));
+  QByteArray b;
+  for (const QString& s : l) b += s.toLatin1() + fim;
+  return b;
+}
+
+class Retorno : public Remessa {
+ protected:
+  static void SetUpTestSuite() {
+    Remessa::SetUpTestSuite();
+    // The real layouts, over the fixture's recorders of the same names.
+    static std::optional<zuli::remessa::RegistroDestino> itau;
+    if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
+  }
+  void SetUp() override {
+    Remessa::SetUp();
+    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+    FConexao->ExecuteDirect("delete from CFGESCRITORIO");
+  }
+
+  QString Gravar(const QByteArray& bytes, const QString& nome = QStringLiteral("retorno.ret")) {
+    QFile f(Arquivo(nome));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+
+  RunResult Ler(const QString& arquivo, QList<QPair<QString, QString>> extras = {}, const char* resposta = "Não",
+                int layout = 19) {
+    FProcesso = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
+    FProcesso->Param("pCodigoEscrit").SetAsString("1");
+    FProcesso->Param("pCaminhoArquivo").SetAsString(arquivo);
+    FProcesso->Param("pLayout").SetAsString(QString::number(layout));
+    for (const auto& [a, v] : extras) FProcesso->Param(a).SetAsString(v);
+    auto d = std::make_unique<ScriptedDialogs>();
+    if (resposta) d->expect("relatório do arquivo de retorno", resposta);
+    DialogsGuard g(std::move(d));
+    return ProcessRunner().run(*FProcesso);
+  }
+  Dataset& Resultado() {
+    if (!FProcesso->DadosUltimoRetorno()) throw Error("o processo não leu o arquivo");
+    return zuli::retorno::ResultadoRetorno::De(*FProcesso->DadosUltimoRetorno())->Linhas;
+  }
+  QVariantList Recebida(const char* documento, int seq = 1) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("CONTARECEBIDA", "VALORRCTOCR, JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, DATARCTOCR",
+                         "CODIGOESCRIT = 1 and NUMERODCTOCR = ? and SEQCR = ?", {documento, seq})
+        .toList();
+  }
+  int StatusConta(const char* documento) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("CONTARECEBER", "STATUSCR", "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
+        .toInt();
+  }
+  qint64 Recebidas() { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "1 = 1"); }
+
+  DMPtr<TZuliDPGerarRetorno> FProcesso;
+};
+
+struct Liquida {
+  const char* nome;
+  LinhaItau linha;
+  QList<QPair<QString, QString>> extras;
+  // Expected receipt: value, interest, discount, fee, date; empty value: none.
+  const char *valor, *juro, *desconto, *tarifa;
+  QDate data;
+  int statusConta;
+};
+void PrintTo(const Liquida& l, std::ostream* os) { *os << l.nome; }
+
+class LiquidacaoItau : public Retorno, public ::testing::WithParamInterface<Liquida> {};
+
+TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
+  const Liquida& c = GetParam();
+  Receber("A", 1, 501, 1);
+  const RunResult r = Ler(Gravar(ArquivoItau({c.linha})), c.extras);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  if (!c.valor) {
+    EXPECT_EQ(Recebidas(), 0);
+    EXPECT_EQ(StatusConta("A"), 1);
+    return;
+  }
+  const QVariantList rec = Recebida("A");
+  ASSERT_EQ(rec.size(), 5);
+  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
+  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
+  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
+  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
+  EXPECT_EQ(rec.value(4).toDate(), c.data);
+  EXPECT_EQ(StatusConta("A"), c.statusConta);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("Concluído!"));
+
+  // The same file again settles nothing.
+  const RunResult r2 = Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), c.extras);
+  ASSERT_TRUE(r2.semErros);
+  EXPECT_EQ(Recebidas(), 1);
+  EXPECT_EQ(Resultado()["Status"].asInteger(), TZuliDMRemessa::JaRecebido);
+}
+
+const QDate Dia5(2024, 2, 5);
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LiquidacaoItau,
+    ::testing::Values(
+        Liquida{"Exato", {.nn = "501"}, {}, "100.50", "0", "0", "0", Dia5, 3},
+        Liquida{"Acima", {.nn = "501", .pago = "103.00", .juros = "2.50"}, {}, "100.50", "2.50", "0", "0", Dia5, 3},
+        Liquida{"AbaixoComDesconto",
+                {.nn = "501", .pago = "60.00", .desconto = "10.00"},
+                {},
+                "60.00",
+                "0",
+                "10.00",
+                "0",
+                Dia5,
+                2},
+        // Itaú credits the paid value less its fee.
+        Liquida{"TarifaImportada",
+                {.nn = "501", .pago = "97.00", .tarifa = "3.50"},
+                {{"pImportarTarifa", "1"}},
+                "100.50",
+                "0",
+                "0",
+                "3.50",
+                Dia5,
+                3},
+        Liquida{
+            "TarifaIgnorada", {.nn = "501", .pago = "97.00", .tarifa = "3.50"}, {}, "97.00", "0", "0", "0", Dia5, 2},
+        Liquida{
+            "DataBaixa", {.nn = "501"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", QDate(2024, 2, 20), 3},
+        Liquida{"Ocorrencia02", {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", {}, 1},
+        Liquida{"Ocorrencia09", {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", {}, 1},
+        Liquida{"NaoLocalizado", {.nn = "777"}, {}, nullptr, "", "", "", {}, 1}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
+  Receber("A", 1, 501, 1);
+  Receber("B", 1, 502, 1);
+  Receber("C", 1, 503, 1);
+  Receber("D", 1, 503, 1, {}, {}, 2);  // the same number twice
+  const RunResult r = Ler(Gravar(ArquivoItau(
+      {{.nn = "501", .pagador = "JOÃO DA CONCEIÇÃO"}, {.nn = "502", .ocorrencia = "02"}, {.nn = "503"}, {.nn = "999"}},
+      "\n", false)));
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString();
+  EXPECT_EQ(Recebidas(), 1);
+  Dataset& ds = Resultado();
+  ASSERT_EQ(ds.recordCount(), 4);
+  QStringList linhas;
+  for (ds.first(); !ds.eof(); ds.next())
+    linhas << QStringLiteral("%1|%2|%3")
+                  .arg(ds["Linha"].asString(), ds["NossoNumero"].asString(), ds["Situacao"].asString());
+  EXPECT_EQ(linhas, (QStringList{"2|501|Recebido", "3|502|" + Vdconsts::text("ZuliSRetornoOcorrencia", "02"),
+                                 "4|503|" + Vdconsts::text("ZuliSRetornoDuplicado", "503", "1/C, 1/D"),
+                                 "5|999|" + Vdconsts::text("ZuliSRetornoNaoLocalizado", "999")}));
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains(Vdconsts::text("ZuliSRetornoDuplicado", "503", "1/C, 1/D")));
+  // Latin-1 bytes in the file are the payer's letters; the receivable's client
+  // names the settled row.
+  ds.first();
+  EXPECT_EQ(ds["Pagador"].asString(), "CLIENTE 1");
+  ds.last();
+  EXPECT_EQ(ds["Pagador"].asString(), "CLIENTE");
+}
+
+TEST_F(Retorno, LatinOneNamesReadAsTheirLetters) {
+  const QString arq = Gravar(ArquivoItau({{.nn = "888", .pagador = "JOÃO DA CONCEIÇÃO"}}));
+  ASSERT_TRUE(Ler(arq).semErros);
+  EXPECT_EQ(Resultado()["Pagador"].asString(), QString::fromUtf8("JOÃO DA CONCEIÇÃO"));
+}
+
+struct Ruim {
+  const char* nome;
+  std::function<QByteArray()> arquivo;
+  const char* contem;
+};
+void PrintTo(const Ruim& r, std::ostream* os) { *os << r.nome; }
+
+class ArquivoRuim : public Retorno, public ::testing::WithParamInterface<Ruim> {};
+
+TEST_P(ArquivoRuim, RefusedWholeNamingTheLine) {
+  Receber("A", 1, 501, 1);
+  const RunResult r = Ler(Gravar(GetParam().arquivo()), {}, nullptr);
+  EXPECT_FALSE(r.semErros);
+  const QString texto = r.mensagem + FProcesso->TextoMensagens();
+  EXPECT_TRUE(texto.contains(QString::fromUtf8(GetParam().contem))) << texto.toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+}
+
+QByteArray Trocar(QByteArray b, int linha, int de, const QByteArray& v) {
+  QList<QByteArray> l = b.split('\n');
+  l[linha - 1].replace(de - 1, v.size(), v);
+  return l.join('\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, ArquivoRuim,
+    ::testing::Values(Ruim{"OutroBanco", [] { return ArquivoItau({{.nn = "501"}}).replace("341", "237"); },
+                           "linha 1: Arquivo Inválido!"},
+                      Ruim{"Cnab240", [] { return QByteArray(240, '0') + "\r\n" + QByteArray(240, '3') + "\r\n"; },
+                           "linha 1: a linha tem 240"},
+                      Ruim{"UltimaTruncada", [] { return ArquivoItau({{.nn = "501"}}).chopped(50); },
+                           "linha 3: a linha tem"},
+                      Ruim{"Linha399",
+                           [] {
+                             return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).remove(402 + 10, 1);
+                           },
+                           "linha 2: a linha tem 399"},
+                      Ruim{"Linha401",
+                           [] {
+                             return ArquivoItau({{.nn = "501"}, {.nn = "502"}}).insert(402 + 10, ' ');
+                           },
+                           "linha 2: a linha tem 401"},
+                      Ruim{"PagoNaoNumerico",
+                           [] {
+                             return Trocar(ArquivoItau({{.nn = "501"}, {.nn = "502"}}), 3, 260, "12A");
+                           },
+                           "linha 3: o campo Valor Pago (posições 254 a 266)"},
+                      Ruim{"ContaDesconhecida", [] { return ArquivoItau({{.nn = "501"}}).replace("98765", "11111"); },
+                           "agência 2020 e conta 11111"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
+  Receber("A", 1, 501, 1);
+  for (const QByteArray& bytes :
+       {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"), ArquivoItau({{.nn = "501"}}).chopped(2),
+        ArquivoItau({{.nn = "501"}}, "\r\n", false)}) {
+    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+    FConexao->ExecuteDirect("update CONTARECEBER set STATUSCR = 1");
+    ASSERT_TRUE(Ler(Gravar(bytes)).semErros) << FProcesso->TextoMensagens().toStdString();
+    EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
+  }
+}
+
+TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {
+  Receber("A", 1, 501, 1);
+  const QByteArray valido = ArquivoItau({{.nn = "501"}, {.nn = "502", .pago = "10.00"}});
+  const QString caminho = Arquivo("mutado.ret");
+  auto leitor = zuli::cnab400::CriarItau400();
+  auto* l = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(leitor.get());
+  ASSERT_TRUE(l);
+  const int lidas = platform::test::LerMutacoes(valido, {.maximo = 400}, [&](const QByteArray& copia) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(copia);
+    f.close();
+    try {
+      const auto lido = l->LerArquivo(caminho, {});
+      for (const TituloRetorno& t : lido.titulos) EXPECT_FALSE(t.nossoNumero.isEmpty());
+    } catch (const Error& e) {
+      EXPECT_FALSE(e.mensagem().isEmpty());
+    }
+  });
+  EXPECT_GT(lidas, 10);
+}
+
+// --- The return process -----------------------------------------------------
+
+TEST_F(Retorno, OfficesThatDoNotIntegrateReceiptsAreEachNamedAndNothingIsRead) {
+  for (int e : {1, 2})
+    FConexao->ExecuteDirect(
+        "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED, "
+        "CODIGOHISTCONTCRED, INTEGRARRCTOCAIXA) values (?, '0', '0', 1, 1, '0')",
+        {e});
+  Receber("A", 1, 501, 1);
+  const RunResult r = Ler(Gravar(ArquivoItau({{.nn = "501"}})), {{"pCodigoEscrit", "1-2"}}, nullptr);
+  const QString m = FProcesso->TextoMensagens();
+  EXPECT_TRUE(m.contains(Vdconsts::text("ZuliSRetornoNaoIntegra", "1")));
+  EXPECT_TRUE(m.contains(Vdconsts::text("ZuliSRetornoNaoIntegra", "2")));
+  EXPECT_FALSE(m.contains("Concluído!"));
+  EXPECT_EQ(FProcesso->DadosUltimoRetorno(), nullptr);
+  EXPECT_EQ(Recebidas(), 0);
+  (void)r;
+}
+
+struct Leiaute {
+  int layout;
+  QList<QPair<QString, QString>> valores;
+  bool tarifa;
+  int convenio;
+};
+
+TEST_F(Retorno, EachLayoutGetsItsSettings) {
+  // A recorder that also reads returns, under each class this process names.
+  class Gravador : public zuli::retorno::ComRetorno<zuli::remessa::TnDestinoRem> {
+   public:
+    void Gravar(const ValoresGravar&) override {}
+    Leitura LerArquivo(const QString&, const QString&) override { return {}; }
+  };
+  std::vector<std::unique_ptr<zuli::remessa::RegistroDestino>> registros;
+  for (const char* c : {"TZuliRemDestBB240", "TZuliRemDestCECRED240", "TZuliRemDestSAFRA400", "TZuliRemDestREAL240"})
+    registros.push_back(std::make_unique<zuli::remessa::RegistroDestino>(
+        c, [] { return std::unique_ptr<TnDestinoRem>(std::make_unique<Gravador>()); }));
+  const Leiaute casos[] = {
+      {1, {{"pConvenioSeisDigitos", "1"}, {"pImportarTarifa", "1"}}, true, 6},
+      {1, {{"pConvenioSeisDigitos", "0"}}, false, 7},
+      {31, {{"pImportarTarifa", "1"}}, false, 8},
+      {42, {{"pImportarTarifa", "1"}}, true, 0},
+      {5, {{"pImportarTarifa", "1"}}, false, 0},
+  };
+  for (const Leiaute& c : casos) {
+    SCOPED_TRACE(c.layout);
+    auto p = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
+    for (const auto& [a, v] : c.valores) p->Param(a).SetAsString(v);
+    auto d = p->CriarLeiaute(c.layout);
+    auto* l = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(d.get());
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->ImportarTarifa, c.tarifa);
+    EXPECT_EQ(l->ContCharConvenio, c.convenio);
+  }
+  auto p = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
+  EXPECT_THROW(p->CriarLeiaute(2), EnParam);
+  // The controls that the layout enables.
+  p->Param("pLayout").SetAsString("19");
+  p->npqPowerParamParamChange(p->Param("pLayout"));
+  EXPECT_TRUE(p->Param("pImportarTarifa").enabled());
+  EXPECT_FALSE(p->Param("pConvenioSeisDigitos").enabled());
+  p->Param("pLayout").SetAsString("42");
+  p->npqPowerParamParamChange(p->Param("pLayout"));
+  EXPECT_FALSE(p->Param("pImportarTarifa").enabled());
+}
+
+}  // namespace
