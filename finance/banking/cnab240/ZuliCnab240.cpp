@@ -63,7 +63,8 @@ Registro& Registro::Data(const QDate& d) {
 
 QString Registro::Texto(int tamanho) const {
   if (FTexto.size() != tamanho)
-    throw Error(QStringLiteral("%1: registro de %2 posições em vez de %3.").arg(FContexto).arg(FTexto.size()).arg(tamanho));
+    throw Error(
+        QStringLiteral("%1: registro de %2 posições em vez de %3.").arg(FContexto).arg(FTexto.size()).arg(tamanho));
   return FTexto;
 }
 
@@ -142,12 +143,11 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
   // The counter is read and advanced by the same key, the row's cash account.
   ds.first();
   const qint64 caixaConta = e.Inteiro("CodigoCaixaConta");
-  const QVariantList conta =
-      nDMSQLDataSet()
-          .PegarValorCampo(QStringLiteral("CAIXACONTA"),
-                           QStringLiteral("NUMEROARQREM, NUMEROCONVENIO, NUMEROCONVENIOREMESSA"),
-                           QStringLiteral("CODIGOCAIXACONTA = ?"), {caixaConta})
-          .toList();
+  const QVariantList conta = nDMSQLDataSet()
+                                 .PegarValorCampo(QStringLiteral("CAIXACONTA"),
+                                                  QStringLiteral("NUMEROARQREM, NUMEROCONVENIO, NUMEROCONVENIOREMESSA"),
+                                                  QStringLiteral("CODIGOCAIXACONTA = ?"), {caixaConta})
+                                 .toList();
   if (conta.isEmpty()) throw Error(QStringLiteral("A conta caixa %1 não foi encontrada.").arg(caixaConta));
   e.numeroNulo = conta.value(0).isNull();
   e.numeroLido = e.numeroNulo ? NumeroQuandoNulo() : Nutil::LimparStrToInteger(conta.value(0).toString(), 0);

@@ -78,10 +78,10 @@ enum class NumeroNoCabecalho { Lido, Novo, Zeros };
 // What a layout's record builders see of the run.
 struct Execucao {
   const remessa::ValoresGravar* v = nullptr;
-  QDate data;           // _AData
-  QDate hoje;           // the clock's date
-  QTime agora;          // the clock's time
-  qint64 numeroLido = 0;    // NUMEROARQREM, 0 when null
+  QDate data;             // _AData
+  QDate hoje;             // the clock's date
+  QTime agora;            // the clock's time
+  qint64 numeroLido = 0;  // NUMEROARQREM, 0 when null
   bool numeroNulo = true;
   qint64 NumeroNovo() const { return numeroLido + 1; }
   QVariant convenio;         // CAIXACONTA.NUMEROCONVENIO
@@ -89,7 +89,7 @@ struct Execucao {
   int sequencia = 1;         // the next segment's sequence in the batch
   int segmentos = 0;
   int titulos = 0;
-  platform::Decimal soma;    // ValorCR of the titles written
+  platform::Decimal soma;  // ValorCR of the titles written
   platform::Dataset* ds = nullptr;
 
   // The current row's field, by name.

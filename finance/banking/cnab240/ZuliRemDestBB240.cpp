@@ -70,7 +70,7 @@ class TZuliRemDestBB240 : public TnDestinoCnab240 {
         .Num(e.numeroLido, 8, "Número do arquivo")
         .Data(e.hoje)
         .Fixo(e.v->_AEmissaoBoleto == QLatin1String("1") ? e.hoje.toString(QStringLiteral("ddMMyyyy"))
-                                                          : QStringLiteral("00000000"))
+                                                         : QStringLiteral("00000000"))
         .Brancos(33);
     return r.Texto();
   }
@@ -92,7 +92,7 @@ class TZuliRemDestBB240 : public TnDestinoCnab240 {
         .Fixo(v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed().left(1))
         .Fixo(QStringLiteral("1"))
         .Fixo(emissao == QLatin1String("3") || v._ACarteira != QLatin1String("18") ? QStringLiteral("2")
-                                                                                    : QStringLiteral("1"))
+                                                                                   : QStringLiteral("1"))
         .Txt(v._AEmissaoBoleto, 1)
         .Fixo(emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
         .Txt(e.Texto("NumeroDctoCR"), 15)
@@ -107,7 +107,10 @@ class TZuliRemDestBB240 : public TnDestinoCnab240 {
         .Zeros(8);
     // "3" is exemption: no interest at all.
     const int juro = InteiroOu(v._AJuro, 3);
-    p.Valor(juro == 1 ? JuroDiario(valor, taxa) : juro == 3 ? Decimal() : taxa, 15, "Juros de Mora")
+    p.Valor(juro == 1   ? JuroDiario(valor, taxa)
+            : juro == 3 ? Decimal()
+                        : taxa,
+            15, "Juros de Mora")
         .Fixo(QStringLiteral("0"))
         .Zeros(8 + 45)
         .Txt(e.Texto("NumeroDctoCR"), 25)
@@ -139,7 +142,10 @@ class TZuliRemDestBB240 : public TnDestinoCnab240 {
 
     const bool multa = v._AMulta.trimmed() != QLatin1String("0");
     Registro r = e.Segmento(lote, u'R', titulo);
-    r.Fixo(QStringLiteral("0")).Zeros(8 + 15).Fixo(QStringLiteral("0")).Zeros(8 + 15)
+    r.Fixo(QStringLiteral("0"))
+        .Zeros(8 + 15)
+        .Fixo(QStringLiteral("0"))
+        .Zeros(8 + 15)
         .Txt(v._AMulta, 1)
         .Data(multa ? e.DataDe("DataVctoCR") : QDate())
         .Valor(multa ? e.ValorDe("TaxaMultaConta") : Decimal(), 15, "Multa")

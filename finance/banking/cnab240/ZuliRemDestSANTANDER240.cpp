@@ -133,8 +133,8 @@ class TZuliRemDestSANTANDER240 : public TnDestinoCnab240 {
     q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
         .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
         .Txt(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(e.Texto("LogradCliente") + u' ' + e.Texto("EnderecoCliente") + u' ' + e.Texto("NumEnderCliente") +
-                   u' ' + e.Texto("ComplEnderCliente"),
+        .Limpo(e.Texto("LogradCliente") + u' ' + e.Texto("EnderecoCliente") + u' ' + e.Texto("NumEnderCliente") + u' ' +
+                   e.Texto("ComplEnderCliente"),
                40)
         .Limpo(e.Texto("BairroEnderCliente"), 15)
         .Num(Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).left(8), 8, "CEP do Pagador")
