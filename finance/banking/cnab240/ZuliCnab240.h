@@ -136,4 +136,11 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
   QStringList FRegistros;
 };
 
+// The layouts, as registered by class name.
+std::unique_ptr<remessa::TnDestinoRem> CriarBB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();
+std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
+std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
+std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
+
 }  // namespace zuli::cnab240

@@ -1,6 +1,7 @@
 // Banco do Brasil's CNAB 240 remittance (layout 1): portfolio and variation in
 // both headers, the file number read in both and stored after the batch header.
 #include "ZuliCnab240.h"
+#include "ZuliRetornoCnab240.h"
 
 #include <platform/error.h>
 #include <platform/messages.h>
@@ -12,7 +13,21 @@ using zuli::remessa::ValoresGravar;
 
 namespace {
 
-class TZuliRemDestBB240 : public TnDestinoCnab240 {
+class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
+ public:
+  // The title number after the agreement's ContCharConvenio digits; with a
+  // six-digit agreement its check digit is dropped.
+  Leitura LerArquivo(const QString& caminho, const QString&) override {
+    const int c = ContCharConvenio > 0 && ContCharConvenio <= 6 ? 6 : 7;
+    LeiauteRetorno l;
+    l.bancos = {QStringLiteral("001")};
+    l.nossoNumero = [c](const QString& t, int linha) {
+      return NumeroDoTitulo(t, 38 + c, 57, linha, QStringLiteral("Nosso Número"), c <= 6);
+    };
+    LeituraTU r = LerTU(caminho, l);
+    return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
+  }
+
  protected:
   void ValidarConta(const Execucao& e) override {
     if (e.convenio.isNull() || e.convenio.toString().trimmed().isEmpty())
@@ -179,7 +194,10 @@ class TZuliRemDestBB240 : public TnDestinoCnab240 {
   }
 };
 
-const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBB240"),
-                                              [] { return std::make_unique<TZuliRemDestBB240>(); }};
-
 }  // namespace
+
+std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB240() {
+  return std::make_unique<TZuliRemDestBB240>();
+}
+
+static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBB240"), zuli::cnab240::CriarBB240};

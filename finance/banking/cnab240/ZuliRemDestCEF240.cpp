@@ -2,9 +2,12 @@
 // and SIGCB (layout 27, a beneficiary code of six or seven digits). Both
 // headers carry the number read; no line end after the file trailer.
 #include "ZuliCnab240.h"
+#include "ZuliRetornoCnab240.h"
 #include "ZuliNossoNumero.h"
 
+#include <platform/db.h>
 #include <platform/error.h>
+#include <platform/messages.h>
 #include <platform/text.h>
 
 using namespace platform;
@@ -20,7 +23,69 @@ QString SoDigitos(const QString& t) {
   return d;
 }
 
-class TZuliRemDestCEF240 : public TnDestinoCnab240 {
+class TZuliRemDestCEF240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
+ public:
+  // SIGCB or SICOB by the header (65-72: zeros in SIGCB); each title is
+  // confirmed against the bank's cash accounts by its agency and account or
+  // its beneficiary code, and listed, not settled, when none matches.
+  Leitura LerArquivo(const QString& caminho, const QString&) override {
+    LeiauteRetorno l;
+    l.bancos = {QStringLiteral("104")};
+    LeituraTU r;
+    {
+      const QStringList linhas = zuli::retorno::LerLinhas(caminho, 240);
+      Sigcb = zuli::retorno::Campo(linhas.first(), 65, 72).toLongLong() == 0;
+    }
+    const bool sigcb = Sigcb;
+    l.nossoNumero = [sigcb](const QString& t, int linha) {
+      return sigcb ? NumeroDoTitulo(t, 42, 56, linha, QStringLiteral("Nosso Número"))
+                   : NumeroDoTitulo(t, 49, 56, linha, QStringLiteral("Nosso Número"));
+    };
+    r = LerTU(caminho, l);
+
+    struct Caixa {
+      int codigo, agencia;
+      qint64 conta;
+      QString cedente;
+    };
+    QList<Caixa> caixas;
+    auto ds = platform::nDMConexao().ExecuteQueryView(
+        QStringLiteral("select CODIGOCAIXACONTA, NUMEROAGENCIA, NUMEROCONTA, CODIGOCEDENTE from CAIXACONTA "
+                       "where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+        {r.banco});
+    for (ds->first(); !ds->eof(); ds->next())
+      caixas << Caixa{static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger()),
+                      ds->field(2).asInteger(), SoDigitos(ds->field(3).asString())};
+
+    Leitura leitura;
+    QList<int> confirmadas;
+    for (int i = 0; i < r.titulos.size(); ++i) {
+      zuli::retorno::TituloRetorno t = r.titulos.at(i);
+      const QString& seg = r.pares.at(i).t;
+      const int linha = r.pares.at(i).linhaT;
+      const int agencia = static_cast<int>(zuli::retorno::Numero(seg, 18, 22, linha, QStringLiteral("Agência")));
+      const qint64 conta = zuli::retorno::Numero(seg, 24, 35, linha, QStringLiteral("Conta"));
+      const QString cedente = zuli::retorno::Campo(seg, sigcb ? 24 : 28, sigcb ? 29 : 35);
+      bool achou = false;
+      for (const Caixa& c : caixas) {
+        const bool mesmaConta = c.agencia == agencia && c.conta == conta;
+        const bool mesmoCedente =
+            sigcb ? c.cedente.startsWith(cedente) : c.agencia == agencia && c.cedente.mid(3, 8) == cedente;
+        if (mesmaConta || mesmoCedente) {
+          achou = true;
+          if (!confirmadas.contains(c.codigo)) confirmadas << c.codigo;
+        }
+      }
+      if (!achou && t.liquidacao) {
+        t.liquidacao = false;
+        t.motivo = platform::Vdconsts::text("ZuliSRetornoCedenteNaoLocalizado", cedente.trimmed());
+      }
+      leitura.titulos << t;
+    }
+    leitura.caixasConta = confirmadas;
+    return leitura;
+  }
+
  protected:
   bool FimComQuebra() const override { return false; }
 
@@ -256,7 +321,10 @@ class TZuliRemDestCEF240 : public TnDestinoCnab240 {
   int FCarteira = 0;
 };
 
-const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestCEF240"),
-                                              [] { return std::make_unique<TZuliRemDestCEF240>(); }};
-
 }  // namespace
+
+std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarCEF240() {
+  return std::make_unique<TZuliRemDestCEF240>();
+}
+
+static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestCEF240"), zuli::cnab240::CriarCEF240};

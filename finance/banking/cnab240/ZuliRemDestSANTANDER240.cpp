@@ -2,8 +2,12 @@
 // transmission code in both headers, the file header with the number read and
 // the batch header with the next one, and no line end after the file trailer.
 #include "ZuliCnab240.h"
+#include "ZuliRetornoCnab240.h"
 
+#include <platform/messages.h>
 #include <platform/text.h>
+
+#include <QSet>
 
 using namespace platform;
 using namespace zuli::cnab240;
@@ -11,7 +15,60 @@ using zuli::remessa::ValoresGravar;
 
 namespace {
 
-class TZuliRemDestSANTANDER240 : public TnDestinoCnab240 {
+class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
+ public:
+  // The bank's fee of T 194-208 is always taken.
+  TZuliRemDestSANTANDER240() { ImportarTarifa = true; }
+
+  // Each title's bank account must be a cash account: one message per account
+  // that is not, and its titles are listed, not settled.
+  Leitura LerArquivo(const QString& caminho, const QString&) override {
+    LeiauteRetorno l;
+    l.bancos = {QStringLiteral("353"), QStringLiteral("008"), QStringLiteral("033"),
+                QStringLiteral("351"), QStringLiteral("356"), QStringLiteral("275")};
+    l.nossoNumero = [](const QString& t, int linha) {
+      return NumeroDoTitulo(t, 41, 52, linha, QStringLiteral("Nosso Número"));
+    };
+    l.tarifaDe = 194;
+    l.jurosU = false;
+    LeituraTU r = LerTU(caminho, l);
+    Leitura leitura;
+    QSet<QString> avisadas;
+    QSet<int> caixas;
+    for (int i = 0; i < r.titulos.size(); ++i) {
+      zuli::retorno::TituloRetorno t = r.titulos.at(i);
+      const QString& seg = r.pares.at(i).t;
+      const int linha = r.pares.at(i).linhaT;
+      const int banco = static_cast<int>(zuli::retorno::Numero(seg, 1, 3, linha, QStringLiteral("Banco")));
+      const int agencia = static_cast<int>(zuli::retorno::Numero(seg, 18, 21, linha, QStringLiteral("Agência")));
+      const qint64 conta = zuli::retorno::Numero(seg, 23, 31, linha, QStringLiteral("Conta"));
+      QVariant caixa;
+      if (VerificarCfgBancaria(caixa, banco, agencia, static_cast<double>(conta), QString())) {
+        caixas.insert(caixa.toInt());
+      } else if (t.liquidacao) {
+        const QString aviso = QStringLiteral(
+                                  "Verifique se o Banco: %1 / Agência: %2 / Conta: %3 do arquivo estão configurados "
+                                  "em Cadastros/Conta Caixa. Os retornos com esses dados foram ignorados.")
+                                  .arg(banco)
+                                  .arg(agencia)
+                                  .arg(conta);
+        if (!avisadas.contains(aviso)) {
+          avisadas.insert(aviso);
+          SetMensagem(aviso);
+        }
+        t.liquidacao = false;
+        t.motivo = QStringLiteral("Conta do arquivo sem Conta Caixa (Banco %1 / Agência %2 / Conta %3).")
+                       .arg(banco)
+                       .arg(agencia)
+                       .arg(conta);
+      }
+      leitura.titulos << t;
+    }
+    leitura.caixasConta = QList<int>(caixas.cbegin(), caixas.cend());
+    std::sort(leitura.caixasConta.begin(), leitura.caixasConta.end());
+    return leitura;
+  }
+
  protected:
   bool FimComQuebra() const override { return false; }
 
@@ -182,7 +239,11 @@ class TZuliRemDestSANTANDER240 : public TnDestinoCnab240 {
   }
 };
 
-const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSANTANDER240"),
-                                              [] { return std::make_unique<TZuliRemDestSANTANDER240>(); }};
-
 }  // namespace
+
+std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSantander240() {
+  return std::make_unique<TZuliRemDestSANTANDER240>();
+}
+
+static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSANTANDER240"),
+                                                     zuli::cnab240::CriarSantander240};

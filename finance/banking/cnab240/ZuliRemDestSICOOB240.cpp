@@ -2,7 +2,9 @@
 // segments P and Q per title and one trailer; every row is written, and every
 // record, the last included, ends with CR LF.
 #include "ZuliCnab240.h"
+#include "ZuliRetornoCnab240.h"
 
+#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/text.h>
@@ -21,8 +23,38 @@ QString Palavras(const QString& texto, int n) {
   return r.toUpper().left(n).leftJustified(n, u' ');
 }
 
-class TZuliRemDestSICOOB240 : public TnDestinoCnab240 {
+class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
+ public:
+  // The bank's fee of T 199-213 is always taken.
+  TZuliRemDestSICOOB240() { ImportarTarifa = true; }
+
+  // The interest of U 18-32 and U 108-122, the date of U 146-153; the
+  // receivables are those of the header's cash account, all when it has none.
+  Leitura LerArquivo(const QString& caminho, const QString&) override {
+    LeiauteRetorno l;
+    l.bancos = BancosRetorno();
+    l.nossoNumero = [](const QString& t, int) {
+      const QString d = QString::number(platform::Nutil::LimparStrToInteger(zuli::retorno::Campo(t, 38, 46), 0));
+      return d;
+    };
+    l.outrosU = true;
+    l.dataDe = 146;
+    LeituraTU r = LerTU(caminho, l);
+    const QString& h = r.cabecalho;
+    const int agencia = static_cast<int>(zuli::retorno::Numero(h, 53, 57, 1, QStringLiteral("Agência")));
+    const qint64 conta = zuli::retorno::Numero(h, 59, 70, 1, QStringLiteral("Conta"));
+    const QString digito = zuli::retorno::Campo(h, 71, 71);
+    Leitura leitura{r.titulos, {}};
+    auto ds = platform::nDMConexao().ExecuteQueryView(
+        QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? and NUMEROAGENCIA = ? and "
+                       "NUMEROCONTA = ? and trim(DIGITOCONTA) = ? order by CODIGOCAIXACONTA"),
+        {r.banco, agencia, conta, digito.trimmed()});
+    for (ds->first(); !ds->eof(); ds->next()) leitura.caixasConta << static_cast<int>(ds->field(0).asInteger());
+    return leitura;
+  }
+
  protected:
+  virtual QStringList BancosRetorno() const { return {QStringLiteral("756")}; }
   bool PularNossoNumeroZero() const override { return false; }
   qint64 NumeroQuandoNulo() const override { return 1; }
 
@@ -130,7 +162,23 @@ class TZuliRemDestSICOOB240 : public TnDestinoCnab240 {
   int FJuro = 3;
 };
 
-const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSICOOB240"),
-                                              [] { return std::make_unique<TZuliRemDestSICOOB240>(); }};
+// The return of SICOOB through Banco do Brasil: the same records, the file
+// from either bank.
+class TZuliRemDestSICOOBBB240 final : public TZuliRemDestSICOOB240 {
+ protected:
+  QStringList BancosRetorno() const override { return {QStringLiteral("756"), QStringLiteral("001")}; }
+};
 
 }  // namespace
+
+std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSicoob240() {
+  return std::make_unique<TZuliRemDestSICOOB240>();
+}
+std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSicoobBB240() {
+  return std::make_unique<TZuliRemDestSICOOBBB240>();
+}
+
+static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSICOOB240"),
+                                                     zuli::cnab240::CriarSicoob240};
+static const zuli::remessa::RegistroDestino registroBB{QStringLiteral("TZuliRemDestSICOOBBB240"),
+                                                       zuli::cnab240::CriarSicoobBB240};
