@@ -16,9 +16,7 @@ Registro& Registro::Fixo(const QString& texto) {
 }
 
 void Registro::NaoCabe(const char* campo, int n) const {
-  throw Error(QStringLiteral("%1: o campo %2 não cabe nas %3 posições do arquivo de remessa.")
-                  .arg(FContexto, QString::fromUtf8(campo))
-                  .arg(n));
+  throw Error(Vdconsts::text("ZuliSCnab240NaoCabe", FContexto, QString::fromUtf8(campo), QString::number(n)));
 }
 
 Registro& Registro::Num(const QString& texto, int n, const char* campo) {
@@ -64,7 +62,7 @@ Registro& Registro::Data(const QDate& d) {
 QString Registro::Texto(int tamanho) const {
   if (FTexto.size() != tamanho)
     throw Error(
-        QStringLiteral("%1: registro de %2 posições em vez de %3.").arg(FContexto).arg(FTexto.size()).arg(tamanho));
+        Vdconsts::text("ZuliSCnab240Tamanho", FContexto, QString::number(FTexto.size()), QString::number(tamanho)));
   return FTexto;
 }
 
@@ -78,9 +76,7 @@ QString EnderecoPagador(const QString& lograd, const QString& endereco, qint64 n
 int InteiroParametro(const QString& valor, const char* nome) {
   bool ok = false;
   const int v = valor.trimmed().toInt(&ok);
-  if (!ok)
-    throw Error(QStringLiteral("O parâmetro %1 deve ser um número inteiro (informado: \"%2\").")
-                    .arg(QString::fromUtf8(nome), valor));
+  if (!ok) throw Error(Vdconsts::text("ZuliSCnab240ParametroInteiro", QString::fromUtf8(nome), valor));
   return v;
 }
 
@@ -133,10 +129,10 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
   e.agora = agora.time();
   e.data = QDate::fromString(v._AData.trimmed(), QStringLiteral("dd/MM/yyyy"));
   if (!e.data.isValid()) e.data = QDate::fromString(v._AData.trimmed(), Qt::ISODate);
-  if (!e.data.isValid()) throw Error(QStringLiteral("O parâmetro Data (\"%1\") não é uma data válida.").arg(v._AData));
+  if (!e.data.isValid()) throw Error(Vdconsts::text("ZuliSCnab240Data", v._AData));
   ValidarParametros(v);
   if (ds.isEmpty()) {
-    SetMensagem(QStringLiteral("Não possui registros!"));
+    SetMensagem(Vdconsts::text("ZuliSCnab240SemRegistros"));
     return;
   }
 
@@ -148,7 +144,7 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
                                                   QStringLiteral("NUMEROARQREM, NUMEROCONVENIO, NUMEROCONVENIOREMESSA"),
                                                   QStringLiteral("CODIGOCAIXACONTA = ?"), {caixaConta})
                                  .toList();
-  if (conta.isEmpty()) throw Error(QStringLiteral("A conta caixa %1 não foi encontrada.").arg(caixaConta));
+  if (conta.isEmpty()) throw Error(Vdconsts::text("ZuliSCnab240ContaCaixa", QString::number(caixaConta)));
   e.numeroNulo = conta.value(0).isNull();
   e.numeroLido = e.numeroNulo ? NumeroQuandoNulo() : Nutil::LimparStrToInteger(conta.value(0).toString(), 0);
   e.convenio = conta.value(1);
@@ -178,8 +174,7 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
     if (i + 1 < r.size() || FimComQuebra()) bytes += "\r\n";
   }
   QIODevice& arquivo = AbrirArquivo(v._ACaminhoArquivo);
-  if (arquivo.write(bytes) != bytes.size())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa %1.").arg(v._ACaminhoArquivo));
+  if (arquivo.write(bytes) != bytes.size()) throw Error(Vdconsts::text("ZuliSCnab240Gravar", v._ACaminhoArquivo));
   // In the run's transaction: the file reaches its path only as this commits.
   nDMConexao().ExecuteDirect(QStringLiteral("update CAIXACONTA set NUMEROARQREM = ? where CODIGOCAIXACONTA = ?"),
                              {e.NumeroNovo(), caixaConta});

@@ -46,21 +46,15 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
       if (VerificarCfgBancaria(caixa, banco, agencia, static_cast<double>(conta), QString())) {
         caixas.insert(caixa.toInt());
       } else if (t.liquidacao) {
-        const QString aviso = QStringLiteral(
-                                  "Verifique se o Banco: %1 / Agência: %2 / Conta: %3 do arquivo estão configurados "
-                                  "em Cadastros/Conta Caixa. Os retornos com esses dados foram ignorados.")
-                                  .arg(banco)
-                                  .arg(agencia)
-                                  .arg(conta);
+        const QString aviso = Vdconsts::text("ZuliSCnab240ContaNaoConfigurada", QString::number(banco),
+                                             QString::number(agencia), QString::number(conta));
         if (!avisadas.contains(aviso)) {
           avisadas.insert(aviso);
           SetMensagem(aviso);
         }
         t.liquidacao = false;
-        t.motivo = QStringLiteral("Conta do arquivo sem Conta Caixa (Banco %1 / Agência %2 / Conta %3).")
-                       .arg(banco)
-                       .arg(agencia)
-                       .arg(conta);
+        t.motivo = Vdconsts::text("ZuliSCnab240ContaSemCaixa", QString::number(banco), QString::number(agencia),
+                                  QString::number(conta));
       }
       leitura.titulos << t;
     }

@@ -23,16 +23,15 @@ QDate DataRetorno(const QString& linha, int de) {
   return QDate(ano, mes, dia);
 }
 
-QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, const QString& nome,
-                       bool semDigitoFinal) {
+QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, const QString& nome, bool semDigitoFinal) {
   const QString campo = Campo(registro, de, ate);
   QString t = campo.trimmed();
   if (semDigitoFinal) t.chop(1);
   qint64 v = 0;
   for (const QChar c : t) {
     if (!c.isDigit() || v > 99999999999999999LL)
-      throw EArquivoRetorno(linha, Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de),
-                                                  QString::number(ate), campo));
+      throw EArquivoRetorno(
+          linha, Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de), QString::number(ate), campo));
     v = v * 10 + c.digitValue();
   }
   return QString::number(v);
@@ -66,7 +65,7 @@ LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {
       continue;
     }
     if (segmento != QLatin1String("U")) continue;
-    if (t.isEmpty()) throw EArquivoRetorno(n, QStringLiteral("segmento U sem o segmento T do seu título"));
+    if (t.isEmpty()) throw EArquivoRetorno(n, Vdconsts::text("ZuliSCnab240USemT"));
 
     TituloRetorno titulo;
     titulo.linha = n;

@@ -20,10 +20,10 @@ struct LeiauteRetorno {
   QStringList bancos;  // the codes the header may carry at 1-3
   // The title number of a T, as digits; refuses (EArquivoRetorno) a bad one.
   std::function<QString(const QString& t, int linha)> nossoNumero;
-  int tarifaDe = 199;     // T, 15 digits
-  bool jurosU = true;     // U 18-32, the interest and fine the payer paid
-  bool outrosU = false;   // U 108-122, further charges (SICOOB)
-  int dataDe = 138;       // U, "ddmmyyyy"
+  int tarifaDe = 199;    // T, 15 digits
+  bool jurosU = true;    // U 18-32, the interest and fine the payer paid
+  bool outrosU = false;  // U 108-122, further charges (SICOOB)
+  int dataDe = 138;      // U, "ddmmyyyy"
   // The movement codes that are a settlement; every other is listed, not settled.
   QSet<QString> liquidacoes{QStringLiteral("06"), QStringLiteral("17")};
 };

@@ -510,4 +510,12 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
   }
 }
 
+// The texts the layouts raise join the catalogue with their library.
+TEST(MensagensCnab240, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSCnab240NaoCabe", "ZuliSCnab240Tamanho", "ZuliSCnab240ParametroInteiro",
+                         "ZuliSCnab240Data", "ZuliSCnab240ContaCaixa", "ZuliSCnab240Gravar", "ZuliSCnab240SemRegistros",
+                         "ZuliSCnab240USemT", "ZuliSCnab240ContaNaoConfigurada", "ZuliSCnab240ContaSemCaixa"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
 }  // namespace

@@ -18,9 +18,7 @@ namespace {
 
 Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
-QString Cent(const char* v) {
-  return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0');
-}
+QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
 enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob };
 
@@ -153,8 +151,8 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
   const Caso& c = GetParam();
   Receber("A", 1, 11, Conta(c.banco));
   Receber("B", 1, 29, Conta(c.banco));
-  const RunResult r = Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco),
-                          c.extras);
+  const RunResult r =
+      Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco), c.extras);
   ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0) << FProcesso->TextoMensagens().toStdString();
@@ -181,24 +179,42 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"BBSeisDigitos", BB6, {.nn = "11"}, {{"pConvenioSeisDigitos", "1"}}, "100.50"},
         Caso{"BBAcimaComJuroEmU", BB, {.nn = "11", .pago = "105.50", .juros = "3.00"}, {}, "100.50", "5.00"},
         Caso{"BBAbaixoComDesconto", BB, {.nn = "11", .pago = "90.50", .desconto = "10.00"}, {}, "90.50", "0", "10.00"},
-        Caso{"BBTarifaImportada", BB, {.nn = "11", .tarifa = "2.50"}, {{"pImportarTarifa", "1"}}, "100.50", "0", "0",
+        Caso{"BBTarifaImportada",
+             BB,
+             {.nn = "11", .tarifa = "2.50"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
              "2.50"},
         Caso{"BBTarifaIgnorada", BB, {.nn = "11", .tarifa = "2.50"}, {{"pImportarTarifa", "0"}}, "100.50"},
         Caso{"BBDataBaixa", BB, {.nn = "11"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", Baixa},
         Caso{"BBSoLF", BB, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\n"},
         Caso{"BBSemQuebraFinal", BB, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\r\n", false},
         Caso{"BBMovimentoNaoLiquidacao", BB, {.nn = "11", .movimento = "02"}, {}, nullptr},
-        Caso{"BBNaoLocalizado", BB, {.nn = "77"}, {}, nullptr},
-        Caso{"SigcbExato", Sigcb, {.nn = "11"}, {}, "100.50"},
+        Caso{"BBNaoLocalizado", BB, {.nn = "77"}, {}, nullptr}, Caso{"SigcbExato", Sigcb, {.nn = "11"}, {}, "100.50"},
         Caso{"SigcbAcima", Sigcb, {.nn = "11", .pago = "110.50"}, {}, "100.50", "10.00"},
         Caso{"SigcbPagoZero", Sigcb, {.nn = "11", .pago = "0"}, {}, nullptr},
-        Caso{"SigcbTarifa", Sigcb, {.nn = "11", .tarifa = "1.75"}, {{"pImportarTarifa", "1"}}, "100.50", "0", "0",
+        Caso{"SigcbTarifa",
+             Sigcb,
+             {.nn = "11", .tarifa = "1.75"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
              "1.75"},
         Caso{"SicobExato", Sicob, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\n"},
         Caso{"SantanderAcima", Santander, {.nn = "11", .pago = "102.00"}, {}, "100.50", "1.50"},
         Caso{"SantanderTarifa", Santander, {.nn = "11", .tarifa = "1.20"}, {}, "100.50", "0", "0", "1.20"},
-        Caso{"SicoobJurosDeU", Sicoob, {.nn = "11", .pago = "105.50", .juros = "2.00", .outros = "3.00"}, {}, "100.50",
-             "5.00", "0", "0", QDate(2024, 2, 6)},
+        Caso{"SicoobJurosDeU",
+             Sicoob,
+             {.nn = "11", .pago = "105.50", .juros = "2.00", .outros = "3.00"},
+             {},
+             "100.50",
+             "5.00",
+             "0",
+             "0",
+             QDate(2024, 2, 6)},
         // No discount invented: the rest stays open.
         Caso{"SicoobAbaixo", Sicoob, {.nn = "11", .pago = "95.50"}, {}, "95.50", "0", "0", "0", QDate(2024, 2, 6)},
         Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr}),
@@ -224,6 +240,25 @@ TEST_F(Retorno240, CaixaSettlesOnlyForAMatchingCashAccount) {
   const RunResult rr = Ler(Gravar(Bytes(r)), 3);
   ASSERT_TRUE(rr.semErros) << rr.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebidas(), 0);
+}
+
+TEST_F(Retorno240, SicoobReadsTenThousandTitlesWithEveryNumber) {
+  QList<Titulo> muitos;
+  std::vector<std::string> numeros(10000);
+  for (int i = 0; i < 10000; ++i) {
+    numeros[i] = std::to_string(i + 1);
+    muitos.append(Titulo{.nn = numeros[i].c_str(), .movimento = i % 100 == 0 ? "09" : "06"});
+  }
+  auto d = zuli::cnab240::CriarSicoob240();
+  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(d.get());
+  ASSERT_TRUE(leitor);
+  const auto l = leitor->LerArquivo(Gravar(Bytes(Registros(Sicoob, muitos), "\n")), QString());
+  ASSERT_EQ(l.titulos.size(), 10000);
+  EXPECT_EQ(l.titulos.at(9999).nossoNumero, "10000");
+  EXPECT_EQ(l.titulos.at(9999).linha, 20002);
+  EXPECT_FALSE(l.titulos.at(0).liquidacao);  // a "09" is listed, not settled
+  EXPECT_TRUE(l.titulos.at(1).liquidacao);
+  EXPECT_EQ(l.caixasConta, QList<int>{7});
 }
 
 struct Ruim {
