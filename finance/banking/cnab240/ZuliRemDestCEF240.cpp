@@ -31,17 +31,13 @@ class TZuliRemDestCEF240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
   Leitura LerArquivo(const QString& caminho, const QString&) override {
     LeiauteRetorno l;
     l.bancos = {QStringLiteral("104")};
-    LeituraTU r;
-    {
-      const QStringList linhas = zuli::retorno::LerLinhas(caminho, 240);
-      Sigcb = zuli::retorno::Campo(linhas.first(), 65, 72).toLongLong() == 0;
-    }
-    const bool sigcb = Sigcb;
-    l.nossoNumero = [sigcb](const QString& t, int linha) {
-      return sigcb ? NumeroDoTitulo(t, 42, 56, linha, QStringLiteral("Nosso Número"))
+    l.cabecalho = [this](const QString& h) { Sigcb = zuli::retorno::Campo(h, 65, 72).toLongLong() == 0; };
+    l.nossoNumero = [this](const QString& t, int linha) {
+      return Sigcb ? NumeroDoTitulo(t, 42, 56, linha, QStringLiteral("Nosso Número"))
                    : NumeroDoTitulo(t, 49, 56, linha, QStringLiteral("Nosso Número"));
     };
-    r = LerTU(caminho, l);
+    const LeituraTU r = LerTU(caminho, l);
+    const bool sigcb = Sigcb;
 
     struct Caixa {
       int codigo, agencia;

@@ -51,6 +51,7 @@ LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {
   if (Campo(l.cabecalho, 4, 8) != QLatin1String("00000") || !leiaute.bancos.contains(banco))
     throw EArquivoRetorno(1, Vdconsts::text("ZuliSRetornoBancoInvalido"));
   l.banco = banco.toInt();
+  if (leiaute.cabecalho) leiaute.cabecalho(l.cabecalho);
 
   int linhaT = 0;
   QString t;

@@ -18,6 +18,8 @@ QDate DataRetorno(const QString& linha, int de);
 
 struct LeiauteRetorno {
   QStringList bancos;  // the codes the header may carry at 1-3
+  // Told the file header once it is accepted, before any pair is read.
+  std::function<void(const QString& cabecalho)> cabecalho;
   // The title number of a T, as digits; refuses (EArquivoRetorno) a bad one.
   std::function<QString(const QString& t, int linha)> nossoNumero;
   int tarifaDe = 199;    // T, 15 digits
