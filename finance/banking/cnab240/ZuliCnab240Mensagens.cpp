@@ -1,0 +1,17 @@
+// Texts of the CNAB 240 remittances and returns.
+#include <platform/messages.h>
+
+static const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSCnab240NaoCabe", "%s: o campo %s não cabe nas %s posições do arquivo de remessa."},
+    {"ZuliSCnab240Tamanho", "%s: registro de %s posições em vez de %s."},
+    {"ZuliSCnab240ParametroInteiro", "O parâmetro %s deve ser um número inteiro (informado: \"%s\")."},
+    {"ZuliSCnab240Data", "O parâmetro Data (\"%s\") não é uma data válida."},
+    {"ZuliSCnab240ContaCaixa", "A conta caixa %s não foi encontrada."},
+    {"ZuliSCnab240Gravar", "Não foi possível gravar o arquivo de remessa %s."},
+    {"ZuliSCnab240SemRegistros", "Não possui registros!"},
+    {"ZuliSCnab240USemT", "segmento U sem o segmento T do seu título."},
+    {"ZuliSCnab240ContaNaoConfigurada",
+     "Verifique se o Banco: %s / Agência: %s / Conta: %s do arquivo estão configurados em Cadastros/Conta Caixa. Os "
+     "retornos com esses dados foram ignorados."},
+    {"ZuliSCnab240ContaSemCaixa", "Conta do arquivo sem Conta Caixa (Banco %s / Agência %s / Conta %s)."},
+};

@@ -1,0 +1,521 @@
+// The CNAB 240 remittances against their golden files and their position
+// tables, over one fixture of titles: an accented payer, one without a house
+// number between them, and one numbered "0".
+#include <gtest/gtest.h>
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ZuliCnab240.h"
+#include "ZuliRemessaDados.h"
+#include "golden.h"
+#include "test_database.h"
+#include "testclock.h"
+
+namespace {
+
+using namespace platform;
+using zuli::remessa::TnDestinoRem;
+using zuli::remessa::ValoresGravar;
+
+// Cash accounts: code, bank, agency, account, agreement, remittance agreement, assignor code.
+struct Conta {
+  int codigo, banco, agencia;
+  qint64 numero;
+  const char *convenio, *convenioRemessa, *cedente;
+};
+const Conta Contas[] = {
+    {1, 1, 3582, 123456, "1234567", "1234567", "1234567"},         // Banco do Brasil
+    {2, 104, 1234, 5678, "123456", "123456", "123456"},            // Caixa SIGCB, six digits
+    {3, 104, 1234, 5679, "1234567", "1234567", "1234567"},         // Caixa SIGCB, seven digits
+    {4, 104, 1234, 5680, "870.00000448.6", "", "870.00000448.6"},  // Caixa SICOB
+    {5, 33, 4321, 13000, "", "", "0"},                             // Santander, no transmission code
+    {6, 33, 4321, 13001, "", "", "4567890123"},                    // Santander with one
+    {7, 1, 4092, 1111, "", "165735", "165735"},                    // SICOOB through Banco do Brasil
+    {8, 1, 3582, 999, nullptr, "1", "1"},                          // without agreement
+    {9, 1, 4092, 2222, "", nullptr, "1"},                          // without remittance agreement
+};
+
+class Cnab240 : public test::BancoTeste {
+ protected:
+  static void SetUpTestSuite() {
+    TnDMConexao& con = test::AbrirBancoTeste();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    con.ExecuteDirect(
+        "create table CAIXACONTA (CODIGOCAIXACONTA smallint not null primary key, CODIGOBANCO smallint, "
+        "NUMEROAGENCIA integer, NUMEROCONTA bigint, NUMEROCONVENIO varchar(20), NUMEROCONVENIOREMESSA varchar(20), "
+        "CODIGOCEDENTE varchar(20), NUMEROARQREM integer)");
+  }
+
+  void SetUp() override {
+    test::BancoTeste::SetUp();
+    FConexao->ExecuteDirect("delete from CAIXACONTA");
+    for (const Conta& c : Contas)
+      FConexao->ExecuteDirect(
+          "insert into CAIXACONTA (CODIGOCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, NUMEROCONVENIO, "
+          "NUMEROCONVENIOREMESSA, CODIGOCEDENTE, NUMEROARQREM) values (?, ?, ?, ?, ?, ?, ?, 41)",
+          {c.codigo, c.banco, c.agencia, c.numero, c.convenio ? QVariant(c.convenio) : QVariant(),
+           c.convenioRemessa ? QVariant(c.convenioRemessa) : QVariant(), c.cedente});
+  }
+
+  static const Conta& ContaDe(int codigo) {
+    for (const Conta& c : Contas)
+      if (c.codigo == codigo) return c;
+    throw std::runtime_error("conta");
+  }
+
+  // The three titles of the fixture, as the remittance source leaves them.
+  static void Titulos(TnDestinoRem& d, int conta, const QStringList& nossos) {
+    const Conta& c = ContaDe(conta);
+    Dataset& ds = d.Dados().nClientDataSet;
+    const auto titulo = [&](const QString& dcto, const QString& nosso, const char* pagador, int numero,
+                            const char* valor) {
+      ds.append();
+      const auto set = [&ds](const char* campo, const QVariant& v) { ds.field(QLatin1String(campo)).setValue(v); };
+      set("CodigoBanco", c.banco);
+      set("TipoInscr", 2);
+      set("InscrFederal", "11.222.333/0001-81");
+      set("NumeroAgencia", c.agencia);
+      set("DigitoAgencia", "5");
+      set("NumeroConta", c.numero);
+      set("DigitoConta", "3");
+      set("NumeroConvenio", c.convenio ? QVariant(c.convenio) : QVariant());
+      set("NumeroConvenioRem", c.convenioRemessa ? QVariant(c.convenioRemessa) : QVariant());
+      set("CodigoCedente", c.cedente);
+      set("CodigoCaixaConta", c.codigo);
+      set("NomeEscrit", QStringLiteral("Escritório Modelo de Contabilidade Ltda"));
+      set("NomeBanco", QStringLiteral("BANCO %1").arg(c.banco));
+      set("NossoNumero", nosso);
+      set("NumeroDctoCR", dcto);
+      set("ValorCR", Decimal::fromString(QLatin1String(valor)).toVariant());
+      set("DataVctoCR", QDate(2024, 2, 10));
+      set("DataEmissaoCR", QDate(2024, 1, 10));
+      set("TaxaJuroConta", Decimal::fromString("3").toVariant());
+      set("TaxaMultaConta", Decimal::fromString("2").toVariant());
+      set("TipoInscrCli", 1);
+      set("InscrFederalCli", "123.456.789-09");
+      set("RazaoSocialCliente", QString::fromUtf8(pagador));
+      set("LogradCliente", "RUA");
+      set("EnderecoCliente", QStringLiteral("das Flores "));
+      set("NumEnderCliente", numero);
+      set("ComplEnderCliente", "SALA 1");
+      set("BairroEnderCliente", QStringLiteral("Centro Histórico"));
+      set("CEPEnderCliente", "88010-000");
+      set("NomeMunic", QStringLiteral("Florianópolis"));
+      set("SiglaEstado", "SC");
+      ds.post();
+    };
+    titulo("NF-1", nossos.value(0), "José Ação & Filhos", 10, "300.00");
+    titulo("NF-2", QStringLiteral("0"), "Sem Nosso Número", 20, "50.00");
+    titulo("NF-3", nossos.value(1), "Maria Sem Número", 0, "100.50");
+  }
+
+  static ValoresGravar Valores(const QString& arquivo, const QList<QPair<QString, QString>>& extras = {}) {
+    ValoresGravar v;
+    v._AData = QStringLiteral("15/01/2024");
+    v._AMensagem = QStringLiteral("Não receber após o vencimento");
+    v._ACaminhoArquivo = arquivo;
+    v._AEmissaoBoleto = QStringLiteral("2");
+    v._AJuro = QStringLiteral("1");
+    v._AMulta = QStringLiteral("2");
+    v._AProtesto = QStringLiteral("3");
+    v._AProtestoDias = QString();
+    v._ACarteira = QStringLiteral("17");
+    v._APostagemTitulo = QStringLiteral("S");
+    v._ATipoCobranca = QStringLiteral("1");
+    v._AEspecieTitulo = QStringLiteral("2");
+    v._ABxaDevolucao = QStringLiteral("2");
+    v._ABxaDevolucaoDias = QStringLiteral("30");
+    v._AProducaoTeste = QStringLiteral("1");
+    for (const auto& [nome, valor] : extras) {
+      if (nome == "_AEmissaoBoleto")
+        v._AEmissaoBoleto = valor;
+      else if (nome == "_ACarteira")
+        v._ACarteira = valor;
+      else if (nome == "_AJuro")
+        v._AJuro = valor;
+      else if (nome == "_AProducaoTeste")
+        v._AProducaoTeste = valor;
+      else if (nome == "_AProtesto")
+        v._AProtesto = valor;
+      else if (nome == "_AProtestoDias")
+        v._AProtestoDias = valor;
+      else if (nome == "_ABxaDevolucao")
+        v._ABxaDevolucao = valor;
+      else if (nome == "_AMulta")
+        v._AMulta = valor;
+      else
+        ADD_FAILURE() << nome.toStdString();
+    }
+    return v;
+  }
+
+  static QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  qint64 NumeroArqRem(int conta) {
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("CAIXACONTA", "NUMEROARQREM", "CODIGOCAIXACONTA = ?", {conta});
+    return v.isNull() ? -1 : v.toLongLong();
+  }
+
+  QTemporaryDir FPasta;
+};
+
+// (record, first position, expected text): the record counted from 0.
+struct Posicao {
+  int registro, inicio;
+  const char* texto;
+};
+
+struct Caso {
+  const char* golden;
+  const char* classe;
+  int conta;
+  QStringList nossos;
+  QList<QPair<QString, QString>> extras;
+  int carteira, variacao;  // BB
+  bool sigcb;
+  int registros;     // records written
+  bool quebraFinal;  // CR LF after the last record
+  QList<Posicao> posicoes;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
+
+class Leiaute : public Cnab240, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
+  const Caso& c = GetParam();
+  TestClock relogio(QDateTime(QDate(2024, 1, 16), QTime(9, 30, 15)));
+  ClockGuard g(relogio);
+  auto d = zuli::remessa::CriarDestino(QString::fromLatin1(c.classe));
+  ASSERT_TRUE(d);
+  d->Carteira = c.carteira;
+  d->VariacaoCarteira = c.variacao;
+  d->DiaCobrancaMulta = 2;
+  d->Sigcb = c.sigcb;
+  Titulos(*d, c.conta, c.nossos);
+  const QString caminho = FPasta.filePath(QStringLiteral("remessa.rem"));
+  d->Gravar(Valores(caminho, c.extras));
+  ASSERT_FALSE(QFile::exists(caminho)) << "the file reaches its path only as the run commits";
+  d->ConfirmarArquivo();
+  const QByteArray bytes = Ler(caminho);
+
+  const QString golden = QString::fromLatin1(c.golden);
+  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+    QFile f(test::PastaGolden() + QLatin1Char('/') + golden);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QFile esperado(test::PastaGolden() + QLatin1Char('/') + golden);
+  ASSERT_TRUE(esperado.open(QIODevice::ReadOnly)) << c.golden;
+  EXPECT_EQ(bytes, esperado.readAll());
+
+  // Every record 240 bytes, CR LF between them and after the last as the bank wants.
+  QList<QByteArray> registros = bytes.split('\n');
+  if (c.quebraFinal) {
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    registros.removeLast();
+  } else {
+    ASSERT_FALSE(bytes.endsWith("\n"));
+  }
+  ASSERT_EQ(registros.size(), c.registros);
+  for (int i = 0; i < registros.size(); ++i) {
+    QByteArray r = registros.at(i);
+    if (i + 1 < registros.size() || c.quebraFinal) {
+      ASSERT_TRUE(r.endsWith('\r')) << i;
+      r.chop(1);
+    }
+    registros[i] = r;
+    EXPECT_EQ(r.size(), 240) << "record " << i;
+  }
+  for (const Posicao& p : c.posicoes) {
+    const QByteArray esperadoCampo(p.texto);
+    EXPECT_EQ(registros.value(p.registro).mid(p.inicio - 1, esperadoCampo.size()), esperadoCampo)
+        << "record " << p.registro << " at " << p.inicio;
+  }
+  // The title numbered "0" is named and passed over without a gap, where the bank does so.
+  if (c.registros == 10)
+    EXPECT_TRUE(d->GetMensagens().contains(Vdconsts::text("ZuliSGerarRemessaNossoNumero", "NF-2")));
+}
+
+const QStringList NossosBB{"12345670000000011", "12345670000000029"};
+// The second in the whole form the title numbering gives.
+const QStringList NossosCEF{"000000000000017", "140000000000000254"};
+const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
+const QStringList NossosSantander{"0000000000012", "0000000000029"};
+const QStringList NossosSICOOB{"000000011", "12345"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, Leiaute,
+    ::testing::Values(
+        // Banco do Brasil: portfolio 17 variation 19, the bank emits on wallet 18.
+        Caso{"cnab240/bb_17_19_emissao1.rem",
+             "TZuliRemDestBB240",
+             1,
+             NossosBB,
+             {{"_AEmissaoBoleto", "1"}, {"_ACarteira", "18"}},
+             17,
+             19,
+             false,
+             10,
+             true,
+             {{0, 1, "00100000"},
+              {0, 33, "001234567001417019"},
+              {0, 158, "000041"},
+              {1, 34, "001234567001417019"},
+              {1, 184, "00000041"},
+              {1, 192, "1601202416012024"},
+              {2, 9, "00001P 01"},
+              {2, 38, "12345670000000011   "},
+              {2, 58, "11111"},
+              {2, 86, "000000000030000"},
+              {2, 118, "100000000000000000000030"},
+              {3, 9, "00002Q 01"},
+              {3, 34, "JOSE ACAO & FILHOS"},
+              {3, 74, "RUA DAS FLORES 10 SALA 1"},
+              {4, 66, "210022024000000000000200"},
+              {5, 9, "00004P"},
+              {6, 74, "RUA DAS FLORES SN SALA 1"},
+              {8, 18, "000008000000000000040050"},
+              {9, 18, "000001000010000000"}}},
+        // Banco do Brasil, the bank numbers the titles: 17 zeros, and "2" at 60 whatever the wallet.
+        Caso{"cnab240/bb_emissao3.rem",
+             "TZuliRemDestBB240",
+             1,
+             NossosBB,
+             {{"_AEmissaoBoleto", "3"}, {"_ACarteira", "18"}, {"_AJuro", "3"}},
+             123,
+             5,
+             false,
+             10,
+             true,
+             {{0, 46, "12005"},
+              {1, 200, "00000000"},
+              {2, 38, "00000000000000000   1123"},
+              {2, 118, "300000000000000000000000"}}},
+        // Caixa SIGCB with a six-digit beneficiary code.
+        Caso{"cnab240/cef_sigcb_6.rem",
+             "TZuliRemDestCEF240",
+             2,
+             NossosCEF,
+             {{"_ACarteira", "14"}},
+             0,
+             0,
+             true,
+             10,
+             false,
+             {{0, 33,
+               "00000000000000000000"
+               "01234"
+               "5"
+               "12345600000000"},
+              {0, 164, "101"},
+              {0, 192, "REMESSA-PRODUCAO    "},
+              {1, 14, "060"},
+              {1, 34, "12345600000000000000"},
+              {1, 60, "12345600000000"},
+              {1, 104, "NAO RECEBER APOS O VENCIMENTO"},
+              {2, 24,
+               "1234560000000000"
+               "0"
+               "14"
+               "000000000000017"
+               "1"
+               "1"},
+              {2, 119, "11022024000000000000300"},
+              {5, 41, "14000000000000025"},
+              {4, 18,
+               "000000000000000000000000000000000000000000000000"
+               "2"
+               "10022024"
+               "000000000000200"},
+              {8, 18, "000008000000000000000000000000"},
+              {9, 18, "000001000010"}}},
+        // Caixa SIGCB with seven digits, a test file.
+        Caso{"cnab240/cef_sigcb_7_teste.rem",
+             "TZuliRemDestCEF240",
+             3,
+             NossosCEF,
+             {{"_ACarteira", "14"}, {"_AProducaoTeste", "2"}},
+             0,
+             0,
+             true,
+             10,
+             false,
+             {{0, 164, "107"}, {0, 192, "REMESSA-TESTE       "}, {1, 14, "067"}, {1, 60, "00000000000000"}}},
+        // Caixa SICOB: the cedent code's account and its check digits.
+        Caso{"cnab240/cef_sicob.rem",
+             "TZuliRemDestCEF240",
+             4,
+             NossosSICOB,
+             {{"_ACarteira", "11"}},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 33, "1234870000004486    "},
+              {0, 164, "030"},
+              {0, 192, "                    "},
+              {1, 14, "020"},
+              {2, 47, "82000000011"},
+              {2, 58, "1"},
+              {4, 18, "                                                "}}},
+        // Santander: the transmission code from agency and account; interest per day.
+        Caso{"cnab240/santander_conta.rem",
+             "TZuliRemDestSANTANDER240",
+             5,
+             NossosSantander,
+             {},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 33, "432150000130003"},
+              {0, 158, "000041"},
+              {1, 54, "432150000130003"},
+              {1, 184, "0000004216012024"},
+              {2, 45, "00000000000125"},
+              {2, 127, "000000000000030"},
+              {2, 221, "000200"},
+              {3, 34, "Jos\xe9 A\xe7\xe3o & Filhos"},
+              {4, 66, "212022024000000000000200"},
+              {8, 18, "000008"},
+              {9, 18, "000001000010"}}},
+        // Santander with a transmission code, the monthly rate and protest.
+        Caso{"cnab240/santander_cedente.rem",
+             "TZuliRemDestSANTANDER240",
+             6,
+             NossosSantander,
+             {{"_AJuro", "2"}, {"_AProtesto", "1"}, {"_AProtestoDias", "5"}, {"_ABxaDevolucao", "1"}},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 33, "432104567890123"}, {2, 127, "000000000300000"}, {2, 221, "105103000"}}},
+        // SICOOB: header, P and Q for every title, the "0" included.
+        Caso{"cnab240/sicoob_28.rem",
+             "TZuliRemDestSICOOB240",
+             7,
+             NossosSICOOB,
+             {},
+             0,
+             0,
+             false,
+             8,
+             true,
+             {{0, 1, "75600001R0000000"},
+              {0, 19, "409200000010000001111"},
+              {0, 181, "0000004116012024"},
+              {1, 1, "0000000300001P 01"},
+              {1, 41, "000016573500000119"},
+              {1, 118, "2000000000000030"},
+              {2, 18, "0100012345678909JOSE ACAO  FILHOS"},
+              {2, 129, "88010000"},
+              {5, 41, "00001657350012345"},
+              {7, 18,
+               "000008"
+               "00000000000045050"
+               "000000"}}}));
+
+TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
+  TestClock relogio;
+  ClockGuard g(relogio);
+  // A null counter: Caixa's headers carry zeros and 1 is stored; SICOOB's counts it as 1.
+  FConexao->ExecuteDirect("update CAIXACONTA set NUMEROARQREM = null");
+  struct {
+    const char* classe;
+    int conta;
+    bool sigcb;
+    int registro, inicio;
+    const char* texto;
+    qint64 guardado;
+  } casos[] = {{"TZuliRemDestCEF240", 2, true, 0, 158, "000000", 1},
+               {"TZuliRemDestSICOOB240", 7, false, 0, 181, "00000001", 2}};
+  for (const auto& c : casos) {
+    auto d = zuli::remessa::CriarDestino(QLatin1String(c.classe));
+    d->Sigcb = c.sigcb;
+    Titulos(*d, c.conta, NossosCEF);
+    const QString caminho = FPasta.filePath(QLatin1String(c.classe));
+    d->Gravar(Valores(caminho, {{"_ACarteira", "14"}}));
+    d->ConfirmarArquivo();
+    EXPECT_EQ(Ler(caminho).split('\n').value(c.registro).mid(c.inicio - 1, qstrlen(c.texto)), c.texto) << c.classe;
+    EXPECT_EQ(NumeroArqRem(c.conta), c.guardado) << c.classe;
+  }
+  // Two files in a row carry consecutive numbers.
+  for (int esperado : {41, 42}) {
+    FConexao->ExecuteDirect("update CAIXACONTA set NUMEROARQREM = 41 where CODIGOCAIXACONTA = 1 and ? = 41",
+                            {esperado});
+    auto d = zuli::remessa::CriarDestino(QStringLiteral("TZuliRemDestBB240"));
+    Titulos(*d, 1, NossosBB);
+    const QString caminho = FPasta.filePath(QStringLiteral("bb%1").arg(esperado));
+    d->Gravar(Valores(caminho));
+    d->ConfirmarArquivo();
+    EXPECT_EQ(Ler(caminho).mid(157, 6), QByteArray::number(esperado).rightJustified(6, '0'));
+    EXPECT_EQ(NumeroArqRem(1), esperado + 1);
+  }
+}
+
+TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
+  struct {
+    const char* caso;
+    const char* classe;
+    int conta;
+    QList<QPair<QString, QString>> extras;
+    QString nossoLongo;  // a title number too long for its field
+    QString mensagem;
+  } casos[] = {
+      {"wallet not a number", "TZuliRemDestCEF240", 2, {{"_ACarteira", "1A"}}, {}, "Carteira"},
+      {"interest not a number", "TZuliRemDestSICOOB240", 7, {{"_AJuro", "x"}}, {}, "Juro"},
+      {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
+      {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
+      {"number too long",
+       "TZuliRemDestCEF240",
+       2,
+       {{"_ACarteira", "14"}},
+       "1234567890123456",
+       "Título NF-3: o campo Nosso Número"},
+      {"SICOB number too short",
+       "TZuliRemDestCEF240",
+       4,
+       {{"_ACarteira", "11"}},
+       "123",
+       "Título NF-3: o campo Nosso Número"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    auto d = zuli::remessa::CriarDestino(QLatin1String(c.classe));
+    d->Sigcb = c.conta == 2;
+    Titulos(*d, c.conta, {NossosCEF.value(0), c.nossoLongo.isEmpty() ? NossosCEF.value(1) : c.nossoLongo});
+    const QString caminho = FPasta.filePath(QStringLiteral("recusado.rem"));
+    try {
+      d->Gravar(Valores(caminho, c.extras));
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(c.mensagem)) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(d->TemArquivo());
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_EQ(NumeroArqRem(c.conta), 41);
+  }
+}
+
+// The texts the layouts raise join the catalogue with their library.
+TEST(MensagensCnab240, IdentifiersHaveTexts) {
+  for (const char* id : {"ZuliSCnab240NaoCabe", "ZuliSCnab240Tamanho", "ZuliSCnab240ParametroInteiro",
+                         "ZuliSCnab240Data", "ZuliSCnab240ContaCaixa", "ZuliSCnab240Gravar", "ZuliSCnab240SemRegistros",
+                         "ZuliSCnab240USemT", "ZuliSCnab240ContaNaoConfigurada", "ZuliSCnab240ContaSemCaixa"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// CNAB 240 returns on Firebird, through the return process and the real
+// receipts register: T/U pairs at the positions each bank's reader reads,
+// settled by the one rule, and bad files refused whole by line.
+#include <platform/clock.h>
+#include <platform/messages.h>
+#include <platform/process.h>
+
+#include <optional>
+
+#include "ZuliCnab240.h"
+#include "ZuliDPGerarRetorno.h"
+#include "ZuliRetorno.h"
+#include "remessa_fixture.h"
+
+using namespace remessa_teste;
+
+namespace {
+
+Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
+QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
+
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob };
+
+struct Titulo {
+  const char* nn;  // the receivable's number
+  const char* movimento = "06";
+  const char* pago = "100.50";
+  const char* juros = "0";
+  const char* outros = "0";  // U 108-122
+  const char* desconto = "0";
+  const char* tarifa = "0";
+};
+
+// A return file as the bank sends it: header, batch header, T/U pairs, trailers.
+QStringList Registros(Banco b, const QList<Titulo>& titulos) {
+  const QString banco = b == BB || b == BB6 ? "001" : b == Santander ? "033" : b == Sicoob ? "756" : "104";
+  QString h = Pos(QString(240, u' '), 1, banco + "00000");
+  if (b == Sigcb) h = Pos(h, 65, "00000000");
+  if (b == Sicob) h = Pos(h, 65, "45678901");
+  if (b == Sicoob) h = Pos(Pos(Pos(h, 53, "04092"), 59, "000000001111"), 71, "7");
+  QStringList r{h, Pos(QString(240, u' '), 1, banco + "00011")};
+  int seq = 1;
+  for (const Titulo& t : titulos) {
+    QString nn = QString::fromLatin1(t.nn);
+    QString s = Pos(QString(240, u' '), 1, banco + "00013");
+    s = Pos(Pos(Pos(s, 9, QString::number(seq++).rightJustified(5, u'0')), 14, "T"), 16, t.movimento);
+    switch (b) {
+      case BB:
+        s = Pos(s, 38, "1234567" + nn.rightJustified(10, u'0'));
+        break;
+      case BB6:
+        s = Pos(s, 38, "123456" + nn.rightJustified(13, u'0') + "X");
+        break;
+      case Sigcb:
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "123456"), 40, "14" + nn.rightJustified(15, u'0'));
+        break;
+      case Sicob:
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000045678901"), 49, nn.rightJustified(8, u'0') + "7");
+        break;
+      case Santander:
+        s = Pos(Pos(Pos(s, 18, "0003"), 23, "000013000"), 41, nn.rightJustified(12, u'0') + "4");
+        break;
+      case Sicoob:
+        s = Pos(s, 38, nn.rightJustified(9, u'0'));
+        break;
+    }
+    s = Pos(s, b == Santander ? 194 : 199, Cent(t.tarifa));
+    QString u = Pos(QString(240, u' '), 1, banco + "00013");
+    u = Pos(Pos(Pos(u, 9, QString::number(seq++).rightJustified(5, u'0')), 14, "U"), 16, t.movimento);
+    u = Pos(Pos(Pos(u, 18, Cent(t.juros)), 33, Cent(t.desconto)), 78, Cent(t.pago));
+    u = Pos(Pos(Pos(u, 108, Cent(t.outros)), 138, "05022024"), 146, "06022024");
+    r << s << u;
+  }
+  r << Pos(QString(240, u' '), 1, banco + "00015") << Pos(QString(240, u' '), 1, banco + "99999");
+  return r;
+}
+QByteArray Bytes(const QStringList& r, const char* fim = "\r\n", bool ultimo = true) {
+  QByteArray b;
+  for (int i = 0; i < r.size(); ++i) b += r.at(i).toLatin1() + (i + 1 < r.size() || ultimo ? fim : "");
+  return b;
+}
+
+int Layout(Banco b) { return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : 3; }
+int Conta(Banco b) { return b == BB || b == BB6 ? 9 : b == Santander ? 10 : b == Sicoob ? 7 : b == Sigcb ? 5 : 13; }
+
+class Retorno240 : public Remessa {
+ protected:
+  static void SetUpTestSuite() {
+    Remessa::SetUpTestSuite();
+    // The real layouts, over the fixture's recorders of the same names.
+    static std::vector<std::unique_ptr<zuli::remessa::RegistroDestino>> reais;
+    if (!reais.empty()) return;
+    reais.push_back(std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestBB240", zuli::cnab240::CriarBB240));
+    reais.push_back(std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestCEF240", zuli::cnab240::CriarCEF240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSANTANDER240", zuli::cnab240::CriarSantander240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSICOOB240", zuli::cnab240::CriarSicoob240));
+  }
+  void SetUp() override {
+    Remessa::SetUp();
+    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+    FConexao->ExecuteDirect("delete from CFGESCRITORIO");
+  }
+  QString Gravar(const QByteArray& bytes) {
+    QFile f(Arquivo(QStringLiteral("retorno.ret")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  RunResult Ler(const QString& arquivo, int layout, const QList<QPair<QString, QString>>& extras = {},
+                bool pergunta = true) {
+    FProcesso = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
+    FProcesso->Param("pCodigoEscrit").SetAsString("1");
+    FProcesso->Param("pCaminhoArquivo").SetAsString(arquivo);
+    FProcesso->Param("pLayout").SetAsString(QString::number(layout));
+    for (const auto& [a, v] : extras) FProcesso->Param(a).SetAsString(v);
+    auto d = std::make_unique<ScriptedDialogs>();
+    if (pergunta) d->expect("relatório do arquivo de retorno", "Não");
+    DialogsGuard g(std::move(d));
+    return ProcessRunner().run(*FProcesso);
+  }
+  QVariantList Recebida(const char* documento) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("CONTARECEBIDA", "VALORRCTOCR, JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, DATARCTOCR",
+                         "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
+        .toList();
+  }
+  qint64 Recebidas() { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "1 = 1"); }
+
+  DMPtr<TZuliDPGerarRetorno> FProcesso;
+};
+
+struct Caso {
+  const char* nome;
+  Banco banco;
+  Titulo titulo;
+  QList<QPair<QString, QString>> extras;
+  // The receipt of "A" (100.50): value, interest, discount, fee, date; no value: none.
+  const char *valor, *juro = "0", *desconto = "0", *tarifa = "0";
+  QDate data = QDate(2024, 2, 5);
+  const char* fim = "\r\n";
+  bool ultimaQuebra = true;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+class Liquidacao240 : public Retorno240, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(Liquidacao240, SettlesEachTitleExactly) {
+  const Caso& c = GetParam();
+  Receber("A", 1, 11, Conta(c.banco));
+  Receber("B", 1, 29, Conta(c.banco));
+  const RunResult r =
+      Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco), c.extras);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  if (!c.valor) {
+    EXPECT_EQ(Recebidas(), 0) << FProcesso->TextoMensagens().toStdString();
+    return;
+  }
+  const QVariantList rec = Recebida("A");
+  ASSERT_EQ(rec.size(), 5) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
+  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
+  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
+  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
+  EXPECT_EQ(rec.value(4).toDate(), c.data);
+  EXPECT_EQ(Recebidas(), 1);
+  // The same file again settles nothing.
+  ASSERT_TRUE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), Layout(c.banco), c.extras).semErros);
+  EXPECT_EQ(Recebidas(), 1);
+}
+
+const QDate Baixa(2024, 2, 20);
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, Liquidacao240,
+    ::testing::Values(
+        Caso{"BBExato", BB, {.nn = "11"}, {{"pConvenioSeisDigitos", "0"}}, "100.50"},
+        Caso{"BBSeisDigitos", BB6, {.nn = "11"}, {{"pConvenioSeisDigitos", "1"}}, "100.50"},
+        Caso{"BBAcimaComJuroEmU", BB, {.nn = "11", .pago = "105.50", .juros = "3.00"}, {}, "100.50", "5.00"},
+        Caso{"BBAbaixoComDesconto", BB, {.nn = "11", .pago = "90.50", .desconto = "10.00"}, {}, "90.50", "0", "10.00"},
+        Caso{"BBTarifaImportada",
+             BB,
+             {.nn = "11", .tarifa = "2.50"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
+             "2.50"},
+        Caso{"BBTarifaIgnorada", BB, {.nn = "11", .tarifa = "2.50"}, {{"pImportarTarifa", "0"}}, "100.50"},
+        Caso{"BBDataBaixa", BB, {.nn = "11"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", Baixa},
+        Caso{"BBSoLF", BB, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\n"},
+        Caso{"BBSemQuebraFinal", BB, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\r\n", false},
+        Caso{"BBMovimentoNaoLiquidacao", BB, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"BBNaoLocalizado", BB, {.nn = "77"}, {}, nullptr}, Caso{"SigcbExato", Sigcb, {.nn = "11"}, {}, "100.50"},
+        Caso{"SigcbAcima", Sigcb, {.nn = "11", .pago = "110.50"}, {}, "100.50", "10.00"},
+        Caso{"SigcbPagoZero", Sigcb, {.nn = "11", .pago = "0"}, {}, nullptr},
+        Caso{"SigcbTarifa",
+             Sigcb,
+             {.nn = "11", .tarifa = "1.75"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
+             "1.75"},
+        Caso{"SicobExato", Sicob, {.nn = "11"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 5), "\n"},
+        Caso{"SantanderAcima", Santander, {.nn = "11", .pago = "102.00"}, {}, "100.50", "1.50"},
+        Caso{"SantanderTarifa", Santander, {.nn = "11", .tarifa = "1.20"}, {}, "100.50", "0", "0", "1.20"},
+        Caso{"SicoobJurosDeU",
+             Sicoob,
+             {.nn = "11", .pago = "105.50", .juros = "2.00", .outros = "3.00"},
+             {},
+             "100.50",
+             "5.00",
+             "0",
+             "0",
+             QDate(2024, 2, 6)},
+        // No discount invented: the rest stays open.
+        Caso{"SicoobAbaixo", Sicoob, {.nn = "11", .pago = "95.50"}, {}, "95.50", "0", "0", "0", QDate(2024, 2, 6)},
+        Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
+  Receber("A", 1, 11, 10);
+  Receber("B", 1, 29, 10);
+  QStringList r = Registros(Santander, {{.nn = "11"}, {.nn = "29"}});
+  r[2] = Pos(r[2], 23, "000099999");
+  r[4] = Pos(r[4], 23, "000099999");
+  const RunResult rr = Ler(Gravar(Bytes(r)), 17);
+  ASSERT_TRUE(rr.semErros) << rr.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+  const QString aviso = "Verifique se o Banco: 33 / Agência: 3 / Conta: 99999 do arquivo";
+  EXPECT_EQ(FProcesso->TextoMensagens().count(aviso), 1) << FProcesso->TextoMensagens().toStdString();
+}
+
+TEST_F(Retorno240, CaixaSettlesOnlyForAMatchingCashAccount) {
+  Receber("A", 1, 11, 5);
+  QStringList r = Registros(Sigcb, {{.nn = "11"}});
+  r[2] = Pos(Pos(r[2], 24, "999999"), 18, "09999");
+  const RunResult rr = Ler(Gravar(Bytes(r)), 3);
+  ASSERT_TRUE(rr.semErros) << rr.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+}
+
+TEST_F(Retorno240, SicoobReadsTenThousandTitlesWithEveryNumber) {
+  QList<Titulo> muitos;
+  std::vector<std::string> numeros(10000);
+  for (int i = 0; i < 10000; ++i) {
+    numeros[i] = std::to_string(i + 1);
+    muitos.append(Titulo{.nn = numeros[i].c_str(), .movimento = i % 100 == 0 ? "09" : "06"});
+  }
+  auto d = zuli::cnab240::CriarSicoob240();
+  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(d.get());
+  ASSERT_TRUE(leitor);
+  const auto l = leitor->LerArquivo(Gravar(Bytes(Registros(Sicoob, muitos), "\n")), QString());
+  ASSERT_EQ(l.titulos.size(), 10000);
+  EXPECT_EQ(l.titulos.at(9999).nossoNumero, "10000");
+  EXPECT_EQ(l.titulos.at(9999).linha, 20002);
+  EXPECT_FALSE(l.titulos.at(0).liquidacao);  // a "09" is listed, not settled
+  EXPECT_TRUE(l.titulos.at(1).liquidacao);
+  EXPECT_EQ(l.caixasConta, QList<int>{7});
+}
+
+struct Ruim {
+  const char* nome;
+  std::function<QByteArray(Banco)> arquivo;
+  const char* contem;
+};
+void PrintTo(const Ruim& r, std::ostream* os) { *os << r.nome; }
+
+class ArquivoRuim240 : public Retorno240, public ::testing::WithParamInterface<std::tuple<Banco, Ruim>> {};
+
+TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
+  const auto& [banco, ruim] = GetParam();
+  Receber("A", 1, 11, Conta(banco));
+  const RunResult r = Ler(Gravar(ruim.arquivo(banco)), Layout(banco), {}, false);
+  EXPECT_FALSE(r.semErros);
+  const QString texto = r.mensagem + FProcesso->TextoMensagens();
+  EXPECT_TRUE(texto.contains(QString::fromUtf8(ruim.contem))) << texto.toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+}
+
+const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
+std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
+  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob"};
+  return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, ArquivoRuim240,
+    ::testing::Combine(
+        ::testing::Values(BB, Sigcb, Santander, Sicoob),
+        ::testing::Values(
+            Ruim{"OutroBanco",
+                 [](Banco b) {
+                   QStringList r = Registros(b, Dois);
+                   r[0] = Pos(r[0], 1, "237");
+                   return Bytes(r);
+                 },
+                 "linha 1: Arquivo Inválido!"},
+            Ruim{"Cnab400",
+                 [](Banco) { return Bytes({Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), QString(400, u' ')}); },
+                 "linha 1:"},
+            Ruim{"UltimoTruncado",
+                 [](Banco b) {
+                   QByteArray a = Bytes(Registros(b, Dois), "\r\n", false);
+                   a.chop(40);
+                   return a;
+                 },
+                 "linha 8:"},
+            Ruim{"RegistroCurto",
+                 [](Banco b) {
+                   QStringList r = Registros(b, Dois);
+                   r[3].chop(1);
+                   return Bytes(r);
+                 },
+                 "linha 4:"},
+            Ruim{"USemT",
+                 [](Banco b) {
+                   QStringList r = Registros(b, Dois);
+                   r.removeAt(2);
+                   return Bytes(r);
+                 },
+                 "linha 3:"},
+            Ruim{"ValorNaoNumerico",
+                 [](Banco b) {
+                   QStringList r = Registros(b, Dois);
+                   r[5] = Pos(r[5], 80, "1A");
+                   return Bytes(r);
+                 },
+                 "linha 6:"})),
+    NomeRecusa);
+
+}  // namespace
