@@ -62,16 +62,12 @@ QString DuploDigito(const QString& digitos) {
 void Montar(const DadosBoleto& d, Boleto& b, const QString& campoLivre,
             const std::function<QString(const QString&)>& digito = nullptr) {
   b.codigoBarra = MontarCodigoBarra(Banco3(d), FatorVencimento(d.vencimento), CampoValor(d.valor, d.documento),
-                                    campoLivre, digito);
+                                    campoLivre, d.documento, digito);
   b.linhaDigitavel = LinhaDigitavel(b.codigoBarra);
 }
 
 [[noreturn]] void TipoCobrancaInvalido(const DadosBoleto& d, const QString& aceitos) {
-  throw Error(QStringLiteral("Documento %1: o Tipo Cobrança %2 não é aceito pelo banco %3 (aceitos: %4); "
-                             "nenhum boleto foi gerado.")
-                  .arg(d.documento)
-                  .arg(d.tipoCobranca)
-                  .arg(Banco3(d), aceitos));
+  throw Error(text("ZuliSBoletoTipoCobranca", d.documento, QString::number(d.tipoCobranca), Banco3(d), aceitos));
 }
 
 void BancoDoBrasil(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
@@ -352,9 +348,7 @@ const RegraBanco* RegraDoBanco(int banco) {
 Boleto ComporBoleto(const DadosBoleto& dados, const AvisoConfiguracao& aviso) {
   const RegraBanco* regra = RegraDoBanco(dados.banco);
   if (!regra)
-    throw Error(QStringLiteral("Documento %1: o banco %2 da conta caixa não tem regra de boleto; "
-                               "nenhum boleto foi gerado.")
-                    .arg(dados.documento, Num(dados.banco, 3)));
+    throw Error(text("ZuliSBoletoSemRegra", dados.documento, Num(dados.banco, 3)));
   Boleto b;
   b.carteira = Num(dados.carteira, 2);
   regra->compor(dados, b, aviso ? aviso : AvisoConfiguracao([](TnTipoMensagem, const QString&) {}));
@@ -370,9 +364,7 @@ QString FatorVencimento(const QDate& vencimento) {
 QString CampoValor(const Decimal& valor, const QString& documento) {
   const qint64 centavos = (valor.round(2, platform::Rounding::HalfAwayFromZero) * Decimal(100)).toInt64();
   if (centavos < 0 || centavos > 9999999999LL)
-    throw Error(QStringLiteral("Documento %1: o valor %2 não cabe no código de barras do boleto "
-                               "(de 0,00 a 99.999.999,99); nenhum boleto foi gerado.")
-                    .arg(documento, platform::FormatarDecimal(valor, QStringLiteral("#,##0.00"))));
+    throw Error(text("ZuliSBoletoValor", documento, platform::FormatarDecimal(valor, QStringLiteral("#,##0.00"))));
   return Num(centavos, 10);
 }
 
@@ -384,13 +376,12 @@ QString M11CodigoBarra(const QString& digitos, bool alternativo) {
 }
 
 QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor,
-                          const QString& campoLivre, const std::function<QString(const QString&)>& digito) {
+                          const QString& campoLivre, const QString& documento,
+                          const std::function<QString(const QString&)>& digito) {
   // A free field of another size or with other characters would make a
   // barcode the bank reads as another title.
   if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
-    throw Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 dígitos (\"%2\"): "
-                               "confira os dados bancários da conta caixa.")
-                    .arg(banco3, campoLivre));
+    throw Error(text("ZuliSBoletoCampoLivre", documento, banco3, campoLivre));
   const QString d43 = banco3 + QStringLiteral("9") + fator + valor + campoLivre;
   const QString dv = digito ? digito(d43) : M11CodigoBarra(d43);
   return d43.left(4) + dv + d43.mid(4);

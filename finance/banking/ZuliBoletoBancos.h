@@ -78,9 +78,10 @@ QString CampoValor(const platform::Decimal& valor, const QString& documento);
 // (Sicredi's free-field rule reads it).
 QString M11CodigoBarra(const QString& digitos43, bool alternativo = false);
 // Bank, "9", factor, value and free field, the general digit set at position 5.
-// `digito` replaces M11CodigoBarra for banks with a routine of their own.
+// `digito` replaces M11CodigoBarra for banks with a routine of their own;
+// a free field other than 25 digits is refused naming `documento`.
 QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor,
-                          const QString& campoLivre,
+                          const QString& campoLivre, const QString& documento,
                           const std::function<QString(const QString&)>& digito = nullptr);
 // "AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV" of a 44-digit barcode.
 QString LinhaDigitavel(const QString& codigoBarra);

@@ -332,7 +332,7 @@ TEST(BoletoComum, RecusaOQueNaoFazCodigoValido) {
       ComporBoleto(d, {});
       ADD_FAILURE() << nome << ": composto";
     } catch (const platform::Error& e) {
-      if (QString(nome) != "campo livre curto") EXPECT_TRUE(e.mensagem().contains("77")) << nome;
+      EXPECT_TRUE(e.mensagem().startsWith("Documento 77:")) << nome;
     }
   }
   DadosBoleto d = Base();
