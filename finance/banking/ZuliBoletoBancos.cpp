@@ -125,15 +125,14 @@ void Besc(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
     Montar(d, b, chave + DuploDigito(chave));
     b.convenioBescTRX.clear();
   } else if (d.tipoCobranca == 336) {
-    if (d.convenio.trimmed().isEmpty())
-      aviso(TnTipoMensagem::ntMsgIncosistencia, text("ZuliSBoletoGraficoConvenio"));
+    if (d.convenio.trimmed().isEmpty()) aviso(TnTipoMensagem::ntMsgIncosistencia, text("ZuliSBoletoGraficoConvenio"));
     const QString n = Num(d.sequencia, 13);
     const QString c = Fill(d.convenio, 5) + Copy(n, 1, 3) + Carteira(d) + Copy(n, 4, 10) + Banco3(d);
     const QString d1 = QString::number(banco::Modulo10(c));
     Montar(d, b, c + d1 + M11BescChave25TRX336(c + d1));
     const QString e = M11BescTRX336(n);
-    b.nossoNumero = Copy(n, 1, 5) + "." + Copy(n, 6, 4) + "." + Copy(n, 10, 4) + "-" + e + "3" +
-                    M11BescTRX336(n + e + "3");
+    b.nossoNumero =
+        Copy(n, 1, 5) + "." + Copy(n, 6, 4) + "." + Copy(n, 10, 4) + "-" + e + "3" + M11BescTRX336(n + e + "3");
     const QString a = Fill(d.convenio, 5), g = M11BescTRX336(a);
     b.convenioBescTRX = a + "-" + g + M11BescTRX336(a + g);
   } else {
@@ -288,11 +287,11 @@ void Sicredi(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
       agencia + posto + Fill(d.cedente, 5) + Ano2(d.hoje) + QStringLiteral("2") + Fill(Sequencia(d), 5);
   const QString numero = GNN(d, prefixo, Sequencia(d));
   const QString c = (d.tipoCobranca == 1 ? QStringLiteral("3") : QStringLiteral("1")) + "1" + numero +
-                    Fill(Copy(d.agencia.trimmed(), 1, 4), 4) + posto + Fill(Copy(d.cedente.trimmed(), 1, 5), 5) +
-                    "1" + "0";
+                    Fill(Copy(d.agencia.trimmed(), 1, 4), 4) + posto + Fill(Copy(d.cedente.trimmed(), 1, 5), 5) + "1" +
+                    "0";
   const QString resto = M11CodigoBarra(c, true);
-  const QString dv = resto == QLatin1String("0") || resto == QLatin1String("1") ? QStringLiteral("0")
-                                                                                 : M11CodigoBarra(c, false);
+  const QString dv =
+      resto == QLatin1String("0") || resto == QLatin1String("1") ? QStringLiteral("0") : M11CodigoBarra(c, false);
   Montar(d, b, c + dv);
   b.nossoNumero = Copy(numero, 1, 2) + "/" + Copy(numero, 3, 6) + "-" + Copy(numero, 9, 1);
 }
@@ -347,8 +346,7 @@ const RegraBanco* RegraDoBanco(int banco) {
 
 Boleto ComporBoleto(const DadosBoleto& dados, const AvisoConfiguracao& aviso) {
   const RegraBanco* regra = RegraDoBanco(dados.banco);
-  if (!regra)
-    throw Error(text("ZuliSBoletoSemRegra", dados.documento, Num(dados.banco, 3)));
+  if (!regra) throw Error(text("ZuliSBoletoSemRegra", dados.documento, Num(dados.banco, 3)));
   Boleto b;
   b.carteira = Num(dados.carteira, 2);
   regra->compor(dados, b, aviso ? aviso : AvisoConfiguracao([](TnTipoMensagem, const QString&) {}));
@@ -375,9 +373,8 @@ QString M11CodigoBarra(const QString& digitos, bool alternativo) {
   return QString::number(dv == 0 || dv > 9 ? 1 : dv);
 }
 
-QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor,
-                          const QString& campoLivre, const QString& documento,
-                          const std::function<QString(const QString&)>& digito) {
+QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor, const QString& campoLivre,
+                          const QString& documento, const std::function<QString(const QString&)>& digito) {
   // A free field of another size or with other characters would make a
   // barcode the bank reads as another title.
   if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
@@ -391,8 +388,8 @@ QString LinhaDigitavel(const QString& c) {
   if (c.size() != 44) return {};
   const auto campo = [](const QString& nove) { return nove + QString::number(banco::Modulo10(nove)); };
   const QString c1 = campo(c.left(4) + c.mid(19, 5)), c2 = campo(c.mid(24, 10)), c3 = campo(c.mid(34, 10));
-  return c1.left(5) + "." + c1.mid(5) + " " + c2.left(5) + "." + c2.mid(5) + " " + c3.left(5) + "." + c3.mid(5) +
-         " " + c.mid(4, 1) + " " + c.mid(5, 14);
+  return c1.left(5) + "." + c1.mid(5) + " " + c2.left(5) + "." + c2.mid(5) + " " + c3.left(5) + "." + c3.mid(5) + " " +
+         c.mid(4, 1) + " " + c.mid(5, 14);
 }
 
 QString CodigoBarraDaLinha(const QString& linha) {

@@ -17,24 +17,24 @@ namespace zuli::boleto {
 // What one boleto is composed from: the cash account, the title and the
 // process's options.
 struct DadosBoleto {
-  int banco = 0;               // bank code as stored (1 for 001)
-  QString agencia;             // agency number, unfilled
-  QString digitoAgencia;       // the agency's check digit
-  QString conta;               // account number, unfilled
-  QString digitoConta;         // the account's check digit
-  QString convenio;            // NUMEROCONVENIO
-  QString cedente;             // CODIGOCEDENTE (for 104 already completed with its digit)
-  QString posto;               // beneficiary post (Sicredi)
-  int carteira = 0;            // wallet number
-  int cobranca = 7;            // collection code (Sicoob)
-  int tipoCobranca = 1;        // 1 registered; 336 BESC direct; 2 for HSBC and Unibanco
-  int correspondente = 0;      // correspondent bank (Bradesco)
-  QString prefixo;             // number prefix (Bradesco correspondent)
-  qint64 sequencia = 0;        // the title's sequence number
-  QDate emissao, vencimento;   // issue and due dates of the title
-  platform::Decimal valor;     // the title's value
-  QDate hoje;                  // the system date (Sicredi numbers by its year)
-  QString documento;           // the title's document, for the messages
+  int banco = 0;              // bank code as stored (1 for 001)
+  QString agencia;            // agency number, unfilled
+  QString digitoAgencia;      // the agency's check digit
+  QString conta;              // account number, unfilled
+  QString digitoConta;        // the account's check digit
+  QString convenio;           // NUMEROCONVENIO
+  QString cedente;            // CODIGOCEDENTE (for 104 already completed with its digit)
+  QString posto;              // beneficiary post (Sicredi)
+  int carteira = 0;           // wallet number
+  int cobranca = 7;           // collection code (Sicoob)
+  int tipoCobranca = 1;       // 1 registered; 336 BESC direct; 2 for HSBC and Unibanco
+  int correspondente = 0;     // correspondent bank (Bradesco)
+  QString prefixo;            // number prefix (Bradesco correspondent)
+  qint64 sequencia = 0;       // the title's sequence number
+  QDate emissao, vencimento;  // issue and due dates of the title
+  platform::Decimal valor;    // the title's value
+  QDate hoje;                 // the system date (Sicredi numbers by its year)
+  QString documento;          // the title's document, for the messages
 };
 
 // What a rule gives back; every field empty before composing.
@@ -80,9 +80,8 @@ QString M11CodigoBarra(const QString& digitos43, bool alternativo = false);
 // Bank, "9", factor, value and free field, the general digit set at position 5.
 // `digito` replaces M11CodigoBarra for banks with a routine of their own;
 // a free field other than 25 digits is refused naming `documento`.
-QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor,
-                          const QString& campoLivre, const QString& documento,
-                          const std::function<QString(const QString&)>& digito = nullptr);
+QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QString& valor, const QString& campoLivre,
+                          const QString& documento, const std::function<QString(const QString&)>& digito = nullptr);
 // "AAABC.CCCCX DDDDD.DDDDDY EEEEE.EEEEEZ K UUUUVVVVVVVVVV" of a 44-digit barcode.
 QString LinhaDigitavel(const QString& codigoBarra);
 // The barcode a digitable line stands for (its separators ignored); empty

@@ -146,14 +146,16 @@ class PaginaBoleto {
     double y = 0;
     cabecalho(y, bancoDv, nomeBanco, QStringLiteral("Recibo do Pagador"));
     y += 9 * mm;
-    campos(y, {{0, 0.6, "Beneficiário", cedente}, {0.6, 0.8, "Agência/Código Beneficiário", agenciaCodigo},
+    campos(y, {{0, 0.6, "Beneficiário", cedente},
+               {0.6, 0.8, "Agência/Código Beneficiário", agenciaCodigo},
                {0.8, 1, "Vencimento", DataBr(r.field(QStringLiteral("DataVencimento")))}});
     y += linha;
     campos(y, {{0, 0.6, "Endereço do Beneficiário", Txt(r, "EnderEscritorio")},
                {0.6, 0.8, "Nosso Número", Txt(r, "NossoNumero")},
                {0.8, 1, "Valor do Documento", valorDoc}});
     y += linha;
-    campos(y, {{0, 0.6, "Pagador", sacado}, {0.6, 0.8, "Número do Documento", Txt(r, "NumeroDcto")},
+    campos(y, {{0, 0.6, "Pagador", sacado},
+               {0.6, 0.8, "Número do Documento", Txt(r, "NumeroDcto")},
                {0.8, 1, "Carteira", Txt(r, "Carteira")}});
     y += linha + 4 * mm;
     P.setPen(QPen(Qt::black, 0.2 * mm, Qt::DashLine));
@@ -184,7 +186,8 @@ class PaginaBoleto {
     const double alturaInstr = 5 * linha;
     P.drawRect(QRectF(0, y, 0.8 * w, alturaInstr));
     P.drawRect(QRectF(0.8 * w, y, 0.2 * w, alturaInstr));
-    texto(QRectF(0.5 * mm, y, 0.8 * w, 3 * mm), rotulo, QStringLiteral("Instruções (texto de responsabilidade do beneficiário)"));
+    texto(QRectF(0.5 * mm, y, 0.8 * w, 3 * mm), rotulo,
+          QStringLiteral("Instruções (texto de responsabilidade do beneficiário)"));
     for (int i = 0; i < instrucoes.size() && i < 8; ++i)
       texto(QRectF(1 * mm, y + (4 + 4.5 * i) * mm, 0.78 * w, 4 * mm), valor, instrucoes[i]);
     const char* totais[] = {"(-) Desconto/Abatimento", "(+) Mora/Multa", "(=) Valor Cobrado"};
@@ -253,8 +256,8 @@ class PaginaBoleto {
 void DesenharBoletos(const ReportRequest& pedido, QPagedPaintDevice& device) {
   const Dataset* ds = pedido.datasets.value(ConjuntoBoletos);
   if (!ds || ds->isEmpty()) throw Error(QStringLiteral("Nenhum boleto para imprimir."));
-  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                   QPageLayout::Millimeter));
+  device.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
   QPainter painter;
   if (!painter.begin(&device)) throw Error(QStringLiteral("Não foi possível iniciar a impressão dos boletos."));
   painter.setPen(QPen(Qt::black, device.logicalDpiX() / 25.4 * 0.2));

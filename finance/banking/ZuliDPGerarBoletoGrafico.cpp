@@ -60,8 +60,8 @@ int CompararDocumento(const QString& a, const QString& b) {
 
 QString TnDadosEscrit::MontarEndereco() const {
   if (!TemEndereco) return {};
-  const QString rua = Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento},
-                             QStringLiteral(" "));
+  const QString rua =
+      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
   const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
   return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
 }
@@ -122,14 +122,20 @@ void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
        .caption = "Número Inicial Nota",
        .kind = TnTipoParam::ntpInteiro,
        .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal", .caption = "Número Final Nota", .kind = TnTipoParam::ntpInteiro, .dictionary = "NUMERONS"});
+  add({.alias = "pNotaFinal",
+       .caption = "Número Final Nota",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "NUMERONS"});
   add({.alias = "pParcelaInicial", .caption = "Parcela Inicial", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
   add({.alias = "pParcelaFinal", .caption = "Parcela Final", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
   add({.alias = "pNumeroDctoInicial",
        .caption = "Número Inicial Documento",
        .dictionary = "NUMERODCTOCR",
        .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal", .caption = "Número Final Documento", .dictionary = "NUMERODCTOCR", .maxLength = 15});
+  add({.alias = "pNumeroDctoFinal",
+       .caption = "Número Final Documento",
+       .dictionary = "NUMERODCTOCR",
+       .maxLength = 15});
   // 0 stands for "no number" on the receivables: the first number is 1 or more.
   add({.alias = "pNossoNumero",
        .caption = "Primeiro Nosso Número",
@@ -138,7 +144,10 @@ void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
        .defaultValue = "1",
        .rangeMin = 1,
        .rangeMax = qint64(9999999999LL)});
-  add({.alias = "pProtesto", .caption = "Protestar em (dias)", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0,
+  add({.alias = "pProtesto",
+       .caption = "Protestar em (dias)",
+       .kind = TnTipoParam::ntpInteiro,
+       .rangeMin = 0,
        .rangeMax = 99});
   add({.alias = "pCarteira", .caption = "Carteira", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0, .rangeMax = 999});
   add({.alias = "pOrdem",
@@ -336,10 +345,10 @@ bool TZuliDPGerarBoletoGrafico::CarregarCaixaConta(DadosBoleto& base) {
   base.convenio = Txt(cc, "NUMEROCONVENIO");
   base.cedente = Txt(cc, "CODIGOCEDENTE");
   // Sicredi accounts whose bank allows it print their own post; the others the agency's digit.
-  base.posto = !Txt(cc, "POSTOBENEFICIARIO").isEmpty() && base.banco == 748 &&
-                       Txt(cc, "BANCOPOSTOBENEF") == QLatin1String("1")
-                   ? Txt(cc, "POSTOBENEFICIARIO")
-                   : base.digitoAgencia;
+  base.posto =
+      !Txt(cc, "POSTOBENEFICIARIO").isEmpty() && base.banco == 748 && Txt(cc, "BANCOPOSTOBENEF") == QLatin1String("1")
+          ? Txt(cc, "POSTOBENEFICIARIO")
+          : base.digitoAgencia;
   // CEF's short codes are completed with their digit for the boleto only.
   if (base.banco == 104 && base.cedente.size() != 14)
     base.cedente += QLatin1Char('-') + zuli::banco::M11NossoNumeroCEF(base.cedente);
@@ -412,8 +421,8 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     if (!temBarra) {
       if (chavePreImpresso == 1 || chavePreImpresso == 2) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     } else {
-      const bool daConta =
-          !temNumero || Nulo(*q, "CODIGOCAIXACONTA") || q->field(QStringLiteral("CODIGOCAIXACONTA")).asInteger() == conta;
+      const bool daConta = !temNumero || Nulo(*q, "CODIGOCAIXACONTA") ||
+                           q->field(QStringLiteral("CODIGOCAIXACONTA")).asInteger() == conta;
       if (!daConta) {
         recusados << doc;
         continue;
@@ -422,8 +431,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     }
     const bool semCodigo = !temBarra && chavePreImpresso == 3;
     // A title without a number would share the barcode of every other one.
-    if (d.sequencia <= 0 && !semCodigo)
-      throw Error(Vdconsts::text("ZuliSBoletoSemNossoNumero", doc));
+    if (d.sequencia <= 0 && !semCodigo) throw Error(Vdconsts::text("ZuliSBoletoSemNossoNumero", doc));
     Boleto b = ComporBoleto(d, aviso);
     if (semCodigo) {
       b.codigoBarra.clear();
@@ -453,8 +461,8 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     set("Sacado", de("RAZAOSOCIALCLIENTE"));
     set("CodigoClienteTxt", de("CODIGOCLIENTE"));
     const QString inscrSacado = Txt(*q, "INSCRFEDERALCLI");
-    set("InscrFederalSacado", d.banco == 389 ? QString(inscrSacado).remove(QRegularExpression(QStringLiteral("\\D")))
-                                             : inscrSacado);
+    set("InscrFederalSacado",
+        d.banco == 389 ? QString(inscrSacado).remove(QRegularExpression(QStringLiteral("\\D"))) : inscrSacado);
     set("SerieNS", de("SERIENS"));
     set("NumeroNS", de("NUMERONS"));
     set("NossoNumero", b.nossoNumero);
@@ -523,9 +531,9 @@ void TZuliDPGerarBoletoGrafico::DepoisExecutareFecharTransacao() {
   if (FReport || cdsInformBoleto.isEmpty() || !cdsCaixaConta || cdsCaixaConta->isEmpty()) return;
   const Dataset& cc = *cdsCaixaConta;
   try {
-    FArquivo = ImprimirBoletos(
-        cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()), Txt(cc, "NOMEBANCO"),
-        Juntar({Txt(cc, "NUMEROAGENCIA"), Txt(cc, "CODIGOCEDENTE")}, QStringLiteral(" / ")));
+    FArquivo = ImprimirBoletos(cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()),
+                               Txt(cc, "NOMEBANCO"),
+                               Juntar({Txt(cc, "NUMEROAGENCIA"), Txt(cc, "CODIGOCEDENTE")}, QStringLiteral(" / ")));
   } catch (const Error& e) {
     // The numbers stand; the print can be made again from the report.
     Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBoletoNaoImpresso", e.mensagem()));

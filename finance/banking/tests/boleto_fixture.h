@@ -55,8 +55,8 @@ class BoletoGrafico : public test::BancoTeste {
     con.ExecuteDirect(
         "insert into CLIENTECOBRANCA (CODIGOCLIENTE, LOGRADCOBRANCA, ENDERECOCOBRANCA, NUMENDERCOBRANCA, "
         "CEPENDERCOBRANCA, CODIGOMUNIC) values (2, 'Av', 'COBRANCA', 5, '88000-100', 42)");
-    for (const auto& [banco, nome] : {std::pair{1, "BANCO DO BRASIL"}, std::pair{237, "BRADESCO"},
-                                      std::pair{999, "SEM REGRA"}}) {
+    for (const auto& [banco, nome] :
+         {std::pair{1, "BANCO DO BRASIL"}, std::pair{237, "BRADESCO"}, std::pair{999, "SEM REGRA"}}) {
       con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (?, ?)", {banco, QString(nome)});
       con.ExecuteDirect(
           "insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, DIGITOAGENCIA) values (?, ?, 1234, '5')",
@@ -66,8 +66,10 @@ class BoletoGrafico : public test::BancoTeste {
     const struct {
       int codigo, banco;
       QVariant conta, digito, convenio, cedente;
-    } contas[] = {{1, 1, 56789, "0", "1234567", "00123456"}, {2, 237, 56789, "0", "123", "56789"},
-                  {3, 1, 0, {}, "1234567", {}},              {4, 999, 56789, "0", "1", "1"},
+    } contas[] = {{1, 1, 56789, "0", "1234567", "00123456"},
+                  {2, 237, 56789, "0", "123", "56789"},
+                  {3, 1, 0, {}, "1234567", {}},
+                  {4, 999, 56789, "0", "1", "1"},
                   {5, 1, 56789, "0", "99999", "00123456"}};
     for (const auto& c : contas)
       con.ExecuteDirect(
@@ -105,11 +107,10 @@ class BoletoGrafico : public test::BancoTeste {
     QVariant nossoNumero, barra, conta;
   };
   Titulo Ler(const QString& documento) {
-    const QVariantList l =
-        nDMSQLDataSet()
-            .PegarValorCampo("CONTARECEBER", "NOSSONUMERO, CODIGOBARRA, CODIGOCAIXACONTA",
-                             "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
-            .toList();
+    const QVariantList l = nDMSQLDataSet()
+                               .PegarValorCampo("CONTARECEBER", "NOSSONUMERO, CODIGOBARRA, CODIGOCAIXACONTA",
+                                                "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
+                               .toList();
     return {l.value(0), l.value(1), l.value(2)};
   }
 

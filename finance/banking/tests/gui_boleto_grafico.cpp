@@ -66,7 +66,6 @@ TEST_F(BoletoGrafico, PaginaImpressaLidaDeVolta) {
   EXPECT_TRUE(texto.contains("12345670000000041"));
 }
 
-
 TEST_F(BoletoGrafico, FormularioDoRelatorioNaTela) {
   auto rr = CriarDMNovoAs<TnDMPowerParam>("ZuliRRBoletoGrafico");
   rr->Param("pCodigoEscrit").SetAsString("1");
@@ -86,9 +85,9 @@ TEST_F(BoletoGrafico, FormularioDoRelatorioNaTela) {
 TEST_F(BoletoGrafico, RelatorioRodaOProcessoEImprime) {
   Receber("1");
   auto rr = CriarDMNovoAs<TnDMPowerParam>("ZuliRRBoletoGrafico");
-  for (const auto& [a, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoCaixaConta", "1"},
-                             std::pair{"pFiltroCliente", "0"}, std::pair{"pCarteira", "17"},
-                             std::pair{"pNossoNumero", "5"}})
+  for (const auto& [a, v] :
+       {std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoCaixaConta", "1"}, std::pair{"pFiltroCliente", "0"},
+        std::pair{"pCarteira", "17"}, std::pair{"pNossoNumero", "5"}})
     rr->Param(a).SetAsString(v);
   ASSERT_TRUE(rr->ExecutarProcesso()) << rr->TextoMensagens().toStdString();
   EXPECT_EQ(Ler("1").nossoNumero.toInt(), 5);

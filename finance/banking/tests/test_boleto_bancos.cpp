@@ -4,6 +4,7 @@
 #include "../ZuliBoletoBancos.h"
 
 #include <platform/error.h>
+#include <platform/messages.h>
 
 #include <gtest/gtest.h>
 
@@ -103,173 +104,277 @@ const auto banco = [](int n) { return [n](DadosBoleto& d) { d.banco = n; }; };
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, RegrasBancosTest,
-    ::testing::Values(
-        Caso{"BB_convenio7", banco(1), "0000001234567000000008917", {}, {}, "12345670000000089", "17",
-             "00194999900000150000000001234567000000008917",
-             "00190.00009 01234.567004 00000.089177 4 99990000015000"},
-        Caso{"BB_convenio6",
-             [](DadosBoleto& d) {
-               d.banco = 1;
-               d.convenio = "123456";
-             },
-             "1234560008912340012345617", {}, {}, "123456000890", {},
-             "00199999900000150001234560008912340012345617",
-             "00191.23454 60008.912341 00123.456170 9 99990000015000"},
-        Caso{"BB_convenio4",
-             [](DadosBoleto& d) {
-               d.banco = 1;
-               d.convenio = "1234";
-             },
-             "1234000008912340012345617", {}, {}, "123400000895", {},
-             "00193999900000150001234000008912340012345617"},
-        Caso{"Nordeste", banco(4), "1234005678900000089217000", {}, {}, {}, {}, {}, {}},
-        Caso{"Santander033_carteira101",
-             [](DadosBoleto& d) {
-               d.banco = 33;
-               d.cedente = "1234567";
-               d.carteira = 101;
-             },
-             "9123456700000000008920101", {}, {}, "0000000000892", QStringLiteral("Cobrança Simples ECR"),
-             "03391999900000150009123456700000000008920101"},
-        Caso{"Santander008_corta",
-             [](DadosBoleto& d) {
-               d.banco = 8;
-               d.cedente = "1234567";
-               d.sequencia = 123456789;
-             },
-             {}, "91234567000000006789", {}, {}, {}, {}},
-        Caso{"Santander353_nao_corta",
-             [](DadosBoleto& d) {
-               d.banco = 353;
-               d.cedente = "1234567";
-               d.sequencia = 123456789;
-             },
-             {}, "91234567000123456789", {}, {}, {}, {}},
-        Caso{"BESC_registrada", banco(27), {}, "00000892023405678902027", {}, {}, {}, {}},
-        Caso{"BESC_direta",
-             [](DadosBoleto& d) {
-               d.banco = 27;
-               d.tipoCobranca = 336;
-               d.convenio = "123";
-               d.sequencia = 45;
-             },
-             {}, "00123000170000000045027", {}, {}, {}, {}},
-        Caso{"Banrisul", banco(41), {}, "2112340012345", {}, {}, {}, {}},
-        Caso{"Uniprime", banco(84), {}, "123417000000000890056789", "0", {}, {}, {}},
-        Caso{"Cecred", banco(85), "2345670056789000000008917", {}, {}, {}, {}, {}},
-        Caso{"Unicred091", banco(91), {}, "12340000567890" "25", {}, {}, {}, {}},
-        Caso{"Unicred136", banco(136), {}, "123400005678900000000089", {}, {}, {}, {}},
-        Caso{"CEF_sigcb_carteira14",
-             [](DadosBoleto& d) {
-               d.banco = 104;
-               d.cedente = "123456-0";
-               d.carteira = 14;
-             },
-             "1234560000200040000000890", {}, {}, "24000000000000089-6", "SR",
-             "10497999900000150001234560000200040000000890"},
-        Caso{"CEF_sigcb_carteira12",
-             [](DadosBoleto& d) {
-               d.banco = 104;
-               d.cedente = "123456-0";
-               d.carteira = 12;
-             },
-             "1234560000100040000000897", {}, {}, "14000000000000089-8", "RG", {}},
-        Caso{"CEF_14_carteira11",
-             [](DadosBoleto& d) {
-               d.banco = 104;
-               d.cedente = "12300012345678";
-               d.carteira = 11;
-             },
-             "1400000000123412300123456", {}, {}, {}, "CS", {}},
-        Caso{"CEF_14_carteira12",
-             [](DadosBoleto& d) {
-               d.banco = 104;
-               d.cedente = "12300012345678";
-               d.carteira = 12;
-             },
-             {}, {}, {}, {}, "CR", {}},
-        Caso{"Bradesco",
-             [](DadosBoleto& d) {
-               d.banco = 237;
-               d.carteira = 9;
-             },
-             "1234090000000008900567890", {}, {}, "000000000895", {},
-             "23798999900000150001234090000000008900567890"},
-        Caso{"Bradesco_correspondente",
-             [](DadosBoleto& d) {
-               d.banco = 237;
-               d.carteira = 9;
-               d.correspondente = 237;
-               d.prefixo = "5";
-               d.emissao = QDate(2023, 5, 2);
-             },
-             "1234092300500008900567890", {}, {}, "230050000891", {},
-             "23796999900000150001234092300500008900567890"},
-        Caso{"Real275", banco(275), {}, "12340056789", {}, {}, {}, {}},
-        Caso{"Real356", banco(356), {}, "12340056789", {}, {}, {}, {}},
-        Caso{"Itau_conta1234",
-             [](DadosBoleto& d) {
-               d.banco = 341;
-               d.conta = "1234";
-               d.carteira = 109;
-             },
-             "1090000008921234012340000", {}, {}, "00000089-2", {},
-             "34196999900000150001090000008921234012340000",
-             "34191.09008 00008.921231 40123.400000 6 99990000015000"},
-        Caso{"Mercantil", banco(389), {}, "1234", "0012345672", {}, {}, {}},
-        Caso{"HSBC_registrada",
-             [](DadosBoleto& d) {
-               d.banco = 399;
-               d.convenio = "12345";
-             },
-             {}, "1234500089", "123400567890" "01", {}, {}, {}},
-        Caso{"HSBC_sem_registro",
-             [](DadosBoleto& d) {
-               d.banco = 399;
-               d.tipoCobranca = 2;
-               d.cedente = "1234567";
-               d.vencimento = QDate(2024, 12, 31);
-             },
-             "1234567000000000008936642", {}, "36642", {}, {}, "39994994700000150001234567000000000008936642"},
-        Caso{"Unibanco_registrada",
-             [](DadosBoleto& d) {
-               d.banco = 409;
-               d.vencimento = QDate(2024, 3, 5);
-             },
-             "0424030512345000000008929", "04240305", {}, "1/0000000089-2/9", {},
-             "40996964600000150000424030512345000000008929"},
-        Caso{"Unibanco_especial",
-             [](DadosBoleto& d) {
-               d.banco = 409;
-               d.tipoCobranca = 2;
-               d.cedente = "1234567";
-             },
-             {}, "512345670000000000000089", {}, {}, {}, {}},
-        Caso{"Safra", banco(422), {}, "723405000567890", "2", {}, {}, {}},
-        Caso{"Sicredi_registrada",
-             [](DadosBoleto& d) {
-               d.banco = 748;
-               d.posto = "05";
-               d.cedente = "12345";
-             },
-             "3124200089012340512345101", "31242", {}, "24/200089-0", {},
-             "74891999900000150003124200089012340512345101"},
-        Caso{"Sicredi_outra",
-             [](DadosBoleto& d) {
-               d.banco = 748;
-               d.posto = "05";
-               d.cedente = "12345";
-               d.tipoCobranca = 336;
-             },
-             "1124200089012340512345108", "11242", {}, "24/200089-0", {}, {}},
-        Caso{"Sicoob_carteira1",
-             [](DadosBoleto& d) {
-               d.banco = 756;
-               d.carteira = 1;
-               d.cedente = "98765-4";
-             },
-             "1123407098765400000896001", "1123407", {}, "0000089-6", "001-007",
-             "75694999900000150001123407098765400000896001"}),
+    ::testing::Values(Caso{"BB_convenio7",
+                           banco(1),
+                           "0000001234567000000008917",
+                           {},
+                           {},
+                           "12345670000000089",
+                           "17",
+                           "00194999900000150000000001234567000000008917",
+                           "00190.00009 01234.567004 00000.089177 4 99990000015000"},
+                      Caso{"BB_convenio6",
+                           [](DadosBoleto& d) {
+                             d.banco = 1;
+                             d.convenio = "123456";
+                           },
+                           "1234560008912340012345617",
+                           {},
+                           {},
+                           "123456000890",
+                           {},
+                           "00199999900000150001234560008912340012345617",
+                           "00191.23454 60008.912341 00123.456170 9 99990000015000"},
+                      Caso{"BB_convenio4",
+                           [](DadosBoleto& d) {
+                             d.banco = 1;
+                             d.convenio = "1234";
+                           },
+                           "1234000008912340012345617",
+                           {},
+                           {},
+                           "123400000895",
+                           {},
+                           "00193999900000150001234000008912340012345617"},
+                      Caso{"Nordeste", banco(4), "1234005678900000089217000", {}, {}, {}, {}, {}, {}},
+                      Caso{"Santander033_carteira101",
+                           [](DadosBoleto& d) {
+                             d.banco = 33;
+                             d.cedente = "1234567";
+                             d.carteira = 101;
+                           },
+                           "9123456700000000008920101",
+                           {},
+                           {},
+                           "0000000000892",
+                           QStringLiteral("Cobrança Simples ECR"),
+                           "03391999900000150009123456700000000008920101"},
+                      Caso{"Santander008_corta",
+                           [](DadosBoleto& d) {
+                             d.banco = 8;
+                             d.cedente = "1234567";
+                             d.sequencia = 123456789;
+                           },
+                           {},
+                           "91234567000000006789",
+                           {},
+                           {},
+                           {},
+                           {}},
+                      Caso{"Santander353_nao_corta",
+                           [](DadosBoleto& d) {
+                             d.banco = 353;
+                             d.cedente = "1234567";
+                             d.sequencia = 123456789;
+                           },
+                           {},
+                           "91234567000123456789",
+                           {},
+                           {},
+                           {},
+                           {}},
+                      Caso{"BESC_registrada", banco(27), {}, "00000892023405678902027", {}, {}, {}, {}},
+                      Caso{"BESC_direta",
+                           [](DadosBoleto& d) {
+                             d.banco = 27;
+                             d.tipoCobranca = 336;
+                             d.convenio = "123";
+                             d.sequencia = 45;
+                           },
+                           {},
+                           "00123000170000000045027",
+                           {},
+                           {},
+                           {},
+                           {}},
+                      Caso{"Banrisul", banco(41), {}, "2112340012345", {}, {}, {}, {}},
+                      Caso{"Uniprime", banco(84), {}, "123417000000000890056789", "0", {}, {}, {}},
+                      Caso{"Cecred", banco(85), "2345670056789000000008917", {}, {}, {}, {}, {}},
+                      Caso{"Unicred091",
+                           banco(91),
+                           {},
+                           "12340000567890"
+                           "25",
+                           {},
+                           {},
+                           {},
+                           {}},
+                      Caso{"Unicred136", banco(136), {}, "123400005678900000000089", {}, {}, {}, {}},
+                      Caso{"CEF_sigcb_carteira14",
+                           [](DadosBoleto& d) {
+                             d.banco = 104;
+                             d.cedente = "123456-0";
+                             d.carteira = 14;
+                           },
+                           "1234560000200040000000890",
+                           {},
+                           {},
+                           "24000000000000089-6",
+                           "SR",
+                           "10497999900000150001234560000200040000000890"},
+                      Caso{"CEF_sigcb_carteira12",
+                           [](DadosBoleto& d) {
+                             d.banco = 104;
+                             d.cedente = "123456-0";
+                             d.carteira = 12;
+                           },
+                           "1234560000100040000000897",
+                           {},
+                           {},
+                           "14000000000000089-8",
+                           "RG",
+                           {}},
+                      Caso{"CEF_14_carteira11",
+                           [](DadosBoleto& d) {
+                             d.banco = 104;
+                             d.cedente = "12300012345678";
+                             d.carteira = 11;
+                           },
+                           "1400000000123412300123456",
+                           {},
+                           {},
+                           {},
+                           "CS",
+                           {}},
+                      Caso{"CEF_14_carteira12",
+                           [](DadosBoleto& d) {
+                             d.banco = 104;
+                             d.cedente = "12300012345678";
+                             d.carteira = 12;
+                           },
+                           {},
+                           {},
+                           {},
+                           {},
+                           "CR",
+                           {}},
+                      Caso{"Bradesco",
+                           [](DadosBoleto& d) {
+                             d.banco = 237;
+                             d.carteira = 9;
+                           },
+                           "1234090000000008900567890",
+                           {},
+                           {},
+                           "000000000895",
+                           {},
+                           "23798999900000150001234090000000008900567890"},
+                      Caso{"Bradesco_correspondente",
+                           [](DadosBoleto& d) {
+                             d.banco = 237;
+                             d.carteira = 9;
+                             d.correspondente = 237;
+                             d.prefixo = "5";
+                             d.emissao = QDate(2023, 5, 2);
+                           },
+                           "1234092300500008900567890",
+                           {},
+                           {},
+                           "230050000891",
+                           {},
+                           "23796999900000150001234092300500008900567890"},
+                      Caso{"Real275", banco(275), {}, "12340056789", {}, {}, {}, {}},
+                      Caso{"Real356", banco(356), {}, "12340056789", {}, {}, {}, {}},
+                      Caso{"Itau_conta1234",
+                           [](DadosBoleto& d) {
+                             d.banco = 341;
+                             d.conta = "1234";
+                             d.carteira = 109;
+                           },
+                           "1090000008921234012340000",
+                           {},
+                           {},
+                           "00000089-2",
+                           {},
+                           "34196999900000150001090000008921234012340000",
+                           "34191.09008 00008.921231 40123.400000 6 99990000015000"},
+                      Caso{"Mercantil", banco(389), {}, "1234", "0012345672", {}, {}, {}},
+                      Caso{"HSBC_registrada",
+                           [](DadosBoleto& d) {
+                             d.banco = 399;
+                             d.convenio = "12345";
+                           },
+                           {},
+                           "1234500089",
+                           "123400567890"
+                           "01",
+                           {},
+                           {},
+                           {}},
+                      Caso{"HSBC_sem_registro",
+                           [](DadosBoleto& d) {
+                             d.banco = 399;
+                             d.tipoCobranca = 2;
+                             d.cedente = "1234567";
+                             d.vencimento = QDate(2024, 12, 31);
+                           },
+                           "1234567000000000008936642",
+                           {},
+                           "36642",
+                           {},
+                           {},
+                           "39994994700000150001234567000000000008936642"},
+                      Caso{"Unibanco_registrada",
+                           [](DadosBoleto& d) {
+                             d.banco = 409;
+                             d.vencimento = QDate(2024, 3, 5);
+                           },
+                           "0424030512345000000008929",
+                           "04240305",
+                           {},
+                           "1/0000000089-2/9",
+                           {},
+                           "40996964600000150000424030512345000000008929"},
+                      Caso{"Unibanco_especial",
+                           [](DadosBoleto& d) {
+                             d.banco = 409;
+                             d.tipoCobranca = 2;
+                             d.cedente = "1234567";
+                           },
+                           {},
+                           "512345670000000000000089",
+                           {},
+                           {},
+                           {},
+                           {}},
+                      Caso{"Safra", banco(422), {}, "723405000567890", "2", {}, {}, {}},
+                      Caso{"Sicredi_registrada",
+                           [](DadosBoleto& d) {
+                             d.banco = 748;
+                             d.posto = "05";
+                             d.cedente = "12345";
+                           },
+                           "3124200089012340512345101",
+                           "31242",
+                           {},
+                           "24/200089-0",
+                           {},
+                           "74891999900000150003124200089012340512345101"},
+                      Caso{"Sicredi_outra",
+                           [](DadosBoleto& d) {
+                             d.banco = 748;
+                             d.posto = "05";
+                             d.cedente = "12345";
+                             d.tipoCobranca = 336;
+                           },
+                           "1124200089012340512345108",
+                           "11242",
+                           {},
+                           "24/200089-0",
+                           {},
+                           {}},
+                      Caso{"Sicoob_carteira1",
+                           [](DadosBoleto& d) {
+                             d.banco = 756;
+                             d.carteira = 1;
+                             d.cedente = "98765-4";
+                           },
+                           "1123407098765400000896001",
+                           "1123407",
+                           {},
+                           "0000089-6",
+                           "001-007",
+                           "75694999900000150001123407098765400000896001"}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST(BoletoComum, FatorDeVencimento) {
@@ -366,6 +471,15 @@ TEST(BoletoComum, AvisosDeConfiguracaoNaoImpedemOBoleto) {
     EXPECT_EQ(b.codigoBarra.size(), 44);
     EXPECT_EQ(avisos, QList<TnTipoMensagem>{c.tipo});
   }
+}
+
+// The texts the boletos raise join the catalogue with their library.
+TEST(BoletoComum, IdentificadoresTemTexto) {
+  for (const char* id : {"ZuliSBoletoSemRegra", "ZuliSBoletoTipoCobranca", "ZuliSBoletoValor", "ZuliSBoletoCampoLivre",
+                         "ZuliSBoletoSemNossoNumero", "ZuliSBoletoRecusados", "ZuliSBoletoExcluirAntigos",
+                         "ZuliSBoletoLeiaute", "ZuliSBoletoImpresso", "ZuliSBoletoNaoImpresso", "ZuliSBoletoNenhum",
+                         "ZuliSBoletoGraficoCaixaConta", "ZuliSBoletoGraficoConvenioBB"})
+    EXPECT_TRUE(platform::Vdconsts::existe(id)) << id;
 }
 
 TEST(BoletoComum, LinhaMalFormadaNaoViraCodigo) {

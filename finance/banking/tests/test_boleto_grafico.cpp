@@ -99,16 +99,16 @@ TEST_P(Filtros, SelecionamOsDocumentos) {
   EXPECT_EQ(docs, GetParam().documentos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selecao, Filtros,
-    ::testing::Values(Filtro{"todos", {}, {"10", "11-1", "11-2", "12", "2-1", "9"}},
-                      Filtro{"parcela_de_2", {{"pParcelaInicial", "2"}}, {"11-2"}},
-                      Filtro{"parcela_ate_0", {{"pParcelaFinal", "0"}}, {"10", "12", "9"}},
-                      Filtro{"documentos_10_a_11", {{"pNumeroDctoInicial", "10"}, {"pNumeroDctoFinal", "11"}},
-                             {"10", "11-1", "11-2"}},
-                      Filtro{"documento_ate_9", {{"pNumeroDctoFinal", "9"}}, {"2-1", "9"}},
-                      Filtro{"cliente_2", {{"pCodigoCliente", "2"}}, {"12"}}),
-    [](const auto& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Selecao, Filtros,
+                         ::testing::Values(Filtro{"todos", {}, {"10", "11-1", "11-2", "12", "2-1", "9"}},
+                                           Filtro{"parcela_de_2", {{"pParcelaInicial", "2"}}, {"11-2"}},
+                                           Filtro{"parcela_ate_0", {{"pParcelaFinal", "0"}}, {"10", "12", "9"}},
+                                           Filtro{"documentos_10_a_11",
+                                                  {{"pNumeroDctoInicial", "10"}, {"pNumeroDctoFinal", "11"}},
+                                                  {"10", "11-1", "11-2"}},
+                                           Filtro{"documento_ate_9", {{"pNumeroDctoFinal", "9"}}, {"2-1", "9"}},
+                                           Filtro{"cliente_2", {{"pCodigoCliente", "2"}}, {"12"}}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(BoletoGrafico, OrdemPorNossoNumeroEEnderecoDoPagador) {
   Receber("1", "150.00", 30);
@@ -141,8 +141,9 @@ TEST_F(BoletoGrafico, ContaIncompletaNomeiaOQueFaltaENaoGrava) {
   auto p = Processo({{"pCodigoCaixaConta", "3"}, {"pBoletoPreImpresso", "1"}});
   EXPECT_FALSE(p->ExecutarProcesso());
   const QString m = p->TextoMensagens();
-  EXPECT_TRUE(m.contains("Dados bancários incompletos na conta para emissão do boleto ( Número Conta  Dígito Conta  "
-                         "Código Cedente )."))
+  EXPECT_TRUE(
+      m.contains("Dados bancários incompletos na conta para emissão do boleto ( Número Conta  Dígito Conta  "
+                 "Código Cedente )."))
       << m.toStdString();
   EXPECT_FALSE(m.contains("Código Banco"));
   EXPECT_TRUE(Ler("1").nossoNumero.isNull());
