@@ -23,5 +23,8 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoNaoImpresso",
      "Os boletos foram gerados e gravados nas contas a receber, mas não foram impressos: %s Imprima-os pelo "
      "relatório Boleto Bancário Gráfico."},
+    {"ZuliSBoletoNaoEncontrado", "O boleto %s não foi encontrado."},
+    {"ZuliSBoletoCfgNaoEncontrada", "A configuração de boleto %s do escritório %s não foi encontrada."},
+    {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
     {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
 };

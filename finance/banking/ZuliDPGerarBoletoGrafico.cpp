@@ -1,5 +1,6 @@
 #include "ZuliDPGerarBoletoGrafico.h"
 
+#include "ZuliBoletoConta.h"
 #include "ZuliBoletoImpressao.h"
 #include "ZuliNossoNumero.h"
 #include "ZuliPkMenus.h"
@@ -313,46 +314,14 @@ bool TZuliDPGerarBoletoGrafico::PassaFiltrosForaDoSql(const Dataset& q) const {
 }
 
 bool TZuliDPGerarBoletoGrafico::CarregarCaixaConta(DadosBoleto& base) {
-  cdsCaixaConta = nDMConexao().ExecuteQueryView(
-      QStringLiteral("select c.CODIGOCAIXACONTA, c.NUMEROAGENCIA, c.NUMEROCONTA, c.DIGITOCONTA, c.TAXAMULTACONTA,"
-                     " c.TAXAJUROCONTA, c.NUMEROCONVENIO, c.CODIGOCEDENTE, c.POSTOBENEFICIARIO, a.DIGITOAGENCIA,"
-                     " b.CODIGOBANCO, b.POSTOBENEFICIARIO as BANCOPOSTOBENEF, b.NOMEBANCO"
-                     " from CAIXACONTA c"
-                     " left join AGENCIA a on a.CODIGOBANCO = c.CODIGOBANCO and a.NUMEROAGENCIA = c.NUMEROAGENCIA"
-                     " left join BANCO b on b.CODIGOBANCO = c.CODIGOBANCO"
-                     " where c.CODIGOCAIXACONTA = ?"),
-      {FCodigoCaixaConta.toInt()});
-  Dataset& cc = *cdsCaixaConta;
-  const bool vazio = cc.isEmpty();
-  if (!vazio) cc.first();
-  const auto nulo = [&](const char* c) { return vazio || Nulo(cc, c); };
-  QString faltam;
-  if (nulo("CODIGOBANCO")) faltam += QStringLiteral(" Código Banco ");
-  if (nulo("NUMEROAGENCIA")) faltam += QStringLiteral(" Número Agência ");
-  if (nulo("NUMEROCONTA") || Txt(cc, "NUMEROCONTA") == QLatin1String("0")) faltam += QStringLiteral(" Número Conta ");
-  if (nulo("DIGITOCONTA") || Txt(cc, "DIGITOCONTA").isEmpty()) faltam += QStringLiteral(" Dígito Conta ");
-  if (nulo("CODIGOCEDENTE") || Txt(cc, "CODIGOCEDENTE").isEmpty()) faltam += QStringLiteral(" Código Cedente ");
-  if (!faltam.isEmpty()) {
-    Mensagem(TnTipoMensagem::ntMsgErro,
-             Vdconsts::text("ZuliSBoletoGraficoCaixaConta") + QStringLiteral("(") + faltam + QStringLiteral(")."));
+  ContaBoleto conta = LerContaBoleto(FCodigoCaixaConta.toInt());
+  cdsCaixaConta = std::move(conta.linha);
+  if (!conta.faltam.isEmpty()) {
+    Mensagem(TnTipoMensagem::ntMsgErro, conta.MensagemFaltam());
     return false;
   }
-  base.banco = static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger());
-  base.agencia = Txt(cc, "NUMEROAGENCIA");
-  base.digitoAgencia = Txt(cc, "DIGITOAGENCIA");
-  base.conta = Txt(cc, "NUMEROCONTA");
-  base.digitoConta = Txt(cc, "DIGITOCONTA");
-  base.convenio = Txt(cc, "NUMEROCONVENIO");
-  base.cedente = Txt(cc, "CODIGOCEDENTE");
-  // Sicredi accounts whose bank allows it print their own post; the others the agency's digit.
-  base.posto =
-      !Txt(cc, "POSTOBENEFICIARIO").isEmpty() && base.banco == 748 && Txt(cc, "BANCOPOSTOBENEF") == QLatin1String("1")
-          ? Txt(cc, "POSTOBENEFICIARIO")
-          : base.digitoAgencia;
-  // CEF's short codes are completed with their digit for the boleto only.
-  if (base.banco == 104 && base.cedente.size() != 14)
-    base.cedente += QLatin1Char('-') + zuli::banco::M11NossoNumeroCEF(base.cedente);
-
+  base = conta.base;
+  FNomeBanco = conta.nomeBanco;
   const TnpqParamItem* validar = npqPowerParam.ParamUnCheck(QStringLiteral("pBancoValidar"));
   if (validar && !validar->isEmpty() &&
       !(QStringLiteral(";") + validar->GetAsString() + QStringLiteral(";"))

@@ -63,4 +63,5 @@ class TZuliDPGerarBoletoGrafico : public platform::TnDMPowerParam {
   QString FCodigoEscrit, FCodigoCaixaConta;
   QSet<QString> FAvisosDados;
   QString FArquivo;
+  QString FNomeBanco;
 };
