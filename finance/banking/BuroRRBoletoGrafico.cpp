@@ -74,8 +74,8 @@ class BuroRRBoletoGrafico : public TnDMReport {
         ds->setFieldDefs(zuli::boleto::CamposInformBoleto());
         ds->createDataSet();
       }
-      const TnDadosEscrit escrit =
-          TZuliDPGerarBoletoGrafico::PegarDadosEscrit(static_cast<int>(q->field(QStringLiteral("CODIGOESCRIT")).asInteger()));
+      const TnDadosEscrit escrit = TZuliDPGerarBoletoGrafico::PegarDadosEscrit(
+          static_cast<int>(q->field(QStringLiteral("CODIGOESCRIT")).asInteger()));
       Dataset& r = *ds;
       r.append();
       const auto set = [&r](const char* c, const QVariant& v) { r.field(QLatin1String(c)).setValue(v); };

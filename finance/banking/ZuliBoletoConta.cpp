@@ -23,8 +23,9 @@ QString ContaBoleto::MensagemFaltam() const {
 }
 
 QString ContaBoleto::AgenciaCodigo() const {
-  return linha && !linha->isEmpty() ? Txt(*linha, "NUMEROAGENCIA") + QStringLiteral(" / ") + Txt(*linha, "CODIGOCEDENTE")
-                                    : QString();
+  return linha && !linha->isEmpty()
+             ? Txt(*linha, "NUMEROAGENCIA") + QStringLiteral(" / ") + Txt(*linha, "CODIGOCEDENTE")
+             : QString();
 }
 
 ContaBoleto LerContaBoleto(int caixaConta) {
@@ -44,7 +45,8 @@ ContaBoleto LerContaBoleto(int caixaConta) {
   const auto falta = [&](const char* campo) { return vazio || Txt(cc, campo).isEmpty(); };
   if (falta("CODIGOBANCO")) c.faltam += QStringLiteral(" Código Banco ");
   if (falta("NUMEROAGENCIA")) c.faltam += QStringLiteral(" Número Agência ");
-  if (falta("NUMEROCONTA") || Txt(cc, "NUMEROCONTA") == QLatin1String("0")) c.faltam += QStringLiteral(" Número Conta ");
+  if (falta("NUMEROCONTA") || Txt(cc, "NUMEROCONTA") == QLatin1String("0"))
+    c.faltam += QStringLiteral(" Número Conta ");
   if (falta("DIGITOCONTA")) c.faltam += QStringLiteral(" Dígito Conta ");
   if (falta("CODIGOCEDENTE")) c.faltam += QStringLiteral(" Código Cedente ");
   if (!c.faltam.isEmpty()) return c;
@@ -58,9 +60,10 @@ ContaBoleto LerContaBoleto(int caixaConta) {
   b.cedente = Txt(cc, "CODIGOCEDENTE");
   c.nomeBanco = Txt(cc, "NOMEBANCO");
   // Sicredi accounts whose bank allows it print their own post; the others the agency's digit.
-  b.posto = !Txt(cc, "POSTOBENEFICIARIO").isEmpty() && b.banco == 748 && Txt(cc, "BANCOPOSTOBENEF") == QLatin1String("1")
-                ? Txt(cc, "POSTOBENEFICIARIO")
-                : b.digitoAgencia;
+  b.posto =
+      !Txt(cc, "POSTOBENEFICIARIO").isEmpty() && b.banco == 748 && Txt(cc, "BANCOPOSTOBENEF") == QLatin1String("1")
+          ? Txt(cc, "POSTOBENEFICIARIO")
+          : b.digitoAgencia;
   // CEF's short codes are completed with their digit for the boleto only.
   if (b.banco == 104 && b.cedente.size() != 14) b.cedente += QLatin1Char('-') + banco::M11NossoNumeroCEF(b.cedente);
   return c;

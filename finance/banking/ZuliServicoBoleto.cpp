@@ -51,7 +51,8 @@ class TKuxServicoBoleto : public DataModule {
         {codigo});
     if (row->isEmpty()) throw Error(Vdconsts::text("ZuliSBoletoNaoEncontrado", QString::number(codigo)));
     row->first();
-    Configuracao& cfg = Carregar(static_cast<int>(row->field(0).asInteger()), static_cast<int>(row->field(1).asInteger()));
+    Configuracao& cfg =
+        Carregar(static_cast<int>(row->field(0).asInteger()), static_cast<int>(row->field(1).asInteger()));
     const Boleto b = Compor(cfg, titulo, row->field(2).asInteger());
     nDMConexao().ExecuteDirect(
         QStringLiteral("update BOLETO set DATAVENCIMENTO = ?, VALOR = ?, DOCUMENTO = ?, NOSSONUMEROIMPRESSO = ?,"
@@ -91,8 +92,7 @@ class TKuxServicoBoleto : public DataModule {
                        " EMPRESACFGBOLETO where CODIGOESCRIT = ? and CODIGOEMPRESACFGBOLETO = ?"),
         {escritorio, codigo});
     if (row->isEmpty())
-      throw Error(
-          Vdconsts::text("ZuliSBoletoCfgNaoEncontrada", QString::number(codigo), QString::number(escritorio)));
+      throw Error(Vdconsts::text("ZuliSBoletoCfgNaoEncontrada", QString::number(codigo), QString::number(escritorio)));
     row->first();
     Configuracao cfg;
     cfg.escritorio = escritorio;
@@ -106,9 +106,9 @@ class TKuxServicoBoleto : public DataModule {
     cfg.base.cobranca = static_cast<int>(row->field(3).asInteger());
     cfg.base.hoje = Clock::current().today();
     // Never a number the account's boletos already carry.
-    const qint64 usado = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("BOLETO"), QStringLiteral("NOSSONUMERO"),
-                                                            QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1,
-                                                            {cfg.caixaConta});
+    const qint64 usado =
+        nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("BOLETO"), QStringLiteral("NOSSONUMERO"),
+                                           QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1, {cfg.caixaConta});
     cfg.inicial = cfg.proximo = std::max(row->field(4).asInteger(), usado);
     FCfg = cfg;
     return *FCfg;
@@ -128,7 +128,9 @@ class TKuxServicoBoleto : public DataModule {
   std::optional<Configuracao> FCfg;
 };
 
-const ClassRegistrar registro{{.name = "TKuxServicoBoleto", .kind = "DM", .create = fabrica<TKuxServicoBoleto>}};
+// Reached by name from the plans it serves; its right is the boleto report's.
+const ClassRegistrar registro{
+    {.name = "TKuxServicoBoleto", .kind = "DM", .create = fabrica<TKuxServicoBoleto>, .dono = "ZuliRRBoletoGrafico"}};
 
 }  // namespace
 

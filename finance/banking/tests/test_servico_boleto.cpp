@@ -120,7 +120,8 @@ TEST_F(ServicoBoleto, ImprimeOsBoletosPedidos) {
   QStringList numeros;
   for (const_cast<Dataset*>(ds)->first(); !ds->eof(); const_cast<Dataset*>(ds)->next())
     numeros << ds->field("NossoNumero").asString() + "|" + ds->field("EnderEscritorio").asString();
-  EXPECT_EQ(numeros, (QStringList{"12345670000000041|Rua A 10, Centro - M/SC", "12345670000000043|Rua A 10, Centro - M/SC"}));
+  EXPECT_EQ(numeros,
+            (QStringList{"12345670000000041|Rua A 10, Centro - M/SC", "12345670000000043|Rua A 10, Centro - M/SC"}));
 }
 
 }  // namespace
