@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                            {},
                            {},
                            {}},
-                      Caso{"Santander353_nao_corta",
+                      Caso{"Santander033_nao_corta",
                            [](DadosBoleto& d) {
-                             d.banco = 353;
+                             d.banco = 33;
                              d.cedente = "1234567";
                              d.sequencia = 123456789;
                            },
