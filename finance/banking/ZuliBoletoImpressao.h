@@ -1,0 +1,35 @@
+#pragma once
+// The boleto page: one boleto per page, the beneficiary's receipt above and
+// the bank's slip with the digitable line and the interleaved 2 of 5 barcode
+// below. Printed from the rows of a boleto dataset (cdsInformBoleto's fields).
+#include <platform/dataset.h>
+#include <platform/reports.h>
+
+#include <QString>
+#include <QVector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QRectF;
+
+namespace zuli::boleto {
+
+inline const QString RelatorioBoleto = QStringLiteral("ZuliRRBoletoGrafico");
+inline const QString ConjuntoBoletos = QStringLiteral("cdsInformBoleto");
+
+// The field definitions of a boleto dataset, in their order.
+QList<platform::FieldDef> CamposInformBoleto();
+
+// The bars and spaces of an interleaved 2 of 5 code, narrow 1 and wide 3,
+// start and stop included; empty for an odd count or a non-digit.
+QVector<int> ModulosI25(const QString& digitos);
+// Draws the code into `area`; FEBRABAN's size: 103 mm by 13 mm.
+void DesenharI25(QPainter& p, const QRectF& area, const QString& digitos);
+
+// Prints the rows of `boletos` through the report service, one page each.
+// `banco` is the bank code, `agenciaCodigo` the beneficiary's agency and code
+// as printed. Gives the file's path (empty when nothing was written).
+QString ImprimirBoletos(const platform::Dataset& boletos, int banco, const QString& nomeBanco,
+                        const QString& agenciaCodigo, const QStringList& instrucoes = {});
+
+}  // namespace zuli::boleto

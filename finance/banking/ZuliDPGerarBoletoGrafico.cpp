@@ -1,0 +1,532 @@
+#include "ZuliDPGerarBoletoGrafico.h"
+
+#include "ZuliBoletoConta.h"
+#include "ZuliBoletoImpressao.h"
+#include "ZuliNossoNumero.h"
+#include "ZuliPkMenus.h"
+
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/handles.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/registry.h>
+#include <platform/reports.h>
+#include <platform/text.h>
+
+#include <QRegularExpression>
+
+using namespace platform;
+using namespace zuli::boleto;
+
+namespace {
+
+QString Txt(const Dataset& ds, const char* campo) {
+  const Field* f = ds.findField(QLatin1String(campo));
+  return f && !f->isNull() ? f->asString().trimmed() : QString();
+}
+bool Nulo(const Dataset& ds, const char* campo) {
+  const Field* f = ds.findField(QLatin1String(campo));
+  return !f || f->isNull();
+}
+
+QString Juntar(const QStringList& partes, const QString& sep) {
+  QStringList cheias;
+  for (const QString& p : partes)
+    if (!p.trimmed().isEmpty()) cheias << p.trimmed();
+  return cheias.join(sep);
+}
+
+// The part of a document number before its instalment ("12-3" -> "12").
+QString BaseDocumento(const QString& doc) { return doc.section(QLatin1Char('-'), 0, 0).trimmed(); }
+// The instalment of a document number; 0 without "-" or when not a number.
+qint64 ParcelaDocumento(const QString& doc) {
+  const int i = doc.indexOf(QLatin1Char('-'));
+  if (i < 0) return 0;
+  bool ok = false;
+  const qint64 n = doc.mid(i + 1).trimmed().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+// Orders two document numbers: numerically when both are numbers, else as text.
+int CompararDocumento(const QString& a, const QString& b) {
+  bool oa = false, ob = false;
+  const qint64 na = a.toLongLong(&oa), nb = b.toLongLong(&ob);
+  if (oa && ob) return na < nb ? -1 : na > nb ? 1 : 0;
+  return QString::compare(a, b);
+}
+
+}  // namespace
+
+QString TnDadosEscrit::MontarEndereco() const {
+  if (!TemEndereco) return {};
+  const QString rua =
+      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
+  const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
+  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
+}
+
+TZuliDPGerarBoletoGrafico::TZuliDPGerarBoletoGrafico() {
+  cdsInformBoleto.setFieldDefs(CamposInformBoleto());
+  cdsInformBoleto.createDataSet();
+}
+
+TZuliDPGerarBoletoGrafico::~TZuliDPGerarBoletoGrafico() = default;
+
+void TZuliDPGerarBoletoGrafico::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDMPowerParam::ConfigurarParametros(params);
+  DeclararParametros(params);
+}
+
+void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
+  int pos = 0;
+  const auto add = [&](ParamDef d) {
+    d.position = pos++;
+    params.AddParam(std::move(d));
+  };
+  const auto oculto = [&](const char* alias) {
+    add({.alias = QString::fromLatin1(alias), .kind = TnTipoParam::ntpOculto});
+  };
+  oculto("pRelatorioProcesso");
+  oculto("pBancoValidar");
+  add({.alias = "pCodigoEscrit",
+       .caption = "Escritório",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "CODIGOESCRIT",
+       .required = true});
+  add({.alias = "pCodigoCaixaConta",
+       .caption = "Conta Caixa",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "CODIGOCAIXACONTA",
+       .lookupClass = "TZuliDCCaixaConta",
+       .required = true});
+  add({.alias = "pFiltroCliente",
+       .caption = "Filtrar Clientes",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Sim=1;Não=0",
+       .required = true,
+       .defaultValue = "1",
+       .hint = "Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual ao "
+               "do cliente."});
+  add({.alias = "pCodigoCliente",
+       .caption = "Clientes",
+       .kind = TnTipoParam::ntpMultiSelecao,
+       .dictionary = "CODIGOCLIENTE",
+       .lookupClass = "TZuliDCCliente"});
+  add({.alias = "pSerieNS",
+       .caption = "Série",
+       .dictionary = "SERIENS",
+       .lookupClass = "ZuliDCServicoNotaSerie",
+       .maxLength = 4});
+  add({.alias = "pNotaInicial",
+       .caption = "Número Inicial Nota",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "NUMERONS"});
+  add({.alias = "pNotaFinal",
+       .caption = "Número Final Nota",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "NUMERONS"});
+  add({.alias = "pParcelaInicial", .caption = "Parcela Inicial", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
+  add({.alias = "pParcelaFinal", .caption = "Parcela Final", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
+  add({.alias = "pNumeroDctoInicial",
+       .caption = "Número Inicial Documento",
+       .dictionary = "NUMERODCTOCR",
+       .maxLength = 15});
+  add({.alias = "pNumeroDctoFinal",
+       .caption = "Número Final Documento",
+       .dictionary = "NUMERODCTOCR",
+       .maxLength = 15});
+  // 0 stands for "no number" on the receivables: the first number is 1 or more.
+  add({.alias = "pNossoNumero",
+       .caption = "Primeiro Nosso Número",
+       .kind = TnTipoParam::ntpInteiro,
+       .required = true,
+       .defaultValue = "1",
+       .rangeMin = 1,
+       .rangeMax = qint64(9999999999LL)});
+  add({.alias = "pProtesto",
+       .caption = "Protestar em (dias)",
+       .kind = TnTipoParam::ntpInteiro,
+       .rangeMin = 0,
+       .rangeMax = 99});
+  add({.alias = "pCarteira", .caption = "Carteira", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0, .rangeMax = 999});
+  add({.alias = "pOrdem",
+       .caption = "Ordenar",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Cliente=1;Data Emissão=2;Data Vencimento=3;Nosso Número=4;Número Documento=5",
+       .defaultValue = "1"});
+  add({.alias = "pCobranca", .caption = "Cobrança", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0, .rangeMax = 99});
+  add({.alias = "pTipoCobranca",
+       .caption = "Tipo Cobrança",
+       .kind = TnTipoParam::ntpCombo,
+       .list = "Cobrança Registrada=1;Cobrança Direta=336;Cobrança sem Registro / Especial=2",
+       .defaultValue = "1"});
+  oculto("pNossoNumeroInicial");
+  oculto("pNossoNumeroFinal");
+  oculto("pBoletoGrafico");
+  oculto("pBoletoPreImpresso");
+  oculto("pCodigoBancoCorrespondente");
+  oculto("pPrefixoNossoNumero");
+}
+
+QString TZuliDPGerarBoletoGrafico::PegarVerificaSelecao() const {
+  return QStringLiteral("DATAMOVFIN_MAIORIGUAL;DATAMOVFIN_MENORIGUAL");
+}
+
+void TZuliDPGerarBoletoGrafico::Mensagem(TnTipoMensagem tipo, const QString& texto) {
+  if (FReport)
+    FReport->MsgMensagem(tipo, texto);
+  else
+    Msg(tipo, texto);
+}
+
+TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
+  const auto q = nDMConexao().ExecuteQueryView(
+      QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
+                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO"
+                     " from ESCRITORIO E"
+                     " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
+                     " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = E.CODIGOESCRIT"
+                     " left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN and PE.PADRAO = 1"
+                     " left join ENDERECO EN on EN.CODIGOENDERECO = PE.CODIGOENDERECO"
+                     " left join MUNICIPIO M on M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO"
+                     " left join TIPOLOGRADORO TL on TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO"
+                     " left join LOGRADORO L on L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO"
+                     " left join BAIRRO B on B.CODIGOBAIRRO = EN.CODIGOBAIRRO"
+                     " where E.CODIGOESCRIT = ?"),
+      {escritorio});
+  TnDadosEscrit d;
+  d.Codigo = escritorio;
+  if (q->isEmpty()) return d;
+  q->first();
+  d.Nome = Txt(*q, "NOME");
+  d.InscricaoFederal = Txt(*q, "INSCRFEDERAL");
+  d.TemEndereco = !Nulo(*q, "CODIGOENDERECO");
+  d.EnderecoTipoLogradouro = Txt(*q, "DSTIPOLOGRADORO");
+  d.EnderecoLogradouro = Txt(*q, "NOMELOGRADORO");
+  d.EnderecoNumero = Txt(*q, "NRENDERECO");
+  d.EnderecoComplemento = Txt(*q, "COMPLEMENTO");
+  d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
+  d.Municipio = Txt(*q, "NOMEMUNIC");
+  d.Estado = Txt(*q, "SIGLAESTADO");
+  return d;
+}
+
+QString TZuliDPGerarBoletoGrafico::MontarSelecao(QVariantList& binds) const {
+  const TnpqPowerParam& p = npqPowerParam;
+  const auto texto = [&p](const char* a) {
+    const TnpqParamItem* i = p.ParamUnCheck(QLatin1String(a));
+    return i ? i->GetAsString().trimmed() : QString();
+  };
+  QString sql = QStringLiteral(
+      "select contrec.CODIGOESCRIT, contrec.NUMERODCTOCR, contrec.CODIGOCLIENTE, contrec.SERIENS, contrec.NUMERONS,"
+      " contrec.DATAEMISSAOCR, contrec.DATAVCTOCR, contrec.VALORCR, contrec.NOSSONUMERO, contrec.CODIGOBARRA,"
+      " contrec.CODIGOCAIXACONTA, clie.INSCRFEDERAL as INSCRFEDERALCLI, clie.RAZAOSOCIALCLIENTE, clie.LOGRADCLIENTE,"
+      " clie.ENDERECOCLIENTE, clie.NUMENDERCLIENTE, clie.COMPLENDERCLIENTE, clie.BAIRROENDERCLIENTE,"
+      " clie.CEPENDERCLIENTE, clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, mcli.NOMEMUNIC as NOMEMUNICCLI,"
+      " mcli.SIGLAESTADO as SIGLAESTADOCLI, mcob.NOMEMUNIC as NOMEMUNICCOB, mcob.SIGLAESTADO as SIGLAESTADOCOB,"
+      " cobra.LOGRADCOBRANCA, cobra.ENDERECOCOBRANCA, cobra.NUMENDERCOBRANCA, cobra.COMPLENDERCOBRANCA,"
+      " cobra.BAIRROENDERCOBRANCA, cobra.CEPENDERCOBRANCA, compl.NFSENUMERO"
+      " from CONTARECEBER contrec"
+      " join CLIENTE clie on clie.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
+      " left join MUNICIPIO mcli on mcli.CODIGOMUNIC = clie.CODIGOMUNIC and mcli.SIGLAESTADO = clie.SIGLAESTADO"
+      " left join CLIENTECOBRANCA cobra on cobra.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
+      " left join MUNICIPIO mcob on mcob.CODIGOMUNICIPIO = cobra.CODIGOMUNIC"
+      " left join SERVICONOTACOMPLEM compl on compl.CODIGOESCRIT = contrec.CODIGOESCRIT"
+      " and compl.NUMERONS = contrec.NUMERONS and compl.SERIENS = contrec.SERIENS"
+      " where contrec.CODIGOESCRIT = ? and contrec.STATUSCR <> 3");
+  binds << FCodigoEscrit.toInt();
+  // Each receivable once, however many contracts its client has with the account.
+  if (texto("pFiltroCliente") == QLatin1String("1")) {
+    sql += QStringLiteral(
+        " and exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOESCRIT = contrec.CODIGOESCRIT"
+        " and sc.CODIGOCLIENTE = contrec.CODIGOCLIENTE and sc.CODIGOCAIXACONTA = ?)");
+    binds << FCodigoCaixaConta.toInt();
+  }
+  sql += Nutilinclusao::FilterInterval(QStringLiteral("contrec.CODIGOCLIENTE"), texto("pCodigoCliente"),
+                                       Nutilinclusao::tiNumeric, true);
+  const QString serie = texto("pSerieNS");
+  if (!serie.isEmpty()) {
+    sql += QStringLiteral(" and contrec.SERIENS = ?");
+    binds << serie;
+  }
+  if (const QString n = texto("pNotaInicial"); !n.isEmpty()) {
+    sql += QStringLiteral(" and contrec.NUMERONS >= ?");
+    binds << n.toLongLong();
+  }
+  if (const QString n = texto("pNotaFinal"); !n.isEmpty()) {
+    sql += QStringLiteral(" and contrec.NUMERONS <= ?");
+    binds << n.toLongLong();
+  }
+  if (const QString n = texto("pNossoNumeroInicial"); !n.isEmpty()) {
+    sql += QStringLiteral(" and (contrec.NOSSONUMERO >= ? or contrec.NOSSONUMERO is null)");
+    binds << n.toLongLong();
+  }
+  if (const QString n = texto("pNossoNumeroFinal"); !n.isEmpty()) {
+    sql += QStringLiteral(" and (contrec.NOSSONUMERO <= ? or contrec.NOSSONUMERO is null)");
+    binds << n.toLongLong();
+  }
+  // A document range stands for receivables outside invoices; with a series it is ignored.
+  if (serie.isEmpty() && (!texto("pNumeroDctoInicial").isEmpty() || !texto("pNumeroDctoFinal").isEmpty()))
+    sql += QStringLiteral(" and contrec.SERIENS is null");
+  switch (texto("pOrdem").toInt()) {
+    case 1:
+      sql += QStringLiteral(" order by contrec.CODIGOCLIENTE, contrec.NUMERODCTOCR");
+      break;
+    case 2:
+      sql += QStringLiteral(" order by contrec.DATAEMISSAOCR, contrec.NUMERODCTOCR");
+      break;
+    case 3:
+      sql += QStringLiteral(" order by contrec.DATAVCTOCR, contrec.NUMERODCTOCR");
+      break;
+    case 4:
+      sql += QStringLiteral(" order by contrec.NOSSONUMERO, contrec.NUMERODCTOCR");
+      break;
+    case 5:
+      sql += QStringLiteral(" order by contrec.SERIENS, contrec.NUMERONS, contrec.NUMERODCTOCR");
+      break;
+    default:
+      sql += QStringLiteral(" order by contrec.NUMERODCTOCR");
+      break;
+  }
+  return sql;
+}
+
+// Document and instalment ranges read the document text here: an instalment
+// document ("2-1") is no number the database could cast.
+bool TZuliDPGerarBoletoGrafico::PassaFiltrosForaDoSql(const Dataset& q) const {
+  const TnpqPowerParam& p = npqPowerParam;
+  const auto texto = [&p](const char* a) {
+    const TnpqParamItem* i = p.ParamUnCheck(QLatin1String(a));
+    return i ? i->GetAsString().trimmed() : QString();
+  };
+  const QString doc = Txt(q, "NUMERODCTOCR");
+  if (texto("pSerieNS").isEmpty()) {
+    const QString base = BaseDocumento(doc);
+    if (const QString i = texto("pNumeroDctoInicial"); !i.isEmpty() && CompararDocumento(base, i) < 0) return false;
+    if (const QString f = texto("pNumeroDctoFinal"); !f.isEmpty() && CompararDocumento(base, f) > 0) return false;
+  }
+  const qint64 parcela = ParcelaDocumento(doc);
+  if (const QString i = texto("pParcelaInicial"); !i.isEmpty() && parcela < i.toLongLong()) return false;
+  if (const QString f = texto("pParcelaFinal"); !f.isEmpty() && parcela > f.toLongLong()) return false;
+  return true;
+}
+
+bool TZuliDPGerarBoletoGrafico::CarregarCaixaConta(DadosBoleto& base) {
+  ContaBoleto conta = LerContaBoleto(FCodigoCaixaConta.toInt());
+  cdsCaixaConta = std::move(conta.linha);
+  if (!conta.faltam.isEmpty()) {
+    Mensagem(TnTipoMensagem::ntMsgErro, conta.MensagemFaltam());
+    return false;
+  }
+  base = conta.base;
+  FNomeBanco = conta.nomeBanco;
+  const TnpqParamItem* validar = npqPowerParam.ParamUnCheck(QStringLiteral("pBancoValidar"));
+  if (validar && !validar->isEmpty() &&
+      !(QStringLiteral(";") + validar->GetAsString() + QStringLiteral(";"))
+           .contains(QStringLiteral(";%1;").arg(base.banco)))
+    Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoLeiaute"));
+  return true;
+}
+
+void TZuliDPGerarBoletoGrafico::Executar() {
+  TnDMPowerParam::Executar();
+  const auto texto = [this](const char* a) {
+    const TnpqParamItem* i = npqPowerParam.ParamUnCheck(QLatin1String(a));
+    return i ? i->GetAsString().trimmed() : QString();
+  };
+  const auto inteiro = [&](const char* a, qint64 padrao) {
+    bool ok = false;
+    const qint64 v = texto(a).toLongLong(&ok);
+    return ok ? v : padrao;
+  };
+  const QString referencia = texto("pRelatorioProcesso");
+  FReport = referencia.isEmpty() || referencia == QLatin1String("0") ? nullptr : FromHandle<TnrwReport>(referencia);
+  FCodigoEscrit = texto("pCodigoEscrit");
+  FCodigoCaixaConta = texto("pCodigoCaixaConta");
+  FArquivo.clear();
+  const int chaveGrafico = static_cast<int>(inteiro("pBoletoGrafico", -1));
+  const int chavePreImpresso = static_cast<int>(inteiro("pBoletoPreImpresso", -1));
+  FNossoNumeroCtrl = static_cast<double>(inteiro("pNossoNumero", 1));
+  if (FReport) FReport->MsgLimparListaMensagem();
+  cdsInformBoleto.emptyDataSet();
+  cdsInformBoleto.setIndexFieldNames(QString());
+  FAvisosDados.clear();
+
+  QVariantList binds;
+  const QString sql = MontarSelecao(binds);
+  const auto q = nDMConexao().ExecuteQueryView(sql, binds);
+  if (q->isEmpty()) return;
+
+  DadosBoleto base;
+  if (!CarregarCaixaConta(base)) return;
+  base.carteira = static_cast<int>(inteiro("pCarteira", 0));
+  base.cobranca = static_cast<int>(inteiro("pCobranca", 7));
+  base.tipoCobranca = static_cast<int>(inteiro("pTipoCobranca", 1));
+  base.correspondente = static_cast<int>(inteiro("pCodigoBancoCorrespondente", 0));
+  base.prefixo = texto("pPrefixoNossoNumero");
+  base.hoje = Clock::current().today();
+  const int conta = FCodigoCaixaConta.toInt();
+  const TnDadosEscrit escrit = PegarDadosEscrit(FCodigoEscrit.toInt());
+  const AvisoConfiguracao aviso = [this](TnTipoMensagem t, const QString& m) {
+    if (FAvisosDados.contains(m)) return;
+    FAvisosDados.insert(m);
+    Mensagem(t, m);
+  };
+
+  QStringList recusados;
+  for (q->first(); !q->eof(); q->next()) {
+    if (!PassaFiltrosForaDoSql(*q)) continue;
+    const QString doc = Txt(*q, "NUMERODCTOCR");
+    DadosBoleto d = base;
+    d.documento = doc;
+    d.emissao = q->field(QStringLiteral("DATAEMISSAOCR")).asDate();
+    d.vencimento = q->field(QStringLiteral("DATAVCTOCR")).asDate();
+    d.valor = q->field(QStringLiteral("VALORCR")).asDecimal();
+    const bool temNumero = !Nulo(*q, "NOSSONUMERO");
+    d.sequencia = temNumero ? q->field(QStringLiteral("NOSSONUMERO")).asInteger() : 0;
+    const bool temBarra = !Txt(*q, "CODIGOBARRA").isEmpty();
+    if (!temBarra) {
+      if (chavePreImpresso == 1 || chavePreImpresso == 2) d.sequencia = static_cast<qint64>(PegarProximoNumero());
+    } else {
+      const bool daConta = !temNumero || Nulo(*q, "CODIGOCAIXACONTA") ||
+                           q->field(QStringLiteral("CODIGOCAIXACONTA")).asInteger() == conta;
+      if (!daConta) {
+        recusados << doc;
+        continue;
+      }
+      if (chaveGrafico == 1) d.sequencia = static_cast<qint64>(PegarProximoNumero());
+    }
+    const bool semCodigo = !temBarra && chavePreImpresso == 3;
+    // A title without a number would share the barcode of every other one.
+    if (d.sequencia <= 0 && !semCodigo) throw Error(Vdconsts::text("ZuliSBoletoSemNossoNumero", doc));
+    Boleto b = ComporBoleto(d, aviso);
+    if (semCodigo) {
+      b.codigoBarra.clear();
+      b.linhaDigitavel.clear();
+    }
+    nDMConexao().ExecuteDirect(
+        QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ?"
+                       " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+        {d.sequencia > 0 ? QVariant(d.sequencia) : QVariant(), conta,
+         b.codigoBarra.isEmpty() ? QVariant() : QVariant(b.codigoBarra), FCodigoEscrit.toInt(), doc});
+
+    Dataset& r = cdsInformBoleto;
+    r.append();
+    const auto set = [&r](const char* campo, const QVariant& v) { r.field(QLatin1String(campo)).setValue(v); };
+    const auto de = [&](const char* campo) {
+      const Field* f = q->findField(QLatin1String(campo));
+      return f && !f->isNull() ? f->value() : QVariant();
+    };
+    set("NomeEscritorio", escrit.Nome);
+    set("InscrFederalCedente",
+        d.banco == 389 ? QString::number(Nutil::LimparStrToInteger(escrit.InscricaoFederal)) : escrit.InscricaoFederal);
+    set("DataDocumento", d.emissao);
+    set("NfseNumero", de("NFSENUMERO"));
+    set("NumeroDcto", doc);
+    set("DataVencimento", d.vencimento);
+    set("ValorDocumento", d.valor.toVariant());
+    set("Sacado", de("RAZAOSOCIALCLIENTE"));
+    set("CodigoClienteTxt", de("CODIGOCLIENTE"));
+    const QString inscrSacado = Txt(*q, "INSCRFEDERALCLI");
+    set("InscrFederalSacado",
+        d.banco == 389 ? QString(inscrSacado).remove(QRegularExpression(QStringLiteral("\\D"))) : inscrSacado);
+    set("SerieNS", de("SERIENS"));
+    set("NumeroNS", de("NUMERONS"));
+    set("NossoNumero", b.nossoNumero);
+    set("LinhaDigitavel", b.linhaDigitavel);
+    set("CodigoBarra", b.codigoBarra);
+    set("DigitaoCobranca", b.digitaoCobranca);
+    set("Carteira", b.carteira);
+    set("ConvenioBescTRX", b.convenioBescTRX);
+    set("EnderEscritorio", escrit.MontarEndereco());
+    if (Txt(*q, "ENDERECOCOBRANCA").isEmpty()) {
+      set("LogradSacado", de("LOGRADCLIENTE"));
+      set("EnderSacado", de("ENDERECOCLIENTE"));
+      set("ComplEnderSacado", de("COMPLENDERCLIENTE"));
+      set("BairroEnderSacado", de("BAIRROENDERCLIENTE"));
+      set("CepEnderSacado", de("CEPENDERCLIENTE"));
+      set("EstadoSacado", de("SIGLAESTADOCLI"));
+      set("MunicSacado", de("NOMEMUNICCLI"));
+      set("DDDSacado", Nutil::LimparStrToInteger(Txt(*q, "DDDFONECLIENTE"), 0));
+      set("FoneSacado", Nutil::LimparStrToInteger(Txt(*q, "NUMEROFONECLIENTE"), 0));
+      const QString numero = Txt(*q, "NUMENDERCLIENTE");
+      set("NumEnderSacado", numero.isEmpty() ? QStringLiteral("SN") : QString::number(numero.toLongLong()));
+    } else {
+      set("LogradSacado", de("LOGRADCOBRANCA"));
+      set("EnderSacado", de("ENDERECOCOBRANCA"));
+      set("ComplEnderSacado", de("COMPLENDERCOBRANCA"));
+      set("BairroEnderSacado", de("BAIRROENDERCOBRANCA"));
+      set("CepEnderSacado", de("CEPENDERCOBRANCA"));
+      set("EstadoSacado", de("SIGLAESTADOCOB"));
+      set("MunicSacado", de("NOMEMUNICCOB"));
+      const qint64 numero = Txt(*q, "NUMENDERCOBRANCA").toLongLong();
+      set("NumEnderSacado", numero == 0 ? QStringLiteral("SN") : QString::number(numero));
+    }
+    r.post();
+  }
+
+  if (!recusados.isEmpty()) {
+    Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoRecusados"));
+    Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoExcluirAntigos"));
+    for (const QString& doc : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Documento ") + doc);
+  }
+  switch (texto("pOrdem").toInt()) {
+    case 1:
+      cdsInformBoleto.setIndexFieldNames(QStringLiteral("Sacado"));
+      break;
+    case 2:
+      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataDocumento;Sacado"));
+      break;
+    case 3:
+      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataVencimento;Sacado"));
+      break;
+    case 4:
+      cdsInformBoleto.setIndexFieldNames(QStringLiteral("NossoNumero"));
+      break;
+    case 5:
+      cdsInformBoleto.setIndexFieldNames(QStringLiteral("SerieNS;NumeroNS"));
+      break;
+    default:
+      break;
+  }
+  AtualizarParametrosRelatorio();
+}
+
+void TZuliDPGerarBoletoGrafico::DepoisExecutareFecharTransacao() {
+  TnDMPowerParam::DepoisExecutareFecharTransacao();
+  // Without a calling report the run prints its boletos itself, once they are saved.
+  if (FReport || cdsInformBoleto.isEmpty() || !cdsCaixaConta || cdsCaixaConta->isEmpty()) return;
+  const Dataset& cc = *cdsCaixaConta;
+  try {
+    FArquivo = ImprimirBoletos(cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()),
+                               Txt(cc, "NOMEBANCO"),
+                               Juntar({Txt(cc, "NUMEROAGENCIA"), Txt(cc, "CODIGOCEDENTE")}, QStringLiteral(" / ")));
+  } catch (const Error& e) {
+    // The numbers stand; the print can be made again from the report.
+    Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBoletoNaoImpresso", e.mensagem()));
+    return;
+  }
+  if (!FArquivo.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSBoletoImpresso", FArquivo));
+}
+
+// Only after a run that stands: a failed one consumed no number.
+void TZuliDPGerarBoletoGrafico::AtualizarParametrosRelatorio() {
+  // The next free number goes back to the form, so the next run goes on from it.
+  if (TnpqParamItem* p = npqPowerParam.ParamUnCheck(QStringLiteral("pNossoNumero")))
+    p->SetAsString(QString::number(static_cast<qint64>(FNossoNumeroCtrl)));
+}
+
+static const ClassRegistrar registro{{
+    .name = "TZuliDPGerarBoletoGrafico",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarBoletoGrafico>,
+    .menus = {{.category = ZuliPkMenu::Movimentos02_Financeiro03,
+               .caption = "Gerar Boleto Bancário Gráfico",
+               .index = 31,
+               .imageIndex = 192,
+               .verificaSelecao = "DATAMOVFIN_MAIORIGUAL;DATAMOVFIN_MENORIGUAL",
+               .criarMenu = false,
+               .modules = {Modulo::Zuli}}},
+}};
