@@ -12,8 +12,7 @@ namespace {
 const char* const CamposAutomatico[] = {"CODIGOCONTALUCRO", "CODIGOHISTCONLUCRO", "CODIGOCONTAPREJU",
                                         "CODIGOHISTCONPREJU"};
 
-ColumnDef conta(const char* nome, const char* rotulo, const char* dica, bool obrigatorio,
-                const char* grupo = nullptr) {
+ColumnDef conta(const char* nome, const char* rotulo, const char* dica, bool obrigatorio, const char* grupo = nullptr) {
   return {.name = nome,
           .type = FieldType::Integer,
           .label = QString::fromUtf8(rotulo),
@@ -35,17 +34,20 @@ ColumnDef historico(const char* nome, const char* rotulo, const char* dica, bool
 }
 
 ColumnDef complemento(const char* nome, const char* rotulo, const char* dica) {
-  return {.name = nome,
-          .size = 300,
-          .label = QString::fromUtf8(rotulo),
-          .hint = QString::fromUtf8(dica) +
-                  QStringLiteral(" (Nome da Conta [NOMCON], Classificação da Conta [CLACON])"),
-          .control = ControlKind::History};
+  return {
+      .name = nome,
+      .size = 300,
+      .label = QString::fromUtf8(rotulo),
+      .hint = QString::fromUtf8(dica) + QStringLiteral(" (Nome da Conta [NOMCON], Classificação da Conta [CLACON])"),
+      .control = ControlKind::History};
 }
 
 std::vector<ColumnDef> colunas() {
   std::vector<ColumnDef> c{
-      {.name = "CODIGOZERAMENTO", .type = FieldType::SmallInt, .required = true, .visible = false,
+      {.name = "CODIGOZERAMENTO",
+       .type = FieldType::SmallInt,
+       .required = true,
+       .visible = false,
        .autoIncrement = true},
       conta("CODIGOCONTACONPART", "Conta de Contrapartida",
             "Informe o código da conta que servirá como contrapartida para os lançamentos de zeramento.", true),

@@ -16,10 +16,10 @@ namespace {
 constexpr int OrigemImplantacao = 9;
 constexpr int ModalidadeMoeda = 5;
 
-const char* const CamposRecebimento[] = {"CONTAMULTACRED",         "CODIGOHISTMULTACRED",  "CONTAJUROSCRED",
-                                         "CODIGOHISTJUROCRED",     "CONTADESCONTOCRED",    "CODIGOHISTDESCONTOCRED",
-                                         "CONTATARIFACRED",        "CODIGOHISTTARIFACRED", "CODIGOHISTCRED",
-                                         "CODIGOHISTCONTCRED",     "COMPLHISTCONTCRED",    "COMPLHISTCRED"};
+const char* const CamposRecebimento[] = {"CONTAMULTACRED",     "CODIGOHISTMULTACRED",  "CONTAJUROSCRED",
+                                         "CODIGOHISTJUROCRED", "CONTADESCONTOCRED",    "CODIGOHISTDESCONTOCRED",
+                                         "CONTATARIFACRED",    "CODIGOHISTTARIFACRED", "CODIGOHISTCRED",
+                                         "CODIGOHISTCONTCRED", "COMPLHISTCONTCRED",    "COMPLHISTCRED"};
 
 const char* const TokensCred = "Nº Documento [NRDOCUMENTO]; Nome Cliente [NOMECLIFOR]";
 const char* const TokensDeb =
@@ -229,15 +229,19 @@ void TnKuxDMKuxCfgFinanceiro::ValidarDado() {
   ValidarContasAnaliticas();
   ValidarDataInicio();
   Field& inicio = nClientDataSet["INICIOUTILCENTROCUSTO"];
-  if (nClientDataSet["UTILCENTROCUSTO"].asString().trimmed() != QLatin1String("1") && !inicio.isNull())
-    inicio.clear();
+  if (nClientDataSet["UTILCENTROCUSTO"].asString().trimmed() != QLatin1String("1") && !inicio.isNull()) inicio.clear();
 }
 
 // Fee accounts may be synthetic: the transaction screens ask for the analytic one.
 void TnKuxDMKuxCfgFinanceiro::ValidarContasAnaliticas() {
   QList<const char*> campos;
-  if (FProduto != 0) campos << "CONTAMULTACRED" << "CONTAJUROSCRED" << "CONTADESCONTOCRED";
-  campos << "CONTAMULTADEB" << "CONTAJUROSDEB" << "CONTADESCONTODEB";
+  if (FProduto != 0)
+    campos << "CONTAMULTACRED"
+           << "CONTAJUROSCRED"
+           << "CONTADESCONTOCRED";
+  campos << "CONTAMULTADEB"
+         << "CONTAJUROSDEB"
+         << "CONTADESCONTODEB";
   for (const char* c : campos) {
     const Field& f = nClientDataSet[c];
     if (f.isNull()) continue;
@@ -252,9 +256,9 @@ void TnKuxDMKuxCfgFinanceiro::ValidarDataInicio() {
   TnDMConexao& con = nDataSetProvider.conexao();
   const QVariant chave = nClientDataSet["CODIGOESCRIT"].loadedValue();
   const int escrit = chave.isNull() ? FCodigoEscrit : chave.toInt();
-  const QVariant gravada = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("DATAINICIOUTILKUX"), QStringLiteral("CODIGOESCRIT = ?"),
-      {escrit});
+  const QVariant gravada =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("DATAINICIOUTILKUX"),
+                                      QStringLiteral("CODIGOESCRIT = ?"), {escrit});
   const QDate antiga = gravada.toDate();
   const QDate nova = nClientDataSet["DATAINICIOUTILKUX"].asDate();
   if (!nova.isValid() || antiga == nova) return;

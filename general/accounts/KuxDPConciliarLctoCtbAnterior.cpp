@@ -62,7 +62,11 @@ void TnKuxDPConciliarLctoCtbAnterior::DataModuleCreate() {
       {.name = "DataCaixa", .type = FieldType::Date, .label = "Data"},
       {.name = "TipoMovCaixa", .type = FieldType::String, .size = 20, .label = "Movimento"},
       {.name = "Historico", .type = FieldType::String, .size = 500, .label = "Histórico"},
-      {.name = "Valor", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
+      {.name = "Valor",
+       .type = FieldType::Decimal,
+       .precision = 18,
+       .scale = 2,
+       .label = "Valor",
        .displayFormat = "#,##0.00"},
   };
   SetPaginaGrade(CriarTab(QStringLiteral("Lançamentos")));
@@ -88,8 +92,7 @@ void TnKuxDPConciliarLctoCtbAnterior::ValidarDado() {
   if (FCodigoConta > 0) {
     const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
                                                           QStringLiteral("CODIGOCONTA = ?"), {FCodigoConta});
-    if (tipo.isNull())
-      throw EnParam(conta.alias(), QStringLiteral("Conta %1 não cadastrada.").arg(FCodigoConta));
+    if (tipo.isNull()) throw EnParam(conta.alias(), QStringLiteral("Conta %1 não cadastrada.").arg(FCodigoConta));
     if (tipo.toInt() == 1) throw EnParam(conta.alias(), Vdconsts::text("KuxSConciliarContaSintetica"));
   }
   FDataConciliacao = Param("pDataConciliacao").GetAsDate();
@@ -236,8 +239,7 @@ void TnKuxDPConciliarLctoCtbAnterior::actGravarExecute(QObject* sender) {
   Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("KuxSConciliarGravado", gravados));
 }
 
-TnDMPowerParamGrid::EstiloCelula TnKuxDPConciliarLctoCtbAnterior::PegarEstiloCelula(int linha,
-                                                                                    const QString&) const {
+TnDMPowerParamGrid::EstiloCelula TnKuxDPConciliarLctoCtbAnterior::PegarEstiloCelula(int linha, const QString&) const {
   EstiloCelula e;
   const Dataset& ds = nClientDataSet;
   if (linha >= 0 && linha < ds.recordCount() && ds.valueAt(linha, ds["Conciliar"].index()).toInt() == 1)

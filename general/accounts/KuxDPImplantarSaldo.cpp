@@ -53,8 +53,8 @@ void TnKuxDPImplantarSaldo::ConfigurarParametros(TnpqPowerParam& params) {
                    .hint = "Data de inicio da utilização do módulo financeiro.",
                    .enabled = false});
   // Headless only: the balances typed into the grid and saved.
-  params.AddParam({.alias = "pArquivo", .caption = "Arquivo", .kind = TnTipoParam::ntpOculto, .position = 20,
-                   .visible = false});
+  params.AddParam(
+      {.alias = "pArquivo", .caption = "Arquivo", .kind = TnTipoParam::ntpOculto, .position = 20, .visible = false});
   if (gCodigoEscrit() != 0) params.Param("pCodigoEscrit").SetAsString(QString::number(gCodigoEscrit()));
 }
 
@@ -71,7 +71,10 @@ void TnKuxDPImplantarSaldo::DataModuleCreate() {
       {.name = "Codigo", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
       {.name = "Tipo", .type = FieldType::String, .size = 2, .label = "S/A", .readOnly = true},
       {.name = "Classificacao", .type = FieldType::String, .size = 100, .visible = false},
-      {.name = "Descricao", .type = FieldType::String, .size = 200, .label = "Classificação / Descrição",
+      {.name = "Descricao",
+       .type = FieldType::String,
+       .size = 200,
+       .label = "Classificação / Descrição",
        .readOnly = true},
       {.name = "CodigoMoeda", .type = FieldType::Integer, .visible = false},
       {.name = "DesrMoeda", .type = FieldType::String, .size = 40, .label = "Moeda", .readOnly = true},
@@ -100,7 +103,10 @@ void TnKuxDPImplantarSaldo::DataModuleCreate() {
   ColunasGrade = {
       {.name = "Codigo", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
       {.name = "Tipo", .type = FieldType::String, .size = 2, .label = "S/A", .readOnly = true},
-      {.name = "Descricao", .type = FieldType::String, .size = 200, .label = "Classificação / Descrição",
+      {.name = "Descricao",
+       .type = FieldType::String,
+       .size = 200,
+       .label = "Classificação / Descrição",
        .readOnly = true},
       {.name = "DesrMoeda", .type = FieldType::String, .size = 40, .label = "Moeda", .readOnly = true},
       {.name = "SaldoIncial",
@@ -185,8 +191,7 @@ void TnKuxDPImplantarSaldo::Carregar() {
                        " and DATACAIXA = ? and ORIGEMLCTOCAIXA = ? order by CODIGOCONTA"),
         {FCodigoEscrit, FDataImplantacao, OrigemImplantacao});
     while (q.next())
-      gravados.insert(q.value(1).toInt(),
-                      {q.value(0).toInt(), Decimal::fromVariant(q.value(2)), q.value(3).toInt()});
+      gravados.insert(q.value(1).toInt(), {q.value(0).toInt(), Decimal::fromVariant(q.value(2)), q.value(3).toInt()});
   }
   QSqlQuery q = con.ExecuteQuery(
       QStringLiteral("select CA.CODIGOCONTA, CA.CLASSIFCONTA, CA.DESCRCONTA, CA.TIPOCONTA, MO.CODIGOMOEDA,"
@@ -271,8 +276,8 @@ bool TnKuxDPImplantarSaldo::DefinirNaturezaPorTecla(int key) {
 
 void TnKuxDPImplantarSaldo::nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
   TnDMPowerParamTab::nDBGridKeyDown(key, modifiers);
-  if (key == Qt::Key_Delete && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
-                                   Qt::ControlModifier) {
+  if (key == Qt::Key_Delete &&
+      (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier) {
     RemoverSaldo();
     key = 0;
   }
@@ -381,7 +386,8 @@ void TnKuxDPImplantarSaldo::actGravarExecute(QObject* sender) {
     c->DataCaixa = FDataImplantacao;
     c->CodigoConta = static_cast<int>(ds["Codigo"].asInteger());
     c->ValorConta = ds["SaldoIncial"].isNull() ? Decimal(0) : ds["SaldoIncial"].asDecimal();
-    c->TipoMovimento = ds["TipoMovimento"].isNull() ? kux::MovDebito : static_cast<int>(ds["TipoMovimento"].asInteger());
+    c->TipoMovimento =
+        ds["TipoMovimento"].isNull() ? kux::MovDebito : static_cast<int>(ds["TipoMovimento"].asInteger());
     c->OrigemLctoCaixa = OrigemImplantacao;
     c->HistoricoCaixa = Vdconsts::text("KuxSImplantarHistorico");
     c->TipoAlter = static_cast<kux::TTipoAlteracao>(alter);
@@ -417,10 +423,9 @@ void TnKuxDPImplantarSaldo::actGravarExecute(QObject* sender) {
   }
   SetTemAlteracao(!gravou);
   if (!contasRecusadas.isEmpty()) {
-    Msg(TnTipoMensagem::ntMsgErro,
-        Vdconsts::text("KuxSImplantarSemCotacao", contasRecusadas.join(QStringLiteral("; ")),
-                       FDataImplantacao.toString(QStringLiteral("dd/MM/yyyy")),
-                       moedasRecusadas.join(QStringLiteral("; "))));
+    Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("KuxSImplantarSemCotacao", contasRecusadas.join(QStringLiteral("; ")),
+                                                  FDataImplantacao.toString(QStringLiteral("dd/MM/yyyy")),
+                                                  moedasRecusadas.join(QStringLiteral("; "))));
     SetTemAlteracao(true);
   }
 }

@@ -100,9 +100,9 @@ void TnKuxDPZeramentoSaldo::ValidarDado() {
                                        QStringLiteral("ORIGEMLCTOCAIXA = ? and CODIGOESCRIT = ? and DATACAIXA = ?"),
                                        {OrigemZeramento, FCodigoEscrit, FDataBase}))
     throw EnParam(QStringLiteral("pDataBase"), Vdconsts::text("KuxSZeramentoJaRealizado"));
-  auto cfg = nDMConexao().ExecuteQueryView(QStringLiteral(
-      "select first 1 CG.*, CO.CLASSIFCONTA CLASSIFCONP from KUXCFGZERAMENTO CG"
-      " join KUXCONTA CO on CO.CODIGOCONTA = CG.CODIGOCONTACONPART order by CG.CODIGOZERAMENTO"));
+  auto cfg = nDMConexao().ExecuteQueryView(
+      QStringLiteral("select first 1 CG.*, CO.CLASSIFCONTA CLASSIFCONP from KUXCFGZERAMENTO CG"
+                     " join KUXCONTA CO on CO.CODIGOCONTA = CG.CODIGOCONTACONPART order by CG.CODIGOZERAMENTO"));
   if (cfg->isEmpty()) throw EnParam(QStringLiteral("pDataBase"), Vdconsts::text("KuxSZeramentoSemConfiguracao"));
   const QString classif = cfg->field(QStringLiteral("CLASSIFCONP")).asString().trimmed();
   const int grupoConPart = classif.isEmpty() ? 0 : classif.at(0).digitValue();
@@ -121,9 +121,9 @@ void TnKuxDPZeramentoSaldo::ValidarDado() {
 void TnKuxDPZeramentoSaldo::Executar() {
   TnDMPowerParam::Executar();
   TnDMConexao& con = nDMConexao();
-  auto cfg = con.ExecuteQueryView(QStringLiteral(
-      "select first 1 CG.*, CO.CLASSIFCONTA CLASSIFCONP, CO.DESCRCONTA DESCRCONP from KUXCFGZERAMENTO CG"
-      " join KUXCONTA CO on CO.CODIGOCONTA = CG.CODIGOCONTACONPART order by CG.CODIGOZERAMENTO"));
+  auto cfg = con.ExecuteQueryView(
+      QStringLiteral("select first 1 CG.*, CO.CLASSIFCONTA CLASSIFCONP, CO.DESCRCONTA DESCRCONP from KUXCFGZERAMENTO CG"
+                     " join KUXCONTA CO on CO.CODIGOCONTA = CG.CODIGOCONTACONPART order by CG.CODIGOZERAMENTO"));
   const auto valor = [&cfg](const char* c) { return cfg->field(QLatin1String(c)).value(); };
   const int contaConPart = valor("CODIGOCONTACONPART").toInt();
   const int histConPart = valor("CODIGOHISTCONPART").toInt();
@@ -137,9 +137,12 @@ void TnKuxDPZeramentoSaldo::Executar() {
 
   auto saldos = CriarDMNovoAs<TnKuxDPGerarSaldoContaIndividual>(QStringLiteral("TnKuxDPGerarSaldoContaIndividual"));
   const QString data = FDataBase.toString(QStringLiteral("dd/MM/yyyy"));
-  for (auto [alias, v] : {std::pair{"pCODIGOESCRIT", QString::number(FCodigoEscrit)}, {"pDataInicial", data},
-                          {"pDataFinal", data}, {"pClassifConta", FFiltroClassifGrupo},
-                          {"pGerarSaldoAnterior", QStringLiteral("1")}, {"pQuebra", QStringLiteral("2")}})
+  for (auto [alias, v] : {std::pair{"pCODIGOESCRIT", QString::number(FCodigoEscrit)},
+                          {"pDataInicial", data},
+                          {"pDataFinal", data},
+                          {"pClassifConta", FFiltroClassifGrupo},
+                          {"pGerarSaldoAnterior", QStringLiteral("1")},
+                          {"pQuebra", QStringLiteral("2")}})
     saldos->Param(QLatin1String(alias)).SetAsString(v);
   saldos->Executar();
   Dataset& contas = saldos->nClientDataSet;
@@ -173,7 +176,8 @@ void TnKuxDPZeramentoSaldo::Executar() {
     progresso.IncProgressoTotal(QStringLiteral("Zerando Conta %1 - %2").arg(conta).arg(descr));
     const bool credora = contas["NaturSaldo"].asInteger() == -1;
     const bool positivo = saldo >= Decimal(0);
-    const int tipo = credora ? (positivo ? kux::MovDebito : kux::MovCredito) : (positivo ? kux::MovCredito : kux::MovDebito);
+    const int tipo =
+        credora ? (positivo ? kux::MovDebito : kux::MovCredito) : (positivo ? kux::MovCredito : kux::MovDebito);
     const Decimal v = saldo.abs();
     // The builder's description is "classification - description".
     const QString classif = contas["ClassifConta"].asString().trimmed();

@@ -35,8 +35,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"KuxSZeramentoGerSucesso", "Zeramento com sucesso! Foram criados %d  lançamentos automáticos."},
     {"KuxSZeramentoNaoEncontrado", "Não foram encontrados lançamentos de zeramento nesta data."},
     {"KuxSZeramentoCancelado", "Foram cancelados %d lançamentos de zeramento."},
-    {"KuxSZeramentoGerAntesInicio",
-     "Data Base é menor que a data incial de utilização do financeiro. Verifique!"},
+    {"KuxSZeramentoGerAntesInicio", "Data Base é menor que a data incial de utilização do financeiro. Verifique!"},
     {"KuxSConciliarContaSintetica", "Conta selecionada é sintética, verifique!"},
     {"KuxSConciliarGravado", "%d lançamentos conciliados."},
 };

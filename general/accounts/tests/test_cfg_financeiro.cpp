@@ -45,28 +45,18 @@ TEST_F(CfgFinanceiro, MovingTheStartDateOverOpeningEntries) {
     const char* nome;
     std::function<void()> preparar;
     bool falharGravacao;
-    const char* resposta;    // to the question about the opening entries; null: none asked
-    const char* recusa;      // start of the refusal; null: saved
-    QDate dataImplantacao;   // of the opening entries afterwards
+    const char* resposta;   // to the question about the opening entries; null: none asked
+    const char* recusa;     // start of the refusal; null: saved
+    QDate dataImplantacao;  // of the opening entries afterwards
   };
   const Caso casos[] = {
       {"only opening entries, Sim", {}, false, "Sim", nullptr, kMar31},
       {"only opening entries, Não", {}, false, "Não", nullptr, kFev28},
-      {"an ordinary entry on 15 March",
-       [this] { lancar(1, QDate(2026, 3, 15), 3, 1, "10", 2, 1); },
-       false,
-       nullptr,
-       "Existem lançamentos anteriores a nova data, favor excluir os mesmos ou informar outra data.",
-       kFev28},
-      {"another office's entry in March does not count",
-       [this] { lancar(3, QDate(2026, 3, 15), 3, 1, "10", 2, 1); },
-       false,
-       "Sim",
-       nullptr,
-       kMar31},
-      {"a dollar opening entry without a quotation on 31 March",
-       [this] { lancar(1, kFev28, 4, 1, "20", 9, 3); },
-       false,
+      {"an ordinary entry on 15 March", [this] { lancar(1, QDate(2026, 3, 15), 3, 1, "10", 2, 1); }, false, nullptr,
+       "Existem lançamentos anteriores a nova data, favor excluir os mesmos ou informar outra data.", kFev28},
+      {"another office's entry in March does not count", [this] { lancar(3, QDate(2026, 3, 15), 3, 1, "10", 2, 1); },
+       false, "Sim", nullptr, kMar31},
+      {"a dollar opening entry without a quotation on 31 March", [this] { lancar(1, kFev28, 4, 1, "20", 9, 3); }, false,
        "Sim",
        "Não é possível atualizar os lançamentos de implantação de saldo. \r\nNão há cotações na data 31/03/2026 "
        "para as moedas: \r\n2 - Dólar\r\n",
@@ -77,16 +67,8 @@ TEST_F(CfgFinanceiro, MovingTheStartDateOverOpeningEntries) {
          FConexao->ExecuteDirect(
              "insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (2, '2026-03-31', 5)");
        },
-       false,
-       "Sim",
-       nullptr,
-       kMar31},
-      {"the row's own update fails after the re-dating",
-       {},
-       true,
-       "Sim",
-       "não gravado",
-       kFev28},
+       false, "Sim", nullptr, kMar31},
+      {"the row's own update fails after the re-dating", {}, true, "Sim", "não gravado", kFev28},
   };
   FConexao->ExecuteDefinition("CREATE OR ALTER EXCEPTION TESTE_FALHA 'falha de teste'");
   for (const Caso& c : casos) {
@@ -141,13 +123,12 @@ TEST_F(CfgFinanceiro, AnalyticAccountsChecked) {
     bool recusa;
   };
   const Caso casos[] = {
-      {"CONTAJUROSDEB", 10, 0, true},     // synthetic
-      {"CONTAJUROSDEB", 99, 0, true},     // not in the chart
-      {"CONTAMULTADEB", 11, 0, false},    // analytic
-      {"CONTATARIFADEB", 14, 0, false},   // fee accounts are not checked
-      {"CONTAJUROSCRED", 8, 2, true},     // receipts checked outside the finance product
-      {"CONTATARIFACRED", 14, 2, false},
-      {"CONTAJUROSCRED", 8, 0, false},    // hidden there, so not checked
+      {"CONTAJUROSDEB", 10, 0, true},    // synthetic
+      {"CONTAJUROSDEB", 99, 0, true},    // not in the chart
+      {"CONTAMULTADEB", 11, 0, false},   // analytic
+      {"CONTATARIFADEB", 14, 0, false},  // fee accounts are not checked
+      {"CONTAJUROSCRED", 8, 2, true},    // receipts checked outside the finance product
+      {"CONTATARIFACRED", 14, 2, false}, {"CONTAJUROSCRED", 8, 0, false},  // hidden there, so not checked
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.conta) + " produto " + std::to_string(c.produto));
@@ -216,10 +197,12 @@ TEST_F(CfgFinanceiro, FinanceProductHidesReceiptsAndTakesThePostingFlagFromTheOf
 TEST_F(CfgFinanceiro, OpenCacheToldOfEachChange) {
   TListaCds& cache = TListaCds::Criar();
   auto dm = abrir();
-  EXPECT_EQ(test::Gravar(*dm, test::AposRecusa::Cancelar, [](Dataset& ds) {
-              ds.edit();
-              ds["CODIGOHISTDEB"].setValue(3);
-            }).mensagem,
+  EXPECT_EQ(test::Gravar(*dm, test::AposRecusa::Cancelar,
+                         [](Dataset& ds) {
+                           ds.edit();
+                           ds["CODIGOHISTDEB"].setValue(3);
+                         })
+                .mensagem,
             "");
   EXPECT_EQ(cache.Avisos("KUXCFGFINANCEIRO/1"), 1);
   TListaCds::Destruir();

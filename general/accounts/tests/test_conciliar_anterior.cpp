@@ -50,8 +50,8 @@ class ConciliarAnterior : public ImplantacaoTeste {
   }
   QStringList conciliados() {
     QStringList l;
-    QSqlQuery q = FConexao->ExecuteQuery(
-        "select CODIGOESCRIT, CODIGOCAIXA from KUXCAIXA where LCTOCONCICAIXA = 1 order by 1, 2");
+    QSqlQuery q =
+        FConexao->ExecuteQuery("select CODIGOESCRIT, CODIGOCAIXA from KUXCAIXA where LCTOCONCICAIXA = 1 order by 1, 2");
     while (q.next()) l << QStringLiteral("%1/%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
     return l;
   }

@@ -165,8 +165,8 @@ TEST_F(ImplantarSaldo, EditingRulesAndMissingSettings) {
 TEST_F(ImplantarSaldo, NatureKeysFollowTheirCaptions) {
   ASSERT_EQ(carregar().status, RunResult::Status::Concluido);
   grade().FindKey({3});
-  for (auto [tecla, natureza] : {std::pair{int(Qt::Key_C), QVariant(-1)}, {int(Qt::Key_D), QVariant(1)},
-                                 {int(Qt::Key_Backspace), QVariant()}}) {
+  for (auto [tecla, natureza] :
+       {std::pair{int(Qt::Key_C), QVariant(-1)}, {int(Qt::Key_D), QVariant(1)}, {int(Qt::Key_Backspace), QVariant()}}) {
     EXPECT_TRUE(FProcesso->DefinirNaturezaPorTecla(tecla));
     EXPECT_EQ(grade()["TipoMovimento"].value(), natureza);
   }
@@ -207,12 +207,9 @@ TEST_F(ImplantarSaldo, FileLinesAreTypedAndSavedOrRefusedWhole) {
     const char* recusa;  // null: saved
   };
   const Caso casos[] = {
-      {"3;1.500,00;D\n7;200;C\n", nullptr},
-      {"3;10,00;D\n99;5;D\n", "Linha 2, campo Conta"},
-      {"3;abc;D\n", "Linha 1, campo Saldo Inicial"},
-      {"3;10,00;X\n", "Linha 1, campo Natureza Saldo"},
-      {"1;10,00;D\n", "Linha 1, campo Conta"},
-      {"3;10,00\n", "Linha 1: esperados 3 campos"},
+      {"3;1.500,00;D\n7;200;C\n", nullptr},          {"3;10,00;D\n99;5;D\n", "Linha 2, campo Conta"},
+      {"3;abc;D\n", "Linha 1, campo Saldo Inicial"}, {"3;10,00;X\n", "Linha 1, campo Natureza Saldo"},
+      {"1;10,00;D\n", "Linha 1, campo Conta"},       {"3;10,00\n", "Linha 1: esperados 3 campos"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);

@@ -99,8 +99,12 @@ class Zeramento : public ImplantacaoTeste {
   }
   QString saldo(int conta) {
     auto b = CriarDMNovoAs<TnKuxDPGerarSaldoContaIndividual>("TnKuxDPGerarSaldoContaIndividual");
-    for (auto [a, v] : {std::pair{"pCODIGOESCRIT", "1"}, {"pDataInicial", "31/12/2026"}, {"pDataFinal", "31/12/2026"},
-                        {"pGerarSaldoAnterior", "1"}, {"pQuebra", "2"}, {"pCodigoConta", ""}})
+    for (auto [a, v] : {std::pair{"pCODIGOESCRIT", "1"},
+                        {"pDataInicial", "31/12/2026"},
+                        {"pDataFinal", "31/12/2026"},
+                        {"pGerarSaldoAnterior", "1"},
+                        {"pQuebra", "2"},
+                        {"pCodigoConta", ""}})
       b->Param(a).SetAsString(v);
     b->Param("pCodigoConta").SetAsString(QString::number(conta));
     b->Executar();
@@ -155,11 +159,17 @@ TEST_F(Zeramento, ResultBalancesMoveToTheCounterpartAndTheResult) {
     QStringList entradas;
   };
   const Caso casos[] = {
-      {"profit", "100", "60", true, {"9 D 100.00", "16 C 100.00", "11 C 60.00", "16 D 60.00", "16 D 40.00",
-                                     "17 C 40.00"}},
+      {"profit",
+       "100",
+       "60",
+       true,
+       {"9 D 100.00", "16 C 100.00", "11 C 60.00", "16 D 60.00", "16 D 40.00", "17 C 40.00"}},
       {"loss", "50", "80", true, {"9 D 50.00", "16 C 50.00", "11 C 80.00", "16 D 80.00", "16 C 30.00", "18 D 30.00"}},
       {"zero sum: no zero-value entries", "60", "60", true, {"9 D 60.00", "16 C 60.00", "11 C 60.00", "16 D 60.00"}},
-      {"without the automatic entry", "100", "60", false,
+      {"without the automatic entry",
+       "100",
+       "60",
+       false,
        {"9 D 100.00", "16 C 100.00", "11 C 60.00", "16 D 60.00", "16 D 40.00"}},
   };
   for (const Caso& c : casos) {
@@ -170,15 +180,16 @@ TEST_F(Zeramento, ResultBalancesMoveToTheCounterpartAndTheResult) {
     const RunResult r = rodar("TnKuxDPZeramentoSaldo");
     ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
     EXPECT_EQ(zeramentos(), c.entradas);
-    EXPECT_EQ(mensagens(), QString("Zeramento com sucesso! Foram criados %1 lançamentos automáticos.")
-                               .arg(c.entradas.size()));
+    EXPECT_EQ(mensagens(),
+              QString("Zeramento com sucesso! Foram criados %1 lançamentos automáticos.").arg(c.entradas.size()));
     EXPECT_EQ(saldo(9), "0.00");
     EXPECT_EQ(saldo(11), "0.00");
   }
-  EXPECT_EQ(linhas("select HISTORICOCAIXA, CODIGOHISTCTB from KUXCAIXA where ORIGEMLCTOCAIXA = 8 and CODIGOCONTA in"
-                   " (9, 16) order by CODIGOCAIXA")
-                .mid(0, 2),
-            (QStringList{"Zeramento 3.01 Honorários  Encerramento|2", "Transf. Resultado do exercício  Encerramento|1"}));
+  EXPECT_EQ(
+      linhas("select HISTORICOCAIXA, CODIGOHISTCTB from KUXCAIXA where ORIGEMLCTOCAIXA = 8 and CODIGOCONTA in"
+             " (9, 16) order by CODIGOCAIXA")
+          .mid(0, 2),
+      (QStringList{"Zeramento 3.01 Honorários  Encerramento|2", "Transf. Resultado do exercício  Encerramento|1"}));
 }
 
 TEST_F(Zeramento, RefusalsWriteNothing) {
@@ -262,16 +273,17 @@ class ZeramentoGer : public Zeramento {
           " values (?, ?, ?, ?)",
           {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
     const QDate dez(2026, 12, 5);
-    ratear(1, lancar(1, dez, 11, 1, "120", 2, 2), 2, "70");   // expense 70 on centre 2 ...
-    ratear(1, FUltimo, 3, "50");                              // ... and 50 on centre 3
-    ratear(1, lancar(1, dez, 9, -1, "90", 2, 1), 5, "90");    // revenue 90 on centre 5
-    ratear(1, lancar(1, dez, 11, -1, "20", 2, 2), 5, "20");   // an expense credit on centre 5: -20
-    ratear(1, lancar(1, dez, 9, -1, "30", 2, 1), 3, "30");    // revenue 30 on centre 3
-    ratear(1, lancar(1, dez, 9, 1, "30", 2, 1), 3, "30");     // ... reversed: 0
+    ratear(1, lancar(1, dez, 11, 1, "120", 2, 2), 2, "70");  // expense 70 on centre 2 ...
+    ratear(1, FUltimo, 3, "50");                             // ... and 50 on centre 3
+    ratear(1, lancar(1, dez, 9, -1, "90", 2, 1), 5, "90");   // revenue 90 on centre 5
+    ratear(1, lancar(1, dez, 11, -1, "20", 2, 2), 5, "20");  // an expense credit on centre 5: -20
+    ratear(1, lancar(1, dez, 9, -1, "30", 2, 1), 3, "30");   // revenue 30 on centre 3
+    ratear(1, lancar(1, dez, 9, 1, "30", 2, 1), 3, "30");    // ... reversed: 0
   }
   QStringList itens() {
-    return linhas("select CODIGOCENTROCUSTO, CODIGOCONTA, TIPOMOVCAIXA, VALOR from KUXZERAMENTOGER"
-                  " where CODIGOESCRIT = 1 order by SEQZERAGER");
+    return linhas(
+        "select CODIGOCENTROCUSTO, CODIGOCONTA, TIPOMOVCAIXA, VALOR from KUXZERAMENTOGER"
+        " where CODIGOESCRIT = 1 order by SEQZERAGER");
   }
 };
 
@@ -294,8 +306,13 @@ TEST_F(ZeramentoGer, MovementTypeByTheCentresGroupNature) {
     int valor;
     int tipo;
   };
-  for (const Caso& c : {Caso{"1.01", 50, -1}, {"1.01", 0, -1}, {"1.01", -50, 1}, {"2.01", 50, 1}, {"2.01", -50, -1},
-                        {"2.01", 0, -1}, {"X", 50, -1}})
+  for (const Caso& c : {Caso{"1.01", 50, -1},
+                        {"1.01", 0, -1},
+                        {"1.01", -50, 1},
+                        {"2.01", 50, 1},
+                        {"2.01", -50, -1},
+                        {"2.01", 0, -1},
+                        {"X", 50, -1}})
     EXPECT_EQ(TnKuxDPZeramentoSaldoGer::TipoMovimento(c.classif, Decimal(c.valor), naturezas), c.tipo)
         << c.classif << " " << c.valor;
 }
