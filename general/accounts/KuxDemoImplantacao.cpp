@@ -29,14 +29,10 @@ struct ContaDemo {
 };
 
 const ContaDemo contas[] = {
-    {21, 2, "3.01.010", "Juros e Multas Recebidos", -1},
-    {22, 2, "3.01.011", "Descontos Obtidos", -1},
-    {23, 2, "4.01.010", "Juros e Multas Pagos", 1},
-    {24, 2, "4.01.011", "Descontos Concedidos em Pagamentos", 1},
-    {25, 2, "4.01.012", "Tarifas Bancárias", 1},
-    {26, 1, "2.01", "Patrimônio Líquido", -1},
-    {27, 2, "2.01.001", "Resultado do Exercício", -1},
-    {28, 2, "2.01.002", "Lucros Acumulados", -1},
+    {21, 2, "3.01.010", "Juros e Multas Recebidos", -1}, {22, 2, "3.01.011", "Descontos Obtidos", -1},
+    {23, 2, "4.01.010", "Juros e Multas Pagos", 1},      {24, 2, "4.01.011", "Descontos Concedidos em Pagamentos", 1},
+    {25, 2, "4.01.012", "Tarifas Bancárias", 1},         {26, 1, "2.01", "Patrimônio Líquido", -1},
+    {27, 2, "2.01.001", "Resultado do Exercício", -1},   {28, 2, "2.01.002", "Lucros Acumulados", -1},
     {29, 2, "2.01.003", "Prejuízos Acumulados", -1},
 };
 
@@ -50,11 +46,11 @@ int GravarContas(TnDMConexao& con) {
   int n = 0;
   for (const ContaDemo& c : contas)
     if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ?"), {c.codigo}).next())
-      n += con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
-                                            " NATURSALDO, MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, ?,"
-                                            " 0, '0')"),
-                             {c.codigo, c.tipo, QString::fromLatin1(c.classif), QString::fromUtf8(c.descricao),
-                              c.natureza});
+      n += con.ExecuteDirect(
+          QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
+                         " NATURSALDO, MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, ?,"
+                         " 0, '0')"),
+          {c.codigo, c.tipo, QString::fromLatin1(c.classif), QString::fromUtf8(c.descricao), c.natureza});
   return n;
 }
 
@@ -75,21 +71,21 @@ int GravarConfiguracao() {
   ds["DATAINICIOUTILKUX"].setValue(hoje.addDays(1 - hoje.day()));
   ds["UTILCENTROCUSTO"].setValue(QStringLiteral("0"));
   const std::pair<const char*, int> valores[] = {
-      {"CONTAMULTACRED", 21},      {"CODIGOHISTMULTACRED", 1},   {"CONTAJUROSCRED", 21},
-      {"CODIGOHISTJUROCRED", 1},   {"CONTADESCONTOCRED", 22},    {"CODIGOHISTDESCONTOCRED", 1},
-      {"CONTATARIFACRED", 25},     {"CODIGOHISTTARIFACRED", 1},  {"CODIGOHISTCRED", 1},
-      {"CODIGOHISTCONTCRED", 1},   {"CONTAMULTADEB", 23},        {"CODIGOHISTMULTADEB", 2},
-      {"CONTAJUROSDEB", 23},       {"CODIGOHISTJURODEB", 2},     {"CONTADESCONTODEB", 24},
+      {"CONTAMULTACRED", 21},       {"CODIGOHISTMULTACRED", 1},  {"CONTAJUROSCRED", 21},
+      {"CODIGOHISTJUROCRED", 1},    {"CONTADESCONTOCRED", 22},   {"CODIGOHISTDESCONTOCRED", 1},
+      {"CONTATARIFACRED", 25},      {"CODIGOHISTTARIFACRED", 1}, {"CODIGOHISTCRED", 1},
+      {"CODIGOHISTCONTCRED", 1},    {"CONTAMULTADEB", 23},       {"CODIGOHISTMULTADEB", 2},
+      {"CONTAJUROSDEB", 23},        {"CODIGOHISTJURODEB", 2},    {"CONTADESCONTODEB", 24},
       {"CODIGOHISTDESCONTODEB", 2}, {"CONTATARIFADEB", 25},      {"CODIGOHISTTARIFADEB", 2},
-      {"CODIGOHISTDEB", 2},        {"CODIGOHISTCONTDEB", 2},     {"CODIGOHISTMOVIMENTACAO", 3},
+      {"CODIGOHISTDEB", 2},         {"CODIGOHISTCONTDEB", 2},    {"CODIGOHISTMOVIMENTACAO", 3},
       {"CODIGOHISTMVTOCONTRP", 3}};
   for (const auto& [campo, valor] : valores)
     if (ds[campo].isNull()) ds[campo].setValue(valor);
   if (ds["COMPLHISTCRED"].isNull()) ds["COMPLHISTCRED"].setValue(QStringLiteral("Doc. [NRDOCUMENTO] [NOMECLIFOR]"));
   if (ds["COMPLHISTDEB"].isNull()) ds["COMPLHISTDEB"].setValue(QStringLiteral("Doc. [NRDOCUMENTO] [NOMECLIFOR]"));
   ds.post();
-  if (dm->ApplyUpdates(0) > 0) throw Error(ds.delta().empty() ? QStringLiteral("Configuração não gravada.")
-                                                                 : ds.delta().front().error());
+  if (dm->ApplyUpdates(0) > 0)
+    throw Error(ds.delta().empty() ? QStringLiteral("Configuração não gravada.") : ds.delta().front().error());
   return 1;
 }
 
