@@ -125,6 +125,7 @@ void TnKuxDPConciliarLctoCtbAnterior::Executar() {
     }
     sql += QStringLiteral(" order by CX.CODIGOESCRIT, CX.DATACAIXA, CX.CODIGOCAIXA");
     QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
+    if (PaginaGrade() >= 0) SetActivePageIndexExecute(PaginaGrade());
     while (q.next()) {
       ds.append();
       ds["CodigoEscrit"].setValue(q.value(0));

@@ -40,6 +40,7 @@ void TnKuxDPImplantarSaldo::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   const bool financeiro = Session::current().PegarProduto() == 0;
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",
@@ -259,6 +260,35 @@ void TnKuxDPImplantarSaldo::RemoverSaldo() {
   ds.post();
 }
 
+void TnKuxDPImplantarSaldo::EditarSaldo() {
+  Dataset& ds = nClientDataSet;
+  if (!ds.active() || ds.isEmpty()) return;
+  if (ds["Tipo"].asString().trimmed() == QLatin1String("S")) throw Error(Vdconsts::text("KuxSImplantarSintetica"));
+  const QString atual = ds["SaldoIncial"].isNull()
+                            ? QString()
+                            : FormatarDecimal(ds["SaldoIncial"].asDecimal(), QStringLiteral("#,##0.00"));
+  const std::optional<QString> texto = Dialogs::current().InputQuery(
+      QStringLiteral("Saldo Inicial"),
+      QStringLiteral("Saldo inicial da conta %1:").arg(ds["Descricao"].asString().simplified()), atual);
+  if (!texto) return;
+  std::optional<Decimal> saldo;
+  if (!texto->trimmed().isEmpty()) {
+    saldo = Decimal::tryParseBr(texto->trimmed());
+    if (!saldo) throw Error(QStringLiteral("Saldo Inicial: \"%1\" não é um valor válido.").arg(texto->trimmed()));
+  }
+  ds.edit();
+  if (saldo)
+    ds["SaldoIncial"].setValue(saldo->toVariant());
+  else
+    ds["SaldoIncial"].clear();
+  try {
+    ds.post();
+  } catch (...) {
+    ds.cancel();
+    throw;
+  }
+}
+
 bool TnKuxDPImplantarSaldo::DefinirNaturezaPorTecla(int key) {
   Dataset& ds = nClientDataSet;
   if (!ds.active() || ds.isEmpty()) return false;
@@ -269,16 +299,30 @@ bool TnKuxDPImplantarSaldo::DefinirNaturezaPorTecla(int key) {
     natureza = -1;
   else if (key != Qt::Key_Backspace)
     return false;
-  if (ds.state() == DataSetState::Browse) ds.edit();
+  const bool editando = ds.state() != DataSetState::Browse;
+  if (!editando) ds.edit();
   ds["TipoMovimento"].setValue(natureza);
+  if (!editando) {
+    try {
+      ds.post();
+    } catch (...) {
+      ds.cancel();
+      throw;
+    }
+  }
   return true;
 }
 
 void TnKuxDPImplantarSaldo::nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
   TnDMPowerParamTab::nDBGridKeyDown(key, modifiers);
-  if (key == Qt::Key_Delete &&
-      (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+  const auto mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
     RemoverSaldo();
+    key = 0;
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    EditarSaldo();
+    key = 0;
+  } else if (mods == Qt::NoModifier && DefinirNaturezaPorTecla(key)) {
     key = 0;
   }
 }

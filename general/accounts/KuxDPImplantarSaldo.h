@@ -23,6 +23,7 @@ class TnKuxDPImplantarSaldo : public platform::TnDMPowerParamTab {
   void actGravarExecute(QObject* sender = nullptr) override;
   void actCancelarExecute(QObject* sender = nullptr) override;
   void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+  void nDBGridDblClick() override { EditarSaldo(); }
   EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const override;
   // A headless run prints its messages, not the grid.
   QString ImprimirResultado() override { return {}; }
@@ -30,9 +31,11 @@ class TnKuxDPImplantarSaldo : public platform::TnDMPowerParamTab {
   // The opening date (start of cash control less one day); raises the
   // configuration message when the office has no settings.
   QDate DataImplantacao();
+  // Enter or a double click: asks the current account's balance.
+  void EditarSaldo();
   // Ctrl+Del on a row with a balance: asks, then empties it.
   void RemoverSaldo();
-  // The nature column's keys: D debit, C credit, Backspace none.
+  // The nature keys on the current row: D debit, C credit, Backspace none.
   bool DefinirNaturezaPorTecla(int key);
 
  private:

@@ -37,6 +37,7 @@ QDate dataBase(TnpqParamItem& p) {
 
 void AddEscritorio(TnpqPowerParam& params) {
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",

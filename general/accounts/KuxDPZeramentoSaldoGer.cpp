@@ -48,6 +48,7 @@ QString TnKuxDPZeramentoSaldoGer::PegarVerificaSelecao() const {
 void TnKuxDPZeramentoSaldoGer::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",

@@ -114,13 +114,13 @@ TEST_F(ImplantacaoSemTela, SettingsAndZeroingConfigurationExportAndImport) {
 }
 
 TEST_F(ImplantacaoSemTela, OpeningBalancesFromAFile) {
-  Saida s = zuli({"--run", "TnKuxDPImplantarSaldo", "pCodigoEscrit=1",
-                  "pArquivo=" + arquivo("ruim.csv", "3;500,00;D\n9;10;Z\n")});
+  Saida s = zuli(
+      {"--run", "TnKuxDPImplantarSaldo", "pCodigoEscrit=1", "pArquivo=" + arquivo("ruim.csv", "3;500,00;D\n9;10;Z\n")});
   EXPECT_EQ(s.rc, 1);
   EXPECT_TRUE((s.out + s.err).contains("Linha 2, campo Natureza Saldo")) << (s.out + s.err).toStdString();
   EXPECT_EQ(consultar("select count(*) from KUXCAIXA where ORIGEMLCTOCAIXA = 9"), "1");
-  s = zuli({"--run", "TnKuxDPImplantarSaldo", "pCodigoEscrit=1",
-            "pArquivo=" + arquivo("saldos.csv", "3;500,00;D\n7;;\n")});
+  s = zuli(
+      {"--run", "TnKuxDPImplantarSaldo", "pCodigoEscrit=1", "pArquivo=" + arquivo("saldos.csv", "3;500,00;D\n7;;\n")});
   EXPECT_EQ(s.rc, 0) << (s.out + s.err).toStdString();
   EXPECT_EQ(consultar("select CODIGOCONTA || ' ' || VALORCAIXA || ' ' || DATACAIXA from KUXCAIXA"
                       " where ORIGEMLCTOCAIXA = 9"),
@@ -128,8 +128,13 @@ TEST_F(ImplantacaoSemTela, OpeningBalancesFromAFile) {
 }
 
 TEST_F(ImplantacaoSemTela, ZeroingsAndTheirCancellations) {
-  const QStringList zerar{"--run", "TnKuxDPZeramentoSaldo", "pCodigoEscrit=1", "pDataBase=31/12/2026",
-                          "pComplemento=Encerramento", "--answer", "Sim"};
+  const QStringList zerar{"--run",
+                          "TnKuxDPZeramentoSaldo",
+                          "pCodigoEscrit=1",
+                          "pDataBase=31/12/2026",
+                          "pComplemento=Encerramento",
+                          "--answer",
+                          "Sim"};
   Saida s = zuli(zerar);
   EXPECT_EQ(s.rc, 0) << (s.out + s.err).toStdString();
   EXPECT_TRUE(s.out.contains("Zeramento com sucesso! Foram criados 6 lançamentos automáticos.")) << s.out.toStdString();
@@ -144,13 +149,12 @@ TEST_F(ImplantacaoSemTela, ZeroingsAndTheirCancellations) {
   EXPECT_EQ(s.rc, 1);
   EXPECT_TRUE((s.out + s.err).contains("Não foram encontrados lançamentos de zeramento nesta data."));
 
-  const QStringList gerencial{"--run", "TnKuxDPZeramentoSaldoGer", "pCodigoEscrit=1", "pDataBase=31/12/2026",
-                              "--answer", "Sim"};
+  const QStringList gerencial{
+      "--run", "TnKuxDPZeramentoSaldoGer", "pCodigoEscrit=1", "pDataBase=31/12/2026", "--answer", "Sim"};
   s = zuli(gerencial);
   EXPECT_EQ(s.rc, 0) << (s.out + s.err).toStdString();
   EXPECT_TRUE(s.out.contains("Foram criados 1  lançamentos automáticos.")) << s.out.toStdString();
-  s = zuli({"--run", "TnKuxDPCancelarZeramentoSaldoGer", "pCodigoEscrit=1", "pDataBase=31/12/2026", "--answer",
-            "Sim"});
+  s = zuli({"--run", "TnKuxDPCancelarZeramentoSaldoGer", "pCodigoEscrit=1", "pDataBase=31/12/2026", "--answer", "Sim"});
   EXPECT_EQ(s.rc, 0) << (s.out + s.err).toStdString();
   EXPECT_TRUE(s.out.contains("Foram cancelados 1 lançamentos de zeramento.")) << s.out.toStdString();
 }
