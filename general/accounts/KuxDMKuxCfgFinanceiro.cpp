@@ -156,10 +156,15 @@ const RegisterDef& TnKuxDMKuxCfgFinanceiro::Tabela() {
       .chave = "CODIGOESCRIT",
       .campos = colunas(),
       .ordem = "T_T.CODIGOESCRIT",
-      .verificaSelecao = "CODIGOESCRIT",
   };
   // clang-format on
   return def;
+}
+
+// The accounting product opens the selected company's row; the finance
+// product lists every office.
+QString TnKuxDMKuxCfgFinanceiro::PegarVerificaSelecao() const {
+  return FProduto == 2 ? QStringLiteral("CODIGOESCRIT") : QString();
 }
 
 void TnKuxDMKuxCfgFinanceiro::DepoisConfigurar(QObject* form) {
@@ -270,15 +275,17 @@ void TnKuxDMKuxCfgFinanceiro::ValidarDataInicio() {
           .next())
     throw EnField(QStringLiteral("DATAINICIOUTILKUX"), Vdconsts::text("KuxSCfgFinLancamentosAnteriores"));
 
-  if (!con.ExecuteQuery(QStringLiteral("select first 1 1 from KUXCAIXA where CODIGOESCRIT = ? and ORIGEMLCTOCAIXA = ?"),
-                        {escrit, OrigemImplantacao})
+  // Asked only when an opening entry would move.
+  const QDate data = nova.addDays(-1);
+  if (!con.ExecuteQuery(QStringLiteral("select first 1 1 from KUXCAIXA where CODIGOESCRIT = ? and ORIGEMLCTOCAIXA = ?"
+                                       " and DATACAIXA <> ?"),
+                        {escrit, OrigemImplantacao, data})
            .next())
     return;
   if (Ndialogs::nMessageDlg(Vdconsts::text("KuxSCfgFinConfirmaImplantacao"), DlgKind::Confirmation,
                             {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
 
-  const QDate data = nova.addDays(-1);
   QSqlQuery q = con.ExecuteQuery(
       QStringLiteral("select distinct CO.CODIGOCONTA, CO.CODIGOMOEDA, MO.NOMEMOEDA, CT.VALORCOTACAO from KUXCAIXA CA"
                      " join KUXCONTA CO on CO.CODIGOCONTA = CA.CODIGOCONTA and CO.MODALIDADECONTA = ?"

@@ -19,6 +19,7 @@ class TnKuxDMKuxCfgFinanceiro : public platform::TnDMClientDataSet {
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
+  QString PegarVerificaSelecao() const override;
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;

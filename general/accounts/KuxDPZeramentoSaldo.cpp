@@ -52,7 +52,7 @@ QString Historico(QString complemento, const QString& descr, const QString& clas
                       descr);
   complemento.replace(QRegularExpression(QStringLiteral("\\[CLACON\\]"), QRegularExpression::CaseInsensitiveOption),
                       classif);
-  return (complemento + QStringLiteral("  ") + extra).left(300);
+  return (complemento + QStringLiteral("  ") + extra).trimmed().left(300);
 }
 
 QString SelecaoEscritorio() {

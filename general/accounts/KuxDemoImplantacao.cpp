@@ -1,16 +1,14 @@
 // Demo rows of the demo office's financial start: the settings (cash
 // control from the first of the current month, on accounts of interest,
-// fines, discounts and fees added to the demo chart), an opening balance
-// saved through the opening-balance screen, and a zeroing configuration.
+// fines, discounts and fees added to the demo chart) and a zeroing
+// configuration. The opening balances are the model's month's (origin 9, the
+// day before the first), which the opening-balance screen shows as stored.
 #include "KuxDMKuxCfgFinanceiro.h"
-#include "KuxDPImplantarSaldo.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
-#include <platform/decimal.h>
 #include <platform/demo.h>
 #include <platform/error.h>
-#include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
@@ -64,12 +62,15 @@ int GravarConfiguracao() {
   if (ds.isEmpty()) {
     ds.append();
     ds["CODIGOESCRIT"].setValue(Escritorio);
+    // The demo office splits nothing by cost centre.
+    ds["UTILCENTROCUSTO"].setValue(QStringLiteral("0"));
+    ds["UTILCENTROCUSTOCTB"].setValue(QStringLiteral("0"));
   } else {
     ds.edit();
   }
   const QDate hoje = Nutil::Date();
   ds["DATAINICIOUTILKUX"].setValue(hoje.addDays(1 - hoje.day()));
-  ds["UTILCENTROCUSTO"].setValue(QStringLiteral("0"));
+  if (ds["UTILCENTROCUSTO"].isNull()) ds["UTILCENTROCUSTO"].setValue(QStringLiteral("0"));
   const std::pair<const char*, int> valores[] = {
       {"CONTAMULTACRED", 21},       {"CODIGOHISTMULTACRED", 1},  {"CONTAJUROSCRED", 21},
       {"CODIGOHISTJUROCRED", 1},    {"CONTADESCONTOCRED", 22},   {"CODIGOHISTDESCONTOCRED", 1},
@@ -86,24 +87,6 @@ int GravarConfiguracao() {
   ds.post();
   if (dm->ApplyUpdates(0) > 0)
     throw Error(ds.delta().empty() ? QStringLiteral("Configuração não gravada.") : ds.delta().front().error());
-  return 1;
-}
-
-// The receivables account's opening balance, typed on the screen and saved by it.
-int GravarSaldoInicial() {
-  auto p = CriarDMNovoAs<TnKuxDPImplantarSaldo>(QStringLiteral("TnKuxDPImplantarSaldo"));
-  p->OnEstadoAlterado = [] {};
-  p->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QString::number(Escritorio));
-  const RunResult r = ProcessRunner().run(*p);
-  if (r.status != RunResult::Status::Concluido) throw Error(r.mensagem);
-  Dataset& ds = p->nClientDataSet;
-  if (!ds.FindKey({6}) || ds["DadoBanco"].asInteger() == 1) return 0;
-  ds.edit();
-  ds["SaldoIncial"].setValue(Decimal::fromString(QStringLiteral("2000.00")).toVariant());
-  ds["TipoMovimento"].setValue(1);
-  ds.post();
-  p->Gravar();
-  if (p->TemMsgErro()) throw Error(p->TextoMensagens());
   return 1;
 }
 
@@ -131,14 +114,13 @@ int GravarImplantacao() {
   if (!Pronto(con)) return 0;
   int n = GravarContas(con);
   n += GravarConfiguracao();
-  n += GravarSaldoInicial();
   n += GravarZeramento();
   return n;
 }
 
 }  // namespace
 
-// After the model's month of cash entries (40), which carries the cash and
-// bank opening balances.
-static const DemoStep passo{42, QStringLiteral("Configuração financeira, saldo inicial e zeramento"),
+// Last: the other steps settle receipts of earlier years into the cash,
+// which a start of cash control in this month would refuse.
+static const DemoStep passo{200, QStringLiteral("Configuração financeira, saldo inicial e zeramento"),
                             GravarImplantacao};
