@@ -229,7 +229,9 @@ void TnKuxDMKuxCfgFinanceiro::ConfigurarAutoValor(Field* campo) {
 
 void TnKuxDMKuxCfgFinanceiro::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
+  // A post starts afresh: what a failed apply moved was rolled back.
   FNovaDataImplantacao = QDate();
+  FImplantacoesMovidas = 0;
   FCodigoEscrit = static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
   ValidarContasAnaliticas();
   ValidarDataInicio();
