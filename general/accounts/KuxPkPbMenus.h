@@ -9,4 +9,6 @@ inline constexpr const char* Cadastros01_Contas40_CentroDeCustos = "01 Cadastros
 inline constexpr const char* Cadastros01_Contas45_CentroDeCustos = "01 Cadastros\\45 -Contas / Centro de Custos";
 inline constexpr const char* Consultas = "Consultas";
 inline constexpr const char* Consultas04 = "04 Consultas";
+inline constexpr const char* Utilitarios05 = "05 Utilitários";
+inline constexpr const char* Utilitarios05_Zeramento03 = "05 Utilitários\\03 Zeramento";
 }  // namespace KuxPkPbMenu

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -64,17 +65,26 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
   process.OnEstadoAlterado = [this] { Espelhar(); };
   Espelhar();
   MontarGrade();
+  if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { Executar(); });
   resize(800, 600);
 }
 
 namespace {
-// The rows the process marks as changed are drawn green.
+// The rows the process marks as changed are drawn green; other cells as the
+// process's cell style says.
 class ModeloDestacado : public QIdentityProxyModel {
  public:
   ModeloDestacado(TnDMPowerParamTab& processo, QObject* parent) : QIdentityProxyModel(parent), FProcesso(processo) {}
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ForegroundRole && FProcesso.LinhaDestacada && FProcesso.LinhaDestacada(index.row()))
       return QBrush(QColor(0, 128, 0));
+    if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+      const auto* fonte = static_cast<const TnDatasetModel*>(sourceModel());
+      const TnDMPowerParamGrid::EstiloCelula e =
+          FProcesso.PegarEstiloCelula(index.row(), fonte->coluna(index.column()).name);
+      if (role == Qt::BackgroundRole && e.fundo >= 0) return QBrush(QColor::fromRgb(QRgb(e.fundo)));
+      if (role == Qt::ForegroundRole && e.texto >= 0) return QBrush(QColor::fromRgb(QRgb(e.texto)));
+    }
     return QIdentityProxyModel::data(index, role);
   }
 
@@ -99,6 +109,14 @@ void TnFrmPowerParamTab::MontarGrade() {
   FGrade->setModel(modelo);
   FGrade->setContextMenuPolicy(Qt::ActionsContextMenu);
   FGrade->installEventFilter(this);
+  connect(FGrade, &QTableView::doubleClicked, this, [this] {
+    try {
+      FTabProcess.nDBGridDblClick();
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+    FGrade->viewport()->update();
+  });
   Dataset& ds = FTabProcess.nClientDataSet;
   // The grid's current row is the dataset's.
   connect(FGrade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&ds](const QModelIndex& atual) {
