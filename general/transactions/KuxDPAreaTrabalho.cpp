@@ -121,9 +121,8 @@ TnDMPowerParam& TnKuxDPAreaTrabalho::CriarPagina(const QString& classe, const QS
 void TnKuxDPAreaTrabalho::abrirPorNome(const QString& classe, const QString& caption, bool conferir) {
   if (conferir) conferirEscritorio();
   if (!FindClassInfo(classe)) {
-    Dialogs::current().nShowMessage(
-        QStringLiteral("%1 não está disponível nesta instalação (%2).").arg(caption.isEmpty() ? classe : caption,
-                                                                              classe));
+    Dialogs::current().nShowMessage(QStringLiteral("%1 não está disponível nesta instalação (%2).")
+                                        .arg(caption.isEmpty() ? classe : caption, classe));
     return;
   }
   CriarPagina(classe, caption);

@@ -58,11 +58,11 @@ QList<FieldDef> camposLinha(bool titulos, bool sugerida) {
   return f;
 }
 
-bool editando(const Dataset& ds) {
-  return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
+bool editando(const Dataset& ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
 
-QString descricaoMovimento(int tipo) { return tipo == kux::MovCredito ? QStringLiteral("Crédito") : QStringLiteral("Débito"); }
+QString descricaoMovimento(int tipo) {
+  return tipo == kux::MovCredito ? QStringLiteral("Crédito") : QStringLiteral("Débito");
+}
 
 }  // namespace
 
@@ -104,8 +104,8 @@ TnKuxDPTransacao::TnKuxDPTransacao(QObject* parent) : TnDMPowerParamTab(parent) 
       {.name = "VALORRATEIO", .type = FieldType::Decimal, .precision = 15, .scale = 2},
       {.name = "HASHCODE", .type = FieldType::Integer},
   });
-  CdsAcerto.setFieldDefs({{.name = "CodigoEscrit", .type = FieldType::Integer},
-                          {.name = "CodigoAcerto", .type = FieldType::Integer}});
+  CdsAcerto.setFieldDefs(
+      {{.name = "CodigoEscrit", .type = FieldType::Integer}, {.name = "CodigoAcerto", .type = FieldType::Integer}});
   CdsConta.setFieldDefs({{.name = "CODIGOCONTA", .type = FieldType::Integer},
                          {.name = "DESCRCONTA", .type = FieldType::String, .size = 100},
                          {.name = "TIPOCONTA", .type = FieldType::SmallInt},
@@ -209,7 +209,7 @@ void TnKuxDPTransacao::ConfigurarParametros(TnpqPowerParam& params) {
 
 QString TnKuxDPTransacao::PegarVerificaSelecao() const {
   return Session::current().PegarProduto() == 2 ? QStringLiteral("CodigoEscrit")
-                                                 : QStringLiteral("DataAcerto_MAIORIGUAL;DataAcerto_MENORIGUAL");
+                                                : QStringLiteral("DataAcerto_MAIORIGUAL;DataAcerto_MENORIGUAL");
 }
 
 // A stored code brings its operation and date; the per-title option only
@@ -218,9 +218,9 @@ void TnKuxDPTransacao::npqPowerParamParamChange(TnpqParamItem& item) {
   TnDMPowerParamTab::npqPowerParamParamChange(item);
   const auto regraPorTitulo = [this] {
     TnpqParamItem& p = Param(QStringLiteral("pGerarUmaTransacaoPorTitulo"));
-    const bool pode = Param(QStringLiteral("pCodigoAcerto")).GetAsInteger() == 0 &&
-                      kux::HabilitarParamTransaoPorTitulo(
-                          static_cast<int>(Param(QStringLiteral("pTipoOper")).GetAsInteger()));
+    const bool pode =
+        Param(QStringLiteral("pCodigoAcerto")).GetAsInteger() == 0 &&
+        kux::HabilitarParamTransaoPorTitulo(static_cast<int>(Param(QStringLiteral("pTipoOper")).GetAsInteger()));
     if (!pode) p.SetAsString(QStringLiteral("0"));
     p.SetEnabled(pode);
     p.SetRequired(pode);
@@ -264,7 +264,8 @@ void TnKuxDPTransacao::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
   lerCabecalho();
   const auto direito = [this](int acao, const QString& item) {
-    if (!kux::UsuarioTemDireito(acao, FOperacao)) throw EnParam(item, TKuxMensagens::UsuarioSemDireito(acao, FOperacao));
+    if (!kux::UsuarioTemDireito(acao, FOperacao))
+      throw EnParam(item, TKuxMensagens::UsuarioSemDireito(acao, FOperacao));
   };
   if (FCodigo < 1) {
     direito(1, QStringLiteral("pTipoOper"));
@@ -332,9 +333,9 @@ void TnKuxDPTransacao::resetarEntidade() {
 
 void TnKuxDPTransacao::carregarPlano() {
   CdsConta.emptyDataSet();
-  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral(
-      "select C.CODIGOCONTA, C.DESCRCONTA, C.TIPOCONTA, C.CODIGOESCRITORIO, C.CODIGOMOEDA, M.NOMEMOEDA,"
-      " C.MODALIDADECONTA from KUXCONTA C left join KUXMOEDA M on M.CODIGOMOEDA = C.CODIGOMOEDA"));
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select C.CODIGOCONTA, C.DESCRCONTA, C.TIPOCONTA, C.CODIGOESCRITORIO, C.CODIGOMOEDA, M.NOMEMOEDA,"
+                     " C.MODALIDADECONTA from KUXCONTA C left join KUXMOEDA M on M.CODIGOMOEDA = C.CODIGOMOEDA"));
   while (q.next())
     CdsConta.appendLoaded({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
   ++FLeiturasPlano;
@@ -423,7 +424,8 @@ void TnKuxDPTransacao::preencherLinhas() {
   encher(Lista::Destinos, t.ContasDestino());
   encher(Lista::OrigensCalc, t.ContasOrigemCalc());
   FContaVista.clear();
-  FContaVista[static_cast<int>(Lista::Origens)] = static_cast<int>(CdsOrigem[QStringLiteral("CODIGOCONTA")].asInteger());
+  FContaVista[static_cast<int>(Lista::Origens)] =
+      static_cast<int>(CdsOrigem[QStringLiteral("CODIGOCONTA")].asInteger());
   FContaVista[static_cast<int>(Lista::Destinos)] =
       static_cast<int>(CdsDestino[QStringLiteral("CODIGOCONTA")].asInteger());
 }
@@ -517,6 +519,7 @@ void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
 }
 
 void TnKuxDPTransacao::SairConta(Lista lista) {
+  RecarregarCache();
   Dataset& ds = dataset(lista);
   const QString nome = QStringLiteral("CODIGOCONTA");
   if (ds[nome].isNull()) throw EnField(nome, QStringLiteral("Informe a Conta!"));
@@ -543,8 +546,8 @@ void TnKuxDPTransacao::SairConta(Lista lista) {
   if (moeda != 0 && !acharCotacao(moeda, cotacao)) {
     carregarCotacoes();  // one more read: it may have been typed meanwhile
     if (!acharCotacao(moeda, cotacao))
-      throw EnField(nome, TKuxMensagens::MoedaSemCotacao(nomeMoeda.isEmpty() ? QString::number(moeda) : nomeMoeda,
-                                                         FData));
+      throw EnField(nome,
+                    TKuxMensagens::MoedaSemCotacao(nomeMoeda.isEmpty() ? QString::number(moeda) : nomeMoeda, FData));
   }
   TConta& c = garantirLinha(lista);
   c.SetCodigoConta(codigo);
@@ -955,6 +958,43 @@ void TnKuxDPTransacao::ExcluirTransacao() {
   avisar();
 }
 
+TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
+  atualizarAcoes();
+  if (!FAcoes.integracao) return nullptr;
+  const QString classe = QStringLiteral("TnKuxDMKUXLCTOCTB");
+  if (!FindClassInfo(classe)) {
+    Dialogs::current().nShowMessage(
+        QStringLiteral("A integração contábil (%1) não está disponível nesta instalação.").arg(classe));
+    return nullptr;
+  }
+  // One module per transaction entity, found again through its suffix.
+  const QString sufixo = QString::number(reinterpret_cast<quintptr>(&Entidade()), 16);
+  bool criado = false;
+  auto* modulo = dynamic_cast<TnDMPowerParam*>(&CriarDM(classe, nullptr, sufixo, &criado));
+  if (!modulo) return nullptr;
+  TnpqPowerParam& p = modulo->npqPowerParam;
+  if (!p.ParamUnCheck(QStringLiteral("pCodigoCabecalho")))
+    p.AddParam(QStringLiteral("pCodigoCabecalho"), QVariant(), QString(), QStringLiteral("Transação"));
+  ParametrosSemEventos semEventos(p);
+  if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pCodigoEscrit"))) i->SetAsInteger(FEscrit);
+  p.Param(QStringLiteral("pCodigoCabecalho")).SetAsInteger(FCodigo);
+  if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pDataEmissao"))) i->SetAsDate(Entidade().DataTransacao);
+  if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pValor")))
+    i->SetAsString(FormatarDecimal(Entidade().TotalOrigem().abs(), kMascara));
+  if (criado && FCodigo > 0) QMetaObject::invokeMethod(modulo, "CarregarContabilizacao");
+  return modulo;
+}
+
+DataModule* TnKuxDPTransacao::AbrirDocumentos() {
+  const QString classe = QStringLiteral("TnKuxDMKUXACERTODOC");
+  if (!FindClassInfo(classe)) {
+    Dialogs::current().nShowMessage(
+        QStringLiteral("Os documentos da transação (%1) não estão disponíveis nesta instalação.").arg(classe));
+    return nullptr;
+  }
+  return &CriarDM(classe);
+}
+
 QStringList TnKuxDPTransacao::PegarRelatorios() const {
   if (Session::current().PegarProduto() == 2)
     return {QStringLiteral("nKuxRRReciboTransacaoRecebimento"), QStringLiteral("nKuxRRReciboTransacaoPagamento")};
@@ -1017,7 +1057,8 @@ QStringList TnKuxDPTransacao::PegarSaidas() const {
   linhas(QStringLiteral("Origem Calculada"), t.ContasOrigemCalc());
   linhas(QStringLiteral("Destino"), t.ContasDestino());
   s << QStringLiteral("Total das Origens: %1").arg(TextoTotalOrigem())
-    << QStringLiteral("Total dos Destinos: %1").arg(TextoTotalDestino()) << QStringLiteral("Saldo: %1").arg(TextoSaldo());
+    << QStringLiteral("Total dos Destinos: %1").arg(TextoTotalDestino())
+    << QStringLiteral("Saldo: %1").arg(TextoSaldo());
   return s;
 }
 

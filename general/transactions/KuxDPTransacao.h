@@ -38,6 +38,13 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Q_INVOKABLE bool FecharJanela();
   // "Excluir Transação".
   Q_INVOKABLE void ExcluirTransacao();
+  // "Integração Contábil": the accounting entries' module of this
+  // transaction, its parameters set; null while the action is off. The
+  // screen shows its form.
+  Q_INVOKABLE platform::TnDMPowerParam* AbrirIntegracaoContabil();
+  // "Documentos Diversos": the documents register, or a message that this
+  // installation lacks it; null then.
+  platform::DataModule* AbrirDocumentos();
   // "Imprimir Recibo": the report's path, empty when not offered.
   QString ImprimirRecibo();
 
@@ -57,8 +64,8 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
 
   // What the screen shows.
   struct Acoes {
-    bool excluir = false, detalhamento = false, titulos = false, cheques = false, integracao = false,
-         rateio = false, documentos = false;
+    bool excluir = false, detalhamento = false, titulos = false, cheques = false, integracao = false, rateio = false,
+         documentos = false;
     bool titulosIntegracaoVisivel = false, imprimirReciboVisivel = false;
     QString captionTitulos = QStringLiteral("Títulos");
   };

@@ -6,8 +6,12 @@ namespace {
 const bool registrado = [] {
   using namespace platform;
   DataDictionary& d = DataDictionary::current();
-  d.add({.name = "CODIGOACERTO", .label = "Transação", .type = FieldType::Integer, .rangeMin = 0,
-         .rangeMax = 999999999, .rangeMessage = "Código da transação inválido!"});
+  d.add({.name = "CODIGOACERTO",
+         .label = "Transação",
+         .type = FieldType::Integer,
+         .rangeMin = 0,
+         .rangeMax = 999999999,
+         .rangeMessage = "Código da transação inválido!"});
   d.add({.name = "TIPOACERTO", .label = "Tipo", .type = FieldType::SmallInt});
   d.add({.name = "FINALIDADEACERTO",
          .label = "Operação",

@@ -20,7 +20,7 @@ TnKuxFPAreaTrabalho::TnKuxFPAreaTrabalho(TnKuxDPAreaTrabalho& area, QWidget* par
   auto* principal = new QHBoxLayout(this);
   auto* barra = new QWidget(this);
   barra->setObjectName(QStringLiteral("jvxprsMenuBarAtalhos"));
-  barra->setFixedWidth(112);
+  barra->setFixedWidth(150);  // the captions whole, without the bar's images
   barra->setAutoFillBackground(true);
   QPalette pal = barra->palette();
   pal.setColor(QPalette::Window, palette().color(QPalette::Shadow).lighter(250));

@@ -7,6 +7,7 @@
 #include <platform/gui/TnDesktopUi.h>
 
 #include <QGroupBox>
+#include <memory>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,15 +36,46 @@ class ModeloLinhas : public QIdentityProxyModel {
     auto* origem = static_cast<TnDatasetModel*>(sourceModel());
     return index.isValid() ? origem->coluna(index.column()).name : QString();
   }
+  // The row being typed is shown after the stored ones.
+  bool ehNova(const QModelIndex& index) const {
+    return index.isValid() && FDs.state() == DataSetState::Insert && index.row() == FDs.recordCount();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    if (parent.isValid()) return 0;
+    return QIdentityProxyModel::rowCount(parent) + (FDs.state() == DataSetState::Insert ? 1 : 0);
+  }
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+    if (!parent.isValid() && FDs.state() == DataSetState::Insert && row == FDs.recordCount() && column >= 0 &&
+        column < columnCount())
+      return createIndex(row, column);
+    return QIdentityProxyModel::index(row, column, parent);
+  }
+  QModelIndex parent(const QModelIndex& child) const override {
+    if (ehNova(child)) return {};
+    return QIdentityProxyModel::parent(child);
+  }
+  QModelIndex sibling(int row, int column, const QModelIndex& idx) const override { return index(row, column); }
+  void recarregar() {
+    beginResetModel();
+    endResetModel();
+  }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    Qt::ItemFlags f = ehNova(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : QIdentityProxyModel::flags(index);
     const QString n = nomeCampo(index);
     const bool bloqueada = FLista == Lista::Origens && FPagina.OrigensBloqueadas();
-    if (FLista != Lista::OrigensCalc && !bloqueada && (n == QLatin1String("CODIGOCONTA") || n == QLatin1String("VALOR")))
+    if (FLista != Lista::OrigensCalc && !bloqueada &&
+        (n == QLatin1String("CODIGOCONTA") || n == QLatin1String("VALOR")))
       f |= Qt::ItemIsEditable;
     return f;
   }
   QVariant data(const QModelIndex& index, int role) const override {
+    if (ehNova(index)) {
+      if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+      auto* origem = static_cast<TnDatasetModel*>(sourceModel());
+      const Field* f = FDs.findField(nomeCampo(index));
+      return f ? TnDatasetModel::TextoExibicao(f->value(), origem->coluna(index.column())) : QVariant();
+    }
+    if (role == Qt::EditRole) return QIdentityProxyModel::data(index, Qt::DisplayRole);
     if (role == Qt::ForegroundRole && FLista == Lista::Destinos) {
       const Field* s = FDs.findField(QStringLiteral("ContaSugerida"));
       if (s && FDs.valueAt(index.row(), s->index()).toInt() == 1) return QBrush(QColor(0x51, 0x51, 0x51));
@@ -68,6 +100,7 @@ class ModeloLinhas : public QIdentityProxyModel {
       MostrarErro(e);
       return false;
     }
+    recarregar();
     return true;
   }
 
@@ -91,9 +124,9 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   QWidget* lancamentos = Pagina(1);
   auto* layout = new QVBoxLayout(lancamentos);
   auto* ferramentas = new QHBoxLayout;
-  for (const char* c : {"Excluir Transação", "Detalhamento", "Títulos", "Cheques", "Integração Contábil",
-                        "Rateio Centros de Custo Financeiro", "Títulos Integração", "Documentos Diversos",
-                        "Imprimir Recibo"}) {
+  for (const char* c :
+       {"Excluir Transação", "Detalhamento", "Títulos", "Cheques", "Integração Contábil",
+        "Rateio Centros de Custo Financeiro", "Títulos Integração", "Documentos Diversos", "Imprimir Recibo"}) {
     auto* b = new QToolButton(lancamentos);
     b->setText(QString::fromUtf8(c));
     b->setToolTip(QString::fromUtf8(c));
@@ -105,6 +138,25 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   connect(FAcoes.value(QStringLiteral("Excluir Transação")), &QToolButton::clicked, this, [this] {
     try {
       FPagina.ExcluirTransacao();
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+  });
+  connect(FAcoes.value(QStringLiteral("Integração Contábil")), &QToolButton::clicked, this, [this] {
+    try {
+      if (TnDMPowerParam* modulo = FPagina.AbrirIntegracaoContabil())
+        if (std::unique_ptr<QDialog> f{TnDesktopUi::CriarForm(*modulo, this)}) f->exec();
+    } catch (const std::exception& e) {
+      MostrarErro(e);
+    }
+  });
+  connect(FAcoes.value(QStringLiteral("Documentos Diversos")), &QToolButton::clicked, this, [this] {
+    try {
+      if (DataModule* docs = FPagina.AbrirDocumentos())
+        if (std::unique_ptr<QDialog> f{TnDesktopUi::CriarForm(*docs, this)}) {
+          f->resize(1000, 700);
+          f->exec();
+        }
     } catch (const std::exception& e) {
       MostrarErro(e);
     }
@@ -199,11 +251,22 @@ TnKuxFrmTransacao::~TnKuxFrmTransacao() {
 
 QTableView* TnKuxFrmTransacao::criarGrade(int lista) {
   const auto l = static_cast<Lista>(lista);
-  Dataset& ds = l == Lista::Destinos ? FPagina.CdsDestino : l == Lista::OrigensCalc ? FPagina.CdsOrigemCalc
-                                                                                      : FPagina.CdsOrigem;
+  Dataset& ds = l == Lista::Destinos      ? FPagina.CdsDestino
+                : l == Lista::OrigensCalc ? FPagina.CdsOrigemCalc
+                                          : FPagina.CdsOrigem;
   auto* g = new QTableView;
   auto* modelo = new ModeloLinhas(FPagina, l, ds, g);
-  modelo->setSourceModel(new TnDatasetModel(ds, {}, g));
+  // Movements by name and values as money.
+  QList<ColumnDef> colunas;
+  for (const FieldDef& f : ds.fieldDefs()) {
+    if (!f.visible) continue;
+    ColumnDef c{
+        .name = f.name, .type = f.type, .size = f.size, .precision = f.precision, .scale = f.scale, .label = f.label};
+    if (f.name == QLatin1String("TIPOMOVCAIXA")) c.pickList = QStringLiteral("Débito=1;Crédito=-1");
+    if (f.type == FieldType::Decimal) c.displayFormat = QStringLiteral("#,##0.00");
+    colunas << c;
+  }
+  modelo->setSourceModel(new TnDatasetModel(ds, colunas, g));
   g->setModel(modelo);
   g->horizontalHeader()->setStretchLastSection(true);
   g->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -221,7 +284,10 @@ QTableView* TnKuxFrmTransacao::criarGrade(int lista) {
 bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
   auto* g = qobject_cast<QTableView*>(watched);
   if (g && (g == FOrigem || g == FDestino || g == FCalc)) {
-    if (event->type() == QEvent::FocusIn) FPagina.SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
+    if (event->type() == QEvent::FocusIn) {
+      FPagina.SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
+      FPagina.RecarregarCache();  // a register saved meanwhile
+    }
     if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
@@ -242,6 +308,9 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TnKuxFrmTransacao::Atualizar() {
+  for (QTableView* g : {FOrigem, FDestino})
+    if (auto* m = dynamic_cast<ModeloLinhas*>(g->model()); m && m->rowCount() != g->verticalHeader()->count())
+      m->recarregar();
   FTotalOrigem->setText(FPagina.TextoTotalOrigem());
   FTotalDestino->setText(FPagina.TextoTotalDestino());
   FSaldo->setText(FPagina.TextoSaldo());

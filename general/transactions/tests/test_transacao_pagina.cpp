@@ -70,9 +70,9 @@ class Pagina : public ModeloTeste {
     FPagina->SairValor(l);
   }
   QStringList gravado() {
-    QStringList d = linhas(
-        "select CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO from KUXACERTO order by 1");
-    d << linhas("select CODIGOACERTO, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 1, 2");
+    QStringList d = linhas("select CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO from KUXACERTO order by 1");
+    d << linhas(
+        "select CODIGOACERTO, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA from KUXACERTOCX order by 1, 2");
     d << linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, DATACAIXA from KUXCAIXA order by 1, 2");
     return d;
   }
@@ -128,9 +128,8 @@ TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloade
     // Reloaded by its code.
     const int codigo = acertos.first().section('|', 0, 0).toInt();
     ASSERT_EQ(abrir(c.operacao, codigo).status, RunResult::Status::Concluido);
-    EXPECT_EQ(FPagina->StatusLinha(),
-              QStringLiteral("Operação: %1 | Data: 10/12/2026 | Origem Dado: Digitado")
-                  .arg(kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(c.operacao)));
+    EXPECT_EQ(FPagina->StatusLinha(), QStringLiteral("Operação: %1 | Data: 10/12/2026 | Origem Dado: Digitado")
+                                          .arg(kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(c.operacao)));
     EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 1);
     EXPECT_EQ(FPagina->CdsDestino.recordCount(), 1);
     EXPECT_TRUE(FPagina->GetAcoes().excluir);
@@ -417,6 +416,31 @@ TEST_F(Pagina, TheLookupShowsOnlyTheOperationsTheUserMayRead) {
       EXPECT_EQ(vistos, c.codigos) << c.usuario;
     }
   }
+}
+
+TEST_F(Pagina, TheAccountingPreviewOpensTheEntriesModuleOfAStoredTransaction) {
+  ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
+  EXPECT_EQ(FPagina->AbrirIntegracaoContabil(), nullptr);  // nothing stored yet
+  digitar(Lista::Origens, "13", "300.00");
+  FPagina->CdsDestino.append();
+  digitar(Lista::Destinos, "4");
+  const int codigo = linhas("select CODIGOACERTO from KUXACERTO").value(0).toInt();
+  ASSERT_GT(codigo, 0);
+  ASSERT_EQ(abrir(2, codigo).status, RunResult::Status::Concluido);
+  EXPECT_EQ(FPagina->AbrirIntegracaoContabil(), nullptr);  // an office that keeps no accounts
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1'");
+  ASSERT_EQ(abrir(2, codigo).status, RunResult::Status::Concluido);
+  TnDMPowerParam* modulo = FPagina->AbrirIntegracaoContabil();
+  ASSERT_NE(modulo, nullptr);
+  EXPECT_EQ(modulo->Param("pCodigoCabecalho").GetAsInteger(), codigo);
+  EXPECT_EQ(modulo->Param("pDataEmissao").GetAsDate(), dia);
+  EXPECT_EQ(modulo->Param("pValor").GetAsString(), "300,00");
+  EXPECT_EQ(FPagina->AbrirIntegracaoContabil(), modulo);  // the same module for the same transaction
+  // The documents register is not in this installation: said, nothing opens.
+  auto* dlg = new ScriptedDialogs;
+  dlg->expectMessage("TnKuxDMKUXACERTODOC");
+  DialogsGuard guarda{std::unique_ptr<Dialogs>(dlg)};
+  EXPECT_EQ(FPagina->AbrirDocumentos(), nullptr);
 }
 
 class Mesa : public Pagina {};
