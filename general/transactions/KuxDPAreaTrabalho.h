@@ -30,7 +30,7 @@ class TnKuxDPAreaTrabalho : public platform::TnDMPowerParam {
   const std::vector<Botao>& Botoes() const { return FBotoes; }
   const Botao* BotaoPorNome(const QString& nome) const;
   // A click on a bar button; a button without a handler does nothing.
-  void ClicarBotao(const QString& nome);
+  Q_INVOKABLE void ClicarBotao(const QString& nome);
 
   struct Pagina {
     QString nome;  // "tab" + the class name without its first letter

@@ -781,6 +781,10 @@ int TnKuxDPTransacao::CorSaldo() const {
 void TnKuxDPTransacao::Executar() {
   TnDMPowerParamTab::Executar();
   if (!FecharJanela()) return;
+  // Callers that drive the page by name run it without the parameter
+  // checks: the rights, the start of cash control and the stored row's
+  // operation hold for them too.
+  ValidarDado();
   FBloqueado = false;
   {
     const QScopedValueRollback<bool> guarda(FSincronizando, true);

@@ -69,6 +69,8 @@ TnKuxFPAreaTrabalho::TnKuxFPAreaTrabalho(TnKuxDPAreaTrabalho& area, QWidget* par
     }
     FPaginas->setTabText(FPaginas->indexOf(aba), p.caption);
   };
+  // Pages opened before the form, by a caller that drives the desk.
+  for (const TnKuxDPAreaTrabalho::Pagina& p : FArea.Paginas()) FArea.OnPaginaCriada(p);
   FArea.OnPaginaAtivada = [this](int i) {
     if (i >= 0 && i < FPaginas->count()) FPaginas->setCurrentIndex(i);
   };

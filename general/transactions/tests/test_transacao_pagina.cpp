@@ -491,6 +491,24 @@ TEST_F(Mesa, ButtonsByProductOfficeCheckAndTheSharedTransactionPage) {
   EXPECT_EQ(compartilhada.CdsOrigem.recordCount(), 1);
   EXPECT_TRUE(compartilhada.GetTemAlteracao());
   compartilhada.SetTemAlteracao(false);
+
+  // The outside recipe, in product 2: the desk by name, its transaction
+  // button, then the shared page loads a stored transaction into that tab.
+  Settings::current().setValue(QStringLiteral("produto"), 2);
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 7, ?, 1, 2, current_timestamp)",
+      {dia});
+  auto fora = CriarDMNovoAs<TnKuxDPAreaTrabalho>("TnKuxDPAreaTrabalho");
+  QMetaObject::invokeMethod(fora.get(), "ClicarBotao", Q_ARG(QString, QStringLiteral("btnExTransacao")));
+  ASSERT_EQ(fora->Paginas().size(), 1);
+  EXPECT_EQ(fora->Paginas().front().processo, &compartilhada);
+  compartilhada.npqPowerParam.Param("pCodigoEscrit").SetAsInteger(1);
+  compartilhada.npqPowerParam.Param("pCodigoAcerto").SetAsInteger(7);
+  compartilhada.npqPowerParam.Param("pDataOper").SetAsDate(dia);
+  compartilhada.Executar();
+  EXPECT_EQ(compartilhada.CodigoAcerto(), 7);
+  EXPECT_TRUE(compartilhada.StatusLinha().contains("Operação: Pagamento |"));
   mesa->Executar();  // closes every page
   EXPECT_TRUE(mesa->Paginas().empty());
   DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");
