@@ -6,6 +6,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/messages.h>
 #include <platform/finance_model.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -32,11 +33,7 @@ void TnKuxDPAreaTrabalho::ConfigurarParametros(TnpqPowerParam& params) {
                    .visible = false});
 }
 
-QString TnKuxDPAreaTrabalho::MotivoSemTela() const {
-  return QStringLiteral(
-      "A área de trabalho só abre na tela. Sem tela, use --run TnKuxDPTransacao pCodigoEscrit=N pCodigoAcerto=N "
-      "pDataOper=dd/mm/aaaa.");
-}
+QString TnKuxDPAreaTrabalho::MotivoSemTela() const { return Vdconsts::text("KuxSAreaTrabalhoSemTela"); }
 
 void TnKuxDPAreaTrabalho::montarBotoes() {
   // Product 0 works by operation; the others by the one transaction page.
@@ -121,8 +118,8 @@ TnDMPowerParam& TnKuxDPAreaTrabalho::CriarPagina(const QString& classe, const QS
 void TnKuxDPAreaTrabalho::abrirPorNome(const QString& classe, const QString& caption, bool conferir) {
   if (conferir) conferirEscritorio();
   if (!FindClassInfo(classe)) {
-    Dialogs::current().nShowMessage(QStringLiteral("%1 não está disponível nesta instalação (%2).")
-                                        .arg(caption.isEmpty() ? classe : caption, classe));
+    Dialogs::current().nShowMessage(
+        Vdconsts::text("KuxSClasseIndisponivel", caption.isEmpty() ? classe : caption, classe));
     return;
   }
   CriarPagina(classe, caption);

@@ -5,6 +5,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
@@ -522,7 +523,7 @@ void TnKuxDPTransacao::SairConta(Lista lista) {
   RecarregarCache();
   Dataset& ds = dataset(lista);
   const QString nome = QStringLiteral("CODIGOCONTA");
-  if (ds[nome].isNull()) throw EnField(nome, QStringLiteral("Informe a Conta!"));
+  if (ds[nome].isNull()) throw EnField(nome, Vdconsts::text("KuxSInformeConta"));
   const int codigo = static_cast<int>(ds[nome].asInteger());
   const int chave = static_cast<int>(lista);
   if (codigo == FContaVista.value(chave) && linhaDoRegistro(lista)) return;
@@ -632,9 +633,8 @@ void TnKuxDPTransacao::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers m
   if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
     FUltimaTecla = (mod & Qt::ShiftModifier) && key != Qt::Key_Down ? QLatin1Char('R') : QLatin1Char('A');
   if (key == Qt::Key_Delete) {
-    static const QString perguntas[] = {QStringLiteral("Deseja remover a conta origem?"),
-                                        QStringLiteral("Deseja remover a conta destino?"),
-                                        QStringLiteral("Deseja remover a conta origem calculada?")};
+    const QString perguntas[] = {Vdconsts::text("KuxSRemoverContaOrigem"), Vdconsts::text("KuxSRemoverContaDestino"),
+                                 Vdconsts::text("KuxSRemoverContaOrigemCalc")};
     const bool pode = lista == Lista::Origens ? !FBloqueado && !ds.isEmpty() : !ds.isEmpty();
     if (pode && Dialogs::current().nMessageDlg(perguntas[static_cast<int>(lista) - 1], DlgKind::Confirmation,
                                                {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0) {
@@ -841,8 +841,8 @@ void TnKuxDPTransacao::Executar() {
 
 bool TnKuxDPTransacao::FecharJanela() {
   if (!GetTemAlteracao()) return true;
-  const int r = Dialogs::current().nMessageDlg(QStringLiteral("Existem alterações pendentes. Deseja gravar as mesmas?"),
-                                               DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")});
+  const int r = Dialogs::current().nMessageDlg(Vdconsts::text("KuxSAlteracoesPendentes"), DlgKind::Confirmation,
+                                               {QStringLiteral("Sim"), QStringLiteral("Não")});
   if (r != 0) return false;
   try {
     actGravarExecute();
@@ -928,7 +928,7 @@ void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
 void TnKuxDPTransacao::ExcluirTransacao() {
   kux::ValidarUsuarioTemDireito(3, FOperacao);
   if (!FAcoes.excluir) return;
-  if (Dialogs::current().nMessageDlg(QStringLiteral("Deseja remover a transação ?"), DlgKind::Confirmation,
+  if (Dialogs::current().nMessageDlg(Vdconsts::text("KuxSRemoverTransacao"), DlgKind::Confirmation,
                                      {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
   TTransacao& t = Entidade();
@@ -968,7 +968,7 @@ TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
   const QString classe = QStringLiteral("TnKuxDMKUXLCTOCTB");
   if (!FindClassInfo(classe)) {
     Dialogs::current().nShowMessage(
-        QStringLiteral("A integração contábil (%1) não está disponível nesta instalação.").arg(classe));
+        Vdconsts::text("KuxSClasseIndisponivel", QStringLiteral("A integração contábil"), classe));
     return nullptr;
   }
   // One module per transaction entity, found again through its suffix.
@@ -993,7 +993,7 @@ DataModule* TnKuxDPTransacao::AbrirDocumentos() {
   const QString classe = QStringLiteral("TnKuxDMKUXACERTODOC");
   if (!FindClassInfo(classe)) {
     Dialogs::current().nShowMessage(
-        QStringLiteral("Os documentos da transação (%1) não estão disponíveis nesta instalação.").arg(classe));
+        Vdconsts::text("KuxSClasseIndisponivel", QStringLiteral("O registro de documentos da transação"), classe));
     return nullptr;
   }
   return &CriarDM(classe);

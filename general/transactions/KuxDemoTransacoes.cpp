@@ -26,8 +26,9 @@ struct Lado {
 bool ehCaixaOuBanco(int modalidade) { return modalidade == 1 || modalidade == 4; }
 
 void salvar(kux::TTransacao& t) {
-  if (!t.Salvar()) throw Error(t.Mensagens().isEmpty() ? QStringLiteral("Transação de demonstração recusada.")
-                                                        : t.Mensagens().first().Mensagem);
+  if (!t.Salvar())
+    throw Error(t.Mensagens().isEmpty() ? QStringLiteral("Transação de demonstração recusada.")
+                                        : t.Mensagens().first().Mensagem);
 }
 
 kux::TConta& linha(kux::TTransacao& t, bool origem, int conta, int tipo, const Decimal& valor, const QString& texto,
@@ -52,11 +53,12 @@ int GravarTransacoes() {
     n += con.ExecuteDirect(QStringLiteral("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (?, '0')"),
                            {Escrit});
   // The month's typed entries, in pairs of one day and one history.
-  QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-      "select C.CODIGOCAIXA, C.DATACAIXA, C.CODIGOCONTA, C.TIPOMOVCAIXA, C.VALORCAIXA, C.HISTORICOCAIXA,"
-      " C.CODIGOHISTCTB, K.MODALIDADECONTA from KUXCAIXA C join KUXCONTA K on K.CODIGOCONTA = C.CODIGOCONTA"
-      " where C.CODIGOESCRIT = ? and C.ORIGEMLCTOCAIXA = 2 order by C.DATACAIXA, C.HISTORICOCAIXA,"
-      " C.TIPOMOVCAIXA desc"),
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral(
+          "select C.CODIGOCAIXA, C.DATACAIXA, C.CODIGOCONTA, C.TIPOMOVCAIXA, C.VALORCAIXA, C.HISTORICOCAIXA,"
+          " C.CODIGOHISTCTB, K.MODALIDADECONTA from KUXCAIXA C join KUXCONTA K on K.CODIGOCONTA = C.CODIGOCONTA"
+          " where C.CODIGOESCRIT = ? and C.ORIGEMLCTOCAIXA = 2 order by C.DATACAIXA, C.HISTORICOCAIXA,"
+          " C.TIPOMOVCAIXA desc"),
       {Escrit});
   struct Par {
     QDate data;
@@ -64,8 +66,12 @@ int GravarTransacoes() {
   };
   QList<Par> pares;
   while (q.next()) {
-    Lado l{q.value(0).toInt(), q.value(2).toInt(), q.value(7).toInt(), q.value(6).toInt(),
-           Decimal::fromVariant(q.value(4)), q.value(5).toString()};
+    Lado l{q.value(0).toInt(),
+           q.value(2).toInt(),
+           q.value(7).toInt(),
+           q.value(6).toInt(),
+           Decimal::fromVariant(q.value(4)),
+           q.value(5).toString()};
     const QDate data = q.value(1).toDate();
     if (q.value(3).toInt() == kux::MovDebito) {
       pares.push_back({data, l, {}});
@@ -111,8 +117,8 @@ int GravarTransacoes() {
     t.CodigoEscrit = Escrit;
     t.DataTransacao = hoje;
     t.Finalidade = kux::TFinalidadeAcerto::tsMovimentacao;
-    linha(t, true, 4, kux::MovCredito, Decimal::fromString(QStringLiteral("1000.00")), QStringLiteral("Compra de dólares"),
-          3);
+    linha(t, true, 4, kux::MovCredito, Decimal::fromString(QStringLiteral("1000.00")),
+          QStringLiteral("Compra de dólares"), 3);
     linha(t, false, ContaDolar, kux::MovDebito, Decimal::fromString(QStringLiteral("200.00")),
           QStringLiteral("Compra de dólares"), 3);
     salvar(t);

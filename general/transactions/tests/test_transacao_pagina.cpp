@@ -8,6 +8,7 @@
 
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/messages.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -441,6 +442,13 @@ TEST_F(Pagina, TheAccountingPreviewOpensTheEntriesModuleOfAStoredTransaction) {
   dlg->expectMessage("TnKuxDMKUXACERTODOC");
   DialogsGuard guarda{std::unique_ptr<Dialogs>(dlg)};
   EXPECT_EQ(FPagina->AbrirDocumentos(), nullptr);
+}
+
+TEST(TextosTransacoes, EveryTextThePagesRaiseIsInTheCatalogue) {
+  for (const char* id :
+       {"KuxSInformeConta", "KuxSRemoverContaOrigem", "KuxSRemoverContaDestino", "KuxSRemoverContaOrigemCalc",
+        "KuxSRemoverTransacao", "KuxSAlteracoesPendentes", "KuxSClasseIndisponivel", "KuxSAreaTrabalhoSemTela"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 
 class Mesa : public Pagina {};
