@@ -4,6 +4,7 @@
 #include "../../../platform/finance/tests/fixture_modelo.h"
 
 #include <platform/finance_model.h>
+#include <platform/session.h>
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,11 @@ class TransacaoSemTela : public ModeloTeste {
     banco.ValorConta = platform::Decimal::fromString("1800.00");
     ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
     FCodigo = t.CodigoTransacao;
+    if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
+    if (!FConexao->ExecuteQuery("select 1 from USUARIO where NOMEUSUARIO = 'leitor'").next()) {
+      const int leitor = platform::Session::criarUsuario("leitor", "s", false);
+      platform::Session::definirDireito(leitor, "dirRecebimentoLeitura", u'8');
+    }
     ASSERT_TRUE(FDir.isValid());
     FRelatorios = FDir.filePath("relatorios");
     QDir().mkpath(FRelatorios);
@@ -50,7 +56,7 @@ class TransacaoSemTela : public ModeloTeste {
     FConexao->open(config);
   }
 
-  Saida rodar(const QStringList& args, int produto = 2) {
+  Saida rodar(const QStringList& args, int produto = 2, const QString& usuario = {}) {
     QFile ini(FDir.filePath("zuli.ini"));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(QStringLiteral("[General]\nproduto=%1\n").arg(produto).toUtf8());
@@ -63,7 +69,9 @@ class TransacaoSemTela : public ModeloTeste {
     e.insert("ZULI_REPORT_DIR", FRelatorios);
     e.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
+    QStringList inicio{"--database", FBanco, "--module", "51"};
+    if (!usuario.isEmpty()) inicio << "--user" << usuario;
+    p.start(ZULI_EXE, inicio + args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
   }
@@ -106,6 +114,11 @@ TEST_F(TransacaoSemTela, RefusalsTheDeskAndTheLookupsExport) {
   s = rodar({"--export", "TnKuxDCKuxAcerto"});
   ASSERT_EQ(s.rc, 0) << s.err.toStdString();
   EXPECT_EQ(s.out.count('\n'), 2) << s.out.toStdString();  // heading and the one payment
+  // A user who may read only receipts gets the heading alone.
+  s = rodar({"--export", "TnKuxDCKuxAcerto"}, 2, "leitor");
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  EXPECT_EQ(s.out.count('\n'), 1) << s.out.toStdString();
+  EXPECT_TRUE(s.out.startsWith("CODIGOESCRIT;CODIGOACERTO")) << s.out.toStdString();
 }
 
 }  // namespace
