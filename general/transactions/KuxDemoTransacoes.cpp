@@ -127,6 +127,7 @@ int GravarTransacoes() {
   return n;
 }
 
-const DemoStep passo{42, QStringLiteral("Transações do escritório modelo"), GravarTransacoes};
+// After the financial settings of the office (42), whose start of cash control the transactions respect.
+const DemoStep passo{43, QStringLiteral("Transações do escritório modelo"), GravarTransacoes};
 
 }  // namespace
