@@ -97,6 +97,8 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   transacao.npqPowerParam.Param("pCodigoAcerto").SetAsInteger(codigo);
   transacao.Executar();
   EXPECT_TRUE(pagina->Acao("Excluir Transação")->isEnabled());
+  EXPECT_EQ(transacao.CdsOrigem["DESCRCONTA"].asString(), "Aluguel");
+  EXPECT_EQ(pagina->DbgOrigem()->model()->index(0, 1).data().toString(), "Aluguel");
   EXPECT_TRUE(pagina->findChild<QLabel*>("LblTransacao")->text().startsWith("Escritório: 1 | Operação: Pagamento"));
   pagina->DbgOrigem()->resizeColumnsToContents();
   EXPECT_TRUE(test::Fotografar(*form, "area_trabalho_transacao_gravada"));

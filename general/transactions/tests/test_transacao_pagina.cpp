@@ -133,6 +133,8 @@ TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloade
                                           .arg(kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(c.operacao)));
     EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 1);
     EXPECT_EQ(FPagina->CdsDestino.recordCount(), 1);
+    EXPECT_FALSE(FPagina->CdsOrigem["DESCRCONTA"].asString().isEmpty());
+    EXPECT_EQ(FPagina->CdsDestino["CODIGOCONTA"].asInteger(), c.destino);
     EXPECT_TRUE(FPagina->GetAcoes().excluir);
     EXPECT_FALSE(FPagina->GetTemAlteracao());
 
