@@ -9,7 +9,9 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/lookup.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -167,14 +169,26 @@ void TnKuxDPTransacao::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "CODIGOESCRIT",
                    .required = true,
                    .visible = produto0});
-  params.AddParam({.alias = "pCodigoAcerto",
-                   .caption = "Transação",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 1,
-                   .group = "Transação",
-                   .dictionary = "CODIGOACERTO",
-                   .lookupClass = "TnKuxDCKuxAcerto",
-                   .hint = "Informe o código para editar uma transação já realizada"});
+  TnpqParamItem& acerto = params.AddParam({.alias = "pCodigoAcerto",
+                                           .caption = "Transação",
+                                           .kind = TnTipoParam::ntpInteiro,
+                                           .position = 1,
+                                           .group = "Transação",
+                                           .dictionary = "CODIGOACERTO",
+                                           .hint = "Informe o código para editar uma transação já realizada"});
+  // The office's stored transactions, never its negotiations.
+  acerto.SetOnButtonClick([this](TnpqParamItem& item) {
+    auto consulta = CriarDMNovoAs<TnDMLookup>(QStringLiteral("TnKuxDCKuxAcerto"));
+    QStringList condicoes{QStringLiteral("T_T.TIPOACERTO <> %1").arg(static_cast<int>(kux::TTipoAcerto::taNegociacao))};
+    QVariantList binds;
+    if (const qint64 escrit = Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(); escrit > 0) {
+      condicoes << QStringLiteral("T_T.CODIGOESCRIT = ?");
+      binds << escrit;
+    }
+    consulta->AbrirCondicao(condicoes.join(QStringLiteral(" and ")), binds);
+    if (ShowFormModal(*consulta) && consulta->ModalResult() == 1)
+      item.SetTextoControle(consulta->ValorEscolhido(QStringLiteral("CODIGOACERTO")).toString());
+  });
   params.AddParam({.alias = "pTipoOper",
                    .caption = "Tipo da Operação",
                    .kind = TnTipoParam::ntpCombo,

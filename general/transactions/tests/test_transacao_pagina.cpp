@@ -13,6 +13,8 @@
 #include <platform/registry.h>
 #include <platform/session.h>
 #include <platform/settings.h>
+#include <platform/lookup.h>
+#include <platform/ui_service.h>
 
 using namespace platform;
 using platform::test::EntrarComoAdministrador;
@@ -444,6 +446,42 @@ TEST_F(Pagina, TheAccountingPreviewOpensTheEntriesModuleOfAStoredTransaction) {
   dlg->expectMessage("TnKuxDMKUXACERTODOC");
   DialogsGuard guarda{std::unique_ptr<Dialogs>(dlg)};
   EXPECT_EQ(FPagina->AbrirDocumentos(), nullptr);
+}
+
+// Picks the first row of the lookup it is shown, keeping its statement.
+class EscolhePrimeira : public HeadlessUi {
+ public:
+  explicit EscolhePrimeira(QStringList* vistos) : FVistos(vistos) {}
+  using HeadlessUi::ShowFormModal;
+  bool ShowFormModal(DataModule& dm, QObject*, int, int) override {
+    auto& consulta = dynamic_cast<TnDMLookup&>(dm);
+    Dataset& ds = consulta.nClientDataSet;
+    for (ds.first(); !ds.eof(); ds.next()) *FVistos << ds["CODIGOACERTO"].asString();
+    ds.first();
+    consulta.Escolher();
+    return true;
+  }
+
+ private:
+  QStringList* FVistos;
+};
+
+TEST_F(Pagina, TheCodesLookupListsTheOfficesTransactionsButNoNegotiation) {
+  for (const auto& [escrit, codigo, tipo, finalidade] :
+       {std::tuple{1, 50, 2, 1}, std::tuple{1, 51, 1, 2}, std::tuple{2, 52, 1, 1}})
+    FConexao->ExecuteDirect(
+        "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+        " DATAHORAALTERACAO) values (?, ?, ?, ?, ?, current_timestamp)",
+        {escrit, codigo, dia, tipo, finalidade});
+  QStringList vistos;
+  UiService::install(std::make_unique<EscolhePrimeira>(&vistos));
+  FPagina->npqPowerParam.Param("pCodigoEscrit").SetAsInteger(1);
+  FPagina->npqPowerParam.Param("pCodigoAcerto").ClicarBotao();
+  UiService::install(nullptr);
+  EXPECT_EQ(vistos, QStringList{"51"});
+  EXPECT_EQ(FPagina->npqPowerParam.Param("pCodigoAcerto").GetAsInteger(), 51);
+  EXPECT_EQ(FPagina->npqPowerParam.Param("pTipoOper").GetAsInteger(), 2);  // the stored operation
+  EXPECT_FALSE(FPagina->npqPowerParam.Param("pTipoOper").enabled());
 }
 
 TEST(TextosTransacoes, EveryTextThePagesRaiseIsInTheCatalogue) {
