@@ -5,7 +5,6 @@
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnDesktopUi.h>
-#include <platform/session.h>
 
 #include <QGroupBox>
 #include <memory>
@@ -241,8 +240,6 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
     const int linha = ds.recNo() > 0 ? ds.recNo() - 1 : std::max(0, ds.recordCount() - 1);
     if (col >= 0) g->setCurrentIndex(g->model()->index(linha, col));
   };
-  // Product 0 fills the parameters from the desk: only the lines show.
-  if (Session::current().PegarProduto() == 0) nPageControl()->setTabVisible(0, false);
   resize(escala(1000), 700);
   Atualizar();
 }
