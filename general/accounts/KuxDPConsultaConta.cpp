@@ -11,6 +11,7 @@
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/session.h>
+#include <platform/ui_service.h>
 
 #include <QHash>
 
@@ -318,7 +319,9 @@ void TnKuxDPConsultaConta::AbrirTransacao() {
             .arg(acerto));
     return;
   }
-  CriarDM(area);
+  // The desk's transaction tab hosts the shared page the parameters go to.
+  DataModule& mesa = CriarDM(area);
+  QMetaObject::invokeMethod(&mesa, "ClicarBotao", Q_ARG(QString, QStringLiteral("btnExTransacao")));
   auto& pagina = CriarDMAs<TnDMPowerParam>(transacao, QStringLiteral("DPAreaTrabalho"));
   const auto definir = [&pagina](const char* alias, const QString& valor) {
     if (TnpqParamItem* p = pagina.npqPowerParam.ParamUnCheck(QLatin1String(alias))) p->SetAsString(valor);
@@ -327,6 +330,7 @@ void TnKuxDPConsultaConta::AbrirTransacao() {
   definir("pCodigoAcerto", QString::number(acerto));
   definir("pDataOper", nClientDataSet.field(QStringLiteral("DATAACERTO")).asDate().toString(kFormatoData));
   pagina.Executar();
+  if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(mesa);
 }
 
 QString TnKuxDPConsultaConta::ImprimirResultado() {

@@ -388,8 +388,11 @@ TEST(Registros, EveryListedClassTakesItsOwnOrItsOwnersRight) {
   Session::current().setModulos({Modulo::Zuli});
   EXPECT_TRUE(semDono.isEmpty()) << "Sem dono de quem tomar o direito: " << semDono.join(", ").toStdString();
   livres.sort();
-  // The module's selection, and menu items declared under no right control.
+  // The module's selection, and menu items declared under no right control
+  // (the financial desk, whose page and lookup check the rights of each
+  // operation themselves).
   EXPECT_EQ(livres.join(", ").toStdString(),
-            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDMKuxContaRateioAutor");
+            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDCKuxAcerto, "
+            "TnKuxDMKuxContaRateioAutor, TnKuxDPAreaTrabalho, TnKuxDPTransacao");
   EXPECT_GT(nenhum, 0);
 }

@@ -66,8 +66,9 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       if (k == TnTipoParam::ntpMultiSelecao) Validar(ed, QStringLiteral("[0-9;,\\- ]*"));
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       FFoco = ed;
-      // A lookup whose library is not there leaves no button behind.
-      const bool comBotao = FItem.kind() == TnTipoParam::ntpMultiSelecao ||
+      // A lookup whose library is not there leaves no button behind; a
+      // process's own handler always has one.
+      const bool comBotao = FItem.kind() == TnTipoParam::ntpMultiSelecao || FItem.TemOnButtonClick() ||
                             (!FItem.lookupClass().isEmpty() && FindClassInfo(FItem.lookupClass()));
       if (!comBotao) {
         ed->setParent(parent);

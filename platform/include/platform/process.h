@@ -41,6 +41,9 @@ class TnDMPowerParam : public DataModule {
   // The parameter form's title; empty: the menu entry's caption.
   virtual QString PegarTituloForm() const { return QString(); }
   virtual QStringList PegarRelatorios() const { return {}; }
+  /// A desk that only makes sense on the screen says here what to run
+  /// instead; --run then refuses it as a usage error.
+  virtual QString MotivoSemTela() const { return QString(); }
   // The parameter object's events, bound at creation.
   virtual void npqPowerParamParamChange(TnpqParamItem&) {}
   virtual void npqPowerParamParamEnter(TnpqParamItem&) {}

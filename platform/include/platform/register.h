@@ -247,6 +247,10 @@ class TnDMClientDataSet : public DataModule {
   virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
   /// The fields a report prints, in order; empty: every visible one.
   virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
+  /// Conditions on T_T a register adds to every statement it opens (rights,
+  /// for instance), each joined to the rest with "and" under one "where";
+  /// never values of users.
+  virtual QStringList CondicoesDoRegistro() const { return {}; }
 
   // Dataset and provider handlers; overrides call the inherited first.
   virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }

@@ -13,6 +13,8 @@ using namespace registro;
 QStringList TnDMClientDataSet::condicoesBase() const {
   QStringList c;
   if (!Definicao().condicao.isEmpty()) c << QStringLiteral("(%1)").arg(Definicao().condicao);
+  for (const QString& extra : CondicoesDoRegistro())
+    if (!extra.trimmed().isEmpty()) c << QStringLiteral("(%1)").arg(extra);
   return c;
 }
 

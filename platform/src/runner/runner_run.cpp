@@ -76,6 +76,7 @@ static int executarProcesso(const ProgramOptions& o) {
   AplicarSelecaoDaLinhaDeComando(o);
   auto processo = CriarDMNovoAs<TnDMPowerParam>(info->name);
   if (!processo) throw EUsoInvalido(QStringLiteral("%1 não é um processo.").arg(o.className));
+  if (const QString motivo = processo->MotivoSemTela(); !motivo.isEmpty()) throw EUsoInvalido(motivo);
 
   DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(o.answers, true));
 

@@ -54,6 +54,7 @@ class TTransacao {
   TConta* GetContaOrigemCalc(int hash) const;
   QList<TConta*> ContasOrigem() const { return vivas(FOrigens); }
   QList<TConta*> ContasDestino() const { return vivas(FDestinos); }
+  QList<TConta*> ContasOrigemCalc() const { return vivas(FOrigensCalc); }
 
   // Rebuilds the calculated lines and the totals (movement type x local amount).
   void RecalcularTotais();

@@ -1,0 +1,144 @@
+#pragma once
+// The transaction page: one receipt, payment or movement of an office typed
+// or edited as origin, calculated-origin and destination lines, each row
+// mirroring a line of the shared transaction entity by its HASHCODE. The
+// entity validates, saves and deletes; this page says when, with which
+// rights and questions, and what the screen shows after.
+#include <platform/dataset.h>
+#include <platform/finance_model.h>
+#include <platform/process_tab.h>
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
+  Q_OBJECT
+ public:
+  enum class Lista { Origens = 1, Destinos = 2, OrigensCalc = 3 };
+
+  explicit TnKuxDPTransacao(QObject* parent = nullptr);
+  ~TnKuxDPTransacao() override;
+
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
+  QString PegarVerificaSelecao() const override;
+  void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
+  void ValidarDado() override;
+  void Executar() override;
+  void actGravarExecute(QObject* sender = nullptr) override;
+  void actCancelarExecute(QObject* sender = nullptr) override;
+  QStringList PegarRelatorios() const override;
+  // Headless: the receipt where one is offered, else nothing.
+  QString ImprimirResultado() override;
+  // Headless: status line, lines and totals.
+  QStringList PegarSaidas() const override;
+
+  // Offers to save pending changes; true only when nothing is left unsaved.
+  Q_INVOKABLE bool FecharJanela();
+  // "Excluir Transação".
+  Q_INVOKABLE void ExcluirTransacao();
+  // "Integração Contábil": the accounting entries' module of this
+  // transaction, its parameters set; null while the action is off. The
+  // screen shows its form.
+  Q_INVOKABLE platform::TnDMPowerParam* AbrirIntegracaoContabil();
+  // "Documentos Diversos": the documents register, or a message that this
+  // installation lacks it; null then.
+  platform::DataModule* AbrirDocumentos();
+  // "Imprimir Recibo": the report's path, empty when not offered.
+  QString ImprimirRecibo();
+
+  // Line editing, as the grids drive it.
+  void SetListaAtiva(Lista l) { FListaAtiva = l; }
+  Lista ListaAtiva() const { return FListaAtiva; }
+  // Text typed into the account field of the current row.
+  void DigitarConta(Lista lista, const QString& texto);
+  // Leaving the account field of the current row.
+  void SairConta(Lista lista);
+  // Leaving the value field by an advance key (Tab, Enter, Down).
+  void SairValor(Lista lista);
+  // A key on a grid; a consumed key is set to 0.
+  void TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers modificadores);
+  // Shift+Enter marks a move backwards: the value exit then does nothing.
+  void MarcarTecla(QChar tecla) { FUltimaTecla = tecla; }
+
+  // What the screen shows.
+  struct Acoes {
+    bool excluir = false, detalhamento = false, titulos = false, cheques = false, integracao = false, rateio = false,
+         documentos = false;
+    bool titulosIntegracaoVisivel = false, imprimirReciboVisivel = false;
+    QString captionTitulos = QStringLiteral("Títulos");
+  };
+  const Acoes& GetAcoes() const { return FAcoes; }
+  const QString& StatusLinha() const { return FStatus; }
+  const QString& PainelAlteracao() const { return FPainelAlteracao; }
+  bool TitulosVisiveis() const { return FTitulosVisiveis; }
+  bool OrigensBloqueadas() const { return FBloqueado; }
+  // "#,##0.00" texts and the balance's colour (0 black, 255 red, 32768 green).
+  QString TextoTotalOrigem() const;
+  QString TextoTotalDestino() const;
+  QString TextoSaldo() const;
+  int CorSaldo() const;
+
+  kux::TTransacao& Entidade() const { return kux::TTransacao::GetInstance(); }
+  int CodigoEscrit() const { return FEscrit; }
+  int CodigoAcerto() const { return FCodigo; }
+
+  // The line datasets the grids show, and the one-row header (office, code).
+  platform::Dataset CdsOrigem, cdsOrigemUnif, CdsOrigemCalc, CdsDestino, CdsRateioCentroCusto, CdsAcerto;
+  // The cached chart and quotations the lines are checked against.
+  platform::Dataset CdsConta, CdsCotacao;
+
+  // Tells the page a register it caches saved (the chart, quotations):
+  // only that dataset is read again.
+  void RecarregarCache();
+  int LeiturasDoPlano() const { return FLeiturasPlano; }
+
+  // Set by the form: moves the focus to a grid's column (account 1, value).
+  std::function<void(Lista, const QString& campo)> OnFoco;
+  // Set by the form: after every change of rows, totals or actions.
+  std::function<void()> OnAtualizarTela;
+
+ private:
+  platform::Dataset& dataset(Lista l);
+  void lerCabecalho();
+  void resetarEntidade();
+  void carregarCache(bool forcar);
+  void carregarPlano();
+  void carregarCotacoes();
+  bool acharCotacao(int moeda, platform::Decimal& cotacao);
+  void preencherLinhas();
+  void copiarLinhaParaRegistro(Lista lista, const kux::TConta& c);
+  kux::TConta* linhaDoRegistro(Lista lista) const;
+  kux::TConta& garantirLinha(Lista lista);
+  void sincronizarRegistro(Lista lista);
+  void removerLinhaDoRegistro(Lista lista);
+  void fecharPendentes();
+  void iniciarNovaTransacao();
+  void escreverStatus();
+  void aplicarBloqueio();
+  void atualizarAcoes();
+  void mostrarMensagens();
+  void proporDestino();
+  void avisar() const {
+    if (OnAtualizarTela) OnAtualizarTela();
+  }
+  void focar(Lista l, const QString& campo) const {
+    if (OnFoco) OnFoco(l, campo);
+  }
+
+  int FEscrit = 0, FCodigo = 0, FOperacao = 1, FPessoa = 0;
+  QDate FData;
+  bool FUmaPorTitulo = false;
+  QString FTitulosBaixar;  // taken once from pListaTitulosBaixar
+  Lista FListaAtiva = Lista::Origens;
+  QChar FUltimaTecla;
+  QHash<int, int> FContaVista;  // list -> account last seen on its current row
+  bool FBloqueado = false;
+  bool FMarcaRecebimento = false;
+  bool FTitulosVisiveis = true;
+  bool FSincronizando = false;
+  Acoes FAcoes;
+  QString FStatus, FPainelAlteracao;
+  int FLeiturasPlano = 0;
+};

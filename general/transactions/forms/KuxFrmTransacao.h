@@ -1,0 +1,39 @@
+#pragma once
+// The transaction page's form: the parameters, then "Lançamentos" with the
+// origin, calculated-origin and destination grids, their totals, the
+// balance, the status line and the page's tool buttons.
+#include <platform/gui/TnFrmPowerParamTab.h>
+
+#include <QHash>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class TnKuxDPTransacao;
+
+class TnKuxFrmTransacao : public platform::TnFrmPowerParamTab {
+  Q_OBJECT
+ public:
+  explicit TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent = nullptr);
+  ~TnKuxFrmTransacao() override;
+
+  QTableView* DbgOrigem() const { return FOrigem; }
+  QTableView* DbgDestino() const { return FDestino; }
+  QToolButton* Acao(const QString& caption) const { return FAcoes.value(caption); }
+  // Mirrors the page: totals, colours, actions, status line.
+  void Atualizar();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QTableView* criarGrade(int lista);
+
+  TnKuxDPTransacao& FPagina;
+  QTableView *FOrigem = nullptr, *FCalc = nullptr, *FDestino = nullptr;
+  QLineEdit *FTotalOrigem = nullptr, *FTotalDestino = nullptr, *FSaldo = nullptr;
+  QLabel* FStatus = nullptr;
+  QLabel* FPainel = nullptr;
+  QHash<QString, QToolButton*> FAcoes;
+};
