@@ -477,4 +477,35 @@ static const platform::SchemaStep passo506{Biblioteca, 506,
                                            "Configuração financeira do escritório: complementos de histórico",
                                            [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
+// Keys are drawn by reading the last one down these (KeyDrawer): each names
+// a drawing's scope columns and then its key, all descending. A table another
+// library creates later keeps its draws working, by a sort, until it exists here.
+static const char* const indicesDescendentes[][3] = {
+    {"KUXCAIXA", "IDXKUXCAIXA_ULTIMO", "CODIGOESCRIT, CODIGOCAIXA"},
+    {"KUXACERTO", "IDXKUXACERTO_ULTIMO", "CODIGOESCRIT, CODIGOACERTO"},
+    {"KUXCHEQUE", "IDXKUXCHEQUE_ULTIMO", "CODIGOESCRIT, CODIGOCHEQUE"},
+    {"CHEQUEDETALHE", "IDXCHEQUEDETALHE_ULTIMO", "CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET"},
+    {"KUXCONTARECEBER", "IDXKUXCONTARECEBER_ULTIMO", "CODIGORECEBER"},
+    {"KUXCONTAPAGAR", "IDXKUXCONTAPAGAR_ULTIMO", "CODIGOPAGAR"},
+    {"KUXCONTARECEBERBAIXA", "IDXKUXCRBAIXA_ULTIMO", "CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA"},
+    {"KUXCONTAPAGARBAIXA", "IDXKUXCPBAIXA_ULTIMO", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA"},
+    {"NOTAPROMISSORIA", "IDXNOTAPROMISSORIA_ULTIMO", "CODIGOESCRIT, CODIGONOTAPROMISSORIA"},
+    {"PLANOESPEC", "IDXPLANOESPEC_ULTIMO", "CODIGOEMPRESA, CONTACTB"},
+};
+
+static const platform::SchemaStep passo550{
+    Biblioteca, 550, "Índices descendentes para sortear os códigos sem ler todos", [](TnDMConexao& con) {
+      for (const auto& [tabela, indice, colunas] : indicesDescendentes) {
+        if (!platform::TabelaExiste(con, QLatin1String(tabela))) continue;
+        bool completas = true;
+        for (const QString& c : QString::fromLatin1(colunas).split(QStringLiteral(", ")))
+          completas = completas && platform::CampoExiste(con, QLatin1String(tabela), c);
+        QSqlQuery q = con.ExecuteQuery(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = ?"),
+                                       {QLatin1String(indice)});
+        if (!completas || q.next()) continue;
+        con.ExecuteDefinition(QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (%3)")
+                                  .arg(QLatin1String(indice), QLatin1String(tabela), QLatin1String(colunas)));
+      }
+    }};
+
 }  // namespace kux::esquema

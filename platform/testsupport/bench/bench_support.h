@@ -90,4 +90,13 @@ inline void ImprimirRazao(const QString& oque, double segundosRun, double segund
               segundosDireto, segundosRun / segundosDireto);
 }
 
+// "<what> growth: <per-unit time at 10x> / <per-unit time at 1x> = <g>": how the
+// cost of one unit (a row, a client) changes as the work grows tenfold.
+inline void ImprimirCrescimento(const QString& oque, double segundos1, int unidades1, double segundos10,
+                                int unidades10) {
+  if (segundos1 <= 0 || unidades1 <= 0 || unidades10 <= 0) return;
+  const double u1 = segundos1 / unidades1, u10 = segundos10 / unidades10;
+  std::printf("%s growth: %.3g ms / %.3g ms = %.2f\n", oque.toUtf8().constData(), u10 * 1000, u1 * 1000, u10 / u1);
+}
+
 }  // namespace platform::bench
