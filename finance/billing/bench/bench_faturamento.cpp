@@ -1,5 +1,6 @@
 // What the billing run costs beside what the database costs: 2,000 and then
-// 20,000 clients with 5 fixed services each billed by the run, and beside each
+// 20,000 clients with 5 fixed services and a variable one each, IRRF and
+// PIS/COFINS/CSLL withheld, billed by the run, and beside each
 // the rows the run wrote (every table) inserted again through Firebird's
 // client API in one transaction.
 #include "ZuliDPGerarNotaFiscal.h"
@@ -31,6 +32,8 @@ bench::AmbienteBench* gAmbiente = nullptr;
 struct Medida {
   double run = 0, direto = 0;
   int notas = 0, linhas = 0;
+  double picoMiB = 0;
+  QString tabelas;
 };
 std::map<int, Medida> gMedidas;
 
@@ -41,6 +44,8 @@ void esvaziar() {
   for (const char* t : Tabelas)
     nDMConexao().ExecuteDirect(QStringLiteral("delete from %1 where SERIENS = 'B'").arg(QLatin1String(t)));
   nDMConexao().ExecuteDirect(QStringLiteral("delete from SERVICOFIXOFATURADO"));
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null"));
 }
 
 // The office grows: the clients of a smaller size stay, the rest are added.
@@ -50,8 +55,8 @@ void popular(int Clientes) {
   TransactionGuard g(con);
   for (int s = feitos ? PrimeiroServico + Servicos : PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
     con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
-                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE)"
-                                     " values (?, ?, 100, '0', '0', '0', '0', 1)"),
+                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE)"
+                                     " values (?, ?, 100, '1', '1', '1', '1', '0', 1)"),
                       {s, QStringLiteral("SERVICO %1").arg(s)});
   for (int c = PrimeiroCliente + feitos; c < PrimeiroCliente + Clientes; ++c) {
     con.ExecuteDirect(
@@ -62,7 +67,7 @@ void popular(int Clientes) {
         QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
                        " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
                        " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
-                       " values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0, 'E')"),
+                       " values (1, ?, '1', '1', '1', '1', '0', '0', 1, 10, 0, 0, 'E')"),
         {c});
     for (int s = PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
       con.ExecuteDirect(QStringLiteral("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
@@ -70,6 +75,12 @@ void popular(int Clientes) {
                                        " DATAHORALCTO, PODEDUPLICARSN, ORIGEMDADO, PERIODOSERVICOFIXO)"
                                        " values (1, ?, ?, '2024-01-01', ?, 12, 1, current_timestamp, '1', 2, '3')"),
                         {c, s, QString::number(100 + (c + s) % 400)});
+    // and a variable service of the month
+    con.ExecuteDirect(QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+                                     " DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
+                                     " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+                                     " values (1, ?, ?, '2024-03-05', 1, 2, ?, ?, 1, current_timestamp, 2)"),
+                      {c, PrimeiroServico, QString::number(50 + c % 70), QString::number(2 * (50 + c % 70))});
   }
   g.commit();
   feitos = std::max(feitos, Clientes);
@@ -105,11 +116,13 @@ void BM_Faturamento(benchmark::State& state) {
     m.run = bench::SegundosDesde(inicio);
     m.notas = dp->QuantidadeNotasGravadas();
     state.PauseTiming();
+    m.picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
     if (r.status != RunResult::Status::Concluido || m.notas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
     copia.ler(desde);
     copia.apagar();
     m.direto = copia.inserir();
     m.linhas = copia.linhas();
+    m.tabelas = copia.tabelas().join(QStringLiteral(", "));
     state.ResumeTiming();
   }
 }
@@ -133,9 +146,13 @@ int main(int argc, char** argv) {
 
   bench::Rodar(argc, argv);
   for (const auto& [clientes, m] : gMedidas)
-    bench::ImprimirRazao(
-        QStringLiteral("billing: %1 clients, %2 invoices, %3 rows").arg(clientes).arg(m.notas).arg(m.linhas), m.run,
-        m.direto, "client API insert");
+    bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices, %3 rows (%4), peak memory %5 MiB")
+                             .arg(clientes)
+                             .arg(m.notas)
+                             .arg(m.linhas)
+                             .arg(m.tabelas)
+                             .arg(m.picoMiB, 0, 'f', 0),
+                         m.run, m.direto, "client API insert");
   if (gMedidas.size() == 2)
     bench::ImprimirCrescimento(QStringLiteral("billing"), gMedidas.begin()->second.run, gMedidas.begin()->first,
                                gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);

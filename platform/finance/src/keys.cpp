@@ -1,8 +1,6 @@
 #include <platform/error.h>
 #include <platform/finance/keys.h>
 
-#include <QRegularExpression>
-
 namespace kux {
 
 using namespace platform;
@@ -10,26 +8,6 @@ using namespace platform;
 std::function<void(const QString&, qint64)>& KeyDrawer::GanchoTeste() {
   static std::function<void(const QString&, qint64)> gancho;
   return gancho;
-}
-
-// The last key read down a descending index (the schema keeps one on the
-// scope's columns and the key): max() would read every key of the scope.
-// The index serves the order only when it names every column of the scope,
-// so a scope other than equalities falls back to max().
-QString KeyDrawer::sqlDoUltimo(const QString& tabela, const QString& coluna, const QString& condicao) {
-  static const QRegularExpression igualdade(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_$]*)\\s*=\\s*\\?\\s*$"));
-  static const QRegularExpression e(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
-  QStringList ordem;
-  const QStringList partes = condicao.trimmed().isEmpty() ? QStringList{} : condicao.split(e);
-  for (const QString& parte : partes) {
-    const QRegularExpressionMatch m = igualdade.match(parte);
-    if (!m.hasMatch()) return QStringLiteral("select max(%1) from %2 where %3").arg(coluna, tabela, condicao);
-    ordem << m.captured(1) + QStringLiteral(" desc");
-  }
-  ordem << coluna + QStringLiteral(" desc");
-  return QStringLiteral("select first 1 %1 from %2%3 order by %4")
-      .arg(coluna, tabela, partes.isEmpty() ? QString() : QStringLiteral(" where ") + condicao,
-           ordem.join(QStringLiteral(", ")));
 }
 
 qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QString& condicao,
@@ -41,8 +19,11 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
   if (it != FUltimos.end()) {
     codigo = ++it.value();
   } else {
-    QSqlQuery q = FConexao.ExecuteQuery(sqlDoUltimo(tabela, coluna, condicao), binds);
-    codigo = q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() + 1 : 1;
+    QSqlQuery q = FConexao.ExecuteQuery(
+        QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
+            .arg(coluna, tabela, condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao),
+        binds);
+    codigo = q.next() ? q.value(0).toLongLong() : 1;
     FUltimos.insert(escopo, codigo);
   }
   if (GanchoTeste()) GanchoTeste()(tabela, codigo);

@@ -477,9 +477,9 @@ static const platform::SchemaStep passo506{Biblioteca, 506,
                                            "Configuração financeira do escritório: complementos de histórico",
                                            [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
-// Keys are drawn by reading the last one down these (KeyDrawer): each names
-// a drawing's scope columns and then its key, all descending. A table another
-// library creates later keeps its draws working, by a sort, until it exists here.
+// KeyDrawer's max() reads the last key down these instead of every key of
+// its scope: each names a drawing's scope columns, then its key. A table
+// another library creates after this step keeps the slower read.
 static const char* const indicesDescendentes[][3] = {
     {"KUXCAIXA", "IDXKUXCAIXA_ULTIMO", "CODIGOESCRIT, CODIGOCAIXA"},
     {"KUXACERTO", "IDXKUXACERTO_ULTIMO", "CODIGOESCRIT, CODIGOACERTO"},
@@ -495,17 +495,8 @@ static const char* const indicesDescendentes[][3] = {
 
 static const platform::SchemaStep passo550{
     Biblioteca, 550, "Índices descendentes para sortear os códigos sem ler todos", [](TnDMConexao& con) {
-      for (const auto& [tabela, indice, colunas] : indicesDescendentes) {
-        if (!platform::TabelaExiste(con, QLatin1String(tabela))) continue;
-        bool completas = true;
-        for (const QString& c : QString::fromLatin1(colunas).split(QStringLiteral(", ")))
-          completas = completas && platform::CampoExiste(con, QLatin1String(tabela), c);
-        QSqlQuery q = con.ExecuteQuery(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = ?"),
-                                       {QLatin1String(indice)});
-        if (!completas || q.next()) continue;
-        con.ExecuteDefinition(QStringLiteral("CREATE DESCENDING INDEX %1 ON %2 (%3)")
-                                  .arg(QLatin1String(indice), QLatin1String(tabela), QLatin1String(colunas)));
-      }
+      for (const auto& [tabela, indice, colunas] : indicesDescendentes)
+        platform::CriarIndiceSeFaltar(con, QLatin1String(tabela), QLatin1String(indice), QLatin1String(colunas), true);
     }};
 
 }  // namespace kux::esquema

@@ -78,8 +78,7 @@ struct CopiaClienteApi::Estado {
     if (isc_commit_transaction(st, &t)) falhar(st, "commit");
   }
   void imediato(isc_tr_handle& t, const std::string& sql) {
-    if (isc_dsql_execute_immediate(st, &banco, &t, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
-      falhar(st, sql.c_str());
+    if (isc_dsql_execute_immediate(st, &banco, &t, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) falhar(st, sql.c_str());
   }
   // The first column of every row of a query with one text parameter, as text.
   std::vector<std::string> textos(const std::string& sql, const std::string& parametro) {
@@ -174,8 +173,8 @@ void CopiaClienteApi::ler(qint64 desde) {
                                           " order by rf.rdb$field_position",
                                           nome))
       tb.colunas.push_back({.nome = c});
-    const std::string sql = "select " + F->colunasSql(tb) + " from \"" + nome + "\" where rdb$record_version > " +
-                            std::to_string(desde);
+    const std::string sql =
+        "select " + F->colunasSql(tb) + " from \"" + nome + "\" where rdb$record_version > " + std::to_string(desde);
     isc_stmt_handle s = 0;
     if (isc_dsql_allocate_statement(F->st, &F->banco, &s)) falhar(F->st, "allocate");
     Area saida(static_cast<int>(tb.colunas.size()));
@@ -222,8 +221,7 @@ void CopiaClienteApi::apagar() {
     algum = false;
     for (auto it = pendentes.begin(); it != pendentes.end();) {
       isc_tr_handle t = F->iniciar();
-      const std::string sql =
-          "delete from \"" + it->nome + "\" where rdb$record_version > " + std::to_string(F->desde);
+      const std::string sql = "delete from \"" + it->nome + "\" where rdb$record_version > " + std::to_string(F->desde);
       if (isc_dsql_execute_immediate(F->st, &F->banco, &t, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) {
         isc_rollback_transaction(F->st, &t);
         ++it;
@@ -242,13 +240,14 @@ void CopiaClienteApi::apagar() {
   F->tabelas.assign(std::make_move_iterator(apagadas.rbegin()), std::make_move_iterator(apagadas.rend()));
 }
 
-double CopiaClienteApi::inserir() {
+double CopiaClienteApi::inserir(int transacoes) {
   // The tables' own triggers stay out: the rows they wrote during the run are among those read.
   std::vector<std::string> gatilhos;
   for (const auto& tb : F->tabelas)
-    for (const std::string& g : F->textos("select rdb$trigger_name from rdb$triggers where rdb$relation_name = ?"
-                                          " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0",
-                                          tb.nome))
+    for (const std::string& g :
+         F->textos("select rdb$trigger_name from rdb$triggers where rdb$relation_name = ?"
+                   " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0",
+                   tb.nome))
       gatilhos.push_back(g);
   auto alternar = [&](const char* estado) {
     if (gatilhos.empty()) return;
@@ -258,6 +257,8 @@ double CopiaClienteApi::inserir() {
   };
   alternar("inactive");
   const auto inicio = std::chrono::steady_clock::now();
+  const int porCommit = std::max(1, (linhas() + std::max(transacoes, 1) - 1) / std::max(transacoes, 1));
+  int desdeCommit = 0;
   isc_tr_handle t = F->iniciar();
   for (const auto& tb : F->tabelas) {
     std::string marcas;
@@ -300,6 +301,11 @@ double CopiaClienteApi::inserir() {
         }
       }
       if (isc_dsql_execute(F->st, &t, &s, SQL_DIALECT_V6, entrada.d())) falhar(F->st, sql.c_str());
+      if (transacoes > 1 && ++desdeCommit == porCommit) {
+        F->confirmar(t);
+        t = F->iniciar();
+        desdeCommit = 0;
+      }
     }
     isc_dsql_free_statement(F->st, &s, DSQL_drop);
   }

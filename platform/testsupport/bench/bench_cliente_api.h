@@ -32,8 +32,10 @@ class CopiaClienteApi {
   // Takes those rows out (in an order the foreign keys take), committed.
   void apagar();
   // Inserts them back in one transaction, the tables' triggers off (their rows
-  // are among those read); answers the seconds it took.
-  double inserir();
+  // are among those read); answers the seconds it took. Work that commits many
+  // times (a transaction saved at a time) is matched with `transacoes` commits,
+  // the rows shared out evenly: one flush of the database each, as the work pays.
+  double inserir(int transacoes = 1);
   int linhas() const;
   QStringList tabelas() const;
 

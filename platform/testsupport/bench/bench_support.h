@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -88,6 +90,13 @@ inline void ImprimirRazao(const QString& oque, double segundosRun, double segund
   if (segundosDireto <= 0) return;
   std::printf("%s, run %.2f s, %s %.2f s, ratio %.1f\n", oque.toUtf8().constData(), segundosRun, referencia,
               segundosDireto, segundosRun / segundosDireto);
+}
+
+// The process's peak resident memory so far, in MiB (Linux counts ru_maxrss in KiB).
+inline double PicoMemoriaMiB() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_maxrss) / 1024.0;
 }
 
 // "<what> growth: <per-unit time at 10x> / <per-unit time at 1x> = <g>": how the

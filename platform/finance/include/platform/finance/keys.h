@@ -15,8 +15,8 @@ class KeyDrawer {
   explicit KeyDrawer(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
 
   // The next code of `coluna` in `tabela` under the condition: the first draw
-  // of a scope reads the last key + 1 (down a descending index), later ones
-  // count up from it.
+  // of a scope reads max + 1 (down the descending index the schema keeps on
+  // the scope and the key), later ones count up from it.
   qint64 Proximo(const QString& tabela, const QString& coluna, const QString& condicao = {},
                  const QVariantList& binds = {});
   // Codes drawn so far are forgotten (the transaction that held them was rolled back).
@@ -26,8 +26,6 @@ class KeyDrawer {
   static std::function<void(const QString& tabela, qint64 codigo)>& GanchoTeste();
 
  private:
-  static QString sqlDoUltimo(const QString& tabela, const QString& coluna, const QString& condicao);
-
   platform::TnDMConexao& FConexao;
   QHash<QString, qint64> FUltimos;
 };
