@@ -2,10 +2,12 @@
 # Builds bench_<name> into bin/ when ZULI_BENCHMARKS is on (scripts/bench
 # turns it on); scripts/bench runs every bench_* executable it finds there.
 # Benchmarks are not tests: CTest never runs them. Each one may include
-# bench_support.h (platform/testsupport/bench/).
+# bench_support.h and bench_cliente_api.h (platform/testsupport/bench/).
 option(ZULI_BENCHMARKS "Build the benchmarks (bench_* executables)" OFF)
 if(ZULI_BENCHMARKS)
   find_package(benchmark REQUIRED)
+  # The references go through Firebird's own client API (bench_cliente_api.h).
+  find_library(ZULI_FBCLIENT fbclient REQUIRED)
 endif()
 
 function(zuli_add_benchmark name)
@@ -13,8 +15,8 @@ function(zuli_add_benchmark name)
     return()
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(bench_${name} ${B_SOURCES})
-  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  add_executable(bench_${name} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testsupport/bench/bench_cliente_api.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark ${ZULI_FBCLIENT})
   # platform/testsupport/bench: what the benchmarks share (bench_support.h).
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testsupport/bench)
 endfunction()

@@ -1,135 +1,87 @@
-// What a file import costs beside what the database costs: 10,000 rows of a
-// simple register through --import's path, and the same rows inserted by one
-// prepared statement in one transaction.
+// What a file import costs beside what the database costs: clients imported
+// through --import's path into the suite's clients register (its CNPJ check,
+// its duplicate check, its defaults), at 10,000 and 100,000 rows; beside each,
+// the rows the import wrote inserted again through Firebird's client API.
 #include <platform/csvio.h>
 #include <platform/db.h>
-#include <platform/register.h>
-#include <platform/registry.h>
+#include <platform/text.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 #include <cstdio>
+#include <map>
 
 using namespace platform;
 
 namespace {
 
-constexpr int Linhas = 10000;
-
-class TBenchDMCadastro : public TnDMClientDataSet {
- public:
-  const RegisterDef& Definicao() const override {
-    // clang-format off
-    static const RegisterDef def{
-        .tabela = "BENCHCAD",
-        .chave = "CODIGO",
-        .campos = {
-            {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true},
-            {.name = "NOME", .type = FieldType::String, .size = 60, .label = "Nome", .required = true},
-            {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
-            {.name = "DATA", .type = FieldType::Date, .label = "Data"},
-        },
-        .ordem = "T_T.CODIGO",
-    };
-    // clang-format on
-    return def;
-  }
+bench::AmbienteBench* gAmbiente = nullptr;
+struct Medida {
+  double run = 0, direto = 0;
 };
+std::map<int, Medida> gMedidas;
 
-const ClassRegistrar registro{{.name = "TBenchDMCadastro", .kind = "DM", .create = fabrica<TBenchDMCadastro>}};
-
-struct Linha {
-  int codigo;
-  QString nome;
-  Decimal valor;
-  QDate data;
-};
-
-std::vector<Linha>& linhas() {
-  static std::vector<Linha> l = [] {
-    std::vector<Linha> v;
-    for (int i = 1; i <= Linhas; ++i)
-      v.push_back({i, QStringLiteral("CLIENTE %1 LTDA").arg(i), Decimal::fromScaled(i * 137 % 100000, 2),
-                   QDate(2024, 1, 1).addDays(i % 365)});
-    return v;
-  }();
-  return l;
+QString cnpj(int i) {
+  const QString base = QStringLiteral("%1").arg(10000000 + i, 8, 10, QLatin1Char('0')) + QStringLiteral("0001");
+  return base + Nutil::DigitosCNPJ(base);
 }
 
-QString& arquivo() {
-  static QString a;
-  return a;
+QString escreverArquivo(int linhas) {
+  const QString nome = gAmbiente->arquivo(QStringLiteral("clientes%1.csv").arg(linhas));
+  QFile f(nome);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  QTextStream out(&f);
+  out << "CODIGOCLIENTE;RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL;EMAILCLIENTE;DATAINICIOATIVCLIENTE\r\n";
+  for (int i = 1; i <= linhas; ++i)
+    out << i << ";CLIENTE " << i << " LTDA;2;" << cnpj(i) << ";contato" << i << "@cliente.com.br;"
+        << QDate(2020, 1, 1).addDays(i % 1500).toString(QStringLiteral("dd/MM/yyyy")) << "\r\n";
+  return nome;
 }
-
-void esvaziar() { nDMConexao().ExecuteDirect(QStringLiteral("delete from BENCHCAD")); }
-
-double gSegundosImportacao = 0, gSegundosDireto = 0;
 
 void BM_Importar(benchmark::State& state) {
+  const int linhas = static_cast<int>(state.range(0));
+  const QString arquivo = escreverArquivo(linhas);
+  bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
     state.PauseTiming();
-    esvaziar();
+    nDMConexao().ExecuteDirect(QStringLiteral("delete from CLIENTE"));
+    const qint64 desde = copia.transacaoAtual();
     QString erros;
     QTextStream err(&erros);
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
-    const ResultadoImportacao r = ImportarCsv(QStringLiteral("TBenchDMCadastro"), arquivo(), {}, err);
-    gSegundosImportacao = bench::SegundosDesde(inicio);
-    if (r.gravados != Linhas) state.SkipWithError(erros.toStdString().c_str());
+    const ResultadoImportacao r = ImportarCsv(QStringLiteral("THiroDMCliente"), arquivo, {}, err);
+    gMedidas[linhas].run = bench::SegundosDesde(inicio);
+    state.PauseTiming();
+    if (r.gravados != linhas) state.SkipWithError(erros.left(2000).toStdString().c_str());
+    copia.ler(desde);
+    copia.apagar();
+    gMedidas[linhas].direto = copia.inserir();
+    state.counters["linhas_copiadas"] = copia.linhas();
+    state.ResumeTiming();
   }
-  state.counters["linhas"] = Linhas;
+  state.counters["linhas"] = linhas;
 }
 
-void BM_InserirDireto(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto inicio = bench::Recomecar(state, esvaziar);
-    TransactionGuard t(nDMConexao());
-    QSqlQuery q(nDMConexao().database());
-    q.prepare(QStringLiteral("insert into BENCHCAD (CODIGO, NOME, VALOR, DATA) values (?, ?, ?, ?)"));
-    for (const Linha& l : linhas()) {
-      q.bindValue(0, l.codigo);
-      q.bindValue(1, l.nome);
-      q.bindValue(2, l.valor.toString());
-      q.bindValue(3, l.data);
-      if (!q.exec()) state.SkipWithError("insert");
-    }
-    t.commit();
-    gSegundosDireto = bench::SegundosDesde(inicio);
-  }
-  state.counters["linhas"] = Linhas;
-}
-
-ZULI_BENCHMARK_PAR(BM_Importar, BM_InserirDireto);
+BENCHMARK(BM_Importar)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
-  ambiente.abrirBanco();
-  nDMConexao().ExecuteDefinition(QStringLiteral(
-      "create table BENCHCAD (CODIGO integer not null primary key, NOME varchar(60) not null, VALOR numeric(18,2),"
-      " DATA date)"));
-
-  arquivo() = ambiente.arquivo(QStringLiteral("clientes.csv"));
-  QFile f(arquivo());
-  if (!f.open(QIODevice::WriteOnly)) return 1;
-  QTextStream out(&f);
-  out << "CODIGO;NOME;VALOR;DATA\r\n";
-  for (const Linha& l : linhas())
-    out << l.codigo << ';' << l.nome << ';' << l.valor.toString().replace(u'.', u',') << ';'
-        << l.data.toString(QStringLiteral("dd/MM/yyyy")) << "\r\n";
-  out.flush();
-  f.close();
-
+  gAmbiente = &ambiente;
+  ambiente.abrirBancoComSchema();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("import: %1 rows").arg(Linhas), gSegundosImportacao, gSegundosDireto);
+  for (const auto& [linhas, m] : gMedidas)
+    bench::ImprimirRazao(QStringLiteral("import: %1 clients").arg(linhas), m.run, m.direto, "client API insert");
+  if (gMedidas.size() == 2)
+    bench::ImprimirCrescimento(QStringLiteral("import"), gMedidas.begin()->second.run, gMedidas.begin()->first,
+                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
   nDMConexao().close();
   return 0;
 }

@@ -38,6 +38,34 @@ class Banco : public test::BancoTeste {
 
 // ---- transaction 1 -----------------------------------------------------------
 
+// A one-row read repeated in a transaction runs its kept statement: each call
+// answers its own values, the transaction's own writes, and decimals exactly.
+TEST_F(Banco, AReadKeptPreparedAnswersEachCallsValues) {
+  FConexao->StartTransaction();
+  for (int codigo = 1; codigo <= 3; ++codigo) {
+    FConexao->ExecuteDirect(
+        "insert into LCTO (CODIGO, NOME, VALOR) values (?, ?, ?)",
+        {codigo, QStringLiteral("n%1").arg(codigo), dec(123456789012345670 + codigo, 2).toVariant()});
+    for (int lido = 1; lido <= codigo; ++lido) {
+      const QVariantList l = nDMSQLDataSet().PegarValorCampo("LCTO", "NOME, VALOR", "CODIGO = ?", {lido}).toList();
+      ASSERT_EQ(l.size(), 2);
+      EXPECT_EQ(l[0].toString(), QStringLiteral("n%1").arg(lido));
+      EXPECT_EQ(l[1].toString(), dec(123456789012345670 + lido, 2).toString());
+    }
+    EXPECT_FALSE(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME, VALOR", "CODIGO = ?", {codigo + 1}).isValid());
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LCTO", "CODIGO", "CODIGO <= ?", {codigo}), codigo);
+  }
+  FConexao->ExecuteDirect("update LCTO set NOME = 'mudou' where CODIGO = 2");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {2}).toString(), "mudou");
+  FConexao->RollBack();
+  EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ?", {1}));
+  // a kept statement never outlives its transaction
+  FConexao->StartTransaction();
+  inserir(9, "nove");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {9}).toString(), "nove");
+  FConexao->Commit();
+}
+
 TEST_F(Banco, InnerRollbackUndoesOnlyTheInnerWork) {
   FConexao->StartTransaction(1, true, false);
   inserir(1);

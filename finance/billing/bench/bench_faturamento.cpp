@@ -1,7 +1,8 @@
-// What the billing run costs beside what the database costs: 2,000 clients
-// with 5 fixed services each billed by the run on a fresh database, and the
-// same invoices, items, receivables and complements inserted by prepared
-// statements in one transaction.
+// What the billing run costs beside what the database costs: 2,000 and then
+// 20,000 clients with 5 fixed services and a variable one each, IRRF and
+// PIS/COFINS/CSLL withheld, billed by the run, and beside each
+// the rows the run wrote (every table) inserted again through Firebird's
+// client API in one transaction.
 #include "ZuliDPGerarNotaFiscal.h"
 
 #include <platform/db.h>
@@ -15,18 +16,26 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 using namespace platform;
 
 namespace {
 
-constexpr int Clientes = 2000, Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
-double gSegundosRun = 0, gSegundosDireto = 0;
-int gNotas = 0;
+constexpr int ClientesBase = 2000, Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
+bench::AmbienteBench* gAmbiente = nullptr;
+struct Medida {
+  double run = 0, direto = 0;
+  int notas = 0, linhas = 0;
+  double picoMiB = 0;
+  QString tabelas;
+};
+std::map<int, Medida> gMedidas;
 
 const char* const Tabelas[] = {"SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "SERVICONOTACOMPLEM", "CONTARECEBER",
                                "SERVICONOTA"};
@@ -35,17 +44,21 @@ void esvaziar() {
   for (const char* t : Tabelas)
     nDMConexao().ExecuteDirect(QStringLiteral("delete from %1 where SERIENS = 'B'").arg(QLatin1String(t)));
   nDMConexao().ExecuteDirect(QStringLiteral("delete from SERVICOFIXOFATURADO"));
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null"));
 }
 
-void popular() {
+// The office grows: the clients of a smaller size stay, the rest are added.
+void popular(int Clientes) {
+  static int feitos = 0;
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
-  for (int s = PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
+  for (int s = feitos ? PrimeiroServico + Servicos : PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
     con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
-                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE)"
-                                     " values (?, ?, 100, '0', '0', '0', '0', 1)"),
+                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE)"
+                                     " values (?, ?, 100, '1', '1', '1', '1', '0', 1)"),
                       {s, QStringLiteral("SERVICO %1").arg(s)});
-  for (int c = PrimeiroCliente; c < PrimeiroCliente + Clientes; ++c) {
+  for (int c = PrimeiroCliente + feitos; c < PrimeiroCliente + Clientes; ++c) {
     con.ExecuteDirect(
         QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
                        " values (?, ?, 2, ?)"),
@@ -54,7 +67,7 @@ void popular() {
         QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
                        " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
                        " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
-                       " values (1, ?, '0', '0', '0', '0', '0', '0', 1, 10, 0, 0, 'E')"),
+                       " values (1, ?, '1', '1', '1', '1', '0', '0', 1, 10, 0, 0, 'E')"),
         {c});
     for (int s = PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
       con.ExecuteDirect(QStringLiteral("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
@@ -62,15 +75,27 @@ void popular() {
                                        " DATAHORALCTO, PODEDUPLICARSN, ORIGEMDADO, PERIODOSERVICOFIXO)"
                                        " values (1, ?, ?, '2024-01-01', ?, 12, 1, current_timestamp, '1', 2, '3')"),
                         {c, s, QString::number(100 + (c + s) % 400)});
+    // and a variable service of the month
+    con.ExecuteDirect(QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+                                     " DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
+                                     " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+                                     " values (1, ?, ?, '2024-03-05', 1, 2, ?, ?, 1, current_timestamp, 2)"),
+                      {c, PrimeiroServico, QString::number(50 + c % 70), QString::number(2 * (50 + c % 70))});
   }
   g.commit();
+  feitos = std::max(feitos, Clientes);
 }
 
 // Only the bench's own clients are billed.
 void BM_Faturamento(benchmark::State& state) {
+  const int Clientes = static_cast<int>(state.range(0));
+  Medida& m = gMedidas[Clientes];
+  bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
     state.PauseTiming();
+    popular(Clientes);
     esvaziar();
+    const qint64 desde = copia.transacaoAtual();
     auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>(QStringLiteral("TZuliDPGerarNotaFiscal"));
     for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
              {"pCodigoEscrit", "1"},
@@ -88,61 +113,26 @@ void BM_Faturamento(benchmark::State& state) {
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
     const RunResult r = ProcessRunner().run(*dp);
-    gSegundosRun = bench::SegundosDesde(inicio);
-    gNotas = dp->QuantidadeNotasGravadas();
-    if (r.status != RunResult::Status::Concluido || gNotas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
-  }
-}
-
-// The rows the run wrote, read back, removed and inserted again directly.
-void BM_InserirDireto(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  std::vector<std::pair<QString, std::unique_ptr<Dataset>>> linhas;
-  for (const char* t : {"SERVICONOTA", "SERVICONOTAITEM", "CONTARECEBER", "SERVICONOTACOMPLEM"})
-    linhas.emplace_back(
-        QString::fromLatin1(t),
-        con.ExecuteQueryView(QStringLiteral("select * from %1 where SERIENS = 'B'").arg(QLatin1String(t))));
-  for (auto _ : state) {
+    m.run = bench::SegundosDesde(inicio);
+    m.notas = dp->QuantidadeNotasGravadas();
     state.PauseTiming();
-    esvaziar();
-    std::vector<QStringList> textos;
+    m.picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
+    if (r.status != RunResult::Status::Concluido || m.notas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
+    copia.ler(desde);
+    copia.apagar();
+    m.direto = copia.inserir();
+    m.linhas = copia.linhas();
+    m.tabelas = copia.tabelas().join(QStringLiteral(", "));
     state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
-    bool ok = true;
-    {
-      TransactionGuard g(con);
-      for (auto& [tabela, d] : linhas) {
-        QStringList colunas, marcas;
-        for (int i = 0; i < d->fieldCount(); ++i) {
-          colunas << d->field(i).name();
-          marcas << (d->field(i).type() == FieldType::Decimal
-                         ? QStringLiteral("cast(cast(? as varchar(40)) as numeric(18,4))")
-                         : QStringLiteral("?"));
-        }
-        QSqlQuery q(con.database());
-        q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                      .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-        for (d->first(); !d->eof(); d->next()) {
-          for (int i = 0; i < d->fieldCount(); ++i) {
-            const Field& f = d->field(i);
-            q.bindValue(i,
-                        f.type() == FieldType::Decimal && !f.isNull() ? QVariant(f.asDecimal().toString()) : f.value());
-          }
-          if (!q.exec()) {
-            ok = false;
-            std::fprintf(stderr, "%s\n", q.lastError().text().toUtf8().constData());
-            break;
-          }
-        }
-      }
-      g.commit();
-    }
-    gSegundosDireto = bench::SegundosDesde(inicio);
-    if (!ok) state.SkipWithError("insert");
   }
 }
 
-ZULI_BENCHMARK_PAR(BM_Faturamento, BM_InserirDireto);
+BENCHMARK(BM_Faturamento)
+    ->Arg(ClientesBase)
+    ->Arg(ClientesBase * 10)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -152,11 +142,20 @@ int main(int argc, char** argv) {
   DemoRegistry::executar();
   // The demo's own invoices are dated today.
   con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
-  popular();
+  gAmbiente = &ambiente;
 
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices").arg(Clientes).arg(gNotas), gSegundosRun,
-                       gSegundosDireto);
+  for (const auto& [clientes, m] : gMedidas)
+    bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices, %3 rows (%4), peak memory %5 MiB")
+                             .arg(clientes)
+                             .arg(m.notas)
+                             .arg(m.linhas)
+                             .arg(m.tabelas)
+                             .arg(m.picoMiB, 0, 'f', 0),
+                         m.run, m.direto, "client API insert");
+  if (gMedidas.size() == 2)
+    bench::ImprimirCrescimento(QStringLiteral("billing"), gMedidas.begin()->second.run, gMedidas.begin()->first,
+                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
   con.close();
   return 0;
 }

@@ -1,7 +1,9 @@
-// What the entity model costs beside what the database costs: 1,000
-// transactions of two lines saved through TTransacao (validation, keys drawn
-// in the transaction, one database transaction each), and the same rows
-// inserted by prepared statements, one database transaction per transaction.
+// What the entity model costs beside what the database costs: 300 and then
+// 3,000 transactions of two lines saved through TTransacao (validation, keys
+// drawn in the transaction, one database transaction each) on a database that
+// already holds 400,000 cash entries of the office; beside each, the rows they
+// wrote (every table) inserted again through Firebird's client API, with as
+// many commits as the model made: each commit is a flush of the database.
 #include <platform/db.h>
 #include <platform/finance_model.h>
 
@@ -10,33 +12,48 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 
 using namespace platform;
 
 namespace {
 
-constexpr int Transacoes = 1000;
+constexpr int Transacoes = 300, Historico = 400000;
 const QDate Dia(2026, 3, 2);
 
-double gSegundosModelo = 0, gSegundosDireto = 0;
-int gSalvas = 0;
+bench::AmbienteBench* gAmbiente = nullptr;
+struct Medida {
+  double run = 0, direto = 0;
+  int salvas = 0, linhas = 0;
+};
+std::map<int, Medida> gMedidas;
 
+// The history stays; what a size saved goes before the next.
 void esvaziar() {
-  for (const char* t : {"KUXACERTOCX", "KUXACERTO", "KUXCAIXA"})
+  for (const char* t : {"KUXACERTOCX", "KUXACERTO"})
     nDMConexao().ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+  nDMConexao().ExecuteDirect(QStringLiteral("delete from KUXCAIXA where CODIGOCAIXA > ?"), {Historico});
 }
 
 Decimal valor(int i) { return Decimal::fromScaled(1000 + i * 37 % 50000, 2); }
 
 void BM_SalvarTransacoes(benchmark::State& state) {
+  const int transacoes = static_cast<int>(state.range(0));
+  Medida& m = gMedidas[transacoes];
+  bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
-    const auto inicio = bench::Recomecar(state, esvaziar);
-    gSalvas = 0;
-    for (int i = 0; i < Transacoes; ++i) {
+    state.PauseTiming();
+    esvaziar();
+    const qint64 desde = copia.transacaoAtual();
+    state.ResumeTiming();
+    const auto inicio = std::chrono::steady_clock::now();
+    m.salvas = 0;
+    for (int i = 0; i < transacoes; ++i) {
       kux::TTransacao t;
       t.CodigoEscrit = 1;
       t.DataTransacao = Dia;
@@ -47,65 +64,25 @@ void BM_SalvarTransacoes(benchmark::State& state) {
       kux::TConta& d = t.NovaContaDestino();
       d.SetCodigoConta(4);
       d.SetValorConta(valor(i));
-      if (t.Salvar()) ++gSalvas;
+      if (t.Salvar()) ++m.salvas;
     }
-    gSegundosModelo = bench::SegundosDesde(inicio);
-    if (gSalvas != Transacoes) state.SkipWithError("transação recusada");
+    m.run = bench::SegundosDesde(inicio);
+    state.PauseTiming();
+    if (m.salvas != transacoes) state.SkipWithError("transação recusada");
+    copia.ler(desde);
+    copia.apagar();
+    m.direto = copia.inserir(transacoes);  // a commit per saved transaction, as the model
+    m.linhas = copia.linhas();
+    state.ResumeTiming();
   }
 }
 
-void BM_InserirDireto(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto inicio = bench::Recomecar(state, esvaziar);
-    TnDMConexao& con = nDMConexao();
-    bool ok = true;
-    for (int i = 0; i < Transacoes; ++i) {
-      TransactionGuard g(con);
-      QSqlQuery acerto(con.database()), caixa(con.database()), linha(con.database());
-      acerto.prepare(
-          QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
-                         " FINALIDADEACERTO, VALORACERTO, CODIGOUSUARIO, DATAHORAALTERACAO, ORIGEMDADO, TEMEXTORNO)"
-                         " values (1, ?, ?, 1, 3, ?, 1, ?, 2, 0)"));
-      caixa.prepare(
-          QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA,"
-                         " ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO)"
-                         " values (1, ?, ?, ?, ?, 2, 0, ?, 1, ?)"));
-      linha.prepare(
-          QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA,"
-                         " TIPOMOVCAIXA, VALORCAIXA, ORIGEMCAIXA, INDICE) values (1, ?, ?, ?, ?, ?, ?, 1)"));
-      const QString v = valor(i).toString();
-      const QDateTime agora = QDateTime::currentDateTime();
-      acerto.bindValue(0, i + 1);
-      acerto.bindValue(1, Dia);
-      acerto.bindValue(2, v);
-      acerto.bindValue(3, agora);
-      ok &= acerto.exec();
-      if (!ok) std::fprintf(stderr, "%s\n", acerto.lastError().text().toUtf8().constData());
-      for (int l = 0; l < 2; ++l) {
-        const int codigo = 2 * i + l + 1, conta = l == 0 ? 3 : 4, tipo = l == 0 ? -1 : 1;
-        caixa.bindValue(0, codigo);
-        caixa.bindValue(1, Dia);
-        caixa.bindValue(2, tipo);
-        caixa.bindValue(3, conta);
-        caixa.bindValue(4, v);
-        caixa.bindValue(5, agora);
-        ok &= caixa.exec();
-        linha.bindValue(0, i + 1);
-        linha.bindValue(1, codigo);
-        linha.bindValue(2, conta);
-        linha.bindValue(3, tipo);
-        linha.bindValue(4, v);
-        linha.bindValue(5, l + 1);
-        ok &= linha.exec();
-      }
-      g.commit();
-    }
-    gSegundosDireto = bench::SegundosDesde(inicio);
-    if (!ok) state.SkipWithError("insert");
-  }
-}
-
-ZULI_BENCHMARK_PAR(BM_SalvarTransacoes, BM_InserirDireto);
+BENCHMARK(BM_SalvarTransacoes)
+    ->Arg(Transacoes)
+    ->Arg(Transacoes * 10)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -122,8 +99,27 @@ int main(int argc, char** argv) {
                        " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, ?, ?, ?, 1, 0, '0')"),
         {codigo, tipo, QString::fromUtf8(classif), QString::fromUtf8(descr)});
 
+  // A year and more of the office's cash entries, written by the server itself.
+  con.ExecuteDefinition(
+      QStringLiteral(
+          "execute block as declare i integer = 1; begin while (i <= %1) do begin"
+          " insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
+          " CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO, DATAHORALCTO) values (1, :i, dateadd(mod(:i, 420) day to"
+          " date '2025-01-01'), iif(mod(:i, 2) = 0, 1, -1), 3 + mod(:i, 2), 2, 0, 10.5, 1, current_timestamp);"
+          " i = i + 1; end end")
+          .arg(Historico));
+  gAmbiente = &ambiente;
+
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("transactions: %1 saved").arg(gSalvas), gSegundosModelo, gSegundosDireto);
+  for (const auto& [transacoes, m] : gMedidas)
+    bench::ImprimirRazao(QStringLiteral("transactions: %1 saved over %2 cash entries, %3 rows")
+                             .arg(m.salvas)
+                             .arg(Historico)
+                             .arg(m.linhas),
+                         m.run, m.direto, "client API insert");
+  if (gMedidas.size() == 2)
+    bench::ImprimirCrescimento(QStringLiteral("transactions"), gMedidas.begin()->second.run, gMedidas.begin()->first,
+                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
   con.close();
   return 0;
 }

@@ -477,4 +477,26 @@ static const platform::SchemaStep passo506{Biblioteca, 506,
                                            "Configuração financeira do escritório: complementos de histórico",
                                            [](TnDMConexao& con) { CompletarColunas(con, tabelaCfgFinanceiro()); }};
 
+// KeyDrawer's max() reads the last key down these instead of every key of
+// its scope: each names a drawing's scope columns, then its key. A table
+// another library creates after this step keeps the slower read.
+static const char* const indicesDescendentes[][3] = {
+    {"KUXCAIXA", "IDXKUXCAIXA_ULTIMO", "CODIGOESCRIT, CODIGOCAIXA"},
+    {"KUXACERTO", "IDXKUXACERTO_ULTIMO", "CODIGOESCRIT, CODIGOACERTO"},
+    {"KUXCHEQUE", "IDXKUXCHEQUE_ULTIMO", "CODIGOESCRIT, CODIGOCHEQUE"},
+    {"CHEQUEDETALHE", "IDXCHEQUEDETALHE_ULTIMO", "CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET"},
+    {"KUXCONTARECEBER", "IDXKUXCONTARECEBER_ULTIMO", "CODIGORECEBER"},
+    {"KUXCONTAPAGAR", "IDXKUXCONTAPAGAR_ULTIMO", "CODIGOPAGAR"},
+    {"KUXCONTARECEBERBAIXA", "IDXKUXCRBAIXA_ULTIMO", "CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA"},
+    {"KUXCONTAPAGARBAIXA", "IDXKUXCPBAIXA_ULTIMO", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA"},
+    {"NOTAPROMISSORIA", "IDXNOTAPROMISSORIA_ULTIMO", "CODIGOESCRIT, CODIGONOTAPROMISSORIA"},
+    {"PLANOESPEC", "IDXPLANOESPEC_ULTIMO", "CODIGOEMPRESA, CONTACTB"},
+};
+
+static const platform::SchemaStep passo550{
+    Biblioteca, 550, "Índices descendentes para sortear os códigos sem ler todos", [](TnDMConexao& con) {
+      for (const auto& [tabela, indice, colunas] : indicesDescendentes)
+        platform::CriarIndiceSeFaltar(con, QLatin1String(tabela), QLatin1String(indice), QLatin1String(colunas), true);
+    }};
+
 }  // namespace kux::esquema

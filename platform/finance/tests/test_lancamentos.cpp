@@ -4,6 +4,8 @@
 
 #include <platform/error.h>
 
+#include <QSqlQuery>
+
 using namespace kux;
 using platform::Decimal;
 
@@ -118,6 +120,49 @@ TEST_F(Lancamentos, RaceInsideTheCallersTransactionReturnsTheFailure) {
   EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCONTA from KUXCAIXA where CODIGOESCRIT = 1 order by 1"),
             (QStringList{"1|3", "2|4", "3|13", "4|10"}));
   EXPECT_EQ(divergencias(), QStringList{});
+}
+
+}  // namespace
+
+namespace {
+
+// Records this attachment has read so far, by index or in natural order.
+qint64 leiturasDaConexao(platform::TnDMConexao& con) {
+  QSqlQuery q = con.ExecuteQuery(
+      "select r.MON$RECORD_IDX_READS + r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a"
+      " join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = current_connection");
+  return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+TEST_F(Lancamentos, AKeyIsDrawnWithoutReadingTheScopesKeys) {
+  {
+    platform::TransactionGuard g(*FConexao);
+    for (int c = 3; c <= 3000; ++c) caixa(1, c, d1, 1, 3, "1.00");
+    for (int c = 1; c <= 20; ++c) caixa(2, 5000 + c, d1, 1, 3, "1.00");
+    g.commit();
+  }
+  struct Caso {
+    const char* condicao;
+    QVariantList binds;
+    qint64 esperado;
+    bool poucasLeituras;
+  };
+  const Caso casos[] = {
+      {"CODIGOESCRIT = ?", {1}, 3001, true},
+      {"codigoescrit = ?", {2}, 5021, true},
+      {"CODIGOESCRIT = ?", {3}, 1, true},
+      {"", {}, 5021, false},
+      // a narrower scope than the index's
+      {"CODIGOESCRIT = ? and CODIGOCAIXA < ?", {1, 100}, 100, false},
+  };
+  for (const Caso& c : casos) {
+    const qint64 antes = leiturasDaConexao(*FConexao);
+    KeyDrawer chaves(*FConexao);
+    EXPECT_EQ(chaves.Proximo("KUXCAIXA", "CODIGOCAIXA", c.condicao, c.binds), c.esperado) << c.condicao;
+    EXPECT_EQ(chaves.Proximo("KUXCAIXA", "CODIGOCAIXA", c.condicao, c.binds), c.esperado + 1) << c.condicao;
+    const qint64 lidas = leiturasDaConexao(*FConexao) - antes;
+    if (c.poucasLeituras) EXPECT_LT(lidas, 50) << c.condicao;
+  }
 }
 
 }  // namespace

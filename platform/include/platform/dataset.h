@@ -478,8 +478,9 @@ class Dataset {
   int compararChave(const detail::DatasetRow& r, const QVariantList& chave, int n) const;
   int compararLinhas(const detail::DatasetRow& a, const detail::DatasetRow& b) const;
   QVariantList converterChave(const QVariantList& values) const;
-  void mudouDados(Bookmark atual, int posicaoPadrao, detail::DatasetRow* alterada = nullptr, bool removida = false);
-  bool ajustarVisao(detail::DatasetRow* r, bool removida, int posicaoPadrao);
+  void mudouDados(Bookmark atual, int posicaoPadrao, detail::DatasetRow* alterada = nullptr, bool removida = false,
+                  bool inserida = false);
+  bool ajustarVisao(detail::DatasetRow* r, bool removida, bool inserida, int posicaoPadrao);
   bool antes(const detail::DatasetRow* a, const detail::DatasetRow* b) const;
   void abrir(bool usarLoader);
   void irParaPrimeiraCarregada();

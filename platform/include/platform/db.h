@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <platform/decimal.h>
@@ -100,6 +101,10 @@ class TnDMConexao {
   // `declarados`, when given, receives the columns as the statement declares
   // them (scales included), before any exact re-selection.
   QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {}, QSqlRecord* declarados = nullptr);
+  // The first row of a selection, or nothing when it has none. In an open
+  // transaction its statement stays prepared for the next call with the same
+  // text: a check that runs for every row of an import is prepared once.
+  std::optional<QVariantList> PrimeiraLinha(const QString& sql, const QVariantList& binds = {});
   // The whole result of a selection as an in-memory dataset the caller owns.
   std::unique_ptr<Dataset> ExecuteQueryView(const QString& sql, const QVariantList& binds = {});
   // Runs a definition as written, with no binds: preparing it would read a
@@ -118,13 +123,18 @@ class TnDMConexao {
  private:
   void checarAberto() const;
 
-  void esquecerPreparados() { FPreparados.clear(); }
+  void esquecerPreparados() {
+    FPreparados.clear();
+    FLeituras.clear();
+  }
 
   ConnectionSettings FSettings;
   QString FNomeConexao;
   // Writes and savepoints prepared once in the open transaction and run again
   // with new values; the driver ties them to that transaction, so they go with it.
   QHash<QString, QSqlQuery> FPreparados;
+  // The same for the one-row selections of PrimeiraLinha, each in its final (exact) form.
+  QHash<QString, QSqlQuery> FLeituras;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;

@@ -70,5 +70,9 @@ bool TabelaExiste(TnDMConexao& conexao, const QString& tabela);
 bool CampoExiste(TnDMConexao& conexao, const QString& tabela, const QString& campo);
 // Runs the CREATE TABLE text when the table is missing; answers whether it did.
 bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& ddl);
+// Creates the index (`colunas` "A, B"; descending when asked) when the table
+// has all its columns and no index has the name; answers whether it did.
+bool CriarIndiceSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& indice, const QString& colunas,
+                         bool descendente = false);
 
 }  // namespace platform

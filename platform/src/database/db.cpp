@@ -424,7 +424,46 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   return q;
 }
 
+static QVariantList valoresDaLinha(const QSqlQuery& q) {
+  QVariantList linha;
+  const int n = q.record().count();
+  linha.reserve(n);
+  for (int i = 0; i < n; ++i) linha << q.value(i);
+  return linha;
+}
+
+std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
+  QString texto = sql;
+  QVariantList valores = binds;
+  prepararComando(texto, valores);
+  if (FDepth > 0) {
+    auto it = FLeituras.find(texto);
+    if (it != FLeituras.end()) {
+      QSqlQuery& q = it.value();
+      for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+      if (q.exec()) {
+        std::optional<QVariantList> r;
+        if (q.next()) r = valoresDaLinha(q);
+        q.finish();
+        return r;
+      }
+      // run once more as a new statement: the error is then the server's own
+      FLeituras.erase(it);
+    }
+  }
+  QSqlQuery q = ExecuteQuery(sql, binds);
+  std::optional<QVariantList> r;
+  if (q.next()) r = valoresDaLinha(q);
+  q.finish();
+  if (FDepth > 0) {
+    if (FLeituras.size() >= 256) FLeituras.clear();
+    FLeituras.insert(texto, q);
+  }
+  return r;
+}
+
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
+  FLeituras.clear();  // a definition may change what a kept selection reads
   QSqlQuery q(database());
   if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
 }

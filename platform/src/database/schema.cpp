@@ -176,4 +176,16 @@ bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QStr
   return true;
 }
 
+bool CriarIndiceSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& indice, const QString& colunas,
+                         bool descendente) {
+  if (!TabelaExiste(conexao, tabela)) return false;
+  for (const QString& c : colunas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!CampoExiste(conexao, tabela, c.trimmed())) return false;
+  if (conexao.ExecuteQuery(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = ?"), {indice}).next())
+    return false;
+  conexao.ExecuteDefinition(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                .arg(descendente ? QStringLiteral("DESCENDING ") : QString(), indice, tabela, colunas));
+  return true;
+}
+
 }  // namespace platform

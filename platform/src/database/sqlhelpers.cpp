@@ -21,26 +21,22 @@ static QString montarSelect(const QString& campos, const QString& tabela, const 
 
 QVariant TnDMSQLDataSet::PegarValorCampo(const QString& tabela, const QString& campos, const QString& condicao,
                                          const QVariantList& binds) {
-  QSqlQuery q = FConexao.ExecuteQuery(montarSelect(campos, tabela, condicao, QStringLiteral("first 1 ")), binds);
-  if (!q.next()) return {};
-  const QSqlRecord r = q.record();
-  if (r.count() == 1) return q.value(0);
-  QVariantList valores;
-  for (int i = 0; i < r.count(); ++i) valores << q.value(i);
-  return valores;
+  const auto linha = FConexao.PrimeiraLinha(montarSelect(campos, tabela, condicao, QStringLiteral("first 1 ")), binds);
+  if (!linha) return {};
+  if (linha->size() == 1) return linha->front();
+  return *linha;
 }
 
 bool TnDMSQLDataSet::PegarTemRegistro(const QString& tabela, const QString&, const QString& condicao,
                                       const QVariantList& binds) {
-  QSqlQuery q =
-      FConexao.ExecuteQuery(montarSelect(QStringLiteral("1"), tabela, condicao, QStringLiteral("first 1 ")), binds);
-  return q.next();
+  return FConexao.PrimeiraLinha(montarSelect(QStringLiteral("1"), tabela, condicao, QStringLiteral("first 1 ")), binds)
+      .has_value();
 }
 
 qint64 TnDMSQLDataSet::PegarQtdRegistro(const QString& tabela, const QString&, const QString& condicao,
                                         const QVariantList& binds) {
-  QSqlQuery q = FConexao.ExecuteQuery(montarSelect(QStringLiteral("count(*)"), tabela, condicao), binds);
-  return q.next() ? q.value(0).toLongLong() : 0;
+  const auto linha = FConexao.PrimeiraLinha(montarSelect(QStringLiteral("count(*)"), tabela, condicao), binds);
+  return linha && !linha->isEmpty() ? linha->front().toLongLong() : 0;
 }
 
 qint64 TnDMSQLDataSet::PegarProximoCodigo(const QString& tabela, const QString& expressao, const QString& condicao,

@@ -270,7 +270,7 @@ bool Dataset::antes(const DatasetRow* a, const DatasetRow* b) const {
 
 // The store changed through this cursor: the others rebuild when next used.
 // When only one row changed and the view was current, it is moved in place.
-void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida) {
+void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida, bool inserida) {
   const bool emDia = !FSujo && FVersaoVisao == FStore->versao;
   ++FStore->versao;
   for (Dataset* c : FStore->cursores)
@@ -278,17 +278,18 @@ void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada
       c->FSujo = true;
       c->notificarReset();
     }
-  if (alterada && emDia && ajustarVisao(alterada, removida, posicaoPadrao)) {
+  if (alterada && emDia && ajustarVisao(alterada, removida, inserida, posicaoPadrao)) {
     FVersaoVisao = FStore->versao;
     return;
   }
   reconstruirVisao(atual, posicaoPadrao);
 }
 
-bool Dataset::ajustarVisao(DatasetRow* r, bool removida, int posicaoPadrao) {
+bool Dataset::ajustarVisao(DatasetRow* r, bool removida, bool inserida, int posicaoPadrao) {
   int antiga =
       FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
-  if (antiga < 0) {
+  // A row just inserted is in no view yet: appending many rows stays linear.
+  if (antiga < 0 && !inserida) {
     auto it = std::find(FVisao.begin(), FVisao.end(), r);
     antiga = it == FVisao.end() ? -1 : static_cast<int>(it - FVisao.begin());
   }
@@ -591,7 +592,7 @@ void Dataset::post() {
   FBuffer.clear();
   FAntesEdicao.clear();
   const size_t antes = FVisao.size();
-  mudouDados(id, posAntes, alterada);
+  mudouDados(id, posAntes, alterada, false, inseriu);
   FInserirAntes = 0;
   if (inseriu && FVisao.size() == antes + 1 && FPos >= 0 && FAtualId == id) {
     const int p = FPos;

@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -88,6 +90,22 @@ inline void ImprimirRazao(const QString& oque, double segundosRun, double segund
   if (segundosDireto <= 0) return;
   std::printf("%s, run %.2f s, %s %.2f s, ratio %.1f\n", oque.toUtf8().constData(), segundosRun, referencia,
               segundosDireto, segundosRun / segundosDireto);
+}
+
+// The process's peak resident memory so far, in MiB (Linux counts ru_maxrss in KiB).
+inline double PicoMemoriaMiB() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// "<what> growth: <per-unit time at 10x> / <per-unit time at 1x> = <g>": how the
+// cost of one unit (a row, a client) changes as the work grows tenfold.
+inline void ImprimirCrescimento(const QString& oque, double segundos1, int unidades1, double segundos10,
+                                int unidades10) {
+  if (segundos1 <= 0 || unidades1 <= 0 || unidades10 <= 0) return;
+  const double u1 = segundos1 / unidades1, u10 = segundos10 / unidades10;
+  std::printf("%s growth: %.3g ms / %.3g ms = %.2f\n", oque.toUtf8().constData(), u10 * 1000, u1 * 1000, u10 / u1);
 }
 
 }  // namespace platform::bench

@@ -15,7 +15,8 @@ class KeyDrawer {
   explicit KeyDrawer(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
 
   // The next code of `coluna` in `tabela` under the condition: the first draw
-  // of a scope reads max + 1, later ones count up from it.
+  // of a scope reads max + 1 (down the descending index the schema keeps on
+  // the scope and the key), later ones count up from it.
   qint64 Proximo(const QString& tabela, const QString& coluna, const QString& condicao = {},
                  const QVariantList& binds = {});
   // Codes drawn so far are forgotten (the transaction that held them was rolled back).

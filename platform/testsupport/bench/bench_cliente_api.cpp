@@ -1,0 +1,330 @@
+#include "bench_cliente_api.h"
+
+#include <QFile>
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform::bench {
+
+namespace {
+
+[[noreturn]] void falhar(const ISC_STATUS* st, const char* onde) {
+  char texto[512];
+  std::string msg = onde;
+  const ISC_STATUS* p = st;
+  while (fb_interpret(texto, sizeof texto, &p)) msg += std::string(": ") + texto;
+  throw std::runtime_error(msg);
+}
+
+std::string semEspacos(const char* dados, int n) {
+  std::string s(dados, static_cast<size_t>(n));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// An XSQLDA with a buffer of its own for every variable.
+struct Area {
+  std::vector<char> memoria;
+  std::vector<std::vector<char>> dados;
+  std::vector<short> nulos;
+  XSQLDA* d() { return reinterpret_cast<XSQLDA*>(memoria.data()); }
+  explicit Area(int n) : memoria(XSQLDA_LENGTH(std::max(n, 1))) {
+    d()->version = SQLDA_VERSION1;
+    d()->sqln = static_cast<short>(std::max(n, 1));
+    d()->sqld = 0;
+  }
+  void alocar() {
+    dados.assign(static_cast<size_t>(d()->sqld), {});
+    nulos.assign(static_cast<size_t>(d()->sqld), 0);
+    for (int i = 0; i < d()->sqld; ++i) {
+      XSQLVAR& v = d()->sqlvar[i];
+      dados[i].resize(static_cast<size_t>(v.sqllen) + 2);
+      v.sqldata = dados[i].data();
+      v.sqlind = &nulos[i];
+    }
+  }
+};
+
+}  // namespace
+
+struct CopiaClienteApi::Estado {
+  isc_db_handle banco = 0;
+  ISC_STATUS_ARRAY st{};
+  qint64 desde = 0;
+
+  struct Coluna {
+    std::string nome;
+    short tipo = 0, tamanho = 0, escala = 0, subtipo = 0;
+  };
+  struct Tabela {
+    std::string nome;
+    std::vector<Coluna> colunas;
+    std::vector<std::vector<QByteArray>> linhas;  // a null is a null QByteArray
+  };
+  std::vector<Tabela> tabelas;
+
+  isc_tr_handle iniciar() {
+    isc_tr_handle t = 0;
+    if (isc_start_transaction(st, &t, 1, &banco, 0, nullptr)) falhar(st, "start transaction");
+    return t;
+  }
+  void confirmar(isc_tr_handle& t) {
+    if (isc_commit_transaction(st, &t)) falhar(st, "commit");
+  }
+  void imediato(isc_tr_handle& t, const std::string& sql) {
+    if (isc_dsql_execute_immediate(st, &banco, &t, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) falhar(st, sql.c_str());
+  }
+  // The first column of every row of a query with one text parameter, as text.
+  std::vector<std::string> textos(const std::string& sql, const std::string& parametro) {
+    isc_tr_handle t = iniciar();
+    isc_stmt_handle s = 0;
+    if (isc_dsql_allocate_statement(st, &banco, &s)) falhar(st, "allocate");
+    Area saida(1);
+    if (isc_dsql_prepare(st, &t, &s, 0, sql.c_str(), SQL_DIALECT_V6, saida.d())) falhar(st, sql.c_str());
+    saida.alocar();
+    Area entrada(1);
+    std::string p = parametro;
+    if (!p.empty()) {
+      XSQLVAR& v = entrada.d()->sqlvar[0];
+      entrada.d()->sqld = 1;
+      v.sqltype = SQL_TEXT;
+      v.sqllen = static_cast<short>(p.size());
+      v.sqldata = p.data();
+      v.sqlind = nullptr;
+      v.sqlscale = 0;
+      v.sqlsubtype = 0;
+    }
+    if (isc_dsql_execute(st, &t, &s, SQL_DIALECT_V6, p.empty() ? nullptr : entrada.d())) falhar(st, sql.c_str());
+    std::vector<std::string> r;
+    while (isc_dsql_fetch(st, &s, SQL_DIALECT_V6, saida.d()) == 0) {
+      const XSQLVAR& v = saida.d()->sqlvar[0];
+      if ((v.sqltype & ~1) == SQL_VARYING)
+        r.push_back(semEspacos(v.sqldata + 2, *reinterpret_cast<const short*>(v.sqldata)));
+      else
+        r.push_back(semEspacos(v.sqldata, v.sqllen));
+    }
+    isc_dsql_free_statement(st, &s, DSQL_drop);
+    confirmar(t);
+    return r;
+  }
+  QByteArray lerBlob(isc_tr_handle& t, ISC_QUAD id) {
+    isc_blob_handle b = 0;
+    if (isc_open_blob2(st, &banco, &t, &b, &id, 0, nullptr)) falhar(st, "open blob");
+    QByteArray conteudo;
+    char pedaco[16384];
+    for (;;) {
+      unsigned short lidos = 0;
+      const ISC_STATUS r = isc_get_segment(st, &b, &lidos, sizeof pedaco, pedaco);
+      if (r != 0 && st[1] != isc_segment) break;
+      conteudo.append(pedaco, lidos);
+    }
+    isc_close_blob(st, &b);
+    return conteudo;
+  }
+  std::string colunasSql(const Tabela& tb) const {
+    std::string s;
+    for (const Coluna& c : tb.colunas) s += (s.empty() ? "\"" : ", \"") + c.nome + "\"";
+    return s;
+  }
+};
+
+CopiaClienteApi::CopiaClienteApi(const QString& arquivoBanco) : F(std::make_unique<Estado>()) {
+  const QByteArray caminho = QFile::encodeName(arquivoBanco);
+  std::string dpb{static_cast<char>(isc_dpb_version1)};
+  auto item = [&](char codigo, const std::string& valor) {
+    dpb += codigo;
+    dpb += static_cast<char>(valor.size());
+    dpb += valor;
+  };
+  item(isc_dpb_user_name, "SYSDBA");
+  item(isc_dpb_lc_ctype, "UTF8");
+  if (isc_attach_database(F->st, 0, caminho.constData(), &F->banco, static_cast<short>(dpb.size()), dpb.data()))
+    falhar(F->st, "attach");
+}
+
+CopiaClienteApi::~CopiaClienteApi() {
+  if (F->banco) isc_detach_database(F->st, &F->banco);
+}
+
+qint64 CopiaClienteApi::transacaoAtual() {
+  const auto r = F->textos("select cast(current_transaction as varchar(20)) from rdb$database", {});
+  return r.empty() ? 0 : std::stoll(r.front());
+}
+
+void CopiaClienteApi::ler(qint64 desde) {
+  F->desde = desde;
+  F->tabelas.clear();
+  const auto nomes = F->textos(
+      "select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"
+      " and rdb$relation_type = 0",
+      {});
+  isc_tr_handle t = F->iniciar();
+  for (const std::string& nome : nomes) {
+    Estado::Tabela tb{.nome = nome};
+    for (const std::string& c : F->textos("select rf.rdb$field_name from rdb$relation_fields rf"
+                                          " join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
+                                          " where rf.rdb$relation_name = ? and f.rdb$computed_blr is null"
+                                          " order by rf.rdb$field_position",
+                                          nome))
+      tb.colunas.push_back({.nome = c});
+    const std::string sql =
+        "select " + F->colunasSql(tb) + " from \"" + nome + "\" where rdb$record_version > " + std::to_string(desde);
+    isc_stmt_handle s = 0;
+    if (isc_dsql_allocate_statement(F->st, &F->banco, &s)) falhar(F->st, "allocate");
+    Area saida(static_cast<int>(tb.colunas.size()));
+    if (isc_dsql_prepare(F->st, &t, &s, 0, sql.c_str(), SQL_DIALECT_V6, saida.d())) falhar(F->st, sql.c_str());
+    saida.alocar();
+    for (size_t i = 0; i < tb.colunas.size(); ++i) {
+      const XSQLVAR& v = saida.d()->sqlvar[i];
+      tb.colunas[i].tipo = static_cast<short>(v.sqltype & ~1);
+      tb.colunas[i].tamanho = v.sqllen;
+      tb.colunas[i].escala = v.sqlscale;
+      tb.colunas[i].subtipo = v.sqlsubtype;
+    }
+    if (isc_dsql_execute(F->st, &t, &s, SQL_DIALECT_V6, nullptr)) falhar(F->st, sql.c_str());
+    while (isc_dsql_fetch(F->st, &s, SQL_DIALECT_V6, saida.d()) == 0) {
+      std::vector<QByteArray> linha;
+      for (size_t i = 0; i < tb.colunas.size(); ++i) {
+        const XSQLVAR& v = saida.d()->sqlvar[i];
+        if ((v.sqltype & 1) && *v.sqlind < 0) {
+          linha.emplace_back();
+        } else if (tb.colunas[i].tipo == SQL_BLOB) {
+          QByteArray b = F->lerBlob(t, *reinterpret_cast<const ISC_QUAD*>(v.sqldata));
+          if (b.isNull()) b = QByteArray("");
+          linha.push_back(b);
+        } else if (tb.colunas[i].tipo == SQL_VARYING) {
+          linha.emplace_back(v.sqldata, 2 + *reinterpret_cast<const short*>(v.sqldata));
+        } else {
+          linha.emplace_back(v.sqldata, v.sqllen);
+        }
+      }
+      tb.linhas.push_back(std::move(linha));
+    }
+    isc_dsql_free_statement(F->st, &s, DSQL_drop);
+    if (!tb.linhas.empty()) F->tabelas.push_back(std::move(tb));
+  }
+  F->confirmar(t);
+}
+
+void CopiaClienteApi::apagar() {
+  // A table still referenced by another's rows goes after it: pass again while one goes.
+  std::vector<Estado::Tabela> pendentes = std::move(F->tabelas), apagadas;
+  F->tabelas.clear();
+  bool algum = true;
+  while (!pendentes.empty() && algum) {
+    algum = false;
+    for (auto it = pendentes.begin(); it != pendentes.end();) {
+      isc_tr_handle t = F->iniciar();
+      const std::string sql = "delete from \"" + it->nome + "\" where rdb$record_version > " + std::to_string(F->desde);
+      if (isc_dsql_execute_immediate(F->st, &F->banco, &t, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) {
+        isc_rollback_transaction(F->st, &t);
+        ++it;
+        continue;
+      }
+      F->confirmar(t);
+      apagadas.push_back(std::move(*it));
+      it = pendentes.erase(it);
+      algum = true;
+    }
+  }
+  for (const auto& tb : pendentes)
+    std::fprintf(stderr, "reference leaves out %zu rows of %s: they cannot be taken out\n", tb.linhas.size(),
+                 tb.nome.c_str());
+  // put back in the reverse order: a referenced row before the rows that reference it
+  F->tabelas.assign(std::make_move_iterator(apagadas.rbegin()), std::make_move_iterator(apagadas.rend()));
+}
+
+double CopiaClienteApi::inserir(int transacoes) {
+  // The tables' own triggers stay out: the rows they wrote during the run are among those read.
+  std::vector<std::string> gatilhos;
+  for (const auto& tb : F->tabelas)
+    for (const std::string& g :
+         F->textos("select rdb$trigger_name from rdb$triggers where rdb$relation_name = ?"
+                   " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0",
+                   tb.nome))
+      gatilhos.push_back(g);
+  auto alternar = [&](const char* estado) {
+    if (gatilhos.empty()) return;
+    isc_tr_handle t = F->iniciar();
+    for (const std::string& g : gatilhos) F->imediato(t, "alter trigger \"" + g + "\" " + estado);
+    F->confirmar(t);
+  };
+  alternar("inactive");
+  const auto inicio = std::chrono::steady_clock::now();
+  const int porCommit = std::max(1, (linhas() + std::max(transacoes, 1) - 1) / std::max(transacoes, 1));
+  int desdeCommit = 0;
+  isc_tr_handle t = F->iniciar();
+  for (const auto& tb : F->tabelas) {
+    std::string marcas;
+    for (size_t i = 0; i < tb.colunas.size(); ++i) marcas += i ? ", ?" : "?";
+    const std::string sql = "insert into \"" + tb.nome + "\" (" + F->colunasSql(tb) + ") values (" + marcas + ")";
+    isc_stmt_handle s = 0;
+    if (isc_dsql_allocate_statement(F->st, &F->banco, &s)) falhar(F->st, "allocate");
+    if (isc_dsql_prepare(F->st, &t, &s, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) falhar(F->st, sql.c_str());
+    Area entrada(static_cast<int>(tb.colunas.size()));
+    if (isc_dsql_describe_bind(F->st, &s, SQL_DIALECT_V6, entrada.d())) falhar(F->st, "describe bind");
+    std::vector<short> nulos(tb.colunas.size());
+    std::vector<ISC_QUAD> blobs(tb.colunas.size());
+    for (size_t i = 0; i < tb.colunas.size(); ++i) {
+      XSQLVAR& v = entrada.d()->sqlvar[i];
+      const Estado::Coluna& c = tb.colunas[i];
+      v.sqltype = static_cast<short>(c.tipo | 1);
+      v.sqllen = c.tamanho;
+      v.sqlscale = c.escala;
+      v.sqlsubtype = c.subtipo;
+      v.sqlind = &nulos[i];
+    }
+    for (const auto& linha : tb.linhas) {
+      for (size_t i = 0; i < tb.colunas.size(); ++i) {
+        XSQLVAR& v = entrada.d()->sqlvar[i];
+        const QByteArray& valor = linha[i];
+        nulos[i] = valor.isNull() ? -1 : 0;
+        if (valor.isNull()) {
+          v.sqldata = nullptr;
+        } else if (tb.colunas[i].tipo == SQL_BLOB) {
+          isc_blob_handle b = 0;
+          if (isc_create_blob2(F->st, &F->banco, &t, &b, &blobs[i], 0, nullptr)) falhar(F->st, "create blob");
+          for (qsizetype p = 0; p < valor.size(); p += 32768) {
+            const auto n = static_cast<unsigned short>(std::min<qsizetype>(32768, valor.size() - p));
+            if (isc_put_segment(F->st, &b, n, valor.constData() + p)) falhar(F->st, "put segment");
+          }
+          if (isc_close_blob(F->st, &b)) falhar(F->st, "close blob");
+          v.sqldata = reinterpret_cast<char*>(&blobs[i]);
+        } else {
+          v.sqldata = const_cast<char*>(valor.constData());
+        }
+      }
+      if (isc_dsql_execute(F->st, &t, &s, SQL_DIALECT_V6, entrada.d())) falhar(F->st, sql.c_str());
+      if (transacoes > 1 && ++desdeCommit == porCommit) {
+        F->confirmar(t);
+        t = F->iniciar();
+        desdeCommit = 0;
+      }
+    }
+    isc_dsql_free_statement(F->st, &s, DSQL_drop);
+  }
+  F->confirmar(t);
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  alternar("active");
+  return segundos;
+}
+
+int CopiaClienteApi::linhas() const {
+  int n = 0;
+  for (const auto& t : F->tabelas) n += static_cast<int>(t.linhas.size());
+  return n;
+}
+
+QStringList CopiaClienteApi::tabelas() const {
+  QStringList r;
+  for (const auto& t : F->tabelas) r << QString::fromStdString(t.nome);
+  return r;
+}
+
+}  // namespace platform::bench
