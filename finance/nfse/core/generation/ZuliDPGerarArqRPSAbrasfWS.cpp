@@ -206,12 +206,19 @@ bool TZuliDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetor
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
     return false;
   }
-  // The protocol and the lot stand or fall together, as in the asynchronous send.
-  {
+  // The protocol and the lot stand or fall together, as in the asynchronous
+  // send; the NFS-e are issued all the same, so a protocol that cannot be
+  // kept is reported and the complements are still written.
+  const QString antes = FCtx.FNumeroLote;
+  try {
     TransactionGuard transacao;
     IncrementarNumeroLote();
     GravarLoteRPSProtocolo(retorno.protocolo, FCtx.FParLote);
     transacao.commit();
+  } catch (const Error& e) {
+    FCtx.FNumeroLote = antes;
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsProtocoloNaoGravado", retorno.protocolo,
+                                                      static_cast<int>(FCtx.FParLote), e.mensagem()));
   }
   MsgTree(TnTipoMensagem::ntMsgConfirmacao,
           Vdconsts::text("ZuliSRpsWsLoteProcessado", retorno.numeroLote, TnUtilNFSE::MontarDescrNFSe(retorno.nfses)));

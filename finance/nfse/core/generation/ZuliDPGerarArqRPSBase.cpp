@@ -276,6 +276,10 @@ void TZuliDPGerarArqRPSBase::Executar() {
       processo->Param(QString::fromLatin1(alias)).SetAsString(Param(QString::fromLatin1(alias)).GetAsString());
     processo->Param(QStringLiteral("pCancelamento")).SetAsString(QStringLiteral("0"));
     processo->Executar();
+  } catch (const EAbort&) {
+    // The user cancelled (the certificate choice): silent, as everywhere.
+    depois();
+    throw;
   } catch (const std::exception& e) {
     const auto* erroPlataforma = dynamic_cast<const Error*>(&e);
     MsgTree(TnTipoMensagem::ntMsgErro, erroPlataforma ? erroPlataforma->mensagem() : QString::fromUtf8(e.what()));

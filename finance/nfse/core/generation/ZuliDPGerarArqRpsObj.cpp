@@ -1,6 +1,5 @@
 #include "ZuliDPGerarArqRpsObj.h"
 
-#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -338,6 +337,11 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
   req.QtdeRPSGerados = FQtdeRPSGerados;
   const nfse::TnTransmitidorLoteResponse resp = FTransmitidorLote->Exec(req);
   FCertificadoUtilizado = resp.CertificadoUtilizado;
+  // The answer is kept first: every message below may name it.
+  const QString extensao = resp.ExtensaoArquivo.isEmpty() ? QStringLiteral("xml") : resp.ExtensaoArquivo;
+  const QString arquivo = FCtx.FParPath + QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote) +
+                          QStringLiteral("_Retorno.") + extensao;
+  Nutilarquivo::GravarArquivo(resp.Conteudo, arquivo, true);
   if (!resp.NfseGeradas.isEmpty()) {
     rps::AtualizarDadosServicoNotaComplem(
         nfse::TnNfseUtils::CriarNFSeGeradaArray(resp.NfseGeradas, FCtx.FParCodigoEscrit));
@@ -347,27 +351,21 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
   }
   const bool comProtocolo = !resp.Protocolo.trimmed().isEmpty();
   if (comProtocolo) {
-    // The protocol and the lot stand or fall together.
-    TransactionGuard transacao;
-    IncrementarNumeroLote();
-    GravarLoteRPSProtocolo(resp.Protocolo, FCtx.FParLote);
-    transacao.commit();
-    MsgTree(TnTipoMensagem::ntMsgConfirmacao,
-            Vdconsts::text("ZuliSRpsLoteRecebido", static_cast<int>(FCtx.FParLote), resp.Protocolo));
+    // Kept with the lot in one transaction, reported if the database refuses
+    // it, then the one-second pause before the query.
+    TRetornoWS retorno;
+    retorno.sucesso = true;
+    retorno.protocolo = resp.Protocolo.trimmed();
+    retorno.numeroLote = static_cast<int>(FCtx.FParLote);
+    retorno.arquivo = arquivo;
+    TratarRetornoEnvio(retorno);
   }
   if (!resp.Erros.isEmpty()) {
     MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsObjErros"));
     for (const QString& e : resp.Erros) MsgTree(TnTipoMensagem::ntMsgErro, e, no);
   }
-  const QString extensao = resp.ExtensaoArquivo.isEmpty() ? QStringLiteral("xml") : resp.ExtensaoArquivo;
-  const QString arquivo = FCtx.FParPath + QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote) +
-                          QStringLiteral("_Retorno.") + extensao;
-  Nutilarquivo::GravarArquivo(resp.Conteudo, arquivo, true);
-  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", arquivo));
-  if (comProtocolo) {
-    Clock::current().sleepFor(1000);
-    ChamarConsultaLote(FCertificadoUtilizado);
-  }
+  if (!comProtocolo) MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", arquivo));
+  if (comProtocolo) ChamarConsultaLote(FCertificadoUtilizado);
 }
 
 static const ClassRegistrar registro({
