@@ -1,0 +1,215 @@
+// The batch queries the base carries for the older systems: IPM's answer
+// files, DSF through its port on a loopback SOAP peer, and the first Betha
+// service posted by hand, with the answers it may get wrong.
+#include <platform/xml.h>
+
+#include <QFile>
+#include <optional>
+
+#include "consulta_fixture.h"
+
+using namespace platform;
+using namespace zuli::test;
+
+namespace {
+
+class ConsultaLegado : public BaseConsulta {
+ protected:
+  std::unique_ptr<TZuliDPConsultarLoteRPS> consulta() {
+    auto q = std::make_unique<TZuliDPConsultarLoteRPS>();
+    q->DataModuleCreate();
+    parametros(*q);
+    return q;
+  }
+  // Runs the query; the refusal's text, empty when none.
+  QString executar(TZuliDPConsultarLoteRPS& q) {
+    try {
+      q.Executar();
+    } catch (const EConsultarLote& e) {
+      return e.mensagem();
+    }
+    return QString();
+  }
+  void gravar(const QString& arquivo, const QByteArray& conteudo) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+  }
+  QStringList arquivos(const QString& filtro) const { return QDir(pasta()).entryList({filtro}, QDir::Files); }
+};
+
+// ---- IPM -------------------------------------------------------------------
+
+class ConsultaIpm : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(4);
+    ASSERT_TRUE(FRetorno.isValid());
+    // A Windows-style folder: the separators are the program's own.
+    configuracoes("PastaRetornoIPM=" + QString(FRetorno.path()).replace('/', '\\'));
+    protocolo(7);
+  }
+  void resposta(int rps, const QByteArray& conteudo) {
+    gravar(FRetorno.path() + QStringLiteral("/s_7-A-%1.xml").arg(rps), conteudo);
+  }
+  static QByteArray gerada(int rps) {
+    const QByteArray n = QByteArray::number(rps);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem>"
+           "<numero_nfse> 50" + n + " </numero_nfse><cod_verificador_autenticidade>CV" + n +
+           "</cod_verificador_autenticidade><data_nfse>05/03/2024</data_nfse>\n<codigo_html><html><b>not xml</html>"
+           "</codigo_html></retorno>";
+  }
+  QTemporaryDir FRetorno;
+};
+
+TEST_F(ConsultaIpm, RespostasLidasNaOrdemDoLoteEArquivoVazioEhPendente) {
+  resposta(1, gerada(1));
+  resposta(2, "");
+  resposta(3, gerada(3));
+  for (int vez = 0; vez < 2; ++vez) {
+    auto q = consulta();
+    EXPECT_EQ(executar(*q), "");
+    EXPECT_EQ(topo(*q->GetMsgTreeLista()),
+              (QStringList{"5:NFSe nº 501 gerada pelo sistema da prefeitura com sucesso",
+                           "1:RPS \"A 2\" ainda não foram processados pelo sistema da prefeitura:",
+                           "5:NFSe nº 503 gerada pelo sistema da prefeitura com sucesso"}));
+    EXPECT_EQ(textos(*q->GetMsgTreeLista()->roots().front()), QStringList{"RPS A 1"});
+    EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), "501");
+    EXPECT_EQ(coluna(3, "NFSECODIGOVERIF").toString(), "CV3");
+    EXPECT_EQ(coluna(3, "NFSEDATAEMISSAO").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(coluna(1, "NFSESTATUS").toString().trimmed(), "1");
+    EXPECT_TRUE(coluna(2, "NFSENUMERO").isNull());
+  }
+}
+
+TEST_F(ConsultaIpm, RpsRecusadoMostraAMensagemDoProvedor) {
+  resposta(1, "<retorno><mensagem><codigo>00150 - Aliquota invalida</codigo></mensagem>"
+              "<numero_nfse></numero_nfse><codigo_html></codigo_html></retorno>");
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  const auto& raizes = q->GetMsgTreeLista()->roots();
+  ASSERT_FALSE(raizes.empty());
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()).first(),
+            "0:RPS \"A 1\" apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe não gerada");
+  EXPECT_EQ(textos(*raizes.front()), QStringList{"00150 - Aliquota invalida"});
+}
+
+// An answer that does not parse ends the batch naming its file, and the
+// RPS read before it are not written either.
+TEST_F(ConsultaIpm, ArquivoIlegivelTerminaOLoteSemGravarNada) {
+  resposta(1, gerada(1));
+  for (const QByteArray& ruim : {QByteArray("<retorno><numero_nfse>9</numero_nfse></retorno>"),
+                                 QByteArray("<retorno><a><numero_nfse>9<codigo_html>"), QByteArray("\xff\xfe\x00<")}) {
+    resposta(2, ruim);
+    auto q = consulta();
+    const QString erro = executar(*q);
+    EXPECT_TRUE(erro.contains("s_7-A-2.xml")) << erro.toStdString();
+    EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
+  }
+}
+
+TEST_F(ConsultaIpm, LoteSemProtocoloEhRecusado) {
+  parametros(*consulta());
+  auto q = consulta();
+  q->Param("pNumeroLoteRPS").SetAsInteger(8);
+  EXPECT_EQ(executar(*q), "Não existe protocolo de recebimento para o número de lote RPS informado.");
+}
+
+// ---- DSF -------------------------------------------------------------------
+
+std::string dsfResposta(const char* sucesso, const std::string& erros, const std::string& lista) {
+  return "<ns1:RetornoConsultaLote xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>1</CodCidade>"
+         "<Sucesso>" +
+         std::string(sucesso) +
+         "</Sucesso></Cabecalho><Alertas><Alerta><Codigo>203</Codigo><Descricao>Aviso do lote</Descricao></Alerta>"
+         "</Alertas><Erros>" +
+         erros + "</Erros><ListaNFSe>" + lista + "</ListaNFSe></ns1:RetornoConsultaLote>";
+}
+
+std::string dsfNfse(int rps) {
+  const std::string n = std::to_string(rps);
+  return "<ConsultaNFSe><InscricaoPrestador>1</InscricaoPrestador><NumeroNFe>70" + n +
+         "</NumeroNFe><CodigoVerificacao>DV" + n + "</CodigoVerificacao><SerieRPS>A</SerieRPS><NumeroRPS>" + n +
+         "</NumeroRPS><DataEmissaoRPS>2024-03-05T10:11:12</DataEmissaoRPS></ConsultaNFSe>";
+}
+
+class ConsultaDsf : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(7);
+    protocolo(7, "PROT&7");
+    configuracoes("URLAmbiente=" + FPeer.url());
+  }
+  PeerSoap FPeer;
+  std::optional<zuli::nfse::RegistroServicoWsdl> FPorta{std::in_place, "LoteRps", FabricaLoopback()};
+};
+
+TEST_F(ConsultaDsf, DuasNfseEUmAlerta) {
+  FPeer.respostas["consultarLote"] = dsfResposta("true", "", dsfNfse(1) + dsfNfse(2));
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  const QStringList linhas = topo(*q->GetMsgTreeLista());
+  EXPECT_EQ(linhas, (QStringList{"5:A consulta confirmou a geração de 2 NFSe a partir do lote selecionado.",
+                                 "1:203 - Aviso do lote"}));
+  EXPECT_EQ(coluna(2, "NFSENUMERO").toString(), "702");
+  EXPECT_EQ(coluna(1, "NFSECODIGOVERIF").toString(), "DV1");
+  EXPECT_EQ(coluna(1, "NFSEDATAEMISSAO").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+
+  // The request: header in order, the protocol escaped as the batch number.
+  TnXMLDocument pedido;
+  pedido.LoadFromXML(FPeer.corpoDe("consultarLote"));
+  const XmlNode cab = pedido.DocumentElement().FindChild("Cabecalho");
+  QStringList nomes;
+  for (const XmlNode& f : cab.ChildElements()) nomes << f.LocalName() + "=" + f.Text();
+  EXPECT_EQ(nomes, (QStringList{"CodCidade=4205407", "CPFCNPJRemetente=11222333000181", "Versao=1",
+                                "NumeroLote=PROT&7"}));
+  ASSERT_EQ(arquivos("DSF_REMESSA_CONSULTA_7-*.xml").size(), 1);
+  ASSERT_EQ(arquivos("DSF_RETORNO_CONSULTA_7-*.xml").size(), 1);
+}
+
+TEST_F(ConsultaDsf, SucessoComOutraCaixaEhFalhaEErroComRpsLevaPrefixo) {
+  FPeer.respostas["consultarLote"] = dsfResposta(
+      "True",
+      "<Erro><Codigo>1305</Codigo><Descricao>Valor invalido</Descricao><ChaveRPS><InscricaoPrestador>1"
+      "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>2</NumeroRPS></ChaveRPS></Erro>"
+      "<Erro><Codigo>1</Codigo><Descricao>Lote com erro</Descricao></Erro>",
+      dsfNfse(1));
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()),
+            (QStringList{"0:RPS 2, Série A: 1305 - Valor invalido", "0:1 - Lote com erro", "1:203 - Aviso do lote"}));
+  EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
+}
+
+TEST_F(ConsultaDsf, SemEnderecoNadaEhEnviado) {
+  configuracoes("");
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()),
+            QStringList{"0:Não encontrada configuração de webservice para URLAmbiente, acesse: Cadastros \\ NFSe / "
+                        "Configuração de Sistema NFSe"});
+  EXPECT_EQ(FPeer.chamadas("consultarLote"), 0);
+}
+
+TEST_F(ConsultaDsf, RespostaSemOsElementosEsperadosTerminaOLote) {
+  for (const std::string& ruim :
+       {std::string("<Retorno/>"), std::string("<Retorno><Cabecalho><Sucesso>true</Sucesso></Cabecalho></Retorno>"),
+        dsfResposta("true", "", "<ConsultaNFSe><a>1</a><b>2</b></ConsultaNFSe>")}) {
+    FPeer.respostas["consultarLote"] = ruim;
+    auto q = consulta();
+    const QString erro = executar(*q);
+    EXPECT_TRUE(erro.contains("DSF_RETORNO_CONSULTA_7-")) << ruim << " " << erro.toStdString();
+    EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
+  }
+}
+
+TEST_F(ConsultaDsf, PortaAusenteEhIndisponivel) {
+  FPorta.reset();
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "Consulta de lote RPS do sistema de NFS-e 7 não está disponível nesta instalação (LoteRps).");
+  EXPECT_EQ(FPeer.chamadas("consultarLote"), 0);
+}
+
+}  // namespace
