@@ -22,6 +22,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "A resposta do sistema da prefeitura não pôde ser lida (%s). Nada foi gravado. Consulte o arquivo: %s"},
     {"ZuliSConsultaLegInvalida",
      "A resposta do sistema da prefeitura não tem o elemento esperado (%s). Nada foi gravado. Consulte o arquivo: %s"},
+    {"ZuliSConsultaLegFalhaSoap",
+     "O sistema da prefeitura respondeu com uma falha (%s). Nada foi gravado. Consulte o arquivo: %s"},
     {"ZuliSConsultaBethaSemConexao",
      "Não foi possível conectar ao sistema da prefeitura. Você precisará acessar o site da prefeitura para consultar "
      "o lote RPS selecionado. O protocolo é: %s."},

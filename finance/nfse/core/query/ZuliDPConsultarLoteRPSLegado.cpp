@@ -48,8 +48,7 @@ QString TZuliDPConsultarLoteRPS::ChaveCfg(const QString& chave) const {
 
 QString TZuliDPConsultarLoteRPS::PastaRetornoIPM() const {
   QString pasta = ChaveCfg(QStringLiteral("PastaRetornoIPM"));
-  if (pasta.isEmpty())
-    pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/NFSe/IPM/eletron/retorno");
+  if (pasta.isEmpty()) pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/NFSe/IPM/eletron/retorno");
   // The client is a Windows program: its folder may come with backslashes.
   pasta.replace(u'\\', u'/');
   if (!pasta.endsWith(u'/')) pasta += u'/';
@@ -145,16 +144,17 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSDSF() {
   if (nsTipos.isEmpty()) nsTipos = QStringLiteral("http://localhost:8080/WsNFe2/tp");
   QString base = nsLote;
   base.chop(base.endsWith(QLatin1String("/lote")) ? 5 : 0);
-  const QString pedido =
-      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                     "<ns1:ReqConsultaLote xmlns:ns1=\"%1\" xmlns:tipos=\"%2\""
-                     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"%1 %3\">"
-                     "<Cabecalho><CodCidade>%4</CodCidade><CPFCNPJRemetente>%5</CPFCNPJRemetente>"
-                     "<Versao>1</Versao><NumeroLote>%6</NumeroLote></Cabecalho></ns1:ReqConsultaLote>")
-          .arg(Esc(nsLote), Esc(nsTipos), Esc(base + QStringLiteral("/xsd/ReqConsultaLote.xsd")),
-               QString::number(FCodigoFederal), Esc(FCnpjEscrit), Esc(FProtocolo));
+  const QString pedido = QStringLiteral(
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                             "<ns1:ReqConsultaLote xmlns:ns1=\"%1\" xmlns:tipos=\"%2\""
+                             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"%1 %3\">"
+                             "<Cabecalho><CodCidade>%4</CodCidade><CPFCNPJRemetente>%5</CPFCNPJRemetente>"
+                             "<Versao>1</Versao><NumeroLote>%6</NumeroLote></Cabecalho></ns1:ReqConsultaLote>")
+                             .arg(Esc(nsLote), Esc(nsTipos), Esc(base + QStringLiteral("/xsd/ReqConsultaLote.xsd")),
+                                  QString::number(FCodigoFederal), Esc(FCnpjEscrit), Esc(FProtocolo));
   TnUtilNFSE::SalvarArquivoComoUTF8(
-      pedido, FParPastaDestino + QStringLiteral("DSF_REMESSA_CONSULTA_%1-%2.xml").arg(FParNumeroLoteRPS).arg(Carimbo()));
+      pedido,
+      FParPastaDestino + QStringLiteral("DSF_REMESSA_CONSULTA_%1-%2.xml").arg(FParNumeroLoteRPS).arg(Carimbo()));
 
   const QString classe = QStringLiteral("LoteRps");
   std::unique_ptr<TWsdlServico> porta =
@@ -164,8 +164,9 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSDSF() {
                                             .soapAction = QStringLiteral("consultarLote")});
   if (!porta) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
   const QString resposta = porta->ChamarAndLog(pedido);
-  const QString arquivo = FParPastaDestino + QStringLiteral("DSF_RETORNO_CONSULTA_%1-%2.xml")
-                                                 .arg(Param("pNumeroLoteRPS").GetAsString(), Carimbo());
+  const QString arquivo =
+      FParPastaDestino +
+      QStringLiteral("DSF_RETORNO_CONSULTA_%1-%2.xml").arg(Param("pNumeroLoteRPS").GetAsString(), Carimbo());
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
 
   TnXMLDocument doc;
@@ -235,10 +236,18 @@ QString EnvelopeBetha(const QString& ns, const QString& corpo) {
          QStringLiteral("</soapenv:Body></soapenv:Envelope>");
 }
 
-XmlNode Corpo(const XmlNode& raiz) {
-  for (const XmlNode& f : raiz.ChildElements())
-    if (f.LocalName() == QLatin1String("Body")) return f;
-  return XmlNode();
+// The SOAP body; a fault in it ends the batch.
+XmlNode Corpo(const XmlNode& raiz, const QString& arquivo) {
+  for (const XmlNode& f : raiz.ChildElements()) {
+    if (f.LocalName() != QLatin1String("Body")) continue;
+    const XmlNode falha = f.FindChild(QStringLiteral("Fault"));
+    if (falha)
+      throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegFalhaSoap",
+                                          PegarNodePorNome(falha, QStringLiteral("faultstring")).Text().trimmed(),
+                                          arquivo));
+    return f;
+  }
+  throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("Body"), arquivo));
 }
 
 }  // namespace
@@ -246,14 +255,15 @@ XmlNode Corpo(const XmlNode& raiz) {
 void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBetha() {
   PegarDadosConsulta();
   const QString ns = ChaveCfg(QStringLiteral("XmlNs"));
-  const QString prestador = QStringLiteral("<Prestador><Cnpj>%1</Cnpj><InscricaoMunicipal>%2</InscricaoMunicipal></Prestador>")
-                                .arg(Esc(FCnpjEscrit), Esc(FInscrMunicEscrit));
-  const QString protocolo = QStringLiteral("<Protocolo>%1</Protocolo>").arg(Esc(FProtocolo));
+  // Every element in the service's namespace, as its schema asks.
+  const QString prestador =
+      QStringLiteral("<e:Prestador><e:Cnpj>%1</e:Cnpj><e:InscricaoMunicipal>%2</e:InscricaoMunicipal></e:Prestador>")
+          .arg(Esc(FCnpjEscrit), Esc(FInscrMunicEscrit));
+  const QString protocolo = QStringLiteral("<e:Protocolo>%1</e:Protocolo>").arg(Esc(FProtocolo));
 
   // Betha asks the protocol first in the situation, last in the batch.
-  const QString situacao = EnvelopeBetha(
-      ns, QStringLiteral("<e:ConsultarSituacaoLoteRpsEnvio>") + protocolo + prestador +
-              QStringLiteral("</e:ConsultarSituacaoLoteRpsEnvio>"));
+  const QString situacao = EnvelopeBetha(ns, QStringLiteral("<e:ConsultarSituacaoLoteRpsEnvio>") + protocolo +
+                                                 prestador + QStringLiteral("</e:ConsultarSituacaoLoteRpsEnvio>"));
   SalvarXmlWS(situacao, QStringLiteral("BETHA"), QStringLiteral("CONSULTAR_SITUACAO_LOTE_RPS_ENVIO"));
   const QString respSituacao = PostarBetha(situacao, ChaveCfg(QStringLiteral("ConsultaSituacao")));
   const QString arqSituacao =
@@ -264,15 +274,16 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBetha() {
   } catch (const std::exception& e) {
     throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arqSituacao));
   }
-  const XmlNode lista = PegarNodePorNome(Corpo(doc.DocumentElement()), QStringLiteral("ListaMensagemRetorno"));
+  const XmlNode lista =
+      PegarNodePorNome(Corpo(doc.DocumentElement(), arqSituacao), QStringLiteral("ListaMensagemRetorno"));
   if (lista && !lista.ChildElements().isEmpty()) {
     for (const XmlNode& m : lista.ChildElements())
       MostrarMensagemNaTree(Filho(m, 2).Text().trimmed(), TnTipoMensagem::ntMsgErro);
     return;
   }
 
-  const QString batch = EnvelopeBetha(
-      ns, QStringLiteral("<e:ConsultarLoteRpsEnvio>") + prestador + protocolo + QStringLiteral("</e:ConsultarLoteRpsEnvio>"));
+  const QString batch = EnvelopeBetha(ns, QStringLiteral("<e:ConsultarLoteRpsEnvio>") + prestador + protocolo +
+                                              QStringLiteral("</e:ConsultarLoteRpsEnvio>"));
   SalvarXmlWS(batch, QStringLiteral("BETHA"), QStringLiteral("CONSULTAR_LOTE_RPS_ENVIO"));
   const QString resposta = PostarBetha(batch, ChaveCfg(QStringLiteral("ConsultaLoteRPS")));
   const QString arquivo = SalvarXmlWS(resposta, QStringLiteral("BETHA"), QStringLiteral("CONSULTAR_LOTE_RPS_RETORNO"));
@@ -281,8 +292,7 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBetha() {
   } catch (const std::exception& e) {
     throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arquivo));
   }
-  const XmlNode corpo = Corpo(doc.DocumentElement());
-  if (!corpo) throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("Body"), arquivo));
+  const XmlNode corpo = Corpo(doc.DocumentElement(), arquivo);
   const QList<XmlNode> comps = TnXmlUtils::SelectNodes(corpo, TnXmlUtils::X({QStringLiteral("ComplNfse")}));
   if (comps.isEmpty()) {
     MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaBethaNenhuma"), TnTipoMensagem::ntMsgAviso);
@@ -293,7 +303,8 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBetha() {
       const XmlNode dados = Filho(FilhoExigido(c, 1, arquivo), 1);
       if (!dados) throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("InfNfse"), arquivo));
       const XmlNode rps = PegarNodePorNome(dados, QStringLiteral("IdentificacaoRps"));
-      if (!rps) throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("IdentificacaoRps"), arquivo));
+      if (!rps)
+        throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("IdentificacaoRps"), arquivo));
       TNFSeGerada g;
       g.codigoEscrit = QString::number(FParCodigoEscrit);
       g.status = QStringLiteral("1");

@@ -56,7 +56,8 @@ class ConsultaIpm : public ConsultaLegado {
   static QByteArray gerada(int rps) {
     const QByteArray n = QByteArray::number(rps);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem>"
-           "<numero_nfse> 50" + n + " </numero_nfse><cod_verificador_autenticidade>CV" + n +
+           "<numero_nfse> 50" +
+           n + " </numero_nfse><cod_verificador_autenticidade>CV" + n +
            "</cod_verificador_autenticidade><data_nfse>05/03/2024</data_nfse>\n<codigo_html><html><b>not xml</html>"
            "</codigo_html></retorno>";
   }
@@ -84,8 +85,9 @@ TEST_F(ConsultaIpm, RespostasLidasNaOrdemDoLoteEArquivoVazioEhPendente) {
 }
 
 TEST_F(ConsultaIpm, RpsRecusadoMostraAMensagemDoProvedor) {
-  resposta(1, "<retorno><mensagem><codigo>00150 - Aliquota invalida</codigo></mensagem>"
-              "<numero_nfse></numero_nfse><codigo_html></codigo_html></retorno>");
+  resposta(1,
+           "<retorno><mensagem><codigo>00150 - Aliquota invalida</codigo></mensagem>"
+           "<numero_nfse></numero_nfse><codigo_html></codigo_html></retorno>");
   auto q = consulta();
   EXPECT_EQ(executar(*q), "");
   const auto& raizes = q->GetMsgTreeLista()->roots();
@@ -163,19 +165,19 @@ TEST_F(ConsultaDsf, DuasNfseEUmAlerta) {
   const XmlNode cab = pedido.DocumentElement().FindChild("Cabecalho");
   QStringList nomes;
   for (const XmlNode& f : cab.ChildElements()) nomes << f.LocalName() + "=" + f.Text();
-  EXPECT_EQ(nomes, (QStringList{"CodCidade=4205407", "CPFCNPJRemetente=11222333000181", "Versao=1",
-                                "NumeroLote=PROT&7"}));
+  EXPECT_EQ(nomes,
+            (QStringList{"CodCidade=4205407", "CPFCNPJRemetente=11222333000181", "Versao=1", "NumeroLote=PROT&7"}));
   ASSERT_EQ(arquivos("DSF_REMESSA_CONSULTA_7-*.xml").size(), 1);
   ASSERT_EQ(arquivos("DSF_RETORNO_CONSULTA_7-*.xml").size(), 1);
 }
 
 TEST_F(ConsultaDsf, SucessoComOutraCaixaEhFalhaEErroComRpsLevaPrefixo) {
-  FPeer.respostas["consultarLote"] = dsfResposta(
-      "True",
-      "<Erro><Codigo>1305</Codigo><Descricao>Valor invalido</Descricao><ChaveRPS><InscricaoPrestador>1"
-      "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>2</NumeroRPS></ChaveRPS></Erro>"
-      "<Erro><Codigo>1</Codigo><Descricao>Lote com erro</Descricao></Erro>",
-      dsfNfse(1));
+  FPeer.respostas["consultarLote"] =
+      dsfResposta("True",
+                  "<Erro><Codigo>1305</Codigo><Descricao>Valor invalido</Descricao><ChaveRPS><InscricaoPrestador>1"
+                  "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>2</NumeroRPS></ChaveRPS></Erro>"
+                  "<Erro><Codigo>1</Codigo><Descricao>Lote com erro</Descricao></Erro>",
+                  dsfNfse(1));
   auto q = consulta();
   EXPECT_EQ(executar(*q), "");
   EXPECT_EQ(topo(*q->GetMsgTreeLista()),
@@ -210,6 +212,165 @@ TEST_F(ConsultaDsf, PortaAusenteEhIndisponivel) {
   auto q = consulta();
   EXPECT_EQ(executar(*q), "Consulta de lote RPS do sistema de NFS-e 7 não está disponível nesta instalação (LoteRps).");
   EXPECT_EQ(FPeer.chamadas("consultarLote"), 0);
+}
+
+// ---- Betha, first generation ---------------------------------------------
+
+const char* NsBetha = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+
+std::string bethaEnvelope(const std::string& corpo) {
+  return "<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Header/><env:Body>" + corpo +
+         "</env:Body></env:Envelope>";
+}
+
+std::string bethaComp(int rps, bool cancelada) {
+  const std::string n = std::to_string(rps);
+  std::string c = "<ComplNfse><Nfse><InfNfse><Numero>80" + n + "</Numero><CodigoVerificacao>BV" + n +
+                  "</CodigoVerificacao><DataEmissao>2024-03-05T08:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
+                  "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse>";
+  if (cancelada)
+    c += "<NfseCancelamento><Confirmacao><Pedido/><InfConfirmacaoCancelamento><Sucesso>true</Sucesso>"
+         "<DataHora>2024-03-06T09:30:00</DataHora></InfConfirmacaoCancelamento></Confirmacao></NfseCancelamento>";
+  return c + "</ComplNfse>";
+}
+
+std::string bethaLote(const std::string& comps) {
+  return bethaEnvelope(
+      "<ns2:ConsultarLoteRpsResponse xmlns:ns2=\"urn:betha\"><return><ConsultarLoteRpsResposta><ListaNfse>" + comps +
+      "</ListaNfse></ConsultarLoteRpsResposta></return></ns2:ConsultarLoteRpsResponse>");
+}
+
+const std::string BethaSituacaoOk = bethaEnvelope(
+    "<r><s><ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+    "</ConsultarSituacaoLoteRpsResposta></s></r>");
+
+// Each path answers its list of bodies in turn, the last one from then on.
+struct PeerBetha {
+  platform::test::LoopbackPeer peer;
+  std::mutex trava;
+  std::map<std::string, std::vector<std::string>> respostas;
+  std::map<std::string, std::vector<std::string>> pedidos;
+  PeerBetha() {
+    for (const char* caminho : {"/situacao", "/lote"})
+      peer.srv->Post(caminho, [this, caminho](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> g(trava);
+        auto& lista = pedidos[caminho];
+        lista.push_back(req.body);
+        const auto& r = respostas[caminho];
+        res.set_content(r.empty() ? "" : r[std::min(lista.size(), r.size()) - 1], "text/xml; charset=utf-8");
+      });
+    peer.iniciar();
+  }
+  std::vector<std::string> de(const char* caminho) {
+    std::lock_guard<std::mutex> g(trava);
+    return pedidos[caminho];
+  }
+};
+
+class ConsultaBetha : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(2);
+    protocolo(7);
+    configuracoes(QStringLiteral("XmlNs=%1\r\nConsultaSituacao=%2\r\nConsultaLoteRPS=%3")
+                      .arg(NsBetha, FPeer.peer.url("/situacao", false), FPeer.peer.url("/lote", false)));
+    FPeer.respostas["/situacao"] = {BethaSituacaoOk};
+  }
+  QString corpo(const std::string& envelope) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(envelope));
+    return PegarNodePorNome(doc.DocumentElement(), "Body").ChildElements().value(0).XML();
+  }
+  PeerBetha FPeer;
+};
+
+TEST_F(ConsultaBetha, QuartaTentativaEhUsadaECanceladaGanhaEstado2) {
+  FPeer.respostas["/lote"] = {"", " \n", "", bethaLote(bethaComp(1, true) + bethaComp(2, false))};
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(FPeer.de("/lote").size(), 4u);
+  const QStringList linhas = topo(*q->GetMsgTreeLista());
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(linhas[0], "5:A consulta confirmou a geração de 2 NFSe a partir do lote selecionado.");
+  EXPECT_TRUE(linhas[1].startsWith("4:Para maiores informações, consulte o arquivo de retorno: " + pasta()));
+  EXPECT_EQ(coluna(1, "NFSESTATUS").toString().trimmed(), "2");
+  EXPECT_EQ(coluna(1, "NFSECANCELAMENTODATA").toDateTime(), QDateTime(QDate(2024, 3, 6), QTime(9, 30)));
+  EXPECT_EQ(coluna(2, "NFSESTATUS").toString().trimmed(), "1");
+  EXPECT_TRUE(coluna(2, "NFSECANCELAMENTODATA").isNull());
+  EXPECT_EQ(coluna(2, "NFSENUMERO").toString(), "802");
+
+  // Betha's order: the protocol first in the situation, last in the batch,
+  // which is the order the schema takes.
+  const QString situacao = corpo(FPeer.de("/situacao").at(0));
+  EXPECT_LT(situacao.indexOf("Protocolo>PROT-7<"), situacao.indexOf("<e:Prestador>"));
+  const QString lote = corpo(FPeer.de("/lote").at(0));
+  EXPECT_LT(lote.indexOf("<e:Prestador>"), lote.indexOf("Protocolo>PROT-7<"));
+  EXPECT_EQ(ValidarXmlSchema(lote, ZULI_XSD_DIR "/ABRASF/nfse.xsd"), QStringList());
+  EXPECT_TRUE(lote.contains("<e:InscricaoMunicipal>123&amp;45</e:InscricaoMunicipal>"));
+}
+
+TEST_F(ConsultaBetha, QuatroRespostasVaziasTerminamOLote) {
+  FPeer.respostas["/lote"] = {""};
+  auto q = consulta();
+  EXPECT_EQ(executar(*q),
+            "Não foi possível conectar ao sistema da prefeitura. Você precisará acessar o site da prefeitura para "
+            "consultar o lote RPS selecionado. O protocolo é: PROT-7.");
+  EXPECT_EQ(FPeer.de("/lote").size(), 4u);
+  EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
+}
+
+TEST_F(ConsultaBetha, MensagensDaSituacaoDispensamOLote) {
+  FPeer.respostas["/situacao"] = {
+      bethaEnvelope("<r><s><ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo>"
+                    "<Mensagem>Lote inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                    "</ConsultarSituacaoLoteRpsResposta></s></r>")};
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()), QStringList{"0:Lote inexistente"});
+  EXPECT_TRUE(FPeer.de("/lote").empty());
+}
+
+TEST_F(ConsultaBetha, SemNotasAvisaEPedeNovaTentativa) {
+  FPeer.respostas["/lote"] = {bethaLote("")};
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  const QStringList linhas = topo(*q->GetMsgTreeLista());
+  ASSERT_EQ(linhas.size(), 3);
+  EXPECT_TRUE(linhas[0].startsWith("1:Nenhuma nota foi gerada"));
+  EXPECT_EQ(linhas[1], "4:Tente novamente mais tarde");
+}
+
+// Answers the older paths may get wrong: each ends the batch with a line
+// naming what happened, and nothing is written.
+TEST_F(ConsultaBetha, RespostasRuinsTerminamOLoteSemGravar) {
+  struct Caso {
+    const char* nome;
+    int status;
+    std::string corpo;
+    const char* trecho;
+  };
+  const std::string falha = bethaEnvelope(
+      "<env:Fault><faultcode>env:Server</faultcode><faultstring>Falha interna"
+      "</faultstring></env:Fault>");
+  for (const Caso& c :
+       {Caso{"recusa", 500, "erro", "500"}, Caso{"não XML", 200, "<html><body>", "CONSULTAR_LOTE_RPS_RETORNO"},
+        Caso{"falha SOAP", 200, falha, "Falha interna"},
+        Caso{"sem InfNfse", 200, bethaLote("<ComplNfse><Nfse/></ComplNfse>"), "InfNfse"}}) {
+    FPeer.respostas["/lote"] = {c.corpo};
+    FPeer.peer.srv->set_post_routing_handler([&c](const httplib::Request& req, httplib::Response& res) {
+      if (req.path == "/lote") res.status = c.status;
+    });
+    auto q = consulta();
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const std::exception& e) {
+      erro = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(erro.contains(c.trecho)) << c.nome << ": " << erro.toStdString();
+    EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull()) << c.nome;
+  }
 }
 
 }  // namespace
