@@ -31,6 +31,12 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "Nenhuma nota foi gerada a partir do lote RPS selecionado. O lote pode não ter sido recebido/processado até o "
      "momento."},
     {"ZuliSConsultaLegTenteMaisTarde", "Tente novamente mais tarde"},
+    {"ZuliSConsultaNcSemEstab", "Escritório precisa estar vinculado a uma empresa/filial."},
+    {"ZuliSConsultaNcSemProtocolo", "Lote RPS Informado não está vinculado a nenhum protocolo de recebimento."},
+    {"ZuliSConsultaNcErroDesconhecido", "Erro Desconhecido"},
+    {"ZuliSConsultaNcArquivo", "Para mais informações, consulte o arquivo "},
+    {"ZuliSConsultaNcNaoProcessado", "Lote RPS nº %d ainda não foi processado pelo sistema da prefeitura."},
+    {"ZuliSConsultaNcSituacao", "Situação do lote RPS no sistema da prefeitura: %d."},
     {"ZuliSConsultaArquivoRetorno", "Para maiores informações, consulte o arquivo de retorno: "},
 };
 

@@ -73,6 +73,9 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   void ConsultarLoteRPSIPM();
   void ConsultarLoteRPSDSF();
   void ConsultarLoteRPSBetha();
+  // NotaControl (situation, then the batch) and Giss/Ginfes (the batch, signed).
+  void ExecutarNotaControl();
+  static QString MontarCabecalhoGiss(const QString& nsCabecalho);
   // The folder where the provider's desktop client leaves its answers.
   QString PastaRetornoIPM() const;
   // The text of the answer file up to "<codigo_html>", its root closed again.

@@ -13,6 +13,7 @@
 
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliWsdlGinfes.h"
 
 using namespace platform;
 
@@ -326,4 +327,179 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBetha() {
                           TnTipoMensagem::ntMsgConfirmacao);
   }
   MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaArquivoRetorno") + arquivo, TnTipoMensagem::ntMsgInformacao);
+}
+
+// ---- NotaControl, Giss and Ginfes -----------------------------------------
+
+namespace {
+
+// A reply read by namespace-blind local names: the NFS-e list, the messages,
+// or the situation of the batch.
+struct RespostaNotaControl {
+  bool sucesso = false;
+  int situacao = 0;
+  QStringList mensagens;
+  QString arquivo;
+  TNFSeGeradaArray nfses;
+};
+
+QString Mensagem(const XmlNode& m) {
+  const bool comRps = Filho(m, 1).LocalName() == QLatin1String("IdentificacaoRps");
+  return Filho(m, comRps ? 2 : 1).Text().trimmed() + QStringLiteral(" - ") + Filho(m, comRps ? 3 : 2).Text().trimmed();
+}
+
+}  // namespace
+
+QString TZuliDPConsultarLoteRPS::MontarCabecalhoGiss(const QString& nsCabecalho) {
+  return QStringLiteral("<ns2:cabecalho xmlns:ns2=\"%1\" versao=\"3\"><versaoDados>3</versaoDados></ns2:cabecalho>")
+      .arg(Esc(nsCabecalho));
+}
+
+void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
+  QSqlQuery escrit = nDMConexao().ExecuteQuery(
+      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA"
+      " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
+      {FParCodigoEscrit});
+  if (!escrit.next()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaNcSemEstab"));
+  QString cnpj, inscricao;
+  for (const QChar c : escrit.value(0).toString())
+    if (c.isLetterOrNumber()) cnpj += c;
+  for (const QChar c : escrit.value(1).toString())
+    if (c.isDigit()) inscricao += c;
+  // The series of this office's batch, not of any batch with that protocol.
+  QSqlQuery lote = nDMConexao().ExecuteQuery(
+      "SELECT PROTOCOLORECEB, SERIERPSORIGINAL FROM LOTERPSPROTOCOLO WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+      {FParCodigoEscrit, FParNumeroLoteRPS});
+  if (!lote.next()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaNcSemProtocolo"));
+  FProtocolo = lote.value(0).toString().trimmed();
+  FSerieRPSOriginal = lote.value(1).toString().trimmed();
+
+  const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FParCodigoEscrit);
+  if (!cfg) throw EConsultarLote(Vdconsts::text("ZuliSConsultaEscritorioSemSistema"));
+
+  const auto ler = [&](const QString& resposta, const QString& arquivo, const QString& esperado) {
+    RespostaNotaControl r;
+    r.arquivo = arquivo;
+    TnXMLDocument doc;
+    try {
+      doc.LoadFromXML(resposta);
+    } catch (const std::exception& e) {
+      throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arquivo));
+    }
+    const XmlNode raiz = doc.DocumentElement();
+    const XmlNode primeiro = Filho(raiz, 1);
+    const QString nome = primeiro.LocalName();
+    if (nome == QLatin1String("ListaMensagemRetorno")) {
+      for (const XmlNode& m : primeiro.ChildElements()) r.mensagens << Mensagem(m);
+    } else if (nome == esperado && nome == QLatin1String("NumeroLote")) {
+      r.sucesso = true;
+      r.situacao = Filho(raiz, 2).Text().trimmed().toInt();
+    } else if (nome == esperado) {
+      r.sucesso = true;
+      for (const XmlNode& comp : primeiro.ChildElements()) {
+        const XmlNode dados = Filho(Filho(comp, 1), 1);
+        const XmlNode rps = dados.FindChild(QStringLiteral("IdentificacaoRps"));
+        if (!rps) throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegInvalida", QStringLiteral("InfNfse"), arquivo));
+        TNFSeGerada g;
+        g.codigoEscrit = QString::number(FParCodigoEscrit);
+        g.numeroRps = rps.FindChild(QStringLiteral("Numero")).Text().trimmed();
+        g.serieRps = FSerieRPSOriginal;
+        g.status = QStringLiteral("1");
+        g.codigoVerificacao = dados.FindChild(QStringLiteral("CodigoVerificacao")).Text().trimmed();
+        g.dataEmissao = dados.FindChild(QStringLiteral("DataEmissao")).Text().trimmed();
+        g.numeroNfse = dados.FindChild(QStringLiteral("Numero")).Text().trimmed();
+        r.nfses << g;
+      }
+    } else {
+      r.mensagens << Vdconsts::text("ZuliSConsultaNcErroDesconhecido");
+    }
+    return r;
+  };
+  const auto relatar = [&](const RespostaNotaControl& r) {
+    for (const QString& m : r.mensagens) MostrarMensagemNaTree(m, TnTipoMensagem::ntMsgErro);
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaNcArquivo") + r.arquivo, TnTipoMensagem::ntMsgInformacao);
+  };
+  const auto gravar = [&](const RespostaNotaControl& r) {
+    AtualizarDadosServicoNotaComplem(r.nfses);
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaLegadoConfirmou", static_cast<int>(r.nfses.size())),
+                          TnTipoMensagem::ntMsgConfirmacao, MontarArrayDescrNFSeGeradas(r.nfses));
+  };
+  const QString declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+  if (FSistemaNF == 3) {
+    const QString nsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTiposComplexos")).trimmed();
+    const auto montar = [&](const QString& raiz, const QString& ns) {
+      QString prestador = QStringLiteral("<Prestador><t:CpfCnpj><t:Cnpj>%1</t:Cnpj></t:CpfCnpj>").arg(Esc(cnpj));
+      if (!inscricao.isEmpty())
+        prestador += QStringLiteral("<t:InscricaoMunicipal>%1</t:InscricaoMunicipal>").arg(Esc(inscricao));
+      return declaracao + QStringLiteral("<%1 xmlns=\"%2\" xmlns:t=\"%3\">").arg(raiz, Esc(ns), Esc(nsTipos)) +
+             prestador + QStringLiteral("</Prestador><Protocolo>%1</Protocolo></%2>").arg(Esc(FProtocolo), raiz);
+    };
+    const auto chamar = [&](const QString& acao, const QString& pedido, const QString& servico,
+                            const QString& servicoResposta) {
+      const QString url = cfg->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente")).trimmed();
+      if (url.isEmpty()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaSemUrlAmbiente"));
+      const QString classe = QStringLiteral("ServicosSoap");
+      std::unique_ptr<TWsdlServico> porta =
+          zuli::nfse::CriarServicoWsdl(classe, {.url = url,
+                                                .descricao = acao + QStringLiteral("_%1").arg(FParNumeroLoteRPS),
+                                                .pastaLog = FParPastaDestino,
+                                                .soapAction = acao});
+      if (!porta) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
+      SalvarXmlWS(pedido, QStringLiteral("NOTACONTROL"), servico);
+      const QString resposta = porta->ChamarAndLog(pedido);
+      return std::make_pair(resposta, SalvarXmlWS(resposta, QStringLiteral("NOTACONTROL"), servicoResposta));
+    };
+    const auto [respSit, arqSit] = chamar(
+        QStringLiteral("ConsultaSituacaoLoteRPS"),
+        montar(QStringLiteral("ConsultarSituacaoLoteRpsEnvio"),
+               cfg->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsConsultarSituacaoLoteRpsEnvio")).trimmed()),
+        QStringLiteral("CONSULTAR-SITUACAO-LOTE-RPS-ENVIO"), QStringLiteral("CONSULTAR-SITUACAO-LOTE-RPS-RESPOSTA"));
+    const RespostaNotaControl situacao = ler(respSit, arqSit, QStringLiteral("NumeroLote"));
+    if (!situacao.sucesso) return relatar(situacao);
+    if (situacao.situacao == 2) {
+      MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaNcNaoProcessado", FParNumeroLoteRPS),
+                            TnTipoMensagem::ntMsgAviso);
+      return;
+    }
+    if (situacao.situacao != 4 && situacao.situacao != 3) {
+      // Not silence: the user sees where the batch stands.
+      MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaNcSituacao", situacao.situacao), TnTipoMensagem::ntMsgAviso);
+      return;
+    }
+    const auto [resp, arq] =
+        chamar(QStringLiteral("ConsultarLoteRps"),
+               montar(QStringLiteral("ConsultarLoteRpsEnvio"),
+                      cfg->ExtrairURLDaCfgNfse(QStringLiteral("XmlnsConsultarLoteRpsEnvio")).trimmed()),
+               QStringLiteral("CONSULTAR-LOTE-RPS-ENVIO"), QStringLiteral("CONSULTAR-LOTE-RPS-RESPOSTA"));
+    const RespostaNotaControl r = ler(resp, arq, QStringLiteral("ListaNfse"));
+    // Processed with errors: the situation first, then what the batch says.
+    if (situacao.situacao == 3)
+      MostrarMensagemNaTree(Vdconsts::text("ZuliSConsultaNcSituacao", 3), TnTipoMensagem::ntMsgErro);
+    return r.sucesso ? gravar(r) : relatar(r);
+  }
+
+  // Giss and Ginfes.
+  const QString nsEnvio = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsConsultarLoteRpsEnvio")).trimmed();
+  const QString nsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTipos")).trimmed();
+  QString pedido = declaracao + QStringLiteral(
+                                    "<p:ConsultarLoteRpsEnvio xmlns:p=\"%1\" xmlns:p1=\"%2\"><p:Prestador>"
+                                    "<p1:Cnpj>%3</p1:Cnpj>")
+                                    .arg(Esc(nsEnvio), Esc(nsTipos), Esc(cnpj));
+  if (!inscricao.isEmpty())
+    pedido += QStringLiteral("<p1:InscricaoMunicipal>%1</p1:InscricaoMunicipal>").arg(Esc(inscricao));
+  pedido +=
+      QStringLiteral("</p:Prestador><p:Protocolo>%1</p:Protocolo></p:ConsultarLoteRpsEnvio>").arg(Esc(FProtocolo));
+  TnUtilNFSE::AssinarTagXML(pedido, QStringLiteral("p:Protocolo"), PegarCert());
+  SalvarXmlWS(pedido, QStringLiteral("GISS"), QStringLiteral("CONSULTAR-LOTE-RPS-ENVIO"));
+  std::unique_ptr<zuli::nfse::TnWsdlGinfes> servico = zuli::nfse::TnWsdlGinfesFactory::Build(*cfg, FSistemaNF);
+  if (auto* padrao = dynamic_cast<zuli::nfse::TnWsdlGinfesPadrao*>(servico.get())) {
+    if (FCertSelecionado.isEmpty()) FCertSelecionado = PegarCert();
+    padrao->FCertificado = FCertSelecionado;
+  }
+  const QString resposta = servico->ConsultarLoteRpsV3(
+      MontarCabecalhoGiss(cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsCabecalho")).trimmed()), pedido);
+  const QString arquivo = SalvarXmlWS(resposta, QStringLiteral("GISS"), QStringLiteral("CONSULTAR-LOTE-RPS-RESPOSTA"));
+  const RespostaNotaControl r = ler(resposta, arquivo, QStringLiteral("ListaNfse"));
+  r.sucesso ? gravar(r) : relatar(r);
 }
