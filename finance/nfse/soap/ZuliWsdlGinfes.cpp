@@ -50,7 +50,8 @@ QString TnWsdlGinfes::RecepcionarLoteRpsV3(const QString& cabecalho, const QStri
 }
 
 QStringList TnWsdlGinfesPadrao::NomesPartes(const QString&, int partes) const {
-  return partes == 1 ? QStringList{QStringLiteral("arg0")} : QStringList{QStringLiteral("arg0"), QStringLiteral("arg1")};
+  return partes == 1 ? QStringList{QStringLiteral("arg0")}
+                     : QStringList{QStringLiteral("arg0"), QStringLiteral("arg1")};
 }
 
 QStringList TnWsdlGinfesFortalezaCE::NomesPartes(const QString& operacao, int) const {

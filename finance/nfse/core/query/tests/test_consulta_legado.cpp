@@ -3,10 +3,15 @@
 // service posted by hand, with the answers it may get wrong.
 #include <platform/xml.h>
 
+#include <platform/settings.h>
+
 #include <QFile>
+#include <QProcess>
 #include <optional>
 
+#include "ZuliWsdlGinfes.h"
 #include "consulta_fixture.h"
+#include "nfse_pki.h"
 
 using namespace platform;
 using namespace zuli::test;
@@ -371,6 +376,201 @@ TEST_F(ConsultaBetha, RespostasRuinsTerminamOLoteSemGravar) {
     EXPECT_TRUE(erro.contains(c.trecho)) << c.nome << ": " << erro.toStdString();
     EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull()) << c.nome;
   }
+}
+
+// ---- Giss and Ginfes --------------------------------------------------------
+
+const QString NsGinfesEnvio = "http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd";
+const QString NsGinfesTipos = "http://www.ginfes.com.br/tipos_v03.xsd";
+const QString NsGinfesCab = "http://www.ginfes.com.br/cabecalho_v03.xsd";
+
+// An RPC/encoded SOAP 1.1 peer: answers `retorno` escaped in `return`.
+struct PeerGinfes {
+  struct Pedido {
+    std::string acao, corpo, caminho;
+  };
+  platform::test::LoopbackPeer peer;
+  std::mutex trava;
+  std::vector<Pedido> pedidos;
+  std::string retorno;
+  PeerGinfes() {
+    peer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> g(trava);
+      pedidos.push_back({req.get_header_value("SOAPAction"), req.body, req.path});
+      res.set_content(
+          "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+          "<ns1:ConsultarLoteRpsV3Response xmlns:ns1=\"urn:x\"><return>" +
+              QString::fromStdString(retorno).toHtmlEscaped().toStdString() +
+              "</return></ns1:ConsultarLoteRpsV3Response></soapenv:Body></soapenv:Envelope>",
+          "text/xml; charset=utf-8");
+    });
+    peer.iniciar();
+  }
+  Pedido ultimo() {
+    std::lock_guard<std::mutex> g(trava);
+    return pedidos.empty() ? Pedido{} : pedidos.back();
+  }
+};
+
+std::string ginfesLista(const std::string& prefixo) {
+  const std::string p = prefixo.empty() ? "" : prefixo + ":";
+  const std::string decl = prefixo.empty() ? " xmlns=\"" : " xmlns:" + prefixo + "=\"";
+  std::string r =
+      "<ns2:ConsultarLoteRpsResposta "
+      "xmlns:ns2=\"http://www.ginfes.com.br/servico_consultar_lote_rps_resposta_v03.xsd\"" +
+      decl + NsGinfesTipos.toStdString() + "\"><" + p + "ListaNfse>";
+  for (int n = 1; n <= 2; ++n) {
+    const std::string t = std::to_string(n);
+    r += "<" + p + "CompNfse><" + p + "Nfse><" + p + "InfNfse><" + p + "Numero>60" + t + "</" + p + "Numero><" + p +
+         "CodigoVerificacao>GV" + t + "</" + p + "CodigoVerificacao><" + p + "DataEmissao>2024-03-05T10:00:0" + t +
+         "</" + p + "DataEmissao><" + p + "IdentificacaoRps><" + p + "Numero>" + t + "</" + p + "Numero><" + p +
+         "Serie>A</" + p + "Serie></" + p + "IdentificacaoRps></" + p + "InfNfse></" + p + "Nfse></" + p + "CompNfse>";
+  }
+  return r + "</" + p + "ListaNfse></ns2:ConsultarLoteRpsResposta>";
+}
+
+class ConsultaGinfes : public ConsultaLegado {
+ protected:
+  static void SetUpTestSuite() {
+    ConsultaLegado::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+  }
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    TnUtilNFSE::EsquecerCertificado();
+    sistema(6);
+    protocolo(7);
+    configurar("http://registro.um/");
+  }
+  void configurar(const QString& registro, const QString& ambiente = QString()) {
+    configuracoes(QStringLiteral("URLAmbiente=%1\r\nURLRegistro=%2\r\nNsConsultarLoteRpsEnvio=%3\r\nNsTipos=%4\r\n"
+                                 "NsCabecalho=%5")
+                      .arg(ambiente.isEmpty() ? FPeer.peer.url("/ServiceGinfesImpl", false) : ambiente, registro,
+                           NsGinfesEnvio, NsGinfesTipos, NsGinfesCab));
+  }
+  std::unique_ptr<TZuliDPConsultarLoteRPS> consultaAssinada() {
+    auto q = consulta();
+    q->SetCertSelecionado(nfse_teste::pki().clientePfx());
+    return q;
+  }
+  // The operation element of the last request and its parts' texts.
+  struct Operacao {
+    QString ns, nome;
+    QStringList partes;
+  };
+  Operacao operacao() {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(FPeer.ultimo().corpo));
+    const XmlNode op = PegarNodePorNome(doc.DocumentElement(), "Body").ChildElements().value(0);
+    Operacao r{op.NamespaceURI(), op.LocalName(), {}};
+    for (const XmlNode& p : op.ChildElements()) r.partes << p.LocalName() + "=" + p.Text();
+    return r;
+  }
+  PeerGinfes FPeer;
+};
+
+TEST_F(ConsultaGinfes, PedidoAssinadoValidaEListaComPrefixoEhGravada) {
+  FPeer.retorno = ginfesLista("ns3");
+  auto q = consultaAssinada();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()).value(0),
+            "5:A consulta confirmou a geração de 2 NFSe a partir do lote selecionado.");
+  EXPECT_EQ(coluna(2, "NFSENUMERO").toString(), "602");
+  EXPECT_EQ(coluna(1, "NFSECODIGOVERIF").toString(), "GV1");
+
+  EXPECT_EQ(FPeer.ultimo().acao, "\"\"");
+  const Operacao op = operacao();
+  EXPECT_EQ(op.ns, "http://registro.um/");
+  EXPECT_EQ(op.nome, "ConsultarLoteRpsV3");
+  ASSERT_EQ(op.partes.size(), 2);
+  EXPECT_EQ(op.partes[0], "arg0=<ns2:cabecalho xmlns:ns2=\"" + NsGinfesCab +
+                              "\" versao=\"3\"><versaoDados>3</versaoDados></ns2:cabecalho>");
+  const QString pedido = op.partes[1].mid(5);
+  EXPECT_EQ(ValidarXmlSchema(pedido, ZULI_XSD_DIR "/GINFES/servico_consultar_lote_rps_envio_v03.xsd"), QStringList());
+  const QString arquivo = QDir(pasta()).filePath("pedido_ginfes.xml");
+  TnUtilNFSE::SalvarArquivoComoUTF8(pedido, arquivo);
+  QProcess p;
+  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(pedido.contains("<p:Protocolo>PROT-7</p:Protocolo>"));
+
+  // The namespace follows the configuration from the next call on.
+  configurar("http://registro.dois/");
+  auto q2 = consultaAssinada();
+  EXPECT_EQ(executar(*q2), "");
+  EXPECT_EQ(operacao().ns, "http://registro.dois/");
+}
+
+// Replies are known by namespace and local name, not by their prefix.
+TEST_F(ConsultaGinfes, FormasDaResposta) {
+  struct Caso {
+    std::string resposta;
+    QStringList linhas;
+    bool grava;
+  };
+  const QString confirmou = "5:A consulta confirmou a geração de 2 NFSe a partir do lote selecionado.";
+  for (const Caso& c :
+       {Caso{ginfesLista(""), {confirmou}, true},
+        Caso{"<r:ConsultarLoteRpsResposta xmlns:r=\"urn:r\" "
+             "xmlns:ns4=\"urn:t\"><r:ListaMensagemRetorno><ns4:MensagemRetorno>"
+             "<ns4:IdentificacaoRps><ns4:Numero>2</ns4:Numero></ns4:IdentificacaoRps><ns4:Codigo>E10</ns4:Codigo>"
+             "<ns4:Mensagem>RPS ja informado</ns4:Mensagem></ns4:MensagemRetorno><ns4:MensagemRetorno><ns4:Codigo>E4"
+             "</ns4:Codigo><ns4:Mensagem>Lote inexistente</ns4:Mensagem></ns4:MensagemRetorno></r:ListaMensagemRetorno>"
+             "</r:ConsultarLoteRpsResposta>",
+             {"0:E10 - RPS ja informado", "0:E4 - Lote inexistente"},
+             false},
+        Caso{"<r:ConsultarLoteRpsResposta xmlns:r=\"urn:r\"><r:Outra/></r:ConsultarLoteRpsResposta>",
+             {"0:Erro Desconhecido"},
+             false}}) {
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    FPeer.retorno = c.resposta;
+    auto q = consultaAssinada();
+    EXPECT_EQ(executar(*q), "");
+    QStringList linhas = topo(*q->GetMsgTreeLista());
+    if (!c.grava) {
+      ASSERT_FALSE(linhas.isEmpty());
+      EXPECT_TRUE(linhas.takeLast().startsWith("4:Para mais informações, consulte o arquivo " + pasta()));
+    }
+    EXPECT_EQ(linhas.mid(0, c.linhas.size()), c.linhas) << c.resposta;
+    EXPECT_EQ(!coluna(1, "NFSENUMERO").isNull(), c.grava) << c.resposta;
+  }
+}
+
+TEST_F(ConsultaGinfes, RespostaIlegivelEFalhaTerminamOLote) {
+  for (const std::string& ruim : {std::string("<a><b>"), std::string("")}) {
+    FPeer.retorno = ruim;
+    auto q = consultaAssinada();
+    const QString erro = executar(*q);
+    EXPECT_TRUE(erro.contains("GISS_CONSULTAR-LOTE-RPS-RESPOSTA")) << erro.toStdString();
+    EXPECT_TRUE(coluna(1, "NFSENUMERO").isNull());
+  }
+}
+
+TEST_F(ConsultaGinfes, FortalezaSo58EUsaOEnderecoDoWsdl) {
+  TCfgNfse cfg;
+  cfg.configuracoes =
+      QStringLiteral("URLAmbiente=%1?wsdl\r\nURLRegistro=http://fortaleza/").arg(FPeer.peer.url("/fortaleza", false));
+  for (const int s : {6, 13, 58})
+    EXPECT_EQ(dynamic_cast<zuli::nfse::TnWsdlGinfesFortalezaCE*>(
+                  zuli::nfse::TnWsdlGinfesFactory::Build(cfg, s).get()) != nullptr,
+              s == 58);
+  FPeer.retorno = "<ok/>";
+  auto fortaleza = zuli::nfse::TnWsdlGinfesFactory::Build(cfg, 58);
+  EXPECT_EQ(fortaleza->ConsultarLoteRpsV3("<c/>", "<p/>"), "<ok/>");
+  EXPECT_EQ(FPeer.ultimo().caminho, "/fortaleza");
+  const Operacao op = operacao();
+  EXPECT_EQ(op.partes, (QStringList{"Cabecalho=<c/>", "ConsultarLoteRpsEnvio=<p/>"}));
+  fortaleza->CancelarNfse("<x/>");
+  EXPECT_EQ(operacao().partes, QStringList{"CancelarNfseEnvio=<x/>"});
+
+  cfg.configuracoes = QStringLiteral("URLRegistro=http://fortaleza/");
+  const auto antes = FPeer.pedidos.size();
+  EXPECT_THROW(zuli::nfse::TnWsdlGinfesFactory::Build(cfg, 6)->CancelarNfse("<x/>"), platform::Error);
+  EXPECT_EQ(FPeer.pedidos.size(), antes);
 }
 
 }  // namespace
