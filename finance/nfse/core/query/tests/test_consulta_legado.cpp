@@ -573,4 +573,73 @@ TEST_F(ConsultaGinfes, FortalezaSo58EUsaOEnderecoDoWsdl) {
   EXPECT_EQ(FPeer.pedidos.size(), antes);
 }
 
+// ---- NotaControl -----------------------------------------------------------
+
+std::string ncSituacao(int s) {
+  return "<ConsultarSituacaoLoteRpsResposta xmlns=\"urn:nc\"><NumeroLote>7</NumeroLote><Situacao>" + std::to_string(s) +
+         "</Situacao></ConsultarSituacaoLoteRpsResposta>";
+}
+
+const std::string NcLista =
+    "<ConsultarLoteRpsResposta xmlns=\"urn:nc\" xmlns:tc=\"urn:tc\"><ListaNfse><tc:CompNfse><tc:Nfse><tc:InfNfse>"
+    "<tc:Numero>301</tc:Numero><tc:CodigoVerificacao>NC1</tc:CodigoVerificacao><tc:DataEmissao>2024-03-05T10:00:00"
+    "</tc:DataEmissao><tc:IdentificacaoRps><tc:Numero>1</tc:Numero><tc:Serie>X</tc:Serie></tc:IdentificacaoRps>"
+    "</tc:InfNfse></tc:Nfse></tc:CompNfse></ListaNfse></ConsultarLoteRpsResposta>";
+
+class ConsultaNotaControl : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(3);
+    protocolo(7);
+    configuracoes("URLAmbiente=" + FPeer.url() +
+                  "\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:sit\r\nXmlnsConsultarLoteRpsEnvio=urn:lote"
+                  "\r\nNsTiposComplexos=urn:tc");
+  }
+  PeerSoap FPeer;
+  zuli::nfse::RegistroServicoWsdl FPorta{"ServicosSoap", FabricaLoopback()};
+};
+
+TEST_F(ConsultaNotaControl, SituacaoDecideSeOLoteEhPedido) {
+  struct Caso {
+    int situacao;
+    QStringList linhas;
+    int lotes;
+  };
+  const std::string mensagens =
+      "<ConsultarLoteRpsResposta xmlns=\"urn:nc\" xmlns:tc=\"urn:tc\"><ListaMensagemRetorno><tc:MensagemRetorno>"
+      "<tc:IdentificacaoRps><tc:Numero>2</tc:Numero></tc:IdentificacaoRps><tc:Codigo>E1</tc:Codigo>"
+      "<tc:Mensagem>Aliquota</tc:Mensagem></tc:MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>";
+  for (const Caso& c : {Caso{4, {"5:A consulta confirmou a geração de 1 NFSe a partir do lote selecionado."}, 1},
+                        Caso{2, {"1:Lote RPS nº 7 ainda não foi processado pelo sistema da prefeitura."}, 0},
+                        Caso{1, {"1:Situação do lote RPS no sistema da prefeitura: 1."}, 0},
+                        Caso{3, {"0:Situação do lote RPS no sistema da prefeitura: 3.", "0:E1 - Aliquota"}, 1}}) {
+    FPeer.pedidos.clear();
+    FPeer.respostas["ConsultaSituacaoLoteRPS"] = ncSituacao(c.situacao);
+    FPeer.respostas["ConsultarLoteRps"] = c.situacao == 3 ? mensagens : NcLista;
+    auto q = consulta();
+    EXPECT_EQ(executar(*q), "");
+    EXPECT_EQ(topo(*q->GetMsgTreeLista()).mid(0, c.linhas.size()), c.linhas) << c.situacao;
+    EXPECT_EQ(FPeer.chamadas("ConsultarLoteRps"), c.lotes) << c.situacao;
+  }
+  // Written with the series of this office's batch row.
+  EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), "301");
+
+  TnXMLDocument pedido;
+  pedido.LoadFromXML(FPeer.corpoDe("ConsultaSituacaoLoteRPS"));
+  const XmlNode raiz = pedido.DocumentElement();
+  EXPECT_EQ(raiz.NamespaceURI(), "urn:sit");
+  EXPECT_EQ(PegarNodePorNome(raiz, "Cnpj").Text(), "11222333000181");
+  EXPECT_EQ(PegarNodePorNome(raiz, "InscricaoMunicipal").Text(), "12345");
+  EXPECT_EQ(PegarNodePorNome(raiz, "CpfCnpj").NamespaceURI(), "urn:tc");
+  EXPECT_EQ(raiz.FindChild("Protocolo").Text(), "PROT-7");
+}
+
+TEST_F(ConsultaNotaControl, LoteSemProtocoloEhRecusado) {
+  auto q = consulta();
+  q->Param("pNumeroLoteRPS").SetAsInteger(9);
+  EXPECT_EQ(executar(*q), "Lote RPS Informado não está vinculado a nenhum protocolo de recebimento.");
+  EXPECT_EQ(FPeer.chamadas("ConsultaSituacaoLoteRPS"), 0);
+}
+
 }  // namespace
