@@ -73,6 +73,8 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   void ConsultarLoteRPSIPM();
   void ConsultarLoteRPSDSF();
   void ConsultarLoteRPSBetha();
+  void ConsultarLoteRPSBethaVersao2();
+  platform::TRetornoWS MontarRetornoWSBethaVersao2(const QString& xmlRetorno);
   // NotaControl (situation, then the batch) and Giss/Ginfes (the batch, signed).
   void ExecutarNotaControl();
   static QString MontarCabecalhoGiss(const QString& nsCabecalho);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "ZuliDPConsultarLoteRPS.h"
+#include "ZuliConsultadorLoteRPS.h"
 #include "ZuliServicosConsulta.h"
 #include "ZuliWsdlGinfes.h"
 
@@ -502,4 +503,45 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
   const QString arquivo = SalvarXmlWS(resposta, QStringLiteral("GISS"), QStringLiteral("CONSULTAR-LOTE-RPS-RESPOSTA"));
   const RespostaNotaControl r = ler(resposta, arquivo, QStringLiteral("ListaNfse"));
   r.sucesso ? gravar(r) : relatar(r);
+}
+
+// ---- Betha, version 2 ------------------------------------------------------
+
+void TZuliDPConsultarLoteRPS::ConsultarLoteRPSBethaVersao2() {
+  PegarDadosConsulta();
+  const QString url = ChaveCfg(QStringLiteral("URLConsulta"));
+  if (url.isEmpty()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaSemUrl", QStringLiteral("URLConsulta")));
+  if (FCertSelecionado.trimmed().isEmpty()) FCertSelecionado = TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
+  const QString classe = QStringLiteral("TWsdlServicoBethaVersao2Consultar");
+  std::unique_ptr<TWsdlServico> servico =
+      zuli::nfse::CriarServicoWsdl(classe, {.url = url,
+                                            .descricao = QStringLiteral("Consultar_Lote_%1").arg(FParNumeroLoteRPS),
+                                            .pastaLog = FParPastaDestino,
+                                            .certificado = FCertSelecionado});
+  if (!servico) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
+  servico->FCertificado = FCertSelecionado;
+  QString ns = ChaveCfg(QStringLiteral("XmlNsBethaVersao2"));
+  if (ns.isEmpty()) ns = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
+  // The registration is not sent: Betha takes the tax id alone.
+  const QString pedido = QStringLiteral(
+                             "<ConsultarLoteRpsEnvio xmlns=\"%1\"><Prestador><CpfCnpj><Cnpj>%2</Cnpj></CpfCnpj>"
+                             "</Prestador><Protocolo>%3</Protocolo></ConsultarLoteRpsEnvio>")
+                             .arg(Esc(ns), Esc(FCnpjEscrit), Esc(FProtocolo));
+  const QString resposta = servico->ChamarAndLog(pedido);
+  TRetornoWS retorno = MontarRetornoWSBethaVersao2(resposta);
+  if (retorno.arquivo.isEmpty()) retorno.arquivo = servico->PegarNomeArqLogResponse();
+  for (TNFSeGerada& n : retorno.nfses) {
+    n.status = QStringLiteral("1");
+    n.dataCancelamento.clear();
+  }
+  TratarRetornoWSAtualizarRPS(retorno);
+}
+
+TRetornoWS TZuliDPConsultarLoteRPS::MontarRetornoWSBethaVersao2(const QString& xmlRetorno) {
+  zuli::nfse::TConsultadorLoteRPSBetha2 leitor;
+  leitor.CodigoEscrit = FParCodigoEscrit;
+  leitor.Lote = FParNumeroLoteRPS;
+  leitor.Path = FParPastaDestino;
+  leitor.PathLog = FParPastaDestino;
+  return leitor.MontarRetornoWSConsultaLote(xmlRetorno);
 }

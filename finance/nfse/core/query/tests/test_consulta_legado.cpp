@@ -20,6 +20,14 @@ namespace {
 
 class ConsultaLegado : public BaseConsulta {
  protected:
+  // The test certificate, for the paths that sign or present one.
+  static void SetUpTestSuite() {
+    BaseConsulta::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+  }
   std::unique_ptr<TZuliDPConsultarLoteRPS> consulta() {
     auto q = std::make_unique<TZuliDPConsultarLoteRPS>();
     q->DataModuleCreate();
@@ -431,13 +439,6 @@ std::string ginfesLista(const std::string& prefixo) {
 
 class ConsultaGinfes : public ConsultaLegado {
  protected:
-  static void SetUpTestSuite() {
-    ConsultaLegado::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-  }
   void SetUp() override {
     ConsultaLegado::SetUp();
     TnUtilNFSE::EsquecerCertificado();
@@ -640,6 +641,46 @@ TEST_F(ConsultaNotaControl, LoteSemProtocoloEhRecusado) {
   q->Param("pNumeroLoteRPS").SetAsInteger(9);
   EXPECT_EQ(executar(*q), "Lote RPS Informado não está vinculado a nenhum protocolo de recebimento.");
   EXPECT_EQ(FPeer.chamadas("ConsultaSituacaoLoteRPS"), 0);
+}
+
+// ---- Betha, version 2 --------------------------------------------------------
+
+class ConsultaBetha2 : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(82);
+    protocolo(7, "P<82>");
+    configuracoes("URLConsulta=" + FPeer.url() + "\r\nXmlNsBethaVersao2=http://www.abrasf.org.br/nfse.xsd");
+  }
+  PeerSoap FPeer;
+  QString FCertificado;
+  zuli::nfse::RegistroServicoWsdl FServico{"TWsdlServicoBethaVersao2Consultar",
+                                           [this](const zuli::nfse::ConfigServicoWsdl& c) {
+                                             FCertificado = c.certificado;
+                                             return FabricaLoopback()(c);
+                                           }};
+};
+
+TEST_F(ConsultaBetha2, PedidoValidaENfseSaoGravadasEmitidas) {
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSECANCELAMENTODATA = '2024-01-01 00:00:00'");
+  FPeer.respostas["Consultar_Lote"] =
+      "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse><CompNfse><Nfse><InfNfse>"
+      "<Numero>821</Numero><CodigoVerificacao>B2V</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao>"
+      "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>2</Numero>"
+      "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+      "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>";
+  auto q = consulta();
+  q->SetCertSelecionado(nfse_teste::pki().clientePfx());
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(FCertificado, nfse_teste::pki().clientePfx());
+  EXPECT_EQ(coluna(2, "NFSENUMERO").toString(), "821");
+  EXPECT_EQ(coluna(2, "NFSESTATUS").toString().trimmed(), "1");
+  EXPECT_TRUE(coluna(2, "NFSECANCELAMENTODATA").isNull());
+  const QString pedido = FPeer.corpoDe("Consultar_Lote");
+  EXPECT_EQ(ValidarXmlSchema(pedido, ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"), QStringList());
+  EXPECT_FALSE(pedido.contains("InscricaoMunicipal"));
+  EXPECT_TRUE(pedido.contains("<Protocolo>P&lt;82&gt;</Protocolo>"));
 }
 
 }  // namespace
