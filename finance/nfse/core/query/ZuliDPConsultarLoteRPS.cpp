@@ -77,6 +77,7 @@ void TZuliDPConsultarLoteRPS::Consultar() {
   if (nome == QLatin1String("ConsultarLoteRPSIPM")) return ConsultarLoteRPSIPM();
   if (nome == QLatin1String("ConsultarLoteRPSDSF")) return ConsultarLoteRPSDSF();
   if (nome == QLatin1String("ConsultarLoteRPSBetha")) return ConsultarLoteRPSBetha();
+  if (nome == QLatin1String("ConsultarLoteRPSAbrasf")) return ConsultarLoteRPSAbrasf();
   if (nome == QLatin1String("ConsultarLoteRPSBethaVersao2")) return ConsultarLoteRPSBethaVersao2();
   if (nome == QLatin1String("ExecutarNotaControl")) return ExecutarNotaControl();
   throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, QString::fromLatin1(caminho)));

@@ -74,6 +74,7 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   void ConsultarLoteRPSDSF();
   void ConsultarLoteRPSBetha();
   void ConsultarLoteRPSBethaVersao2();
+  void ConsultarLoteRPSAbrasf();
   platform::TRetornoWS MontarRetornoWSBethaVersao2(const QString& xmlRetorno);
   // NotaControl (situation, then the batch) and Giss/Ginfes (the batch, signed).
   void ExecutarNotaControl();

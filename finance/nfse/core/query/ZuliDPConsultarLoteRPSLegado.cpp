@@ -545,3 +545,37 @@ TRetornoWS TZuliDPConsultarLoteRPS::MontarRetornoWSBethaVersao2(const QString& x
   leitor.PathLog = FParPastaDestino;
   return leitor.MontarRetornoWSConsultaLote(xmlRetorno);
 }
+
+// ---- Curitiba ----------------------------------------------------------------
+
+void TZuliDPConsultarLoteRPS::ConsultarLoteRPSAbrasf() {
+  PegarDadosConsulta();
+  const QString classe = QStringLiteral("TConsultadorLoteRPSEspecCuritibaPR");
+  const auto* fabrica = zuli::nfse::RegistroNfse::Buscar<zuli::nfse::FabricaConsultorCuritiba>(classe);
+  std::unique_ptr<zuli::nfse::TnConsultorLoteCuritiba> consultor = fabrica ? (*fabrica)() : nullptr;
+  if (!consultor) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
+  consultor->CnpjPrestador = FCnpjEscrit;
+  consultor->InscrMunicPrestador = FInscrMunicEscrit;
+  consultor->Protocolo = FProtocolo;
+  consultor->Lote = FParNumeroLoteRPS;
+  consultor->PathLog = FParPastaDestino + QStringLiteral("Log") + QDir::separator();
+  consultor->Path = FParPastaDestino;
+  consultor->CodigoEscrit = FParCodigoEscrit;
+  consultor->Url = ChaveCfg(QStringLiteral("Url"));
+  // The provider's action base is a setting: it is the provider's to change.
+  const QString base = ChaveCfg(QStringLiteral("SoapActionBase"));
+  consultor->SoapAction = base + QStringLiteral("/ConsultarLoteRps");
+  consultor->SoapActionSituacao = base + QStringLiteral("/ConsultarSituacaoLoteRps");
+  consultor->SoapActionValidarXml = base + QStringLiteral("/ValidarXml");
+  consultor->CertSelecionado = FCertSelecionado;
+  TRetornoWS retorno;
+  consultor->Consultar(retorno);
+  if (!retorno.sucesso) {
+    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
+  } else {
+    AtualizarDadosServicoNotaComplem(retorno.nfses);
+    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
+                          MontarArrayDescrNFSeGeradas(retorno.nfses));
+  }
+  MostrarArquivo(retorno.arquivo);
+}

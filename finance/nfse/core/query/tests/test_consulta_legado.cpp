@@ -683,4 +683,69 @@ TEST_F(ConsultaBetha2, PedidoValidaENfseSaoGravadasEmitidas) {
   EXPECT_TRUE(pedido.contains("<Protocolo>P&lt;82&gt;</Protocolo>"));
 }
 
+// ---- Curitiba (system 13) ---------------------------------------------------
+
+struct ConsultorFalso : zuli::nfse::TnConsultorLoteCuritiba {
+  static inline std::optional<TRetornoWS> resposta;
+  static inline std::vector<QString> vistos;
+  void Consultar(TRetornoWS& r) override {
+    vistos = {CnpjPrestador, Protocolo, Url, PathLog, SoapActionSituacao, QString::number(Lote)};
+    r = *resposta;
+  }
+};
+
+class ConsultaCuritiba : public ConsultaLegado {
+ protected:
+  void SetUp() override {
+    ConsultaLegado::SetUp();
+    sistema(13);
+    protocolo(7);
+    configuracoes("Url=https://curitiba.teste/ws\r\nSoapActionBase=http://acao");
+  }
+  std::optional<zuli::nfse::ObjetoNfseRegistrar> FConsultor{
+      std::in_place, "TConsultadorLoteRPSEspecCuritibaPR",
+      zuli::nfse::FabricaConsultorCuritiba([] { return std::make_unique<ConsultorFalso>(); })};
+};
+
+TEST_F(ConsultaCuritiba, ConsultorGravaPelaBaseOuRelataAsMensagens) {
+  TRetornoWS ok;
+  ok.sucesso = true;
+  ok.mensagem = "Lote processado";
+  ok.arquivo = "/x/resposta.xml";
+  TNFSeGerada n;
+  n.codigoEscrit = "1";
+  n.serieRps = "A";
+  n.numeroRps = "3";
+  n.status = "1";
+  n.numeroNfse = "133";
+  n.dataEmissao = "2024-03-05T10:00:00";
+  ok.nfses = {n};
+  ConsultorFalso::resposta = ok;
+  auto q = consulta();
+  EXPECT_EQ(executar(*q), "");
+  EXPECT_EQ(topo(*q->GetMsgTreeLista()),
+            (QStringList{"5:Lote processado", "4:Para mais informações, consulte o arquivo: /x/resposta.xml"}));
+  EXPECT_EQ(coluna(3, "NFSENUMERO").toString(), "133");
+  EXPECT_EQ(ConsultorFalso::vistos, (std::vector<QString>{"11222333000181", "PROT-7", "https://curitiba.teste/ws",
+                                                          QDir::toNativeSeparators(pasta() + "/Log/"),
+                                                          "http://acao/ConsultarSituacaoLoteRps", "7"}));
+
+  TRetornoWS recusa;
+  recusa.mensagem = "Lote com erros";
+  recusa.mensagens = {"E1 - CNPJ"};
+  ConsultorFalso::resposta = recusa;
+  auto q2 = consulta();
+  EXPECT_EQ(executar(*q2), "");
+  EXPECT_EQ(topo(*q2->GetMsgTreeLista()).value(0), "0:Lote com erros");
+  EXPECT_EQ(textos(*q2->GetMsgTreeLista()->roots().front()), QStringList{"E1 - CNPJ"});
+}
+
+TEST_F(ConsultaCuritiba, ConsultorAusenteEhIndisponivel) {
+  FConsultor.reset();
+  auto q = consulta();
+  EXPECT_EQ(executar(*q),
+            "Consulta de lote RPS do sistema de NFS-e 13 não está disponível nesta instalação "
+            "(TConsultadorLoteRPSEspecCuritibaPR).");
+}
+
 }  // namespace
