@@ -71,8 +71,16 @@ void TZuliDPConsultarLoteRPS::Executar() {
 
 void TZuliDPConsultarLoteRPS::Consultar() {
   FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-  if (const char* caminho = zuli::consulta::CaminhoDaBase(FSistemaNF))
-    throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, QString::fromLatin1(caminho)));
+  const char* caminho = zuli::consulta::CaminhoDaBase(FSistemaNF);
+  if (!caminho) return;
+  const QLatin1String nome(caminho);
+  if (nome == QLatin1String("ConsultarLoteRPSIPM")) return ConsultarLoteRPSIPM();
+  if (nome == QLatin1String("ConsultarLoteRPSDSF")) return ConsultarLoteRPSDSF();
+  if (nome == QLatin1String("ConsultarLoteRPSBetha")) return ConsultarLoteRPSBetha();
+  if (nome == QLatin1String("ConsultarLoteRPSAbrasf")) return ConsultarLoteRPSAbrasf();
+  if (nome == QLatin1String("ConsultarLoteRPSBethaVersao2")) return ConsultarLoteRPSBethaVersao2();
+  if (nome == QLatin1String("ExecutarNotaControl")) return ExecutarNotaControl();
+  throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, QString::fromLatin1(caminho)));
 }
 
 void TZuliDPConsultarLoteRPS::ValidarArquivoOrigem() {

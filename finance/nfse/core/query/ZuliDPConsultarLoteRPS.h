@@ -69,6 +69,24 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   QObject* FForm = nullptr;
 
  protected:
+  // The paths of the older systems, run through Consultar.
+  void ConsultarLoteRPSIPM();
+  void ConsultarLoteRPSDSF();
+  void ConsultarLoteRPSBetha();
+  void ConsultarLoteRPSBethaVersao2();
+  void ConsultarLoteRPSAbrasf();
+  platform::TRetornoWS MontarRetornoWSBethaVersao2(const QString& xmlRetorno);
+  // NotaControl (situation, then the batch) and Giss/Ginfes (the batch, signed).
+  void ExecutarNotaControl();
+  static QString MontarCabecalhoGiss(const QString& nsCabecalho);
+  // The folder where the provider's desktop client leaves its answers.
+  QString PastaRetornoIPM() const;
+  // The text of the answer file up to "<codigo_html>", its root closed again.
+  static QString ExtrairXmlRelevanteDeRetornoIPM(const QString& nomeArqXml);
+  // Posts the envelope up to four times while the answer is blank.
+  QString PostarBetha(const QString& envelope, const QString& url);
+  QString ChaveCfg(const QString& chave) const;
+
   // The number of the confirmation: the rows written.
   QString TextoConfirmacao(int gravadas) const;
   // "Para mais informações, consulte o arquivo: …".

@@ -35,6 +35,19 @@ class RegistroServicoWsdl {
   QString FNome;
 };
 
+// The Curitiba consultant: the situation first when its action is set, then
+// the batch when it is processed; the reply tells the NFS-e and messages.
+class TnConsultorLoteCuritiba {
+ public:
+  virtual ~TnConsultorLoteCuritiba() = default;
+  virtual void Consultar(platform::TRetornoWS& retorno) = 0;
+  QString CnpjPrestador, InscrMunicPrestador, Protocolo, PathLog, Path, Url;
+  QString SoapAction, SoapActionSituacao, SoapActionValidarXml, CertSelecionado;
+  int Lote = 0;
+  int CodigoEscrit = 0;
+};
+using FabricaConsultorCuritiba = std::function<std::unique_ptr<TnConsultorLoteCuritiba>()>;
+
 // Null when no library registered the name.
 std::unique_ptr<platform::TWsdlServico> CriarServicoWsdl(const QString& nome, const ConfigServicoWsdl& cfg);
 
