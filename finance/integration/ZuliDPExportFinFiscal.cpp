@@ -96,10 +96,8 @@ void TZuliDPExportFinFiscal::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "DICDATA",
                    .required = true,
                    .hint = "Data Final"});
-  params.AddParam({.alias = "pSerieNS",
-                   .caption = "Série Nota",
-                   .position = 35,
-                   .lookupClass = "TZuliDCServicoNotaSerie"});
+  params.AddParam(
+      {.alias = "pSerieNS", .caption = "Série Nota", .position = 35, .lookupClass = "TZuliDCServicoNotaSerie"});
   params.AddParam({.alias = "pMovimento",
                    .caption = "Tipo Movimento",
                    .kind = TnTipoParam::ntpCheckLista,

@@ -5,9 +5,12 @@
 #include <platform/decimal.h>
 #include <platform/process.h>
 
+#include "ZuliIntegracaoFiscal.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +65,20 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
     qint64 tabela;
   };
   const std::vector<TabCtb>& TabelasCtb() const { return FTabCtb; }
+  // The working set of the integration; the entry builders fill it.
+  zuli::fiscal::ConjuntoFiscal& Conjunto() { return FConjunto; }
+  // The entry builders of a run (inbound, outbound); until they are loaded a
+  // run writes what the working set already holds.
+  std::function<void(TZuliDPExportFinFiscal&, int movimento)> Construtor;
+
+  // Shared routines of the builders.
+  qint64 PegarNatureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const;
+  qint64 PegarTabCtbFis(int empresa, int estab, qint64 cfop) const;
+  zuli::fiscal::AliquotasPisCofins PegarAliquotasPisCofins(int empresa, const QDate& data) const;
+  // The fiscal person of a finance record (client or person), created when it
+  // has none; a record without default address stops the run.
+  int InserirPessoa(int codigoPessoaFin, bool cliente);
+
   // The folder's paths of the files the last file run wrote.
   const QStringList& ArquivosGerados() const { return FArquivos; }
 
@@ -93,4 +110,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::vector<TotalTipo> FTotais;
   std::vector<TabCtb> FTabCtb;
   QStringList FArquivos;
+  zuli::fiscal::ConjuntoFiscal FConjunto;
+  void GravarConjunto();
+  void MostrarErros();
 };

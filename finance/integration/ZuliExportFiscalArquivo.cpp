@@ -202,7 +202,7 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
             marca = QStringLiteral("@C");
           else if (munCli == 137 && ufCli == QLatin1String("SC"))
             marca = Decimal::fromVariant(r.value(QStringLiteral("BASEISSRETIDO"))).sign() > 0 ? QStringLiteral("@S")
-                                                                                               : QStringLiteral("@P");
+                                                                                              : QStringLiteral("@P");
           else
             marca = QStringLiteral("@F");
           n.fixo(marca).add(48, Tipo::Texto, QStringLiteral("Observação"), obs.left(48));
@@ -220,8 +220,10 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
             .add(18, Tipo::Texto, QStringLiteral("Inscrição Federal"), inscr)
             .add(50, Tipo::Texto, QStringLiteral("Razão Social"),
                  Sem(r.value(QStringLiteral("RAZAOSOCIALCLIENTE")).toString()))
-            .add(50, Tipo::Texto, QStringLiteral("Endereço"), Sem(r.value(QStringLiteral("ENDERECOCLIENTE")).toString()))
-            .add(30, Tipo::Texto, QStringLiteral("Bairro"), Sem(r.value(QStringLiteral("BAIRROENDERCLIENTE")).toString()))
+            .add(50, Tipo::Texto, QStringLiteral("Endereço"),
+                 Sem(r.value(QStringLiteral("ENDERECOCLIENTE")).toString()))
+            .add(30, Tipo::Texto, QStringLiteral("Bairro"),
+                 Sem(r.value(QStringLiteral("BAIRROENDERCLIENTE")).toString()))
             .add(2, Tipo::Texto, QStringLiteral("UF do Cliente"), ufCli)
             .add(6, Tipo::Zeros, QStringLiteral("Código Estadual do Município"),
                  QString::number(r.value(QStringLiteral("CODIGOESTAD")).toLongLong()))
@@ -263,8 +265,7 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
           int seq = 0;
           for (std::size_t k = i; k < ultimo; ++k) {
             const QSqlRecord& it = FNotas[k];
-            const QString valor =
-                padrao ? liquido.toString() : Dec(it.value(QStringLiteral("VALORTOTALSERVNOTAITEM")));
+            const QString valor = padrao ? liquido.toString() : Dec(it.value(QStringLiteral("VALORTOTALSERVNOTAITEM")));
             Registro ni;
             ni.add(18, Tipo::Texto, QStringLiteral("Inscrição Federal"), inscr)
                 .add(6, Tipo::Zeros, QStringLiteral("Número da Nota"), numero)
@@ -282,9 +283,8 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
                 .fixo(QStringLiteral("00000000000.00"))
                 .fixo(QStringLiteral("000000000.00"))
                 .add(5, Tipo::Valor, QStringLiteral("Alíquota ISS"),
-                     Um(it.value(QStringLiteral("ISS")))
-                         ? Dec(it.value(QStringLiteral("ALIQISS")))
-                         : QStringLiteral("0"))
+                     Um(it.value(QStringLiteral("ISS"))) ? Dec(it.value(QStringLiteral("ALIQISS")))
+                                                         : QStringLiteral("0"))
                 .add(14, Tipo::Valor, QStringLiteral("Valor do Item"), valor)
                 .fixo(QStringLiteral("000"));
             linhasItem << ni.csv(5);
@@ -319,7 +319,8 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
     if (!a->criar) continue;
     const QString tmp = dir.filePath(QStringLiteral(".") + a->nome + QStringLiteral(".parcial"));
     QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return falhar(tmp + QStringLiteral(": ") + f.errorString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return falhar(tmp + QStringLiteral(": ") + f.errorString());
     temporarios << tmp;
     if (f.write(a->conteudo) != a->conteudo.size() || !f.flush()) {
       const QString erro = tmp + QStringLiteral(": ") + f.errorString();

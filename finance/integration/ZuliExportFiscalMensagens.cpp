@@ -21,4 +21,12 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSFiscalNotaRecusada", "Nota %s não exportada: %s"},
     {"ZuliSFiscalCampoLongo", "o campo %s (%s) não cabe em %d posições."},
     {"ZuliSFiscalValorNegativo", "o campo %s não pode ser negativo (%s)."},
+    {"ZuliSFiscalNaturezaNaoExiste", "Natureza não existente no destino! \r\nEmpresa: %s\r\nFilial: %s\r\nCFOP: %s"},
+    {"ZuliSFiscalPessoaSemEndereco",
+     "Pessoa %s - %s sem endereço padrão cadastrado, corrija para prosseguir, acesse: Cadastros / Pessoas"},
+    {"ZuliSFiscalProcessoCancelado", "Processo cancelado! Não foi possível criar os registros no banco de dados."},
+    {"ZuliSFiscalGeradosSaidas", "Registros gerados nas saídas: "},
+    {"ZuliSFiscalGeradosEntradas", "Registros gerados nas entradas: "},
+    {"ZuliSFiscalRegistrosComErro", "Alguns registros não foram gravados devido a erros, verificar!"},
+    {"ZuliSFiscalNadaGravado", "Nenhum lançamento foi gravado: a integração foi desfeita por inteiro."},
 };

@@ -14,11 +14,11 @@
 namespace zuli::fiscal {
 
 enum class Tipo {
-  Texto,      // blank-right, cut to the width
-  TextoEsq,   // blank-left, cut to the width
-  Zeros,      // zero-left digits; a longer value refuses the record
-  Valor,      // an amount in the mask of its width and `decimais`; negative or too long refuses
-  Fixo,       // a literal exactly as wide as the field
+  Texto,     // blank-right, cut to the width
+  TextoEsq,  // blank-left, cut to the width
+  Zeros,     // zero-left digits; a longer value refuses the record
+  Valor,     // an amount in the mask of its width and `decimais`; negative or too long refuses
+  Fixo,      // a literal exactly as wide as the field
 };
 
 struct Campo {

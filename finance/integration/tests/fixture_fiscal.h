@@ -37,8 +37,9 @@ class BancoFiscal : public test::BancoTeste {
     con.ExecuteDirect(mun, {"SC", 88, 9088, "Florianópolis", 420540});
     con.ExecuteDirect(mun, {"SC", 137, 9137, "Joinville", 420910});
     con.ExecuteDirect("update or insert into TIPOLOGRADOURO values (1, 'RUA') matching (CODIGOTIPOLOGRAD)");
-    con.ExecuteDirect("update or insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')"
-                      " matching (CODIGOEMPRESA)");
+    con.ExecuteDirect(
+        "update or insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'EMPRESA')"
+        " matching (CODIGOEMPRESA)");
     const char* estab =
         "update or insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, SIGLAESTADO,"
         " CODIGOMUNIC) values (1, ?, ?, ?, ?, ?) matching (CODIGOEMPRESA, CODIGOESTAB)";
@@ -78,8 +79,8 @@ class BancoFiscal : public test::BancoTeste {
                                 "Centro", "01001-000", "SP", 100, "11", "5555-1234"});
     con.ExecuteDirect(cliente, {2, "José da Silva", "Zé", 1, "123.456.789-09", "ISENTO", "Av. Brasil", "Jardim",
                                 "01002-000", "SP", 100, "11", "4444-0000"});
-    con.ExecuteDirect(cliente, {3, "Sem Endereço SA", "Sem", 2, "33.333.333/0001-33", "", "", "", "", "SP",
-                                QVariant(), "", ""});
+    con.ExecuteDirect(cliente,
+                      {3, "Sem Endereço SA", "Sem", 2, "33.333.333/0001-33", "", "", "", "", "SP", QVariant(), "", ""});
     g.commit();
   }
 
@@ -112,9 +113,8 @@ class BancoFiscal : public test::BancoTeste {
         " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL,"
         " ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO, OBSERVNOTA) values (?, '1', ?, ?, ?, ?, ?, ?, ?,"
         " 0, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, 0, 0, 0, ?, 0, ?, 1, current_timestamp, 1, 0, 0, 0, 0, 0, 0, ?, ?)",
-        {escrit, numero, cliente, emissao, emissao, forma, D(v.bruto), D(v.bruto), D(v.bruto), cancelada,
-         D(v.baseIrrf), D(v.baseIss), D(v.baseRetido), D(v.irrf), D(v.iss), D(v.retido), D(v.aliqRetido),
-         QString::fromUtf8(v.obs)});
+        {escrit, numero, cliente, emissao, emissao, forma, D(v.bruto), D(v.bruto), D(v.bruto), cancelada, D(v.baseIrrf),
+         D(v.baseIss), D(v.baseRetido), D(v.irrf), D(v.iss), D(v.retido), D(v.aliqRetido), QString::fromUtf8(v.obs)});
     int seq = 0;
     for (const auto& [servico, qtd, valor] : itens)
       FConexao->ExecuteDirect(
@@ -150,10 +150,10 @@ class BancoFiscal : public test::BancoTeste {
   using Valores_ = QList<QPair<QString, QString>>;
   DMPtr<TZuliDPExportFinFiscal> Processo(const Valores_& extras = {}) {
     auto p = CriarDMNovoAs<TZuliDPExportFinFiscal>("TZuliDPExportFinFiscal");
-    Valores_ v{{"pCodigoEscrit", "1"},        {"pDataInicial", "01/12/2026"},   {"pDataFinal", "31/12/2026"},
-               {"pMovimento", "1;2"},         {"GerarItensNota", "1"},          {"pDetalharPisCofins", "0"},
-               {"pCSTISS", "1"},              {"pNaturezaAVista", "900201"},    {"pNaturezaAPrazo", "900202"},
-               {"pTipo", "1"},                {"pArqDestinoNota", FPasta.path()}};
+    Valores_ v{{"pCodigoEscrit", "1"}, {"pDataInicial", "01/12/2026"},    {"pDataFinal", "31/12/2026"},
+               {"pMovimento", "1;2"},  {"GerarItensNota", "1"},           {"pDetalharPisCofins", "0"},
+               {"pCSTISS", "1"},       {"pNaturezaAVista", "900201"},     {"pNaturezaAPrazo", "900202"},
+               {"pTipo", "1"},         {"pArqDestinoNota", FPasta.path()}};
     v << extras;
     for (const auto& [alias, valor] : v) p->Param(alias).SetAsString(valor);
     return p;

@@ -19,32 +19,58 @@ struct CampoLeiaute {
 
 // "Nota.txt" with a 6-character nature.
 const CampoLeiaute kNota[] = {
-    {"inscrição federal", 1, 18},  {"UF", 19, 2},
-    {"natureza", 21, 6},           {"município", 27, 6},
-    {"número", 33, 6},             {"número de novo", 39, 6},
-    {"espécie", 45, 4},            {"série", 49, 3},
-    {"emissão", 52, 10},           {"N", 62, 1},
-    {"valor líquido", 63, 14},     {"000.00", 77, 6},
-    {"quatro zeros", 83, 56},      {"alíquota ISS", 139, 5},
-    {"base ISS", 144, 14},         {"valor ISS", 158, 14},
-    {"brancos", 172, 8},           {"dois zeros", 180, 28},
-    {"INSS", 208, 33},             {"base IRRF", 241, 13},
-    {"alíquota IRRF", 254, 7},     {"valor IRRF", 261, 13},
-    {"PIS", 274, 33},              {"COFINS", 307, 33},
-    {"CSLL", 340, 33},             {"zeros", 373, 33},
-    {"ISS retido", 406, 33},       {"vencimento", 439, 10},
-    {"cancelada", 449, 1},         {"observação", 450, 50},
+    {"inscrição federal", 1, 18},
+    {"UF", 19, 2},
+    {"natureza", 21, 6},
+    {"município", 27, 6},
+    {"número", 33, 6},
+    {"número de novo", 39, 6},
+    {"espécie", 45, 4},
+    {"série", 49, 3},
+    {"emissão", 52, 10},
+    {"N", 62, 1},
+    {"valor líquido", 63, 14},
+    {"000.00", 77, 6},
+    {"quatro zeros", 83, 56},
+    {"alíquota ISS", 139, 5},
+    {"base ISS", 144, 14},
+    {"valor ISS", 158, 14},
+    {"brancos", 172, 8},
+    {"dois zeros", 180, 28},
+    {"INSS", 208, 33},
+    {"base IRRF", 241, 13},
+    {"alíquota IRRF", 254, 7},
+    {"valor IRRF", 261, 13},
+    {"PIS", 274, 33},
+    {"COFINS", 307, 33},
+    {"CSLL", 340, 33},
+    {"zeros", 373, 33},
+    {"ISS retido", 406, 33},
+    {"vencimento", 439, 10},
+    {"cancelada", 449, 1},
+    {"observação", 450, 50},
 };
 const CampoLeiaute kCliente[] = {
-    {"código", 1, 6},       {"fantasia", 7, 20},    {"F/J", 27, 1},      {"inscrição federal", 28, 18},
-    {"razão social", 46, 50}, {"endereço", 96, 50}, {"bairro", 146, 30}, {"UF", 176, 2},
-    {"código estadual", 178, 6}, {"município", 184, 30}, {"CEP", 214, 8}, {"telefone", 222, 15},
-    {"produtor rural", 237, 1}, {"inscrição estadual", 238, 25}, {"brancos", 263, 20},
+    {"código", 1, 6},
+    {"fantasia", 7, 20},
+    {"F/J", 27, 1},
+    {"inscrição federal", 28, 18},
+    {"razão social", 46, 50},
+    {"endereço", 96, 50},
+    {"bairro", 146, 30},
+    {"UF", 176, 2},
+    {"código estadual", 178, 6},
+    {"município", 184, 30},
+    {"CEP", 214, 8},
+    {"telefone", 222, 15},
+    {"produtor rural", 237, 1},
+    {"inscrição estadual", 238, 25},
+    {"brancos", 263, 20},
 };
 const CampoLeiaute kServico[] = {
-    {"código", 1, 10},   {"descrição", 11, 40}, {"brancos", 51, 18},  {"unidade", 69, 5},    {"000.00", 74, 6},
-    {"000.00", 80, 6},   {"zeros", 86, 12},     {"zeros", 98, 12},    {"01", 110, 2},       {"00000", 112, 5},
-    {"00000", 117, 5},   {"000", 122, 3},       {"zeros", 125, 12},
+    {"código", 1, 10}, {"descrição", 11, 40}, {"brancos", 51, 18}, {"unidade", 69, 5}, {"000.00", 74, 6},
+    {"000.00", 80, 6}, {"zeros", 86, 12},     {"zeros", 98, 12},   {"01", 110, 2},     {"00000", 112, 5},
+    {"00000", 117, 5}, {"000", 122, 3},       {"zeros", 125, 12},
 };
 
 int Largura(const std::vector<CampoLeiaute>& l) { return l.back().posicao + l.back().largura - 1; }
@@ -104,7 +130,8 @@ TEST_P(NaturezaPorModo, LengthAcceptedOrRefusedOnTheParameter) {
   const CasoNatureza& c = GetParam();
   for (const char* alias : {"pNaturezaAVista", "pNaturezaAPrazo"}) {
     // The other nature fits either mode.
-    auto p = Processo({{"pTipo", c.tipo}, {"pNaturezaAVista", "5933"}, {"pNaturezaAPrazo", "5933"}, {alias, c.natureza}});
+    auto p =
+        Processo({{"pTipo", c.tipo}, {"pNaturezaAVista", "5933"}, {"pNaturezaAPrazo", "5933"}, {alias, c.natureza}});
     if (c.aceita) {
       EXPECT_NO_THROW(p->ValidarDado()) << alias;
       continue;
@@ -181,8 +208,11 @@ TEST_F(ExportFiscal, ClientWithoutMunicipalityIsListedAndLeftOutOfBothModes) {
 TEST_F(ExportFiscal, OfficeNaturesPerRunOfOneInstance) {
   Nota(3, 1, 1, 1, "0", {}, {{1, "1", "100"}});
   Nota(1, 1, 1, 1, "0", {}, {{1, "1", "100"}});
-  auto p = Processo({{"pTipo", "2"}, {"pCodigoEscrit", "3"}, {"pNaturezaAVista", "9002001"},
-                     {"pNaturezaAPrazo", "9002002"}, {"pMovimento", "2"}});
+  auto p = Processo({{"pTipo", "2"},
+                     {"pCodigoEscrit", "3"},
+                     {"pNaturezaAVista", "9002001"},
+                     {"pNaturezaAPrazo", "9002002"},
+                     {"pMovimento", "2"}});
   Rodar(*p);
   EXPECT_TRUE(p->EhEscritFloripa());
   std::vector<qint64> cfops;
@@ -264,7 +294,8 @@ TEST_F(ExportFiscal, NewSeriesEverywhereAndStandardDescriptionOneItemPerInvoice)
   for (const QString& l : Linhas(Ler("Nota.txt"))) EXPECT_EQ(l.mid(48, 3), "U  ");
   const QStringList servicos = Linhas(Ler("Servico.txt"));
   ASSERT_EQ(servicos.size(), 2);
-  EXPECT_EQ(servicos[0].left(50), QStringLiteral("         0") + QStringLiteral("Servicos contabeis").leftJustified(40));
+  EXPECT_EQ(servicos[0].left(50),
+            QStringLiteral("         0") + QStringLiteral("Servicos contabeis").leftJustified(40));
   EXPECT_EQ(servicos[0].mid(68, 5), "UN8  ");
   const QStringList itens = Linhas(Ler("NotaItem.txt"));
   ASSERT_EQ(itens.size(), 3);
@@ -302,7 +333,9 @@ TEST_F(ExportFiscal, BadValuesRefuseTheirInvoiceNamingTheFieldAndTheRestIsWritte
   Nota(1, 1, 1, 1, "0", {.bruto = "123456789012"}, {{1, "1", "100"}});
   Nota(1, 2, 1, 1, "0", {.baseIss = "100", .iss = "-5"}, {{1, "1", "100"}});
   Nota(1, 3, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}, {2, "1", "30"}});  // reimbursements above the gross
-  Nota(1, 5, 1, 1, "0", {.obs = "\xC3\xA7" "0123456789012345678901234567890123456789012345678901234567890"},
+  Nota(1, 5, 1, 1, "0",
+       {.obs = "\xC3\xA7"
+               "0123456789012345678901234567890123456789012345678901234567890"},
        {{1, "1", "100"}});
   auto p = Processo();
   Rodar(*p);
@@ -314,7 +347,8 @@ TEST_F(ExportFiscal, BadValuesRefuseTheirInvoiceNamingTheFieldAndTheRestIsWritte
   ASSERT_EQ(n.size(), 1);
   EXPECT_EQ(n[0].size(), 499);
   EXPECT_EQ(n[0].mid(32, 6), "000005");
-  EXPECT_EQ(n[0].mid(449), QString::fromUtf8("\xC3\xA7" "0123456789012345678901234567890123456789012345678"));
+  EXPECT_EQ(n[0].mid(449), QString::fromUtf8("\xC3\xA7"
+                                             "0123456789012345678901234567890123456789012345678"));
   EXPECT_EQ(Linhas(Ler("Cliente.txt")).size(), 1);
   EXPECT_EQ(Linhas(Ler("NotaItem.txt")).size(), 1);
 }
