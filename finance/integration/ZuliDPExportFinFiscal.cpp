@@ -8,6 +8,8 @@
 #include <platform/registry.h>
 
 #include "ZuliIntegracaoMenus.h"
+#include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 using namespace platform;
@@ -235,6 +237,32 @@ void TZuliDPExportFinFiscal::ValidarDado() {
   FNaturezaAPrazo = Texto("pNaturezaAPrazo").toLongLong();
   FTrocarSerie = Texto("pTrocarSerie").toInt() == 1;
   FNovaSerie = Param(QStringLiteral("pNovaSerie")).GetAsString();
+  LerRespostasISS();
+}
+
+// One "code=value" per line (";" also separates); blank lines are skipped,
+// anything else refuses the parameter naming the line.
+void TZuliDPExportFinFiscal::LerRespostasISS() {
+  FRespostasISS.clear();
+  const QString caminho = Texto("pArquivoISS");
+  if (caminho.isEmpty()) return;
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EnParam(QStringLiteral("pArquivoISS"), Vdconsts::text("ZuliSFiscalArquivoISSNaoAbre", caminho));
+  if (f.size() > 1024 * 1024)
+    throw EnParam(QStringLiteral("pArquivoISS"), Vdconsts::text("ZuliSFiscalArquivoISSLinha", 0, caminho));
+  const QStringList linhas = QString::fromUtf8(f.readAll()).split(u'\n');
+  for (int i = 0; i < linhas.size(); ++i) {
+    const QString l = linhas[i].trimmed();
+    if (l.isEmpty()) continue;
+    const int sep = l.indexOf(QRegularExpression(QStringLiteral("[=;]")));
+    bool ok = false;
+    const int codigo = sep > 0 ? l.left(sep).trimmed().toInt(&ok) : 0;
+    const QString valor = sep > 0 ? l.mid(sep + 1).trimmed() : QString();
+    if (!ok || codigo <= 0 || valor.size() > 25)
+      throw EnParam(QStringLiteral("pArquivoISS"), Vdconsts::text("ZuliSFiscalArquivoISSLinha", i + 1, caminho));
+    if (!valor.isEmpty()) FRespostasISS.emplace_back(codigo, valor);
+  }
 }
 
 void TZuliDPExportFinFiscal::RegistrarErro(const QString& texto) {

@@ -79,6 +79,9 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // has none; a record without default address stops the run.
   int InserirPessoa(int codigoPessoaFin, bool cliente);
 
+  // The ISS answers of a run without a screen (pArquivoISS): field code and value.
+  const std::vector<std::pair<int, QString>>& RespostasISS() const { return FRespostasISS; }
+
   // The folder's paths of the files the last file run wrote.
   const QStringList& ArquivosGerados() const { return FArquivos; }
 
@@ -111,6 +114,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::vector<TabCtb> FTabCtb;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;
+  std::vector<std::pair<int, QString>> FRespostasISS;
+  void LerRespostasISS();
   void GravarConjunto();
   void MostrarErros();
 };

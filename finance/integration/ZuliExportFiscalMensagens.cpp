@@ -29,4 +29,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSFiscalGeradosEntradas", "Registros gerados nas entradas: "},
     {"ZuliSFiscalRegistrosComErro", "Alguns registros não foram gravados devido a erros, verificar!"},
     {"ZuliSFiscalNadaGravado", "Nenhum lançamento foi gravado: a integração foi desfeita por inteiro."},
+    {"ZuliSFiscalArquivoISSNaoAbre", "O Arquivo de Respostas do ISS \"%s\" não pôde ser aberto."},
+    {"ZuliSFiscalArquivoISSLinha",
+     "Linha %d do Arquivo de Respostas do ISS \"%s\" inválida: use código do campo=valor (até 25 caracteres)."},
 };

@@ -10,9 +10,10 @@ namespace zuli::fiscal {
 
 // The tables in the order they are written; heads before their details.
 inline constexpr const char* TabelasLancamento[] = {
-    "LCTOFISSAI",         "LCTOFISSAIVALORISS", "LCTOFISSAICFOP",   "LCTOFISSAIRETIDO",
-    "LCTOFISSAIPRODUTO",  "LCTOFISSAIPISCOFINS", "LCTOFISENT",      "LCTOFISENTVALORISS",
-    "LCTOFISENTCFOP",     "LCTOFISENTRETIDO",   "LCTOFISENTRETIDOVALORISS", "LCTOFISENTPRODUTO"};
+    "LCTOFISSAI",       "LCTOFISSAIVALORISS",       "LCTOFISSAICFOP",
+    "LCTOFISSAIRETIDO", "LCTOFISSAIPRODUTO",        "LCTOFISSAIPISCOFINS",
+    "LCTOFISENT",       "LCTOFISENTVALORISS",       "LCTOFISENTCFOP",
+    "LCTOFISENTRETIDO", "LCTOFISENTRETIDOVALORISS", "LCTOFISENTPRODUTO"};
 
 struct ConjuntoFiscal {
   // Rows per table (column -> value). A head's key column holds a provisional

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "fixture_fiscal.h"
+#include "mutacao.h"
 
 using namespace fiscal_teste;
 
@@ -390,6 +391,50 @@ TEST_F(ExportFiscal, FailedWriteLeavesTheEarlierFilesWholeAndNoNewOne) {
     EXPECT_EQ(Ler(nome), "anterior") << nome;
   EXPECT_FALSE(QFile::exists(FPasta.filePath(".Nota.txt.parcial")));
   EXPECT_FALSE(QFile::exists(FPasta.filePath(".Cliente.txt.parcial")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportFiscal, IssAnswersFileIsReadOrRefusedNamingItsLine) {
+  const QString caminho = FPasta.filePath("iss.txt");
+  const auto escrever = [&](const QByteArray& b) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+  };
+  escrever("10=ABC\n\n11; 2026 \n12=\n");
+  auto p = Processo({{"pArquivoISS", caminho}});
+  p->ValidarDado();
+  EXPECT_EQ(p->RespostasISS(), (std::vector<std::pair<int, QString>>{{10, "ABC"}, {11, "2026"}}));
+
+  escrever("10=ABC\nxx\n");
+  try {
+    p->ValidarDado();
+    FAIL() << "accepted";
+  } catch (const EnParam& e) {
+    EXPECT_EQ(e.item(), "pArquivoISS");
+    EXPECT_TRUE(e.mensagem().startsWith("Linha 2 do Arquivo de Respostas do ISS")) << e.mensagem().toStdString();
+  }
+  test::LerMutacoes("10=ABC\n11=DEF\n", {.maximo = 300}, [&](const QByteArray& copia) {
+    escrever(copia);
+    try {
+      p->ValidarDado();
+      for (const auto& [codigo, valor] : p->RespostasISS()) EXPECT_GT(codigo, 0);
+    } catch (const EnParam& e) {
+      EXPECT_EQ(e.item(), "pArquivoISS");
+    }
+  });
+}
+
+TEST(ExportFiscalTextos, EveryTextTheFolderRaisesIsThere) {
+  for (const char* id : {"ZuliSFiscalNaturezaInvalida", "ZuliSFiscalSemEstab", "ZuliSFiscalSemNotas",
+                         "ZuliSFiscalClientesSemEndereco", "ZuliSFiscalCriarPasta", "ZuliSFiscalArquivosNaoGerados",
+                         "ZuliSFiscalMensagemOriginal", "ZuliSFiscalArquivosGerados", "ZuliSFiscalNaturezaNaoExiste",
+                         "ZuliSFiscalPessoaSemEndereco", "ZuliSFiscalProcessoCancelado", "ZuliSFiscalGeradosSaidas",
+                         "ZuliSFiscalGeradosEntradas", "ZuliSFiscalRegistrosComErro", "ZuliSFiscalArquivoISSLinha"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 
 }  // namespace

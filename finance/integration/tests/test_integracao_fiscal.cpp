@@ -19,22 +19,28 @@ class IntegracaoFiscal : public BancoFiscal {
     Nota(1, 2, 2, 2, "0", {.bruto = "130"}, {{1, "1", "130"}});
   }
   DMPtr<TZuliDPExportFinFiscal> Integracao(const char* movimento = "1;2") {
-    return Processo({{"pTipo", "2"},
-                     {"pMovimento", movimento},
-                     {"pNaturezaAVista", "9002001"},
-                     {"pNaturezaAPrazo", "9002002"}});
+    return Processo(
+        {{"pTipo", "2"}, {"pMovimento", movimento}, {"pNaturezaAVista", "9002001"}, {"pNaturezaAPrazo", "9002002"}});
   }
   // An outbound head with its nature line, and an inbound head, for invoice 1/2.
   static void Linhas(TZuliDPExportFinFiscal& p, int movimento) {
     auto& c = p.Conjunto();
     if (movimento == 2) {
-      c.Add("LCTOFISSAI", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOFISSAI", 1}, {"CODIGOESTAB", 1},
-                           {"CHAVEORIGEM", "1-1-2"}, {"NUMERONF", 2}, {"VALORCONTABIL", D("130")}});
-      c.Add("LCTOFISSAICFOP", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOFISSAI", 1}, {"CODIGOCFOP", 9002002},
-                               {"VALORCONTABIL", D("130")}});
+      c.Add("LCTOFISSAI", {{"CODIGOEMPRESA", 1},
+                           {"CHAVELCTOFISSAI", 1},
+                           {"CODIGOESTAB", 1},
+                           {"CHAVEORIGEM", "1-1-2"},
+                           {"NUMERONF", 2},
+                           {"VALORCONTABIL", D("130")}});
+      c.Add("LCTOFISSAICFOP",
+            {{"CODIGOEMPRESA", 1}, {"CHAVELCTOFISSAI", 1}, {"CODIGOCFOP", 9002002}, {"VALORCONTABIL", D("130")}});
     } else {
-      c.Add("LCTOFISENT", {{"CODIGOEMPRESA", 2}, {"CHAVELCTOFISENT", 1}, {"CODIGOESTAB", 1},
-                           {"CHAVEORIGEM", "1-1-2"}, {"NUMERONF", 2}, {"VALORCONTABIL", D("130")}});
+      c.Add("LCTOFISENT", {{"CODIGOEMPRESA", 2},
+                           {"CHAVELCTOFISENT", 1},
+                           {"CODIGOESTAB", 1},
+                           {"CHAVEORIGEM", "1-1-2"},
+                           {"NUMERONF", 2},
+                           {"VALORCONTABIL", D("130")}});
       c.Add("LCTOFISENTCFOP", {{"CODIGOEMPRESA", 2}, {"CHAVELCTOFISENT", 1}, {"CODIGOCFOP", 1933}});
     }
   }
@@ -134,7 +140,7 @@ TEST(AliquotasPisCofins, ByProfitRegime) {
     int regime;
     bool presumido;
     const char *pis, *cofins;
-  } casos[] = {{true, 1, false, "1.65", "7.6"}, {true, 2, false, "0", "0"},      {true, 3, false, "0.65", "3.0"},
+  } casos[] = {{true, 1, false, "1.65", "7.6"}, {true, 2, false, "0", "0"},     {true, 3, false, "0.65", "3.0"},
                {true, 9, false, "0", "0"},      {false, 1, false, "0", "0"},    {true, 1, true, "0.65", "3.0"},
                {true, 2, true, "0.65", "3.0"},  {false, 0, true, "0.65", "3.0"}};
   for (const auto& c : casos) {
@@ -155,15 +161,16 @@ TEST_F(IntegracaoFiscal, CompanyOptionInForceOnTheDateGivesTheRates) {
 
 TEST_F(IntegracaoFiscal, NatureByTheClientsPlaceForTheTwoOfficesAndTheParametersElsewhere) {
   FConexao->ExecuteDirect("update ESTAB set CODIGOMUNIC = 237 where CODIGOEMPRESA = 1 and CODIGOESTAB = 4");
-  const auto restaurar = qScopeGuard(
-      [this] { FConexao->ExecuteDirect("update ESTAB set CODIGOMUNIC = 137 where CODIGOEMPRESA = 1 and CODIGOESTAB = 4"); });
+  const auto restaurar = qScopeGuard([this] {
+    FConexao->ExecuteDirect("update ESTAB set CODIGOMUNIC = 137 where CODIGOEMPRESA = 1 and CODIGOESTAB = 4");
+  });
   const struct {
     int escrit;
     const char* uf;
     int mun;
     qint64 vista, prazo;
-  } casos[] = {{3, "SC", 88, 9201001, 9201002},   {3, "SC", 137, 9202001, 9202002}, {3, "SP", 100, 9203001, 9203002},
-               {4, "SC", 237, 9201001, 9201002},  {4, "SC", 88, 9202001, 9202002},  {4, "PR", 1, 9203001, 9203002},
+  } casos[] = {{3, "SC", 88, 9201001, 9201002},  {3, "SC", 137, 9202001, 9202002}, {3, "SP", 100, 9203001, 9203002},
+               {4, "SC", 237, 9201001, 9201002}, {4, "SC", 88, 9202001, 9202002},  {4, "PR", 1, 9203001, 9203002},
                {1, "SC", 88, 9002001, 9002002}};
   for (const auto& c : casos) {
     Nota(c.escrit, 9, 1, 1, "0", {}, {{1, "1", "100"}});
@@ -191,14 +198,16 @@ TEST_F(IntegracaoFiscal, MissingNatureInTheDestinationNamesCompanyEstablishmentA
     p->PegarTabCtbFis(1, 1, 5933);
     FAIL() << "found";
   } catch (const Error& e) {
-    EXPECT_EQ(e.mensagem(), QStringLiteral("Natureza não existente no destino! \r\nEmpresa: 1\r\nFilial: 1\r\nCFOP: 5933"));
+    EXPECT_EQ(e.mensagem(),
+              QStringLiteral("Natureza não existente no destino! \r\nEmpresa: 1\r\nFilial: 1\r\nCFOP: 5933"));
   }
 }
 
 TEST_F(IntegracaoFiscal, PersonOfAClientIsCreatedAndLinkedAndOneWithoutAddressStopsTheRun) {
   FConexao->ExecuteDirect("delete from PESSOA");
   FConexao->ExecuteDirect(
-      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (2, 'José da Silva', '123.456.789-09')");
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (2, 'José da Silva', "
+      "'123.456.789-09')");
   FConexao->ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (7, 'OUTRA')");
   auto p = Integracao("2");
   int codigo = 0;
@@ -221,8 +230,9 @@ TEST_F(IntegracaoFiscal, PersonOfAClientIsCreatedAndLinkedAndOneWithoutAddressSt
   const RunResult res = Rodar(*s);
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SP' where CODIGOCLIENTE = 3");
   EXPECT_EQ(res.status, RunResult::Status::Falhou);
-  EXPECT_TRUE(res.mensagem.contains("Pessoa 3 - Sem Endereço SA sem endereço padrão cadastrado, corrija para "
-                                    "prosseguir, acesse: Cadastros / Pessoas"))
+  EXPECT_TRUE(
+      res.mensagem.contains("Pessoa 3 - Sem Endereço SA sem endereço padrão cadastrado, corrija para "
+                            "prosseguir, acesse: Cadastros / Pessoas"))
       << res.mensagem.toStdString();
   EXPECT_EQ(Contar("LCTOFISSAI"), 1);  // the first run's only
   FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN = 2");
