@@ -176,6 +176,12 @@ void TZuliDPExportFinFiscal::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "DICARQUIVOABRIR",
                    .visible = false});
   npqPowerParam.Param(QStringLiteral("pCSTISS")).SetOnButtonClick([this](TnpqParamItem&) { DoCstIssButtonClick(); });
+  // A value set without the form (a headless run's) adjusts the dependants too.
+  npqPowerParam.addObserver([this](TnpqParamItem& item) {
+    if (FAjustando) return;
+    for (const char* a : {"pTipo", "pTrocarSerie", "GerarItensNota"})
+      if (Alias(item, a)) Ajustar(a);
+  });
   Ajustar(nullptr);
 }
 
@@ -186,6 +192,8 @@ QString TZuliDPExportFinFiscal::Texto(const char* alias) const {
 
 // Each switch enables and requires exactly the parameters that depend on it.
 void TZuliDPExportFinFiscal::Ajustar(const char* origem) {
+  FAjustando = true;
+  const auto fim = qScopeGuard([this] { FAjustando = false; });
   const auto regra = [&](const char* chave, const char* valor, std::initializer_list<const char*> dependentes) {
     if (origem && qstricmp(origem, chave) != 0) return;
     const bool ligado = Texto(chave) == QLatin1String(valor);

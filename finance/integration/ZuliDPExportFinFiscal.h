@@ -24,7 +24,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
   void ValidarDado() override;
   void Executar() override;
-  std::pair<int, int> PegarTamanhoForm() const override { return {560, 560}; }
+  std::pair<int, int> PegarTamanhoForm() const override { return {640, 620}; }
   QString PegarTituloForm() const override { return QStringLiteral("Exportação/Integração Financeiro para Fiscal"); }
 
   // The preparation both modes share.
@@ -92,6 +92,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   QString Texto(const char* alias) const;
 
   bool FPossuiErro = false;
+  bool FAjustando = false;
   bool FEhEscritSaoBento = false;
   bool FEhEscritFloripa = false;
   bool FGerarItensNota = false;

@@ -12,10 +12,11 @@ int GravarFiscal() {
   int n = con.ExecuteDirect(
       QStringLiteral("update or insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'RUA')"
                      " matching (CODIGOTIPOLOGRAD)"));
-  n += con.ExecuteDirect(QStringLiteral(
-      "update ESTAB set CODIGOTIPOLOGRAD = 1 where CODIGOEMPRESA = 1 and CODIGOESTAB = 1 and CODIGOTIPOLOGRAD is null"));
-  for (const auto& [cfop, descricao] : {std::pair{9002001, "PRESTACAO DE SERVICO A VISTA"},
-                                        std::pair{9002002, "PRESTACAO DE SERVICO A PRAZO"}})
+  n +=
+      con.ExecuteDirect(QStringLiteral("update ESTAB set CODIGOTIPOLOGRAD = 1 where CODIGOEMPRESA = 1 and CODIGOESTAB "
+                                       "= 1 and CODIGOTIPOLOGRAD is null"));
+  for (const auto& [cfop, descricao] :
+       {std::pair{9002001, "PRESTACAO DE SERVICO A VISTA"}, std::pair{9002002, "PRESTACAO DE SERVICO A PRAZO"}})
     n += con.ExecuteDirect(
         QStringLiteral("update or insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, DESCRCFOP,"
                        " CODIGOTABCTBFISVLRCONTABIL) values (1, 1, ?, ?, 1) matching (CODIGOEMPRESA, CODIGOESTAB,"

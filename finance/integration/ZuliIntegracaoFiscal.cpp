@@ -135,9 +135,14 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
 void TZuliDPExportFinFiscal::IntegracaoFiscal() {
   const QString movimento = Texto("pMovimento");
   GetProgresso().ConfigurarProgressoTotal(static_cast<int>(FNotas.size()), QStringLiteral("Processando..."));
-  if (Construtor) {
-    if (movimento.contains(u'1')) Construtor(*this, 1);
-    if (movimento.contains(u'2')) Construtor(*this, 2);
+  // Each builder opens its movement's datasets, rows or not.
+  if (movimento.contains(u'1')) {
+    FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
+    if (Construtor) Construtor(*this, 1);
+  }
+  if (movimento.contains(u'2')) {
+    FConjunto.Abrir(QStringLiteral("LCTOFISSAI"));
+    if (Construtor) Construtor(*this, 2);
   }
   const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
   GravarConjunto();

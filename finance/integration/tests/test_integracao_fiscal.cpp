@@ -80,7 +80,7 @@ TEST_F(IntegracaoFiscal, TwoRunsForOneOriginLeaveOneSetAndCountEachMovement) {
   auto s = Integracao("2");
   s->Construtor = [](TZuliDPExportFinFiscal& x, int m) { Linhas(x, m); };
   Rodar(*s);
-  EXPECT_FALSE(s->TextoMensagens().contains("entradas"));
+  EXPECT_FALSE(s->TextoMensagens().contains("entradas")) << s->TextoMensagens().toStdString();
   QSqlQuery q = FConexao->ExecuteQuery("select CHAVELCTOFISSAI from LCTOFISSAI order by 1");
   QList<int> chaves;
   while (q.next()) chaves << q.value(0).toInt();
