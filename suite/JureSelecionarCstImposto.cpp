@@ -27,8 +27,9 @@ class TJureSelecionarCstImposto : public DataModule {
   }
 };
 
-static const ClassRegistrar registro(ClasseOculta("TJureSelecionarCstImposto", "DM",
-                                                  fabrica<TJureSelecionarCstImposto>,
-                                                  {.caption = "CST do Imposto", .modules = {Modulo::Zuli}}));
+static const ClassRegistrar registro(ClasseOculta("TJureSelecionarCstImposto", "DM", fabrica<TJureSelecionarCstImposto>,
+                                                  {.caption = "CST do Imposto", .modules = {Modulo::Zuli}},
+                                                  // The finance-to-fiscal export asks for it.
+                                                  "TZuliDPExportFinFiscal"));
 
 #include "JureSelecionarCstImposto.moc"

@@ -26,6 +26,8 @@ TEST(FormExportFiscal, FormCstButtonAndMessageTree) {
   auto dp = CriarDMNovoAs<TZuliDPExportFinFiscal>("TZuliDPExportFinFiscal");
   ASSERT_TRUE(dp);
   TnFrmPowerParam form(*dp);
+  form.resize(dp->PegarTamanhoForm().first, dp->PegarTamanhoForm().second);
+  dp->Param("GerarItensNota").SetTextoControle("1");
   form.show();
   EXPECT_TRUE(test::Fotografar(form, "TZuliDPExportFinFiscal"));
 
@@ -45,10 +47,10 @@ TEST(FormExportFiscal, FormCstButtonAndMessageTree) {
       " DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) select"
       " first 1 1, 'FX', 1, CODIGOCLIENTE, '2026-12-05', '2026-12-05', 1, 100, 100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
       " 0, 0, 0, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 0, 0, 0 from CLIENTE where CODIGOMUNIC is not null");
-  for (const auto& [a, v] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataInicial", "01/12/2026"},
-                             std::pair{"pDataFinal", "31/12/2026"}, std::pair{"pMovimento", "2"},
-                             std::pair{"pTipo", "2"}, std::pair{"pNaturezaAVista", "9002001"},
-                             std::pair{"pNaturezaAPrazo", "9002002"}})
+  for (const auto& [a, v] :
+       {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataInicial", "01/12/2026"}, std::pair{"pDataFinal", "31/12/2026"},
+        std::pair{"pMovimento", "2"}, std::pair{"pTipo", "2"}, std::pair{"pNaturezaAVista", "9002001"},
+        std::pair{"pNaturezaAPrazo", "9002002"}})
     dp->Param(a).SetAsString(v);
   dp->Construtor = [](TZuliDPExportFinFiscal& x, int) {
     // One nature line twice.
