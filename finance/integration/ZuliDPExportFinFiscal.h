@@ -1,0 +1,122 @@
+#pragma once
+// "Exportação/Integração Financeiro para Fiscal": one office's invoices of a
+// period handed to the fiscal module, as the four text files its importer
+// reads or (integration) as entries written into its books.
+#include <platform/decimal.h>
+#include <platform/process.h>
+
+#include "ZuliIntegracaoFiscal.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
+  Q_OBJECT
+ public:
+  TZuliDPExportFinFiscal();
+
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
+  void DataModuleCreate() override;
+  void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
+  void ValidarDado() override;
+  void Executar() override;
+  std::pair<int, int> PegarTamanhoForm() const override { return {640, 620}; }
+  QString PegarTituloForm() const override { return QStringLiteral("Exportação/Integração Financeiro para Fiscal"); }
+
+  // The preparation both modes share.
+  bool GerarEscritorio();
+  void GerarNotasFiscais();
+  void GerarValoresRessarcDescNotas();
+  void ValidarNaturezasEscrit();
+  // The two modes.
+  void ExportarArquivo();
+  void IntegracaoFiscal();
+
+  void DoCstIssButtonClick();
+  void RegistrarErro(const QString& texto);
+
+  int CodigoEscrit() const { return FCodigoEscrit; }
+  QDate DataInicial() const { return FDataInicial; }
+  QDate DataFinal() const { return FDataFinal; }
+  QString SerieNS() const { return FSerieNS; }
+  qint64 NaturezaAVista() const { return FNaturezaAVista; }
+  qint64 NaturezaAPrazo() const { return FNaturezaAPrazo; }
+  bool PossuiErro() const { return FPossuiErro; }
+  bool EhEscritFloripa() const { return FEhEscritFloripa; }
+  bool EhEscritSaoBento() const { return FEhEscritSaoBento; }
+  const QStringList& ListaErro() const { return FListaErro; }
+
+  // The series an invoice row is exported with.
+  QString PegarSerieNota(const QSqlRecord& linha) const;
+  bool NotaNaoCancelada(const QSqlRecord& linha) const;
+  // "(a,b)" of the natures an office's entries of `movimento` may take.
+  QString MontarListaNaturezas(int movimento);
+
+  // The invoice rows of the last preparation (one per item, cancelled included).
+  const std::vector<QSqlRecord>& Notas() const { return FNotas; }
+  // The office's nature rows: (company, establishment, nature) -> fiscal accounting table.
+  struct TabCtb {
+    int empresa, estab;
+    qint64 cfop;
+    qint64 tabela;
+  };
+  const std::vector<TabCtb>& TabelasCtb() const { return FTabCtb; }
+  // The working set of the integration; the entry builders fill it.
+  zuli::fiscal::ConjuntoFiscal& Conjunto() { return FConjunto; }
+  // The entry builders of a run (inbound, outbound); until they are loaded a
+  // run writes what the working set already holds.
+  std::function<void(TZuliDPExportFinFiscal&, int movimento)> Construtor;
+
+  // Shared routines of the builders.
+  qint64 PegarNatureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const;
+  qint64 PegarTabCtbFis(int empresa, int estab, qint64 cfop) const;
+  zuli::fiscal::AliquotasPisCofins PegarAliquotasPisCofins(int empresa, const QDate& data) const;
+  // The fiscal person of a finance record (client or person), created when it
+  // has none; a record without default address stops the run.
+  int InserirPessoa(int codigoPessoaFin, bool cliente);
+
+  // The ISS answers of a run without a screen (pArquivoISS): field code and value.
+  const std::vector<std::pair<int, QString>>& RespostasISS() const { return FRespostasISS; }
+
+  // The folder's paths of the files the last file run wrote.
+  const QStringList& ArquivosGerados() const { return FArquivos; }
+
+ private:
+  void Ajustar(const char* origem);
+  void RemoverClientesSemEndereco();
+  std::optional<platform::Decimal> Total(const QString& serie, int numero, int tipo) const;
+  QString Texto(const char* alias) const;
+
+  bool FPossuiErro = false;
+  bool FAjustando = false;
+  bool FEhEscritSaoBento = false;
+  bool FEhEscritFloripa = false;
+  bool FGerarItensNota = false;
+  bool FTrocarSerie = false;
+  QString FNovaSerie;
+  int FCodigoEscrit = 0;
+  QDate FDataInicial, FDataFinal;
+  QString FSerieNS;
+  qint64 FNaturezaAVista = 0, FNaturezaAPrazo = 0;
+  QStringList FListaErro;
+  std::optional<QSqlRecord> FEstabEscrit;
+  std::vector<QSqlRecord> FNotas;
+  struct TotalTipo {
+    QString serie;
+    int numero;
+    int tipo;
+    platform::Decimal total;
+  };
+  std::vector<TotalTipo> FTotais;
+  std::vector<TabCtb> FTabCtb;
+  QStringList FArquivos;
+  zuli::fiscal::ConjuntoFiscal FConjunto;
+  std::vector<std::pair<int, QString>> FRespostasISS;
+  void LerRespostasISS();
+  void GravarConjunto();
+  void MostrarErros();
+};
