@@ -53,8 +53,7 @@ void TZuliDPTrocarCliente::Executar() {
     return;
   const qint64 antigo = LerCodigo(kOrigem);
   const qint64 novo = LerCodigo(kDestino);
-  const bool escritorio =
-      nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = ?", {antigo});
+  const bool escritorio = nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = ?", {antigo});
   // Both codes hold for every person before anything is written, the index included.
   VerificarCodigosTroca(antigo, novo);
 

@@ -49,7 +49,10 @@ class TnTrocarCodigoPessoaFinanceiro {
 class TnCopiarTabelas {
  public:
   void AddEntityByTable(const QString& tabela) { FTabela = tabela.toUpper(); }
-  void Clear() { FTabela.clear(); FColuna.clear(); }
+  void Clear() {
+    FTabela.clear();
+    FColuna.clear();
+  }
   void SetarValorFiltro(const QString& coluna, const QVariant& antigo, const QVariant& novo);
   // Rows copied, over all tables.
   int Executar();

@@ -55,8 +55,8 @@ const QString kLigacoes = QStringLiteral(
 // Rows of other tables that reference (tabela, coluna).
 QList<Ligacao> dependentes(const QString& tabela, const QString& coluna) {
   QList<Ligacao> r;
-  QSqlQuery q = nDMConexao().ExecuteQuery(kLigacoes + " and p.rdb$relation_name = ? and ps.rdb$field_name = ?",
-                                          {tabela, coluna});
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(kLigacoes + " and p.rdb$relation_name = ? and ps.rdb$field_name = ?", {tabela, coluna});
   while (q.next())
     r.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
               q.value(4).toString().trimmed() == QLatin1String("CASCADE")});
@@ -66,8 +66,8 @@ QList<Ligacao> dependentes(const QString& tabela, const QString& coluna) {
 // What (tabela, coluna) references.
 QList<Ligacao> referenciados(const QString& tabela, const QString& coluna) {
   QList<Ligacao> r;
-  QSqlQuery q = nDMConexao().ExecuteQuery(kLigacoes + " and c.rdb$relation_name = ? and cs.rdb$field_name = ?",
-                                          {tabela, coluna});
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(kLigacoes + " and c.rdb$relation_name = ? and cs.rdb$field_name = ?", {tabela, coluna});
   while (q.next()) r.append({q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
   return r;
 }
@@ -122,7 +122,8 @@ void TnTrocarCodigoPessoaFinanceiro::Clear(qint64 antigo, qint64 novo, bool escr
 
 void TnTrocarCodigoPessoaFinanceiro::Executar() {
   FResumo.clear();
-  if (!FEscritorio) VerificarCodigosTroca(FAntigo, FNovo);
+  if (!FEscritorio)
+    VerificarCodigosTroca(FAntigo, FNovo);
   else if (FAntigo == FNovo || FAntigo <= 0 || FNovo <= 0)
     throw Error(QStringLiteral("Códigos de origem e destino devem ser diferentes!"));
   TnDMConexao& con = nDMConexao();
@@ -203,7 +204,8 @@ int TnCopiarTabelas::Executar() {
                                      .arg(t, cols.join(", "), sel.join(", "), FColuna),
                                  {FNovo, FAntigo});
     }
-    if (pendentes.size() == antes) throw Error(QStringLiteral("Tabelas em dependência circular: ") + pendentes.join(", "));
+    if (pendentes.size() == antes)
+      throw Error(QStringLiteral("Tabelas em dependência circular: ") + pendentes.join(", "));
   }
   return total;
 }
