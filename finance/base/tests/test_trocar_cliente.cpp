@@ -95,8 +95,8 @@ class TrocarCliente : public ::testing::Test {
     QFile::remove(FBanco);
   }
   Saida trocar(const QString& de, const QString& para, const QString& resposta = "Sim") {
-    const Saida s = zuli(FBanco, {"--run", "TZuliDPTrocarCliente", "pCodigoCliente=" + de,
-                                  "pCodigoClienteDest=" + para, "--answer", resposta});
+    const Saida s = zuli(FBanco, {"--run", "TZuliDPTrocarCliente", "pCodigoCliente=" + de, "pCodigoClienteDest=" + para,
+                                  "--answer", resposta});
     abrir(FBanco);
     return s;
   }
@@ -200,10 +200,12 @@ TEST_F(TrocarCliente, EveryPersonCodeColumnOfTheSchemaIsAccountedFor) {
   while (q.next()) {
     ++vistas;
     const QString t = q.value(0).toString(), c = q.value(1).toString();
-    EXPECT_TRUE(movidas.contains(t + "." + c) || ColunasParecidasNaoPessoa().contains(c)) << (t + "." + c).toStdString();
+    EXPECT_TRUE(movidas.contains(t + "." + c) || ColunasParecidasNaoPessoa().contains(c))
+        << (t + "." + c).toStdString();
   }
   EXPECT_GT(vistas, 20);
-  for (const char* fk : {"PESSOACONTATO.CODIGOPESSOAFIN", "PESSOAENDERECO.CODIGOPESSOAFIN", "CLIENTECOBRANCA.CODIGOCLIENTE"})
+  for (const char* fk :
+       {"PESSOACONTATO.CODIGOPESSOAFIN", "PESSOAENDERECO.CODIGOPESSOAFIN", "CLIENTECOBRANCA.CODIGOCLIENTE"})
     EXPECT_TRUE(movidas.contains(fk)) << fk;
 }
 
