@@ -50,14 +50,22 @@ QString MascaraTelefone(const QString& ddd, const QString& numero) {
 
 const FieldMapper<TZuliDPImportarFornecedorCliente::Pessoa>& TZuliDPImportarFornecedorCliente::Pessoa::MapearFields() {
   static const FieldMapper<Pessoa> m{
-      {"CODIGOPESSOA", &Pessoa::CodigoPessoa},       {"NOMEPESSOA", &Pessoa::NomePessoa},
-      {"TIPOINSCR", &Pessoa::TipoInscr},             {"INSCRFEDERAL", &Pessoa::InscrFederal},
-      {"CODIGOEMPRESA", &Pessoa::CodigoEmpresa},     {"CODIGOESTAB", &Pessoa::CodigoEstab},
-      {"NUMENDERPESSOA", &Pessoa::NumEnderPessoa},   {"COMPLENDERPESSOA", &Pessoa::ComplEnderPessoa},
-      {"LOGRADPESSOA", &Pessoa::LogradPessoa},       {"ENDERECOPESSOA", &Pessoa::EnderecoPessoa},
-      {"BAIRROENDERPESSOA", &Pessoa::BairroEnderPessoa}, {"SIGLAESTADO", &Pessoa::SiglaEstado},
-      {"CODIGOMUNIC", &Pessoa::CodigoMunic},         {"CEPENDERPESSOA", &Pessoa::CepEnderPessoa},
-      {"DDDFONE", &Pessoa::DddFone},                 {"NUMEROFONE", &Pessoa::NumeroFone},
+      {"CODIGOPESSOA", &Pessoa::CodigoPessoa},
+      {"NOMEPESSOA", &Pessoa::NomePessoa},
+      {"TIPOINSCR", &Pessoa::TipoInscr},
+      {"INSCRFEDERAL", &Pessoa::InscrFederal},
+      {"CODIGOEMPRESA", &Pessoa::CodigoEmpresa},
+      {"CODIGOESTAB", &Pessoa::CodigoEstab},
+      {"NUMENDERPESSOA", &Pessoa::NumEnderPessoa},
+      {"COMPLENDERPESSOA", &Pessoa::ComplEnderPessoa},
+      {"LOGRADPESSOA", &Pessoa::LogradPessoa},
+      {"ENDERECOPESSOA", &Pessoa::EnderecoPessoa},
+      {"BAIRROENDERPESSOA", &Pessoa::BairroEnderPessoa},
+      {"SIGLAESTADO", &Pessoa::SiglaEstado},
+      {"CODIGOMUNIC", &Pessoa::CodigoMunic},
+      {"CEPENDERPESSOA", &Pessoa::CepEnderPessoa},
+      {"DDDFONE", &Pessoa::DddFone},
+      {"NUMEROFONE", &Pessoa::NumeroFone},
       {"EMAIL", &Pessoa::Email},
   };
   return m;
@@ -106,8 +114,9 @@ void TZuliDPImportarFornecedorCliente::Executar() {
   else
     MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("%1 Registros Foram Importados.").arg(FCountImportacao));
   if (!FListaErro.isEmpty()) {
-    MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro,
-                              QStringLiteral("Houve %1 Registro(s) não Importado(s), Verifique!").arg(FListaErro.size()));
+    MessageNode* no =
+        MsgTree(TnTipoMensagem::ntMsgErro,
+                QStringLiteral("Houve %1 Registro(s) não Importado(s), Verifique!").arg(FListaErro.size()));
     for (const QString& l : FListaErro) MsgTree(TnTipoMensagem::ntMsgErro, l, no);
   }
 }
@@ -129,8 +138,8 @@ qint64 TZuliDPImportarFornecedorCliente::InserirPessoaFinanceira(const Pessoa& p
           "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, NOME,"
           " TIPOINSCFEDERAL, SEQUENCIA, INSCFEDERAL, DTCADASTRO) values (?, ?, ?, ?, ?, ?,"
           " (select coalesce(max(SEQUENCIA), 0) + 1 from PESSOAFINANCEIRO where INSCFEDERAL = ?), ?, current_date)",
-          {codigo, nulo(p.CodigoEmpresa), nulo(p.CodigoEstab), p.CodigoPessoa, p.NomePessoa,
-           p.TipoInscr.value_or(2), inscricao, inscricao});
+          {codigo, nulo(p.CodigoEmpresa), nulo(p.CodigoEstab), p.CodigoPessoa, p.NomePessoa, p.TipoInscr.value_or(2),
+           inscricao, inscricao});
       tentativaGuard.commit();
       return codigo;
     } catch (const EBancoDados& e) {
@@ -142,9 +151,10 @@ qint64 TZuliDPImportarFornecedorCliente::InserirPessoaFinanceira(const Pessoa& p
 void TZuliDPImportarFornecedorCliente::InserirContatos(qint64 codigo, const Pessoa& p, MessageNode* avisos) {
   const QString proximo =
       QStringLiteral("(select coalesce(max(CODIGOPESSOACONTATO), 0) + 1 from PESSOACONTATO where CODIGOPESSOAFIN = ?)");
-  const QString insert = "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR, MSN,"
-                         " EDOC, DTCADASTRO) values (?, " +
-                         proximo + ", ?, ?, '0', '0', current_date)";
+  const QString insert =
+      "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR, MSN,"
+      " EDOC, DTCADASTRO) values (?, " +
+      proximo + ", ?, ?, '0', '0', current_date)";
   const auto inserir = [&](int tipo, const QString& valor) {
     TransactionGuard contato;
     try {
@@ -152,9 +162,10 @@ void TZuliDPImportarFornecedorCliente::InserirContatos(qint64 codigo, const Pess
       contato.commit();
     } catch (const Error& e) {
       // A contact that cannot be written leaves the person whole, and says so.
-      MsgTree(TnTipoMensagem::ntMsgInformacao,
-              QStringLiteral("Pessoa %1: contato \"%2\" não importado: %3").arg(p.CodigoPessoa).arg(valor, e.mensagem()),
-              avisos);
+      MsgTree(
+          TnTipoMensagem::ntMsgInformacao,
+          QStringLiteral("Pessoa %1: contato \"%2\" não importado: %3").arg(p.CodigoPessoa).arg(valor, e.mensagem()),
+          avisos);
     }
   };
   if (!p.NumeroFone.trimmed().isEmpty()) inserir(ZuliTipoContato::Telefone, MascaraTelefone(p.DddFone, p.NumeroFone));
@@ -188,7 +199,9 @@ void TZuliDPImportarFornecedorCliente::ImportarPessoa(const Pessoa& p) {
     ++FCountImportacao;
   } catch (const Error& e) {
     trans.rollback();
-    FListaErro << QStringLiteral("Erro na Importação da Pessoa %1 - %2: %3").arg(p.CodigoPessoa).arg(p.NomePessoa, e.mensagem());
+    FListaErro << QStringLiteral("Erro na Importação da Pessoa %1 - %2: %3")
+                      .arg(p.CodigoPessoa)
+                      .arg(p.NomePessoa, e.mensagem());
   }
 }
 

@@ -52,13 +52,13 @@ void GravarEnderecoPessoa(const EnderecoPessoa& e) {
   if (endereco.isNull()) {
     endereco = nDMSQLDataSet().PegarProximoCodigo("ENDERECO", "CODIGOENDERECO", QString(), 0, 1);
     nDMConexao().ExecuteDirect(
-        "insert into ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOLOGRADORO, CODIGOBAIRRO, CODIGOMUNICIPIO, CEP)"
+        "insert into ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOLOGRADORO, CODIGOBAIRRO, CODIGOMUNICIPIO, "
+        "CEP)"
         " values (?, ?, ?, ?, ?, ?)",
         {endereco, tipo, lograd, bairro, municipio, cep});
   }
-  const bool temPadrao =
-      nDMSQLDataSet().PegarTemRegistro("PESSOAENDERECO", "SEQUENCIA", "CODIGOPESSOAFIN = ? and PADRAO = 1",
-                                       {e.codigoPessoaFin});
+  const bool temPadrao = nDMSQLDataSet().PegarTemRegistro("PESSOAENDERECO", "SEQUENCIA",
+                                                          "CODIGOPESSOAFIN = ? and PADRAO = 1", {e.codigoPessoaFin});
   const QVariant numero = e.numero ? QVariant(*e.numero) : QVariant(QMetaType::fromType<int>());
   const QVariant complemento =
       e.complemento.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(e.complemento.trimmed());

@@ -18,8 +18,14 @@ TEST(EnderecoImportado, StreetTypeStreetAndDistrictAreCleaned) {
   const struct {
     const char* tipo;
     const char* esperado;
-  } tipos[] = {{"r.", "RUA"}, {"R", "RUA"}, {"", "RUA"}, {"  ", "RUA"}, {"Av.", "Av"}, {"Rua:", "Rua"},
-               {" Travessa, ", "Travessa"}, {"R..", "R."}};
+  } tipos[] = {{"r.", "RUA"},
+               {"R", "RUA"},
+               {"", "RUA"},
+               {"  ", "RUA"},
+               {"Av.", "Av"},
+               {"Rua:", "Rua"},
+               {" Travessa, ", "Travessa"},
+               {"R..", "R."}};
   for (const auto& t : tipos) EXPECT_EQ(zuli::TipoLogradouroImportado(t.tipo), t.esperado) << t.tipo;
   EXPECT_EQ(zuli::LimparTextoEndereco(" Av Paulista, "), "Av Paulista");
   EXPECT_EQ(zuli::LimparTextoEndereco("Rua A"), "Rua A");
@@ -33,12 +39,13 @@ class ImportarFornecedorCliente : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO) values ('SP', 'SAO PAULO')");
-    con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
-                      " values ('SP', 1, 3550308, 'SAO PAULO')");
+    con.ExecuteDirect(
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+        " values ('SP', 1, 3550308, 'SAO PAULO')");
     for (int e : {1, 2}) con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, 'E')", {e});
     // Two establishments of one number (the smallest codes win) and a placeholder one.
-    const QVariantList estabs[] = {{2, 3, "11.222.333/0001-81"}, {1, 5, "11.222.333/0001-81"},
-                                   {1, 1, "00.000.000/0000-00"}};
+    const QVariantList estabs[] = {
+        {2, 3, "11.222.333/0001-81"}, {1, 5, "11.222.333/0001-81"}, {1, 1, "00.000.000/0000-00"}};
     for (const QVariantList& e : estabs)
       con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRFEDERAL) values (?, ?, 'X', ?)",
                         e);
@@ -62,7 +69,8 @@ class ImportarFornecedorCliente : public test::BancoTeste {
         "CREATE TRIGGER TRCODIGOTOMADO FOR PESSOAFINANCEIRO BEFORE INSERT AS BEGIN"
         " IF (NEW.CODIGOPESSOA = 4 AND GEN_ID(GEN_CODIGOTOMADO, 1) = 1) THEN"
         "  IN AUTONOMOUS TRANSACTION DO"
-        "   INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) VALUES (NEW.CODIGOPESSOAFIN, 'OUTRO', '1');"
+        "   INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) VALUES (NEW.CODIGOPESSOAFIN, 'OUTRO', "
+        "'1');"
         " END");
   }
 
@@ -104,22 +112,24 @@ TEST_F(ImportarFornecedorCliente, EachChosenPersonIsImportedWholeOrListed) {
             QVariant("OUTRO"));
 
   // Person 1: address cleaned, phone then three e-mails numbered in order.
-  const QVariantList end = nDMSQLDataSet()
-                               .PegarValorCampo("PESSOAENDERECO PE join VENDERECO V on V.CODIGOENDERECO = PE.CODIGOENDERECO",
-                                                "V.DSTIPOLOGRADORO, V.NOMELOGRADORO, V.NOMEBAIRRO, PE.NRENDERECO,"
-                                                " PE.TIPOENDERECO, PE.PADRAO, V.CODIGOMUNICIPIO",
-                                                "PE.CODIGOPESSOAFIN = ?", {1})
-                               .toList();
+  const QVariantList end =
+      nDMSQLDataSet()
+          .PegarValorCampo("PESSOAENDERECO PE join VENDERECO V on V.CODIGOENDERECO = PE.CODIGOENDERECO",
+                           "V.DSTIPOLOGRADORO, V.NOMELOGRADORO, V.NOMEBAIRRO, PE.NRENDERECO,"
+                           " PE.TIPOENDERECO, PE.PADRAO, V.CODIGOMUNICIPIO",
+                           "PE.CODIGOPESSOAFIN = ?", {1})
+          .toList();
   EXPECT_EQ(end, (QVariantList{"RUA", "Av Paulista", "Centro", 100, 1, 1, 3550308}));
   QSqlQuery q = nDMConexao().ExecuteQuery(
       "select CODIGOPESSOACONTATO, TIPOCONTATO, VALOR from PESSOACONTATO where CODIGOPESSOAFIN = 1 order by 1");
   QStringList contatos;
-  while (q.next()) contatos << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
+  while (q.next())
+    contatos << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
   EXPECT_EQ(contatos, (QStringList{"1 3 (11) 3333-4444", "2 8 a@x", "3 8 b@y", "4 8 c@z"}));
   // No street: no address, still imported; no phone number: no phone row.
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("PESSOAENDERECO", "*", "CODIGOPESSOAFIN = ?", {codigo4}), 0);
-  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("PESSOACONTATO", "*", "CODIGOPESSOAFIN = ? and TIPOCONTATO = 3", {codigo4}),
-            0);
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarQtdRegistro("PESSOACONTATO", "*", "CODIGOPESSOAFIN = ? and TIPOCONTATO = 3", {codigo4}), 0);
 
   const QString segunda = rodar("1;3-4");
   EXPECT_TRUE(segunda.contains("Nenhum Registro foi Importado.")) << segunda.toStdString();
