@@ -61,9 +61,10 @@ int TZuliDPEscritorioCliente::ClientesNecessarios() {
 }
 
 QString TZuliDPEscritorioCliente::MensagemInforme(int quantidade) {
-  return QStringLiteral("Informe %1 cliente(s) com código menor ou igual a 9999 para ser(em) utilizado(s) na conversão "
-                        "de escritório(s).\r\nO cadastro deste(s) cliente(s) será(ão) transferido(s) para código(s) "
-                        "maior(es) que 9999.")
+  return QStringLiteral(
+             "Informe %1 cliente(s) com código menor ou igual a 9999 para ser(em) utilizado(s) na conversão "
+             "de escritório(s).\r\nO cadastro deste(s) cliente(s) será(ão) transferido(s) para código(s) "
+             "maior(es) que 9999.")
       .arg(quantidade);
 }
 
@@ -81,7 +82,8 @@ QList<qint64> TZuliDPEscritorioCliente::ClientesValidados(int quantidade) const 
       throw Error(QStringLiteral("Linha %1: o código do cliente \"%2\" não é um número válido.").arg(i + 1).arg(texto));
     if (codigo > kMaiorCodigoEscritorio)
       throw Error(QStringLiteral("Linha %1: O código do cliente deve ser menor ou igual a 9999.").arg(i + 1));
-    if (vistos.contains(codigo)) throw Error(QStringLiteral("O cliente só pode ser informado uma única vez. Verifique!"));
+    if (vistos.contains(codigo))
+      throw Error(QStringLiteral("O cliente só pode ser informado uma única vez. Verifique!"));
     vistos.insert(codigo);
     codigos << codigo;
   }
@@ -127,7 +129,8 @@ void TZuliDPEscritorioCliente::TransferirClientes(const QList<qint64>& clientes)
       trocar->Param("pCodigoClienteDest").SetAsInteger(primeiroCodigoLivre());
       trocar->Executar();
       movidos << QStringLiteral("Cliente %1 renumerado para %2.")
-                     .arg(trocar->Param("pCodigoCliente").GetAsString(), trocar->Param("pCodigoClienteDest").GetAsString());
+                     .arg(trocar->Param("pCodigoCliente").GetAsString(),
+                          trocar->Param("pCodigoClienteDest").GetAsString());
     }
     trans.commit();
   } catch (...) {

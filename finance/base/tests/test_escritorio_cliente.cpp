@@ -77,7 +77,8 @@ TEST_F(EscritorioCliente, AsksForTheMissingClientsAndRefusesBadRowsWritingNothin
   // Two missing: a repeated client is refused.
   nDMConexao().ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (9500, 'X')");
   const RunResult r = rodar({"123", "123"});
-  EXPECT_TRUE(r.mensagem.contains("O cliente só pode ser informado uma única vez. Verifique!")) << r.mensagem.toStdString();
+  EXPECT_TRUE(r.mensagem.contains("O cliente só pode ser informado uma única vez. Verifique!"))
+      << r.mensagem.toStdString();
   EXPECT_TRUE(rodar({"123", ""}).mensagem.contains("Será necessário informar 2 cliente(s). Verifique"));
   nDMConexao().ExecuteDirect("delete from ESCRITORIO where CODIGOESCRIT = 9500");
   EXPECT_EQ(pessoa(123), 1);
@@ -117,8 +118,11 @@ TEST_F(EscritorioCliente, TheClientMovesToTheFirstFreeCodeAndTheLogGetsItsLine) 
   EXPECT_EQ(TZuliDPEscritorioCliente::ClientesNecessarios(), 0)
       << nDMSQLDataSet().PegarQtdRegistro("ESCRITORIO", "*", "") << " "
       << nDMSQLDataSet().PegarQtdRegistro("PESSOAFINANCEIRO", "*", "CODIGOPESSOAFIN <= 9999");
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("RDB$INDICES", "COALESCE(RDB$INDEX_INACTIVE, 0)", "RDB$INDEX_NAME = ?",
-                                            {"IXPESSOAFININSCFEDERALSEQ"}).toInt(), 0);
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("RDB$INDICES", "COALESCE(RDB$INDEX_INACTIVE, 0)", "RDB$INDEX_NAME = ?",
+                                 {"IXPESSOAFININSCFEDERALSEQ"})
+                .toInt(),
+            0);
 }
 
 }  // namespace
