@@ -41,16 +41,26 @@ QVariant textoOuNulo(const QString& t) {
 
 const FieldMapper<TZuliDPImportarEstab::Estab>& TZuliDPImportarEstab::Estab::MapearFields() {
   static const FieldMapper<Estab> m{
-      {"CODIGOEMPRESA", &Estab::CODIGOEMPRESA},     {"CODIGOESTAB", &Estab::CODIGOESTAB},
-      {"NOMEFANTASIA", &Estab::NOMEFANTASIA},       {"NOMEEMPRESA", &Estab::NOMEEMPRESA},
-      {"DESCRTIPOLOGRAD", &Estab::DESCRTIPOLOGRAD}, {"ENDERECOESTAB", &Estab::ENDERECOESTAB},
-      {"NUMENDERESTAB", &Estab::NUMENDERESTAB},     {"COMPLENDERESTAB", &Estab::COMPLENDERESTAB},
-      {"BAIRROENDERESTAB", &Estab::BAIRROENDERESTAB}, {"SIGLAESTADO", &Estab::SIGLAESTADO},
-      {"CODIGOMUNIC", &Estab::CODIGOMUNIC},         {"CEPENDERESTAB", &Estab::CEPENDERESTAB},
-      {"DDDFONE", &Estab::DDDFONE},                 {"NUMEROFONE", &Estab::NUMEROFONE},
-      {"EMAIL", &Estab::EMAIL},                     {"PAGINAINTERNET", &Estab::PAGINAINTERNET},
-      {"DATAINICIOATIV", &Estab::DATAINICIOATIV},   {"TIPOINSCR", &Estab::TIPOINSCR},
-      {"INSCRFEDERAL", &Estab::INSCRFEDERAL},       {"INSCRESTAD", &Estab::INSCRESTAD},
+      {"CODIGOEMPRESA", &Estab::CODIGOEMPRESA},
+      {"CODIGOESTAB", &Estab::CODIGOESTAB},
+      {"NOMEFANTASIA", &Estab::NOMEFANTASIA},
+      {"NOMEEMPRESA", &Estab::NOMEEMPRESA},
+      {"DESCRTIPOLOGRAD", &Estab::DESCRTIPOLOGRAD},
+      {"ENDERECOESTAB", &Estab::ENDERECOESTAB},
+      {"NUMENDERESTAB", &Estab::NUMENDERESTAB},
+      {"COMPLENDERESTAB", &Estab::COMPLENDERESTAB},
+      {"BAIRROENDERESTAB", &Estab::BAIRROENDERESTAB},
+      {"SIGLAESTADO", &Estab::SIGLAESTADO},
+      {"CODIGOMUNIC", &Estab::CODIGOMUNIC},
+      {"CEPENDERESTAB", &Estab::CEPENDERESTAB},
+      {"DDDFONE", &Estab::DDDFONE},
+      {"NUMEROFONE", &Estab::NUMEROFONE},
+      {"EMAIL", &Estab::EMAIL},
+      {"PAGINAINTERNET", &Estab::PAGINAINTERNET},
+      {"DATAINICIOATIV", &Estab::DATAINICIOATIV},
+      {"TIPOINSCR", &Estab::TIPOINSCR},
+      {"INSCRFEDERAL", &Estab::INSCRFEDERAL},
+      {"INSCRESTAD", &Estab::INSCRESTAD},
   };
   return m;
 }
@@ -84,7 +94,8 @@ void TZuliDPImportarEstab::Executar() {
   bool ok = false;
   // One account: a selection of several is no account.
   const int caixa = Param("pCodigoCaixaConta").GetAsString().trimmed().toInt(&ok);
-  if (!ok || caixa <= 0) throw EnParam("pCodigoCaixaConta", QStringLiteral("Caixa Conta: informe uma única conta caixa."));
+  if (!ok || caixa <= 0)
+    throw EnParam("pCodigoCaixaConta", QStringLiteral("Caixa Conta: informe uma única conta caixa."));
   const int dia = Param("pDiaVcto").GetAsString().trimmed().toInt(&ok);
   if (!ok || dia < 0) throw EnParam("pDiaVcto", QStringLiteral("Número Dias Vencimento: informe um número de dias."));
   if (nDMSQLDataSet().PegarQtdRegistro("ESCRITORIO", "CODIGOESCRIT", QString()) == 0) {
@@ -125,7 +136,7 @@ void TZuliDPImportarEstab::Executar() {
   }
   Nutildb::DestruirSQL(estabs);
   if (importados == 0 && recusados == 0)
-    Msg(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSImpClienteExiste"));
+    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhum estabelecimento matriz a importar: todos já são clientes."));
   else
     Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 estabelecimento(s) importado(s).").arg(importados));
   Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
@@ -145,13 +156,13 @@ bool TZuliDPImportarEstab::ImportarEstab(const Estab& e, int caixa, int diaVcto)
       nomes << QStringLiteral("%1 - %2")
                    .arg(pessoas->field("CODIGOPESSOA").asInteger(), 8, 10, QChar('0'))
                    .arg(pessoas->field("NOMEPESSOA").asString());
-    Msg(TnTipoMensagem::ntMsgInformacao,
-        QStringLiteral("%1, CNPJ/CPF (INSCRFEDERAL) %2: não importado (%3)").arg(rotulo(e), e.INSCRFEDERAL, nomes.join("; ")));
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1, CNPJ/CPF (INSCRFEDERAL) %2: não importado (%3)")
+                                             .arg(rotulo(e), e.INSCRFEDERAL, nomes.join("; ")));
     return false;
   }
   pessoas->first();
-  const QVariant pessoa = pessoas->recordCount() == 1 ? pessoas->field("CODIGOPESSOA").value()
-                                                      : QVariant(QMetaType::fromType<int>());
+  const QVariant pessoa =
+      pessoas->recordCount() == 1 ? pessoas->field("CODIGOPESSOA").value() : QVariant(QMetaType::fromType<int>());
   const qint64 c = nDMSQLDataSet().PegarProximoCodigo("PESSOAFINANCEIRO", "CODIGOPESSOAFIN", QString(), 0, 1);
   nDMConexao().ExecuteDirect(
       "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, NOME, NOMEFANTASIA,"
@@ -191,8 +202,8 @@ bool TZuliDPImportarEstab::ImportarEstab(const Estab& e, int caixa, int diaVcto)
     digitos.remove(QRegularExpression(QStringLiteral("\\D")));
     // Kept as read: a short number is the user's to complete, not ours to invent.
     if (digitos.size() < 8)
-      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("%1: telefone (NUMEROFONE) \"%2\" com menos de 8 dígitos.")
-                                          .arg(rotulo(e), numero));
+      Msg(TnTipoMensagem::ntMsgAviso,
+          QStringLiteral("%1: telefone (NUMEROFONE) \"%2\" com menos de 8 dígitos.").arg(rotulo(e), numero));
     inserir(ZuliTipoContato::Telefone, MascaraTelefone(e.DDDFONE, numero));
   }
   for (const QString& item : Nutil::StrToStrArray(e.EMAIL, ";"))

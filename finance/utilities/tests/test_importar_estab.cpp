@@ -19,8 +19,9 @@ class ImportarEstab : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO) values ('SP', 'SAO PAULO')");
-    con.ExecuteDirect("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
-                      " values ('SP', 1, 3550308, 'SAO PAULO')");
+    con.ExecuteDirect(
+        "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+        " values ('SP', 1, 3550308, 'SAO PAULO')");
     con.ExecuteDirect("insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'RUA')");
     // company, name, CNPJ, phone, e-mails, start of activity
     const QVariantList empresas[] = {
@@ -39,7 +40,8 @@ class ImportarEstab : public test::BancoTeste {
           {e[0], e[2], e[3], e[4], e[5]});
     }
     // A branch is no head office.
-    con.ExecuteDirect("insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD) values (10, 2, 'F', 1)");
+    con.ExecuteDirect(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD) values (10, 2, 'F', 1)");
     // Two suite persons hold GAMA's number.
     for (int p : {1, 2})
       con.ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRFEDERAL) values (?, 'GAMA', ?)",
@@ -74,7 +76,8 @@ TEST_F(ImportarEstab, HeadOfficesBecomeClientsAndABadOneIsSkippedWhole) {
 
   const QString msgs = rodar("1");
   EXPECT_TRUE(msgs.contains(Vdconsts::text("ZuliSImpClientePessoa"))) << msgs.toStdString();
-  EXPECT_TRUE(msgs.contains("Empresa 0012 - GAMA LTDA, estabelecimento 1, CNPJ/CPF (INSCRFEDERAL)")) << msgs.toStdString();
+  EXPECT_TRUE(msgs.contains("Empresa 0012 - GAMA LTDA, estabelecimento 1, CNPJ/CPF (INSCRFEDERAL)"))
+      << msgs.toStdString();
   EXPECT_TRUE(msgs.contains("Empresa 0013 - , estabelecimento 1: Nome da empresa (NOMEEMPRESA)")) << msgs.toStdString();
   EXPECT_TRUE(msgs.contains("Concluído!"));
   // Codes drawn one by one; nothing of the skipped ones.
@@ -88,13 +91,14 @@ TEST_F(ImportarEstab, HeadOfficesBecomeClientsAndABadOneIsSkippedWhole) {
   QStringList contatos;
   while (q.next()) contatos << q.value(0).toString() + " " + q.value(1).toString();
   EXPECT_EQ(contatos, (QStringList{"3 (11) 3333-4444", "8 a@x", "8 b@y"}));
-  const QVariantList cli = nDMSQLDataSet()
-                               .PegarValorCampo("CLIENTE",
-                                                "IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, LOCALPRESTACAOSERVICO,"
-                                                " SITUACAOCLIENTE, CODIGOCAIXACONTA, DIAVCTO, PRODUTRURAL,"
-                                                " PAGINAINTERNETCLIENTE, DATAINICIOATIVCLIENTE, INSCRESTAD",
-                                                "CODIGOCLIENTE = 1")
-                               .toList();
+  const QVariantList cli =
+      nDMSQLDataSet()
+          .PegarValorCampo("CLIENTE",
+                           "IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO, LOCALPRESTACAOSERVICO,"
+                           " SITUACAOCLIENTE, CODIGOCAIXACONTA, DIAVCTO, PRODUTRURAL,"
+                           " PAGINAINTERNETCLIENTE, DATAINICIOATIVCLIENTE, INSCRESTAD",
+                           "CODIGOCLIENTE = 1")
+          .toList();
   ASSERT_EQ(cli.size(), 14);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(cli[i].toString().trimmed(), "1") << i;
   EXPECT_EQ(cli[6].toString().trimmed(), "E");
