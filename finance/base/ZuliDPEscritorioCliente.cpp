@@ -157,4 +157,6 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    // Moving clients is renumbering them: whoever may renumber may run it.
+    .dono = "TZuliDPTrocarCliente",
 });

@@ -10,7 +10,7 @@ namespace {
 int GravarFornecedores() {
   if (nDMSQLDataSet().PegarTemRegistro("PESSOA", "*", "CODIGOPESSOA in (50, 51)")) return 0;
   const QVariantList pessoas[] = {
-      {50, "PAPELARIA CENTRAL LTDA", 2, "45.678.901/0001-23", "R.", "Felipe Schmidt,", "10", "", "SC", 8105, "48",
+      {50, "PAPELARIA CENTRAL LTDA", 2, "45.678.901/0001-75", "R.", "Felipe Schmidt,", "10", "", "SC", 8105, "48",
        "32224444", "vendas@papelaria.com.br;financeiro@papelaria.com.br"},
       {51, "ANTONIO MARCOS LIMA", 1, "123.456.789-09", "Av", "Beira Mar", "200", "Centro", "SC", 8105, "48", "",
        "antonio@exemplo.com.br"},

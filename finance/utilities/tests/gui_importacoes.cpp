@@ -11,8 +11,7 @@ using namespace platform;
 
 TEST(FormsImportacao, TheProcessesOpenTheirParameterForms) {
   test::AbrirBancoTeste(true);
-  for (const char* classe :
-       {"TZuliDPImportarFornecedorCliente", "TZuliDPImportarEstab", "TZuliDPTrocarCliente"}) {
+  for (const char* classe : {"TZuliDPImportarFornecedorCliente", "TZuliDPImportarEstab", "TZuliDPTrocarCliente"}) {
     SCOPED_TRACE(classe);
     DMPtr<TnDMPowerParam> dp = CriarDMNovoAs<TnDMPowerParam>(classe);
     ASSERT_TRUE(dp);
