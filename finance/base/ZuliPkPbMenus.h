@@ -19,4 +19,5 @@ inline constexpr const char* Consultas04 = "04 Consultas";
 inline constexpr const char* Movimentos02 = "02 Movimentos";
 inline constexpr const char* Movimentos02_Faturamento03_Consultas00 = "02 Movimentos\\03 Faturamento\\00 Consultas";
 inline constexpr const char* New50 = "50 New";
+inline constexpr const char* Utilitarios15 = "15 Utilitários";
 }  // namespace ZuliPkPbMenu

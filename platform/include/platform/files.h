@@ -49,6 +49,10 @@ QString NomeComCarimbo(const QString& pasta, const QString& prefixo, const QStri
 namespace Nutil {
 // The user's temporary folder of the system, under the data folder; created.
 QString PegarDirTemp();
+// The finance integration log: the setting "ArquivoIntegracaoFinKux", else
+// "IntegracaoFinKux.log" in the data folder. Processes that renumber or move
+// finance rows append their lines to it.
+QString ArquivoIntegracaoFinKux();
 }  // namespace Nutil
 
 namespace Nutilcsv {

@@ -138,6 +138,12 @@ QString PegarDirTemp() {
   return pasta;
 }
 
+QString ArquivoIntegracaoFinKux() {
+  const QString configurado = Settings::current().value(QStringLiteral("ArquivoIntegracaoFinKux")).toString().trimmed();
+  if (!configurado.isEmpty()) return configurado;
+  return QDir(Settings::current().dataFolder()).filePath(QStringLiteral("IntegracaoFinKux.log"));
+}
+
 }  // namespace Nutil
 
 namespace Nutilcsv {
