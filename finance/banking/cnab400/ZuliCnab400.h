@@ -90,5 +90,7 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarItau400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicredi400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarMercantil400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
 
 }  // namespace zuli::cnab400

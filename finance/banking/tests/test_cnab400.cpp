@@ -210,6 +210,38 @@ std::vector<Banco400> Bancos() {
           d.NumeroDiasNegativacaoAutomatica = 10;
           v._ATipoCobranca = "2";
         }},
+    Banco400{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, "2", 4, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 19, "2020011222333000181"},
+        {1, 46, 31, " ESCRITORIO MODELO             "}, {1, 77, 24, "389BANCANTIL      150124"},
+        {1, 101, 281, QString(281, u' ')}, {1, 382, 13, "01600   00004"},
+        {2, 1, 23, "10920000000000200100224"}, {2, 24, 14, "     000000623"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 15, "202000000000501"}, {2, 78, 5, "     "}, {2, 83, 28, "0112223330001810000000000101"},
+        {2, 111, 10, "0000000050"}, {2, 121, 19, "1002240000000010050"}, {2, 140, 11, "3890000001S"},
+        {2, 151, 10, "1001240000"}, {2, 161, 19, "0000000000010100224"}, {2, 180, 39, QString(39, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA                       "},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, "CENTRO      "},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 30, "JOSE DA ACAO LTDA             "},
+        {2, 382, 13, "            1"}, {3, 275, 40, "RUA SEM NUMERO SN                       "},
+        {4, 1, 2, "9 "}}},
+    // Without fine the head of the detail is zeros; interest "3" (exempt) writes none.
+    Banco400{"MercantilSemMultaIsento", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, "0", 4, {
+        {2, 1, 17, "1000" + QString(13, u'0')}, {2, 161, 13, QString(13, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AJuro = "3"; }},
+    Banco400{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, "2", 4, {
+        {1, 1, 46, "01REMESSA01       COBRANCA00100000005557      "},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 27, "004B. DO NORDESTE 150124000"},
+        {1, 104, 291, QString(291, u' ')},
+        {2, 1, 37, "1" + QString(16, u' ') + "0010000000555702    "}, {2, 38, 25, "0000050" + QString(18, u' ')},
+        {2, 63, 8, "00000501"}, {2, 71, 29, QString(29, u'0')}, {2, 100, 11, "        101"},
+        {2, 111, 29, "00000000501002240000000010050"}, {2, 140, 21, "0000000 01S1001240005"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, QString(12, u' ')},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 392, 3, "050"}, {3, 275, 40, "RUA SEM NUMERO SN                       "}, {4, 1, 2, "9 "}}},
+    // No protest days: "99"; no fine: "00".
+    Banco400{"NordesteSemProtesto", zuli::cnab400::CriarNordeste400, 4, 10, 555, "0", 4, {
+        {2, 32, 2, "00"}, {2, 392, 2, "99"}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "0"; }},
   };
 }
 // clang-format on
