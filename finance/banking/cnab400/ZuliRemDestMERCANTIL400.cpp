@@ -46,11 +46,10 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
     const QString nn = Digitos(s("NossoNumero").trimmed()).rightJustified(11, u'0').right(11);
     const bool semMulta = v._AMulta.trimmed().isEmpty() || v._AMulta == QLatin1String("0");
     const Field& numero = ds[QStringLiteral("NumEnderCliente")];
-    const QString endereco = s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() +
-                             QLatin1Char(' ') +
-                             (numero.isNull() || numero.asInteger() == 0 ? QStringLiteral("SN ")
-                                                                         : numero.asString() + QLatin1Char(' ')) +
-                             s("ComplEnderCliente").trimmed();
+    const QString endereco =
+        s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() + QLatin1Char(' ') +
+        (numero.isNull() || numero.asInteger() == 0 ? QStringLiteral("SN ") : numero.asString() + QLatin1Char(' ')) +
+        s("ComplEnderCliente").trimmed();
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")).leftJustified(8, u'0').left(8);
     Registro r;
     r.Texto(1, 1, QStringLiteral("1"))

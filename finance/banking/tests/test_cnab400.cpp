@@ -242,6 +242,24 @@ std::vector<Banco400> Bancos() {
     Banco400{"NordesteSemProtesto", zuli::cnab400::CriarNordeste400, 4, 10, 555, "0", 4, {
         {2, 32, 2, "00"}, {2, 392, 2, "99"}},
         [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "0"; }},
+    Banco400{"Unibanco", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       20201234567000000000"}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 32, "409UNIBANCO       15012401600BPI"}, {1, 109, 286, QString(286, u'0')},
+        {2, 1, 37, "1021122233300018120201234567000000000"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 11, "00000005010"}, {2, 74, 30, QString(30, u' ')}, {2, 104, 7, "R$14401"},
+        {2, 111, 10, "      NF-1"}, {2, 121, 19, "1002240000000010050"}, {2, 140, 10, "4090202001"},
+        {2, 150, 11, "N1001240601"}, {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 30, "RUADAS FLORES10               "}, {2, 305, 10, QString(10, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 30, QString(30, u' ')},
+        {2, 382, 13, "0000000000050"}, {3, 219, 2, "01"}, {4, 1, 394, "9" + QString(393, u'0')}}},
+    // No protest: "07" and blanks; 45 days are written as "03".
+    Banco400{"UnibancoSemProtesto", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {2, 157, 2, "07"}, {2, 392, 2, "  "}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtesto = "2"; }},
+    Banco400{"UnibancoProtestoLongo", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {2, 157, 2, "06"}, {2, 392, 2, "03"}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "45"; }},
   };
 }
 // clang-format on

@@ -145,12 +145,13 @@ class Retorno : public Remessa {
     Remessa::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
-    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste;
+    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco;
     if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
     if (!bradesco) bradesco.emplace(QStringLiteral("TZuliRemDestBRADESCO"), zuli::cnab400::CriarBradesco400);
     if (!sicredi) sicredi.emplace(QStringLiteral("TZuliRemDestSICREDI400"), zuli::cnab400::CriarSicredi400);
     if (!mercantil) mercantil.emplace(QStringLiteral("TZuliRemDestMERCANTIL400"), zuli::cnab400::CriarMercantil400);
     if (!nordeste) nordeste.emplace(QStringLiteral("TZuliRemDestNORDESTE400"), zuli::cnab400::CriarNordeste400);
+    if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -335,16 +336,21 @@ struct Posicoes400 {
   int agencia, conta;  // where the first detail carries them
   const char *agenciaTexto, *contaTexto;
   int nn, larguraNN, juros;
+  int pago = 254;  // 153: the line gives the title's value, not the money
+  const char* tipoCobranca = "1";
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
     {38, "004", 18, 24, "0010", "0000555", 63, 7, 267},
+    {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1"},
+    {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
 };
 
-QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos) {
+// The layout's positions; `variante` picks among those of one layout.
+QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variante = 0) {
   const Posicoes400* p = nullptr;
   for (const Posicoes400& c : PosicoesRetorno)
-    if (c.layout == layout) p = &c;
+    if (c.layout == layout && !p && variante-- == 0) p = &c;
   Q_ASSERT(p);
   QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, p->banco)};
   for (const TituloTeste& t : titulos) {
@@ -357,16 +363,16 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos) {
     d = Pos(d, 153, Cent("100.50"));
     d = Pos(d, 176, Cent(t.tarifa));
     d = Pos(d, 241, Cent(t.desconto));
-    d = Pos(d, 254, Cent(t.pago));
+    d = Pos(d, p->pago, Cent(t.pago));
     l << Pos(d, p->juros, Cent(t.juros));
   }
   return Juntar(l);
 }
 
-QByteArray ArquivoDoLeiaute(int layout, const QList<TituloTeste>& titulos) {
+QByteArray ArquivoDoLeiaute(int layout, const QList<TituloTeste>& titulos, int variante) {
   if (layout == 15) return ArquivoBradesco(titulos);
   if (layout == 7) return ArquivoSicredi(titulos);
-  return Arquivo400(layout, titulos);
+  return Arquivo400(layout, titulos, variante);
 }
 
 struct LiquidaBanco {
@@ -376,6 +382,7 @@ struct LiquidaBanco {
   QList<QPair<QString, QString>> extras;
   const char *valor, *juro, *desconto, *tarifa;  // null valor: nothing settled
   int statusConta;
+  int variante = 0;  // of the layout's return positions
 };
 void PrintTo(const LiquidaBanco& l, std::ostream* os) { *os << l.nome; }
 
@@ -384,7 +391,7 @@ class LiquidacaoBanco : public Retorno, public ::testing::WithParamInterface<Liq
 TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
   const LiquidaBanco& c = GetParam();
   Receber("A", 1, 501, c.conta);
-  const QByteArray bytes = ArquivoDoLeiaute(c.layout, {c.titulo});
+  const QByteArray bytes = ArquivoDoLeiaute(c.layout, {c.titulo}, c.variante);
   const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
   ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(StatusConta("A"), c.statusConta);
@@ -510,8 +517,50 @@ INSTANTIATE_TEST_SUITE_P(
                      "0",
                      "0",
                      3},
+        LiquidaBanco{"NordesteAbaixoSemDesconto", 38, 3, {.nn = "501", .pago = "70.00"}, {}, "70.00", "0", "0", "0", 2},
+        // The line's value is the title's: the interest and discount come apart.
+        LiquidaBanco{"UnibancoExato",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50"},
+                     {{"pTipoCobranca", "1"}},
+                     "100.50",
+                     "0",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"UnibancoComJuros",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50", .juros = "1.20"},
+                     {{"pTipoCobranca", "1"}},
+                     "100.50",
+                     "1.20",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"UnibancoComDesconto",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50", .desconto = "4.00"},
+                     {{"pTipoCobranca", "1"}},
+                     "96.50",
+                     "0",
+                     "4.00",
+                     "0",
+                     3},
         LiquidaBanco{
-            "NordesteAbaixoSemDesconto", 38, 3, {.nn = "501", .pago = "70.00"}, {}, "70.00", "0", "0", "0", 2}),
+            "UnibancoNumeroLongo", 11, 16, {.nn = "501"}, {{"pTipoCobranca", "2"}}, "100.50", "0", "0", "0", 3, 1},
+        LiquidaBanco{"UnibancoEntradaConfirmada",
+                     11,
+                     16,
+                     {.nn = "501", .ocorrencia = "02"},
+                     {{"pTipoCobranca", "1"}},
+                     nullptr,
+                     "",
+                     "",
+                     "",
+                     1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -726,7 +775,7 @@ class ArquivoRuimLeiaute : public Retorno, public ::testing::WithParamInterface<
 
 TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
   const Posicoes400& p = GetParam();
-  const QByteArray valido = Arquivo400(p.layout, {{.nn = "501"}, {.nn = "502"}});
+  const QByteArray valido = Arquivo400(p.layout, {{.nn = "501"}, {.nn = "502"}}, p.tipoCobranca[0] - '1');
   QByteArray outroBanco = valido;
   outroBanco.replace(76, 3, "999");
   const struct {
@@ -738,12 +787,12 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
       {"remessa", QByteArray(valido).replace(0, 2, "01"), "linha 1: Arquivo Inválido!"},
       {"última truncada", valido.chopped(50), "linha 4: a linha tem"},
       {"linha de 399", QByteArray(valido).remove(402 + 10, 1), "linha 2: a linha tem 399"},
-      {"valor não numérico", Trocar(valido, 3, 260, "12A"), "linha 3: o campo Valor Pago (posições 254 a 266)"},
+      {"valor não numérico", Trocar(valido, 3, p.pago + 6, "12A"), "linha 3: o campo"},
   };
   Receber("A", 1, 501, 1);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    const RunResult r = Ler(Gravar(c.arquivo), {}, nullptr, p.layout);
+    const RunResult r = Ler(Gravar(c.arquivo), {{"pTipoCobranca", p.tipoCobranca}}, nullptr, p.layout);
     EXPECT_FALSE(r.semErros);
     const QString texto = r.mensagem + FProcesso->TextoMensagens();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.contem))) << texto.toStdString();
@@ -752,7 +801,7 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
-                         [](const auto& i) { return std::to_string(i.param.layout); });
+                         [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
 
 TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
   Receber("A", 1, 501, 1);
