@@ -98,5 +98,6 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicredi400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarMercantil400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
 
 }  // namespace zuli::cnab400

@@ -78,8 +78,10 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
         .TextoLimpo(335, 349, s("NomeMunic"))
         .Texto(350, 351, s("SiglaEstado").left(2))
         .Numero(382, 391, 0)
-        .Texto(392, 393, !protesto ? QStringLiteral("  ") : dias > 29 ? QStringLiteral("03")
-                                                                      : v._AProtestoDias.trimmed().rightJustified(2, u'0'))
+        .Texto(392, 393,
+               !protesto   ? QStringLiteral("  ")
+               : dias > 29 ? QStringLiteral("03")
+                           : v._AProtestoDias.trimmed().rightJustified(2, u'0'))
         .Texto(394, 394, QStringLiteral("0"));
     w.Escrever(r);
   }
@@ -103,7 +105,8 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
     TituloRetorno t;
     t.linha = n;
     const int ate = FTipoCobranca == QLatin1String("1") ? 73 : FTipoCobranca == QLatin1String("2") ? 77 : 0;
-    t.nossoNumero = ate ? QString::number(Numero(linha, 63, ate, n, QStringLiteral("Nosso Número"))) : QStringLiteral("0");
+    t.nossoNumero =
+        ate ? QString::number(Numero(linha, 63, ate, n, QStringLiteral("Nosso Número"))) : QStringLiteral("0");
     t.ocorrencia = Campo(linha, 109, 110);
     // The line gives the title's value, not the money: what came in is that
     // value less the discount plus the interest, so the interest is not lost.

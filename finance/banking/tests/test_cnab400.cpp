@@ -260,6 +260,29 @@ std::vector<Banco400> Bancos() {
     Banco400{"UnibancoProtestoLongo", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
         {2, 157, 2, "06"}, {2, 392, 2, "03"}},
         [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "45"; }},
+    Banco400{"Banrisul", zuli::cnab400::CriarBanrisul400, 41, 1234, 99887, "2", 4, {
+        {1, 1, 26, "01REMESSA" + QString(17, u' ')}, {1, 27, 20, "1234000000623       "},
+        {1, 77, 24, "041BANRISUL       150124"}, {1, 101, 294, QString(294, u' ')},
+        {2, 1, 37, "1" + QString(16, u' ') + "1234000000623       "}, {2, 38, 25, "NF-1" + QString(21, u' ')},
+        {2, 63, 10, QString(10, u' ')}, {2, 73, 32, "Mensagem Acao" + QString(19, u' ')},
+        {2, 105, 6, "   101"}, {2, 111, 10, "NF-1      "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 11, "041     3 A"}, {2, 151, 23, "10012409180000000000300"}, {2, 174, 45, QString(45, u' ')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, "       02001"},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(18, u' ') + "05" + QString(23, u' ')},
+        // The title left out is not in the total.
+        {4, 1, 40, "9" + QString(26, u' ') + "0000000020100"}, {4, 41, 354, QString(354, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.AceiteByte = 1; }},
+    // No protest, no fine, exempt interest, the bank's own issue and a wallet without message.
+    Banco400{"BanrisulSemInstrucoes", zuli::cnab400::CriarBanrisul400, 41, 1234, 99887, "0", 4, {
+        {2, 63, 42, "0000000501" + QString(32, u' ')}, {2, 108, 1, "R"}, {2, 148, 3, "08N"},
+        {2, 157, 17, "23   " + QString(12, u' ')}, {2, 322, 5, "     "}, {2, 370, 2, "  "}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AProtesto = "3";
+          v._AJuro = "3";
+          v._ACarteira = "R";
+          v._AEmissaoBoleto = "08";
+        }},
   };
 }
 // clang-format on

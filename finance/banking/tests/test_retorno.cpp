@@ -145,13 +145,14 @@ class Retorno : public Remessa {
     Remessa::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
-    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco;
+    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco, banrisul;
     if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
     if (!bradesco) bradesco.emplace(QStringLiteral("TZuliRemDestBRADESCO"), zuli::cnab400::CriarBradesco400);
     if (!sicredi) sicredi.emplace(QStringLiteral("TZuliRemDestSICREDI400"), zuli::cnab400::CriarSicredi400);
     if (!mercantil) mercantil.emplace(QStringLiteral("TZuliRemDestMERCANTIL400"), zuli::cnab400::CriarMercantil400);
     if (!nordeste) nordeste.emplace(QStringLiteral("TZuliRemDestNORDESTE400"), zuli::cnab400::CriarNordeste400);
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
+    if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -344,6 +345,7 @@ const Posicoes400 PosicoesRetorno[] = {
     {38, "004", 18, 24, "0010", "0000555", 63, 7, 267},
     {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1"},
     {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
+    {23, "041", 1, 1, "1", "1", 127, 8, 267},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -560,7 +562,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "",
                      "",
-                     1}),
+                     1},
+        LiquidaBanco{"BanrisulExato", 23, 17, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        // Over the title: interest; the bank's tariff always comes with it.
+        LiquidaBanco{"BanrisulAcimaComTarifa",
+                     23,
+                     17,
+                     {.nn = "501", .pago = "102.00", .tarifa = "1.10"},
+                     {},
+                     "100.50",
+                     "1.50",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"BanrisulBaixa", 23, 17, {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", 1},
+        // A receivable of another bank's account is not this file's.
+        LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
