@@ -64,8 +64,9 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
     r.Numero(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger())
         .Numero(221, 234, Digitos(s("InscrFederalCli")))
         .TextoLimpo(235, 269, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 314, s("LogradCliente") + QLatin1Char(' ') + s("EnderecoCliente") + QLatin1Char(' ') +
-                                  s("NumEnderCliente") + QLatin1Char(' ') + s("ComplEnderCliente"))
+        .TextoLimpo(275, 314,
+                    s("LogradCliente") + QLatin1Char(' ') + s("EnderecoCliente") + QLatin1Char(' ') +
+                        s("NumEnderCliente") + QLatin1Char(' ') + s("ComplEnderCliente"))
         .Texto(322, 326, FMulta)
         .Numero(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")))
         .TextoLimpo(335, 349, s("NomeMunic"))
@@ -130,8 +131,8 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
     bool ok = true;
     const int dias = protestar ? v._AProtestoDias.trimmed().toInt(&ok) : 0;
     if (!ok)
-      throw Error(QStringLiteral("Dias de protesto \"%1\" não é um número: o arquivo não foi gerado.")
-                      .arg(v._AProtestoDias));
+      throw Error(
+          QStringLiteral("Dias de protesto \"%1\" não é um número: o arquivo não foi gerado.").arg(v._AProtestoDias));
     FDiasProtesto = dias == 0 ? QStringLiteral("  ") : QString::number(dias).rightJustified(2, u'0');
     FInstrucao2 = (protestar || protesto == QLatin1String("3")) && v._AMulta != QLatin1String("0")
                       ? QStringLiteral("18")

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ZuliBoletoBancos.h"
 #include "ZuliRemessaDados.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"
@@ -282,6 +283,26 @@ std::vector<Banco400> Bancos() {
           v._AJuro = "3";
           v._ACarteira = "R";
           v._AEmissaoBoleto = "08";
+        }},
+    // The due date as it is (not the day before) and the key the boleto prints.
+    Banco400{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       0623" + QString(16, u' ')},
+        {1, 47, 30, QString::fromUtf8("Escritorio Modelo") + QString(13, u' ')},
+        {1, 77, 28, "027BANCO BESC S/A 150124  31"}, {1, 105, 285, QString(285, u' ')}, {1, 390, 5, "00003"},
+        {2, 1, 37, "102112223330001810123456787" + QString(10, u' ')}, {2, 38, 25, "MENSAGEM ACAO" + QString(12, u' ')},
+        {2, 63, 20, "00000501050000200   "},
+        {2, 83, 25, zuli::boleto::GerarChaveASBACE("501", "3456787", "12")},
+        {2, 108, 19, "101NF-1      100224"}, {2, 127, 13, "0000000010050"}, {2, 140, 11, "0270001201N"},
+        {2, 151, 23, "10012404000000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 275, 40, "RUADAS FLORES10" + QString(25, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(42, u' ') + "0"},
+        {4, 1, 394, "9" + QString(393, u' ')}}},
+    // No fine chosen: none written; the bank's own issue leaves the number out.
+    Banco400{"BescSemMulta", zuli::cnab400::CriarBesc400, 27, 12, 345678, "0", 4, {
+        {2, 63, 17, QString(8, u' ') + "050000000"}, {2, 161, 13, "1" + QString(12, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AEmissaoBoleto = "1";
+          v._AJuro = "3";
         }},
   };
 }

@@ -145,7 +145,8 @@ class Retorno : public Remessa {
     Remessa::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
-    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco, banrisul;
+    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco, banrisul,
+        besc;
     if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
     if (!bradesco) bradesco.emplace(QStringLiteral("TZuliRemDestBRADESCO"), zuli::cnab400::CriarBradesco400);
     if (!sicredi) sicredi.emplace(QStringLiteral("TZuliRemDestSICREDI400"), zuli::cnab400::CriarSicredi400);
@@ -153,6 +154,7 @@ class Retorno : public Remessa {
     if (!nordeste) nordeste.emplace(QStringLiteral("TZuliRemDestNORDESTE400"), zuli::cnab400::CriarNordeste400);
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
+    if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -346,6 +348,7 @@ const Posicoes400 PosicoesRetorno[] = {
     {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1"},
     {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
+    {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -577,7 +580,10 @@ INSTANTIATE_TEST_SUITE_P(
                      3},
         LiquidaBanco{"BanrisulBaixa", 23, 17, {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", 1},
         // A receivable of another bank's account is not this file's.
-        LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{
+            "BescComJuros", 9, 18, {.nn = "501", .pago = "100.50", .juros = "0.80"}, {}, "100.50", "0.80", "0", "0", 3},
+        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
