@@ -120,9 +120,7 @@ void Besc(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
   if (d.tipoCobranca == 1) {
     b.nossoNumero = GNN(d, QStringLiteral("1"), Sequencia(d));
     // The ASBACE key: title number, agency and account, kind, bank, two digits.
-    const QString chave = Fill(b.nossoNumero, 8) + Fill(Fill(d.agencia, 3) + Fill(d.conta + d.digitoConta, 7), 11) +
-                          QStringLiteral("2") + Banco3(d);
-    Montar(d, b, chave + DuploDigito(chave));
+    Montar(d, b, GerarChaveASBACE(b.nossoNumero, d.conta + d.digitoConta, d.agencia));
     b.convenioBescTRX.clear();
   } else if (d.tipoCobranca == 336) {
     if (d.convenio.trimmed().isEmpty()) aviso(TnTipoMensagem::ntMsgIncosistencia, text("ZuliSBoletoGraficoConvenio"));
@@ -396,6 +394,11 @@ QString CodigoBarraDaLinha(const QString& linha) {
   const QString l = Digitos(linha);
   if (l.size() != 47) return {};
   return l.left(4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
+}
+
+QString GerarChaveASBACE(const QString& nossoNumero, const QString& conta, const QString& agencia) {
+  const QString chave = Fill(nossoNumero, 8) + Fill(Fill(agencia, 3) + Fill(conta, 7), 11) + QStringLiteral("2027");
+  return chave + DuploDigito(chave);
 }
 
 }  // namespace zuli::boleto

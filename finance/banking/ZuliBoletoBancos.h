@@ -58,6 +58,11 @@ struct RegraBanco {
   std::function<void(const DadosBoleto&, Boleto&, const AvisoConfiguracao&)> compor;
 };
 
+// BESC's ASBACE key of 25 digits: title number, agency and account (with its
+// digit), kind "2", bank 027 and the double check digit; the boleto and the
+// remittance carry the same key.
+QString GerarChaveASBACE(const QString& nossoNumero, const QString& conta, const QString& agencia);
+
 // The rules, one row per bank family.
 const QList<RegraBanco>& RegrasBancos();
 // The rule of a bank code; null when no rule serves it.

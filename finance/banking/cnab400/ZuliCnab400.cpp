@@ -77,6 +77,13 @@ void TZuliRemDestCNAB400::MontarTrailer(Escritor& w, const Dataset&, const Valor
   w.Escrever(r);
 }
 
+void TZuliRemDestCNAB400::SoLiquidacao(TituloRetorno& t) {
+  static const QStringList liquidacoes{"06", "07", "08", "15", "17"};
+  if (liquidacoes.contains(t.ocorrencia)) return;
+  t.liquidacao = false;
+  t.motivo = Vdconsts::text("ZuliSRetornoOcorrencia", t.ocorrencia);
+}
+
 Decimal TZuliRemDestCNAB400::PegarValorJuroDia(const QString& juro, const Decimal& valor, const Decimal& taxa) {
   if (juro == QLatin1String("1")) return Nutil::RoundValor(Dividir(valor * taxa, Decimal(3000)), 2);
   if (juro == QLatin1String("2")) return taxa;

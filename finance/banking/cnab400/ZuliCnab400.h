@@ -79,6 +79,11 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 
   // The interest per day for _AJuro "1" (monthly rate over the value / 30)
   // and "2" (the rate itself); 0 otherwise.
+  // For the banks whose line shows the title's value whatever happened to it:
+  // only a settlement occurrence ("06", "07", "08", "15", "17") settles, any
+  // other (an entry confirmed, a refusal, a write-off) is listed.
+  static void SoLiquidacao(zuli::retorno::TituloRetorno& t);
+
   static platform::Decimal PegarValorJuroDia(const QString& juro, const platform::Decimal& valor,
                                              const platform::Decimal& taxa);
 
@@ -90,5 +95,10 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarItau400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicredi400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarMercantil400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
 
 }  // namespace zuli::cnab400

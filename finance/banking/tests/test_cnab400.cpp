@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "ZuliBoletoBancos.h"
 #include "ZuliRemessaDados.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"
@@ -209,6 +210,99 @@ std::vector<Banco400> Bancos() {
           d.FormaNegativacao = 2;
           d.NumeroDiasNegativacaoAutomatica = 10;
           v._ATipoCobranca = "2";
+        }},
+    Banco400{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, "2", 4, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 19, "2020011222333000181"},
+        {1, 46, 31, " ESCRITORIO MODELO             "}, {1, 77, 24, "389BANCANTIL      150124"},
+        {1, 101, 281, QString(281, u' ')}, {1, 382, 13, "01600   00004"},
+        {2, 1, 23, "10920000000000200100224"}, {2, 24, 14, "     000000623"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 15, "202000000000501"}, {2, 78, 5, "     "}, {2, 83, 28, "0112223330001810000000000101"},
+        {2, 111, 10, "0000000050"}, {2, 121, 19, "1002240000000010050"}, {2, 140, 11, "3890000001S"},
+        {2, 151, 10, "1001240000"}, {2, 161, 19, "0000000000010100224"}, {2, 180, 39, QString(39, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA                       "},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, "CENTRO      "},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 30, "JOSE DA ACAO LTDA             "},
+        {2, 382, 13, "            1"}, {3, 275, 40, "RUA SEM NUMERO SN                       "},
+        {4, 1, 2, "9 "}}},
+    // Without fine the head of the detail is zeros; interest "3" (exempt) writes none.
+    Banco400{"MercantilSemMultaIsento", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, "0", 4, {
+        {2, 1, 17, "1000" + QString(13, u'0')}, {2, 161, 13, QString(13, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AJuro = "3"; }},
+    Banco400{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, "2", 4, {
+        {1, 1, 46, "01REMESSA01       COBRANCA00100000005557      "},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 27, "004B. DO NORDESTE 150124000"},
+        {1, 104, 291, QString(291, u' ')},
+        {2, 1, 37, "1" + QString(16, u' ') + "0010000000555702    "}, {2, 38, 25, "0000050" + QString(18, u' ')},
+        {2, 63, 8, "00000501"}, {2, 71, 29, QString(29, u'0')}, {2, 100, 11, "        101"},
+        {2, 111, 29, "00000000501002240000000010050"}, {2, 140, 21, "0000000 01S1001240005"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, QString(12, u' ')},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 392, 3, "050"}, {3, 275, 40, "RUA SEM NUMERO SN                       "}, {4, 1, 2, "9 "}}},
+    // No protest days: "99"; no fine: "00".
+    Banco400{"NordesteSemProtesto", zuli::cnab400::CriarNordeste400, 4, 10, 555, "0", 4, {
+        {2, 32, 2, "00"}, {2, 392, 2, "99"}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "0"; }},
+    Banco400{"Unibanco", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       20201234567000000000"}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 32, "409UNIBANCO       15012401600BPI"}, {1, 109, 286, QString(286, u'0')},
+        {2, 1, 37, "1021122233300018120201234567000000000"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 11, "00000005010"}, {2, 74, 30, QString(30, u' ')}, {2, 104, 7, "R$14401"},
+        {2, 111, 10, "      NF-1"}, {2, 121, 19, "1002240000000010050"}, {2, 140, 10, "4090202001"},
+        {2, 150, 11, "N1001240601"}, {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 30, "RUADAS FLORES10               "}, {2, 305, 10, QString(10, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 30, QString(30, u' ')},
+        {2, 382, 13, "0000000000050"}, {3, 219, 2, "01"}, {4, 1, 394, "9" + QString(393, u'0')}}},
+    // No protest: "07" and blanks; 45 days are written as "03".
+    Banco400{"UnibancoSemProtesto", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {2, 157, 2, "07"}, {2, 392, 2, "  "}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtesto = "2"; }},
+    Banco400{"UnibancoProtestoLongo", zuli::cnab400::CriarUnibanco400, 409, 2020, 123456, "2", 4, {
+        {2, 157, 2, "06"}, {2, 392, 2, "03"}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AProtestoDias = "45"; }},
+    Banco400{"Banrisul", zuli::cnab400::CriarBanrisul400, 41, 1234, 99887, "2", 4, {
+        {1, 1, 26, "01REMESSA" + QString(17, u' ')}, {1, 27, 20, "1234000000623       "},
+        {1, 77, 24, "041BANRISUL       150124"}, {1, 101, 294, QString(294, u' ')},
+        {2, 1, 37, "1" + QString(16, u' ') + "1234000000623       "}, {2, 38, 25, "NF-1" + QString(21, u' ')},
+        {2, 63, 10, QString(10, u' ')}, {2, 73, 32, "Mensagem Acao" + QString(19, u' ')},
+        {2, 105, 6, "   101"}, {2, 111, 10, "NF-1      "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 11, "041     3 A"}, {2, 151, 23, "10012409180000000000300"}, {2, 174, 45, QString(45, u' ')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 40, "RUA DAS FLORES 10                       "}, {2, 315, 12, "       02001"},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(18, u' ') + "05" + QString(23, u' ')},
+        // The title left out is not in the total.
+        {4, 1, 40, "9" + QString(26, u' ') + "0000000020100"}, {4, 41, 354, QString(354, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.AceiteByte = 1; }},
+    // No protest, no fine, exempt interest, the bank's own issue and a wallet without message.
+    Banco400{"BanrisulSemInstrucoes", zuli::cnab400::CriarBanrisul400, 41, 1234, 99887, "0", 4, {
+        {2, 63, 42, "0000000501" + QString(32, u' ')}, {2, 108, 1, "R"}, {2, 148, 3, "08N"},
+        {2, 157, 17, "23   " + QString(12, u' ')}, {2, 322, 5, "     "}, {2, 370, 2, "  "}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AProtesto = "3";
+          v._AJuro = "3";
+          v._ACarteira = "R";
+          v._AEmissaoBoleto = "08";
+        }},
+    // The due date as it is (not the day before) and the key the boleto prints.
+    Banco400{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       0623" + QString(16, u' ')},
+        {1, 47, 30, QString::fromUtf8("Escritorio Modelo") + QString(13, u' ')},
+        {1, 77, 28, "027BANCO BESC S/A 150124  31"}, {1, 105, 285, QString(285, u' ')}, {1, 390, 5, "00003"},
+        {2, 1, 37, "102112223330001810123456787" + QString(10, u' ')}, {2, 38, 25, "MENSAGEM ACAO" + QString(12, u' ')},
+        {2, 63, 20, "00000501050000200   "},
+        {2, 83, 25, zuli::boleto::GerarChaveASBACE("501", "3456787", "12")},
+        {2, 108, 19, "101NF-1      100224"}, {2, 127, 13, "0000000010050"}, {2, 140, 11, "0270001201N"},
+        {2, 151, 23, "10012404000000000000010"}, {2, 174, 45, QString(45, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 275, 40, "RUADAS FLORES10" + QString(25, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(42, u' ') + "0"},
+        {4, 1, 394, "9" + QString(393, u' ')}}},
+    // No fine chosen: none written; the bank's own issue leaves the number out.
+    Banco400{"BescSemMulta", zuli::cnab400::CriarBesc400, 27, 12, 345678, "0", 4, {
+        {2, 63, 17, QString(8, u' ') + "050000000"}, {2, 161, 13, "1" + QString(12, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AEmissaoBoleto = "1";
+          v._AJuro = "3";
         }},
   };
 }

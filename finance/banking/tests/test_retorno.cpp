@@ -145,10 +145,16 @@ class Retorno : public Remessa {
     Remessa::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
-    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi;
+    static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco, banrisul,
+        besc;
     if (!itau) itau.emplace(QStringLiteral("TZuliRemDestITAU400"), zuli::cnab400::CriarItau400);
     if (!bradesco) bradesco.emplace(QStringLiteral("TZuliRemDestBRADESCO"), zuli::cnab400::CriarBradesco400);
     if (!sicredi) sicredi.emplace(QStringLiteral("TZuliRemDestSICREDI400"), zuli::cnab400::CriarSicredi400);
+    if (!mercantil) mercantil.emplace(QStringLiteral("TZuliRemDestMERCANTIL400"), zuli::cnab400::CriarMercantil400);
+    if (!nordeste) nordeste.emplace(QStringLiteral("TZuliRemDestNORDESTE400"), zuli::cnab400::CriarNordeste400);
+    if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
+    if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
+    if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -326,6 +332,54 @@ QByteArray ArquivoSicredi(const QList<TituloTeste>& titulos, const char* cedente
   return Juntar(l);
 }
 
+// The banks whose return differs only in where its fields are.
+struct Posicoes400 {
+  int layout;
+  const char* banco;
+  int agencia, conta;  // where the first detail carries them
+  const char *agenciaTexto, *contaTexto;
+  int nn, larguraNN, juros;
+  int pago = 254;  // 153: the line gives the title's value, not the money
+  const char* tipoCobranca = "1";
+};
+const Posicoes400 PosicoesRetorno[] = {
+    {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
+    {38, "004", 18, 24, "0010", "0000555", 63, 7, 267},
+    {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1"},
+    {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
+    {23, "041", 1, 1, "1", "1", 127, 8, 267},
+    {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
+};
+
+// The layout's positions; `variante` picks among those of one layout.
+QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variante = 0) {
+  const Posicoes400* p = nullptr;
+  for (const Posicoes400& c : PosicoesRetorno)
+    if (c.layout == layout && !p && variante-- == 0) p = &c;
+  Q_ASSERT(p);
+  QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, p->banco)};
+  for (const TituloTeste& t : titulos) {
+    QString d = Pos(QString(400, u' '), 1, "1");
+    d = Pos(d, p->agencia, p->agenciaTexto);
+    d = Pos(d, p->conta, p->contaTexto);
+    d = Pos(d, p->nn, QString::fromLatin1(t.nn).rightJustified(p->larguraNN, u'0'));
+    d = Pos(d, 109, t.ocorrencia);
+    d = Pos(d, 111, t.data);
+    d = Pos(d, 153, Cent("100.50"));
+    d = Pos(d, 176, Cent(t.tarifa));
+    d = Pos(d, 241, Cent(t.desconto));
+    d = Pos(d, p->pago, Cent(t.pago));
+    l << Pos(d, p->juros, Cent(t.juros));
+  }
+  return Juntar(l);
+}
+
+QByteArray ArquivoDoLeiaute(int layout, const QList<TituloTeste>& titulos, int variante) {
+  if (layout == 15) return ArquivoBradesco(titulos);
+  if (layout == 7) return ArquivoSicredi(titulos);
+  return Arquivo400(layout, titulos, variante);
+}
+
 struct LiquidaBanco {
   const char* nome;
   int layout, conta;
@@ -333,6 +387,7 @@ struct LiquidaBanco {
   QList<QPair<QString, QString>> extras;
   const char *valor, *juro, *desconto, *tarifa;  // null valor: nothing settled
   int statusConta;
+  int variante = 0;  // of the layout's return positions
 };
 void PrintTo(const LiquidaBanco& l, std::ostream* os) { *os << l.nome; }
 
@@ -341,7 +396,7 @@ class LiquidacaoBanco : public Retorno, public ::testing::WithParamInterface<Liq
 TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
   const LiquidaBanco& c = GetParam();
   Receber("A", 1, 501, c.conta);
-  const QByteArray bytes = c.layout == 15 ? ArquivoBradesco({c.titulo}) : ArquivoSicredi({c.titulo});
+  const QByteArray bytes = ArquivoDoLeiaute(c.layout, {c.titulo}, c.variante);
   const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
   ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(StatusConta("A"), c.statusConta);
@@ -421,7 +476,114 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "",
                      "",
-                     1}),
+                     1},
+        LiquidaBanco{"MercantilExato", 37, 15, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"MercantilAcima",
+                     37,
+                     15,
+                     {.nn = "501", .pago = "103.00", .juros = "2.50"},
+                     {},
+                     "100.50",
+                     "2.50",
+                     "0",
+                     "0",
+                     3},
+        // The bank's discount is apart; what was paid is not cut by it again.
+        LiquidaBanco{"MercantilAbaixoComDesconto",
+                     37,
+                     15,
+                     {.nn = "501", .pago = "95.50", .desconto = "5.00"},
+                     {},
+                     "95.50",
+                     "0",
+                     "5.00",
+                     "0",
+                     3},
+        LiquidaBanco{
+            "MercantilAbaixoSemDesconto", 37, 15, {.nn = "501", .pago = "60.00"}, {}, "60.00", "0", "0", "0", 2},
+        LiquidaBanco{"MercantilDataDaBaixa",
+                     37,
+                     15,
+                     {.nn = "501", .data = "010124"},
+                     {{"pDataBaixa", "05/02/2024"}},
+                     "100.50",
+                     "0",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"NordesteExato", 38, 3, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"NordesteAcima",
+                     38,
+                     3,
+                     {.nn = "501", .pago = "101.50", .juros = "1.00"},
+                     {},
+                     "100.50",
+                     "1.00",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"NordesteAbaixoSemDesconto", 38, 3, {.nn = "501", .pago = "70.00"}, {}, "70.00", "0", "0", "0", 2},
+        // The line's value is the title's: the interest and discount come apart.
+        LiquidaBanco{"UnibancoExato",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50"},
+                     {{"pTipoCobranca", "1"}},
+                     "100.50",
+                     "0",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"UnibancoComJuros",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50", .juros = "1.20"},
+                     {{"pTipoCobranca", "1"}},
+                     "100.50",
+                     "1.20",
+                     "0",
+                     "0",
+                     3},
+        LiquidaBanco{"UnibancoComDesconto",
+                     11,
+                     16,
+                     {.nn = "501", .pago = "100.50", .desconto = "4.00"},
+                     {{"pTipoCobranca", "1"}},
+                     "96.50",
+                     "0",
+                     "4.00",
+                     "0",
+                     3},
+        LiquidaBanco{
+            "UnibancoNumeroLongo", 11, 16, {.nn = "501"}, {{"pTipoCobranca", "2"}}, "100.50", "0", "0", "0", 3, 1},
+        LiquidaBanco{"UnibancoEntradaConfirmada",
+                     11,
+                     16,
+                     {.nn = "501", .ocorrencia = "02"},
+                     {{"pTipoCobranca", "1"}},
+                     nullptr,
+                     "",
+                     "",
+                     "",
+                     1},
+        LiquidaBanco{"BanrisulExato", 23, 17, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        // Over the title: interest; the bank's tariff always comes with it.
+        LiquidaBanco{"BanrisulAcimaComTarifa",
+                     23,
+                     17,
+                     {.nn = "501", .pago = "102.00", .tarifa = "1.10"},
+                     {},
+                     "100.50",
+                     "1.50",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"BanrisulBaixa", 23, 17, {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", 1},
+        // A receivable of another bank's account is not this file's.
+        LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{
+            "BescComJuros", 9, 18, {.nn = "501", .pago = "100.50", .juros = "0.80"}, {}, "100.50", "0.80", "0", "0", 3},
+        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -480,7 +642,8 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   }
   const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
                          : c.banco == 237 ? ArquivoBradesco(titulos)
-                                          : ArquivoSicredi(titulos);
+                         : c.banco == 748 ? ArquivoSicredi(titulos)
+                                          : Arquivo400(c.layout, titulos);
   ASSERT_TRUE(Ler(Gravar(ret), {}, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
   EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
@@ -502,7 +665,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"00000000501P", "000000005028"},
                  71,
                  81},
-        IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56}),
+        IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56},
+        // The number and its check digit as the source keeps them; the return reads it without the digit.
+        IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
+        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
@@ -626,6 +792,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Ruim{"ContaDesconhecida", [] { return ArquivoItau({{.nn = "501"}}).replace("98765", "11111"); },
                            "agência 2020 e conta 11111"}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// The same refusals for every bank that reads by field positions.
+class ArquivoRuimLeiaute : public Retorno, public ::testing::WithParamInterface<Posicoes400> {};
+
+TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
+  const Posicoes400& p = GetParam();
+  const QByteArray valido = Arquivo400(p.layout, {{.nn = "501"}, {.nn = "502"}}, p.tipoCobranca[0] - '1');
+  QByteArray outroBanco = valido;
+  outroBanco.replace(76, 3, "999");
+  const struct {
+    const char* caso;
+    QByteArray arquivo;
+    const char* contem;
+  } casos[] = {
+      {"outro banco", outroBanco, "linha 1: Arquivo Inválido!"},
+      {"remessa", QByteArray(valido).replace(0, 2, "01"), "linha 1: Arquivo Inválido!"},
+      {"última truncada", valido.chopped(50), "linha 4: a linha tem"},
+      {"linha de 399", QByteArray(valido).remove(402 + 10, 1), "linha 2: a linha tem 399"},
+      {"valor não numérico", Trocar(valido, 3, p.pago + 6, "12A"), "linha 3: o campo"},
+  };
+  Receber("A", 1, 501, 1);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const RunResult r = Ler(Gravar(c.arquivo), {{"pTipoCobranca", p.tipoCobranca}}, nullptr, p.layout);
+    EXPECT_FALSE(r.semErros);
+    const QString texto = r.mensagem + FProcesso->TextoMensagens();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.contem))) << texto.toStdString();
+    EXPECT_EQ(Recebidas(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
+                         [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
 
 TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
   Receber("A", 1, 501, 1);
