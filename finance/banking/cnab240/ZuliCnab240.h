@@ -142,5 +142,6 @@ std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarHSBC240();
 
 }  // namespace zuli::cnab240

@@ -39,6 +39,8 @@ const Conta Contas[] = {
     {7, 1, 4092, 1111, "", "165735", "165735"},                    // SICOOB through Banco do Brasil
     {8, 1, 3582, 999, nullptr, "1", "1"},                          // without agreement
     {9, 1, 4092, 2222, "", nullptr, "1"},                          // without remittance agreement
+    {10, 399, 1234, 55555, "55555", " 7654321 ", "1"},             // HSBC, the agreement as typed
+    {11, 399, 1234, 55556, "55556", nullptr, "1"},                 // HSBC without remittance agreement
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -151,6 +153,8 @@ class Cnab240 : public test::BancoTeste {
         v._ABxaDevolucao = valor;
       else if (nome == "_AMulta")
         v._AMulta = valor;
+      else if (nome == "_ATipoCobranca")
+        v._ATipoCobranca = valor;
       else
         ADD_FAILURE() << nome.toStdString();
     }
@@ -252,6 +256,7 @@ const QStringList NossosCEF{"000000000000017", "140000000000000254"};
 const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
+const QStringList NossosHSBC{"12345678", "2345"};
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, Leiaute,
@@ -426,7 +431,52 @@ INSTANTIATE_TEST_SUITE_P(
               {7, 18,
                "000008"
                "00000000000045050"
-               "000000"}}}));
+               "000000"}}},
+        // HSBC, registered: the bank's number from the title's without its last three digits.
+        Caso{"cnab240/hsbc_registrada.rem",
+             "TZuliRemDestHSBC240",
+             10,
+             NossosHSBC,
+             {},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 1, "39900000"},
+              {0, 33, "COBCNAB00000076543210123400000000555550"},
+              {0, 158, "000041010"},
+              {1, 1, "39900011R0100010 2"},
+              {1, 41, "0000007654321012345000000055555"},
+              {1, 74, "ESCRITORIO MODELO DE CONTABILI           NAO RECEBER APOS O VENCIMENTO"},
+              {1, 192, "1501202416012024"},
+              {2, 1, "39900013"},
+              {2, 38, "12345-"},
+              {2, 118, "100000000000000000000030010022024"},
+              {2, 221, "300200009"},
+              {3, 74, "RUA DAS FLORES 10 SALA 1"},
+              {3, 129, "88010000FLORIANOPOLIS"},
+              {4, 66, "211022024000000000000200"},
+              {5, 38, "00002-"},
+              {6, 74, "RUA DAS FLORES SN SALA 1"},
+              {8, 18, "000008"},
+              {9, 18, "000001000010"}}},
+        // HSBC, unregistered: the first eleven characters; the fine as a rate, no interest, protest days.
+        Caso{"cnab240/hsbc_sem_registro.rem",
+             "TZuliRemDestHSBC240",
+             10,
+             NossosHSBC,
+             {{"_ATipoCobranca", "2"}, {"_AMulta", "1"}, {"_AJuro", "3"}, {"_AProtesto", "1"}, {"_AProtestoDias", "5"}},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{2, 38, "12345678   "},
+              {2, 118, "3000000000000000000000000"},
+              {2, 221, "105"},
+              {4, 66, "111022024000000000000002"},
+              {5, 38, "2345       "}}}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -479,6 +529,7 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
       {"interest not a number", "TZuliRemDestSICOOB240", 7, {{"_AJuro", "x"}}, {}, "Juro"},
       {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
+      {"HSBC without agreement", "TZuliRemDestHSBC240", 11, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"number too long",
        "TZuliRemDestCEF240",
        2,

@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -34,7 +34,11 @@ struct Titulo {
 
 // A return file as the bank sends it: header, batch header, T/U pairs, trailers.
 QStringList Registros(Banco b, const QList<Titulo>& titulos) {
-  const QString banco = b == BB || b == BB6 ? "001" : b == Santander ? "033" : b == Sicoob ? "756" : "104";
+  const QString banco = b == BB || b == BB6 ? "001"
+                        : b == Santander    ? "033"
+                        : b == Sicoob       ? "756"
+                        : b == HSBC         ? "399"
+                                            : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
   if (b == Sicob) h = Pos(h, 65, "45678901");
@@ -64,6 +68,9 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
+      case HSBC:
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000000055555"), 38, nn.rightJustified(11, u'0'));
+        break;
     }
     s = Pos(s, b == Santander ? 194 : 199, Cent(t.tarifa));
     QString u = Pos(QString(240, u' '), 1, banco + "00013");
@@ -81,8 +88,10 @@ QByteArray Bytes(const QStringList& r, const char* fim = "\r\n", bool ultimo = t
   return b;
 }
 
-int Layout(Banco b) { return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : 3; }
-int Conta(Banco b) { return b == BB || b == BB6 ? 9 : b == Santander ? 10 : b == Sicoob ? 7 : b == Sigcb ? 5 : 13; }
+int Layout(Banco b) { return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : b == HSBC ? 21 : 3; }
+int Conta(Banco b) {
+  return b == BB || b == BB6 ? 9 : b == Santander ? 10 : b == Sicoob ? 7 : b == Sigcb ? 5 : b == HSBC ? 21 : 13;
+}
 
 class Retorno240 : public Remessa {
  protected:
@@ -97,6 +106,8 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSANTANDER240", zuli::cnab240::CriarSantander240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSICOOB240", zuli::cnab240::CriarSicoob240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestHSBC240", zuli::cnab240::CriarHSBC240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -217,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
              QDate(2024, 2, 6)},
         // No discount invented: the rest stays open.
         Caso{"SicoobAbaixo", Sicoob, {.nn = "11", .pago = "95.50"}, {}, "95.50", "0", "0", "0", QDate(2024, 2, 6)},
-        Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr}),
+        Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr},
+        Caso{"HSBCExato", HSBC, {.nn = "11"}, {}, "100.50"},
+        Caso{"HSBCAcima", HSBC, {.nn = "11", .pago = "103.00"}, {}, "100.50", "2.50"},
+        Caso{"HSBCTarifa", HSBC, {.nn = "11", .tarifa = "0.95"}, {}, "100.50", "0", "0", "0.95"},
+        // The whole number: one that only ends as the title's settles nothing.
+        Caso{"HSBCNumeroInteiro", HSBC, {.nn = "100011"}, {}, nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -282,52 +298,102 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob"};
+  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob", "HSBC"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Recusas, ArquivoRuim240,
-    ::testing::Combine(
-        ::testing::Values(BB, Sigcb, Santander, Sicoob),
-        ::testing::Values(
-            Ruim{"OutroBanco",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[0] = Pos(r[0], 1, "237");
-                   return Bytes(r);
-                 },
-                 "linha 1: Arquivo Inválido!"},
-            Ruim{"Cnab400",
-                 [](Banco) { return Bytes({Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), QString(400, u' ')}); },
-                 "linha 1:"},
-            Ruim{"UltimoTruncado",
-                 [](Banco b) {
-                   QByteArray a = Bytes(Registros(b, Dois), "\r\n", false);
-                   a.chop(40);
-                   return a;
-                 },
-                 "linha 8:"},
-            Ruim{"RegistroCurto",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[3].chop(1);
-                   return Bytes(r);
-                 },
-                 "linha 4:"},
-            Ruim{"USemT",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r.removeAt(2);
-                   return Bytes(r);
-                 },
-                 "linha 3:"},
-            Ruim{"ValorNaoNumerico",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[5] = Pos(r[5], 80, "1A");
-                   return Bytes(r);
-                 },
-                 "linha 6:"})),
-    NomeRecusa);
+INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuim240,
+                         ::
+                             testing::
+                                 Combine(::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC), ::testing::Values(Ruim{"OutroBanco",
+                                                                                                                       [](
+                                                                                                                           Banco
+                                                                                                                               b) {
+                                                                                                                         QStringList
+                                                                                                                             r = Registros(
+                                                                                                                                 b,
+                                                                                                                                 Dois);
+                                                                                                                         r[0] = Pos(
+                                                                                                                             r[0],
+                                                                                                                             1,
+                                                                                                                             b == HSBC
+                                                                                                                                 ? "033"
+                                                                                                                                 : "237");
+                                                                                                                         return Bytes(
+                                                                                                                             r);
+                                                                                                                       },
+                                                                                                                       "linha 1: Arquivo Inválido!"},
+                                                                                                                  Ruim{
+                                                                                                                      "Cnab400",
+                                                                                                                      [](Banco) {
+                                                                                                                        return Bytes(
+                                                                                                                            {Pos(QString(
+                                                                                                                                     400,
+                                                                                                                                     u' '),
+                                                                                                                                 1,
+                                                                                                                                 "02RETORNO01COBRANCA"),
+                                                                                                                             QString(
+                                                                                                                                 400,
+                                                                                                                                 u' ')});
+                                                                                                                      },
+                                                                                                                      "linha 1:"},
+                                                                                                                  Ruim{"UltimoTruncado",
+                                                                                                                       [](Banco
+                                                                                                                              b) {
+                                                                                                                         QByteArray a = Bytes(
+                                                                                                                             Registros(
+                                                                                                                                 b,
+                                                                                                                                 Dois),
+                                                                                                                             "\r\n",
+                                                                                                                             false);
+                                                                                                                         a.chop(
+                                                                                                                             40);
+                                                                                                                         return a;
+                                                                                                                       },
+                                                                                                                       "linha 8:"},
+                                                                                                                  Ruim{
+                                                                                                                      "RegistroCurto",
+                                                                                                                      [](Banco
+                                                                                                                             b) {
+                                                                                                                        QStringList
+                                                                                                                            r = Registros(
+                                                                                                                                b,
+                                                                                                                                Dois);
+                                                                                                                        r[3].chop(
+                                                                                                                            1);
+                                                                                                                        return Bytes(
+                                                                                                                            r);
+                                                                                                                      },
+                                                                                                                      "linha 4:"},
+                                                                                                                  Ruim{
+                                                                                                                      "USemT",
+                                                                                                                      [](Banco
+                                                                                                                             b) {
+                                                                                                                        QStringList
+                                                                                                                            r = Registros(
+                                                                                                                                b,
+                                                                                                                                Dois);
+                                                                                                                        r.removeAt(
+                                                                                                                            2);
+                                                                                                                        return Bytes(
+                                                                                                                            r);
+                                                                                                                      },
+                                                                                                                      "linha 3:"},
+                                                                                                                  Ruim{
+                                                                                                                      "ValorNaoNumerico",
+                                                                                                                      [](Banco
+                                                                                                                             b) {
+                                                                                                                        QStringList
+                                                                                                                            r = Registros(
+                                                                                                                                b,
+                                                                                                                                Dois);
+                                                                                                                        r[5] = Pos(
+                                                                                                                            r[5],
+                                                                                                                            80,
+                                                                                                                            "1A");
+                                                                                                                        return Bytes(
+                                                                                                                            r);
+                                                                                                                      },
+                                                                                                                      "linha 6:"})),
+                         NomeRecusa);
 
 }  // namespace
