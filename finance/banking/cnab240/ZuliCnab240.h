@@ -143,5 +143,6 @@ std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
 std::unique_ptr<remessa::TnDestinoRem> CriarHSBC240();
+std::unique_ptr<remessa::TnDestinoRem> CriarCECRED240();
 
 }  // namespace zuli::cnab240

@@ -132,7 +132,10 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         .Txt(v._AJuro, 1)
         .Zeros(8)
         // "3" is exemption: no interest at all.
-        .Valor(juro == 1 ? JuroDiario(valor, taxa) : juro == 3 ? Decimal() : taxa, 15, "Juros de Mora")
+        .Valor(juro == 1   ? JuroDiario(valor, taxa)
+               : juro == 3 ? Decimal()
+                           : taxa,
+               15, "Juros de Mora")
         .Fixo(QStringLiteral("0"))
         .Data(e.DataDe("DataVctoCR"))
         .Zeros(45)

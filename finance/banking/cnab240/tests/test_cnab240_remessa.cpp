@@ -41,6 +41,8 @@ const Conta Contas[] = {
     {9, 1, 4092, 2222, "", nullptr, "1"},                          // without remittance agreement
     {10, 399, 1234, 55555, "55555", " 7654321 ", "1"},             // HSBC, the agreement as typed
     {11, 399, 1234, 55556, "55556", nullptr, "1"},                 // HSBC without remittance agreement
+    {12, 85, 101, 222, "222", "12345678", "1"},                    // AILOS
+    {13, 85, 101, 223, nullptr, "12345678", "1"},                  // AILOS without agreement
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -153,6 +155,8 @@ class Cnab240 : public test::BancoTeste {
         v._ABxaDevolucao = valor;
       else if (nome == "_AMulta")
         v._AMulta = valor;
+      else if (nome == "_ABxaDevolucaoDias")
+        v._ABxaDevolucaoDias = valor;
       else if (nome == "_ATipoCobranca")
         v._ATipoCobranca = valor;
       else
@@ -257,6 +261,7 @@ const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
 const QStringList NossosHSBC{"12345678", "2345"};
+const QStringList NossosAILOS{"00000002220000000011", "0000000222-000000029"};
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, Leiaute,
@@ -476,7 +481,55 @@ INSTANTIATE_TEST_SUITE_P(
               {2, 118, "3000000000000000000000000"},
               {2, 221, "105"},
               {4, 66, "111022024000000000000002"},
-              {5, 38, "2345       "}}}));
+              {5, 38, "2345       "}}},
+        // AILOS with a fine: P, Q and R; the monthly rate as it stands, due + 1.
+        Caso{"cnab240/ailos_multa.rem",
+             "TZuliRemDestCECRED240",
+             12,
+             NossosAILOS,
+             {{"_ACarteira", "1"}, {"_AJuro", "2"}},
+             0,
+             0,
+             false,
+             10,
+             true,
+             {{0, 1, "08500000"},
+              {0, 33, "12345678            001015000000000222"},
+              {0, 158, "00004108700000"},
+              {1, 1, "08500011R01  045 2"},
+              {1, 34, "12345678            001015000000000222"},
+              {1, 184, "000000411601202400000000"},
+              {2, 38, "0000000222000000001111122"},
+              {2, 118, "211022024000000000000300"},
+              {2, 221, "3002   09"},
+              {4, 66, "211022024000000000000200"},
+              {4, 231, "2"},
+              {5, 38, "0000000222000000029 "},
+              {8, 18, "000008"},
+              {9, 18, "000001000010000000"}}},
+        // AILOS without a fine: no R; the bank numbers the titles; exempt interest writes zeros.
+        Caso{"cnab240/ailos_sem_multa.rem",
+             "TZuliRemDestCECRED240",
+             12,
+             NossosAILOS,
+             {{"_ACarteira", "1"},
+              {"_AMulta", "0"},
+              {"_AEmissaoBoleto", "3"},
+              {"_AJuro", "3"},
+              {"_ABxaDevolucao", "1"},
+              {"_ABxaDevolucaoDias", "30"}},
+             0,
+             0,
+             false,
+             8,
+             true,
+             {{2, 38, "00000000000000000   1113"},
+              {2, 118, "311022024000000000000000"},
+              {2, 224, "103009"},
+              {3, 14, "Q"},
+              {4, 14, "P"},
+              {6, 18, "000006"},
+              {7, 18, "000001000008"}}}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -530,6 +583,13 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
       {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
       {"HSBC without agreement", "TZuliRemDestHSBC240", 11, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
+      {"AILOS without agreement",
+       "TZuliRemDestCECRED240",
+       13,
+       {{"_ACarteira", "1"}},
+       {},
+       Vdconsts::text("ZuliSRemessaConvenio")},
+      {"AILOS wallet too long", "TZuliRemDestCECRED240", 12, {{"_ACarteira", "17"}}, {}, "Carteira"},
       {"number too long",
        "TZuliRemDestCEF240",
        2,

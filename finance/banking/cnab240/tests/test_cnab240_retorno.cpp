@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -38,6 +38,7 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
                         : b == Santander    ? "033"
                         : b == Sicoob       ? "756"
                         : b == HSBC         ? "399"
+                        : b == Ailos        ? "085"
                                             : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
@@ -68,6 +69,9 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
+      case Ailos:
+        s = Pos(s, 38, "12345678" + nn.rightJustified(12, u'0'));
+        break;
       case HSBC:
         s = Pos(Pos(Pos(s, 18, "01234"), 24, "000000055555"), 38, nn.rightJustified(11, u'0'));
         break;
@@ -88,9 +92,17 @@ QByteArray Bytes(const QStringList& r, const char* fim = "\r\n", bool ultimo = t
   return b;
 }
 
-int Layout(Banco b) { return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : b == HSBC ? 21 : 3; }
+int Layout(Banco b) {
+  return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : b == HSBC ? 21 : b == Ailos ? 31 : 3;
+}
 int Conta(Banco b) {
-  return b == BB || b == BB6 ? 9 : b == Santander ? 10 : b == Sicoob ? 7 : b == Sigcb ? 5 : b == HSBC ? 21 : 13;
+  return b == BB || b == BB6 ? 9
+         : b == Santander    ? 10
+         : b == Sicoob       ? 7
+         : b == Sigcb        ? 5
+         : b == HSBC         ? 21
+         : b == Ailos        ? 8
+                             : 13;
 }
 
 class Retorno240 : public Remessa {
@@ -108,6 +120,8 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSICOOB240", zuli::cnab240::CriarSicoob240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestHSBC240", zuli::cnab240::CriarHSBC240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestCECRED240", zuli::cnab240::CriarCECRED240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -233,7 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"HSBCAcima", HSBC, {.nn = "11", .pago = "103.00"}, {}, "100.50", "2.50"},
         Caso{"HSBCTarifa", HSBC, {.nn = "11", .tarifa = "0.95"}, {}, "100.50", "0", "0", "0.95"},
         // The whole number: one that only ends as the title's settles nothing.
-        Caso{"HSBCNumeroInteiro", HSBC, {.nn = "100011"}, {}, nullptr}),
+        Caso{"HSBCNumeroInteiro", HSBC, {.nn = "100011"}, {}, nullptr},
+        Caso{"AilosExato", Ailos, {.nn = "11"}, {}, "100.50"},
+        Caso{"AilosAcima", Ailos, {.nn = "11", .pago = "105.00", .juros = "1.00"}, {}, "100.50", "4.50"},
+        // Below the title's value the one rule records no interest, whatever U 18-32 says.
+        Caso{"AilosAbaixo", Ailos, {.nn = "11", .pago = "90.00", .juros = "1.00"}, {}, "90.00"},
+        Caso{"AilosMovimento28", Ailos, {.nn = "11", .movimento = "28"}, {}, "100.50"},
+        Caso{"AilosMovimento77", Ailos, {.nn = "11", .movimento = "77"}, {}, "100.50"},
+        Caso{"AilosMovimento02", Ailos, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"AilosTarifa", Ailos, {.nn = "11", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -298,102 +320,53 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob", "HSBC"};
+  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob", "HSBC", "Ailos"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
-INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuim240,
-                         ::
-                             testing::
-                                 Combine(::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC), ::testing::Values(Ruim{"OutroBanco",
-                                                                                                                       [](
-                                                                                                                           Banco
-                                                                                                                               b) {
-                                                                                                                         QStringList
-                                                                                                                             r = Registros(
-                                                                                                                                 b,
-                                                                                                                                 Dois);
-                                                                                                                         r[0] = Pos(
-                                                                                                                             r[0],
-                                                                                                                             1,
-                                                                                                                             b == HSBC
-                                                                                                                                 ? "033"
-                                                                                                                                 : "237");
-                                                                                                                         return Bytes(
-                                                                                                                             r);
-                                                                                                                       },
-                                                                                                                       "linha 1: Arquivo Inválido!"},
-                                                                                                                  Ruim{
-                                                                                                                      "Cnab400",
-                                                                                                                      [](Banco) {
-                                                                                                                        return Bytes(
-                                                                                                                            {Pos(QString(
-                                                                                                                                     400,
-                                                                                                                                     u' '),
-                                                                                                                                 1,
-                                                                                                                                 "02RETORNO01COBRANCA"),
-                                                                                                                             QString(
-                                                                                                                                 400,
-                                                                                                                                 u' ')});
-                                                                                                                      },
-                                                                                                                      "linha 1:"},
-                                                                                                                  Ruim{"UltimoTruncado",
-                                                                                                                       [](Banco
-                                                                                                                              b) {
-                                                                                                                         QByteArray a = Bytes(
-                                                                                                                             Registros(
-                                                                                                                                 b,
-                                                                                                                                 Dois),
-                                                                                                                             "\r\n",
-                                                                                                                             false);
-                                                                                                                         a.chop(
-                                                                                                                             40);
-                                                                                                                         return a;
-                                                                                                                       },
-                                                                                                                       "linha 8:"},
-                                                                                                                  Ruim{
-                                                                                                                      "RegistroCurto",
-                                                                                                                      [](Banco
-                                                                                                                             b) {
-                                                                                                                        QStringList
-                                                                                                                            r = Registros(
-                                                                                                                                b,
-                                                                                                                                Dois);
-                                                                                                                        r[3].chop(
-                                                                                                                            1);
-                                                                                                                        return Bytes(
-                                                                                                                            r);
-                                                                                                                      },
-                                                                                                                      "linha 4:"},
-                                                                                                                  Ruim{
-                                                                                                                      "USemT",
-                                                                                                                      [](Banco
-                                                                                                                             b) {
-                                                                                                                        QStringList
-                                                                                                                            r = Registros(
-                                                                                                                                b,
-                                                                                                                                Dois);
-                                                                                                                        r.removeAt(
-                                                                                                                            2);
-                                                                                                                        return Bytes(
-                                                                                                                            r);
-                                                                                                                      },
-                                                                                                                      "linha 3:"},
-                                                                                                                  Ruim{
-                                                                                                                      "ValorNaoNumerico",
-                                                                                                                      [](Banco
-                                                                                                                             b) {
-                                                                                                                        QStringList
-                                                                                                                            r = Registros(
-                                                                                                                                b,
-                                                                                                                                Dois);
-                                                                                                                        r[5] = Pos(
-                                                                                                                            r[5],
-                                                                                                                            80,
-                                                                                                                            "1A");
-                                                                                                                        return Bytes(
-                                                                                                                            r);
-                                                                                                                      },
-                                                                                                                      "linha 6:"})),
-                         NomeRecusa);
+INSTANTIATE_TEST_SUITE_P(
+    Recusas, ArquivoRuim240,
+    ::testing::Combine(
+        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos),
+        ::testing::Values(Ruim{"OutroBanco",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[0] = Pos(r[0], 1, b == HSBC ? "033" : "237");
+                                 return Bytes(r);
+                               },
+                               "linha 1: Arquivo Inválido!"},
+                          Ruim{"Cnab400",
+                               [](Banco) {
+                                 return Bytes({Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), QString(400, u' ')});
+                               },
+                               "linha 1:"},
+                          Ruim{"UltimoTruncado",
+                               [](Banco b) {
+                                 QByteArray a = Bytes(Registros(b, Dois), "\r\n", false);
+                                 a.chop(40);
+                                 return a;
+                               },
+                               "linha 8:"},
+                          Ruim{"RegistroCurto",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[3].chop(1);
+                                 return Bytes(r);
+                               },
+                               "linha 4:"},
+                          Ruim{"USemT",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r.removeAt(2);
+                                 return Bytes(r);
+                               },
+                               "linha 3:"},
+                          Ruim{"ValorNaoNumerico",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[5] = Pos(r[5], 80, "1A");
+                                 return Bytes(r);
+                               },
+                               "linha 6:"})),
+    NomeRecusa);
 
 }  // namespace
