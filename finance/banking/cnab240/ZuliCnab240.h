@@ -144,5 +144,6 @@ std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
 std::unique_ptr<remessa::TnDestinoRem> CriarHSBC240();
 std::unique_ptr<remessa::TnDestinoRem> CriarCECRED240();
+std::unique_ptr<remessa::TnDestinoRem> CriarUnicred240();
 
 }  // namespace zuli::cnab240

@@ -43,6 +43,7 @@ const Conta Contas[] = {
     {11, 399, 1234, 55556, "55556", nullptr, "1"},                 // HSBC without remittance agreement
     {12, 85, 101, 222, "222", "12345678", "1"},                    // AILOS
     {13, 85, 101, 223, nullptr, "12345678", "1"},                  // AILOS without agreement
+    {14, 136, 77, 9988, "9988", "9988", "12.345-6"},               // Unicred
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -194,6 +195,7 @@ struct Caso {
   int registros;     // records written
   bool quebraFinal;  // CR LF after the last record
   QList<Posicao> posicoes;
+  const char* ocorrencia = "01";  // IdentificacaoOcorrencia
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
 
@@ -209,6 +211,7 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   d->VariacaoCarteira = c.variacao;
   d->DiaCobrancaMulta = 2;
   d->Sigcb = c.sigcb;
+  d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
   Titulos(*d, c.conta, c.nossos);
   const QString caminho = FPasta.filePath(QStringLiteral("remessa.rem"));
   d->Gravar(Valores(caminho, c.extras));
@@ -261,6 +264,7 @@ const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
 const QStringList NossosHSBC{"12345678", "2345"};
+const QStringList NossosUnicred{"0000000011-3", "29"};
 const QStringList NossosAILOS{"00000002220000000011", "0000000222-000000029"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -529,7 +533,37 @@ INSTANTIATE_TEST_SUITE_P(
               {3, 14, "Q"},
               {4, 14, "P"},
               {6, 18, "000006"},
-              {7, 18, "000001000008"}}}));
+              {7, 18, "000001000008"}}},
+        // Unicred: bank 136, the occurrence at 16-17 of every segment, the CPF form, the next number in the batch.
+        Caso{"cnab240/unicred_06.rem",
+             "TZuliRemDestUnicred240",
+             14,
+             NossosUnicred,
+             {{"_AProtesto", "2"}, {"_AProtestoDias", "7"}},
+             0,
+             0,
+             false,
+             10,
+             true,
+             {{0, 1, "13600000         211222333000181"},
+              {0, 53, "00077500000000123456ESCRITORIO MODELO DE CONTABILIUNICRED DO BRASIL"},
+              {0, 158, "000041085     000"},
+              {1, 1, "13600011R01  044 2011222333000181"},
+              {1, 54, "00077500000000123456"},
+              {1, 184, "0000004215012024        00"},
+              {2, 1, "1360001300001P 060007750000000099883000000000113        21    NF-1"},
+              {2, 118, "1        000000000000030"},
+              {2, 221, "207    09"},
+              {3, 14, "Q 061123456789000009JOSE ACAO & FILHOS"},
+              {3, 129, "88010000  FLORIANOPOLISSC"},
+              {4, 14, "R 06"},
+              {4, 66, "2        000000000000200"},
+              {5, 38, "00000000029"},
+              {8, 1,
+               "13600015         000008000002"
+               "00000000000040050"},
+              {9, 18, "000001000010000001"}},
+             "06"}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -590,6 +624,7 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
        {},
        Vdconsts::text("ZuliSRemessaConvenio")},
       {"AILOS wallet too long", "TZuliRemDestCECRED240", 12, {{"_ACarteira", "17"}}, {}, "Carteira"},
+      {"Unicred without occurrence", "TZuliRemDestUnicred240", 14, {}, {}, "Identificação da Ocorrência"},
       {"number too long",
        "TZuliRemDestCEF240",
        2,

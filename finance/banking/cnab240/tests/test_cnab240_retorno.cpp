@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -39,6 +39,7 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
                         : b == Sicoob       ? "756"
                         : b == HSBC         ? "399"
                         : b == Ailos        ? "085"
+                        : b == Unicred      ? "136"
                                             : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
@@ -69,6 +70,9 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
+      case Unicred:
+        s = Pos(s, 39, nn.rightJustified(19, u'0'));
+        break;
       case Ailos:
         s = Pos(s, 38, "12345678" + nn.rightJustified(12, u'0'));
         break;
@@ -92,17 +96,46 @@ QByteArray Bytes(const QStringList& r, const char* fim = "\r\n", bool ultimo = t
   return b;
 }
 
+// The return layout and the cash account of each bank's fixture.
 int Layout(Banco b) {
-  return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : b == HSBC ? 21 : b == Ailos ? 31 : 3;
+  switch (b) {
+    case BB:
+    case BB6:
+      return 1;
+    case Santander:
+      return 17;
+    case Sicoob:
+      return 33;
+    case HSBC:
+      return 21;
+    case Ailos:
+      return 31;
+    case Unicred:
+      return 50;
+    default:
+      return 3;
+  }
 }
 int Conta(Banco b) {
-  return b == BB || b == BB6 ? 9
-         : b == Santander    ? 10
-         : b == Sicoob       ? 7
-         : b == Sigcb        ? 5
-         : b == HSBC         ? 21
-         : b == Ailos        ? 8
-                             : 13;
+  switch (b) {
+    case BB:
+    case BB6:
+      return 9;
+    case Santander:
+      return 10;
+    case Sicoob:
+      return 7;
+    case Sigcb:
+      return 5;
+    case HSBC:
+      return 21;
+    case Ailos:
+      return 8;
+    case Unicred:
+      return 6;
+    default:
+      return 13;
+  }
 }
 
 class Retorno240 : public Remessa {
@@ -122,6 +155,8 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestHSBC240", zuli::cnab240::CriarHSBC240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestCECRED240", zuli::cnab240::CriarCECRED240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestUnicred240", zuli::cnab240::CriarUnicred240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -255,7 +290,20 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"AilosMovimento28", Ailos, {.nn = "11", .movimento = "28"}, {}, "100.50"},
         Caso{"AilosMovimento77", Ailos, {.nn = "11", .movimento = "77"}, {}, "100.50"},
         Caso{"AilosMovimento02", Ailos, {.nn = "11", .movimento = "02"}, {}, nullptr},
-        Caso{"AilosTarifa", Ailos, {.nn = "11", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10"}),
+        Caso{"AilosTarifa", Ailos, {.nn = "11", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10"},
+        Caso{"UnicredExato", Unicred, {.nn = "11"}, {}, "100.50"},
+        Caso{"UnicredMovimento09", Unicred, {.nn = "11", .movimento = "09", .pago = "101.50"}, {}, "100.50", "1.00"},
+        Caso{"UnicredMovimento02", Unicred, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"UnicredMovimento17", Unicred, {.nn = "11", .movimento = "17"}, {}, nullptr},
+        Caso{"UnicredTarifaImportada",
+             Unicred,
+             {.nn = "11", .tarifa = "0.80"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
+             "0.80"},
+        Caso{"UnicredTarifaIgnorada", Unicred, {.nn = "11", .tarifa = "0.80"}, {{"pImportarTarifa", "0"}}, "100.50"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -320,13 +368,14 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob", "HSBC", "Ailos"};
+  static const char* const bancos[] = {"BB",     "BB6",  "Sigcb", "Sicob",  "Santander",
+                                       "Sicoob", "HSBC", "Ailos", "Unicred"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
 INSTANTIATE_TEST_SUITE_P(
     Recusas, ArquivoRuim240,
     ::testing::Combine(
-        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos),
+        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred),
         ::testing::Values(Ruim{"OutroBanco",
                                [](Banco b) {
                                  QStringList r = Registros(b, Dois);
