@@ -68,6 +68,13 @@ QString Registro::Texto(int tamanho) const {
 
 QString Limpar(const QString& texto) { return Nutil::LimparAcentuacao(texto).toUpper(); }
 
+QString Palavras(const QString& texto, int n) {
+  QString r;
+  for (const QString& parte : Nutil::LimparAcentuacao(texto).split(u' ', Qt::SkipEmptyParts))
+    r += Nutil::LimparStrToAlphaNumeric(parte, QString(), false, QString()) + u' ';
+  return r.toUpper().left(n).leftJustified(n, u' ');
+}
+
 QString EnderecoPagador(const QString& lograd, const QString& endereco, qint64 numero, const QString& complemento) {
   return lograd + u' ' + endereco.trimmed() + u' ' +
          (numero == 0 ? QStringLiteral("SN ") : QString::number(numero) + u' ') + complemento;

@@ -62,6 +62,8 @@ class Registro {
 
 // Accents removed and upper case.
 QString Limpar(const QString& texto);
+// Accents removed, each word reduced to its letters and digits, upper case, cut and filled to n.
+QString Palavras(const QString& texto, int n);
 // The payer's address the 240 layouts write: street type, street, number
 // ("SN" when none) and complement.
 QString EnderecoPagador(const QString& lograd, const QString& endereco, qint64 numero, const QString& complemento);
@@ -145,5 +147,6 @@ std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
 std::unique_ptr<remessa::TnDestinoRem> CriarHSBC240();
 std::unique_ptr<remessa::TnDestinoRem> CriarCECRED240();
 std::unique_ptr<remessa::TnDestinoRem> CriarUnicred240();
+std::unique_ptr<remessa::TnDestinoRem> CriarBANCOOB240();
 
 }  // namespace zuli::cnab240

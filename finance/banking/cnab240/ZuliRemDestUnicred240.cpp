@@ -121,7 +121,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
         .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
         .Fixo(QStringLiteral("0"))
         .Num(v._AEmissaoBoleto.trimmed() == QLatin1String("3") ? QStringLiteral("0")
-                                                                : e.Texto("NossoNumero").remove(u'-'),
+                                                               : e.Texto("NossoNumero").remove(u'-'),
              11, "Nosso Número")
         .Brancos(8)
         .Fixo(QStringLiteral("21"))
@@ -135,7 +135,10 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
         .Txt(v._AJuro, 1)
         .Brancos(8)
         // "3" is exemption: no interest at all.
-        .Valor(juro == 1 ? JuroDiario(valor, taxa) : juro == 3 ? Decimal() : taxa, 15, "Juros de Mora")
+        .Valor(juro == 1   ? JuroDiario(valor, taxa)
+               : juro == 3 ? Decimal()
+                           : taxa,
+               15, "Juros de Mora")
         .Brancos(79)
         .Txt(v._AProtesto, 1)
         .Num(protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")

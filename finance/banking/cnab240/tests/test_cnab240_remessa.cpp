@@ -44,6 +44,8 @@ const Conta Contas[] = {
     {12, 85, 101, 222, "222", "12345678", "1"},                    // AILOS
     {13, 85, 101, 223, nullptr, "12345678", "1"},                  // AILOS without agreement
     {14, 136, 77, 9988, "9988", "9988", "12.345-6"},               // Unicred
+    {15, 756, 4092, 1111, "165735", "", "1"},                      // BANCOOB
+    {16, 756, 4092, 1112, nullptr, "", "1"},                       // BANCOOB without agreement
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -196,6 +198,7 @@ struct Caso {
   bool quebraFinal;  // CR LF after the last record
   QList<Posicao> posicoes;
   const char* ocorrencia = "01";  // IdentificacaoOcorrencia
+  int layout = 0, negativacao = 0, diasNegativacao = 0;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
 
@@ -212,6 +215,9 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   d->DiaCobrancaMulta = 2;
   d->Sigcb = c.sigcb;
   d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
+  d->Layout = c.layout;
+  d->FormaNegativacao = c.negativacao;
+  d->NumeroDiasNegativacaoAutomatica = c.diasNegativacao;
   Titulos(*d, c.conta, c.nossos);
   const QString caminho = FPasta.filePath(QStringLiteral("remessa.rem"));
   d->Gravar(Valores(caminho, c.extras));
@@ -265,6 +271,7 @@ const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
 const QStringList NossosHSBC{"12345678", "2345"};
 const QStringList NossosUnicred{"0000000011-3", "29"};
+const QStringList NossosBANCOOB{"1234-5", "77"};
 const QStringList NossosAILOS{"00000002220000000011", "0000000222-000000029"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -563,7 +570,57 @@ INSTANTIATE_TEST_SUITE_P(
                "13600015         000008000002"
                "00000000000040050"},
               {9, 18, "000001000010000001"}},
-             "06"}));
+             "06"},
+        // BANCOOB 26: P, Q, R and S for every title, the "0" included; protest "1" whatever was chosen.
+        Caso{"cnab240/bancoob_26.rem",
+             "TZuliRemDestBANCOOB240",
+             15,
+             NossosBANCOOB,
+             {{"_ACarteira", "1"}},
+             0,
+             0,
+             false,
+             16,
+             true,
+             {{0, 1, "75600000         211222333000181"},
+              {0, 53, "04092500000000111130ESCRITORIO"},
+              {0, 103, "SICOOB                        "},
+              {0, 144, "1601202409301500000108100000"},
+              {1, 1, "75600011R01  040 2011222333000181"},
+              {1, 184, "0000004116012024"},
+              {2, 38, "000001234501014     10 22NF-1"},
+              {2, 118, "112022024000000000000030"},
+              {2, 221, "1000   09"},
+              {3, 34, "JOSE ACAO  FILHOS"},
+              {3, 129, "88010000FLORIANOPOLIS"},
+              {4, 66, "212022024000000000000200"},
+              {5, 14, "S 013"},
+              {6, 38, "000000000001014"},
+              {14, 18,
+               "000014000003"
+               "00000000000045050"},
+              {15, 18, "000001000016000000"}},
+             "01",
+             26},
+        // BANCOOB 29 with automatic listing after 30 days; the bank numbers the titles; exempt interest.
+        Caso{"cnab240/bancoob_29_negativacao.rem",
+             "TZuliRemDestBANCOOB240",
+             15,
+             NossosBANCOOB,
+             {{"_ACarteira", "1"}, {"_AEmissaoBoleto", "3"}, {"_AJuro", "3"}, {"_AMulta", "0"}},
+             0,
+             0,
+             false,
+             16,
+             true,
+             {{2, 38, "                    10 11"},
+              {2, 118, "000000000000000000000000"},
+              {2, 221, "830"},
+              {4, 66, "000000000000000000000000 "}},
+             "01",
+             29,
+             2,
+             30}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -624,6 +681,12 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
        {},
        Vdconsts::text("ZuliSRemessaConvenio")},
       {"AILOS wallet too long", "TZuliRemDestCECRED240", 12, {{"_ACarteira", "17"}}, {}, "Carteira"},
+      {"BANCOOB without agreement",
+       "TZuliRemDestBANCOOB240",
+       16,
+       {{"_ACarteira", "1"}},
+       {},
+       Vdconsts::text("ZuliSRemessaConvenio")},
       {"Unicred without occurrence", "TZuliRemDestUnicred240", 14, {}, {}, "Identificação da Ocorrência"},
       {"number too long",
        "TZuliRemDestCEF240",

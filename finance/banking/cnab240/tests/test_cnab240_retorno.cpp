@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -40,6 +40,7 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
                         : b == HSBC         ? "399"
                         : b == Ailos        ? "085"
                         : b == Unicred      ? "136"
+                        : b == Bancoob      ? "756"
                                             : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
@@ -69,6 +70,9 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
         break;
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
+        break;
+      case Bancoob:
+        s = Pos(s, 38, nn.rightJustified(10, u'0') + "01014");
         break;
       case Unicred:
         s = Pos(s, 39, nn.rightJustified(19, u'0'));
@@ -112,6 +116,8 @@ int Layout(Banco b) {
       return 31;
     case Unicred:
       return 50;
+    case Bancoob:
+      return 26;
     default:
       return 3;
   }
@@ -133,6 +139,8 @@ int Conta(Banco b) {
       return 8;
     case Unicred:
       return 6;
+    case Bancoob:
+      return 7;
     default:
       return 13;
   }
@@ -157,6 +165,8 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestCECRED240", zuli::cnab240::CriarCECRED240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestUnicred240", zuli::cnab240::CriarUnicred240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestBANCOOB240", zuli::cnab240::CriarBANCOOB240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -303,7 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
              "0",
              "0",
              "0.80"},
-        Caso{"UnicredTarifaIgnorada", Unicred, {.nn = "11", .tarifa = "0.80"}, {{"pImportarTarifa", "0"}}, "100.50"}),
+        Caso{"UnicredTarifaIgnorada", Unicred, {.nn = "11", .tarifa = "0.80"}, {{"pImportarTarifa", "0"}}, "100.50"},
+        Caso{"BancoobExato", Bancoob, {.nn = "11"}, {}, "100.50"},
+        // The amount paid of U 78-92: 105.50 with 5.00 of interest on a 100.50 title.
+        Caso{"BancoobJurosDeU", Bancoob, {.nn = "11", .pago = "105.50", .juros = "5.00"}, {}, "100.50", "5.00"},
+        Caso{"BancoobTarifa", Bancoob, {.nn = "11", .tarifa = "1.30"}, {}, "100.50", "0", "0", "1.30"},
+        // A confirmation settles nothing; a number that only ends as the title's neither.
+        Caso{"BancoobMovimento02", Bancoob, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"BancoobNumeroInteiro", Bancoob, {.nn = "1000011"}, {}, nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -368,14 +385,14 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB",     "BB6",  "Sigcb", "Sicob",  "Santander",
-                                       "Sicoob", "HSBC", "Ailos", "Unicred"};
+  static const char* const bancos[] = {"BB",     "BB6",  "Sigcb", "Sicob",   "Santander",
+                                       "Sicoob", "HSBC", "Ailos", "Unicred", "Bancoob"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
 INSTANTIATE_TEST_SUITE_P(
     Recusas, ArquivoRuim240,
     ::testing::Combine(
-        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred),
+        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob),
         ::testing::Values(Ruim{"OutroBanco",
                                [](Banco b) {
                                  QStringList r = Registros(b, Dois);
