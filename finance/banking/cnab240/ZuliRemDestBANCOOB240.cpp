@@ -134,10 +134,10 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
     p.Fixo(QStringLiteral("0"))
         .Zeros(8 + 45)
         .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Fixo(Negativacao()    ? QStringLiteral("8")
-              : Layout == 29   ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
-                               : QStringLiteral("1"))
-        .Num(Negativacao()                      ? QString::number(NumeroDiasNegativacaoAutomatica)
+        .Fixo(Negativacao()  ? QStringLiteral("8")
+              : Layout == 29 ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
+                             : QStringLiteral("1"))
+        .Num(Negativacao()                    ? QString::number(NumeroDiasNegativacaoAutomatica)
              : protesto == 1 || protesto == 2 ? v._AProtestoDias
                                               : QStringLiteral("0"),
              2, "Dias para Protesto")

@@ -15,18 +15,6 @@ using zuli::remessa::ValoresGravar;
 
 namespace {
 
-// A CPF as its first nine digits, "0000" and its two check digits; anything else its digits in 15.
-QString Inscricao(const QString& tipo, const QString& numero) {
-  QString d;
-  for (const QChar c : numero)
-    if (c.isDigit()) d += c;
-  if (tipo.trimmed() == QLatin1String("1") && d.size() <= 11) {
-    d = d.rightJustified(11, u'0');
-    return d.left(9) + QStringLiteral("0000") + d.mid(9, 2);
-  }
-  return d;
-}
-
 class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
   // T 39-57 within the accounts of either code; only "06" and "09" settle.
@@ -91,7 +79,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
     Registro r(QStringLiteral("Header do lote"));
     r.Fixo(QStringLiteral("13600011R01  044 "))
         .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Num(Inscricao(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
+        .Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
         .Brancos(20)
         .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
         .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
@@ -149,7 +137,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
     Registro q = Segmento(e, u'Q', titulo);
     q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Num(Inscricao(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), 15, "Inscrição do Pagador")
+        .Num(InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), 15, "Inscrição do Pagador")
         .Limpo(e.Texto("RazaoSocialCliente"), 40)
         .Limpo(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
                                e.Texto("ComplEnderCliente"))

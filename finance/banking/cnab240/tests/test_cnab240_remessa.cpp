@@ -46,6 +46,7 @@ const Conta Contas[] = {
     {14, 136, 77, 9988, "9988", "9988", "12.345-6"},               // Unicred
     {15, 756, 4092, 1111, "165735", "", "1"},                      // BANCOOB
     {16, 756, 4092, 1112, nullptr, "", "1"},                       // BANCOOB without agreement
+    {17, 275, 1234, 5555, "", "ABC123", "1"},                      // Real under its other code
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -272,6 +273,7 @@ const QStringList NossosSICOOB{"000000011", "12345"};
 const QStringList NossosHSBC{"12345678", "2345"};
 const QStringList NossosUnicred{"0000000011-3", "29"};
 const QStringList NossosBANCOOB{"1234-5", "77"};
+const QStringList NossosReal{"11", "29"};
 const QStringList NossosAILOS{"00000002220000000011", "0000000222-000000029"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -620,7 +622,35 @@ INSTANTIATE_TEST_SUITE_P(
              "01",
              29,
              2,
-             30}));
+             30},
+        // Real through bank 275: "356" in every record, the names right-aligned, the CPF's long form,
+        // the agreement padded to its width.
+        Caso{"cnab240/real_275.rem",
+             "TZuliRemDestREAL240",
+             17,
+             NossosReal,
+             {},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 1, "35600000         211222333000181"},
+              {0, 33, "01234000000005555   012345000000005555"},
+              {0, 73, "ESCRITORIO MODELO DE CONTABILI                     BANCO 275"},
+              {0, 158, "00004104000000"},
+              {1, 1, "35600011R01  040 2011222333000181"},
+              {1, 74, "ESCRITORIO MODELO DE CONTABILI           NAO RECEBER APOS O VENCIMENTO"},
+              {2, 1, "3560001300001P 0101234 00000000555500"},
+              {2, 51, "0000011000"},
+              {2, 118, "110022024000000000000030"},
+              {2, 196, "                     NF-13000   09ABC123     "},
+              {3, 18, "1123456789000009"},
+              {3, 129, "88010000  FLORIANOPOLISSC"},
+              {4, 66, "200000000000000000000200"},
+              {5, 1, "356"},
+              {8, 1, "35600015         000008"},
+              {9, 1, "35699999         000001000010"}}}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;

@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob, Real };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -41,6 +41,7 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
                         : b == Ailos        ? "085"
                         : b == Unicred      ? "136"
                         : b == Bancoob      ? "756"
+                        : b == Real         ? "275"
                                             : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
@@ -70,6 +71,9 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
         break;
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
+        break;
+      case Real:
+        s = Pos(s, 45, nn.rightJustified(13, u'0'));
         break;
       case Bancoob:
         s = Pos(s, 38, nn.rightJustified(10, u'0') + "01014");
@@ -118,6 +122,8 @@ int Layout(Banco b) {
       return 50;
     case Bancoob:
       return 26;
+    case Real:
+      return 5;
     default:
       return 3;
   }
@@ -141,6 +147,8 @@ int Conta(Banco b) {
       return 6;
     case Bancoob:
       return 7;
+    case Real:
+      return 22;
     default:
       return 13;
   }
@@ -167,6 +175,8 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestUnicred240", zuli::cnab240::CriarUnicred240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestBANCOOB240", zuli::cnab240::CriarBANCOOB240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestREAL240", zuli::cnab240::CriarREAL240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -320,7 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"BancoobTarifa", Bancoob, {.nn = "11", .tarifa = "1.30"}, {}, "100.50", "0", "0", "1.30"},
         // A confirmation settles nothing; a number that only ends as the title's neither.
         Caso{"BancoobMovimento02", Bancoob, {.nn = "11", .movimento = "02"}, {}, nullptr},
-        Caso{"BancoobNumeroInteiro", Bancoob, {.nn = "1000011"}, {}, nullptr}),
+        Caso{"BancoobNumeroInteiro", Bancoob, {.nn = "1000011"}, {}, nullptr},
+        // Real: a "275" header, no fee, the credit date of U 146-153.
+        Caso{"RealExato", Real, {.nn = "11", .tarifa = "2.00"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 6)},
+        Caso{"RealAcima",
+             Real,
+             {.nn = "11", .pago = "102.00", .juros = "9.00"},
+             {},
+             "100.50",
+             "1.50",
+             "0",
+             "0",
+             QDate(2024, 2, 6)},
+        Caso{"RealDataBaixa", Real, {.nn = "11"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", Baixa},
+        Caso{"RealNaoLocalizado", Real, {.nn = "77"}, {}, nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -385,14 +408,14 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB",     "BB6",  "Sigcb", "Sicob",   "Santander",
-                                       "Sicoob", "HSBC", "Ailos", "Unicred", "Bancoob"};
+  static const char* const bancos[] = {"BB",   "BB6",   "Sigcb",   "Sicob",   "Santander", "Sicoob",
+                                       "HSBC", "Ailos", "Unicred", "Bancoob", "Real"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
 INSTANTIATE_TEST_SUITE_P(
     Recusas, ArquivoRuim240,
     ::testing::Combine(
-        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob),
+        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob, Real),
         ::testing::Values(Ruim{"OutroBanco",
                                [](Banco b) {
                                  QStringList r = Registros(b, Dois);
