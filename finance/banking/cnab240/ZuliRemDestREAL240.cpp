@@ -111,7 +111,10 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         .Txt(v._AJuro, 1)
         .Data(e.DataDe("DataVctoCR"))
         // "3" is exemption: no interest at all.
-        .Valor(juro == 1 ? JuroDiario(valor, taxa) : juro == 3 ? Decimal() : taxa, 15, "Juros de Mora")
+        .Valor(juro == 1   ? JuroDiario(valor, taxa)
+               : juro == 3 ? Decimal()
+                           : taxa,
+               15, "Juros de Mora")
         .Fixo(QStringLiteral("0"))
         .Zeros(53)
         .TxtDireita(e.Texto("NumeroDctoCR"), 25)
