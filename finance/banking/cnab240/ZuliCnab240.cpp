@@ -68,6 +68,24 @@ QString Registro::Texto(int tamanho) const {
 
 QString Limpar(const QString& texto) { return Nutil::LimparAcentuacao(texto).toUpper(); }
 
+QString Palavras(const QString& texto, int n) {
+  QString r;
+  for (const QString& parte : Nutil::LimparAcentuacao(texto).split(u' ', Qt::SkipEmptyParts))
+    r += Nutil::LimparStrToAlphaNumeric(parte, QString(), false, QString()) + u' ';
+  return r.toUpper().left(n).leftJustified(n, u' ');
+}
+
+QString InscricaoComCpf(const QString& tipo, const QString& numero) {
+  QString d;
+  for (const QChar c : numero)
+    if (c.isDigit()) d += c;
+  if (tipo.trimmed() == QLatin1String("1") && d.size() <= 11) {
+    d = d.rightJustified(11, u'0');
+    return d.left(9) + QStringLiteral("0000") + d.mid(9, 2);
+  }
+  return d;
+}
+
 QString EnderecoPagador(const QString& lograd, const QString& endereco, qint64 numero, const QString& complemento) {
   return lograd + u' ' + endereco.trimmed() + u' ' +
          (numero == 0 ? QStringLiteral("SN ") : QString::number(numero) + u' ') + complemento;

@@ -62,6 +62,11 @@ class Registro {
 
 // Accents removed and upper case.
 QString Limpar(const QString& texto);
+// Accents removed, each word reduced to its letters and digits, upper case, cut and filled to n.
+QString Palavras(const QString& texto, int n);
+// A registration number of type 1 (a CPF) as its nine digits, "0000" and its
+// two check digits; of any other type its digits.
+QString InscricaoComCpf(const QString& tipo, const QString& numero);
 // The payer's address the 240 layouts write: street type, street, number
 // ("SN" when none) and complement.
 QString EnderecoPagador(const QString& lograd, const QString& endereco, qint64 numero, const QString& complemento);
@@ -142,5 +147,10 @@ std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoobBB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarHSBC240();
+std::unique_ptr<remessa::TnDestinoRem> CriarCECRED240();
+std::unique_ptr<remessa::TnDestinoRem> CriarUnicred240();
+std::unique_ptr<remessa::TnDestinoRem> CriarBANCOOB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarREAL240();
 
 }  // namespace zuli::cnab240

@@ -13,5 +13,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCnab240ContaNaoConfigurada",
      "Verifique se o Banco: %s / Agência: %s / Conta: %s do arquivo estão configurados em Cadastros/Conta Caixa. Os "
      "retornos com esses dados foram ignorados."},
+    {"ZuliSCnab240Ocorrencia",
+     "O parâmetro Identificação da Ocorrência deve ser 01, 02, 06, 09, 18 ou 19 (informado: \"%s\")."},
     {"ZuliSCnab240ContaSemCaixa", "Conta do arquivo sem Conta Caixa (Banco %s / Agência %s / Conta %s)."},
 };

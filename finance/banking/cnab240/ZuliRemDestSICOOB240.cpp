@@ -15,14 +15,6 @@ using zuli::remessa::ValoresGravar;
 
 namespace {
 
-// Accents removed, each word reduced to its letters and digits, upper case, cut and filled.
-QString Palavras(const QString& texto, int n) {
-  QString r;
-  for (const QString& parte : Nutil::LimparAcentuacao(texto).split(u' ', Qt::SkipEmptyParts))
-    r += Nutil::LimparStrToAlphaNumeric(parte, QString(), false, QString()) + u' ';
-  return r.toUpper().left(n).leftJustified(n, u' ');
-}
-
 class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
   // The bank's fee of T 199-213 is always taken.

@@ -76,7 +76,8 @@ LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {
     titulo.desconto = Valor(r, 33, 47, n, QStringLiteral("Desconto"));
     if (leiaute.jurosU) titulo.juros = Valor(r, 18, 32, n, QStringLiteral("Juros/Multa/Encargos"));
     if (leiaute.outrosU) titulo.juros += Valor(r, 108, 122, n, QStringLiteral("Outros Créditos"));
-    titulo.tarifa = Valor(t, leiaute.tarifaDe, leiaute.tarifaDe + 14, linhaT, QStringLiteral("Tarifa"));
+    if (leiaute.tarifaDe > 0)
+      titulo.tarifa = Valor(t, leiaute.tarifaDe, leiaute.tarifaDe + 14, linhaT, QStringLiteral("Tarifa"));
     titulo.dataPagamento = DataRetorno(r, leiaute.dataDe);
     if (!leiaute.liquidacoes.contains(titulo.ocorrencia)) {
       titulo.liquidacao = false;

@@ -22,7 +22,7 @@ struct LeiauteRetorno {
   std::function<void(const QString& cabecalho)> cabecalho;
   // The title number of a T, as digits; refuses (EArquivoRetorno) a bad one.
   std::function<QString(const QString& t, int linha)> nossoNumero;
-  int tarifaDe = 199;    // T, 15 digits
+  int tarifaDe = 199;    // T, 15 digits; 0 when the bank sends none
   bool jurosU = true;    // U 18-32, the interest and fine the payer paid
   bool outrosU = false;  // U 108-122, further charges (SICOOB)
   int dataDe = 138;      // U, "ddmmyyyy"

@@ -39,6 +39,14 @@ const Conta Contas[] = {
     {7, 1, 4092, 1111, "", "165735", "165735"},                    // SICOOB through Banco do Brasil
     {8, 1, 3582, 999, nullptr, "1", "1"},                          // without agreement
     {9, 1, 4092, 2222, "", nullptr, "1"},                          // without remittance agreement
+    {10, 399, 1234, 55555, "55555", " 7654321 ", "1"},             // HSBC, the agreement as typed
+    {11, 399, 1234, 55556, "55556", nullptr, "1"},                 // HSBC without remittance agreement
+    {12, 85, 101, 222, "222", "12345678", "1"},                    // AILOS
+    {13, 85, 101, 223, nullptr, "12345678", "1"},                  // AILOS without agreement
+    {14, 136, 77, 9988, "9988", "9988", "12.345-6"},               // Unicred
+    {15, 756, 4092, 1111, "165735", "", "1"},                      // BANCOOB
+    {16, 756, 4092, 1112, nullptr, "", "1"},                       // BANCOOB without agreement
+    {17, 275, 1234, 5555, "", "ABC123", "1"},                      // Real under its other code
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -151,6 +159,10 @@ class Cnab240 : public test::BancoTeste {
         v._ABxaDevolucao = valor;
       else if (nome == "_AMulta")
         v._AMulta = valor;
+      else if (nome == "_ABxaDevolucaoDias")
+        v._ABxaDevolucaoDias = valor;
+      else if (nome == "_ATipoCobranca")
+        v._ATipoCobranca = valor;
       else
         ADD_FAILURE() << nome.toStdString();
     }
@@ -186,6 +198,8 @@ struct Caso {
   int registros;     // records written
   bool quebraFinal;  // CR LF after the last record
   QList<Posicao> posicoes;
+  const char* ocorrencia = "01";  // IdentificacaoOcorrencia
+  int layout = 0, negativacao = 0, diasNegativacao = 0;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
 
@@ -201,6 +215,10 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   d->VariacaoCarteira = c.variacao;
   d->DiaCobrancaMulta = 2;
   d->Sigcb = c.sigcb;
+  d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
+  d->Layout = c.layout;
+  d->FormaNegativacao = c.negativacao;
+  d->NumeroDiasNegativacaoAutomatica = c.diasNegativacao;
   Titulos(*d, c.conta, c.nossos);
   const QString caminho = FPasta.filePath(QStringLiteral("remessa.rem"));
   d->Gravar(Valores(caminho, c.extras));
@@ -252,6 +270,11 @@ const QStringList NossosCEF{"000000000000017", "140000000000000254"};
 const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
+const QStringList NossosHSBC{"12345678", "2345"};
+const QStringList NossosUnicred{"0000000011-3", "29"};
+const QStringList NossosBANCOOB{"1234-5", "77"};
+const QStringList NossosReal{"11", "29"};
+const QStringList NossosAILOS{"00000002220000000011", "0000000222-000000029"};
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, Leiaute,
@@ -426,7 +449,208 @@ INSTANTIATE_TEST_SUITE_P(
               {7, 18,
                "000008"
                "00000000000045050"
-               "000000"}}}));
+               "000000"}}},
+        // HSBC, registered: the bank's number from the title's without its last three digits.
+        Caso{"cnab240/hsbc_registrada.rem",
+             "TZuliRemDestHSBC240",
+             10,
+             NossosHSBC,
+             {},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 1, "39900000"},
+              {0, 33, "COBCNAB00000076543210123400000000555550"},
+              {0, 158, "000041010"},
+              {1, 1, "39900011R0100010 2"},
+              {1, 41, "0000007654321012345000000055555"},
+              {1, 74, "ESCRITORIO MODELO DE CONTABILI           NAO RECEBER APOS O VENCIMENTO"},
+              {1, 192, "1501202416012024"},
+              {2, 1, "39900013"},
+              {2, 38, "12345-"},
+              {2, 118, "100000000000000000000030010022024"},
+              {2, 221, "300200009"},
+              {3, 74, "RUA DAS FLORES 10 SALA 1"},
+              {3, 129, "88010000FLORIANOPOLIS"},
+              {4, 66, "211022024000000000000200"},
+              {5, 38, "00002-"},
+              {6, 74, "RUA DAS FLORES SN SALA 1"},
+              {8, 18, "000008"},
+              {9, 18, "000001000010"}}},
+        // HSBC, unregistered: the first eleven characters; the fine as a rate, no interest, protest days.
+        Caso{"cnab240/hsbc_sem_registro.rem",
+             "TZuliRemDestHSBC240",
+             10,
+             NossosHSBC,
+             {{"_ATipoCobranca", "2"}, {"_AMulta", "1"}, {"_AJuro", "3"}, {"_AProtesto", "1"}, {"_AProtestoDias", "5"}},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{2, 38, "12345678   "},
+              {2, 118, "3000000000000000000000000"},
+              {2, 221, "105"},
+              {4, 66, "111022024000000000000002"},
+              {5, 38, "2345       "}}},
+        // AILOS with a fine: P, Q and R; the monthly rate as it stands, due + 1.
+        Caso{"cnab240/ailos_multa.rem",
+             "TZuliRemDestCECRED240",
+             12,
+             NossosAILOS,
+             {{"_ACarteira", "1"}, {"_AJuro", "2"}},
+             0,
+             0,
+             false,
+             10,
+             true,
+             {{0, 1, "08500000"},
+              {0, 33, "12345678            001015000000000222"},
+              {0, 158, "00004108700000"},
+              {1, 1, "08500011R01  045 2"},
+              {1, 34, "12345678            001015000000000222"},
+              {1, 184, "000000411601202400000000"},
+              {2, 38, "0000000222000000001111122"},
+              {2, 118, "211022024000000000000300"},
+              {2, 221, "3002   09"},
+              {4, 66, "211022024000000000000200"},
+              {4, 231, "2"},
+              {5, 38, "0000000222000000029 "},
+              {8, 18, "000008"},
+              {9, 18, "000001000010000000"}}},
+        // AILOS without a fine: no R; the bank numbers the titles; exempt interest writes zeros.
+        Caso{"cnab240/ailos_sem_multa.rem",
+             "TZuliRemDestCECRED240",
+             12,
+             NossosAILOS,
+             {{"_ACarteira", "1"},
+              {"_AMulta", "0"},
+              {"_AEmissaoBoleto", "3"},
+              {"_AJuro", "3"},
+              {"_ABxaDevolucao", "1"},
+              {"_ABxaDevolucaoDias", "30"}},
+             0,
+             0,
+             false,
+             8,
+             true,
+             {{2, 38, "00000000000000000   1113"},
+              {2, 118, "311022024000000000000000"},
+              {2, 224, "103009"},
+              {3, 14, "Q"},
+              {4, 14, "P"},
+              {6, 18, "000006"},
+              {7, 18, "000001000008"}}},
+        // Unicred: bank 136, the occurrence at 16-17 of every segment, the CPF form, the next number in the batch.
+        Caso{"cnab240/unicred_06.rem",
+             "TZuliRemDestUnicred240",
+             14,
+             NossosUnicred,
+             {{"_AProtesto", "2"}, {"_AProtestoDias", "7"}},
+             0,
+             0,
+             false,
+             10,
+             true,
+             {{0, 1, "13600000         211222333000181"},
+              {0, 53, "00077500000000123456ESCRITORIO MODELO DE CONTABILIUNICRED DO BRASIL"},
+              {0, 158, "000041085     000"},
+              {1, 1, "13600011R01  044 2011222333000181"},
+              {1, 54, "00077500000000123456"},
+              {1, 184, "0000004215012024        00"},
+              {2, 1, "1360001300001P 060007750000000099883000000000113        21    NF-1"},
+              {2, 118, "1        000000000000030"},
+              {2, 221, "207    09"},
+              {3, 14, "Q 061123456789000009JOSE ACAO & FILHOS"},
+              {3, 129, "88010000  FLORIANOPOLISSC"},
+              {4, 14, "R 06"},
+              {4, 66, "2        000000000000200"},
+              {5, 38, "00000000029"},
+              {8, 1,
+               "13600015         000008000002"
+               "00000000000040050"},
+              {9, 18, "000001000010000001"}},
+             "06"},
+        // BANCOOB 26: P, Q, R and S for every title, the "0" included; protest "1" whatever was chosen.
+        Caso{"cnab240/bancoob_26.rem",
+             "TZuliRemDestBANCOOB240",
+             15,
+             NossosBANCOOB,
+             {{"_ACarteira", "1"}},
+             0,
+             0,
+             false,
+             16,
+             true,
+             {{0, 1, "75600000         211222333000181"},
+              {0, 53, "04092500000000111130ESCRITORIO"},
+              {0, 103, "SICOOB                        "},
+              {0, 144, "1601202409301500000108100000"},
+              {1, 1, "75600011R01  040 2011222333000181"},
+              {1, 184, "0000004116012024"},
+              {2, 38, "000001234501014     10 22NF-1"},
+              {2, 118, "112022024000000000000030"},
+              {2, 221, "1000   09"},
+              {3, 34, "JOSE ACAO  FILHOS"},
+              {3, 129, "88010000FLORIANOPOLIS"},
+              {4, 66, "212022024000000000000200"},
+              {5, 14, "S 013"},
+              {6, 38, "000000000001014"},
+              {14, 18,
+               "000014000003"
+               "00000000000045050"},
+              {15, 18, "000001000016000000"}},
+             "01",
+             26},
+        // BANCOOB 29 with automatic listing after 30 days; the bank numbers the titles; exempt interest.
+        Caso{"cnab240/bancoob_29_negativacao.rem",
+             "TZuliRemDestBANCOOB240",
+             15,
+             NossosBANCOOB,
+             {{"_ACarteira", "1"}, {"_AEmissaoBoleto", "3"}, {"_AJuro", "3"}, {"_AMulta", "0"}},
+             0,
+             0,
+             false,
+             16,
+             true,
+             {{2, 38, "                    10 11"},
+              {2, 118, "000000000000000000000000"},
+              {2, 221, "830"},
+              {4, 66, "000000000000000000000000 "}},
+             "01",
+             29,
+             2,
+             30},
+        // Real through bank 275: "356" in every record, the names right-aligned, the CPF's long form,
+        // the agreement padded to its width.
+        Caso{"cnab240/real_275.rem",
+             "TZuliRemDestREAL240",
+             17,
+             NossosReal,
+             {},
+             0,
+             0,
+             false,
+             10,
+             false,
+             {{0, 1, "35600000         211222333000181"},
+              {0, 33, "01234000000005555   012345000000005555"},
+              {0, 73, "ESCRITORIO MODELO DE CONTABILI                     BANCO 275"},
+              {0, 158, "00004104000000"},
+              {1, 1, "35600011R01  040 2011222333000181"},
+              {1, 74, "ESCRITORIO MODELO DE CONTABILI           NAO RECEBER APOS O VENCIMENTO"},
+              {2, 1, "3560001300001P 0101234 00000000555500"},
+              {2, 51, "0000011000"},
+              {2, 118, "110022024000000000000030"},
+              {2, 196, "                     NF-13000   09ABC123     "},
+              {3, 18, "1123456789000009"},
+              {3, 129, "88010000  FLORIANOPOLISSC"},
+              {4, 66, "200000000000000000000200"},
+              {5, 1, "356"},
+              {8, 1, "35600015         000008"},
+              {9, 1, "35699999         000001000010"}}}));
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -479,6 +703,21 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
       {"interest not a number", "TZuliRemDestSICOOB240", 7, {{"_AJuro", "x"}}, {}, "Juro"},
       {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
+      {"HSBC without agreement", "TZuliRemDestHSBC240", 11, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
+      {"AILOS without agreement",
+       "TZuliRemDestCECRED240",
+       13,
+       {{"_ACarteira", "1"}},
+       {},
+       Vdconsts::text("ZuliSRemessaConvenio")},
+      {"AILOS wallet too long", "TZuliRemDestCECRED240", 12, {{"_ACarteira", "17"}}, {}, "Carteira"},
+      {"BANCOOB without agreement",
+       "TZuliRemDestBANCOOB240",
+       16,
+       {{"_ACarteira", "1"}},
+       {},
+       Vdconsts::text("ZuliSRemessaConvenio")},
+      {"Unicred without occurrence", "TZuliRemDestUnicred240", 14, {}, {}, "Identificação da Ocorrência"},
       {"number too long",
        "TZuliRemDestCEF240",
        2,

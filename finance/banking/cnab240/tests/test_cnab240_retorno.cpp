@@ -20,7 +20,7 @@ Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 QString Cent(const char* v) { return QString::number((D(v) * Decimal(100)).toInt64()).rightJustified(15, u'0'); }
 
-enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob };
+enum Banco { BB, BB6, Sigcb, Sicob, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob, Real };
 
 struct Titulo {
   const char* nn;  // the receivable's number
@@ -34,7 +34,15 @@ struct Titulo {
 
 // A return file as the bank sends it: header, batch header, T/U pairs, trailers.
 QStringList Registros(Banco b, const QList<Titulo>& titulos) {
-  const QString banco = b == BB || b == BB6 ? "001" : b == Santander ? "033" : b == Sicoob ? "756" : "104";
+  const QString banco = b == BB || b == BB6 ? "001"
+                        : b == Santander    ? "033"
+                        : b == Sicoob       ? "756"
+                        : b == HSBC         ? "399"
+                        : b == Ailos        ? "085"
+                        : b == Unicred      ? "136"
+                        : b == Bancoob      ? "756"
+                        : b == Real         ? "275"
+                                            : "104";
   QString h = Pos(QString(240, u' '), 1, banco + "00000");
   if (b == Sigcb) h = Pos(h, 65, "00000000");
   if (b == Sicob) h = Pos(h, 65, "45678901");
@@ -64,6 +72,21 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
+      case Real:
+        s = Pos(s, 45, nn.rightJustified(13, u'0'));
+        break;
+      case Bancoob:
+        s = Pos(s, 38, nn.rightJustified(10, u'0') + "01014");
+        break;
+      case Unicred:
+        s = Pos(s, 39, nn.rightJustified(19, u'0'));
+        break;
+      case Ailos:
+        s = Pos(s, 38, "12345678" + nn.rightJustified(12, u'0'));
+        break;
+      case HSBC:
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000000055555"), 38, nn.rightJustified(11, u'0'));
+        break;
     }
     s = Pos(s, b == Santander ? 194 : 199, Cent(t.tarifa));
     QString u = Pos(QString(240, u' '), 1, banco + "00013");
@@ -81,8 +104,55 @@ QByteArray Bytes(const QStringList& r, const char* fim = "\r\n", bool ultimo = t
   return b;
 }
 
-int Layout(Banco b) { return b == BB || b == BB6 ? 1 : b == Santander ? 17 : b == Sicoob ? 33 : 3; }
-int Conta(Banco b) { return b == BB || b == BB6 ? 9 : b == Santander ? 10 : b == Sicoob ? 7 : b == Sigcb ? 5 : 13; }
+// The return layout and the cash account of each bank's fixture.
+int Layout(Banco b) {
+  switch (b) {
+    case BB:
+    case BB6:
+      return 1;
+    case Santander:
+      return 17;
+    case Sicoob:
+      return 33;
+    case HSBC:
+      return 21;
+    case Ailos:
+      return 31;
+    case Unicred:
+      return 50;
+    case Bancoob:
+      return 26;
+    case Real:
+      return 5;
+    default:
+      return 3;
+  }
+}
+int Conta(Banco b) {
+  switch (b) {
+    case BB:
+    case BB6:
+      return 9;
+    case Santander:
+      return 10;
+    case Sicoob:
+      return 7;
+    case Sigcb:
+      return 5;
+    case HSBC:
+      return 21;
+    case Ailos:
+      return 8;
+    case Unicred:
+      return 6;
+    case Bancoob:
+      return 7;
+    case Real:
+      return 22;
+    default:
+      return 13;
+  }
+}
 
 class Retorno240 : public Remessa {
  protected:
@@ -97,6 +167,16 @@ class Retorno240 : public Remessa {
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSANTANDER240", zuli::cnab240::CriarSantander240));
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestSICOOB240", zuli::cnab240::CriarSicoob240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestHSBC240", zuli::cnab240::CriarHSBC240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestCECRED240", zuli::cnab240::CriarCECRED240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestUnicred240", zuli::cnab240::CriarUnicred240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestBANCOOB240", zuli::cnab240::CriarBANCOOB240));
+    reais.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestREAL240", zuli::cnab240::CriarREAL240));
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -217,7 +297,53 @@ INSTANTIATE_TEST_SUITE_P(
              QDate(2024, 2, 6)},
         // No discount invented: the rest stays open.
         Caso{"SicoobAbaixo", Sicoob, {.nn = "11", .pago = "95.50"}, {}, "95.50", "0", "0", "0", QDate(2024, 2, 6)},
-        Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr}),
+        Caso{"SicoobMovimento09", Sicoob, {.nn = "11", .movimento = "09"}, {}, nullptr},
+        Caso{"HSBCExato", HSBC, {.nn = "11"}, {}, "100.50"},
+        Caso{"HSBCAcima", HSBC, {.nn = "11", .pago = "103.00"}, {}, "100.50", "2.50"},
+        Caso{"HSBCTarifa", HSBC, {.nn = "11", .tarifa = "0.95"}, {}, "100.50", "0", "0", "0.95"},
+        // The whole number: one that only ends as the title's settles nothing.
+        Caso{"HSBCNumeroInteiro", HSBC, {.nn = "100011"}, {}, nullptr},
+        Caso{"AilosExato", Ailos, {.nn = "11"}, {}, "100.50"},
+        Caso{"AilosAcima", Ailos, {.nn = "11", .pago = "105.00", .juros = "1.00"}, {}, "100.50", "4.50"},
+        // Below the title's value the one rule records no interest, whatever U 18-32 says.
+        Caso{"AilosAbaixo", Ailos, {.nn = "11", .pago = "90.00", .juros = "1.00"}, {}, "90.00"},
+        Caso{"AilosMovimento28", Ailos, {.nn = "11", .movimento = "28"}, {}, "100.50"},
+        Caso{"AilosMovimento77", Ailos, {.nn = "11", .movimento = "77"}, {}, "100.50"},
+        Caso{"AilosMovimento02", Ailos, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"AilosTarifa", Ailos, {.nn = "11", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10"},
+        Caso{"UnicredExato", Unicred, {.nn = "11"}, {}, "100.50"},
+        Caso{"UnicredMovimento09", Unicred, {.nn = "11", .movimento = "09", .pago = "101.50"}, {}, "100.50", "1.00"},
+        Caso{"UnicredMovimento02", Unicred, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"UnicredMovimento17", Unicred, {.nn = "11", .movimento = "17"}, {}, nullptr},
+        Caso{"UnicredTarifaImportada",
+             Unicred,
+             {.nn = "11", .tarifa = "0.80"},
+             {{"pImportarTarifa", "1"}},
+             "100.50",
+             "0",
+             "0",
+             "0.80"},
+        Caso{"UnicredTarifaIgnorada", Unicred, {.nn = "11", .tarifa = "0.80"}, {{"pImportarTarifa", "0"}}, "100.50"},
+        Caso{"BancoobExato", Bancoob, {.nn = "11"}, {}, "100.50"},
+        // The amount paid of U 78-92: 105.50 with 5.00 of interest on a 100.50 title.
+        Caso{"BancoobJurosDeU", Bancoob, {.nn = "11", .pago = "105.50", .juros = "5.00"}, {}, "100.50", "5.00"},
+        Caso{"BancoobTarifa", Bancoob, {.nn = "11", .tarifa = "1.30"}, {}, "100.50", "0", "0", "1.30"},
+        // A confirmation settles nothing; a number that only ends as the title's neither.
+        Caso{"BancoobMovimento02", Bancoob, {.nn = "11", .movimento = "02"}, {}, nullptr},
+        Caso{"BancoobNumeroInteiro", Bancoob, {.nn = "1000011"}, {}, nullptr},
+        // Real: a "275" header, no fee, the credit date of U 146-153.
+        Caso{"RealExato", Real, {.nn = "11", .tarifa = "2.00"}, {}, "100.50", "0", "0", "0", QDate(2024, 2, 6)},
+        Caso{"RealAcima",
+             Real,
+             {.nn = "11", .pago = "102.00", .juros = "9.00"},
+             {},
+             "100.50",
+             "1.50",
+             "0",
+             "0",
+             QDate(2024, 2, 6)},
+        Caso{"RealDataBaixa", Real, {.nn = "11"}, {{"pDataBaixa", "20/02/2024"}}, "100.50", "0", "0", "0", Baixa},
+        Caso{"RealNaoLocalizado", Real, {.nn = "77"}, {}, nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
@@ -282,52 +408,54 @@ TEST_P(ArquivoRuim240, RefusedWholeNamingTheRecord) {
 
 const QList<Titulo> Dois{{.nn = "11"}, {.nn = "29"}};
 std::string NomeRecusa(const ::testing::TestParamInfo<std::tuple<Banco, Ruim>>& i) {
-  static const char* const bancos[] = {"BB", "BB6", "Sigcb", "Sicob", "Santander", "Sicoob"};
+  static const char* const bancos[] = {"BB",   "BB6",   "Sigcb",   "Sicob",   "Santander", "Sicoob",
+                                       "HSBC", "Ailos", "Unicred", "Bancoob", "Real"};
   return std::string(bancos[std::get<0>(i.param)]) + std::get<1>(i.param).nome;
 }
 INSTANTIATE_TEST_SUITE_P(
     Recusas, ArquivoRuim240,
     ::testing::Combine(
-        ::testing::Values(BB, Sigcb, Santander, Sicoob),
-        ::testing::Values(
-            Ruim{"OutroBanco",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[0] = Pos(r[0], 1, "237");
-                   return Bytes(r);
-                 },
-                 "linha 1: Arquivo Inválido!"},
-            Ruim{"Cnab400",
-                 [](Banco) { return Bytes({Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), QString(400, u' ')}); },
-                 "linha 1:"},
-            Ruim{"UltimoTruncado",
-                 [](Banco b) {
-                   QByteArray a = Bytes(Registros(b, Dois), "\r\n", false);
-                   a.chop(40);
-                   return a;
-                 },
-                 "linha 8:"},
-            Ruim{"RegistroCurto",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[3].chop(1);
-                   return Bytes(r);
-                 },
-                 "linha 4:"},
-            Ruim{"USemT",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r.removeAt(2);
-                   return Bytes(r);
-                 },
-                 "linha 3:"},
-            Ruim{"ValorNaoNumerico",
-                 [](Banco b) {
-                   QStringList r = Registros(b, Dois);
-                   r[5] = Pos(r[5], 80, "1A");
-                   return Bytes(r);
-                 },
-                 "linha 6:"})),
+        ::testing::Values(BB, Sigcb, Santander, Sicoob, HSBC, Ailos, Unicred, Bancoob, Real),
+        ::testing::Values(Ruim{"OutroBanco",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[0] = Pos(r[0], 1, b == HSBC ? "033" : "237");
+                                 return Bytes(r);
+                               },
+                               "linha 1: Arquivo Inválido!"},
+                          Ruim{"Cnab400",
+                               [](Banco) {
+                                 return Bytes({Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), QString(400, u' ')});
+                               },
+                               "linha 1:"},
+                          Ruim{"UltimoTruncado",
+                               [](Banco b) {
+                                 QByteArray a = Bytes(Registros(b, Dois), "\r\n", false);
+                                 a.chop(40);
+                                 return a;
+                               },
+                               "linha 8:"},
+                          Ruim{"RegistroCurto",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[3].chop(1);
+                                 return Bytes(r);
+                               },
+                               "linha 4:"},
+                          Ruim{"USemT",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r.removeAt(2);
+                                 return Bytes(r);
+                               },
+                               "linha 3:"},
+                          Ruim{"ValorNaoNumerico",
+                               [](Banco b) {
+                                 QStringList r = Registros(b, Dois);
+                                 r[5] = Pos(r[5], 80, "1A");
+                                 return Bytes(r);
+                               },
+                               "linha 6:"})),
     NomeRecusa);
 
 }  // namespace
