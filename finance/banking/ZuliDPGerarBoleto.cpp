@@ -103,12 +103,18 @@ void TZuliDPGerarBoleto::DeclararParametros(TnpqPowerParam& params) {
        .caption = "Número Inicial Nota",
        .kind = TnTipoParam::ntpInteiro,
        .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal", .caption = "Número Final Nota", .kind = TnTipoParam::ntpInteiro, .dictionary = "NUMERONS"});
+  add({.alias = "pNotaFinal",
+       .caption = "Número Final Nota",
+       .kind = TnTipoParam::ntpInteiro,
+       .dictionary = "NUMERONS"});
   add({.alias = "pNumeroDctoInicial",
        .caption = "Número Inicial Documento",
        .dictionary = "NUMERODCTOCR",
        .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal", .caption = "Número Final Documento", .dictionary = "NUMERODCTOCR", .maxLength = 15});
+  add({.alias = "pNumeroDctoFinal",
+       .caption = "Número Final Documento",
+       .dictionary = "NUMERODCTOCR",
+       .maxLength = 15});
   // 0 stands for "no number" on a receivable: every title would get it.
   add({.alias = "pNossoNumero",
        .caption = "Primeiro Nosso Número",
@@ -116,7 +122,10 @@ void TZuliDPGerarBoleto::DeclararParametros(TnpqPowerParam& params) {
        .required = true,
        .rangeMin = 1,
        .rangeMax = qint64(9999999999LL)});
-  add({.alias = "pProtesto", .caption = "Protestar em (dias)", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0,
+  add({.alias = "pProtesto",
+       .caption = "Protestar em (dias)",
+       .kind = TnTipoParam::ntpInteiro,
+       .rangeMin = 0,
        .rangeMax = 99});
   add({.alias = "pOrdem",
        .caption = "Ordenar",
