@@ -51,11 +51,8 @@ void TZuliDPExcluirBoletos::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 30,
                    .list = "Documento=1;Número da Nota=2",
                    .defaultValue = "1"});
-  params.AddParam({.alias = "pNumeroDcto",
-                   .caption = "Documento",
-                   .position = 40,
-                   .dictionary = "NUMERODCTOCR",
-                   .maxLength = 20});
+  params.AddParam(
+      {.alias = "pNumeroDcto", .caption = "Documento", .position = 40, .dictionary = "NUMERODCTOCR", .maxLength = 20});
   params.AddParam({.alias = "pSerieNS", .caption = "Série", .position = 50, .dictionary = "SERIENS", .maxLength = 4});
   params.AddParam({.alias = "pNumeroNSInicial",
                    .caption = "Número Nota Inicial",
@@ -117,8 +114,7 @@ void TZuliDPExcluirBoletos::DataModuleCreate() {
   // Every row was loaded unmarked: a marked one is a change.
   LinhaDestacada = [this](int linha) {
     const Dataset& ds = nClientDataSet;
-    return ds.active() && linha >= 0 && linha < ds.recordCount() &&
-           ds.valueAt(linha, ds[Excluir].index()).toInt() != 0;
+    return ds.active() && linha >= 0 && linha < ds.recordCount() && ds.valueAt(linha, ds[Excluir].index()).toInt() != 0;
   };
   SetTemAlteracao(false);
 }
