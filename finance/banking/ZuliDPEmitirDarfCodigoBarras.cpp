@@ -118,10 +118,12 @@ void TZuliDPEmitirDarfCodigoBarras::DataModuleCreate() {
       m("Total", "Total (R$)"),
   };
   SetPaginaGrade(CriarTab(QStringLiteral("Seleção ( &2 )")));
-  AddAcaoGrade({QStringLiteral("Emitir Código de Barras"), QStringLiteral("Emitir Código de Barras dos Débitos Selecionados"),
-                QStringLiteral("F6"), [this] { EmitirCodigoBarras(false); }});
-  AddAcaoGrade({QStringLiteral("Gerar arquivos em PDF"), QStringLiteral("Emitir Código de Barras dos Débitos Selecionados"),
-                QStringLiteral("Ctrl+I"), [this] { EmitirCodigoBarras(true); }});
+  AddAcaoGrade({QStringLiteral("Emitir Código de Barras"),
+                QStringLiteral("Emitir Código de Barras dos Débitos Selecionados"), QStringLiteral("F6"),
+                [this] { EmitirCodigoBarras(false); }});
+  AddAcaoGrade({QStringLiteral("Gerar arquivos em PDF"),
+                QStringLiteral("Emitir Código de Barras dos Débitos Selecionados"), QStringLiteral("Ctrl+I"),
+                [this] { EmitirCodigoBarras(true); }});
   AddAcaoGrade({QStringLiteral("Marcar Selecionado"), QStringLiteral("Selecionar"), QStringLiteral("Space"),
                 [this] { MarcarSelecionado(); }});
   AddAcaoGrade({QStringLiteral("Marcar Todos os Lançamentos"), QStringLiteral("Selecionar"),
@@ -193,9 +195,8 @@ void TZuliDPEmitirDarfCodigoBarras::Executar() {
                                                      QStringLiteral("CODIGOPESSOAFIN = ?"), {d.CodigoEscrit})
                                     .toString()
                                     .trimmed());
-      ds["NomeEmpresa"].setValue(QStringLiteral("    %1 - %2")
-                                     .arg(d.CodigoEscrit, 4, 10, QLatin1Char('0'))
-                                     .arg(ds["NomeEscrit"].asString()));
+      ds["NomeEmpresa"].setValue(
+          QStringLiteral("    %1 - %2").arg(d.CodigoEscrit, 4, 10, QLatin1Char('0')).arg(ds["NomeEscrit"].asString()));
       ds["Preencher"].setValue(QStringLiteral("0"));
       ds.post();
     }
@@ -207,12 +208,12 @@ void TZuliDPEmitirDarfCodigoBarras::Executar() {
     ds["Vencimento"].setValue(d.Vencimento);
     ds["Imposto"].setValue(QStringLiteral("%1/%2").arg(d.CodigoReceita).arg(d.Variacao));
     if (!descricoes.contains(imposto)) {
-      const QVariantList l = nDMSQLDataSet()
-                                 .PegarValorCampo(QStringLiteral("IMPOSTO"),
-                                                  QStringLiteral("DESCRIMPOSTO, PERIODOAPURACAODCTF"),
-                                                  QStringLiteral("CODIGOIMPOSTO = ? and VARIACAOIMPOSTO = ?"),
-                                                  {d.CodigoReceita, d.Variacao})
-                                 .toList();
+      const QVariantList l =
+          nDMSQLDataSet()
+              .PegarValorCampo(QStringLiteral("IMPOSTO"), QStringLiteral("DESCRIMPOSTO, PERIODOAPURACAODCTF"),
+                               QStringLiteral("CODIGOIMPOSTO = ? and VARIACAOIMPOSTO = ?"),
+                               {d.CodigoReceita, d.Variacao})
+              .toList();
       descricoes.insert(imposto, l.value(0).toString().trimmed());
       periodos.insert(imposto, l.value(1).toInt());
     }
@@ -348,6 +349,10 @@ void TZuliDPEmitirDarfCodigoBarras::EmitirCodigoBarras(bool pdf) {
 
 // Without a screen every debt is marked and written as PDF.
 void TZuliDPEmitirDarfCodigoBarras::ConcluirSemTela() {
+  if (FDebitos.empty()) {
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSDarfSemDebitos"));
+    return;
+  }
   MarcarTodos(1);
   EmitirCodigoBarras(true);
 }

@@ -16,7 +16,8 @@ using namespace platform;
 
 namespace {
 
-const QString RelatorioPreImpresso = QStringLiteral("ZuliRRBoletoPreImpresso");
+// No page layout of its own: the generic one, titled by the process.
+const QString RelatorioPreImpresso = QStringLiteral("TZuliDPGerarBoleto");
 
 QString Txt(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));

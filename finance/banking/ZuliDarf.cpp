@@ -21,13 +21,20 @@ QList<FieldDef> CamposDebito() {
   const auto t = [](const char* n, FieldType tipo) {
     return FieldDef{.name = QString::fromLatin1(n), .type = tipo, .precision = 18, .scale = 2};
   };
-  return {t("CODIGOESCRIT", FieldType::Integer), t("CODIGOCLIENTE", FieldType::Integer),
-          s("VALOR1NOME"),                       s("VALOR1TELEFONE"),
-          t("VALOR2", FieldType::Date),          s("VALOR3"),
-          t("VALOR4", FieldType::Integer),       t("VARIACAOIMPOSTO", FieldType::Integer),
-          s("VALOR5"),                           t("VALOR7", FieldType::Decimal),
-          t("VALOR8", FieldType::Decimal),       t("VALOR9", FieldType::Decimal),
-          t("DATAVENCIMENTO", FieldType::Date),  t("DATAEMISSAO", FieldType::Date),
+  return {t("CODIGOESCRIT", FieldType::Integer),
+          t("CODIGOCLIENTE", FieldType::Integer),
+          s("VALOR1NOME"),
+          s("VALOR1TELEFONE"),
+          t("VALOR2", FieldType::Date),
+          s("VALOR3"),
+          t("VALOR4", FieldType::Integer),
+          t("VARIACAOIMPOSTO", FieldType::Integer),
+          s("VALOR5"),
+          t("VALOR7", FieldType::Decimal),
+          t("VALOR8", FieldType::Decimal),
+          t("VALOR9", FieldType::Decimal),
+          t("DATAVENCIMENTO", FieldType::Date),
+          t("DATAEMISSAO", FieldType::Date),
           s("TEXTOCOMPL1")};
 }
 
@@ -124,10 +131,9 @@ void TnOrigemDarf::Gerar(const TnpqPowerParam& params) {
   for (q->first(); !q->eof(); q->next()) {
     const QDate emissao = q->field(QStringLiteral("DATAEMISSAONS")).asDate();
     const QDate apuracao = QDate(emissao.year(), emissao.month(), 1).addMonths(1).addDays(-1);
-    const QVariantList chave{q->field(QStringLiteral("CODIGOESCRIT")).value(),
-                             q->field(QStringLiteral("CODIGOCLIENTE")).value(), apuracao,
-                             q->field(QStringLiteral("CODIGOIMPOSTO")).value(),
-                             q->field(QStringLiteral("VARIACAOIMPOSTO")).value()};
+    const QVariantList chave{
+        q->field(QStringLiteral("CODIGOESCRIT")).value(), q->field(QStringLiteral("CODIGOCLIENTE")).value(), apuracao,
+        q->field(QStringLiteral("CODIGOIMPOSTO")).value(), q->field(QStringLiteral("VARIACAOIMPOSTO")).value()};
     QStringList partes;
     for (const QVariant& c : chave) partes << c.toString();
     const QString k = partes.join(QLatin1Char('|'));
@@ -171,8 +177,7 @@ void TnOrigemDarf::Gerar(const TnpqPowerParam& params) {
 std::function<std::unique_ptr<TnSicalc>()> TnSicalc::Fabrica = [] { return std::make_unique<TnSicalcPdf>(); };
 
 void TnSicalcPdf::AddDebito(const TnDadosSicalc& debito) {
-  if (debito.CodigoReceita <= 0)
-    throw Error(QStringLiteral("Débito de %1 sem código de receita.").arg(debito.Nome));
+  if (debito.CodigoReceita <= 0) throw Error(QStringLiteral("Débito de %1 sem código de receita.").arg(debito.Nome));
   FDebitos.push_back(debito);
 }
 

@@ -27,7 +27,8 @@ class Darf : public BoletoGrafico {
  protected:
   void SetUp() override {
     BoletoGrafico::SetUp();
-    for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTA", "IMPOSTO"}) FConexao->ExecuteDirect(QString("delete from ") + t);
+    for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTA", "IMPOSTO"})
+      FConexao->ExecuteDirect(QString("delete from ") + t);
     FConexao->ExecuteDirect(
         "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, PERIODOAPURACAODCTF) values "
         "(1708, 1, 'IRRF SERVICOS', 2)");
@@ -78,9 +79,8 @@ class Darf : public BoletoGrafico {
     QStringList l;
     Dataset& ds = p.nClientDataSet;
     for (ds.first(); !ds.eof(); ds.next())
-      l << QStringList{ds["NomeEmpresa"].asString(),    ds["PeriodoApuracao"].asString(),
-                       ds["Imposto"].asString(),        ds["DescricaoImposto"].asString(),
-                       ds["ValorDebito"].asString(),    ds["Total"].asString(),
+      l << QStringList{ds["NomeEmpresa"].asString(),      ds["PeriodoApuracao"].asString(), ds["Imposto"].asString(),
+                       ds["DescricaoImposto"].asString(), ds["ValorDebito"].asString(),     ds["Total"].asString(),
                        ds["Preencher"].asString()}
                .join('|');
     return l;

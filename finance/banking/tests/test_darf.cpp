@@ -62,8 +62,7 @@ TEST_F(Darf, EmiteSoOsMarcadosERelataORecusado) {
 }
 
 TEST(DarfImpressoras, PdfNaoOferecidas) {
-  EXPECT_EQ(ListaImpressorasDarf({"HP LaserJet", " pdfcreator ", "Bio PDF Writer", "Epson"}),
-            "HP LaserJet=0;Epson=3");
+  EXPECT_EQ(ListaImpressorasDarf({"HP LaserJet", " pdfcreator ", "Bio PDF Writer", "Epson"}), "HP LaserJet=0;Epson=3");
 }
 
 }  // namespace
