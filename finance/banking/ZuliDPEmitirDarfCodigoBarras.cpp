@@ -17,8 +17,14 @@ using namespace platform;
 std::function<QStringList()> TZuliDPEmitirDarfCodigoBarras::ImpressorasDoSistema = [] { return QStringList(); };
 
 namespace {
-const char* const CategoriaDarf = "070 Relatórios\\03 Movimentos\\02 Faturamento\\034 DARF";
+// ObjDarf of an office's header row: it carries no debt.
+constexpr int SemDebito = -1;
+bool Cabecalho(const Dataset& ds, int linha) {
+  const QVariant v = ds.valueAt(linha, ds["ObjDarf"].index());
+  return v.isNull() || v.toInt() < 0;
 }
+const char* const CategoriaDarf = "070 Relatórios\\03 Movimentos\\02 Faturamento\\034 DARF";
+}  // namespace
 
 TZuliDPEmitirDarfCodigoBarras::TZuliDPEmitirDarfCodigoBarras(QObject* parent) : TnDMPowerParamTab(parent) {
   FNaoCriarTrans = true;  // it only reads
@@ -134,8 +140,7 @@ void TZuliDPEmitirDarfCodigoBarras::DataModuleCreate() {
                 [this] { MarcarTodos(-1); }});
   LinhaDestacada = [this](int linha) {
     const Dataset& ds = nClientDataSet;
-    return ds.active() && linha >= 0 && linha < ds.recordCount() &&
-           !ds.valueAt(linha, ds["ObjDarf"].index()).isNull() &&
+    return ds.active() && linha >= 0 && linha < ds.recordCount() && !Cabecalho(ds, linha) &&
            ds.valueAt(linha, ds["Preencher"].index()).toString() == QLatin1String("1");
   };
 }
@@ -144,7 +149,7 @@ TnDMPowerParamGrid::EstiloCelula TZuliDPEmitirDarfCodigoBarras::PegarEstiloCelul
   EstiloCelula e;
   const Dataset& ds = nClientDataSet;
   if (!ds.active() || linha < 0 || linha >= ds.recordCount()) return e;
-  if (ds.valueAt(linha, ds["ObjDarf"].index()).isNull()) {
+  if (Cabecalho(ds, linha)) {
     e.negrito = true;
     e.fundo = 0xFFFFE1;
   } else if (LinhaDestacada(linha)) {
@@ -156,9 +161,8 @@ TnDMPowerParamGrid::EstiloCelula TZuliDPEmitirDarfCodigoBarras::PegarEstiloCelul
 const TnDadosSicalc* TZuliDPEmitirDarfCodigoBarras::Debito(int linha) const {
   const Dataset& ds = nClientDataSet;
   if (linha < 0 || linha >= ds.recordCount()) return nullptr;
-  const QVariant obj = ds.valueAt(linha, ds["ObjDarf"].index());
-  if (obj.isNull()) return nullptr;
-  const int i = obj.toInt();
+  if (Cabecalho(ds, linha)) return nullptr;
+  const int i = ds.valueAt(linha, ds["ObjDarf"].index()).toInt();
   return i >= 0 && i < static_cast<int>(FDebitos.size()) ? &FDebitos[static_cast<size_t>(i)] : nullptr;
 }
 
@@ -198,6 +202,7 @@ void TZuliDPEmitirDarfCodigoBarras::Executar() {
       ds["NomeEmpresa"].setValue(
           QStringLiteral("    %1 - %2").arg(d.CodigoEscrit, 4, 10, QLatin1Char('0')).arg(ds["NomeEscrit"].asString()));
       ds["Preencher"].setValue(QStringLiteral("0"));
+      ds["ObjDarf"].setValue(SemDebito);
       ds.post();
     }
     const QPair<int, int> imposto{d.CodigoReceita, d.Variacao};
@@ -269,14 +274,14 @@ void TZuliDPEmitirDarfCodigoBarras::MarcarSelecionado() {
   ds.edit();
   ds["Preencher"].setValue(marca);
   ds.post();
-  if (!ds["ObjDarf"].isNull()) return;
+  if (!Cabecalho(ds, ds.recNo() - 1)) return;
   const int atual = ds.recNo();
   ds.disableControls();
   const auto fim = qScopeGuard([&ds, atual] {
     ds.setRecNo(atual);
     ds.enableControls();
   });
-  for (ds.next(); !ds.eof() && !ds["ObjDarf"].isNull(); ds.next()) {
+  for (ds.next(); !ds.eof() && !Cabecalho(ds, ds.recNo() - 1); ds.next()) {
     ds.edit();
     ds["Preencher"].setValue(marca);
     ds.post();

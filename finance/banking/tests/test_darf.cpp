@@ -21,6 +21,9 @@ TEST_F(Darf, UmCabecalhoPorEscritorioIrrfPrimeiro) {
   EXPECT_EQ(l[3], "1 - CLIENTE UM|31/03/2025|5952/1|PIS/COFINS/CSLL|46,50|46,50|0");
   EXPECT_EQ(p->Debito(1)->Vencimento, QDate(2025, 4, 18));  // the 20th is a Sunday
   EXPECT_EQ(p->Debito(1)->TipoPeriodo, 2);
+  EXPECT_EQ(p->Debito(0), nullptr);
+  EXPECT_TRUE(p->PegarEstiloCelula(0, "NomeEmpresa").negrito);
+  EXPECT_FALSE(p->PegarEstiloCelula(1, "NomeEmpresa").negrito);
   EXPECT_EQ(Linhas(*Listar("1")).size(), 2);
 }
 
