@@ -28,3 +28,14 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
     {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
 };
+
+// Texts of the pre-printed boleto run.
+static const platform::Vdconsts::RegistroMensagens mensagensPreImpresso{
+    {"ZuliSPreImpressoSemNumero", "Informe o Primeiro Nosso Número (1 ou mais): 0 significa \"sem número\"."},
+    {"ZuliSPreImpressoNumeroUsado",
+     "O Nosso Número %s do documento %s já é usado pelo documento %s na conta caixa %s; informe outro Primeiro "
+     "Nosso Número. Nenhum boleto foi gerado."},
+    {"ZuliSPreImpressoSemConta", "A conta caixa %s não foi encontrada."},
+    {"ZuliSPreImpressoNaoImpresso",
+     "Os boletos foram numerados e gravados nas contas a receber, mas não foram impressos: %s"},
+};

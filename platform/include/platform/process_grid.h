@@ -35,6 +35,9 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   /// A key on the grid; a handler that consumes it sets `key` to 0.
   virtual void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) {}
   virtual void nDBGridDblClick() {}
+  /// A headless run's stand-in for the user at the grid, after the run and
+  /// before its messages: a grid whose rows are marked and saved does it here.
+  virtual void ConcluirSemTela() {}
 
   // Actions on the grid's rows, offered as buttons over the grid and in its
   // context menu; `atalho` is a key text ("Ctrl+Ins").

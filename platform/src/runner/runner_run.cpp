@@ -100,6 +100,17 @@ static int executarProcesso(const ProgramOptions& o) {
     linha.Acompanhar(processo->GetProgresso());
     r = ProcessRunner().run(*processo);
   }
+  if (auto* grade = dynamic_cast<TnDMPowerParamGrid*>(processo.get());
+      grade && r.status == RunResult::Status::Concluido && r.semErros) {
+    try {
+      grade->ConcluirSemTela();
+    } catch (const Error& e) {
+      r.semErros = false;
+      if (processo->GetMsgLista().count(TnTipoMensagem::ntMsgErro) == 0)
+        processo->Msg(TnTipoMensagem::ntMsgErro, e.mensagem());
+    }
+    if (processo->GetMsgLista().count(TnTipoMensagem::ntMsgErro) > 0) r.semErros = false;
+  }
   const QString lista = processo->GetMsgLista().toText();
   const QString arvore = processo->GetMsgTreeLista()->toText();
   if (!lista.isEmpty()) out << lista << (lista.endsWith('\n') ? "" : "\n");

@@ -1,0 +1,71 @@
+// The DARF emission on Firebird: debts of the invoices' withheld taxes per
+// office, the grid's headers and marks, the driver fed only the marked debts,
+// a refused debt reported while the others go on, and the printers offered.
+#include <platform/process.h>
+#include <platform/reports.h>
+
+#include "ZuliDPEmitirDarfCodigoBarras.h"
+#include "darf_fixture.h"
+
+using namespace boleto_teste;
+
+namespace {
+
+TEST_F(Darf, UmCabecalhoPorEscritorioIrrfPrimeiro) {
+  auto p = Listar();
+  const QStringList l = Linhas(*p);
+  ASSERT_EQ(l.size(), 4) << l.join('\n').toStdString();
+  EXPECT_EQ(l[0], "    0001 - ESCRITORIO MODELO||||||0");
+  EXPECT_EQ(l[1], "1 - CLIENTE UM|31/03/2025|1708/1|IRRF SERVICOS|22,50|22,50|0");
+  EXPECT_EQ(l[2], "2 - CLIENTE DOIS|31/03/2025|1708/1|IRRF SERVICOS|1,50|1,50|0");
+  EXPECT_EQ(l[3], "1 - CLIENTE UM|31/03/2025|5952/1|PIS/COFINS/CSLL|46,50|46,50|0");
+  EXPECT_EQ(p->Debito(1)->Vencimento, QDate(2025, 4, 18));  // the 20th is a Sunday
+  EXPECT_EQ(p->Debito(1)->TipoPeriodo, 2);
+  EXPECT_EQ(p->Debito(0), nullptr);
+  EXPECT_TRUE(p->PegarEstiloCelula(0, "NomeEmpresa").negrito);
+  EXPECT_FALSE(p->PegarEstiloCelula(1, "NomeEmpresa").negrito);
+  EXPECT_EQ(Linhas(*Listar("1")).size(), 2);
+}
+
+TEST_F(Darf, MarcasDoCabecalhoEDosDebitos) {
+  auto p = Listar();
+  Dataset& ds = p->nClientDataSet;
+  ds.setRecNo(2);
+  p->MarcarSelecionado();
+  EXPECT_EQ(ds["Preencher"].asString(), "1");
+  ds.first();
+  EXPECT_EQ(ds["Preencher"].asString(), "0");  // a debt alone leaves its header
+  int key = Qt::Key_Space;
+  p->nDBGridKeyDown(key, Qt::NoModifier);  // the header takes its debts along
+  EXPECT_EQ(ds.recNo(), 1);
+  for (int r = 0; r < ds.recordCount(); ++r) EXPECT_EQ(ds.valueAt(r, ds["Preencher"].index()).toString(), "1") << r;
+  p->MarcarTodos(-1);
+  for (int r = 0; r < ds.recordCount(); ++r) EXPECT_EQ(ds.valueAt(r, ds["Preencher"].index()).toString(), "0") << r;
+  p->MarcarTodos(-1);
+  EXPECT_EQ(ds.valueAt(0, ds["Preencher"].index()).toString(), "1");
+}
+
+TEST_F(Darf, EmiteSoOsMarcadosERelataORecusado) {
+  auto p = Listar();
+  p->EmitirCodigoBarras(false);
+  EXPECT_EQ(Gravador::execucoes, 0);
+  EXPECT_TRUE(p->GetMsgTreeLista()->toText().contains("Nenhum débito foi marcado"));
+  EXPECT_FALSE(p->GetMsgTreeLista()->toText().contains("Processo Concluído"));
+
+  p->nClientDataSet.setRecNo(2);
+  p->MarcarSelecionado();
+  p->nClientDataSet.setRecNo(4);
+  p->MarcarSelecionado();
+  p->EmitirCodigoBarras(false);
+  EXPECT_EQ(Gravador::adicionados, QStringList{"1 - CLIENTE UM:1708"});
+  EXPECT_EQ(Gravador::execucoes, 1);
+  const QString m = p->GetMsgTreeLista()->toText();
+  EXPECT_TRUE(m.contains("DARF de 1 - CLIENTE UM não emitido: receita não aceita")) << m.toStdString();
+  EXPECT_TRUE(m.contains("Processo Concluído")) << m.toStdString();
+}
+
+TEST(DarfImpressoras, PdfNaoOferecidas) {
+  EXPECT_EQ(ListaImpressorasDarf({"HP LaserJet", " pdfcreator ", "Bio PDF Writer", "Epson"}), "HP LaserJet=0;Epson=3");
+}
+
+}  // namespace
