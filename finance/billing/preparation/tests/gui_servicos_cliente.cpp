@@ -30,9 +30,9 @@ TEST(FormServicosCliente, BlocksShowSimOrNaoAndQuantitiesAChangedRowInGreen) {
     const char* classe;
     const char* aba;
     const char* tela;
-  } casos[] = {{"TZuliDPClienteServicoEscrit", "Configuração dos Serviços", "bloquear_servicos"},
-               {"TZuliDPClienteServicoDesconsiderar", "Quantidades Serviços Desconsiderar",
-                "quantidades_desconsiderar"}};
+  } casos[] = {
+      {"TZuliDPClienteServicoEscrit", "Configuração dos Serviços", "bloquear_servicos"},
+      {"TZuliDPClienteServicoDesconsiderar", "Quantidades Serviços Desconsiderar", "quantidades_desconsiderar"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.classe);
     auto dp = CriarDMNovoAs<TZuliGradeServicoCliente>(c.classe);
