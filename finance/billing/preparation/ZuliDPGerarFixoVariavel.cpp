@@ -71,8 +71,8 @@ void TZuliDPGerarFixoVariavel::Executar() {
   QString sql = QStringLiteral(
       "select CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICOFIXO, CODIGOMOEDA from SERVICOFIXO"
       " where CODIGOESCRIT = ?");
-  for (const auto& [alias, coluna] : {std::pair{"pCodigoCliente", "CODIGOCLIENTE"},
-                                      std::pair{"pCodigoServicoEscrit", "CODIGOSERVICOESCRIT"}}) {
+  for (const auto& [alias, coluna] :
+       {std::pair{"pCodigoCliente", "CODIGOCLIENTE"}, std::pair{"pCodigoServicoEscrit", "CODIGOSERVICOESCRIT"}}) {
     const QString selecao = Param(QString::fromLatin1(alias)).GetAsString().trimmed();
     if (!selecao.isEmpty())
       sql += Nutilinclusao::FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
@@ -114,15 +114,15 @@ void TZuliDPGerarFixoVariavel::Executar() {
       }
       valor = valor * Decimal::fromVariant(cotacao);
     }
-    const QString chave = QStringLiteral(
-        "CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?");
+    const QString chave =
+        QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?");
     const QVariantList binds{escrit, cliente, servico, emissao};
     if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICOVARIAVEL"), QStringLiteral("SEQSERVVAR"),
                                          chave + QStringLiteral(" and OBSERVSERVVAR = ?"),
                                          QVariantList(binds) << ObservacaoFixo))
       continue;
-    const qint64 seq =
-        nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("SERVICOVARIAVEL"), QStringLiteral("SEQSERVVAR"), chave, 0, 1, binds);
+    const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("SERVICOVARIAVEL"),
+                                                          QStringLiteral("SEQSERVVAR"), chave, 0, 1, binds);
     sv.append();
     sv["CODIGOESCRIT"].setValue(escrit);
     sv["CODIGOCLIENTE"].setValue(cliente);

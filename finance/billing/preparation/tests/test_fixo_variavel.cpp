@@ -46,7 +46,7 @@ class FixoVariavel : public Reajustes {
 
 TEST_F(FixoVariavel, ServicesValidOnTheDateAreCopiedOnceAndAnEditedCopyNoLongerBlocks) {
   fixo(1, FClientes[0], 1, QDate(2024, 1, 1), "300.00");
-  fixo(1, FClientes[0], 2, QDate(2024, 1, 1), "40.00", 12, {}, {}, QDate(2024, 3, 1));  // ended before
+  fixo(1, FClientes[0], 2, QDate(2024, 1, 1), "40.00", 12, {}, {}, QDate(2024, 3, 1));   // ended before
   fixo(1, FClientes[1], 3, QDate(2024, 4, 1), "25.50");                                  // starts after
   fixo(1, FClientes[1], 1, QDate(2024, 1, 1), "80.00", 12, {}, {}, QDate(2024, 3, 15));  // ends on the day
   fixo(2, FClientes[2], 1, QDate(2024, 1, 1), "99.00");                                  // another office
@@ -87,9 +87,9 @@ TEST_F(FixoVariavel, TheQuotationDayFollowsTheCurrencyKindAndAMissingOneSkipsOnl
   fixo(1, FClientes[1], 1, QDate(2024, 1, 1), "20.00", 12, {}, 8);
   fixo(1, FClientes[2], 1, QDate(2024, 1, 1), "20.00", 12, {}, 8);
   EXPECT_EQ(gerar("20/03/2024", "17/03/2024").status, RunResult::Status::Concluido);
-  EXPECT_EQ(variaveis(), (QStringList{"0/1 1 1x512.5=512.5 Serviço Fixo 20/03/2024",
-                                      "0/2 1 1x21=21 Serviço Fixo 20/03/2024",
-                                      "0/3 1 1x70=70 Serviço Fixo 20/03/2024"}));
+  EXPECT_EQ(variaveis(),
+            (QStringList{"0/1 1 1x512.5=512.5 Serviço Fixo 20/03/2024", "0/2 1 1x21=21 Serviço Fixo 20/03/2024",
+                         "0/3 1 1x70=70 Serviço Fixo 20/03/2024"}));
   const QString falta = "Não existe valor da cotação da moeda 8 no dia 17/03/2024. Serviço não inserido.";
   EXPECT_EQ(FMensagens.count(falta), 2) << FMensagens.join('|').toStdString();
   EXPECT_EQ(FMensagens.value(FMensagens.size() - 1), "Foram encontrados (2) registros com problemas.");
