@@ -106,7 +106,8 @@ Decimal TZuliDPGerarServVariavel::FatorCliente(const Decimal& origem, const Deci
 
 // The selections are codes and ranges of integers: nothing typed reaches the SQL text.
 QString TZuliDPGerarServVariavel::CondicaoServico() const {
-  const QString selecao = const_cast<TZuliDPGerarServVariavel*>(this)->Param("pCodigoServicoEscrit").GetAsString().trimmed();
+  const QString selecao =
+      const_cast<TZuliDPGerarServVariavel*>(this)->Param("pCodigoServicoEscrit").GetAsString().trimmed();
   return selecao.isEmpty() ? QString()
                            : Nutilinclusao::FilterInterval(QStringLiteral("CODIGOSERVICOESCRIT"), selecao,
                                                            Nutilinclusao::tiNumeric, true);
@@ -183,8 +184,7 @@ void TZuliDPGerarServVariavel::Gerar() {
         "select CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR from SERVICOVARIAVEL"
         " where CODIGOESCRIT = ? and DATASERVVAR between ? and ?");
     sqlP += servicos;
-    sqlP += QStringLiteral(
-        " and not (SERIENS is null and NUMERONS is null and coalesce(CHAVEORIGEM, '') = 'SV')");
+    sqlP += QStringLiteral(" and not (SERIENS is null and NUMERONS is null and coalesce(CHAVEORIGEM, '') = 'SV')");
     std::unique_ptr<Dataset> p = con.ExecuteQueryView(sqlP, {destino, inicio, fim});
     for (p->first(); !p->eof(); p->next()) {
       const Chave k{static_cast<int>(p->field(0).asInteger()), static_cast<int>(p->field(1).asInteger()),
@@ -211,8 +211,9 @@ void TZuliDPGerarServVariavel::Gerar() {
                   ? FatorCliente(totaisOrigem.value(cliente), totaisDestino.value(cliente))
                   : Decimal();
       if (fator.isZero() && totaisDestino.contains(cliente))
-        MsgTree(TnTipoMensagem::ntMsgAviso,
-                QStringLiteral("Cliente %1 sem serviços fixos no escritório origem: serviços não gerados.").arg(cliente));
+        MsgTree(
+            TnTipoMensagem::ntMsgAviso,
+            QStringLiteral("Cliente %1 sem serviços fixos no escritório origem: serviços não gerados.").arg(cliente));
     }
     if (fator.isZero()) continue;
     const Chave k{cliente, static_cast<int>(origens->field(1).asInteger()), origens->field(2).value().toDate()};
@@ -222,10 +223,10 @@ void TZuliDPGerarServVariavel::Gerar() {
     ocupados[k].insert(seq);
     maiores[k] = std::max(maiores[k], seq);
     const Decimal valor = Nutil::RoundValor(Decimal::fromVariant(origens->field(4).value()) * fator, 2);
-    con.ExecuteDirect(grava, {destino, cliente, std::get<1>(k), std::get<2>(k), seq, valor.toVariant(),
-                              valor.toVariant(), origens->field(5).value(), origens->field(6).value(),
-                              origens->field(7).value(), origens->field(8).value(), origens->field(9).value(),
-                              origens->field(10).value(), MarcaCopia});
+    con.ExecuteDirect(grava,
+                      {destino, cliente, std::get<1>(k), std::get<2>(k), seq, valor.toVariant(), valor.toVariant(),
+                       origens->field(5).value(), origens->field(6).value(), origens->field(7).value(),
+                       origens->field(8).value(), origens->field(9).value(), origens->field(10).value(), MarcaCopia});
   }
 }
 
@@ -236,10 +237,11 @@ void TZuliDPGerarServVariavel::Excluir() {
   const QDate fim = Param("pDataFinal").GetAsDate();
   const QString servicos = CondicaoServico();
   try {
-    con.ExecuteDirect(QStringLiteral("delete from SERVICOVARIAVEL where CODIGOESCRIT = ? and DATASERVVAR between ? and ?") +
-                          servicos + CondicaoCliente(QStringLiteral("CODIGOCLIENTE")) +
-                          QStringLiteral(" and SERIENS is null and NUMERONS is null and CHAVEORIGEM = 'SV'"),
-                      {destino, inicio, fim});
+    con.ExecuteDirect(
+        QStringLiteral("delete from SERVICOVARIAVEL where CODIGOESCRIT = ? and DATASERVVAR between ? and ?") +
+            servicos + CondicaoCliente(QStringLiteral("CODIGOCLIENTE")) +
+            QStringLiteral(" and SERIENS is null and NUMERONS is null and CHAVEORIGEM = 'SV'"),
+        {destino, inicio, fim});
   } catch (const Error& e) {
     throw Error(QStringLiteral("Não foi possivel deletar os serviços variáveis! ") + e.mensagem());
   }
@@ -255,9 +257,9 @@ void TZuliDPGerarServVariavel::Excluir() {
   MessageNode* no =
       MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Os seguintes serviços variáveis não foram excluidos: "));
   for (ficam->first(); !ficam->eof(); ficam->next())
-    MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Escritório: %1  Cliente: %2  Serviço: %3")
-                                                 .arg(ficam->field(0).asString(), ficam->field(1).asString(),
-                                                      ficam->field(2).asString()),
+    MsgTree(TnTipoMensagem::ntMsgInformacao,
+            QStringLiteral("Escritório: %1  Cliente: %2  Serviço: %3")
+                .arg(ficam->field(0).asString(), ficam->field(1).asString(), ficam->field(2).asString()),
             no);
 }
 

@@ -64,12 +64,10 @@ class ServVariavelEscritorios : public Reajustes {
 TEST(FatorCliente, DestinationOverOriginRoundedWithJustUnderOneCountingAsOne) {
   const struct {
     const char *origem, *destino, *fator;
-  } casos[] = {{"1000", "500", "0.5"},     {"1000", "999.5", "1"},  {"1000", "999", "0.999"},
-               {"0", "500", "0"},          {"1000", "0", "0"},      {"300.004", "150.004", "0.5"},
-               {"200", "300", "1.5"}};
+  } casos[] = {{"1000", "500", "0.5"}, {"1000", "999.5", "1"},        {"1000", "999", "0.999"}, {"0", "500", "0"},
+               {"1000", "0", "0"},     {"300.004", "150.004", "0.5"}, {"200", "300", "1.5"}};
   for (const auto& c : casos)
-    EXPECT_EQ(TZuliDPGerarServVariavel::FatorCliente(D(c.origem), D(c.destino)).normalized(),
-              D(c.fator).normalized())
+    EXPECT_EQ(TZuliDPGerarServVariavel::FatorCliente(D(c.origem), D(c.destino)).normalized(), D(c.fator).normalized())
         << c.origem << " " << c.destino;
 }
 
@@ -91,8 +89,8 @@ TEST_F(ServVariavelEscritorios, CopiesAreValuedByTheRatioAndTakeTheNextNumberPas
   variavel(2, FClientes[1], 2, 2, "1", "6.00");
   EXPECT_EQ(rodarOperacao(1).status, RunResult::Status::Concluido);
   EXPECT_EQ(FMensagens.value(FMensagens.size() - 1), "Processo concluído!") << FMensagens.join('|').toStdString();
-  EXPECT_EQ(destino(), (QStringList{"0/2 1 1x150 SV", "1/2 1 1x5 SV NF12", "1/2 2 1x6 ", "1/2 3 1x70 SV",
-                                    "1/2 4 1x10 SV"}));
+  EXPECT_EQ(destino(),
+            (QStringList{"0/2 1 1x150 SV", "1/2 1 1x5 SV NF12", "1/2 2 1x6 ", "1/2 3 1x70 SV", "1/2 4 1x10 SV"}));
   // A second run replaces its own unbilled copies.
   EXPECT_EQ(rodarOperacao(1).status, RunResult::Status::Concluido);
   EXPECT_EQ(destino().size(), 5);
@@ -100,7 +98,7 @@ TEST_F(ServVariavelEscritorios, CopiesAreValuedByTheRatioAndTakeTheNextNumberPas
 
 TEST_F(ServVariavelEscritorios, RemovalDeletesOnlyTheChosenClientsUnbilledCopiesAndListsWhatStays) {
   variavel(2, FClientes[0], 1, 1, "1", "150.00", {}, "SV");
-  variavel(2, FClientes[0], 1, 2, "1", "20.00");           // typed
+  variavel(2, FClientes[0], 1, 2, "1", "20.00");            // typed
   variavel(2, FClientes[1], 1, 1, "1", "70.00", {}, "SV");  // another client's copy
   variavel(2, FClientes[1], 1, 2, "1", "70.00", 9, "SV");   // billed
   EXPECT_EQ(rodarOperacao(2, QString::number(FClientes[0])).status, RunResult::Status::Concluido);
@@ -118,8 +116,8 @@ TEST_F(ServVariavelEscritorios, AFailureWritesNothingAndCancels) {
     fixo(2, FClientes[i], 1, QDate(2024, 1, 1), "100.00");
     variavel(1, FClientes[i], 2, 1, "1", "10.00");
   }
-  falharEm("SERVICOVARIAVEL", "INSERT", QStringLiteral("NEW.CODIGOESCRIT = 2 and NEW.CODIGOCLIENTE = %1")
-                                            .arg(FClientes[1]).toLatin1().constData());
+  falharEm("SERVICOVARIAVEL", "INSERT",
+           QStringLiteral("NEW.CODIGOESCRIT = 2 and NEW.CODIGOCLIENTE = %1").arg(FClientes[1]).toLatin1().constData());
   rodarOperacao(1);
   EXPECT_TRUE(destino().isEmpty());
   ASSERT_FALSE(FMensagens.isEmpty());
