@@ -147,7 +147,8 @@ void TZuliDPDuplicarServicoVariavel::ConfigurarParametros(TnpqPowerParam& params
 void TZuliDPDuplicarServicoVariavel::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
   if (Param("pDataFinal").GetAsDate() < Param("pDataInicial").GetAsDate())
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("A data final não pode anteceder a inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("A data final não pode anteceder a inicial, verifique!"));
 }
 
 void TZuliDPDuplicarServicoVariavel::Executar() {
@@ -172,7 +173,8 @@ void TZuliDPDuplicarServicoVariavel::Executar() {
       "select ES.CODIGOESCRIT, PF.NOME from ESCRITORIO ES"
       " left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = ES.CODIGOESCRIT where 1 = 1");
   const QString destinos = Param("pCodigoEscritDestino").GetAsString().trimmed();
-  if (!destinos.isEmpty()) sqlEscrit += FilterInterval(QStringLiteral("ES.CODIGOESCRIT"), destinos, Nutilinclusao::tiNumeric, true);
+  if (!destinos.isEmpty())
+    sqlEscrit += FilterInterval(QStringLiteral("ES.CODIGOESCRIT"), destinos, Nutilinclusao::tiNumeric, true);
   sqlEscrit += QStringLiteral(" order by 1");
   std::unique_ptr<Dataset> escritorios = con.ExecuteQueryView(sqlEscrit);
   if (escritorios->isEmpty()) return;
@@ -183,15 +185,14 @@ void TZuliDPDuplicarServicoVariavel::Executar() {
       " from SERVICOVARIAVEL SV left join PESSOAFINANCEIRO CL on CL.CODIGOPESSOAFIN = SV.CODIGOCLIENTE"
       " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SV.CODIGOSERVICOESCRIT"
       " where SV.CODIGOESCRIT = ? and SV.DATASERVVAR between ? and ?");
-  for (const auto& [alias, coluna] : {std::pair{"pCodigoCliente", "SV.CODIGOCLIENTE"},
-                                      std::pair{"pCodigoServicoEscrit", "SV.CODIGOSERVICOESCRIT"}}) {
+  for (const auto& [alias, coluna] :
+       {std::pair{"pCodigoCliente", "SV.CODIGOCLIENTE"}, std::pair{"pCodigoServicoEscrit", "SV.CODIGOSERVICOESCRIT"}}) {
     const QString selecao = Param(QString::fromLatin1(alias)).GetAsString().trimmed();
-    if (!selecao.isEmpty())
-      sql += FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
+    if (!selecao.isEmpty()) sql += FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
   }
   const int origem = Param("pCodigoEscrit").GetAsString().trimmed().toInt();
-  std::unique_ptr<Dataset> fontes = con.ExecuteQueryView(
-      sql, {origem, Param("pDataInicial").GetAsDate(), Param("pDataFinal").GetAsDate()});
+  std::unique_ptr<Dataset> fontes =
+      con.ExecuteQueryView(sql, {origem, Param("pDataInicial").GetAsDate(), Param("pDataFinal").GetAsDate()});
   const QDate dataFixa = Param("pDataServicoDestino").GetAsDate();
   for (fontes->first(); !fontes->eof(); fontes->next()) {
     for (escritorios->first(); !escritorios->eof(); escritorios->next()) {
@@ -271,9 +272,9 @@ void TZuliDPDuplicarServicoVariavel::actGravarExecute(QObject* sender) {
       const auto v = [&](const char* campo) { return ds.valueAt(linha, ds[QString::fromLatin1(campo)].index()); };
       if (v("SELECIONAR").toInt() != 1) continue;
       const QVariantList chave{v("CODIGOESCRIT"), v("CODIGOCLIENTE"), v("CODIGOSERVICOESCRIT"), v("DATASERVICO")};
-      con.ExecuteDirect(insere, QVariantList(chave) << chave << v("QUANTIDADESERVICO") << v("VALORUNITSERVICO")
-                                                    << v("VALORTOTALSERVICO") << v("OBSERVSERVICO")
-                                                    << con.codigoUsuario());
+      con.ExecuteDirect(insere, QVariantList(chave)
+                                    << chave << v("QUANTIDADESERVICO") << v("VALORUNITSERVICO")
+                                    << v("VALORTOTALSERVICO") << v("OBSERVSERVICO") << con.codigoUsuario());
     }
     transacao.commit();
   } catch (const Error& e) {

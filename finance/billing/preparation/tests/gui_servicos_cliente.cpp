@@ -12,6 +12,8 @@
 
 #include "ZuliDPClienteServicoDesconsiderar.h"
 #include "ZuliDPClienteServicoEscrit.h"
+#include "ZuliDPDuplicarServicoVariavel.h"
+#include <platform/dialogs.h>
 #include "screenshot.h"
 #include "test_database.h"
 
@@ -69,6 +71,42 @@ TEST(FormServicosCliente, BlocksShowSimOrNaoAndQuantitiesAChangedRowInGreen) {
     QApplication::processEvents();
     test::Fotografar(form, c.tela);
   }
+}
+
+TEST(FormServicosCliente, TheDuplicationGridShowsMarkedRowsInGreenAndRecomputesTheTotal) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  DialogsGuard tela(std::make_unique<ScriptedDialogs>());
+  auto dp = CriarDMNovoAs<TZuliDPDuplicarServicoVariavel>("TZuliDPDuplicarServicoVariavel");
+  const QDate mes = con.ExecuteQueryView("select min(DATASERVVAR) from SERVICOVARIAVEL where CODIGOESCRIT = 1")
+                        ->field(0)
+                        .value()
+                        .toDate();
+  ASSERT_TRUE(mes.isValid());
+  dp->Param("pCodigoEscrit").SetAsString("1");
+  dp->Param("pDataInicial").SetAsString(QDate(mes.year(), mes.month(), 1).toString("dd/MM/yyyy"));
+  dp->Param("pDataFinal").SetAsString(QDate(mes.year(), mes.month(), mes.daysInMonth()).toString("dd/MM/yyyy"));
+  dp->ValidarDado();
+  dp->Executar();
+  TnFrmPowerParamTab form(*dp);
+  form.resize(1100, 700);
+  form.show();
+  form.nPageControl()->setCurrentIndex(1);
+  dp->SetActivePageIndexExecute(1);
+  EXPECT_EQ(form.nPageControl()->tabText(1), "Serviços Duplicados");
+  QTableView* grade = form.nDBGrid();
+  ASSERT_NE(grade, nullptr);
+  ASSERT_GT(grade->model()->rowCount(), 1);
+  EXPECT_FALSE(form.btnGravar()->isEnabled());
+  dp->nClientDataSet.first();
+  dp->nClientDataSet.edit();
+  dp->nClientDataSet["QUANTIDADESERVICO"].setText("2");
+  dp->nClientDataSet.post();
+  EXPECT_EQ(grade->model()->data(grade->model()->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(0, 128, 0));
+  EXPECT_FALSE(grade->model()->data(grade->model()->index(1, 0), Qt::ForegroundRole).isValid());
+  EXPECT_TRUE(form.btnGravar()->isEnabled());
+  QApplication::processEvents();
+  test::Fotografar(form, "duplicar_servicos_variaveis");
 }
 
 }  // namespace

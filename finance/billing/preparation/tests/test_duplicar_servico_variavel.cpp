@@ -93,8 +93,7 @@ TEST_F(DuplicarServicoVariavel, EachServiceIsProposedOncePerOfficeAMonthOnAndThe
 }
 
 TEST_F(DuplicarServicoVariavel, TheGivenDateWinsAndTwoRowsOfOneKeyTakeConsecutiveNumbers) {
-  FConexao->ExecuteDirect("update SERVICOVARIAVEL set CODIGOCLIENTE = ?, CODIGOSERVICOESCRIT = 2",
-                          {FClientes[0]});
+  FConexao->ExecuteDirect("update SERVICOVARIAVEL set CODIGOCLIENTE = ?, CODIGOSERVICOESCRIT = 2", {FClientes[0]});
   auto dp = propor({{"pCodigoEscritDestino", "2"}, {"pDataServicoDestino", "15/03/2024"}});
   ASSERT_EQ(dp->nClientDataSet.recordCount(), 2);
   dp->MarcarTodos();
@@ -121,16 +120,17 @@ TEST_F(DuplicarServicoVariavel, AFailureAtTheSecondInsertWritesNothingAndRebuild
 
 TEST_F(DuplicarServicoVariavel, AFinalDateBeforeTheFirstIsRefusedAndHeadlessEveryProposalIsSaved) {
   auto dp = CriarDMNovoAs<TnDMPowerParam>("TZuliDPDuplicarServicoVariavel");
-  const RunResult recusa = rodar(*dp, {{"pCodigoEscrit", "1"}, {"pDataInicial", "01/02/2024"},
-                                       {"pDataFinal", "31/01/2024"}});
+  const RunResult recusa =
+      rodar(*dp, {{"pCodigoEscrit", "1"}, {"pDataInicial", "01/02/2024"}, {"pDataFinal", "31/01/2024"}});
   EXPECT_EQ(recusa.status, RunResult::Status::Recusado) << recusa.mensagem.toStdString();
   EXPECT_TRUE(recusa.mensagem.contains("A data final não pode anteceder a inicial, verifique!"))
       << recusa.mensagem.toStdString();
   dp = CriarDMNovoAs<TnDMPowerParam>("TZuliDPDuplicarServicoVariavel");
   DialogsGuard semTela(std::make_unique<HeadlessDialogs>());
-  for (const auto& [alias, valor] : QList<std::pair<QString, QString>>{
-           {"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
-           {"pCodigoEscritDestino", "2"}})
+  for (const auto& [alias, valor] : QList<std::pair<QString, QString>>{{"pCodigoEscrit", "1"},
+                                                                       {"pDataInicial", "01/01/2024"},
+                                                                       {"pDataFinal", "31/01/2024"},
+                                                                       {"pCodigoEscritDestino", "2"}})
     dp->Param(alias).SetAsString(valor);
   const RunResult r = ProcessRunner().run(*dp);
   EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
