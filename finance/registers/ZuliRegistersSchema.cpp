@@ -77,4 +77,13 @@ const platform::SchemaStep passo13{Biblioteca,
           KUXCHAVELCTOCTB INTEGER NOT NULL,
           CONSTRAINT PKSERVICONOTACTB PRIMARY KEY (CODIGOESCRIT, NUMERONS, SERIENS, KUXCHAVELCTOCTB)))"}};
 
+// A client's quantities hold for every office: no office column.
+const platform::SchemaStep passo990{
+    Biblioteca, 990, "Quantidades de serviços a desconsiderar por cliente", {R"(CREATE TABLE CLISERVDESCONS (
+          CODIGOCLIENTE INTEGER NOT NULL,
+          CODIGOSERVICOESCRIT SMALLINT NOT NULL,
+          QUANTIDADEDESCONSIDERAR INTEGER NOT NULL,
+          CONSTRAINT PKCLISERVDESCONS PRIMARY KEY (CODIGOCLIENTE, CODIGOSERVICOESCRIT),
+          CONSTRAINT CKCLISERVDESCONSQTDE CHECK (QUANTIDADEDESCONSIDERAR >= 0)))"}};
+
 }  // namespace
