@@ -29,4 +29,5 @@ inline constexpr const char* Movimentos02_Financeiro03_Consultas00 = "02 Movimen
 inline constexpr const char* Movimentos02_Raiz = "02 Movimentos\\";
 inline constexpr const char* Relatorios070_Movimentos03_Faturamento02 = "070 Relatórios\\03 Movimentos\\02 Faturamento";
 inline constexpr const char* UsoInterno = "Uso Interno";
+inline constexpr const char* Utilitarios00 = "00 Utilitários";
 }  // namespace ZuliPkMenu
