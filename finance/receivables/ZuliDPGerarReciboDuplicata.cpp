@@ -251,6 +251,8 @@ QString TZuliDPGerarReciboDuplicata::Imprimir(const QString& relatorio) {
     }
     tabela.rows << r;
   }
+  const int indice = Impressoes().indexOf(relatorio);
+  if (indice >= 0) tabela.title = TitulosImpressoes().at(indice);
   ReportRequest pedido;
   pedido.name = relatorio;
   pedido.tables << tabela;

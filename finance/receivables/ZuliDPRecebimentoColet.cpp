@@ -119,6 +119,8 @@ void TZuliDPRecebimentoColet::Executar() {
   TnDMPowerParamTab::Executar();
   Listar();
   if (FGravarAoExecutar && !OnEstadoAlterado) {
+    if (nClientDataSet.isEmpty())
+      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma conta a receber em aberto no período."));
     actGravarExecute();
     for (const QString& r : FGravados) Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Recebimento ") + r);
   }
@@ -326,7 +328,7 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
                       .arg(escrit)
                       .arg(documento)
                       .arg(seq)
-                      .arg(Decimal::fromVariant(lista["Valor"].value()).toString());
+                      .arg(FormatarDecimal(Decimal::fromVariant(lista["Valor"].value())));
     }
     if (dm.ApplyUpdates(-1) > 0)
       throw Error(errosGravacao.isEmpty() ? QStringLiteral("Recebimentos não gravados.") : errosGravacao.first());

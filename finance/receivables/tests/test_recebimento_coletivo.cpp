@@ -138,7 +138,7 @@ TEST_F(RecebimentoColetivo, SaveWritesOneReceiptPerMarkedRowAndReloads) {
   ASSERT_TRUE(dp->ExecutarProcesso());
   dp->actGravarExecute();
   EXPECT_TRUE(dp->GetMsgLista().toText().contains("Concluído!")) << dp->GetMsgLista().toText().toStdString();
-  EXPECT_EQ(dp->RecebimentosGravados(), QStringList({"1|B|2|150.00", "1|A|1|100.00"}));
+  EXPECT_EQ(dp->RecebimentosGravados(), QStringList({"1|B|2|150,00", "1|A|1|100,00"}));
   QSqlQuery q = FConexao->ExecuteQuery(
       "select DATARCTOCR, VALORRCTOCR, OBSERVRCTO, CODIGOCAIXACONTA, CODIGOCAIXAPLANOCR from"
       " CONTARECEBIDA where CODIGOESCRIT = 1 and NUMERODCTOCR = 'B' and SEQCR = 2");
@@ -172,7 +172,7 @@ TEST_F(RecebimentoColetivo, MarksChooseTheRowsAndAllNoWritesNothing) {
   dp->nDBGridKeyDown(tecla, Qt::NoModifier);
   EXPECT_EQ(ds["Baixar"].asInteger(), 0);
   dp->actGravarExecute();
-  EXPECT_EQ(dp->RecebimentosGravados(), QStringList({"1|A|1|100.00"}));
+  EXPECT_EQ(dp->RecebimentosGravados(), QStringList({"1|A|1|100,00"}));
   EXPECT_EQ(Linhas(*dp), QStringList({"1/B=150.00@21/01"}));
 
   dp->MarcarTodas(false);
