@@ -26,7 +26,21 @@ const char* const kGrafico = "ZuliRRReciboDuplicataGrafico";
 const char* const kLogotipo = "ZuliRRReciboDuplicataLogotipo";
 
 // Columns of the table handed to the prints, in this order.
-enum Coluna { Escrit, NomeEscrit, Documento, Data, Recebido, Multa, Juro, Desconto, Tarifa, Obs, Cliente, Razao, ValorCR };
+enum Coluna {
+  Escrit,
+  NomeEscrit,
+  Documento,
+  Data,
+  Recebido,
+  Multa,
+  Juro,
+  Desconto,
+  Tarifa,
+  Obs,
+  Cliente,
+  Razao,
+  ValorCR
+};
 
 QString Valor(const QString& v) { return FormatarDecimal(Decimal::fromString(v), QStringLiteral("#,##0.00")); }
 
@@ -36,8 +50,8 @@ enum class Estilo { Continuo, Grafico, Logotipo };
 // continuous form, a frame for the graphic one, and the office's name in a
 // band over the frame for the one with a logo.
 void Desenhar(const ReportRequest& pedido, QPagedPaintDevice& device, Estilo estilo) {
-  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                   QPageLayout::Millimeter));
+  device.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
   QPainter p(&device);
   const QRect area = p.viewport();
   const int dpi = device.logicalDpiY();
@@ -50,7 +64,8 @@ void Desenhar(const ReportRequest& pedido, QPagedPaintDevice& device, Estilo est
   const QList<QStringList> linhas = pedido.tables.isEmpty() ? QList<QStringList>() : pedido.tables.first().rows;
   if (linhas.isEmpty()) {
     p.setFont(titulo);
-    p.drawText(QRect(area.left(), y, area.width(), mm(10)), Qt::AlignLeft, QStringLiteral("Nenhum recebimento no período."));
+    p.drawText(QRect(area.left(), y, area.width(), mm(10)), Qt::AlignLeft,
+               QStringLiteral("Nenhum recebimento no período."));
     return;
   }
   for (const QStringList& r : linhas) {
@@ -96,9 +111,8 @@ struct RegistroModelos {
     ReportService::registerTemplate(QLatin1String(kContinuo), [](const ReportRequest& r, QPagedPaintDevice& d) {
       Desenhar(r, d, Estilo::Continuo);
     });
-    ReportService::registerTemplate(QLatin1String(kGrafico), [](const ReportRequest& r, QPagedPaintDevice& d) {
-      Desenhar(r, d, Estilo::Grafico);
-    });
+    ReportService::registerTemplate(
+        QLatin1String(kGrafico), [](const ReportRequest& r, QPagedPaintDevice& d) { Desenhar(r, d, Estilo::Grafico); });
     ReportService::registerTemplate(QLatin1String(kLogotipo), [](const ReportRequest& r, QPagedPaintDevice& d) {
       Desenhar(r, d, Estilo::Logotipo);
     });
@@ -191,9 +205,10 @@ void TZuliDPGerarReciboDuplicata::Executar() {
       " left join ESCRITORIO E on E.CODIGOESCRIT = CRA.CODIGOESCRIT"
       " where CRA.DATARCTOCR between ? and ?");
   const QString escritorios = Param("pCodigoEscrit").GetAsString();
-  if (escritorios.trimmed().isEmpty()) throw EnParam(QStringLiteral("pCodigoEscrit"), QStringLiteral("Informe o Escritório."));
-  sql += Nutilinclusao::FilterInterval(QStringLiteral("CRA.CODIGOESCRIT"), escritorios, Nutilinclusao::tiNumeric,
-                                       true, &binds);
+  if (escritorios.trimmed().isEmpty())
+    throw EnParam(QStringLiteral("pCodigoEscrit"), QStringLiteral("Informe o Escritório."));
+  sql += Nutilinclusao::FilterInterval(QStringLiteral("CRA.CODIGOESCRIT"), escritorios, Nutilinclusao::tiNumeric, true,
+                                       &binds);
   // The documents as typed, each one bound.
   QStringList documentos;
   for (const QString& d : Param("pNumeroDcto").GetAsString().split(QLatin1Char(';')))

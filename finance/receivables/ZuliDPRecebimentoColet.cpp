@@ -103,15 +103,15 @@ void TZuliDPRecebimentoColet::DataModuleCreate() {
   });
   nClientDataSet.createDataSet();
   SetPaginaGrade(CriarTab(QStringLiteral("Recebimentos")));
-  AddAcaoGrade({QStringLiteral("Alterar baixa"), QStringLiteral("Marca todas as linhas para Sim ou para Não"),
-                QStringLiteral("Ctrl+Ins"), [this] {
-                  const QStringList itens{QStringLiteral("Marcar todas para Sim"),
-                                          QStringLiteral("Marcar todas para Não")};
-                  QString escolha;
-                  if (!Dialogs::current().nInputQueryListBox(QStringLiteral("Alterar baixa"), itens, escolha)) return;
-                  if (escolha == itens.at(0)) MarcarTodas(true);
-                  if (escolha == itens.at(1)) MarcarTodas(false);
-                }});
+  AddAcaoGrade(
+      {QStringLiteral("Alterar baixa"), QStringLiteral("Marca todas as linhas para Sim ou para Não"),
+       QStringLiteral("Ctrl+Ins"), [this] {
+         const QStringList itens{QStringLiteral("Marcar todas para Sim"), QStringLiteral("Marcar todas para Não")};
+         QString escolha;
+         if (!Dialogs::current().nInputQueryListBox(QStringLiteral("Alterar baixa"), itens, escolha)) return;
+         if (escolha == itens.at(0)) MarcarTodas(true);
+         if (escolha == itens.at(1)) MarcarTodas(false);
+       }});
   LinhaDestacada = [this](int linha) { return LinhaAlterada(linha); };
 }
 
@@ -258,8 +258,8 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   if (!lista.active() || lista.isEmpty()) return;
   if (lista.state() != DataSetState::Browse) lista.cancel();
 
-  auto& dm = CriarDMAs<TZuliDMContaRecebida>(QStringLiteral("TZuliDMContaRecebida"),
-                                             QStringLiteral("RecebimentoColetivo"));
+  auto& dm =
+      CriarDMAs<TZuliDMContaRecebida>(QStringLiteral("TZuliDMContaRecebida"), QStringLiteral("RecebimentoColetivo"));
   FDMRecebimento = &dm;
   dm.SetIntegrarTransacao(false);
   dm.SetInserirLctoCaixa(false);
@@ -270,8 +270,8 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   QStringList errosGravacao;
   // The register outlives this process: its own handler comes back after the save.
   auto anterior = dm.nDataSetProvider.OnReconcileError;
-  dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro, UpdateKind k,
-                                                         ReconcileAction& acao) {
+  dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro,
+                                                                          UpdateKind k, ReconcileAction& acao) {
     if (anterior) anterior(d, erro, k, acao);
     errosGravacao << erro;
     DoReconcileErrorRecebimentoColet(erro);
@@ -301,8 +301,8 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
       const int escrit = static_cast<int>(lista["CodigoEscrit"].asInteger());
       const QString documento = lista["NumeroDcto"].asString();
       const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                                                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                                                            0, 1, {escrit, documento});
+                                                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0,
+                                                            1, {escrit, documento});
       rec.append();
       rec["CODIGOESCRIT"].setValue(escrit);
       rec["NUMERODCTOCR"].setValue(documento);

@@ -16,9 +16,9 @@ int GravarAtrasados() {
                                        QStringLiteral("CODIGOESCRIT = 1 and NUMERODCTOCR starting with 'AT-'")))
     return 0;
   // Clients with an active contract of the office: the interest reads only those.
-  auto clientes = con.ExecuteQueryView(
-      QStringLiteral("select first 2 CODIGOCLIENTE from SERVICOCONTRATO where CODIGOESCRIT = 1 and"
-                     " DATABAIXACLIENTE is null order by CODIGOCLIENTE"));
+  auto clientes =
+      con.ExecuteQueryView(QStringLiteral("select first 2 CODIGOCLIENTE from SERVICOCONTRATO where CODIGOESCRIT = 1 and"
+                                          " DATABAIXACLIENTE is null order by CODIGOCLIENTE"));
   const struct {
     const char* documento;
     QDate vcto;

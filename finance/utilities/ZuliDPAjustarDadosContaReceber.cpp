@@ -92,8 +92,9 @@ void TZuliDPAjustarDadosContaReceber::Executar() {
   FArquivoLog.clear();
   if (!FParDataInicial.isValid())
     throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Informe a Data Inicial Recebimentos."));
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                                        QStringLiteral("CODIGOCONTA = ?"), {FParCodigoContaOrigemPadrao});
+  const QVariant tipo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
+                                      QStringLiteral("CODIGOCONTA = ?"), {FParCodigoContaOrigemPadrao});
   if (tipo.isNull() || tipo.toInt() != 2) throw Error(QStringLiteral("Conta Padrão não existe ou não é analítica"));
 
   QString log;
@@ -153,8 +154,8 @@ void TZuliDPAjustarDadosContaReceber::Executar() {
   try {
     for (; !r->eof(); r->next()) {
       GetProgresso().IncProgressoTotal();
-      processado = QStringLiteral("%1|%2|%3").arg((*r)["CODIGOESCRIT"].asString(), (*r)["NUMERODCTOCR"].asString(),
-                                                  (*r)["SEQCR"].asString());
+      processado = QStringLiteral("%1|%2|%3")
+                       .arg((*r)["CODIGOESCRIT"].asString(), (*r)["NUMERODCTOCR"].asString(), (*r)["SEQCR"].asString());
       log += processado + QLatin1Char('|');
       log += IntegrarRecebimento(*r, integracao) + kFimLinha;
     }
@@ -174,8 +175,7 @@ void TZuliDPAjustarDadosContaReceber::Executar() {
   Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
 }
 
-QString TZuliDPAjustarDadosContaReceber::IntegrarRecebimento(const Dataset& r,
-                                                             kux::TZuliIntegracaoKuxRecebCR& i) {
+QString TZuliDPAjustarDadosContaReceber::IntegrarRecebimento(const Dataset& r, kux::TZuliIntegracaoKuxRecebCR& i) {
   QString erro;
   const Decimal desconto = dec(r["DESCONTORCTOCR"]);
   i.CodigoEscrit = inteiro(r["CODIGOESCRIT"]);
@@ -207,7 +207,8 @@ QString TZuliDPAjustarDadosContaReceber::IntegrarRecebimento(const Dataset& r,
   if (dec(r["VALORRCTOCR"]) > dec(r["VALORCR"])) {
     if (!r["CODIGOSERVICOESCRITDEV"].isNull()) {
       if (r["CODIGOCAIXAPLANOSERV"].isNull())
-        erro = QStringLiteral("Serviço de troco %1 não tem conta associada").arg(r["CODIGOSERVICOESCRITDEV"].asString());
+        erro =
+            QStringLiteral("Serviço de troco %1 não tem conta associada").arg(r["CODIGOSERVICOESCRITDEV"].asString());
       else
         i.CodigoCaixaPlanoServicoDev = inteiro(r["CODIGOCAIXAPLANOSERV"]);
     } else if (!r["CODIGOSERVICOESCRITTROCOCFG"].isNull()) {
@@ -217,8 +218,9 @@ QString TZuliDPAjustarDadosContaReceber::IntegrarRecebimento(const Dataset& r,
       else
         i.CodigoCaixaPlanoServicoDev = inteiro(r["CODIGOCAIXAPLANOSERVCFG"]);
     } else {
-      erro = QStringLiteral("Não há serviço de troco configurado, tanto no recebimento quanto na configuração do"
-                            " escritório");
+      erro = QStringLiteral(
+          "Não há serviço de troco configurado, tanto no recebimento quanto na configuração do"
+          " escritório");
     }
   }
   if (erro.isEmpty()) {
@@ -232,8 +234,8 @@ QString TZuliDPAjustarDadosContaReceber::IntegrarRecebimento(const Dataset& r,
   if (erro.isEmpty()) resultado = QString::number(SalvarTransacao(i));
   if (!erro.isEmpty()) {
     ++FNroRecebsNaoIntegrados;
-    FErros += QStringLiteral("%1|%2|%3:   %4").arg(r["CODIGOESCRIT"].asString(), r["NUMERODCTOCR"].asString(),
-                                                 r["SEQCR"].asString(), erro) +
+    FErros += QStringLiteral("%1|%2|%3:   %4")
+                  .arg(r["CODIGOESCRIT"].asString(), r["NUMERODCTOCR"].asString(), r["SEQCR"].asString(), erro) +
               kFimLinha;
   }
   return resultado;

@@ -102,7 +102,11 @@ void TZuliDPGerarJurosNotasAberto::DataModuleCreate() {
   ColunasGrade = {
       {.name = "CodigoCliente", .type = FieldType::Integer, .label = "Código Cliente", .readOnly = true},
       {.name = "NomeCliente", .type = FieldType::String, .size = 200, .label = "Cliente", .readOnly = true},
-      {.name = "Juros", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Juros",
+      {.name = "Juros",
+       .type = FieldType::Decimal,
+       .precision = 18,
+       .scale = 2,
+       .label = "Juros",
        .displayFormat = "#,##0.00"},
       {.name = "Gerar", .type = FieldType::Integer, .label = "Gerar", .pickList = "Sim=1;Não=0"},
   };
@@ -141,8 +145,8 @@ void TZuliDPGerarJurosNotasAberto::ValidarDado() {
     throw EnParam(QStringLiteral("pValorJuros"), QStringLiteral("Informe o Valor Juros (%)."));
 }
 
-std::unique_ptr<TnCalculoInadimplencia> TZuliDPGerarJurosNotasAberto::CriarCalculadora(const QDate& dataBase,
-                                                                                       int moeda, int tipo) {
+std::unique_ptr<TnCalculoInadimplencia> TZuliDPGerarJurosNotasAberto::CriarCalculadora(const QDate& dataBase, int moeda,
+                                                                                       int tipo) {
   return std::make_unique<TnCalculoInadimplencia>(true, dataBase, moeda, tipo);
 }
 
@@ -159,7 +163,8 @@ void TZuliDPGerarJurosNotasAberto::Calcular() {
   const QDate inicioJuros = Param("pDataBaseJuros").GetAsDate();
   const int moeda = static_cast<int>(Param("pCodigoMoeda").GetAsInteger());
   const Decimal percentual = Param("pValorJuros").GetAsDecimal();
-  if (!base.isValid()) throw EnParam(QStringLiteral("pDataBaseCalculo"), QStringLiteral("Informe a Data Base Cálculo."));
+  if (!base.isValid())
+    throw EnParam(QStringLiteral("pDataBaseCalculo"), QStringLiteral("Informe a Data Base Cálculo."));
 
   // Each open receivable of an active contract, less what its receipts and discounts settled.
   QVariantList binds{escrit};
@@ -193,7 +198,8 @@ void TZuliDPGerarJurosNotasAberto::Calcular() {
     const QDate vencimento = q->field(2).value().toDate();
     Decimal juros;
     if (tipo == 3) {
-      if (base > vencimento) juros = Nutil::RoundValor(valor * percentual.divide(Decimal(100), 10, Rounding::HalfAwayFromZero), 2);
+      if (base > vencimento)
+        juros = Nutil::RoundValor(valor * percentual.divide(Decimal(100), 10, Rounding::HalfAwayFromZero), 2);
     } else if (calculo) {
       const QDate inicio = inicioJuros.isValid() && inicioJuros > vencimento ? inicioJuros : vencimento;
       juros = calculo->CalcularJuro(inicio, valor, static_cast<int>(q->field(3).value().toInt()));
@@ -272,13 +278,14 @@ int TZuliDPGerarJurosNotasAberto::GerarServicosVariaveis() {
       const int cliente = static_cast<int>(ds["CodigoCliente"].asInteger());
       const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(
           QStringLiteral("SERVICOVARIAVEL"), QStringLiteral("SEQSERVVAR"),
-          QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"), 0, 1,
-          {escrit, cliente, servico, data});
-      con.ExecuteDirect(QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
-                                       " DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
-                                       " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 2)"),
-                        {escrit, cliente, servico, data, seq, juros.toVariant(), juros.toVariant(),
-                         con.codigoUsuario(), Clock::current().now()});
+          QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and CODIGOSERVICOESCRIT = ? and DATASERVVAR = ?"), 0,
+          1, {escrit, cliente, servico, data});
+      con.ExecuteDirect(
+          QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+                         " DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
+                         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 2)"),
+          {escrit, cliente, servico, data, seq, juros.toVariant(), juros.toVariant(), con.codigoUsuario(),
+           Clock::current().now()});
       gerados << cliente;
     }
     transacao.commit();

@@ -30,7 +30,9 @@ class ReciboDuplicata : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    for (int e : {1, 2}) con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)", {e, QString("ESCRITORIO %1").arg(e)});
+    for (int e : {1, 2})
+      con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)",
+                        {e, QString("ESCRITORIO %1").arg(e)});
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (1, 'ZETA LTDA')");
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (2, 'ALFA SA')");
     const struct {
@@ -60,7 +62,10 @@ class ReciboDuplicata : public test::BancoTeste {
     QStringList l;
     Dataset& ds = dp.nClientDataSet;
     for (ds.first(); !ds.eof(); ds.next())
-      l << QString("%1/%2/%3").arg(ds["CODIGOESCRIT"].asInteger()).arg(ds["CODIGOCLIENTE"].asInteger()).arg(ds["NUMERODCTOCR"].asString());
+      l << QString("%1/%2/%3")
+               .arg(ds["CODIGOESCRIT"].asInteger())
+               .arg(ds["CODIGOCLIENTE"].asInteger())
+               .arg(ds["NUMERODCTOCR"].asString());
     return l;
   }
 };

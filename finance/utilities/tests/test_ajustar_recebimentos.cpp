@@ -102,8 +102,7 @@ class AjustarRecebimentos : public test::BancoTeste {
     QFile::remove(ArquivoLog());
   }
   void TearDown() override {
-    for (const char* t : {"KUXACERTOCXFINCR", "KUXACERTOCX", "KUXCAIXA", "KUXACERTO", "CONTARECEBIDA",
-                          "CONTARECEBER"})
+    for (const char* t : {"KUXACERTOCXFINCR", "KUXACERTOCX", "KUXCAIXA", "KUXACERTO", "CONTARECEBIDA", "CONTARECEBER"})
       FConexao->ExecuteDirect(QString("delete from %1").arg(t));
     BancoTeste::TearDown();
   }

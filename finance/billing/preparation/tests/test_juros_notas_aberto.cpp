@@ -30,7 +30,8 @@ class JurosNotasAberto : public test::BancoTeste {
       // Client 3's contract has ended.
       con.ExecuteDirect(
           "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
-          " CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER, DATABAIXACLIENTE) values (1, ?, '0', '0', '0', '0', '0',"
+          " CODIGOCAIXACONTA, VENCIMENTOFIXOVAR, VCTOSABDOMFER, DATABAIXACLIENTE) values (1, ?, '0', '0', '0', '0', "
+          "'0',"
           " '0', 1, 1, 1, ?)",
           {c, c == 3 ? QVariant(QDate(2024, 1, 1)) : QVariant(QMetaType::fromType<QDate>())});
     }
@@ -75,7 +76,9 @@ class JurosNotasAberto : public test::BancoTeste {
     QStringList l;
     Dataset& ds = dp.nClientDataSet;
     for (ds.first(); !ds.eof(); ds.next())
-      l << QString("%1=%2").arg(ds["CodigoCliente"].asInteger()).arg(Decimal::fromVariant(ds["Juros"].value()).round(2, Rounding::HalfAwayFromZero).toString());
+      l << QString("%1=%2")
+               .arg(ds["CodigoCliente"].asInteger())
+               .arg(Decimal::fromVariant(ds["Juros"].value()).round(2, Rounding::HalfAwayFromZero).toString());
     return l;
   }
 };
@@ -111,7 +114,8 @@ TEST_F(JurosNotasAberto, OpenValueAndTheKindsOfCalculation) {
 
 TEST_F(JurosNotasAberto, CurrencyKindFollowsTheQuotation) {
   FConexao->ExecuteDirect("delete from KUXCOTACAO");
-  FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (5, '2024-01-01', 2)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (5, '2024-01-01', 2)");
   FConexao->ExecuteDirect(
       "insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (5, '2024-02-01', 2.1)");
   TnCalculoInadimplencia calculo(true, QDate(2024, 2, 10), 5, 1);
