@@ -127,7 +127,6 @@ void TZuliDPRecebimentoColet::Executar() {
 }
 
 void TZuliDPRecebimentoColet::Listar() {
-  if (FDMRecebimento && FDMRecebimento->nClientDataSet.active()) FDMRecebimento->nClientDataSet.cancelUpdates();
   FDataInicialVcto = Param("pDataInicialVcto").GetAsDate();
   FDataFinalVcto = Param("pDataFinalVcto").GetAsDate();
   FRecebimento = Param("pRecebimento").GetAsDate();
@@ -258,17 +257,16 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   if (!lista.active() || lista.isEmpty()) return;
   if (lista.state() != DataSetState::Browse) lista.cancel();
 
-  auto& dm =
-      CriarDMAs<TZuliDMContaRecebida>(QStringLiteral("TZuliDMContaRecebida"), QStringLiteral("RecebimentoColetivo"));
-  FDMRecebimento = &dm;
+  // A register of this save alone: it holds only the receipts appended here.
+  DMPtr<TZuliDMContaRecebida> registro = CriarDMNovoAs<TZuliDMContaRecebida>(QStringLiteral("TZuliDMContaRecebida"));
+  if (!registro) throw Error(QStringLiteral("Cadastro de recebimentos indisponível."));
+  TZuliDMContaRecebida& dm = *registro;
   dm.SetIntegrarTransacao(false);
   dm.SetInserirLctoCaixa(false);
   dm.SetImportacao(true);
   dm.SetPodeConfigurarVisual(false);
-  // Opens empty: it holds only the receipts this save appends.
   dm.SetPerfCadNaoTrazNadaManual(2);
   QStringList errosGravacao;
-  // The register outlives this process: its own handler comes back after the save.
   auto anterior = dm.nDataSetProvider.OnReconcileError;
   dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro,
                                                                           UpdateKind k, ReconcileAction& acao) {
@@ -277,7 +275,6 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
     DoReconcileErrorRecebimentoColet(erro);
     acao = ReconcileAction::Skip;
   };
-  const auto restaurar = qScopeGuard([&dm, anterior] { dm.nDataSetProvider.OnReconcileError = anterior; });
   if (!dm.nClientDataSet.active()) dm.Abrir();
   dm.nClientDataSet.cancelUpdates();
 

@@ -10,8 +10,6 @@
 #include <QDate>
 #include <QStringList>
 
-class TZuliDMContaRecebida;
-
 class TZuliDPRecebimentoColet : public platform::TnDMPowerParamTab {
   Q_OBJECT
  public:
@@ -41,7 +39,6 @@ class TZuliDPRecebimentoColet : public platform::TnDMPowerParamTab {
 
  private:
   void Marcar(int baixar);
-  TZuliDMContaRecebida* FDMRecebimento = nullptr;
   bool FGravarAoExecutar = true;
   int FCodigoCaixaConta = 0, FCodigoCaixaPlano = 0;
   QDate FDataInicialVcto, FDataFinalVcto, FRecebimento;
