@@ -266,6 +266,8 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   dm.SetImportacao(true);
   dm.SetPodeConfigurarVisual(false);
   dm.SetPerfCadNaoTrazNadaManual(2);
+  // Many rows in one go: the links each row finds are read once for the save.
+  dm.SetImportacaoEmLote(true);
   QStringList errosGravacao;
   auto anterior = dm.nDataSetProvider.OnReconcileError;
   dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro,

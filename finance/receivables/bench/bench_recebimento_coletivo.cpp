@@ -54,8 +54,7 @@ void abrirReceber() {
         "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR,"
         " STATUSCR, CODIGOCAIXAPLANO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
         " values (1, ?, ?, '2026-11-01', ?, ?, 1, 10, 1, 1, current_timestamp, 1)",
-        {QString::number(i), 1 + i % Clientes, QDate(2026, 12, 1).addDays(i % 28),
-         Decimal(100 + i % 50).toVariant()});
+        {QString::number(i), 1 + i % Clientes, QDate(2026, 12, 1).addDays(i % 28), Decimal(100 + i % 50).toVariant()});
   g.commit();
 }
 
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("collective receipt: %1 receipts").arg(gGravados), gSegundosRun,
-                       gSegundosDireto);
+  bench::ImprimirRazao(QStringLiteral("collective receipt: %1 receipts").arg(gGravados), gSegundosRun, gSegundosDireto);
   return 0;
 }
