@@ -33,4 +33,5 @@ inline constexpr const char* Relatorios070_Movimentos03_Faturamento02 = "070 Rel
 inline constexpr const char* UsoInterno = "Uso Interno";
 inline constexpr const char* Utilitarios15 = "15 Utilitários";
 inline constexpr const char* Utilitarios15_Usuarios01 = "15 Utilitários\\01 Usuários";
+inline constexpr const char* Utilitarios00 = "00 Utilitários";
 }  // namespace ZuliPkMenu
