@@ -3,6 +3,7 @@
 // own ($ZULI_TEST_DIR, else a temporary one), never in the user's.
 #include <platform/crypto.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +22,10 @@ inline void IsolarInstalacao() {
   // the rehash test sets its own count.
   if (qEnvironmentVariableIsEmpty("ZULI_PASSWORD_ITERATIONS")) qputenv("ZULI_PASSWORD_ITERATIONS", "1000");
   platform::AceitarIteracoesDeTeste();
-  qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data"))));
+  // The tests of one binary run as parallel processes: each keeps its own data
+  // folder, so files of fixed name (logs, temp files) never cross.
+  qputenv("XDG_DATA_HOME",
+          QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data/%1").arg(QCoreApplication::applicationPid()))));
 }
 
 }  // namespace platform::test
