@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "test_database.h"
@@ -31,11 +32,14 @@ class EscritorioCliente : public test::BancoTeste {
         "  IF (I > 8000) THEN INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) VALUES (:I, 'ESCRITORIO');"
         "  I = I + 1; END END");
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (123, 'CLIENTE 123')");
-    FLog = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("integracao_fin.log");
   }
   void SetUp() override {
     BancoTeste::SetUp();
-    Settings::current().setValue("ArquivoIntegracaoFinKux", FLog);
+    // The default log sits in this process's own data folder: the tests of this
+    // binary run in parallel and must not share one file.
+    Settings::current().remove("ArquivoIntegracaoFinKux");
+    FLog = Nutil::ArquivoIntegracaoFinKux();
+    QDir().mkpath(QFileInfo(FLog).path());
     Nutilarquivo::GravarArquivo("linha anterior", FLog);
   }
 

@@ -1,6 +1,7 @@
 // The client's page of differentiated prices: only changed rows are written,
 // in one transaction; a failed save keeps the grid; a file typed in headless
 // is refused by line and field, with nothing written.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -46,7 +47,8 @@ class ServicoDiferenciado : public Reajustes {
   }
   QString ultima() { return mensagens(*FDP).value(mensagens(*FDP).size() - 1); }
   QString arquivo(const QByteArray& conteudo) {
-    const QString nome = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("precos.csv");
+    const QString nome = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()))
+                             .filePath(QString("precos_%1.csv").arg(QCoreApplication::applicationPid()));
     QFile f(nome);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(conteudo);
