@@ -1,6 +1,7 @@
 #include "ZuliDPGerarBoleto.h"
 
 #include "ZuliBoletoConta.h"
+#include "ZuliSelecaoBoleto.h"
 #include "ZuliPkMenus.h"
 
 #include <platform/db.h>
@@ -13,6 +14,7 @@
 #include <platform/text.h>
 
 using namespace platform;
+using namespace zuli;
 
 namespace {
 
@@ -71,51 +73,9 @@ void TZuliDPGerarBoleto::DeclararParametros(TnpqPowerParam& params) {
   const auto oculto = [&](const char* alias) {
     add({.alias = QString::fromLatin1(alias), .kind = TnTipoParam::ntpOculto});
   };
-  add({.alias = "pCodigoEscrit",
-       .caption = "Escritório",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "CODIGOESCRIT",
-       .required = true});
-  add({.alias = "pCodigoCaixaConta",
-       .caption = "Conta Caixa",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "CODIGOCAIXACONTA",
-       .lookupClass = "TZuliDCCaixaConta",
-       .required = true});
-  add({.alias = "pFiltroCliente",
-       .caption = "Filtrar Clientes",
-       .kind = TnTipoParam::ntpCombo,
-       .list = "Sim=1;Não=0",
-       .required = true,
-       .defaultValue = "1",
-       .hint = "Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual ao "
-               "do cliente."});
-  add({.alias = "pCodigoCliente",
-       .caption = "Clientes",
-       .kind = TnTipoParam::ntpMultiSelecao,
-       .dictionary = "CODIGOCLIENTE",
-       .lookupClass = "TZuliDCCliente"});
-  add({.alias = "pSerieNS",
-       .caption = "Série",
-       .dictionary = "SERIENS",
-       .lookupClass = "ZuliDCServicoNotaSerie",
-       .maxLength = 4});
-  add({.alias = "pNotaInicial",
-       .caption = "Número Inicial Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal",
-       .caption = "Número Final Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
-  add({.alias = "pNumeroDctoInicial",
-       .caption = "Número Inicial Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal",
-       .caption = "Número Final Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
+  selecao_boleto::ParametrosEscritorioConta(add);
+  selecao_boleto::ParametrosNota(add);
+  selecao_boleto::ParametrosDocumento(add);
   // 0 stands for "no number" on a receivable: every title would get it.
   add({.alias = "pNossoNumero",
        .caption = "Primeiro Nosso Número",
@@ -123,11 +83,7 @@ void TZuliDPGerarBoleto::DeclararParametros(TnpqPowerParam& params) {
        .required = true,
        .rangeMin = 1,
        .rangeMax = qint64(9999999999LL)});
-  add({.alias = "pProtesto",
-       .caption = "Protestar em (dias)",
-       .kind = TnTipoParam::ntpInteiro,
-       .rangeMin = 0,
-       .rangeMax = 99});
+  add(selecao_boleto::ParametroProtesto());
   add({.alias = "pOrdem",
        .caption = "Ordenar",
        .kind = TnTipoParam::ntpCombo,
@@ -169,43 +125,18 @@ double TZuliDPGerarBoleto::PegarProximoNossoNumero() {
 }
 
 QString TZuliDPGerarBoleto::MontarSelecao(QVariantList& binds) const {
-  QString sql = QStringLiteral(
-      "select contrec.CODIGOESCRIT, contrec.NUMERODCTOCR, contrec.CODIGOCLIENTE, contrec.SERIENS, contrec.NUMERONS,"
-      " contrec.DATAEMISSAOCR, contrec.DATAVCTOCR, contrec.VALORCR, contrec.NOSSONUMERO, contrec.CODIGOBARRA,"
-      " clie.INSCRFEDERAL as INSCRFEDERALCLI, clie.RAZAOSOCIALCLIENTE, clie.LOGRADCLIENTE, clie.ENDERECOCLIENTE,"
-      " clie.NUMENDERCLIENTE, clie.COMPLENDERCLIENTE, clie.BAIRROENDERCLIENTE, clie.CEPENDERCLIENTE,"
-      " mcli.NOMEMUNIC as NOMEMUNICCLI, mcli.SIGLAESTADO as SIGLAESTADOCLI, mcob.NOMEMUNIC as NOMEMUNICCOB,"
-      " mcob.SIGLAESTADO as SIGLAESTADOCOB, cobra.LOGRADCOBRANCA, cobra.ENDERECOCOBRANCA, cobra.NUMENDERCOBRANCA,"
-      " cobra.COMPLENDERCOBRANCA, cobra.BAIRROENDERCOBRANCA, cobra.CEPENDERCOBRANCA"
-      " from CONTARECEBER contrec"
-      " join CLIENTE clie on clie.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
-      " left join MUNICIPIO mcli on mcli.CODIGOMUNIC = clie.CODIGOMUNIC and mcli.SIGLAESTADO = clie.SIGLAESTADO"
-      " left join CLIENTECOBRANCA cobra on cobra.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
-      " left join MUNICIPIO mcob on mcob.CODIGOMUNICIPIO = cobra.CODIGOMUNIC"
-      // A received or cancelled receivable is no debt to collect.
-      " where contrec.CODIGOESCRIT = ? and contrec.STATUSCR <> 3");
+  QString sql = selecao_boleto::SelecaoTitulos(QString(), QString());
   binds << FCodigoEscrit.toInt();
-  if (Texto("pFiltroCliente") == QLatin1String("1")) {
-    sql += QStringLiteral(
-        " and exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOESCRIT = contrec.CODIGOESCRIT"
-        " and sc.CODIGOCLIENTE = contrec.CODIGOCLIENTE and sc.CODIGOCAIXACONTA = ?)");
-    binds << FCodigoCaixaConta.toInt();
-  }
-  sql += Nutilinclusao::FilterInterval(QStringLiteral("contrec.CODIGOCLIENTE"), Texto("pCodigoCliente"),
-                                       Nutilinclusao::tiNumeric, true);
-  const auto cond = [&](const char* alias, const char* trecho, bool numero) {
+  selecao_boleto::FiltrosComuns(
+      sql, binds, [this](const char* a) { return Texto(a); }, FCodigoCaixaConta.toInt());
+  const auto cond = [&](const char* alias, const char* trecho) {
     const QString v = Texto(alias);
     if (v.isEmpty()) return;
     sql += QLatin1String(trecho);
-    binds << (numero ? QVariant(v.toLongLong()) : QVariant(v));
+    binds << v;
   };
-  cond("pSerieNS", " and contrec.SERIENS = ?", false);
-  cond("pNotaInicial", " and contrec.NUMERONS >= ?", true);
-  cond("pNotaFinal", " and contrec.NUMERONS <= ?", true);
-  cond("pNumeroDctoInicial", " and contrec.NUMERODCTOCR >= ?", false);
-  cond("pNumeroDctoFinal", " and contrec.NUMERODCTOCR <= ?", false);
-  cond("pNossoNumeroInicial", " and (contrec.NOSSONUMERO >= ? or contrec.NOSSONUMERO is null)", true);
-  cond("pNossoNumeroFinal", " and (contrec.NOSSONUMERO <= ? or contrec.NOSSONUMERO is null)", true);
+  cond("pNumeroDctoInicial", " and contrec.NUMERODCTOCR >= ?");
+  cond("pNumeroDctoFinal", " and contrec.NUMERODCTOCR <= ?");
   switch (Texto("pOrdem").toInt()) {
     case 1:
       sql += QStringLiteral(" order by contrec.CODIGOCLIENTE");

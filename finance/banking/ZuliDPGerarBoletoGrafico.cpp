@@ -1,6 +1,7 @@
 #include "ZuliDPGerarBoletoGrafico.h"
 
 #include "ZuliBoletoConta.h"
+#include "ZuliSelecaoBoleto.h"
 #include "ZuliBoletoImpressao.h"
 #include "ZuliNossoNumero.h"
 #include "ZuliPkMenus.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 
 using namespace platform;
+using namespace zuli;
 using namespace zuli::boleto;
 
 namespace {
@@ -90,53 +92,11 @@ void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
   };
   oculto("pRelatorioProcesso");
   oculto("pBancoValidar");
-  add({.alias = "pCodigoEscrit",
-       .caption = "Escritório",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "CODIGOESCRIT",
-       .required = true});
-  add({.alias = "pCodigoCaixaConta",
-       .caption = "Conta Caixa",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "CODIGOCAIXACONTA",
-       .lookupClass = "TZuliDCCaixaConta",
-       .required = true});
-  add({.alias = "pFiltroCliente",
-       .caption = "Filtrar Clientes",
-       .kind = TnTipoParam::ntpCombo,
-       .list = "Sim=1;Não=0",
-       .required = true,
-       .defaultValue = "1",
-       .hint = "Se informar 'sim', serão gerados os boletos de clientes quando a Conta Caixa do processo é igual ao "
-               "do cliente."});
-  add({.alias = "pCodigoCliente",
-       .caption = "Clientes",
-       .kind = TnTipoParam::ntpMultiSelecao,
-       .dictionary = "CODIGOCLIENTE",
-       .lookupClass = "TZuliDCCliente"});
-  add({.alias = "pSerieNS",
-       .caption = "Série",
-       .dictionary = "SERIENS",
-       .lookupClass = "ZuliDCServicoNotaSerie",
-       .maxLength = 4});
-  add({.alias = "pNotaInicial",
-       .caption = "Número Inicial Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal",
-       .caption = "Número Final Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
+  selecao_boleto::ParametrosEscritorioConta(add);
+  selecao_boleto::ParametrosNota(add);
   add({.alias = "pParcelaInicial", .caption = "Parcela Inicial", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
   add({.alias = "pParcelaFinal", .caption = "Parcela Final", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0});
-  add({.alias = "pNumeroDctoInicial",
-       .caption = "Número Inicial Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal",
-       .caption = "Número Final Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
+  selecao_boleto::ParametrosDocumento(add);
   // 0 stands for "no number" on the receivables: the first number is 1 or more.
   add({.alias = "pNossoNumero",
        .caption = "Primeiro Nosso Número",
@@ -145,11 +105,7 @@ void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
        .defaultValue = "1",
        .rangeMin = 1,
        .rangeMax = qint64(9999999999LL)});
-  add({.alias = "pProtesto",
-       .caption = "Protestar em (dias)",
-       .kind = TnTipoParam::ntpInteiro,
-       .rangeMin = 0,
-       .rangeMax = 99});
+  add(selecao_boleto::ParametroProtesto());
   add({.alias = "pCarteira", .caption = "Carteira", .kind = TnTipoParam::ntpInteiro, .rangeMin = 0, .rangeMax = 999});
   add({.alias = "pOrdem",
        .caption = "Ordenar",
@@ -219,54 +175,13 @@ QString TZuliDPGerarBoletoGrafico::MontarSelecao(QVariantList& binds) const {
     const TnpqParamItem* i = p.ParamUnCheck(QLatin1String(a));
     return i ? i->GetAsString().trimmed() : QString();
   };
-  QString sql = QStringLiteral(
-      "select contrec.CODIGOESCRIT, contrec.NUMERODCTOCR, contrec.CODIGOCLIENTE, contrec.SERIENS, contrec.NUMERONS,"
-      " contrec.DATAEMISSAOCR, contrec.DATAVCTOCR, contrec.VALORCR, contrec.NOSSONUMERO, contrec.CODIGOBARRA,"
-      " contrec.CODIGOCAIXACONTA, clie.INSCRFEDERAL as INSCRFEDERALCLI, clie.RAZAOSOCIALCLIENTE, clie.LOGRADCLIENTE,"
-      " clie.ENDERECOCLIENTE, clie.NUMENDERCLIENTE, clie.COMPLENDERCLIENTE, clie.BAIRROENDERCLIENTE,"
-      " clie.CEPENDERCLIENTE, clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, mcli.NOMEMUNIC as NOMEMUNICCLI,"
-      " mcli.SIGLAESTADO as SIGLAESTADOCLI, mcob.NOMEMUNIC as NOMEMUNICCOB, mcob.SIGLAESTADO as SIGLAESTADOCOB,"
-      " cobra.LOGRADCOBRANCA, cobra.ENDERECOCOBRANCA, cobra.NUMENDERCOBRANCA, cobra.COMPLENDERCOBRANCA,"
-      " cobra.BAIRROENDERCOBRANCA, cobra.CEPENDERCOBRANCA, compl.NFSENUMERO"
-      " from CONTARECEBER contrec"
-      " join CLIENTE clie on clie.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
-      " left join MUNICIPIO mcli on mcli.CODIGOMUNIC = clie.CODIGOMUNIC and mcli.SIGLAESTADO = clie.SIGLAESTADO"
-      " left join CLIENTECOBRANCA cobra on cobra.CODIGOCLIENTE = contrec.CODIGOCLIENTE"
-      " left join MUNICIPIO mcob on mcob.CODIGOMUNICIPIO = cobra.CODIGOMUNIC"
-      " left join SERVICONOTACOMPLEM compl on compl.CODIGOESCRIT = contrec.CODIGOESCRIT"
-      " and compl.NUMERONS = contrec.NUMERONS and compl.SERIENS = contrec.SERIENS"
-      " where contrec.CODIGOESCRIT = ? and contrec.STATUSCR <> 3");
+  QString sql = selecao_boleto::SelecaoTitulos(
+      QStringLiteral(", contrec.CODIGOCAIXACONTA, clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, compl.NFSENUMERO"),
+      QStringLiteral(" left join SERVICONOTACOMPLEM compl on compl.CODIGOESCRIT = contrec.CODIGOESCRIT"
+                     " and compl.NUMERONS = contrec.NUMERONS and compl.SERIENS = contrec.SERIENS"));
   binds << FCodigoEscrit.toInt();
-  // Each receivable once, however many contracts its client has with the account.
-  if (texto("pFiltroCliente") == QLatin1String("1")) {
-    sql += QStringLiteral(
-        " and exists (select 1 from SERVICOCONTRATO sc where sc.CODIGOESCRIT = contrec.CODIGOESCRIT"
-        " and sc.CODIGOCLIENTE = contrec.CODIGOCLIENTE and sc.CODIGOCAIXACONTA = ?)");
-    binds << FCodigoCaixaConta.toInt();
-  }
-  sql += Nutilinclusao::FilterInterval(QStringLiteral("contrec.CODIGOCLIENTE"), texto("pCodigoCliente"),
-                                       Nutilinclusao::tiNumeric, true);
+  selecao_boleto::FiltrosComuns(sql, binds, texto, FCodigoCaixaConta.toInt());
   const QString serie = texto("pSerieNS");
-  if (!serie.isEmpty()) {
-    sql += QStringLiteral(" and contrec.SERIENS = ?");
-    binds << serie;
-  }
-  if (const QString n = texto("pNotaInicial"); !n.isEmpty()) {
-    sql += QStringLiteral(" and contrec.NUMERONS >= ?");
-    binds << n.toLongLong();
-  }
-  if (const QString n = texto("pNotaFinal"); !n.isEmpty()) {
-    sql += QStringLiteral(" and contrec.NUMERONS <= ?");
-    binds << n.toLongLong();
-  }
-  if (const QString n = texto("pNossoNumeroInicial"); !n.isEmpty()) {
-    sql += QStringLiteral(" and (contrec.NOSSONUMERO >= ? or contrec.NOSSONUMERO is null)");
-    binds << n.toLongLong();
-  }
-  if (const QString n = texto("pNossoNumeroFinal"); !n.isEmpty()) {
-    sql += QStringLiteral(" and (contrec.NOSSONUMERO <= ? or contrec.NOSSONUMERO is null)");
-    binds << n.toLongLong();
-  }
   // A document range stands for receivables outside invoices; with a series it is ignored.
   if (serie.isEmpty() && (!texto("pNumeroDctoInicial").isEmpty() || !texto("pNumeroDctoFinal").isEmpty()))
     sql += QStringLiteral(" and contrec.SERIENS is null");

@@ -3,6 +3,7 @@
 
 #include "ZuliLeiautesRemessa.h"
 #include "ZuliNossoNumero.h"
+#include "ZuliSelecaoBoleto.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -22,6 +23,7 @@ using namespace platform;
 using namespace platform::Nutil;
 using namespace platform::Vdsfuncoes_u;
 using namespace zuli::remessa;
+using namespace zuli;
 
 namespace {
 
@@ -113,27 +115,8 @@ void TZuliDPGerarRemessa::ConfigurarParametros(TnpqPowerParam& params) {
        .dictionary = "DICDATA",
        .required = true,
        .defaultValue = Clock::current().today().toString(QStringLiteral("dd/MM/yyyy"))});
-  add({.alias = "pSerieNS",
-       .caption = "Série",
-       .dictionary = "SERIENS",
-       .lookupClass = "ZuliDCServicoNotaSerie",
-       .maxLength = 4});
-  add({.alias = "pNotaInicial",
-       .caption = "Número Inicial Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
-  add({.alias = "pNotaFinal",
-       .caption = "Número Final Nota",
-       .kind = TnTipoParam::ntpInteiro,
-       .dictionary = "NUMERONS"});
-  add({.alias = "pNumeroDctoInicial",
-       .caption = "Número Inicial Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
-  add({.alias = "pNumeroDctoFinal",
-       .caption = "Número Final Documento",
-       .dictionary = "NUMERODCTOCR",
-       .maxLength = 15});
+  selecao_boleto::ParametrosNota(add);
+  selecao_boleto::ParametrosDocumento(add);
   add({.alias = "pMensagem",
        .caption = "Mensagem Boleto",
        .hint = "Mensagem que será impressa no boleto bancário. "
