@@ -172,21 +172,23 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
                                                                            const QString& numeroDcto) const {
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
-  QSqlQuery q = nDMConexao().ExecuteQuery(
+  // Read on every field a screen or an import sets: prepared once per transaction.
+  const auto linha = nDMConexao().PrimeiraLinha(
       QStringLiteral("select DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCLIENTE, CODIGOCAIXACONTA,"
                      " CODIGOCAIXAPLANO, SERIENS, NUMERONS from CONTARECEBER where CODIGOESCRIT = ? and"
                      " NUMERODCTOCR = ?"),
       {codigoEscrit, numeroDcto});
-  if (!q.next()) return c;
+  if (!linha) return c;
+  const QVariantList& v = *linha;
   c.achou = true;
-  c.emissao = q.value(0).toDate();
-  c.vencimento = q.value(1).toDate();
-  c.valor = dec(q.value(2));
-  c.status = q.value(3).toInt();
-  c.cliente = q.value(4).toInt();
-  c.caixaConta = q.value(5).toInt();
-  c.plano = q.value(6).toInt();
-  c.faturada = !q.value(7).isNull() && !q.value(8).isNull();
+  c.emissao = v.value(0).toDate();
+  c.vencimento = v.value(1).toDate();
+  c.valor = dec(v.value(2));
+  c.status = v.value(3).toInt();
+  c.cliente = v.value(4).toInt();
+  c.caixaConta = v.value(5).toInt();
+  c.plano = v.value(6).toInt();
+  c.faturada = !v.value(7).isNull() && !v.value(8).isNull();
   return c;
 }
 
@@ -205,8 +207,8 @@ Decimal TZuliDMContaRecebida::SomaValorRecebido(bool semEsteRecebimento) const {
     sql += QStringLiteral(" and SEQCR <> ?");
     binds << ds["SEQCR"].oldValue();
   }
-  QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
-  return q.next() ? dec(q.value(0)) : Decimal();
+  const auto linha = nDMConexao().PrimeiraLinha(sql, binds);
+  return linha ? dec(linha->value(0)) : Decimal();
 }
 
 void TZuliDMContaRecebida::LerConfiguracaoEscritorio(int codigoEscrit) {
@@ -392,11 +394,11 @@ void TZuliDMContaRecebida::InserirValores() {
     info.dataVencimento = TextoData(cr.vencimento);
     info.valorTotal = TextoValor(cr.valor);
     if (cr.achou) {
-      QSqlQuery q = nDMConexao().ExecuteQuery(
+      const auto linha = nDMConexao().PrimeiraLinha(
           QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
                          " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
           {ds["CODIGOESCRIT"].asInteger(), documento});
-      info.valorRecebido = q.next() ? TextoValor(dec(q.value(0))) : QString();
+      info.valorRecebido = linha ? TextoValor(dec(linha->value(0))) : QString();
     }
     const char* const situacoes[] = {"", "Aberto", "Parcial", "Total"};
     if (cr.status >= 1 && cr.status <= 3) info.situacao = QString::fromLatin1(situacoes[cr.status]);
@@ -631,11 +633,11 @@ void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, i
 
 void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
   TnDMConexao& con = nDMConexao();
-  QSqlQuery q = con.ExecuteQuery(
+  const auto linha = con.PrimeiraLinha(
       QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
                      " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
       {codigoEscrit, numeroDcto});
-  const Decimal total = q.next() ? dec(q.value(0)) : Decimal();
+  const Decimal total = linha ? dec(linha->value(0)) : Decimal();
   const Decimal valor = PegarContaReceber(codigoEscrit, numeroDcto).valor;
   const int status = total.sign() <= 0 ? 1 : (total >= valor ? 3 : 2);
   con.ExecuteDirect(QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),

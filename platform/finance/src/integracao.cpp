@@ -116,10 +116,10 @@ void TZuliIntegracaoKuxUtil::DeletarTransacao(int codigoEscrit, int codigoAcerto
 
 int TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(int codigoEscrit, const QString& numeroDctoCR, int seqCR,
                                                     TnDMConexao& conexao) {
-  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select CODIGOACERTO from KUXACERTOCXFINCR where CODIGOESCRIT = ?"
-                                                    " and NUMERODCTOCR = ? and SEQCR = ?"),
-                                     {codigoEscrit, numeroDctoCR, seqCR});
-  return q.next() ? q.value(0).toInt() : 0;
+  const auto linha = conexao.PrimeiraLinha(QStringLiteral("select CODIGOACERTO from KUXACERTOCXFINCR where"
+                                                          " CODIGOESCRIT = ? and NUMERODCTOCR = ? and SEQCR = ?"),
+                                           {codigoEscrit, numeroDctoCR, seqCR});
+  return linha ? linha->value(0).toInt() : 0;
 }
 
 }  // namespace kux

@@ -43,8 +43,8 @@ qint64 TnDMSQLDataSet::PegarProximoCodigo(const QString& tabela, const QString& 
                                           qint64 maximo, qint64 primeiro, const QVariantList& binds) {
   // The start is our own number, written as a literal; the caller's values stay bound.
   const QString campos = QStringLiteral("cast(coalesce(max(%1), %2) + 1 as bigint)").arg(expressao).arg(primeiro - 1);
-  QSqlQuery q = FConexao.ExecuteQuery(montarSelect(campos, tabela, condicao), binds);
-  const qint64 proximo = q.next() ? q.value(0).toLongLong() : primeiro;
+  const auto linha = FConexao.PrimeiraLinha(montarSelect(campos, tabela, condicao), binds);
+  const qint64 proximo = linha && !linha->isEmpty() ? linha->front().toLongLong() : primeiro;
   if (maximo > 0 && proximo > maximo) throw Error(QStringLiteral("Limite de numeração atingido (%1).").arg(maximo));
   return proximo;
 }
