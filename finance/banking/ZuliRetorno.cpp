@@ -177,11 +177,13 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   }
   const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("cr.CODIGOESCRIT"), cfg.codigoEscrit,
                                                              Nutilinclusao::tiNumeric, true);
+  // Sorted by expressions: ordered by the key's own columns the server would
+  // walk the whole key index instead of finding the title by its number.
   const QString sql =
       QStringLiteral(
           "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
           "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-          "where cr.NOSSONUMERO = ?%1%2 order by cr.CODIGOESCRIT, cr.NUMERODCTOCR")
+          "where cr.NOSSONUMERO = ?%1%2 order by cr.CODIGOESCRIT + 0, cr.NUMERODCTOCR || ''")
           .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA in (%1)").arg(contas),
                filtroEscrit);
 
@@ -197,17 +199,18 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     if (t.liquidacao && numeroValido && nn > 0) {
       QVariantList binds{nn};
       binds << bindsContas;
-      QSqlQuery q = con.ExecuteQuery(sql, binds);
-      while (q.next()) {
-        ++achados;
-        r.escrit = q.value(0).toInt();
-        r.documento = q.value(1).toString();
-        r.valor = Decimal::fromVariant(q.value(2));
-        r.caixaConta = q.value(3).toInt();
-        r.cliente = q.value(4).toInt();
-        r.cliente_nome = q.value(5).toString();
-        documentos << QStringLiteral("%1/%2").arg(r.escrit).arg(r.documento);
-      }
+      con.LerSelecao(sql, binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          ++achados;
+          r.escrit = q.value(0).toInt();
+          r.documento = q.value(1).toString();
+          r.valor = Decimal::fromVariant(q.value(2));
+          r.caixaConta = q.value(3).toInt();
+          r.cliente = q.value(4).toInt();
+          r.cliente_nome = q.value(5).toString();
+          documentos << QStringLiteral("%1/%2").arg(r.escrit).arg(r.documento);
+        }
+      });
     }
     QString motivo;
     if (!t.liquidacao)

@@ -172,13 +172,23 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
                                                                            const QString& numeroDcto) const {
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
-  // Read on every field a screen or an import sets: prepared once per transaction.
+  // While one row is typed or imported its receivable does not change under it.
+  const bool editando = Editando();
+  if (editando && FContaLida && FEscritLido == codigoEscrit && FDctoLido == numeroDcto) return *FContaLida;
+  const auto lembrar = [&]() -> const ContaReceber& {
+    if (editando) {
+      FContaLida = std::make_shared<const ContaReceber>(c);
+      FEscritLido = codigoEscrit;
+      FDctoLido = numeroDcto;
+    }
+    return c;
+  };
   const auto linha = nDMConexao().PrimeiraLinha(
       QStringLiteral("select DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCLIENTE, CODIGOCAIXACONTA,"
                      " CODIGOCAIXAPLANO, SERIENS, NUMERONS from CONTARECEBER where CODIGOESCRIT = ? and"
                      " NUMERODCTOCR = ?"),
       {codigoEscrit, numeroDcto});
-  if (!linha) return c;
+  if (!linha) return lembrar();
   const QVariantList& v = *linha;
   c.achou = true;
   c.emissao = v.value(0).toDate();
@@ -189,7 +199,7 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
   c.caixaConta = v.value(5).toInt();
   c.plano = v.value(6).toInt();
   c.faturada = !v.value(7).isNull() && !v.value(8).isNull();
-  return c;
+  return lembrar();
 }
 
 // Values plus discounts of the document's stored receipts; while a stored
@@ -237,7 +247,13 @@ void TZuliDMContaRecebida::DepoisConfigurar(QObject* form) {
   InserirValores();
 }
 
+void TZuliDMContaRecebida::nClientDataSetBeforeEdit() {
+  FContaLida.reset();
+  TnDMClientDataSet::nClientDataSetBeforeEdit();
+}
+
 void TZuliDMContaRecebida::nClientDataSetAfterInsert() {
+  FContaLida.reset();
   if (!Importacao()) {
     Dataset& ds = nClientDataSet;
     ds["DATARCTOCR"].setValue(Clock::current().today());
@@ -264,10 +280,11 @@ void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
     }
     if (eh("DATARCTOCR")) nClientDataSetDATARCTOCRDefIntExit();
   }
-  const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
   if (!ds["CODIGOESCRIT"].isNull() && (!campo || eh("CODIGOESCRIT")))
     LerConfiguracaoEscritorio(ds["CODIGOESCRIT"].asInteger());
   if (!campo || eh("VALORRCTOCR") || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) {
+    // Read only here: an import sets every field of every row.
+    const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
     // An unknown document is the link's to refuse.
     Field& plano = ds["CODIGOCAIXAPLANOCR"];
     EdEnabledField(plano, FUsaIntegracao && !cr.faturada);
@@ -527,6 +544,7 @@ void TZuliDMContaRecebida::nClientDataSetBeforeDelete() {
 void TZuliDMContaRecebida::nClientDataSetBeforeApplyUpdates() {
   TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
   FIntegracaoKuxRecebCR.reset();
+  FContaLida.reset();
   FErros.clear();
 }
 
@@ -632,6 +650,7 @@ void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, i
 }
 
 void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
+  FContaLida.reset();
   TnDMConexao& con = nDMConexao();
   const auto linha = con.PrimeiraLinha(
       QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
@@ -715,6 +734,8 @@ void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
     Abrir();
   SetAutoInsert(false);
   SetProcessoRetorno(true);
+  // A file's many receipts: the office and cash account each row names are looked up once.
+  SetImportacaoEmLote(true);
 }
 
 int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
@@ -787,6 +808,7 @@ int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
 
 void TZuliDMContaRecebidaTransacao::FinalizarRecebimentos() {
   FReconcileProprio = false;
+  SetImportacaoEmLote(false);
   SetImportacao(false);
   SetAutoInsert(true);
   SetProcessoRetorno(false);

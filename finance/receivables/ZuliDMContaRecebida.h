@@ -76,6 +76,7 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
  protected:
   void ConfigurarAutoValor(platform::Field* campo) override;
   void nClientDataSetAfterInsert() override;
+  void nClientDataSetBeforeEdit() override;
   void nClientDataSetBeforeDelete() override;
   void nClientDataSetBeforeApplyUpdates() override;
   void nClientDataSetAfterApplyUpdates() override;
@@ -120,6 +121,10 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   QPointer<QObject> FForm;
   Informacoes FInformacoes;
   std::unique_ptr<kux::TZuliIntegracaoKuxRecebCR> FIntegracaoKuxRecebCR;
+  // The receivable the row being typed or imported names, read once for it.
+  mutable std::shared_ptr<const ContaReceber> FContaLida;
+  mutable int FEscritLido = 0;
+  mutable QString FDctoLido;
 };
 
 // The receipts register for a process without a screen: it opens empty and

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,42 @@ TEST_F(Banco, AReadKeptPreparedAnswersEachCallsValues) {
   inserir(9, "nove");
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {9}).toString(), "nove");
   FConexao->Commit();
+}
+
+// A selection read whole in a transaction keeps its statement too: every row
+// of each call, the same selection run again while one is being read, and a
+// commit inside the reading leaving nothing kept for the next transaction.
+TEST_F(Banco, AKeptSelectionReadsEveryRowAndNestsAndCommits) {
+  const QString sql = QStringLiteral("select CODIGO, VALOR from LCTO where CODIGO >= ? order by CODIGO");
+  const auto ler = [&](int de) {
+    QStringList r;
+    FConexao->LerSelecao(sql, {de}, [&r](QSqlQuery& q) {
+      while (q.next()) r << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    });
+    return r.join(QLatin1Char(' '));
+  };
+  FConexao->StartTransaction();
+  for (int codigo = 1; codigo <= 3; ++codigo)
+    FConexao->ExecuteDirect("insert into LCTO (CODIGO, VALOR) values (?, ?)",
+                            {codigo, dec(1234567890123456 + codigo, 2).toVariant()});
+  EXPECT_EQ(ler(2), "2=12345678901234.58 3=12345678901234.59");
+  inserir(4);
+  EXPECT_EQ(ler(3), "3=12345678901234.59 4=");
+  QStringList fora, dentro;
+  FConexao->LerSelecao(sql, {1}, [&](QSqlQuery& q) {
+    while (q.next()) {
+      fora << q.value(0).toString();
+      if (q.value(0).toInt() == 2) dentro << ler(3);
+    }
+  });
+  EXPECT_EQ(fora, (QStringList{"1", "2", "3", "4"}));
+  EXPECT_EQ(dentro, QStringList{"3=12345678901234.59 4="});
+  FConexao->LerSelecao(sql, {4}, [&](QSqlQuery&) { FConexao->Commit(); });
+  FConexao->StartTransaction();
+  inserir(5);
+  EXPECT_EQ(ler(4), "4= 5=");
+  FConexao->RollBack();
+  EXPECT_EQ(ler(4), "4=");
 }
 
 TEST_F(Banco, InnerRollbackUndoesOnlyTheInnerWork) {

@@ -105,6 +105,11 @@ class TnDMConexao {
   // transaction its statement stays prepared for the next call with the same
   // text: a check that runs for every row of an import is prepared once.
   std::optional<QVariantList> PrimeiraLinha(const QString& sql, const QVariantList& binds = {});
+  // Runs a selection and hands its query to `ler`, which reads what it needs
+  // before returning; the query is finished afterwards. In an open transaction
+  // the statement stays prepared for the next call with the same text, as in
+  // PrimeiraLinha: a lookup opened for every row of a file is prepared once.
+  void LerSelecao(const QString& sql, const QVariantList& binds, const std::function<void(QSqlQuery&)>& ler);
   // The whole result of a selection as an in-memory dataset the caller owns.
   std::unique_ptr<Dataset> ExecuteQueryView(const QString& sql, const QVariantList& binds = {});
   // Runs a definition as written, with no binds: preparing it would read a
@@ -126,6 +131,7 @@ class TnDMConexao {
   void esquecerPreparados() {
     FPreparados.clear();
     FLeituras.clear();
+    ++FGeracaoLeituras;
   }
 
   ConnectionSettings FSettings;
@@ -135,6 +141,9 @@ class TnDMConexao {
   QHash<QString, QSqlQuery> FPreparados;
   // The same for the one-row selections of PrimeiraLinha, each in its final (exact) form.
   QHash<QString, QSqlQuery> FLeituras;
+  // Moves on whenever the kept statements are dropped: a selection read across
+  // a commit is not kept for the next transaction.
+  quint64 FGeracaoLeituras = 0;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;

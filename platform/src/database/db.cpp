@@ -432,38 +432,54 @@ static QVariantList valoresDaLinha(const QSqlQuery& q) {
   return linha;
 }
 
-std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
+void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds,
+                             const std::function<void(QSqlQuery&)>& ler) {
   QString texto = sql;
   QVariantList valores = binds;
   prepararComando(texto, valores);
+  const quint64 geracao = FGeracaoLeituras;
   if (FDepth > 0) {
+    // Taken out while in use: the same selection run again from inside `ler` gets a statement of its own.
     auto it = FLeituras.find(texto);
     if (it != FLeituras.end()) {
-      QSqlQuery& q = it.value();
+      QSqlQuery q = it.value();
+      FLeituras.erase(it);
       for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
       if (q.exec()) {
-        std::optional<QVariantList> r;
-        if (q.next()) r = valoresDaLinha(q);
-        q.finish();
-        return r;
+        const auto guardar = qScopeGuard([&] {
+          q.finish();
+          if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto)) FLeituras.insert(texto, q);
+        });
+        ler(q);
+        return;
       }
       // run once more as a new statement: the error is then the server's own
-      FLeituras.erase(it);
     }
   }
   QSqlQuery q = ExecuteQuery(sql, binds);
+  const auto guardar = qScopeGuard([&] {
+    q.finish();
+    // Kept only in the transaction it was prepared in.
+    if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto)) {
+      if (FLeituras.size() >= 256) FLeituras.clear();
+      FLeituras.insert(texto, q);
+    }
+  });
+  ler(q);
+}
+
+std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
   std::optional<QVariantList> r;
-  if (q.next()) r = valoresDaLinha(q);
-  q.finish();
-  if (FDepth > 0) {
-    if (FLeituras.size() >= 256) FLeituras.clear();
-    FLeituras.insert(texto, q);
-  }
+  LerSelecao(sql, binds, [&r](QSqlQuery& q) {
+    if (q.next()) r = valoresDaLinha(q);
+  });
   return r;
 }
 
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
-  FLeituras.clear();  // a definition may change what a kept selection reads
+  // a definition may change what a kept selection reads
+  FLeituras.clear();
+  ++FGeracaoLeituras;
   QSqlQuery q(database());
   if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
 }

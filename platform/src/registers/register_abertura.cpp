@@ -140,34 +140,37 @@ void TnDMClientDataSet::abrirDerivado(const QStringList& internas, const QVarian
 
 void TnDMClientDataSet::carregar(Dataset& ds) {
   if (FSQLAberto.isEmpty()) return;  // opened before any statement: empty
-  QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(FSQLAberto, FBindsAbertos);
   const QList<FieldDef> defs = ds.fieldDefs();
   const bool cifrado = std::any_of(defs.begin(), defs.end(), [](const FieldDef& d) { return d.encrypted; });
-  if (!cifrado && !FOnLerValor) {
-    ds.load(defs, {});
-    ds.appendRows(q);
-    return;
-  }
-  Dataset lido;
-  // The cipher text is longer than the clear value the field's size allows.
-  QList<FieldDef> brutos = defs;
-  for (FieldDef& d : brutos)
-    if (d.encrypted) d.size = 0;
-  lido.setFieldDefs(brutos);
-  lido.createDataSet();
-  lido.appendRows(q);
-  QList<QVariantList> linhas;
-  for (lido.first(); !lido.eof(); lido.next()) {
-    QVariantList l;
-    for (int i = 0; i < lido.fieldCount(); ++i) {
-      QVariant v = lido.field(i).value();
-      if (defs[i].encrypted && !v.isNull()) v = FieldCipher::current().decipher(v.toString());
-      if (FOnLerValor && !v.isNull()) FOnLerValor(defs[i], v);
-      l << v;
+  // Every row is read before the query is handed back: a lookup that each row
+  // of a file opens is prepared once in the transaction.
+  nDataSetProvider.conexao().LerSelecao(FSQLAberto, FBindsAbertos, [&](QSqlQuery& q) {
+    if (!cifrado && !FOnLerValor) {
+      ds.load(defs, {});
+      ds.appendRows(q);
+      return;
     }
-    linhas << l;
-  }
-  ds.load(defs, linhas);
+    Dataset lido;
+    // The cipher text is longer than the clear value the field's size allows.
+    QList<FieldDef> brutos = defs;
+    for (FieldDef& d : brutos)
+      if (d.encrypted) d.size = 0;
+    lido.setFieldDefs(brutos);
+    lido.createDataSet();
+    lido.appendRows(q);
+    QList<QVariantList> linhas;
+    for (lido.first(); !lido.eof(); lido.next()) {
+      QVariantList l;
+      for (int i = 0; i < lido.fieldCount(); ++i) {
+        QVariant v = lido.field(i).value();
+        if (defs[i].encrypted && !v.isNull()) v = FieldCipher::current().decipher(v.toString());
+        if (FOnLerValor && !v.isNull()) FOnLerValor(defs[i], v);
+        l << v;
+      }
+      linhas << l;
+    }
+    ds.load(defs, linhas);
+  });
 }
 
 bool TnDMClientDataSet::LocalizarChave(const QVariantList& valores) {
