@@ -113,9 +113,8 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::Texto(rps::NoGinfes& pai, const QStr
   for (const QChar c : valor)
     if (c.unicode() > 0xFF && !FLatin1Relatado) {
       FLatin1Relatado = true;
-      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesForaLatin1", nome.mid(nome.indexOf(u':') + 1),
-                                               QString(c)),
-                                true);
+      RelatarProblemaGeracaoRPS(
+          Vdconsts::text("ZuliSRpsGinfesForaLatin1", nome.mid(nome.indexOf(u':') + 1), QString(c)), true);
       break;
     }
   pai.Adicionar(nome, valor);
@@ -243,11 +242,10 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::ProcurarItemListaServico(QString& se
   }
   QString codigo;
   Decimal aliquota;
-  rps::PegarCamposExcecaoIss(FCtx, FCtx.FParCodigoEscrit,
-                             static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE,
-                                                         "ixCODIGOCLIENTE")
-                                                  .asInteger()),
-                             codigo, aliquota);
+  rps::PegarCamposExcecaoIss(
+      FCtx, FCtx.FParCodigoEscrit,
+      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
+      codigo, aliquota);
   if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
   for (itens.first(); !itens.eof(); itens.next()) {
     servicoSemCodigo = itens.field(ixServico).asString();
@@ -307,9 +305,9 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   id.Adicionar(Ns1 + QStringLiteral("Numero"), QString::number(numero));
   Texto(id, Ns1 + QStringLiteral("Serie"), campo(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed());
   id.Adicionar(Ns1 + QStringLiteral("Tipo"), QStringLiteral("1"));
-  inf.Adicionar(Ns1 + QStringLiteral("DataEmissao"), campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS")
-                                                         .asDateTime()
-                                                         .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  inf.Adicionar(
+      Ns1 + QStringLiteral("DataEmissao"),
+      campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
   const auto umOuDois = [](const QString& v) { return v == QLatin1String("1") ? v : QStringLiteral("2"); };
   if (temComplemento) {
     inf.Adicionar(Ns1 + QStringLiteral("NaturezaOperacao"),
@@ -323,14 +321,15 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   }
   inf.Adicionar(Ns1 + QStringLiteral("Status"),
                 campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0") ? QStringLiteral("1")
-                                                                                                 : QStringLiteral("2"));
+                                                                                                : QStringLiteral("2"));
   if (temComplemento && compl_(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO") == QLatin1String("1")) {
     rps::NoGinfes& sub = inf.Adicionar(Ns1 + QStringLiteral("RpsSubstituido"));
     sub.Adicionar(Ns1 + QStringLiteral("Numero"),
                   compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
     sub.Adicionar(Ns1 + QStringLiteral("Serie"),
                   compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
-    sub.Adicionar(Ns1 + QStringLiteral("Tipo"), compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
+    sub.Adicionar(Ns1 + QStringLiteral("Tipo"),
+                  compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
   }
   rps::NoGinfes& servico = inf.Adicionar(Ns1 + QStringLiteral("Servico"));
   rps::NoGinfes& valores = servico.Adicionar(Ns1 + QStringLiteral("Valores"));
@@ -480,8 +479,8 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::EnviarLoteRPS(const QString& xmlL
   } catch (const std::exception& e) {
     // Nothing is recorded and the run stops here: the batch may be sent again.
     const auto* erro = dynamic_cast<const Error*>(&e);
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesErroEnvio",
-                                                      erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsGinfesErroEnvio", erro ? erro->mensagem() : QString::fromUtf8(e.what())));
     return {};
   }
   enviado = true;
@@ -504,7 +503,8 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const Q
     if (filho.NodeName().contains(QStringLiteral("ListaMensagemRetorno"))) {
       for (const XmlNode& m : filho.ChildElements()) {
         const QList<XmlNode> partes = m.ChildElements();
-        retorno.mensagens << partes.value(0).Text().trimmed() + QStringLiteral(" - ") + partes.value(1).Text().trimmed();
+        retorno.mensagens << partes.value(0).Text().trimmed() + QStringLiteral(" - ") +
+                                 partes.value(1).Text().trimmed();
       }
       if (retorno.mensagens.isEmpty()) retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
       return retorno;
@@ -520,8 +520,7 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const Q
   }
   retorno.numeroLote = numero;
   retorno.protocolo = protocolo;
-  retorno.dataRecebimento =
-      TnUtilNFSE::DateTimeXMLToDateTime(raiz.FindChild(QStringLiteral("DataRecebimento")).Text());
+  retorno.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(raiz.FindChild(QStringLiteral("DataRecebimento")).Text());
   retorno.sucesso = true;
   return retorno;
 }

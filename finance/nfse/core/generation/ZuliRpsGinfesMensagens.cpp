@@ -20,7 +20,6 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsGinfesErroEnvio", "Erro ao enviar o Lote RPS para o sistema da prefeitura: %s"},
     {"ZuliSRpsTxtTipoInscricao", "Tipo Inscrição Federal do tomador é inválida."},
     {"ZuliSRpsTxtSemCnae", "Complemento do RPS não possui CÓDIGO CNAE cadastrado."},
-    {"ZuliSRpsTxtCpfCnpj", "Cliente %d com CPF/CNPJ inválido:%s"},
     {"ZuliSRpsTxtCampoLongo",
      "O campo %s do registro %s tem %d caracteres e o leiaute admite %d: o valor \"%s\" não cabe no arquivo."},
     {"ZuliSRpsTxtLoteNaoGerado", "Lote RPS não gerado."},

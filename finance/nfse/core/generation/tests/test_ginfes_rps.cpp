@@ -41,11 +41,11 @@ struct Ginfes {
       std::lock_guard l(m);
       pedidos << QString::fromStdString(req.body);
       res.status = status;
-      const QString corpo =
-          status >= 500 ? "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Servico fora do ar"
-                          "</faultstring></soapenv:Fault>"
-                        : "<ns1:RecepcionarLoteRpsV3Response xmlns:ns1=\"urn:x\"><return>" + retorno.toHtmlEscaped() +
-                              "</return></ns1:RecepcionarLoteRpsV3Response>";
+      const QString corpo = status >= 500
+                                ? "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Servico fora do ar"
+                                  "</faultstring></soapenv:Fault>"
+                                : "<ns1:RecepcionarLoteRpsV3Response xmlns:ns1=\"urn:x\"><return>" +
+                                      retorno.toHtmlEscaped() + "</return></ns1:RecepcionarLoteRpsV3Response>";
       res.set_content(("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" +
                        corpo + "</soapenv:Body></soapenv:Envelope>")
                           .toStdString(),
@@ -68,7 +68,8 @@ struct Ginfes {
 
 QString Aceite(int lote) {
   return QStringLiteral(
-             "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd\">"
+             "<ns3:EnviarLoteRpsResposta "
+             "xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd\">"
              "<ns3:NumeroLote>%1</ns3:NumeroLote><ns3:DataRecebimento>2024-03-10T10:00:00</ns3:DataRecebimento>"
              "<ns3:Protocolo>PROT%1</ns3:Protocolo></ns3:EnviarLoteRpsResposta>")
       .arg(lote);
@@ -76,8 +77,8 @@ QString Aceite(int lote) {
 
 bool Xmlsec1Verifica(const QString& arquivo, QString* saida) {
   QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", NsEnvio + ":LoteRps",
-                      arquivo});
+  p.start("xmlsec1",
+          {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", NsEnvio + ":LoteRps", arquivo});
   p.waitForFinished(30000);
   *saida = QString::fromUtf8(p.readAllStandardError());
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -173,8 +174,7 @@ class LoteGinfes : public zuli::test::BaseRps {
   QStringList protocolos() {
     QStringList r;
     auto ds = Nutildb::ExecutarSQL("SELECT NUMEROLOTERPS, PROTOCOLORECEB FROM LOTERPSPROTOCOLO ORDER BY 1");
-    for (ds->first(); !ds->eof(); ds->next())
-      r << ds->field(0).asString() + ":" + ds->field(1).asString().trimmed();
+    for (ds->first(); !ds->eof(); ds->next()) r << ds->field(0).asString() + ":" + ds->field(1).asString().trimmed();
     return r;
   }
   Ginfes FServico;
@@ -219,7 +219,10 @@ TEST_F(LoteGinfes, TheBatchIsLatin1ValidAndEachNoteTakesItsOwnClientsRate) {
   EXPECT_TRUE(texto.contains("Arquivo gerado com sucesso em " + arquivo)) << texto.toStdString();
   const QByteArray bytes = Nutilarquivo::LerBytes(arquivo);
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-  EXPECT_TRUE(bytes.contains("A\xC7\xC3O CONT\xC1" "BIL")) << "the accented name in Latin-1 bytes";
+  EXPECT_TRUE(
+      bytes.contains("A\xC7\xC3O CONT\xC1"
+                     "BIL"))
+      << "the accented name in Latin-1 bytes";
   const QString xml = fromIso88591(bytes);
   EXPECT_EQ(ValidarXmlSchema(xml, Xsd).join('\n').toStdString(), "");
   TnXMLDocument doc;
@@ -229,7 +232,9 @@ TEST_F(LoteGinfes, TheBatchIsLatin1ValidAndEachNoteTakesItsOwnClientsRate) {
   EXPECT_EQ(TnXmlUtils::GetText(raiz, TnXmlUtils::X({"LoteRps", "QuantidadeRps"})), "2");
   const auto rps = TnXmlUtils::SelectNodes(raiz, "//*[local-name()='InfRps']");
   ASSERT_EQ(rps.size(), 2);
-  const auto v = [&](int i, const QStringList& caminho) { return TnXmlUtils::GetText(rps[i], "." + TnXmlUtils::X(caminho)); };
+  const auto v = [&](int i, const QStringList& caminho) {
+    return TnXmlUtils::GetText(rps[i], "." + TnXmlUtils::X(caminho));
+  };
   EXPECT_EQ(v(0, {"Servico", "Valores", "Aliquota"}), "0.0300");
   EXPECT_EQ(v(0, {"Servico", "ItemListaServico"}), "1701");
   EXPECT_EQ(v(0, {"Tomador", "Endereco", "Numero"}), "100");
@@ -359,8 +364,13 @@ TEST_F(LoteGinfes, WhatIsNotAnAcceptanceRecordsNothing) {
        200,
        recusa,
        {"recusou o lote RPS devido a 3 problema(s).", "E1 - Erro 1", "E2 - Erro 2", "E3 - Erro 3"}},
-      {"SOAP fault", 500, QString(), {"Erro ao enviar o Lote RPS para o sistema da prefeitura: ", "Servico fora do ar"}},
-      {"a reply without protocol", 200, "<EnviarLoteRpsResposta><NumeroLote>10</NumeroLote></EnviarLoteRpsResposta>",
+      {"SOAP fault",
+       500,
+       QString(),
+       {"Erro ao enviar o Lote RPS para o sistema da prefeitura: ", "Servico fora do ar"}},
+      {"a reply without protocol",
+       200,
+       "<EnviarLoteRpsResposta><NumeroLote>10</NumeroLote></EnviarLoteRpsResposta>",
        {"recusou o lote RPS devido a 1 problema(s)."}},
   };
   for (const auto& c : casos) {
@@ -370,7 +380,8 @@ TEST_F(LoteGinfes, WhatIsNotAnAcceptanceRecordsNothing) {
     auto g = gerador(1, 1, true);
     g->Executar();
     const QString texto = g->GetMsgTreeLista()->toText();
-    for (const QString& e : c.esperados) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+    for (const QString& e : c.esperados)
+      EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
   }
   {
     SCOPED_TRACE("a refused connection");
@@ -386,8 +397,8 @@ TEST_F(LoteGinfes, WhatIsNotAnAcceptanceRecordsNothing) {
     auto g = gerador(1, 1, true);
     g->certificadoEscolhido = "Nenhum certificado selecionado";
     g->Executar();
-    EXPECT_TRUE(g->GetMsgTreeLista()->toText().contains(
-        "Para enviar o Lote RPS, você deve escolher um certificado da lista."));
+    EXPECT_TRUE(
+        g->GetMsgTreeLista()->toText().contains("Para enviar o Lote RPS, você deve escolher um certificado da lista."));
     EXPECT_EQ(FServico.pedidos.size(), antes);
   }
   EXPECT_TRUE(protocolos().isEmpty());
