@@ -312,8 +312,11 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   if (temComplemento) {
     inf.Adicionar(Ns1 + QStringLiteral("NaturezaOperacao"),
                   compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+    // 0 is the register's "no special regime": the layout has no code for it.
+    const QString regime = compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO");
+    const int codigoRegime = regime.toInt();
     inf.Adicionar(Ns1 + QStringLiteral("RegimeEspecialTributacao"),
-                  compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+                  codigoRegime >= 1 && codigoRegime <= 6 ? regime : QString());
     inf.Adicionar(Ns1 + QStringLiteral("OptanteSimplesNacional"),
                   umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
     inf.Adicionar(Ns1 + QStringLiteral("IncentivadorCultural"),

@@ -168,9 +168,9 @@ QString TZuliDPGerarArqRPSTxt::ValidarCliente() {
   const QString guardado = Nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
   const QString doc = AlfaNumericoOuZero(guardado);
   if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
-    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsCpfCnpjInvalido",
-                                             Nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
-                              true);
+    RelatarProblemaGeracaoRPS(
+        Vdconsts::text("ZuliSRpsCpfCnpjInvalido", Nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
+        true);
   return doc;
 }
 
@@ -265,10 +265,8 @@ void TZuliDPGerarArqRPSTxt::GerarRPS() {
   QString discriminacao = rps::MontarDiscriminacao(FCtx);
   discriminacao.replace(u'\r', u'|');
   static const char* const codigos = "TIFCJ";
-  const qint64 situacao =
-      Nutil::LimparStrToInteger(Complemento(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM")
-                                    .asString(),
-                                -1);
+  const qint64 situacao = Nutil::LimparStrToInteger(
+      Complemento(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString(), -1);
   const QString tributacao = QString(QChar::fromLatin1(situacao >= 0 && situacao <= 4 ? codigos[situacao] : 'T'));
   const QString cnae = QString::number(PegarCodigoCnae());
   // The new RPS is declared under its own number and series: under the
@@ -366,8 +364,8 @@ QString TZuliDPGerarArqRPSMG0501::PegarIndicadorIssRetido() {
 QString TZuliDPGerarArqRPSMG0501::PegarSituacaoRps() {
   if (Nota(FCtx.ixOPERACAO, "ixOPERACAO").asInteger() != 0) return QStringLiteral("C");
   static const char* const situacoes = "TIFCEJ";
-  const qint64 natureza = Nutil::LimparStrToInteger(
-      Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString(), 0);
+  const qint64 natureza =
+      Nutil::LimparStrToInteger(Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString(), 0);
   return natureza >= 1 && natureza <= 6 ? QString(QChar::fromLatin1(situacoes[natureza - 1])) : QString();
 }
 
@@ -390,10 +388,10 @@ Decimal TZuliDPGerarArqRPSMG0501::PegarValorDeducao() {
 }
 
 Decimal TZuliDPGerarArqRPSMG0501::PegarValorItem() {
-  return EhRpsSemValor() ? Decimal()
-                         : rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ixVALORTOTALSERVNOTAITEM,
-                                      "ixVALORTOTALSERVNOTAITEM")
-                               .asDecimal();
+  return EhRpsSemValor()
+             ? Decimal()
+             : rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM")
+                   .asDecimal();
 }
 
 QString TZuliDPGerarArqRPSMG0501::PegarDescricaoItem() {
