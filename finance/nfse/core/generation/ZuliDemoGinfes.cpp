@@ -41,8 +41,8 @@ QByteArray CriarCertificadoTeste(const QString& senha) {
   X509_set_pubkey(cert.get(), chave.get());
   X509_NAME* nome = X509_get_subject_name(cert.get());
   X509_NAME_add_entry_by_txt(nome, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Zuli"), -1, -1, 0);
-  X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(NomeCertificado), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(NomeCertificado), -1, -1,
+                             0);
   X509_set_issuer_name(cert.get(), nome);
   if (X509_sign(cert.get(), chave.get(), EVP_sha256()) <= 0) throw falha();
   const QByteArray s = senha.toUtf8();
@@ -76,9 +76,9 @@ int PrepararGinfes() {
   // The demo's municipalities by their RAIS codes, which the batch names them by.
   n += con.ExecuteDirect(QStringLiteral("UPDATE MUNICIPIO SET CODIGORAIS = CODIGOMUNIC WHERE CODIGORAIS IS NULL"));
 
-  auto cfg = con.ExecuteQueryView(QStringLiteral(
-      "SELECT C.CODIGOCFGNFSE, C.CONFIGURACOES, C.CERTCONTEUDO FROM CFGNFSE C JOIN ESCRITORIO E ON"
-      " E.CODIGOCFGNFSE = C.CODIGOCFGNFSE WHERE E.CODIGOESCRIT = 1 AND C.TIPOAMBIENTE = '2'"));
+  auto cfg = con.ExecuteQueryView(
+      QStringLiteral("SELECT C.CODIGOCFGNFSE, C.CONFIGURACOES, C.CERTCONTEUDO FROM CFGNFSE C JOIN ESCRITORIO E ON"
+                     " E.CODIGOCFGNFSE = C.CODIGOCFGNFSE WHERE E.CODIGOESCRIT = 1 AND C.TIPOAMBIENTE = '2'"));
   cfg->first();
   if (cfg->eof()) return n;
   const qint64 codigo = cfg->field(0).asInteger();
@@ -103,7 +103,8 @@ int PrepararGinfes() {
     unsigned char aleatorio[18];
     if (RAND_bytes(aleatorio, sizeof aleatorio) != 1)
       throw Error(QStringLiteral("Não foi possível criar o certificado digital de teste."));
-    const QString senha = Nutil::CodificarBase64(QByteArray(reinterpret_cast<const char*>(aleatorio), sizeof aleatorio));
+    const QString senha =
+        Nutil::CodificarBase64(QByteArray(reinterpret_cast<const char*>(aleatorio), sizeof aleatorio));
     const FieldCipher& cifra = FieldCipher::current();
     n += con.ExecuteDirect(
         QStringLiteral("UPDATE CFGNFSE SET CERTCONTEUDO = ?, CERTSENHA = ? WHERE CODIGOCFGNFSE = ?"),

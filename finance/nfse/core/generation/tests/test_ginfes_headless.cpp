@@ -140,8 +140,8 @@ TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {
   const QString csv = FDir->filePath("municipio.csv");
   const auto sistema = [&](int codigo) {
     platform::Nutilarquivo::GravarArquivo(
-        QStringLiteral("SIGLAESTADO;CODIGOMUNIC;NOMEMUNIC;SISTEMANFSE\r\nSC;8105;FLORIANOPOLIS;%1\r\n").arg(codigo), csv,
-        true);
+        QStringLiteral("SIGLAESTADO;CODIGOMUNIC;NOMEMUNIC;SISTEMANFSE\r\nSC;8105;FLORIANOPOLIS;%1\r\n").arg(codigo),
+        csv, true);
     const Resultado i = rodar({"--import", "THiroDMMunicipio", csv});
     ASSERT_EQ(i.rc, 0) << i.out.toStdString() << i.err.toStdString();
   };
