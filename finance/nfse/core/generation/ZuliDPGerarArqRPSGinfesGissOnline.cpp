@@ -219,7 +219,7 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
       }
     }
     // The office's last lot, also when the checks kept the batch from being written.
-    if (FQtdeRps > 0) rps::GravaLoteBanco(FCtx);
+    rps::GravaLoteBanco(FCtx);
   } catch (...) {
     liberar();
     throw;

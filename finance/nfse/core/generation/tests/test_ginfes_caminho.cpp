@@ -36,10 +36,12 @@ struct Ginfes {
       if (op.LocalName() == "RecepcionarLoteRpsV3") {
         TnXMLDocument lote;
         lote.LoadFromXML(op.ChildElements().value(1).Text());
-        for (const XmlNode& n : TnXmlUtils::SelectNodes(lote.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})))
+        for (const XmlNode& n :
+             TnXmlUtils::SelectNodes(lote.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})))
           rpsEnviados << n.Text();
         retorno =
-            "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd\">"
+            "<ns3:EnviarLoteRpsResposta "
+            "xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_resposta_v03.xsd\">"
             "<ns3:NumeroLote>10</ns3:NumeroLote><ns3:DataRecebimento>2024-03-10T10:00:00</ns3:DataRecebimento>"
             "<ns3:Protocolo>PROT10</ns3:Protocolo></ns3:EnviarLoteRpsResposta>";
       } else {
@@ -49,8 +51,9 @@ struct Ginfes {
                      "</ns4:Numero><ns4:CodigoVerificacao>CV" + n +
                      "</ns4:CodigoVerificacao><ns4:DataEmissao>2024-03-11T09:00:00</ns4:DataEmissao>"
                      "<ns4:IdentificacaoRps><ns4:Numero>" +
-                     n + "</ns4:Numero><ns4:Serie>A</ns4:Serie></ns4:IdentificacaoRps></ns4:InfNfse></ns4:Nfse>"
-                         "</ns3:CompNfse>";
+                     n +
+                     "</ns4:Numero><ns4:Serie>A</ns4:Serie></ns4:IdentificacaoRps></ns4:InfNfse></ns4:Nfse>"
+                     "</ns3:CompNfse>";
         retorno += "</ns3:ListaNfse></ns3:ConsultarLoteRpsResposta>";
       }
       res.set_content(("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
@@ -85,52 +88,55 @@ class CaminhoGinfes : public zuli::test::BaseRps {
 
 TEST_F(CaminhoGinfes, TheBatchIsSentProtocolledQueriedAndTheInvoicesMarked) {
   for (const int sistema : {6, 58}) {
-  SCOPED_TRACE(sistema);
-  SetUp();
-  Ginfes servico;
-  TnUtilNFSE::EsquecerCertificado();
-  FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-  FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-  // Fortaleza names the service by its WSDL, which the call leaves out.
-  const QString url = servico.peer.url("/ServiceGinfesImpl", false) + (sistema == 58 ? "?wsdl" : "");
-  FConexao->ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Ginfes', '2', ?)",
-      {QStringLiteral("URLAmbiente=%1\r\nURLRegistro=http://registro.um/\r\n"
-                      "NsEnviarLoteRpsEnvio=http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\r\n"
-                      "NsConsultarLoteRpsEnvio=http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd\r\n"
-                      "NsTipos=%2\r\nNsCabecalho=http://www.ginfes.com.br/cabecalho_v03.xsd")
-           .arg(url, NsTipos)});
-  FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-  for (int n = 1; n <= 2; ++n) {
-    nota("A", n, 7, {{1, "100.00", nullptr, nullptr, "1", "0101"}});
+    SCOPED_TRACE(sistema);
+    SetUp();
+    Ginfes servico;
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    // Fortaleza names the service by its WSDL, which the call leaves out.
+    const QString url = servico.peer.url("/ServiceGinfesImpl", false) + (sistema == 58 ? "?wsdl" : "");
     FConexao->ExecuteDirect(
-        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-        " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
-        {n});
-  }
-  auto f = std::make_unique<TZuliDPGerarArqRPSBase>();
-  f->DataModuleCreate();
-  for (const auto& [alias, valor] :
-       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("2")},
-        std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path()}})
-    f->Param(alias).SetAsString(valor);
-  f->Param("pCodigoEscrit").DoExit();
-  f->Param("pLote").SetAsString("10");
-  f->Executar();
-  const QString texto = f->GetMsgTreeLista()->toText();
-  EXPECT_EQ(servico.operacoes, (QStringList{"RecepcionarLoteRpsV3", "ConsultarLoteRpsV3"})) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("O protocolo de recebimento é PROT10.")) << texto.toStdString();
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 10").toString().trimmed(),
-            "PROT10");
-  auto marcadas = Nutildb::ExecutarSQL(
-      "SELECT NUMERONS, NFSENUMERO, NFSECODIGOVERIF, NFSEDATAEMISSAO FROM SERVICONOTACOMPLEM ORDER BY NUMERONS");
-  QStringList r;
-  for (marcadas->first(); !marcadas->eof(); marcadas->next())
-    r << marcadas->field(0).asString() + ":" + marcadas->field(1).asString().trimmed() + ":" +
-             marcadas->field(2).asString().trimmed() + ":" + marcadas->field(3).asString().left(10);
-  EXPECT_EQ(r, (QStringList{"1:901:CV1:11/03/2024", "2:902:CV2:11/03/2024"})) << texto.toStdString();
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Ginfes', '2', ?)",
+        {QStringLiteral("URLAmbiente=%1\r\nURLRegistro=http://registro.um/\r\n"
+                        "NsEnviarLoteRpsEnvio=http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\r\n"
+                        "NsConsultarLoteRpsEnvio=http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd\r\n"
+                        "NsTipos=%2\r\nNsCabecalho=http://www.ginfes.com.br/cabecalho_v03.xsd")
+             .arg(url, NsTipos)});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    for (int n = 1; n <= 2; ++n) {
+      nota("A", n, 7, {{1, "100.00", nullptr, nullptr, "1", "0101"}});
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          {n});
+    }
+    auto f = std::make_unique<TZuliDPGerarArqRPSBase>();
+    f->DataModuleCreate();
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("2")},
+          std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path()}})
+      f->Param(alias).SetAsString(valor);
+    f->Param("pCodigoEscrit").DoExit();
+    f->Param("pLote").SetAsString("10");
+    f->Executar();
+    const QString texto = f->GetMsgTreeLista()->toText();
+    EXPECT_EQ(servico.operacoes, (QStringList{"RecepcionarLoteRpsV3", "ConsultarLoteRpsV3"})) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("O protocolo de recebimento é PROT10.")) << texto.toStdString();
+    EXPECT_EQ(nDMSQLDataSet()
+                  .PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 10")
+                  .toString()
+                  .trimmed(),
+              "PROT10");
+    auto marcadas = Nutildb::ExecutarSQL(
+        "SELECT NUMERONS, NFSENUMERO, NFSECODIGOVERIF, NFSEDATAEMISSAO FROM SERVICONOTACOMPLEM ORDER BY NUMERONS");
+    QStringList r;
+    for (marcadas->first(); !marcadas->eof(); marcadas->next())
+      r << marcadas->field(0).asString() + ":" + marcadas->field(1).asString().trimmed() + ":" +
+               marcadas->field(2).asString().trimmed() + ":" + marcadas->field(3).asString().left(10);
+    EXPECT_EQ(r, (QStringList{"1:901:CV1:11/03/2024", "2:902:CV2:11/03/2024"})) << texto.toStdString();
   }
 }
 
