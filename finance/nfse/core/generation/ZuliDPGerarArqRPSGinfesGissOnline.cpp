@@ -537,4 +537,6 @@ static const ClassRegistrar registro({
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli}}},
+    // Reached through "Gerar RPS NFSe", whose right it takes.
+    .dono = "TZuliDPGerarArqRPSBase",
 });
