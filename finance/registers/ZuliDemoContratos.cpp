@@ -142,7 +142,9 @@ int GravarExcecoes() {
                       {"ALIQISS", valor("2.0000")},
                       {"NORMALRETIDO", QStringLiteral("2")},
                       {"CFGVALORMINIMOISSRETIDO", 0},
-                      {"VALORMINIMOISSRETIDO", valor("10.00")}},
+                      {"VALORMINIMOISSRETIDO", valor("10.00")},
+                      // Its invoices keep the services' list code (17.19) under an NFS-e system.
+                      {"CODIGOMUNICIPAL", QStringLiteral("17.19")}},
                      {"DESCREXCECAOISS"})
               ? 1
               : 0;

@@ -1,0 +1,542 @@
+#include "ZuliDPGerarArqRPSGinfesGissOnline.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/nfse_sistema.h>
+#include <platform/registry.h>
+#include <platform/settings.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include "ZuliWsdlGinfes.h"
+
+using namespace platform;
+namespace rps = zuli::rps;
+
+namespace zuli::rps {
+
+NoGinfes& NoGinfes::Filho(const QString& n) {
+  for (NoGinfes& f : filhos)
+    if (f.nome == n) return f;
+  return Adicionar(n);
+}
+
+NoGinfes& NoGinfes::Adicionar(const QString& n, const QString& t) {
+  filhos.append({n, t, {}});
+  return filhos.last();
+}
+
+bool NoGinfes::Vazio() const {
+  if (!texto.trimmed().isEmpty()) return false;
+  for (const NoGinfes& f : filhos)
+    if (!f.Vazio()) return false;
+  return true;
+}
+
+QString ItemListaServicoGinfes(const QString& codigo) {
+  QString c = FormatarCodigoMunicipal(codigo.trimmed());
+  const qsizetype ponto = c.indexOf(u'.');
+  if (ponto >= 0) c.remove(ponto, 1);
+  c = c.trimmed();
+  if (c.length() < 4) c.prepend(u'0');
+  return c;
+}
+
+QString NumeroEnderecoGinfes(const QString& numero) {
+  const QString n = numero.trimmed();
+  if (n.isEmpty() || EhZeros(n)) return QStringLiteral("SN");
+  return n;
+}
+
+QString TelefoneGinfes(const QString& ddd, const QString& numero) {
+  QString fone = (ddd + numero).trimmed();
+  if (fone.isEmpty()) return fone;
+  while (fone.length() < 8) fone.prepend(u'0');
+  return fone;
+}
+
+}  // namespace zuli::rps
+
+namespace {
+
+const QString Ns2 = QStringLiteral("p:");
+const QString Ns1 = QStringLiteral("p1:");
+const QString PrefixoEnvio = QStringLiteral("GINFES_ENVIAR_LOTE_RPS_ENVIO");
+const QString PrefixoAssinado = QStringLiteral("GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO");
+const QString PrefixoResposta = QStringLiteral("GINFES_ENVIAR_LOTE_RPS_RESPOSTA");
+const QString SchemaEnvio = QStringLiteral("GINFES/servico_enviar_lote_rps_envio_v03.xsd");
+
+void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnvio, const QString& nsTipos) {
+  if (no.Vazio()) return;
+  const bool tipos = no.nome.startsWith(Ns1);
+  const QString local = no.nome.mid(tipos ? Ns1.size() : Ns2.size());
+  w.writeStartElement(tipos ? nsTipos : nsEnvio, local);
+  if (no.nome == Ns2 + QStringLiteral("LoteRps")) w.writeAttribute(QStringLiteral("Id"), QStringLiteral("Lote1"));
+  if (no.filhos.isEmpty())
+    w.writeCharacters(no.texto);
+  else
+    for (const rps::NoGinfes& f : no.filhos) Escrever(w, f, nsEnvio, nsTipos);
+  w.writeEndElement();
+}
+
+QString Declaracao() { return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"); }
+
+QString SemDeclaracao(const QString& xml) {
+  if (!xml.startsWith(QStringLiteral("<?xml"))) return xml;
+  const qsizetype fim = xml.indexOf(QStringLiteral("?>"));
+  return fim < 0 ? xml : xml.mid(fim + 2).trimmed();
+}
+
+QString Limpo(QString texto) { return Nutil::LimparString(texto); }
+
+}  // namespace
+
+TZuliDPGerarArqRPSGinfesGissOnline::TZuliDPGerarArqRPSGinfesGissOnline() = default;
+TZuliDPGerarArqRPSGinfesGissOnline::~TZuliDPGerarArqRPSGinfesGissOnline() = default;
+
+void TZuliDPGerarArqRPSGinfesGissOnline::ProblemaNota(const QString& texto) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, texto);
+  FCtx.FOcorreramErros = true;
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::Texto(rps::NoGinfes& pai, const QString& nome, const QString& valor) {
+  // The batch is ISO-8859-1: a character it cannot carry is the note's
+  // problem, never a silent "?" in the municipality's record.
+  for (const QChar c : valor)
+    if (c.unicode() > 0xFF && !FLatin1Relatado) {
+      FLatin1Relatado = true;
+      RelatarProblemaGeracaoRPS(
+          Vdconsts::text("ZuliSRpsGinfesForaLatin1", nome.mid(nome.indexOf(u':') + 1), QString(c)), true);
+      break;
+    }
+  pai.Adicionar(nome, valor);
+  return valor;
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::Schema(const QString& arquivo) const {
+  const QString pasta = Settings::current().value(QStringLiteral("NfseSchemasPasta")).toString().trimmed();
+  return pasta.isEmpty() ? QString() : QDir(pasta).filePath(arquivo);
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::SalvarLatin1(const QString& corpo, const QString& fragmento) {
+  const QString nome = rps::CriarNomeArquivoXML(FCtx, fragmento, true);
+  QSaveFile f(nome);
+  if (!f.open(QIODevice::WriteOnly) || f.write(toLatin1Strict(Declaracao() + corpo)) < 0 || !f.commit())
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, f.errorString()));
+  return nome;
+}
+
+void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
+  TZuliGerarArqRPS::Executar();
+  ValidarCarregarParametros();
+  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  FCtx.FOcorreramErros = false;
+  FPathArquivoGerado.clear();
+  FPathArquivoAssinado.clear();
+  FQtdeRps = 0;
+  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
+  const auto liberar = [this] {
+    FCtx.FCdsExcecaoIss.reset();
+    FCtx.curSERVICONOTAITEM.reset();
+    FCtx.curSERVICONOTACOMPLEM.reset();
+    FCtx.curCFGESCRITORIO.reset();
+  };
+  bool gerado = false;
+  try {
+    CarregarDadosRps();
+    if (FCtx.curCFGESCRITORIO->isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+      liberar();
+      return;
+    }
+    CarregarCfgEscritorio();
+    CarregarDadosComplemento();
+    FCfgNfse = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
+    if (!FCfgNfse) throw Error(Vdconsts::text("ZuliSRpsObjSemCfgNfse", FCtx.FParCodigoEscrit));
+    FNsEnvio = FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("NsEnviarLoteRpsEnvio"), true).trimmed();
+    FNsTipos = FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("NsTipos"), true).trimmed();
+
+    Dataset& notas = *FCtx.curCFGESCRITORIO;
+    notas.first();
+    FCnpjPrestador = Nutil::PreencherEsquerda(rps::PegarInscrFederalEscrit(FCtx), 14, u'0');
+    const Field& im = rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB");
+    if (im.isNull() || im.asString().trimmed().isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+      liberar();
+      return;
+    }
+    FInscrMunicPrestador = QString::number(Nutil::LimparStrToInteger(im.asString()));
+
+    rps::NoGinfes raiz{Ns2 + QStringLiteral("EnviarLoteRpsEnvio"), {}, {}};
+    rps::NoGinfes& lote = raiz.Adicionar(Ns2 + QStringLiteral("LoteRps"));
+    lote.Adicionar(Ns1 + QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    lote.Adicionar(Ns1 + QStringLiteral("Cnpj"), FCnpjPrestador);
+    lote.Adicionar(Ns1 + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+    rps::NoGinfes& quantidade = lote.Adicionar(Ns1 + QStringLiteral("QuantidadeRps"));
+    rps::NoGinfes& lista = lote.Adicionar(Ns1 + QStringLiteral("ListaRps"));
+    Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
+    for (notas.first(); !notas.eof(); notas.next()) {
+      const QString serie = notas.field(FCtx.ixSERIENS).asString();
+      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
+      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      // Cancelling an invoice takes its items: it has no place in the batch.
+      if (FCtx.curSERVICONOTAITEM->isEmpty()) continue;
+      GerarRps(lista, complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0));
+    }
+
+    if (FQtdeRps == 0) {
+      // An empty batch is not sent: the municipality would only refuse it.
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
+    } else if (FCtx.FOcorreramErros) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+    } else {
+      quantidade.texto = QString::number(FQtdeRps);
+      QString corpo;
+      {
+        QXmlStreamWriter w(&corpo);
+        w.writeNamespace(FNsEnvio, QStringLiteral("p"));
+        w.writeNamespace(FNsTipos, QStringLiteral("p1"));
+        Escrever(w, raiz, FNsEnvio, FNsTipos);
+      }
+      const QString xsd = Schema(SchemaEnvio);
+      const QStringList erros = xsd.isEmpty() ? QStringList() : ValidarXmlSchema(corpo, xsd);
+      if (!erros.isEmpty()) {
+        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
+        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+      } else {
+        FPathArquivoGerado = SalvarLatin1(corpo, PrefixoEnvio);
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FPathArquivoGerado));
+        gerado = true;
+      }
+    }
+    // The office's last lot, also when the checks kept the batch from being written.
+    rps::GravaLoteBanco(FCtx);
+  } catch (...) {
+    liberar();
+    throw;
+  }
+  liberar();
+  if (!gerado || FCtx.FParCancelamento != 0) return;
+  if (FCtx.FIgnorarEnvio)
+    GerarSemEnvio();
+  else
+    GerarNFSE(FPathArquivoGerado);
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::ProcurarItemListaServico(QString& servicoSemCodigo) {
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
+  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const QString c = itens.field(ixCodigo).asString().trimmed();
+    if (!c.isEmpty()) return c;
+  }
+  QString codigo;
+  Decimal aliquota;
+  rps::PegarCamposExcecaoIss(
+      FCtx, FCtx.FParCodigoEscrit,
+      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
+      codigo, aliquota);
+  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    servicoSemCodigo = itens.field(ixServico).asString();
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
+                                                       {itens.field(ixServico).asInteger()});
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+  }
+  return {};
+}
+
+void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool temComplemento) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const auto compl_ = [&](int ix, const char* cache) { return rps::Campo(complem, ix, cache).asString().trimmed(); };
+  FLatin1Relatado = false;
+  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
+
+  // The client: every check is made, the RPS is built all the same.
+  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
+  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
+    ProblemaNota(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  if (razao.isNull()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
+  const QString cepGuardado = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
+  const QString cep = Nutil::LimparStrToAlphaNumeric(cepGuardado);
+  if (cep.length() != 8) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cepGuardado));
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  if (lograd.trimmed().isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
+  if (bairro.trimmed().isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
+
+  // The note's values, alike on every item row.
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  QString servicoSemCodigo;
+  const QString codigoLista = ProcurarItemListaServico(servicoSemCodigo);
+  itens.first();
+  const auto valor = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
+  const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+  itens.first();
+  const Decimal pis = valor(FCtx.ixVALORPIS, "ixVALORPIS"), cofins = valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"),
+                inss = valor(FCtx.ixVALORINSS, "ixVALORINSS"), ir = valor(FCtx.ixVALORIRRF, "ixVALORIRRF"),
+                csll = valor(FCtx.ixVALORCSLL, "ixVALORCSLL"), iss = valor(FCtx.ixVALORISS, "ixVALORISS"),
+                retido = valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
+  // Each note takes its own client's exception rate, never an earlier one's.
+  const Decimal aliquota = rps::PegarAliquota(FCtx).divide(Decimal(100), 4, Rounding::HalfAwayFromZero);
+  const Decimal liquido = servicos - pis - cofins - inss - ir - csll - retido;
+
+  const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
+  if (campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() <= Decimal())
+    ProblemaNota(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
+  if (codigoLista.isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
+
+  rps::NoGinfes& inf = lista.Adicionar(Ns1 + QStringLiteral("Rps")).Adicionar(Ns1 + QStringLiteral("InfRps"));
+  rps::NoGinfes& id = inf.Adicionar(Ns1 + QStringLiteral("IdentificacaoRps"));
+  id.Adicionar(Ns1 + QStringLiteral("Numero"), QString::number(numero));
+  Texto(id, Ns1 + QStringLiteral("Serie"), campo(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed());
+  id.Adicionar(Ns1 + QStringLiteral("Tipo"), QStringLiteral("1"));
+  inf.Adicionar(
+      Ns1 + QStringLiteral("DataEmissao"),
+      campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  const auto umOuDois = [](const QString& v) { return v == QLatin1String("1") ? v : QStringLiteral("2"); };
+  if (temComplemento) {
+    inf.Adicionar(Ns1 + QStringLiteral("NaturezaOperacao"),
+                  compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+    // 0 is the register's "no special regime": the layout has no code for it.
+    const QString regime = compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO");
+    const int codigoRegime = regime.toInt();
+    inf.Adicionar(Ns1 + QStringLiteral("RegimeEspecialTributacao"),
+                  codigoRegime >= 1 && codigoRegime <= 6 ? regime : QString());
+    inf.Adicionar(Ns1 + QStringLiteral("OptanteSimplesNacional"),
+                  umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+    inf.Adicionar(Ns1 + QStringLiteral("IncentivadorCultural"),
+                  umOuDois(compl_(FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  }
+  inf.Adicionar(Ns1 + QStringLiteral("Status"),
+                campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0") ? QStringLiteral("1")
+                                                                                                : QStringLiteral("2"));
+  if (temComplemento && compl_(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO") == QLatin1String("1")) {
+    rps::NoGinfes& sub = inf.Adicionar(Ns1 + QStringLiteral("RpsSubstituido"));
+    sub.Adicionar(Ns1 + QStringLiteral("Numero"),
+                  compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
+    sub.Adicionar(Ns1 + QStringLiteral("Serie"),
+                  compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
+    sub.Adicionar(Ns1 + QStringLiteral("Tipo"),
+                  compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
+  }
+  rps::NoGinfes& servico = inf.Adicionar(Ns1 + QStringLiteral("Servico"));
+  rps::NoGinfes& valores = servico.Adicionar(Ns1 + QStringLiteral("Valores"));
+  const auto dec2 = [&](const char* nome, const Decimal& v) {
+    valores.Adicionar(Ns1 + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
+  };
+  dec2("ValorServicos", servicos);
+  dec2("ValorPis", pis);
+  dec2("ValorCofins", cofins);
+  dec2("ValorInss", inss);
+  dec2("ValorIr", ir);
+  dec2("ValorCsll", csll);
+  valores.Adicionar(Ns1 + QStringLiteral("IssRetido"), retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
+  dec2("ValorIss", iss + retido);
+  dec2("ValorIssRetido", retido);
+  dec2("BaseCalculo", servicos);
+  valores.Adicionar(Ns1 + QStringLiteral("Aliquota"), rps::IntFormatFloat(aliquota, 4));
+  dec2("ValorLiquidoNfse", liquido);
+  servico.Adicionar(Ns1 + QStringLiteral("ItemListaServico"),
+                    codigoLista.isEmpty() ? QString() : rps::ItemListaServicoGinfes(codigoLista));
+  if (temComplemento)
+    Texto(servico, Ns1 + QStringLiteral("CodigoTributacaoMunicipio"),
+          compl_(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
+  Texto(servico, Ns1 + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
+  QString local = temComplemento ? compl_(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS") : QString();
+  if (local.isEmpty()) local = campo(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString().trimmed();
+  servico.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"), local);
+
+  rps::NoGinfes& prestador = inf.Adicionar(Ns1 + QStringLiteral("Prestador"));
+  prestador.Adicionar(Ns1 + QStringLiteral("Cnpj"), FCnpjPrestador);
+  prestador.Adicionar(Ns1 + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+
+  rps::NoGinfes& tomador = inf.Adicionar(Ns1 + QStringLiteral("Tomador"));
+  rps::NoGinfes& idTomador = tomador.Adicionar(Ns1 + QStringLiteral("IdentificacaoTomador"));
+  const bool cnpj = campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2;
+  idTomador.Adicionar(Ns1 + QStringLiteral("CpfCnpj"))
+      .Adicionar(Ns1 + (cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf")), doc);
+  // "0" is the sources' word for a client without municipal registration.
+  const QString imTomador = campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString().trimmed();
+  Texto(idTomador, Ns1 + QStringLiteral("InscricaoMunicipal"), rps::EhZeros(imTomador) ? QString() : imTomador);
+  Texto(tomador, Ns1 + QStringLiteral("RazaoSocial"), Limpo(razao.asString().left(60)));
+  rps::NoGinfes& endereco = tomador.Adicionar(Ns1 + QStringLiteral("Endereco"));
+  Texto(endereco, Ns1 + QStringLiteral("Endereco"),
+        Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()));
+  Texto(endereco, Ns1 + QStringLiteral("Numero"),
+        rps::NumeroEnderecoGinfes(campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString()));
+  Texto(endereco, Ns1 + QStringLiteral("Complemento"),
+        Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
+  Texto(endereco, Ns1 + QStringLiteral("Bairro"), Limpo(bairro));
+  endereco.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"),
+                     campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
+  Texto(endereco, Ns1 + QStringLiteral("Uf"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+  endereco.Adicionar(Ns1 + QStringLiteral("Cep"), cep);
+  rps::NoGinfes& contato = tomador.Adicionar(Ns1 + QStringLiteral("Contato"));
+  Texto(contato, Ns1 + QStringLiteral("Telefone"),
+        rps::TelefoneGinfes(campo(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE").asString().trimmed(),
+                            campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString().trimmed()));
+  Texto(contato, Ns1 + QStringLiteral("Email"), campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString().trimmed());
+
+  if (temComplemento && compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
+    rps::NoGinfes& interm = inf.Adicionar(Ns1 + QStringLiteral("IntermediarioServico"));
+    Texto(interm, Ns1 + QStringLiteral("RazaoSocial"),
+          Limpo(compl_(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO")));
+    interm.Adicionar(Ns1 + QStringLiteral("CpfCnpj"))
+        .Adicionar(Ns1 + QStringLiteral("Cnpj"),
+                   compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
+    interm.Adicionar(Ns1 + QStringLiteral("InscricaoMunicipal"),
+                     compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
+  }
+  if (temComplemento && compl_(FCtx.ixComplemCONSTRUCAOCIVIL, "ixComplemCONSTRUCAOCIVIL") == QLatin1String("1")) {
+    rps::NoGinfes& obra = inf.Adicionar(Ns1 + QStringLiteral("ConstrucaoCivil"));
+    Texto(obra, Ns1 + QStringLiteral("CodigoObra"),
+          compl_(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
+    Texto(obra, Ns1 + QStringLiteral("Art"), compl_(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
+  }
+  ++FQtdeRps;
+}
+
+// ---- Transmission ------------------------------------------------------------
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::EscolherCertificado() {
+  return GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
+}
+
+void TZuliDPGerarArqRPSGinfesGissOnline::AssinarTagXML(QString& xml, const QString& nomeTag,
+                                                       const QString& certificado) {
+  TnUtilNFSE::AssinarTagXML(xml, nomeTag, certificado);
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::MontarCabecalho() {
+  QString ns;
+  if (const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit))
+    ns = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsCabecalho")).trimmed();
+  return QStringLiteral("<ns2:cabecalho xmlns:ns2=\"%1\" versao=\"3\"><versaoDados>3</versaoDados></ns2:cabecalho>")
+      .arg(ns.toHtmlEscaped());
+}
+
+std::unique_ptr<zuli::nfse::TnWsdlGinfes> TZuliDPGerarArqRPSGinfesGissOnline::GetServiceGinfesInstancia(
+    const QString& certificado) {
+  FCfgNfse = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
+  if (!FCfgNfse) throw Error(Vdconsts::text("ZuliSRpsObjSemCfgNfse", FCtx.FParCodigoEscrit));
+  std::unique_ptr<zuli::nfse::TnWsdlGinfes> servico =
+      zuli::nfse::TnWsdlGinfesFactory::Build(*FCfgNfse, FCtx.FSistemaNFSe, QString());
+  if (auto* padrao = dynamic_cast<zuli::nfse::TnWsdlGinfesPadrao*>(servico.get())) padrao->FCertificado = certificado;
+  return servico;
+}
+
+void TZuliDPGerarArqRPSGinfesGissOnline::GerarSemEnvio() {
+  QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(FPathArquivoGerado)));
+  AssinarTagXML(xml, QStringLiteral("p:LoteRps"), TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit));
+  const QString xsd = Schema(SchemaEnvio);
+  if (!xsd.isEmpty()) {
+    const QStringList erros = ValidarXmlSchema(xml, xsd);
+    if (!erros.isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
+      return;
+    }
+  }
+  FPathArquivoAssinado = SalvarLatin1(xml, PrefixoAssinado);
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", FPathArquivoAssinado));
+}
+
+void TZuliDPGerarArqRPSGinfesGissOnline::GerarNFSE(const QString& nomeArquivoLoteRPS) {
+  // The batch as written, without its declaration.
+  const QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(nomeArquivoLoteRPS)));
+  const QString certificado = EscolherCertificado();
+  if (certificado.trimmed().isEmpty() || certificado.contains(QStringLiteral("Nenhum"))) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
+    return;
+  }
+  bool enviado = false;
+  const TRetornoWS retorno = EnviarLoteRPS(xml, certificado, enviado);
+  if (!enviado) return;
+  if (TratarRetornoEnvio(retorno)) ChamarConsultaLote(certificado);
+}
+
+TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::EnviarLoteRPS(const QString& xmlLoteRPS, const QString& certificado,
+                                                             bool& enviado) {
+  enviado = false;
+  QString assinado = xmlLoteRPS;
+  AssinarTagXML(assinado, QStringLiteral("p:LoteRps"), certificado);
+  FPathArquivoAssinado = SalvarLatin1(assinado, PrefixoAssinado);
+  QString resposta;
+  try {
+    std::unique_ptr<zuli::nfse::TnWsdlGinfes> servico = GetServiceGinfesInstancia(certificado);
+    resposta = servico->RecepcionarLoteRpsV3(MontarCabecalho(), assinado);
+  } catch (const std::exception& e) {
+    // Nothing is recorded and the run stops here: the batch may be sent again.
+    const auto* erro = dynamic_cast<const Error*>(&e);
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsGinfesErroEnvio", erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+    return {};
+  }
+  enviado = true;
+  return CriarRetornoEnviarLoteRPS(resposta);
+}
+
+TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const QString& resposta) {
+  TRetornoWS retorno;
+  retorno.numeroLote = static_cast<int>(FCtx.FParLote);
+  retorno.arquivo = rps::SalvarArquivoXML(FCtx, resposta, PrefixoResposta, true);
+  TnXMLDocument doc;
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const Error&) {
+    retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
+    return retorno;
+  }
+  const XmlNode raiz = doc.DocumentElement();
+  for (const XmlNode& filho : raiz.ChildElements())
+    if (filho.NodeName().contains(QStringLiteral("ListaMensagemRetorno"))) {
+      for (const XmlNode& m : filho.ChildElements()) {
+        const QList<XmlNode> partes = m.ChildElements();
+        retorno.mensagens << partes.value(0).Text().trimmed() + QStringLiteral(" - ") +
+                                 partes.value(1).Text().trimmed();
+      }
+      if (retorno.mensagens.isEmpty()) retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
+      return retorno;
+    }
+  // By name, not by position: a reply of any other shape is no acceptance.
+  const QString protocolo = raiz.FindChild(QStringLiteral("Protocolo")).Text().trimmed();
+  const QString lote = raiz.FindChild(QStringLiteral("NumeroLote")).Text().trimmed();
+  bool ok = false;
+  const int numero = lote.toInt(&ok);
+  if (protocolo.isEmpty() || !ok) {
+    retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaSemProtocolo");
+    return retorno;
+  }
+  retorno.numeroLote = numero;
+  retorno.protocolo = protocolo;
+  retorno.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(raiz.FindChild(QStringLiteral("DataRecebimento")).Text());
+  retorno.sucesso = true;
+  return retorno;
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDPGerarArqRPSGinfesGissOnline",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarArqRPSGinfesGissOnline>,
+    .menus = {{.category = "00 Arquivos",
+               .caption = "Gerar Arquivo RPS (GinfesGissOnline)",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
+    // Reached through "Gerar RPS NFSe", whose right it takes.
+    .dono = "TZuliDPGerarArqRPSBase",
+});

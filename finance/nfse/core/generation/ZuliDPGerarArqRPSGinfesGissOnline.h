@@ -1,0 +1,82 @@
+#pragma once
+// The Ginfes and GissOnline batch (systems 6 and 58): EnviarLoteRpsEnvio of
+// version 3 with prefixed elements in the namespaces of the office's CFGNFSE,
+// every note checked, written as ISO-8859-1, then LoteRps signed and sent
+// with the version-3 header, the protocol kept and the batch queried once.
+#include <platform/nfse.h>
+
+#include <memory>
+#include <optional>
+
+#include "ZuliGerarArqRPS.h"
+
+namespace zuli::nfse {
+class TnWsdlGinfes;
+}
+
+namespace zuli::rps {
+
+// A small element tree with "p:" and "p1:" names; written without the
+// elements that end up empty.
+struct NoGinfes {
+  QString nome;
+  QString texto;
+  QList<NoGinfes> filhos;
+  // The child of that name, created at the end when missing.
+  NoGinfes& Filho(const QString& nome);
+  NoGinfes& Adicionar(const QString& nome, const QString& texto = QString());
+  bool Vazio() const;
+};
+
+// 2 -> x.0y, 3 -> x.yz, 4 -> xy.zw; then the dot out and a 0 in front of
+// what is shorter than 4 characters.
+QString ItemListaServicoGinfes(const QString& codigo);
+// "SN" for a blank number or one made of zeros; anything else as it is.
+QString NumeroEnderecoGinfes(const QString& numero);
+// Area code and number, left-padded with zeros to 8 characters when not blank.
+QString TelefoneGinfes(const QString& ddd, const QString& numero);
+
+}  // namespace zuli::rps
+
+class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS {
+  Q_OBJECT
+ public:
+  TZuliDPGerarArqRPSGinfesGissOnline();
+  ~TZuliDPGerarArqRPSGinfesGissOnline() override;
+
+  void Executar() override;
+
+  // Transmission of the written batch.
+  virtual void GerarNFSE(const QString& nomeArquivoLoteRPS);
+  // The signed batch sent; `enviado` false when the call itself failed.
+  virtual platform::TRetornoWS EnviarLoteRPS(const QString& xmlLoteRPS, const QString& certificado, bool& enviado);
+  virtual void AssinarTagXML(QString& xml, const QString& nomeTag, const QString& certificado);
+  virtual std::unique_ptr<zuli::nfse::TnWsdlGinfes> GetServiceGinfesInstancia(const QString& certificado);
+  QString MontarCabecalho();
+  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta);
+
+  const QString& PathArquivoGerado() const { return FPathArquivoGerado; }
+  const QString& PathArquivoAssinado() const { return FPathArquivoAssinado; }
+
+ protected:
+  // The certificate the user chooses; empty or "Nenhum…" when none.
+  virtual QString EscolherCertificado();
+  // A run that must not reach the municipality: signs and keeps the copy.
+  void GerarSemEnvio();
+
+ private:
+  void GerarRps(zuli::rps::NoGinfes& lista, bool temComplemento);
+  void ProblemaNota(const QString& texto);
+  QString Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
+  QString ProcurarItemListaServico(QString& servicoSemCodigo);
+  QString SalvarLatin1(const QString& corpo, const QString& fragmento);
+  QString Schema(const QString& arquivo) const;
+
+  QString FPathArquivoGerado;
+  QString FPathArquivoAssinado;
+  QString FNsEnvio, FNsTipos;
+  QString FCnpjPrestador, FInscrMunicPrestador;
+  int FQtdeRps = 0;
+  bool FLatin1Relatado = false;
+  std::optional<platform::TCfgNfse> FCfgNfse;
+};

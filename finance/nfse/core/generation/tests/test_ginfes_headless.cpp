@@ -1,0 +1,168 @@
+// The demo office's NFS-e road through the program: --demo, the README's
+// billing command, then "Gerar RPS NFSe" generating only: the Ginfes batch
+// and its signed copy, valid and verified by the xmlsec1 tool; the text
+// layout of system 85 through the same command.
+#include <platform/files.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "nfse_pki.h"
+
+namespace {
+
+const QString NsEnvio = "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd";
+
+struct Resultado {
+  int rc;
+  QString out, err;
+};
+
+class GinfesHeadless : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FDir = new QTemporaryDir;
+    ASSERT_TRUE(FDir->isValid());
+    const QString pasta = FDir->filePath("programa");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
+    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
+    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
+      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    configurar("NfseSchemasPasta", ZULI_XSD_DIR);
+    ASSERT_EQ(rodar({"--demo"}).rc, 0);
+    const Resultado faturamento =
+        rodar({"--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/12/2026", "pDataFinal=31/12/2026",
+               "pDataBase=27/12/2026", "pDataEmissao=27/12/2026", "pSerie=A", "pNumeroInicialNota=1", "pFormaPgto=2",
+               "pDesconsidDataVcto=0", "--office", "1", "--period", "01/12/2026-31/12/2026", "--answer", "1"});
+    ASSERT_EQ(faturamento.rc, 0) << faturamento.out.toStdString() << faturamento.err.toStdString();
+    ASSERT_TRUE(faturamento.out.contains("Foram geradas 5 nota(s)")) << faturamento.out.toStdString();
+  }
+  static void TearDownTestSuite() { delete FDir; }
+
+  static void configurar(const QString& chave, const QString& valor) {
+    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    s.setValue(chave, valor);
+    s.sync();
+  }
+  static Resultado rodar(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_REPORT_DIR", FDir->filePath("relatorios"));
+    p.setProcessEnvironment(e);
+    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("demo.fdb")} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  static Resultado gerar(const QString& pasta, int lote, const char* inicio = "1", const char* fim = "5") {
+    QDir().mkpath(pasta);
+    return rodar({"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=A",
+                  QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
+                  QStringLiteral("pLote=%1").arg(lote), "pPath=" + pasta, "pEnviarLoteWebService=0", "--office", "1",
+                  "--period", "01/12/2026-31/12/2026"});
+  }
+  // The signature of the file verified by the tool, trusting `pem` (the
+  // certificate the signature carries when empty).
+  static bool Xmlsec1Verifica(const QString& arquivo, QString pem, QString* saida) {
+    if (pem.isEmpty()) {
+      const QString xml = platform::fromIso88591(platform::Nutilarquivo::LerBytes(arquivo));
+      const auto m = QRegularExpression("<X509Certificate>([^<]+)</X509Certificate>").match(xml);
+      if (!m.hasMatch()) return false;
+      QString b64 = m.captured(1).simplified().remove(' ');
+      QString texto = "-----BEGIN CERTIFICATE-----\n";
+      for (qsizetype i = 0; i < b64.size(); i += 64) texto += b64.mid(i, 64) + "\n";
+      pem = FDir->filePath("assinatura.pem");
+      platform::Nutilarquivo::GravarArquivo(texto + "-----END CERTIFICATE-----\n", pem, true);
+    }
+    QProcess p;
+    p.start("xmlsec1", {"--verify", "--trusted-pem", pem, "--id-attr:Id", NsEnvio + ":LoteRps", arquivo});
+    p.waitForFinished(30000);
+    *saida = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  static inline QTemporaryDir* FDir = nullptr;
+};
+
+TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
+  const QString saida = FDir->filePath("lotes");
+  const Resultado r = gerar(saida, 1);
+  ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+  const QStringList lotes = QDir(saida).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_1_*.xml"}, QDir::Files);
+  const QStringList assinados = QDir(saida).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_1_*.xml"}, QDir::Files);
+  ASSERT_EQ(lotes.size(), 1) << r.out.toStdString();
+  ASSERT_EQ(assinados.size(), 1) << r.out.toStdString();
+  const QString assinado = QDir(saida).filePath(assinados[0]);
+  EXPECT_TRUE(r.out.contains(QDir(saida).filePath(lotes[0]))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(assinado)) << r.out.toStdString();
+  const QString xml = platform::fromIso88591(platform::Nutilarquivo::LerBytes(assinado));
+  EXPECT_EQ(platform::ValidarXmlSchema(xml, ZULI_XSD_DIR "/GINFES/servico_enviar_lote_rps_envio_v03.xsd")
+                .join('\n')
+                .toStdString(),
+            "");
+  QString tool;
+  EXPECT_TRUE(Xmlsec1Verifica(assinado, QString(), &tool)) << tool.toStdString();
+  // The demo's own test certificate signed it.
+  EXPECT_TRUE(QFile::exists(FDir->filePath("assinatura.pem")));
+  QProcess openssl;
+  openssl.start("openssl", {"x509", "-noout", "-subject", "-in", FDir->filePath("assinatura.pem")});
+  openssl.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(openssl.readAllStandardOutput()).contains("TESTE"));
+
+  // A certificate of the installation's folder that the setting names signs in its place.
+  const QString certificados = FDir->filePath("certificados");
+  QDir().mkpath(certificados);
+  ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
+  configurar("NfseCertificadosPasta", certificados);
+  configurar("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+  configurar("NfseCertificado", "cliente.p12");
+  const QString outra = FDir->filePath("lotes2");
+  const Resultado r2 = gerar(outra, 2);
+  ASSERT_EQ(r2.rc, 0) << r2.out.toStdString() << r2.err.toStdString();
+  const QStringList assinados2 = QDir(outra).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_2_*.xml"});
+  ASSERT_EQ(assinados2.size(), 1);
+  EXPECT_TRUE(Xmlsec1Verifica(QDir(outra).filePath(assinados2[0]), nfse_teste::pki().caPem(), &tool))
+      << tool.toStdString();
+}
+
+TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {
+  const QString csv = FDir->filePath("municipio.csv");
+  const auto sistema = [&](int codigo) {
+    platform::Nutilarquivo::GravarArquivo(
+        QStringLiteral("SIGLAESTADO;CODIGOMUNIC;NOMEMUNIC;SISTEMANFSE\r\nSC;8105;FLORIANOPOLIS;%1\r\n").arg(codigo),
+        csv, true);
+    const Resultado i = rodar({"--import", "THiroDMMunicipio", csv});
+    ASSERT_EQ(i.rc, 0) << i.out.toStdString() << i.err.toStdString();
+  };
+  sistema(85);
+  const QString saida = FDir->filePath("texto");
+  const Resultado r = gerar(saida, 3);
+  sistema(6);
+  ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
+  const QStringList arquivos = QDir(saida).entryList(QDir::Files);
+  ASSERT_EQ(arquivos.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^envio_\\d{14}3\\.txt$").match(arquivos[0]).hasMatch()) << arquivos[0].toStdString();
+  EXPECT_TRUE(r.out.contains(QDir(saida).filePath(arquivos[0]))) << r.out.toStdString();
+
+  sistema(85);
+  const QString vazia = FDir->filePath("texto-vazia");
+  const Resultado recusa = gerar(vazia, 3, "500", "510");
+  sistema(6);
+  EXPECT_EQ(recusa.rc, 1) << recusa.out.toStdString();
+  EXPECT_TRUE(recusa.out.contains("Não existem notas fiscais com o número dentro da faixa informada."))
+      << recusa.out.toStdString();
+  EXPECT_TRUE(QDir(vazia).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
