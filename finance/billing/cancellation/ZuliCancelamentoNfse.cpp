@@ -257,21 +257,23 @@ QString TZuliDPCancelarExcluirNotaFiscal::MontarXMLCancelamento(TnSistemaNFSe s,
                                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
                                " xsi:schemaLocation=\"%1 nfse_v2.01.xsd\"")
                                .arg(NsAbrasf2);
-      const QString pedido = QStringLiteral(
-                                 "<Pedido%1><InfPedidoCancelamento Id=\"\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
-                                 "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
-                                 .arg(decl, IdentCpfCnpj(n));
+      const QString pedido =
+          QStringLiteral(
+              "<Pedido%1><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
+              "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+              .arg(decl, IdentCpfCnpj(n));
       return Declaracao + QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
                               .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
     }
     case 67: {
-      const QString pedido =
-          QStringLiteral(
-              "<Pedido xmlns:fiss=\"FISS-LEX\"><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%1"
-              "</IdentificacaoNfse><CodigoCancelamento>5</CodigoCancelamento></InfPedidoCancelamento>"
-              "</Pedido>")
-              .arg(IdentCnpj(n));
-      return SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido"));
+      // The provider's "FISS-LEX" prefix is a relative namespace, which no
+      // canonical form takes; it leaves the request anyway, so the element is
+      // signed as the municipality receives it.
+      const QString pedido = QStringLiteral(
+                                 "<Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
+                                 "<CodigoCancelamento>5</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+                                 .arg(IdentCnpj(n));
+      return Assinar(pedido, cert, Transf);
     }
     case 12:
       return Declaracao +

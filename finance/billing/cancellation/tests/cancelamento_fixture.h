@@ -38,7 +38,6 @@ class BaseCancelamento : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
     platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-    platform::Settings::current().setValue("modoTeste", true);
     if (platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
     for (const char* sql : {
              "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
@@ -57,6 +56,8 @@ class BaseCancelamento : public platform::test::BancoTeste {
   }
   void SetUp() override {
     BancoTeste::SetUp();
+    // The consequences question is asked only where a test says so.
+    platform::Settings::current().setValue("modoTeste", true);
     for (const char* t : TabelasCancelamento) FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(t));
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 0");
     ASSERT_TRUE(FPasta.isValid());
