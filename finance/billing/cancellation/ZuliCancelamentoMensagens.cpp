@@ -36,6 +36,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "prefeitura para monitorar o status da nota."},
     {"ZuliSCancNotaPrefixoNfse", "Não foi possível excluir a NFSe relativa ao RPS Nº %s; Série %s: "},
     {"ZuliSCancNotaNfseNaoCancelada", "Não foi possível excluir a NFSe %s: %s"},
+    {"ZuliSCancNotaArquivoGravado", "Arquivo gravado: %s"},
     {"ZuliSCancNotaConsulteArquivo", "Para mais informações, consulte o arquivo %s"},
     {"ZuliSCancNotaRpsSemNfse", "RPS não possui Número de NFSe. Por favor, confira o complemento do RPS."},
     {"ZuliSCancNotaNfseNaoPuderam", "%d NFSe não puderam ser canceladas."},

@@ -9,6 +9,7 @@
 #include <platform/text.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "ZuliCancelamentoNfse.h"
@@ -515,6 +516,14 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
                : FSistemaNFSe == 69 || FSistemaNFSe == 98 ? MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta)
                                                           : MontarRetornoWSCancelarNFSeAbrasf(resposta);
       }
+      // Every file of the exchange is named, for the office's records.
+      QStringList arquivos;
+      if (arquivo.endsWith(QLatin1String("_response.xml")))
+        arquivos << arquivo.left(arquivo.size() - int(sizeof("_response.xml") - 1)) + QStringLiteral("_request.xml");
+      arquivos << arquivo;
+      for (const QString& a : arquivos)
+        if (!a.trimmed().isEmpty() && QFileInfo::exists(a))
+          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaArquivoGravado", a));
       if (resp.sucesso) {
         r.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(resp.dataCancelamento);
         r.status = resp.status;

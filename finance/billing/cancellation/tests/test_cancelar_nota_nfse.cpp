@@ -201,6 +201,8 @@ TEST_F(CancelarNotaNfse, TheLoopReportsEachInvoiceAndStopsAtALostConnection) {
   EXPECT_TRUE(t.contains("Não foi possível excluir a NFSe 1004 (A 000005): Prazo de cancelamento expirado"));
   EXPECT_TRUE(t.contains("Para mais informações, consulte o arquivo " +
                          QDir(FPasta.path()).filePath("Cancelar_NFSe_000005_response.xml")));
+  EXPECT_TRUE(t.contains("Arquivo gravado: " + QDir(FPasta.path()).filePath("Cancelar_NFSe_000007_request.xml")));
+  EXPECT_TRUE(t.contains("Arquivo gravado: " + QDir(FPasta.path()).filePath("Cancelar_NFSe_000007_response.xml")));
   EXPECT_TRUE(t.contains("2 NFSe não puderam ser canceladas."));
   EXPECT_TRUE(t.contains("1002 (A 000002)"));
   EXPECT_TRUE(t.contains("1001 (A 000001)"));
