@@ -80,17 +80,15 @@ class CancelarNotaNfse : public zuli::test::BaseCancelamento {
 TEST_F(CancelarNotaNfse, ChecksComeBeforeAnyChange) {
   nota(5);
   complemento(5);
+  sistema(8);  // a system without a canceller
   const QString antes = dump();
   {
-    sistema(8);  // a system without a canceller
     auto p = processo(3);
     EXPECT_THROW(p->Executar(), EAbort);
     EXPECT_TRUE(contem(*p, "Operação não disponível para o sistema NFSe associado a este escritório."));
   }
-  SetUp();
-  nota(5);
-  complemento(5);
-  sistema(40);
+  EXPECT_EQ(dump(), antes);
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 40");
   const ObjetoNfseRegistrar sigiss(QStringLiteral("TnCanceladorNfseSIGISS"),
                                    FabricaCanceladorNfse([] { return std::make_unique<CanceladorStub>(); }));
   try {
