@@ -143,6 +143,7 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
 
 // The layouts, as registered by class name.
 std::unique_ptr<remessa::TnDestinoRem> CriarBB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarBB250();
 std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();
