@@ -41,10 +41,11 @@ DetalhamentoNota CarregarDetalhamento(int codigoEscrit, const DocumentoNota& not
 }
 
 QString PegarNomeFantasia(int codigoEscrit) {
-  const QVariantList estab = nDMSQLDataSet()
-                                 .PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOEMPRESA, CODIGOESTAB"),
-                                                  QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit})
-                                 .toList();
+  const QVariantList estab =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOEMPRESA, CODIGOESTAB"),
+                           QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit})
+          .toList();
   if (estab.size() < 2 || estab.at(0).isNull() || estab.at(1).isNull()) return QString();
   return nDMSQLDataSet()
       .PegarValorCampo(QStringLiteral("ESTAB"), QStringLiteral("NOMEFANTASIA"),

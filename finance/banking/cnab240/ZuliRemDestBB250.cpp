@@ -119,9 +119,9 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
         .Fixo(semInscricao ? QStringLiteral("3") : QString::number(tipo))
         .Digitos(semInscricao ? QString() : e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
         .Limpo(Limpar(e.Texto("RazaoSocialCliente")).left(c17 ? 37 : 60), 60)
-        .Limpo(Endereco(e, "LogradCliente", "EnderecoCliente", "NumEnderCliente", "ComplEnderCliente")
-                   .left(c17 ? 37 : 40),
-               60)
+        .Limpo(
+            Endereco(e, "LogradCliente", "EnderecoCliente", "NumEnderCliente", "ComplEnderCliente").left(c17 ? 37 : 40),
+            60)
         .Digitos(e.Texto("CEPEnderCliente"), 8, "CEP do Pagador")
         .Limpo(e.Texto("NomeMunic").left(c17 ? 15 : 18), 18)
         .Txt(e.Texto("SiglaEstado"), 2)
@@ -160,7 +160,8 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
         zuli::remessa::CarregarDetalhamento(static_cast<int>(e.Inteiro("CodigoEscrit")), nota);
     QStringList celulas;
     for (const zuli::remessa::ServicoDetalhado& s : d.servicos) {
-      const QString celula = Limpar(s.descricao) + QStringLiteral(" R$ ") + FormatarDecimal(s.valor, QStringLiteral("##0.00"));
+      const QString celula =
+          Limpar(s.descricao) + QStringLiteral(" R$ ") + FormatarDecimal(s.valor, QStringLiteral("##0.00"));
       if (celulas.size() < MaximoCelulas)
         celulas << celula;
       else
@@ -174,7 +175,8 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
         SetMensagem(Vdconsts::text("ZuliSBB250SemEspacoMensagem", documento));
     }
     if (d.retido.sign() > 0) {
-      const QString celula = QStringLiteral("Impostos Retidos(-) R$ ") + FormatarDecimal(d.retido, QStringLiteral("##0.00"));
+      const QString celula =
+          QStringLiteral("Impostos Retidos(-) R$ ") + FormatarDecimal(d.retido, QStringLiteral("##0.00"));
       if (celulas.size() < MaximoCelulas)
         celulas << celula;
       else

@@ -100,5 +100,6 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
 
 }  // namespace zuli::cnab400

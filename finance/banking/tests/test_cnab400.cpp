@@ -304,11 +304,72 @@ std::vector<Banco400> Bancos() {
           v._AEmissaoBoleto = "1";
           v._AJuro = "3";
         }},
+    // SICOOB through Bradesco: the bank's number from the issue year, the prefix and six digits of ours.
+    Banco400{"SicoobBradesco", zuli::cnab400::CriarSicoobBradesco400, 237, 2020, 98765, "2", 4, {
+        {1, 1, 26, "01REMESSA01       COBRANCA"}, {1, 27, 20, "00000000020200000623"},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 24, "756BANCOOB        150124"},
+        {1, 101, 17, "        SX0000004"}, {1, 118, 277, QString(277, u' ')},
+        {2, 1, 37, "1" + QString(19, u'0') + "0000002020" "0000623"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 30, "00000000" "24804123456" "7" "0000000000"}, {2, 93, 16, "3N" + QString(14, u' ')},
+        {2, 109, 12, "0212345     "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 21, "0000000001A2503240101"}, {2, 161, 19, "0000000000010100224"},
+        {2, 180, 39, QString(39, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10" + QString(23, u' ')},
+        {2, 315, 20, QString(12, u' ') + "88010000"},
+        {2, 335, 60, " 0001234567890902JOSE DA ACAO LTDA" + QString(26, u' ')},
+        {3, 71, 12, "248040000502"}, {3, 111, 10, "00005     "}, {3, 275, 40, "RUA SEM NUMERO SN" + QString(23, u' ')},
+        {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          // Issued on 25 March 2024, seven digits ending in its check digit 7.
+          Dataset& ds = d.Dados().nClientDataSet;
+          ds.first();
+          ds.edit();
+          ds.field(QStringLiteral("NossoNumero")).setValue(QStringLiteral("1234567"));
+          ds.field(QStringLiteral("DataEmissaoCR")).setValue(QDate(2024, 3, 25));
+          ds.post();
+          v._APrefixoNossoNumero = "804";
+        }},
   };
 }
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, Remessa400, ::testing::ValuesIn(Bancos()),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+namespace {
+
+// What a layout cannot write stops the file before it exists, the counter unmoved.
+class Recusa400 : public Remessa {};
+
+TEST_F(Recusa400, StopsBeforeAnyFile) {
+  struct {
+    const char* caso;
+    std::function<std::unique_ptr<TnDestinoRem>()> criar;
+    std::function<void(ValoresGravar&)> ajustar;
+    QString contem;
+  } casos[] = {
+      {"SICOOB through Bradesco, a prefix of two", zuli::cnab400::CriarSicoobBradesco400,
+       [](ValoresGravar& v) { v._APrefixoNossoNumero = "80"; }, "Prefixo do Nosso Número"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TransactionGuard t;
+    const QVariant antes = NumeroArqRem(1);
+    auto d = c.criar();
+    Titulos(*d, 237, 2020, 98765);
+    ValoresGravar v = Valores(Arquivo("recusa.rem"));
+    c.ajustar(v);
+    try {
+      d->Gravar(v);
+      ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(c.contem)) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Arquivo("recusa.rem")));
+    EXPECT_EQ(NumeroArqRem(1), antes);
+  }
+}
 
 }  // namespace

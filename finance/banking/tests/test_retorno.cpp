@@ -155,6 +155,9 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco;
+    if (!sicoobBradesco)
+      sicoobBradesco.emplace(QStringLiteral("TZuliRemDestSICOOBBradesco400"), zuli::cnab400::CriarSicoobBradesco400);
   }
   void SetUp() override {
     Remessa::SetUp();
@@ -341,6 +344,8 @@ struct Posicoes400 {
   int nn, larguraNN, juros;
   int pago = 254;  // 153: the line gives the title's value, not the money
   const char* tipoCobranca = "1";
+  int tarifa = 176, data = 111;
+  bool contaNoHeader = false;  // agency and account in the header, not the details
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
@@ -349,6 +354,7 @@ const Posicoes400 PosicoesRetorno[] = {
     {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
     {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
+    {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -358,15 +364,18 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
     if (c.layout == layout && !p && variante-- == 0) p = &c;
   Q_ASSERT(p);
   QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, p->banco)};
+  if (p->contaNoHeader) l[0] = Pos(Pos(l[0], p->agencia, p->agenciaTexto), p->conta, p->contaTexto);
   for (const TituloTeste& t : titulos) {
     QString d = Pos(QString(400, u' '), 1, "1");
-    d = Pos(d, p->agencia, p->agenciaTexto);
-    d = Pos(d, p->conta, p->contaTexto);
+    if (!p->contaNoHeader) {
+      d = Pos(d, p->agencia, p->agenciaTexto);
+      d = Pos(d, p->conta, p->contaTexto);
+    }
     d = Pos(d, p->nn, QString::fromLatin1(t.nn).rightJustified(p->larguraNN, u'0'));
     d = Pos(d, 109, t.ocorrencia);
-    d = Pos(d, 111, t.data);
+    d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
-    d = Pos(d, 176, Cent(t.tarifa));
+    d = Pos(d, p->tarifa, Cent(t.tarifa));
     d = Pos(d, 241, Cent(t.desconto));
     d = Pos(d, p->pago, Cent(t.pago));
     l << Pos(d, p->juros, Cent(t.juros));
@@ -583,7 +592,30 @@ INSTANTIATE_TEST_SUITE_P(
         LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{
             "BescComJuros", 9, 18, {.nn = "501", .pago = "100.50", .juros = "0.80"}, {}, "100.50", "0.80", "0", "0", 3},
-        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        // SICOOB through Bradesco: a receivable of the Bradesco account the header names.
+        LiquidaBanco{"SicoobBradescoExato", 39, 4, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SicoobBradescoAcimaComTarifa",
+                     39,
+                     4,
+                     {.nn = "501", .pago = "102.00", .tarifa = "1.10", .juros = "1.50"},
+                     {},
+                     "100.50",
+                     "1.50",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"SicoobBradescoAbaixoComDesconto",
+                     39,
+                     4,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"SicoobBradescoOutraConta", 39, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -616,6 +648,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("ValorCR", D("100.50").toVariant());
     d->Set("DataVctoCR", QDate(2024, 2, 10));
     d->Set("RazaoSocialCliente", "CLIENTE");
+    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
     d->Adicionar(false);
   }
   ValoresGravar v;
@@ -623,6 +656,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   v._ACaixaConta = c.caixa;
   v._ATipoCobranca = "1";
   v._ACarteira = "09";
+  v._APrefixoNossoNumero = "804";
   d->Gravar(v);
   d->ConfirmarArquivo();
   QFile f(v._ACaminhoArquivo);
@@ -641,7 +675,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     titulos << TituloTeste{.nn = n.constData()};
   }
   const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
-                         : c.banco == 237 ? ArquivoBradesco(titulos)
+                         : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
   ASSERT_TRUE(Ler(Gravar(ret), {}, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
@@ -668,7 +702,17 @@ INSTANTIATE_TEST_SUITE_P(
         IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56},
         // The number and its check digit as the source keeps them; the return reads it without the digit.
         IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
-        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69}),
+        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69},
+        IdaVolta{"SicoobBradesco",
+                 zuli::cnab400::CriarSicoobBradesco400,
+                 237,
+                 1010,
+                 445566,
+                 4,
+                 39,
+                 {"5011", "5022"},
+                 76,
+                 81}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
