@@ -101,5 +101,7 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicredBra400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicred400();
 
 }  // namespace zuli::cnab400

@@ -57,10 +57,9 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     const QString numero = NumeroBanco(ds, v);
     const QString nosso = Digitos(s("NossoNumero"));
     const Field& casa = ds[QStringLiteral("NumEnderCliente")];
-    const QString endereco =
-        s("LogradCliente").trimmed() + u' ' + s("EnderecoCliente").trimmed() + u' ' +
-        (casa.isNull() || casa.asInteger() == 0 ? QStringLiteral("SN ") : casa.asString() + u' ') +
-        s("ComplEnderCliente").trimmed();
+    const QString endereco = s("LogradCliente").trimmed() + u' ' + s("EnderecoCliente").trimmed() + u' ' +
+                             (casa.isNull() || casa.asInteger() == 0 ? QStringLiteral("SN ") : casa.asString() + u' ') +
+                             s("ComplEnderCliente").trimmed();
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")).leftJustified(8, u'0').left(8);
     Registro r;
     r.Texto(1, 1, QStringLiteral("1"))
@@ -126,8 +125,10 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     t.ocorrencia = Campo(linha, 109, 110);
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     t.tarifa = Valor(linha, 189, 201, n, QStringLiteral("Tarifa"));
-    t.desconto = Valor(linha, 228, 240, n, QStringLiteral("Abatimento")) + Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
-    t.juros = Valor(linha, 202, 214, n, QStringLiteral("Juros")) + Valor(linha, 267, 279, n, QStringLiteral("Juros de Mora"));
+    t.desconto =
+        Valor(linha, 228, 240, n, QStringLiteral("Abatimento")) + Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
+    t.juros =
+        Valor(linha, 202, 214, n, QStringLiteral("Juros")) + Valor(linha, 267, 279, n, QStringLiteral("Juros de Mora"));
     Valor(linha, 153, 165, n, QStringLiteral("Valor do Título"));
     t.dataPagamento = Data(linha, 296, 301);
     return t;

@@ -329,6 +329,32 @@ std::vector<Banco400> Bancos() {
           ds.post();
           v._APrefixoNossoNumero = "804";
         }},
+    // Unicred through Bradesco's format: files of bank 091, the district right-aligned, the address with blanks.
+    Banco400{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, "2", 4, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 20, "00000000000000000623"},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 24, "091UNICRED        150124"},
+        {1, 101, 17, "       0010000004"}, {1, 118, 277, QString(277, u' ')},
+        {2, 1, 37, "100077000000000998870109" + QString(13, u'0')}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 5, "09100"}, {2, 68, 53, QString(25, u'0') + QString(13, u' ') + "0  001     NF-1"},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 8, "   00000"},
+        {2, 148, 26, "   1001240000" + QString(13, u'0')},
+        {2, 174, 45, QString(19, u'0') + "00000000501" + QString(15, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10 " + QString(22, u' ')},
+        {2, 315, 12, "      CENTRO"}, {2, 327, 30, "88010000FLORIANOPOLIS       SC"},
+        {2, 357, 38, "JOSE DA ACAO LTDA" + QString(21, u' ')}, {3, 275, 18, "RUA SEM NUMERO SN "},
+        {4, 1, 394, "9" + QString(393, u' ')}}},
+    // Unicred's own: bank 136, the fine, the interest per day and the occurrence in the detail.
+    Banco400{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "2", 4, {
+        {1, 77, 24, "136UNICRED        150124"}, {1, 101, 17, "       0000000004"},
+        {2, 38, 25, "NF-1" + QString(21, u' ')}, {2, 63, 5, "13600"},
+        {2, 68, 53, QString(25, u' ') + "02000000020010  06NF-1      "}, {2, 140, 8, "00000000"},
+        {2, 148, 26, "0001001240000" "0000000000010"}, {2, 275, 40, "RUA DAS FLORES, 10, " + QString(20, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 357, 38, QString(38, u' ')}, {3, 275, 20, "RUA SEM NUMERO, SN, "}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.IdentificacaoOcorrencia = "06"; }},
+    // No fine: code "3" and zeros; exempt interest: code "5" and zeros.
+    Banco400{"UnicredSemMultaIsento", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "0", 4, {
+        {2, 94, 12, "3" + QString(10, u'0') + "5"}, {2, 109, 2, "01"}, {2, 161, 13, QString(13, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AJuro = "3"; }},
   };
 }
 // clang-format on

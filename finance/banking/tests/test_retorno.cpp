@@ -155,7 +155,9 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
-    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco;
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred;
+    if (!unicredBra) unicredBra.emplace(QStringLiteral("TZuliRemDestUnicredBra400"), zuli::cnab400::CriarUnicredBra400);
+    if (!unicred) unicred.emplace(QStringLiteral("TZuliRemDestUnicred400"), zuli::cnab400::CriarUnicred400);
     if (!sicoobBradesco)
       sicoobBradesco.emplace(QStringLiteral("TZuliRemDestSICOOBBradesco400"), zuli::cnab400::CriarSicoobBradesco400);
   }
@@ -345,7 +347,8 @@ struct Posicoes400 {
   int pago = 254;  // 153: the line gives the title's value, not the money
   const char* tipoCobranca = "1";
   int tarifa = 176, data = 111;
-  bool contaNoHeader = false;  // agency and account in the header, not the details
+  bool contaNoHeader = false;
+  int larguraTarifa = 13;  // agency and account in the header, not the details
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
@@ -355,6 +358,8 @@ const Posicoes400 PosicoesRetorno[] = {
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
     {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
     {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
+    {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147},
+    {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -375,7 +380,7 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
     d = Pos(d, 109, t.ocorrencia);
     d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
-    d = Pos(d, p->tarifa, Cent(t.tarifa));
+    d = Pos(d, p->tarifa, Cent(t.tarifa).right(p->larguraTarifa));
     d = Pos(d, 241, Cent(t.desconto));
     d = Pos(d, p->pago, Cent(t.pago));
     l << Pos(d, p->juros, Cent(t.juros));
@@ -615,7 +620,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "5.00",
                      "0",
                      2},
-        LiquidaBanco{"SicoobBradescoOutraConta", 39, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"SicoobBradescoOutraConta", 39, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
+        // Unicred's accounts under bank 136 read files of either variant.
+        LiquidaBanco{"UnicredBraExato", 16, 6, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"UnicredBraAbaixoComDesconto",
+                     16,
+                     6,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"UnicredBraEntrada", 16, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{
+            "UnicredAcima", 41, 6, {.nn = "501", .pago = "102.50", .juros = "2.00"}, {}, "100.50", "2.00", "0", "0", 3},
+        LiquidaBanco{"UnicredTarifaImportada",
+                     41,
+                     6,
+                     {.nn = "501", .tarifa = "1.10"},
+                     {{"pImportarTarifa", "1"}},
+                     "100.50",
+                     "0",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"UnicredTarifaIgnorada", 41, 6, {.nn = "501", .tarifa = "1.10"}, {}, "100.50", "0", "0", "0", 3},
+        // Only "06" settles.
+        LiquidaBanco{"UnicredOcorrencia02", 41, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -712,7 +745,9 @@ INSTANTIATE_TEST_SUITE_P(
                  39,
                  {"5011", "5022"},
                  76,
-                 81}),
+                 81},
+        IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
+        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
