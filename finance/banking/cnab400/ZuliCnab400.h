@@ -103,5 +103,6 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicredBra400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicred400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBancoob400();
 
 }  // namespace zuli::cnab400

@@ -4,4 +4,5 @@
 static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCnab400Prefixo",
      "O Prefixo do Nosso Número deve ter 3 caracteres (informado: \"%s\"): o arquivo não foi gerado."},
+    {"ZuliSCnab400SemValor", "Linha sem valor pago: nada foi baixado."},
 };

@@ -165,8 +165,8 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
     t.ocorrencia = Campo(linha, 109, 110);
     t.dataPagamento = Data(linha, 111, 116);
     t.tarifa = Valor(linha, 182, 188, n, QStringLiteral("Tarifa"));
-    t.desconto = Valor(linha, 228, 240, n, QStringLiteral("Abatimento")) +
-                 Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
+    t.desconto =
+        Valor(linha, 228, 240, n, QStringLiteral("Abatimento")) + Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
     Valor(linha, 153, 165, n, QStringLiteral("Valor do Título"));

@@ -355,6 +355,38 @@ std::vector<Banco400> Bancos() {
     Banco400{"UnicredSemMultaIsento", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "0", 4, {
         {2, 94, 12, "3" + QString(10, u'0') + "5"}, {2, 109, 2, "01"}, {2, 161, 13, QString(13, u'0')}},
         [](TnDestinoRem&, ValoresGravar& v) { v._AJuro = "3"; }},
+    // BANCOOB: the assignor code and the title number split at their hyphens, rates as "00.0000" digits.
+    Banco400{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, "2", 4, {
+        {1, 1, 26, QString::fromUtf8("01REMESSA01COBRANÇA       ")}, {1, 27, 20, "40920000123456      "},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 31, "756BANCOOBCED     1501240000001"},
+        {1, 108, 287, QString(287, u' ')},
+        {2, 1, 37, "1021122233300018140920000011117000000"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 16, "0000123456780100"}, {2, 79, 27, QString(7, u' ') + QString(16, u'0') + "    "},
+        {2, 106, 15, "20101NF-1      "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 33, "75640920010100124" "0000" "030000" "020000"}, {2, 173, 46, "2" + QString(19, u'0') + "9" + QString(25, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 37, "RUA DAS FLORES 10" + QString(20, u' ')}, {2, 312, 15, "CENTRO         "},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(40, u' ') + "05 "},
+        {3, 63, 12, "00000000502 "}, {3, 219, 2, "01"}, {3, 275, 15, "RUA SEM NUMERO "},
+        {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          ds.first();
+          ds.edit();
+          ds.field(QStringLiteral("CodigoCedente")).setValue(QStringLiteral("12345-6"));
+          ds.field(QStringLiteral("NossoNumero")).setValue(QStringLiteral("1234567-8"));
+          ds.post();
+          d.IdentificacaoOcorrencia = "01";
+          v._AEmissaoBoleto = "2";
+          v._AJuro = "2";
+        }},
+    // Exempt interest, no fine, no protest: zeros whatever the account's rates.
+    Banco400{"BancoobIsento", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, "0", 4, {
+        {1, 32, 9, "000006230"}, {2, 161, 12, QString(12, u'0')}, {2, 392, 2, "00"}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AJuro = "3";
+          v._AProtesto = "3";
+        }},
   };
 }
 // clang-format on

@@ -155,7 +155,8 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
-    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred;
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob;
+    if (!bancoob) bancoob.emplace(QStringLiteral("TZuliRemDestBANCOOB400"), zuli::cnab400::CriarBancoob400);
     if (!unicredBra) unicredBra.emplace(QStringLiteral("TZuliRemDestUnicredBra400"), zuli::cnab400::CriarUnicredBra400);
     if (!unicred) unicred.emplace(QStringLiteral("TZuliRemDestUnicred400"), zuli::cnab400::CriarUnicred400);
     if (!sicoobBradesco)
@@ -347,8 +348,9 @@ struct Posicoes400 {
   int pago = 254;  // 153: the line gives the title's value, not the money
   const char* tipoCobranca = "1";
   int tarifa = 176, data = 111;
-  bool contaNoHeader = false;
-  int larguraTarifa = 13;  // agency and account in the header, not the details
+  bool contaNoHeader = false;  // agency and account in the header, not the details
+  int larguraTarifa = 13;
+  const char* cabecalho32 = "";  // the header's positions 32-38
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
@@ -360,6 +362,9 @@ const Posicoes400 PosicoesRetorno[] = {
     {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
     {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147},
     {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7},
+    {13, "756", 18, 23, "4092", "00001111", 63, 11, 267, 254, "1", 182, 111, false, 7},
+    // BANCOOB's other variant, named by its header.
+    {13, "756", 21, 25, "4092", "000001111", 71, 7, 267, 254, "2", 182, 111, false, 7, "0000000"},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -370,6 +375,7 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
   Q_ASSERT(p);
   QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, p->banco)};
   if (p->contaNoHeader) l[0] = Pos(Pos(l[0], p->agencia, p->agenciaTexto), p->conta, p->contaTexto);
+  if (*p->cabecalho32) l[0] = Pos(l[0], 32, p->cabecalho32);
   for (const TituloTeste& t : titulos) {
     QString d = Pos(QString(400, u' '), 1, "1");
     if (!p->contaNoHeader) {
@@ -648,7 +654,16 @@ INSTANTIATE_TEST_SUITE_P(
                      3},
         LiquidaBanco{"UnicredTarifaIgnorada", 41, 6, {.nn = "501", .tarifa = "1.10"}, {}, "100.50", "0", "0", "0", 3},
         // Only "06" settles.
-        LiquidaBanco{"UnicredOcorrencia02", 41, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"UnicredOcorrencia02", 41, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"BancoobExato", 13, 7, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{
+            "BancoobAcima", 13, 7, {.nn = "501", .pago = "103.00", .juros = "2.00"}, {}, "100.50", "2.50", "0", "0", 3},
+        LiquidaBanco{"BancoobComTarifa", 13, 7, {.nn = "501", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10", 3},
+        LiquidaBanco{"BancoobBaixa", 13, 7, {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"BancoobPagoZero", 13, 7, {.nn = "501", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        // The other variant: only the money paid, what exceeds the title is interest.
+        LiquidaBanco{
+            "BancoobAlternativaAcima", 13, 7, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3, 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -747,7 +762,8 @@ INSTANTIATE_TEST_SUITE_P(
                  76,
                  81},
         IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
-        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203}),
+        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
+        IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
