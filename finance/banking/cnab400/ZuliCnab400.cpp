@@ -62,11 +62,11 @@ QString Digitos(const QString& t) {
   return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
-void Escritor::Escrever(Registro& r) {
+void Escritor::Escrever(Registro& r, bool quebra) {
   r.Numero(395, 400, FSequencial++);
   QStringEncoder cp1252("Windows-1252");
   QByteArray bytes = cp1252.isValid() ? QByteArray(cp1252.encode(r.Conteudo())) : r.Conteudo().toLatin1();
-  bytes += "\r\n";
+  if (quebra) bytes += "\r\n";
   if (FSaida.write(bytes) != bytes.size())
     throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa: %1").arg(FSaida.errorString()));
 }

@@ -46,7 +46,8 @@ QString Digitos(const QString& t);
 class Escritor {
  public:
   explicit Escritor(QIODevice& saida) : FSaida(saida) {}
-  void Escrever(Registro& r);
+  // `quebra` false: the file ends right after this record (Caixa's trailer).
+  void Escrever(Registro& r, bool quebra = true);
   int Sequencial() const { return FSequencial; }
 
  private:
@@ -104,5 +105,7 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicredBra400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicred400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBancoob400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCef400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCefSigcb400();
 
 }  // namespace zuli::cnab400

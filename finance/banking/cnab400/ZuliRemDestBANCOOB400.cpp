@@ -87,8 +87,8 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
         .Numero(174, 192, 0)
         .Texto(193, 193, QStringLiteral("9"))
         .Numero(194, 218, 0)
-        .Texto(219, 220, S(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? QStringLiteral("01")
-                                                                                : QStringLiteral("02"))
+        .Texto(219, 220,
+               S(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? QStringLiteral("01") : QStringLiteral("02"))
         .Numero(221, 234, Digitos(S(ds, "InscrFederalCli")))
         .TextoLimpo(235, 274, S(ds, "RazaoSocialCliente"))
         .TextoLimpo(275, 311, endereco)
@@ -142,7 +142,6 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
     }
     return t;
   }
-
 
  private:
   static bool Alternativa(const QStringList& linhas) {

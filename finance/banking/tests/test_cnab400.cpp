@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ZuliBoletoBancos.h"
+#include "ZuliNossoNumero.h"
 #include "ZuliRemessaDados.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"
@@ -96,6 +97,7 @@ struct Banco400 {
   std::vector<Campo> campos;
   std::function<void(TnDestinoRem&, ValoresGravar&)> ajustar = [](TnDestinoRem&, ValoresGravar&) {};
   bool contadorNoHeader = false;  // the value read, at 111-117
+  bool quebraFinal = true;        // CR LF after the trailer
 };
 void PrintTo(const Banco400& b, std::ostream* os) { *os << b.nome; }
 
@@ -124,8 +126,14 @@ TEST_P(Remessa400, FieldsAtTheirPositions) {
   TransactionGuard t;
   const QByteArray bytes = Escrever(b);
   // Every record 400 bytes and CR LF, numbered 1.. at 395-400.
-  ASSERT_TRUE(bytes.endsWith("\r\n"));
-  const QList<QByteArray> linhas = bytes.chopped(2).split('\n');
+  QByteArray corpo = bytes;
+  if (b.quebraFinal) {
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    corpo.chop(2);
+  } else {
+    ASSERT_FALSE(bytes.endsWith("\n"));
+  }
+  const QList<QByteArray> linhas = corpo.split('\n');
   ASSERT_EQ(linhas.size(), b.registros);
   for (int i = 0; i < linhas.size(); ++i) {
     const QByteArray l = i + 1 < linhas.size() ? linhas.at(i).chopped(1) : linhas.at(i);
@@ -387,6 +395,45 @@ std::vector<Banco400> Bancos() {
           v._AJuro = "3";
           v._AProtesto = "3";
         }},
+    // Caixa: its own prefix and check digit around the number the source stored; no line end after the trailer.
+    Banco400{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       123456              "}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 24, "104C ECON FEDERAL 150124"}, {1, 101, 289, QString(289, u' ')}, {1, 390, 5, "00003"},
+        {2, 1, 37, "10011222333000181123456            00"}, {2, 38, 25, "NF-1" + QString(21, u' ')},
+        {2, 63, 14, "9000000501" + QString(zuli::banco::M11NossoNumeroCEF("9000000501")) + "   "},
+        {2, 77, 30, QString::fromUtf8("Mensagem Ação") + QString(17, u' ')}, {2, 107, 14, "0101NF-1      "},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 21, "104000000" "1N1001240100"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10 " + QString(22, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"},
+        {2, 352, 43, "0000000000000200" + QString(22, u' ') + "00509"},
+        {3, 63, 11, "9000000502" + QString(zuli::banco::M11NossoNumeroCEF("9000000502"))},
+        {3, 275, 18, "RUA SEM NUMERO SN "}, {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          for (ds.first(); !ds.eof(); ds.next()) {
+            ds.edit();
+            ds.field(QStringLiteral("NumeroConvenioRem")).setValue(QStringLiteral("123456"));
+            ds.post();
+          }
+          v._AData = "15/01/2024";
+          v._ACarteira = "01";
+        }, false, false},
+    // No protest: the write-off days; no fine chosen: no rate.
+    Banco400{"CefSemProtestoSemMulta", zuli::cnab400::CriarCef400, 104, 1234, 5678, "0", 4, {
+        {2, 358, 10, QString(10, u'0')}, {2, 391, 2, "30"}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          for (ds.first(); !ds.eof(); ds.next()) {
+            ds.edit();
+            ds.field(QStringLiteral("NumeroConvenioRem")).setValue(QStringLiteral("123456"));
+            ds.post();
+          }
+          v._AData = "15/01/2024";
+          v._ACarteira = "01";
+          v._AProtesto = "3";
+          v._ABxaDevolucao = "1";
+        }, false, false},
   };
 }
 // clang-format on
@@ -410,6 +457,10 @@ TEST_F(Recusa400, StopsBeforeAnyFile) {
   } casos[] = {
       {"SICOOB through Bradesco, a prefix of two", zuli::cnab400::CriarSicoobBradesco400,
        [](ValoresGravar& v) { v._APrefixoNossoNumero = "80"; }, "Prefixo do Nosso Número"},
+      {"Caixa without a date", zuli::cnab400::CriarCef400, [](ValoresGravar& v) { v._AData = "31/02/2024"; },
+       "Data (\"31/02/2024\")"},
+      {"Caixa without remittance agreement", zuli::cnab400::CriarCef400,
+       [](ValoresGravar& v) { v._AData = "15/01/2024"; }, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

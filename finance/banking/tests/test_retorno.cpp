@@ -155,7 +155,9 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
-    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob;
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb;
+    if (!cef) cef.emplace(QStringLiteral("TZuliRemDestCEF400"), zuli::cnab400::CriarCef400);
+    if (!sigcb) sigcb.emplace(QStringLiteral("TZuliRemDestCEFSIGCB400"), zuli::cnab400::CriarCefSigcb400);
     if (!bancoob) bancoob.emplace(QStringLiteral("TZuliRemDestBANCOOB400"), zuli::cnab400::CriarBancoob400);
     if (!unicredBra) unicredBra.emplace(QStringLiteral("TZuliRemDestUnicredBra400"), zuli::cnab400::CriarUnicredBra400);
     if (!unicred) unicred.emplace(QStringLiteral("TZuliRemDestUnicred400"), zuli::cnab400::CriarUnicred400);
@@ -363,6 +365,9 @@ const Posicoes400 PosicoesRetorno[] = {
     {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147},
     {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7},
     {13, "756", 18, 23, "4092", "00001111", 63, 11, 267, 254, "1", 182, 111, false, 7},
+    // Caixa and SIGCB read the number at their two widths; the header names the account.
+    {25, "104", 27, 31, "1234", "05678", 65, 8, 267, 254, "1", 176, 111, true},
+    {24, "104", 27, 31, "1234", "05678", 65, 9, 267, 254, "1", 176, 111, true},
     // BANCOOB's other variant, named by its header.
     {13, "756", 21, 25, "4092", "000001111", 71, 7, 267, 254, "2", 182, 111, false, 7, "0000000"},
 };
@@ -663,7 +668,21 @@ INSTANTIATE_TEST_SUITE_P(
         LiquidaBanco{"BancoobPagoZero", 13, 7, {.nn = "501", .pago = "0"}, {}, nullptr, "", "", "", 1},
         // The other variant: only the money paid, what exceeds the title is interest.
         LiquidaBanco{
-            "BancoobAlternativaAcima", 13, 7, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3, 1}),
+            "BancoobAlternativaAcima", 13, 7, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3, 1},
+        LiquidaBanco{"CefExato", 25, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"CefAcima", 25, 5, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
+        LiquidaBanco{"CefAbaixoComDesconto",
+                     25,
+                     5,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"CefEntrada", 25, 5, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -697,6 +716,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("DataVctoCR", QDate(2024, 2, 10));
     d->Set("RazaoSocialCliente", "CLIENTE");
     d->Set("DataEmissaoCR", QDate(2024, 1, 10));
+    d->Set("NumeroConvenioRem", "123456");
     d->Adicionar(false);
   }
   ValoresGravar v;
@@ -705,6 +725,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   v._ATipoCobranca = "1";
   v._ACarteira = "09";
   v._APrefixoNossoNumero = "804";
+  v._AData = "15/01/2024";
   d->Gravar(v);
   d->ConfirmarArquivo();
   QFile f(v._ACaminhoArquivo);
@@ -763,7 +784,8 @@ INSTANTIATE_TEST_SUITE_P(
                  81},
         IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
         IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
-        IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73}),
+        IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73},
+        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
