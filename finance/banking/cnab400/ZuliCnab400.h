@@ -85,10 +85,15 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
   // other (an entry confirmed, a refusal, a write-off) is listed.
   static void SoLiquidacao(zuli::retorno::TituloRetorno& t);
 
+  // Every cash account of the bank, for the banks whose return names no account.
+  static QList<int> CaixasDoBanco(int banco);
+
   static platform::Decimal PegarValorJuroDia(const QString& juro, const platform::Decimal& valor,
                                              const platform::Decimal& taxa);
 
  protected:
+  // An empty remittance still leaves its (empty) file; the record-based banks leave none.
+  virtual bool ArquivoSemTitulos() const { return true; }
   QString FCampoContador = QStringLiteral("NUMEROARQREM");
 };
 
@@ -107,5 +112,7 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicred400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBancoob400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCef400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCefSigcb400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSafra400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUniprime400();
 
 }  // namespace zuli::cnab400

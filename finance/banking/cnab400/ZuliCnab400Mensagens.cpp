@@ -10,4 +10,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCnab400NossoNumeroLongo",
      "Título %s: o Nosso Número %s não cabe nos %s dígitos do arquivo: o arquivo não foi gerado."},
     {"ZuliSCnab400Carteira", "A Carteira \"%s\" deve ter até %s dígitos neste leiaute: o arquivo não foi gerado."},
+    {"ZuliSCnab400Largura",
+     "O parâmetro %s (\"%s\") deve ter até %s caracteres neste leiaute: o arquivo não foi gerado."},
+    {"ZuliSCnab400SemRetorno", "O leiaute %s não possui leitura de arquivo de retorno."},
 };

@@ -56,21 +56,21 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
     if (d.size() == 18) d = d.mid(2, 15);
     d = QString::number(d.toLongLong());
     if (d.size() > 9)
-      throw Error(Vdconsts::text("ZuliSCnab400NossoNumeroLongo", S(ds, "NumeroDctoCR").trimmed(), d, QStringLiteral("9")));
+      throw Error(
+          Vdconsts::text("ZuliSCnab400NossoNumeroLongo", S(ds, "NumeroDctoCR").trimmed(), d, QStringLiteral("9")));
     const QString corpo = QLatin1Char('9') + d.rightJustified(9, u'0');
     return corpo + zuli::banco::M11NossoNumeroCEF(corpo);
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const Field& casa = ds[QStringLiteral("NumEnderCliente")];
-    const QString endereco =
-        S(ds, "LogradCliente") + u' ' + S(ds, "EnderecoCliente").trimmed() + u' ' +
-        (casa.isNull() || casa.asInteger() == 0 ? QStringLiteral("SN ") : casa.asString() + u' ') +
-        S(ds, "ComplEnderCliente");
+    const QString endereco = S(ds, "LogradCliente") + u' ' + S(ds, "EnderecoCliente").trimmed() + u' ' +
+                             (casa.isNull() || casa.asInteger() == 0 ? QStringLiteral("SN ") : casa.asString() + u' ') +
+                             S(ds, "ComplEnderCliente");
     const bool protesto = v._AProtesto.trimmed() != QLatin1String("3");
-    const QString dias = protesto ? v._AProtestoDias.trimmed()
+    const QString dias = protesto                                           ? v._AProtestoDias.trimmed()
                          : v._ABxaDevolucao.trimmed() == QLatin1String("1") ? v._ABxaDevolucaoDias.trimmed()
-                                                                          : QStringLiteral("0");
+                                                                            : QStringLiteral("0");
     const bool multa = !v._AMulta.trimmed().isEmpty() && v._AMulta.trimmed() != QLatin1String("0");
     Registro r;
     r.Texto(1, 1, QStringLiteral("1"))

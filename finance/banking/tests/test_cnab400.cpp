@@ -434,6 +434,32 @@ std::vector<Banco400> Bancos() {
           v._AProtesto = "3";
           v._ABxaDevolucao = "1";
         }, false, false},
+    // Safra: the new file number in every record, the trailer's count and total of the titles written.
+    Banco400{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       00001000000017      "}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 24, "422BANCO SAFRA    150124"}, {1, 101, 291, QString(291, u' ')}, {1, 392, 3, "004"},
+        {2, 1, 37, "1021122233300018100001000000017      "}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 9, "000000501"}, {2, 72, 30, QString(30, u' ')}, {2, 102, 19, "000 05201NF-1      "},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 21, "4220000101N1001240101"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 30, "RUADAS FLORES10" + QString(15, u' ')},
+        {2, 305, 22, QString(10, u' ') + "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"},
+        {2, 352, 43, QString(37, u' ') + "422004"}, {3, 219, 2, "01"},
+        {4, 1, 368, "9" + QString(367, u' ')}, {4, 369, 26, "00000002" "000000000020100" "004"}}},
+    // Uniprime: its header's own positions; the detail completed to 400 and a trailer like Safra's.
+    Banco400{"Uniprime", zuli::cnab400::CriarUniprime400, 84, 1, 4321, "2", 4, {
+        {1, 1, 39, "01REMESSA01COBRANCA" + QString(20, u' ')}, {1, 40, 30, "ESCRITORIO MODELO   84UNIPRIME"},
+        {1, 70, 19, "150124        MX004"}, {1, 89, 306, QString(306, u' ')},
+        {2, 1, 37, "1" + QString(19, u' ') + "109000010000432" "17"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 15, "842000000005010"}, {2, 78, 28, QString(10, u' ') + "2" + QString(15, u' ') + "01"},
+        {2, 106, 29, "NF-1      1002240000000010050"}, {2, 135, 8, QString(8, u' ')}, {2, 143, 13, "01N1001240000"},
+        {2, 156, 19, "0000000000010100224"},
+        {2, 175, 39, QString(13, u'0') + QString(13, u' ') + QString(13, u'0')}, {2, 214, 2, "02"},
+        {2, 216, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 256, 30, "RUADAS FLORES10" + QString(15, u' ')},
+        {2, 286, 22, QString(22, u' ')}, {2, 308, 18, "88010000CENTRO    "}, {2, 326, 20, "FLORIANOPOLIS  SC004"},
+        {2, 346, 49, QString(49, u' ')}, {4, 369, 26, "00000002" "000000000020100" "004"}}},
+    // No fine chosen: "0" at 65.
+    Banco400{"UniprimeSemMulta", zuli::cnab400::CriarUniprime400, 84, 1, 4321, "0", 4, {{2, 65, 1, "0"}}},
   };
 }
 // clang-format on
@@ -457,6 +483,10 @@ TEST_F(Recusa400, StopsBeforeAnyFile) {
   } casos[] = {
       {"SICOOB through Bradesco, a prefix of two", zuli::cnab400::CriarSicoobBradesco400,
        [](ValoresGravar& v) { v._APrefixoNossoNumero = "80"; }, "Prefixo do Nosso Número"},
+      {"Uniprime, a wallet of four", zuli::cnab400::CriarUniprime400, [](ValoresGravar& v) { v._ACarteira = "1090"; },
+       "Carteira (\"1090\")"},
+      {"Safra, a species of three", zuli::cnab400::CriarSafra400, [](ValoresGravar& v) { v._AEspecieTitulo = "123"; },
+       "Espécie do Título (\"123\")"},
       {"Caixa without a date", zuli::cnab400::CriarCef400, [](ValoresGravar& v) { v._AData = "31/02/2024"; },
        "Data (\"31/02/2024\")"},
       {"Caixa without remittance agreement", zuli::cnab400::CriarCef400,
@@ -477,6 +507,23 @@ TEST_F(Recusa400, StopsBeforeAnyFile) {
       EXPECT_TRUE(e.mensagem().contains(c.contem)) << e.mensagem().toStdString();
     }
     EXPECT_FALSE(QFile::exists(Arquivo("recusa.rem")));
+    EXPECT_EQ(NumeroArqRem(1), antes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Safra and Uniprime leave no file for a remittance without titles, and the counter stays.
+TEST_F(Recusa400, EmptyRemittanceLeavesNoFileWhereTheBankWantsNone) {
+  for (auto criar : {zuli::cnab400::CriarSafra400, zuli::cnab400::CriarUniprime400}) {
+    TransactionGuard t;
+    const QVariant antes = NumeroArqRem(1);
+    auto d = criar();
+    d->Gravar(Valores(Arquivo("vazio.rem")));
+    EXPECT_FALSE(d->TemArquivo());
+    EXPECT_TRUE(d->GetMensagens().contains("Não possui registros!"));
     EXPECT_EQ(NumeroArqRem(1), antes);
   }
 }

@@ -155,7 +155,9 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
-    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb;
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb,
+        safra;
+    if (!safra) safra.emplace(QStringLiteral("TZuliRemDestSAFRA400"), zuli::cnab400::CriarSafra400);
     if (!cef) cef.emplace(QStringLiteral("TZuliRemDestCEF400"), zuli::cnab400::CriarCef400);
     if (!sigcb) sigcb.emplace(QStringLiteral("TZuliRemDestCEFSIGCB400"), zuli::cnab400::CriarCefSigcb400);
     if (!bancoob) bancoob.emplace(QStringLiteral("TZuliRemDestBANCOOB400"), zuli::cnab400::CriarBancoob400);
@@ -353,6 +355,7 @@ struct Posicoes400 {
   bool contaNoHeader = false;  // agency and account in the header, not the details
   int larguraTarifa = 13;
   const char* cabecalho32 = "";  // the header's positions 32-38
+  int larguraValor = 13;         // of the paid value, the discount and the interest
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
@@ -368,6 +371,8 @@ const Posicoes400 PosicoesRetorno[] = {
     // Caixa and SIGCB read the number at their two widths; the header names the account.
     {25, "104", 27, 31, "1234", "05678", 65, 8, 267, 254, "1", 176, 111, true},
     {24, "104", 27, 31, "1234", "05678", 65, 9, 267, 254, "1", 176, 111, true},
+    // Safra: eleven digits for its values and the agency alone at 169-173.
+    {42, "422", 169, 169, "00001", "00001", 127, 9, 267, 254, "1", 176, 296, false, 13, "", 11},
     // BANCOOB's other variant, named by its header.
     {13, "756", 21, 25, "4092", "000001111", 71, 7, 267, 254, "2", 182, 111, false, 7, "0000000"},
 };
@@ -392,9 +397,9 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
     d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
     d = Pos(d, p->tarifa, Cent(t.tarifa).right(p->larguraTarifa));
-    d = Pos(d, 241, Cent(t.desconto));
-    d = Pos(d, p->pago, Cent(t.pago));
-    l << Pos(d, p->juros, Cent(t.juros));
+    d = Pos(d, 241, Cent(t.desconto).right(p->larguraValor));
+    d = Pos(d, p->pago, Cent(t.pago).right(p->larguraValor));
+    l << Pos(d, p->juros, Cent(t.juros).right(p->larguraValor));
   }
   return Juntar(l);
 }
@@ -682,7 +687,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "0",
                      2},
         LiquidaBanco{"CefEntrada", 25, 5, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
-        LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3}),
+        LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SafraExato", 42, 12, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SafraAcima", 42, 12, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
+        // Short of the title: the rest stays open, no discount made up.
+        LiquidaBanco{"SafraAbaixoSemDesconto", 42, 12, {.nn = "501", .pago = "60.00"}, {}, "60.00", "0", "0", "0", 2},
+        LiquidaBanco{"SafraPagoZero", 42, 12, {.nn = "501", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"SafraSemData", 42, 12, {.nn = "501", .data = "000000"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -785,7 +796,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
         IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
         IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73},
-        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72}),
+        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72},
+        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"501", "502"}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
