@@ -40,18 +40,28 @@ DetalhamentoNota CarregarDetalhamento(int codigoEscrit, const DocumentoNota& not
   return r;
 }
 
-QString PegarNomeFantasia(int codigoEscrit) {
+namespace {
+
+QVariant DoEstab(int codigoEscrit, const QString& coluna) {
   const QVariantList estab =
       nDMSQLDataSet()
           .PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOEMPRESA, CODIGOESTAB"),
                            QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit})
           .toList();
-  if (estab.size() < 2 || estab.at(0).isNull() || estab.at(1).isNull()) return QString();
-  return nDMSQLDataSet()
-      .PegarValorCampo(QStringLiteral("ESTAB"), QStringLiteral("NOMEFANTASIA"),
-                       QStringLiteral("CODIGOEMPRESA = ? and CODIGOESTAB = ?"), {estab.at(0), estab.at(1)})
-      .toString()
-      .trimmed();
+  if (estab.size() < 2 || estab.at(0).isNull() || estab.at(1).isNull()) return {};
+  return nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESTAB"), coluna,
+                                         QStringLiteral("CODIGOEMPRESA = ? and CODIGOESTAB = ?"),
+                                         {estab.at(0), estab.at(1)});
+}
+
+}  // namespace
+
+QString PegarNomeFantasia(int codigoEscrit) {
+  return DoEstab(codigoEscrit, QStringLiteral("NOMEFANTASIA")).toString().trimmed();
+}
+
+QString PegarInscricaoEstab(int codigoEscrit) {
+  return DoEstab(codigoEscrit, QStringLiteral("INSCRFEDERAL")).toString().trimmed();
 }
 
 }  // namespace zuli::remessa

@@ -30,5 +30,7 @@ DocumentoNota SepararDocumento(const QString& numeroDcto);
 DetalhamentoNota CarregarDetalhamento(int codigoEscrit, const DocumentoNota& nota);
 // ESTAB.NOMEFANTASIA of the office's establishment; empty when none.
 QString PegarNomeFantasia(int codigoEscrit);
+// ESTAB.INSCRFEDERAL of the office's establishment; empty when none.
+QString PegarInscricaoEstab(int codigoEscrit);
 
 }  // namespace zuli::remessa

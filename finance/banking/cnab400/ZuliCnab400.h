@@ -105,6 +105,7 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarMercantil400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisulSacado();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicredBra400();

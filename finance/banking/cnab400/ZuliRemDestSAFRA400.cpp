@@ -25,7 +25,8 @@ QString Maiusculo(const QString& t) { return Nutil::LimparAcentuacao(t).toUpper(
 // Street type, street and house number joined, as both banks read them.
 QString EnderecoJunto(const Dataset& ds) {
   const Field& casa = ds[QStringLiteral("NumEnderCliente")];
-  return S(ds, "LogradCliente").trimmed() + S(ds, "EnderecoCliente").trimmed() + (casa.isNull() ? QString() : casa.asString());
+  return S(ds, "LogradCliente").trimmed() + S(ds, "EnderecoCliente").trimmed() +
+         (casa.isNull() ? QString() : casa.asString());
 }
 // A code the bank reads at a fixed width: a longer one would move every later field.
 QString Exato(const QString& valor, int largura, const char* nome) {
@@ -99,7 +100,8 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
         .Texto(157, 160, QStringLiteral("0101"))
         .Valor(161, 173, PegarValorJuroDia(v._AJuro.trimmed(), Dec(ds, "ValorCR"), Dec(ds, "TaxaJuroConta")))
         .Numero(174, 218, 0)
-        .Texto(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01") : QStringLiteral("02"))
+        .Texto(219, 220,
+               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01") : QStringLiteral("02"))
         .Numero(221, 234, Digitos(S(ds, "InscrFederalCli")))
         .Texto(235, 274, Maiusculo(S(ds, "RazaoSocialCliente")))
         .Texto(275, 304, Maiusculo(EnderecoJunto(ds)))
@@ -116,7 +118,10 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
 
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
     Registro r;
-    r.Texto(1, 1, QStringLiteral("9")).Numero(369, 376, FDetalhes).Valor(377, 391, FTotal).Numero(392, 394, FSeqArquivo);
+    r.Texto(1, 1, QStringLiteral("9"))
+        .Numero(369, 376, FDetalhes)
+        .Valor(377, 391, FTotal)
+        .Numero(392, 394, FSeqArquivo);
     w.Escrever(r);
   }
 
@@ -204,7 +209,10 @@ class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
   // The trailer the family writes, with the count and the total of the titles.
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
     Registro r;
-    r.Texto(1, 1, QStringLiteral("9")).Numero(369, 376, FDetalhes).Valor(377, 391, FTotal).Numero(392, 394, FSeqArquivo);
+    r.Texto(1, 1, QStringLiteral("9"))
+        .Numero(369, 376, FDetalhes)
+        .Valor(377, 391, FTotal)
+        .Numero(392, 394, FSeqArquivo);
     w.Escrever(r);
   }
 

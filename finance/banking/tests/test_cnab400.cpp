@@ -164,6 +164,45 @@ TEST_P(Remessa400, CounterMovesOncePerFile) {
   }
 }
 
+// The invoice NF/1 of office 1: four services, the fourth with a long note, and 12,50 withheld.
+void NotaComQuatroServicos(TnDestinoRem& d) {
+  TnDMConexao& con = nDMConexao();
+  con.ExecuteDirect("delete from SERVICONOTAITEM where CODIGOESCRIT = 1 and SERIENS = 'NF' and NUMERONS = 1");
+  con.ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'NF' and NUMERONS = 1");
+  for (int i = 1; i <= 4; ++i)
+    con.ExecuteDirect(
+        "update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, "
+        "TIPOSERVICO, "
+        "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOSERVICOESCRITAGRUP) values (?, ?, "
+        "100, 1, '1', '0', '0', '0', '1', '1', '0', 1, null) matching (CODIGOSERVICOESCRIT)",
+        {90 + i, QString::fromUtf8("Serviço Ação %1").arg(i)});
+  con.ExecuteDirect(
+      "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+      "VISTAPRAZO, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, BASEIRRF, BASECSLL, BASEPIS, "
+      "BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, "
+      "VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, "
+      "ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, 'NF', 1, 1, '2024-01-10', '2024-01-10', 1, 100, "
+      "100, 0, 100, '0', 100, 0, 0, 0, 100, 0, 0, 10, 2.5, 0, 0, 5, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 5, "
+      "0, 0)");
+  const QString longa(100, u'x');
+  for (int i = 1; i <= 4; ++i)
+    con.ExecuteDirect(
+        "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+        "OBSSERVNOTAITEM, QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'NF', 1, ?, ?, "
+        "?, 1, ?, ?)",
+        {i, 90 + i,
+         i == 1   ? QVariant(QString::fromUtf8("mês 01/2024"))
+         : i == 4 ? QVariant(longa)
+                  : QVariant(),
+         Decimal(10 * i).toVariant(), Decimal(10 * i).toVariant()});
+  Dataset& ds = d.Dados().nClientDataSet;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    ds.edit();
+    ds.field(QStringLiteral("CodigoEscrit")).setValue(1);
+    ds.post();
+  }
+}
+
 // clang-format off
 std::vector<Banco400> Bancos() {
   return {
@@ -460,6 +499,23 @@ std::vector<Banco400> Bancos() {
         {2, 346, 49, QString(49, u' ')}, {4, 369, 26, "00000002" "000000000020100" "004"}}},
     // No fine chosen: "0" at 65.
     Banco400{"UniprimeSemMulta", zuli::cnab400::CriarUniprime400, 84, 1, 4321, "0", 4, {{2, 65, 1, "0"}}},
+    // Banrisul with payer detail: after the first title its invoice's services three a record, then the
+    // fourth with the taxes withheld; the amount kept at the end of a long line; no acceptance.
+    Banco400{"BanrisulSacado", zuli::cnab400::CriarBanrisulSacado, 41, 1234, 99887, "2", 6, {
+        {2, 150, 1, "N"}, {2, 161, 13, "0000000000010"},
+        {3, 1, 37, "10211222333000181" "0000000000623" + QString(7, u' ')}, {3, 38, 25, "NF-1" + QString(21, u' ')},
+        {3, 63, 10, "0000000501"}, {3, 73, 35, QString(35, u' ')}, {3, 108, 4, "198 "},
+        {3, 112, 91, QString("SERVICO ACAO 1 MES 01/2024 R$ 10,00").leftJustified(90, u' ') + " "},
+        {3, 203, 91, QString("SERVICO ACAO 2  R$ 20,00").leftJustified(90, u' ') + " "},
+        {3, 294, 101, QString("SERVICO ACAO 3  R$ 30,00").leftJustified(90, u' ') + QString(11, u' ')},
+        {4, 112, 90, "SERVICO ACAO 4 " + QString(66, u'X') + " R$ 40,00"},
+        {4, 203, 90, QString("IMPOSTOS RETIDOS(-) R$ 12,50").leftJustified(90, u' ')},
+        {4, 294, 90, QString(90, u' ')}, {5, 1, 1, "1"}, {5, 109, 2, "01"},
+        {6, 1, 40, "9" + QString(26, u' ') + "0000000020100"}},
+        [](TnDestinoRem& d, ValoresGravar&) {
+          d.AceiteByte = 1;
+          NotaComQuatroServicos(d);
+        }},
   };
 }
 // clang-format on
