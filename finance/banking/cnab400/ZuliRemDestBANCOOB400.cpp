@@ -63,8 +63,9 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
         .Numero(23, 30, S(ds, "NumeroConta").left(8))
         .Texto(31, 31, PrimeiroOuZero(S(ds, "DigitoConta")))
         .Numero(32, 37, 0)
-        .Numero(63, 73, traco < 0 ? nosso : nosso.left(traco))
-        .Texto(74, 74, traco < 0 ? QString() : nosso.mid(traco + 1, 1))
+        // Without a hyphen the last digit is the check digit, as the remittance source leaves it.
+        .Numero(63, 73, traco < 0 ? nosso.chopped(nosso.isEmpty() ? 0 : 1) : nosso.left(traco))
+        .Texto(74, 74, traco < 0 ? nosso.right(1) : nosso.mid(traco + 1, 1))
         .Texto(75, 78, QStringLiteral("0100"))
         .Numero(86, 101, 0)
         .Texto(106, 106, emissao == QLatin1String("1") || emissao == QLatin1String("2") ? emissao : QString())

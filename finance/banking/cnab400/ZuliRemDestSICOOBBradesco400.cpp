@@ -42,6 +42,8 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
   // (76-81) still names it.
   static QString NumeroBanco(const Dataset& ds, const ValoresGravar& v) {
     const QString d = Digitos(ds[QStringLiteral("NossoNumero")].asString());
+    // The remittance source's own form: the whole bank number and its check digit.
+    if (d.size() == 12) return d.left(11);
     const QDate emissao = ds[QStringLiteral("DataEmissaoCR")].asDate();
     return (emissao.isValid() ? emissao.toString(QStringLiteral("yy")) : QStringLiteral("00")) +
            v._APrefixoNossoNumero.trimmed() + (d.size() > 1 ? d.chopped(1) : QString()).left(6).rightJustified(6, u'0');

@@ -414,7 +414,7 @@ std::vector<Banco400> Bancos() {
         {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
         {2, 275, 37, "RUA DAS FLORES 10" + QString(20, u' ')}, {2, 312, 15, "CENTRO         "},
         {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(40, u' ') + "05 "},
-        {3, 63, 12, "00000000502 "}, {3, 219, 2, "01"}, {3, 275, 15, "RUA SEM NUMERO "},
+        {3, 63, 12, "000000000502"}, {3, 219, 2, "01"}, {3, 275, 15, "RUA SEM NUMERO "},
         {4, 1, 394, "9" + QString(393, u' ')}},
         [](TnDestinoRem& d, ValoresGravar& v) {
           Dataset& ds = d.Dados().nClientDataSet;

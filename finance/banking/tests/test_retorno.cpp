@@ -155,9 +155,7 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
-    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb,
-        safra;
-    if (!safra) safra.emplace(QStringLiteral("TZuliRemDestSAFRA400"), zuli::cnab400::CriarSafra400);
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb;
     if (!cef) cef.emplace(QStringLiteral("TZuliRemDestCEF400"), zuli::cnab400::CriarCef400);
     if (!sigcb) sigcb.emplace(QStringLiteral("TZuliRemDestCEFSIGCB400"), zuli::cnab400::CriarCefSigcb400);
     if (!bancoob) bancoob.emplace(QStringLiteral("TZuliRemDestBANCOOB400"), zuli::cnab400::CriarBancoob400);
@@ -168,6 +166,10 @@ class Retorno : public Remessa {
   }
   void SetUp() override {
     Remessa::SetUp();
+    // Safra's name is also taken by a stand-in of one test: each test takes the real one again.
+    static std::optional<zuli::remessa::RegistroDestino> safra;
+    safra.reset();
+    safra.emplace(QStringLiteral("TZuliRemDestSAFRA400"), zuli::cnab400::CriarSafra400);
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
     FConexao->ExecuteDirect("delete from CFGESCRITORIO");
   }
@@ -688,12 +690,12 @@ INSTANTIATE_TEST_SUITE_P(
                      2},
         LiquidaBanco{"CefEntrada", 25, 5, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
-        LiquidaBanco{"SafraExato", 42, 12, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
-        LiquidaBanco{"SafraAcima", 42, 12, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
+        LiquidaBanco{"SafraExato", 42, 12, {.nn = "5019"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SafraAcima", 42, 12, {.nn = "5019", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
         // Short of the title: the rest stays open, no discount made up.
-        LiquidaBanco{"SafraAbaixoSemDesconto", 42, 12, {.nn = "501", .pago = "60.00"}, {}, "60.00", "0", "0", "0", 2},
-        LiquidaBanco{"SafraPagoZero", 42, 12, {.nn = "501", .pago = "0"}, {}, nullptr, "", "", "", 1},
-        LiquidaBanco{"SafraSemData", 42, 12, {.nn = "501", .data = "000000"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"SafraAbaixoSemDesconto", 42, 12, {.nn = "5019", .pago = "60.00"}, {}, "60.00", "0", "0", "0", 2},
+        LiquidaBanco{"SafraPagoZero", 42, 12, {.nn = "5019", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"SafraSemData", 42, 12, {.nn = "5019", .data = "000000"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -797,7 +799,63 @@ INSTANTIATE_TEST_SUITE_P(
         IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
         IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73},
         IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72},
-        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"501", "502"}, 63, 71}),
+        // Safra's number carries its check digit, which the return leaves out.
+        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028"}, 63, 71}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// A remittance and its return through the two processes, as a headless run
+// drives them, one bank of each way of writing.
+struct PelosProcessos {
+  const char* nome;
+  int conta, remessa, retorno;
+  QList<QPair<QString, QString>> parametros;
+  int deNN, ateNN;
+};
+void PrintTo(const PelosProcessos& p, std::ostream* os) { *os << p.nome; }
+
+class RemessaERetorno : public Retorno, public ::testing::WithParamInterface<PelosProcessos> {};
+
+TEST_P(RemessaERetorno, TheProcessesSendAndSettleTheTitles) {
+  const PelosProcessos& c = GetParam();
+  Receber("A", 1, 501, c.conta);
+  Receber("B", 1, 502, c.conta);
+  QList<QPair<QString, QString>> v{{"pCodigoEscrit", "1"},
+                                   {"pContaCaixa", QString::number(c.conta)},
+                                   {"pLayout", QString::number(c.remessa)},
+                                   {"pCaminhoArquivo", Arquivo("processo.rem")},
+                                   {"pCaminhoPastaDestino", FPasta.path()},
+                                   {"pTipoCobranca", "1"},
+                                   {"pEmissaoBoleto", "2"}};
+  v << c.parametros;
+  auto remessa = Processo(v);
+  {
+    auto d = std::make_unique<ScriptedDialogs>();
+    d->expect("imprimir", "Não");
+    DialogsGuard g(std::move(d));
+    const RunResult r = ProcessRunner().run(*remessa);
+    ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << remessa->TextoMensagens().toStdString();
+  }
+  QFile f(remessa->Param("pCaminhoArquivo").GetAsString());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+  QList<QByteArray> numeros;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith('1')) numeros << l.mid(c.deNN - 1, c.ateNN - c.deNN + 1);
+  ASSERT_EQ(numeros.size(), 2);
+  const QByteArray ret = Arquivo400(c.retorno, {{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}});
+  const RunResult r = Ler(Gravar(ret), {}, "Não", c.retorno);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("B"), 3);
+  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familias, RemessaERetorno,
+    ::testing::Values(
+        PelosProcessos{"SicoobBradesco", 4, 39, 39, {{"pPrefixoNossoNumero", "804"}, {"pCarteira", "09"}}, 76, 81},
+        PelosProcessos{
+            "Bancoob", 7, 13, 13, {{"pJuro", "2"}, {"pMulta", "2"}, {"pIdentificacaoOcorrencia", "01"}}, 63, 73},
+        PelosProcessos{"Safra", 12, 46, 42, {{"pAceite", "0"}}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {
