@@ -123,6 +123,32 @@ QDate Execucao::DataDe(const char* nome) const {
   return f.isNull() ? QDate() : f.asDate();
 }
 
+void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& f) {
+  const auto texto = [&f](const QString& t, int n) {
+    return f.palavras ? Palavras(t, n) : Limpar(t).left(n).leftJustified(n, u' ');
+  };
+  const QString endereco = EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"),
+                                           e.Inteiro("NumEnderCliente"), e.Texto("ComplEnderCliente"))
+                               .left(40);
+  const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
+  q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
+      .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
+      .Fixo(texto(e.Texto("RazaoSocialCliente"), 40))
+      .Fixo(texto(endereco, f.larguraEndereco))
+      .Brancos(40 - f.larguraEndereco)
+      .Fixo(texto(e.Texto("BairroEnderCliente"), 15));
+  if (f.cepEmDuasPartes)
+    q.Num(cep.left(5), 5, "CEP do Pagador").Num(cep.mid(5, 3), 3, "Sufixo do CEP do Pagador");
+  else
+    q.Txt(cep, 8);
+  q.Fixo(texto(e.Texto("NomeMunic"), 15));
+  if (f.estadoADireita)
+    q.TxtDireita(e.Texto("SiglaEstado"), 2);
+  else
+    q.Txt(e.Texto("SiglaEstado"), 2);
+  q.Fixo(QStringLiteral("0")).Zeros(15).Brancos(40).Fixo(QStringLiteral("000")).Brancos(28);
+}
+
 Registro Execucao::Segmento(const QString& lote, QChar letra, const QString& contexto) {
   Registro r(contexto);
   r.Fixo(lote).Fixo(QStringLiteral("3")).Num(sequencia, 5, "Sequencial do Registro").Fixo(QString(letra));

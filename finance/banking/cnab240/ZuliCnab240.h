@@ -77,6 +77,18 @@ int InteiroOu(const QString& valor, int padrao);
 // The interest per day of a monthly rate in percent: value × rate / 100 / 30.
 platform::Decimal JuroDiario(const platform::Decimal& valor, const platform::Decimal& taxa);
 
+// How a layout writes the payer in segment Q.
+struct FormaPagador {
+  bool palavras = false;         // texts word by word (Palavras), not only cleaned
+  int larguraEndereco = 40;      // of the 40 positions, the rest blank
+  bool cepEmDuasPartes = false;  // five digits and three, each a number
+  bool estadoADireita = true;
+};
+struct Execucao;
+// Segment Q from position 18: the payer's registration, name, address,
+// district, CEP, city and state, then no guarantor and no correspondent bank.
+void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& forma);
+
 // Which header carries which file number.
 enum class NumeroNoCabecalho { Lido, Novo, Zeros };
 
@@ -143,6 +155,7 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
 
 // The layouts, as registered by class name.
 std::unique_ptr<remessa::TnDestinoRem> CriarBB240();
+std::unique_ptr<remessa::TnDestinoRem> CriarBB250();
 std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSantander240();
 std::unique_ptr<remessa::TnDestinoRem> CriarSicoob240();

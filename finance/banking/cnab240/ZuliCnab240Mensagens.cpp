@@ -16,4 +16,14 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCnab240Ocorrencia",
      "O parâmetro Identificação da Ocorrência deve ser 01, 02, 06, 09, 18 ou 19 (informado: \"%s\")."},
     {"ZuliSCnab240ContaSemCaixa", "Conta do arquivo sem Conta Caixa (Banco %s / Agência %s / Conta %s)."},
+    {"ZuliSBB250Ler",
+     "O arquivo de 250 posições não possui o método ler pois este é o mesmo  do arquivo de 240 posições, utilize o 240 "
+     "para leitura do retorno."},
+    {"ZuliSBB250SemEspacoMensagem",
+     "Título %s: Existem lançamentos que não foram gerados com a mensagem do campo 'Mensagem Boleto' por falta de "
+     "espaços."},
+    {"ZuliSBB250ServicoNaoEnviado",
+     "Título %s: o serviço \"%s\" não coube no detalhamento do pagador (máximo de 8 linhas) e não foi enviado."},
+    {"ZuliSBB250ImpostosNaoEnviados",
+     "Título %s: a linha \"%s\" não coube no detalhamento do pagador (máximo de 8 linhas) e não foi enviada."},
 };

@@ -148,25 +148,8 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
         .Brancos(1);
 
     // The CEP as its five and three digits, whether or not the "-" was stored.
-    const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
     Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-        .Fixo(Palavras(e.Texto("RazaoSocialCliente"), 40))
-        .Fixo(Palavras(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"),
-                                       e.Inteiro("NumEnderCliente"), e.Texto("ComplEnderCliente"))
-                           .left(40),
-                       40))
-        .Fixo(Palavras(e.Texto("BairroEnderCliente"), 15))
-        .Num(cep.left(5), 5, "CEP do Pagador")
-        .Num(cep.mid(5, 3), 3, "Sufixo do CEP do Pagador")
-        .Fixo(Palavras(e.Texto("NomeMunic"), 15))
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(15)
-        .Brancos(40)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(28);
+    PagadorSegmentoQ(q, e, {.palavras = true, .cepEmDuasPartes = true, .estadoADireita = false});
 
     const int multa = InteiroOu(v._AMulta, 0);
     const bool comMulta = v._AMulta.trimmed() != QLatin1String("0");

@@ -132,22 +132,7 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
     p.Fixo(QStringLiteral("09")).Zeros(10).Brancos(1);
 
     Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-        .Limpo(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                               e.Texto("ComplEnderCliente"))
-                   .left(40),
-               40)
-        .Limpo(e.Texto("BairroEnderCliente"), 15)
-        .Txt(Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")), 8)
-        .Limpo(e.Texto("NomeMunic"), 15)
-        .TxtDireita(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(15)
-        .Brancos(40)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(28);
+    PagadorSegmentoQ(q, e, {});
     QStringList registros{p.Texto(), q.Texto()};
 
     if (v._AMulta.trimmed() != QLatin1String("0")) {

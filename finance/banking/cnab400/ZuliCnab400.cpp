@@ -62,11 +62,11 @@ QString Digitos(const QString& t) {
   return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
-void Escritor::Escrever(Registro& r) {
+void Escritor::Escrever(Registro& r, bool quebra) {
   r.Numero(395, 400, FSequencial++);
   QStringEncoder cp1252("Windows-1252");
   QByteArray bytes = cp1252.isValid() ? QByteArray(cp1252.encode(r.Conteudo())) : r.Conteudo().toLatin1();
-  bytes += "\r\n";
+  if (quebra) bytes += "\r\n";
   if (FSaida.write(bytes) != bytes.size())
     throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa: %1").arg(FSaida.errorString()));
 }
@@ -101,12 +101,13 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
   qint64 numero = atual.toString().trimmed().toLongLong(&ok);
   if (!ok) numero = 0;
 
-  QIODevice& arquivo = AbrirArquivo(v._ACaminhoArquivo);
-  Escritor w(arquivo);
   if (ds.isEmpty()) {
+    if (ArquivoSemTitulos()) AbrirArquivo(v._ACaminhoArquivo);
     SetMensagem(QStringLiteral("Não possui registros!"));
     return;
   }
+  QIODevice& arquivo = AbrirArquivo(v._ACaminhoArquivo);
+  Escritor w(arquivo);
   MontarHeader(w, ds, v, numero);
   for (ds.first(); !ds.eof(); ds.next()) {
     const QString nn = ds[QStringLiteral("NossoNumero")].asString().trimmed();
@@ -120,6 +121,16 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
   MontarTrailer(w, ds, v);
   con.ExecuteDirect(QStringLiteral("update CAIXACONTA set %1 = ? where CODIGOCAIXACONTA = ?").arg(FCampoContador),
                     {numero + 1, v._ACaixaConta});
+}
+
+QList<int> TZuliRemDestCNAB400::CaixasDoBanco(int banco) {
+  QList<int> caixas;
+  auto ds = Nutildb::ExecutarSQL(
+      QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
+      {banco});
+  for (ds->first(); !ds->eof(); ds->next()) caixas << static_cast<int>(ds->field(0).asInteger());
+  // No account of the bank: nothing of the file is anybody's.
+  return caixas.isEmpty() ? QList<int>{0} : caixas;
 }
 
 QList<int> TZuliRemDestCNAB400::PegarCaixasConta(const QStringList& linhas) {

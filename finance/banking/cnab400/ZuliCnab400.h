@@ -46,7 +46,8 @@ QString Digitos(const QString& t);
 class Escritor {
  public:
   explicit Escritor(QIODevice& saida) : FSaida(saida) {}
-  void Escrever(Registro& r);
+  // `quebra` false: the file ends right after this record (Caixa's trailer).
+  void Escrever(Registro& r, bool quebra = true);
   int Sequencial() const { return FSequencial; }
 
  private:
@@ -84,10 +85,15 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
   // other (an entry confirmed, a refusal, a write-off) is listed.
   static void SoLiquidacao(zuli::retorno::TituloRetorno& t);
 
+  // Every cash account of the bank, for the banks whose return names no account.
+  static QList<int> CaixasDoBanco(int banco);
+
   static platform::Decimal PegarValorJuroDia(const QString& juro, const platform::Decimal& valor,
                                              const platform::Decimal& taxa);
 
  protected:
+  // An empty remittance still leaves its (empty) file; the record-based banks leave none.
+  virtual bool ArquivoSemTitulos() const { return true; }
   QString FCampoContador = QStringLiteral("NUMEROARQREM");
 };
 
@@ -99,6 +105,15 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> CriarMercantil400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarNordeste400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnibanco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisul400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBanrisulSacado();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBesc400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicoobBradesco400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicredBra400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUnicred400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBancoob400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCef400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarCefSigcb400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSafra400();
+std::unique_ptr<zuli::remessa::TnDestinoRem> CriarUniprime400();
 
 }  // namespace zuli::cnab400

@@ -2,6 +2,7 @@
 // title number written only for the bank's own issue ("08"), a trailer with
 // the file's total, and a return found in the bank's cash accounts.
 #include "ZuliCnab400.h"
+#include "ZuliDetalhamentoNota.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -14,7 +15,7 @@ using namespace zuli::retorno;
 
 namespace zuli::cnab400 {
 
-class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
+class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
  public:
   int PegarCodigoBanco() const override { return 41; }
 
@@ -55,12 +56,13 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
         .Valor(127, 139, dec("ValorCR"))
         .Texto(140, 142, QStringLiteral("041"))
         .Texto(148, 149, v._AEmissaoBoleto)
-        .Texto(150, 150, AceiteByte != 0 || Aceite ? QStringLiteral("A") : QStringLiteral("N"))
+        .Texto(150, 150, (AceiteByte != 0 || Aceite) && !SemAceite() ? QStringLiteral("A") : QStringLiteral("N"))
         .Data(151, 156, d("DataEmissaoCR"))
         .Texto(157, 158, FInstrucao1)
         .Texto(159, 160, FInstrucao2)
         .Texto(161, 161, FCodigoJuro);
-    if (v._AJuro != QLatin1String("3") && Decimal() < juro) r.Valor(162, 173, juro);
+    const Decimal valorJuro = ValorJuro(v, dec("ValorCR"), juro);
+    if (v._AJuro != QLatin1String("3") && Decimal() < valorJuro) r.Valor(162, 173, valorJuro);
     r.Numero(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger())
         .Numero(221, 234, Digitos(s("InscrFederalCli")))
         .TextoLimpo(235, 269, s("RazaoSocialCliente"))
@@ -74,6 +76,7 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
         .Texto(370, 371, FDiasProtesto);
     w.Escrever(r);
     FTotal = FTotal + dec("ValorCR");
+    DepoisDoDetalhe(w, ds);
   }
 
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
@@ -115,6 +118,12 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
     return t;
   }
 
+ protected:
+  // What the variant with payer detail changes.
+  virtual bool SemAceite() const { return false; }
+  virtual Decimal ValorJuro(const ValoresGravar&, const Decimal&, const Decimal& taxa) const { return taxa; }
+  virtual void DepoisDoDetalhe(Escritor&, const Dataset&) {}
+
  private:
   // What is the same in every detail of the file.
   void Instrucoes(const Dataset& ds, const ValoresGravar& v) {
@@ -146,10 +155,59 @@ class TZuliRemDestBANRISUL400 final : public TZuliRemDestCNAB400 {
   Decimal FTotal;
 };
 
+// Banrisul with payer detail (layout 25, remittance only): after each title,
+// records of occurrence "98" whose 90-character lines list the invoice's
+// services and the taxes withheld from it, for the back of the boleto.
+class TZuliRemDestBANRISULSacado final : public TZuliRemDestBANRISUL400 {
+ protected:
+  bool SemAceite() const override { return true; }
+  // "1" the amount per day of the monthly rate; otherwise the rate.
+  Decimal ValorJuro(const ValoresGravar& v, const Decimal& valor, const Decimal& taxa) const override {
+    return v._AJuro.trimmed() == QLatin1String("1") ? PegarValorJuroDia(QStringLiteral("1"), valor, taxa) : taxa;
+  }
+
+  void DepoisDoDetalhe(Escritor& w, const Dataset& ds) override {
+    const QString documento = ds[QStringLiteral("NumeroDctoCR")].asString();
+    const DocumentoNota nota = SepararDocumento(documento);
+    if (nota.serie.isEmpty()) return;
+    const int escrit = static_cast<int>(ds[QStringLiteral("CodigoEscrit")].asInteger());
+    const DetalhamentoNota d = CarregarDetalhamento(escrit, nota);
+    QStringList linhas;
+    for (const ServicoDetalhado& s : d.servicos) {
+      const QString valor = QStringLiteral(" R$ ") + FormatarDecimal(s.valor, QStringLiteral("##0.00"));
+      const QString texto = Nutil::LimparAcentuacao(s.descricao) + u' ' + Nutil::LimparAcentuacao(s.observacao);
+      // A long text is cut before its amount, which stays at the end of the line.
+      linhas << (texto.size() + valor.size() > Linha ? texto.left(Linha - valor.size()) : texto) + valor;
+    }
+    if (Decimal() < d.retido)
+      linhas << QStringLiteral("Impostos Retidos(-) R$ ") + FormatarDecimal(d.retido, QStringLiteral("##0.00"));
+    if (linhas.isEmpty()) return;
+    const QString inscricao = Digitos(PegarInscricaoEstab(escrit));
+    for (int i = 0; i < linhas.size(); i += 3) {
+      Registro r;
+      r.Texto(1, 3, QStringLiteral("102"))
+          .Numero(4, 17, inscricao)
+          .Numero(18, 30, Digitos(ds[QStringLiteral("CodigoCedente")].asString()))
+          .Texto(38, 62, documento.toUpper())
+          .Numero(63, 72, ds[QStringLiteral("NossoNumero")].asString().trimmed())
+          .Texto(108, 110, QStringLiteral("198"))
+          .Texto(112, 201, linhas.value(i).toUpper())
+          .Texto(203, 292, linhas.value(i + 1).toUpper())
+          .Texto(294, 383, linhas.value(i + 2).toUpper());
+      w.Escrever(r);
+    }
+  }
+
+ private:
+  static constexpr int Linha = 90;
+};
+
 std::unique_ptr<TnDestinoRem> CriarBanrisul400() { return std::make_unique<TZuliRemDestBANRISUL400>(); }
+std::unique_ptr<TnDestinoRem> CriarBanrisulSacado() { return std::make_unique<TZuliRemDestBANRISULSacado>(); }
 
 namespace {
 const RegistroDestino registro{QStringLiteral("TZuliRemDestBANRISUL400"), CriarBanrisul400};
+const RegistroDestino registroSacado{QStringLiteral("TZuliRemDestBANRISULSacado"), CriarBanrisulSacado};
 }  // namespace
 
 }  // namespace zuli::cnab400

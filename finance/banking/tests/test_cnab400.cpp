@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ZuliBoletoBancos.h"
+#include "ZuliNossoNumero.h"
 #include "ZuliRemessaDados.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"
@@ -96,6 +97,7 @@ struct Banco400 {
   std::vector<Campo> campos;
   std::function<void(TnDestinoRem&, ValoresGravar&)> ajustar = [](TnDestinoRem&, ValoresGravar&) {};
   bool contadorNoHeader = false;  // the value read, at 111-117
+  bool quebraFinal = true;        // CR LF after the trailer
 };
 void PrintTo(const Banco400& b, std::ostream* os) { *os << b.nome; }
 
@@ -124,8 +126,14 @@ TEST_P(Remessa400, FieldsAtTheirPositions) {
   TransactionGuard t;
   const QByteArray bytes = Escrever(b);
   // Every record 400 bytes and CR LF, numbered 1.. at 395-400.
-  ASSERT_TRUE(bytes.endsWith("\r\n"));
-  const QList<QByteArray> linhas = bytes.chopped(2).split('\n');
+  QByteArray corpo = bytes;
+  if (b.quebraFinal) {
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    corpo.chop(2);
+  } else {
+    ASSERT_FALSE(bytes.endsWith("\n"));
+  }
+  const QList<QByteArray> linhas = corpo.split('\n');
   ASSERT_EQ(linhas.size(), b.registros);
   for (int i = 0; i < linhas.size(); ++i) {
     const QByteArray l = i + 1 < linhas.size() ? linhas.at(i).chopped(1) : linhas.at(i);
@@ -153,6 +161,45 @@ TEST_P(Remessa400, CounterMovesOncePerFile) {
   if (b.contadorNoHeader) {
     EXPECT_EQ(a.mid(110, 7), "0000000");
     EXPECT_EQ(c.mid(110, 7), "0000001");
+  }
+}
+
+// The invoice NF/1 of office 1: four services, the fourth with a long note, and 12,50 withheld.
+void NotaComQuatroServicos(TnDestinoRem& d) {
+  TnDMConexao& con = nDMConexao();
+  con.ExecuteDirect("delete from SERVICONOTAITEM where CODIGOESCRIT = 1 and SERIENS = 'NF' and NUMERONS = 1");
+  con.ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'NF' and NUMERONS = 1");
+  for (int i = 1; i <= 4; ++i)
+    con.ExecuteDirect(
+        "update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, "
+        "TIPOSERVICO, "
+        "IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, CODIGOSERVICOESCRITAGRUP) values (?, ?, "
+        "100, 1, '1', '0', '0', '0', '1', '1', '0', 1, null) matching (CODIGOSERVICOESCRIT)",
+        {90 + i, QString::fromUtf8("Serviço Ação %1").arg(i)});
+  con.ExecuteDirect(
+      "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
+      "VISTAPRAZO, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, BASEIRRF, BASECSLL, BASEPIS, "
+      "BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, "
+      "VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, "
+      "ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, 'NF', 1, 1, '2024-01-10', '2024-01-10', 1, 100, "
+      "100, 0, 100, '0', 100, 0, 0, 0, 100, 0, 0, 10, 2.5, 0, 0, 5, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 5, "
+      "0, 0)");
+  const QString longa(100, u'x');
+  for (int i = 1; i <= 4; ++i)
+    con.ExecuteDirect(
+        "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, "
+        "OBSSERVNOTAITEM, QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'NF', 1, ?, ?, "
+        "?, 1, ?, ?)",
+        {i, 90 + i,
+         i == 1   ? QVariant(QString::fromUtf8("mês 01/2024"))
+         : i == 4 ? QVariant(longa)
+                  : QVariant(),
+         Decimal(10 * i).toVariant(), Decimal(10 * i).toVariant()});
+  Dataset& ds = d.Dados().nClientDataSet;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    ds.edit();
+    ds.field(QStringLiteral("CodigoEscrit")).setValue(1);
+    ds.post();
   }
 }
 
@@ -304,11 +351,237 @@ std::vector<Banco400> Bancos() {
           v._AEmissaoBoleto = "1";
           v._AJuro = "3";
         }},
+    // SICOOB through Bradesco: the bank's number from the issue year, the prefix and six digits of ours.
+    Banco400{"SicoobBradesco", zuli::cnab400::CriarSicoobBradesco400, 237, 2020, 98765, "2", 4, {
+        {1, 1, 26, "01REMESSA01       COBRANCA"}, {1, 27, 20, "00000000020200000623"},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 24, "756BANCOOB        150124"},
+        {1, 101, 17, "        SX0000004"}, {1, 118, 277, QString(277, u' ')},
+        {2, 1, 37, "1" + QString(19, u'0') + "0000002020" "0000623"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 30, "00000000" "24804123456" "7" "0000000000"}, {2, 93, 16, "3N" + QString(14, u' ')},
+        {2, 109, 12, "0212345     "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 21, "0000000001A2503240101"}, {2, 161, 19, "0000000000010100224"},
+        {2, 180, 39, QString(39, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10" + QString(23, u' ')},
+        {2, 315, 20, QString(12, u' ') + "88010000"},
+        {2, 335, 60, " 0001234567890902JOSE DA ACAO LTDA" + QString(26, u' ')},
+        {3, 71, 12, "248040000502"}, {3, 111, 10, "00005     "}, {3, 275, 40, "RUA SEM NUMERO SN" + QString(23, u' ')},
+        {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          // Issued on 25 March 2024, seven digits ending in its check digit 7.
+          Dataset& ds = d.Dados().nClientDataSet;
+          ds.first();
+          ds.edit();
+          ds.field(QStringLiteral("NossoNumero")).setValue(QStringLiteral("1234567"));
+          ds.field(QStringLiteral("DataEmissaoCR")).setValue(QDate(2024, 3, 25));
+          ds.post();
+          v._APrefixoNossoNumero = "804";
+        }},
+    // Unicred through Bradesco's format: files of bank 091, the district right-aligned, the address with blanks.
+    Banco400{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, "2", 4, {
+        {1, 1, 26, "01REMESSA01COBRANCA       "}, {1, 27, 20, "00000000000000000623"},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 24, "091UNICRED        150124"},
+        {1, 101, 17, "       0010000004"}, {1, 118, 277, QString(277, u' ')},
+        {2, 1, 37, "100077000000000998870109" + QString(13, u'0')}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 5, "09100"}, {2, 68, 53, QString(25, u'0') + QString(13, u' ') + "0  001     NF-1"},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 8, "   00000"},
+        {2, 148, 26, "   1001240000" + QString(13, u'0')},
+        {2, 174, 45, QString(19, u'0') + "00000000501" + QString(15, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10 " + QString(22, u' ')},
+        {2, 315, 12, "      CENTRO"}, {2, 327, 30, "88010000FLORIANOPOLIS       SC"},
+        {2, 357, 38, "JOSE DA ACAO LTDA" + QString(21, u' ')}, {3, 275, 18, "RUA SEM NUMERO SN "},
+        {4, 1, 394, "9" + QString(393, u' ')}}},
+    // Unicred's own: bank 136, the fine, the interest per day and the occurrence in the detail.
+    Banco400{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "2", 4, {
+        {1, 77, 24, "136UNICRED        150124"}, {1, 101, 17, "       0000000004"},
+        {2, 38, 25, "NF-1" + QString(21, u' ')}, {2, 63, 5, "13600"},
+        {2, 68, 53, QString(25, u' ') + "02000000020010  06NF-1      "}, {2, 140, 8, "00000000"},
+        {2, 148, 26, "0001001240000" "0000000000010"}, {2, 275, 40, "RUA DAS FLORES, 10, " + QString(20, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 357, 38, QString(38, u' ')}, {3, 275, 20, "RUA SEM NUMERO, SN, "}},
+        [](TnDestinoRem& d, ValoresGravar&) { d.IdentificacaoOcorrencia = "06"; }},
+    // No fine: code "3" and zeros; exempt interest: code "5" and zeros.
+    Banco400{"UnicredSemMultaIsento", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "0", 4, {
+        {2, 94, 12, "3" + QString(10, u'0') + "5"}, {2, 109, 2, "01"}, {2, 161, 13, QString(13, u'0')}},
+        [](TnDestinoRem&, ValoresGravar& v) { v._AJuro = "3"; }},
+    // BANCOOB: the assignor code and the title number split at their hyphens, rates as "00.0000" digits.
+    Banco400{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, "2", 4, {
+        {1, 1, 26, QString::fromUtf8("01REMESSA01COBRANÇA       ")}, {1, 27, 20, "40920000123456      "},
+        {1, 47, 30, "ESCRITORIO MODELO             "}, {1, 77, 31, "756BANCOOBCED     1501240000001"},
+        {1, 108, 287, QString(287, u' ')},
+        {2, 1, 37, "1021122233300018140920000011117000000"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 16, "0000123456780100"}, {2, 79, 27, QString(7, u' ') + QString(16, u'0') + "    "},
+        {2, 106, 15, "20101NF-1      "}, {2, 121, 19, "1002240000000010050"},
+        {2, 140, 33, "75640920010100124" "0000" "030000" "020000"}, {2, 173, 46, "2" + QString(19, u'0') + "9" + QString(25, u'0')},
+        {2, 219, 16, "0200012345678909"}, {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')},
+        {2, 275, 37, "RUA DAS FLORES 10" + QString(20, u' ')}, {2, 312, 15, "CENTRO         "},
+        {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(40, u' ') + "05 "},
+        {3, 63, 12, "000000000502"}, {3, 219, 2, "01"}, {3, 275, 15, "RUA SEM NUMERO "},
+        {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          ds.first();
+          ds.edit();
+          ds.field(QStringLiteral("CodigoCedente")).setValue(QStringLiteral("12345-6"));
+          ds.field(QStringLiteral("NossoNumero")).setValue(QStringLiteral("1234567-8"));
+          ds.post();
+          d.IdentificacaoOcorrencia = "01";
+          v._AEmissaoBoleto = "2";
+          v._AJuro = "2";
+        }},
+    // Exempt interest, no fine, no protest: zeros whatever the account's rates.
+    Banco400{"BancoobIsento", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, "0", 4, {
+        {1, 32, 9, "000006230"}, {2, 161, 12, QString(12, u'0')}, {2, 392, 2, "00"}},
+        [](TnDestinoRem&, ValoresGravar& v) {
+          v._AJuro = "3";
+          v._AProtesto = "3";
+        }},
+    // Caixa: its own prefix and check digit around the number the source stored; no line end after the trailer.
+    Banco400{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       123456              "}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 24, "104C ECON FEDERAL 150124"}, {1, 101, 289, QString(289, u' ')}, {1, 390, 5, "00003"},
+        {2, 1, 37, "10011222333000181123456            00"}, {2, 38, 25, "NF-1" + QString(21, u' ')},
+        {2, 63, 14, "9000000501" + QString(zuli::banco::M11NossoNumeroCEF("9000000501")) + "   "},
+        {2, 77, 30, QString::fromUtf8("Mensagem Ação") + QString(17, u' ')}, {2, 107, 14, "0101NF-1      "},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 21, "104000000" "1N1001240100"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 40, "RUA DAS FLORES 10 " + QString(22, u' ')},
+        {2, 315, 12, "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"},
+        {2, 352, 43, "0000000000000200" + QString(22, u' ') + "00509"},
+        {3, 63, 11, "9000000502" + QString(zuli::banco::M11NossoNumeroCEF("9000000502"))},
+        {3, 275, 18, "RUA SEM NUMERO SN "}, {4, 1, 394, "9" + QString(393, u' ')}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          for (ds.first(); !ds.eof(); ds.next()) {
+            ds.edit();
+            ds.field(QStringLiteral("NumeroConvenioRem")).setValue(QStringLiteral("123456"));
+            ds.post();
+          }
+          v._AData = "15/01/2024";
+          v._ACarteira = "01";
+        }, false, false},
+    // No protest: the write-off days; no fine chosen: no rate.
+    Banco400{"CefSemProtestoSemMulta", zuli::cnab400::CriarCef400, 104, 1234, 5678, "0", 4, {
+        {2, 358, 10, QString(10, u'0')}, {2, 391, 2, "30"}},
+        [](TnDestinoRem& d, ValoresGravar& v) {
+          Dataset& ds = d.Dados().nClientDataSet;
+          for (ds.first(); !ds.eof(); ds.next()) {
+            ds.edit();
+            ds.field(QStringLiteral("NumeroConvenioRem")).setValue(QStringLiteral("123456"));
+            ds.post();
+          }
+          v._AData = "15/01/2024";
+          v._ACarteira = "01";
+          v._AProtesto = "3";
+          v._ABxaDevolucao = "1";
+        }, false, false},
+    // Safra: the new file number in every record, the trailer's count and total of the titles written.
+    Banco400{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, "2", 4, {
+        {1, 1, 46, "01REMESSA01COBRANCA       00001000000017      "}, {1, 47, 30, "ESCRITORIO MODELO             "},
+        {1, 77, 24, "422BANCO SAFRA    150124"}, {1, 101, 291, QString(291, u' ')}, {1, 392, 3, "004"},
+        {2, 1, 37, "1021122233300018100001000000017      "}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 9, "000000501"}, {2, 72, 30, QString(30, u' ')}, {2, 102, 19, "000 05201NF-1      "},
+        {2, 121, 19, "1002240000000010050"}, {2, 140, 21, "4220000101N1001240101"},
+        {2, 161, 13, "0000000000010"}, {2, 174, 45, QString(45, u'0')}, {2, 219, 16, "0200012345678909"},
+        {2, 235, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 275, 30, "RUADAS FLORES10" + QString(15, u' ')},
+        {2, 305, 22, QString(10, u' ') + "CENTRO      "}, {2, 327, 25, "88010000FLORIANOPOLIS  SC"},
+        {2, 352, 43, QString(37, u' ') + "422004"}, {3, 219, 2, "01"},
+        {4, 1, 368, "9" + QString(367, u' ')}, {4, 369, 26, "00000002" "000000000020100" "004"}}},
+    // Uniprime: its header's own positions; the detail completed to 400 and a trailer like Safra's.
+    Banco400{"Uniprime", zuli::cnab400::CriarUniprime400, 84, 1, 4321, "2", 4, {
+        {1, 1, 39, "01REMESSA01COBRANCA" + QString(20, u' ')}, {1, 40, 30, "ESCRITORIO MODELO   84UNIPRIME"},
+        {1, 70, 19, "150124        MX004"}, {1, 89, 306, QString(306, u' ')},
+        {2, 1, 37, "1" + QString(19, u' ') + "109000010000432" "17"}, {2, 38, 25, QString(25, u' ')},
+        {2, 63, 15, "842000000005010"}, {2, 78, 28, QString(10, u' ') + "2" + QString(15, u' ') + "01"},
+        {2, 106, 29, "NF-1      1002240000000010050"}, {2, 135, 8, QString(8, u' ')}, {2, 143, 13, "01N1001240000"},
+        {2, 156, 19, "0000000000010100224"},
+        {2, 175, 39, QString(13, u'0') + QString(13, u' ') + QString(13, u'0')}, {2, 214, 2, "02"},
+        {2, 216, 40, "JOSE DA ACAO LTDA" + QString(23, u' ')}, {2, 256, 30, "RUADAS FLORES10" + QString(15, u' ')},
+        {2, 286, 22, QString(22, u' ')}, {2, 308, 18, "88010000CENTRO    "}, {2, 326, 20, "FLORIANOPOLIS  SC004"},
+        {2, 346, 49, QString(49, u' ')}, {4, 369, 26, "00000002" "000000000020100" "004"}}},
+    // No fine chosen: "0" at 65.
+    Banco400{"UniprimeSemMulta", zuli::cnab400::CriarUniprime400, 84, 1, 4321, "0", 4, {{2, 65, 1, "0"}}},
+    // Banrisul with payer detail: after the first title its invoice's services three a record, then the
+    // fourth with the taxes withheld; the amount kept at the end of a long line; no acceptance.
+    Banco400{"BanrisulSacado", zuli::cnab400::CriarBanrisulSacado, 41, 1234, 99887, "2", 6, {
+        {2, 150, 1, "N"}, {2, 161, 13, "0000000000010"},
+        {3, 1, 37, "10211222333000181" "0000000000623" + QString(7, u' ')}, {3, 38, 25, "NF-1" + QString(21, u' ')},
+        {3, 63, 10, "0000000501"}, {3, 73, 35, QString(35, u' ')}, {3, 108, 4, "198 "},
+        {3, 112, 91, QString("SERVICO ACAO 1 MES 01/2024 R$ 10,00").leftJustified(90, u' ') + " "},
+        {3, 203, 91, QString("SERVICO ACAO 2  R$ 20,00").leftJustified(90, u' ') + " "},
+        {3, 294, 101, QString("SERVICO ACAO 3  R$ 30,00").leftJustified(90, u' ') + QString(11, u' ')},
+        {4, 112, 90, "SERVICO ACAO 4 " + QString(66, u'X') + " R$ 40,00"},
+        {4, 203, 90, QString("IMPOSTOS RETIDOS(-) R$ 12,50").leftJustified(90, u' ')},
+        {4, 294, 90, QString(90, u' ')}, {5, 1, 1, "1"}, {5, 109, 2, "01"},
+        {6, 1, 40, "9" + QString(26, u' ') + "0000000020100"}},
+        [](TnDestinoRem& d, ValoresGravar&) {
+          d.AceiteByte = 1;
+          NotaComQuatroServicos(d);
+        }},
   };
 }
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, Remessa400, ::testing::ValuesIn(Bancos()),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+namespace {
+
+// What a layout cannot write stops the file before it exists, the counter unmoved.
+class Recusa400 : public Remessa {};
+
+TEST_F(Recusa400, StopsBeforeAnyFile) {
+  struct {
+    const char* caso;
+    std::function<std::unique_ptr<TnDestinoRem>()> criar;
+    std::function<void(ValoresGravar&)> ajustar;
+    QString contem;
+  } casos[] = {
+      {"SICOOB through Bradesco, a prefix of two", zuli::cnab400::CriarSicoobBradesco400,
+       [](ValoresGravar& v) { v._APrefixoNossoNumero = "80"; }, "Prefixo do Nosso Número"},
+      {"Uniprime, a wallet of four", zuli::cnab400::CriarUniprime400, [](ValoresGravar& v) { v._ACarteira = "1090"; },
+       "Carteira (\"1090\")"},
+      {"Safra, a species of three", zuli::cnab400::CriarSafra400, [](ValoresGravar& v) { v._AEspecieTitulo = "123"; },
+       "Espécie do Título (\"123\")"},
+      {"Caixa without a date", zuli::cnab400::CriarCef400, [](ValoresGravar& v) { v._AData = "31/02/2024"; },
+       "Data (\"31/02/2024\")"},
+      {"Caixa without remittance agreement", zuli::cnab400::CriarCef400,
+       [](ValoresGravar& v) { v._AData = "15/01/2024"; }, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TransactionGuard t;
+    const QVariant antes = NumeroArqRem(1);
+    auto d = c.criar();
+    Titulos(*d, 237, 2020, 98765);
+    ValoresGravar v = Valores(Arquivo("recusa.rem"));
+    c.ajustar(v);
+    try {
+      d->Gravar(v);
+      ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(c.contem)) << e.mensagem().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Arquivo("recusa.rem")));
+    EXPECT_EQ(NumeroArqRem(1), antes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Safra and Uniprime leave no file for a remittance without titles, and the counter stays.
+TEST_F(Recusa400, EmptyRemittanceLeavesNoFileWhereTheBankWantsNone) {
+  for (auto criar : {zuli::cnab400::CriarSafra400, zuli::cnab400::CriarUniprime400}) {
+    TransactionGuard t;
+    const QVariant antes = NumeroArqRem(1);
+    auto d = criar();
+    d->Gravar(Valores(Arquivo("vazio.rem")));
+    EXPECT_FALSE(d->TemArquivo());
+    EXPECT_TRUE(d->GetMensagens().contains("Não possui registros!"));
+    EXPECT_EQ(NumeroArqRem(1), antes);
+  }
+}
 
 }  // namespace

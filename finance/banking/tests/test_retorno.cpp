@@ -155,9 +155,21 @@ class Retorno : public Remessa {
     if (!unibanco) unibanco.emplace(QStringLiteral("TZuliRemDestUNIBANCO400"), zuli::cnab400::CriarUnibanco400);
     if (!banrisul) banrisul.emplace(QStringLiteral("TZuliRemDestBANRISUL400"), zuli::cnab400::CriarBanrisul400);
     if (!besc) besc.emplace(QStringLiteral("TZuliRemDestBESC400"), zuli::cnab400::CriarBesc400);
+    static std::optional<zuli::remessa::RegistroDestino> sicoobBradesco, unicredBra, unicred, bancoob, cef, sigcb;
+    if (!cef) cef.emplace(QStringLiteral("TZuliRemDestCEF400"), zuli::cnab400::CriarCef400);
+    if (!sigcb) sigcb.emplace(QStringLiteral("TZuliRemDestCEFSIGCB400"), zuli::cnab400::CriarCefSigcb400);
+    if (!bancoob) bancoob.emplace(QStringLiteral("TZuliRemDestBANCOOB400"), zuli::cnab400::CriarBancoob400);
+    if (!unicredBra) unicredBra.emplace(QStringLiteral("TZuliRemDestUnicredBra400"), zuli::cnab400::CriarUnicredBra400);
+    if (!unicred) unicred.emplace(QStringLiteral("TZuliRemDestUnicred400"), zuli::cnab400::CriarUnicred400);
+    if (!sicoobBradesco)
+      sicoobBradesco.emplace(QStringLiteral("TZuliRemDestSICOOBBradesco400"), zuli::cnab400::CriarSicoobBradesco400);
   }
   void SetUp() override {
     Remessa::SetUp();
+    // Safra's name is also taken by a stand-in of one test: each test takes the real one again.
+    static std::optional<zuli::remessa::RegistroDestino> safra;
+    safra.reset();
+    safra.emplace(QStringLiteral("TZuliRemDestSAFRA400"), zuli::cnab400::CriarSafra400);
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
     FConexao->ExecuteDirect("delete from CFGESCRITORIO");
   }
@@ -341,6 +353,11 @@ struct Posicoes400 {
   int nn, larguraNN, juros;
   int pago = 254;  // 153: the line gives the title's value, not the money
   const char* tipoCobranca = "1";
+  int tarifa = 176, data = 111;
+  bool contaNoHeader = false;  // agency and account in the header, not the details
+  int larguraTarifa = 13;
+  const char* cabecalho32 = "";  // the header's positions 32-38
+  int larguraValor = 13;         // of the paid value, the discount and the interest
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
@@ -349,6 +366,17 @@ const Posicoes400 PosicoesRetorno[] = {
     {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
     {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
+    {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
+    {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147},
+    {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7},
+    {13, "756", 18, 23, "4092", "00001111", 63, 11, 267, 254, "1", 182, 111, false, 7},
+    // Caixa and SIGCB read the number at their two widths; the header names the account.
+    {25, "104", 27, 31, "1234", "05678", 65, 8, 267, 254, "1", 176, 111, true},
+    {24, "104", 27, 31, "1234", "05678", 65, 9, 267, 254, "1", 176, 111, true},
+    // Safra: eleven digits for its values and the agency alone at 169-173.
+    {42, "422", 169, 169, "00001", "00001", 127, 9, 267, 254, "1", 176, 296, false, 13, "", 11},
+    // BANCOOB's other variant, named by its header.
+    {13, "756", 21, 25, "4092", "000001111", 71, 7, 267, 254, "2", 182, 111, false, 7, "0000000"},
 };
 
 // The layout's positions; `variante` picks among those of one layout.
@@ -358,18 +386,22 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
     if (c.layout == layout && !p && variante-- == 0) p = &c;
   Q_ASSERT(p);
   QStringList l{Pos(Pos(QString(400, u' '), 1, "02RETORNO01COBRANCA"), 77, p->banco)};
+  if (p->contaNoHeader) l[0] = Pos(Pos(l[0], p->agencia, p->agenciaTexto), p->conta, p->contaTexto);
+  if (*p->cabecalho32) l[0] = Pos(l[0], 32, p->cabecalho32);
   for (const TituloTeste& t : titulos) {
     QString d = Pos(QString(400, u' '), 1, "1");
-    d = Pos(d, p->agencia, p->agenciaTexto);
-    d = Pos(d, p->conta, p->contaTexto);
+    if (!p->contaNoHeader) {
+      d = Pos(d, p->agencia, p->agenciaTexto);
+      d = Pos(d, p->conta, p->contaTexto);
+    }
     d = Pos(d, p->nn, QString::fromLatin1(t.nn).rightJustified(p->larguraNN, u'0'));
     d = Pos(d, 109, t.ocorrencia);
-    d = Pos(d, 111, t.data);
+    d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
-    d = Pos(d, 176, Cent(t.tarifa));
-    d = Pos(d, 241, Cent(t.desconto));
-    d = Pos(d, p->pago, Cent(t.pago));
-    l << Pos(d, p->juros, Cent(t.juros));
+    d = Pos(d, p->tarifa, Cent(t.tarifa).right(p->larguraTarifa));
+    d = Pos(d, 241, Cent(t.desconto).right(p->larguraValor));
+    d = Pos(d, p->pago, Cent(t.pago).right(p->larguraValor));
+    l << Pos(d, p->juros, Cent(t.juros).right(p->larguraValor));
   }
   return Juntar(l);
 }
@@ -583,7 +615,87 @@ INSTANTIATE_TEST_SUITE_P(
         LiquidaBanco{"BanrisulOutraConta", 23, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{
             "BescComJuros", 9, 18, {.nn = "501", .pago = "100.50", .juros = "0.80"}, {}, "100.50", "0.80", "0", "0", 3},
-        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1}),
+        LiquidaBanco{"BescEntradaConfirmada", 9, 18, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        // SICOOB through Bradesco: a receivable of the Bradesco account the header names.
+        LiquidaBanco{"SicoobBradescoExato", 39, 4, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SicoobBradescoAcimaComTarifa",
+                     39,
+                     4,
+                     {.nn = "501", .pago = "102.00", .tarifa = "1.10", .juros = "1.50"},
+                     {},
+                     "100.50",
+                     "1.50",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"SicoobBradescoAbaixoComDesconto",
+                     39,
+                     4,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"SicoobBradescoOutraConta", 39, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
+        // Unicred's accounts under bank 136 read files of either variant.
+        LiquidaBanco{"UnicredBraExato", 16, 6, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"UnicredBraAbaixoComDesconto",
+                     16,
+                     6,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"UnicredBraEntrada", 16, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{
+            "UnicredAcima", 41, 6, {.nn = "501", .pago = "102.50", .juros = "2.00"}, {}, "100.50", "2.00", "0", "0", 3},
+        LiquidaBanco{"UnicredTarifaImportada",
+                     41,
+                     6,
+                     {.nn = "501", .tarifa = "1.10"},
+                     {{"pImportarTarifa", "1"}},
+                     "100.50",
+                     "0",
+                     "0",
+                     "1.10",
+                     3},
+        LiquidaBanco{"UnicredTarifaIgnorada", 41, 6, {.nn = "501", .tarifa = "1.10"}, {}, "100.50", "0", "0", "0", 3},
+        // Only "06" settles.
+        LiquidaBanco{"UnicredOcorrencia02", 41, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"BancoobExato", 13, 7, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{
+            "BancoobAcima", 13, 7, {.nn = "501", .pago = "103.00", .juros = "2.00"}, {}, "100.50", "2.50", "0", "0", 3},
+        LiquidaBanco{"BancoobComTarifa", 13, 7, {.nn = "501", .tarifa = "1.10"}, {}, "100.50", "0", "0", "1.10", 3},
+        LiquidaBanco{"BancoobBaixa", 13, 7, {.nn = "501", .ocorrencia = "09"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"BancoobPagoZero", 13, 7, {.nn = "501", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        // The other variant: only the money paid, what exceeds the title is interest.
+        LiquidaBanco{
+            "BancoobAlternativaAcima", 13, 7, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3, 1},
+        LiquidaBanco{"CefExato", 25, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"CefAcima", 25, 5, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
+        LiquidaBanco{"CefAbaixoComDesconto",
+                     25,
+                     5,
+                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
+                     {},
+                     "90.00",
+                     "0",
+                     "5.00",
+                     "0",
+                     2},
+        LiquidaBanco{"CefEntrada", 25, 5, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SafraExato", 42, 12, {.nn = "5019"}, {}, "100.50", "0", "0", "0", 3},
+        LiquidaBanco{"SafraAcima", 42, 12, {.nn = "5019", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
+        // Short of the title: the rest stays open, no discount made up.
+        LiquidaBanco{"SafraAbaixoSemDesconto", 42, 12, {.nn = "5019", .pago = "60.00"}, {}, "60.00", "0", "0", "0", 2},
+        LiquidaBanco{"SafraPagoZero", 42, 12, {.nn = "5019", .pago = "0"}, {}, nullptr, "", "", "", 1},
+        LiquidaBanco{"SafraSemData", 42, 12, {.nn = "5019", .data = "000000"}, {}, nullptr, "", "", "", 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance written by the layout, answered by the bank: the title numbers
@@ -616,6 +728,8 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("ValorCR", D("100.50").toVariant());
     d->Set("DataVctoCR", QDate(2024, 2, 10));
     d->Set("RazaoSocialCliente", "CLIENTE");
+    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
+    d->Set("NumeroConvenioRem", "123456");
     d->Adicionar(false);
   }
   ValoresGravar v;
@@ -623,6 +737,8 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   v._ACaixaConta = c.caixa;
   v._ATipoCobranca = "1";
   v._ACarteira = "09";
+  v._APrefixoNossoNumero = "804";
+  v._AData = "15/01/2024";
   d->Gravar(v);
   d->ConfirmarArquivo();
   QFile f(v._ACaminhoArquivo);
@@ -641,7 +757,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     titulos << TituloTeste{.nn = n.constData()};
   }
   const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
-                         : c.banco == 237 ? ArquivoBradesco(titulos)
+                         : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
   ASSERT_TRUE(Ler(Gravar(ret), {}, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
@@ -668,7 +784,78 @@ INSTANTIATE_TEST_SUITE_P(
         IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56},
         // The number and its check digit as the source keeps them; the return reads it without the digit.
         IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
-        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69}),
+        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69},
+        IdaVolta{"SicoobBradesco",
+                 zuli::cnab400::CriarSicoobBradesco400,
+                 237,
+                 1010,
+                 445566,
+                 4,
+                 39,
+                 {"5011", "5022"},
+                 76,
+                 81},
+        IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
+        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
+        IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73},
+        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72},
+        // Safra's number carries its check digit, which the return leaves out.
+        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028"}, 63, 71}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// A remittance and its return through the two processes, as a headless run
+// drives them, one bank of each way of writing.
+struct PelosProcessos {
+  const char* nome;
+  int conta, remessa, retorno;
+  QList<QPair<QString, QString>> parametros;
+  int deNN, ateNN;
+};
+void PrintTo(const PelosProcessos& p, std::ostream* os) { *os << p.nome; }
+
+class RemessaERetorno : public Retorno, public ::testing::WithParamInterface<PelosProcessos> {};
+
+TEST_P(RemessaERetorno, TheProcessesSendAndSettleTheTitles) {
+  const PelosProcessos& c = GetParam();
+  Receber("A", 1, 501, c.conta);
+  Receber("B", 1, 502, c.conta);
+  QList<QPair<QString, QString>> v{{"pCodigoEscrit", "1"},
+                                   {"pContaCaixa", QString::number(c.conta)},
+                                   {"pLayout", QString::number(c.remessa)},
+                                   {"pCaminhoArquivo", Arquivo("processo.rem")},
+                                   {"pCaminhoPastaDestino", FPasta.path()},
+                                   {"pTipoCobranca", "1"},
+                                   {"pEmissaoBoleto", "2"}};
+  v << c.parametros;
+  auto remessa = Processo(v);
+  {
+    auto d = std::make_unique<ScriptedDialogs>();
+    d->expect("imprimir", "Não");
+    DialogsGuard g(std::move(d));
+    const RunResult r = ProcessRunner().run(*remessa);
+    ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << remessa->TextoMensagens().toStdString();
+  }
+  QFile f(remessa->Param("pCaminhoArquivo").GetAsString());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+  QList<QByteArray> numeros;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith('1')) numeros << l.mid(c.deNN - 1, c.ateNN - c.deNN + 1);
+  ASSERT_EQ(numeros.size(), 2);
+  const QByteArray ret = Arquivo400(c.retorno, {{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}});
+  const RunResult r = Ler(Gravar(ret), {}, "Não", c.retorno);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("B"), 3);
+  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Familias, RemessaERetorno,
+    ::testing::Values(
+        PelosProcessos{"SicoobBradesco", 4, 39, 39, {{"pPrefixoNossoNumero", "804"}, {"pCarteira", "09"}}, 76, 81},
+        PelosProcessos{
+            "Bancoob", 7, 13, 13, {{"pJuro", "2"}, {"pMulta", "2"}, {"pIdentificacaoOcorrencia", "01"}}, 63, 73},
+        PelosProcessos{"Safra", 12, 46, 42, {{"pAceite", "0"}}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MensagensRetorno, EveryTextIsThere) {

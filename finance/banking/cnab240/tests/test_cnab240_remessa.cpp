@@ -47,6 +47,8 @@ const Conta Contas[] = {
     {15, 756, 4092, 1111, "165735", "", "1"},                      // BANCOOB
     {16, 756, 4092, 1112, nullptr, "", "1"},                       // BANCOOB without agreement
     {17, 275, 1234, 5555, "", "ABC123", "1"},                      // Real under its other code
+    {18, 1, 3582, 123457, "1234567", " 1234567 ", "12345-6"},      // Banco do Brasil 250, seven digits
+    {19, 1, 3582, 123458, "123456", "123456", "98765-4"},          // Banco do Brasil 250, six digits
 };
 
 class Cnab240 : public test::BancoTeste {
@@ -60,6 +62,36 @@ class Cnab240 : public test::BancoTeste {
         "create table CAIXACONTA (CODIGOCAIXACONTA smallint not null primary key, CODIGOBANCO smallint, "
         "NUMEROAGENCIA integer, NUMEROCONTA bigint, NUMEROCONVENIO varchar(20), NUMEROCONVENIOREMESSA varchar(20), "
         "CODIGOCEDENTE varchar(20), NUMEROARQREM integer)");
+    // What the payer-detail records read of the titles' invoices and the office.
+    for (const char* ddl :
+         {"create table SERVICOESCRIT (CODIGOSERVICOESCRIT smallint not null primary key, "
+          "DESCRSERVICOESCRIT varchar(50))",
+          "create table SERVICONOTAITEM (CODIGOESCRIT smallint, SERIENS varchar(4), NUMERONS integer, "
+          "SEQSERVNOTAITEM smallint, CODIGOSERVICOESCRIT smallint, OBSSERVNOTAITEM varchar(600), "
+          "VALORTOTALSERVNOTAITEM numeric(18,2))",
+          "create table SERVICONOTA (CODIGOESCRIT smallint, SERIENS varchar(4), NUMERONS integer, "
+          "VALORIRRF numeric(18,2), VALORCSLL numeric(18,2), VALORPIS numeric(18,2), VALORCOFINS numeric(18,2), "
+          "VALORINSS numeric(18,2), VALORISSRETIDO numeric(18,2))",
+          "create table ESCRITORIO (CODIGOESCRIT integer, CODIGOEMPRESA integer, CODIGOESTAB integer)",
+          "create table ESTAB (CODIGOEMPRESA integer, CODIGOESTAB integer, NOMEFANTASIA varchar(100))"})
+      con.ExecuteDirect(QLatin1String(ddl));
+    con.ExecuteDirect("insert into ESCRITORIO values (1, 1, 1)");
+    con.ExecuteDirect("insert into ESTAB values (1, 1, 'Modelo Contábil')");
+    for (int i = 1; i <= 9; ++i)
+      con.ExecuteDirect("insert into SERVICOESCRIT values (?, ?)", {i, QStringLiteral("Serviço %1").arg(i)});
+  }
+
+  // The invoice NF/1 of office 1: `servicos` items of 10.00 times their code, and its withheld taxes.
+  void Nota(int servicos, const char* irrf, const char* pis = "0") {
+    FConexao->ExecuteDirect("delete from SERVICONOTAITEM");
+    FConexao->ExecuteDirect("delete from SERVICONOTA");
+    for (int i = 1; i <= servicos; ++i)
+      FConexao->ExecuteDirect("insert into SERVICONOTAITEM values (1, 'NF', 1, ?, ?, null, ?)",
+                              {i, i, Decimal(10 * i).toVariant()});
+    // A null column does not hide the others.
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTA values (1, 'NF', 1, ?, 0, ?, 0, null, 0)",
+        {Decimal::fromString(QLatin1String(irrf)).toVariant(), Decimal::fromString(QLatin1String(pis)).toVariant()});
   }
 
   void SetUp() override {
@@ -118,6 +150,14 @@ class Cnab240 : public test::BancoTeste {
       set("CEPEnderCliente", "88010-000");
       set("NomeMunic", QStringLiteral("Florianópolis"));
       set("SiglaEstado", "SC");
+      set("CodigoEscrit", 1);
+      set("LogradEscrit", "AV");
+      set("EnderecoEscrit", QStringLiteral("Beira-Mar Norte"));
+      set("NumEnderEscrit", 0);
+      set("ComplEnderEscrit", "");
+      set("CepEnderEscrit", "88015-100");
+      set("MunicEscrit", QStringLiteral("Florianópolis"));
+      set("SiglaEstadoEscrit", "SC");
       ds.post();
     };
     titulo("NF-1", nossos.value(0), "José Ação & Filhos", 10, "300.00");
@@ -200,6 +240,7 @@ struct Caso {
   QList<Posicao> posicoes;
   const char* ocorrencia = "01";  // IdentificacaoOcorrencia
   int layout = 0, negativacao = 0, diasNegativacao = 0;
+  int tamanho = 240;  // of every record
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.golden; }
 
@@ -207,6 +248,7 @@ class Leiaute : public Cnab240, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   const Caso& c = GetParam();
+  Nota(3, "4.50", "1.95");
   TestClock relogio(QDateTime(QDate(2024, 1, 16), QTime(9, 30, 15)));
   ClockGuard g(relogio);
   auto d = zuli::remessa::CriarDestino(QString::fromLatin1(c.classe));
@@ -252,7 +294,7 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
       r.chop(1);
     }
     registros[i] = r;
-    EXPECT_EQ(r.size(), 240) << "record " << i;
+    EXPECT_EQ(r.size(), c.tamanho) << "record " << i;
   }
   for (const Posicao& p : c.posicoes) {
     const QByteArray esperadoCampo(p.texto);
@@ -260,8 +302,9 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
         << "record " << p.registro << " at " << p.inicio;
   }
   // The title numbered "0" is named and passed over without a gap, where the bank does so.
-  if (c.registros == 10)
+  if (c.registros == 10 && c.tamanho == 240) {
     EXPECT_TRUE(d->GetMensagens().contains(Vdconsts::text("ZuliSGerarRemessaNossoNumero", "NF-2")));
+  }
 }
 
 const QStringList NossosBB{"12345670000000011", "12345670000000029"};
@@ -650,7 +693,164 @@ INSTANTIATE_TEST_SUITE_P(
               {4, 66, "200000000000000000000200"},
               {5, 1, "356"},
               {8, 1, "35600015         000008"},
-              {9, 1, "35699999         000001000010"}}}));
+              {9, 1, "35699999         000001000010"}}},
+        // Banco do Brasil 250 with a seven-digit agreement and wallet 17: type "11", "CBR641", the protest
+        // code; the invoice's three services, the message and the withheld taxes before the first title.
+        Caso{"cnab240/bb250_convenio7_carteira17.rem",
+             "TZuliRemDestBB250",
+             18,
+             {"12345670000000011", "12345670000000029"},
+             {{"_ACarteira", "17019"}},
+             0,
+             0,
+             false,
+             9,
+             false,
+             {{0, 1,
+               "0135825000012345601701900000"
+               "0ESCRITORIO MODELO DE CONTABILIDADE LTDA"},
+              {0, 75, "MODELO CON0SAV BEIRA-MAR NORTE SN "},
+              {0, 147, "88015100FLORIANOPOLIS SC    0000041N    CBR641  "},
+              {0, 195, "                                              1234567   "},
+              {1, 1, "051111SERVICO 1 R$ 10,00"},
+              {1, 67, "SERVICO 2 R$ 20,00"},
+              {1, 127, "SERVICO 3 R$ 30,00"},
+              {1, 187, "N\xe3O RECEBER AP\xf3S O VENCIMENTO"},
+              {2, 1, "051111IMPOSTOS RETIDOS(-) R$ 6,45"},
+              {2, 67, "                                                            "},
+              {3, 1, "111000012345678909JOSE ACAO & FILHOS"},
+              {3, 79, "RUA DAS FLORES 10 SALA 1"},
+              {3, 139, "88010000FLORIANOPOLIS     SC100124100224N2 "},
+              {3, 182,
+               "12345670000000011NF-1      09000000000000000000000000030000"
+               "03      00"},
+              {4, 1, "051111N\xe3O RECEBER"},
+              {5, 182, "00000000000000000NF-2"},
+              {7, 79, "RUA DAS FLORES SN SALA 1"},
+              {8, 1, "99000000000000008  "}},
+             "01",
+             0,
+             0,
+             0,
+             250},
+        // Six digits and wallet 18 alone: type "10" with the number and its check digit, "CBR454", no protest.
+        Caso{"cnab240/bb250_convenio6.rem",
+             "TZuliRemDestBB250",
+             19,
+             {"12345678901-2", "23456789012-3"},
+             {{"_ACarteira", "18"}},
+             0,
+             0,
+             false,
+             9,
+             false,
+             {{0, 8, "0000987654018000123456"},
+              {0, 175, "0000041N    CBR454  "},
+              {0, 195, "                                                        "},
+              {3, 1, "101"},
+              {3, 182, "123456789012NF-1           09"},
+              {3, 241, "00      00"},
+              {7, 182, "234567890123NF-3"}},
+             "01",
+             0,
+             0,
+             0,
+             250}));
+
+// Banco do Brasil 250's payer detail of the first title: services, then the
+// message, then the withheld taxes, four cells a record and two records at
+// most; every cell left out is said for its title.
+TEST_F(Cnab240, Bb250PayerDetailPacksItsCellsAndSaysWhatItLeavesOut) {
+  // The message as typed, only its letters a to z upper-cased.
+  const QString msg = QString::fromUtf8("NãO RECEBER APóS O VENCIMENTO");
+  const QString tax = QStringLiteral("IMPOSTOS RETIDOS(-) R$ 2,50");
+  const auto servico = [](int i) { return QStringLiteral("SERVICO %1 R$ %2,00").arg(i).arg(10 * i); };
+  const auto servicos = [&](int de, int ate) {
+    QStringList l;
+    for (int i = de; i <= ate; ++i) l << servico(i);
+    return l;
+  };
+  struct {
+    const char* caso;
+    int servicos;
+    const char* imposto;
+    bool mensagem;
+    const char* documento;
+    QList<QStringList> registros;  // cells, blank ones left out
+    QStringList avisos;            // message ids, in order
+  } casos[] = {
+      {"three services, message and taxes", 3, "2.50", true, "NF-1", {servicos(1, 3) << msg, {tax}}, {}},
+      {"eight services: no room for the message nor the taxes",
+       8,
+       "2.50",
+       true,
+       "NF-1",
+       {servicos(1, 4), servicos(5, 8)},
+       {"ZuliSBB250SemEspacoMensagem", "ZuliSBB250ImpostosNaoEnviados"}},
+      {"nine services: the ninth said",
+       9,
+       "0",
+       false,
+       "NF-1",
+       {servicos(1, 4), servicos(5, 8)},
+       {"ZuliSBB250ServicoNaoEnviado"}},
+      {"four services and taxes, no message", 4, "2.50", false, "NF-1", {servicos(1, 4), {tax}}, {}},
+      {"seven services, message and taxes",
+       7,
+       "2.50",
+       true,
+       "NF-1",
+       {servicos(1, 4), servicos(5, 7) << msg},
+       {"ZuliSBB250ImpostosNaoEnviados"}},
+      {"nothing to say", 0, "0", false, "NF-1", {}, {}},
+      {"a document of digits only", 3, "2.50", true, "123", {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Nota(c.servicos, c.imposto);
+    auto d = zuli::remessa::CriarDestino(QStringLiteral("TZuliRemDestBB250"));
+    Titulos(*d, 19, {"12345678901-2", "23456789012-3"});
+    Dataset& ds = d->Dados().nClientDataSet;
+    ds.first();
+    ds.edit();
+    ds.field(QStringLiteral("NumeroDctoCR")).setValue(QLatin1String(c.documento));
+    ds.post();
+    ValoresGravar v = Valores(FPasta.filePath(QStringLiteral("bb250.rem")), {{"_ACarteira", "18"}});
+    if (!c.mensagem) v._AMensagem.clear();
+    d->Gravar(v);
+    const QStringList& r = static_cast<zuli::cnab240::TnDestinoCnab240&>(*d).Registros();
+    QList<QStringList> detalhe;
+    for (int i = 1; i < r.size() && r.at(i).startsWith(QLatin1String("051111")); ++i) {
+      ASSERT_EQ(r.at(i).size(), 250);
+      QStringList celulas;
+      for (int k = 0; k < 4; ++k)
+        if (const QString cel = r.at(i).mid(6 + 60 * k, 60).trimmed(); !cel.isEmpty()) celulas << cel;
+      detalhe << celulas;
+    }
+    EXPECT_EQ(detalhe, c.registros);
+    EXPECT_TRUE(r.value(1 + detalhe.size()).startsWith(QLatin1String("10"))) << "the title record follows";
+    QStringList avisos;
+    for (const QString& m : d->GetMensagens())
+      for (const char* id :
+           {"ZuliSBB250SemEspacoMensagem", "ZuliSBB250ImpostosNaoEnviados", "ZuliSBB250ServicoNaoEnviado"})
+        if (m.startsWith(Vdconsts::text(id, c.documento, "").section(u'"', 0, 0))) avisos << QLatin1String(id);
+    EXPECT_EQ(avisos, c.avisos);
+    // The trailer counts the header, the payer-detail records and the three title records.
+    EXPECT_EQ(r.last().mid(2, 15), QString::number(r.size() - 1).rightJustified(15, u'0'));
+  }
+}
+
+TEST_F(Cnab240, Bb250IsReadByThe240Layout) {
+  auto d = zuli::remessa::CriarDestino(QStringLiteral("TZuliRemDestBB250"));
+  try {
+    d->Ler(QStringLiteral("1"), FPasta.filePath(QStringLiteral("x.ret")), QStringLiteral("1"), QDate());
+    ADD_FAILURE() << "read";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(),
+              QStringLiteral("O arquivo de 250 posições não possui o método ler pois este é o mesmo  do arquivo de "
+                             "240 posições, utilize o 240 para leitura do retorno."));
+  }
+}
 
 TEST_F(Cnab240, CounterReadAndAdvancedOncePerFileByTheCashAccount) {
   TestClock relogio;
@@ -703,6 +903,12 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
       {"interest not a number", "TZuliRemDestSICOOB240", 7, {{"_AJuro", "x"}}, {}, "Juro"},
       {"no agreement", "TZuliRemDestBB240", 8, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"no remittance agreement", "TZuliRemDestSICOOB240", 9, {}, {}, Vdconsts::text("ZuliSRemessaConvenioRemessa")},
+      {"BB 250 without remittance agreement",
+       "TZuliRemDestBB250",
+       9,
+       {},
+       {},
+       Vdconsts::text("ZuliSRemessaConvenioRemessa")},
       {"HSBC without agreement", "TZuliRemDestHSBC240", 11, {}, {}, Vdconsts::text("ZuliSRemessaConvenio")},
       {"AILOS without agreement",
        "TZuliRemDestCECRED240",
@@ -751,9 +957,11 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
 
 // The texts the layouts raise join the catalogue with their library.
 TEST(MensagensCnab240, IdentifiersHaveTexts) {
-  for (const char* id : {"ZuliSCnab240NaoCabe", "ZuliSCnab240Tamanho", "ZuliSCnab240ParametroInteiro",
-                         "ZuliSCnab240Data", "ZuliSCnab240ContaCaixa", "ZuliSCnab240Gravar", "ZuliSCnab240SemRegistros",
-                         "ZuliSCnab240USemT", "ZuliSCnab240ContaNaoConfigurada", "ZuliSCnab240ContaSemCaixa"})
+  for (const char* id :
+       {"ZuliSCnab240NaoCabe", "ZuliSCnab240Tamanho", "ZuliSCnab240ParametroInteiro", "ZuliSCnab240Data",
+        "ZuliSCnab240ContaCaixa", "ZuliSCnab240Gravar", "ZuliSCnab240SemRegistros", "ZuliSCnab240USemT",
+        "ZuliSCnab240ContaNaoConfigurada", "ZuliSCnab240ContaSemCaixa", "ZuliSBB250Ler", "ZuliSBB250SemEspacoMensagem",
+        "ZuliSBB250ServicoNaoEnviado", "ZuliSBB250ImpostosNaoEnviados"})
     EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 

@@ -346,6 +346,52 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"RealNaoLocalizado", Real, {.nn = "77"}, {}, nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// Banco do Brasil 250 has no return of its own: the bank answers its titles in
+// the 240 file, whose reader (layout 1) settles them by the numbers sent.
+TEST_F(Retorno240, Bb250TitlesAreSettledByTheBb240Return) {
+  Receber("A", 1, 11, Conta(BB));
+  Receber("B", 1, 29, Conta(BB));
+  auto d = zuli::cnab240::CriarBB250();
+  for (const char* doc : {"A", "B"}) {
+    d->Set("CodigoBanco", 1);
+    d->Set("NumeroAgencia", 3582);
+    d->Set("CodigoCaixaConta", Conta(BB));
+    d->Set("CodigoEscrit", 1);
+    d->Set("CodigoCedente", "1234567-0");
+    d->Set("NomeEscrit", "ESCRITORIO");
+    d->Set("NossoNumero", QByteArray(doc) == "A" ? "12345670000000011" : "12345670000000029");
+    d->Set("NumeroDctoCR", doc);
+    d->Set("ValorCR", D("100.50").toVariant());
+    d->Set("DataVctoCR", QDate(2024, 2, 10));
+    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
+    d->Set("TipoInscrCli", 2);
+    d->Set("InscrFederalCli", "11222333000181");
+    d->Set("RazaoSocialCliente", "CLIENTE");
+    d->Adicionar(false);
+  }
+  ValoresGravar v;
+  v._AData = "15/01/2024";
+  v._ACaminhoArquivo = Arquivo("bb250.rem");
+  v._ACarteira = "17019";
+  v._AEspecieTitulo = "DM";
+  v._APostagemTitulo = "01";
+  d->Gravar(v);
+  d->ConfirmarArquivo();
+  QFile f(v._ACaminhoArquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> numeros;
+  const QByteArray conteudo = f.readAll();
+  for (const QByteArray& l : conteudo.split('\n'))
+    if (l.startsWith("11")) numeros << QByteArray::number(l.mid(181, 17).right(10).toLongLong());
+  ASSERT_EQ(numeros.size(), 2);
+  const RunResult r =
+      Ler(Gravar(Bytes(Registros(BB, {{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}}))), 1,
+          {{"pConvenioSeisDigitos", "0"}});
+  ASSERT_TRUE(r.semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
+  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+}
+
 TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
   Receber("A", 1, 11, 10);
   Receber("B", 1, 29, 10);
