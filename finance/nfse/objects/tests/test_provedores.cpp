@@ -1,0 +1,404 @@
+// The ABRASF 1.00 providers on the shared toolkit, one family over one RPS
+// fixture of three invoices against a loopback HTTPS fake: every request
+// against its golden file, the answers each provider reads, the values each
+// one rewrites, and the signatures checked by XmlSigner and by xmlsec1.
+#include <platform/dataset.h>
+#include <platform/settings.h>
+#include <platform/xml.h>
+#include <platform/xmldsig.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "ZuliNFSeFactory.h"
+#include "ZuliNfseKit.h"
+#include "golden.h"
+#include "nfse_fake.h"
+
+using namespace platform;
+using namespace zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+using Linha = QMap<QString, QVariant>;
+
+// Three invoices: a CPF taker, a withheld ISS, a client whose name needs escaping.
+QList<Linha> TresNotas() {
+  const auto rps = [](int numero) {
+    return Linha{{"NumeroLote", 7},
+                 {"IdentificacaoRpsNumero", numero},
+                 {"IdentificacaoRpsSerie", "A"},
+                 {"IdentificacaoRpsTipo", "1"},
+                 {"DataEmissao", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+                 {"NaturezaOperacao", "1"},
+                 {"OptanteSimplesNacional", 0},
+                 {"IncentivadorCultural", 0},
+                 {"Status", 1},
+                 {"ServicoValorServicos", "1000"},
+                 {"ServicoValorIss", "25"},
+                 {"ServicoBaseCalculo", "1000"},
+                 {"ServicoAliquota", "2.5"},
+                 {"ServicoValorLiquidoNfse", "1000"},
+                 {"ServicoItemListaServico", "17.19"},
+                 {"ServicoCodigoCnae", "6920601"},
+                 {"ServicoDiscriminacao", "Honorários contábeis"},
+                 {"ServicoCodigoMunicipio", "1302603"},
+                 {"PrestadorCnpj", "11222333000181"},
+                 {"PrestadorInscricaoMunicipal", "12345"},
+                 {"TomadorInscrFederalTipo", 2},
+                 {"TomadorInscrFederal", "11444777000161"},
+                 {"TomadorRazaoSocial", "CLIENTE LTDA"},
+                 {"TomadorEndereco", "RUA UM"},
+                 {"TomadorEnderecoNumero", "10"},
+                 {"TomadorEnderecoBairro", "CENTRO"},
+                 {"TomadorEnderecoCodigoMunicipio", "1302603"},
+                 {"TomadorEnderecoUf", "AM"},
+                 {"TomadorEnderecoCep", "69005000"}};
+  };
+  Linha cpf = rps(1);
+  cpf["TomadorInscrFederalTipo"] = 1;
+  cpf["TomadorInscrFederal"] = "11144477735";
+  cpf["TomadorRazaoSocial"] = "JOSE DA SILVA";
+  Linha retido = rps(2);
+  retido["ServicoIssRetido"] = 1;
+  retido["ServicoValorIssRetido"] = "25";
+  retido["ServicoValorLiquidoNfse"] = "975";
+  Linha nome = rps(3);
+  nome["TomadorRazaoSocial"] = "Ação & <Cia> Ltda";
+  return {cpf, retido, nome};
+}
+
+std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {
+  const QList<FieldDef> defs = TnMapperRps::Colunas();
+  QList<QVariantList> valores;
+  for (const Linha& l : linhas) {
+    QVariantList v(defs.size());
+    for (auto it = l.begin(); it != l.end(); ++it) {
+      const auto i = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) { return d.name == it.key(); });
+      EXPECT_NE(i, defs.end()) << it.key().toStdString();
+      if (i != defs.end()) v[i - defs.begin()] = it.value();
+    }
+    valores << v;
+  }
+  auto ds = std::make_unique<Dataset>();
+  ds->load(defs, valores);
+  return ds;
+}
+
+// ---- what the fake answers ----------------------------------------------------
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+const std::string kEnv = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>";
+const std::string kEnvFim = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+std::string EmReturn(const std::string& doc) { return kEnv + "<ns:Resposta xmlns:ns=\"urn:r\"><return>" + Esc(doc) + "</return></ns:Resposta>" + kEnvFim; }
+std::string EmOutputxml(const std::string& doc) { return kEnv + "<Resposta xmlns=\"urn:r\"><Outputxml>" + Esc(doc) + "</Outputxml></Resposta>" + kEnvFim; }
+std::string NoCorpo(const std::string& doc) { return kEnv + doc + kEnvFim; }
+
+const std::string kAceito =
+    "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-05T15:00:00</DataRecebimento>"
+    "<Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+const std::string kRecusado =
+    "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
+    "</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>CNPJ invalido</Mensagem>"
+    "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+std::string Situacao(const char* s) {
+  return std::string("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>") + s +
+         "</Situacao></ConsultarSituacaoLoteRpsResposta>";
+}
+std::string Nfse(int numero, int rps) {
+  const std::string n = std::to_string(numero), r = std::to_string(rps);
+  return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n +
+         "</CodigoVerificacao><DataEmissao>2024-03-06T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + r +
+         "</Numero><Serie>B</Serie><Tipo>1</Tipo></IdentificacaoRps><Situacao>Covertido</Situacao></InfNfse></Nfse>"
+         "</CompNfse>";
+}
+const std::string kLote = "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(501, 1) + Nfse(502, 2) +
+                          "</ListaNfse></ConsultarLoteRpsResposta>";
+const std::string kCancelado =
+    "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora></Confirmacao>"
+    "</Cancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>Cancelada</Mensagem>"
+    "</MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
+const std::string kSucesso = "<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>";
+
+// ---- the family ---------------------------------------------------------------
+
+struct Rota {
+  const char* caminho = nullptr;  // null: no such exchange
+  std::string acao;
+};
+
+struct Caso {
+  const char* nome;
+  int sistema;
+  const char* dourado;  // prefix of the golden files
+  std::string (*embrulhar)(const std::string&);
+  Rota envio, situacao, lote, cancelamento;
+  std::string cancelado;  // the canned confirmation
+  int assinaturasEnvio;   // signatures in the posted batch
+  QString serie;          // the series the summaries carry
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+const std::string kManaus = "http://nfse.manaus.am.gov.br/action/A";
+const std::string kTinus = "http://www.tinus.com.br/WSNFSE.";
+
+const Caso kCasos[] = {
+    {"Intersol", 136, "intersol", EmReturn, {"/envio", ""}, {}, {"/envio", ""}, {"/cancelamento", ""}, kSucesso, 0, "B"},
+    {"ManausAM",
+     137,
+     "manausam",
+     EmOutputxml,
+     {"/envio", kManaus + "RECEPCIONARLOTERPS.Execute"},
+     {"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"},
+     {"/lote", kManaus + "CONSULTARLOTERPS.Execute"},
+     {"/cancelar", ""},
+     kCancelado,
+     4,
+     "B"},
+    {"Publica", 35, "publica", EmReturn, {"/servico", ""}, {"/servico", ""}, {"/servico", ""}, {"/servico", ""}, kCancelado, 1, "A"},
+    {"Tinus",
+     153,
+     "tinus",
+     NoCorpo,
+     {"/envio", kTinus + "RecepcionarLoteRps.RecepcionarLoteRps"},
+     {},
+     {"/lote", kTinus + "ConsultarLoteRps.ConsultarLoteRps"},
+     {"/cancelar", kTinus + "CancelarNfse.CancelarNfse"},
+     kCancelado,
+     4,
+     "A"},
+};
+
+// Signatures differ at every run (a fresh key): compared apart from the rest.
+QString SemAssinaturas(QString xml) {
+  static const QRegularExpression crua(QStringLiteral("<Signature[\\s\\S]*?</Signature>"));
+  static const QRegularExpression escapada(QStringLiteral("&lt;Signature[\\s\\S]*?&lt;/Signature&gt;"));
+  return xml.remove(crua).remove(escapada);
+}
+
+class Provedores : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    FFake = new FakeNfse;
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FCfg.tipoAmbiente = "1";
+    FCfg.configuracoes = QStringList{"UrlEnvio=" + FFake->url("/envio"), "UrlConsultaSituacao=" + FFake->url("/situacao"),
+                                     "UrlConsultaLote=" + FFake->url("/lote"),
+                                     "UrlCancelarNfse=" + FFake->url("/cancelar"),
+                                     "UrlCancelamento=" + FFake->url("/cancelamento"), "Url=" + FFake->url("/servico")}
+                             .join("\r\n");
+  }
+  void Responder(const Rota& r, const std::string& corpo, int status = 200) { FFake->Responder(r.caminho, r.acao, corpo, status); }
+
+  template <class Fabrica>
+  static auto Criar(const QString& nome) {
+    const Fabrica* f = RegistroNfse::Buscar<Fabrica>(nome);
+    EXPECT_TRUE(f) << nome.toStdString();
+    return (*f)();
+  }
+  static LinhaSistemaNfse Classes(int sistema) { return TnNfseFactory::Linha(static_cast<TnSistemaNFSe>(sistema)); }
+
+  TnGeradorLoteResponse Gerar(int sistema, bool somenteGeracao = false, QList<Linha> linhas = TresNotas()) {
+    FRps = Conjunto(linhas);
+    TnGeradorLoteRequest req;
+    req.CdsRps = FRps.get();
+    req.CfgNfse = &FCfg;
+    req.SomenteGeracao = somenteGeracao;
+    return Criar<FabricaGeradorLote>(Classes(sistema).gerador.nome)->Exec(req);
+  }
+  TnTransmitidorLoteResponse Transmitir(int sistema, const QString& lote) {
+    TnTransmitidorLoteRequest req;
+    req.Lote = lote;
+    req.NumeroLote = 7;
+    req.CfgNfse = &FCfg;
+    req.PastaLog = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    req.QtdeRPSGerados = 3;
+    return Criar<FabricaTransmitidorLote>(Classes(sistema).gerador.transmissor)->Exec(req);
+  }
+  TnConsultadorNfseResponse Consultar(int sistema) {
+    TnConsultadorNfseRequest req;
+    req.CfgNfse = &FCfg;
+    req.NumeroLoteRPS = 7;
+    req.Protocolo = "P-77";
+    req.SerieRPSOriginal = "A";
+    req.CnpjEscrit = "11222333000181";
+    req.InscrMunicEscrit = FInscricao;
+    req.PastaLogs = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    return Criar<FabricaConsultadorNfse>(Classes(sistema).consulta.nome)->Exec(req);
+  }
+  TnCanceladorNfseResponse Cancelar(int sistema) {
+    TnCanceladorNfseRequest req;
+    req.CfgNfse = &FCfg;
+    req.CnpjEscrit = "11222333000181";
+    req.InscrMunicipalEscrit = FInscricao;
+    req.CodigoMunicipioNota = "1302603";
+    req.NfseResumo.NfseNumero = "123";
+    req.PastaLogs = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    return Criar<FabricaCanceladorNfse>(Classes(sistema).cancelador.nome)->Exec(req);
+  }
+  // The bodies posted, in order.
+  static QStringList Corpos() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos()) r << QString::fromStdString(p.corpo);
+    return r;
+  }
+  // Against its golden file, apart from the signatures.
+  static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
+    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+      QFile f(test::PastaGolden() + "/" + nome);
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      f.write(SemAssinaturas(obtido).toUtf8());
+    }
+    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+  }
+  // XmlSigner and xmlsec1 both verify every signature; answers how many there are.
+  static int VerificarAssinaturas(const QString& xml) {
+    const int n = XmlSigner::verificar(xml, nfse_teste::pki().certClientePem());
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("assinado.xml");
+    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
+    for (int i = 1; i <= n; ++i) {
+      QProcess p;
+      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
+                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
+      for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+        for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << elemento;
+      TnXMLDocument doc;
+      doc.LoadFromXML(xml);
+      const QString ns = doc.DocumentElement().NamespaceURI();
+      if (!ns.isEmpty())
+        for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+          for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
+      p.start("xmlsec1", args << arquivo);
+      EXPECT_TRUE(p.waitForFinished(30000));
+      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
+    }
+    return n;
+  }
+
+  static inline FakeNfse* FFake = nullptr;
+  TCfgNfse FCfg;
+  QTemporaryDir FLogs;
+  std::unique_ptr<Dataset> FRps;
+  QString FInscricao = "12&3";
+};
+
+class Familia : public Provedores, public ::testing::WithParamInterface<Caso> {};
+
+// What travels inside an envelope: the escaped or CDATA document of `elemento`.
+QString Dentro(const QString& envelope, const QString& elemento) {
+  return TnXmlUtils::ParseEscapedOrCDataXml(envelope, elemento);
+}
+
+TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
+  const Caso& c = GetParam();
+  const QString d = QString::fromLatin1(c.dourado);
+
+  const TnGeradorLoteResponse lote = Gerar(c.sistema);
+  EXPECT_TRUE(lote.Erros.isEmpty() && lote.Avisos.isEmpty()) << lote.Avisos.join('|').toStdString();
+  EXPECT_TRUE(lote.LoteGerado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  EXPECT_TRUE(Dourado(d + "_lote.xml", lote.LoteGerado));
+  TnXMLDocument doc;
+  doc.LoadFromXML(lote.LoteGerado);
+  const auto nomes = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='RazaoSocial']");
+  ASSERT_EQ(nomes.size(), 3);
+  EXPECT_EQ(nomes[2].Text(), "Ação & <Cia> Ltda");
+  EXPECT_TRUE(FRps->eof());
+
+  Responder(c.envio, c.embrulhar(kAceito));
+  const TnTransmitidorLoteResponse envio = Transmitir(c.sistema, lote.LoteGerado);
+  EXPECT_EQ(envio.Protocolo, "P-77");
+  EXPECT_TRUE(envio.Erros.isEmpty()) << envio.Erros.join('|').toStdString();
+  ASSERT_EQ(Corpos().size(), 1);
+  EXPECT_TRUE(Dourado(d + "_envio.xml", Corpos()[0]));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_request.xml")));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_response.xml")));
+
+  FFake->Limpar();
+  if (c.situacao.caminho) Responder(c.situacao, c.embrulhar(Situacao("4")));
+  Responder(c.lote, c.embrulhar(kLote));
+  const TnConsultadorNfseResponse consulta = Consultar(c.sistema);
+  EXPECT_TRUE(consulta.Erros.isEmpty()) << consulta.Erros.join('|').toStdString();
+  ASSERT_EQ(consulta.NfseGeradas.size(), 2);
+  EXPECT_EQ(consulta.NfseGeradas[1].NfseNumero, "502");
+  EXPECT_EQ(consulta.NfseGeradas[1].NumeroNS, 2);
+  EXPECT_EQ(consulta.NfseGeradas[1].CodigoVerif, "CV502");
+  EXPECT_EQ(consulta.NfseGeradas[1].SerieNS, c.serie);
+  EXPECT_EQ(consulta.NfseGeradas[0].DataEmissao.date(), QDate(2024, 3, 6));
+  const QStringList consultas = Corpos();
+  ASSERT_EQ(consultas.size(), c.situacao.caminho ? 2 : 1);
+  for (int i = 0; i < consultas.size(); ++i)
+    EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));
+
+  FFake->Limpar();
+  Responder(c.cancelamento, c.embrulhar(c.cancelado));
+  const TnCanceladorNfseResponse cancelamento = Cancelar(c.sistema);
+  EXPECT_TRUE(cancelamento.Sucesso);
+  EXPECT_TRUE(cancelamento.DataCancelamento.isValid());
+  ASSERT_EQ(Corpos().size(), 1);
+  EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
+
+  // The registration goes escaped and reads back whole.
+  for (const QString& corpo : consultas + Corpos()) {
+    const QString texto = corpo.contains("12&amp;amp;3") ? ConverterTextoParaXML(corpo) : corpo;
+    EXPECT_TRUE(texto.contains("12&amp;3")) << corpo.toStdString();
+  }
+  // Every request of the family is logged without the certificate's password.
+  for (const QString& f : QDir(FLogs.path()).entryList(QDir::Files)) {
+    QFile log(FLogs.filePath(f));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.toStdString();
+  }
+}
+
+// A refusal brings the provider's messages and no protocol; a fault, an
+// answer that is not XML and a garbage body end with a line naming the log.
+TEST_P(Familia, RecusaEFalhasDoServico) {
+  const Caso& c = GetParam();
+  const QString lote = Gerar(c.sistema).LoteGerado;
+  Responder(c.envio, c.embrulhar(kRecusado));
+  const TnTransmitidorLoteResponse recusa = Transmitir(c.sistema, lote);
+  EXPECT_EQ(recusa.Protocolo, "");
+  EXPECT_EQ(recusa.Erros, (QStringList{"E10 - RPS ja informado", "E20 - CNPJ invalido"}));
+
+  const std::string falha = kEnv + "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Servico fora"
+                                   "</faultstring></SOAP-ENV:Fault>" + kEnvFim;
+  for (const std::string& corpo : {falha, c.embrulhar("isto nao e xml <"), std::string("\x01garbage<<")}) {
+    FFake->Limpar();
+    Responder(c.envio, corpo, corpo == falha ? 500 : 200);
+    try {
+      Transmitir(c.sistema, lote);
+      ADD_FAILURE() << "aceitou " << corpo;
+    } catch (const ESoapFault& e) {
+      EXPECT_TRUE(e.mensagem().contains("Servico fora")) << e.mensagem().toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(FLogs.filePath("Enviar_lote_7_response.xml"))) << e.mensagem().toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
