@@ -34,7 +34,7 @@ QList<Linha> TresNotas() {
                  {"IdentificacaoRpsSerie", "A"},
                  {"IdentificacaoRpsTipo", "1"},
                  {"DataEmissao", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
-                 {"NaturezaOperacao", "1"},
+                 {"NaturezaOperacao", "51"},
                  {"OptanteSimplesNacional", 0},
                  {"IncentivadorCultural", 0},
                  {"Status", 1},
@@ -400,5 +400,264 @@ TEST_P(Familia, RecusaEFalhasDoServico) {
 
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The reference of the signature in each Rps, in order.
+QStringList AssinaturasPorRps(const QString& xml) {
+  TnXMLDocument doc;
+  doc.LoadFromXML(xml);
+  QStringList r;
+  for (const XmlNode& rps : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='Rps']"))
+    r << TnXmlUtils::GetText(rps, "./*[local-name()='Signature']//*[local-name()='Reference']/@URI");
+  return r;
+}
+const QStringList kTresRps{"#InfRps1", "#InfRps2", "#InfRps3"};
+
+QString Corpo(const std::string& envelope) {
+  const QString e = QString::fromStdString(envelope);
+  const qsizetype i = e.indexOf("<soapenv:Body>") + 14;
+  return e.mid(i, e.lastIndexOf("   </soapenv:Body>") - i);
+}
+
+TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
+  // ManausAM signs three RPS and the batch, and presents the certificate on its send only.
+  Responder({"/envio", kManaus + "RECEPCIONARLOTERPS.Execute"}, EmOutputxml(kAceito));
+  Transmitir(137, Gerar(137).LoteGerado);
+  Responder({"/cancelar", ""}, EmOutputxml(kCancelado));
+  Cancelar(137);
+  auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].cliente, "ESCRITORIO TESTE LTDA:12345678000195");
+  EXPECT_EQ(pedidos[1].cliente, "");
+  QString lote = Dentro(QString::fromStdString(pedidos[0].corpo), "Nfsedadosmsg");
+  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
+  EXPECT_FALSE(QString::fromStdString(pedidos[1].corpo).contains("Signature"));
+
+  // Tinus signs where it sends: inside RecepcionarLoteRps/Arg.
+  FFake->Limpar();
+  Responder({"/envio", kTinus + "RecepcionarLoteRps.RecepcionarLoteRps"}, NoCorpo(kAceito));
+  Transmitir(153, Gerar(153).LoteGerado);
+  const QString corpo = Corpo(FFake->Pedidos()[0].corpo);
+  EXPECT_EQ(VerificarAssinaturas(corpo), 4);
+  EXPECT_EQ(AssinaturasPorRps(corpo), kTresRps);
+  EXPECT_TRUE(TnXmlUtils::GetTextTag(corpo, "//*[local-name()='Arg']/*[local-name()='Signature']//*[local-name()="
+                                            "'Reference']/@URI") == "#lote1");
+
+  // A Tinus file batch is signed by the generator, in the production namespace.
+  lote = Gerar(153, true).LoteGerado;
+  EXPECT_TRUE(lote.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
+  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
+
+  // Publica: the batch, the queries' Prestador with the protocol outside, the cancellation.
+  FFake->Limpar();
+  for (const std::string& resposta : {kAceito, Situacao("4"), kLote, kCancelado})
+    Responder({"/servico", ""}, EmReturn(resposta));
+  Transmitir(35, Gerar(35).LoteGerado);
+  Consultar(35);
+  Cancelar(35);
+  const QStringList corpos = Corpos();
+  ASSERT_EQ(corpos.size(), 4);
+  const QStringList referencias{"#lote1", "#ass1", "#ass1", "#assinar"};
+  for (int i = 0; i < 4; ++i) {
+    const QString doc = Dentro(corpos[i], "XML");
+    EXPECT_EQ(VerificarAssinaturas(doc), 1) << i;
+    EXPECT_EQ(TnXmlUtils::GetTextTag(doc, "//*[local-name()='Reference']/@URI"), referencias[i]);
+  }
+  const QString situacao = Dentro(corpos[1], "XML");
+  EXPECT_TRUE(situacao.indexOf("</Signature>") < situacao.indexOf("<Protocolo>")) << situacao.toStdString();
+  EXPECT_EQ(TnXmlUtils::GetTextTag(Dentro(corpos[3], "XML"),
+                                   "//*[local-name()='Pedido']/*[local-name()='Signature']//*[local-name()='Reference']/@URI"),
+            "#assinar");
+}
+
+TEST_F(Provedores, LoteDeArquivoTinusSemCertificadoSaiSemAssinaturaComAviso) {
+  QTemporaryDir vazia;
+  Settings::current().setValue("NfseCertificadosPasta", vazia.path());
+  TnUtilNFSE::EsquecerCertificado();
+  const TnGeradorLoteResponse r = Gerar(153, true);
+  Settings::current().setValue("NfseCertificadosPasta", nfse_teste::pki().pasta);
+  TnUtilNFSE::EsquecerCertificado();
+  EXPECT_EQ(r.Avisos,
+            QStringList{"Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"});
+  EXPECT_TRUE(r.LoteGerado.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
+  EXPECT_FALSE(r.LoteGerado.contains("Signature"));
+  EXPECT_TRUE(r.LoteGerado.contains("<InfRps Id=\"InfRps3\""));
+}
+
+// The values each provider writes its own way, one table.
+TEST_F(Provedores, ValoresReescritosPorProvedor) {
+  struct Valor {
+    int sistema;
+    const char* ambiente;
+    const char* coluna;
+    QVariant valor;
+    const char* elemento;
+    const char* esperado;  // null: the element is left out
+  };
+  const Valor casos[] = {
+      {137, "1", "ServicoItemListaServico", "1.05", "ItemListaServico", "105"},
+      {137, "1", "ServicoItemListaServico", "01.07", "ItemListaServico", "0107"},
+      {137, "1", "ServicoItemListaServico", "a.b", "ItemListaServico", ""},
+      {153, "1", "ServicoAliquota", "2.5", "Aliquota", "0.0250"},
+      {153, "1", "ServicoAliquota", "0", "Aliquota", "0.0000"},
+      {153, "1", "ServicoBaseCalculo", "0", "BaseCalculo", "0.00"},
+      {35, "2", "NaturezaOperacao", "101", "NaturezaOperacao", "1"},
+      {35, "2", "NaturezaOperacao", "106", "NaturezaOperacao", "121"},
+      {35, "2", "NaturezaOperacao", "904", "NaturezaOperacao", "701"},
+      {35, "2", "NaturezaOperacao", "105", "NaturezaOperacao", "105"},
+      {35, "1", "NaturezaOperacao", "101", "NaturezaOperacao", "101"},
+      {35, "1", "ServicoBaseCalculo", "0", "BaseCalculo", nullptr},
+      {35, "1", "ServicoBaseCalculo", "10", "BaseCalculo", "10.00"},
+      {137, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+      {35, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+      {153, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+  };
+  for (const Valor& v : casos) {
+    SCOPED_TRACE(QString("%1 %2=%3").arg(v.sistema).arg(v.coluna, v.valor.toString()).toStdString());
+    FCfg.tipoAmbiente = v.ambiente;
+    QList<Linha> linhas{TresNotas().first()};
+    linhas[0][v.coluna] = v.valor;
+    const QString lote = Gerar(v.sistema, false, linhas).LoteGerado;
+    XmlNode achado;
+    TnXMLDocument doc;
+    doc.LoadFromXML(lote);
+    const bool existe =
+        TnXmlUtils::TrySelectNode(doc.DocumentElement(), QString("//*[local-name()='%1']").arg(v.elemento), achado);
+    EXPECT_EQ(existe, v.esperado != nullptr);
+    if (v.esperado) EXPECT_EQ(achado.Text(), v.esperado);
+    EXPECT_TRUE(lote.contains("<InfRps id=\"InfRps1\"") || v.sistema == 136) << "attributes renamed";
+    if (v.sistema == 35) {
+      FRps->first();
+      EXPECT_TRUE(FRps->field("ServicoCodigoCnae").asString().isEmpty()) << "the caller's row loses its CNAE";
+    }
+  }
+}
+
+// The registration of the test environment, and none at all when empty.
+TEST_F(Provedores, IntersolInscricaoDeTesteEVazia) {
+  const Rota consulta{"/envio", ""}, cancelamento{"/cancelamento", ""};
+  FCfg.tipoAmbiente = "2";
+  Responder(consulta, EmReturn(kLote));
+  Consultar(47);
+  Responder(cancelamento, EmReturn("<CancelarNfseResposta><Sucesso>True</Sucesso></CancelarNfseResposta>"));
+  const TnCanceladorNfseResponse r = Cancelar(136);
+  EXPECT_FALSE(r.Sucesso) << "only the exact text true cancels";
+  EXPECT_FALSE(r.DataCancelamento.isValid());
+  for (const QString& c : Corpos())
+    EXPECT_TRUE(c.contains("<p1:InscricaoMunicipal>555</p1:InscricaoMunicipal>") ||
+                c.contains("&lt;p1:InscricaoMunicipal&gt;555")) << c.toStdString();
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "1";
+  FInscricao.clear();
+  Responder(consulta, EmReturn(kLote));
+  Consultar(136);
+  EXPECT_FALSE(Corpos()[0].contains("InscricaoMunicipal"));
+}
+
+// The situation step: how far each answer goes, and what XML then holds.
+TEST_F(Provedores, SituacaoDoLote) {
+  const Rota situacao{"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"},
+      lote{"/lote", kManaus + "CONSULTARLOTERPS.Execute"};
+  Responder(situacao, EmOutputxml(Situacao("3")));
+  TnConsultadorNfseResponse r = Consultar(137);
+  EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  EXPECT_EQ(r.XML.toStdString(), EmOutputxml(Situacao("3")));
+  EXPECT_TRUE(r.NfseGeradas.isEmpty());
+
+  FFake->Limpar();
+  Responder(situacao, EmOutputxml(Situacao("4")));
+  Responder(lote, EmOutputxml(kLote));
+  r = Consultar(137);
+  EXPECT_EQ(FFake->Pedidos().size(), 2u);
+  EXPECT_EQ(r.XML.toStdString(), EmOutputxml(Situacao("4")) + EmOutputxml(kLote));
+  EXPECT_EQ(r.NfseGeradas.size(), 2);
+
+  struct Publica {
+    const char* situacao;
+    size_t trocas;
+    QStringList erros;
+  };
+  for (const Publica& p : {Publica{"1", 1, {"Lote não recebido"}}, Publica{"2", 1, {"Lote ainda não processado"}},
+                           Publica{"3", 2, {"E10 - RPS ja informado", "E20 - CNPJ invalido"}}}) {
+    FFake->Limpar();
+    Responder({"/servico", ""}, EmReturn(Situacao(p.situacao)));
+    Responder({"/servico", ""}, EmReturn(kRecusado));
+    r = Consultar(35);
+    EXPECT_EQ(FFake->Pedidos().size(), p.trocas) << p.situacao;
+    EXPECT_EQ(r.Erros, p.erros) << p.situacao;
+  }
+
+  // A required address that is missing stops before anything is sent.
+  FFake->Limpar();
+  FCfg.configuracoes.replace("UrlConsultaSituacao=", "Outra=");
+  try {
+    Consultar(137);
+    ADD_FAILURE() << "consultou sem o endereço";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("UrlConsultaSituacao")) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+TEST_F(Provedores, RespostasParticulares) {
+  // Tinus spells a status "Covertido": read as "Convertido".
+  Responder({"/lote", kTinus + "ConsultarLoteRps.ConsultarLoteRps"}, NoCorpo(kLote));
+  const TnConsultadorNfseResponse consulta = Consultar(153);
+  EXPECT_TRUE(consulta.XML.contains("Convertido") && !consulta.XML.contains("Covertido"));
+  EXPECT_EQ(consulta.NfseGeradas.size(), 2);
+
+  // A cancellation without Confirmacao keeps its messages and no date.
+  Responder({"/cancelar", ""}, EmOutputxml(kRecusado));
+  const TnCanceladorNfseResponse r = Cancelar(137);
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_FALSE(r.DataCancelamento.isValid());
+  EXPECT_EQ(r.Erros.size(), 2);
+
+  // Tinus's test environment: its namespace in the actions and envelopes, a file batch keeps production's.
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "2";
+  const std::string teste = "http://www2.tinus.com.br/WSNFSE.";
+  Responder({"/envio", teste + "RecepcionarLoteRps.RecepcionarLoteRps"}, NoCorpo(kAceito));
+  Responder({"/lote", teste + "ConsultarLoteRps.ConsultarLoteRps"}, NoCorpo(kLote));
+  Responder({"/cancelar", teste + "CancelarNfse.CancelarNfse"}, NoCorpo(kCancelado));
+  EXPECT_EQ(Transmitir(153, Gerar(153).LoteGerado).Protocolo, "P-77");
+  Consultar(153);
+  EXPECT_TRUE(Cancelar(153).Sucesso);
+  for (const QString& c : Corpos()) {
+    EXPECT_TRUE(c.contains("xmlns=\"http://www2.tinus.com.br\"") || c.contains("xmlns:www2=\"http://www2.tinus.com.br\""));
+    EXPECT_FALSE(c.contains("http://www.tinus.com.br"));
+  }
+  EXPECT_TRUE(Gerar(153, true).LoteGerado.contains("xmlns=\"http://www.tinus.com.br\""));
+}
+
+// The batches as sent validate against the published schema once their
+// namespace and identifier are spelt as it spells them.
+TEST_F(Provedores, LotesValidamNoEsquemaAbrasf) {
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+  const QString ns = "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"";
+  for (int sistema : {136, 137, 35, 153}) {
+    SCOPED_TRACE(sistema);
+    QString lote = Gerar(sistema).LoteGerado;
+    lote.replace(QRegularExpression(" xmlns(:\\w+)?=\"[^\"]*\""), "").replace(QRegularExpression(" xsi:schemaLocation=\"[^\"]*\""), "");
+    lote.replace(QRegularExpression("<(/?)p1?:"), "<\\1").replace(" versao=\"1.00\"", "").replace(" Id=\"", " id=\"");
+    lote.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio " + ns + ">");
+    EXPECT_EQ(ValidarXmlSchema(lote, xsd).join('\n').toStdString(), "");
+  }
+  FFake->Limpar();
+  Responder({"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"}, EmOutputxml(Situacao("4")));
+  Responder({"/lote", kManaus + "CONSULTARLOTERPS.Execute"}, EmOutputxml(kLote));
+  Consultar(137);
+  Responder({"/cancelar", ""}, EmOutputxml(kCancelado));
+  Cancelar(137);
+  const QStringList corpos = Corpos();
+  ASSERT_EQ(corpos.size(), 3);
+  for (const QString& corpo : corpos) {
+    QString doc = Dentro(corpo, "Nfsedadosmsg");
+    const QString raiz = doc.section('>', 0, 0).mid(1);
+    doc.replace("<" + raiz + ">", "<" + raiz + " " + ns + ">");
+    EXPECT_EQ(ValidarXmlSchema(doc, xsd).join('\n').toStdString(), "") << raiz.toStdString();
+  }
+}
 
 }  // namespace
