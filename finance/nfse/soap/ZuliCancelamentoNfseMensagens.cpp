@@ -1,0 +1,12 @@
+// Texts of the NFS-e cancellation calls.
+#include <platform/messages.h>
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSCancelarObjSemNumeroNfse", "RPS nº %s série %s não possui o número de NFS-e informado no complemento"},
+    {"ZuliSCancelarObjSemCancelador", "Nenhum objeto de cancelamento do provedor foi informado."},
+    {"ZuliSCancelarObjRpsInvalido", "O número do RPS \"%s\" não é um número inteiro."},
+};
+
+}  // namespace

@@ -1,0 +1,314 @@
+// The cancellation of one NFS-e: the ABRASF base against a loopback
+// municipality (request checked by the schema and the xmlsec1 tool, answers
+// read), and the adapter that runs a provider's canceller in its place.
+#include <platform/db.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+#include <platform/settings.h>
+#include <platform/xml.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <mutex>
+
+#include "ZuliCancelarNfseAbrasfGenerico.h"
+#include "ZuliDPCancelarNfseObj.h"
+#include "golden.h"
+#include "loopback_peer.h"
+#include "test_database.h"
+
+using namespace platform;
+using namespace zuli::nfse;
+using platform::test::LoopbackPeer;
+using platform::test::ServidorTls;
+
+namespace {
+
+// Office 1 in Florianópolis (IBGE 4205407), registered with the test PKI.
+class Cancelamento : public platform::test::BancoTeste {
+ protected:
+  static void SetUpTestSuite() {
+    TnDMConexao& con = platform::test::AbrirBancoTeste(true);
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
+    Settings::current().sync();
+    if (nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
+    for (const char* sql : {
+             "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
+             "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL, CODIGOIBGE)"
+             " VALUES ('SC', 'SANTA CATARINA', 1058, 1, 42)",
+             "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
+             " CODIGOESTAD) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 42054071, 4205407, 42)",
+             "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
+             "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
+             " SIGLAESTADO, CODIGOMUNIC) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '12345', 'SC',"
+             " 8105)",
+             "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+             " VALUES (1, 'ESCRITORIO ILHA', 1, 1)",
+         })
+      con.ExecuteDirect(QString::fromUtf8(sql));
+  }
+  void SetUp() override {
+    BancoTeste::SetUp();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+  }
+  void configurar(const QString& chaves) {
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {chaves});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+  }
+  static TNFSeGerada nota(const QString& numeroNfse = QStringLiteral("202600000000042")) {
+    TNFSeGerada n;
+    n.codigoEscrit = QStringLiteral("1");
+    n.numeroRps = QStringLiteral("5");
+    n.serieRps = QStringLiteral("A");
+    n.numeroNfse = numeroNfse;
+    n.cnpjPrestador = QStringLiteral("11222333000181");
+    n.inscricaoMunicipal = QStringLiteral("12345");
+    n.codigoMunicipio = QStringLiteral("4205407");
+    n.codigoVerificacao = QStringLiteral("AB12-CD");
+    return n;
+  }
+  QTemporaryDir FPasta;
+};
+
+// The request without its signature, which changes with each run's certificate.
+QString SemAssinatura(const QString& xml) {
+  static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature[ >].*</(\\w+:)?Signature>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+  return QString(xml).remove(assinatura);
+}
+
+// The xmlsec1 tool checks every signature of the request against the test CA.
+bool Xmlsec1Verifica(const QString& xml, QString* saida) {
+  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("cancelar_%1.xml").arg(getpid()));
+  Nutilarquivo::GravarArquivo(xml, arquivo, true);
+  QProcess p;
+  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", "InfPedidoCancelamento",
+                      "--id-attr:Id", "InfPedidoCancelamento", arquivo});
+  p.waitForFinished(30000);
+  *saida = QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReusedPerNfse) {
+  LoopbackPeer peer(ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), true));
+  std::mutex m;
+  QStringList corpos;
+  peer.srv->Post("/canc", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard l(m);
+    corpos << QString::fromStdString(req.body);
+    res.set_content(
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResposta>"
+        "<Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2026-12-20T10:30:00</DataHoraCancelamento>"
+        "</Confirmacao></Cancelamento></CancelarNfseResposta></s:Body></s:Envelope>",
+        "text/xml");
+  });
+  peer.iniciar();
+  configurar("URLCancelamento=" + peer.url("/canc") + "\r\nSoapActionCancelamento=urn:CancelarNfse");
+  TnXMLDocument doc;
+  TnCanceladorPtr c = NovoCancelador<TZuliCancelarNfseAbrasfGenerico>(1, FPasta.path(), &doc);
+
+  const TRetornoWS r1 = c->Cancelar(nota());
+  EXPECT_TRUE(r1.sucesso) << r1.mensagem.toStdString();
+  EXPECT_EQ(r1.dataCancelamento, QDateTime(QDate(2026, 12, 20), QTime(10, 30)));
+  EXPECT_TRUE(r1.arquivo.endsWith("Cancelar_NFSE_202600000000042_response.xml")) << r1.arquivo.toStdString();
+  EXPECT_TRUE(QFile::exists(r1.arquivo));
+  TWsdlServico* primeiro = c->PegarWsdlServicoCancelarNfse();
+
+  const TRetornoWS r2 = c->Cancelar(nota("77"));
+  EXPECT_EQ(c->PegarWsdlServicoCancelarNfse(), primeiro);
+  EXPECT_TRUE(r2.arquivo.endsWith("Cancelar_NFSE_77_response.xml"));
+
+  ASSERT_EQ(corpos.size(), 2);
+  EXPECT_TRUE(corpos[0].contains("SOAPAction") || corpos[0].contains("CancelarNfseEnvio"));
+  const QString enviado = Nutilarquivo::LerArquivo(FPasta.filePath("Cancelar_NFSE_202600000000042_request.xml"));
+  EXPECT_TRUE(platform::test::XmlIgualAoGolden("cancelamento/abrasf1.xml", SemAssinatura(enviado)));
+  EXPECT_TRUE(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).isEmpty())
+      << ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).join('\n').toStdString();
+  QString saida;
+  EXPECT_TRUE(Xmlsec1Verifica(enviado, &saida)) << saida.toStdString();
+}
+
+TEST_F(Cancelamento, BaseReaderTellsConfirmationsFromMessagesAndUnknownAnswers) {
+  const struct {
+    const char* caso;
+    const char* resposta;
+    bool sucesso;
+    const char* mensagem;
+    QDateTime data;
+  } casos[] = {
+      {"mensagem de retorno",
+       "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo>"
+       "<Mensagem>Nota já cancelada</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>",
+       false,
+       "Nota já cancelada",
+       {}},
+      {"RetCancelamento sem Cancelamento",
+       "<x:CancelarNfseResposta xmlns:x=\"urn:x\"><x:RetCancelamento><x:NfseCancelamento><x:Confirmacao>"
+       "<x:DataHora>2026-12-01T08:00:00</x:DataHora></x:Confirmacao></x:NfseCancelamento></x:RetCancelamento>"
+       "</x:CancelarNfseResposta>",
+       true, "", QDateTime(QDate(2026, 12, 1), QTime(8, 0))},
+      {"Cancelamento/Confirmacao",
+       "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-02T09:15:00"
+       "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>",
+       true, "", QDateTime(QDate(2026, 12, 2), QTime(9, 15))},
+      {"confirmação vazia",
+       "<CancelarNfseResposta><Cancelamento><Confirmacao/></Cancelamento></CancelarNfseResposta>",
+       false,
+       "Erro desconhecido",
+       {}},
+      {"outra resposta",
+       "<Outra><Confirmacao><DataHora>2026-12-01</DataHora></Confirmacao></Outra>",
+       false,
+       "Erro desconhecido",
+       {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TnXMLDocument doc;
+    const TRetornoWS r =
+        TZuliCancelarNfseAbrasfGenerico::LerRespostaCancelamento(QString::fromUtf8(caso.resposta), doc);
+    EXPECT_EQ(r.sucesso, caso.sucesso);
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(caso.mensagem));
+    EXPECT_EQ(r.dataCancelamento, caso.data);
+  }
+  TnXMLDocument doc;
+  const TRetornoWS ilegivel = TZuliCancelarNfseAbrasfGenerico::LerRespostaCancelamento("<Cancelar", doc);
+  EXPECT_FALSE(ilegivel.sucesso);
+  EXPECT_TRUE(ilegivel.mensagem.startsWith("A resposta da prefeitura não pôde ser lida"))
+      << ilegivel.mensagem.toStdString();
+}
+
+TEST_F(Cancelamento, BaseSendsNothingWithoutAnNfseNumber) {
+  configurar("URLCancelamento=https://127.0.0.1:1/nada");
+  TnCanceladorPtr c = NovoCancelador<TZuliCancelarNfseAbrasfGenerico>(1, FPasta.path(), nullptr);
+  EXPECT_THROW(c->Cancelar(nota("  ")), ENumeroNFSe);
+  EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A provider's canceller that answers what the test set and keeps the request.
+class CanceladorStub : public TnCanceladorNfse {
+ public:
+  TnCanceladorNfseResponse resposta;
+  std::optional<TnCanceladorNfseRequest>* visto = nullptr;
+  TnCanceladorNfseResponse Exec(const TnCanceladorNfseRequest& req) override {
+    if (visto) *visto = req;
+    return resposta;
+  }
+};
+
+TEST_F(Cancelamento, AdapterFillsTheRequestAndMapsTheProvidersAnswer) {
+  configurar("Usuario=ilha");
+  const struct {
+    const char* caso;
+    bool sucesso, somenteSolicitacao;
+    QStringList erros;
+    const char* extensao;
+    const char* status;
+    const char* mensagem;
+    const char* arquivo;
+  } casos[] = {
+      {"cancelada", true, false, {}, "", "", "", "Cancelar_Nfse_202600000000042.xml"},
+      {"apenas solicitada", true, true, {}, "txt", "3", "", "Cancelar_Nfse_202600000000042.txt"},
+      {"recusada",
+       false,
+       false,
+       {"Prazo vencido", "Outro"},
+       ".json",
+       "",
+       "Prazo vencido",
+       "Cancelar_Nfse_202600000000042.json"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    std::optional<TnCanceladorNfseRequest> visto;
+    auto stub = std::make_unique<CanceladorStub>();
+    stub->visto = &visto;
+    stub->resposta.Sucesso = caso.sucesso;
+    stub->resposta.SomenteSolicitacao = caso.somenteSolicitacao;
+    stub->resposta.Erros = caso.erros;
+    stub->resposta.ExtensaoArquivo = QString::fromLatin1(caso.extensao);
+    stub->resposta.Conteudo = QStringLiteral("Protocolo 99 | cancelamento %1").arg(caso.caso);
+    stub->resposta.DataCancelamento = QDateTime(QDate(2026, 12, 3), QTime(11, 0));
+    TZuliDPCancelarNfseObj a(1, FPasta.path(), nullptr, std::move(stub));
+    const TRetornoWS r = a.Cancelar(nota());
+    EXPECT_EQ(r.sucesso, caso.sucesso);
+    EXPECT_EQ(r.status, QString::fromLatin1(caso.status));
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(caso.mensagem));
+    EXPECT_EQ(r.dataCancelamento, QDateTime(QDate(2026, 12, 3), QTime(11, 0)));
+    EXPECT_EQ(r.arquivo, QDir(FPasta.path()).filePath(QString::fromLatin1(caso.arquivo)));
+    EXPECT_EQ(Nutilarquivo::LerArquivo(r.arquivo), QStringLiteral("Protocolo 99 | cancelamento %1").arg(caso.caso));
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(visto->CodigoEscrit, 1);
+    EXPECT_EQ(visto->CodigoMunicipioEscrit, "4205407");
+    EXPECT_EQ(visto->CodigoMunicipioNota, "4205407");
+    EXPECT_EQ(visto->CnpjEscrit, "11222333000181");
+    EXPECT_EQ(visto->InscrMunicipalEscrit, "12345");
+    EXPECT_EQ(visto->NfseResumo.NfseNumero, "202600000000042");
+    EXPECT_EQ(visto->NfseResumo.NumeroNS, 5);
+    EXPECT_EQ(visto->NfseResumo.SerieNS, "A");
+    EXPECT_EQ(visto->NfseResumo.CodigoVerif, "AB12-CD");
+    EXPECT_EQ(visto->PastaLogs, FPasta.path());
+    ASSERT_NE(visto->CfgNfse, nullptr);
+  }
+}
+
+TEST_F(Cancelamento, AdapterRefusesBlankNumbersAndRpsNumbersThatAreNotWhole) {
+  bool chamado = false;
+  class Contador : public TnCanceladorNfse {
+   public:
+    bool* chamado;
+    explicit Contador(bool* c) : chamado(c) {}
+    TnCanceladorNfseResponse Exec(const TnCanceladorNfseRequest&) override {
+      *chamado = true;
+      return {};
+    }
+  };
+  TZuliDPCancelarNfseObj a(1, FPasta.path(), nullptr, std::make_unique<Contador>(&chamado));
+  const TRetornoWS r = a.Cancelar(nota("   "));
+  EXPECT_FALSE(r.sucesso);
+  EXPECT_EQ(r.mensagem, "RPS nº 5 série A não possui o número de NFS-e informado no complemento");
+  EXPECT_FALSE(chamado);
+
+  TNFSeGerada n = nota();
+  n.numeroRps = QStringLiteral("5A");
+  EXPECT_THROW(a.Cancelar(n), Error);
+  EXPECT_FALSE(chamado);
+
+  // A number that would name a file elsewhere stays inside the log folder.
+  a.Cancelar(nota("../../x"));
+  EXPECT_TRUE(chamado);
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Cancelar_Nfse_______x.xml")));
+}
+
+TEST_F(Cancelamento, FactoryWrapsAProvidersCancellerInTheAdapter) {
+  const ObjetoNfseRegistrar eddy(QStringLiteral("TnCanceladorNfseEddyData"), FabricaCanceladorNfse([] {
+                                   auto s = std::make_unique<CanceladorStub>();
+                                   s->resposta.Sucesso = true;
+                                   return std::unique_ptr<TnCanceladorNfse>(std::move(s));
+                                 }));
+  TnXMLDocument doc;
+  TnCanceladorPtr c = TnNfseFactory::PegarClasseCancelarNfse(154, 1, FPasta.path(), &doc);
+  auto* a = dynamic_cast<TZuliDPCancelarNfseObj*>(c.get());
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(dynamic_cast<CanceladorStub*>(a->Cancelador()), nullptr);
+  EXPECT_TRUE(a->Cancelar(nota()).sucesso);
+}
+
+TEST(MensagensCancelamentoNfse, IdentifiersHaveTexts) {
+  for (const char* id :
+       {"ZuliSCancelarObjSemNumeroNfse", "ZuliSCancelarObjSemCancelador", "ZuliSCancelarObjRpsInvalido"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+}
+
+}  // namespace
