@@ -12,8 +12,9 @@ const QString kBase = QStringLiteral("http://www.intersol.net.br/nfse/schemas");
 
 // The declarations of a root in the schema `arquivo`.
 QString Declaracoes(const QString& arquivo) {
-  return QStringLiteral(" xmlns:ds=\"%1\" xmlns:p=\"%2/%3\" xmlns:p1=\"%2/tipos_v1.xsd\" xmlns:xsi=\"%4\" "
-                        "xsi:schemaLocation=\"%2/%3 %3 \"")
+  return QStringLiteral(
+             " xmlns:ds=\"%1\" xmlns:p=\"%2/%3\" xmlns:p1=\"%2/tipos_v1.xsd\" xmlns:xsi=\"%4\" "
+             "xsi:schemaLocation=\"%2/%3 %3 \"")
       .arg(kDsig, kBase, arquivo, kXsi);
 }
 
@@ -64,10 +65,10 @@ class TnConsultadorNfseConam : public TnConsultadorNfseAbrasf10 {
   DescritorTroca Lote(const TCfgNfse*) const override { return Descritor("UrlEnvio", "Consultar_lote_"); }
   QString EnvelopeLote(const TnConsultadorNfseRequest& req, const QString&) const override {
     const QString consulta = TnXmlUtils::LimparXmlNodeVazioText(
-        "<p:ConsultarLoteRpsEnvio Id=\"\"" + Declaracoes("consultar_lote_rps_envio_v1.xsd") + "><p:Prestador><p1:Cnpj>" +
-        Esc(req.CnpjEscrit) + "</p1:Cnpj><p1:InscricaoMunicipal>" + Esc(Inscricao(req.CfgNfse, req.InscrMunicEscrit)) +
-        "</p1:InscricaoMunicipal></p:Prestador><p:Protocolo>" + Esc(req.Protocolo) +
-        "</p:Protocolo></p:ConsultarLoteRpsEnvio>");
+        "<p:ConsultarLoteRpsEnvio Id=\"\"" + Declaracoes("consultar_lote_rps_envio_v1.xsd") +
+        "><p:Prestador><p1:Cnpj>" + Esc(req.CnpjEscrit) + "</p1:Cnpj><p1:InscricaoMunicipal>" +
+        Esc(Inscricao(req.CfgNfse, req.InscrMunicEscrit)) + "</p1:InscricaoMunicipal></p:Prestador><p:Protocolo>" +
+        Esc(req.Protocolo) + "</p:Protocolo></p:ConsultarLoteRpsEnvio>");
     return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfse=\"" + kAbrasf10 +
            "\"><soapenv:Header/><soapenv:Body><nfse:ConsultarLoteRps><!--Optional:--><header><![CDATA[" + kDeclaracao +
            Cabecalho() + "]]></header><!--Optional:--><parameters><![CDATA[" + kDeclaracao + consulta +
@@ -76,15 +77,12 @@ class TnConsultadorNfseConam : public TnConsultadorNfseAbrasf10 {
 };
 
 class TnCanceladorNfseIntersol : public TnCanceladorNfseAbrasf10 {
-  DescritorTroca Cancelamento(const TCfgNfse*) const override {
-    return Descritor("UrlCancelamento", "Cancelar_nfse_");
-  }
+  DescritorTroca Cancelamento(const TCfgNfse*) const override { return Descritor("UrlCancelamento", "Cancelar_nfse_"); }
   QString Envelope(const TnCanceladorNfseRequest& req, const QString&) const override {
     const QString pedido = kDeclaracao + "<p:CancelarNfseEnvio" + Declaracoes("cancelar_nfse_envio_v1.xsd") +
                            "><Pedido><p1:InfPedidoCancelamento Id=\"\"><p1:IdentificacaoNfse><p1:Numero>" +
                            Esc(req.NfseResumo.NfseNumero) + "</p1:Numero><p1:Cnpj>" + Esc(req.CnpjEscrit) +
-                           "</p1:Cnpj><p1:InscricaoMunicipal>" +
-                           Esc(Inscricao(req.CfgNfse, req.InscrMunicipalEscrit)) +
+                           "</p1:Cnpj><p1:InscricaoMunicipal>" + Esc(Inscricao(req.CfgNfse, req.InscrMunicipalEscrit)) +
                            "</p1:InscricaoMunicipal><p1:CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
                            "</p1:CodigoMunicipio></p1:IdentificacaoNfse><p1:CodigoCancelamento>E12"
                            "</p1:CodigoCancelamento></p1:InfPedidoCancelamento></Pedido></p:CancelarNfseEnvio>";

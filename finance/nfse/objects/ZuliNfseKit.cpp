@@ -48,8 +48,7 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
   r.resposta = EnviarMensagemSoapClass().Exec(p).Resposta;
   r.doc = std::make_unique<TnXMLDocument>();
   try {
-    r.conteudo =
-        d.elementoResposta.isEmpty() ? r.resposta : TnSoapUtils::Desenvelopar(r.resposta, d.elementoResposta);
+    r.conteudo = d.elementoResposta.isEmpty() ? r.resposta : TnSoapUtils::Desenvelopar(r.resposta, d.elementoResposta);
     if (r.conteudo.trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSNfseKitSemElemento", d.elementoResposta));
     r.doc->LoadFromXML(r.conteudo);
   } catch (const ESoapFault&) {
@@ -81,8 +80,8 @@ void NumeroRps(TnNfseResumo& r, const QString& t) {
 void Serie(TnNfseResumo& r, const QString& t) { r.SerieNS = t; }
 void CodigoVerificacao(TnNfseResumo& r, const QString& t) { r.CodigoVerif = t; }
 void DataEmissao(TnNfseResumo& r, const QString& t) {
-  r.DataEmissao = QDateTime(TnXmlConversores::DateComMascara(QStringLiteral("yyyy-mm-dd"), QStringLiteral("-"), t),
-                            QTime(0, 0));
+  r.DataEmissao =
+      QDateTime(TnXmlConversores::DateComMascara(QStringLiteral("yyyy-mm-dd"), QStringLiteral("-"), t), QTime(0, 0));
 }
 }  // namespace conversores
 
@@ -100,7 +99,8 @@ const MapaResumo& MapaAbrasf10() {
 TnNfseResumoArray LerResumos(const XmlNode& raiz, const MapaResumo& mapa, const QString& serie) {
   TnNfseResumoArray r;
   if (raiz.isNull()) return r;
-  for (const XmlNode& nfse : TnXmlUtils::SelectNodes(raiz, QStringLiteral("descendant-or-self::*[local-name()='Nfse']"))) {
+  for (const XmlNode& nfse :
+       TnXmlUtils::SelectNodes(raiz, QStringLiteral("descendant-or-self::*[local-name()='Nfse']"))) {
     TnNfseResumo resumo;
     for (const CampoResumo& c : mapa) {
       QString caminho = QStringLiteral(".");
@@ -158,9 +158,9 @@ TnGeradorLoteResponse TnGeradorLoteAbrasf10::Exec(const TnGeradorLoteRequest& re
 
 QString AssinarRpsELote(QString lote, int qtde, const QString& certificado, const QString& localLote) {
   for (int i = 1; i <= qtde; ++i)
-    lote = TnUtilNFSE::AssinarXml2(lote, QStringLiteral("XPath:(//*[local-name()=\"InfRps\"])[%1]").arg(i), certificado,
-                                   QStringLiteral("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]")
-                                       .arg(i));
+    lote = TnUtilNFSE::AssinarXml2(
+        lote, QStringLiteral("XPath:(//*[local-name()=\"InfRps\"])[%1]").arg(i), certificado,
+        QStringLiteral("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]").arg(i));
   return TnUtilNFSE::AssinarXml2(lote, QStringLiteral("LoteRps"), certificado, localLote);
 }
 
@@ -196,7 +196,8 @@ TnConsultadorNfseResponse TnConsultadorNfseAbrasf10::Exec(const TnConsultadorNfs
     resp.Erros = Mensagens(r.raiz());
     if (!SeguirSituacao(Primeiro(r.raiz(), QStringLiteral("Situacao")), resp)) return resp;
   }
-  const ResultadoTroca r = Trocar(Lote(req.CfgNfse), req.CfgNfse, EnvelopeLote(req, certificado), req.PastaLogs, numero);
+  const ResultadoTroca r =
+      Trocar(Lote(req.CfgNfse), req.CfgNfse, EnvelopeLote(req, certificado), req.PastaLogs, numero);
   resp.XML = XmlEhRespostaInteira() ? resp.XML + xmlDe(r) : xmlDe(r);
   TnXMLDocument doc;
   doc.LoadFromXML(AplicarTrocas(r.conteudo, TrocasResposta()));

@@ -39,12 +39,12 @@ QString Esc(const QString& valor);
 
 // How one web-service operation is called.
 struct DescritorTroca {
-  QString chaveUrl;       // the CFGNFSE key of the address
+  QString chaveUrl;          // the CFGNFSE key of the address
   bool obrigatoria = false;  // a missing key is an error naming it, before anything is sent
   bool soap12 = false;
-  QString acao;           // the SOAP action, may be empty
-  QString prefixoLog;     // the log name, before the number
-  QString elementoResposta;  // where the answer document sits ("return", "Outputxml"); empty: the whole answer
+  QString acao;                       // the SOAP action, may be empty
+  QString prefixoLog;                 // the log name, before the number
+  QString elementoResposta;           // where the answer document sits ("return", "Outputxml"); empty: the whole answer
   bool certificadoNaConexao = false;  // the client certificate on TLS
 };
 
@@ -168,9 +168,7 @@ class TnConsultadorNfseAbrasf10 : public TnConsultadorNfse {
 
  protected:
   // Empty: no situation step.
-  virtual QString EnvelopeSituacao(const TnConsultadorNfseRequest&, const QString& /*certificado*/) const {
-    return {};
-  }
+  virtual QString EnvelopeSituacao(const TnConsultadorNfseRequest&, const QString& /*certificado*/) const { return {}; }
   virtual DescritorTroca Situacao(const platform::TCfgNfse*) const { return {}; }
   // The situation read: true goes on to the batch; may add messages.
   virtual bool SeguirSituacao(const QString& /*situacao*/, TnConsultadorNfseResponse&) const { return true; }

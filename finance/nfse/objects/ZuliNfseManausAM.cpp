@@ -92,13 +92,13 @@ class TnConsultadorNfseManausAM : public TnConsultadorNfseAbrasf10 {
 
 class TnCanceladorNfseManausAM : public TnCanceladorNfseAbrasf10 {
   QString Envelope(const TnCanceladorNfseRequest& req, const QString&) const override {
-    return kit::Envelope(
-        "CancelarNfse",
-        "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse><Numero>" +
-            Esc(req.NfseResumo.NfseNumero) + "</Numero><Cnpj>" + Esc(req.CnpjEscrit) + "</Cnpj><InscricaoMunicipal>" +
-            Esc(req.InscrMunicipalEscrit) + "</InscricaoMunicipal><CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
-            "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
-            "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>");
+    return kit::Envelope("CancelarNfse",
+                         "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse><Numero>" +
+                             Esc(req.NfseResumo.NfseNumero) + "</Numero><Cnpj>" + Esc(req.CnpjEscrit) +
+                             "</Cnpj><InscricaoMunicipal>" + Esc(req.InscrMunicipalEscrit) +
+                             "</InscricaoMunicipal><CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
+                             "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+                             "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>");
   }
   DescritorTroca Cancelamento(const TCfgNfse*) const override {
     return Descritor("UrlCancelarNfse", false, nullptr, "Cancelar_nfse_");

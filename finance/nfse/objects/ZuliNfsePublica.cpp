@@ -24,8 +24,8 @@ DescritorTroca Descritor(const char* log) {
 
 QString Envelope(const QString& operacao, const QString& documento) {
   return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:ser=\"" + kServico +
-         "\"><soapenv:Header/><soapenv:Body><ser:" + operacao + "><XML><![CDATA[" + documento + "]]></XML></ser:" +
-         operacao + "></soapenv:Body></soapenv:Envelope>";
+         "\"><soapenv:Header/><soapenv:Body><ser:" + operacao + "><XML><![CDATA[" + documento +
+         "]]></XML></ser:" + operacao + "></soapenv:Body></soapenv:Envelope>";
 }
 
 QString Prestador(const TnConsultadorNfseRequest& req) {
@@ -95,10 +95,10 @@ class TnConsultadorNfsePublica : public TnConsultadorNfseAbrasf10 {
     return situacao == QStringLiteral("3") || situacao == QStringLiteral("4");
   }
   QString EnvelopeLote(const TnConsultadorNfseRequest& req, const QString& cert) const override {
-    return Envelope("ConsultarLoteRps", Assinado("<ConsultarLoteRpsEnvio xmlns=\"" + kNs + "\">" + Prestador(req) +
-                                                     "<Protocolo>" + Esc(req.Protocolo) +
-                                                     "</Protocolo></ConsultarLoteRpsEnvio>",
-                                                 cert));
+    return Envelope("ConsultarLoteRps",
+                    Assinado("<ConsultarLoteRpsEnvio xmlns=\"" + kNs + "\">" + Prestador(req) + "<Protocolo>" +
+                                 Esc(req.Protocolo) + "</Protocolo></ConsultarLoteRpsEnvio>",
+                             cert));
   }
   DescritorTroca Lote(const TCfgNfse*) const override { return Descritor("Consultar_lote_"); }
   QString Serie(const TnConsultadorNfseRequest& req) const override { return req.SerieRPSOriginal; }
@@ -107,13 +107,13 @@ class TnConsultadorNfsePublica : public TnConsultadorNfseAbrasf10 {
 class TnCanceladorNfsePublica : public TnCanceladorNfseAbrasf10 {
   bool Assina() const override { return true; }
   QString Envelope(const TnCanceladorNfseRequest& req, const QString& cert) const override {
-    const QString doc =
-        kDeclaracao + "<CancelarNfseEnvio xmlns=\"" + kNs +
-        "\"><Pedido><InfPedidoCancelamento id=\"assinar\"><IdentificacaoNfse><Numero>" +
-        Esc(req.NfseResumo.NfseNumero) + "</Numero><Cnpj>" + Esc(req.CnpjEscrit) + "</Cnpj><InscricaoMunicipal>" +
-        Esc(req.InscrMunicipalEscrit) + "</InscricaoMunicipal><CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
-        "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
-        "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+    const QString doc = kDeclaracao + "<CancelarNfseEnvio xmlns=\"" + kNs +
+                        "\"><Pedido><InfPedidoCancelamento id=\"assinar\"><IdentificacaoNfse><Numero>" +
+                        Esc(req.NfseResumo.NfseNumero) + "</Numero><Cnpj>" + Esc(req.CnpjEscrit) +
+                        "</Cnpj><InscricaoMunicipal>" + Esc(req.InscrMunicipalEscrit) +
+                        "</InscricaoMunicipal><CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
+                        "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
+                        "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
     return kit::Envelope("CancelarNfse", TnUtilNFSE::AssinarXml2(doc, "InfPedidoCancelamento", cert,
                                                                  "XPath://*[local-name()=\"Pedido\"]"));
   }

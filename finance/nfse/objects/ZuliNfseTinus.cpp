@@ -31,8 +31,8 @@ class TnGeradorLoteTinus : public TnGeradorLoteAbrasf10 {
     valores.FindChild("BaseCalculo")
         .SetText("{exc}" + TnNfseUtils::IntFormatFloat(m.ServicoBaseCalculo->asDecimal(), 2) + "{/exc}");
     valores.FindChild("Aliquota")
-        .SetText(TnNfseUtils::IntFormatFloat(
-            m.ServicoAliquota->asDecimal().divide(100, 4, Rounding::HalfAwayFromZero), 4));
+        .SetText(
+            TnNfseUtils::IntFormatFloat(m.ServicoAliquota->asDecimal().divide(100, 4, Rounding::HalfAwayFromZero), 4));
   }
   void AjustarDocumento(XmlNode raiz, const TnGeradorLoteRequest& req) override {
     if (!req.SomenteGeracao) IdMinusculo(raiz);
@@ -51,8 +51,8 @@ class TnGeradorLoteTinus : public TnGeradorLoteAbrasf10 {
       resp.AddAviso(Vdconsts::text("ZuliSNfseTinusSemCertificado"));
       return;
     }
-    lote = AssinarRpsELote(lote, req.CdsRps->recordCount(), certificado,
-                           "XPath://*[local-name()=\"EnviarLoteRpsEnvio\"]");
+    lote =
+        AssinarRpsELote(lote, req.CdsRps->recordCount(), certificado, "XPath://*[local-name()=\"EnviarLoteRpsEnvio\"]");
   }
 };
 
@@ -62,10 +62,10 @@ class TnTransmitidorLoteTinus : public TnTransmitidorLoteAbrasf10 {
   }
   bool Assina() const override { return true; }
   QString Assinar(const QString& lote, const TnTransmitidorLoteRequest& req, const QString& cert) const override {
-    const QString corpo = "      <RecepcionarLoteRps xmlns=\"" + Ns(req.CfgNfse) + "\">         <Arg>" +
-                          AplicarTrocas(lote, {{kDeclaracao, ""}, {"<EnviarLoteRpsEnvio>", ""},
-                                               {"</EnviarLoteRpsEnvio>", ""}}) +
-                          "         </Arg>      </RecepcionarLoteRps>";
+    const QString corpo =
+        "      <RecepcionarLoteRps xmlns=\"" + Ns(req.CfgNfse) + "\">         <Arg>" +
+        AplicarTrocas(lote, {{kDeclaracao, ""}, {"<EnviarLoteRpsEnvio>", ""}, {"</EnviarLoteRpsEnvio>", ""}}) +
+        "         </Arg>      </RecepcionarLoteRps>";
     return AssinarRpsELote(corpo, req.QtdeRPSGerados, cert, "XPath://*[local-name()=\"Arg\"]");
   }
   QString Envelope(const QString& corpo, const TnTransmitidorLoteRequest& req) const override {

@@ -92,10 +92,15 @@ std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {
 // ---- what the fake answers ----------------------------------------------------
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
-const std::string kEnv = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>";
+const std::string kEnv =
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>";
 const std::string kEnvFim = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-std::string EmReturn(const std::string& doc) { return kEnv + "<ns:Resposta xmlns:ns=\"urn:r\"><return>" + Esc(doc) + "</return></ns:Resposta>" + kEnvFim; }
-std::string EmOutputxml(const std::string& doc) { return kEnv + "<Resposta xmlns=\"urn:r\"><Outputxml>" + Esc(doc) + "</Outputxml></Resposta>" + kEnvFim; }
+std::string EmReturn(const std::string& doc) {
+  return kEnv + "<ns:Resposta xmlns:ns=\"urn:r\"><return>" + Esc(doc) + "</return></ns:Resposta>" + kEnvFim;
+}
+std::string EmOutputxml(const std::string& doc) {
+  return kEnv + "<Resposta xmlns=\"urn:r\"><Outputxml>" + Esc(doc) + "</Outputxml></Resposta>" + kEnvFim;
+}
 std::string NoCorpo(const std::string& doc) { return kEnv + doc + kEnvFim; }
 
 const std::string kAceito =
@@ -116,8 +121,8 @@ std::string Nfse(int numero, int rps) {
          "</Numero><Serie>B</Serie><Tipo>1</Tipo></IdentificacaoRps><Situacao>Covertido</Situacao></InfNfse></Nfse>"
          "</CompNfse>";
 }
-const std::string kLote = "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(501, 1) + Nfse(502, 2) +
-                          "</ListaNfse></ConsultarLoteRpsResposta>";
+const std::string kLote =
+    "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(501, 1) + Nfse(502, 2) + "</ListaNfse></ConsultarLoteRpsResposta>";
 const std::string kCancelado =
     "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora></Confirmacao>"
     "</Cancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>Cancelada</Mensagem>"
@@ -148,7 +153,17 @@ const std::string kManaus = "http://nfse.manaus.am.gov.br/action/A";
 const std::string kTinus = "http://www.tinus.com.br/WSNFSE.";
 
 const Caso kCasos[] = {
-    {"Intersol", 136, "intersol", EmReturn, {"/envio", ""}, {}, {"/envio", ""}, {"/cancelamento", ""}, kSucesso, 0, "B"},
+    {"Intersol",
+     136,
+     "intersol",
+     EmReturn,
+     {"/envio", ""},
+     {},
+     {"/envio", ""},
+     {"/cancelamento", ""},
+     kSucesso,
+     0,
+     "B"},
     {"ManausAM",
      137,
      "manausam",
@@ -160,7 +175,17 @@ const Caso kCasos[] = {
      kCancelado,
      4,
      "B"},
-    {"Publica", 35, "publica", EmReturn, {"/servico", ""}, {"/servico", ""}, {"/servico", ""}, {"/servico", ""}, kCancelado, 1, "A"},
+    {"Publica",
+     35,
+     "publica",
+     EmReturn,
+     {"/servico", ""},
+     {"/servico", ""},
+     {"/servico", ""},
+     {"/servico", ""},
+     kCancelado,
+     1,
+     "A"},
     {"Tinus",
      153,
      "tinus",
@@ -199,13 +224,17 @@ class Provedores : public ::testing::Test {
     FFake->Limpar();
     TnUtilNFSE::EsquecerCertificado();
     FCfg.tipoAmbiente = "1";
-    FCfg.configuracoes = QStringList{"UrlEnvio=" + FFake->url("/envio"), "UrlConsultaSituacao=" + FFake->url("/situacao"),
+    FCfg.configuracoes = QStringList{"UrlEnvio=" + FFake->url("/envio"),
+                                     "UrlConsultaSituacao=" + FFake->url("/situacao"),
                                      "UrlConsultaLote=" + FFake->url("/lote"),
                                      "UrlCancelarNfse=" + FFake->url("/cancelar"),
-                                     "UrlCancelamento=" + FFake->url("/cancelamento"), "Url=" + FFake->url("/servico")}
+                                     "UrlCancelamento=" + FFake->url("/cancelamento"),
+                                     "Url=" + FFake->url("/servico")}
                              .join("\r\n");
   }
-  void Responder(const Rota& r, const std::string& corpo, int status = 200) { FFake->Responder(r.caminho, r.acao, corpo, status); }
+  void Responder(const Rota& r, const std::string& corpo, int status = 200) {
+    FFake->Responder(r.caminho, r.acao, corpo, status);
+  }
 
   template <class Fabrica>
   static auto Criar(const QString& nome) {
@@ -288,7 +317,8 @@ class Provedores : public ::testing::Test {
       const QString ns = doc.DocumentElement().NamespaceURI();
       if (!ns.isEmpty())
         for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
-          for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
+          for (const char* atributo : {"id", "Id"})
+            args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
       p.start("xmlsec1", args << arquivo);
       EXPECT_TRUE(p.waitForFinished(30000));
       EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
@@ -382,8 +412,10 @@ TEST_P(Familia, RecusaEFalhasDoServico) {
   EXPECT_EQ(recusa.Protocolo, "");
   EXPECT_EQ(recusa.Erros, (QStringList{"E10 - RPS ja informado", "E20 - CNPJ invalido"}));
 
-  const std::string falha = kEnv + "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Servico fora"
-                                   "</faultstring></SOAP-ENV:Fault>" + kEnvFim;
+  const std::string falha = kEnv +
+                            "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Servico fora"
+                            "</faultstring></SOAP-ENV:Fault>" +
+                            kEnvFim;
   for (const std::string& corpo : {falha, c.embrulhar("isto nao e xml <"), std::string("\x01garbage<<")}) {
     FFake->Limpar();
     Responder(c.envio, corpo, corpo == falha ? 500 : 200);
@@ -440,8 +472,9 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   const QString corpo = Corpo(FFake->Pedidos()[0].corpo);
   EXPECT_EQ(VerificarAssinaturas(corpo), 4);
   EXPECT_EQ(AssinaturasPorRps(corpo), kTresRps);
-  EXPECT_TRUE(TnXmlUtils::GetTextTag(corpo, "//*[local-name()='Arg']/*[local-name()='Signature']//*[local-name()="
-                                            "'Reference']/@URI") == "#lote1");
+  EXPECT_TRUE(TnXmlUtils::GetTextTag(corpo,
+                                     "//*[local-name()='Arg']/*[local-name()='Signature']//*[local-name()="
+                                     "'Reference']/@URI") == "#lote1");
 
   // A Tinus file batch is signed by the generator, in the production namespace.
   lote = Gerar(153, true).LoteGerado;
@@ -466,8 +499,9 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   }
   const QString situacao = Dentro(corpos[1], "XML");
   EXPECT_TRUE(situacao.indexOf("</Signature>") < situacao.indexOf("<Protocolo>")) << situacao.toStdString();
-  EXPECT_EQ(TnXmlUtils::GetTextTag(Dentro(corpos[3], "XML"),
-                                   "//*[local-name()='Pedido']/*[local-name()='Signature']//*[local-name()='Reference']/@URI"),
+  EXPECT_EQ(TnXmlUtils::GetTextTag(
+                Dentro(corpos[3], "XML"),
+                "//*[local-name()='Pedido']/*[local-name()='Signature']//*[local-name()='Reference']/@URI"),
             "#assinar");
 }
 
@@ -478,8 +512,7 @@ TEST_F(Provedores, LoteDeArquivoTinusSemCertificadoSaiSemAssinaturaComAviso) {
   const TnGeradorLoteResponse r = Gerar(153, true);
   Settings::current().setValue("NfseCertificadosPasta", nfse_teste::pki().pasta);
   TnUtilNFSE::EsquecerCertificado();
-  EXPECT_EQ(r.Avisos,
-            QStringList{"Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"});
+  EXPECT_EQ(r.Avisos, QStringList{"Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"});
   EXPECT_TRUE(r.LoteGerado.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
   EXPECT_FALSE(r.LoteGerado.contains("Signature"));
   EXPECT_TRUE(r.LoteGerado.contains("<InfRps Id=\"InfRps3\""));
@@ -546,7 +579,8 @@ TEST_F(Provedores, IntersolInscricaoDeTesteEVazia) {
   EXPECT_FALSE(r.DataCancelamento.isValid());
   for (const QString& c : Corpos())
     EXPECT_TRUE(c.contains("<p1:InscricaoMunicipal>555</p1:InscricaoMunicipal>") ||
-                c.contains("&lt;p1:InscricaoMunicipal&gt;555")) << c.toStdString();
+                c.contains("&lt;p1:InscricaoMunicipal&gt;555"))
+        << c.toStdString();
   FFake->Limpar();
   FCfg.tipoAmbiente = "1";
   FInscricao.clear();
@@ -625,7 +659,8 @@ TEST_F(Provedores, RespostasParticulares) {
   Consultar(153);
   EXPECT_TRUE(Cancelar(153).Sucesso);
   for (const QString& c : Corpos()) {
-    EXPECT_TRUE(c.contains("xmlns=\"http://www2.tinus.com.br\"") || c.contains("xmlns:www2=\"http://www2.tinus.com.br\""));
+    EXPECT_TRUE(c.contains("xmlns=\"http://www2.tinus.com.br\"") ||
+                c.contains("xmlns:www2=\"http://www2.tinus.com.br\""));
     EXPECT_FALSE(c.contains("http://www.tinus.com.br"));
   }
   EXPECT_TRUE(Gerar(153, true).LoteGerado.contains("xmlns=\"http://www.tinus.com.br\""));
@@ -639,7 +674,8 @@ TEST_F(Provedores, LotesValidamNoEsquemaAbrasf) {
   for (int sistema : {136, 137, 35, 153}) {
     SCOPED_TRACE(sistema);
     QString lote = Gerar(sistema).LoteGerado;
-    lote.replace(QRegularExpression(" xmlns(:\\w+)?=\"[^\"]*\""), "").replace(QRegularExpression(" xsi:schemaLocation=\"[^\"]*\""), "");
+    lote.replace(QRegularExpression(" xmlns(:\\w+)?=\"[^\"]*\""), "")
+        .replace(QRegularExpression(" xsi:schemaLocation=\"[^\"]*\""), "");
     lote.replace(QRegularExpression("<(/?)p1?:"), "<\\1").replace(" versao=\"1.00\"", "").replace(" Id=\"", " id=\"");
     lote.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio " + ns + ">");
     EXPECT_EQ(ValidarXmlSchema(lote, xsd).join('\n').toStdString(), "");

@@ -47,9 +47,10 @@ class CancelamentoProvedores : public platform::test::BancoTeste {
     TnUtilNFSE::EsquecerCertificado();
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    const QString chaves = QStringList{"UrlCancelarNfse=" + FFake->url("/cancelar"),
-                                       "UrlCancelamento=" + FFake->url("/cancelamento"), "Url=" + FFake->url("/servico")}
-                               .join("\r\n");
+    const QString chaves =
+        QStringList{"UrlCancelarNfse=" + FFake->url("/cancelar"), "UrlCancelamento=" + FFake->url("/cancelamento"),
+                    "Url=" + FFake->url("/servico")}
+            .join("\r\n");
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
         {chaves});

@@ -67,7 +67,8 @@ class EnvioProvedores : public zuli::test::BaseRps {
         "UPDATE CFGESCRITORIO SET USALEITRANSPARENCIA = '0', USAALIQUOTAPADRAOTRANSP = '0' WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    const QString chaves = QStringList{"UrlEnvio=" + FFake->url("/envio"), "Url=" + FFake->url("/servico")}.join("\r\n");
+    const QString chaves =
+        QStringList{"UrlEnvio=" + FFake->url("/envio"), "Url=" + FFake->url("/servico")}.join("\r\n");
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
         {chaves});

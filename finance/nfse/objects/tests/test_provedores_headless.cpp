@@ -78,10 +78,17 @@ class Headless : public ::testing::Test {
   // `enviar`: the value of pEnviarLoteWebService, none when empty (Tinus only generates by default).
   static QStringList Envio(const QString& pasta, const char* enviar = "", int lote = 7) {
     QDir().mkpath(pasta);
-    QStringList a{"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
-                  "pNumNotaFinal=2", QStringLiteral("pLote=%1").arg(lote), "pPath=" + pasta};
+    QStringList a{"--run",
+                  "TZuliDPGerarArqRPSBase",
+                  "pCodigoEscrit=1",
+                  "pSerieNF=1",
+                  "pNumNotaInicio=1",
+                  "pNumNotaFinal=2",
+                  QStringLiteral("pLote=%1").arg(lote),
+                  "pPath=" + pasta};
     if (*enviar) a << QStringLiteral("pEnviarLoteWebService=%1").arg(enviar);
-    return a << "--office" << "1";
+    return a << "--office"
+             << "1";
   }
   static void SemSegredos(const QString& pasta) {
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
@@ -99,8 +106,9 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   const auto saida = [](const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); };
   FFake->Limpar();
   FFake->Responder("/UrlEnvio", ns + "RECEPCIONARLOTERPS.Execute", saida(kAceito));
-  FFake->Responder("/UrlConsultaSituacao", ns + "CONSULTARSITUACAOLOTERPS.Execute",
-                   saida("<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"));
+  FFake->Responder(
+      "/UrlConsultaSituacao", ns + "CONSULTARSITUACAOLOTERPS.Execute",
+      saida("<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"));
   FFake->Responder("/UrlConsultaLote", ns + "CONSULTARLOTERPS.Execute", saida(Nfses()));
   const Resultado demo = Rodar(137, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
@@ -119,8 +127,7 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   const Resultado q = Rodar(137, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
                                   "pPastaDestino=" + consulta, "--office", "1"});
   EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
-  const QString marcadas =
-      Rodar(137, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  const QString marcadas = Rodar(137, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
   for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
   SemSegredos(FDir->filePath("manaus"));
   SemSegredos(consulta);
@@ -137,8 +144,7 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   const Resultado r = Rodar(153, Envio(pasta, "1"));
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 2u) << r.texto.toStdString();
-  const QString marcadas =
-      Rodar(153, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  const QString marcadas = Rodar(153, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
   EXPECT_TRUE(marcadas.contains("7002")) << marcadas.toStdString();
 
   FFake->Limpar();
