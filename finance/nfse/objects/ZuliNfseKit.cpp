@@ -45,14 +45,18 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
   ResultadoTroca r;
   r.logResposta = pastaLog.isEmpty() ? p.NomeArquivoLog + QStringLiteral("_response.xml")
                                      : Nutilarquivo::JuntarCaminho(pastaLog, p.NomeArquivoLog + "_response.xml");
-  r.resposta = EnviarMensagemSoapClass().Exec(p).Resposta;
+  try {
+    r.resposta = EnviarMensagemSoapClass().Exec(p).Resposta;
+  } catch (const EHttp& e) {
+    // A fault or an error status came with a body, which the answer's log keeps.
+    if (e.corpo().isEmpty()) throw;
+    throw EHttp(Vdconsts::text("ZuliSNfseKitFalhaServico", e.mensagem(), r.logResposta), e.status(), e.corpo());
+  }
   r.doc = std::make_unique<TnXMLDocument>();
   try {
     r.conteudo = d.elementoResposta.isEmpty() ? r.resposta : TnSoapUtils::Desenvelopar(r.resposta, d.elementoResposta);
     if (r.conteudo.trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSNfseKitSemElemento", d.elementoResposta));
     r.doc->LoadFromXML(r.conteudo);
-  } catch (const ESoapFault&) {
-    throw;
   } catch (const Error& e) {
     throw Error(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", r.logResposta, e.mensagem()));
   }

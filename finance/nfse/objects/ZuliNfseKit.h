@@ -58,7 +58,8 @@ struct ResultadoTroca {
 
 // Posts the envelope as the descriptor says (logs pasta/prefixo+numero) and
 // parses the answer document. An answer that is not the XML expected raises
-// platform::Error naming the answer's log; a SOAP fault raises ESoapFault.
+// platform::Error, a SOAP fault or an error status EHttp, each naming the
+// answer's log.
 ResultadoTroca Trocar(const DescritorTroca& d, const platform::TCfgNfse* cfg, const QString& envelope,
                       const QString& pastaLog, const QString& numero, const QString& certificado = QString());
 

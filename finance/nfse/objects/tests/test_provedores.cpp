@@ -422,10 +422,11 @@ TEST_P(Familia, RecusaEFalhasDoServico) {
     try {
       Transmitir(c.sistema, lote);
       ADD_FAILURE() << "aceitou " << corpo;
-    } catch (const ESoapFault& e) {
-      EXPECT_TRUE(e.mensagem().contains("Servico fora")) << e.mensagem().toStdString();
     } catch (const Error& e) {
       EXPECT_TRUE(e.mensagem().contains(FLogs.filePath("Enviar_lote_7_response.xml"))) << e.mensagem().toStdString();
+      if (corpo == falha) {
+        EXPECT_TRUE(e.mensagem().contains("Servico fora")) << e.mensagem().toStdString();
+      }
     }
   }
 }
@@ -464,6 +465,11 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   EXPECT_EQ(VerificarAssinaturas(lote), 4);
   EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
   EXPECT_FALSE(QString::fromStdString(pedidos[1].corpo).contains("Signature"));
+  // The signatures sit where the published schema puts them.
+  QString noEsquema = lote;
+  noEsquema.replace("<EnviarLoteRpsEnvio>",
+                    "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">");
+  EXPECT_EQ(ValidarXmlSchema(noEsquema, ZULI_XSD_DIR "/ABRASF/nfse.xsd").join('\n').toStdString(), "");
 
   // Tinus signs where it sends: inside RecepcionarLoteRps/Arg.
   FFake->Limpar();
@@ -558,7 +564,9 @@ TEST_F(Provedores, ValoresReescritosPorProvedor) {
     const bool existe =
         TnXmlUtils::TrySelectNode(doc.DocumentElement(), QString("//*[local-name()='%1']").arg(v.elemento), achado);
     EXPECT_EQ(existe, v.esperado != nullptr);
-    if (v.esperado) EXPECT_EQ(achado.Text(), v.esperado);
+    if (v.esperado) {
+      EXPECT_EQ(achado.Text(), v.esperado);
+    }
     EXPECT_TRUE(lote.contains("<InfRps id=\"InfRps1\"") || v.sistema == 136) << "attributes renamed";
     if (v.sistema == 35) {
       FRps->first();
