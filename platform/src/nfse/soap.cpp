@@ -18,7 +18,13 @@ QString escapar(const QString& texto) {
 
 QString SoapNamespace(SoapVersion versao) { return versao == SoapVersion::Soap12 ? kSoap12 : kSoap11; }
 
-QString EnvelopeComCorpo(const QString& corpo, SoapVersion versao, const QString& cabecalho) {
+QString EnvelopeComCorpo(const QString& corpoInformado, SoapVersion versao, const QString& cabecalho) {
+  // A body's own XML declaration inside the envelope would make it malformed.
+  QString corpo = corpoInformado.trimmed();
+  if (corpo.startsWith(QLatin1String("<?xml"))) {
+    const qsizetype fim = corpo.indexOf(QLatin1String("?>"));
+    if (fim >= 0) corpo = corpo.mid(fim + 2).trimmed();
+  }
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
              "<soap:Envelope xmlns:soap=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "

@@ -11,11 +11,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
 #include "ZuliCancelarNfseAbrasfGenerico.h"
+#include "ZuliCancelarNfseVariantes.h"
 #include "ZuliDPCancelarNfseObj.h"
+#include "ZuliWsdlServicoGenerico.h"
 #include "golden.h"
 #include "loopback_peer.h"
 #include "test_database.h"
@@ -303,6 +306,102 @@ TEST_F(Cancelamento, FactoryWrapsAProvidersCancellerInTheAdapter) {
   ASSERT_NE(a, nullptr);
   EXPECT_NE(dynamic_cast<CanceladorStub*>(a->Cancelador()), nullptr);
   EXPECT_TRUE(a->Cancelar(nota()).sucesso);
+}
+
+// A variant whose request is built for an NFS-e without calling anyone.
+template <class T>
+class Exposto : public T {
+ public:
+  Exposto() : T(1, QString(), nullptr) {}
+  QString Montar(const TNFSeGerada& n) {
+    this->FNFSeGerada = n;
+    return this->MontarXMLCancelamento();
+  }
+};
+
+TEST_F(Cancelamento, EachVariantWritesItsRequestSignedAndValid) {
+  const auto montar = [](auto&& v, const TNFSeGerada& n) { return v.Montar(n); };
+  TNFSeGerada n = nota("202600000000042");
+  n.inscricaoMunicipal = QStringLiteral("123.45");
+  const struct {
+    const char* golden;
+    std::function<QString()> pedido;
+    bool esquema;  // against ABRASF/nfse_v2_01.xsd
+  } casos[] = {
+      {"pr0350", [&] { return montar(Exposto<TZuliCancelarNfsePR0350>(), n); }, false},
+      {"coplan", [&] { return montar(Exposto<TZuliCancelarNfseCoplan>(), n); }, true},
+      {"govdigital", [&] { return montar(Exposto<TZuliCancelarNfseGovDigitalWS>(), n); }, true},
+      {"dbseller", [&] { return montar(Exposto<TZuliCancelarNfseDBSeller>(), n); }, false},
+      {"issweb", [&] { return montar(Exposto<TZuliCancelarNfseIssWeb>(), n); }, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.golden);
+    const QString pedido = caso.pedido();
+    EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(caso.golden),
+                                                 SemAssinatura(pedido)));
+    QString saida;
+    EXPECT_TRUE(Xmlsec1Verifica(pedido, &saida)) << saida.toStdString();
+    if (caso.esquema) {
+      const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
+      EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    }
+  }
+}
+
+TEST_F(Cancelamento, VariantEnvelopesCarryTheRequestAndEscapeTheLogin) {
+  const QString pedido = QStringLiteral("<?xml version=\"1.0\"?><CancelarNfseEnvio/>");
+  const QString pr0350 = TWsdlServicoCancelarNfsePR0350::MontarEnvelope(pedido);
+  EXPECT_TRUE(pr0350.contains("CancelarNfseV3")) << pr0350.toStdString();
+  EXPECT_TRUE(pr0350.contains("&lt;CancelarNfseEnvio/&gt;"));
+  const QString coplan = TnWsdlCoplanCancelamento::MontarEnvelope(QStringLiteral("<a>]]></a>"));
+  EXPECT_NO_THROW(TnXMLDocument().LoadFromXML(coplan));
+  EXPECT_EQ(TnXmlUtils::GetTextTag(coplan, TnXmlUtils::X({"nfseDadosMsg"})), "<a>]]></a>");
+  const QString issweb = TZuliCancelarNfseIssWeb::MontarTemplate("ilha", "a&b<c");
+  EXPECT_TRUE(issweb.contains("<password>a&amp;b&lt;c</password>"));
+  TWsdlServicoGenerico g("https://x", {}, issweb, {}, {}, {}, {}, false);
+  EXPECT_NO_THROW(TnXMLDocument().LoadFromXML(g.MontarMensagem(pedido)));
+
+  // The password never travels over plain HTTP.
+  configurar("URLCancelamento=http://127.0.0.1:1/canc\r\nUsuario=ilha");
+  TnCanceladorPtr c = NovoCancelador<TZuliCancelarNfseIssWeb>(1, FPasta.path(), nullptr);
+  EXPECT_THROW(c->Cancelar(nota()), ECancelarNfse);
+}
+
+TEST_F(Cancelamento, ConamSendsItsOwnDataAndReadsItsOwnAnswer) {
+  TNFSeGerada n = nota();
+  const QString sem = TZuliCancelarNfseConam::MontarEnvelope(n, "u1", "c1");
+  EXPECT_TRUE(sem.contains("<SerieNota></SerieNota>")) << sem.toStdString();
+  EXPECT_TRUE(sem.contains("<ValorNota></ValorNota>"));
+  EXPECT_TRUE(sem.contains("<CodigoUsuario>u1</CodigoUsuario><CodigoContribuinte>c1</CodigoContribuinte>"));
+  n.codigoVerificacao = QStringLiteral(" E1|150.00 ");
+  const QString com = TZuliCancelarNfseConam::MontarEnvelope(n, "u1", "c&1");
+  EXPECT_TRUE(com.contains("<SerieNota>E1</SerieNota>"));
+  EXPECT_TRUE(com.contains("<ValorNota>150.00</ValorNota>"));
+  EXPECT_TRUE(com.contains("<CodigoContribuinte>c&amp;1</CodigoContribuinte>"));
+  EXPECT_NO_THROW(TnXMLDocument().LoadFromXML(com));
+
+  const struct {
+    const char* resposta;
+    bool sucesso;
+    const char* mensagem;
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><Retorno>true</Retorno></r>", true, ""},
+      {"<r><Retorno>false</Retorno><Messages><Message><Id>1</Id><Description>Nota já cancelada</Description>"
+       "</Message></Messages></r>",
+       false, "Nota já cancelada"},
+      {"<r><Retorno>false</Retorno></r>", false, "Erro desconhecido"},
+      {"<r>", false, "A resposta da prefeitura não pôde ser lida"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.resposta);
+    const TRetornoWS r = TZuliCancelarNfseConam::LerResposta(QString::fromUtf8(caso.resposta));
+    EXPECT_EQ(r.sucesso, caso.sucesso);
+    EXPECT_TRUE(caso.sucesso ? r.mensagem.isEmpty() : r.mensagem.startsWith(QString::fromUtf8(caso.mensagem)))
+        << r.mensagem.toStdString();
+  }
+  // An unknown number is not sent, as with every other canceller.
+  TnCanceladorPtr c = NovoCancelador<TZuliCancelarNfseConam>(1, FPasta.path(), nullptr);
+  EXPECT_THROW(c->Cancelar(nota(" ")), ENumeroNFSe);
 }
 
 TEST(MensagensCancelamentoNfse, IdentifiersHaveTexts) {

@@ -1,0 +1,556 @@
+// The NFS-e side of the invoice cancellation: the checks made before any
+// change, and after the commit the dispatch by the office's system code, the
+// requests and answers of the systems cancelled here, and the write-back of
+// the NFS-e the municipality cancelled.
+#include <platform/error.h>
+#include <platform/http.h>
+#include <platform/messages.h>
+#include <platform/soap.h>
+#include <platform/text.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelarNfseAbrasfGenerico.h"
+#include "ZuliDPCancelarExcluirNotaFiscal.h"
+
+using namespace platform;
+using namespace zuli::cancelamento;
+using zuli::nfse::EscaparXml;
+using zuli::nfse::NsAbrasf1;
+using zuli::nfse::NsAbrasf2;
+
+namespace {
+
+// The routines of the systems with a flow of their own, by code.
+const QHash<int, const char*>& RotinasProprias() {
+  static const QHash<int, const char*> r{
+      {2, "WSCancelarNfseEnvioArrayBETHA"},
+      {82, "WSCancelarNfseEnvioArrayBethaVersao2"},
+      {7, "CancelarNFSeArrayDFS"},
+      {3, "CancelarNFSeArrayNotaControl"},
+      {80, "CancelarNfseSimplIss"},
+      {108, "CancelarNfseSoftplan"},
+      {4, "CancelarNFSeArrayIPM"},
+      {5, "CancelarNFSeArrayIPM"},
+      {13, "WSCancelarNfseEnvioArrayPR0094"},
+      {30, "CancelarNfseArrayAssessorPublico"},
+  };
+  return r;
+}
+
+// The call objects of the systems whose requests are built here.
+const QHash<int, const char*>& ClientesProprios() {
+  static const QHash<int, const char*> c{
+      {12, "TWsdlServicoCancelarNFSeSC0126"},      {15, "TWsdlServicoCancelarNFSeRN0089"},
+      {16, "TWsdlServicoFozIguacuPRCancelarNfse"}, {19, "TWsdlServicoCancelarNFSePR0209"},
+      {25, "TWsdlServicoCancelarDigifred"},        {29, "TWsdlServicoCancelarNFSePronim"},
+      {34, "TWsdlServicoCancelarNFSePronim"},      {31, "TWsdlServicoCancelarNfseOlindaPE"},
+      {41, "TWsdlServicoCancelarPB0096"},          {42, "TWsdlServicoCancelarNFSeMG0420"},
+      {49, "TWsdlServicoCancelarRS0148"},          {51, "TWsdlServicoCancelarNFSeRS0399"},
+      {62, "TWsdlServicoCancelarMG0066"},          {66, "TWsdlServicoCancelarMG0066"},
+      {67, "TWsdlServicoCancelarNfseFissLex"},     {69, "TWsdlServicoCancelarNFSeCaxiasSulRS"},
+      {98, "TWsdlServicoCancelarNFSeCaxiasSulRS"}, {95, "TWsdlServicoCancelarPronimVersao2"},
+      {96, "TWsdlServicoCancelarPronimVersao2"},   {106, "TWsdlServicoCancelarAracajuSE"},
+  };
+  return c;
+}
+
+// Codes that sign nothing and so never ask for a certificate.
+bool SemCertificado(TnSistemaNFSe s) { return s == 29 || s == 34 || s == 95 || s == 96; }
+
+QString E(const char* nome, const QString& valor) {
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor.trimmed()));
+}
+
+QString Inscricao(const TNFSeGerada& n, bool sempre = false) {
+  if (!sempre && n.inscricaoMunicipal.trimmed().isEmpty()) return QString();
+  return E("InscricaoMunicipal", n.inscricaoMunicipal);
+}
+
+const QString Declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QString Transf = QStringLiteral("TransformEnvelopedSignature;TransformC14N");
+
+// Takes the first start tag `<nome ...>` back to `<nome>`, whatever it declared.
+QString SemDeclaracoes(const QString& xml, const QString& nome) {
+  const QRegularExpression re(QStringLiteral("<%1\\s[^>]*>").arg(nome), QRegularExpression::CaseInsensitiveOption);
+  QString r = xml;
+  const auto m = re.match(r);
+  if (m.hasMatch()) r.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("<%1>").arg(nome));
+  return r;
+}
+
+QString Assinar(const QString& xml, const QString& certificado, const QString& transforms = QString(),
+                const QString& tag = QStringLiteral("InfPedidoCancelamento")) {
+  QString r = xml;
+  TnUtilNFSE::AssinarTagXML(r, tag, certificado, transforms);
+  return r;
+}
+
+// The ABRASF 2 request signed inside Pedido, in `ns`.
+QString Abrasf2(const QString& ns, const QString& ident, const QString& codigo, const QString& certificado,
+                const QString& id = QStringLiteral("canc1")) {
+  const QString pedido = QStringLiteral(
+                             "<CancelarNfseEnvio xmlns=\"%1\"><Pedido><InfPedidoCancelamento Id=\"%2\">"
+                             "<IdentificacaoNfse>%3</IdentificacaoNfse><CodigoCancelamento>%4</CodigoCancelamento>"
+                             "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
+                             .arg(ns, id, ident, codigo);
+  return Declaracao + TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("InfPedidoCancelamento"), certificado,
+                                              QStringLiteral("XPath://*[local-name()='Pedido']"));
+}
+
+QString IdentCpfCnpj(const TNFSeGerada& n, bool sempreInscricao = false) {
+  return E("Numero", n.numeroNfse) + QStringLiteral("<CpfCnpj>") + E("Cnpj", n.cnpjPrestador) +
+         QStringLiteral("</CpfCnpj>") + Inscricao(n, sempreInscricao) + E("CodigoMunicipio", n.codigoMunicipio);
+}
+
+QString IdentCnpj(const TNFSeGerada& n, bool sempreInscricao = false, bool comInscricao = true) {
+  return E("Numero", n.numeroNfse) + E("Cnpj", n.cnpjPrestador) +
+         (comInscricao ? Inscricao(n, sempreInscricao) : QString()) + E("CodigoMunicipio", n.codigoMunicipio);
+}
+
+}  // namespace
+
+namespace zuli::cancelamento {
+
+const char* NomeClienteCancelamento(TnSistemaNFSe sistema) { return ClientesProprios().value(sistema, nullptr); }
+const char* NomeRotinaCancelamento(TnSistemaNFSe sistema) { return RotinasProprias().value(sistema, nullptr); }
+
+}  // namespace zuli::cancelamento
+
+bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaProprio(TnSistemaNFSe sistema) {
+  return ClientesProprios().contains(sistema) || RotinasProprias().contains(sistema);
+}
+
+bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaNFSeHabilitadoParaCancelamento(TnSistemaNFSe sistema) {
+  if (EhSistemaProprio(sistema)) return true;
+  FCancelador = zuli::nfse::TnNfseFactory::PegarClasseCancelarNfse(sistema, FCodigoEscrit, FPastaNfse, &nXMLDocAux);
+  return FCancelador != nullptr;
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::VerificarNfse() {
+  FCancelador.reset();
+  if (FOperacao == CancelarNfse) {
+    QString motivo;
+    bool habilitado = false;
+    try {
+      habilitado = EhSistemaNFSeHabilitadoParaCancelamento(FSistemaNFSe);
+    } catch (const Error& e) {
+      motivo = e.mensagem();
+    }
+    if (!habilitado) {
+      MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaSistemaSemCancelamento"));
+      if (!motivo.isEmpty()) MsgTree(TnTipoMensagem::ntMsgInformacao, motivo, linha);
+      throw EAbort();
+    }
+  }
+  if (!ExigeNumeroUnicoNfse(FSistemaNFSe)) return;
+  if (FNumeros.isEmpty()) throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaInformeNumero"));
+  // The municipality is asked for one invoice: a list or a range cannot stand for it.
+  const auto faixas = LerNumeros(QStringLiteral("pNumeroNS"), FNumeros);
+  if (faixas.size() != 1 || faixas.front().first != faixas.front().second)
+    throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaNumeroUnico"));
+  const QVariant n = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("count(*)"),
+      QStringLiteral("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? and NFSENUMERO is not null"),
+      {FCodigoEscrit, FSerie, faixas.front().first});
+  if (n.toInt() > 0) return;
+  MsgTree(TnTipoMensagem::ntMsgAviso,
+          Vdconsts::text("ZuliSCancNotaSemComplemento", QString::number(faixas.front().first), FSerie));
+  throw EAbort();
+}
+
+TNFSeGerada TZuliDPCancelarExcluirNotaFiscal::GerarNFSeGerada(const TnNFSe& e) const {
+  TNFSeGerada r;
+  r.codigoEscrit = QString::number(FCodigoEscrit);
+  r.numeroRps = e.numero;
+  r.serieRps = e.serie;
+  r.codigoVerificacao = e.codigoVerificacao;
+  r.numeroNfse = e.numeroNfse;
+  r.cnpjPrestador = e.cnpjPrestador;
+  r.inscricaoMunicipal = e.inscricaoMunicipal;
+  r.codigoMunicipio = e.codigoMunicipio;
+  return r;
+}
+
+QString TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(const TnNFSe& e) {
+  const QString resto = QStringLiteral(" (%1 %2)").arg(e.serie.trimmed(), e.numero);
+  return e.numeroNfse.trimmed().isEmpty() ? QStringLiteral("Sem Número") + resto : e.numeroNfse.trimmed() + resto;
+}
+
+QString TZuliDPCancelarExcluirNotaFiscal::ArrumarInscrMunicipal(const QString& inscricao, int codigoRais) const {
+  if (codigoRais == 4204202) {
+    QString r;
+    for (QChar c : inscricao)
+      if (c.isDigit() || c == u'-') r += c;
+    return r;
+  }
+  if (FCancelador) return inscricao;
+  return Nutil::LimparStrToAlphaNumeric(inscricao);
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::AtualizarComplementosRPSCancelados(const TNFSeGeradaArray& nfses) {
+  TransactionGuard t;
+  for (const TNFSeGerada& n : nfses) {
+    const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(n.dataCancelamento);
+    nDMConexao().ExecuteDirect(
+        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECANCELAMENTODATA = ?"
+                       " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {n.status.trimmed().isEmpty() ? QStringLiteral("2") : n.status.trimmed(),
+         d.isValid() ? QVariant(QDateTime(d.date(), QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)),
+         n.codigoEscrit.toInt(), n.serieRps.trimmed(), n.numeroRps.toInt()});
+  }
+  t.commit();
+}
+
+QString TZuliDPCancelarExcluirNotaFiscal::MontarXMLCancelamento(TnSistemaNFSe s, const TNFSeGerada& n,
+                                                                const QString& cert) {
+  switch (s) {
+    case 16:
+    case 51: {
+      const QString pedido =
+          QStringLiteral(
+              "<CancelarNfseEnvio xmlns=\"%1\"><Pedido><InfPedidoCancelamento id=\"canc1\">"
+              "<IdentificacaoNfse>%2%3%4%5</IdentificacaoNfse><CodigoCancelamento>%6</CodigoCancelamento>"
+              "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
+              .arg(NsAbrasf1, E("Numero", n.numeroNfse), E("Cnpj", n.cnpjPrestador), s == 16 ? Inscricao(n) : QString(),
+                   E("CodigoMunicipio", n.codigoMunicipio), s == 51 ? QStringLiteral("E506") : QStringLiteral("0"));
+      // The schema puts the signature after Pedido, inside CancelarNfseEnvio.
+      return Declaracao + TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("InfPedidoCancelamento"), cert,
+                                                  QStringLiteral("XPath://*[local-name()='CancelarNfseEnvio']"));
+    }
+    case 106:
+    case 95:
+    case 96:
+      return QStringLiteral(
+                 "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%1"
+                 "</IdentificacaoNfse><CodigoCancelamento>4</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                 "</CancelarNfseEnvio>")
+          .arg(IdentCpfCnpj(n));
+    case 49:
+    case 41:
+    case 25:
+      return Abrasf2(NsAbrasf2, IdentCpfCnpj(n), QStringLiteral("2"), cert);
+    case 62:
+    case 66:
+      return Abrasf2(NsAbrasf2, IdentCnpj(n, true), QStringLiteral("2"), cert);
+    case 42:
+      return Abrasf2(NsAbrasf2, IdentCnpj(n), QStringLiteral("2"), cert);
+    case 15: {
+      const QString decl =
+          QStringLiteral(
+              " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+              " xmlns=\"%1\"")
+              .arg(NsAbrasf1);
+      const QString pedido =
+          QStringLiteral(
+              "<Pedido%1><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
+              "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+              .arg(decl, IdentCnpj(n));
+      return QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
+          .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
+    }
+    case 19: {
+      const QString decl = QStringLiteral(
+                               " xmlns=\"%1\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
+                               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                               " xsi:schemaLocation=\"%1 nfse_v2.01.xsd\"")
+                               .arg(NsAbrasf2);
+      const QString pedido =
+          QStringLiteral(
+              "<Pedido%1><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
+              "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+              .arg(decl, IdentCpfCnpj(n));
+      return Declaracao + QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
+                              .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
+    }
+    case 67: {
+      // The provider's "FISS-LEX" prefix is a relative namespace, which no
+      // canonical form takes; it leaves the request anyway, so the element is
+      // signed as the municipality receives it.
+      const QString pedido = QStringLiteral(
+                                 "<Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
+                                 "<CodigoCancelamento>5</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+                                 .arg(IdentCnpj(n));
+      return Assinar(pedido, cert, Transf);
+    }
+    case 12:
+      return Declaracao +
+             Assinar(QStringLiteral("<CancelarNfseEnvio xmlns=\"http://www.publica.inf.br\"><Pedido>"
+                                    "<InfPedidoCancelamento id=\"assinar\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
+                                    "<CodigoCancelamento>C001</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                                    "</CancelarNfseEnvio>")
+                         .arg(IdentCnpj(n, false, false)),
+                     cert);
+    case 31: {
+      const QString ns = QStringLiteral("http://nfse.olinda.pe.gov.br/");
+      const QString pedido =
+          QStringLiteral(
+              "<Pedido xmlns=\"%1\" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+              " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+              " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><InfPedidoCancelamento id=\"1\">"
+              "<IdentificacaoNfse>%2</IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
+              "</InfPedidoCancelamento></Pedido>")
+              .arg(ns, IdentCnpj(n));
+      QString assinado = Assinar(pedido, cert);
+      const QString envelope = QStringLiteral(
+                                   "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                                   " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+                                   " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>"
+                                   "<CancelarNfse xmlns=\"%1\"><Arg><Pedido>")
+                                   .arg(ns);
+      const QRegularExpression re(QStringLiteral("<Pedido\\s[^>]*>"));
+      const auto m = re.match(assinado);
+      if (m.hasMatch()) assinado.replace(m.capturedStart(), m.capturedLength(), envelope);
+      return Declaracao + assinado + QStringLiteral("</Arg></CancelarNfse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+    }
+    case 29:
+    case 34: {
+      QString pedido = QStringLiteral(
+                           "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"\"><IdentificacaoNfse>%1"
+                           "</IdentificacaoNfse><CodigoCancelamento>0</CodigoCancelamento></InfPedidoCancelamento>"
+                           "</Pedido></CancelarNfseEnvio>")
+                           .arg(IdentCnpj(n));
+      pedido.replace(u'&', QStringLiteral("&amp;"))
+          .replace(u'<', QStringLiteral("&lt;"))
+          .replace(u'>', QStringLiteral("&gt;"));
+      return QStringLiteral("<CancelarNfse xmlns=\"http://tempuri.org/\"><xmlEnvio>%1</xmlEnvio></CancelarNfse>")
+          .arg(pedido);
+    }
+    case 69:
+    case 98: {
+      const QString pedido = QStringLiteral("<pedCancelaNFSe>%1%2<motivo>2</motivo></pedCancelaNFSe>")
+                                 .arg(E("CNPJ", n.cnpjPrestador), E("chvAcessoNFS-e", n.codigoVerificacao));
+      return QStringLiteral(
+                 "<tns:cancelarNotaFiscal xmlns:tns=\"http://ws.nfse.caxias.rs.gov.br\"><xml>%1</xml>"
+                 "</tns:cancelarNotaFiscal>")
+          .arg(Assinar(pedido, cert, QStringLiteral("TransformEnvelopedSignature"), QStringLiteral("pedCancelaNFSe")));
+    }
+    default:
+      return QString();
+  }
+}
+
+TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeAbrasf(const QString& xml) {
+  TRetornoWS r;
+  QString texto = xml;
+  // A lone "OK" message is no message: the confirmation below decides.
+  const qsizetype i = texto.indexOf(QStringLiteral("<Mensagem>OK</Mensagem>"));
+  if (i >= 0) texto.remove(i, QStringLiteral("<Mensagem>OK</Mensagem>").size());
+  try {
+    nXMLDocAux.LoadFromXML(texto);
+  } catch (const Error& e) {
+    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
+    return r;
+  }
+  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
+  XmlNode raiz = PegarNodePorNome(nXMLDocAux.DocumentElement(), QStringLiteral("CancelarNfseResposta"));
+  if (!raiz) raiz = PegarNodePorNome(nXMLDocAux.DocumentElement(), QStringLiteral("CancelarNfseResult"));
+  r.mensagem = QStringLiteral("Erro desconhecido");
+  if (!raiz) return r;
+  const XmlNode lista = raiz.FindChild(QStringLiteral("ListaMensagemRetorno"));
+  if (lista && !lista.ChildElements().isEmpty()) {
+    r.mensagem = ValueTagOrEmpty(lista, QStringLiteral("Mensagem"));
+    return r;
+  }
+  const XmlNode dataHora = PegarNodePorNome(raiz, QStringLiteral("DataHora"));
+  if (PegarNodePorNome(raiz, QStringLiteral("RetCancelamento")) &&
+      PegarNodePorNome(raiz, QStringLiteral("Confirmacao")) && dataHora) {
+    r.sucesso = true;
+    r.mensagem.clear();
+    r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(dataHora.Text());
+    return r;
+  }
+  const XmlNode canc = raiz.FindChild(QStringLiteral("Cancelamento"));
+  const XmlNode conf = canc ? canc.FindChild(QStringLiteral("Confirmacao")) : XmlNode();
+  if (conf && !conf.ChildElements().isEmpty()) {
+    r.sucesso = true;
+    r.mensagem.clear();
+    r.dataCancelamento =
+        TnUtilNFSE::DateTimeXMLToDateTime(ValueTagOrEmpty(conf, QStringLiteral("DataHoraCancelamento")));
+  }
+  return r;
+}
+
+TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeNatalRN(const QString& xml) {
+  TRetornoWS r;
+  try {
+    nXMLDocAux.LoadFromXML(xml);
+  } catch (const Error& e) {
+    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
+    return r;
+  }
+  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
+  const XmlNode raiz = nXMLDocAux.DocumentElement();
+  if (PegarNodePorNome(raiz, QStringLiteral("Confirmacao"))) {
+    r.sucesso = true;
+    r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(ValueTagOrEmpty(raiz, QStringLiteral("Datahora")));
+    return r;
+  }
+  const XmlNode lista = PegarNodePorNome(raiz, QStringLiteral("ListaMensagemRetorno"));
+  if (lista) {
+    const XmlNode m = PegarNodePorNome(lista, QStringLiteral("MensagemRetorno"));
+    r.mensagem = ValueTagOrEmpty(m ? m : lista, QStringLiteral("Codigo")) + QStringLiteral(" - ") +
+                 ValueTagOrEmpty(m ? m : lista, QStringLiteral("Mensagem"));
+    return r;
+  }
+  r.mensagem = QStringLiteral("Erro Desconhecido");
+  return r;
+}
+
+TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeCaxiasSulRS(const QString& xml) {
+  TRetornoWS r;
+  try {
+    nXMLDocAux.LoadFromXML(xml);
+  } catch (const Error& e) {
+    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
+    return r;
+  }
+  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
+  const XmlNode raiz = nXMLDocAux.DocumentElement();
+  const QString sit = ValueTagOrEmpty(raiz, QStringLiteral("sit")).trimmed();
+  const QString recebido = ValueTagOrEmpty(raiz, QStringLiteral("dhRecbto")).trimmed();
+  // Only an answer that states its situation and the time it took the
+  // request is a cancellation; "200" is the provider's refusal.
+  if (!sit.isEmpty() && sit != QLatin1String("200") && !recebido.isEmpty()) {
+    r.sucesso = true;
+    r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(recebido);
+    return r;
+  }
+  const QString mot = ValueTagOrEmpty(raiz, QStringLiteral("mot")).trimmed();
+  r.mensagem = mot.isEmpty() ? QStringLiteral("Erro Desconhecido") : mot;
+  return r;
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::FaseNfse(TnNFSeArray& notas) {
+  const auto dados = nDMConexao().PrimeiraLinha(
+      QStringLiteral("select es.INSCRFEDERAL, es.INSCRMUNIC, m.CODIGORAIS, m.CODIGOFEDERAL from ESCRITORIO e"
+                     " join ESTAB es on es.CODIGOEMPRESA = e.CODIGOEMPRESA and es.CODIGOESTAB = e.CODIGOESTAB"
+                     " left join MUNICIPIO m on m.SIGLAESTADO = es.SIGLAESTADO and m.CODIGOMUNIC = es.CODIGOMUNIC"
+                     " where e.CODIGOESCRIT = ?"),
+      {FCodigoEscrit});
+  const QVariantList d = dados.value_or(QVariantList{{}, {}, {}, {}});
+  const QString rais = d.value(2).isNull() ? QString() : d.value(2).toString().trimmed();
+  QString federal = d.value(3).toString().trimmed();
+  federal.chop(1);
+  for (TnNFSe& e : notas) {
+    e.cnpjPrestador = Nutil::LimparStrToAlphaNumeric(d.value(0).toString());
+    e.inscricaoMunicipal = ArrumarInscrMunicipal(d.value(1).toString(), rais.toInt());
+    e.codigoFederal = federal;
+    if (e.codigoMunicipio.trimmed().isEmpty()) e.codigoMunicipio = rais;
+  }
+  if (const char* rotina = zuli::cancelamento::NomeRotinaCancelamento(FSistemaNFSe)) {
+    const auto* f = zuli::nfse::RegistroNfse::Buscar<RotinaCancelamentoNfse>(QLatin1String(rotina));
+    if (f) {
+      (*f)(*this, notas);
+    } else {
+      for (const TnNFSe& e : notas)
+        MsgTree(TnTipoMensagem::ntMsgErro,
+                Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FSistemaNFSe), QLatin1String(rotina)) +
+                    QStringLiteral(" ") + PegaDescNota(e));
+    }
+    return;
+  }
+  WSCancelarNfseAbrasf(notas);
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
+  std::unique_ptr<TWsdlServico> cliente;
+  QString faltaCliente;
+  if (!FCancelador) {
+    const char* nome = zuli::cancelamento::NomeClienteCancelamento(FSistemaNFSe);
+    const QString url = FCfgNfse ? FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
+    const auto* f = nome ? zuli::nfse::RegistroNfse::Buscar<FabricaClienteCancelamento>(QLatin1String(nome)) : nullptr;
+    if (f) cliente = (*f)(url, FPastaNfse, &nXMLDocAux, FSistemaNFSe);
+    if (!cliente)
+      faltaCliente = Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FSistemaNFSe),
+                                    nome ? QLatin1String(nome) : QStringLiteral("?"));
+  }
+  QString certificado;
+  TNFSeGeradaArray canceladas;
+  const auto escrever = [&] {
+    if (canceladas.isEmpty()) return;
+    AtualizarComplementosRPSCancelados(canceladas);
+    MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+                                 Vdconsts::text("ZuliSCancNotaNfseCanceladas", int(canceladas.size())));
+    for (const TNFSeGerada& r : canceladas) {
+      QString t = QStringLiteral("NFSe Nº %1 (%2 %3)").arg(r.numeroNfse.trimmed(), r.serieRps.trimmed(), r.numeroRps);
+      if (!r.dadosCancelamento.trimmed().isEmpty()) t += QStringLiteral(". ") + r.dadosCancelamento.trimmed() + u'.';
+      if (r.status.trimmed() == QLatin1String("3"))
+        t += QStringLiteral(". ") + Vdconsts::text("ZuliSCancNotaAtencaoFiscal");
+      MsgTree(TnTipoMensagem::ntMsgInformacao, t, linha);
+    }
+  };
+  for (qsizetype i = 0; i < notas.size(); ++i) {
+    const TnNFSe& e = notas[i];
+    const QString prefixo = Vdconsts::text("ZuliSCancNotaPrefixoNfse", e.numero, e.serie.trimmed());
+    QString arquivo;
+    try {
+      TNFSeGerada r = GerarNFSeGerada(e);
+      TRetornoWS resp;
+      if (FCancelador) {
+        resp = FCancelador->Cancelar(r);
+        arquivo = resp.arquivo;
+      } else {
+        if (!cliente) throw ECancelarNfse(faltaCliente);
+        if (certificado.isEmpty() && !SemCertificado(FSistemaNFSe))
+          certificado = TnUtilNFSE::PegarCertificado(FCodigoEscrit);
+        // Nothing is sent for an invoice whose NFS-e number is unknown.
+        if (r.numeroNfse.trimmed().isEmpty()) throw ENumeroNFSe();
+        if (FSistemaNFSe == 19 || FSistemaNFSe == 41 || FSistemaNFSe == 49 || FSistemaNFSe == 62 || FSistemaNFSe == 66)
+          cliente->FCertificado = certificado;
+        const QString pedido = MontarXMLCancelamento(FSistemaNFSe, r, certificado);
+        cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
+        arquivo = cliente->PegarNomeArqLogRequest();
+        QString resposta;
+        try {
+          resposta = cliente->ChamarAndLog(pedido);
+        } catch (const ESoapFault& f) {
+          // The municipality answered and refused: this invoice alone.
+          throw ECancelarNfse(f.mensagem());
+        }
+        arquivo = cliente->PegarNomeArqLogResponse();
+        resp = FSistemaNFSe == 15                         ? MontarRetornoWSCancelarNFSeNatalRN(resposta)
+               : FSistemaNFSe == 69 || FSistemaNFSe == 98 ? MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta)
+                                                          : MontarRetornoWSCancelarNFSeAbrasf(resposta);
+      }
+      // Every file of the exchange is named, for the office's records.
+      QStringList arquivos;
+      if (arquivo.endsWith(QLatin1String("_response.xml")))
+        arquivos << arquivo.left(arquivo.size() - int(sizeof("_response.xml") - 1)) + QStringLiteral("_request.xml");
+      arquivos << arquivo;
+      for (const QString& a : arquivos)
+        if (!a.trimmed().isEmpty() && QFileInfo::exists(a))
+          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaArquivoGravado", a));
+      if (resp.sucesso) {
+        r.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(resp.dataCancelamento);
+        r.status = resp.status;
+        r.dadosCancelamento = resp.mensagem;
+        canceladas << r;
+      } else {
+        MsgTree(TnTipoMensagem::ntMsgErro,
+                Vdconsts::text("ZuliSCancNotaNfseNaoCancelada", PegaDescNota(e), resp.mensagem));
+        if (!arquivo.trimmed().isEmpty())
+          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
+      }
+    } catch (const ENumeroNFSe&) {
+      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + Vdconsts::text("ZuliSCancNotaRpsSemNfse"));
+    } catch (const ECancelarNfse& x) {
+      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + QStringLiteral(" ") + x.mensagem());
+      if (!arquivo.trimmed().isEmpty())
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
+    } catch (...) {
+      MessageNode* linha =
+          MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNfseNaoPuderam", int(notas.size() - i)));
+      for (qsizetype j = i; j < notas.size(); ++j)
+        MsgTree(TnTipoMensagem::ntMsgInformacao, PegaDescNota(notas[j]), linha);
+      if (!arquivo.trimmed().isEmpty())
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
+      escrever();
+      throw;
+    }
+  }
+  escrever();
+}

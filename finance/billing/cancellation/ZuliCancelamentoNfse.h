@@ -1,0 +1,28 @@
+#pragma once
+// What the invoice cancellation finds by name in the registry of NFS-e
+// objects: the call object of each system whose request it builds, and the
+// routine of each system with a flow of its own.
+#include <platform/nfse.h>
+#include <platform/xml.h>
+
+#include <functional>
+#include <memory>
+
+#include "ZuliDPCancelarExcluirNotaFiscal.h"
+
+namespace zuli::cancelamento {
+
+// A routine that cancels the NFS-e of the processed invoices and writes its
+// lines into the process's message tree.
+using RotinaCancelamentoNfse = std::function<void(TZuliDPCancelarExcluirNotaFiscal&, TnNFSeArray&)>;
+// The call object of a system, for (address, log folder, answer document, system code).
+using FabricaClienteCancelamento = std::function<std::unique_ptr<platform::TWsdlServico>(
+    const QString& url, const QString& pastaLog, platform::TnXMLDocument* doc, platform::TnSistemaNFSe sistema)>;
+
+// The registered names; null for a system that has none.
+const char* NomeClienteCancelamento(platform::TnSistemaNFSe sistema);
+const char* NomeRotinaCancelamento(platform::TnSistemaNFSe sistema);
+// Systems whose cancellation names one invoice and its complement.
+inline bool ExigeNumeroUnicoNfse(platform::TnSistemaNFSe s) { return s == 40 || s == 156 || s == 159 || s == 160; }
+
+}  // namespace zuli::cancelamento
