@@ -129,8 +129,23 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
   const QString marcadas = Rodar(137, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
   for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
+
+  // Both invoices cancelled at the municipality, the answer kept in the folder named.
+  FFake->Responder("/UrlCancelarNfse", "",
+                   saida("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2026-12-03T10:00:00</DataHora>"
+                         "</Confirmacao></Cancelamento></CancelarNfseResposta>"));
+  const QString retorno = FDir->filePath("manaus_cancelamento");
+  QDir().mkpath(retorno);
+  const Resultado c =
+      Rodar(137, {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/01/2000",
+                  "pDataFinal=31/12/2099", "pSerieNS=1", "pNumeroNS=1-2", "pOperacao=3", "pPathRetornoNFSe=" + retorno,
+                  "--office", "1", "--period", "01/01/2000-31/12/2099", "--answer", "Sim"});
+  EXPECT_EQ(c.rc, 0) << c.texto.toStdString();
+  EXPECT_TRUE(c.texto.contains("2 NFSe cancelada(s) com sucesso.")) << c.texto.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(retorno).filePath("Cancelar_nfse_7001_request.xml")));
   SemSegredos(FDir->filePath("manaus"));
   SemSegredos(consulta);
+  SemSegredos(retorno);
 }
 
 TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
