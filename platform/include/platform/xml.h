@@ -92,6 +92,11 @@ namespace Nutilxml {
 // first. A text wrapped in "{exc}"…"{/exc}" keeps its element and loses the
 // markers; "{sub}" marks a zero value that stays, written as "0.00".
 void LimparNoVazio(XmlNode no);
+// The same, where an element named in `zeroEhVazio` whose text is zero counts as empty.
+void LimparNoVazio(XmlNode no, const QStringList& zeroEhVazio);
+// Renames the unqualified attribute `de` to `para` on the node and every
+// element below it; texts are never touched.
+void RenomearAtributo(XmlNode no, const QString& de, const QString& para);
 // The same on a whole XML text; answers the cleaned text without declaration.
 QString LimparNoVazioTexto(const QString& xml);
 }  // namespace Nutilxml

@@ -218,13 +218,20 @@ static const QString kExc = QStringLiteral("{exc}");
 static const QString kExcFim = QStringLiteral("{/exc}");
 static const QString kSub = QStringLiteral("{sub}");
 
-// True when the element stays.
-static bool limpar(xmlNodePtr n) {
+// A text that reads as the number zero ("0", "0.00", "-0,0").
+static bool ehZero(const QString& texto) {
+  static const QRegularExpression zero(QStringLiteral("^[-+]?0*([.,]0*)?$"));
+  const QString t = texto.trimmed();
+  return !t.isEmpty() && t != QStringLiteral(".") && zero.match(t).hasMatch();
+}
+
+// True when the element stays; the elements named in `zeroVazio` count as empty when zero.
+static bool limpar(xmlNodePtr n, const QStringList& zeroVazio) {
   bool temElemento = false;
   for (xmlNodePtr c = n->children; c;) {
     xmlNodePtr prox = c->next;
     if (c->type == XML_ELEMENT_NODE) {
-      if (limpar(c)) {
+      if (limpar(c, zeroVazio)) {
         temElemento = true;
       } else {
         xmlUnlinkNode(c);
@@ -247,20 +254,37 @@ static bool limpar(xmlNodePtr n) {
     no.SetText(texto);
     return true;
   }
+  if (n->properties == nullptr && zeroVazio.contains(no.LocalName()) && ehZero(texto)) return false;
   // Attributes alone keep an element (a signature's reference, an Id).
   return !texto.trimmed().isEmpty() || n->properties != nullptr;
 }
 
-void LimparNoVazio(XmlNode no) {
+void LimparNoVazio(XmlNode no) { LimparNoVazio(no, QStringList()); }
+
+void LimparNoVazio(XmlNode no, const QStringList& zeroEhVazio) {
   if (no.isNull()) return;
   for (xmlNodePtr c = no.raw()->children; c;) {
     xmlNodePtr prox = c->next;
-    if (c->type == XML_ELEMENT_NODE && !limpar(c)) {
+    if (c->type == XML_ELEMENT_NODE && !limpar(c, zeroEhVazio)) {
       xmlUnlinkNode(c);
       xmlFreeNode(c);
     }
     c = prox;
   }
+}
+
+static void renomear(xmlNodePtr n, const QByteArray& de, const QByteArray& para) {
+  if (n->type != XML_ELEMENT_NODE) return;
+  for (xmlAttrPtr a = n->properties; a; a = a->next)
+    if (!a->ns && xmlStrEqual(a->name, BAD_CAST de.constData()) && !xmlHasProp(n, BAD_CAST para.constData())) {
+      xmlNodeSetName(reinterpret_cast<xmlNodePtr>(a), BAD_CAST para.constData());
+      break;
+    }
+  for (xmlNodePtr c = n->children; c; c = c->next) renomear(c, de, para);
+}
+
+void RenomearAtributo(XmlNode no, const QString& de, const QString& para) {
+  if (!no.isNull()) renomear(no.raw(), de.toUtf8(), para.toUtf8());
 }
 
 QString LimparNoVazioTexto(const QString& xml) {

@@ -1,0 +1,19 @@
+// Texts of the providers' shared exchange path.
+#include <platform/messages.h>
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSNfseKitSemConfiguracao", "O escritório não tem configuração de NFS-e: informe-a antes de enviar."},
+    {"ZuliSNfseKitSemElemento", "o elemento \"%s\" não veio na resposta"},
+    {"ZuliSNfseKitRespostaIlegivel",
+     "A resposta do serviço da prefeitura não pôde ser lida; veja o arquivo %s (%s). Nada foi gravado."},
+    {"ZuliSNfseKitFalhaServico", "O serviço da prefeitura recusou o pedido: %s. Veja o arquivo %s. Nada foi gravado."},
+    {"ZuliSNfseKitRpsInvalido", "O número de RPS \"%s\" da resposta do serviço não é um número inteiro."},
+    {"ZuliSNfseTinusSemCertificado",
+     "Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"},
+    {"ZuliSNfsePublicaLoteNaoRecebido", "Lote não recebido"},
+    {"ZuliSNfsePublicaLoteNaoProcessado", "Lote ainda não processado"},
+};
+
+}  // namespace

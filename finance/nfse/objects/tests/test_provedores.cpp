@@ -1,0 +1,707 @@
+// The ABRASF 1.00 providers on the shared toolkit, one family over one RPS
+// fixture of three invoices against a loopback HTTPS fake: every request
+// against its golden file, the answers each provider reads, the values each
+// one rewrites, and the signatures checked by XmlSigner and by xmlsec1.
+#include <platform/dataset.h>
+#include <platform/settings.h>
+#include <platform/xml.h>
+#include <platform/xmldsig.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "ZuliNFSeFactory.h"
+#include "ZuliNfseKit.h"
+#include "golden.h"
+#include "nfse_fake.h"
+
+using namespace platform;
+using namespace zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+using Linha = QMap<QString, QVariant>;
+
+// Three invoices: a CPF taker, a withheld ISS, a client whose name needs escaping.
+QList<Linha> TresNotas() {
+  const auto rps = [](int numero) {
+    return Linha{{"NumeroLote", 7},
+                 {"IdentificacaoRpsNumero", numero},
+                 {"IdentificacaoRpsSerie", "A"},
+                 {"IdentificacaoRpsTipo", "1"},
+                 {"DataEmissao", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+                 {"NaturezaOperacao", "51"},
+                 {"OptanteSimplesNacional", 0},
+                 {"IncentivadorCultural", 0},
+                 {"Status", 1},
+                 {"ServicoValorServicos", "1000"},
+                 {"ServicoValorIss", "25"},
+                 {"ServicoBaseCalculo", "1000"},
+                 {"ServicoAliquota", "2.5"},
+                 {"ServicoValorLiquidoNfse", "1000"},
+                 {"ServicoItemListaServico", "17.19"},
+                 {"ServicoCodigoCnae", "6920601"},
+                 {"ServicoDiscriminacao", "Honorários contábeis"},
+                 {"ServicoCodigoMunicipio", "1302603"},
+                 {"PrestadorCnpj", "11222333000181"},
+                 {"PrestadorInscricaoMunicipal", "12345"},
+                 {"TomadorInscrFederalTipo", 2},
+                 {"TomadorInscrFederal", "11444777000161"},
+                 {"TomadorRazaoSocial", "CLIENTE LTDA"},
+                 {"TomadorEndereco", "RUA UM"},
+                 {"TomadorEnderecoNumero", "10"},
+                 {"TomadorEnderecoBairro", "CENTRO"},
+                 {"TomadorEnderecoCodigoMunicipio", "1302603"},
+                 {"TomadorEnderecoUf", "AM"},
+                 {"TomadorEnderecoCep", "69005000"}};
+  };
+  Linha cpf = rps(1);
+  cpf["TomadorInscrFederalTipo"] = 1;
+  cpf["TomadorInscrFederal"] = "11144477735";
+  cpf["TomadorRazaoSocial"] = "JOSE DA SILVA";
+  Linha retido = rps(2);
+  retido["ServicoIssRetido"] = 1;
+  retido["ServicoValorIssRetido"] = "25";
+  retido["ServicoValorLiquidoNfse"] = "975";
+  Linha nome = rps(3);
+  nome["TomadorRazaoSocial"] = "Ação & <Cia> Ltda";
+  return {cpf, retido, nome};
+}
+
+std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {
+  const QList<FieldDef> defs = TnMapperRps::Colunas();
+  QList<QVariantList> valores;
+  for (const Linha& l : linhas) {
+    QVariantList v(defs.size());
+    for (auto it = l.begin(); it != l.end(); ++it) {
+      const auto i = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) { return d.name == it.key(); });
+      EXPECT_NE(i, defs.end()) << it.key().toStdString();
+      if (i != defs.end()) v[i - defs.begin()] = it.value();
+    }
+    valores << v;
+  }
+  auto ds = std::make_unique<Dataset>();
+  ds->load(defs, valores);
+  return ds;
+}
+
+// ---- what the fake answers ----------------------------------------------------
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+const std::string kEnv =
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>";
+const std::string kEnvFim = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+std::string EmReturn(const std::string& doc) {
+  return kEnv + "<ns:Resposta xmlns:ns=\"urn:r\"><return>" + Esc(doc) + "</return></ns:Resposta>" + kEnvFim;
+}
+std::string EmOutputxml(const std::string& doc) {
+  return kEnv + "<Resposta xmlns=\"urn:r\"><Outputxml>" + Esc(doc) + "</Outputxml></Resposta>" + kEnvFim;
+}
+std::string NoCorpo(const std::string& doc) { return kEnv + doc + kEnvFim; }
+
+const std::string kAceito =
+    "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-05T15:00:00</DataRecebimento>"
+    "<Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+const std::string kRecusado =
+    "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
+    "</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>CNPJ invalido</Mensagem>"
+    "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+std::string Situacao(const char* s) {
+  return std::string("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>") + s +
+         "</Situacao></ConsultarSituacaoLoteRpsResposta>";
+}
+std::string Nfse(int numero, int rps) {
+  const std::string n = std::to_string(numero), r = std::to_string(rps);
+  return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n +
+         "</CodigoVerificacao><DataEmissao>2024-03-06T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + r +
+         "</Numero><Serie>B</Serie><Tipo>1</Tipo></IdentificacaoRps><Situacao>Covertido</Situacao></InfNfse></Nfse>"
+         "</CompNfse>";
+}
+const std::string kLote =
+    "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(501, 1) + Nfse(502, 2) + "</ListaNfse></ConsultarLoteRpsResposta>";
+const std::string kCancelado =
+    "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora></Confirmacao>"
+    "</Cancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>Cancelada</Mensagem>"
+    "</MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
+const std::string kSucesso = "<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>";
+
+// ---- the family ---------------------------------------------------------------
+
+struct Rota {
+  const char* caminho = nullptr;  // null: no such exchange
+  std::string acao;
+};
+
+struct Caso {
+  const char* nome;
+  int sistema;
+  const char* dourado;  // prefix of the golden files
+  std::string (*embrulhar)(const std::string&);
+  Rota envio, situacao, lote, cancelamento;
+  std::string cancelado;  // the canned confirmation
+  int assinaturasEnvio;   // signatures in the posted batch
+  QString serie;          // the series the summaries carry
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+const std::string kManaus = "http://nfse.manaus.am.gov.br/action/A";
+const std::string kTinus = "http://www.tinus.com.br/WSNFSE.";
+
+const Caso kCasos[] = {
+    {"Intersol",
+     136,
+     "intersol",
+     EmReturn,
+     {"/envio", ""},
+     {},
+     {"/envio", ""},
+     {"/cancelamento", ""},
+     kSucesso,
+     0,
+     "B"},
+    {"ManausAM",
+     137,
+     "manausam",
+     EmOutputxml,
+     {"/envio", kManaus + "RECEPCIONARLOTERPS.Execute"},
+     {"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"},
+     {"/lote", kManaus + "CONSULTARLOTERPS.Execute"},
+     {"/cancelar", ""},
+     kCancelado,
+     4,
+     "B"},
+    {"Publica",
+     35,
+     "publica",
+     EmReturn,
+     {"/servico", ""},
+     {"/servico", ""},
+     {"/servico", ""},
+     {"/servico", ""},
+     kCancelado,
+     1,
+     "A"},
+    {"Tinus",
+     153,
+     "tinus",
+     NoCorpo,
+     {"/envio", kTinus + "RecepcionarLoteRps.RecepcionarLoteRps"},
+     {},
+     {"/lote", kTinus + "ConsultarLoteRps.ConsultarLoteRps"},
+     {"/cancelar", kTinus + "CancelarNfse.CancelarNfse"},
+     kCancelado,
+     4,
+     "A"},
+};
+
+// Signatures differ at every run (a fresh key): compared apart from the rest.
+QString SemAssinaturas(QString xml) {
+  static const QRegularExpression crua(QStringLiteral("<Signature[\\s\\S]*?</Signature>"));
+  static const QRegularExpression escapada(QStringLiteral("&lt;Signature[\\s\\S]*?&lt;/Signature&gt;"));
+  return xml.remove(crua).remove(escapada);
+}
+
+class Provedores : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    FFake = new FakeNfse;
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FCfg.tipoAmbiente = "1";
+    FCfg.configuracoes = QStringList{"UrlEnvio=" + FFake->url("/envio"),
+                                     "UrlConsultaSituacao=" + FFake->url("/situacao"),
+                                     "UrlConsultaLote=" + FFake->url("/lote"),
+                                     "UrlCancelarNfse=" + FFake->url("/cancelar"),
+                                     "UrlCancelamento=" + FFake->url("/cancelamento"),
+                                     "Url=" + FFake->url("/servico")}
+                             .join("\r\n");
+  }
+  void Responder(const Rota& r, const std::string& corpo, int status = 200) {
+    FFake->Responder(r.caminho, r.acao, corpo, status);
+  }
+
+  template <class Fabrica>
+  static auto Criar(const QString& nome) {
+    const Fabrica* f = RegistroNfse::Buscar<Fabrica>(nome);
+    EXPECT_TRUE(f) << nome.toStdString();
+    return (*f)();
+  }
+  static LinhaSistemaNfse Classes(int sistema) { return TnNfseFactory::Linha(static_cast<TnSistemaNFSe>(sistema)); }
+
+  TnGeradorLoteResponse Gerar(int sistema, bool somenteGeracao = false, QList<Linha> linhas = TresNotas()) {
+    FRps = Conjunto(linhas);
+    TnGeradorLoteRequest req;
+    req.CdsRps = FRps.get();
+    req.CfgNfse = &FCfg;
+    req.SomenteGeracao = somenteGeracao;
+    return Criar<FabricaGeradorLote>(Classes(sistema).gerador.nome)->Exec(req);
+  }
+  TnTransmitidorLoteResponse Transmitir(int sistema, const QString& lote) {
+    TnTransmitidorLoteRequest req;
+    req.Lote = lote;
+    req.NumeroLote = 7;
+    req.CfgNfse = &FCfg;
+    req.PastaLog = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    req.QtdeRPSGerados = 3;
+    return Criar<FabricaTransmitidorLote>(Classes(sistema).gerador.transmissor)->Exec(req);
+  }
+  TnConsultadorNfseResponse Consultar(int sistema) {
+    TnConsultadorNfseRequest req;
+    req.CfgNfse = &FCfg;
+    req.NumeroLoteRPS = 7;
+    req.Protocolo = "P-77";
+    req.SerieRPSOriginal = "A";
+    req.CnpjEscrit = "11222333000181";
+    req.InscrMunicEscrit = FInscricao;
+    req.PastaLogs = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    return Criar<FabricaConsultadorNfse>(Classes(sistema).consulta.nome)->Exec(req);
+  }
+  TnCanceladorNfseResponse Cancelar(int sistema) {
+    TnCanceladorNfseRequest req;
+    req.CfgNfse = &FCfg;
+    req.CnpjEscrit = "11222333000181";
+    req.InscrMunicipalEscrit = FInscricao;
+    req.CodigoMunicipioNota = "1302603";
+    req.NfseResumo.NfseNumero = "123";
+    req.PastaLogs = FLogs.path();
+    req.Certificado = nfse_teste::pki().clientePfx();
+    return Criar<FabricaCanceladorNfse>(Classes(sistema).cancelador.nome)->Exec(req);
+  }
+  // The bodies posted, in order.
+  static QStringList Corpos() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos()) r << QString::fromStdString(p.corpo);
+    return r;
+  }
+  // Against its golden file, apart from the signatures.
+  static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
+    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+      QFile f(test::PastaGolden() + "/" + nome);
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      f.write(SemAssinaturas(obtido).toUtf8());
+    }
+    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+  }
+  // XmlSigner and xmlsec1 both verify every signature; answers how many there are.
+  static int VerificarAssinaturas(const QString& xml) {
+    const int n = XmlSigner::verificar(xml, nfse_teste::pki().certClientePem());
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("assinado.xml");
+    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
+    for (int i = 1; i <= n; ++i) {
+      QProcess p;
+      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
+                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
+      for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+        for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << elemento;
+      TnXMLDocument doc;
+      doc.LoadFromXML(xml);
+      const QString ns = doc.DocumentElement().NamespaceURI();
+      if (!ns.isEmpty())
+        for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+          for (const char* atributo : {"id", "Id"})
+            args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
+      p.start("xmlsec1", args << arquivo);
+      EXPECT_TRUE(p.waitForFinished(30000));
+      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
+    }
+    return n;
+  }
+
+  static inline FakeNfse* FFake = nullptr;
+  TCfgNfse FCfg;
+  QTemporaryDir FLogs;
+  std::unique_ptr<Dataset> FRps;
+  QString FInscricao = "12&3";
+};
+
+class Familia : public Provedores, public ::testing::WithParamInterface<Caso> {};
+
+// What travels inside an envelope: the escaped or CDATA document of `elemento`.
+QString Dentro(const QString& envelope, const QString& elemento) {
+  return TnXmlUtils::ParseEscapedOrCDataXml(envelope, elemento);
+}
+
+TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
+  const Caso& c = GetParam();
+  const QString d = QString::fromLatin1(c.dourado);
+
+  const TnGeradorLoteResponse lote = Gerar(c.sistema);
+  EXPECT_TRUE(lote.Erros.isEmpty() && lote.Avisos.isEmpty()) << lote.Avisos.join('|').toStdString();
+  EXPECT_TRUE(lote.LoteGerado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  EXPECT_TRUE(Dourado(d + "_lote.xml", lote.LoteGerado));
+  TnXMLDocument doc;
+  doc.LoadFromXML(lote.LoteGerado);
+  const auto nomes = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='RazaoSocial']");
+  ASSERT_EQ(nomes.size(), 3);
+  EXPECT_EQ(nomes[2].Text(), "Ação & <Cia> Ltda");
+  EXPECT_TRUE(FRps->eof());
+
+  Responder(c.envio, c.embrulhar(kAceito));
+  const TnTransmitidorLoteResponse envio = Transmitir(c.sistema, lote.LoteGerado);
+  EXPECT_EQ(envio.Protocolo, "P-77");
+  EXPECT_TRUE(envio.Erros.isEmpty()) << envio.Erros.join('|').toStdString();
+  ASSERT_EQ(Corpos().size(), 1);
+  EXPECT_TRUE(Dourado(d + "_envio.xml", Corpos()[0]));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_request.xml")));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_response.xml")));
+
+  FFake->Limpar();
+  if (c.situacao.caminho) Responder(c.situacao, c.embrulhar(Situacao("4")));
+  Responder(c.lote, c.embrulhar(kLote));
+  const TnConsultadorNfseResponse consulta = Consultar(c.sistema);
+  EXPECT_TRUE(consulta.Erros.isEmpty()) << consulta.Erros.join('|').toStdString();
+  ASSERT_EQ(consulta.NfseGeradas.size(), 2);
+  EXPECT_EQ(consulta.NfseGeradas[1].NfseNumero, "502");
+  EXPECT_EQ(consulta.NfseGeradas[1].NumeroNS, 2);
+  EXPECT_EQ(consulta.NfseGeradas[1].CodigoVerif, "CV502");
+  EXPECT_EQ(consulta.NfseGeradas[1].SerieNS, c.serie);
+  EXPECT_EQ(consulta.NfseGeradas[0].DataEmissao.date(), QDate(2024, 3, 6));
+  const QStringList consultas = Corpos();
+  ASSERT_EQ(consultas.size(), c.situacao.caminho ? 2 : 1);
+  for (int i = 0; i < consultas.size(); ++i)
+    EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));
+
+  FFake->Limpar();
+  Responder(c.cancelamento, c.embrulhar(c.cancelado));
+  const TnCanceladorNfseResponse cancelamento = Cancelar(c.sistema);
+  EXPECT_TRUE(cancelamento.Sucesso);
+  EXPECT_TRUE(cancelamento.DataCancelamento.isValid());
+  ASSERT_EQ(Corpos().size(), 1);
+  EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
+
+  // The registration goes escaped and reads back whole.
+  for (const QString& corpo : consultas + Corpos()) {
+    const QString texto = corpo.contains("12&amp;amp;3") ? ConverterTextoParaXML(corpo) : corpo;
+    EXPECT_TRUE(texto.contains("12&amp;3")) << corpo.toStdString();
+  }
+  // Every request of the family is logged without the certificate's password.
+  for (const QString& f : QDir(FLogs.path()).entryList(QDir::Files)) {
+    QFile log(FLogs.filePath(f));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.toStdString();
+  }
+}
+
+// A refusal brings the provider's messages and no protocol; a fault, an
+// answer that is not XML and a garbage body end with a line naming the log.
+TEST_P(Familia, RecusaEFalhasDoServico) {
+  const Caso& c = GetParam();
+  const QString lote = Gerar(c.sistema).LoteGerado;
+  Responder(c.envio, c.embrulhar(kRecusado));
+  const TnTransmitidorLoteResponse recusa = Transmitir(c.sistema, lote);
+  EXPECT_EQ(recusa.Protocolo, "");
+  EXPECT_EQ(recusa.Erros, (QStringList{"E10 - RPS ja informado", "E20 - CNPJ invalido"}));
+
+  const std::string falha = kEnv +
+                            "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Servico fora"
+                            "</faultstring></SOAP-ENV:Fault>" +
+                            kEnvFim;
+  for (const std::string& corpo : {falha, c.embrulhar("isto nao e xml <"), std::string("\x01garbage<<")}) {
+    FFake->Limpar();
+    Responder(c.envio, corpo, corpo == falha ? 500 : 200);
+    try {
+      Transmitir(c.sistema, lote);
+      ADD_FAILURE() << "aceitou " << corpo;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(FLogs.filePath("Enviar_lote_7_response.xml"))) << e.mensagem().toStdString();
+      if (corpo == falha) {
+        EXPECT_TRUE(e.mensagem().contains("Servico fora")) << e.mensagem().toStdString();
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The reference of the signature in each Rps, in order.
+QStringList AssinaturasPorRps(const QString& xml) {
+  TnXMLDocument doc;
+  doc.LoadFromXML(xml);
+  QStringList r;
+  for (const XmlNode& rps : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='Rps']"))
+    r << TnXmlUtils::GetText(rps, "./*[local-name()='Signature']//*[local-name()='Reference']/@URI");
+  return r;
+}
+const QStringList kTresRps{"#InfRps1", "#InfRps2", "#InfRps3"};
+
+QString Corpo(const std::string& envelope) {
+  const QString e = QString::fromStdString(envelope);
+  const qsizetype i = e.indexOf("<soapenv:Body>") + 14;
+  return e.mid(i, e.lastIndexOf("   </soapenv:Body>") - i);
+}
+
+TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
+  // ManausAM signs three RPS and the batch, and presents the certificate on its send only.
+  Responder({"/envio", kManaus + "RECEPCIONARLOTERPS.Execute"}, EmOutputxml(kAceito));
+  Transmitir(137, Gerar(137).LoteGerado);
+  Responder({"/cancelar", ""}, EmOutputxml(kCancelado));
+  Cancelar(137);
+  auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].cliente, "ESCRITORIO TESTE LTDA:12345678000195");
+  EXPECT_EQ(pedidos[1].cliente, "");
+  QString lote = Dentro(QString::fromStdString(pedidos[0].corpo), "Nfsedadosmsg");
+  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
+  EXPECT_FALSE(QString::fromStdString(pedidos[1].corpo).contains("Signature"));
+  // The signatures sit where the published schema puts them.
+  QString noEsquema = lote;
+  noEsquema.replace("<EnviarLoteRpsEnvio>",
+                    "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">");
+  EXPECT_EQ(ValidarXmlSchema(noEsquema, ZULI_XSD_DIR "/ABRASF/nfse.xsd").join('\n').toStdString(), "");
+
+  // Tinus signs where it sends: inside RecepcionarLoteRps/Arg.
+  FFake->Limpar();
+  Responder({"/envio", kTinus + "RecepcionarLoteRps.RecepcionarLoteRps"}, NoCorpo(kAceito));
+  Transmitir(153, Gerar(153).LoteGerado);
+  const QString corpo = Corpo(FFake->Pedidos()[0].corpo);
+  EXPECT_EQ(VerificarAssinaturas(corpo), 4);
+  EXPECT_EQ(AssinaturasPorRps(corpo), kTresRps);
+  EXPECT_TRUE(TnXmlUtils::GetTextTag(corpo,
+                                     "//*[local-name()='Arg']/*[local-name()='Signature']//*[local-name()="
+                                     "'Reference']/@URI") == "#lote1");
+
+  // A Tinus file batch is signed by the generator, in the production namespace.
+  lote = Gerar(153, true).LoteGerado;
+  EXPECT_TRUE(lote.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
+  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
+
+  // Publica: the batch, the queries' Prestador with the protocol outside, the cancellation.
+  FFake->Limpar();
+  for (const std::string& resposta : {kAceito, Situacao("4"), kLote, kCancelado})
+    Responder({"/servico", ""}, EmReturn(resposta));
+  Transmitir(35, Gerar(35).LoteGerado);
+  Consultar(35);
+  Cancelar(35);
+  const QStringList corpos = Corpos();
+  ASSERT_EQ(corpos.size(), 4);
+  const QStringList referencias{"#lote1", "#ass1", "#ass1", "#assinar"};
+  for (int i = 0; i < 4; ++i) {
+    const QString doc = Dentro(corpos[i], "XML");
+    EXPECT_EQ(VerificarAssinaturas(doc), 1) << i;
+    EXPECT_EQ(TnXmlUtils::GetTextTag(doc, "//*[local-name()='Reference']/@URI"), referencias[i]);
+  }
+  const QString situacao = Dentro(corpos[1], "XML");
+  EXPECT_TRUE(situacao.indexOf("</Signature>") < situacao.indexOf("<Protocolo>")) << situacao.toStdString();
+  EXPECT_EQ(TnXmlUtils::GetTextTag(
+                Dentro(corpos[3], "XML"),
+                "//*[local-name()='Pedido']/*[local-name()='Signature']//*[local-name()='Reference']/@URI"),
+            "#assinar");
+}
+
+TEST_F(Provedores, LoteDeArquivoTinusSemCertificadoSaiSemAssinaturaComAviso) {
+  QTemporaryDir vazia;
+  Settings::current().setValue("NfseCertificadosPasta", vazia.path());
+  TnUtilNFSE::EsquecerCertificado();
+  const TnGeradorLoteResponse r = Gerar(153, true);
+  Settings::current().setValue("NfseCertificadosPasta", nfse_teste::pki().pasta);
+  TnUtilNFSE::EsquecerCertificado();
+  EXPECT_EQ(r.Avisos, QStringList{"Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"});
+  EXPECT_TRUE(r.LoteGerado.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
+  EXPECT_FALSE(r.LoteGerado.contains("Signature"));
+  EXPECT_TRUE(r.LoteGerado.contains("<InfRps Id=\"InfRps3\""));
+}
+
+// The values each provider writes its own way, one table.
+TEST_F(Provedores, ValoresReescritosPorProvedor) {
+  struct Valor {
+    int sistema;
+    const char* ambiente;
+    const char* coluna;
+    QVariant valor;
+    const char* elemento;
+    const char* esperado;  // null: the element is left out
+  };
+  const Valor casos[] = {
+      {137, "1", "ServicoItemListaServico", "1.05", "ItemListaServico", "105"},
+      {137, "1", "ServicoItemListaServico", "01.07", "ItemListaServico", "0107"},
+      {137, "1", "ServicoItemListaServico", "a.b", "ItemListaServico", ""},
+      {153, "1", "ServicoAliquota", "2.5", "Aliquota", "0.0250"},
+      {153, "1", "ServicoAliquota", "0", "Aliquota", "0.0000"},
+      {153, "1", "ServicoBaseCalculo", "0", "BaseCalculo", "0.00"},
+      {35, "2", "NaturezaOperacao", "101", "NaturezaOperacao", "1"},
+      {35, "2", "NaturezaOperacao", "106", "NaturezaOperacao", "121"},
+      {35, "2", "NaturezaOperacao", "904", "NaturezaOperacao", "701"},
+      {35, "2", "NaturezaOperacao", "105", "NaturezaOperacao", "105"},
+      {35, "1", "NaturezaOperacao", "101", "NaturezaOperacao", "101"},
+      {35, "1", "ServicoBaseCalculo", "0", "BaseCalculo", nullptr},
+      {35, "1", "ServicoBaseCalculo", "10", "BaseCalculo", "10.00"},
+      {137, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+      {35, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+      {153, "1", "ServicoDiscriminacao", "Contrato Id=\"7\"", "Discriminacao", "Contrato Id=\"7\""},
+  };
+  for (const Valor& v : casos) {
+    SCOPED_TRACE(QString("%1 %2=%3").arg(v.sistema).arg(v.coluna, v.valor.toString()).toStdString());
+    FCfg.tipoAmbiente = v.ambiente;
+    QList<Linha> linhas{TresNotas().first()};
+    linhas[0][v.coluna] = v.valor;
+    const QString lote = Gerar(v.sistema, false, linhas).LoteGerado;
+    XmlNode achado;
+    TnXMLDocument doc;
+    doc.LoadFromXML(lote);
+    const bool existe =
+        TnXmlUtils::TrySelectNode(doc.DocumentElement(), QString("//*[local-name()='%1']").arg(v.elemento), achado);
+    EXPECT_EQ(existe, v.esperado != nullptr);
+    if (v.esperado) {
+      EXPECT_EQ(achado.Text(), v.esperado);
+    }
+    EXPECT_TRUE(lote.contains("<InfRps id=\"InfRps1\"") || v.sistema == 136) << "attributes renamed";
+    if (v.sistema == 35) {
+      FRps->first();
+      EXPECT_TRUE(FRps->field("ServicoCodigoCnae").asString().isEmpty()) << "the caller's row loses its CNAE";
+    }
+  }
+}
+
+// The registration of the test environment, and none at all when empty.
+TEST_F(Provedores, IntersolInscricaoDeTesteEVazia) {
+  const Rota consulta{"/envio", ""}, cancelamento{"/cancelamento", ""};
+  FCfg.tipoAmbiente = "2";
+  Responder(consulta, EmReturn(kLote));
+  Consultar(47);
+  Responder(cancelamento, EmReturn("<CancelarNfseResposta><Sucesso>True</Sucesso></CancelarNfseResposta>"));
+  const TnCanceladorNfseResponse r = Cancelar(136);
+  EXPECT_FALSE(r.Sucesso) << "only the exact text true cancels";
+  EXPECT_FALSE(r.DataCancelamento.isValid());
+  for (const QString& c : Corpos())
+    EXPECT_TRUE(c.contains("<p1:InscricaoMunicipal>555</p1:InscricaoMunicipal>") ||
+                c.contains("&lt;p1:InscricaoMunicipal&gt;555"))
+        << c.toStdString();
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "1";
+  FInscricao.clear();
+  Responder(consulta, EmReturn(kLote));
+  Consultar(136);
+  EXPECT_FALSE(Corpos()[0].contains("InscricaoMunicipal"));
+}
+
+// The situation step: how far each answer goes, and what XML then holds.
+TEST_F(Provedores, SituacaoDoLote) {
+  const Rota situacao{"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"},
+      lote{"/lote", kManaus + "CONSULTARLOTERPS.Execute"};
+  Responder(situacao, EmOutputxml(Situacao("3")));
+  TnConsultadorNfseResponse r = Consultar(137);
+  EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  EXPECT_EQ(r.XML.toStdString(), EmOutputxml(Situacao("3")));
+  EXPECT_TRUE(r.NfseGeradas.isEmpty());
+
+  FFake->Limpar();
+  Responder(situacao, EmOutputxml(Situacao("4")));
+  Responder(lote, EmOutputxml(kLote));
+  r = Consultar(137);
+  EXPECT_EQ(FFake->Pedidos().size(), 2u);
+  EXPECT_EQ(r.XML.toStdString(), EmOutputxml(Situacao("4")) + EmOutputxml(kLote));
+  EXPECT_EQ(r.NfseGeradas.size(), 2);
+
+  struct Publica {
+    const char* situacao;
+    size_t trocas;
+    QStringList erros;
+  };
+  for (const Publica& p : {Publica{"1", 1, {"Lote não recebido"}}, Publica{"2", 1, {"Lote ainda não processado"}},
+                           Publica{"3", 2, {"E10 - RPS ja informado", "E20 - CNPJ invalido"}}}) {
+    FFake->Limpar();
+    Responder({"/servico", ""}, EmReturn(Situacao(p.situacao)));
+    Responder({"/servico", ""}, EmReturn(kRecusado));
+    r = Consultar(35);
+    EXPECT_EQ(FFake->Pedidos().size(), p.trocas) << p.situacao;
+    EXPECT_EQ(r.Erros, p.erros) << p.situacao;
+  }
+
+  // A required address that is missing stops before anything is sent.
+  FFake->Limpar();
+  FCfg.configuracoes.replace("UrlConsultaSituacao=", "Outra=");
+  try {
+    Consultar(137);
+    ADD_FAILURE() << "consultou sem o endereço";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("UrlConsultaSituacao")) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+TEST_F(Provedores, RespostasParticulares) {
+  // Tinus spells a status "Covertido": read as "Convertido".
+  Responder({"/lote", kTinus + "ConsultarLoteRps.ConsultarLoteRps"}, NoCorpo(kLote));
+  const TnConsultadorNfseResponse consulta = Consultar(153);
+  EXPECT_TRUE(consulta.XML.contains("Convertido") && !consulta.XML.contains("Covertido"));
+  EXPECT_EQ(consulta.NfseGeradas.size(), 2);
+
+  // A cancellation without Confirmacao keeps its messages and no date.
+  Responder({"/cancelar", ""}, EmOutputxml(kRecusado));
+  const TnCanceladorNfseResponse r = Cancelar(137);
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_FALSE(r.DataCancelamento.isValid());
+  EXPECT_EQ(r.Erros.size(), 2);
+
+  // Tinus's test environment: its namespace in the actions and envelopes, a file batch keeps production's.
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "2";
+  const std::string teste = "http://www2.tinus.com.br/WSNFSE.";
+  Responder({"/envio", teste + "RecepcionarLoteRps.RecepcionarLoteRps"}, NoCorpo(kAceito));
+  Responder({"/lote", teste + "ConsultarLoteRps.ConsultarLoteRps"}, NoCorpo(kLote));
+  Responder({"/cancelar", teste + "CancelarNfse.CancelarNfse"}, NoCorpo(kCancelado));
+  EXPECT_EQ(Transmitir(153, Gerar(153).LoteGerado).Protocolo, "P-77");
+  Consultar(153);
+  EXPECT_TRUE(Cancelar(153).Sucesso);
+  for (const QString& c : Corpos()) {
+    EXPECT_TRUE(c.contains("xmlns=\"http://www2.tinus.com.br\"") ||
+                c.contains("xmlns:www2=\"http://www2.tinus.com.br\""));
+    EXPECT_FALSE(c.contains("http://www.tinus.com.br"));
+  }
+  EXPECT_TRUE(Gerar(153, true).LoteGerado.contains("xmlns=\"http://www.tinus.com.br\""));
+}
+
+// The batches as sent validate against the published schema once their
+// namespace and identifier are spelt as it spells them.
+TEST_F(Provedores, LotesValidamNoEsquemaAbrasf) {
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+  const QString ns = "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"";
+  for (int sistema : {136, 137, 35, 153}) {
+    SCOPED_TRACE(sistema);
+    QString lote = Gerar(sistema).LoteGerado;
+    lote.replace(QRegularExpression(" xmlns(:\\w+)?=\"[^\"]*\""), "")
+        .replace(QRegularExpression(" xsi:schemaLocation=\"[^\"]*\""), "");
+    lote.replace(QRegularExpression("<(/?)p1?:"), "<\\1").replace(" versao=\"1.00\"", "").replace(" Id=\"", " id=\"");
+    lote.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio " + ns + ">");
+    EXPECT_EQ(ValidarXmlSchema(lote, xsd).join('\n').toStdString(), "");
+  }
+  FFake->Limpar();
+  Responder({"/situacao", kManaus + "CONSULTARSITUACAOLOTERPS.Execute"}, EmOutputxml(Situacao("4")));
+  Responder({"/lote", kManaus + "CONSULTARLOTERPS.Execute"}, EmOutputxml(kLote));
+  Consultar(137);
+  Responder({"/cancelar", ""}, EmOutputxml(kCancelado));
+  Cancelar(137);
+  const QStringList corpos = Corpos();
+  ASSERT_EQ(corpos.size(), 3);
+  for (const QString& corpo : corpos) {
+    QString doc = Dentro(corpo, "Nfsedadosmsg");
+    const QString raiz = doc.section('>', 0, 0).mid(1);
+    doc.replace("<" + raiz + ">", "<" + raiz + " " + ns + ">");
+    EXPECT_EQ(ValidarXmlSchema(doc, xsd).join('\n').toStdString(), "") << raiz.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The providers' generators and transmitters as the batch adapter runs them:
+// an office of the test database whose NFS-e configuration points at the
+// loopback fake, three invoices, and what each kind of answer leaves behind.
+#include <platform/clock.h>
+#include <platform/settings.h>
+
+#include "ZuliDPGerarArqRpsObj.h"
+#include "ZuliNFSeFactory.h"
+#include "nfse_fake.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+
+namespace {
+
+struct Consultas {
+  inline static QList<qint64> lotes;
+};
+class ConsultaEspia : public TnDMPowerParam {
+ public:
+  void ConfigurarParametros(TnpqPowerParam& p) override {
+    p.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro});
+    p.AddParam({.alias = "pNumeroLoteRPS", .kind = TnTipoParam::ntpInteiro});
+    p.AddParam({.alias = "pPastaDestino"});
+  }
+  void Executar() override { Consultas::lotes << Param("pNumeroLoteRPS").GetAsInteger(); }
+};
+
+class Relogio : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
+  void sleepFor(int ms) override { pausas << ms; }
+  QList<int> pausas;
+};
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string Envelope(const std::string& corpo) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" + corpo +
+         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+std::string EmReturn(const std::string& d) { return Envelope("<r><return>" + Esc(d) + "</return></r>"); }
+std::string EmOutputxml(const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); }
+std::string NoCorpo(const std::string& d) { return Envelope(d); }
+
+class EnvioProvedores : public zuli::test::BaseRps {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    FFake = new platform::test::FakeNfse;
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    BaseRps::SetUp();
+    Consultas::lotes.clear();
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect(
+        "UPDATE CFGESCRITORIO SET USALEITRANSPARENCIA = '0', USAALIQUOTAPADRAOTRANSP = '0' WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    const QString chaves =
+        QStringList{"UrlEnvio=" + FFake->url("/envio"), "Url=" + FFake->url("/servico")}.join("\r\n");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
+        {chaves});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    for (int n : {1, 2, 3}) {
+      nota("A", n, 7, {{1, "1000.00", nullptr, nullptr, "1", "17.19"}});
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
+          {n});
+    }
+  }
+  // The adapter as the factory makes it for the system, over invoices 1 to 3 in batch 7.
+  QString Rodar(int sistema) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
+    EXPECT_NE(g, nullptr);
+    g->Contexto().FSistemaNFSe = static_cast<TnSistemaNFSe>(sistema);
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
+          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+      g->Param(alias).SetAsString(valor);
+    QString erro;
+    try {
+      g->Executar();
+    } catch (const Error& e) {
+      erro = e.mensagem();
+    }
+    return erro + "\n" + g->GetMsgTreeLista()->toText();
+  }
+  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
+
+  static inline platform::test::FakeNfse* FFake = nullptr;
+  const ClassRegistrar consulta{
+      {.name = "TZuliDPConsultarLoteRPSBase", .kind = "DP", .create = fabrica<ConsultaEspia>}};
+  Relogio relogio;
+  ClockGuard guarda{relogio};
+};
+
+TEST_F(EnvioProvedores, AceitoRecusadoEIlegivelPeloAdaptador) {
+  const std::string aceito =
+      "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+  const std::string recusado =
+      "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
+      "</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>CNPJ invalido</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+  struct Caso {
+    int sistema;
+    const char* caminho;
+    std::string acao;
+    std::string (*embrulhar)(const std::string&);
+  };
+  const Caso casos[] = {
+      {137, "/envio", "http://nfse.manaus.am.gov.br/action/ARECEPCIONARLOTERPS.Execute", EmOutputxml},
+      {153, "/envio", "http://www.tinus.com.br/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", NoCorpo},
+      {136, "/envio", "", EmReturn},
+      {35, "/servico", "", EmReturn},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sistema);
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    Consultas::lotes.clear();
+    relogio.pausas.clear();
+    FFake->Limpar();
+    FFake->Responder(c.caminho, c.acao, c.embrulhar(aceito));
+    QString texto = Rodar(c.sistema);
+    EXPECT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), 1) << texto.toStdString();
+    EXPECT_EQ(Consultas::lotes, QList<qint64>{7});
+    EXPECT_TRUE(relogio.pausas.contains(1000));
+    EXPECT_TRUE(QFile::exists(FPasta.filePath("Enviar_lote_7_request.xml")));
+
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    Consultas::lotes.clear();
+    FFake->Limpar();
+    FFake->Responder(c.caminho, c.acao, c.embrulhar(recusado));
+    texto = Rodar(c.sistema);
+    EXPECT_TRUE(texto.contains("E10 - RPS ja informado") && texto.contains("E20 - CNPJ invalido"))
+        << texto.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_TRUE(Consultas::lotes.isEmpty());
+
+    FFake->Limpar();
+    FFake->Responder(c.caminho, c.acao, "\x01 nada disso <<");
+    texto = Rodar(c.sistema);
+    EXPECT_TRUE(texto.contains(FPasta.filePath("Enviar_lote_7_response.xml"))) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_TRUE(Consultas::lotes.isEmpty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// ManausAM and Tinus through the program's --run on the demo office against
+// the loopback fake: the send writes the batch and the exchange logs in the
+// folder named and prints their paths, the query marks the invoices, and a
+// file-only Tinus batch is signed and sent nowhere; no file holds a secret.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "nfse_fake.h"
+
+namespace {
+
+struct Resultado {
+  int rc;
+  QString texto;
+};
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string Envelope(const std::string& corpo) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" + corpo +
+         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+const std::string kAceito =
+    "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+std::string Nfses() {
+  std::string comps;
+  for (const char* n : {"1", "2"})
+    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
+             "</CodigoVerificacao><DataEmissao>2026-12-02</DataEmissao><IdentificacaoRps><Numero>" + n +
+             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FDir = new QTemporaryDir;
+    FFake = new platform::test::FakeNfse;
+    const QString pasta = FDir->filePath("programa");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
+    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
+    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
+      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    ASSERT_TRUE(QFile::link(PROVEDORES_TESTE_LIB, pasta + "/libZzProvedoresTeste.so"));
+    const QString certificados = FDir->filePath("certificados");
+    QDir().mkpath(certificados);
+    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
+    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
+    s.setValue("NfseCertificadosPasta", certificados);
+    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    s.sync();
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    delete FDir;
+  }
+  static Resultado Rodar(int sistema, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_TESTE_URL", FFake->url(""));
+    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    p.setProcessEnvironment(e);
+    p.start(FDir->filePath("programa/Zuli"),
+            QStringList{"--database", FDir->filePath(QStringLiteral("s%1.fdb").arg(sistema))} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+  }
+  // `enviar`: the value of pEnviarLoteWebService, none when empty (Tinus only generates by default).
+  static QStringList Envio(const QString& pasta, const char* enviar = "", int lote = 7) {
+    QDir().mkpath(pasta);
+    QStringList a{"--run",
+                  "TZuliDPGerarArqRPSBase",
+                  "pCodigoEscrit=1",
+                  "pSerieNF=1",
+                  "pNumNotaInicio=1",
+                  "pNumNotaFinal=2",
+                  QStringLiteral("pLote=%1").arg(lote),
+                  "pPath=" + pasta};
+    if (*enviar) a << QStringLiteral("pEnviarLoteWebService=%1").arg(enviar);
+    return a << "--office"
+             << "1";
+  }
+  static void SemSegredos(const QString& pasta) {
+    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      QFile f(it.next());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+    }
+  }
+  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::FakeNfse* FFake = nullptr;
+};
+
+TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
+  const std::string ns = "http://nfse.manaus.am.gov.br/action/A";
+  const auto saida = [](const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); };
+  FFake->Limpar();
+  FFake->Responder("/UrlEnvio", ns + "RECEPCIONARLOTERPS.Execute", saida(kAceito));
+  FFake->Responder(
+      "/UrlConsultaSituacao", ns + "CONSULTARSITUACAOLOTERPS.Execute",
+      saida("<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"));
+  FFake->Responder("/UrlConsultaLote", ns + "CONSULTARLOTERPS.Execute", saida(Nfses()));
+  const Resultado demo = Rodar(137, {"--demo"});
+  ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
+  const QString pasta = FDir->filePath("manaus");
+  const Resultado r = Rodar(137, Envio(pasta));
+  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+  EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_Retorno.xml"))) << r.texto.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Enviar_lote_7_request.xml")));
+  EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Consulta_lote_7_response.xml")));
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u) << r.texto.toStdString();
+  EXPECT_FALSE(pedidos[0].cliente.empty()) << "the send presents the certificate";
+
+  const QString consulta = FDir->filePath("manaus_consulta");
+  QDir().mkpath(consulta);
+  const Resultado q = Rodar(137, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
+                                  "pPastaDestino=" + consulta, "--office", "1"});
+  EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
+  const QString marcadas = Rodar(137, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
+
+  // Both invoices cancelled at the municipality, the answer kept in the folder named.
+  FFake->Responder("/UrlCancelarNfse", "",
+                   saida("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2026-12-03T10:00:00</DataHora>"
+                         "</Confirmacao></Cancelamento></CancelarNfseResposta>"));
+  const QString retorno = FDir->filePath("manaus_cancelamento");
+  QDir().mkpath(retorno);
+  const Resultado c =
+      Rodar(137, {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/01/2000",
+                  "pDataFinal=31/12/2099", "pSerieNS=1", "pNumeroNS=1-2", "pOperacao=3", "pPathRetornoNFSe=" + retorno,
+                  "--office", "1", "--period", "01/01/2000-31/12/2099", "--answer", "Sim"});
+  EXPECT_EQ(c.rc, 0) << c.texto.toStdString();
+  EXPECT_TRUE(c.texto.contains("2 NFSe cancelada(s) com sucesso.")) << c.texto.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(retorno).filePath("Cancelar_nfse_7001_request.xml")));
+  SemSegredos(FDir->filePath("manaus"));
+  SemSegredos(consulta);
+  SemSegredos(retorno);
+}
+
+TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
+  const std::string ns = "http://www.tinus.com.br/WSNFSE.";
+  FFake->Limpar();
+  FFake->Responder("/UrlEnvio", ns + "RecepcionarLoteRps.RecepcionarLoteRps", Envelope(kAceito));
+  FFake->Responder("/UrlConsultaLote", ns + "ConsultarLoteRps.ConsultarLoteRps", Envelope(Nfses()));
+  const Resultado demo = Rodar(153, {"--demo"});
+  ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
+  const QString pasta = FDir->filePath("tinus");
+  const Resultado r = Rodar(153, Envio(pasta, "1"));
+  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 2u) << r.texto.toStdString();
+  const QString marcadas = Rodar(153, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  EXPECT_TRUE(marcadas.contains("7002")) << marcadas.toStdString();
+
+  FFake->Limpar();
+  const QString arquivo = FDir->filePath("tinus_arquivo");
+  const Resultado g = Rodar(153, Envio(arquivo, "0", 8));
+  EXPECT_EQ(g.rc, 0) << g.texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  const QStringList lotes = QDir(arquivo).entryList({"*.xml"}, QDir::Files);
+  ASSERT_EQ(lotes.size(), 1) << lotes.join(',').toStdString() << g.texto.toStdString();
+  EXPECT_TRUE(g.texto.contains(QDir(arquivo).filePath(lotes[0]))) << g.texto.toStdString();
+  QFile f(QDir(arquivo).filePath(lotes[0]));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray lote = f.readAll();
+  EXPECT_EQ(lote.count("<SignatureValue>"), 3) << "two RPS and the batch";
+  EXPECT_TRUE(lote.contains("xmlns=\"http://www.tinus.com.br\""));
+  SemSegredos(pasta);
+  SemSegredos(arquivo);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The demo office on one of the object-model providers for the program's
+// headless runs: its municipality takes the system ZULI_TESTE_SISTEMA names,
+// and its NFS-e configuration sends every address to ZULI_TESTE_URL.
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/library.h>
+
+ZULI_LIBRARY("ZuliProvedoresTeste", "Zuli")
+
+namespace {
+
+int Preparar() {
+  platform::TnDMConexao& con = platform::nDMConexao();
+  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
+  int n = con.ExecuteDirect(
+      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
+      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
+      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
+      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
+  QStringList cfg;
+  for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse"})
+    cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
+  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
+  n += con.ExecuteDirect(
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
+      " VALUES (79, 'PREFEITURA DE TESTE', '1', ?)",
+      {cfg.join(QStringLiteral("\r\n"))});
+  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect(
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
+      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
+      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  // Invoices 1 and 2 of series 1 without receipts, so that they may be cancelled.
+  n += con.ExecuteDirect(
+      "DELETE FROM CONTARECEBIDA WHERE CODIGOESCRIT = 1 AND NUMERODCTOCR IN (SELECT NUMERODCTOCR FROM CONTARECEBER"
+      " WHERE CODIGOESCRIT = 1 AND SERIENS = '1' AND NUMERONS IN (1, 2))");
+  return n;
+}
+
+const platform::DemoStep passo{992, QStringLiteral("Escritório de teste num provedor de NFS-e"), Preparar};
+
+}  // namespace
