@@ -41,7 +41,9 @@ const Familia kFamilias[] = {
     {"LCTOFISSAI",
      "CHAVELCTOFISSAI",
      {"LCTOFISSAIVALORISS", "LCTOFISSAICFOP", "LCTOFISSAIRETIDO", "LCTOFISSAIPRODUTO", "LCTOFISSAIPISCOFINS"}},
-    {"LCTOFISENT", "CHAVELCTOFISENT", {"LCTOFISENTVALORISS", "LCTOFISENTCFOP", "LCTOFISENTPRODUTO"}},
+    {"LCTOFISENT",
+     "CHAVELCTOFISENT",
+     {"LCTOFISENTVALORISS", "LCTOFISENTCFOP", "LCTOFISENTPRODUTO", "LCTOFISENTRETIDO"}},
     {"LCTOFISENTRETIDO", "CHAVELCTOFISENTRETIDO", {"LCTOFISENTRETIDOVALORISS"}},
 };
 
@@ -135,6 +137,8 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
 void TZuliDPExportFinFiscal::IntegracaoFiscal() {
   const QString movimento = Texto("pMovimento");
   GetProgresso().ConfigurarProgressoTotal(static_cast<int>(FNotas.size()), QStringLiteral("Processando..."));
+  // Whatever a builder left, the run ends without it.
+  const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
   // Each builder opens its movement's datasets, rows or not.
   if (movimento.contains(u'1')) {
     FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
@@ -144,7 +148,6 @@ void TZuliDPExportFinFiscal::IntegracaoFiscal() {
     FConjunto.Abrir(QStringLiteral("LCTOFISSAI"));
     if (Construtor) Construtor(*this, 2);
   }
-  const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
   GravarConjunto();
 }
 

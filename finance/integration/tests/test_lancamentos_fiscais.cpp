@@ -1,0 +1,263 @@
+// The invoices written into the fiscal books on Firebird: the office's
+// outbound entries with their ISS fields, nature line, withheld taxes, items
+// and products, and the inbound entries of its client companies.
+#include <platform/messages.h>
+
+#include "ZuliLancamentosFiscais.h"
+#include "fixture_fiscal.h"
+#include <QSqlField>
+#include <QSqlRecord>
+
+using namespace fiscal_teste;
+
+namespace {
+
+class LancamentosFiscais : public BancoFiscal {
+ protected:
+  void SetUp() override {
+    BancoFiscal::SetUp();
+    for (const char* t : {"LCTOFISSAIRETIDOPAGAMENTO", "LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO", "PRODUTO",
+                          "GRUPOPRODUTO", "OPCAOIPI", "OPCAOLUCRO", "CFGESTABFIS", "SERVICONOTAIMPOSTO", "PESSOA"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    FConexao->ExecuteDirect("update CLIENTE set CODIGOPESSOA = null, CODIGOEMPRESA = null, CODIGOESTAB = null");
+    FConexao->ExecuteDirect("insert into GRUPOPRODUTO values (1, 1, 'SINTÉTICO', 1)");
+    FConexao->ExecuteDirect("insert into GRUPOPRODUTO values (1, 2, 'SERVIÇOS', 2)");
+    FConexao->ExecuteDirect(
+        "update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
+        " TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, UNIDSERVICOESCRIT)"
+        " values (4, 'BONIFICAÇÃO', 0, -1, '0', '0', '0', '0', '0', '0', '0', 1, 'UN') matching (CODIGOSERVICOESCRIT)");
+    FConexao->ExecuteDirect(
+        "update or insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT,"
+        " TIPOSERVICO, IRRF, PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, UNIDSERVICOESCRIT)"
+        " values (5, 'Consultoria Fiscal', 0, 1, '0', '0', '0', '0', '1', '0', '0', 1, '')"
+        " matching (CODIGOSERVICOESCRIT)");
+  }
+
+  DMPtr<TZuliDPExportFinFiscal> Integracao(const char* movimento, const Valores_& extras = {}) {
+    Valores_ v{{"pTipo", "2"},
+               {"pMovimento", movimento},
+               {"pNaturezaAVista", "9002001"},
+               {"pNaturezaAPrazo", "9002002"},
+               {"pSomenteRetencao", "0"}};
+    v << extras;
+    return Processo(v);
+  }
+  RunResult Integrar(const char* movimento, const Valores_& extras = {}, QString* mensagens = nullptr) {
+    auto p = Integracao(movimento, extras);
+    const RunResult r = Rodar(*p);
+    if (mensagens) *mensagens = p->TextoMensagens();
+    return r;
+  }
+
+  QList<QVariantList> Linhas(const QString& sql, const QVariantList& binds = {}) {
+    QSqlQuery q = FConexao->ExecuteQuery(sql, binds);
+    QList<QVariantList> l;
+    while (q.next()) {
+      QVariantList r;
+      for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        // Exact text of numbers and dates, so that rows compare as written.
+        r << (v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
+      }
+      l << r;
+    }
+    return l;
+  }
+  QVariantList Linha(const QString& sql, const QVariantList& binds = {}) { return Linhas(sql, binds).value(0); }
+  int Contar(const char* tabela) {
+    return Linha(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).value(0).toInt();
+  }
+  // A value compared as money: "10" equals "10.00".
+  static bool Igual(const QVariant& v, const char* esperado) {
+    return Decimal::fromString(v.toString()) == Decimal::fromString(QLatin1String(esperado));
+  }
+  void Imposto(int numero, int seq, int tipo, int codigo, int variacao) {
+    FConexao->ExecuteDirect(
+        "insert into SERVICONOTAIMPOSTO (CODIGOESCRIT, SERIENS, NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, CODIGOIMPOSTO,"
+        " VARIACAOIMPOSTO, VALORBRUTO, VALORSERVICO, VALORBONIF, BASEIMPOSTO, VALORIMPOSTO, ALIQIMPOSTO) values"
+        " (1, '1', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
+        {numero, seq, tipo, codigo, variacao});
+  }
+  void NFSe(int numero, const char* nfse) {
+    FConexao->ExecuteDirect(
+        "update or insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, '1', ?, ?)"
+        " matching (CODIGOESCRIT, SERIENS, NUMERONS)",
+        {numero, nfse});
+  }
+};
+
+// --- Outbound heads ------------------------------------------------------
+
+TEST_F(LancamentosFiscais, OutboundHeadsNatureAndWithheldRowsAgainstHandWrittenRows) {
+  // 1: cancelled; 2: three items, withheld IRRF, NFS-e of 11 digits, two receivables;
+  // 3: no items, withheld ISS, no receivable; 4: nothing withheld, term sale.
+  Nota(1, 1, 1, 1, "1", {.bruto = "100"}, {{1, "1", "100"}});
+  Nota(1, 2, 2, 1, "0", {.bruto = "130", .baseIss = "130", .iss = "6.5", .baseIrrf = "130", .irrf = "1.95"},
+       {{1, "1", "50"}, {1, "1", "50"}, {1, "1", "30"}});
+  NFSe(2, "12345678901");
+  Receber(2, "NF2-A", {2027, 1, 20});
+  Receber(2, "NF2-B", {2027, 1, 10});
+  Nota(1, 3, 1, 1, "0", {.bruto = "70", .baseRetido = "70", .retido = "1.4", .aliqRetido = "2"}, {});
+  Nota(1, 4, 1, 2, "0", {.bruto = "80"}, {{1, "1", "80"}});
+  QString m;
+  ASSERT_EQ(Integrar("2", {{"GerarItensNota", "0"}}, &m).status, RunResult::Status::Concluido) << m.toStdString();
+  EXPECT_TRUE(m.contains("Registros gerados nas saídas: 4")) << m.toStdString();
+
+  const auto cab = Linhas(
+      "select NUMERONF, NUMERONFFINAL, COMPLHIST, SERIENF, CHAVEORIGEM, CODIGOTIPODCTOSINTEGRA, CDMODELO, CANCELADA,"
+      " CDSITUACAO, CONTRIBUINTE, VALORCONTABIL, ESPECIENF, SUBSERIENF, EMITENTENF, SIGLAESTADOORIGEM,"
+      " CODIGOMUNICORIGEM, CODIGOESTAB from LCTOFISSAI order by CHAVEORIGEM");
+  ASSERT_EQ(cab.size(), 4);
+  const QVariant nulo;
+  EXPECT_EQ(cab[0], (QVariantList{"1", "1", nulo, "1", "FN|1|1|1|", "99", "99", "1", "2", "1", "100.00", "NFS", "RPS",
+                                  "P", "SP", "100", "1"}));
+  EXPECT_EQ(cab[1], (QVariantList{"12345678901", "12345678901", "12345678901", "1", "FN|1|1|2|", "55", "55", "0", "0",
+                                  "0", "130.00", "NFS", "RPS", "P", "SP", "100", "1"}));
+  EXPECT_EQ(cab[2].mid(0, 9), (QVariantList{"3", "3", nulo, "1", "FN|1|1|3|", "99", "99", "0", "0"}));
+
+  // One nature line per invoice, by its cash or term nature and the office's table.
+  const auto cfop = Linhas(
+      "select s.CHAVEORIGEM, c.CODIGOCFOP, c.CODIGOTABCTBFIS, c.VALORCONTABILIMPOSTO, c.TIPOIMPOSTO from"
+      " LCTOFISSAICFOP c join LCTOFISSAI s on s.CODIGOEMPRESA = c.CODIGOEMPRESA and s.CHAVELCTOFISSAI ="
+      " c.CHAVELCTOFISSAI order by 1");
+  ASSERT_EQ(cfop.size(), 4);
+  EXPECT_EQ(cfop[1], (QVariantList{"FN|1|1|2|", "9002001", "11", "130.00", "2"}));
+  EXPECT_EQ(cfop[3], (QVariantList{"FN|1|1|4|", "9002002", "12", "80.00", "2"}));
+
+  // Withheld rows only where something is withheld; the earliest due date, else the issue date.
+  const auto ret = Linhas(
+      "select s.CHAVEORIGEM, r.TIPORETENCAO, r.BASECALCULOIRRF, r.ALIQIRRF, r.VALORIRRF, r.BASECALCULOISSQN,"
+      " r.VALORISSQN, r.DATAPREVIRRFIRPJ, r.DATAPREVPISCOFINSCSLL, r.SITUACAOISSQN from LCTOFISSAIRETIDO r join"
+      " LCTOFISSAI s on s.CODIGOEMPRESA = r.CODIGOEMPRESA and s.CHAVELCTOFISSAI = r.CHAVELCTOFISSAI order by 1");
+  ASSERT_EQ(ret.size(), 2);
+  EXPECT_EQ(ret[0], (QVariantList{"FN|1|1|2|", "3", "130.00", "1.5000", "1.95", "0.00", "0.00", "2027-01-10",
+                                  "2027-01-10", "1"}));
+  EXPECT_EQ(ret[1], (QVariantList{"FN|1|1|3|", "3", "0.00", "1.5000", "0.00", "70.00", "1.40", "2026-12-05",
+                                  "2026-12-05", "1"}));
+}
+
+TEST_F(LancamentosFiscais, NewSeriesAndANatureOfFiveChangeKeyAndModel) {
+  FConexao->ExecuteDirect(
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 1, 5933001, 0)");
+  Nota(1, 345, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  ASSERT_EQ(Integrar("2", {{"pTrocarSerie", "1"}, {"pNovaSerie", "A"}, {"pNaturezaAVista", "5933001"}}).status,
+            RunResult::Status::Concluido);
+  EXPECT_EQ(Linha("select SERIENF, CHAVEORIGEM, CODIGOTIPODCTOSINTEGRA, CDMODELO from LCTOFISSAI"),
+            (QVariantList{"A", "FN|1|A|345|", "1", "1"}));
+  // A nature without accounting table leaves the column empty.
+  EXPECT_EQ(Linha("select CODIGOCFOP, CODIGOTABCTBFIS from LCTOFISSAICFOP"), (QVariantList{"5933001", QVariant()}));
+}
+
+TEST_F(LancamentosFiscais, TaxCodesTakeTheLaterRowOfEachTax) {
+  Nota(1, 2, 1, 1, "0", {.bruto = "100", .baseIrrf = "100", .irrf = "1.5"}, {{1, "1", "100"}});
+  Imposto(2, 1, 3, 1708, 1);
+  Imposto(2, 2, 7, 5952, 2);
+  Imposto(2, 3, 4, 5979, 3);
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linha("select CODIGOIMPOSTOIRRF, VARIACAOIMPOSTOIRRF, CODIGOIMPOSTOPIS, VARIACAOIMPOSTOPIS,"
+                  " CODIGOIMPOSTOCOFINS, VARIACAOIMPOSTOCOFINS, CODIGOIMPOSTOCSLL, VARIACAOIMPOSTOCSLL from"
+                  " LCTOFISSAIRETIDO"),
+            (QVariantList{"1708", "1", "5979", "3", "5952", "2", "5952", "2"}));
+}
+
+TEST_F(LancamentosFiscais, PersonOfTheEntryByCodePairRegistrationOrNew) {
+  FConexao->ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRFEDERAL) values (40, 'PADARIA', ?)",
+                          {"11.111.111/0001-11"});
+  FConexao->ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (41, 'OUTRA')");
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});  // by registration
+  Nota(1, 2, 2, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});  // new
+  Nota(1, 3, 2, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});  // the pair just made
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  const auto p = Linhas("select NUMERONF, CODIGOPESSOA from LCTOFISSAI order by NUMERONF");
+  ASSERT_EQ(p.size(), 3);
+  EXPECT_EQ(p[0][1], "40");
+  EXPECT_EQ(p[1][1], "42");
+  EXPECT_EQ(p[2][1], "42");
+  EXPECT_EQ(Linha("select NOMEPESSOA, INSCRFEDERAL from PESSOA where CODIGOPESSOA = 42"),
+            (QVariantList{"José da Silva", "123.456.789-09"}));
+  // The client's own person comes first.
+  FConexao->ExecuteDirect("update CLIENTE set CODIGOPESSOA = 41 where CODIGOCLIENTE = 1");
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linha("select CODIGOPESSOA from LCTOFISSAI where NUMERONF = 1"), (QVariantList{"41"}));
+  EXPECT_EQ(Contar("PESSOA"), 3);
+}
+
+// The nature line's ISS by the invoice: A without items or not cancelled, B cancelled with items.
+TEST_F(LancamentosFiscais, NatureLineIssCases) {
+  FConexao->ExecuteDirect("update SERVICOESCRIT set INTEGRACAOFISCAL = 'I' where CODIGOSERVICOESCRIT = 1");
+  const struct {
+    const char* caso;
+    const char* cancelada;
+    const char* itens;
+    const char* cst;
+    Valores v;
+    QVariantList esperado;  // ALIQ, BASE, VALOR, ISENTAS, OUTRAS
+  } casos[] = {
+      {"A1", "0", "0", "1", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"5", "200", "10", "0", "0"}},
+      {"A2", "0", "0", "1", {.bruto = "200", .baseRetido = "200", .retido = "4", .aliqRetido = "2"},
+       {"2", "200", "4", "200", "0"}},
+      {"A3", "0", "0", "1", {.bruto = "200"}, {"0", "0", "0", "200", "0"}},
+      {"A1 cancelada sem itens", "1", "0", "1", {.bruto = "200", .baseIss = "200", .iss = "10"},
+       {"5", "200", "10", "0", "0"}},
+      {"B1 8", "1", "1", "8", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"0", "0", "0", "200", "0"}},
+      {"B1 9", "1", "1", "9", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"0", "0", "0", "0", "200"}},
+      {"B2", "1", "1", "1", {.bruto = "200", .baseIss = "100", .iss = "5", .baseRetido = "100", .retido = "2",
+                             .aliqRetido = "2"},
+       {"2", "200", "7", "0", "0"}},
+  };
+  for (const auto& c : casos) {
+    FConexao->ExecuteDirect("delete from LCTOFISSAI");
+    FConexao->ExecuteDirect("delete from SERVICONOTAITEM");
+    FConexao->ExecuteDirect("delete from SERVICONOTA");
+    Nota(1, 7, 1, 1, c.cancelada, c.v, {{1, "1", "200"}});
+    FConexao->ExecuteDirect("update SERVICONOTA set ALIQISS = 5");
+    ASSERT_EQ(Integrar("2", {{"GerarItensNota", c.itens}, {"pCSTISS", c.cst}}).status, RunResult::Status::Concluido)
+        << c.caso;
+    const QVariantList r = Linha(
+        "select ALIQIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO, ISENTASIMPOSTO, OUTRASIMPOSTO from LCTOFISSAICFOP");
+    ASSERT_EQ(r.size(), 5) << c.caso;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_TRUE(Igual(r[i], c.esperado[i].toString().toLatin1().constData()))
+          << c.caso << " coluna " << i << ": " << r[i].toString().toStdString();
+  }
+}
+
+TEST_F(LancamentosFiscais, IssFieldsOfJoinvilleOrTheAnswersOnEveryHead) {
+  FConexao->ExecuteDirect(
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, 41)");
+  FConexao->ExecuteDirect("update ESTAB set CODIGOATIVMUNIC = '62.01-5' where CODIGOEMPRESA = 1 and CODIGOESTAB = 4");
+  FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 2");
+  Nota(4, 1, 1, 1, "1", {.bruto = "10"}, {{1, "1", "10"}});                    // cancelled: C
+  Nota(4, 2, 2, 1, "0", {.bruto = "10", .baseRetido = "10", .retido = "0.2"}, {{1, "1", "10"}});  // S
+  Nota(4, 3, 2, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                    // P
+  Nota(4, 4, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                    // elsewhere: F
+  ASSERT_EQ(Integrar("2", {{"pCodigoEscrit", "4"}}).status, RunResult::Status::Concluido);
+  const auto campos = Linhas(
+      "select s.NUMERONF, list(v.CODIGOCAMPO || '=' || v.VALOR, ';') from LCTOFISSAIVALORISS v join LCTOFISSAI s on"
+      " s.CODIGOEMPRESA = v.CODIGOEMPRESA and s.CHAVELCTOFISSAI = v.CHAVELCTOFISSAI group by 1 order by 1");
+  ASSERT_EQ(campos.size(), 4);
+  for (const auto& [i, situacao] : {std::pair{0, "C"}, std::pair{1, "S"}, std::pair{2, "P"}, std::pair{3, "F"}}) {
+    const QStringList l = campos[i][1].toString().split(';');
+    EXPECT_EQ(QSet<QString>(l.begin(), l.end()),
+              (QSet<QString>{"145=N", "146=0", QStringLiteral("147=") + situacao, "148=62015"}))
+        << i;
+  }
+
+  // Elsewhere: the answers given once, written on every head.
+  QFile f(FPasta.filePath("iss.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("10=ABC\n11=2026\n");
+  f.close();
+  Nota(1, 8, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  Nota(1, 9, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  ASSERT_EQ(Integrar("2", {{"pArquivoISS", f.fileName()}}).status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linha("select count(*) from LCTOFISSAIVALORISS v where v.CODIGOEMPRESA = 1 and exists (select 1 from"
+                  " LCTOFISSAI s where s.CHAVELCTOFISSAI = v.CHAVELCTOFISSAI and s.CHAVEORIGEM starting 'FN|1|')"),
+            (QVariantList{"4"}));
+  // Without answers, no field row.
+  FConexao->ExecuteDirect("delete from LCTOFISSAI");
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Contar("LCTOFISSAIVALORISS"), 0);
+}
+
+}  // namespace
