@@ -195,14 +195,8 @@ class Gerador {
   Produto PegarProduto(int empresa, const QString& referencia, const QString& unidade, const AliquotasPisCofins& regime) {
     Produto p;
     const QString chave = referencia.trimmed().toUpper();
-    if (const auto it = FProdutos.find({empresa, chave}); it != FProdutos.end()) {
-      p.codigo = it->second;
-      return p;
-    }
-    if (Buscar(empresa, referencia, p)) {
-      FProdutos[{empresa, chave}] = p.codigo;
-      return p;
-    }
+    if (const auto it = FProdutos.find({empresa, chave}); it != FProdutos.end()) return it->second;
+    if (Buscar(empresa, referencia, p)) return FProdutos[{empresa, chave}] = p;
     const QVariant grupo = GrupoAnalitico(empresa);
     if (!grupo.isValid())
       throw EnParam(QStringLiteral("pCodigoEscrit"), Vdconsts::text("ZuliSFiscalSemGrupoAnalitico"));
@@ -225,17 +219,13 @@ class Gerador {
              ipi ? QStringLiteral("1") : QStringLiteral("0"), A(Dec(regime.pis)), A(Dec(regime.pis)),
              A(Dec(regime.cofins)), A(Dec(regime.cofins))});
         p.codigo = static_cast<int>(codigo);
-        FProdutos[{empresa, chave}] = p.codigo;
-        return p;
+        return FProdutos[{empresa, chave}] = p;
       } catch (const EFalhaBanco&) {
         throw;
       } catch (const EBancoDados& e) {
         // Another program took the code or made the product meanwhile; anything else refuses it.
         if (!ViolaChaveUnica(e.mensagem()) || tentativa >= 10) throw ProdutoRecusado{referencia, e.mensagem()};
-        if (Buscar(empresa, referencia, p)) {
-          FProdutos[{empresa, chave}] = p.codigo;
-          return p;
-        }
+        if (Buscar(empresa, referencia, p)) return FProdutos[{empresa, chave}] = p;
       }
     }
   }
@@ -342,7 +332,7 @@ class Gerador {
   }
 
   std::map<QString, qint64> FChaves;
-  std::map<std::pair<int, QString>, int> FProdutos;
+  std::map<std::pair<int, QString>, Produto> FProdutos;
   std::map<int, QVariant> FGrupos;
 };
 

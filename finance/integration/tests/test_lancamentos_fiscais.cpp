@@ -8,6 +8,11 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+// Readable failures: a value prints as its text.
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+  *os << (v.isNull() ? std::string("null") : '"' + v.toString().toStdString() + '"');
+}
+
 using namespace fiscal_teste;
 
 namespace {
@@ -258,6 +263,191 @@ TEST_F(LancamentosFiscais, IssFieldsOfJoinvilleOrTheAnswersOnEveryHead) {
   FConexao->ExecuteDirect("delete from LCTOFISSAI");
   ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
   EXPECT_EQ(Contar("LCTOFISSAIVALORISS"), 0);
+}
+
+// --- Outbound items and products --------------------------------------
+
+TEST(AjusteIsentasOutras, SplitsWhatLiesOutsideTheBase) {
+  const struct {
+    const char *valor, *base, *e, *o;
+    std::optional<std::pair<const char*, const char*>> esperado;
+  } casos[] = {
+      {"1000", "600", "300", "200", {{"240", "160"}}},  // proportional
+      {"1000", "600", "0", "500", {{"0", "400"}}},      // all to other
+      {"1000", "600", "250", "0", {{"400", "0"}}},      // all to exempt
+      {"1000", "0", "300", "100", {{"750", "250"}}},
+      {"1000", "0", "0", "40", {{"0", "1000"}}},
+      {"1000", "600", "150", "250", {{"150", "250"}}},  // the sum matches: kept and written
+      {"1000", "600", "0", "0", std::nullopt},          // nothing to split
+      {"600", "600", "10", "0", std::nullopt},          // nothing outside the base
+      {"100", "0", "0.01", "0.02", {{"33.33", "66.67"}}},
+  };
+  for (const auto& c : casos) {
+    const auto d = [](const char* t) { return Decimal::fromString(QLatin1String(t)); };
+    const auto r = zuli::fiscal::AjustarIsentasOutras(d(c.valor), d(c.base), d(c.e), d(c.o));
+    ASSERT_EQ(r.has_value(), c.esperado.has_value()) << c.valor << " " << c.base << " " << c.e << " " << c.o;
+    if (!r) continue;
+    EXPECT_EQ(r->isentas, d(c.esperado->first)) << c.e << " " << c.o;
+    EXPECT_EQ(r->outras, d(c.esperado->second)) << c.e << " " << c.o;
+  }
+}
+
+TEST(AbaterDesconto, ItemsInOrderAbsorbTheDiscount) {
+  const struct {
+    const char* desconto;
+    std::vector<const char*> itens;
+    std::vector<const char*> linhas;  // "-": absorbed
+  } casos[] = {
+      {"100", {"30", "120"}, {"-", "50"}},
+      {"100", {"120", "30"}, {"20", "30"}},
+      {"0", {"100", "-30", "50"}, {"100", "-", "20"}},
+      {"0", {"-30", "20", "50"}, {"-", "-", "40"}},
+  };
+  for (const auto& c : casos) {
+    Decimal restante = Decimal::fromString(QLatin1String(c.desconto));
+    for (size_t i = 0; i < c.itens.size(); ++i) {
+      const auto v = zuli::fiscal::AbaterDesconto(Decimal::fromString(QLatin1String(c.itens[i])), restante);
+      if (QLatin1String(c.linhas[i]) == QLatin1String("-"))
+        EXPECT_FALSE(v.has_value()) << c.itens[i];
+      else
+        EXPECT_EQ(v.value_or(Decimal(-1)), Decimal::fromString(QLatin1String(c.linhas[i]))) << c.itens[i];
+    }
+  }
+}
+
+TEST_F(LancamentosFiscais, ItemRowsSpreadTheDiscountAndFollowTheReimbursementSetting) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "150"}, {{1, "1", "30"}, {1, "1", "120"}, {4, "1", "-100"}});
+  Nota(1, 2, 1, 1, "0", {.bruto = "150"}, {{1, "1", "120"}, {1, "1", "30"}, {4, "1", "-100"}});
+  Nota(1, 3, 1, 1, "0", {.bruto = "10"}, {{3, "1", "10"}, {4, "1", "-5"}});
+  Nota(1, 4, 1, 1, "0", {.bruto = "100"}, {{2, "1", "40"}, {1, "1", "60"}});
+  // What a discount leaves at an invoice's end stays with it.
+  Nota(1, 5, 1, 1, "0", {.bruto = "30"}, {{1, "1", "30"}, {4, "1", "-100"}});
+  Nota(1, 6, 1, 1, "0", {.bruto = "50"}, {{1, "1", "50"}});
+  Nota(1, 7, 1, 1, "0", {.bruto = "300", .baseIss = "200", .iss = "10"}, {{1, "1", "300"}});
+  const auto itens = [this] {
+    QMap<int, QStringList> m;
+    for (const auto& l : Linhas("select s.NUMERONF, p.SEQ, p.VALORTOTAL from LCTOFISSAIPRODUTO p join LCTOFISSAI s on"
+                                " s.CODIGOEMPRESA = p.CODIGOEMPRESA and s.CHAVELCTOFISSAI = p.CHAVELCTOFISSAI"
+                                " order by 1, 2"))
+      m[l[0].toInt()] << l[2].toString();
+    return m;
+  };
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  auto m = itens();
+  EXPECT_EQ(m.value(1), (QStringList{"50.00"}));
+  EXPECT_EQ(m.value(2), (QStringList{"20.00", "30.00"}));
+  EXPECT_EQ(m.value(3), QStringList());
+  EXPECT_EQ(m.value(4), (QStringList{"60.00"}));
+  EXPECT_EQ(m.value(5), QStringList());
+  EXPECT_EQ(m.value(6), (QStringList{"50.00"}));
+  EXPECT_EQ(Linha("select p.BASECALCULOISS, p.ALIQISS, p.VALORISS, p.ISENTASISS, p.OUTRASISS, p.UNIDADEMEDIDA,"
+                  " p.CSTISS from LCTOFISSAIPRODUTO p join LCTOFISSAI s on s.CHAVELCTOFISSAI = p.CHAVELCTOFISSAI"
+                  " where s.NUMERONF = 7"),
+            (QVariantList{"200.00", "5.0000", "10.00", "0.00", "100.00", "MES", "1"}));
+
+  FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '0'");
+  const auto voltar = qScopeGuard([this] { FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '1'"); });
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(itens().value(4), (QStringList{"40.00", "60.00"}));
+}
+
+TEST_F(LancamentosFiscais, StandardDescriptionCstAndPisCofinsDetail) {
+  FConexao->ExecuteDirect("insert into OPCAOLUCRO values (1, '2026-01-01', '1', 1, '0')");
+  // An existing product with its own CSTs and COFINS rate, found despite case and blanks.
+  FConexao->ExecuteDirect(
+      "insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, DESCRPRODUTO, CODIGOGRUPOPRODUTO,"
+      " CSTSAIDA, CSTCOFINSSAIDA, TIPODEBITO, DACONALIQCOFINSSAI) values (1, 7, ' honorários contábeis ', 'H', 2,"
+      " '02', '03', '4.3.09.00', 5)");
+  Nota(1, 1, 1, 1, "0", {.bruto = "100"}, {{1, "1", "50"}, {1, "1", "30"}, {1, "0", "20"}});
+  QString m;
+  ASSERT_EQ(Integrar("2", {{"pDetalharPisCofins", "1"}}, &m).status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select SEQ, CODIGOPRODUTO, RECEITAPISCOFINS, CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS, ALIQPIS,"
+                   " VALORPIS, ALIQCOFINS, VALORCOFINS, TIPODEBITO from LCTOFISSAIPISCOFINS order by SEQ"),
+            (QList<QVariantList>{{"1", "7", "50.00", "02", "03", "1.6500", "0.83", "5.0000", "2.50", "4.3.09.00"},
+                                 {"2", "7", "30.00", "02", "03", "1.6500", "0.50", "5.0000", "1.50", "4.3.09.00"},
+                                 {"3", "7", "20.00", "02", "03", "1.6500", "0.33", "5.0000", "1.00", "4.3.09.00"}}));
+  EXPECT_EQ(Contar("PRODUTO"), 1);
+  // Quantity 0: one unit of the whole value, and the user is told.
+  EXPECT_EQ(Linha("select QUANTIDADE, VALORUNITARIO, VALORTOTAL from LCTOFISSAIPRODUTO where SEQ = 3"),
+            (QVariantList{"1.00000", "20.00", "20.00"}));
+  EXPECT_TRUE(m.contains("NF: 1 Série: 1 - o item 3 tem quantidade 0")) << m.toStdString();
+
+  // The standard description: one row of the accounting value, and its product serves the next invoice.
+  FConexao->ExecuteDirect("update CFGESCRITORIO set DESCRPADRAOSERVICOS = 'Serviços contábeis do mês'");
+  Nota(1, 2, 2, 1, "0", {.bruto = "80"}, {{1, "1", "80"}});
+  for (const char* cst : {"8", "9"}) {
+    ASSERT_EQ(Integrar("2", {{"pCSTISS", cst}}).status, RunResult::Status::Concluido);
+    EXPECT_EQ(Linhas("select SEQ, QUANTIDADE, VALORUNITARIO, VALORTOTAL, BASECALCULOISS, ISENTASISS, OUTRASISS from"
+                     " LCTOFISSAIPRODUTO order by VALORTOTAL"),
+              (QList<QVariantList>{
+                  {"1", "1.00000", "80.00", "80.00", "0.00", *cst == '8' ? "80.00" : "0.00", *cst == '9' ? "80.00" : "0.00"},
+                  {"1", "1.00000", "100.00", "100.00", "0.00", *cst == '8' ? "100.00" : "0.00",
+                   *cst == '9' ? "100.00" : "0.00"}}))
+        << cst;
+  }
+  EXPECT_EQ(Linha("select count(*), min(REFERENPRODUTO), min(UNIDADEMEDIDA) from PRODUTO where CODIGOPRODUTO <> 7"),
+            (QVariantList{"1", "Serviços contábeis do mês", "UN"}));
+}
+
+TEST_F(LancamentosFiscais, AnInvoiceNumberedByItsNfseIsClosedByItsOwnItems) {
+  FConexao->ExecuteDirect("update SERVICOESCRIT set INTEGRACAOFISCAL = 'I' where CODIGOSERVICOESCRIT = 2");
+  FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '0'");
+  Nota(1, 1, 1, 1, "0", {.bruto = "100", .baseIss = "60", .iss = "3"}, {{1, "1", "60"}, {2, "1", "40"}});
+  NFSe(1, "202600000000077");
+  // A cancelled invoice between them keeps its own nature line and leaks nothing.
+  Nota(1, 2, 1, 1, "1", {.bruto = "100"}, {{2, "1", "100"}});
+  Nota(1, 3, 1, 1, "0", {.bruto = "100", .baseIss = "100", .iss = "5"}, {{1, "1", "100"}});
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select s.CHAVEORIGEM, c.ISENTASIMPOSTO, c.OUTRASIMPOSTO from LCTOFISSAICFOP c join LCTOFISSAI s"
+                   " on s.CHAVELCTOFISSAI = c.CHAVELCTOFISSAI order by 1"),
+            (QList<QVariantList>{{"FN|1|1|1|", "40.00", "0.00"},
+                                 {"FN|1|1|2|", "0.00", "0.00"},
+                                 {"FN|1|1|3|", "0.00", "0.00"}}));
+  EXPECT_EQ(Contar("LCTOFISSAIPRODUTO"), 3);
+}
+
+TEST_F(LancamentosFiscais, ProductsAreCreatedOnceUnderTheAnalyticGroup) {
+  FConexao->ExecuteDirect("insert into OPCAOLUCRO values (1, '2026-01-01', '1', 3, '0')");
+  FConexao->ExecuteDirect("insert into OPCAOIPI (CODIGOEMPRESA, DATAOPCAO) values (1, '2026-01-01')");
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{5, "1", "10"}});
+  Nota(1, 2, 1, 1, "0", {.bruto = "10"}, {{5, "1", "10"}});
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select CODIGOPRODUTO, REFERENPRODUTO, CODIGOGRUPOPRODUTO, UNIDADEMEDIDA, INDICADORTIPO,"
+                   " DACONALIQPISSAI, DACONALIQCOFINSSAI, CSTENTRADA, CSTSAIDA, CSTCOFINSSAIDA, TIPODEBITO, DNF from"
+                   " PRODUTO"),
+            (QList<QVariantList>{{"1", "Consultoria Fiscal", "2", "UN", "1", "0.6500", "3.0000", "50", "01", "01",
+                                  "4.3.05.00", "0"}}));
+  EXPECT_EQ(Linha("select count(*), min(CODIGOPRODUTO), max(CODIGOPRODUTO) from LCTOFISSAIPRODUTO"),
+            (QVariantList{"2", "1", "1"}));
+  // The next run finds it in the database.
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Contar("PRODUTO"), 1);
+}
+
+TEST_F(LancamentosFiscais, NoAnalyticGroupOrARefusedProduct) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{5, "1", "10"}});
+  Nota(1, 2, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  FConexao->ExecuteDirect("update GRUPOPRODUTO set TIPOGRUPOPRODUTO = 1");
+  const RunResult r = Integrar("2");
+  EXPECT_EQ(r.status, RunResult::Status::Falhou);
+  EXPECT_TRUE(r.mensagem.contains("Não existe nenhum grupo de produtos analítico na empresa destino!"))
+      << r.mensagem.toStdString();
+  EXPECT_EQ(Contar("LCTOFISSAI"), 0);
+  // The person made on the way stays, and the next run finds it.
+  EXPECT_EQ(Contar("PESSOA"), 1);
+
+  // A product the database refuses leaves its invoice out whole.
+  FConexao->ExecuteDirect("update GRUPOPRODUTO set TIPOGRUPOPRODUTO = 2 where CODIGOGRUPOPRODUTO = 2");
+  FConexao->ExecuteDirect("alter table PRODUTO add constraint CKPRODUTOTESTE check (REFERENPRODUTO <> 'Consultoria Fiscal')");
+  const auto tirar = qScopeGuard([this] { FConexao->ExecuteDirect("alter table PRODUTO drop constraint CKPRODUTOTESTE"); });
+  QString m;
+  ASSERT_EQ(Integrar("2", {}, &m).status, RunResult::Status::Concluido) << m.toStdString();
+  EXPECT_TRUE(m.contains("NF: 1 Série: 1 não integrada: o produto \"Consultoria Fiscal\" foi recusado")) << m.toStdString();
+  EXPECT_EQ(Linhas("select NUMERONF from LCTOFISSAI"), (QList<QVariantList>{{"2"}}));
+  EXPECT_EQ(Linha("select count(*) from LCTOFISSAIPRODUTO p where not exists (select 1 from PRODUTO o where"
+                  " o.CODIGOEMPRESA = p.CODIGOEMPRESA and o.CODIGOPRODUTO = p.CODIGOPRODUTO)"),
+            (QVariantList{"0"}));
+  EXPECT_EQ(Contar("PESSOA"), 1);
 }
 
 }  // namespace
