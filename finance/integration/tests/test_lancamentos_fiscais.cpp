@@ -450,4 +450,203 @@ TEST_F(LancamentosFiscais, NoAnalyticGroupOrARefusedProduct) {
   EXPECT_EQ(Contar("PESSOA"), 1);
 }
 
+// --- Inbound ------------------------------------------------------------
+
+// Clients 1 and 2 are companies 2 and 5 of the fiscal module; company 3 is not configured.
+class Entradas : public LancamentosFiscais {
+ protected:
+  void SetUp() override {
+    LancamentosFiscais::SetUp();
+    for (int e : {2, 3, 5}) {
+      FConexao->ExecuteDirect(
+          "update or insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, 'CLIENTE') matching (CODIGOEMPRESA)",
+          {e});
+      FConexao->ExecuteDirect(
+          "update or insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, SIGLAESTADO,"
+          " CODIGOMUNIC) values (?, 1, 'MATRIZ', 1, 'SP', 100) matching (CODIGOEMPRESA, CODIGOESTAB)",
+          {e});
+      FConexao->ExecuteDirect("insert into GRUPOPRODUTO values (?, 9, 'SERVIÇOS TOMADOS', 2)", {e});
+      for (const auto& [cfop, tab] : {std::pair{9002001, 21}, std::pair{9002002, 22}})
+        FConexao->ExecuteDirect(
+            "update or insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values"
+            " (?, 1, ?, ?) matching (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)",
+            {e, cfop, tab});
+    }
+    FConexao->ExecuteDirect("insert into CFGESTABFIS values (2, 1)");
+    FConexao->ExecuteDirect("insert into CFGESTABFIS values (5, 1)");
+    FConexao->ExecuteDirect("update CLIENTE set CODIGOEMPRESA = 2, CODIGOESTAB = 1 where CODIGOCLIENTE = 1");
+    FConexao->ExecuteDirect("update CLIENTE set CODIGOEMPRESA = 5, CODIGOESTAB = 1 where CODIGOCLIENTE = 2");
+    // The office, the supplier of every entry, is a person of the fiscal module by its registration.
+    FConexao->ExecuteDirect("update ESTAB set INSCRFEDERAL = '99.999.999/0001-99' where CODIGOEMPRESA = 1");
+    FConexao->ExecuteDirect(
+        "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRFEDERAL) values (60, 'ESCRITÓRIO', '99.999.999/0001-99')");
+  }
+  QList<QVariantList> Cabecas() {
+    return Linhas("select CODIGOEMPRESA, CHAVELCTOFISENT, NUMERONF, CODIGOPESSOA, EMITENTENF, VALORCONTABIL from"
+                  " LCTOFISENT order by 1, 2");
+  }
+};
+
+TEST_F(Entradas, KeysPerCompanyAndTheMessagesOfIncompleteOrUnconfiguredClients) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  Nota(1, 2, 2, 1, "0", {.bruto = "20"}, {{1, "1", "20"}});
+  Nota(1, 3, 1, 1, "0", {.bruto = "30"}, {{1, "1", "30"}});
+  Nota(1, 4, 1, 1, "1", {.bruto = "40"}, {{1, "1", "40"}});  // cancelled: nothing at all
+  QString m;
+  ASSERT_EQ(Integrar("1", {}, &m).status, RunResult::Status::Concluido) << m.toStdString();
+  EXPECT_EQ(Cabecas(), (QList<QVariantList>{{"2", "1", "1", "60", "T", "10.00"},
+                                            {"2", "2", "3", "60", "T", "30.00"},
+                                            {"5", "1", "2", "60", "T", "20.00"}}));
+  EXPECT_TRUE(m.contains("Registros gerados nas entradas: 3")) << m.toStdString();
+  EXPECT_FALSE(m.contains("saídas")) << m.toStdString();
+
+  // Company 0 is named per row, an unconfigured company once per run.
+  FConexao->ExecuteDirect("update CLIENTE set CODIGOEMPRESA = 0 where CODIGOCLIENTE = 2");
+  FConexao->ExecuteDirect("update CLIENTE set CODIGOEMPRESA = 3 where CODIGOCLIENTE = 1");
+  Nota(1, 12, 2, 1, "0", {.bruto = "20"}, {{1, "1", "15"}, {1, "1", "5"}});
+  ASSERT_EQ(Integrar("1", {}, &m).status, RunResult::Status::Concluido);
+  EXPECT_EQ(m.count("Empresa/Filial: 3/1 não configurada no Fiscal!"), 1) << m.toStdString();
+  EXPECT_EQ(m.count("NF: 12 Série: 1 - O cadastro do cliente 2(José da Silva) está incompleto(Empresa/Filial)."
+                    " Verifique!"),
+            2)
+      << m.toStdString();
+  EXPECT_EQ(m.count("NF: 2 Série: 1 - O cadastro do cliente 2"), 1) << m.toStdString();
+  EXPECT_FALSE(m.contains("NF: 4 ")) << m.toStdString();
+}
+
+TEST_F(Entradas, WithholdingValueDueDatesAndIssStatus) {
+  FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 1");
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set VENCIMENTOIRRF = 1, VENCIMENTOPISCOFINSCSLL = 0");
+  // 1: reimbursement deducted, discount added back; withheld IRRF, two receivables.
+  Nota(1, 1, 1, 1, "0", {.bruto = "1000", .baseIrrf = "850", .irrf = "12.75"},
+       {{1, "1", "950"}, {2, "1", "100"}, {3, "1", "-50"}});
+  Receber(1, "NF1-A", {2027, 1, 20});
+  Receber(1, "NF1-B", {2027, 1, 10});
+  Nota(1, 2, 1, 1, "0", {.bruto = "1000"}, {{1, "1", "900"}, {2, "1", "100"}});  // nothing withheld
+  QString m;
+  ASSERT_EQ(Integrar("1", {{"pSomenteRetencao", "1"}}, &m).status, RunResult::Status::Concluido) << m.toStdString();
+  EXPECT_EQ(Linhas("select NUMERONF, VALORCONTABIL from LCTOFISENT"), (QList<QVariantList>{{"1", "850.00"}}));
+  EXPECT_EQ(Linha("select r.CHAVELCTOFISENT = e.CHAVELCTOFISENT, r.VALORIRRF, r.DATAIRRF, r.DATAPGTOPISCOFINSCSLL,"
+                  " r.CODIGOCFOP, r.CODIGOTABCTBFIS, r.CHAVEORIGEM from LCTOFISENTRETIDO r, LCTOFISENT e"),
+            (QVariantList{"true", "12.75", "2026-12-05", "2027-01-10", "9002001", "21", "FN|1|1|1|"}));
+  // The nature line of a withheld entry carries no accounting table.
+  EXPECT_EQ(Linha("select CODIGOTABCTBFIS from LCTOFISENTCFOP"), (QVariantList{QVariant()}));
+  // The office outside Joinville: status F, on the entry and the withheld entry.
+  EXPECT_EQ(Linha("select VALOR from LCTOFISENTVALORISS where CODIGOCAMPO = 147"), (QVariantList{"F"}));
+  EXPECT_EQ(Linha("select VALOR from LCTOFISENTRETIDOVALORISS where CODIGOCAMPO = 147"), (QVariantList{"F"}));
+
+  ASSERT_EQ(Integrar("1").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select NUMERONF, VALORCONTABIL, CODIGOTIPODCTOSINTEGRA from LCTOFISENT order by 1"),
+            (QList<QVariantList>{{"1", "850.00", "99"}, {"2", "900.00", "99"}}));
+  EXPECT_EQ(Contar("LCTOFISENTRETIDO"), 1);
+
+  // An office in Joinville: S with withheld ISS, else P.
+  FConexao->ExecuteDirect(
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, 41)");
+  Nota(4, 5, 1, 1, "0", {.bruto = "100", .baseRetido = "100", .retido = "2"}, {{1, "1", "100"}});
+  Nota(4, 6, 1, 1, "0", {.bruto = "100"}, {{1, "1", "100"}});
+  ASSERT_EQ(Integrar("1", {{"pCodigoEscrit", "4"}}).status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select e.NUMERONF, v.VALOR from LCTOFISENTVALORISS v join LCTOFISENT e on e.CODIGOEMPRESA ="
+                   " v.CODIGOEMPRESA and e.CHAVELCTOFISENT = v.CHAVELCTOFISENT where v.CODIGOCAMPO = 147 and"
+                   " e.CHAVEORIGEM starting 'FN|4|' order by 1"),
+            (QList<QVariantList>{{"5", "S"}, {"6", "P"}}));
+}
+
+TEST_F(Entradas, ItemRowsProductsAndTheClosingOfTheNatureLine) {
+  FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQISS = 2");
+  FConexao->ExecuteDirect("update SERVICOESCRIT set ISS = '0', INTEGRACAOFISCAL = 'I' where CODIGOSERVICOESCRIT = 5");
+  Nota(1, 1, 1, 1, "0", {.bruto = "120"}, {{1, "1", "100"}, {1, "1", "-30"}, {1, "1", "50"}});
+  Nota(1, 2, 1, 1, "0", {.bruto = "40"}, {{1, "1", "-30"}, {1, "1", "20"}, {1, "1", "50"}});
+  Nota(1, 3, 1, 1, "0", {.bruto = "100", .baseIss = "100", .iss = "2"}, {{1, "1", "40"}, {5, "2", "60"}});
+  ASSERT_EQ(Integrar("1").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select e.NUMERONF, p.SEQ, p.VALORTOTAL, p.BASECALCULOISS, p.ALIQISS, p.VALORISS, p.OUTRASISS,"
+                   " p.QUANTIDADE, p.VALORUNITARIO, p.UNIDADEMEDIDA from LCTOFISENTPRODUTO p join LCTOFISENT e on"
+                   " e.CODIGOEMPRESA = p.CODIGOEMPRESA and e.CHAVELCTOFISENT = p.CHAVELCTOFISENT order by 1, 2"),
+            (QList<QVariantList>{{"1", "1", "100.00", "0.00", "2.0000", "0.00", "100.00", "1.00000", "100.00", "MES"},
+                                 {"1", "2", "20.00", "0.00", "2.0000", "0.00", "20.00", "1.00000", "20.00", "MES"},
+                                 {"2", "1", "40.00", "0.00", "2.0000", "0.00", "40.00", "1.00000", "40.00", "MES"},
+                                 {"3", "1", "40.00", "40.00", "2.0000", "0.80", "0.00", "1.00000", "40.00", "MES"},
+                                 {"3", "2", "60.00", "60.00", "2.0000", "1.20", "0.00", "2.00000", "30.00", "UN"}}));
+  // Products of the client company, made once.
+  EXPECT_EQ(Linhas("select CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, CODIGOGRUPOPRODUTO from PRODUTO order by 2"),
+            (QList<QVariantList>{{"2", "1", "HONORÁRIOS CONTÁBEIS", "9"}, {"2", "2", "Consultoria Fiscal", "9"}}));
+  // Invoice 3: 60 of a service without ISS lies outside the base and is exempt.
+  EXPECT_EQ(Linha("select c.ISENTASIMPOSTO, c.OUTRASIMPOSTO from LCTOFISENTCFOP c join LCTOFISENT e on"
+                  " e.CHAVELCTOFISENT = c.CHAVELCTOFISENT and e.CODIGOEMPRESA = c.CODIGOEMPRESA where e.NUMERONF = 3"),
+            (QVariantList{"0.00", "0.00"}));
+}
+
+TEST_F(Entradas, ARerunAfterTheNfseNumberArrivedReplacesTheEntry) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  ASSERT_EQ(Integrar("1;2").status, RunResult::Status::Concluido);
+  NFSe(1, "202600000000555");
+  ASSERT_EQ(Integrar("1;2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Linhas("select NUMERONF, COMPLHIST, CDMODELO, CHAVEORIGEM from LCTOFISENT"),
+            (QList<QVariantList>{{"555", "202600000000555", "55", "FN|1|1|1|"}}));
+  EXPECT_EQ(Linhas("select NUMERONF, CHAVEORIGEM from LCTOFISSAI"), (QList<QVariantList>{{"555", "FN|1|1|1|"}}));
+}
+
+// --- The whole run -------------------------------------------------------
+
+TEST_F(Entradas, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeavesTheFirstRunWhole) {
+  FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 1");
+  QFile f(FPasta.filePath("iss.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("10=ABC\n");
+  f.close();
+  Nota(1, 1, 1, 1, "0", {.bruto = "100", .baseIss = "100", .iss = "5", .baseIrrf = "100", .irrf = "1.5"},
+       {{1, "1", "60"}, {5, "1", "40"}});
+  Nota(1, 2, 2, 2, "0", {.bruto = "700", .baseIrrf = "700", .irrf = "10.5"}, {{5, "1", "700"}});
+  Nota(1, 3, 1, 1, "1", {.bruto = "50"}, {{1, "1", "50"}});
+  const Valores_ itens{{"pDetalharPisCofins", "1"}, {"pArquivoISS", f.fileName()}};
+  // Every table's rows but the moment they were written.
+  const auto foto = [this] {
+    QStringList f;
+    for (const char* t : zuli::fiscal::TabelasLancamento) {
+      QSqlQuery q = FConexao->ExecuteQuery(QStringLiteral("select * from %1").arg(QLatin1String(t)));
+      QStringList linhas;
+      while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.record().count(); ++i)
+          if (q.record().fieldName(i) != QLatin1String("DATAHORALCTOFIS")) l << q.value(i).toString();
+        linhas << l.join(u'|');
+      }
+      linhas.sort();
+      f << QLatin1String(t) + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
+    }
+    return f;
+  };
+  QString m;
+  ASSERT_EQ(Integrar("1;2", itens, &m).status, RunResult::Status::Concluido) << m.toStdString();
+  EXPECT_TRUE(m.contains("Registros gerados nas saídas: 3")) << m.toStdString();
+  EXPECT_TRUE(m.contains("Registros gerados nas entradas: 2")) << m.toStdString();
+  const QStringList primeira = foto();
+  for (const char* t : zuli::fiscal::TabelasLancamento)
+    EXPECT_GT(Contar(t), 0) << t;
+  const int pessoas = Contar("PESSOA"), produtos = Contar("PRODUTO");
+
+  ASSERT_EQ(Integrar("1;2", itens).status, RunResult::Status::Concluido);
+  EXPECT_EQ(foto(), primeira);
+
+  // The tenth table refuses a row: the whole second run is undone.
+  FConexao->ExecuteDirect("alter table LCTOFISENTRETIDO add constraint CKRETIDOTESTE check (VALORCONTABIL < 500)");
+  {
+    const auto tirar =
+        qScopeGuard([this] { FConexao->ExecuteDirect("alter table LCTOFISENTRETIDO drop constraint CKRETIDOTESTE"); });
+    FConexao->ExecuteDirect("delete from PRODUTO");
+    FConexao->ExecuteDirect("delete from PESSOA where CODIGOPESSOA <> 60");
+    ASSERT_EQ(Integrar("1;2", itens, &m).status, RunResult::Status::Concluido);
+    EXPECT_TRUE(m.contains("Nenhum lançamento foi gravado")) << m.toStdString();
+  }
+  // The first run's entries stand; what the failed run made anew is found by the next one.
+  const int refeitas = Contar("PESSOA"), refeitos = Contar("PRODUTO");
+  EXPECT_EQ(refeitas, pessoas);
+  EXPECT_EQ(refeitos, produtos);
+  ASSERT_EQ(Integrar("1;2", itens).status, RunResult::Status::Concluido);
+  EXPECT_EQ(Contar("PESSOA"), refeitas);
+  EXPECT_EQ(Contar("PRODUTO"), refeitos);
+  EXPECT_EQ(Contar("LCTOFISSAI"), 3);
+  EXPECT_EQ(Contar("LCTOFISENT"), 2);
+}
+
 }  // namespace
