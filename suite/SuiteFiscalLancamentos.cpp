@@ -13,7 +13,8 @@ const char* const kAliq = " NUMERIC(18,4) DEFAULT 0";
 QStringList Colunas(const char* tabela, std::initializer_list<std::pair<const char*, const char*>> colunas) {
   QStringList ddl;
   for (const auto& [nome, tipo] : colunas)
-    ddl << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(QLatin1String(tabela), QLatin1String(nome), QLatin1String(tipo));
+    ddl << QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+               .arg(QLatin1String(tabela), QLatin1String(nome), QLatin1String(tipo));
   return ddl;
 }
 
@@ -103,9 +104,8 @@ QStringList Retencoes(const char* t) {
 QStringList Passo() {
   QStringList d;
   d << CabecaComum("LCTOFISSAI");
-  d << Colunas("LCTOFISSAI", {{"NUMERONFFINAL", "BIGINT"},
-                              {"CONTRIBUINTE", "CHAR(1)"},
-                              {"CODIGOMUNICORIGEM", "INTEGER"}});
+  d << Colunas("LCTOFISSAI",
+               {{"NUMERONFFINAL", "BIGINT"}, {"CONTRIBUINTE", "CHAR(1)"}, {"CODIGOMUNICORIGEM", "INTEGER"}});
   d << Valores("LCTOFISSAI", {"ACRESCIMOFINANCEIRO"});
   d << Natureza("LCTOFISSAICFOP");
   // One withheld row per entry: the tax columns sit side by side.
@@ -113,18 +113,17 @@ QStringList Passo() {
     << "ALTER TABLE LCTOFISSAIRETIDO DROP CODIGOIMPOSTO"
     << "ALTER TABLE LCTOFISSAIRETIDO ADD CONSTRAINT PKLCTOFISSAIRETIDO PRIMARY KEY (CODIGOEMPRESA, CHAVELCTOFISSAI)";
   d << Retencoes("LCTOFISSAIRETIDO");
-  d << Colunas("LCTOFISSAIRETIDO",
-               {{"CODIGOESTAB", "INTEGER"},
-                {"DATALCTOFIS", "DATE"},
-                {"TIPORETENCAO", "SMALLINT"},
-                {"SITUACAOPIS", "CHAR(1)"},
-                {"SITUACAOCOFINS", "CHAR(1)"},
-                {"SITUACAOCSLL", "CHAR(1)"},
-                {"SITUACAOIRPJ", "CHAR(1)"},
-                {"SITUACAOIRRF", "CHAR(1)"},
-                {"SITUACAOISSQN", "CHAR(1)"},
-                {"DATAPREVIRRFIRPJ", "DATE"},
-                {"DATAPREVPISCOFINSCSLL", "DATE"}});
+  d << Colunas("LCTOFISSAIRETIDO", {{"CODIGOESTAB", "INTEGER"},
+                                    {"DATALCTOFIS", "DATE"},
+                                    {"TIPORETENCAO", "SMALLINT"},
+                                    {"SITUACAOPIS", "CHAR(1)"},
+                                    {"SITUACAOCOFINS", "CHAR(1)"},
+                                    {"SITUACAOCSLL", "CHAR(1)"},
+                                    {"SITUACAOIRPJ", "CHAR(1)"},
+                                    {"SITUACAOIRRF", "CHAR(1)"},
+                                    {"SITUACAOISSQN", "CHAR(1)"},
+                                    {"DATAPREVIRRFIRPJ", "DATE"},
+                                    {"DATAPREVPISCOFINSCSLL", "DATE"}});
   d << Itens("LCTOFISSAIPRODUTO", "CHAVELCTOFISSAI");
   d << RenomearSeq("LCTOFISSAIPISCOFINS", "CHAVELCTOFISSAI");
   d << Colunas("LCTOFISSAIPISCOFINS", {{"CODIGOESTAB", "INTEGER"},

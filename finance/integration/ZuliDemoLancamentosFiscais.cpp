@@ -25,7 +25,8 @@ int GravarEmpresaFiscal() {
                                        QStringLiteral("CODIGOEMPRESA = ?"), {kEmpresaPadaria}))
     return 0;
   int n = con.ExecuteDirect(
-      QStringLiteral("update or insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, ?) matching (CODIGOEMPRESA)"),
+      QStringLiteral(
+          "update or insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, ?) matching (CODIGOEMPRESA)"),
       {kEmpresaPadaria, c.value(1)});
   n += con.ExecuteDirect(
       QStringLiteral("update or insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL,"

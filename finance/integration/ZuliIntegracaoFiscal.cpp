@@ -164,12 +164,16 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
     GetProgresso().IncProgressoTotal();
 
     // Earlier entries of the same origins; their details go with them.
+    // An inbound entry goes with the withheld entry of its origin, which the new set may no longer have.
+    auto removidas = FConjunto.entradasRemovidas;
     for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENT")])
+      removidas.emplace_back(r.value("CODIGOEMPRESA").toInt(), r.value("CHAVEORIGEM").toString());
+    for (const auto& [empresa, origem] : removidas) {
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENT where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()});
-    for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENTRETIDO")])
+                        {empresa, origem});
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENTRETIDO where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()});
+                        {empresa, origem});
+    }
     for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISSAI")]) {
       const QVariantList b{r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()};
       con.ExecuteDirect(

@@ -157,7 +157,8 @@ class Gerador {
 
   QVariant Vencimento(const QSqlRecord& r) const {
     QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select min(DataVctoCR) from ContaReceber where CodigoEscrit = ? and SerieNS = ? and NumeroNS = ?"),
+        QStringLiteral(
+            "select min(DataVctoCR) from ContaReceber where CodigoEscrit = ? and SerieNS = ? and NumeroNS = ?"),
         {P.CodigoEscrit(), r.value(QStringLiteral("SERIENS")), I(r, "NUMERONS")});
     return q.next() && !q.value(0).isNull() ? q.value(0) : r.value(QStringLiteral("DATAEMISSAONS"));
   }
@@ -165,8 +166,9 @@ class Gerador {
   // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three.
   void CodigosImposto(const QSqlRecord& r, QVariantMap& linha) const {
     QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from SERVICONOTAIMPOSTO where CODIGOESCRIT = ?"
-                       " and SERIENS = ? and NUMERONS = ? order by SEQNOTAIMPOSTO"),
+        QStringLiteral(
+            "select TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from SERVICONOTAIMPOSTO where CODIGOESCRIT = ?"
+            " and SERIENS = ? and NUMERONS = ? order by SEQNOTAIMPOSTO"),
         {I(r, "CODIGOESCRIT"), r.value(QStringLiteral("SERIENS")), I(r, "NUMERONS")});
     while (q.next()) {
       const int tipo = q.value(0).toInt();
@@ -192,7 +194,8 @@ class Gerador {
 
   // Found by reference (this run's first, then the company's, blind to case
   // and blanks), else created at once under the company's analytic group.
-  Produto PegarProduto(int empresa, const QString& referencia, const QString& unidade, const AliquotasPisCofins& regime) {
+  Produto PegarProduto(int empresa, const QString& referencia, const QString& unidade,
+                       const AliquotasPisCofins& regime) {
     Produto p;
     const QString chave = referencia.trimmed().toUpper();
     if (const auto it = FProdutos.find({empresa, chave}); it != FProdutos.end()) return it->second;
@@ -200,12 +203,12 @@ class Gerador {
     const QVariant grupo = GrupoAnalitico(empresa);
     if (!grupo.isValid())
       throw EnParam(QStringLiteral("pCodigoEscrit"), Vdconsts::text("ZuliSFiscalSemGrupoAnalitico"));
-    const bool ipi =
-        nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("OPCAOIPI"), QStringLiteral("CODIGOEMPRESA"),
-                                         QStringLiteral("CODIGOEMPRESA = ?"), {empresa}) > 0;
+    const bool ipi = nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("OPCAOIPI"), QStringLiteral("CODIGOEMPRESA"),
+                                                      QStringLiteral("CODIGOEMPRESA = ?"), {empresa}) > 0;
     for (int tentativa = 0;; ++tentativa) {
-      const qint64 codigo = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
-                                                               QStringLiteral("CODIGOEMPRESA = ?"), 0, 1, {empresa});
+      const qint64 codigo =
+          nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PRODUTO"), QStringLiteral("CODIGOPRODUTO"),
+                                             QStringLiteral("CODIGOEMPRESA = ?"), 0, 1, {empresa});
       try {
         nDMConexao().ExecuteDirect(
             QStringLiteral(
@@ -214,10 +217,27 @@ class Gerador {
                 " CSTSAIDA, CSTCOFINSENTRADA, CSTCOFINSSAIDA, TIPOCREDITOCOFINS, TIPODEBITOCOFINS, INDICADORTIPO,"
                 " DACONALIQPISSAI, DACONALIQPISENT, DACONALIQCOFINSSAI, DACONALIQCOFINSENT) values (?, ?, ?, ?, ?, ?,"
                 " ?, ?, '0', '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {empresa, codigo, referencia.trimmed(), grupo, referencia, unidade, FAgora, FUsuario, p.tipoCredito,
-             p.tipoDebito, p.cstPisEnt, p.cstPisSai, p.cstCofEnt, p.cstCofSai, p.tipoCredCof, p.tipoDebCof,
-             ipi ? QStringLiteral("1") : QStringLiteral("0"), A(Dec(regime.pis)), A(Dec(regime.pis)),
-             A(Dec(regime.cofins)), A(Dec(regime.cofins))});
+            {empresa,
+             codigo,
+             referencia.trimmed(),
+             grupo,
+             referencia,
+             unidade,
+             FAgora,
+             FUsuario,
+             p.tipoCredito,
+             p.tipoDebito,
+             p.cstPisEnt,
+             p.cstPisSai,
+             p.cstCofEnt,
+             p.cstCofSai,
+             p.tipoCredCof,
+             p.tipoDebCof,
+             ipi ? QStringLiteral("1") : QStringLiteral("0"),
+             A(Dec(regime.pis)),
+             A(Dec(regime.pis)),
+             A(Dec(regime.cofins)),
+             A(Dec(regime.cofins))});
         p.codigo = static_cast<int>(codigo);
         return FProdutos[{empresa, chave}] = p;
       } catch (const EFalhaBanco&) {
@@ -248,8 +268,8 @@ class Gerador {
     if (!quantidade.isZero())
       unitario = Dividir(total, quantidade);
     else
-      P.Msg(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalQuantidadeZero", I(r, "NUMERONS"), S(r, "SERIENS"),
-                                                       seq));
+      P.Msg(TnTipoMensagem::ntMsgAviso,
+            Vdconsts::text("ZuliSFiscalQuantidadeZero", I(r, "NUMERONS"), S(r, "SERIENS"), seq));
     QVariantMap l{{"CODIGOEMPRESA", empresa},
                   {QLatin1String(chave), valorChave},
                   {"CODIGOCFOP", cfop},
@@ -316,9 +336,10 @@ class Gerador {
         {empresa, referencia});
     if (!q.next()) return false;
     p.codigo = q.value(0).toInt();
-    QString* destino[] = {&p.cstPisEnt, &p.cstPisSai,  &p.tipoDebito, &p.tipoCredito, &p.cstCofEnt,
+    QString* destino[] = {&p.cstPisEnt, &p.cstPisSai,   &p.tipoDebito, &p.tipoCredito, &p.cstCofEnt,
                           &p.cstCofSai, &p.tipoCredCof, &p.tipoDebCof, &p.aliqPisSai,  &p.aliqCofSai};
-    for (int i = 0; i < 10; ++i) *destino[i] = q.value(i + 1).isNull() ? QString() : q.value(i + 1).toString().trimmed();
+    for (int i = 0; i < 10; ++i)
+      *destino[i] = q.value(i + 1).isNull() ? QString() : q.value(i + 1).toString().trimmed();
     return true;
   }
   QVariant GrupoAnalitico(int empresa) {
@@ -376,12 +397,10 @@ class Saidas : public Gerador {
     const QSqlRecord& r = notas[inicio];
     const qint64 chave = NovaChave("LCTOFISSAI");
     const Decimal valor = ValorContabil(r);
-    Decimal desconto = P.Total(r.value(QStringLiteral("SERIENS")).toString(), I(r, "NUMERONS"), -1)
-                           .value_or(Decimal())
-                           .abs();
+    Decimal desconto =
+        P.Total(r.value(QStringLiteral("SERIENS")).toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
     const QVariant vencimento = Vencimento(r);
-    const int pessoa =
-        Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
+    const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const bool vista = I(r, "VISTAPRAZO") == 1;
     const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 2, r);
     const bool cancelada = !P.NotaNaoCancelada(r);
@@ -460,24 +479,18 @@ class Saidas : public Gerador {
       base = valor;
       iss = V(r, "VALORISSRETIDO") + V(r, "VALORISS");
     }
-    QVariantMap linhaCfop{{"CODIGOEMPRESA", FEmpresa},
-                          {"CHAVELCTOFISSAI", chave},
-                          {"CODIGOCFOP", cfop},
-                          {"TIPOIMPOSTO", 2},
-                          {"ALIQIMPOSTO", A(aliq)},
-                          {"BASECALCULOIMPOSTO", M(base)},
-                          {"VALORIMPOSTO", M(iss)},
-                          {"ISENTASIMPOSTO", M(isentas)},
-                          {"OUTRASIMPOSTO", M(outras)},
-                          {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
-                          {"CODIGOESTAB", FEstab},
-                          {"VALORCONTABILIMPOSTO", M(valor)},
+    QVariantMap linhaCfop{{"CODIGOEMPRESA", FEmpresa},  {"CHAVELCTOFISSAI", chave},
+                          {"CODIGOCFOP", cfop},         {"TIPOIMPOSTO", 2},
+                          {"ALIQIMPOSTO", A(aliq)},     {"BASECALCULOIMPOSTO", M(base)},
+                          {"VALORIMPOSTO", M(iss)},     {"ISENTASIMPOSTO", M(isentas)},
+                          {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                          {"CODIGOESTAB", FEstab},      {"VALORCONTABILIMPOSTO", M(valor)},
                           {"VALOREXVALORADICIONAL", 0}};
     if (const qint64 tab = P.PegarTabCtbFis(FEmpresa, FEstab, cfop); tab != 0) linhaCfop["CODIGOTABCTBFIS"] = tab;
 
     Decimal retencoes;
-    for (const char* c : {"BASEINSS", "VALORINSS", "BASEISSRETIDO", "VALORISSRETIDO", "BASEIRRF", "VALORIRRF", "BASEPIS",
-                          "VALORPIS", "BASECOFINS", "VALORCOFINS", "BASECSLL", "VALORCSLL"})
+    for (const char* c : {"BASEINSS", "VALORINSS", "BASEISSRETIDO", "VALORISSRETIDO", "BASEIRRF", "VALORIRRF",
+                          "BASEPIS", "VALORPIS", "BASECOFINS", "VALORCOFINS", "BASECSLL", "VALORCSLL"})
       retencoes += V(r, c);
     if (!retencoes.isZero()) {
       QVariantMap ret{{"CODIGOEMPRESA", FEmpresa},
@@ -512,8 +525,8 @@ class Saidas : public Gerador {
                       {"DATAPREVPISCOFINSCSLL", vencimento},
                       {"CODIGOUSUARIO", FUsuario},
                       {"DATAHORALCTOFIS", FAgora}};
-      for (const char* s : {"SITUACAOPIS", "SITUACAOCOFINS", "SITUACAOCSLL", "SITUACAOIRPJ", "SITUACAOIRRF",
-                            "SITUACAOISSQN"})
+      for (const char* s :
+           {"SITUACAOPIS", "SITUACAOCOFINS", "SITUACAOCSLL", "SITUACAOIRPJ", "SITUACAOIRRF", "SITUACAOISSQN"})
         ret[QLatin1String(s)] = QStringLiteral("1");
       CodigosImposto(r, ret);
       C.Add("LCTOFISSAIRETIDO", ret);
@@ -543,8 +556,8 @@ class Saidas : public Gerador {
         for (size_t k = inicio; k < fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
-          const bool item = I(it, "CODIGOSERVICOESCRIT") != 0 &&
-                            !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1);
+          const bool item =
+              I(it, "CODIGOSERVICOESCRIT") != 0 && !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1);
           Decimal acumular = total;
           if (item) {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
@@ -560,9 +573,9 @@ class Saidas : public Gerador {
               const Decimal b = std::min(V(it, "BASEISS"), *valorItem);
               is = {b, aliqIssEscr, Pct(b, aliqIssEscr), {}, *valorItem - b};
             }
-            C.Add("LCTOFISSAIPRODUTO", LinhaProduto(it, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++,
-                                                    prod.codigo, Unidade(it), V(it, "QTDADESERVNOTAITEM"), *valorItem,
-                                                    is));
+            C.Add("LCTOFISSAIPRODUTO",
+                  LinhaProduto(it, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++, prod.codigo, Unidade(it),
+                               V(it, "QTDADESERVNOTAITEM"), *valorItem, is));
             if (FDetalhar) PisCofins(it, chave, cfop, seqPis++, prod, regime, *valorItem);
           }
           if (S(it, "ISS") == QLatin1String("0") || aliqIssEscr.isZero())
@@ -667,8 +680,12 @@ class Entradas : public Gerador {
 
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
-    if (!P.NotaNaoCancelada(r)) return;
     const int empresa = I(r, "CODIGOEMPRESA"), estab = I(r, "CODIGOESTAB");
+    if (!P.NotaNaoCancelada(r)) {
+      // Cancelled since an earlier run: its entry leaves the client's books.
+      if (empresa != 0) C.entradasRemovidas.emplace_back(empresa, ChaveOrigem(r));
+      return;
+    }
     if (empresa == 0 || estab == 0) {
       for (size_t k = inicio; k < fim; ++k)
         P.MsgTree(TnTipoMensagem::ntMsgErro,
@@ -678,9 +695,9 @@ class Entradas : public Gerador {
     }
     auto [it, novo] = FEmpresas.try_emplace({empresa, estab});
     if (novo)
-      it->second.configurada = nDMSQLDataSet().PegarTemRegistro(
-          QStringLiteral("CFGESTABFIS"), QStringLiteral("CODIGOEMPRESA"),
-          QStringLiteral("CODIGOEMPRESA = ? and CODIGOESTAB = ?"), {empresa, estab});
+      it->second.configurada =
+          nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CFGESTABFIS"), QStringLiteral("CODIGOEMPRESA"),
+                                           QStringLiteral("CODIGOEMPRESA = ? and CODIGOESTAB = ?"), {empresa, estab});
     if (!it->second.configurada) {
       if (!it->second.avisada)
         P.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalEmpresaNaoConfigurada", empresa, estab));
@@ -738,9 +755,9 @@ class Entradas : public Gerador {
 
     std::vector<std::pair<int, QString>> campos;
     if (EhJoinville(S(r, "SIGLAESTADOCLIENTE"), I(r, "CODIGOMUNICCLIENTE"))) {
-      const QString situacao = !FEscritJoinville                      ? QStringLiteral("F")
+      const QString situacao = !FEscritJoinville                  ? QStringLiteral("F")
                                : V(r, "BASEISSRETIDO").sign() > 0 ? QStringLiteral("S")
-                                                                    : QStringLiteral("P");
+                                                                  : QStringLiteral("P");
       campos = CamposJoinville(situacao, FAtividade);
     }
     for (const auto& [campo, texto] : campos)
@@ -754,9 +771,15 @@ class Entradas : public Gerador {
         {"CHAVELCTOFISENT", chave},
         {"CODIGOCFOP", cfop},
         {"TIPOIMPOSTO", 2},
-        {"ALIQIMPOSTO", A(temIss ? V(r, "ALIQISSNOTA") : temRetido ? V(r, "ALIQISSRETIDO") : Decimal())},
-        {"BASECALCULOIMPOSTO", M(temIss ? V(r, "BASEISS") : temRetido ? V(r, "BASEISSRETIDO") : Decimal())},
-        {"VALORIMPOSTO", M(temIss ? V(r, "VALORISS") : temRetido ? V(r, "VALORISSRETIDO") : Decimal())},
+        {"ALIQIMPOSTO", A(temIss      ? V(r, "ALIQISSNOTA")
+                          : temRetido ? V(r, "ALIQISSRETIDO")
+                                      : Decimal())},
+        {"BASECALCULOIMPOSTO", M(temIss      ? V(r, "BASEISS")
+                                 : temRetido ? V(r, "BASEISSRETIDO")
+                                             : Decimal())},
+        {"VALORIMPOSTO", M(temIss      ? V(r, "VALORISS")
+                           : temRetido ? V(r, "VALORISSRETIDO")
+                                       : Decimal())},
         {"ISENTASIMPOSTO", M(!temIss && integracao == QLatin1String("I") ? valor : Decimal())},
         {"OUTRASIMPOSTO", M(!temIss && !temRetido && integracao == QLatin1String("O") ? valor : Decimal())},
         {"DATALCTOFIS", emissao},
@@ -845,7 +868,8 @@ class Entradas : public Gerador {
         for (size_t k = inicio; k < fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
-          if (I(it, "CODIGOSERVICOESCRIT") != 0 && !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1)) {
+          if (I(it, "CODIGOSERVICOESCRIT") != 0 &&
+              !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1)) {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
             const Produto prod = PegarProduto(empresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
@@ -858,9 +882,9 @@ class Entradas : public Gerador {
               const Decimal b = std::min(V(it, "BASEISS"), *valorItem);
               is = {b, aliqIssEscr, Pct(b, aliqIssEscr), {}, *valorItem - b};
             }
-            C.Add("LCTOFISENTPRODUTO", LinhaProduto(it, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++,
-                                                    prod.codigo, Unidade(it), V(it, "QTDADESERVNOTAITEM"), *valorItem,
-                                                    is));
+            C.Add("LCTOFISENTPRODUTO",
+                  LinhaProduto(it, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++, prod.codigo, Unidade(it),
+                               V(it, "QTDADESERVNOTAITEM"), *valorItem, is));
           }
           if (S(it, "ISS") == QLatin1String("0") || aliqIssEscr.isZero())
             (S(it, "INTEGRACAOFISCAL") == QLatin1String("I") ? e : o) += total;

@@ -19,9 +19,8 @@ qint64 FormatarNumeroNFSE(const QString& numero);
 struct IsentasOutras {
   platform::Decimal isentas, outras;
 };
-std::optional<IsentasOutras> AjustarIsentasOutras(const platform::Decimal& valorContabil,
-                                                  const platform::Decimal& base, platform::Decimal isentas,
-                                                  platform::Decimal outras);
+std::optional<IsentasOutras> AjustarIsentasOutras(const platform::Decimal& valorContabil, const platform::Decimal& base,
+                                                  platform::Decimal isentas, platform::Decimal outras);
 
 // The discount of an invoice spread over its items in order: the value each
 // item is written with, or nullopt for an item the discount absorbs.

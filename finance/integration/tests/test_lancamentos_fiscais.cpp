@@ -143,7 +143,8 @@ TEST_F(LancamentosFiscais, OutboundHeadsNatureAndWithheldRowsAgainstHandWrittenR
 
 TEST_F(LancamentosFiscais, NewSeriesAndANatureOfFiveChangeKeyAndModel) {
   FConexao->ExecuteDirect(
-      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 1, 5933001, 0)");
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 1, 5933001, "
+      "0)");
   Nota(1, 345, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
   ASSERT_EQ(Integrar("2", {{"pTrocarSerie", "1"}, {"pNovaSerie", "A"}, {"pNaturezaAVista", "5933001"}}).status,
             RunResult::Status::Concluido);
@@ -199,15 +200,26 @@ TEST_F(LancamentosFiscais, NatureLineIssCases) {
     QVariantList esperado;  // ALIQ, BASE, VALOR, ISENTAS, OUTRAS
   } casos[] = {
       {"A1", "0", "0", "1", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"5", "200", "10", "0", "0"}},
-      {"A2", "0", "0", "1", {.bruto = "200", .baseRetido = "200", .retido = "4", .aliqRetido = "2"},
+      {"A2",
+       "0",
+       "0",
+       "1",
+       {.bruto = "200", .baseRetido = "200", .retido = "4", .aliqRetido = "2"},
        {"2", "200", "4", "200", "0"}},
       {"A3", "0", "0", "1", {.bruto = "200"}, {"0", "0", "0", "200", "0"}},
-      {"A1 cancelada sem itens", "1", "0", "1", {.bruto = "200", .baseIss = "200", .iss = "10"},
+      {"A1 cancelada sem itens",
+       "1",
+       "0",
+       "1",
+       {.bruto = "200", .baseIss = "200", .iss = "10"},
        {"5", "200", "10", "0", "0"}},
       {"B1 8", "1", "1", "8", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"0", "0", "0", "200", "0"}},
       {"B1 9", "1", "1", "9", {.bruto = "200", .baseIss = "200", .iss = "10"}, {"0", "0", "0", "0", "200"}},
-      {"B2", "1", "1", "1", {.bruto = "200", .baseIss = "100", .iss = "5", .baseRetido = "100", .retido = "2",
-                             .aliqRetido = "2"},
+      {"B2",
+       "1",
+       "1",
+       "1",
+       {.bruto = "200", .baseIss = "100", .iss = "5", .baseRetido = "100", .retido = "2", .aliqRetido = "2"},
        {"2", "200", "7", "0", "0"}},
   };
   for (const auto& c : casos) {
@@ -229,13 +241,14 @@ TEST_F(LancamentosFiscais, NatureLineIssCases) {
 
 TEST_F(LancamentosFiscais, IssFieldsOfJoinvilleOrTheAnswersOnEveryHead) {
   FConexao->ExecuteDirect(
-      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, 41)");
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, "
+      "41)");
   FConexao->ExecuteDirect("update ESTAB set CODIGOATIVMUNIC = '62.01-5' where CODIGOEMPRESA = 1 and CODIGOESTAB = 4");
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 2");
-  Nota(4, 1, 1, 1, "1", {.bruto = "10"}, {{1, "1", "10"}});                    // cancelled: C
+  Nota(4, 1, 1, 1, "1", {.bruto = "10"}, {{1, "1", "10"}});                                       // cancelled: C
   Nota(4, 2, 2, 1, "0", {.bruto = "10", .baseRetido = "10", .retido = "0.2"}, {{1, "1", "10"}});  // S
-  Nota(4, 3, 2, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                    // P
-  Nota(4, 4, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                    // elsewhere: F
+  Nota(4, 3, 2, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                                       // P
+  Nota(4, 4, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});                                       // elsewhere: F
   ASSERT_EQ(Integrar("2", {{"pCodigoEscrit", "4"}}).status, RunResult::Status::Concluido);
   const auto campos = Linhas(
       "select s.NUMERONF, list(v.CODIGOCAMPO || '=' || v.VALOR, ';') from LCTOFISSAIVALORISS v join LCTOFISSAI s on"
@@ -346,7 +359,8 @@ TEST_F(LancamentosFiscais, ItemRowsSpreadTheDiscountAndFollowTheReimbursementSet
             (QVariantList{"200.00", "5.0000", "10.00", "0.00", "100.00", "MES", "1"}));
 
   FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '0'");
-  const auto voltar = qScopeGuard([this] { FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '1'"); });
+  const auto voltar =
+      qScopeGuard([this] { FConexao->ExecuteDirect("update CFGESCRITORIO set DEDUZIRRESSARCIMENTOS = '1'"); });
   ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
   EXPECT_EQ(itens().value(4), (QStringList{"40.00", "60.00"}));
 }
@@ -379,10 +393,10 @@ TEST_F(LancamentosFiscais, StandardDescriptionCstAndPisCofinsDetail) {
     ASSERT_EQ(Integrar("2", {{"pCSTISS", cst}}).status, RunResult::Status::Concluido);
     EXPECT_EQ(Linhas("select SEQ, QUANTIDADE, VALORUNITARIO, VALORTOTAL, BASECALCULOISS, ISENTASISS, OUTRASISS from"
                      " LCTOFISSAIPRODUTO order by VALORTOTAL"),
-              (QList<QVariantList>{
-                  {"1", "1.00000", "80.00", "80.00", "0.00", *cst == '8' ? "80.00" : "0.00", *cst == '9' ? "80.00" : "0.00"},
-                  {"1", "1.00000", "100.00", "100.00", "0.00", *cst == '8' ? "100.00" : "0.00",
-                   *cst == '9' ? "100.00" : "0.00"}}))
+              (QList<QVariantList>{{"1", "1.00000", "80.00", "80.00", "0.00", *cst == '8' ? "80.00" : "0.00",
+                                    *cst == '9' ? "80.00" : "0.00"},
+                                   {"1", "1.00000", "100.00", "100.00", "0.00", *cst == '8' ? "100.00" : "0.00",
+                                    *cst == '9' ? "100.00" : "0.00"}}))
         << cst;
   }
   EXPECT_EQ(Linha("select count(*), min(REFERENPRODUTO), min(UNIDADEMEDIDA) from PRODUTO where CODIGOPRODUTO <> 7"),
@@ -400,9 +414,8 @@ TEST_F(LancamentosFiscais, AnInvoiceNumberedByItsNfseIsClosedByItsOwnItems) {
   ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
   EXPECT_EQ(Linhas("select s.CHAVEORIGEM, c.ISENTASIMPOSTO, c.OUTRASIMPOSTO from LCTOFISSAICFOP c join LCTOFISSAI s"
                    " on s.CHAVELCTOFISSAI = c.CHAVELCTOFISSAI order by 1"),
-            (QList<QVariantList>{{"FN|1|1|1|", "40.00", "0.00"},
-                                 {"FN|1|1|2|", "0.00", "0.00"},
-                                 {"FN|1|1|3|", "0.00", "0.00"}}));
+            (QList<QVariantList>{
+                {"FN|1|1|1|", "40.00", "0.00"}, {"FN|1|1|2|", "0.00", "0.00"}, {"FN|1|1|3|", "0.00", "0.00"}}));
   EXPECT_EQ(Contar("LCTOFISSAIPRODUTO"), 3);
 }
 
@@ -415,8 +428,8 @@ TEST_F(LancamentosFiscais, ProductsAreCreatedOnceUnderTheAnalyticGroup) {
   EXPECT_EQ(Linhas("select CODIGOPRODUTO, REFERENPRODUTO, CODIGOGRUPOPRODUTO, UNIDADEMEDIDA, INDICADORTIPO,"
                    " DACONALIQPISSAI, DACONALIQCOFINSSAI, CSTENTRADA, CSTSAIDA, CSTCOFINSSAIDA, TIPODEBITO, DNF from"
                    " PRODUTO"),
-            (QList<QVariantList>{{"1", "Consultoria Fiscal", "2", "UN", "1", "0.6500", "3.0000", "50", "01", "01",
-                                  "4.3.05.00", "0"}}));
+            (QList<QVariantList>{
+                {"1", "Consultoria Fiscal", "2", "UN", "1", "0.6500", "3.0000", "50", "01", "01", "4.3.05.00", "0"}}));
   EXPECT_EQ(Linha("select count(*), min(CODIGOPRODUTO), max(CODIGOPRODUTO) from LCTOFISSAIPRODUTO"),
             (QVariantList{"2", "1", "1"}));
   // The next run finds it in the database.
@@ -438,11 +451,14 @@ TEST_F(LancamentosFiscais, NoAnalyticGroupOrARefusedProduct) {
 
   // A product the database refuses leaves its invoice out whole.
   FConexao->ExecuteDirect("update GRUPOPRODUTO set TIPOGRUPOPRODUTO = 2 where CODIGOGRUPOPRODUTO = 2");
-  FConexao->ExecuteDirect("alter table PRODUTO add constraint CKPRODUTOTESTE check (REFERENPRODUTO <> 'Consultoria Fiscal')");
-  const auto tirar = qScopeGuard([this] { FConexao->ExecuteDirect("alter table PRODUTO drop constraint CKPRODUTOTESTE"); });
+  FConexao->ExecuteDirect(
+      "alter table PRODUTO add constraint CKPRODUTOTESTE check (REFERENPRODUTO <> 'Consultoria Fiscal')");
+  const auto tirar =
+      qScopeGuard([this] { FConexao->ExecuteDirect("alter table PRODUTO drop constraint CKPRODUTOTESTE"); });
   QString m;
   ASSERT_EQ(Integrar("2", {}, &m).status, RunResult::Status::Concluido) << m.toStdString();
-  EXPECT_TRUE(m.contains("NF: 1 Série: 1 não integrada: o produto \"Consultoria Fiscal\" foi recusado")) << m.toStdString();
+  EXPECT_TRUE(m.contains("NF: 1 Série: 1 não integrada: o produto \"Consultoria Fiscal\" foi recusado"))
+      << m.toStdString();
   EXPECT_EQ(Linhas("select NUMERONF from LCTOFISSAI"), (QList<QVariantList>{{"2"}}));
   EXPECT_EQ(Linha("select count(*) from LCTOFISSAIPRODUTO p where not exists (select 1 from PRODUTO o where"
                   " o.CODIGOEMPRESA = p.CODIGOEMPRESA and o.CODIGOPRODUTO = p.CODIGOPRODUTO)"),
@@ -453,7 +469,7 @@ TEST_F(LancamentosFiscais, NoAnalyticGroupOrARefusedProduct) {
 // --- Inbound ------------------------------------------------------------
 
 // Clients 1 and 2 are companies 2 and 5 of the fiscal module; company 3 is not configured.
-class Entradas : public LancamentosFiscais {
+class EntradasFiscais : public LancamentosFiscais {
  protected:
   void SetUp() override {
     LancamentosFiscais::SetUp();
@@ -482,12 +498,13 @@ class Entradas : public LancamentosFiscais {
         "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRFEDERAL) values (60, 'ESCRITÓRIO', '99.999.999/0001-99')");
   }
   QList<QVariantList> Cabecas() {
-    return Linhas("select CODIGOEMPRESA, CHAVELCTOFISENT, NUMERONF, CODIGOPESSOA, EMITENTENF, VALORCONTABIL from"
-                  " LCTOFISENT order by 1, 2");
+    return Linhas(
+        "select CODIGOEMPRESA, CHAVELCTOFISENT, NUMERONF, CODIGOPESSOA, EMITENTENF, VALORCONTABIL from"
+        " LCTOFISENT order by 1, 2");
   }
 };
 
-TEST_F(Entradas, KeysPerCompanyAndTheMessagesOfIncompleteOrUnconfiguredClients) {
+TEST_F(EntradasFiscais, KeysPerCompanyAndTheMessagesOfIncompleteOrUnconfiguredClients) {
   Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
   Nota(1, 2, 2, 1, "0", {.bruto = "20"}, {{1, "1", "20"}});
   Nota(1, 3, 1, 1, "0", {.bruto = "30"}, {{1, "1", "30"}});
@@ -514,7 +531,7 @@ TEST_F(Entradas, KeysPerCompanyAndTheMessagesOfIncompleteOrUnconfiguredClients) 
   EXPECT_FALSE(m.contains("NF: 4 ")) << m.toStdString();
 }
 
-TEST_F(Entradas, WithholdingValueDueDatesAndIssStatus) {
+TEST_F(EntradasFiscais, WithholdingValueDueDatesAndIssStatus) {
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 1");
   FConexao->ExecuteDirect("update OPCAOSISTEMA set VENCIMENTOIRRF = 1, VENCIMENTOPISCOFINSCSLL = 0");
   // 1: reimbursement deducted, discount added back; withheld IRRF, two receivables.
@@ -542,7 +559,8 @@ TEST_F(Entradas, WithholdingValueDueDatesAndIssStatus) {
 
   // An office in Joinville: S with withheld ISS, else P.
   FConexao->ExecuteDirect(
-      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, 41)");
+      "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (1, 4, 9002001, "
+      "41)");
   Nota(4, 5, 1, 1, "0", {.bruto = "100", .baseRetido = "100", .retido = "2"}, {{1, "1", "100"}});
   Nota(4, 6, 1, 1, "0", {.bruto = "100"}, {{1, "1", "100"}});
   ASSERT_EQ(Integrar("1", {{"pCodigoEscrit", "4"}}).status, RunResult::Status::Concluido);
@@ -552,7 +570,7 @@ TEST_F(Entradas, WithholdingValueDueDatesAndIssStatus) {
             (QList<QVariantList>{{"5", "S"}, {"6", "P"}}));
 }
 
-TEST_F(Entradas, ItemRowsProductsAndTheClosingOfTheNatureLine) {
+TEST_F(EntradasFiscais, ItemRowsProductsAndTheClosingOfTheNatureLine) {
   FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQISS = 2");
   FConexao->ExecuteDirect("update SERVICOESCRIT set ISS = '0', INTEGRACAOFISCAL = 'I' where CODIGOSERVICOESCRIT = 5");
   Nota(1, 1, 1, 1, "0", {.bruto = "120"}, {{1, "1", "100"}, {1, "1", "-30"}, {1, "1", "50"}});
@@ -576,19 +594,28 @@ TEST_F(Entradas, ItemRowsProductsAndTheClosingOfTheNatureLine) {
             (QVariantList{"0.00", "0.00"}));
 }
 
-TEST_F(Entradas, ARerunAfterTheNfseNumberArrivedReplacesTheEntry) {
-  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+TEST_F(EntradasFiscais, ARerunReplacesTheEntryAsTheInvoiceChanged) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "10", .baseIrrf = "10", .irrf = "0.15"}, {{1, "1", "10"}});
   ASSERT_EQ(Integrar("1;2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Contar("LCTOFISENTRETIDO"), 1);
+  // The NFS-e number arrived and the withholding was undone.
   NFSe(1, "202600000000555");
+  FConexao->ExecuteDirect("update SERVICONOTA set BASEIRRF = 0, VALORIRRF = 0");
   ASSERT_EQ(Integrar("1;2").status, RunResult::Status::Concluido);
   EXPECT_EQ(Linhas("select NUMERONF, COMPLHIST, CDMODELO, CHAVEORIGEM from LCTOFISENT"),
             (QList<QVariantList>{{"555", "202600000000555", "55", "FN|1|1|1|"}}));
   EXPECT_EQ(Linhas("select NUMERONF, CHAVEORIGEM from LCTOFISSAI"), (QList<QVariantList>{{"555", "FN|1|1|1|"}}));
+  EXPECT_EQ(Contar("LCTOFISENTRETIDO"), 0);
+  // Cancelled: out of the client's books, marked in the office's.
+  FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '1'");
+  ASSERT_EQ(Integrar("1;2").status, RunResult::Status::Concluido);
+  EXPECT_EQ(Contar("LCTOFISENT"), 0);
+  EXPECT_EQ(Linhas("select CANCELADA, CDSITUACAO from LCTOFISSAI"), (QList<QVariantList>{{"1", "2"}}));
 }
 
 // --- The whole run -------------------------------------------------------
 
-TEST_F(Entradas, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeavesTheFirstRunWhole) {
+TEST_F(EntradasFiscais, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeavesTheFirstRunWhole) {
   FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SC', CODIGOMUNIC = 137 where CODIGOCLIENTE = 1");
   QFile f(FPasta.filePath("iss.txt"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -621,8 +648,7 @@ TEST_F(Entradas, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeavesTheFi
   EXPECT_TRUE(m.contains("Registros gerados nas saídas: 3")) << m.toStdString();
   EXPECT_TRUE(m.contains("Registros gerados nas entradas: 2")) << m.toStdString();
   const QStringList primeira = foto();
-  for (const char* t : zuli::fiscal::TabelasLancamento)
-    EXPECT_GT(Contar(t), 0) << t;
+  for (const char* t : zuli::fiscal::TabelasLancamento) EXPECT_GT(Contar(t), 0) << t;
   const int pessoas = Contar("PESSOA"), produtos = Contar("PRODUTO");
 
   ASSERT_EQ(Integrar("1;2", itens).status, RunResult::Status::Concluido);
@@ -647,6 +673,20 @@ TEST_F(Entradas, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeavesTheFi
   EXPECT_EQ(Contar("PRODUTO"), refeitos);
   EXPECT_EQ(Contar("LCTOFISSAI"), 3);
   EXPECT_EQ(Contar("LCTOFISENT"), 2);
+}
+
+TEST_F(LancamentosFiscais, TheUsersCancelStopsTheRunWithNothingWritten) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  Nota(1, 2, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  auto p = Integracao("1;2");
+  p->Construtor = [](TZuliDPExportFinFiscal& x, int movimento) {
+    if (movimento == 2) x.GetProgresso().Cancelar();
+    zuli::fiscal::GerarLancamentos(x, movimento);
+  };
+  const RunResult r = Rodar(*p);
+  EXPECT_EQ(r.status, RunResult::Status::Falhou);
+  EXPECT_TRUE(r.mensagem.contains("Integração interrompida pelo usuário")) << r.mensagem.toStdString();
+  EXPECT_EQ(Contar("LCTOFISSAI"), 0);
 }
 
 }  // namespace
