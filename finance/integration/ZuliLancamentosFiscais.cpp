@@ -155,32 +155,53 @@ class Gerador {
     return v;
   }
 
-  QVariant Vencimento(const QSqlRecord& r) const {
-    QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral(
-            "select min(DataVctoCR) from ContaReceber where CodigoEscrit = ? and SerieNS = ? and NumeroNS = ?"),
-        {P.CodigoEscrit(), r.value(QStringLiteral("SERIENS")), I(r, "NUMERONS")});
-    return q.next() && !q.value(0).isNull() ? q.value(0) : r.value(QStringLiteral("DATAEMISSAONS"));
+  // The earliest due date of the invoice's receivables, else its issue date.
+  // Read for the whole office once: a query per invoice would cost more than its rows.
+  QVariant Vencimento(const QSqlRecord& r) {
+    if (!FVencimentos) {
+      FVencimentos.emplace();
+      QSqlQuery q = nDMConexao().ExecuteQuery(
+          QStringLiteral("select SerieNS, NumeroNS, min(DataVctoCR) from ContaReceber where CodigoEscrit = ? and"
+                         " NumeroNS is not null group by 1, 2"),
+          {P.CodigoEscrit()});
+      while (q.next()) (*FVencimentos)[{q.value(0).toString().trimmed(), q.value(1).toInt()}] = q.value(2);
+    }
+    const auto it = FVencimentos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
+    return it != FVencimentos->end() && !it->second.isNull() ? it->second : r.value(QStringLiteral("DATAEMISSAONS"));
   }
 
-  // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three.
-  void CodigosImposto(const QSqlRecord& r, QVariantMap& linha) const {
-    QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral(
-            "select TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from SERVICONOTAIMPOSTO where CODIGOESCRIT = ?"
-            " and SERIENS = ? and NUMERONS = ? order by SEQNOTAIMPOSTO"),
-        {I(r, "CODIGOESCRIT"), r.value(QStringLiteral("SERIENS")), I(r, "NUMERONS")});
-    while (q.next()) {
-      const int tipo = q.value(0).toInt();
-      const auto por = [&](const char* imposto) {
-        linha[QStringLiteral("CODIGOIMPOSTO") + QLatin1String(imposto)] = q.value(1);
-        linha[QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(imposto)] = q.value(2);
-      };
-      if (tipo == 3) por("IRRF");
-      if (tipo == 4 || tipo == 7) por("PIS");
-      if (tipo == 5 || tipo == 7) por("COFINS");
-      if (tipo == 6 || tipo == 7) por("CSLL");
+  // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three;
+  // a later row of a tax replaces an earlier one.
+  void CodigosImposto(const QSqlRecord& r, QVariantMap& linha) {
+    if (!FImpostos) {
+      FImpostos.emplace();
+      QSqlQuery q = nDMConexao().ExecuteQuery(
+          QStringLiteral("select SERIENS, NUMERONS, TIPOIMPOSTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from"
+                         " SERVICONOTAIMPOSTO where CODIGOESCRIT = ? order by SERIENS, NUMERONS, SEQNOTAIMPOSTO"),
+          {P.CodigoEscrit()});
+      while (q.next())
+        (*FImpostos)[{q.value(0).toString().trimmed(), q.value(1).toInt()}].push_back(
+            {q.value(2).toInt(), q.value(3), q.value(4)});
     }
+    const auto it = FImpostos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
+    if (it == FImpostos->end()) return;
+    for (const CodigoImposto& c : it->second) {
+      const auto por = [&](const char* imposto) {
+        linha[QStringLiteral("CODIGOIMPOSTO") + QLatin1String(imposto)] = c.codigo;
+        linha[QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(imposto)] = c.variacao;
+      };
+      if (c.tipo == 3) por("IRRF");
+      if (c.tipo == 4 || c.tipo == 7) por("PIS");
+      if (c.tipo == 5 || c.tipo == 7) por("COFINS");
+      if (c.tipo == 6 || c.tipo == 7) por("CSLL");
+    }
+  }
+
+  // The company's regime rates on a date, asked once per company and day.
+  AliquotasPisCofins Aliquotas(int empresa, const QDate& data) {
+    const auto k = std::make_pair(empresa, data);
+    if (const auto it = FAliquotas.find(k); it != FAliquotas.end()) return it->second;
+    return FAliquotas[k] = P.PegarAliquotasPisCofins(empresa, data);
   }
 
   // The four ISS fields of Joinville: 147 is the invoice's ISS status.
@@ -352,6 +373,14 @@ class Gerador {
     return FGrupos[empresa] = g;
   }
 
+  struct CodigoImposto {
+    int tipo;
+    QVariant codigo, variacao;
+  };
+  using ChaveNota = std::pair<QString, int>;
+  std::optional<std::map<ChaveNota, QVariant>> FVencimentos;
+  std::optional<std::map<ChaveNota, std::vector<CodigoImposto>>> FImpostos;
+  std::map<std::pair<int, QDate>, AliquotasPisCofins> FAliquotas;
   std::map<QString, qint64> FChaves;
   std::map<std::pair<int, QString>, Produto> FProdutos;
   std::map<int, QVariant> FGrupos;
@@ -536,7 +565,7 @@ class Saidas : public Gerador {
     Decimal e, o;
     if (FGerarItens && !cancelada) {
       int seq = 1, seqPis = 1;
-      const AliquotasPisCofins regime = P.PegarAliquotasPisCofins(FEmpresa, r.value("DATAEMISSAONS").toDate());
+      const AliquotasPisCofins regime = Aliquotas(FEmpresa, r.value("DATAEMISSAONS").toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
       const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
       if (!padrao.trimmed().isEmpty()) {
@@ -848,7 +877,7 @@ class Entradas : public Gerador {
     Decimal e, o;
     if (FGerarItens) {
       int seq = 1;
-      const AliquotasPisCofins regime = P.PegarAliquotasPisCofins(empresa, emissao.toDate());
+      const AliquotasPisCofins regime = Aliquotas(empresa, emissao.toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
       const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
       if (!padrao.trimmed().isEmpty()) {

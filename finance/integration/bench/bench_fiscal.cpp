@@ -20,7 +20,10 @@ using namespace platform;
 
 namespace {
 
-constexpr int Notas = 20000, Clientes = 200;
+const int Notas = qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS") > 0
+                      ? qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS")
+                      : 20000;
+constexpr int Clientes = 200;
 double gSegundosRun = 0, gSegundosDireto = 0;
 
 void popular() {
@@ -90,10 +93,10 @@ bool integrar() {
   TZuliDPExportFinFiscal dp;
   dp.DataModuleCreate();
   const QList<QPair<QString, QString>> v{
-      {"pCodigoEscrit", "1"},        {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
-      {"pMovimento", "1;2"},         {"GerarItensNota", "1"},        {"pDetalharPisCofins", "1"},
-      {"pCSTISS", "1"},              {"pNaturezaAVista", "9002001"}, {"pNaturezaAPrazo", "9002002"},
-      {"pTipo", "2"},                {"pSomenteRetencao", "0"}};
+      {"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
+      {"pMovimento", "1;2"},  {"GerarItensNota", "1"},        {"pDetalharPisCofins", "1"},
+      {"pCSTISS", "1"},       {"pNaturezaAVista", "9002001"}, {"pNaturezaAPrazo", "9002002"},
+      {"pTipo", "2"},         {"pSomenteRetencao", "0"}};
   for (const auto& [alias, valor] : v) dp.Param(alias).SetAsString(valor);
   const RunResult r = ProcessRunner().run(dp);
   if (!r.semErros) std::fprintf(stderr, "%s %s\n", qPrintable(r.mensagem), qPrintable(dp.TextoMensagens()));
@@ -142,8 +145,8 @@ void BM_InserirDireto(benchmark::State& state) {
       QStringList marcas;
       for (int i = 0; i < tab.colunas.size(); ++i) marcas << QStringLiteral("?");
       QSqlQuery q(con.database());
-      q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(tab.nome, tab.colunas.join(u','), marcas.join(u',')));
+      q.prepare(
+          QStringLiteral("insert into %1 (%2) values (%3)").arg(tab.nome, tab.colunas.join(u','), marcas.join(u',')));
       for (const QVariantList& l : tab.linhas) {
         for (int i = 0; i < l.size(); ++i) q.bindValue(i, l[i]);
         if (!q.exec()) state.SkipWithError("inserção direta falhou");
