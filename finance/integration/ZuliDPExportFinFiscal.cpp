@@ -8,6 +8,7 @@
 #include <platform/registry.h>
 
 #include "ZuliIntegracaoMenus.h"
+#include "ZuliLancamentosFiscais.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -66,6 +67,7 @@ bool Alias(const TnpqParamItem& item, const char* alias) {
 TZuliDPExportFinFiscal::TZuliDPExportFinFiscal() {
   // The file mode writes no row; the integration opens its own transaction.
   FNaoCriarTrans = true;
+  Construtor = zuli::fiscal::GerarLancamentos;
 }
 
 void TZuliDPExportFinFiscal::DataModuleCreate() {

@@ -85,11 +85,15 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // The folder's paths of the files the last file run wrote.
   const QStringList& ArquivosGerados() const { return FArquivos; }
 
+  // What the entry builders read of the preparation.
+  const std::optional<QSqlRecord>& EstabEscrit() const { return FEstabEscrit; }
+  bool GerarItensNota() const { return FGerarItensNota; }
+  std::optional<platform::Decimal> Total(const QString& serie, int numero, int tipo) const;
+  QString Texto(const char* alias) const;
+
  private:
   void Ajustar(const char* origem);
   void RemoverClientesSemEndereco();
-  std::optional<platform::Decimal> Total(const QString& serie, int numero, int tipo) const;
-  QString Texto(const char* alias) const;
 
   bool FPossuiErro = false;
   bool FAjustando = false;

@@ -32,4 +32,13 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSFiscalArquivoISSNaoAbre", "O Arquivo de Respostas do ISS \"%s\" não pôde ser aberto."},
     {"ZuliSFiscalArquivoISSLinha",
      "Linha %d do Arquivo de Respostas do ISS \"%s\" inválida: use código do campo=valor (até 25 caracteres)."},
+    {"ZuliSFiscalSemGrupoAnalitico", "Não existe nenhum grupo de produtos analítico na empresa destino!"},
+    {"ZuliSFiscalClienteIncompleto",
+     "NF: %s Série: %s - O cadastro do cliente %s(%s) está incompleto(Empresa/Filial). Verifique!"},
+    {"ZuliSFiscalEmpresaNaoConfigurada", "Empresa/Filial: %s/%s não configurada no Fiscal!"},
+    {"ZuliSFiscalQuantidadeZero",
+     "NF: %s Série: %s - o item %s tem quantidade 0: lançado com quantidade 1 e valor unitário igual ao total."},
+    {"ZuliSFiscalProdutoRecusado",
+     "NF: %s Série: %s não integrada: o produto \"%s\" foi recusado pelo banco de dados (%s)."},
+    {"ZuliSFiscalInterrompido", "Integração interrompida pelo usuário: nenhum lançamento foi gravado."},
 };

@@ -41,7 +41,9 @@ const Familia kFamilias[] = {
     {"LCTOFISSAI",
      "CHAVELCTOFISSAI",
      {"LCTOFISSAIVALORISS", "LCTOFISSAICFOP", "LCTOFISSAIRETIDO", "LCTOFISSAIPRODUTO", "LCTOFISSAIPISCOFINS"}},
-    {"LCTOFISENT", "CHAVELCTOFISENT", {"LCTOFISENTVALORISS", "LCTOFISENTCFOP", "LCTOFISENTPRODUTO"}},
+    {"LCTOFISENT",
+     "CHAVELCTOFISENT",
+     {"LCTOFISENTVALORISS", "LCTOFISENTCFOP", "LCTOFISENTPRODUTO", "LCTOFISENTRETIDO"}},
     {"LCTOFISENTRETIDO", "CHAVELCTOFISENTRETIDO", {"LCTOFISENTRETIDOVALORISS"}},
 };
 
@@ -135,6 +137,8 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
 void TZuliDPExportFinFiscal::IntegracaoFiscal() {
   const QString movimento = Texto("pMovimento");
   GetProgresso().ConfigurarProgressoTotal(static_cast<int>(FNotas.size()), QStringLiteral("Processando..."));
+  // Whatever a builder left, the run ends without it.
+  const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
   // Each builder opens its movement's datasets, rows or not.
   if (movimento.contains(u'1')) {
     FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
@@ -144,7 +148,6 @@ void TZuliDPExportFinFiscal::IntegracaoFiscal() {
     FConjunto.Abrir(QStringLiteral("LCTOFISSAI"));
     if (Construtor) Construtor(*this, 2);
   }
-  const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
   GravarConjunto();
 }
 
@@ -161,12 +164,16 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
     GetProgresso().IncProgressoTotal();
 
     // Earlier entries of the same origins; their details go with them.
+    // An inbound entry goes with the withheld entry of its origin, which the new set may no longer have.
+    auto removidas = FConjunto.entradasRemovidas;
     for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENT")])
+      removidas.emplace_back(r.value("CODIGOEMPRESA").toInt(), r.value("CHAVEORIGEM").toString());
+    for (const auto& [empresa, origem] : removidas) {
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENT where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()});
-    for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENTRETIDO")])
+                        {empresa, origem});
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENTRETIDO where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()});
+                        {empresa, origem});
+    }
     for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISSAI")]) {
       const QVariantList b{r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()};
       con.ExecuteDirect(

@@ -23,6 +23,9 @@ struct ConjuntoFiscal {
   std::map<QString, bool> aberta;
   // Finance records and the fiscal person created for each.
   std::vector<std::pair<int, int>> pessoasFinanceiro;  // (CODIGOPESSOA, CODIGOPESSOAFIN)
+  // Inbound entries (company, origin key) an earlier run wrote for invoices
+  // cancelled since: removed with the run.
+  std::vector<std::pair<int, QString>> entradasRemovidas;
 
   void Abrir(const QString& tabela) { aberta[tabela] = true; }
   void Add(const QString& tabela, QVariantMap linha) {
@@ -41,6 +44,7 @@ struct ConjuntoFiscal {
     linhas.clear();
     aberta.clear();
     pessoasFinanceiro.clear();
+    entradasRemovidas.clear();
   }
 };
 

@@ -25,8 +25,8 @@ int GravarTipoLogradouro() {
                      " ESCRITORIO E WHERE E.CODIGOESCRIT = 1 AND E.CODIGOEMPRESA = ESTAB.CODIGOEMPRESA"
                      " AND E.CODIGOESTAB = ESTAB.CODIGOESTAB)"));
   // The demo clients of the office, each at an address of its own.
-  auto clientes = con.ExecuteQueryView(QStringLiteral(
-      "SELECT CODIGOCLIENTE FROM CLIENTE WHERE LOGRADCLIENTE IS NULL AND CODIGOEMPRESA = 1 ORDER BY CODIGOCLIENTE"));
+  auto clientes = con.ExecuteQueryView(
+      QStringLiteral("SELECT CODIGOCLIENTE FROM CLIENTE WHERE LOGRADCLIENTE IS NULL ORDER BY CODIGOCLIENTE"));
   int numero = 100;
   for (clientes->first(); !clientes->eof(); clientes->next(), numero += 10)
     n += con.ExecuteDirect(

@@ -1,0 +1,171 @@
+// What integrating a year's invoices into the fiscal books costs beside what
+// the database costs: 20,000 two-item invoices written both ways (outbound
+// entries of the office's company, inbound entries of the client company)
+// over a first integration of the same year, against the same rows inserted
+// directly by prepared statements in one transaction.
+#include "ZuliDPExportFinFiscal.h"
+#include "ZuliIntegracaoFiscal.h"
+
+#include <platform/db.h>
+#include <platform/process.h>
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+
+using namespace platform;
+
+namespace {
+
+const int Notas = qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS") > 0
+                      ? qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS")
+                      : 20000;
+constexpr int Clientes = 200;
+double gSegundosRun = 0, gSegundosDireto = 0;
+
+void popular() {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard g(con);
+  con.ExecuteDirect("insert into ESTADO (SIGLAESTADO, NOMEESTADO) values ('SP', 'SAO PAULO')");
+  con.ExecuteDirect(
+      "insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOESTAD) values ('SP', 100,"
+      " 9100, 'SAO PAULO', 355030)");
+  con.ExecuteDirect("insert into TIPOLOGRADOURO values (1, 'RUA')");
+  for (int e : {1, 2}) {
+    con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (?, 'EMPRESA')", {e});
+    con.ExecuteDirect(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, CODIGOTIPOLOGRAD, SIGLAESTADO, CODIGOMUNIC,"
+        " INSCRFEDERAL) values (?, 1, 'MATRIZ', 1, 'SP', 100, ?)",
+        {e, QStringLiteral("0%1.000.000/0001-00").arg(e)});
+    con.ExecuteDirect("insert into GRUPOPRODUTO values (?, 1, 'SERVICOS', 2)", {e});
+    for (auto [cfop, tab] : {std::pair{9002001, 1}, std::pair{9002002, 2}})
+      con.ExecuteDirect(
+          "insert into CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOTABCTBFISVLRCONTABIL) values (?, 1, ?, ?)",
+          {e, cfop, tab});
+  }
+  con.ExecuteDirect("insert into CFGESTABFIS values (2, 1)");
+  con.ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRFEDERAL) values (1, 'ESCRITORIO', ?)",
+                    {QStringLiteral("01.000.000/0001-00")});
+  con.ExecuteDirect(
+      "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'E', 1, 1)");
+  con.ExecuteDirect(
+      "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
+      " CODIGOHISTCONTCRED, ALIQISS, ALIQIRRF, ALIQINSS, ALIQCSLL, ALIQPIS, ALIQCOFINS, DEDUZIRRESSARCIMENTOS,"
+      " SOMARDESCONTOS) values (1, '0', '0', 0, 0, 2, 1.5, 11, 1, 0.65, 3, '1', '1')");
+  for (auto [s, nome] : {std::pair{1, "HONORARIOS"}, std::pair{2, "CONSULTORIA"}})
+    con.ExecuteDirect(
+        "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, IRRF,"
+        " PIS, COFINS, CSLL, ISS, INSS, HONORARIOSALARIO, FORMAQTDADE, UNIDSERVICOESCRIT) values (?, ?, 0, 1, '0',"
+        " '0', '0', '0', '1', '0', '0', 1, 'UN')",
+        {s, nome});
+  for (int c = 1; c <= Clientes; ++c) {
+    con.ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (?, ?)",
+                      {c + 1, QStringLiteral("CLIENTE %1").arg(c)});
+    con.ExecuteDirect(
+        "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, SIGLAESTADO,"
+        " CODIGOMUNIC, CODIGOPESSOA, CODIGOEMPRESA, CODIGOESTAB) values (?, ?, 2, ?, 'ISENTO', 'SP', 100, ?, 2, 1)",
+        {c, QStringLiteral("CLIENTE %1").arg(c), QString::number(c), c + 1});
+  }
+  const QDate inicio(2026, 1, 1);
+  for (int n = 1; n <= Notas; ++n) {
+    const QDate dia = inicio.addDays((n - 1) % 365);
+    con.ExecuteDirect(
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
+        " VISTAPRAZO, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, BASEIRRF, BASECSLL, BASEPIS,"
+        " BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS,"
+        " VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
+        " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (1, 'A', ?, ?, ?, ?, ?, 1000, 1000, 0, 985, '0',"
+        " 1000, 0, 0, 0, 1000, 0, 0, 15, 0, 0, 0, 20, 0, 0, 1, current_timestamp, 1, 1.5, 0, 0, 0, 2, 0, 0)",
+        {n, 1 + (n - 1) % Clientes, dia, dia, 1 + n % 2});
+    for (int item : {1, 2})
+      con.ExecuteDirect(
+          "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+          " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (1, 'A', ?, ?, ?, 1, 500, 500)",
+          {n, item, item});
+  }
+  g.commit();
+}
+
+bool integrar() {
+  TZuliDPExportFinFiscal dp;
+  dp.DataModuleCreate();
+  const QList<QPair<QString, QString>> v{
+      {"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
+      {"pMovimento", "1;2"},  {"GerarItensNota", "1"},        {"pDetalharPisCofins", "1"},
+      {"pCSTISS", "1"},       {"pNaturezaAVista", "9002001"}, {"pNaturezaAPrazo", "9002002"},
+      {"pTipo", "2"},         {"pSomenteRetencao", "0"}};
+  for (const auto& [alias, valor] : v) dp.Param(alias).SetAsString(valor);
+  const RunResult r = ProcessRunner().run(dp);
+  if (!r.semErros) std::fprintf(stderr, "%s %s\n", qPrintable(r.mensagem), qPrintable(dp.TextoMensagens()));
+  return r.semErros;
+}
+
+// Every row the run wrote, table by table.
+struct Tabela {
+  QString nome;
+  QStringList colunas;
+  std::vector<QVariantList> linhas;
+};
+std::vector<Tabela> gEscritas;
+
+void BM_Integrar(benchmark::State& state) {
+  if (!integrar()) state.SkipWithError("primeira integração falhou");
+  for (auto _ : state) {
+    const auto t = std::chrono::steady_clock::now();
+    if (!integrar()) state.SkipWithError("integração falhou");
+    gSegundosRun = bench::SegundosDesde(t);
+  }
+  for (const char* t : zuli::fiscal::TabelasLancamento) {
+    Tabela tab{QLatin1String(t), {}, {}};
+    QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select * from %1").arg(tab.nome));
+    for (int i = 0; i < q.record().count(); ++i) tab.colunas << q.record().fieldName(i);
+    while (q.next()) {
+      QVariantList l;
+      for (int i = 0; i < tab.colunas.size(); ++i) l << q.value(i);
+      tab.linhas.push_back(l);
+    }
+    gEscritas.push_back(std::move(tab));
+  }
+}
+
+void BM_InserirDireto(benchmark::State& state) {
+  TnDMConexao& con = nDMConexao();
+  for (auto _ : state) {
+    const auto t = bench::Recomecar(state, [&] {
+      TransactionGuard g(con);
+      for (const char* h : {"LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO"})
+        con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(h)));
+      g.commit();
+    });
+    TransactionGuard g(con);
+    for (const Tabela& tab : gEscritas) {
+      QStringList marcas;
+      for (int i = 0; i < tab.colunas.size(); ++i) marcas << QStringLiteral("?");
+      QSqlQuery q(con.database());
+      q.prepare(
+          QStringLiteral("insert into %1 (%2) values (%3)").arg(tab.nome, tab.colunas.join(u','), marcas.join(u',')));
+      for (const QVariantList& l : tab.linhas) {
+        for (int i = 0; i < l.size(); ++i) q.bindValue(i, l[i]);
+        if (!q.exec()) state.SkipWithError("inserção direta falhou");
+      }
+    }
+    g.commit();
+    gSegundosDireto = bench::SegundosDesde(t);
+  }
+}
+
+}  // namespace
+
+ZULI_BENCHMARK_PAR(BM_Integrar, BM_InserirDireto);
+
+int main(int argc, char** argv) {
+  bench::AmbienteBench ambiente(argc, argv);
+  ambiente.abrirBancoComSchema();
+  popular();
+  bench::Rodar(argc, argv);
+  bench::ImprimirRazao(QStringLiteral("fiscal: %1 invoices").arg(Notas), gSegundosRun, gSegundosDireto);
+  return 0;
+}
