@@ -119,9 +119,9 @@ void TZuliDPGerarCodigoTributMunicRps::AtualizarOperacao() {
     return;
   }
   const int escritorio = inteiroOuZero(Param(kEscritorio).GetAsString());
-  const QVariant proposto = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOTRIBMUNICSERVICO"), QStringLiteral("CODIGOESCRIT = ?"),
-      {escritorio});
+  const QVariant proposto =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOTRIBMUNICSERVICO"),
+                                      QStringLiteral("CODIGOESCRIT = ?"), {escritorio});
   codigo.SetAsString(proposto.isNull() ? QString() : proposto.toString().trimmed());
 }
 
@@ -130,7 +130,8 @@ void TZuliDPGerarCodigoTributMunicRps::ValidarDado() {
   FDataIni = Param("pDataIni").GetAsDate();
   FDataFim = Param("pDataFim").GetAsDate();
   if (FDataIni > FDataFim)
-    throw EnParam(QStringLiteral("pDataFim"), QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFim"),
+                  QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
   FNumeroNotaIni = Param("pNumeroNSIni").isEmpty() ? 0 : Param("pNumeroNSIni").GetAsInteger();
   FNumeroNotaFim = Param("pNumeroNSFim").isEmpty() ? 0 : Param("pNumeroNSFim").GetAsInteger();
   if (FNumeroNotaIni >= 1 && FNumeroNotaFim >= 1 && FNumeroNotaFim < FNumeroNotaIni)
@@ -159,7 +160,8 @@ void TZuliDPGerarCodigoTributMunicRps::Executar() {
     else if (FCountRegAtualizado == 1)
       Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("1 nota atualizada!"));
     else
-      Msg(TnTipoMensagem::ntMsgConfirmacao, QString::number(FCountRegAtualizado) + QStringLiteral(" notas atualizadas!"));
+      Msg(TnTipoMensagem::ntMsgConfirmacao,
+          QString::number(FCountRegAtualizado) + QStringLiteral(" notas atualizadas!"));
   });
 
   QString sql = QStringLiteral(
@@ -184,7 +186,8 @@ void TZuliDPGerarCodigoTributMunicRps::Executar() {
 
   TBlockCommand comandos;
   SetProgressoVisivel(npvSimples);
-  GetProgresso().ConfigurarProgressoTotal(static_cast<int>(numeros.size()), QStringLiteral("Gerando comandos update..."));
+  GetProgresso().ConfigurarProgressoTotal(static_cast<int>(numeros.size()),
+                                          QStringLiteral("Gerando comandos update..."));
   for (qint64 numero : numeros) {
     GetProgresso().IncProgressoTotal(QStringLiteral("Gerando comandos update..."));
     comandos.Add(QStringLiteral("update SERVICONOTACOMPLEM set CODIGOTRIBMUNICSERVICO = ? where CODIGOESCRIT = ? and "

@@ -31,7 +31,7 @@ class CodigoTributMunic : public test::BancoTeste {
       QDate emissao;
       bool complemento;
     } notas[] = {
-        {1, "A", 1, {2025, 1, 2}, true},  {1, "A", 2, {2025, 1, 5}, true},  {1, "A", 3, {2025, 1, 10}, true},
+        {1, "A", 1, {2025, 1, 2}, true},  {1, "A", 2, {2025, 1, 5}, true},   {1, "A", 3, {2025, 1, 10}, true},
         {1, "A", 4, {2025, 1, 31}, true}, {1, "A", 5, {2025, 1, 31}, false}, {1, "A", 6, {2025, 2, 1}, true},
         {1, "B", 3, {2025, 1, 10}, true}, {2, "A", 3, {2025, 1, 10}, true},
     };
@@ -86,8 +86,11 @@ class CodigoTributMunic : public test::BancoTeste {
         "select CODIGOESCRIT, SERIENS, NUMERONS, coalesce(CODIGOTRIBMUNICSERVICO, '') from SERVICONOTACOMPLEM order by "
         "1, 2, 3");
     while (q.next())
-      l << QStringLiteral("%1/%2/%3=%4").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed()).arg(
-               q.value(2).toInt()).arg(q.value(3).toString());
+      l << QStringLiteral("%1/%2/%3=%4")
+               .arg(q.value(0).toInt())
+               .arg(q.value(1).toString().trimmed())
+               .arg(q.value(2).toInt())
+               .arg(q.value(3).toString());
     return l;
   }
 };
@@ -114,10 +117,8 @@ TEST_F(CodigoTributMunic, NumberBoundsNarrowTheSelectionAndTheSummaryCountsIt) {
     const char* resumo;
   } casos[] = {
       {"", "", "4 notas atualizadas!"},  // the one without a complement and February's left out
-      {"3", "", "2 notas atualizadas!"},
-      {"", "2", "2 notas atualizadas!"},
-      {"3", "3", "1 nota atualizada!"},
-      {"7", "9", "Nenhuma nota atualizada"},
+      {"3", "", "2 notas atualizadas!"}, {"", "2", "2 notas atualizadas!"},
+      {"3", "3", "1 nota atualizada!"},  {"7", "9", "Nenhuma nota atualizada"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.ini) + ".." + c.fim);
