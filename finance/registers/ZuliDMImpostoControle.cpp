@@ -88,7 +88,8 @@ void TZuliDMImpostoControle::nDataSetProviderAfterUpdateRecord(const Delta& delt
   // The status is the payments' and never the row's own: a new value, or a
   // status typed in a file, is put right as the row is written.
   if (delta.kind() == UpdateKind::Delete) return;
-  zuli::RecalcularStatusImposto(nDataSetProvider.conexao(), delta.PegarValorDelta(QStringLiteral("CHAVECONTROLEIMPOSTO")));
+  zuli::RecalcularStatusImposto(nDataSetProvider.conexao(),
+                                delta.PegarValorDelta(QStringLiteral("CHAVECONTROLEIMPOSTO")));
 }
 
 static const ClassRegistrar registro({
