@@ -12,7 +12,7 @@ using namespace platform;
 TEST(FormsImportacao, TheProcessesOpenTheirParameterForms) {
   test::AbrirBancoTeste(true);
   for (const char* classe : {"TZuliDPImportarFornecedorCliente", "TZuliDPImportarEstab", "TZuliDPTrocarCliente",
-                             "TZuliDPGerarCodigoTributMunicRps"}) {
+                             "TZuliDPGerarCodigoTributMunicRps", "TZuliDPGerarImpostoNFImportadas"}) {
     SCOPED_TRACE(classe);
     DMPtr<TnDMPowerParam> dp = CriarDMNovoAs<TnDMPowerParam>(classe);
     ASSERT_TRUE(dp);
