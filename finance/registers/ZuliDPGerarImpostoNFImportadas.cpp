@@ -96,7 +96,8 @@ void TZuliDPGerarImpostoNFImportadas::ValidarDado() {
   // A date that does not read is refused, never taken as the earliest day.
   for (const char* alias : {"pDataInicial", "pDataFinal"})
     if (!Param(alias).GetAsDate().isValid())
-      throw EnParam(QString::fromLatin1(alias), QStringLiteral("Informe uma data válida em %1.").arg(Param(alias).titulo()));
+      throw EnParam(QString::fromLatin1(alias),
+                    QStringLiteral("Informe uma data válida em %1.").arg(Param(alias).titulo()));
 }
 
 void TZuliDPGerarImpostoNFImportadas::Executar() {
@@ -121,10 +122,9 @@ void TZuliDPGerarImpostoNFImportadas::Executar() {
       n.escrit = q.value(0).toInt();
       n.serie = q.value(1).toString();
       n.numero = q.value(2).toInt();
-      Decimal* campos[] = {&n.bruto,       &n.servico,   &n.bonif,     &n.baseIrrf,       &n.baseCsll,
-                           &n.basePis,     &n.baseCofins, &n.baseIss,  &n.baseInss,       &n.baseIssRetido,
-                           &n.valorIrrf,   &n.valorCsll, &n.valorPis,  &n.valorCofins,    &n.valorIss,
-                           &n.valorIssRetido, &n.valorInss};
+      Decimal* campos[] = {&n.bruto,      &n.servico,     &n.bonif,    &n.baseIrrf,       &n.baseCsll,  &n.basePis,
+                           &n.baseCofins, &n.baseIss,     &n.baseInss, &n.baseIssRetido,  &n.valorIrrf, &n.valorCsll,
+                           &n.valorPis,   &n.valorCofins, &n.valorIss, &n.valorIssRetido, &n.valorInss};
       for (int i = 0; i < int(std::size(campos)); ++i) *campos[i] = dec(q.value(3 + i));
       notas.push_back(std::move(n));
     }
@@ -185,15 +185,15 @@ void TZuliDPGerarImpostoNFImportadas::Executar() {
     QVariant codigoISS, variacaoISS;
     if (impostosISS.empty()) {
       qint64 codigo = 9986;
-      while (codigo > 0 && con.PrimeiraLinha(QStringLiteral("select CODIGOIMPOSTO from IMPOSTO where CODIGOIMPOSTO = ?"),
-                                             {codigo}))
+      while (codigo > 0 &&
+             con.PrimeiraLinha(QStringLiteral("select CODIGOIMPOSTO from IMPOSTO where CODIGOIMPOSTO = ?"), {codigo}))
         --codigo;
       if (codigo <= 0) throw Error(QStringLiteral("Não há código livre para o imposto ISS."));
-      con.ExecuteDirect(QStringLiteral(
-                            "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAO, CODIGOGRUPOIMPOSTO, "
-                            "DESCRIMPOSTO, CODIGOMOEDA, VCTOSABDOMFER, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF, "
-                            "PERIODOAPURACAODCTF) values (?, 0, 5, '3.01', 'ISS', null, 0, null, null, 5)"),
-                        {codigo});
+      con.ExecuteDirect(
+          QStringLiteral("insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, PERIODOAPURACAO, CODIGOGRUPOIMPOSTO, "
+                         "DESCRIMPOSTO, CODIGOMOEDA, VCTOSABDOMFER, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF, "
+                         "PERIODOAPURACAODCTF) values (?, 0, 5, '3.01', 'ISS', null, 0, null, null, 5)"),
+          {codigo});
       codigoISS = codigo;
       variacaoISS = 0;
     } else {

@@ -34,14 +34,18 @@ class ImpostosNFImportadas : public test::BancoTeste {
     // Other taxes hold 9986 and 9985; no tax of group 3.01.
     for (const auto& [codigo, grupo] : {std::pair{9986, "1.01"}, std::pair{9985, "1.02"}, std::pair{1708, "1.02"}})
       FConexao->ExecuteDirect(
-          "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) values (?, 0, 'X', ?)",
+          "insert into IMPOSTO (CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO, CODIGOGRUPOIMPOSTO) values (?, 0, 'X', "
+          "?)",
           {codigo, grupo});
     // 1: separate federal taxes; 2: the combined code; 3: levies ISS but is not chosen.
     Configuracao(1, "5", QVariant());
     Configuracao(2, "2", 5952);
     Configuracao(3, "2", QVariant());
     const NotaFixture notas[] = {
-        {1, 1, {2025, 3, 5}, {"1000", "50", "0", "0", "1000", "15", "0", "0", "1000", "6.5", "1000", "30", "1000", "10"}},
+        {1,
+         1,
+         {2025, 3, 5},
+         {"1000", "50", "0", "0", "1000", "15", "0", "0", "1000", "6.5", "1000", "30", "1000", "10"}},
         {1, 2, {2025, 3, 6}, {"0", "0", "0", "0", "0", "15", "0", "0", "0", "0", "0", "0", "0", "0"}},
         {1, 3, {2025, 3, 7}, {"1000", "50", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
         {1, 4, {2025, 4, 1}, {"1000", "50", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
@@ -110,7 +114,8 @@ class ImpostosNFImportadas : public test::BancoTeste {
 
   QString codigoISS(int escrit) const {
     const QVariant v =
-        FConexao->PrimeiraLinha("select CODIGOIMPOSTOISS from CFGESCRITORIO where CODIGOESCRIT = ?", {escrit})->value(0);
+        FConexao->PrimeiraLinha("select CODIGOIMPOSTOISS from CFGESCRITORIO where CODIGOESCRIT = ?", {escrit})
+            ->value(0);
     return v.isNull() ? QString() : v.toString();
   }
   qint64 impostos() const { return nDMSQLDataSet().PegarQtdRegistro("IMPOSTO", "*", ""); }
@@ -119,10 +124,8 @@ class ImpostosNFImportadas : public test::BancoTeste {
 TEST_F(ImpostosNFImportadas, WritesTheRowsInOrderWithTheRunsOwnISSTax) {
   EXPECT_TRUE(rodar().contains("Geração de Impostos Concluído!"));
   EXPECT_EQ(linhas(), QStringList({
-                          "1/1 1:1 9984 1000.00 50.00 5.00 1100.00",
-                          "1/1 2:3 1708 1000.00 15.00 1.50 1100.00",
-                          "1/1 3:4 8109 1000.00 6.50 0.65 1100.00",
-                          "1/1 4:5 2172 1000.00 30.00 3.00 1100.00",
+                          "1/1 1:1 9984 1000.00 50.00 5.00 1100.00", "1/1 2:3 1708 1000.00 15.00 1.50 1100.00",
+                          "1/1 3:4 8109 1000.00 6.50 0.65 1100.00", "1/1 4:5 2172 1000.00 30.00 3.00 1100.00",
                           "1/1 5:6 2372 1000.00 10.00 1.00 1100.00",
                           "1/2 1:3 1708 0.00 15.00 1.50 1100.00",  // a value without a base
                           "1/3 1:3 1708 1.00 1.00 1.00 1.00",      // had a row: untouched
