@@ -26,9 +26,18 @@ const QString kGrupoNota = QStringLiteral("Geração Nota Fiscal");
 constexpr qint64 kTamanhoMaximoArquivo = 1 << 20;
 
 // The billing run's parameters this process sets itself: left off its page.
-const char* const kDoProcesso[] = {"pDataInicial", "pDataFinal",   "pGerarValorServicoFixo", "pGerarValoresServicoVariavel",
-                                   "pHonorarioBalanco", "pHBCodigoServicoEscrit", "pPorcentagem", "pServico",
-                                   "pCliente",     "pCodigoEscrit", "pRelatorioProcesso",   "pFatPresumido"};
+const char* const kDoProcesso[] = {"pDataInicial",
+                                   "pDataFinal",
+                                   "pGerarValorServicoFixo",
+                                   "pGerarValoresServicoVariavel",
+                                   "pHonorarioBalanco",
+                                   "pHBCodigoServicoEscrit",
+                                   "pPorcentagem",
+                                   "pServico",
+                                   "pCliente",
+                                   "pCodigoEscrit",
+                                   "pRelatorioProcesso",
+                                   "pFatPresumido"};
 
 QString chave(const QDate& data, int servico, int seq) {
   return QStringLiteral("%1|%2|%3").arg(data.toString(QStringLiteral("yyyyMMdd"))).arg(servico).arg(seq);
@@ -72,7 +81,7 @@ void TZuliDPGerarFatPresumido::ConfigurarParametros(TnpqPowerParam& params) {
                    .group = "Seleção",
                    .hint = "Serviços variáveis do cliente ainda não faturados"});
   params.AddParam({.alias = kTotal,
-                   .caption = "Total:  ",
+                   .caption = "Total",
                    .kind = TnTipoParam::ntpDecimal,
                    .position = 3,
                    .group = "Seleção",
@@ -93,7 +102,8 @@ void TZuliDPGerarFatPresumido::ConfigurarParametros(TnpqPowerParam& params) {
     if (doProcesso.contains(item->alias().toLower()) || !item->visible()) continue;
     QStringList lista;
     for (const ParamListItem& i : item->itens()) lista << i.caption + QLatin1Char('=') + i.value;
-    const bool limpar = item->alias() == QLatin1String("pSerie") || item->alias() == QLatin1String("pNumeroInicialNota");
+    const bool limpar =
+        item->alias() == QLatin1String("pSerie") || item->alias() == QLatin1String("pNumeroInicialNota");
     params.AddParam({.alias = item->alias(),
                      .caption = item->caption(),
                      .kind = item->kind(),
@@ -195,9 +205,9 @@ void TZuliDPGerarFatPresumido::MarcarDoArquivo(const QString& arquivo) {
     const int servico = c.size() == 3 ? c[1].trimmed().toInt(&okS) : 0;
     const int seq = c.size() == 3 ? c[2].trimmed().toInt(&okQ) : 0;
     if (!data.isValid() || !okS || !okQ)
-      throw EnParam(kArquivo, QStringLiteral("Linha %1 do arquivo: use data;serviço;sequência (\"%2\").")
-                                  .arg(numero)
-                                  .arg(linha.left(80)));
+      throw EnParam(
+          kArquivo,
+          QStringLiteral("Linha %1 do arquivo: use data;serviço;sequência (\"%2\").").arg(numero).arg(linha.left(80)));
     const QString valor = chave(data, servico, seq);
     if (FServicos.find(valor) == FServicos.end())
       throw EnParam(kArquivo,
@@ -258,7 +268,7 @@ void TZuliDPGerarFatPresumido::Executar() {
   } else {
     cdsServicosSelecionados.emptyDataSet();
   }
-    for (const QString& v : Param(kServicos).valoresMarcados()) {
+  for (const QString& v : Param(kServicos).valoresMarcados()) {
     const auto it = FServicos.find(v);
     if (it == FServicos.end()) continue;
     const Servico& s = it->second;

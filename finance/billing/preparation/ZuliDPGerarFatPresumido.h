@@ -21,6 +21,7 @@ class TZuliDPGerarFatPresumido : public platform::TnDMPowerParam {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
   void Executar() override;
+  std::pair<int, int> PegarTamanhoForm() const override { return {640, 720}; }
 
   // 0 "Seleção", 1 "Geração Nota Fiscal": a confirmation on the first only moves on.
   int PaginaAtiva() const { return FPaginaAtiva; }

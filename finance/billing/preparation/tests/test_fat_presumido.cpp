@@ -53,11 +53,11 @@ class FatPresumido : public ::testing::Test {
     dp->Param("pCodigoCliente").SetTextoControle("2");
     const QString hoje = FHoje.toString("dd/MM/yyyy");
     for (const auto& [alias, valor] : QList<QPair<const char*, QString>>{{"pDataBase", hoje},
-                                                                          {"pDataEmissao", hoje},
-                                                                          {"pSerie", serie},
-                                                                          {"pNumeroInicialNota", numero},
-                                                                          {"pFormaPgto", "2"},
-                                                                          {"pDesconsidDataVcto", "0"}})
+                                                                         {"pDataEmissao", hoje},
+                                                                         {"pSerie", serie},
+                                                                         {"pNumeroInicialNota", numero},
+                                                                         {"pFormaPgto", "2"},
+                                                                         {"pDesconsidDataVcto", "0"}})
       dp->Param(alias).SetAsString(valor);
     return dp;
   }
