@@ -65,8 +65,8 @@ const RegisterDef& TZuliDMImpostoBaixa::Tabela() {
                                return registro.state() == DataSetState::Insert
                                           ? QStringLiteral("T_T.STATUSIMPOSTO <> 3") : QString();
                              }}},
-            {.name = "SEQIMPOSTOBAIXA", .type = FieldType::SmallInt, .label = "Seqüência",
-             .hint = "Seqüencia de baixa do imposto", .required = true, .autoIncrement = true},
+            {.name = "SEQIMPOSTOBAIXA", .type = FieldType::SmallInt, .label = "Sequência",
+             .hint = "Sequência de baixa do imposto", .required = true, .autoIncrement = true},
             {.name = "DATAPGTOIMPOSTO", .type = FieldType::Date, .label = "Data Pagamento",
              .hint = "Data de pagamento do imposto", .required = true},
             {.name = "VALORPGTOIMPOSTO", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
