@@ -20,9 +20,9 @@ namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const std::pair<const char*, const char*> kInformacoes[] = {{"pInfoCliente", "Cliente"},
-                                                             {"pInfoCobrador", "Cobrador"},
-                                                             {"pInfoDiasVencimento", "Dias Vencimento"},
-                                                             {"pInfoTotalGeral", "Total Geral"}};
+                                                            {"pInfoCobrador", "Cobrador"},
+                                                            {"pInfoDiasVencimento", "Dias Vencimento"},
+                                                            {"pInfoTotalGeral", "Total Geral"}};
 
 Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 
@@ -119,10 +119,18 @@ void TZuliDPPreviaCliente::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 3,
                    .dictionary = "DICDATA",
                    .required = true});
-  params.AddParam(
-      {.alias = "pDataFinal", .caption = "Data Final", .kind = K::ntpData, .position = 4, .dictionary = "DICDATA", .required = true});
-  params.AddParam(
-      {.alias = "pDataBase", .caption = "Data Base", .kind = K::ntpData, .position = 5, .dictionary = "DICDATA", .required = true});
+  params.AddParam({.alias = "pDataFinal",
+                   .caption = "Data Final",
+                   .kind = K::ntpData,
+                   .position = 4,
+                   .dictionary = "DICDATA",
+                   .required = true});
+  params.AddParam({.alias = "pDataBase",
+                   .caption = "Data Base",
+                   .kind = K::ntpData,
+                   .position = 5,
+                   .dictionary = "DICDATA",
+                   .required = true});
   params.AddParam({.alias = "pMostrarEscritorio",
                    .caption = "Mostrar Escritório",
                    .kind = K::ntpCheck,
@@ -200,9 +208,10 @@ void TZuliDPPreviaCliente::CarregarDadosCliente() {
   std::optional<QVariantList> linha;
   if (unico)
     linha = nDMConexao().PrimeiraLinha(
-        QStringLiteral("select C.RAZAOSOCIALCLIENTE, SC.CODIGOCAIXACONTA, CC.DESCRCAIXACONTA, SC.DIAVCTO from CLIENTE C "
-                       "join SERVICOCONTRATO SC on SC.CODIGOCLIENTE = C.CODIGOCLIENTE and SC.CODIGOESCRIT = ? "
-                       "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = SC.CODIGOCAIXACONTA where C.CODIGOCLIENTE = ?"),
+        QStringLiteral(
+            "select C.RAZAOSOCIALCLIENTE, SC.CODIGOCAIXACONTA, CC.DESCRCAIXACONTA, SC.DIAVCTO from CLIENTE C "
+            "join SERVICOCONTRATO SC on SC.CODIGOCLIENTE = C.CODIGOCLIENTE and SC.CODIGOESCRIT = ? "
+            "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = SC.CODIGOCAIXACONTA where C.CODIGOCLIENTE = ?"),
         {escritorio, FCodigoCliente});
   else
     linha = nDMConexao().PrimeiraLinha(
@@ -211,8 +220,9 @@ void TZuliDPPreviaCliente::CarregarDadosCliente() {
         {FCodigoCliente});
   const QVariantList v = linha.value_or(QVariantList{QVariant(), QVariant(), QVariant(), QVariant()});
   FCabecalho.cliente = QStringLiteral("%1 %2").arg(FCodigoCliente).arg(v.value(0).toString().trimmed());
-  FCabecalho.cobrador = v.value(1).isNull() ? QStringLiteral(" ")
-                                            : QStringLiteral("%1 %2").arg(v.value(1).toInt()).arg(v.value(2).toString().trimmed());
+  FCabecalho.cobrador = v.value(1).isNull()
+                            ? QStringLiteral(" ")
+                            : QStringLiteral("%1 %2").arg(v.value(1).toInt()).arg(v.value(2).toString().trimmed());
   FCabecalho.diasVencimento = QStringLiteral("%1").arg(v.value(3).toInt(), 2, 10, QLatin1Char('0'));
 }
 
@@ -239,7 +249,8 @@ void TZuliDPPreviaCliente::Executar() {
     QVariantList binds;
     const QString filtro = filtroEscritorios(Param("pCodigoEscrit"), QStringLiteral("CODIGOESCRIT"), binds);
     QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select CODIGOESCRIT, DATAINICIALFATUSU, DATAFINALFATUSU from ESCRITORIO where 0 = 0%1").arg(filtro),
+        QStringLiteral("select CODIGOESCRIT, DATAINICIALFATUSU, DATAFINALFATUSU from ESCRITORIO where 0 = 0%1")
+            .arg(filtro),
         binds);
     while (q.next()) {
       const QVariant inicio = q.value(1), fim = q.value(2);
@@ -256,7 +267,8 @@ void TZuliDPPreviaCliente::Executar() {
   const QString sql =
       QStringLiteral(
           "select cast('F' as char(1)) ORIGEM, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SF.CODIGOESCRIT, "
-          "cast(1 as numeric(14,2)) QTD, SF.CODIGOMOEDA, SF.VALORSERVICOFIXO VALORUNIT, SF.VALORSERVICOFIXO VALORTOTAL, "
+          "cast(1 as numeric(14,2)) QTD, SF.CODIGOMOEDA, SF.VALORSERVICOFIXO VALORUNIT, SF.VALORSERVICOFIXO "
+          "VALORTOTAL, "
           "SF.COMPETINICIALVALID DATASERV, cast(0 as smallint) SEQSERV from SERVICOFIXO SF join SERVICOESCRIT SE on "
           "SE.CODIGOSERVICOESCRIT = SF.CODIGOSERVICOESCRIT where SF.CODIGOCLIENTE = ? and SF.COMPETINICIALVALID <= ? "
           "and (SF.COMPETFINALVALID >= ? or SF.COMPETFINALVALID is null)%1 "
@@ -267,9 +279,9 @@ void TZuliDPPreviaCliente::Executar() {
           "SV.CODIGOSERVICOESCRIT where SV.DATASERVVAR between ? and ? and SV.CODIGOCLIENTE = ? and SV.SERIENS is "
           "null and SV.NUMERONS is null%2 order by %3")
           .arg(filtroFixo, filtroVar, FSepararServicos ? QStringLiteral("1, 2, 9, 10") : QStringLiteral("2, 1, 9, 10"));
-  cdsServicos = nDMConexao().ExecuteQueryView(
-      sql, QVariantList{FCodigoCliente, FDataFinal, FDataInicial} + bindsFixo +
-               QVariantList{FDataInicial, FDataFinal, FCodigoCliente} + bindsVar);
+  cdsServicos =
+      nDMConexao().ExecuteQueryView(sql, QVariantList{FCodigoCliente, FDataFinal, FDataInicial} + bindsFixo +
+                                             QVariantList{FDataInicial, FDataFinal, FCodigoCliente} + bindsVar);
   if (cdsServicos->isEmpty()) return;
 
   CarregarDadosCliente();
@@ -339,7 +351,8 @@ bool TZuliDPPreviaCliente::FecharGrupo() {
   d.disableControls();
   while (posicao < d.recordCount()) {
     d.setRecNo(posicao + 1);
-    if (d["Origem"].asString().compare(origem, Qt::CaseInsensitive) != 0 || !d["Controle"].asString().trimmed().isEmpty())
+    if (d["Origem"].asString().compare(origem, Qt::CaseInsensitive) != 0 ||
+        !d["Controle"].asString().trimmed().isEmpty())
       break;
     d.remove();
   }
@@ -418,9 +431,10 @@ void TZuliDPPreviaCliente::EditarServico(bool fixo) {
                                            "T_T.CODIGOSERVICOESCRIT = ? and T_T.COMPETINICIALVALID = ?"),
                             {escrit, FCodigoCliente, servico, data});
   else
-    cadastro->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ? and T_T.CODIGOCLIENTE = ? and "
-                                           "T_T.CODIGOSERVICOESCRIT = ? and T_T.DATASERVVAR = ? and T_T.SEQSERVVAR = ?"),
-                            {escrit, FCodigoCliente, servico, data, seq});
+    cadastro->AbrirCondicao(
+        QStringLiteral("T_T.CODIGOESCRIT = ? and T_T.CODIGOCLIENTE = ? and "
+                       "T_T.CODIGOSERVICOESCRIT = ? and T_T.DATASERVVAR = ? and T_T.SEQSERVVAR = ?"),
+        {escrit, FCodigoCliente, servico, data, seq});
   cadastro->ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Consultar, TnActBtnForm::Imprimir}, false);
   ShowFormModal(*cadastro, this);
 

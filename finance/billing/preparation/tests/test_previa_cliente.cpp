@@ -49,8 +49,8 @@ class PreviaCliente : public ::testing::Test {
         "insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, SEQSERVVAR,"
         " QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR, SITANTECIPACAO, CODIGOUSUARIO, DATAHORALCTO,"
         " ORIGEMDADO) values (1, 6, 3, '2024-03-10', 1, 1, 100, 100, 1, 1, current_timestamp, 2)");
-    for (const auto& [dia, valor] : {std::pair{QDate(2024, 3, 15), 5}, std::pair{QDate(2024, 3, 1), 4},
-                                     std::pair{QDate(2024, 1, 1), 3}})
+    for (const auto& [dia, valor] :
+         {std::pair{QDate(2024, 3, 15), 5}, std::pair{QDate(2024, 3, 1), 4}, std::pair{QDate(2024, 1, 1), 3}})
       con.ExecuteDirect("insert into COTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (2, ?, ?)", {dia, valor});
     TipoCotacao(1);
   }
@@ -70,12 +70,12 @@ class PreviaCliente : public ::testing::Test {
   static DMPtr<TZuliDPPreviaCliente> rodar(const QString& escritorios = "1", const QString& separar = "1") {
     auto dp = CriarDMNovoAs<TZuliDPPreviaCliente>("TZuliDPPreviaCliente");
     for (const auto& [alias, valor] : QList<QPair<const char*, QString>>{{"pCodigoCliente", "6"},
-                                                                          {"pCodigoEscrit", escritorios},
-                                                                          {"pDataInicial", "01/03/2024"},
-                                                                          {"pDataFinal", "31/03/2024"},
-                                                                          {"pDataBase", "15/03/2024"},
-                                                                          {"pSepararServicos", separar},
-                                                                          {"pMostarOrigem", "1"}})
+                                                                         {"pCodigoEscrit", escritorios},
+                                                                         {"pDataInicial", "01/03/2024"},
+                                                                         {"pDataFinal", "31/03/2024"},
+                                                                         {"pDataBase", "15/03/2024"},
+                                                                         {"pSepararServicos", separar},
+                                                                         {"pMostarOrigem", "1"}})
       dp->Param(alias).SetAsString(valor);
     const RunResult r = ProcessRunner().run(*dp);
     EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
@@ -88,7 +88,8 @@ class PreviaCliente : public ::testing::Test {
     const Dataset& d = dp.nClientDataSet;
     for (int i = 0; i < d.recordCount(); ++i)
       l << QStringLiteral("%1|%2|%3|%4")
-               .arg(d.valueAt(i, d["Controle"].index()).toString(), d.valueAt(i, d["CodigoServicoEscrit"].index()).toString(),
+               .arg(d.valueAt(i, d["Controle"].index()).toString(),
+                    d.valueAt(i, d["CodigoServicoEscrit"].index()).toString(),
                     d.valueAt(i, d["DescrServicoEscrit"].index()).toString())
                .arg(d.valueAt(i, d["ValorTotal"].index()).isNull()
                         ? QString()
@@ -99,9 +100,9 @@ class PreviaCliente : public ::testing::Test {
 
 TEST_F(PreviaCliente, ListsConvertsAndTotalsBySignWithTheContractsHeader) {
   auto dp = rodar();
-  EXPECT_EQ(linhas(*dp), QStringList({"-||Serviços Fixos|", "|1|Honorários contábeis|300",
-                                      "|2|Ressarcimento de despesas|50", "-||Serviços Variáveis|",
-                                      "|3|Bonificação de pontualidade|100"}));
+  EXPECT_EQ(linhas(*dp),
+            QStringList({"-||Serviços Fixos|", "|1|Honorários contábeis|300", "|2|Ressarcimento de despesas|50",
+                         "-||Serviços Variáveis|", "|3|Bonificação de pontualidade|100"}));
   // 300 + 50 (a reimbursement counts) - 100.
   EXPECT_EQ(dp->TotalGeral(), Decimal(250));
   const QStringList cab = dp->LinhasCabecalho();
@@ -132,8 +133,8 @@ TEST_F(PreviaCliente, ClosingAndOpeningAGroupGivesBackItsRowsAndTotal) {
   dp->nClientDataSet.setRecNo(1);
   int tecla = Qt::Key_Minus;
   dp->nDBGridKeyDown(tecla, Qt::KeypadModifier);
-  EXPECT_EQ(linhas(*dp), QStringList({"+||Serviços Fixos|", "-||Serviços Variáveis|",
-                                      "|3|Bonificação de pontualidade|100"}));
+  EXPECT_EQ(linhas(*dp),
+            QStringList({"+||Serviços Fixos|", "-||Serviços Variáveis|", "|3|Bonificação de pontualidade|100"}));
   tecla = Qt::Key_Down;
   dp->nDBGridKeyDown(tecla, Qt::AltModifier);
   EXPECT_EQ(linhas(*dp), antes);
