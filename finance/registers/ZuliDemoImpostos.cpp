@@ -3,6 +3,7 @@
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/demo.h>
+#include <platform/schema.h>
 
 #include <QDate>
 
@@ -11,7 +12,9 @@ using namespace platform;
 namespace {
 
 int GravarControleImpostos() {
-  if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("IMPOSTO"), QStringLiteral("*"),
+  // The ledger's tables come with the billing preparation; a program without it has none.
+  if (!TabelaExiste(nDMConexao(), QStringLiteral("IMPOSTOCONTROLE")) ||
+      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("IMPOSTO"), QStringLiteral("*"),
                                         QStringLiteral("CODIGOIMPOSTO = 1708 and VARIACAOIMPOSTO = 0")) ||
       !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("EMPRESA"), QStringLiteral("*"),
                                         QStringLiteral("CODIGOEMPRESA = 1")))
