@@ -22,6 +22,12 @@ inline constexpr const char* Consultas03_Movimentos02 = "03 Consultas\\02 Movime
 inline constexpr const char* Funcionarios02_Cadastros010 = "02 Funcionários\\010 Cadastros";
 inline constexpr const char* Movimentos00_Faturamento00 = "00 Movimentos\\00 Faturamento";
 inline constexpr const char* Movimentos00_Financeiro00 = "00 Movimentos\\00 Financeiro";
+inline constexpr const char* Movimentos02_ControleImpostos01 = "02 Movimentos\\01 Controle Impostos";
+inline constexpr const char* Movimentos02_ControleImpostos01_Consultas00 =
+    "02 Movimentos\\01 Controle Impostos\\00 Consultas";
+inline constexpr const char* Movimentos02_ControleImpostos03 = "02 Movimentos\\03 Controle Impostos";
+inline constexpr const char* Movimentos02_ControleImpostos03_Consultas00 =
+    "02 Movimentos\\03 Controle Impostos\\00 Consultas";
 inline constexpr const char* Movimentos02_Faturamento02 = "02 Movimentos\\02 Faturamento";
 inline constexpr const char* Movimentos02_Faturamento02_Consultas00 = "02 Movimentos\\02 Faturamento\\00 Consultas";
 inline constexpr const char* Movimentos02_Faturamento03 = "02 Movimentos\\03 Faturamento";

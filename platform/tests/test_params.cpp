@@ -237,6 +237,21 @@ TEST(Parametros, FormOrderIsByGroupThenPositionAndCopyGoesByAlias) {
 
 // Bounds come from the declaration or, left empty, from the dictionary entry;
 // a refusal names the caption and the bounds, and leaves the value as it was.
+TEST(Parametros, TextsLongerThanTheirLimitAreRefusedByName) {
+  TnpqPowerParam params;
+  TnpqParamItem& p = params.AddParam({.alias = "pC", .caption = "Código", .maxLength = 4});
+  p.SetAsString(" abcd ");
+  EXPECT_EQ(p.GetAsString(), " abcd ");
+  try {
+    p.SetAsString("abcde");
+    FAIL() << "accepted";
+  } catch (const EnParam& e) {
+    EXPECT_EQ(e.item(), "pC");
+    EXPECT_EQ(e.mensagem(), QString::fromUtf8("Código aceita no máximo 4 caracteres: \"abcde\" tem 5."));
+  }
+  EXPECT_EQ(p.GetAsString(), " abcd ");
+}
+
 TEST(Parametros, NumbersOutsideTheirBoundsAreRefusedByName) {
   TnpqPowerParam params;
   params.AddParam({.alias = "pN", .caption = "Número", .kind = TnTipoParam::ntpInteiro, .rangeMin = 1, .rangeMax = 99});

@@ -213,7 +213,8 @@ TEST(DireitosZuli, TheAgendasRightsThenTheFourteenOfTheModuleInOrder) {
 TEST(MensagensCadastros, IdentifiersHaveTexts) {
   for (const char* id :
        {"SekoSPeriodoCtbFinalInvalido", "SekoSPeriodoCtbInicialInvalido", "SekoSPeriodoSelecaoInvalido",
-        "ZuliSClienteBaixado", "ZuliSClienteServicoEscrit", "ZuliSServicoContratoDiaVcto", "ZuliSServicoFixo"}) {
+        "ZuliSClienteBaixado", "ZuliSClienteServicoEscrit", "ZuliSServicoContratoDiaVcto", "ZuliSServicoFixo",
+        "ZuliSChaveImpostoControleNull", "ZuliSImpostoPago", "ZuliSDataApuracao", "ZuliSDataVCtoImposto"}) {
     EXPECT_TRUE(Vdconsts::existe(id)) << id;
   }
 }

@@ -141,6 +141,20 @@ void TnParamControle::Espelhar() {
     }
     case TnTipoParam::ntpCheckLista: {
       auto* lista = static_cast<QListWidget*>(FFoco);
+      // The process may have replaced the list (SetItens), as for a combo.
+      bool igual = lista->count() == FItem.itens().size();
+      for (int i = 0; igual && i < FItem.itens().size(); ++i)
+        igual = lista->item(i)->data(Qt::UserRole).toString() == FItem.itens().at(i).value &&
+                lista->item(i)->text().trimmed() == FItem.itens().at(i).caption.trimmed();
+      if (!igual) {
+        lista->clear();
+        for (const ParamListItem& i : FItem.itens()) {
+          auto* li = new QListWidgetItem((i.child ? QStringLiteral("    ") : QString()) + i.caption, lista);
+          li->setData(Qt::UserRole, i.value);
+          li->setFlags(li->flags() | Qt::ItemIsUserCheckable);
+          li->setCheckState(Qt::Unchecked);
+        }
+      }
       const QStringList marcados = FItem.valoresMarcados();
       for (int i = 0; i < lista->count(); ++i)
         lista->item(i)->setCheckState(marcados.contains(lista->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked

@@ -190,6 +190,13 @@ QString TnpqParamItem::Normalizar(const QString& text) const {
       // other text is left to the process that converts it.
       if (FDef.rangeMin.isValid() || FDef.rangeMax.isValid())
         if (const auto v = Decimal::tryParseBr(t)) VerificarFaixa(*v, t);
+      // The control stops typing at the limit; a value set otherwise is held to it too.
+      if (FDef.maxLength > 0 && t.size() > FDef.maxLength)
+        throw EnParam(FDef.alias, QStringLiteral("%1 aceita no máximo %2 caracteres: \"%3\" tem %4.")
+                                      .arg(titulo())
+                                      .arg(FDef.maxLength)
+                                      .arg(t)
+                                      .arg(t.size()));
       break;
     case TnTipoParam::ntpOculto:
       break;
