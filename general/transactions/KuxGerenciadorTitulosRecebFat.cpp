@@ -11,7 +11,8 @@ using kux::TTitulo;
 
 namespace {
 
-const QString kCaptionTarifa = QStringLiteral("Selecione uma conta caixa a ser usada como contrapartida para a tarifa ");
+const QString kCaptionTarifa =
+    QStringLiteral("Selecione uma conta caixa a ser usada como contrapartida para a tarifa ");
 
 const char* const kRotulosImposto[kux::QuantidadeImpostosRetidos] = {"IRRF", "CSLL", "PIS", "COFINS", "ISS", "INSS"};
 
@@ -131,8 +132,9 @@ void TnGerenciadorTitulosRecebFat::validar() {
   // the lines it had.
   if (!ServicoNota) {
     if (u.CodigoConta == 0)
-      recusar(QStringLiteral("É necessário informar uma conta de origem para o título selecionado (menu Movimentos / "
-                             "Financeiro / Contas a Receber)"));
+      recusar(
+          QStringLiteral("É necessário informar uma conta de origem para o título selecionado (menu Movimentos / "
+                         "Financeiro / Contas a Receber)"));
     return;
   }
   for (const kux::TnServicoNotaItem& it : ServicoNota->Itens)
@@ -213,7 +215,8 @@ void TnGerenciadorTitulosRecebFat::linhasNota() {
   const QString modelo = u.ComplementoHistorico;
   Decimal s, t;
   for (const kux::TnServicoNotaItem& it : ServicoNota->Itens) s += it.Sinal < 1 ? -parte(it.Valor) : parte(it.Valor);
-  for (int i = 0; i < kux::QuantidadeImpostosRetidos; ++i) t += parte(ServicoNota->Imposto(static_cast<TImpostoRetido>(i)));
+  for (int i = 0; i < kux::QuantidadeImpostosRetidos; ++i)
+    t += parte(ServicoNota->Imposto(static_cast<TImpostoRetido>(i)));
   // What the rounding of the shares and the withheld taxes leave goes onto
   // the first credited service that stays positive, so that the signed lines
   // add up to the amount received.

@@ -23,9 +23,9 @@ class RecebimentoFaturamento : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    for (const char* t : {"KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA", "CONTARECEBIDA", "CONTARECEBER",
-                          "SERVICONOTAITEM", "SERVICONOTA", "SERVICOESCRIT", "CFGESCRITORIO", "CAIXACONTA",
-                          "PESSOAFINANCEIRO"})
+    for (const char* t :
+         {"KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA", "CONTARECEBIDA", "CONTARECEBER", "SERVICONOTAITEM",
+          "SERVICONOTA", "SERVICOESCRIT", "CFGESCRITORIO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     conta(30, 2, "2.01.001", "IRRF a Compensar");
     conta(31, 2, "3.01.002", "Desconto de Serviço");
@@ -61,11 +61,23 @@ class RecebimentoFaturamento : public ModeloTeste {
   }
   // An invoice and its receivable "R<numero>"; items as (service, value).
   void nota(int numero, const char* total, const char* irrf, const QList<QPair<int, const char*>>& itens) {
-    QStringList colunas{"CODIGOESCRIT", "SERIENS", "NUMERONS", "CODIGOCLIENTE", "DATAEMISSAONS", "DATABASENS",
-                        "VALORBRUTO", "VALORSERVICO", "VALORBONIF", "VALORLIQUIDO", "CODIGOUSUARIO", "DATAHORALCTO",
-                        "ORIGEMDADO", "VALORIRRF"};
-    QVariantList valores{1, "A", numero, 7, dia, dia, D(total).toVariant(), D(total).toVariant(), 0,
-                         D(total).toVariant(), 1, QDateTime(dia, QTime(8, 0)), 1, D(irrf).toVariant()};
+    QStringList colunas{"CODIGOESCRIT",  "SERIENS",      "NUMERONS",     "CODIGOCLIENTE", "DATAEMISSAONS",
+                        "DATABASENS",    "VALORBRUTO",   "VALORSERVICO", "VALORBONIF",    "VALORLIQUIDO",
+                        "CODIGOUSUARIO", "DATAHORALCTO", "ORIGEMDADO",   "VALORIRRF"};
+    QVariantList valores{1,
+                         "A",
+                         numero,
+                         7,
+                         dia,
+                         dia,
+                         D(total).toVariant(),
+                         D(total).toVariant(),
+                         0,
+                         D(total).toVariant(),
+                         1,
+                         QDateTime(dia, QTime(8, 0)),
+                         1,
+                         D(irrf).toVariant()};
     for (const char* p : {"BASE", "ALIQ"})
       for (const char* i : {"IRRF", "CSLL", "PIS", "COFINS", "ISS", "INSS", "ISSRETIDO"}) {
         colunas << QStringLiteral("%1%2").arg(QLatin1String(p), QLatin1String(i));
@@ -249,9 +261,10 @@ TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhen
     const char* tarifa;
     QString texto;
   };
-  for (const Zero& z : {Zero{"1.00", "0", "Não é possível lançar multa/juro sem informar um valor de operação."},
-                        Zero{"0", "0", "O valor da operação deve ser maior do que zero"},
-                        Zero{"0", "2.00", "É necessário informar uma conta caixa para gerar a contrapartida de tarifa."}}) {
+  for (const Zero& z :
+       {Zero{"1.00", "0", "Não é possível lançar multa/juro sem informar um valor de operação."},
+        Zero{"0", "0", "O valor da operação deve ser maior do que zero"},
+        Zero{"0", "2.00", "É necessário informar uma conta caixa para gerar a contrapartida de tarifa."}}) {
     SCOPED_TRACE(z.texto.toStdString());
     TnGerenciadorTitulosRecebFat g(t);
     auto u = std::make_shared<TConta>();

@@ -38,7 +38,8 @@ std::optional<TnServicoNota> TnServicoNotaDAO::PegarServicoNota(int codigoEscrit
     n.NumeroNS = numero;
     n.CodigoCliente = q.value(0).toInt();
     n.ValorTotal = Decimal::fromVariant(q.value(1));
-    for (int i = 0; i < QuantidadeImpostosRetidos; ++i) n.Impostos[static_cast<size_t>(i)] = Decimal::fromVariant(q.value(2 + i));
+    for (int i = 0; i < QuantidadeImpostosRetidos; ++i)
+      n.Impostos[static_cast<size_t>(i)] = Decimal::fromVariant(q.value(2 + i));
   }
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select I.SEQSERVNOTAITEM, I.CODIGOSERVICOESCRIT, S.DESCRSERVICOESCRIT, S.CODIGOCAIXAPLANO,"
@@ -64,9 +65,11 @@ std::optional<TnServicoNota> TnServicoNotaDAO::PegarServicoNota(int codigoEscrit
 TnCfgEscritorio TnCfgEscritorioDAO::PegarCfgEscritorioByEscritorio(int codigoEscrit) const {
   TnCfgEscritorio cfg;
   cfg.CodigoEscrit = codigoEscrit;
-  QString colunas = QStringLiteral("CF.CODIGOHISTCTBCLIENTERECEB, CF.COMPLHISTCTBCLIENTERECEB,"
-                                   " CF.CODIGOSERVICOESCRITTROCO, ST.CODIGOCAIXAPLANO");
-  QString juncoes = QStringLiteral(" left join SERVICOESCRIT ST on ST.CODIGOSERVICOESCRIT = CF.CODIGOSERVICOESCRITTROCO");
+  QString colunas = QStringLiteral(
+      "CF.CODIGOHISTCTBCLIENTERECEB, CF.COMPLHISTCTBCLIENTERECEB,"
+      " CF.CODIGOSERVICOESCRITTROCO, ST.CODIGOCAIXAPLANO");
+  QString juncoes =
+      QStringLiteral(" left join SERVICOESCRIT ST on ST.CODIGOSERVICOESCRIT = CF.CODIGOSERVICOESCRITTROCO");
   for (int i = 0; i < QuantidadeImpostosRetidos; ++i) {
     const QString sigla = QLatin1String(kSiglas[i]);
     colunas += QStringLiteral(", CF.CODIGOCONTA%1, C%1.DESCRCONTA, CF.CODIGOHIST%1").arg(sigla);

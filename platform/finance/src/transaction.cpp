@@ -118,6 +118,17 @@ void TTransacao::RemoverConta(int hash) {
       }
 }
 
+bool TTransacao::RestaurarConta(int hash) {
+  for (auto* lista : {&FOrigens, &FOrigensCalc, &FDestinos})
+    for (auto& c : *lista)
+      if (c->HashCode() == hash && c->Estado == 2) {
+        c->Estado = 1;
+        std::erase(FCaixasRemovidos, c->CodigoCaixa);
+        return true;
+      }
+  return false;
+}
+
 static TConta* acharHash(const std::vector<std::unique_ptr<TConta>>& lista, int hash) {
   for (const auto& c : lista)
     if (c->HashCode() == hash && c->Estado != 2) return c.get();
