@@ -354,7 +354,7 @@ TTitulo TnKuxDPTransacaoTitulo::tituloDaLinha() const {
   const Dataset& ds = nClientDataSet;
   TTitulo t;
   t.CodigoEscrit = static_cast<int>(ds.field(QStringLiteral("CODIGOESCRIT")).asInteger());
-  t.Tipo = FOperacao == 2 ? 2 : 1;
+  t.Tipo = faturamento() ? kux::TipoTituloFaturamento : FOperacao == 2 ? 2 : 1;
   t.CodigoCab = static_cast<int>(ds.field(QStringLiteral("CODIGOCABECALHO")).asInteger());
   const QString codigo = ds.field(QStringLiteral("CODIGOTITULO")).asString().trimmed();
   t.CodigoTitulo = faturamento() ? 0 : codigo.toInt();
@@ -378,8 +378,8 @@ QList<TConta*> TnKuxDPTransacaoTitulo::linhasDoTitulo() const {
 }
 
 Decimal TnKuxDPTransacaoTitulo::valorDoTitulo(const QList<TConta*>& linhas) const {
-  if (faturamento()) return linhas.isEmpty() || !linhas.front()->ContaUnificada ? Decimal()
-                                                                                 : linhas.front()->ContaUnificada->ValorConta;
+  if (faturamento())
+    return linhas.isEmpty() || !linhas.front()->ContaUnificada ? Decimal() : linhas.front()->ContaUnificada->ValorConta;
   Decimal v;
   for (const TConta* c : linhas) v += c->ValorConta;
   return v;
@@ -418,8 +418,9 @@ void TnKuxDPTransacaoTitulo::remarcar() {
     QSet<QString> todos;
     for (const TConta* c : FTransacao.ContasOrigem())
       if (c->Titulo) {
-        const QString chave = QString::number(c->Titulo->CodigoCab) + u'|' +
-                              (faturamento() ? c->Titulo->Documento.trimmed() : QString::number(c->Titulo->CodigoTitulo));
+        const QString chave =
+            QString::number(c->Titulo->CodigoCab) + u'|' +
+            (faturamento() ? c->Titulo->Documento.trimmed() : QString::number(c->Titulo->CodigoTitulo));
         if (contados.contains(chave) || todos.contains(chave)) continue;
         todos << chave;
         ++FQuantidade;
@@ -551,8 +552,7 @@ void TnKuxDPTransacaoTitulo::MarcarTitulosBaixar() {
 
 void TnKuxDPTransacaoTitulo::npqPowerParamParamChange(TnpqParamItem& item) {
   if (item.alias().toUpper() != QLatin1String("PGERARUMATRANSACAOPORTITULO")) return;
-  if (item.enabled() && item.GetAsInteger() == 1 && FTransacao.ContasDestino().size() > 1)
-    throw Error(kMultiplas);
+  if (item.enabled() && item.GetAsInteger() == 1 && FTransacao.ContasDestino().size() > 1) throw Error(kMultiplas);
 }
 
 void TnKuxDPTransacaoTitulo::nDBGridKeyDown(int& key, Qt::KeyboardModifiers) {

@@ -14,7 +14,8 @@ namespace KuxPkPbFuncoes {
 
 void AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo) {
   kux::TTransacao& t = kux::TTransacao::GetInstance();
-  DMPtr<TnKuxDPTransacaoTitulo> picker = CriarDMNovoAs<TnKuxDPTransacaoTitulo>(QStringLiteral("TnKuxDPTransacaoTitulo"));
+  DMPtr<TnKuxDPTransacaoTitulo> picker =
+      CriarDMNovoAs<TnKuxDPTransacaoTitulo>(QStringLiteral("TnKuxDPTransacaoTitulo"));
   TnpqPowerParam& p = picker->npqPowerParam;
   p.Param(QStringLiteral("pDataOperacao")).SetAsDate(dataOperacao);
   p.Param(QStringLiteral("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerarUmaTransacaoPorTitulo);
@@ -24,7 +25,8 @@ void AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo) {
     UiService::current().ShowFormModal(*picker, nullptr, 1000, 700);
     const QDate data = p.Param(QStringLiteral("pDataOperacao")).GetAsDate();
     if (data.isValid()) dataOperacao = data;
-    gerarUmaTransacaoPorTitulo = static_cast<int>(p.Param(QStringLiteral("pGerarUmaTransacaoPorTitulo")).GetAsInteger());
+    gerarUmaTransacaoPorTitulo =
+        static_cast<int>(p.Param(QStringLiteral("pGerarUmaTransacaoPorTitulo")).GetAsInteger());
   }
   t.ListaTitulosBaixar.clear();
 }
@@ -36,9 +38,7 @@ void AbrirTransacaoTitulo(const QString& classe) {
 
 void AbrirTransacaoTituloLocacao() { AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloLocacao")); }
 void AbrirTransacaoTituloVenda() { AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloVenda")); }
-void AbrirTransacaoTituloIncorporacao() {
-  AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloIncorporacao"));
-}
+void AbrirTransacaoTituloIncorporacao() { AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloIncorporacao")); }
 void AbrirTransacaoTituloFatCR() { AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloFatCR")); }
 void AbrirTransacaoTituloFatNF() { AbrirTransacaoTitulo(QStringLiteral("TnKuxDPTransacaoTituloFatNF")); }
 

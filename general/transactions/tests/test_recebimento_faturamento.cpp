@@ -5,6 +5,7 @@
 #include "../../../platform/finance/tests/fixture_modelo.h"
 #include "KuxDPTransacaoTituloFat.h"
 #include "KuxGerenciadorTitulosRecebFat.h"
+#include "KuxPkPbFuncoes.h"
 
 #include <platform/dialogs.h>
 #include <platform/process.h>
@@ -110,7 +111,7 @@ class RecebimentoFaturamento : public ModeloTeste {
   static kux::TTitulo titulo(const QString& doc) {
     kux::TTitulo t;
     t.CodigoEscrit = 1;
-    t.Tipo = 1;
+    t.Tipo = kux::TipoTituloFaturamento;
     t.Documento = doc;
     t.CodigoPessoaFin = 7;
     t.NomePessoa = QStringLiteral("Cliente Sete");
@@ -286,6 +287,17 @@ TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhen
         EValidacaoTituloRecebFat);
   }
   EXPECT_EQ(origens().size(), 3);
+
+  // The receipts register is not driven by this save yet: refused, nothing written.
+  FConexao->ExecuteDirect(
+      "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+  t.NovaContaDestino().SetCodigoConta(3);
+  t.ContasDestino().front()->SetValorConta(D("1100.00"));
+  EXPECT_FALSE(t.Salvar());
+  ASSERT_FALSE(t.Mensagens().isEmpty());
+  EXPECT_TRUE(t.Mensagens().back().Mensagem.contains("TZuliDMContaRecebida"));
+  EXPECT_TRUE(linhas("select * from KUXACERTO").isEmpty());
+  EXPECT_TRUE(linhas("select * from KUXCAIXA").isEmpty());
 }
 
 TEST_F(RecebimentoFaturamento, ViewsListWhatASavedTransactionReceived) {
@@ -326,6 +338,11 @@ TEST_F(RecebimentoFaturamento, ViewsListWhatASavedTransactionReceived) {
   const QStringList nf{"SERIENS", "NUMERONS", "NOME", "DATAACERTO", "VALORACERTO"};
   EXPECT_EQ(ver("TnKuxDPTransacaoTituloFatNF", 40, nf),
             (QStringList{"A|1|Cliente Sete|10/12/2026|1500,00", "A|2|Cliente Sete|10/12/2026|1500,00"}));
+  // "Títulos Integração" opens the invoices' view of a transaction linked to invoices.
+  TTransacao::GetInstance().CodigoTransacao = 40;
+  EXPECT_EQ(KuxPkPbFuncoes::ClasseTitulosIntegracao(TTransacao::GetInstance()), "TnKuxDPTransacaoTituloFatNF");
+  FConexao->ExecuteDirect("delete from KUXACERTOCXFINSERVICONOTA");
+  EXPECT_EQ(KuxPkPbFuncoes::ClasseTitulosIntegracao(TTransacao::GetInstance()), "TnKuxDPTransacaoTituloFatCR");
   EXPECT_TRUE(ver("TnKuxDPTransacaoTituloFatCR", 0, cr).isEmpty());
   EXPECT_TRUE(ver("TnKuxDPTransacaoTituloFatNF", 0, nf).isEmpty());
 }

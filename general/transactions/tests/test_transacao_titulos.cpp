@@ -53,7 +53,8 @@ class Titulos : public ModeloTeste {
     for (const char* t : {"SERVICOCONTRATO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
+        "'0')");
     for (const auto& [codigo, nome] : {std::pair{1, "Fornecedor Um"}, std::pair{2, "Fornecedor Dois"},
                                        std::pair{3, "Cliente Três"}, std::pair{5, "Cliente Cinco"}})
       FConexao->ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, '1')",
@@ -120,8 +121,7 @@ class Titulos : public ModeloTeste {
   static QStringList visiveis(TnKuxDPTransacaoTitulo& p) {
     QStringList s;
     Dataset& ds = p.CdsTitulos();
-    for (ds.first(); !ds.eof(); ds.next())
-      s << ds["CODIGOCABECALHO"].asString() + u'/' + ds["CODIGOTITULO"].asString();
+    for (ds.first(); !ds.eof(); ds.next()) s << ds["CODIGOCABECALHO"].asString() + u'/' + ds["CODIGOTITULO"].asString();
     return s;
   }
   static bool irPara(TnKuxDPTransacaoTitulo& p, int cab, int tit) {
@@ -134,7 +134,9 @@ class Titulos : public ModeloTeste {
   QStringList origens() {
     QStringList s;
     for (const kux::TConta* c : FPagina->Entidade().ContasOrigem())
-      s << QStringLiteral("%1/%2|%3").arg(c->Titulo ? c->Titulo->CodigoCab : 0).arg(c->Titulo ? c->Titulo->CodigoTitulo : 0)
+      s << QStringLiteral("%1/%2|%3")
+               .arg(c->Titulo ? c->Titulo->CodigoCab : 0)
+               .arg(c->Titulo ? c->Titulo->CodigoTitulo : 0)
                .arg(c->ValorConta.toString());
     return s;
   }
@@ -306,8 +308,7 @@ TEST_F(Titulos, SeveralDestinationsRefuseOneTransactionPerTitle) {
       p.npqPowerParamParamChange(item);
       ADD_FAILURE() << "aceito";
     } catch (const Error& e) {
-      EXPECT_EQ(e.mensagem(),
-                "Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta no Destino.");
+      EXPECT_EQ(e.mensagem(), "Para Recebimento com Múltiplas Transações deve Informar Apenas uma Conta no Destino.");
     }
   };
   FPagina->AbrirTitulos();
