@@ -331,12 +331,16 @@ void TnKuxDPTransacao::resetarEntidade() {
   }
   // "12|a|b|;13|c|d|": each field ends at its "|".
   t.ListaTitulosBaixar.clear();
+  FTitulosInvalidos.clear();
   for (const QString& item : FTitulosBaixar.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QStringList campos = item.split(QLatin1Char('|'));
-    if (campos.size() < 4) continue;  // a field without its closing "|"
     bool ok = false;
-    const int escrit = campos.at(0).trimmed().toInt(&ok);
-    if (!ok) continue;
+    const int escrit = campos.size() < 4 ? 0 : campos.at(0).trimmed().toInt(&ok);
+    // A field without its closing "|", or no office: reported when the titles are marked.
+    if (!ok) {
+      FTitulosInvalidos << item;
+      continue;
+    }
     t.ListaTitulosBaixar.push_back({escrit, campos.at(1), campos.at(2)});
   }
   FTitulosBaixar.clear();
@@ -856,7 +860,14 @@ void TnKuxDPTransacao::Executar() {
 }
 
 void TnKuxDPTransacao::MarcarTitulosPendentes() {
-  if (!Entidade().ListaTitulosBaixar.isEmpty() && FOperacao != 3 && FCodigo == 0) AbrirTitulos();
+  if (!Entidade().ListaTitulosBaixar.isEmpty() && FOperacao != 3 && FCodigo == 0) {
+    AbrirTitulos();
+    return;
+  }
+  for (const QString& item : FTitulosInvalidos)
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Título a baixar não encontrado entre os títulos em aberto: %1").arg(item));
+  FTitulosInvalidos.clear();
 }
 
 void TnKuxDPTransacao::ConcluirSemTela() { MarcarTitulosPendentes(); }
@@ -870,7 +881,11 @@ void TnKuxDPTransacao::AbrirTitulos() {
   int umaPorTitulo = FUmaPorTitulo ? 1 : 0;
   const int antes = t.ContasOrigem().size();
   const Decimal totalAntes = t.TotalOrigem();
-  KuxPkPbFuncoes::AbrirTitulos(data, umaPorTitulo);
+  const QStringList naoAchados = KuxPkPbFuncoes::AbrirTitulos(data, umaPorTitulo);
+  for (const QString& item : FTitulosInvalidos + naoAchados)
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Título a baixar não encontrado entre os títulos em aberto: %1").arg(item));
+  FTitulosInvalidos.clear();
   const bool comOrigens = !t.ContasOrigem().isEmpty();
   if (data.isValid() && data != FData) {
     Param(QStringLiteral("pDataOper")).SetAsDate(data);

@@ -143,7 +143,8 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   int FEscrit = 0, FCodigo = 0, FOperacao = 1, FPessoa = 0;
   QDate FData;
   bool FUmaPorTitulo = false;
-  QString FTitulosBaixar;  // taken once from pListaTitulosBaixar
+  QString FTitulosBaixar;         // taken once from pListaTitulosBaixar
+  QStringList FTitulosInvalidos;  // its items that name no title
   Lista FListaAtiva = Lista::Origens;
   QChar FUltimaTecla;
   QHash<int, int> FContaVista;  // list -> account last seen on its current row

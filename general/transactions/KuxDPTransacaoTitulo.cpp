@@ -523,7 +523,7 @@ void TnKuxDPTransacaoTitulo::Alternar() {
   FTotal += ds.field(QStringLiteral("SALDO")).asDecimal();
 }
 
-void TnKuxDPTransacaoTitulo::MarcarTitulosBaixar() {
+QStringList TnKuxDPTransacaoTitulo::MarcarTitulosBaixar() {
   if (!FCarregado) carregarTitulos();
   Dataset& ds = nClientDataSet;
   const QList<kux::TListaBaixar> lista = FTransacao.ListaTitulosBaixar;
@@ -541,13 +541,11 @@ void TnKuxDPTransacaoTitulo::MarcarTitulosBaixar() {
     }
     if (!achou) naoAchados << QStringLiteral("%1|%2|%3").arg(b.CodigoEscrit).arg(b.CodigoCab, b.CodigoTit);
   }
-  if (!naoAchados.isEmpty())
-    Msg(TnTipoMensagem::ntMsgAviso,
-        QStringLiteral("Títulos não encontrados em aberto: %1.").arg(naoAchados.join(QStringLiteral(", "))));
   // The grid then holds exactly the titles settled.
   ds.setOnFilterRecord([](const Dataset& r) { return r.field(QStringLiteral("SELECIONADO")).asInteger() == 1; });
   ds.setFiltered(true);
   ds.first();
+  return naoAchados;
 }
 
 void TnKuxDPTransacaoTitulo::npqPowerParamParamChange(TnpqParamItem& item) {

@@ -32,8 +32,9 @@ class TnKuxDPTransacaoTitulo : public platform::TnDMPowerParamGrid {
   platform::Dataset& CdsTitulos() { return nClientDataSet; }
   // Marks or unmarks the current title (Enter, double click).
   void Alternar();
-  // Marks the transaction's titles to settle, without a window, and empties the list.
-  void MarcarTitulosBaixar();
+  // Marks the transaction's titles to settle, without a window, and empties
+  // the list; answers those not found among the open titles.
+  QStringList MarcarTitulosBaixar();
   bool TemTitulosBaixar() const { return !FTransacao.ListaTitulosBaixar.isEmpty(); }
 
   int Quantidade() const { return FQuantidade; }

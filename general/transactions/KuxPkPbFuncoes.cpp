@@ -12,15 +12,16 @@ using namespace platform;
 
 namespace KuxPkPbFuncoes {
 
-void AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo) {
+QStringList AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo) {
   kux::TTransacao& t = kux::TTransacao::GetInstance();
   DMPtr<TnKuxDPTransacaoTitulo> picker =
       CriarDMNovoAs<TnKuxDPTransacaoTitulo>(QStringLiteral("TnKuxDPTransacaoTitulo"));
   TnpqPowerParam& p = picker->npqPowerParam;
   p.Param(QStringLiteral("pDataOperacao")).SetAsDate(dataOperacao);
   p.Param(QStringLiteral("pGerarUmaTransacaoPorTitulo")).SetAsInteger(gerarUmaTransacaoPorTitulo);
+  QStringList naoAchados;
   if (picker->TemTitulosBaixar()) {
-    picker->MarcarTitulosBaixar();
+    naoAchados = picker->MarcarTitulosBaixar();
   } else {
     UiService::current().ShowFormModal(*picker, nullptr, 1000, 700);
     const QDate data = p.Param(QStringLiteral("pDataOperacao")).GetAsDate();
@@ -29,6 +30,7 @@ void AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo) {
         static_cast<int>(p.Param(QStringLiteral("pGerarUmaTransacaoPorTitulo")).GetAsInteger());
   }
   t.ListaTitulosBaixar.clear();
+  return naoAchados;
 }
 
 void AbrirTransacaoTitulo(const QString& classe) {

@@ -11,8 +11,9 @@ namespace KuxPkPbFuncoes {
 // The title picker over the shared transaction. With titles to settle it
 // marks them without a window and empties the list; otherwise it is shown,
 // and the operation date and the per-title flag come back changed or not.
-// The lines it built stay in the transaction.
-void AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo);
+// The lines it built stay in the transaction. Answers the titles to settle
+// that are not open ("office|header|title").
+QStringList AbrirTitulos(QDate& dataOperacao, int& gerarUmaTransacaoPorTitulo);
 
 // The view of what an integrated transaction received, by class name.
 void AbrirTransacaoTitulo(const QString& classe);
