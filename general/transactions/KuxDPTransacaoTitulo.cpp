@@ -171,6 +171,8 @@ QString TnKuxDPTransacaoTitulo::PegarTituloForm() const {
 }
 
 void TnKuxDPTransacaoTitulo::ConfigurarDBGrid() {
+  AddTotalizador({QStringLiteral("Valor Total Títulos R$ "), [this] { return TextoTotal(); }});
+  AddTotalizador({QStringLiteral("Quantidade Títulos "), [this] { return QString::number(FQuantidade); }});
   AddAcaoGrade({.caption = QStringLiteral("Detalhamento"),
                 .hint = QStringLiteral("Detalhamento"),
                 .atalho = QStringLiteral("F6"),

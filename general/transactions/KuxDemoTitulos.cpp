@@ -26,9 +26,9 @@ int GravarPagamentoFornecedor() {
   if (con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTAPAGARCAB where CODIGOESCRIT = ?"), {Escrit}).next() ||
       !con.ExecuteQuery(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {Escrit}).next())
     return 0;
-  QSqlQuery contas = con.ExecuteQuery(
-      QStringLiteral("select count(*) from KUXCONTA where CODIGOCONTA in (?, ?) and TIPOCONTA = 2"),
-      {ContaEnergia, ContaBanco});
+  QSqlQuery contas =
+      con.ExecuteQuery(QStringLiteral("select count(*) from KUXCONTA where CODIGOCONTA in (?, ?) and TIPOCONTA = 2"),
+                       {ContaEnergia, ContaBanco});
   if (!contas.next() || contas.value(0).toInt() != 2) return 0;
   QSqlQuery pessoa =
       con.ExecuteQuery(QStringLiteral("select first 1 CODIGOPESSOAFIN, NOME from PESSOAFINANCEIRO order by 1"));
