@@ -18,6 +18,8 @@ constexpr int Escrit = 1;
 constexpr int Cabecalho = 1;
 constexpr int ContaEnergia = 14;
 constexpr int ContaBanco = 4;
+constexpr int ContaImpostosGrupo = 40;
+constexpr int ContaImpostos = 41;
 
 int GravarPagamentoFornecedor() {
   TnDMConexao& con = nDMConexao();
@@ -79,7 +81,43 @@ int GravarPagamentoFornecedor() {
   return n + 1;
 }
 
+// The office books what its clients withhold on one asset account, so that
+// the billing run's invoices paid at sight reach the cash as receipts.
+int GravarContasImpostosRecebimentos() {
+  TnDMConexao& con = nDMConexao();
+  if (!TabelaExiste(con, QStringLiteral("CFGESCRITORIO")) || !TabelaExiste(con, QStringLiteral("KUXCONTA"))) return 0;
+  QSqlQuery cfg = con.ExecuteQuery(
+      QStringLiteral("select CODIGOCONTAIRRF, CODIGOHISTCRED from CFGESCRITORIO where CODIGOESCRIT = ?"), {Escrit});
+  if (!cfg.next() || !cfg.value(0).isNull()) return 0;
+  const int historico = cfg.value(1).toInt();
+  int n = 0;
+  if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ?"), {ContaImpostos}).next()) {
+    n += con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
+                                          " NATURSALDO, MODALIDADECONTA, BALANCOFINANCEIRO, EHPLANOESPEC) values (?, 1,"
+                                          " '1.03', 'Impostos a Recuperar', 1, 0, '0', '0')"),
+                           {ContaImpostosGrupo});
+    n += con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
+                                          " NATURSALDO, MODALIDADECONTA, BALANCOFINANCEIRO, EHPLANOESPEC) values (?, 2,"
+                                          " '1.03.001', 'Impostos Retidos pelos Clientes', 1, 0, '0', '0')"),
+                           {ContaImpostos});
+  }
+  QStringList colunas;
+  QVariantList valores;
+  for (const char* imposto : {"IRRF", "CSLL", "PIS", "COFINS", "ISS", "INSS"}) {
+    colunas << QStringLiteral("CODIGOCONTA%1 = ?, CODIGOHIST%1 = ?").arg(QLatin1String(imposto));
+    valores << ContaImpostos << historico;
+  }
+  valores << Escrit;
+  n += con.ExecuteDirect(
+      QStringLiteral("update CFGESCRITORIO set %1 where CODIGOESCRIT = ?").arg(colunas.join(QStringLiteral(", "))),
+      valores);
+  return n;
+}
+
 // After the office's transactions (43), which run only while the office has none.
 const DemoStep passo{47, QStringLiteral("Parcela de fornecedor paga por uma transação"), GravarPagamentoFornecedor};
+// After the office's configuration (41) and its chart (20).
+const DemoStep passoImpostos{46, QStringLiteral("Contas dos impostos retidos nos recebimentos"),
+                             GravarContasImpostosRecebimentos};
 
 }  // namespace

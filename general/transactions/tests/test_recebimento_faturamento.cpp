@@ -300,6 +300,51 @@ TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhen
   EXPECT_TRUE(linhas("select * from KUXCAIXA").isEmpty());
 }
 
+TEST_F(RecebimentoFaturamento, InvoicesPaidAtSightBecomeOneBalancedReceiptEach) {
+  nota(1, "1000.00", "20.00", {{1, "1000.00"}});
+  nota(2, "300.00", "0", {{1, "200.00"}, {2, "50.00"}, {1, "150.00"}});
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORLIQUIDO = VALORBRUTO - VALORIRRF");
+  FConexao->ExecuteDirect(
+      "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+  const auto importar = [&] {
+    kux::TZuliIntegracaoKuxRecebNF nf;
+    nf.CodigoEscrit = 1;
+    nf.AddNF("A", 1, 4, "NF 1");
+    nf.AddNF("A", 2, 4, "NF 2");
+    return nf.Importar();
+  };
+  const QList<int> codigos = importar();
+  ASSERT_EQ(codigos.size(), 2);
+  EXPECT_EQ(linhas("select CODIGOACERTO, NUMERONS from KUXACERTOCXFINSERVICONOTA order by 2"),
+            (QStringList{QStringLiteral("%1|1").arg(codigos[0]), QStringLiteral("%1|2").arg(codigos[1])}));
+  EXPECT_EQ(linhas("select TIPOACERTO, FINALIDADEACERTO, ORIGEMDADO from KUXACERTO"), (QStringList{"7|1|1", "7|1|1"}));
+  // Revenue credited, the withheld IRRF and the bank's net debited; the abatement debited.
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA from KUXCAIXA order by CODIGOCAIXA"),
+            (QStringList{"10|-1|1000.00", "30|1|20.00", "4|1|980.00", "10|-1|200.00", "31|1|50.00", "10|-1|150.00",
+                         "4|1|300.00"}));
+  EXPECT_TRUE(divergencias().isEmpty());
+  kux::TZuliIntegracaoKuxUtil::DeletarTransacao(1, codigos[0]);
+  kux::TZuliIntegracaoKuxUtil::DeletarTransacao(1, 0);
+  EXPECT_EQ(linhas("select NUMERONS from KUXACERTOCXFINSERVICONOTA"), QStringList{"2"});
+  EXPECT_EQ(linhas("select count(*) from KUXACERTO"), QStringList{"1"});
+
+  // A tax without its plan account refuses the whole hand-over, naming the invoice.
+  FConexao->ExecuteDirect("delete from KUXACERTOCXFINSERVICONOTA");
+  FConexao->ExecuteDirect("delete from KUXACERTOCX");
+  FConexao->ExecuteDirect("delete from KUXACERTO");
+  FConexao->ExecuteDirect("delete from KUXCAIXA");
+  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOCONTAIRRF = null");
+  try {
+    importar();
+    ADD_FAILURE() << "aceito";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(),
+              "NF A1: \"Plano Receita / Despesa IRRF Recebimentos\" não informado na configuração do escritório.");
+  }
+  EXPECT_TRUE(linhas("select * from KUXACERTO").isEmpty());
+  EXPECT_TRUE(saldos().isEmpty());
+}
+
 TEST_F(RecebimentoFaturamento, ViewsListWhatASavedTransactionReceived) {
   nota(1, "1000.00", "0", {{1, "1000.00"}});
   nota(2, "500.00", "0", {{1, "500.00"}});
