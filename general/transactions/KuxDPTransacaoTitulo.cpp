@@ -589,19 +589,25 @@ QString TnKuxDPTransacaoTitulo::TextoTotal() const { return FormatarDecimal(FTot
 
 TnDMPowerParamGrid::EstiloCelula TnKuxDPTransacaoTitulo::PegarEstiloCelula(int linha, const QString&) const {
   EstiloCelula e;
-  Dataset& ds = const_cast<Dataset&>(nClientDataSet);
-  if (ds.isEmpty()) return e;
-  const int atual = ds.recNo();
-  ds.setRecNo(linha + 1);
-  if (ds.field(QStringLiteral("DESTAQUE")).asInteger() != 1)
+  const Dataset& ds = nClientDataSet;
+  if (ds.isEmpty() || linha < 0 || linha >= ds.recordCount()) return e;
+  // Read by row, so that painting never moves the current title.
+  const auto valor = [&ds, linha](const char* campo) {
+    const Field* f = ds.findField(QLatin1String(campo));
+    return f ? ds.valueAt(linha, f->index()) : QVariant();
+  };
+  if (valor("DESTAQUE").toInt() != 1)
     e.fundo = 0xE2E2E2;
-  else if (ds.field(QStringLiteral("DETALHE")).asInteger() == 1)
+  else if (valor("DETALHE").toInt() == 1)
     e.fundo = 0xFFF4B9;
-  if (ds.field(QStringLiteral("SELECIONADO")).asInteger() == 1)
+  if (valor("SELECIONADO").toInt() == 1) {
     e.texto = 0x008000;
-  else if (faturamento() && !linhasDoTitulo().isEmpty())
-    e.texto = 0xFF0000;
-  if (atual > 0) ds.setRecNo(atual);
+  } else if (faturamento()) {
+    // A receivable this stored transaction had received, now unmarked.
+    const QString documento = valor("CODIGOTITULO").toString().trimmed();
+    for (const TConta* c : FTransacao.ContasOrigem())
+      if (c->Estado == 1 && c->Titulo && c->Titulo->Documento.trimmed() == documento) e.texto = 0xFF0000;
+  }
   return e;
 }
 
@@ -610,11 +616,12 @@ QStringList TnKuxDPTransacaoTitulo::PegarSaidas() const {
           QStringLiteral("Valor Total Títulos R$: %1").arg(TextoTotal())};
 }
 
+// Opened only from the transaction page, which checks the operation's rights; the
+// picker books on the chart's accounts and takes the chart's right.
 static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoTitulo", "DP", fabrica<TnKuxDPTransacaoTitulo>,
                                                   {.caption = "Transação - Títulos",
                                                    .index = 3,
                                                    .imageIndex = 52,
                                                    .criarMenu = false,
-                                                   .controlaDireito = false,
                                                    .modules = {Modulo::Zuli, Modulo::nKux}},
-                                                  QStringLiteral("TnKuxDPAreaTrabalho")));
+                                                  QStringLiteral("TnKuxDMKUXCONTA")));

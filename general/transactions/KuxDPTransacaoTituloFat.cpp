@@ -111,21 +111,20 @@ QString TnKuxDPTransacaoTituloFatNF::Consulta() const {
       " A.DATAACERTO, A.VALORACERTO");
 }
 
+// What they show are the finance module's receipts: they take that register's right.
 static const ClassRegistrar registroCR(ClasseOculta("TnKuxDPTransacaoTituloFatCR", "DP",
                                                     fabrica<TnKuxDPTransacaoTituloFatCR>,
                                                     {.caption = "Transação - Títulos Faturamento Conta Receber",
                                                      .index = 3,
                                                      .imageIndex = 52,
                                                      .criarMenu = false,
-                                                     .controlaDireito = false,
                                                      .modules = {Modulo::Zuli}},
-                                                    QStringLiteral("TnKuxDPAreaTrabalho")));
+                                                    QStringLiteral("TZuliDMContaRecebida")));
 static const ClassRegistrar registroNF(ClasseOculta("TnKuxDPTransacaoTituloFatNF", "DP",
                                                     fabrica<TnKuxDPTransacaoTituloFatNF>,
                                                     {.caption = "Transação - Títulos Faturamento NF",
                                                      .index = 3,
                                                      .imageIndex = 52,
                                                      .criarMenu = false,
-                                                     .controlaDireito = false,
                                                      .modules = {Modulo::Zuli}},
-                                                    QStringLiteral("TnKuxDPAreaTrabalho")));
+                                                    QStringLiteral("TZuliDMContaRecebida")));

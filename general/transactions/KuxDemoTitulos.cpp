@@ -32,14 +32,27 @@ int GravarPagamentoFornecedor() {
       con.ExecuteQuery(QStringLiteral("select count(*) from KUXCONTA where CODIGOCONTA in (?, ?) and TIPOCONTA = 2"),
                        {ContaEnergia, ContaBanco});
   if (!contas.next() || contas.value(0).toInt() != 2) return 0;
-  QSqlQuery pessoa =
-      con.ExecuteQuery(QStringLiteral("select first 1 CODIGOPESSOAFIN, NOME from PESSOAFINANCEIRO order by 1"));
-  if (!pessoa.next()) return 0;
-  const int fornecedor = pessoa.value(0).toInt();
-  const QString nome = pessoa.value(1).toString();
+  // The supplier is a finance person of its own, not one of the office's clients.
+  const QString nome = QStringLiteral("Companhia de Energia Elétrica");
+  int fornecedor = 0;
+  {
+    QSqlQuery q =
+        con.ExecuteQuery(QStringLiteral("select CODIGOPESSOAFIN from PESSOAFINANCEIRO where NOME = ?"), {nome});
+    if (q.next()) fornecedor = q.value(0).toInt();
+  }
+  int n = 0;
+  if (fornecedor == 0) {
+    QSqlQuery q =
+        con.ExecuteQuery(QStringLiteral("select coalesce(max(CODIGOPESSOAFIN), 0) + 1 from PESSOAFINANCEIRO"));
+    q.next();
+    fornecedor = q.value(0).toInt();
+    n += con.ExecuteDirect(QStringLiteral("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL,"
+                                          " INSCFEDERAL) values (?, ?, 2, '82508433000117')"),
+                           {fornecedor, nome});
+  }
   const QDate hoje = Nutil::Date();
   const Decimal parcela = Decimal::fromString(QStringLiteral("150.00"));
-  int n = con.ExecuteDirect(
+  n += con.ExecuteDirect(
       QStringLiteral("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
                      " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (?, ?, ?, ?, 300, 2, 1)"),
       {Escrit, Cabecalho, fornecedor, ContaEnergia});

@@ -34,8 +34,10 @@ TnGerenciadorTitulosRecebFat::TnGerenciadorTitulosRecebFat(kux::TTransacao& tran
 }
 
 bool TnGerenciadorTitulosRecebFat::MesmoTitulo(const TTitulo& a, const TTitulo& b) {
+  // A finance receivable is known by its document; the model's instalments by their codes.
   return a.CodigoEscrit == b.CodigoEscrit && a.Tipo == b.Tipo && a.CodigoCab == b.CodigoCab &&
-         a.CodigoTitulo == b.CodigoTitulo && a.Documento.trimmed() == b.Documento.trimmed();
+         a.CodigoTitulo == b.CodigoTitulo &&
+         (a.Tipo != kux::TipoTituloFaturamento || a.Documento.trimmed() == b.Documento.trimmed());
 }
 
 const kux::TnCfgEscritorio& TnGerenciadorTitulosRecebFat::cfg() {

@@ -44,7 +44,7 @@ class TnGerenciadorTitulosRecebFat {
   int SetarTitulo();
   // The title's origin and calculated lines leave the transaction.
   void RemoverTitulo(const kux::TTitulo& titulo);
-  // The same receivable: office, header and code, and document.
+  // The same title: office, kind, header and code, and for a finance receivable its document.
   static bool MesmoTitulo(const kux::TTitulo& a, const kux::TTitulo& b);
 
   // The split's base and share, as the last SetarTitulo took them.

@@ -6,6 +6,7 @@
 #include "../../../platform/finance/tests/fixture_modelo.h"
 #include "KuxDPTransacao.h"
 #include "KuxDPTransacaoTitulo.h"
+#include "KuxGerenciadorTitulosRecebFat.h"
 
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -313,6 +314,70 @@ TEST_F(Titulos, SeveralDestinationsRefuseOneTransactionPerTitle) {
   };
   FPagina->AbrirTitulos();
   EXPECT_EQ(FBalcao->FVezes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Titulos, BillingReceiptsMarkThroughTheLineBuilderAndARefusedMarkChangesNothing) {
+  Settings::current().setValue(QStringLiteral("produto"), 0);
+  Settings::current().setValue(QStringLiteral("modoTeste"), true);
+  FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+  FConexao->ExecuteDirect("delete from CONTARECEBER");
+  for (const auto& [doc, plano, nosso] :
+       {std::tuple{"R1", QVariant(10), QVariant(555)}, std::tuple{"R2", QVariant(), QVariant()}})
+    FConexao->ExecuteDirect(
+        "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR,"
+        " STATUSCR, CODIGOCAIXAPLANO, NOSSONUMERO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+        " values (1, ?, 3, ?, ?, 100, 1, ?, ?, 1, current_timestamp, 1)",
+        {doc, dia, dia, plano, nosso});
+  ASSERT_EQ(abrir(1).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(FPagina->Entidade().EhRecebimentoFaturamento());
+  FBalcao->FAcao = [](TnKuxDPTransacaoTitulo& p) {
+    EXPECT_TRUE(p.npqPowerParam.Param("pNossoNumero").visible());
+    p.npqPowerParam.Param("pNossoNumero").SetAsString("555");
+    ASSERT_EQ(ProcessRunner().run(p).status, RunResult::Status::Concluido);
+    ASSERT_EQ(p.CdsTitulos().recordCount(), 1);
+    p.Alternar();
+    EXPECT_EQ(p.Quantidade(), 1);
+    EXPECT_EQ(p.CdsTitulos()["HASHCODE"].asInteger(), 0);
+    p.npqPowerParam.Param("pNossoNumero").Clear();
+    ASSERT_EQ(ProcessRunner().run(p).status, RunResult::Status::Concluido);
+    Dataset& ds = p.CdsTitulos();
+    for (ds.first(); !ds.eof() && ds["CODIGOTITULO"].asString() != "R2"; ds.next()) {
+    }
+    ASSERT_FALSE(ds.eof());
+    EXPECT_THROW(p.Alternar(), EValidacaoTituloRecebFat);
+    EXPECT_EQ(ds["SELECIONADO"].asInteger(), 0);
+    EXPECT_EQ(ds.state(), DataSetState::Browse);
+    EXPECT_EQ(p.Quantidade(), 1);
+    EXPECT_EQ(p.TextoTotal(), "100,00");
+    // The date and the per-title flag go back to the page.
+    p.npqPowerParam.Param("pDataOperacao").SetAsDate(QDate(2026, 12, 11));
+    p.npqPowerParam.Param("pGerarUmaTransacaoPorTitulo").SetAsInteger(1);
+  };
+  FPagina->AbrirTitulos();
+  ASSERT_EQ(FPagina->Entidade().ContasOrigem().size(), 1);
+  const kux::TConta* c = FPagina->Entidade().ContasOrigem().front();
+  EXPECT_EQ(c->Titulo->Documento, "R1");
+  EXPECT_EQ(c->Titulo->Tipo, kux::TipoTituloFaturamento);
+  EXPECT_TRUE(c->ContaUnificada);
+  EXPECT_EQ(FPagina->npqPowerParam.Param("pDataOper").GetAsDate(), QDate(2026, 12, 11));
+  EXPECT_EQ(FPagina->Entidade().DataTransacao, QDate(2026, 12, 11));
+  EXPECT_TRUE(FPagina->StatusLinha().contains("11/12/2026"));
+  EXPECT_TRUE(FPagina->Entidade().GerarUmaTransacaoPorTitulo);
+  // A billing receipt's origin is detailed from the picker.
+  FPagina->SetListaAtiva(Lista::Origens);
+  try {
+    FPagina->AbrirDetalhamento();
+    ADD_FAILURE() << "aberto";
+  } catch (const Error& e) {
+    EXPECT_EQ(
+        e.mensagem(),
+        "Para acessar o detalhamento, por favor abra a tela de títulos (Shift+Ctrl+T), selecione um dos registros "
+        "e clique no botão \"Detalhamento\" (F6) ");
+  }
 }
 
 }  // namespace
