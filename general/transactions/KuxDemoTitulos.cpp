@@ -47,7 +47,7 @@ int GravarPagamentoFornecedor() {
     q.next();
     fornecedor = q.value(0).toInt();
     n += con.ExecuteDirect(QStringLiteral("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL,"
-                                          " INSCFEDERAL) values (?, ?, 2, '82508433000117')"),
+                                          " INSCFEDERAL) values (?, ?, 2, '82.508.433/0001-17')"),
                            {fornecedor, nome});
   }
   const QDate hoje = Nutil::Date();
