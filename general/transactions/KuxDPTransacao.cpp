@@ -1,4 +1,5 @@
 #include "KuxDPTransacao.h"
+#include "KuxPkPbFuncoes.h"
 
 #include "../accounts/KuxPkPbMenus.h"
 
@@ -330,12 +331,16 @@ void TnKuxDPTransacao::resetarEntidade() {
   }
   // "12|a|b|;13|c|d|": each field ends at its "|".
   t.ListaTitulosBaixar.clear();
+  FTitulosInvalidos.clear();
   for (const QString& item : FTitulosBaixar.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QStringList campos = item.split(QLatin1Char('|'));
-    if (campos.size() < 4) continue;  // a field without its closing "|"
     bool ok = false;
-    const int escrit = campos.at(0).trimmed().toInt(&ok);
-    if (!ok) continue;
+    const int escrit = campos.size() < 4 ? 0 : campos.at(0).trimmed().toInt(&ok);
+    // A field without its closing "|", or no office: reported when the titles are marked.
+    if (!ok) {
+      FTitulosInvalidos << item;
+      continue;
+    }
     t.ListaTitulosBaixar.push_back({escrit, campos.at(1), campos.at(2)});
   }
   FTitulosBaixar.clear();
@@ -507,6 +512,8 @@ void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
   if (lista == Lista::Origens && FBloqueado) throw Error(TKuxMensagens::TransacaoBloqueada());
   Dataset& ds = dataset(lista);
   ds.editarOuIncluir();
+  // An account the user picks is no longer the suggested one.
+  if (lista == Lista::Destinos) ds[QStringLiteral("ContaSugerida")].setValue(0);
   Field& campo = ds[QStringLiteral("CODIGOCONTA")];
   const QString t = texto.trimmed();
   if (t.isEmpty() || t == QLatin1String("0")) {
@@ -757,8 +764,7 @@ void TnKuxDPTransacao::escreverStatus() {
 }
 
 void TnKuxDPTransacao::aplicarBloqueio() {
-  // The title picker is a companion this program does not hold yet.
-  FAcoes.titulos = false;
+  FAcoes.titulos = FOperacao != 3 && !FBloqueado;
   FAcoes.cheques = !FBloqueado;
   if (FBloqueado && Entidade().TipoAcerto != kux::TTipoAcerto::taIntegracaoFaturamento) FAcoes.excluir = false;
   FAcoes.captionTitulos = FOperacao == 1   ? QStringLiteral("Contas a Receber")
@@ -850,6 +856,112 @@ void TnKuxDPTransacao::Executar() {
     FAcoes.documentos = true;
   }
   t.CancelarCheques = FOperacao == 3;
+  avisar();
+}
+
+void TnKuxDPTransacao::MarcarTitulosPendentes() {
+  if (!Entidade().ListaTitulosBaixar.isEmpty() && FOperacao != 3 && FCodigo == 0) {
+    AbrirTitulos();
+    return;
+  }
+  for (const QString& item : FTitulosInvalidos)
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Título a baixar não encontrado entre os títulos em aberto: %1").arg(item));
+  FTitulosInvalidos.clear();
+}
+
+void TnKuxDPTransacao::ConcluirSemTela() { MarcarTitulosPendentes(); }
+
+void TnKuxDPTransacao::AbrirTitulos() {
+  if (FOperacao == 3) return;
+  if (FBloqueado) throw Error(TKuxMensagens::TransacaoBloqueada());
+  fecharPendentes();
+  TTransacao& t = Entidade();
+  QDate data = FData;
+  int umaPorTitulo = FUmaPorTitulo ? 1 : 0;
+  const int antes = t.ContasOrigem().size();
+  const Decimal totalAntes = t.TotalOrigem();
+  const QStringList naoAchados = KuxPkPbFuncoes::AbrirTitulos(data, umaPorTitulo);
+  for (const QString& item : FTitulosInvalidos + naoAchados)
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Título a baixar não encontrado entre os títulos em aberto: %1").arg(item));
+  FTitulosInvalidos.clear();
+  const bool comOrigens = !t.ContasOrigem().isEmpty();
+  if (data.isValid() && data != FData) {
+    Param(QStringLiteral("pDataOper")).SetAsDate(data);
+    FData = data;
+    t.DataTransacao = data;
+    escreverStatus();
+    if (comOrigens) SetTemAlteracao(true);
+  }
+  TnpqParamItem& porTitulo = Param(QStringLiteral("pGerarUmaTransacaoPorTitulo"));
+  if (porTitulo.enabled() && (umaPorTitulo == 1) != FUmaPorTitulo) {
+    porTitulo.SetAsInteger(umaPorTitulo);
+    FUmaPorTitulo = umaPorTitulo == 1 && FCodigo == 0;
+    t.GerarUmaTransacaoPorTitulo = FUmaPorTitulo;
+    if (comOrigens) SetTemAlteracao(true);
+  }
+  t.RecalcularTotais();
+  if (t.ContasOrigem().size() != antes || t.TotalOrigem() != totalAntes) SetTemAlteracao(true);
+  preencherLinhas();
+  // A new receipt of one client: the cash account of the client's contract
+  // is proposed, drawn grey until the user picks another.
+  QList<int> clientes;
+  for (const TConta* c : t.ContasOrigem())
+    if (c->Titulo && !clientes.contains(c->Titulo->CodigoPessoaFin)) clientes << c->Titulo->CodigoPessoaFin;
+  const int conta = FOperacao == 1 && FCodigo == 0 && comOrigens && t.TotalOrigem().abs().sign() > 0 &&
+                            t.ContasDestino().isEmpty() && clientes.size() == 1
+                        ? kux::ContaCaixaContratoCliente(FEscrit, clientes.front())
+                        : 0;
+  if (conta > 0) {
+    TConta& d = t.NovaContaDestino();
+    d.SetCodigoConta(conta);
+    const QScopedValueRollback<bool> guarda(FSincronizando, true);
+    CdsDestino.emptyDataSet();
+    CdsDestino.append();
+    CdsDestino[QStringLiteral("INDICE")].setValue(1);
+    copiarLinhaParaRegistro(Lista::Destinos, d);
+    CdsDestino[QStringLiteral("ContaSugerida")].setValue(1);
+    proporDestino();
+    CdsDestino.post();
+    FListaAtiva = Lista::Destinos;
+    FContaVista[static_cast<int>(Lista::Destinos)] = conta;
+    focar(Lista::Destinos, QStringLiteral("CODIGOCONTA"));
+  } else {
+    FListaAtiva = Lista::Origens;
+    focar(Lista::Origens, QStringLiteral("CODIGOCONTA"));
+  }
+  atualizarAcoes();
+  avisar();
+}
+
+void TnKuxDPTransacao::AbrirTitulosIntegracao() {
+  if (!FAcoes.titulosIntegracaoVisivel) return;
+  const QString classe = KuxPkPbFuncoes::ClasseTitulosIntegracao(Entidade());
+  if (!classe.isEmpty()) KuxPkPbFuncoes::AbrirTransacaoTitulo(classe);
+}
+
+void TnKuxDPTransacao::AbrirDetalhamento() {
+  if (Entidade().EhRecebimentoFaturamento() && FListaAtiva != Lista::Destinos)
+    throw Error(QStringLiteral(
+        "Para acessar o detalhamento, por favor abra a tela de títulos (Shift+Ctrl+T), selecione um dos registros e "
+        "clique no botão \"Detalhamento\" (F6) "));
+  Dataset& ds = dataset(FListaAtiva);
+  if (ds[QStringLiteral("CODIGOCONTA")].isNull()) return;
+  if (editando(ds)) ds.post();
+  TConta* c = linhaDoRegistro(FListaAtiva);
+  if (!c) return;
+  QDate data = FData;
+  KuxPkPbFuncoes::AbrirDetalhamento(*c, static_cast<int>(FListaAtiva), data);
+  if (data.isValid() && data != FData) {
+    Param(QStringLiteral("pDataOper")).SetAsDate(data);
+    FData = data;
+    Entidade().DataTransacao = data;
+    escreverStatus();
+    if (!Entidade().ContasOrigem().isEmpty()) SetTemAlteracao(true);
+  }
+  preencherLinhas();
+  atualizarAcoes();
   avisar();
 }
 

@@ -47,6 +47,19 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   platform::DataModule* AbrirDocumentos();
   // "Imprimir Recibo": the report's path, empty when not offered.
   QString ImprimirRecibo();
+  // "Títulos" (Ctrl+Shift+T): the title picker; its lines become origin rows,
+  // its date and per-title flag come back. A new receipt of one client with
+  // a contract cash account gets that account as a suggested destination.
+  Q_INVOKABLE void AbrirTitulos();
+  // Titles handed over by the desk are marked at once, without the picker's
+  // window: when the screen shows the page, or after a headless run.
+  void MarcarTitulosPendentes();
+  void ConcluirSemTela() override;
+  // "Títulos Integração" (Ctrl+Shift+L): the view of what an integrated
+  // transaction received.
+  Q_INVOKABLE void AbrirTitulosIntegracao();
+  // "Detalhamento" (F6) of the active row.
+  Q_INVOKABLE void AbrirDetalhamento();
 
   // Line editing, as the grids drive it.
   void SetListaAtiva(Lista l) { FListaAtiva = l; }
@@ -130,7 +143,8 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   int FEscrit = 0, FCodigo = 0, FOperacao = 1, FPessoa = 0;
   QDate FData;
   bool FUmaPorTitulo = false;
-  QString FTitulosBaixar;  // taken once from pListaTitulosBaixar
+  QString FTitulosBaixar;         // taken once from pListaTitulosBaixar
+  QStringList FTitulosInvalidos;  // its items that name no title
   Lista FListaAtiva = Lista::Origens;
   QChar FUltimaTecla;
   QHash<int, int> FContaVista;  // list -> account last seen on its current row

@@ -161,6 +161,25 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
       MostrarErro(e);
     }
   });
+  const struct {
+    const char* acao;
+    const char* atalho;
+    void (TnKuxDPTransacao::*abrir)();
+  } companheiros[] = {{"Títulos", "Ctrl+Shift+T", &TnKuxDPTransacao::AbrirTitulos},
+                      {"Títulos Integração", "Ctrl+Shift+L", &TnKuxDPTransacao::AbrirTitulosIntegracao},
+                      {"Detalhamento", "F6", &TnKuxDPTransacao::AbrirDetalhamento}};
+  for (const auto& c : companheiros) {
+    QToolButton* b = FAcoes.value(QString::fromUtf8(c.acao));
+    b->setShortcut(QKeySequence(QString::fromLatin1(c.atalho)));
+    const auto abrir = c.abrir;
+    connect(b, &QToolButton::clicked, this, [this, abrir] {
+      try {
+        (FPagina.*abrir)();
+      } catch (const std::exception& e) {
+        MostrarErro(e);
+      }
+    });
+  }
   connect(FAcoes.value(QStringLiteral("Imprimir Recibo")), &QToolButton::clicked, this, [this] {
     try {
       FPagina.ImprimirRecibo();
@@ -305,6 +324,17 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TnFrmPowerParamTab::eventFilter(watched, event);
+}
+
+void TnKuxFrmTransacao::DepoisExecutar(const RunResult& resultado) {
+  TnFrmPowerParamTab::DepoisExecutar(resultado);
+  if (resultado.status != RunResult::Status::Concluido) return;
+  try {
+    FPagina.MarcarTitulosPendentes();
+  } catch (const std::exception& e) {
+    MostrarErro(e);
+  }
+  Atualizar();
 }
 
 void TnKuxFrmTransacao::Atualizar() {

@@ -26,6 +26,8 @@ class TnKuxFrmTransacao : public platform::TnFrmPowerParamTab {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Titles handed over by the desk are marked once the page ran.
+  void DepoisExecutar(const platform::RunResult& resultado) override;
 
  private:
   QTableView* criarGrade(int lista);

@@ -1,10 +1,13 @@
+#include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/error.h>
 #include <platform/finance/functions.h>
 #include <platform/finance/texts.h>
 #include <platform/session.h>
 #include <platform/text.h>
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace kux {
 
@@ -91,6 +94,20 @@ QString PegarSiglaOrigemLctoCaixa(int origem) {
 }
 
 bool HabilitarParamTransaoPorTitulo(int operacao) { return operacao == 1 || operacao == 2; }
+
+int ContaCaixaContratoCliente(int codigoEscrit, int codigoCliente) {
+  if (codigoCliente <= 0) return 0;
+  try {
+    QSqlQuery q = nDMConexao().ExecuteQuery(
+        QStringLiteral("select first 1 CC.CODIGOCAIXAPLANO from SERVICOCONTRATO SC join CAIXACONTA CC on"
+                       " CC.CODIGOCAIXACONTA = SC.CODIGOCAIXACONTA where SC.CODIGOESCRIT = ? and SC.CODIGOCLIENTE = ?"
+                       " and SC.DATABAIXACLIENTE is null"),
+        {codigoEscrit, codigoCliente});
+    return q.next() ? q.value(0).toInt() : 0;
+  } catch (const EBancoDados&) {
+    return 0;
+  }
+}
 
 void ValidarLancamentoPeriodoDentroSelecionado(const QDate& data) { Zulisfuncoes_u::VerificarPeriodoSelecionado(data); }
 

@@ -1,5 +1,6 @@
 #include <platform/error.h>
 #include <platform/finance/integracao.h>
+#include <platform/finance/faturamento.h>
 #include <platform/finance/transaction.h>
 
 #include <QStringList>
@@ -103,6 +104,86 @@ int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
                                         " values (?, ?, ?, ?)"),
                          {r.escrit, t.CodigoTransacao, r.documento, r.seq});
   nivel.commit();
+  return t.CodigoTransacao;
+}
+
+void TZuliIntegracaoKuxRecebNF::AddNF(const QString& serie, int numero, int codigoCaixaPlano,
+                                      const QString& observacao) {
+  FNotas.push_back({serie.trimmed(), numero, codigoCaixaPlano, observacao});
+}
+
+QList<int> TZuliIntegracaoKuxRecebNF::Importar() {
+  QList<int> codigos;
+  TransactionGuard nivel(FConexao);
+  for (const Nota& n : FNotas) {
+    try {
+      codigos << salvarNota(n);
+    } catch (const Error& e) {
+      throw Error(QStringLiteral("NF %1%2: %3").arg(n.serie).arg(n.numero).arg(e.mensagem()));
+    }
+  }
+  nivel.commit();
+  FNotas.clear();
+  return codigos;
+}
+
+int TZuliIntegracaoKuxRecebNF::salvarNota(const Nota& n) {
+  const std::optional<TnServicoNota> nota =
+      TnServicoNotaDAO(FConexao).PegarServicoNota(CodigoEscrit, n.serie, n.numero);
+  if (!nota) throw Error(QStringLiteral("nota fiscal não encontrada."));
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select DATAEMISSAONS, VALORLIQUIDO, VALORISSRETIDO from SERVICONOTA where CODIGOESCRIT = ? and"
+                     " SERIENS = ? and NUMERONS = ?"),
+      {CodigoEscrit, n.serie, n.numero});
+  q.next();
+  const QDate data = q.value(0).toDate();
+  const Decimal liquido = Decimal::fromVariant(q.value(1));
+  const TnCfgEscritorio cfg = TnCfgEscritorioDAO(FConexao).PegarCfgEscritorioByEscritorio(CodigoEscrit);
+
+  TTransacao t(FConexao);
+  t.CodigoEscrit = CodigoEscrit;
+  t.DataTransacao = data;
+  t.Finalidade = TFinalidadeAcerto::tsRecebimento;
+  t.TipoAcerto = TTipoAcerto::taIntegracaoFaturamento;
+  t.OrigemDado = 1;
+  const QString historico = n.observacao.trimmed().isEmpty()
+                                ? QStringLiteral("Recebimento da NF %1%2").arg(n.serie).arg(n.numero)
+                                : n.observacao.trimmed();
+  const auto linha = [&](bool origem, int conta, int movimento, const Decimal& valor) {
+    if (valor.isZero()) return;
+    TConta& c = origem ? t.NovaContaOrigem() : t.NovaContaDestino();
+    c.SetCodigoConta(conta, FConexao);
+    c.TipoMovimento = movimento;
+    c.SetValorConta(valor);
+    c.HistoricoCaixa = historico;
+    c.CodigoHistCtb = cfg.CodigoHistRecebimento;
+  };
+  for (const TnServicoNotaItem& it : nota->Itens) {
+    if (it.CodigoConta == 0)
+      throw Error(QStringLiteral("O serviço %1 deve possuir uma conta associada.").arg(it.CodigoServicoEscrit));
+    linha(true, it.CodigoConta, it.Sinal < 0 ? MovDebito : MovCredito, it.Valor);
+  }
+  // What the client withheld: the ISS only where it was withheld.
+  const std::pair<TImpostoRetido, Decimal> retidos[] = {{TImpostoRetido::IRRF, nota->Imposto(TImpostoRetido::IRRF)},
+                                                        {TImpostoRetido::CSLL, nota->Imposto(TImpostoRetido::CSLL)},
+                                                        {TImpostoRetido::PIS, nota->Imposto(TImpostoRetido::PIS)},
+                                                        {TImpostoRetido::COFINS, nota->Imposto(TImpostoRetido::COFINS)},
+                                                        {TImpostoRetido::ISS, Decimal::fromVariant(q.value(2))},
+                                                        {TImpostoRetido::INSS, nota->Imposto(TImpostoRetido::INSS)}};
+  for (const auto& [imposto, valor] : retidos) {
+    if (!(valor > Decimal())) continue;
+    if (cfg.Imposto(imposto).CodigoConta == 0)
+      throw Error(QStringLiteral("\"Plano Receita / Despesa %1 Recebimentos\" não informado na configuração do"
+                                 " escritório.")
+                      .arg(NomeImpostoRetido(imposto)));
+    linha(true, cfg.Imposto(imposto).CodigoConta, MovDebito, valor);
+  }
+  if (n.plano <= 0) throw Error(QStringLiteral("Conta caixa deve possuir um plano de contas associado!"));
+  linha(false, n.plano, MovDebito, liquido);
+  if (!t.Salvar()) throw Error(juntarErros(t.Mensagens()));
+  FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXFINSERVICONOTA (CODIGOESCRIT, CODIGOACERTO, SERIENS,"
+                                        " NUMERONS) values (?, ?, ?, ?)"),
+                         {CodigoEscrit, t.CodigoTransacao, n.serie, n.numero});
   return t.CodigoTransacao;
 }
 

@@ -118,6 +118,17 @@ void TTransacao::RemoverConta(int hash) {
       }
 }
 
+bool TTransacao::RestaurarConta(int hash) {
+  for (auto* lista : {&FOrigens, &FOrigensCalc, &FDestinos})
+    for (auto& c : *lista)
+      if (c->HashCode() == hash && c->Estado == 2) {
+        c->Estado = 1;
+        std::erase(FCaixasRemovidos, c->CodigoCaixa);
+        return true;
+      }
+  return false;
+}
+
 static TConta* acharHash(const std::vector<std::unique_ptr<TConta>>& lista, int hash) {
   for (const auto& c : lista)
     if (c->HashCode() == hash && c->Estado != 2) return c.get();
@@ -306,15 +317,24 @@ void TTransacao::ValidarTransacao() {
     erro(TKuxMensagens::TransacaoBloqueada());
   if (ContasOrigem().isEmpty() || ContasDestino().isEmpty()) erro(TKuxMensagens::TransacaoSemOrigemDestino());
   QSet<QPair<int, int>> titulos;
+  bool faturamento = false;
   for (TConta* c : todasAsLinhas()) {
     validarLinha(*c);
-    if (c->Titulo) {
+    if (c->Titulo && c->Titulo->Tipo == TipoTituloFaturamento) {
+      faturamento = true;  // its lines share the title by design
+    } else if (c->Titulo) {
       const QPair<int, int> chave{c->Titulo->Tipo * c->Titulo->CodigoCab, c->Titulo->CodigoTitulo};
       if (titulos.contains(chave)) erro(TKuxMensagens::TituloRepetido());
       titulos.insert(chave);
     }
   }
   if (!Saldo().isZero()) erro(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
+  // Such a receipt is written by the finance module's receipts register, which
+  // this save does not drive yet: refused rather than booked without it.
+  if (faturamento)
+    erro(
+        QStringLiteral("O recebimento de contas a receber do faturamento é gravado pelo cadastro de recebimentos"
+                       " (TZuliDMContaRecebida), que esta transação ainda não aciona: nada foi gravado."));
 }
 
 // A payable instalment after its write-offs changed: the row is locked

@@ -14,6 +14,8 @@
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -102,6 +104,22 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
     layoutPrincipal()->insertLayout(layoutPrincipal()->count() - 1, barra);
   }
   layoutPrincipal()->insertWidget(layoutPrincipal()->count() - 1, FGrid, 1);
+  if (!process.Totalizadores().empty()) {
+    auto* painel = new QHBoxLayout;
+    painel->addStretch();
+    int i = 0;
+    for (const TnDMPowerParamGrid::Totalizador& t : process.Totalizadores()) {
+      painel->addWidget(new QLabel(t.caption));
+      auto* campo = new QLineEdit;
+      campo->setObjectName(QStringLiteral("EditTotal%1").arg(i++));
+      campo->setReadOnly(true);
+      campo->setAlignment(Qt::AlignRight);
+      campo->setMaximumWidth(140);
+      painel->addWidget(campo);
+      FTotais << campo;
+    }
+    layoutPrincipal()->insertLayout(layoutPrincipal()->count() - 1, painel);
+  }
   connect(FGrid, &QTableView::doubleClicked, this, [this] {
     try {
       FGridProcess.nDBGridDblClick();
@@ -137,6 +155,14 @@ void TnFrmPowerParamGrid::SeguirCursor() {
   const Dataset& ds = FGridProcess.nClientDataSet;
   if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
   FGrid->viewport()->update();
+  const auto& totais = FGridProcess.Totalizadores();
+  for (int i = 0; i < FTotais.size() && i < static_cast<int>(totais.size()); ++i)
+    if (totais[static_cast<size_t>(i)].texto) FTotais[i]->setText(totais[static_cast<size_t>(i)].texto());
+}
+
+void TnFrmPowerParamGrid::DepoisExecutar(const RunResult& resultado) {
+  TnFrmPowerParam::DepoisExecutar(resultado);
+  SeguirCursor();
 }
 
 bool TnFrmPowerParamGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -60,6 +60,15 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   /// `linha` counts the rows shown from 0, `campo` is the field's name.
   virtual EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const { return {}; }
 
+  // Totaliser fields under the grid ("Quantidade Títulos "): the form shows
+  // each caption with its text and reads them again after every grid action.
+  struct Totalizador {
+    QString caption;
+    std::function<QString()> texto;
+  };
+  void AddTotalizador(Totalizador t) { FTotalizadores.push_back(std::move(t)); }
+  const std::vector<Totalizador>& Totalizadores() const { return FTotalizadores; }
+
   // The form runs the process as soon as it opens (a query without parameters to fill).
   void SetExecutarAoAbrir(bool v) { FExecutarAoAbrir = v; }
   bool GetExecutarAoAbrir() const { return FExecutarAoAbrir; }
@@ -80,6 +89,7 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   bool FPesquisa = true;
   bool FExecutarAoAbrir = false;
   std::vector<AcaoGrade> FAcoesGrade;
+  std::vector<Totalizador> FTotalizadores;
 };
 
 }  // namespace platform

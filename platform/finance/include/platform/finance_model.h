@@ -12,3 +12,4 @@
 #include <platform/finance/cheques.h>
 #include <platform/finance/observers.h>
 #include <platform/finance/integracao.h>
+#include <platform/finance/faturamento.h>

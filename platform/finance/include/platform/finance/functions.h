@@ -39,6 +39,9 @@ QString MontarHistoricoCaixa(const QString& historico, const QString& complement
 QString PegarSiglaOrigemLctoCaixa(int origem);
 // The per-title transaction option applies to receipts and payments.
 bool HabilitarParamTransaoPorTitulo(int operacao);
+// The plan account of the cash account the client's contract pays into;
+// 0 without a contract, or in a program without the finance module's tables.
+int ContaCaixaContratoCliente(int codigoEscrit, int codigoCliente);
 // Raises when the date lies outside the selected movement period.
 void ValidarLancamentoPeriodoDentroSelecionado(const QDate& data);
 

@@ -7,6 +7,7 @@
 #include <platform/decimal.h>
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -52,6 +53,32 @@ class TZuliIntegracaoKuxRecebCR {
   };
   platform::TnDMConexao& FConexao;
   std::optional<Recebimento> FImportado;
+};
+
+// The billing run's hand-over of invoices paid at sight: per invoice one
+// balanced receipt of kind 7 (its services' revenue credited, the withheld
+// taxes and the cash account's plan for the net debited) linked to it by
+// KUXACERTOCXFINSERVICONOTA.
+class TZuliIntegracaoKuxRecebNF {
+ public:
+  explicit TZuliIntegracaoKuxRecebNF(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
+  int CodigoEscrit = 0;
+  // Takes one invoice; writes nothing.
+  void AddNF(const QString& serie, int numero, int codigoCaixaPlano, const QString& observacao);
+  // Writes every invoice taken, all or none, in one level of the caller's
+  // transaction, and answers the transactions' codes; raises naming the
+  // invoice and the reason.
+  QList<int> Importar();
+
+ private:
+  struct Nota {
+    QString serie;
+    int numero = 0, plano = 0;
+    QString observacao;
+  };
+  int salvarNota(const Nota& n);
+  platform::TnDMConexao& FConexao;
+  QList<Nota> FNotas;
 };
 
 struct TZuliIntegracaoKuxUtil {

@@ -12,10 +12,14 @@
 
 namespace kux {
 
+// A finance-module receivable (CONTARECEBER, by its Documento): settled
+// through the finance module's receipts, never by a write-off of the model.
+inline constexpr int TipoTituloFaturamento = 3;
+
 // The title a line settles: a payable or general-receivable instalment.
 struct TTitulo {
   int CodigoEscrit = 0;
-  int Tipo = 2;  // 1 receivable, 2 payable
+  int Tipo = 2;  // 1 receivable, 2 payable, TipoTituloFaturamento the finance module's receivable
   int CodigoCab = 0;
   int CodigoTitulo = 0;
   int CodigoConta = 0;

@@ -49,6 +49,8 @@ class TTransacao {
   TConta& NovaContaDestino();
   // A saved line is kept as removed (its cash entry goes at the save).
   void RemoverConta(int hash);
+  // A saved line removed in this edit comes back, its cash entry kept.
+  bool RestaurarConta(int hash);
   TConta* GetContaOrigem(int hash) const;
   TConta* GetContaDestino(int hash) const;
   TConta* GetContaOrigemCalc(int hash) const;

@@ -3,7 +3,10 @@
 // rows in the grid below; the grid's keys and double click go to the process.
 #include <platform/gui/TnFrmPowerParam.h>
 
+#include <QList>
+
 class QAbstractItemModel;
+class QLineEdit;
 class QTableView;
 
 namespace platform {
@@ -21,11 +24,13 @@ class TnFrmPowerParamGrid : public TnFrmPowerParam {
   void SeguirCursor();
 
  protected:
+  void DepoisExecutar(const RunResult& resultado) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TnDMPowerParamGrid& FGridProcess;
   QTableView* FGrid;
+  QList<QLineEdit*> FTotais;
 };
 
 }  // namespace platform
