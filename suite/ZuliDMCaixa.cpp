@@ -14,9 +14,8 @@ using namespace platform;
 namespace {
 
 // A database of the older model has its own CAIXA: it stays as it is.
-const SchemaStep passo130{
-    QStringLiteral("SuitePk"), 130, "Lançamentos de caixa", [](TnDMConexao& con) {
-      CriarTabelaSeFaltar(con, QStringLiteral("CAIXA"), QStringLiteral(R"(CREATE TABLE CAIXA (
+const SchemaStep passo130{QStringLiteral("SuitePk"), 130, "Lançamentos de caixa", [](TnDMConexao& con) {
+                            CriarTabelaSeFaltar(con, QStringLiteral("CAIXA"), QStringLiteral(R"(CREATE TABLE CAIXA (
           CODIGOESCRIT SMALLINT NOT NULL,
           SEQLCTO INTEGER NOT NULL,
           DATALCTO DATE NOT NULL,
@@ -28,7 +27,7 @@ const SchemaStep passo130{
           HISTORICOLCTO VARCHAR(100),
           CONSTRAINT PKCAIXA PRIMARY KEY (CODIGOESCRIT, SEQLCTO),
           CONSTRAINT CKCAIXATIPO CHECK (TIPOLCTO IN (1, 2))))"));
-    }};
+                          }};
 
 }  // namespace
 
@@ -83,8 +82,7 @@ void TZuliDMCaixa::ConduzirItens(QObject* itens) {
   const int tipo = linha ? static_cast<int>(ds["TIPOLCTO"].asInteger()) : 0;
   const int cliente = linha && !ds["CODIGOCLIENTE"].isNull() ? static_cast<int>(ds["CODIGOCLIENTE"].asInteger()) : -1;
   // What this cash entry already settled counts against its value.
-  const QString chave =
-      QStringLiteral("CX%1%2").arg(escrit, 4, 10, QLatin1Char('0')).arg(seq, 6, 10, QLatin1Char('0'));
+  const QString chave = QStringLiteral("CX%1%2").arg(escrit, 4, 10, QLatin1Char('0')).arg(seq, 6, 10, QLatin1Char('0'));
   QVariant liquidado = QStringLiteral("0");
   const QString tabela = tipo == 2 ? QStringLiteral("CONTAPAGA") : QStringLiteral("CONTARECEBIDA");
   const QString coluna = tipo == 2 ? QStringLiteral("VALORPGTOCP") : QStringLiteral("VALORRCTOCR");
@@ -98,10 +96,10 @@ void TZuliDMCaixa::ConduzirItens(QObject* itens) {
                             Q_ARG(QVariant, linha ? ds["VALORLCTO"].value() : QVariant()), Q_ARG(QVariant, liquidado),
                             Q_ARG(int, 2), Q_ARG(int, escrit), Q_ARG(int, seq),
                             Q_ARG(QDate, linha ? ds["DATALCTO"].asDate() : QDate()));
-  QMetaObject::invokeMethod(
-      itens, "DefinirTitulo",
-      Q_ARG(QString, tipo == 2 ? QStringLiteral("Contas a Pagar do Escritório") : QStringLiteral("Contas a Receber do Cliente")),
-      Q_ARG(int, tipo), Q_ARG(bool, true));
+  QMetaObject::invokeMethod(itens, "DefinirTitulo",
+                            Q_ARG(QString, tipo == 2 ? QStringLiteral("Contas a Pagar do Escritório")
+                                                     : QStringLiteral("Contas a Receber do Cliente")),
+                            Q_ARG(int, tipo), Q_ARG(bool, true));
   QMetaObject::invokeMethod(itens, "BuscarContasClientes", Q_ARG(int, escrit), Q_ARG(int, cliente), Q_ARG(int, tipo),
                             Q_ARG(bool, linha), Q_ARG(bool, ds.state() == DataSetState::Insert));
   QMetaObject::invokeMethod(itens, "DirecionarFoco");
@@ -111,5 +109,8 @@ static const ClassRegistrar registro{{
     .name = "TZuliDMCaixa",
     .kind = "DM",
     .create = fabrica<TZuliDMCaixa>,
-    .menus = {{.category = SuitePkMenu::Movimentos02_Financeiro03, .caption = "Caixa", .index = 11, .modules = {Modulo::Zuli}}},
+    .menus = {{.category = SuitePkMenu::Movimentos02_Financeiro03,
+               .caption = "Caixa",
+               .index = 11,
+               .modules = {Modulo::Zuli}}},
 }};

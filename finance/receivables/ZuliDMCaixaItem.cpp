@@ -227,8 +227,9 @@ void TZuliDMCaixaItem::RecontarValores() {
 void TZuliDMCaixaItem::CarregarCaixa(int codigoEscrit, int seqLcto) {
   const CaixaLido c = LerCaixa(codigoEscrit, seqLcto);
   if (!c.achou)
-    throw EnField(QStringLiteral("SEQLCTO"),
-                  QStringLiteral("Lançamento de caixa %1 do escritório %2 não encontrado.").arg(seqLcto).arg(codigoEscrit));
+    throw EnField(
+        QStringLiteral("SEQLCTO"),
+        QStringLiteral("Lançamento de caixa %1 do escritório %2 não encontrado.").arg(seqLcto).arg(codigoEscrit));
   FCodigoEscritorio = codigoEscrit;
   Decimal liquidado;
   const QString chave = ChaveRelacCaixa(codigoEscrit, seqLcto);
@@ -269,8 +270,7 @@ void TZuliDMCaixaItem::ConfigurarCampo(Field* campo) {
 void TZuliDMCaixaItem::nClientDataSetAfterOpen() {
   TnDMClientDataSet::nClientDataSetAfterOpen();
   // Under its cash entry, the cash-entry register sets the values and the accounts.
-  if (TnDMClientDataSet* mestre = DmMaster())
-    QMetaObject::invokeMethod(mestre, "ConduzirItens", Q_ARG(QObject*, this));
+  if (TnDMClientDataSet* mestre = DmMaster()) QMetaObject::invokeMethod(mestre, "ConduzirItens", Q_ARG(QObject*, this));
 }
 
 void TZuliDMCaixaItem::nClientDataSetBeforePost() {
@@ -405,8 +405,9 @@ void TZuliDMCaixaItem::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
 void TZuliDMCaixaItem::ExcluirServicoGerado(int escrit, int servico, int seq) {
   const QString propria = ChavePgtoAntecip(escrit, seq, servico);
   QSqlQuery q = nDMConexao().ExecuteQuery(
-      QStringLiteral("select SERIENS, NUMERONS, CHAVEPGTOANTECIP from SERVICOVARIAVEL where CODIGOESCRIT = ? and"
-                     " CODIGOSERVICOESCRIT = ? and SEQLCTO = ? and (CHAVEPGTOANTECIP is null or CHAVEPGTOANTECIP <> ?)"),
+      QStringLiteral(
+          "select SERIENS, NUMERONS, CHAVEPGTOANTECIP from SERVICOVARIAVEL where CODIGOESCRIT = ? and"
+          " CODIGOSERVICOESCRIT = ? and SEQLCTO = ? and (CHAVEPGTOANTECIP is null or CHAVEPGTOANTECIP <> ?)"),
       {escrit, servico, seq, propria});
   while (q.next())
     if (!q.value(0).toString().trimmed().isEmpty() || !q.value(1).isNull() ||
@@ -487,7 +488,8 @@ void TZuliDMCaixaItem::DesfazerPagamento(int escrit, int servico, int seq, const
 DataModule* TZuliDMCaixaItem::AbrirPagamentoAntecipacao() {
   if (!FAcaoPgtoAntecip) return nullptr;
   if (!FindClassInfo(ProcessoPgtoAntecip))
-    throw Error(QStringLiteral("Pagamento de antecipações não disponível nesta instalação (%1).").arg(ProcessoPgtoAntecip));
+    throw Error(
+        QStringLiteral("Pagamento de antecipações não disponível nesta instalação (%1).").arg(ProcessoPgtoAntecip));
   DataModule& dm = CriarDM(ProcessoPgtoAntecip);
   auto* dp = dynamic_cast<TnDMPowerParam*>(&dm);
   if (!dp) return nullptr;

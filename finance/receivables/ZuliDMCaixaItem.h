@@ -49,9 +49,8 @@ class TZuliDMCaixaItem : public platform::TnDMClientDataSet {
                         const platform::Decimal& valorCaixaParc, TnOperacao operacao, int codigoEscrit, int seqLcto,
                         const QDate& dataLcto);
   // The cash-entry register reaches it by name, with decimals as variants.
-  Q_INVOKABLE bool AtualizarValores(const QVariant& valorParc, const QVariant& valorTot,
-                                    const QVariant& valorCaixaParc, int operacao, int codigoEscrit, int seqLcto,
-                                    const QDate& dataLcto);
+  Q_INVOKABLE bool AtualizarValores(const QVariant& valorParc, const QVariant& valorTot, const QVariant& valorCaixaParc,
+                                    int operacao, int codigoEscrit, int seqLcto, const QDate& dataLcto);
   Q_INVOKABLE void DefinirTitulo(const QString& titulo, int tipoConta, bool chaveRelacIsNull);
   Q_INVOKABLE void BuscarContasClientes(int codigoEscrit, int codigoCliente, int tipoConta, bool buscarContas,
                                         bool estaInserindo);
@@ -166,8 +165,7 @@ class TZuliDMCaixaItem : public platform::TnDMClientDataSet {
   void AjustarAntecipacaoPaga(const platform::Delta& delta, const QVariant& cliente);
   void DesfazerPagamento(int escrit, int servico, int seq, const platform::Decimal& valorItem);
   void ListarContas(int codigoEscrit, int codigoCliente, bool estaInserindo);
-  void LiquidarConta(const Conta& conta, const Complemento& c, const QVariant& caixaConta,
-                     const QVariant& caixaPlano);
+  void LiquidarConta(const Conta& conta, const Complemento& c, const QVariant& caixaConta, const QVariant& caixaPlano);
 
   int FCodigoEscritorio = -1;
   int FSeqLcto = -1;

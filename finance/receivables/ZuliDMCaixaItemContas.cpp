@@ -48,11 +48,13 @@ QVariant OuNulo(int v) { return v > 0 ? QVariant(v) : QVariant(); }
 }  // namespace
 
 QString TZuliDMCaixaItem::NotaDialogo(bool pagamento) {
-  const QString texto =
-      pagamento ? QStringLiteral("O Pagamento gerado por este procedimento apenas poderá ser excluído através do "
-                                 "cadastro de Pagamentos, em Movimentos\\Financeiro\\Pagamento Shift+Ctrl+S.")
-                : QStringLiteral("O Recebimento gerado por este procedimento apenas poderá ser excluído através do "
-                                 "cadastro de Recebimentos, em Movimentos\\Financeiro\\Recebimento Shift+Ctrl+R.");
+  const QString texto = pagamento
+                            ? QStringLiteral(
+                                  "O Pagamento gerado por este procedimento apenas poderá ser excluído através do "
+                                  "cadastro de Pagamentos, em Movimentos\\Financeiro\\Pagamento Shift+Ctrl+S.")
+                            : QStringLiteral(
+                                  "O Recebimento gerado por este procedimento apenas poderá ser excluído através do "
+                                  "cadastro de Recebimentos, em Movimentos\\Financeiro\\Recebimento Shift+Ctrl+R.");
   return QStringLiteral("\n\nAtenção!\n") + texto;
 }
 
@@ -196,12 +198,11 @@ bool TZuliDMCaixaItem::MarcarConta(int linha) {
   const bool pagamento = conta.tipo == 2;
   if (pagamento && !FindClassInfo(ClasseContaPaga))
     throw Error(QStringLiteral("Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga)."));
-  const QVariantList caixa = nDMSQLDataSet()
-                                 .PegarValorCampo(QStringLiteral("CAIXA"),
-                                                  QStringLiteral("CODIGOCAIXACONTA, CODIGOCAIXAPLANO"),
-                                                  QStringLiteral("CODIGOESCRIT = ? and SEQLCTO = ?"),
-                                                  {FCodigoEscritorio, FSeqLcto})
-                                 .toList();
+  const QVariantList caixa =
+      nDMSQLDataSet()
+          .PegarValorCampo(QStringLiteral("CAIXA"), QStringLiteral("CODIGOCAIXACONTA, CODIGOCAIXAPLANO"),
+                           QStringLiteral("CODIGOESCRIT = ? and SEQLCTO = ?"), {FCodigoEscritorio, FSeqLcto})
+          .toList();
   const DadosDialogo dados{pagamento, conta.saldo, caixa.value(0), caixa.value(1), conta.numeroDcto};
   std::optional<Complemento> c;
   if (InformarDadosComplementares)
@@ -280,9 +281,9 @@ void TZuliDMCaixaItem::LiquidarConta(const Conta& conta, const Complemento& c, c
       // The document first: leaving it proposes its defaults, which the cash entry's values replace.
       ds["CODIGOESCRIT"].setValue(escrit);
       ds["NUMERODCTOCR"].setValue(conta.numeroDcto);
-      ds["SEQCR"].setValue(nDMSQLDataSet().PegarProximoCodigo(
-          QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-          QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 9999, 1, {escrit, conta.numeroDcto}));
+      ds["SEQCR"].setValue(nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
+                                                              QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                                                              9999, 1, {escrit, conta.numeroDcto}));
       ds["DATARCTOCR"].setValue(FDataLctoCaixa);
       ds["VALORRCTOCR"].setValue(c.valor.toVariant());
       ds["MULTARCTOCR"].setValue(c.multa.toVariant());
@@ -361,8 +362,7 @@ void TZuliDMCaixaItem::actAbrirContaPagarReceber(QObject* sender) {
   if (!linha.conta) return;
   const bool pagamento = linha.conta->tipo == 2;
   const QString classe = pagamento ? QStringLiteral("TZuliDMContaPagar") : QStringLiteral("TZuliDMContaReceber");
-  if (!FindClassInfo(classe))
-    throw Error(QStringLiteral("Cadastro não disponível nesta instalação (%1).").arg(classe));
+  if (!FindClassInfo(classe)) throw Error(QStringLiteral("Cadastro não disponível nesta instalação (%1).").arg(classe));
   auto& dm = CriarDMAs<TnDMClientDataSet>(classe, QStringLiteral("_CaixaItem"));
   dm.SetAutoInsert(false);
   if (pagamento)

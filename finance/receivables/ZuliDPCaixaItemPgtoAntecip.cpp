@@ -39,8 +39,8 @@ void TZuliDPCaixaItemPgtoAntecip::ConfigurarParametros(TnpqPowerParam& params) {
                      .position = i,
                      .visible = false});
   // Headless only: the advances to pay.
-  params.AddParam({.alias = "pArquivo", .caption = "Arquivo", .kind = TnTipoParam::ntpOculto, .position = 4,
-                   .visible = false});
+  params.AddParam(
+      {.alias = "pArquivo", .caption = "Arquivo", .kind = TnTipoParam::ntpOculto, .position = 4, .visible = false});
 }
 
 void TZuliDPCaixaItemPgtoAntecip::DataModuleCreate() {
@@ -221,13 +221,27 @@ void TZuliDPCaixaItemPgtoAntecip::PagarArquivo(const QString& arquivo) {
     escolhas.push_back({i + 1, servico, seq});
   }
   if (escolhas.empty()) throw EnParam(QStringLiteral("pArquivo"), QStringLiteral("O arquivo não indica antecipações."));
-  for (const Escolha& e : escolhas) {
-    if (!IrPara(e.servico, e.seq))
-      throw Error(QStringLiteral("Linha %1 do arquivo: a antecipação do serviço %2, seqüência %3, já foi paga acima.")
-                      .arg(e.linha)
-                      .arg(e.servico)
-                      .arg(e.seq));
-    SelecionarAntecipacao();
+  // The file is paid whole or not at all.
+  TransactionGuard transacao;
+  try {
+    for (const Escolha& e : escolhas) {
+      if (!IrPara(e.servico, e.seq))
+        throw Error(QStringLiteral("Linha %1 do arquivo: a antecipação do serviço %2, seqüência %3, já foi paga acima.")
+                        .arg(e.linha)
+                        .arg(e.servico)
+                        .arg(e.seq));
+      SelecionarAntecipacao();
+    }
+    transacao.commit();
+  } catch (...) {
+    transacao.rollback();
+    FGravados.clear();
+    if (auto* itens = dynamic_cast<TZuliDMCaixaItem*>(FindGlobalDataModule(QStringLiteral("ZuliDMCaixaItem")))) {
+      itens->Refresh();
+      itens->RecontarValores();
+    }
+    Listar();
+    throw;
   }
 }
 

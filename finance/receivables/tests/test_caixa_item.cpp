@@ -8,7 +8,9 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/process.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 
 #include <QDir>
 #include <QSqlRecord>
@@ -38,7 +40,11 @@ class CaixaItens : public test::BancoTeste {
     QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
     for (int n = 1; n <= 9; ++n) {
       cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'" << "1" << QString::number(n == 1 ? 1 : n == 2 ? 2 : 3);
+      vals << "'9.99.999'"
+           << "1"
+           << QString::number(n == 1   ? 1
+                              : n == 2 ? 2
+                                       : 3);
     }
     con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
     for (const auto& [codigo, classif] : {std::pair{3, "1.01.001"}, std::pair{10, "3.01.001"}})
@@ -58,12 +64,13 @@ class CaixaItens : public test::BancoTeste {
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (1, 'CLIENTE')");
     const char* servico =
         "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
-        " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE, CODIGOCAIXAPLANO) values (?, ?, 0, 1, '0', '0', '0', '0', 1, 10)";
+        " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE, CODIGOCAIXAPLANO) values (?, ?, 0, 1, '0', '0', '0', '0', 1, "
+        "10)";
     con.ExecuteDirect(servico, {Honorarios, "HONORARIOS"});
     con.ExecuteDirect(servico, {Taxas, "TAXAS"});
     for (int c : {1, 2})
-      con.ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (?, 'C', 3)",
-                        {c});
+      con.ExecuteDirect(
+          "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (?, 'C', 3)", {c});
     g.commit();
   }
 
@@ -73,6 +80,15 @@ class CaixaItens : public test::BancoTeste {
       FConexao->ExecuteDirect(QString("delete from %1").arg(t));
     FItens = CriarDMNovoAs<TZuliDMCaixaItem>("TZuliDMCaixaItem");
     FItens->Abrir();
+  }
+
+  // The held instances the cash items reach go before the process ends.
+  void TearDown() override {
+    FItens.reset();
+    DestruirDM("TZuliDMContaRecebida", "_CaixaItem");
+    DestruirDM("TZuliDMContaPaga", "_CaixaItem");
+    DestruirDM("TZuliDMCaixaItem");
+    BancoTeste::TearDown();
   }
 
   void Caixa(int seq, const char* valor, QVariant cliente = 1, int tipo = 1, int escrit = 1) {
@@ -105,9 +121,7 @@ class CaixaItens : public test::BancoTeste {
     ds["SITANTECIPACAO"].setValue(sit);
     FItens->Gravar();
   }
-  void Ir(int servico) {
-    ASSERT_TRUE(FItens->nClientDataSet.Locate("CODIGOSERVICOESCRIT", {servico}, 0));
-  }
+  void Ir(int servico) { ASSERT_TRUE(FItens->nClientDataSet.Locate("CODIGOSERVICOESCRIT", {servico}, 0)); }
   void Alterar(int servico, const char* valor, int sit = 0) {
     Ir(servico);
     Dataset& ds = FItens->nClientDataSet;
@@ -243,9 +257,12 @@ TEST_F(CaixaItens, AClerksCashEntryStepByStep) {
 TEST_F(CaixaItens, RefusalsLeaveEverythingAsItWas) {
   // Cash entry 43 receives without a client, 44 pays.
   const auto estado = [this] {
-    return QStringList{Valores(), Linhas().join(","),
+    return QStringList{Valores(),
+                       Linhas().join(","),
                        Tabela("select CODIGOSERVICOESCRIT, SITANTECIPACAO, VALORCAIXAITEM from CAIXAITEM").join(","),
-                       Servicos().join(","), Recebidas().join(","), Status("A80")};
+                       Servicos().join(","),
+                       Recebidas().join(","),
+                       Status("A80")};
   };
   const struct {
     const char* caso;
@@ -314,8 +331,7 @@ TEST_F(CaixaItens, SettlementRefusalsAndAFailedReceiptChangeNothing) {
     EXPECT_FALSE(Liquidar("A70", "70,01"));
   }
   // The database refuses the receipt: one "Ok" and nothing moved.
-  FConexao->ExecuteDefinition(
-      "CREATE EXCEPTION EXRECUSA 'recebimento recusado pelo teste'");
+  FConexao->ExecuteDefinition("CREATE EXCEPTION EXRECUSA 'recebimento recusado pelo teste'");
   FConexao->ExecuteDefinition(
       "CREATE TRIGGER TRRECUSA FOR CONTARECEBIDA BEFORE INSERT AS BEGIN EXCEPTION EXRECUSA; END");
   const auto limpar = qScopeGuard([this] {
@@ -351,8 +367,10 @@ TEST_F(CaixaItens, ZeroItemKeepsTheTotalAndOfficesWithoutIntegrationListNothing)
 TEST_F(CaixaItens, AdvancesArePaidWithTheirMarkInOneTransaction) {
   Caixa(42, "5000");
   Antecipacao(Honorarios, 1, "1234,56", 3);
-  Antecipacao(Honorarios, 2, "10", 2);              // the client's own: not for a receiving cash entry
-  Antecipacao(Taxas, 1, "20", 3, "0001000009" "0007");  // paid already
+  Antecipacao(Honorarios, 2, "10", 2);  // the client's own: not for a receiving cash entry
+  Antecipacao(Taxas, 1, "20", 3,
+              "0001000009"
+              "0007");  // paid already
   Abrir(42);
   EXPECT_TRUE(Mostradas(*Pagamentos(-1)).isEmpty());
   auto dp = Pagamentos();
@@ -407,12 +425,13 @@ TEST_F(CaixaItens, ImportWritesItemsWithTheirServicesAndNamesRefusedRows) {
   const QString arquivo = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("itens.csv");
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write("CODIGOESCRIT;SEQLCTO;CODIGOSERVICOESCRIT;VALORCAIXAITEM;SITANTECIPACAO\n"
-          "1;42;6;60,00;2\n"
-          "1;42;7;50,00;2\n"  // beyond the remainder
-          "1;43;6;10,00;2\n"  // no client
-          "1;42;7;30,00;3\n"  // the kind a receiving cash entry refuses
-          "1;42;7;30,00;2\n");
+  f.write(
+      "CODIGOESCRIT;SEQLCTO;CODIGOSERVICOESCRIT;VALORCAIXAITEM;SITANTECIPACAO\n"
+      "1;42;6;60,00;2\n"
+      "1;42;7;50,00;2\n"  // beyond the remainder
+      "1;43;6;10,00;2\n"  // no client
+      "1;42;7;30,00;3\n"  // the kind a receiving cash entry refuses
+      "1;42;7;30,00;2\n");
   f.close();
   QString saida;
   QTextStream err(&saida);
@@ -426,6 +445,140 @@ TEST_F(CaixaItens, ImportWritesItemsWithTheirServicesAndNamesRefusedRows) {
   QTextStream out(&csv);
   ExportarCsv("TZuliDMCaixaItem", {}, out);
   EXPECT_TRUE(csv.contains("1;42;6;60")) << csv.toStdString();
+}
+
+// The payables registers no deliverable brings: stand-ins over tables of the test's own.
+class ContaPagarTeste : public TnDMClientDataSet {
+ public:
+  const RegisterDef& Definicao() const override {
+    static const RegisterDef def{
+        .tabela = "CONTAPAGAR",
+        .chave = "CODIGOESCRIT;CODIGOPESSOA;NUMERODCTOCP",
+        .campos = {{.name = "CODIGOESCRIT", .type = FieldType::SmallInt},
+                   {.name = "CODIGOPESSOA", .type = FieldType::Integer},
+                   {.name = "NUMERODCTOCP", .type = FieldType::String, .size = 15},
+                   {.name = "VALORCP", .type = FieldType::Decimal, .precision = 18, .scale = 2},
+                   {.name = "DATAVCTOCP", .type = FieldType::Date},
+                   {.name = "STATUSCP", .type = FieldType::SmallInt}}};
+    return def;
+  }
+};
+class ContaPagaTeste : public TnDMClientDataSet {
+ public:
+  const RegisterDef& Definicao() const override {
+    const auto valor = [](const char* n) {
+      return ColumnDef{.name = n, .type = FieldType::Decimal, .precision = 18, .scale = 2};
+    };
+    static const RegisterDef def{.tabela = "CONTAPAGA",
+                                 .chave = "CODIGOESCRIT;CODIGOPESSOA;NUMERODCTOCP;SEQCP",
+                                 .campos = {{.name = "CODIGOESCRIT", .type = FieldType::SmallInt},
+                                            {.name = "CODIGOPESSOA", .type = FieldType::Integer},
+                                            {.name = "NUMERODCTOCP", .type = FieldType::String, .size = 15},
+                                            {.name = "SEQCP", .type = FieldType::SmallInt},
+                                            {.name = "DATAPGTOCP", .type = FieldType::Date},
+                                            valor("VALORPGTOCP"),
+                                            valor("MULTAPGTOCP"),
+                                            valor("JUROPGTOCP"),
+                                            valor("DESCONTOPGTOCP"),
+                                            {.name = "CODIGOCAIXACONTA", .type = FieldType::SmallInt},
+                                            {.name = "CODIGOCAIXAPLANOCP", .type = FieldType::Integer},
+                                            {.name = "CHAVERELACCAIXA", .type = FieldType::String, .size = 31}}};
+    return def;
+  }
+};
+
+TEST_F(CaixaItens, PayablesNeedTheirRegistersAndSettleUnderTheKey) {
+  Caixa(44, "100", 1, 2);
+  Abrir(44, 2);
+  EXPECT_EQ(FItens->AvisoContas(), "Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga).");
+  EXPECT_TRUE(FItens->LinhasContas().isEmpty());
+
+  if (!TabelaExiste(*FConexao, "CONTAPAGAR")) {
+    FConexao->ExecuteDefinition(
+        "CREATE TABLE CONTAPAGAR (CODIGOESCRIT SMALLINT NOT NULL, CODIGOPESSOA INTEGER NOT NULL, NUMERODCTOCP"
+        " VARCHAR(15) NOT NULL, VALORCP NUMERIC(18,2) NOT NULL, DATAVCTOCP DATE NOT NULL, STATUSCP SMALLINT NOT NULL,"
+        " PRIMARY KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP))");
+    FConexao->ExecuteDefinition(
+        "CREATE TABLE CONTAPAGA (CODIGOESCRIT SMALLINT NOT NULL, CODIGOPESSOA INTEGER NOT NULL, NUMERODCTOCP"
+        " VARCHAR(15) NOT NULL, SEQCP SMALLINT NOT NULL, DATAPGTOCP DATE, VALORPGTOCP NUMERIC(18,2) DEFAULT 0 NOT NULL,"
+        " MULTAPGTOCP NUMERIC(18,2) DEFAULT 0, JUROPGTOCP NUMERIC(18,2) DEFAULT 0, DESCONTOPGTOCP NUMERIC(18,2)"
+        " DEFAULT 0 NOT NULL, CODIGOCAIXACONTA SMALLINT, CODIGOCAIXAPLANOCP INTEGER, CHAVERELACCAIXA VARCHAR(31),"
+        " PRIMARY KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, SEQCP))");
+    FConexao->ExecuteDefinition("ALTER TABLE CFGESCRITORIO ADD INTEGRARPGTOCAIXA CHAR(1)");
+  }
+  FConexao->ExecuteDirect("update CFGESCRITORIO set INTEGRARPGTOCAIXA = iif(CODIGOESCRIT = 1, '1', '0')");
+  FConexao->ExecuteDirect("delete from CONTAPAGA");
+  FConexao->ExecuteDirect("delete from CONTAPAGAR");
+  for (const auto& [pessoa, doc, valor] : {std::tuple{8, "P30", "30"}, std::tuple{9, "P90", "90"}})
+    FConexao->ExecuteDirect(
+        "insert into CONTAPAGAR (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, VALORCP, DATAVCTOCP, STATUSCP) values (1, ?,"
+        " ?, ?, '2024-03-15', 1)",
+        {pessoa, doc, D(valor).toVariant()});
+  const ClassRegistrar pagar({.name = "TZuliDMContaPagar", .kind = "DM", .create = fabrica<ContaPagarTeste>});
+  const ClassRegistrar paga({.name = "TZuliDMContaPaga", .kind = "DM", .create = fabrica<ContaPagaTeste>});
+  const auto fim = qScopeGuard([] { DestruirDM("TZuliDMContaPaga", "_CaixaItem"); });
+  Abrir(44, 2);
+  EXPECT_EQ(FItens->CabecalhoContas(), "Vencimento/Cliente/Documento/Valor");
+  EXPECT_EQ(Linhas(), (QStringList{"15/03/2024 - 8 - P30 - 30,00", "15/03/2024 - 9 - P90 - 90,00"}));
+  EXPECT_TRUE(Liquidar("P90", "60"));
+  EXPECT_TRUE(Liquidar("P30", "30"));
+  EXPECT_EQ(Linhas(), QStringList{"15/03/2024 - 9 - P90 - 30,00 *"});
+  EXPECT_EQ(Valores(), "100,00|90,00|10,00 red");
+  try {
+    Liquidar("P90", "11");
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(), "Valor do Pagamento é superior ao valor do caixa.");
+  }
+  EXPECT_EQ(Tabela("select CODIGOPESSOA, NUMERODCTOCP, SEQCP, VALORPGTOCP, DATAPGTOCP, CHAVERELACCAIXA from CONTAPAGA"
+                   " order by 1"),
+            (QStringList{"8;P30;1;30.00;2024-03-10;CX0001000044", "9;P90;1;60.00;2024-03-10;CX0001000044"}));
+  // What the cash entry paid counts when it is opened again.
+  FItens->CarregarCaixa(1, 44);
+  EXPECT_EQ(Valores(), "100,00|90,00|10,00 red");
+}
+
+// Headless: the open advances printed; a file of service and sequence pays
+// them, a bad line or a repeated advance paying nothing.
+TEST_F(CaixaItens, HeadlessRunListsAndPaysFromAFile) {
+  Caixa(42, "500");
+  Antecipacao(Honorarios, 1, "100", 3);
+  Antecipacao(Taxas, 1, "50", 3);
+  const auto arquivo = [](const QByteArray& conteudo) {
+    const QString nome = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("antecipacoes.txt");
+    QFile f(nome);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+    return nome;
+  };
+  const auto rodar = [](const QString& pArquivo) {
+    auto dp = CriarDMNovoAs<TZuliDPCaixaItemPgtoAntecip>("TZuliDPCaixaItemPgtoAntecip");
+    for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", "1"}, std::pair{"pCodigoCliente", "1"},
+                                       std::pair{"pSeqLcto", "42"}, std::pair{"pSitAntecipacao", "2"}})
+      dp->Param(alias).SetAsString(valor);
+    dp->Param("pArquivo").SetAsString(pArquivo);
+    const RunResult r = ProcessRunner().run(*dp);
+    return std::pair{r, dp->TextoMensagens()};
+  };
+  const auto [lista, texto] = rodar({});
+  EXPECT_EQ(lista.status, RunResult::Status::Concluido);
+  EXPECT_TRUE(texto.contains("Serviço 6 - HONORARIOS - 01/02/2024 - Seqüência 1 - 100,00")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Serviço 7 - TAXAS")) << texto.toStdString();
+  for (const QByteArray& ruim :
+       {QByteArray("6;1\n6;1\n"), QByteArray("6;1\nx;\xff\n"), QByteArray("9;1\n"), QByteArray("\x00\x01\x02")}) {
+    SCOPED_TRACE(ruim.toStdString());
+    const auto [r, msg] = rodar(arquivo(ruim));
+    EXPECT_NE(r.status, RunResult::Status::Concluido);
+    EXPECT_TRUE(Tabela("select * from CAIXAITEM").isEmpty());
+    EXPECT_EQ(Pagas("00010000420006"), QStringList{});
+  }
+  const auto [r, msg] = rodar(arquivo("6;1\r\n7;1\r\n"));
+  EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  EXPECT_TRUE(msg.contains("Item gravado: serviço 7, valor 50,00")) << msg.toStdString();
+  EXPECT_EQ(Tabela("select CODIGOSERVICOESCRIT, VALORCAIXAITEM, SITANTECIPACAO from CAIXAITEM order by 1"),
+            (QStringList{"6;100.00;4", "7;50.00;4"}));
+  EXPECT_EQ(Pagas("00010000420007"), QStringList{"50.00;2;7"});
+  DestruirDM("TZuliDMCaixaItem");
 }
 
 }  // namespace
