@@ -51,7 +51,8 @@ int GravarCaixas() {
 int GravarItemPagamento() {
   TnDMConexao& con = nDMConexao();
   if (!con.PrimeiraLinha(QStringLiteral("select 1 from CAIXA where CODIGOESCRIT = 1 and SEQLCTO = ?"), {Pagamento}) ||
-      con.PrimeiraLinha(QStringLiteral("select 1 from CAIXAITEM where CODIGOESCRIT = 1 and SEQLCTO = ?"), {Pagamento}) ||
+      con.PrimeiraLinha(QStringLiteral("select 1 from CAIXAITEM where CODIGOESCRIT = 1 and SEQLCTO = ?"),
+                        {Pagamento}) ||
       !con.PrimeiraLinha(QStringLiteral("select 1 from SERVICOESCRIT where CODIGOSERVICOESCRIT = 1")))
     return 0;
   DMPtr<TZuliDMCaixaItem> itens = CriarDMNovoAs<TZuliDMCaixaItem>(QStringLiteral("TZuliDMCaixaItem"));

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -152,8 +151,7 @@ class TZuliFrmCaixaItem : public TnFrmCadastro {
       }
     };
     FConexoes << FItens.ValoresAlterados.connect([this] { MostrarValores(); })
-              << FItens.ContasAlteradas.connect([this] { Mostrar(); })
-              << FItens.FocoPedido.connect([this] {
+              << FItens.ContasAlteradas.connect([this] { Mostrar(); }) << FItens.FocoPedido.connect([this] {
                    if (FLista->isEnabled()) FLista->setFocus();
                  });
     Mostrar();
@@ -191,13 +189,12 @@ class TZuliFrmCaixaItem : public TnFrmCadastro {
     edit(QStringLiteral("Caixa Conta"), d.caixaConta.toString(), false);
     edit(QStringLiteral("Caixa Plano"), d.caixaPlano.toString(), false);
     v->addLayout(f);
-    auto* nota = new QPlainTextEdit(TZuliDMCaixaItem::NotaDialogo(d.pagamento), &dlg);
+    auto* nota = new QLabel(TZuliDMCaixaItem::NotaDialogo(d.pagamento).trimmed(), &dlg);
     nota->setObjectName(QStringLiteral("mmoNota"));
-    nota->setReadOnly(true);
-    nota->setFixedHeight(70);
-    nota->setFrameShape(QFrame::NoFrame);
+    nota->setWordWrap(true);
+    nota->setAlignment(Qt::AlignCenter);
+    nota->setMinimumHeight(70);
     nota->setFocusPolicy(Qt::NoFocus);
-    nota->setStyleSheet(QStringLiteral("background: palette(window)"));
     v->addWidget(nota);
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
@@ -244,7 +241,8 @@ class TZuliFrmCaixaItem : public TnFrmCadastro {
     FNumeros[0]->setText(FItens.TextoValor());
     FNumeros[1]->setText(FItens.TextoParcial());
     FNumeros[2]->setText(FItens.TextoRestante());
-    FNumeros[2]->setStyleSheet(FItens.RestanteEmVermelho() ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    FNumeros[2]->setStyleSheet(FItens.RestanteEmVermelho() ? QStringLiteral("color: red")
+                                                           : QStringLiteral("color: black"));
   }
   void Mostrar() {
     FPreenchendo = true;
