@@ -75,6 +75,22 @@ void TZuliDPCaixaItemPgtoAntecip::Executar() {
   FTitulo = FSitAntecipacao == 3 ? QStringLiteral("Pagamento de Antecipação de Cliente")
                                  : QStringLiteral("Pagamento de Antecipação do Escritório");
   FGravados.clear();
+  // The advances are the cash entry's client's: another client's would be paid by the wrong cash entry.
+  if (const auto caixa = nDMConexao().PrimeiraLinha(
+          QStringLiteral("select CODIGOCLIENTE from CAIXA where CODIGOESCRIT = ? and SEQLCTO = ?"),
+          {FCodigoEscrit, FSeqLcto})) {
+    const int cliente = caixa->value(0).isNull() ? -1 : caixa->value(0).toInt();
+    if (cliente != FCodigoCliente && FCodigoCliente != -1)
+      throw EnParam(QStringLiteral("pCodigoCliente"),
+                    QStringLiteral("O cliente %1 não é o do lançamento de caixa %2 (cliente %3).")
+                        .arg(FCodigoCliente)
+                        .arg(FSeqLcto)
+                        .arg(cliente < 0 ? QStringLiteral("nenhum") : QString::number(cliente)));
+  } else {
+    throw EnParam(
+        QStringLiteral("pSeqLcto"),
+        QStringLiteral("Lançamento de caixa %1 do escritório %2 não encontrado.").arg(FSeqLcto).arg(FCodigoEscrit));
+  }
   Listar();
   const QString arquivo = Param("pArquivo").GetAsString().trimmed();
   if (arquivo.isEmpty()) {
