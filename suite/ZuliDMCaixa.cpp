@@ -45,7 +45,7 @@ const RegisterDef& TZuliDMCaixa::Definicao() const {
           {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .label = "Escritório", .dictionary = "CODIGOESCRIT",
            .required = true,
            .link = LinkDef{.lookupClass = "TDabuDCEscritorio", .keyFields = "CODIGOESCRIT", .showDescription = true}},
-          {.name = "SEQLCTO", .type = FieldType::Integer, .label = "Seqüência", .required = true, .enabled = false,
+          {.name = "SEQLCTO", .type = FieldType::Integer, .label = "Sequência", .required = true, .enabled = false,
            .autoIncrement = true},
           {.name = "DATALCTO", .type = FieldType::Date, .label = "Data", .dictionary = "DICDATA", .required = true},
           {.name = "TIPOLCTO", .type = FieldType::SmallInt, .label = "Tipo", .required = true, .defaultValue = 1,

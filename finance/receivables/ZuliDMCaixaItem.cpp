@@ -120,7 +120,7 @@ const RegisterDef& TZuliDMCaixaItem::Tabela() {
                .pickList = "Cliente=2;Escritório=3;Pagamento de Antecipação=4", .maxLength = 4},
               {.name = "CODIGOESCRIT", .type = FieldType::SmallInt, .label = "Escritório", .dictionary = "CODIGOESCRIT",
                .required = true, .visible = false},
-              {.name = "SEQLCTO", .type = FieldType::Integer, .label = "Seqüência", .required = true, .visible = false,
+              {.name = "SEQLCTO", .type = FieldType::Integer, .label = "Sequência", .required = true, .visible = false,
                .maxLength = 9},
               {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço",
                .dictionary = "CODIGOSERVICOESCRIT", .required = true,
@@ -261,10 +261,20 @@ void TZuliDMCaixaItem::ConfigurarAutoValor(Field* campo) {
 void TZuliDMCaixaItem::ConfigurarCampo(Field* campo) {
   TnDMClientDataSet::ConfigurarCampo(campo);
   if (!campo || !nClientDataSet.active()) return;
-  // Kind 4 is chosen through the advances it pays: the process writes the item.
+  // Kind 4 is chosen through the advances it pays: the process writes the
+  // item. Run once the field's change is over, since it cancels this row.
   if (campo->name().compare(QLatin1String("SITANTECIPACAO"), Qt::CaseInsensitive) == 0 && FChamarAcaoALT_I &&
       nClientDataSet.state() == DataSetState::Insert && tipoItem(campo->value()) == 4)
-    AbrirPagamentoAntecipacao();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          try {
+            AbrirPagamentoAntecipacao();
+          } catch (const Error& e) {
+            Ndialogs::nMessageDlg(e.mensagem(), DlgKind::Error, {QStringLiteral("Ok")});
+          }
+        },
+        Qt::QueuedConnection);
 }
 
 void TZuliDMCaixaItem::nClientDataSetAfterOpen() {

@@ -31,7 +31,7 @@ TZuliDPCaixaItemPgtoAntecip::TZuliDPCaixaItemPgtoAntecip(QObject* parent) : TnDM
 void TZuliDPCaixaItemPgtoAntecip::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
   const char* const aliases[] = {"pCodigoEscrit", "pCodigoCliente", "pSeqLcto", "pSitAntecipacao"};
-  const char* const titulos[] = {"Escritório", "Cliente", "Seqüência do Caixa", "Antecipação"};
+  const char* const titulos[] = {"Escritório", "Cliente", "Sequência do Caixa", "Antecipação"};
   for (int i = 0; i < 4; ++i)
     params.AddParam({.alias = QLatin1String(aliases[i]),
                      .caption = QString::fromUtf8(titulos[i]),
@@ -51,7 +51,7 @@ void TZuliDPCaixaItemPgtoAntecip::DataModuleCreate() {
       {.name = "CODIGOSERVICOESCRIT", .type = FieldType::Integer, .label = "Serviço"},
       {.name = "DESCRSERVICOESCRIT", .type = FieldType::String, .size = 50, .label = "Descrição"},
       {.name = "DATASERVVAR", .type = FieldType::Date, .label = "Data"},
-      {.name = "SEQSERVVAR", .type = FieldType::Integer, .label = "Seqüência"},
+      {.name = "SEQSERVVAR", .type = FieldType::Integer, .label = "Sequência"},
       {.name = "VALORTOTALSERVVAR", .type = FieldType::String, .size = 15, .label = "Valor"},
       {.name = "OBSERVSERVVAR", .type = FieldType::String, .size = 50, .label = "Observação"},
       {.name = "CONTROLE", .type = FieldType::String, .size = 1, .visible = false},
@@ -98,7 +98,7 @@ void TZuliDPCaixaItemPgtoAntecip::Executar() {
     if (ds.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nenhuma antecipação em aberto."));
     for (ds.first(); !ds.eof(); ds.next())
       Msg(TnTipoMensagem::ntMsgInformacao,
-          QStringLiteral("Serviço %1 - %2 - %3 - Seqüência %4 - %5 - %6")
+          QStringLiteral("Serviço %1 - %2 - %3 - Sequência %4 - %5 - %6")
               .arg(ds["CODIGOSERVICOESCRIT"].asString(), ds["DESCRSERVICOESCRIT"].asString().trimmed(),
                    ds["DATASERVVAR"].asDate().toString(QStringLiteral("dd/MM/yyyy")), ds["SEQSERVVAR"].asString(),
                    ds["VALORTOTALSERVVAR"].asString(), ds["OBSERVSERVVAR"].asString().trimmed()));
@@ -184,7 +184,7 @@ void TZuliDPCaixaItemPgtoAntecip::SelecionarAntecipacao() {
         {chave, FCodigoEscrit, ds["CODIGOCLIENTE"].value(), servico, ds["DATASERVVAR"].value(),
          ds["SEQSERVVAR"].value()});
     if (marcadas == 0)
-      throw Error(QStringLiteral("A antecipação do serviço %1 (seqüência %2) não está mais em aberto: nada foi pago.")
+      throw Error(QStringLiteral("A antecipação do serviço %1 (sequência %2) não está mais em aberto: nada foi pago.")
                       .arg(servico)
                       .arg(ds["SEQSERVVAR"].asString()));
     transacao.commit();
@@ -225,12 +225,12 @@ void TZuliDPCaixaItemPgtoAntecip::PagarArquivo(const QString& arquivo) {
     const int seq = partes.size() == 2 ? inteiro(partes[1]) : -1;
     if (servico < 0 || seq < 0)
       throw EnParam(QStringLiteral("pArquivo"),
-                    QStringLiteral("Linha %1 do arquivo: esperado \"serviço;seqüência\", lido \"%2\".")
+                    QStringLiteral("Linha %1 do arquivo: esperado \"serviço;sequência\", lido \"%2\".")
                         .arg(i + 1)
                         .arg(texto.left(60)));
     if (!IrPara(servico, seq))
       throw EnParam(QStringLiteral("pArquivo"),
-                    QStringLiteral("Linha %1 do arquivo: não há antecipação em aberto do serviço %2, seqüência %3.")
+                    QStringLiteral("Linha %1 do arquivo: não há antecipação em aberto do serviço %2, sequência %3.")
                         .arg(i + 1)
                         .arg(servico)
                         .arg(seq));
@@ -242,7 +242,7 @@ void TZuliDPCaixaItemPgtoAntecip::PagarArquivo(const QString& arquivo) {
   try {
     for (const Escolha& e : escolhas) {
       if (!IrPara(e.servico, e.seq))
-        throw Error(QStringLiteral("Linha %1 do arquivo: a antecipação do serviço %2, seqüência %3, já foi paga acima.")
+        throw Error(QStringLiteral("Linha %1 do arquivo: a antecipação do serviço %2, sequência %3, já foi paga acima.")
                         .arg(e.linha)
                         .arg(e.servico)
                         .arg(e.seq));

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -133,8 +134,11 @@ class TZuliFrmCaixaItem : public TnFrmCadastro {
     QObject::connect(FLista, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
       if (FPreenchendo || item->checkState() != Qt::Checked) return;
       const int linha = FLista->row(item);
-      Proteger([this, linha] { FItens.MarcarConta(linha); });
-      Mostrar();
+      // Settled from a clean stack: the dialog and the list's rebuilding come after the click.
+      QTimer::singleShot(0, this, [this, linha] {
+        Proteger([this, linha] { FItens.MarcarConta(linha); });
+        Mostrar();
+      });
     });
     QObject::connect(FLista, &QListWidget::currentRowChanged, this, [this](int linha) {
       if (!FPreenchendo) FItens.SetLinhaAtual(linha);

@@ -76,6 +76,7 @@ TEST(FormCaixaItem, PanesValuesTheDialogAndTheAdvancePayment) {
   test::Fotografar(*form, "caixa_item");
 
   // Ticking 2-2 asks how much; 300,00 of its 320,00 keeps it with a " *".
+  lista->item(1)->setCheckState(Qt::Checked);
   bool viuDialogo = false;
   QTimer::singleShot(0, [&viuDialogo] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -90,7 +91,7 @@ TEST(FormCaixaItem, PanesValuesTheDialogAndTheAdvancePayment) {
         d->accept();
       }
   });
-  lista->item(1)->setCheckState(Qt::Checked);
+  QApplication::processEvents();
   EXPECT_TRUE(viuDialogo);
   EXPECT_TRUE(Linhas(lista)[1].endsWith("20,00 *")) << Linhas(lista)[1].toStdString();
   EXPECT_EQ(form->findChild<QLabel*>("lblValor2")->text(), "20,00");

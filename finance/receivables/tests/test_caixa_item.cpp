@@ -562,7 +562,7 @@ TEST_F(CaixaItens, HeadlessRunListsAndPaysFromAFile) {
   };
   const auto [lista, texto] = rodar({});
   EXPECT_EQ(lista.status, RunResult::Status::Concluido);
-  EXPECT_TRUE(texto.contains("Serviço 6 - HONORARIOS - 01/02/2024 - Seqüência 1 - 100,00")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Serviço 6 - HONORARIOS - 01/02/2024 - Sequência 1 - 100,00")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Serviço 7 - TAXAS")) << texto.toStdString();
   for (const QByteArray& ruim :
        {QByteArray("6;1\n6;1\n"), QByteArray("6;1\nx;\xff\n"), QByteArray("9;1\n"), QByteArray("\x00\x01\x02")}) {
