@@ -90,7 +90,7 @@ const RegisterDef& TZuliDMContaRecebida::Tabela() {
                                .resultField = "NUMERODCTOCR", .showDescription = true,
                                // Only receivables not received in full are offered.
                                .filter = [](const Dataset&, QVariantList&) { return QStringLiteral("STATUSCR <> 3"); }}},
-              {.name = "SEQCR", .type = FieldType::SmallInt, .label = "Sequência", .hint = "Sequência de recebimento da conta",
+              {.name = "SEQCR", .type = FieldType::SmallInt, .label = "Sequência", .hint = "Seqüência de recebimento da conta",
                .dictionary = "SEQSMALLINT", .required = true, .autoIncrement = true},
               {.name = "DATARCTOCR", .type = FieldType::Date, .label = "Data Recebimento", .hint = "Data do recebimento",
                .required = true, .control = ControlKind::Date},
