@@ -7,4 +7,5 @@ namespace SuitePkMenu {
 inline constexpr const char* Cadastros01_Clientes20 = "01 Cadastros\\20 Clientes";
 inline constexpr const char* Cadastros01_Escritorios10 = "01 Cadastros\\10 Escritórios";
 inline constexpr const char* Cadastros01_TabelasGerais90 = "01 Cadastros\\90 Tabelas Gerais";
+inline constexpr const char* Movimentos02_Financeiro03 = "02 Movimentos\\03 Financeiro";
 }  // namespace SuitePkMenu

@@ -63,3 +63,19 @@ const platform::SchemaStep passo800{
     }};
 
 }  // namespace
+
+namespace {
+
+// A database of the older model already holds the cash items.
+const platform::SchemaStep passo1050{QStringLiteral("ZuliPk"), 1050, "Itens do caixa", [](platform::TnDMConexao& con) {
+                                       platform::CriarTabelaSeFaltar(con, QStringLiteral("CAIXAITEM"),
+                                                                     QStringLiteral(R"(CREATE TABLE CAIXAITEM (
+          SITANTECIPACAO SMALLINT,
+          CODIGOESCRIT SMALLINT NOT NULL,
+          SEQLCTO INTEGER NOT NULL,
+          CODIGOSERVICOESCRIT SMALLINT NOT NULL,
+          VALORCAIXAITEM NUMERIC(18,2) DEFAULT 0 NOT NULL,
+          CONSTRAINT PKCAIXAITEM PRIMARY KEY (CODIGOESCRIT, SEQLCTO, CODIGOSERVICOESCRIT)))"));
+                                     }};
+
+}  // namespace
