@@ -39,8 +39,9 @@ class THuvaDPCalculoApontamentoModulo : public TnDMPowerParamGrid {
     sql += Nutilinclusao::FilterInterval(QStringLiteral("CODIGOEMPRESA"),
                                          Param("pInclusionEmpresa").GetAsString().trimmed(), Nutilinclusao::tiNumeric,
                                          true, &binds);
-    sql += Nutilinclusao::FilterInterval(QStringLiteral("CODIGOESTAB"), Param("pInclusionEstab").GetAsString().trimmed(),
-                                         Nutilinclusao::tiNumeric, true, &binds);
+    sql +=
+        Nutilinclusao::FilterInterval(QStringLiteral("CODIGOESTAB"), Param("pInclusionEstab").GetAsString().trimmed(),
+                                      Nutilinclusao::tiNumeric, true, &binds);
     sql += QStringLiteral(" order by CODIGOEMPRESA, CODIGOESTAB, CODIGOSERVICOESCRIT, SEQAPONTAMENTO");
     std::unique_ptr<Dataset> ds = nDMConexao().ExecuteQueryView(sql, binds);
     QList<QVariantList> linhas;
@@ -49,7 +50,9 @@ class THuvaDPCalculoApontamentoModulo : public TnDMPowerParamGrid {
       for (int i = 0; i < ds->fieldCount(); ++i) l << ds->field(i).value();
       linhas << l;
     }
-    const auto inteiro = [](const char* nome) { return FieldDef{.name = QString::fromLatin1(nome), .type = FieldType::Integer}; };
+    const auto inteiro = [](const char* nome) {
+      return FieldDef{.name = QString::fromLatin1(nome), .type = FieldType::Integer};
+    };
     const auto texto = [](const char* nome) {
       return FieldDef{.name = QString::fromLatin1(nome), .type = FieldType::String, .size = 50};
     };

@@ -83,8 +83,9 @@ TEST(HeadlessDialogs, UsesTheGivenAnswersThenRefuses) {
 TEST(HeadlessDialogs, AnAnswerMatchesTheFirstButtonItOpens) {
   const QStringList botoes{"Sim (Ordem: Código Cliente)", "Sim (Ordem: Nome Cliente)", "Não"};
   EXPECT_EQ(HeadlessDialogs({"Sim"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), 0);
-  EXPECT_EQ(HeadlessDialogs({"sim (ordem: nome cliente)"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes),
-            1);
+  EXPECT_EQ(
+      HeadlessDialogs({"sim (ordem: nome cliente)"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes),
+      1);
   EXPECT_EQ(HeadlessDialogs({"Não"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), 2);
   EXPECT_THROW(HeadlessDialogs({"Si"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), Error);
 }

@@ -119,7 +119,8 @@ void TZuliDPBuscarDadosFat::ValidarDado() {
   const QDate fim = Param("pDataFinal").GetAsDate();
   // An inverted period counts nothing and would read as a month without usage.
   if (inicio.isValid() && fim.isValid() && fim < inicio)
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("A data final não pode anteceder a inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("A data final não pode anteceder a inicial, verifique!"));
   const int escrit = Inteiro(Param("pCodigoEscrit").GetAsString());
   if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("*"),
                                         QStringLiteral("CODIGOESCRIT = ?"), {escrit}))
@@ -193,9 +194,9 @@ void TZuliDPBuscarDadosFat::Executar() {
   std::map<std::pair<int, int>, Cliente> porEstab;
   std::map<int, Cliente> porEmpresa;
   {
-    auto ds = con.ExecuteQueryView(QStringLiteral(
-        "select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOESTAB, RAZAOSOCIALCLIENTE from CLIENTE"
-        " where CODIGOEMPRESA is not null order by CODIGOEMPRESA, CODIGOESTAB, CODIGOCLIENTE"));
+    auto ds = con.ExecuteQueryView(
+        QStringLiteral("select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOESTAB, RAZAOSOCIALCLIENTE from CLIENTE"
+                       " where CODIGOEMPRESA is not null order by CODIGOEMPRESA, CODIGOESTAB, CODIGOCLIENTE"));
     for (ds->first(); !ds->eof(); ds->next()) {
       const Cliente c{static_cast<int>(ds->field(0).asInteger()), ds->field(3).asString()};
       const int empresa = static_cast<int>(ds->field(1).asInteger());
@@ -225,7 +226,8 @@ void TZuliDPBuscarDadosFat::Executar() {
   }
   std::set<std::pair<int, int>> bloqueados;
   {
-    auto ds = con.ExecuteQueryView(QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT from CLIENTESERVICOESCRIT"));
+    auto ds =
+        con.ExecuteQueryView(QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT from CLIENTESERVICOESCRIT"));
     for (ds->first(); !ds->eof(); ds->next())
       bloqueados.insert({static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger())});
   }
@@ -326,18 +328,21 @@ void TZuliDPBuscarDadosFat::Executar() {
 
 void TZuliDPBuscarDadosFat::DepoisExecutareFecharTransacao() {
   TnDMPowerParam::DepoisExecutareFecharTransacao();
-  const int escolha = Ndialogs::nMessageDlg(
-      QStringLiteral("Deseja visualizar o relatório de conferência?"), DlgKind::Confirmation,
-      {QStringLiteral("Sim (Ordem: Código Cliente)"), QStringLiteral("Sim (Ordem: Nome Cliente)"), QStringLiteral("Não")});
+  const int escolha =
+      Ndialogs::nMessageDlg(QStringLiteral("Deseja visualizar o relatório de conferência?"), DlgKind::Confirmation,
+                            {QStringLiteral("Sim (Ordem: Código Cliente)"), QStringLiteral("Sim (Ordem: Nome Cliente)"),
+                             QStringLiteral("Não")});
   if (escolha == 0 || escolha == 1) MostrarRelatorio(escolha == 1);
 }
 
 void TZuliDPBuscarDadosFat::MostrarRelatorio(bool porNome) {
   auto copia = std::make_shared<Resultado>(*FResultado);
-  std::stable_sort(copia->gerados.begin(), copia->gerados.end(), [porNome](const ServicoGerado& a, const ServicoGerado& b) {
-    if (porNome && a.razaoSocial != b.razaoSocial) return QString::localeAwareCompare(a.razaoSocial, b.razaoSocial) < 0;
-    return std::tie(a.cliente, a.servico, a.seq) < std::tie(b.cliente, b.servico, b.seq);
-  });
+  std::stable_sort(copia->gerados.begin(), copia->gerados.end(),
+                   [porNome](const ServicoGerado& a, const ServicoGerado& b) {
+                     if (porNome && a.razaoSocial != b.razaoSocial)
+                       return QString::localeAwareCompare(a.razaoSocial, b.razaoSocial) < 0;
+                     return std::tie(a.cliente, a.servico, a.seq) < std::tie(b.cliente, b.servico, b.seq);
+                   });
   FRelatorio = copia;
   auto relatorio = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("ZuliRRServVarGerado"));
   const QString ref = Referencia(FRelatorio);

@@ -13,7 +13,8 @@ namespace {
 
 int GravarApontamentos() {
   TnDMConexao& con = nDMConexao();
-  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("APONTAMENTOMODULO"), QStringLiteral("*"), QStringLiteral("1 = 1")))
+  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("APONTAMENTOMODULO"), QStringLiteral("*"),
+                                       QStringLiteral("1 = 1")))
     return 0;
   const QDate hoje = Clock::current().today();
   const QDate dia(hoje.year(), hoje.month(), std::min(10, hoje.daysInMonth()));

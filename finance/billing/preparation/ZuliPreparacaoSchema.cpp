@@ -50,10 +50,10 @@ const platform::SchemaStep passo701{
 // The organisational-control module's counts, which the usage-count run reads
 // through its calculation class; the suite's stand-in of that class reads
 // this table. Created only when missing: the sibling module may bring it.
-const platform::SchemaStep passo1060{
-    Biblioteca, 1060, "Apontamentos do controle organizacional", [](platform::TnDMConexao& con) {
-      platform::CriarTabelaSeFaltar(con, QStringLiteral("APONTAMENTOMODULO"),
-                                    QStringLiteral(R"(CREATE TABLE APONTAMENTOMODULO (
+const platform::SchemaStep passo1060{Biblioteca, 1060, "Apontamentos do controle organizacional",
+                                     [](platform::TnDMConexao& con) {
+                                       platform::CriarTabelaSeFaltar(con, QStringLiteral("APONTAMENTOMODULO"),
+                                                                     QStringLiteral(R"(CREATE TABLE APONTAMENTOMODULO (
           SEQAPONTAMENTO INTEGER NOT NULL,
           CODIGOCFGAPONT SMALLINT NOT NULL,
           DATAAPONTAMENTO DATE NOT NULL,
@@ -68,6 +68,6 @@ const platform::SchemaStep passo1060{
           CODIGOMODULO SMALLINT,
           NOMEMODULO VARCHAR(50),
           CONSTRAINT PKAPONTAMENTOMODULO PRIMARY KEY (SEQAPONTAMENTO)))"));
-    }};
+                                     }};
 
 }  // namespace

@@ -63,8 +63,9 @@ class ZuliRRServVarGerado : public TnDMReport {
                                     {"Valor Total", dir, 11}}};
     Decimal soma;
     for (const ServicoGerado& g : dados("pReferCDS")->gerados) {
-      gerados.rows << QStringList{QString::number(g.cliente), g.razaoSocial,         QString::number(g.servico),
-                                  g.descricao,                QString::number(g.seq), FormatarDecimal(g.quantidade),
+      gerados.rows << QStringList{QString::number(g.cliente), g.razaoSocial,
+                                  QString::number(g.servico), g.descricao,
+                                  QString::number(g.seq),     FormatarDecimal(g.quantidade),
                                   Valor(g.unitario),          Valor(g.total)};
       if (g.total) soma = soma + *g.total;
     }
@@ -80,8 +81,12 @@ class ZuliRRServVarGerado : public TnDMReport {
                                 {"Valor Unitário", dir, 11},
                                 {"Valor Total", dir, 11}}};
     for (const NaoGerado& n : dados("pReferCDSNaoGerado")->naoGerados)
-      nao.rows << QStringList{QString::number(n.empresa), QString::number(n.estab),  QString::number(n.servico),
-                              n.descricao,                FormatarDecimal(n.quantidade), Valor(n.unitario),
+      nao.rows << QStringList{QString::number(n.empresa),
+                              QString::number(n.estab),
+                              QString::number(n.servico),
+                              n.descricao,
+                              FormatarDecimal(n.quantidade),
+                              Valor(n.unitario),
                               Valor(n.total)};
     return {gerados, nao};
   }

@@ -39,8 +39,7 @@ class BuscarDadosFat : public Reajustes {
   void marco(int empresa, int estab, const QVariant& servico, int digit, int import = 0, int autom = 0) {
     contagem(1, QDate(2024, 3, 10), empresa, estab, servico, digit, import, autom);
   }
-  RunResult buscar(const QString& inicio = "01/03/2024", const QString& resposta = "Não",
-                   const QString& escrit = "1") {
+  RunResult buscar(const QString& inicio = "01/03/2024", const QString& resposta = "Não", const QString& escrit = "1") {
     FDp = CriarDMNovoAs<TZuliDPBuscarDadosFat>("TZuliDPBuscarDadosFat");
     for (const auto& [alias, valor] : QList<std::pair<QString, QString>>{{"pDataGeracao", "31/03/2024"},
                                                                          {"pDataInicial", inicio},
@@ -65,8 +64,8 @@ class BuscarDadosFat : public Reajustes {
     for (ds->first(); !ds->eof(); ds->next())
       l << QStringLiteral("%1/%2 %3 %4x%5=%6 %7%8")
                .arg(FClientes.indexOf(static_cast<int>(ds->field(0).asInteger())))
-               .arg(ds->field(1).asString(), ds->field(2).asString(), d(ds->field(3)), d(ds->field(4)),
-                    d(ds->field(5)), ds->field(6).asString(),
+               .arg(ds->field(1).asString(), ds->field(2).asString(), d(ds->field(3)), d(ds->field(4)), d(ds->field(5)),
+                    ds->field(6).asString(),
                     ds->field(7).isNull() ? QString() : QStringLiteral(" NF") + ds->field(7).asString());
     return l;
   }
@@ -85,9 +84,10 @@ class BuscarDadosFat : public Reajustes {
     // Client 1, through its company only and exactly: two rows of one key; a differentiated price.
     marco(20, 1, 2, 2);
     marco(20, 2, 2, 1);
-    FConexao->ExecuteDirect("insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
-                            " VALORSERVICODIFEREN) values (?, 2, 10.555)",
-                            {FClientes[1]});
+    FConexao->ExecuteDirect(
+        "insert into SERVICODIFERENCIADO (CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+        " VALORSERVICODIFEREN) values (?, 2, 10.555)",
+        {FClientes[1]});
     // Client 2 at the service's price; company 99 has no client.
     marco(30, 1, 1, 1, 1);
     marco(99, 4, 2, 3, 1);
@@ -107,9 +107,10 @@ TEST_F(BuscarDadosFat, CountsBecomeOneRowPerClientAndServiceNetOfWhatIsIgnored) 
   EXPECT_EQ(FMensagens.value(FMensagens.size() - 1), "Processo concluído.");
   EXPECT_EQ(gravados(), (QStringList{"0/2 1 1x120=120 0103202431032024", "1/2 1 2x10.56=21.12 0103202431032024",
                                      "1/2 2 1x10.56=10.56 0103202431032024", "2/1 1 2x850=1700 0103202431032024"}));
-  const auto r = linha("select DATASERVVAR, ORIGEMDADO, SITANTECIPACAO, SERIENS from SERVICOVARIAVEL"
-                       " where CODIGOCLIENTE = ?",
-                       {FClientes[0]});
+  const auto r = linha(
+      "select DATASERVVAR, ORIGEMDADO, SITANTECIPACAO, SERIENS from SERVICOVARIAVEL"
+      " where CODIGOCLIENTE = ?",
+      {FClientes[0]});
   EXPECT_EQ(r, (QStringList{"31/03/2024", "1", "1", ""}));
   // The company without a client is listed only, with its whole sum at the service's price.
   const auto& nao = FDp->UltimoResultado().naoGerados;
