@@ -78,6 +78,18 @@ TEST(HeadlessDialogs, UsesTheGivenAnswersThenRefuses) {
   }
 }
 
+// A caption's words before its note answer for it; the first such button wins,
+// and an answer that is only a part of a word still matches nothing.
+TEST(HeadlessDialogs, AnAnswerMatchesTheFirstButtonItOpens) {
+  const QStringList botoes{"Sim (Ordem: Código Cliente)", "Sim (Ordem: Nome Cliente)", "Não"};
+  EXPECT_EQ(HeadlessDialogs({"Sim"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), 0);
+  EXPECT_EQ(
+      HeadlessDialogs({"sim (ordem: nome cliente)"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes),
+      1);
+  EXPECT_EQ(HeadlessDialogs({"Não"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), 2);
+  EXPECT_THROW(HeadlessDialogs({"Si"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), Error);
+}
+
 // A list takes the entry's caption or its number; the last answer repeats.
 TEST(HeadlessDialogs, ListsTakeCaptionOrNumberAndTheLastAnswerRepeats) {
   const QStringList relatorios{"Nota Fiscal de Serviço", "Recibo Gráfico"};

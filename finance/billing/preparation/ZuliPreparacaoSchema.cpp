@@ -47,4 +47,27 @@ const platform::SchemaStep passo701{
               REFERENCES IMPOSTOCONTROLE (CHAVECONTROLEIMPOSTO) ON DELETE CASCADE))"));
     }};
 
+// The organisational-control module's counts, which the usage-count run reads
+// through its calculation class; the suite's stand-in of that class reads
+// this table. Created only when missing: the sibling module may bring it.
+const platform::SchemaStep passo1060{Biblioteca, 1060, "Apontamentos do controle organizacional",
+                                     [](platform::TnDMConexao& con) {
+                                       platform::CriarTabelaSeFaltar(con, QStringLiteral("APONTAMENTOMODULO"),
+                                                                     QStringLiteral(R"(CREATE TABLE APONTAMENTOMODULO (
+          SEQAPONTAMENTO INTEGER NOT NULL,
+          CODIGOCFGAPONT SMALLINT NOT NULL,
+          DATAAPONTAMENTO DATE NOT NULL,
+          CODIGOEMPRESA INTEGER NOT NULL,
+          CODIGOESTAB INTEGER NOT NULL,
+          CODIGOSERVICOESCRIT SMALLINT,
+          QTDADEDIGIT INTEGER DEFAULT 0 NOT NULL,
+          QTDADEIMPORT INTEGER DEFAULT 0 NOT NULL,
+          QTDADEAUTOM INTEGER DEFAULT 0 NOT NULL,
+          CODIGOUSUARIO SMALLINT,
+          NOMEUSUARIO VARCHAR(50),
+          CODIGOMODULO SMALLINT,
+          NOMEMODULO VARCHAR(50),
+          CONSTRAINT PKAPONTAMENTOMODULO PRIMARY KEY (SEQAPONTAMENTO)))"));
+                                     }};
+
 }  // namespace

@@ -141,6 +141,9 @@ int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList
   const QString r = proximaResposta(text);
   for (int i = 0; i < buttons.size(); ++i)
     if (buttons[i].compare(r, Qt::CaseInsensitive) == 0) return i;
+  // "Sim" answers the first of "Sim (Ordem: ...)" buttons: a caption's words before its note.
+  for (int i = 0; i < buttons.size(); ++i)
+    if (buttons[i].startsWith(r.trimmed() + QStringLiteral(" ("), Qt::CaseInsensitive)) return i;
   throw Error(QStringLiteral("Resposta \"%1\" não é um dos botões (%2) da pergunta: %3")
                   .arg(r, buttons.join(QStringLiteral(", ")), text));
 }
