@@ -469,6 +469,37 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
                                     nome ? QLatin1String(nome) : QStringLiteral("?"));
   }
   QString certificado;
+  CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
+    if (FCancelador) {
+      TRetornoWS resp = FCancelador->Cancelar(r);
+      arquivo = resp.arquivo;
+      return resp;
+    }
+    if (!cliente) throw ECancelarNfse(faltaCliente);
+    if (certificado.isEmpty() && !SemCertificado(FSistemaNFSe))
+      certificado = TnUtilNFSE::PegarCertificado(FCodigoEscrit);
+    // Nothing is sent for an invoice whose NFS-e number is unknown.
+    if (r.numeroNfse.trimmed().isEmpty()) throw ENumeroNFSe();
+    if (FSistemaNFSe == 19 || FSistemaNFSe == 41 || FSistemaNFSe == 49 || FSistemaNFSe == 62 || FSistemaNFSe == 66)
+      cliente->FCertificado = certificado;
+    const QString pedido = MontarXMLCancelamento(FSistemaNFSe, r, certificado);
+    cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
+    arquivo = cliente->PegarNomeArqLogRequest();
+    QString resposta;
+    try {
+      resposta = cliente->ChamarAndLog(pedido);
+    } catch (const ESoapFault& f) {
+      // The municipality answered and refused: this invoice alone.
+      throw ECancelarNfse(f.mensagem());
+    }
+    arquivo = cliente->PegarNomeArqLogResponse();
+    return FSistemaNFSe == 15                         ? MontarRetornoWSCancelarNFSeNatalRN(resposta)
+           : FSistemaNFSe == 69 || FSistemaNFSe == 98 ? MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta)
+                                                      : MontarRetornoWSCancelarNFSeAbrasf(resposta);
+  });
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::CancelarNotasUmaAUma(TnNFSeArray& notas, const EnvioCancelamento& enviar) {
   TNFSeGeradaArray canceladas;
   const auto escrever = [&] {
     if (canceladas.isEmpty()) return;
@@ -489,33 +520,7 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
     QString arquivo;
     try {
       TNFSeGerada r = GerarNFSeGerada(e);
-      TRetornoWS resp;
-      if (FCancelador) {
-        resp = FCancelador->Cancelar(r);
-        arquivo = resp.arquivo;
-      } else {
-        if (!cliente) throw ECancelarNfse(faltaCliente);
-        if (certificado.isEmpty() && !SemCertificado(FSistemaNFSe))
-          certificado = TnUtilNFSE::PegarCertificado(FCodigoEscrit);
-        // Nothing is sent for an invoice whose NFS-e number is unknown.
-        if (r.numeroNfse.trimmed().isEmpty()) throw ENumeroNFSe();
-        if (FSistemaNFSe == 19 || FSistemaNFSe == 41 || FSistemaNFSe == 49 || FSistemaNFSe == 62 || FSistemaNFSe == 66)
-          cliente->FCertificado = certificado;
-        const QString pedido = MontarXMLCancelamento(FSistemaNFSe, r, certificado);
-        cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
-        arquivo = cliente->PegarNomeArqLogRequest();
-        QString resposta;
-        try {
-          resposta = cliente->ChamarAndLog(pedido);
-        } catch (const ESoapFault& f) {
-          // The municipality answered and refused: this invoice alone.
-          throw ECancelarNfse(f.mensagem());
-        }
-        arquivo = cliente->PegarNomeArqLogResponse();
-        resp = FSistemaNFSe == 15                         ? MontarRetornoWSCancelarNFSeNatalRN(resposta)
-               : FSistemaNFSe == 69 || FSistemaNFSe == 98 ? MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta)
-                                                          : MontarRetornoWSCancelarNFSeAbrasf(resposta);
-      }
+      const TRetornoWS resp = enviar(e, r, arquivo);
       // Every file of the exchange is named, for the office's records.
       QStringList arquivos;
       if (arquivo.endsWith(QLatin1String("_response.xml")))

@@ -63,6 +63,14 @@ class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam {
   bool EhSistemaNFSeHabilitadoParaCancelamento(platform::TnSistemaNFSe sistema);
   static bool EhSistemaProprio(platform::TnSistemaNFSe sistema);
   void WSCancelarNfseAbrasf(zuli::cancelamento::TnNFSeArray& notas);
+  // One request per invoice through `enviar`, which may fill the record and
+  // name the file of the exchange. A missing NFS-e number (ENumeroNFSe) or a
+  // refusal (ECancelarNfse) is reported and the loop goes on; any other error
+  // lists the invoices left and is raised again, after the ones already
+  // cancelled were written back and reported, as they are at the end.
+  using EnvioCancelamento = std::function<platform::TRetornoWS(const zuli::cancelamento::TnNFSe& nota,
+                                                               platform::TNFSeGerada& registro, QString& arquivo)>;
+  void CancelarNotasUmaAUma(zuli::cancelamento::TnNFSeArray& notas, const EnvioCancelamento& enviar);
   platform::TNFSeGerada GerarNFSeGerada(const zuli::cancelamento::TnNFSe& nota) const;
   static QString PegaDescNota(const zuli::cancelamento::TnNFSe& nota);
   QString ArrumarInscrMunicipal(const QString& inscricao, int codigoRais) const;
