@@ -82,7 +82,9 @@ void abrirReceber(bool numerados) {
 }
 
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
-QString Centavos(const char* v) { return zuli::cnab400::Registro().Valor(1, 13, Decimal::fromString(v)).Conteudo().left(13); }
+QString Centavos(const char* v) {
+  return zuli::cnab400::Registro().Valor(1, 13, Decimal::fromString(v)).Conteudo().left(13);
+}
 
 // The bank's return: header, one paid title per receivable, trailer.
 QString ArquivoRetorno() {
@@ -222,7 +224,6 @@ int main(int argc, char** argv) {
   popular();
   bench::Rodar(argc, argv);
   bench::ImprimirRazao(QStringLiteral("remittance: %1 titles").arg(gTitulosRemessa), gRemessaRun, gRemessaDireto);
-  bench::ImprimirRazao(QStringLiteral("return: %1 records").arg(gRecebidos), gRetornoRun, gRetornoDireto,
-                       "bare parse");
+  bench::ImprimirRazao(QStringLiteral("return: %1 records").arg(gRecebidos), gRetornoRun, gRetornoDireto, "bare parse");
   return 0;
 }

@@ -50,12 +50,12 @@ void CancelarPR0094(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
 // "sucesso" as a word of its own and nothing that denies it: "INSUCESSO" and
 // "não foi cancelada com sucesso" are refusals.
 bool NotaDizSucesso(const QString& nota) {
-  static const QRegularExpression sucesso(QStringLiteral("\\bsucesso\\b"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::UseUnicodePropertiesOption);
-  static const QRegularExpression negacao(QStringLiteral("\\bn[ãa]o\\b"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression sucesso(
+      QStringLiteral("\\bsucesso\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression negacao(
+      QStringLiteral("\\bn[ãa]o\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   return sucesso.match(nota).hasMatch() && !negacao.match(nota).hasMatch();
 }
 
@@ -75,11 +75,11 @@ void CancelarAssessorPublico(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& n
   if (!cliente) return Indisponivel(p, notas, nome);
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     cliente->FDescricao = QStringLiteral("Cancelar_NFSE_") + zuli::nfse::ParteNomeArquivo(e.numero);
-    const QString pedido =
-        QStringLiteral("<NFSE><IDENTIFICACAO><INSCRICAO>%1</INSCRICAO><LOTE>%2</LOTE><SEQUENCIA>%3</SEQUENCIA>"
-                       "</IDENTIFICACAO></NFSE>")
-            .arg(EscaparXml(e.inscricaoMunicipal.trimmed()), QString::number(e.numeroLote),
-                 EscaparXml(e.numero.rightJustified(6, u'0')));
+    const QString pedido = QStringLiteral(
+                               "<NFSE><IDENTIFICACAO><INSCRICAO>%1</INSCRICAO><LOTE>%2</LOTE><SEQUENCIA>%3</SEQUENCIA>"
+                               "</IDENTIFICACAO></NFSE>")
+                               .arg(EscaparXml(e.inscricaoMunicipal.trimmed()), QString::number(e.numeroLote),
+                                    EscaparXml(e.numero.rightJustified(6, u'0')));
     arquivo = cliente->PegarNomeArqLogRequest();
     QString resposta;
     try {

@@ -41,8 +41,10 @@ class Prefeitura {
         res.status = 503;
       } else if (r == "fault") {
         res.status = 500;
-        res.set_content(Envelope + "<s:Fault><faultcode>s:Server</faultcode><faultstring>Lote inexistente</faultstring>"
-                                   "</s:Fault>" + FimEnvelope,
+        res.set_content(Envelope +
+                            "<s:Fault><faultcode>s:Server</faultcode><faultstring>Lote inexistente</faultstring>"
+                            "</s:Fault>" +
+                            FimEnvelope,
                         "text/xml");
       } else {
         res.set_content(Envelope + r + FimEnvelope, "text/xml");
