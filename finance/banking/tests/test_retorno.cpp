@@ -721,6 +721,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("CodigoBanco", c.banco);
     d->Set("NumeroAgencia", c.agencia);
     d->Set("NumeroConta", c.conta);
+    d->Set("DigitoConta", "7");
     d->Set("CodigoCaixaConta", c.caixa);
     d->Set("CodigoCedente", "00623");
     d->Set("NossoNumero", c.nossos.at(i));
@@ -785,6 +786,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The number and its check digit as the source keeps them; the return reads it without the digit.
         IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
         IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69},
+        IdaVolta{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, 18, 9, {"501", "502"}, 63, 70},
         IdaVolta{"SicoobBradesco",
                  zuli::cnab400::CriarSicoobBradesco400,
                  237,
