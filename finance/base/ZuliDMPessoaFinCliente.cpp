@@ -232,10 +232,16 @@ void TZuliDMPessoaFinCliente::GerarContratoCliente(const Delta& delta) {
                             {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
   QString escritorios;
-  const QVariant daSelecao = TnSelecao::GetParams().value(QStringLiteral("CodigoEscrit"));
-  if (!PodeConfigurarVisual() && Importacao() && !daSelecao.isNull() && daSelecao.toInt() > 0) {
-    escritorios = QString::number(daSelecao.toInt());
-  } else {
+  // An unattended import takes the selection's office, or the only office there is.
+  if (!PodeConfigurarVisual() && Importacao()) {
+    const QVariant daSelecao = TnSelecao::GetParams().value(QStringLiteral("CodigoEscrit"));
+    if (!daSelecao.isNull() && daSelecao.toInt() > 0)
+      escritorios = QString::number(daSelecao.toInt());
+    else if (nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("*"), {}) == 1)
+      escritorios =
+          nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOESCRIT"), {}).toString();
+  }
+  if (escritorios.isEmpty()) {
     const auto escolha = Ndialogs::SolicitarDado(
         QStringLiteral("CodigoEscrit"), QStringLiteral("Selecione o escritório para lançamento do contrato..."));
     if (!escolha) return;
