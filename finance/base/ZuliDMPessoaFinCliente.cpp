@@ -322,4 +322,6 @@ void TZuliDMPessoaFinCliente::AtualizarContratosCliente(const Delta& delta) {
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMPessoaFinCliente", "DM", fabrica<TZuliDMPessoaFinCliente>,
-                                                  {.caption = "Cliente", .modules = {Modulo::Zuli, Modulo::nKux}}));
+                                                  {.caption = "Cliente", .modules = {Modulo::Zuli, Modulo::nKux}},
+                                                  // a detail of the person register: its right
+                                                  "TDabuDMPESSOA"));
