@@ -31,4 +31,36 @@ const platform::SchemaStep passo1{"ZuliPkPb", 1, "Serviços do escritório", {R"
           CONSTRAINT PKSERVICOESCRIT PRIMARY KEY (CODIGOSERVICOESCRIT),
           CONSTRAINT CKSERVICOESCRITTIPO CHECK (TIPOSERVICO IN (1, 2, -1, -2))))"}};
 
+// A finance person's client data. The columns CLIENTE also carries are kept in
+// step with it by the client register, in the transaction that writes them.
+const platform::SchemaStep passo310{
+    "ZuliPkPb",
+    310,
+    "Dados de cliente das pessoas financeiras",
+    {R"(CREATE TABLE PESSOAFINCLIENTE (
+          CODIGOPESSOAFIN INTEGER NOT NULL,
+          PAGINAINTERNETCLIENTE VARCHAR(100),
+          DATAINICIOATIVCLIENTE DATE,
+          PRODUTRURAL CHAR(1) DEFAULT '0',
+          INSCRPROD VARCHAR(20),
+          INSCRESTAD VARCHAR(20),
+          IRRF CHAR(1) DEFAULT '0',
+          PIS CHAR(1) DEFAULT '0',
+          COFINS CHAR(1) DEFAULT '0',
+          CSLL CHAR(1) DEFAULT '0',
+          INSS CHAR(1) DEFAULT '0',
+          HONORARIOBALANCO CHAR(1) DEFAULT '0',
+          CODIGOCAIXACONTA SMALLINT,
+          DIAVCTO SMALLINT,
+          VENCIMENTOFIXOVAR SMALLINT,
+          VCTOSABDOMFER SMALLINT,
+          LOCALPRESTACAOSERVICO CHAR(1) DEFAULT 'E',
+          SITUACAOCLIENTE CHAR(1) DEFAULT '0',
+          CODIGOCATEGEMPRESACLIENTE INTEGER,
+          CONSIDLIMPIS CHAR(1),
+          CONSIDLIMCOFINS CHAR(1),
+          CONSIDLIMCSLL CHAR(1),
+          CONSTRAINT PKPESSOAFINCLIENTE PRIMARY KEY (CODIGOPESSOAFIN)))",
+     "CREATE INDEX IXPESSOAFINCLIENTEINICIO ON PESSOAFINCLIENTE (DATAINICIOATIVCLIENTE)"}};
+
 }  // namespace

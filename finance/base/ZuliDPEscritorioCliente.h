@@ -14,6 +14,7 @@ class TZuliDPEscritorioCliente : public platform::TnDMPowerParam {
   TZuliDPEscritorioCliente();
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
+  QString GetFormClass() const override { return QStringLiteral("TnFrmEscritorioCliente"); }
 
   // How many clients must leave the codes up to 9999; 0 when the offices fit.
   static int ClientesNecessarios();

@@ -133,7 +133,8 @@ TEST_F(Contrato, PlaceOfServiceGoesToTheClientOnlyWhenItChangesAndDeletingCloses
     FConexao->ExecuteDirect(
         "create table PESSOAFINCLIENTE (CODIGOPESSOAFIN integer not null primary key, LOCALPRESTACAOSERVICO char(1))");
   FConexao->ExecuteDirect("delete from PESSOAFINCLIENTE");
-  FConexao->ExecuteDirect("insert into PESSOAFINCLIENTE values (?, 'X')", {FCliente});
+  FConexao->ExecuteDirect("insert into PESSOAFINCLIENTE (CODIGOPESSOAFIN, LOCALPRESTACAOSERVICO) values (?, 'X')",
+                          {FCliente});
   contrato(1, FCliente, QDate(2024, 6, 30));
   servicoFixo(1, {2024, 7, 1});
   auto local = [&] {

@@ -82,8 +82,8 @@ const QStringList& ColunasCodigoPessoa() {
 }
 
 const QStringList& ColunasParecidasNaoPessoa() {
-  static const QStringList c{"CODIGOPESSOA", "CODIGOPESSOACONTATO", "CODIGOGRUPESSOA", "CODIGOHISTCTBCLIENTE",
-                             "CODIGOHISTCTBCLIENTERECEB"};
+  static const QStringList c{"CODIGOPESSOA",         "CODIGOPESSOACONTATO",       "CODIGOGRUPESSOA",
+                             "CODIGOHISTCTBCLIENTE", "CODIGOHISTCTBCLIENTERECEB", "CODIGOCATEGEMPRESACLIENTE"};
   return c;
 }
 
