@@ -82,11 +82,7 @@ void TZuliDPGerarBoletoGrafico::ConfigurarParametros(TnpqPowerParam& params) {
 }
 
 void TZuliDPGerarBoletoGrafico::DeclararParametros(TnpqPowerParam& params) {
-  int pos = 0;
-  const auto add = [&](ParamDef d) {
-    d.position = pos++;
-    params.AddParam(std::move(d));
-  };
+  const selecao_boleto::Adicionar add = selecao_boleto::EmSequencia(params);
   const auto oculto = [&](const char* alias) {
     add({.alias = QString::fromLatin1(alias), .kind = TnTipoParam::ntpOculto});
   };

@@ -88,11 +88,7 @@ TZuliDPGerarRemessa::~TZuliDPGerarRemessa() = default;
 
 void TZuliDPGerarRemessa::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  int pos = 0;
-  const auto add = [&](ParamDef d) {
-    d.position = pos++;
-    params.AddParam(std::move(d));
-  };
+  const selecao_boleto::Adicionar add = selecao_boleto::EmSequencia(params);
   add({.alias = "pCodigoEscrit",
        .caption = "Escritório",
        .kind = TnTipoParam::ntpInteiro,

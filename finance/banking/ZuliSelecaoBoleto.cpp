@@ -1,10 +1,19 @@
 #include "ZuliSelecaoBoleto.h"
 
+#include <memory>
+
 #include <platform/db.h>
 
 using namespace platform;
 
 namespace zuli::selecao_boleto {
+
+Adicionar EmSequencia(platform::TnpqPowerParam& params) {
+  return [&params, pos = std::make_shared<int>(0)](platform::ParamDef d) {
+    d.position = (*pos)++;
+    params.AddParam(std::move(d));
+  };
+}
 
 void ParametrosEscritorioConta(const Adicionar& add) {
   add({.alias = "pCodigoEscrit",

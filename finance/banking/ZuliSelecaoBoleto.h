@@ -14,6 +14,9 @@ namespace zuli::selecao_boleto {
 using Adicionar = std::function<void(platform::ParamDef)>;
 using Texto = std::function<QString(const char*)>;
 
+// Adds each parameter at the next position of the form, in the order given.
+Adicionar EmSequencia(platform::TnpqPowerParam& params);
+
 // pCodigoEscrit, pCodigoCaixaConta, pFiltroCliente, pCodigoCliente.
 void ParametrosEscritorioConta(const Adicionar& add);
 // pSerieNS, pNotaInicial, pNotaFinal.

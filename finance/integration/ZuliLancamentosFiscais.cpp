@@ -129,6 +129,27 @@ class Gerador {
     P.GetProgresso().IncProgressoTotal();
   }
 
+  // Each invoice's rows [inicio, fim) at once; a refused product drops only
+  // that invoice's entries and the run goes on.
+  template <class F>
+  void PorNota(F&& nota) {
+    const auto& notas = P.Notas();
+    for (size_t i = 0; i < notas.size();) {
+      size_t fim = i + 1;
+      while (fim < notas.size() && MesmaNota(notas[fim], notas[i])) ++fim;
+      const auto marca = Marca();
+      try {
+        nota(notas, i, fim);
+      } catch (const ProdutoRecusado& e) {
+        Desfazer(marca);
+        P.Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalProdutoRecusado", I(notas[i], "NUMERONS"),
+                                                        S(notas[i], "SERIENS"), e.referencia, e.motivo));
+      }
+      for (size_t k = i; k < fim; ++k) Avancar();
+      i = fim;
+    }
+  }
+
   QString SerieEscrita(const QSqlRecord& r) const { return P.PegarSerieNota(r).trimmed(); }
   // Company and origin key identify an entry when a later run replaces it; the
   // invoice's own number keeps it stable when its NFS-e number arrives later.
@@ -281,6 +302,19 @@ class Gerador {
     if (FCst == QLatin1String("9")) i.outras = v;
     return i;
   }
+  // One row for the whole invoice (its standard description).
+  IssItem IssDaNota(const QSqlRecord& r, const Decimal& valor, const Decimal& aliq, bool retido) const {
+    if (Cst89()) return IssCst89(valor);
+    if (retido) return {V(r, "BASEISSRETIDO"), aliq, Pct(V(r, "BASEISSRETIDO"), V(r, "ALIQISSRETIDO")), {}, {}};
+    return {V(r, "BASEISS"), aliq, V(r, "VALORISS"), {}, {}};
+  }
+  // One row per service item; what its base leaves out counts as "outras".
+  IssItem IssDoItem(const QSqlRecord& it, const Decimal& total, const Decimal& valor, const Decimal& aliq) const {
+    if (Cst89()) return IssCst89(valor);
+    if (V(it, "BASEISSRETIDO").sign() > 0) return {total, aliq, Pct(total, V(it, "ALIQISSRETIDO")), {}, {}};
+    const Decimal b = std::min(V(it, "BASEISS"), valor);
+    return {b, aliq, Pct(b, aliq), {}, valor - b};
+  }
 
   QVariantMap LinhaProduto(const QSqlRecord& r, const char* chave, qint64 valorChave, int empresa, int estab,
                            qint64 cfop, int seq, int produto, const QString& unidade, const Decimal& quantidade,
@@ -400,21 +434,7 @@ class Saidas : public Gerador {
     FJoinville = EhJoinville(S(es, "SIGLAESTADO"), I(es, "CODIGOMUNIC"));
     FAtividade = S(es, "CODIGOATIVMUNIC");
     FDetalhar = P.Texto("pDetalharPisCofins") == QLatin1String("1");
-    const auto& notas = P.Notas();
-    for (size_t i = 0; i < notas.size();) {
-      size_t fim = i + 1;
-      while (fim < notas.size() && MesmaNota(notas[fim], notas[i])) ++fim;
-      const auto marca = Marca();
-      try {
-        Nota(notas, i, fim);
-      } catch (const ProdutoRecusado& e) {
-        Desfazer(marca);
-        P.Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalProdutoRecusado", I(notas[i], "NUMERONS"),
-                                                        S(notas[i], "SERIENS"), e.referencia, e.motivo));
-      }
-      for (size_t k = i; k < fim; ++k) Avancar();
-      i = fim;
-    }
+    PorNota([this](const std::vector<QSqlRecord>& notas, size_t i, size_t fim) { Nota(notas, i, fim); });
   }
 
  private:
@@ -570,13 +590,7 @@ class Saidas : public Gerador {
       const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(FEmpresa, padrao, QStringLiteral("UN"), regime);
-        IssItem is;
-        if (Cst89())
-          is = IssCst89(valor);
-        else if (V(r, "BASEISSRETIDO").sign() > 0)
-          is = {V(r, "BASEISSRETIDO"), aliqIssEscr, Pct(V(r, "BASEISSRETIDO"), V(r, "ALIQISSRETIDO")), {}, {}};
-        else
-          is = {V(r, "BASEISS"), aliqIssEscr, V(r, "VALORISS"), {}, {}};
+        const IssItem is = IssDaNota(r, valor, aliqIssEscr, V(r, "BASEISSRETIDO").sign() > 0);
         C.Add("LCTOFISSAIPRODUTO", LinhaProduto(r, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++, prod.codigo,
                                                 QStringLiteral("UN"), Decimal(1), valor, is));
         if (FDetalhar) PisCofins(r, chave, cfop, seqPis++, prod, regime, valor);
@@ -593,15 +607,7 @@ class Saidas : public Gerador {
             if (!valorItem) continue;
             acumular = *valorItem;
             const Produto prod = PegarProduto(FEmpresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
-            IssItem is;
-            if (Cst89()) {
-              is = IssCst89(*valorItem);
-            } else if (V(it, "BASEISSRETIDO").sign() > 0) {
-              is = {total, aliqIssEscr, Pct(total, V(it, "ALIQISSRETIDO")), {}, {}};
-            } else {
-              const Decimal b = std::min(V(it, "BASEISS"), *valorItem);
-              is = {b, aliqIssEscr, Pct(b, aliqIssEscr), {}, *valorItem - b};
-            }
+            const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISSAIPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++, prod.codigo, Unidade(it),
                                V(it, "QTDADESERVNOTAITEM"), *valorItem, is));
@@ -661,21 +667,7 @@ class Entradas : public Gerador {
       FIrrfNaEmissao = l.value(0).toInt() == 1;
       FPisNaEmissao = l.value(1).toInt() == 1;
     }
-    const auto& notas = P.Notas();
-    for (size_t i = 0; i < notas.size();) {
-      size_t fim = i + 1;
-      while (fim < notas.size() && MesmaNota(notas[fim], notas[i])) ++fim;
-      const auto marca = Marca();
-      try {
-        Nota(notas, i, fim);
-      } catch (const ProdutoRecusado& e) {
-        Desfazer(marca);
-        P.Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalProdutoRecusado", I(notas[i], "NUMERONS"),
-                                                        S(notas[i], "SERIENS"), e.referencia, e.motivo));
-      }
-      for (size_t k = i; k < fim; ++k) Avancar();
-      i = fim;
-    }
+    PorNota([this](const std::vector<QSqlRecord>& notas, size_t i, size_t fim) { Nota(notas, i, fim); });
   }
 
  private:
@@ -882,13 +874,7 @@ class Entradas : public Gerador {
       const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(empresa, padrao, QStringLiteral("UN"), regime);
-        IssItem is;
-        if (Cst89())
-          is = IssCst89(valor);
-        else if (temRetido)
-          is = {V(r, "BASEISSRETIDO"), aliqIssEscr, Pct(V(r, "BASEISSRETIDO"), V(r, "ALIQISSRETIDO")), {}, {}};
-        else
-          is = {V(r, "BASEISS"), aliqIssEscr, V(r, "VALORISS"), {}, {}};
+        const IssItem is = IssDaNota(r, valor, aliqIssEscr, temRetido);
         C.Add("LCTOFISENTPRODUTO", LinhaProduto(r, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++, prod.codigo,
                                                 QStringLiteral("UN"), Decimal(1), valor, is));
         if (aliqIssEscr.isZero()) e = valor;
@@ -902,15 +888,7 @@ class Entradas : public Gerador {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
             const Produto prod = PegarProduto(empresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
-            IssItem is;
-            if (Cst89()) {
-              is = IssCst89(*valorItem);
-            } else if (V(it, "BASEISSRETIDO").sign() > 0) {
-              is = {total, aliqIssEscr, Pct(total, V(it, "ALIQISSRETIDO")), {}, {}};
-            } else {
-              const Decimal b = std::min(V(it, "BASEISS"), *valorItem);
-              is = {b, aliqIssEscr, Pct(b, aliqIssEscr), {}, *valorItem - b};
-            }
+            const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISENTPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++, prod.codigo, Unidade(it),
                                V(it, "QTDADESERVNOTAITEM"), *valorItem, is));

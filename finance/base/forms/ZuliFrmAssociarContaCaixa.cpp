@@ -10,12 +10,11 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ZuliDelegadoEscolha.h"
 #include "ZuliDPAssociarContaCaixaPlanoContas.h"
 
 using namespace platform;
@@ -52,34 +51,6 @@ class ModeloAssociacao : public QIdentityProxyModel {
   TZuliDPAssociarContaCaixaPlanoContas& FProcesso;
 };
 
-// An editor with an ellipsis that asks the chart lookup.
-class DelegadoConta : public QStyledItemDelegate {
- public:
-  DelegadoConta(TnFrmAssociarContaCaixaPlanoConta& form) : QStyledItemDelegate(&form), FForm(form) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* editor = new QLineEdit(parent);
-    editor->setObjectName(QStringLiteral("edCodigoConta"));
-    QPixmap reticencias(16, 16);
-    reticencias.fill(Qt::transparent);
-    QPainter p(&reticencias);
-    p.drawText(reticencias.rect(), Qt::AlignCenter, QStringLiteral("…"));
-    p.end();
-    QAction* acao = editor->addAction(QIcon(reticencias), QLineEdit::TrailingPosition);
-    acao->setObjectName(QStringLiteral("actSelecionarContaPlano"));
-    QObject::connect(acao, &QAction::triggered, editor, [this, editor] {
-      const QVariant conta = FForm.SelecionarContaPlano();
-      if (conta.isNull()) return;
-      editor->setText(conta.toString());
-      emit const_cast<DelegadoConta*>(this)->commitData(editor);
-      emit const_cast<DelegadoConta*>(this)->closeEditor(editor);
-    });
-    return editor;
-  }
-
- private:
-  TnFrmAssociarContaCaixaPlanoConta& FForm;
-};
-
 }  // namespace
 
 TnFrmAssociarContaCaixaPlanoConta::TnFrmAssociarContaCaixaPlanoConta(TZuliDPAssociarContaCaixaPlanoContas& process,
@@ -105,7 +76,9 @@ TnFrmAssociarContaCaixaPlanoConta::TnFrmAssociarContaCaixaPlanoConta(TZuliDPAsso
   auto* modelo = new ModeloAssociacao(process, this);
   modelo->setSourceModel(grade->model());
   grade->setModel(modelo);
-  grade->setItemDelegateForColumn(ColunaConta, new DelegadoConta(*this));
+  grade->setItemDelegateForColumn(ColunaConta, new TZuliDelegadoEscolha(this, QStringLiteral("edCodigoConta"),
+                                                                        QStringLiteral("actSelecionarContaPlano"),
+                                                                        [this] { return SelecionarContaPlano(); }));
   grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
   Dataset& ds = process.nClientDataSet;

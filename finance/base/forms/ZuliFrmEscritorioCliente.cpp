@@ -9,12 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ZuliDelegadoEscolha.h"
 #include "ZuliDPEscritorioCliente.h"
 
 using namespace platform;
@@ -22,34 +21,6 @@ using namespace platform;
 namespace {
 
 constexpr qint64 MaiorCodigo = 9999;
-
-// An editor with an ellipsis that asks the client lookup.
-class DelegadoCliente : public QStyledItemDelegate {
- public:
-  explicit DelegadoCliente(TnFrmEscritorioCliente& form) : QStyledItemDelegate(&form), FForm(form) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* editor = new QLineEdit(parent);
-    editor->setObjectName(QStringLiteral("edCodigoCliente"));
-    QPixmap reticencias(16, 16);
-    reticencias.fill(Qt::transparent);
-    QPainter p(&reticencias);
-    p.drawText(reticencias.rect(), Qt::AlignCenter, QStringLiteral("…"));
-    p.end();
-    QAction* acao = editor->addAction(QIcon(reticencias), QLineEdit::TrailingPosition);
-    acao->setObjectName(QStringLiteral("actSelecionarCliente"));
-    QObject::connect(acao, &QAction::triggered, editor, [this, editor] {
-      const QVariant cliente = FForm.SelecionarCliente();
-      if (cliente.isNull()) return;
-      editor->setText(cliente.toString());
-      emit const_cast<DelegadoCliente*>(this)->commitData(editor);
-      emit const_cast<DelegadoCliente*>(this)->closeEditor(editor);
-    });
-    return editor;
-  }
-
- private:
-  TnFrmEscritorioCliente& FForm;
-};
 
 }  // namespace
 
@@ -67,7 +38,9 @@ TnFrmEscritorioCliente::TnFrmEscritorioCliente(TZuliDPEscritorioCliente& process
   FGrade->setObjectName(QStringLiteral("grdClientes"));
   FGrade->setHorizontalHeaderLabels({QStringLiteral("Cliente")});
   FGrade->horizontalHeader()->setStretchLastSection(true);
-  FGrade->setItemDelegateForColumn(0, new DelegadoCliente(*this));
+  FGrade->setItemDelegateForColumn(
+      0, new TZuliDelegadoEscolha(this, QStringLiteral("edCodigoCliente"), QStringLiteral("actSelecionarCliente"),
+                                  [this] { return SelecionarCliente(); }));
   layoutPrincipal()->insertWidget(1, FGrade);
   // A code above 9999 would not make room: it is cleared as soon as typed.
   connect(FGrade, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {

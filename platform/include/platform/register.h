@@ -112,7 +112,8 @@ class TnDMClientDataSet : public DataModule {
   /// with a field, that field's dependants (after it changes).
   virtual void ConfigurarCampo(Field* campo) {}
   virtual QString ChavePrimaria() const;
-  /// After the built-in checks; refuses with EnField. Skipped when importing.
+  /// After the built-in checks, on every path (importing too: a register that
+  /// lifts a rule for an import tests FImportacao itself); refuses with EnField.
   virtual void ValidarDado() {}
   /// On the paired lookup, once per row origem's apply wrote: copy for an
   /// inserted or changed row (origem's cursor stands on it), delete for a
