@@ -7,6 +7,9 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/text.h>
+
+#include <QSqlQuery>
 
 using namespace platform;
 
@@ -50,6 +53,24 @@ const QStringList& ColunasDoCliente() {
 }
 
 bool diaVctoValido(int dia) { return (dia >= 1 && dia <= 31) || dia == 98 || dia == 99; }
+
+// A category may be chosen when the company manager keeps it.
+bool CategoriaEhValida(const QVariant& categoria) {
+  return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CATEGEMPRESA"), QStringLiteral("CODIGOCATEGEMPRESA"),
+                                          QStringLiteral("CODIGOCATEGEMPRESA = ?"), {categoria});
+}
+
+// The category of the person's establishment; 0 when none.
+int CategoriaDaEstab(const QVariant& pessoa) {
+  QVariant v;
+  nDMConexao().LerSelecao(QStringLiteral("select es.CODIGOCATEGEMPRESA from PESSOAFINANCEIRO p join ESTAB es on"
+                                         " es.CODIGOEMPRESA = p.CODIGOEMPRESA and es.CODIGOESTAB = p.CODIGOESTAB"
+                                         " where p.CODIGOPESSOAFIN = ?"),
+                          {pessoa}, [&](QSqlQuery& q) {
+                            if (q.next()) v = q.value(0);
+                          });
+  return v.isNull() ? 0 : v.toInt();
+}
 
 }  // namespace
 
@@ -147,9 +168,41 @@ void TZuliDMPessoaFinCliente::CarregarDadosEstabelecimento() {
   }
 }
 
+const QString& TZuliDMPessoaFinCliente::MascaraInscrEstadual() {
+  const QVariant pessoa = nClientDataSet[Chave].value();
+  if (pessoa == FPessoaDaUF) return FMascaraUF;
+  FPessoaDaUF = pessoa;
+  FUltimaUF.clear();
+  FMascaraUF.clear();
+  if (pessoa.isNull()) return FMascaraUF;
+  nDMConexao().LerSelecao(
+      QStringLiteral("select first 1 en.SIGLAESTADO, uf.MASCINSCRESTAD from PESSOAENDERECO pe join VENDERECO en on"
+                     " en.CODIGOENDERECO = pe.CODIGOENDERECO join ESTADO uf on uf.SIGLAESTADO = en.SIGLAESTADO"
+                     " where pe.CODIGOPESSOAFIN = ? and pe.PADRAO = 1"),
+      {pessoa}, [&](QSqlQuery& q) {
+        if (!q.next()) return;
+        FUltimaUF = q.value(0).toString().trimmed();
+        FMascaraUF = q.value(1).toString().trimmed();
+      });
+  return FMascaraUF;
+}
+
 void TZuliDMPessoaFinCliente::ConfigurarAutoValor(Field* campo) {
   TnDMClientDataSet::ConfigurarAutoValor(campo);
+  if (!campo || campo->name().compare(QLatin1String("INSCRESTAD"), Qt::CaseInsensitive) == 0) {
+    Field& ie = nClientDataSet["INSCRESTAD"];
+    const QString& mascara = MascaraInscrEstadual();
+    if (!ie.isNull() && !mascara.isEmpty()) {
+      const QString formatada = Nutil::FormatarConteudoMascara(mascara, ie.asString());
+      if (formatada != ie.asString()) ie.setValue(formatada);
+    }
+  }
   if (campo) return;
+  Field& categoria = nClientDataSet["CODIGOCATEGEMPRESACLIENTE"];
+  if (!nClientDataSet[Chave].isNull() && categoria.isNull()) {
+    const int daEstab = CategoriaDaEstab(nClientDataSet[Chave].value());
+    if (daEstab > 0) categoria.setValue(daEstab);
+  }
   Field& local = nClientDataSet["LOCALPRESTACAOSERVICO"];
   if (local.asString().trimmed().isEmpty()) local.setValue(QStringLiteral("E"));
   Field& situacao = nClientDataSet["SITUACAOCLIENTE"];
@@ -195,6 +248,15 @@ void TZuliDMPessoaFinCliente::ValidarDado() {
   const Field& dia = nClientDataSet["DIAVCTO"];
   if (!dia.isNull() && !diaVctoValido(dia.asInteger()))
     throw EnField(dia.name(), Vdconsts::text("ZuliSServicoContratoDiaVcto"));
+  const Field& ie = nClientDataSet["INSCRESTAD"];
+  const QString& mascara = MascaraInscrEstadual();
+  if (!Nutil::ValidarInscrEstSINTEGRA(ie.asString(), mascara, FUltimaUF))
+    throw EnField(ie.name(), Vdconsts::text("HiroSInscrEstadualInvalidaSintegra"));
+  const Field& categoria = nClientDataSet["CODIGOCATEGEMPRESACLIENTE"];
+  const bool novaCategoria =
+      nClientDataSet.state() == DataSetState::Insert || categoria.value() != categoria.oldValue();
+  if (novaCategoria && !categoria.isNull() && !CategoriaEhValida(categoria.value()))
+    throw EnField(categoria.name(), QStringLiteral("Categoria selecionada é inválida!"));
   const Field& prod = nClientDataSet["INSCRPROD"];
   if (nClientDataSet["PRODUTRURAL"].asString().trimmed() == QLatin1String("1") && prod.asString().trimmed().isEmpty())
     throw EnField(prod.name(), QStringLiteral("Informe a inscrição de produtor rural do cliente."));

@@ -30,4 +30,9 @@ class TZuliDMPessoaFinCliente : public platform::TnDMClientDataSet {
   void GerarContratoCliente(const platform::Delta& delta);
   void AtualizarContratosCliente(const platform::Delta& delta);
   void SincronizarCliente(const platform::Delta& delta);
+  // The state of the person's default address and its registration mask,
+  // read again only when the person changes.
+  const QString& MascaraInscrEstadual();
+  QVariant FPessoaDaUF;
+  QString FUltimaUF, FMascaraUF;
 };

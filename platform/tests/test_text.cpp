@@ -144,6 +144,39 @@ TEST(Text, TaxIds) {
   EXPECT_EQ(Nutil::DigitosCPF("12"), "");
 }
 
+TEST(Text, StateRegistrations) {
+  struct Row {
+    const char *uf, *ie, *mascara;
+    bool valid;
+  } rows[] = {
+      {"SC", "251.040.852", "", true},
+      {"SC", "251040852", "", true},
+      {"SC", "251040853", "", false},
+      {"SC", "25104085", "", false},
+      {"PR", "123.45678-50", "", true},
+      {"PR", "1234567851", "", false},
+      {"RS", "224/3658792", "", true},
+      {"RS", "2243658793", "", false},
+      {"SP", "110.042.490.114", "", true},
+      {"SP", "110042490115", "", false},
+      {"SP", "110042491114", "", false},
+      {"SP", "P-01100424.3/002", "", true},
+      {"SC", "", "", true},
+      {"SP", "isento", "", true},
+      {"SC", "25104A852", "", false},
+      {"SC", "P251040852", "", false},
+      {"MG", "062.307.904/0081", "999.999.999/9999", true},
+      {"MG", "062307904", "999.999.999/9999", false},
+      {"AM", "12345", "", true},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(Nutil::ValidarInscrEstSINTEGRA(r.ie, r.mascara, r.uf), r.valid) << r.uf << " " << r.ie;
+  EXPECT_EQ(Nutil::FormatarConteudoMascara("999.999.999;1;_", "251040852"), "251.040.852");
+  EXPECT_EQ(Nutil::FormatarConteudoMascara("999.999.999", "251.040.852"), "251.040.852");
+  EXPECT_EQ(Nutil::FormatarConteudoMascara("999.999.999", "2510408"), "2510408");  // short: as typed
+  EXPECT_EQ(Nutil::FormatarConteudoMascara("", "251040852"), "251040852");
+}
+
 TEST(Text, Masks) {
   EXPECT_EQ(Nutil::FormatarCNPJ("11222333000181"), "11.222.333/0001-81");
   EXPECT_EQ(Nutil::FormatarCPF("52998224725"), "529.982.247-25");

@@ -166,6 +166,70 @@ TEST_F(PessoaFinCliente, DueDayAndRuralProducerChecksAndImportModeSkipsThem) {
   EXPECT_EQ(test::Gravar(FDM).campo, "CODIGOPESSOAFIN");
 }
 
+// The client's default address in SC, whose registrations the state's mask
+// writes "999.999.999"; two categories kept by the company manager.
+TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryChosenOrTheEstablishments) {
+  const QVariant municipio = nDMSQLDataSet().PegarValorCampo("MUNICIPIO", "min(CODIGOMUNICIPIO)", "SIGLAESTADO = 'SC'");
+  ASSERT_FALSE(municipio.isNull());
+  FConexao->ExecuteDirect(
+      "update or insert into ENDERECO (CODIGOENDERECO, CODIGOMUNICIPIO) values (900, ?) matching (CODIGOENDERECO)",
+      {municipio});
+  FConexao->ExecuteDirect(
+      "update or insert into PESSOAENDERECO (CODIGOPESSOAFIN, SEQUENCIA, CODIGOENDERECO, PADRAO) values (?, 1, 900, 1)"
+      " matching (CODIGOPESSOAFIN, SEQUENCIA)",
+      {FCliente});
+  FConexao->ExecuteDirect("update ESTADO set MASCINSCRESTAD = '999.999.999' where SIGLAESTADO = 'SC'");
+  FConexao->ExecuteDirect("update or insert into CATEGEMPRESA values (1, 'COMERCIO') matching (CODIGOCATEGEMPRESA)");
+  FConexao->ExecuteDirect("update or insert into CATEGEMPRESA values (2, 'SERVICOS') matching (CODIGOCATEGEMPRESA)");
+  FConexao->ExecuteDirect("update ESTAB set CODIGOCATEGEMPRESA = 2 where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+  FConexao->ExecuteDirect("update PESSOAFINANCEIRO set CODIGOEMPRESA = 1, CODIGOESTAB = 1 where CODIGOPESSOAFIN = ?",
+                          {FCliente});
+
+  const struct {
+    const char* ie;
+    QVariant categoria;
+    const char* campo;  // refused on; "" saved
+    const char* gravada;
+  } casos[] = {
+      {"251040852", 1, "", "251.040.852"},  {"251.040.853", 1, "INSCRESTAD", ""},
+      {"isento", 1, "", "isento"},          {"251040852", 7, "CODIGOCATEGEMPRESACLIENTE", ""},
+      {"251040852", {}, "", "251.040.852"},  // the establishment's category
+  };
+  for (const auto& c : casos) {
+    FConexao->ExecuteDirect("delete from PESSOAFINCLIENTE");
+    FDM.nClientDataSet.close();
+    FDM.Abrir();
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    if (!*c.campo) roteiro->expect(Pergunta, "Não");  // asked once saved
+    DialogsGuard guarda(std::move(roteiro));
+    novo(FCliente);
+    FDM.nClientDataSet["INSCRESTAD"].setValue(QString::fromLatin1(c.ie));
+    FDM.nClientDataSet["CODIGOCATEGEMPRESACLIENTE"].setValue(c.categoria);
+    const auto g = test::Gravar(FDM);
+    EXPECT_EQ(g.campo, QString::fromLatin1(c.campo)) << c.ie << " " << g.mensagem.toStdString();
+    if (*c.campo) {
+      if (QLatin1String(c.campo) == QLatin1String("INSCRESTAD"))
+        EXPECT_EQ(g.mensagem, Vdconsts::text("HiroSInscrEstadualInvalidaSintegra"));
+      else
+        EXPECT_EQ(g.mensagem, QStringLiteral("Categoria selecionada é inválida!"));
+      continue;
+    }
+    const QVariantList l = nDMSQLDataSet()
+                               .PegarValorCampo("PESSOAFINCLIENTE", "INSCRESTAD, CODIGOCATEGEMPRESACLIENTE",
+                                                "CODIGOPESSOAFIN = ?", {FCliente})
+                               .toList();
+    EXPECT_EQ(l.value(0).toString(), QString::fromLatin1(c.gravada)) << c.ie;
+    EXPECT_EQ(l.value(1).toInt(), c.categoria.isNull() ? 2 : c.categoria.toInt()) << c.ie;
+  }
+  // A category dropped by the company manager stays on a row that does not change it.
+  FConexao->ExecuteDirect("delete from CATEGEMPRESA where CODIGOCATEGEMPRESA = 2");
+  FDM.nClientDataSet.edit();
+  FDM.nClientDataSet["DIAVCTO"].setValue(12);
+  EXPECT_EQ(test::Gravar(FDM).mensagem, QString());
+  FConexao->ExecuteDirect("delete from PESSOAENDERECO where CODIGOENDERECO = 900");
+  FConexao->ExecuteDirect("update ESTAB set CODIGOCATEGEMPRESA = null");
+}
+
 TEST_F(PessoaFinCliente, NewRowTakesTheEstablishmentsDataOrNothingWithoutOne) {
   const int semEstab = nDMSQLDataSet().PegarValorCampo("CLIENTE", "max(CODIGOCLIENTE)", {}).toInt();
   ASSERT_NE(semEstab, FCliente);

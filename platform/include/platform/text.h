@@ -86,6 +86,17 @@ QString FormatarCNPJ(const QString& texto);
 QString FormatarCPF(const QString& texto);
 QString FormatarCEP(const QString& texto);
 
+// State registrations. The rules known here are the check digits of SC (9
+// digits), PR (10), RS (10) and SP (12, or "P" and 12 for a rural producer);
+// another state's registration passes when its digits fill its mask (any
+// count without one). Blank and "ISENTO" pass everywhere.
+bool ValidarInscrEstSINTEGRA(const QString& texto, const QString& mascara, const QString& uf);
+// A text's digits (and letters) set into a mask's "9", "0", "#", "A" and "L"
+// places, the mask's other characters kept; a text that does not fill the
+// mask exactly comes back as typed. Whatever follows the first ";" is not the
+// mask's.
+QString FormatarConteudoMascara(const QString& mascara, const QString& texto);
+
 }  // namespace Nutil
 
 namespace Vdsfuncoes_u {

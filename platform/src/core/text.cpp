@@ -403,6 +403,91 @@ bool EhEnderecoEmail(const QString& texto) {
   return endereco.match(texto).hasMatch();
 }
 
+namespace {
+
+QString SoDigitos(const QString& t) {
+  QString d;
+  for (const QChar c : t)
+    if (c.isDigit()) d += c;
+  return d;
+}
+
+// The weighted sum of `n` digits from the left, weights as given.
+int SomaPesos(const QString& d, std::initializer_list<int> pesos) {
+  int soma = 0, i = 0;
+  for (const int p : pesos) soma += d.at(i++).digitValue() * p;
+  return soma;
+}
+
+int Dv11(int soma) {
+  const int r = soma % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+QString PosicoesDaMascara(const QString& mascara) { return mascara.section(QLatin1Char(';'), 0, 0); }
+bool EhPosicao(QChar c) {
+  return c == u'9' || c == u'0' || c == u'#' || c == u'A' || c == u'a' || c == u'L' || c == u'l';
+}
+
+}  // namespace
+
+bool ValidarInscrEstSINTEGRA(const QString& texto, const QString& mascara, const QString& uf) {
+  const QString t = texto.trimmed().toUpper();
+  if (t.isEmpty() || t == QLatin1String("ISENTO")) return true;
+  const QString estado = uf.trimmed().toUpper();
+  // Only SP's rural producers begin with a letter.
+  for (int i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c.isDigit() || c == u'.' || c == u'-' || c == u'/' || c == u' ') continue;
+    if (!(c == u'P' && i == 0 && estado == QLatin1String("SP"))) return false;
+  }
+  const QString d = SoDigitos(t);
+  const auto digito = [&d](int i) { return d.at(i).digitValue(); };
+  if (estado == QLatin1String("SC")) {
+    return d.size() == 9 && Dv11(SomaPesos(d, {9, 8, 7, 6, 5, 4, 3, 2})) == digito(8);
+  }
+  if (estado == QLatin1String("PR")) {
+    return d.size() == 10 && Dv11(SomaPesos(d, {3, 2, 7, 6, 5, 4, 3, 2})) == digito(8) &&
+           Dv11(SomaPesos(d, {4, 3, 2, 7, 6, 5, 4, 3, 2})) == digito(9);
+  }
+  if (estado == QLatin1String("RS")) {
+    if (d.size() != 10) return false;
+    const int dv = 11 - SomaPesos(d, {2, 9, 8, 7, 6, 5, 4, 3, 2}) % 11;
+    return (dv >= 10 ? 0 : dv) == digito(9);
+  }
+  if (estado == QLatin1String("SP")) {
+    if (t.startsWith(u'P'))  // rural producer: P, 8 digits, check digit, 3 more
+      return d.size() == 12 && SomaPesos(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10 == digito(8);
+    return d.size() == 12 && SomaPesos(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10 == digito(8) &&
+           SomaPesos(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10 == digito(11);
+  }
+  const QString m = PosicoesDaMascara(mascara);
+  if (m.trimmed().isEmpty()) return !d.isEmpty();
+  int posicoes = 0;
+  for (const QChar c : m)
+    if (EhPosicao(c)) ++posicoes;
+  return d.size() == posicoes;
+}
+
+QString FormatarConteudoMascara(const QString& mascara, const QString& texto) {
+  const QString m = PosicoesDaMascara(mascara);
+  if (m.trimmed().isEmpty()) return texto;
+  QString valor;
+  for (const QChar c : texto)
+    if (c.isLetterOrNumber()) valor += c;
+  QString r;
+  int i = 0;
+  for (const QChar c : m) {
+    if (!EhPosicao(c)) {
+      r += c;
+      continue;
+    }
+    if (i >= valor.size()) return texto;
+    r += valor.at(i++);
+  }
+  return i == valor.size() ? r : texto;
+}
+
 bool ValidarCPF(const QString& texto) {
   const QString d = somenteDigitos(texto);
   if (d.size() != 11 || todosIguais(d)) return false;
