@@ -12,6 +12,9 @@ using namespace platform;
 TDabuDMPESSOA::TDabuDMPESSOA(QObject* parent) : TnDMClientDataSet(parent) {
   AddInfoDetalhe("TDabuDMPessoaEndereco", "CODIGOPESSOAFIN", "Endereços");
   AddInfoDetalhe("TDabuDMPESSOAContato", "CODIGOPESSOAFIN", "Contatos");
+  // The finance module's client data, in the programs that load it.
+  if (FindClassInfo(QStringLiteral("TZuliDMPessoaFinCliente")))
+    AddInfoDetalhe("TZuliDMPessoaFinCliente", "CODIGOPESSOAFIN", "Cliente");
 }
 
 const RegisterDef& TDabuDMPESSOA::Definicao() const {

@@ -230,6 +230,15 @@ TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryCho
   FConexao->ExecuteDirect("update ESTAB set CODIGOCATEGEMPRESA = null");
 }
 
+TEST_F(PessoaFinCliente, ThePersonRegisterShowsTheClientAsItsDetail) {
+  auto pessoa = CriarDMNovoAs<TnDMClientDataSet>("TDabuDMPESSOA");
+  ASSERT_TRUE(pessoa);
+  const auto& detalhes = pessoa->InfoDetalhes();
+  EXPECT_TRUE(std::any_of(detalhes.begin(), detalhes.end(), [](const auto& d) {
+    return d.classe == QLatin1String("TZuliDMPessoaFinCliente") && d.caption == QLatin1String("Cliente");
+  }));
+}
+
 TEST_F(PessoaFinCliente, NewRowTakesTheEstablishmentsDataOrNothingWithoutOne) {
   const int semEstab = nDMSQLDataSet().PegarValorCampo("CLIENTE", "max(CODIGOCLIENTE)", {}).toInt();
   ASSERT_NE(semEstab, FCliente);
