@@ -3,6 +3,7 @@
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/fields.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -219,6 +220,9 @@ void TZuliDMPessoaFinCliente::ConfigurarCampo(Field* campo) {
     EdEnabledField(nClientDataSet["INSCRPROD"], rural);
   }
   if (!campo || nome == Chave) {
+    // The registration is typed through its state's mask, the mask's points kept in the value.
+    const QString& mascara = MascaraInscrEstadual();
+    Tela(nClientDataSet["INSCRESTAD"]).setEditMask(mascara.isEmpty() ? QString() : mascara + QStringLiteral(";1;_"));
     const bool semMestre = DmMaster() == nullptr;
     EdVisibleField(nClientDataSet[Chave], semMestre);
     // A key typed in a new row brings its establishment's data along.

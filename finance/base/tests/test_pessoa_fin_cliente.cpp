@@ -205,6 +205,7 @@ TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryCho
     novo(FCliente);
     FDM.nClientDataSet["INSCRESTAD"].setValue(QString::fromLatin1(c.ie));
     FDM.nClientDataSet["CODIGOCATEGEMPRESACLIENTE"].setValue(c.categoria);
+    EXPECT_EQ(Tela(FDM.nClientDataSet["INSCRESTAD"]).editMask(), "999.999.999;1;_");
     const auto g = test::Gravar(FDM);
     EXPECT_EQ(g.campo, QString::fromLatin1(c.campo)) << c.ie << " " << g.mensagem.toStdString();
     if (*c.campo) {

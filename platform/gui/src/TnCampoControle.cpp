@@ -194,15 +194,8 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
         Validar(ed, QStringLiteral("[0-9/: ]*"));
         ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
       }
-      if (!c.editMask.isEmpty() && FTipo == Tipo::Texto) {
-        bool temPosicoes = false;
-        const QString qt = mascaraQt(c.editMask, temPosicoes);
-        // A mask of case alone shapes the letters, not the length.
-        if (temPosicoes) ed->setInputMask(qt);
-        FMaiusculas = !temPosicoes && qt.contains(QLatin1Char('>'));
-        if (c.editMask.section(QLatin1Char(';'), 1, 1).trimmed() == QLatin1String("0"))
-          FLiteraisFora = literaisDe(c.editMask);
-      }
+      FFoco = ed;
+      AplicarMascara();
       if (FTipo == Tipo::Data && FMesAno) {
         Validar(ed, QStringLiteral("[0-9]{0,2}/?[0-9]{0,4}"));
         ed->setPlaceholderText(QStringLiteral("mm/aaaa"));
@@ -234,6 +227,20 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
 
 // An editor as wide as what its field holds: a one-digit code or a Sim/Não
 // list does not take the whole row.
+void TnCampoControle::AplicarMascara() {
+  auto* ed = qobject_cast<QLineEdit*>(FFoco);
+  const QString& mascara = Tela(FCampo).editMask();
+  if (!ed || FTipo != Tipo::Texto || mascara == FMascara) return;
+  FMascara = mascara;
+  bool temPosicoes = false;
+  const QString qt = mascara.isEmpty() ? QString() : mascaraQt(mascara, temPosicoes);
+  // A mask of case alone shapes the letters, not the length.
+  ed->setInputMask(temPosicoes ? qt : QString());
+  FMaiusculas = !temPosicoes && qt.contains(QLatin1Char('>'));
+  FLiteraisFora =
+      mascara.section(QLatin1Char(';'), 1, 1).trimmed() == QLatin1String("0") ? literaisDe(mascara) : QString();
+}
+
 void TnCampoControle::DimensionarEditor() {
   const QFontMetrics fm(FFoco->font());
   auto largura = [&](int caracteres) { return fm.horizontalAdvance(QLatin1Char('0')) * caracteres + 24; };
@@ -334,6 +341,7 @@ void TnCampoControle::Espelhar() {
     }
     default: {
       auto* ed = static_cast<QLineEdit*>(FFoco);
+      AplicarMascara();
       // The text being typed stays while the row goes into edit.
       if (!FComecando && (TextoDoControle() != texto || texto.isEmpty())) ed->setText(texto);
       ed->setReadOnly(leitura);

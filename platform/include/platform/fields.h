@@ -83,6 +83,10 @@ class FieldScreen : public FieldExtension {
   // The format a control shows the value with; the column's until changed.
   const QString& displayFormat() const { return FDisplayFormat; }
   void setDisplayFormat(const QString& v);
+  // The mask a control types the value through; the column's until changed
+  // (a state registration takes its state's).
+  const QString& editMask() const { return FEditMask; }
+  void setEditMask(const QString& v);
   void setEnabled(bool v);
   void setRequired(bool v);
   void setVisible(bool v);
@@ -103,6 +107,7 @@ class FieldScreen : public FieldExtension {
   QString FValidChars;
   int FMaxLength;
   QString FDisplayFormat;
+  QString FEditMask;
 };
 
 // The screen state of a field; throws when the field has none (not a register's).

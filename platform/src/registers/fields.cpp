@@ -49,7 +49,8 @@ FieldScreen::FieldScreen(ColumnDef coluna)
       FReadOnly(FColuna.readOnly),
       FValidChars(FColuna.validChars),
       FMaxLength(FColuna.maxLength),
-      FDisplayFormat(FColuna.displayFormat) {}
+      FDisplayFormat(FColuna.displayFormat),
+      FEditMask(FColuna.editMask) {}
 
 #define ZULI_SETTER(nome, membro, tipo) \
   void FieldScreen::nome(tipo v) {      \
@@ -64,6 +65,7 @@ ZULI_SETTER(setReadOnly, FReadOnly, bool)
 ZULI_SETTER(setValidChars, FValidChars, const QString&)
 ZULI_SETTER(setMaxLength, FMaxLength, int)
 ZULI_SETTER(setDisplayFormat, FDisplayFormat, const QString&)
+ZULI_SETTER(setEditMask, FEditMask, const QString&)
 #undef ZULI_SETTER
 
 // A list's values are texts; a numeric field's 1 matches "1" and "01" alike.
@@ -102,7 +104,7 @@ void DefinirTextoCampo(Field& campo, const QString& texto) {
   const FieldType tipo = campo.type();
   const bool ehTexto = tipo == FieldType::String || tipo == FieldType::FixedString || tipo == FieldType::Memo ||
                        tipo == FieldType::RichText;
-  campo.setText(t && ehTexto ? TextoNaCaixaDaMascara(t->coluna().editMask, texto) : texto);
+  campo.setText(t && ehTexto ? TextoNaCaixaDaMascara(t->editMask(), texto) : texto);
 }
 
 FieldScreen& Tela(const Field& f) {

@@ -67,7 +67,7 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
     }
     default:
       // As the screen takes it: the mask's case (DefinirTextoCampo).
-      return TextoNaCaixaDaMascara(Tela(f).coluna().editMask, texto);
+      return TextoNaCaixaDaMascara(Tela(f).editMask(), texto);
   }
 }
 

@@ -55,6 +55,7 @@ class TnCampoControle : public TnControleBase {
   void AtualizarDescricao();
   void ComecarEdicao();
   void DimensionarEditor();
+  void AplicarMascara();
   bool ExisteNaConsulta(const QString& texto);
 
   Field& FCampo;
@@ -66,6 +67,7 @@ class TnCampoControle : public TnControleBase {
   bool FMaiusculas = false;  // a mask of case alone
   bool FMesAno = false;      // a date kept as its month, "MM/yyyy"
   QString FLiteraisFora;     // the mask's literals, kept out of the value
+  QString FMascara;          // the edit mask the control types through
   DMPtr<TnDMLookup> FConsulta;
   QString FChaveDescrita;
   bool FSemConsulta = false;  // its class is not there: no button, no check
