@@ -10,6 +10,7 @@
 #include <platform/session.h>
 #include <platform/text.h>
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using namespace platform;
@@ -163,6 +164,8 @@ void TZuliDMPessoaFinCliente::CarregarDadosEstabelecimento() {
   const QVariantList e = estab.toList();
   if (e.size() < 3) return;
   const char* const destinos[] = {"PAGINAINTERNETCLIENTE", "DATAINICIOATIVCLIENTE", "INSCRESTAD"};
+  FCarregandoEstab = true;
+  const auto fim = qScopeGuard([this] { FCarregandoEstab = false; });
   for (int i = 0; i < 3; ++i) {
     Field& f = nClientDataSet[destinos[i]];
     if (f.isNull() && !e.at(i).isNull()) f.setValue(e.at(i));
@@ -186,6 +189,18 @@ const QString& TZuliDMPessoaFinCliente::MascaraInscrEstadual() {
         FMascaraUF = q.value(1).toString().trimmed();
       });
   return FMascaraUF;
+}
+
+void TZuliDMPessoaFinCliente::ConfigurarTabela(Field* campo) {
+  TnDMClientDataSet::ConfigurarTabela(campo);
+  if (campo) return;
+  // The clerk hears of a wrong registration at the field, not only on saving.
+  nClientDataSet["INSCRESTAD"].onValidate.connect([this](Field& f) {
+    const DataSetState estado = nClientDataSet.state();
+    if (Importacao() || FCarregandoEstab || (estado != DataSetState::Edit && estado != DataSetState::Insert)) return;
+    if (!Nutil::ValidarInscrEstSINTEGRA(f.asString(), MascaraInscrEstadual(), FUltimaUF))
+      throw EnField(f.name(), Vdconsts::text("HiroSInscrEstadualInvalidaSintegra"));
+  });
 }
 
 void TZuliDMPessoaFinCliente::ConfigurarAutoValor(Field* campo) {

@@ -23,6 +23,7 @@ class TZuliDMPessoaFinCliente : public platform::TnDMClientDataSet {
 
  protected:
   void nClientDataSetNewRecord() override;
+  void ConfigurarTabela(platform::Field* campo) override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 
  private:
@@ -35,4 +36,5 @@ class TZuliDMPessoaFinCliente : public platform::TnDMClientDataSet {
   const QString& MascaraInscrEstadual();
   QVariant FPessoaDaUF;
   QString FUltimaUF, FMascaraUF;
+  bool FCarregandoEstab = false;  // what the establishment brings is checked on saving
 };

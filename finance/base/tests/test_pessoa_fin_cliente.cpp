@@ -191,7 +191,7 @@ TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryCho
     const char* campo;  // refused on; "" saved
     const char* gravada;
   } casos[] = {
-      {"251040852", 1, "", "251.040.852"},  {"251.040.853", 1, "INSCRESTAD", ""},
+      {"251040852", 1, "", "251.040.852"},  {nullptr, 1, "INSCRESTAD", ""},  // the establishment's, not SC's
       {"isento", 1, "", "isento"},          {"251040852", 7, "CODIGOCATEGEMPRESACLIENTE", ""},
       {"251040852", {}, "", "251.040.852"},  // the establishment's category
   };
@@ -203,11 +203,11 @@ TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryCho
     if (!*c.campo) roteiro->expect(Pergunta, "Não");  // asked once saved
     DialogsGuard guarda(std::move(roteiro));
     novo(FCliente);
-    FDM.nClientDataSet["INSCRESTAD"].setValue(QString::fromLatin1(c.ie));
+    if (c.ie) FDM.nClientDataSet["INSCRESTAD"].setValue(QString::fromLatin1(c.ie));
     FDM.nClientDataSet["CODIGOCATEGEMPRESACLIENTE"].setValue(c.categoria);
     EXPECT_EQ(Tela(FDM.nClientDataSet["INSCRESTAD"]).editMask(), "999.999.999;1;_");
     const auto g = test::Gravar(FDM);
-    EXPECT_EQ(g.campo, QString::fromLatin1(c.campo)) << c.ie << " " << g.mensagem.toStdString();
+    EXPECT_EQ(g.campo, QString::fromLatin1(c.campo)) << (c.ie ? c.ie : "-") << " " << g.mensagem.toStdString();
     if (*c.campo) {
       if (QLatin1String(c.campo) == QLatin1String("INSCRESTAD"))
         EXPECT_EQ(g.mensagem, Vdconsts::text("HiroSInscrEstadualInvalidaSintegra"));
@@ -219,9 +219,14 @@ TEST_F(PessoaFinCliente, StateRegistrationCheckedByTheAddressStateAndCategoryCho
                                .PegarValorCampo("PESSOAFINCLIENTE", "INSCRESTAD, CODIGOCATEGEMPRESACLIENTE",
                                                 "CODIGOPESSOAFIN = ?", {FCliente})
                                .toList();
-    EXPECT_EQ(l.value(0).toString(), QString::fromLatin1(c.gravada)) << c.ie;
-    EXPECT_EQ(l.value(1).toInt(), c.categoria.isNull() ? 2 : c.categoria.toInt()) << c.ie;
+    EXPECT_EQ(l.value(0).toString(), QString::fromLatin1(c.gravada)) << c.gravada;
+    EXPECT_EQ(l.value(1).toInt(), c.categoria.isNull() ? 2 : c.categoria.toInt()) << c.gravada;
   }
+  // Typed in, a wrong registration is refused at once and the field keeps what it had.
+  FDM.nClientDataSet.edit();
+  EXPECT_THROW(FDM.nClientDataSet["INSCRESTAD"].setValue("251.040.853"), EnField);
+  EXPECT_EQ(FDM.nClientDataSet["INSCRESTAD"].asString(), "251.040.852");
+  FDM.nClientDataSet.cancel();
   // A category dropped by the company manager stays on a row that does not change it.
   FConexao->ExecuteDirect("delete from CATEGEMPRESA where CODIGOCATEGEMPRESA = 2");
   FDM.nClientDataSet.edit();
