@@ -120,7 +120,14 @@ void TZuliDPGerarFatPresumido::ConfigurarParametros(TnpqPowerParam& params) {
                      .validChars = item->validChars(),
                      .rangeMin = item->rangeMin(),
                      .rangeMax = item->rangeMax()});
+    if (item->required()) FObrigatoriasNota << item->alias();
   }
+  SetPaginaAtiva(FPaginaAtiva);
+}
+
+void TZuliDPGerarFatPresumido::SetPaginaAtiva(int pagina) {
+  FPaginaAtiva = pagina;
+  for (const QString& alias : FObrigatoriasNota) Param(alias).SetRequired(pagina == 1);
 }
 
 void TZuliDPGerarFatPresumido::npqPowerParamParamChange(TnpqParamItem& item) {
@@ -136,6 +143,9 @@ void TZuliDPGerarFatPresumido::npqPowerParamParamChange(TnpqParamItem& item) {
     if (!item.isEmpty()) SelecionarServicoVariavel();
   } else if (alias == kServicos) {
     AtualizarTotal();
+  } else if (alias == kArquivo && !item.GetAsString().trimmed().isEmpty()) {
+    // Headless, the file is the selection: the invoice page is filled at once.
+    SetPaginaAtiva(1);
   }
 }
 
@@ -230,18 +240,18 @@ void TZuliDPGerarFatPresumido::Executar() {
     // Headless, the file is the selection and both pages are filled at once.
     SelecionarServicoVariavel();
     MarcarDoArquivo(arquivo);
-    FPaginaAtiva = 1;
+    SetPaginaAtiva(1);
   } else if (FServicos.empty()) {
     SelecionarServicoVariavel();
   }
   AtualizarTotal();
   if (Param(kTotal).GetAsDecimal().isZero()) {
     Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Selecione os serviços para gerar a nota fiscal."));
-    FPaginaAtiva = 0;
+    SetPaginaAtiva(0);
     return;
   }
   if (FPaginaAtiva == 0) {
-    FPaginaAtiva = 1;
+    SetPaginaAtiva(1);
     Msg(TnTipoMensagem::ntMsgInformacao,
         QStringLiteral("Informe os dados da nota fiscal em \"Geração Nota Fiscal\" e confirme."));
     return;

@@ -23,9 +23,10 @@ class TZuliDPGerarFatPresumido : public platform::TnDMPowerParam {
   void Executar() override;
   std::pair<int, int> PegarTamanhoForm() const override { return {640, 720}; }
 
-  // 0 "Seleção", 1 "Geração Nota Fiscal": a confirmation on the first only moves on.
-  int PaginaAtiva() const { return FPaginaAtiva; }
-  void SetPaginaAtiva(int pagina) { FPaginaAtiva = pagina; }
+  // The tabs 0 "Seleção" and 1 "Geração Nota Fiscal": a confirmation on the first only moves on.
+  bool GruposEmAbas() const override { return true; }
+  int PaginaAtiva() const override { return FPaginaAtiva; }
+  void SetPaginaAtiva(int pagina) override;
   // Refills the check list with the client's unbilled variable services.
   void SelecionarServicoVariavel();
   platform::TnDMPowerParam* Faturamento() const { return FFaturamento.get(); }
@@ -45,4 +46,7 @@ class TZuliDPGerarFatPresumido : public platform::TnDMPowerParam {
   platform::Dataset cdsServicosSelecionados;
   std::map<QString, Servico> FServicos;  // by the check list's value
   int FPaginaAtiva = 0;
+  // The invoice page's required parameters: required once the page is reached,
+  // so that a confirmation on the first page can move on.
+  QStringList FObrigatoriasNota;
 };

@@ -14,9 +14,12 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -64,12 +67,20 @@ void TnFrmPowerParam::MontarParametros() {
       grupoAtual = item->group();
       if (grupoAtual.isEmpty()) {
         dono = new QWidget;
+        blocos->addWidget(dono);
+      } else if (FProcess.GruposEmAbas()) {
+        if (!FAbas) {
+          FAbas = new QTabWidget;
+          FAbas->setObjectName(QStringLiteral("pgcParametros"));
+          blocos->addWidget(FAbas);
+        }
+        dono = new QWidget;
+        FAbas->addTab(dono, grupoAtual);
       } else {
-        auto* caixa = new QGroupBox(grupoAtual);
-        dono = caixa;
+        dono = new QGroupBox(grupoAtual);
+        blocos->addWidget(dono);
       }
       form = new QFormLayout(dono);
-      blocos->addWidget(dono);
     }
     auto* c = new TnParamControle(*item, dono);
     FControles.push_back(c);
@@ -78,6 +89,10 @@ void TnFrmPowerParam::MontarParametros() {
   }
   blocos->addStretch(1);
   FLayout->addWidget(new TnRolagem(conteudo, this));
+  if (FAbas) {
+    FAbas->setCurrentIndex(std::clamp(FProcess.PaginaAtiva(), 0, FAbas->count() - 1));
+    connect(FAbas, &QTabWidget::currentChanged, this, [this](int i) { FProcess.SetPaginaAtiva(i); });
+  }
 }
 
 TnParamControle* TnFrmPowerParam::EdFindFieldControl(const QString& alias) const {
@@ -94,8 +109,16 @@ bool TnFrmPowerParam::Executar() {
     }
   for (TnParamControle* c : FControles) c->LimparErro();
   FExecutar->setEnabled(false);
+  const int pagina = FProcess.PaginaAtiva();
   const RunResult r = ProcessRunner().run(FProcess);
   FExecutar->setEnabled(true);
+  // A run that only moved to another page leaves the form open on it.
+  if (FAbas && FProcess.PaginaAtiva() != pagina) {
+    FAbas->setCurrentIndex(FProcess.PaginaAtiva());
+    MostrarMensagens();
+    return false;
+  }
+  if (FAbas) FAbas->setCurrentIndex(FProcess.PaginaAtiva());
   DepoisExecutar(r);
   return r.status == RunResult::Status::Concluido && r.semErros;
 }

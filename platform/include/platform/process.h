@@ -40,6 +40,12 @@ class TnDMPowerParam : public DataModule {
   virtual std::pair<int, int> PegarTamanhoForm() const { return {0, 0}; }
   // The parameter form's title; empty: the menu entry's caption.
   virtual QString PegarTituloForm() const { return QString(); }
+  // The parameter form shows each named group as a tab of one page control,
+  // the parameters of no group above it. The page is the process's: the form
+  // tells it the tab chosen and shows the one a run leaves.
+  virtual bool GruposEmAbas() const { return false; }
+  virtual int PaginaAtiva() const { return 0; }
+  virtual void SetPaginaAtiva(int) {}
   virtual QStringList PegarRelatorios() const { return {}; }
   /// A desk that only makes sense on the screen says here what to run
   /// instead; --run then refuses it as a usage error.

@@ -6,6 +6,8 @@
 #include <platform/registry.h>
 #include <platform/session.h>
 
+#include <QTabWidget>
+
 #include "ZuliDPGerarFatPresumido.h"
 #include "ZuliDPPreviaCliente.h"
 #include "screenshot.h"
@@ -23,7 +25,20 @@ TEST(FormFatPresumido, TheClientsServicesAndTheInvoicePage) {
   ASSERT_FALSE(dp->Param("pServicos").itens().isEmpty());
   dp->Param("pServicos").SetTextoControle(dp->Param("pServicos").itens().front().value);
   EXPECT_NE(dp->Param("pTotal").GetAsString(), "0,00");
+  QTabWidget* abas = form.pgcParametros();
+  ASSERT_TRUE(abas);
+  ASSERT_EQ(abas->count(), 2);
+  EXPECT_EQ(abas->tabText(0), "Seleção");
+  EXPECT_EQ(abas->tabText(1), "Geração Nota Fiscal");
   EXPECT_TRUE(test::Fotografar(form, "TZuliDPGerarFatPresumido"));
+  // Confirmed on the first tab, the form only moves to the second and stays open.
+  EXPECT_FALSE(form.Executar());
+  EXPECT_EQ(abas->currentIndex(), 1);
+  EXPECT_EQ(dp->PaginaAtiva(), 1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(test::Fotografar(form, "TZuliDPGerarFatPresumido_nota"));
+  abas->setCurrentIndex(0);
+  EXPECT_EQ(dp->PaginaAtiva(), 0);
 }
 
 TEST(FormPreviaCliente, TheGridWithItsGroupsAndHeader) {

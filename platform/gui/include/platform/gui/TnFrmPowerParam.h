@@ -11,6 +11,8 @@
 class QPushButton;
 class QVBoxLayout;
 
+class QTabWidget;
+
 namespace platform {
 
 class TnDMPowerParam;
@@ -29,6 +31,8 @@ class TnFrmPowerParam : public QDialog {
   QPushButton* btnExecutar() const { return FExecutar; }
   // The last message window shown, while it is open.
   TnFrmMsgTree* frmMsgTree() const { return FMsgTree; }
+  // The page control of a process whose groups are tabs; null otherwise.
+  QTabWidget* pgcParametros() const { return FAbas; }
 
   /// Runs the process; true when it ended without an error message.
   virtual bool Executar();
@@ -46,6 +50,7 @@ class TnFrmPowerParam : public QDialog {
   std::vector<TnParamControle*> FControles;
   QVBoxLayout* FLayout;
   QPushButton* FExecutar;
+  QTabWidget* FAbas = nullptr;
   QPointer<TnFrmMsgTree> FMsgTree;
   int FObserver = 0;
 };
