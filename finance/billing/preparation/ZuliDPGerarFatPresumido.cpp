@@ -122,6 +122,16 @@ void TZuliDPGerarFatPresumido::ConfigurarParametros(TnpqPowerParam& params) {
                      .rangeMax = item->rangeMax()});
     if (item->required()) FObrigatoriasNota << item->alias();
   }
+  // The cash note's "..." is the billing run's own: it adds a field of the invoice to the text.
+  if (TnpqParamItem* observacao = params.ParamUnCheck(QStringLiteral("pObservacaoCaixa")))
+    observacao->SetOnButtonClick([this](TnpqParamItem& meu) {
+      TnpqParamItem* dele = FFaturamento ? FFaturamento->npqPowerParam.ParamUnCheck(meu.alias()) : nullptr;
+      if (!dele) return;
+      FFaturamento->npqPowerParamParamEnter(*dele);  // the run binds its button as the field is entered
+      dele->SetAsString(meu.GetAsString());
+      dele->ClicarBotao();
+      meu.SetTextoControle(dele->GetAsString());
+    });
   SetPaginaAtiva(FPaginaAtiva);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <platform/gui/TnFrmPowerParam.h>
 #include <platform/gui/TnFrmPowerParamGrid.h>
+#include <platform/dialogs.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/session.h>
@@ -39,6 +40,16 @@ TEST(FormFatPresumido, TheClientsServicesAndTheInvoicePage) {
   EXPECT_TRUE(test::Fotografar(form, "TZuliDPGerarFatPresumido_nota"));
   abas->setCurrentIndex(0);
   EXPECT_EQ(dp->PaginaAtiva(), 0);
+  // The cash note's button lists the invoice's fields, as in the billing run.
+  auto roteiro = std::make_unique<ScriptedDialogs>();
+  roteiro->expect("Dicionários", "Cliente [CODIGOCLIENTE]");
+  {
+    DialogsGuard guarda(std::move(roteiro));
+    dp->Param("pObservacaoCaixa").SetTextoControle("Nota ");
+    ASSERT_TRUE(dp->Param("pObservacaoCaixa").TemOnButtonClick());
+    dp->Param("pObservacaoCaixa").ClicarBotao();
+  }
+  EXPECT_EQ(dp->Param("pObservacaoCaixa").GetAsString(), "Nota [CODIGOCLIENTE]");
 }
 
 TEST(FormPreviaCliente, TheGridWithItsGroupsAndHeader) {
