@@ -134,6 +134,8 @@ class RecebimentoFaturamento : public ModeloTeste {
 
 TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddUpToTheAmountReceived) {
   nota(1, "1000.00", "20.00", {{1, "1000.00"}});
+  // An ISS the client did not withhold is no line of the receipt.
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORISS = 20 where NUMERONS = 1");
   nota(2, "90.00", "0", {{1, "5.00"}, {1, "95.00"}});  // 10,00 given off the items
   nota(3, "300.00", "0", {{1, "200.00"}, {2, "50.00"}, {1, "150.00"}});
   receber(QStringLiteral("AVULSO"), "100.00");
