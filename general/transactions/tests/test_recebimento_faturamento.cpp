@@ -3,6 +3,7 @@
 // line), the refusals that leave the lines as they were, and the read-only
 // views of what a saved billing transaction received.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "KuxDPTransacaoTitulo.h"
 #include "KuxDPTransacaoTituloFat.h"
 #include "KuxGerenciadorTitulosRecebFat.h"
 #include "KuxPkPbFuncoes.h"
@@ -388,6 +389,24 @@ TEST_F(RecebimentoFaturamento, AReceiptIsWrittenThroughTheReceiptsRegisterReload
   EXPECT_EQ(l[2]->ContaUnificada->ValorConta, D("100.00"));
   EXPECT_EQ(t.QuantidadeTituloSelecionado(), 2);
   EXPECT_TRUE(t.Saldo().isZero());
+
+  // The picker over the stored receipt: both receivables marked and counted
+  // once, shown as they were before it (the one it received in full too).
+  {
+    DMPtr<TnKuxDPTransacaoTitulo> p = CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo");
+    p->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
+    ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+    QStringList titulos;
+    Dataset& ds = p->CdsTitulos();
+    for (ds.first(); !ds.eof(); ds.next())
+      titulos << QStringLiteral("%1|%2|%3")
+                     .arg(ds["CODIGOTITULO"].asString(), ds["SALDO"].asDecimal().toString())
+                     .arg(ds["SELECIONADO"].asInteger());
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{"AVULSO|100.00|1", "R1|1000.00|1"}));
+    EXPECT_EQ(p->Quantidade(), 2);
+    EXPECT_EQ(p->ValorTotal(), D("1085.00"));
+  }
 
   // Saved again unchanged: the same receipts and cash entries.
   const QStringList caixasAntes = caixas();

@@ -344,9 +344,8 @@ struct TTransacao::Recebimento {
 
 static QString semCadastroRecebimentos() {
   return QStringLiteral(
-             "O recebimento de contas a receber do faturamento é gravado pelo cadastro de recebimentos (%1), que não "
-             "está"
-             " disponível nesta instalação: nada foi gravado.")
+             "O recebimento de contas a receber do faturamento é gravado pelo cadastro de recebimentos"
+             " (%1), ausente nesta instalação: nada foi gravado.")
       .arg(TTransacao::ClasseRecebimentos);
 }
 
