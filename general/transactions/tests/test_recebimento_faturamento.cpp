@@ -443,6 +443,46 @@ TEST_F(RecebimentoFaturamento, AReceiptIsWrittenThroughTheReceiptsRegisterReload
   EXPECT_TRUE(linhas("select * from KUXACERTO").isEmpty());
   EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER order by 1"), (QStringList{"AVULSO|1", "R1|1"}));
   EXPECT_TRUE(saldos().isEmpty());
+
+  // A change handed back: the receivable receives the rest, and a reload gives
+  // the receipt back as typed.
+  t.Clear();
+  t.CodigoEscrit = 1;
+  t.DataTransacao = dia;
+  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = 4");
+  TnGerenciadorTitulosRecebFat g(t);
+  auto u = std::make_shared<TConta>();
+  u->Titulo = std::make_unique<kux::TTitulo>(titulo("AVULSO"));
+  u->SetCodigoConta(10);
+  u->ValorConta = D("110.00");
+  u->ValorTroco = D("10.00");
+  g.ContaUnificada = u;
+  g.SetarTitulo();
+  TConta& caixa = t.NovaContaDestino();
+  caixa.SetCodigoConta(3);
+  caixa.SetValorConta(D("100.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas("select NUMERODCTOCR, VALORRCTOCR, VALORDEVOLVER from CONTARECEBIDA"),
+            QStringList{"AVULSO|100.00|0.00"});
+  EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR = 'AVULSO'"),
+            QStringList{"AVULSO|3"});
+  const int outro = t.CodigoTransacao;
+  t.Clear();
+  t.CodigoEscrit = 1;
+  t.CodigoTransacao = outro;
+  ASSERT_TRUE(t.CarregarTransacao());
+  ASSERT_EQ(t.ContasOrigem().size(), 1);
+  const TConta& recarregada = *t.ContasOrigem().front();
+  EXPECT_EQ(recarregada.ValorConta, D("100.00"));
+  ASSERT_TRUE(recarregada.ContaUnificada);
+  EXPECT_EQ(recarregada.ContaUnificada->ValorConta, D("110.00"));
+  EXPECT_EQ(recarregada.ContaUnificada->ValorTroco, D("10.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas("select NUMERODCTOCR, VALORRCTOCR, VALORDEVOLVER from CONTARECEBIDA"),
+            QStringList{"AVULSO|100.00|0.00"});
+  EXPECT_TRUE(divergencias().isEmpty());
+  ASSERT_TRUE(t.Deletar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_TRUE(linhas("select * from KUXACERTOCXFINCR").isEmpty());
 }
 
 TEST_F(RecebimentoFaturamento, InvoicesPaidAtSightBecomeOneBalancedReceiptEach) {
