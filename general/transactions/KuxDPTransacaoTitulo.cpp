@@ -206,18 +206,24 @@ void TnKuxDPTransacaoTitulo::carregarTitulos() {
   }
   QSqlQuery q;
   if (faturamento()) {
-    q = con.ExecuteQuery(
-        QStringLiteral(
-            "select CR.CODIGOESCRIT, 0, CR.NUMERODCTOCR, CR.CODIGOCLIENTE, PF.NOME, CR.NUMERODCTOCR, CR.DATAEMISSAOCR,"
-            " CR.DATAVCTOCR, CR.VALORCR, CR.VALORCR - (select coalesce(sum(R.VALORRCTOCR + coalesce(R.DESCONTORCTOCR,"
-            " 0)), 0) from CONTARECEBIDA R where R.CODIGOESCRIT = CR.CODIGOESCRIT and R.NUMERODCTOCR ="
-            " CR.NUMERODCTOCR), (select count(*) from CONTARECEBIDA R where R.CODIGOESCRIT = CR.CODIGOESCRIT and"
-            " R.NUMERODCTOCR = CR.NUMERODCTOCR), CR.OBSERVCR, CR.CODIGOCAIXAPLANO, C.DESCRCONTA,"
-            " coalesce(C.CODIGOMOEDA, 0), CR.NOSSONUMERO from CONTARECEBER CR"
-            " left join KUXCONTA C on C.CODIGOCONTA = CR.CODIGOCAIXAPLANO"
-            " left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = CR.CODIGOCLIENTE"
-            " where CR.CODIGOESCRIT = ? and CR.STATUSCR <> 3 order by CR.DATAVCTOCR, CR.NUMERODCTOCR"),
-        {escrit});
+    // The receipts this transaction wrote count back: the receivable shows as it was before it.
+    QString sql = QStringLiteral(
+        "select CR.CODIGOESCRIT, 0, CR.NUMERODCTOCR, CR.CODIGOCLIENTE, PF.NOME, CR.NUMERODCTOCR, CR.DATAEMISSAOCR,"
+        " CR.DATAVCTOCR, CR.VALORCR, CR.VALORCR - (select coalesce(sum(R.VALORRCTOCR + coalesce(R.DESCONTORCTOCR,"
+        " 0)), 0) from CONTARECEBIDA R where R.CODIGOESCRIT = CR.CODIGOESCRIT and R.NUMERODCTOCR ="
+        " CR.NUMERODCTOCR and not {DESTA}), (select count(*) from CONTARECEBIDA R where R.CODIGOESCRIT ="
+        " CR.CODIGOESCRIT and R.NUMERODCTOCR = CR.NUMERODCTOCR and not {DESTA}), CR.OBSERVCR, CR.CODIGOCAIXAPLANO,"
+        " C.DESCRCONTA, coalesce(C.CODIGOMOEDA, 0), CR.NOSSONUMERO from CONTARECEBER CR"
+        " left join KUXCONTA C on C.CODIGOCONTA = CR.CODIGOCAIXAPLANO"
+        " left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = CR.CODIGOCLIENTE"
+        " where CR.CODIGOESCRIT = ? and (CR.STATUSCR <> 3 or exists (select 1 from CONTARECEBIDA R where"
+        " R.CODIGOESCRIT = CR.CODIGOESCRIT and R.NUMERODCTOCR = CR.NUMERODCTOCR and {DESTA}))"
+        " order by CR.DATAVCTOCR, CR.NUMERODCTOCR");
+    sql.replace(QLatin1String("{DESTA}"),
+                QLatin1String("(R.ORIGEMDADO = 4 and exists (select 1 from KUXACERTOCXFINCR L where L.CODIGOESCRIT ="
+                              " R.CODIGOESCRIT and L.NUMERODCTOCR = R.NUMERODCTOCR and L.SEQCR = R.SEQCR and"
+                              " L.CODIGOACERTO = ?))"));
+    q = con.ExecuteQuery(sql, {acerto, acerto, escrit, acerto});
     while (q.next()) {
       const Decimal saldo = Decimal::fromVariant(q.value(9));
       if (saldo.sign() <= 0) continue;
@@ -497,6 +503,9 @@ void TnKuxDPTransacaoTitulo::Alternar() {
   if (Session::current().PegarProduto() == 0 && !Settings::current().modoTeste())
     kux::ValidarLancamentoPeriodoDentroSelecionado(Param(QStringLiteral("pDataOperacao")).GetAsDate());
   const bool marcado = ds.field(QStringLiteral("SELECIONADO")).asInteger() == 1;
+  // Lines appended while a title toggles are the picker's, not the user's;
+  // the flag comes back as it was, a refused mark included.
+  const QScopedValueRollback<int> movimento(FTransacao.Movimentacao, 1);
   if (marcado) {
     if (Ndialogs::nMessageDlg(kSemSelecao, DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
       return;

@@ -1,11 +1,15 @@
 // Demo rows: a supplier's electricity bill in two instalments, the first paid
 // from the bank by a transaction that settles it, the second left open for
-// the title picker (the ledger opens the payment from its lines).
+// the title picker (the ledger opens the payment from its lines); the
+// month's fee receipt as the receipt of the client's invoice.
+#include "KuxGerenciadorTitulosRecebFat.h"
+
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/error.h>
 #include <platform/finance_model.h>
+#include <platform/registry.h>
 #include <platform/schema.h>
 
 #include <QSqlQuery>
@@ -127,8 +131,96 @@ int GravarContasImpostosRecebimentos() {
   return n;
 }
 
+// The month's fee receipt (a receipt of account 10 that the office's
+// transactions wrote) is the receipt of the client's invoice for the month
+// before: the invoice and its receivable are written as the billing run
+// writes them, and the receipt goes through the finance module's receipts.
+int GravarRecebimentoFatura() {
+  TnDMConexao& con = nDMConexao();
+  for (const char* t : {"SERVICONOTA", "SERVICONOTAITEM", "CONTARECEBER", "CONTARECEBIDA", "CLIENTE", "SERVICOESCRIT"})
+    if (!TabelaExiste(con, QLatin1String(t))) return 0;
+  if (!FindClassInfo(kux::TTransacao::ClasseRecebimentos)) return 0;
+  const auto honorarios = con.PrimeiraLinha(
+      QStringLiteral("select first 1 A.CODIGOACERTO, A.DATAACERTO, X.VALORCAIXA, D.CODIGOCONTA, C.HISTORICOCAIXA"
+                     " from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = A.CODIGOESCRIT and X.CODIGOACERTO ="
+                     " A.CODIGOACERTO and X.ORIGEMCAIXA = 1 and X.CODIGOCONTA = 10 join KUXACERTOCX D on"
+                     " D.CODIGOESCRIT = A.CODIGOESCRIT and D.CODIGOACERTO = A.CODIGOACERTO and D.ORIGEMCAIXA = 2"
+                     " join KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA"
+                     " where A.CODIGOESCRIT = ? and A.TIPOACERTO = 1 and A.FINALIDADEACERTO = 1 order by"
+                     " A.CODIGOACERTO"),
+      {Escrit});
+  const auto cliente = con.PrimeiraLinha(
+      QStringLiteral("select first 1 C.CODIGOCLIENTE, P.NOME from CLIENTE C left join PESSOAFINANCEIRO P on"
+                     " P.CODIGOPESSOAFIN = C.CODIGOCLIENTE order by C.CODIGOCLIENTE"));
+  const auto servico =
+      con.PrimeiraLinha(QStringLiteral("select CODIGOCAIXAPLANO from SERVICOESCRIT where CODIGOSERVICOESCRIT = 1"));
+  if (!honorarios || !cliente || !servico || servico->value(0).toInt() == 0 ||
+      con.PrimeiraLinha(QStringLiteral("select 1 from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = '1' and"
+                                       " NUMERONS = 3"),
+                        {Escrit}))
+    return 0;
+  const QDate data = honorarios->value(1).toDate();
+  const QVariant valor = honorarios->value(2);
+  const QDate emissao = data.addDays(-data.day());
+  const QString documento = QStringLiteral("3");
+  TransactionGuard nivel(con);
+  con.ExecuteDirect(
+      QStringLiteral(
+          "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
+          " VISTAPRAZO, CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, PERIODONOTA, BASEIRRF,"
+          " BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS,"
+          " VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF,"
+          " ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (?, '1', 3, ?, ?, ?, 2, 1, ?, ?,"
+          " 0, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, current_timestamp, 1, 0, 0, 0, 0, 0, 0, 0)"),
+      {Escrit, cliente->value(0), emissao, QDate(emissao.year(), emissao.month(), 1), valor, valor, valor,
+       emissao.toString(QStringLiteral("MM/yyyy"))});
+  con.ExecuteDirect(QStringLiteral("insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM,"
+                                   " CODIGOSERVICOESCRIT, QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM,"
+                                   " VALORTOTALSERVNOTAITEM, SITANTECIPACAO) values (?, '1', 3, 1, 1, 1, ?, ?, 1)"),
+                    {Escrit, valor, valor});
+  con.ExecuteDirect(
+      QStringLiteral("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS,"
+                     " DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO,"
+                     " ORIGEMDADO) values (?, ?, ?, '1', 3, ?, ?, ?, 1, 1, 1, current_timestamp, 1)"),
+      {Escrit, documento, cliente->value(0), emissao, data, valor});
+
+  kux::TTransacao antiga(con);
+  antiga.CodigoEscrit = Escrit;
+  antiga.CodigoTransacao = honorarios->value(0).toInt();
+  if (!antiga.Deletar()) throw Error(antiga.Mensagens().first().Mensagem);
+
+  kux::TTransacao t(con);
+  t.CodigoEscrit = Escrit;
+  t.DataTransacao = data;
+  t.Finalidade = kux::TFinalidadeAcerto::tsRecebimento;
+  t.TipoAcerto = kux::TTipoAcerto::taIntegracaoFaturamento;
+  TnGerenciadorTitulosRecebFat g(t, con);
+  g.Titulo.CodigoEscrit = Escrit;
+  g.Titulo.Tipo = kux::TipoTituloFaturamento;
+  g.Titulo.Documento = documento;
+  g.Titulo.CodigoPessoaFin = cliente->value(0).toInt();
+  g.Titulo.NomePessoa = cliente->value(1).toString();
+  g.Titulo.DataVencimento = data;
+  g.Titulo.ValorNominal = g.Titulo.Saldo = Decimal::fromVariant(valor);
+  g.ServicoNota = kux::TnServicoNotaDAO(con).PegarServicoNotaByContaReceber(Escrit, documento);
+  g.CodigoConta = servico->value(0).toInt();
+  g.ValorRecebido = Decimal::fromVariant(valor);
+  g.PerguntarCaixaConta = nullptr;
+  g.SetarTitulo();
+  kux::TConta& d = t.NovaContaDestino();
+  d.SetCodigoConta(honorarios->value(3).toInt());
+  d.SetValorConta(Decimal::fromVariant(valor));
+  d.HistoricoCaixa = honorarios->value(4).toString();
+  if (!t.Salvar()) throw Error(t.Mensagens().first().Mensagem);
+  nivel.commit();
+  return 4;
+}
+
 // After the office's transactions (43), which run only while the office has none.
 const DemoStep passo{47, QStringLiteral("Parcela de fornecedor paga por uma transação"), GravarPagamentoFornecedor};
+// After the office's transactions (43), the invoices (50) and the services (30).
+const DemoStep passoFatura{61, QStringLiteral("Recebimento de honorários pela nota fiscal do mês anterior"),
+                           GravarRecebimentoFatura};
 // After the office's configuration (41) and its chart (20).
 const DemoStep passoImpostos{46, QStringLiteral("Contas dos impostos retidos nos recebimentos"),
                              GravarContasImpostosRecebimentos};

@@ -69,7 +69,8 @@ int TnGerenciadorTitulosRecebFat::SetarTitulo() {
     ContaUnificada = std::move(u);
   }
   const TConta& u = *ContaUnificada;
-  FValorTotal = u.ValorConta > Decimal() ? u.ValorConta : u.ValorDesconto;
+  // The change handed back is no part of what the receivable received.
+  FValorTotal = u.ValorConta > Decimal() ? u.ValorConta - u.ValorTroco : u.ValorDesconto;
 
   FCodigoContaCaixaContaTarifa = 0;
   FDescrContaCaixaContaTarifa.clear();
@@ -77,6 +78,7 @@ int TnGerenciadorTitulosRecebFat::SetarTitulo() {
 
   validar();
   RemoverTitulo(Titulo);
+  FTransacao.Movimentacao = 1;
   // The template each line expands on its own: the unified line keeps it
   // without the service's name.
   const QString modelo = u.ComplementoHistorico;
@@ -90,6 +92,7 @@ int TnGerenciadorTitulosRecebFat::SetarTitulo() {
     adicionarLinha(FCodigoContaCaixaContaTarifa, FDescrContaCaixaContaTarifa, u.ValorTarifa, kux::MovCredito, modelo);
   ContaUnificada->ComplementoHistorico = expandir(modelo, QString());
   FTransacao.RecalcularTotais();
+  FTransacao.Movimentacao = 0;
   return 0;
 }
 
@@ -125,6 +128,14 @@ void TnGerenciadorTitulosRecebFat::validar() {
       recusar(QStringLiteral("Não é possível lançar multa/juro sem informar um valor de operação."));
     if (u.ValorDesconto.isZero() && u.ValorTarifa.isZero())
       recusar(QStringLiteral("O valor da operação deve ser maior do que zero"));
+  }
+  if (u.ValorTroco > zero) {
+    if (cfg().CodigoServicoTroco == 0)
+      recusar(QStringLiteral("\"Serviço Troco Recebimento\" não informado na configuração do escritório"));
+    if (cfg().CodigoContaServicoTroco == 0)
+      recusar(QStringLiteral(
+          "\"Serviço Troco Recebimento\" informado na configuração do escritório não possui conta associada."));
+    if (u.ValorTroco >= u.ValorConta) recusar(QStringLiteral("O troco deve ser menor do que o valor recebido."));
   }
   if (u.ValorConta.isZero() && u.ValorTarifa > zero && FCodigoContaCaixaContaTarifa == 0)
     recusar(QStringLiteral("É necessário informar uma conta caixa para gerar a contrapartida de tarifa."));
@@ -198,7 +209,8 @@ void TnGerenciadorTitulosRecebFat::linhaUnica() {
   c.Cotacao = 1;
   c.TipoMovimento = kux::MovCredito;
   if (!u.ValorConta.isZero() || !(u.ValorDesconto > Decimal())) {
-    c.SetValorConta(u.ValorConta);
+    c.SetValorConta(u.ValorConta - u.ValorTroco);
+    c.ValorTroco = u.ValorTroco;
     c.ValorJuro = u.ValorJuro;
     c.ValorMulta = u.ValorMulta;
     c.ValorDesconto = u.ValorDesconto;

@@ -3,6 +3,7 @@
 // line), the refusals that leave the lines as they were, and the read-only
 // views of what a saved billing transaction received.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "KuxDPTransacaoTitulo.h"
 #include "KuxDPTransacaoTituloFat.h"
 #include "KuxGerenciadorTitulosRecebFat.h"
 #include "KuxPkPbFuncoes.h"
@@ -33,10 +34,12 @@ class RecebimentoFaturamento : public ModeloTeste {
     servico(1, "Honorários", 10, 1);
     servico(2, "Abatimento", 31, -1);
     servico(3, "Consultoria", 0, 1);
+    servico(4, "Troco", 31, -2);
     FConexao->ExecuteDirect(
         "insert into CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
-        " CODIGOHISTCONTCRED, CODIGOCONTAIRRF, CODIGOHISTIRRF, CODIGOHISTCTBCLIENTERECEB, COMPLHISTCTBCLIENTERECEB)"
-        " values (1, '0', '0', 1, 1, 30, 7, 5, 'Rec. [NOMECLIFOR] doc [NRDOCUMENTO] [NOMSER] [OUTRO]')");
+        " CODIGOHISTCONTCRED, CODIGOCONTAIRRF, CODIGOHISTIRRF, CODIGOHISTCTBCLIENTERECEB, COMPLHISTCTBCLIENTERECEB,"
+        " CODIGOSERVICOESCRITTROCO) values (1, '0', '0', 1, 1, 30, 7, 5,"
+        " 'Rec. [NOMECLIFOR] doc [NRDOCUMENTO] [NOMSER] [OUTRO]', 4)");
     FConexao->ExecuteDirect(
         "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOCAIXAPLANO) values (1, 'BANCO', 4)");
     FConexao->ExecuteDirect("insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (2, 'SEM PLANO')");
@@ -132,6 +135,8 @@ class RecebimentoFaturamento : public ModeloTeste {
 
 TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddUpToTheAmountReceived) {
   nota(1, "1000.00", "20.00", {{1, "1000.00"}});
+  // An ISS the client did not withhold is no line of the receipt.
+  FConexao->ExecuteDirect("update SERVICONOTA set VALORISS = 20 where NUMERONS = 1");
   nota(2, "90.00", "0", {{1, "5.00"}, {1, "95.00"}});  // 10,00 given off the items
   nota(3, "300.00", "0", {{1, "200.00"}, {2, "50.00"}, {1, "150.00"}});
   receber(QStringLiteral("AVULSO"), "100.00");
@@ -144,6 +149,7 @@ TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddU
     QStringList respostas;  // cash accounts answered for a fee
     QStringList linhas;
     const char* base;
+    const char* troco = "0";
   };
   const Caso casos[] = {
       // IRRF 20,00 x 0,985 = 19,70 debited; the remainder goes onto the service.
@@ -152,6 +158,9 @@ TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddU
       {"item engolido", "R2", "90.00", "0", "0", {}, {"10|-1|90.00"}, "90.00"},
       {"abatimento", "R3", "150.00", "0", "0", {}, {"10|-1|100.00", "31|1|25.00", "10|-1|75.00"}, "150.00"},
       {"sem nota", "AVULSO", "100.00", "0", "0", {}, {"10|-1|100.00"}, "100.00"},
+      // The change handed back leaves what the receivable received.
+      {"troco sem nota", "AVULSO", "110.00", "0", "0", {}, {"10|-1|100.00"}, "100.00", "10.00"},
+      {"troco com nota", "R1", "995.00", "0", "0", {}, {"10|-1|1004.70", "30|1|19.70"}, "985.00", "10.00"},
       {"só tarifa", "AVULSO", "0", "0", "5.00", {"99", "2", "1"}, {"4|-1|5.00"}, "5.00"},
   };
   for (const Caso& c : casos) {
@@ -173,6 +182,7 @@ TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddU
     u->ValorConta = D(c.valor);
     u->ValorDesconto = D(c.desconto);
     u->ValorTarifa = D(c.tarifa);
+    u->ValorTroco = D(c.troco);
     u->ComplementoHistorico = QStringLiteral("Rec. [NOMECLIFOR] doc [NRDOCUMENTO] [NOMSER] [OUTRO]");
     g.ContaUnificada = u;
     QStringList respostas = c.respostas;
@@ -256,6 +266,31 @@ TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhen
     EXPECT_EQ(origens(), linhas);
   }
 
+  // A change needs the office's change service, with an account.
+  for (const auto& [sql, texto] :
+       {std::pair{"update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = null",
+                  "\"Serviço Troco Recebimento\" não informado na configuração do escritório"},
+        std::pair{
+            "update SERVICOESCRIT set CODIGOCAIXAPLANO = null where CODIGOSERVICOESCRIT = 4",
+            "\"Serviço Troco Recebimento\" informado na configuração do escritório não possui conta associada."}}) {
+    FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = 4");
+    FConexao->ExecuteDirect(QString::fromUtf8(sql));
+    TnGerenciadorTitulosRecebFat g(t);
+    auto u = std::make_shared<TConta>();
+    u->Titulo = std::make_unique<kux::TTitulo>(titulo("AVULSO"));
+    u->CodigoConta = 10;
+    u->ValorConta = D("110.00");
+    u->ValorTroco = D("10.00");
+    g.ContaUnificada = u;
+    try {
+      g.SetarTitulo();
+      ADD_FAILURE() << "aceito";
+    } catch (const EValidacaoTituloRecebFat& e) {
+      EXPECT_EQ(e.mensagem(), QString::fromUtf8(texto));
+    }
+  }
+  EXPECT_EQ(origens().size(), 3);
+
   // Value 0: charges without a value, nothing at all, a fee whose question is cancelled.
   struct Zero {
     const char* juro;
@@ -287,17 +322,167 @@ TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhen
         EValidacaoTituloRecebFat);
   }
   EXPECT_EQ(origens().size(), 3);
+}
 
-  // The receipts register is not driven by this save yet: refused, nothing written.
+// Saved, a billing receipt is one receipt of the receivable (origin 4) written
+// through the receipts register and linked to the transaction; a reload gives
+// the same lines around one unified line, and the deletion takes it all away.
+TEST_F(RecebimentoFaturamento, AReceiptIsWrittenThroughTheReceiptsRegisterReloadedAndRemoved) {
+  nota(1, "1000.00", "20.00", {{1, "1000.00"}});
+  receber(QStringLiteral("AVULSO"), "100.00");
   FConexao->ExecuteDirect(
       "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
-  t.NovaContaDestino().SetCodigoConta(3);
+  // The receipts register links a receipt to a receivable of a client.
+  FConexao->ExecuteDirect(
+      "update or insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (7, 'Cliente Sete')"
+      " matching (CODIGOCLIENTE)");
+  TTransacao& t = TTransacao::GetInstance();
+  const auto marcar = [&](const QString& doc, const char* valor) {
+    TnGerenciadorTitulosRecebFat g(t);
+    g.Titulo = titulo(doc);
+    g.ServicoNota = kux::TnServicoNotaDAO().PegarServicoNotaByContaReceber(1, doc);
+    g.ValorRecebido = D(valor);
+    g.CodigoConta = 10;
+    g.SetarTitulo();
+  };
+  marcar("R1", "985.00");
+  marcar("AVULSO", "100.00");
+  TConta& destino = t.NovaContaDestino();
+  destino.SetCodigoConta(3);
+  destino.SetValorConta(D("1085.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  const int codigo = t.CodigoTransacao;
+
+  const QString recebidas = QStringLiteral(
+      "select R.NUMERODCTOCR, R.SEQCR, R.VALORRCTOCR, R.ORIGEMDADO, L.CODIGOACERTO from CONTARECEBIDA R left join"
+      " KUXACERTOCXFINCR L on L.CODIGOESCRIT = R.CODIGOESCRIT and L.NUMERODCTOCR = R.NUMERODCTOCR and L.SEQCR ="
+      " R.SEQCR order by 1, 2");
+  const QStringList esperadas{QStringLiteral("AVULSO|1|100.00|4|%1").arg(codigo),
+                              QStringLiteral("R1|1|985.00|4|%1").arg(codigo)};
+  EXPECT_EQ(linhas(recebidas), esperadas);
+  EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER order by 1"), (QStringList{"AVULSO|3", "R1|2"}));
+  EXPECT_EQ(linhas("select TIPOACERTO, FINALIDADEACERTO from KUXACERTO"), QStringList{"7|1"});
+  // The lines name their receivable; the model's own write-offs are not touched.
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, NUMERODCTOCR from KUXACERTOCX where ORIGEMCAIXA = 1"
+                   " order by CODIGOCAIXA"),
+            (QStringList{"10|-1|1004.70|R1", "30|1|19.70|R1", "10|-1|100.00|AVULSO"}));
+  EXPECT_TRUE(linhas("select * from KUXCONTAPAGARBAIXA").isEmpty());
+  EXPECT_TRUE(linhas("select * from KUXCONTARECEBERBAIXA").isEmpty());
+  EXPECT_TRUE(divergencias().isEmpty());
+
+  // Reloaded: the same lines, each receivable's lines around one unified line.
+  const auto recarregar = [&] {
+    t.Clear();
+    t.CodigoEscrit = 1;
+    t.CodigoTransacao = codigo;
+    ASSERT_TRUE(t.CarregarTransacao());
+  };
+  recarregar();
+  EXPECT_EQ(origens(), (QStringList{"10|-1|1004.70", "30|1|19.70", "10|-1|100.00"}));
+  const QList<TConta*> l = t.ContasOrigem();
+  ASSERT_EQ(l.size(), 3);
+  ASSERT_TRUE(l[0]->ContaUnificada);
+  EXPECT_EQ(l[0]->ContaUnificada, l[1]->ContaUnificada);
+  EXPECT_NE(l[0]->ContaUnificada, l[2]->ContaUnificada);
+  EXPECT_EQ(l[0]->ContaUnificada->ValorConta, D("985.00"));
+  EXPECT_EQ(l[0]->Titulo->Documento, "R1");
+  EXPECT_EQ(l[2]->ContaUnificada->ValorConta, D("100.00"));
+  EXPECT_EQ(t.QuantidadeTituloSelecionado(), 2);
+  EXPECT_TRUE(t.Saldo().isZero());
+
+  // The picker over the stored receipt: both receivables marked and counted
+  // once, shown as they were before it (the one it received in full too).
+  {
+    DMPtr<TnKuxDPTransacaoTitulo> p = CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo");
+    p->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
+    ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+    QStringList titulos;
+    Dataset& ds = p->CdsTitulos();
+    for (ds.first(); !ds.eof(); ds.next())
+      titulos << QStringLiteral("%1|%2|%3")
+                     .arg(ds["CODIGOTITULO"].asString(), ds["SALDO"].asDecimal().toString())
+                     .arg(ds["SELECIONADO"].asInteger());
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{"AVULSO|100.00|1", "R1|1000.00|1"}));
+    EXPECT_EQ(p->Quantidade(), 2);
+    EXPECT_EQ(p->ValorTotal(), D("1085.00"));
+  }
+
+  // Saved again unchanged: the same receipts and cash entries.
+  const QStringList caixasAntes = caixas();
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas(recebidas), esperadas);
+  EXPECT_EQ(caixas(), caixasAntes);
+
+  // One receivable taken out and the other received in full.
+  recarregar();
+  TnGerenciadorTitulosRecebFat(t).RemoverTitulo(titulo("AVULSO"));
+  marcar("R1", "1000.00");
+  t.ContasDestino().front()->SetValorConta(D("1000.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas(recebidas), QStringList{QStringLiteral("R1|1|1000.00|4|%1").arg(codigo)});
+  EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER order by 1"), (QStringList{"AVULSO|1", "R1|3"}));
+  EXPECT_TRUE(divergencias().isEmpty());
+
+  // More than is open is refused, nothing written.
+  recarregar();
+  marcar("AVULSO", "100.00");
+  FConexao->ExecuteDirect(
+      "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR,"
+      " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'AVULSO', 1, ?, 40, 0, 1, current_timestamp, 2)",
+      {dia});
   t.ContasDestino().front()->SetValorConta(D("1100.00"));
   EXPECT_FALSE(t.Salvar());
-  ASSERT_FALSE(t.Mensagens().isEmpty());
-  EXPECT_TRUE(t.Mensagens().back().Mensagem.contains("TZuliDMContaRecebida"));
+  EXPECT_EQ(t.Mensagens().back().Mensagem, kux::TKuxMensagens::ContaMaiorQueTitulo());
+  FConexao->ExecuteDirect("delete from CONTARECEBIDA where ORIGEMDADO = 2");
+
+  // Deleted: the receipts, their links and the transaction go; the receivable is open again.
+  ASSERT_TRUE(t.Deletar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_TRUE(linhas("select * from CONTARECEBIDA").isEmpty());
+  EXPECT_TRUE(linhas("select * from KUXACERTOCXFINCR").isEmpty());
   EXPECT_TRUE(linhas("select * from KUXACERTO").isEmpty());
-  EXPECT_TRUE(linhas("select * from KUXCAIXA").isEmpty());
+  EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER order by 1"), (QStringList{"AVULSO|1", "R1|1"}));
+  EXPECT_TRUE(saldos().isEmpty());
+
+  // A change handed back: the receivable receives the rest, and a reload gives
+  // the receipt back as typed.
+  t.Clear();
+  t.CodigoEscrit = 1;
+  t.DataTransacao = dia;
+  FConexao->ExecuteDirect("update CFGESCRITORIO set CODIGOSERVICOESCRITTROCO = 4");
+  TnGerenciadorTitulosRecebFat g(t);
+  auto u = std::make_shared<TConta>();
+  u->Titulo = std::make_unique<kux::TTitulo>(titulo("AVULSO"));
+  u->SetCodigoConta(10);
+  u->ValorConta = D("110.00");
+  u->ValorTroco = D("10.00");
+  g.ContaUnificada = u;
+  g.SetarTitulo();
+  TConta& caixa = t.NovaContaDestino();
+  caixa.SetCodigoConta(3);
+  caixa.SetValorConta(D("100.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas("select NUMERODCTOCR, VALORRCTOCR, VALORDEVOLVER from CONTARECEBIDA"),
+            QStringList{"AVULSO|100.00|0.00"});
+  EXPECT_EQ(linhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR = 'AVULSO'"),
+            QStringList{"AVULSO|3"});
+  const int outro = t.CodigoTransacao;
+  t.Clear();
+  t.CodigoEscrit = 1;
+  t.CodigoTransacao = outro;
+  ASSERT_TRUE(t.CarregarTransacao());
+  ASSERT_EQ(t.ContasOrigem().size(), 1);
+  const TConta& recarregada = *t.ContasOrigem().front();
+  EXPECT_EQ(recarregada.ValorConta, D("100.00"));
+  ASSERT_TRUE(recarregada.ContaUnificada);
+  EXPECT_EQ(recarregada.ContaUnificada->ValorConta, D("110.00"));
+  EXPECT_EQ(recarregada.ContaUnificada->ValorTroco, D("10.00"));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_EQ(linhas("select NUMERODCTOCR, VALORRCTOCR, VALORDEVOLVER from CONTARECEBIDA"),
+            QStringList{"AVULSO|100.00|0.00"});
+  EXPECT_TRUE(divergencias().isEmpty());
+  ASSERT_TRUE(t.Deletar()) << t.Mensagens().back().Mensagem.toStdString();
+  EXPECT_TRUE(linhas("select * from KUXACERTOCXFINCR").isEmpty());
 }
 
 TEST_F(RecebimentoFaturamento, InvoicesPaidAtSightBecomeOneBalancedReceiptEach) {

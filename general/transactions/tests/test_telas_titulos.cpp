@@ -5,6 +5,7 @@
 #include "../forms/KuxFrmTransacao.h"
 #include "KuxDPTransacao.h"
 #include "KuxDPTransacaoTitulo.h"
+#include "KuxGerenciadorTitulosRecebFat.h"
 #include "screenshot.h"
 
 #include <platform/gui/TnDesktopUi.h>
@@ -136,6 +137,57 @@ TEST_F(TelasTitulos, TheSuggestedDestinationIsGreyAndTheViewsShowTheirRows) {
   QTest::qWait(50);
   EXPECT_EQ(gcr->nDBGrid()->model()->rowCount(), 1);
   EXPECT_TRUE(test::Fotografar(*fcr, "transacao_titulos_fat_cr"));
+}
+
+// A stored billing receipt: the picker shows its receivable marked, as it
+// was before the receipt, with the totals.
+TEST_F(TelasTitulos, AStoredBillingReceiptShowsItsReceivableMarked) {
+  FConexao->ExecuteDirect(
+      "update or insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (3, 'Cliente Três')"
+      " matching (CODIGOCLIENTE)");
+  FConexao->ExecuteDirect(
+      "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR,"
+      " STATUSCR, CODIGOCAIXAPLANO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, 'R1', 3, ?, ?, 250, 1, 10, 1,"
+      " current_timestamp, 1)",
+      {dia, dia});
+  kux::TTransacao::Destruir();
+  kux::TTransacao& t = kux::TTransacao::GetInstance();
+  t.CodigoEscrit = 1;
+  t.DataTransacao = dia;
+  t.Finalidade = kux::TFinalidadeAcerto::tsRecebimento;
+  t.TipoAcerto = kux::TTipoAcerto::taIntegracaoFaturamento;
+  TnGerenciadorTitulosRecebFat g(t);
+  g.Titulo.CodigoEscrit = 1;
+  g.Titulo.Tipo = kux::TipoTituloFaturamento;
+  g.Titulo.Documento = QStringLiteral("R1");
+  g.CodigoConta = 10;
+  g.ValorRecebido = Decimal::fromString(QStringLiteral("250.00"));
+  g.SetarTitulo();
+  kux::TConta& d = t.NovaContaDestino();
+  d.SetCodigoConta(3);
+  d.SetValorConta(Decimal::fromString(QStringLiteral("250.00")));
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().back().Mensagem.toStdString();
+  const int codigo = t.CodigoTransacao;
+  t.Clear();
+  t.CodigoEscrit = 1;
+  t.CodigoTransacao = codigo;
+  ASSERT_TRUE(t.CarregarTransacao());
+
+  auto picker = CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo");
+  picker->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*picker));
+  auto* grade = dynamic_cast<TnFrmPowerParamGrid*>(form.get());
+  ASSERT_NE(grade, nullptr);
+  form->resize(1000, 700);
+  form->show();
+  QTest::qWait(50);
+  ASSERT_EQ(grade->nDBGrid()->model()->rowCount(), 1);
+  EXPECT_EQ(form->findChild<QLineEdit*>("EditTotal0")->text(), "250,00");
+  EXPECT_EQ(form->findChild<QLineEdit*>("EditTotal1")->text(), "1");
+  const QVariant cor = grade->nDBGrid()->model()->data(grade->nDBGrid()->model()->index(0, 1), Qt::ForegroundRole);
+  EXPECT_EQ(cor.value<QBrush>().color(), QColor(0x00, 0x80, 0x00));
+  EXPECT_TRUE(test::Fotografar(*form, "transacao_titulos_faturamento"));
+  ASSERT_TRUE(t.Deletar());
 }
 
 }  // namespace

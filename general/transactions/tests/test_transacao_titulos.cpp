@@ -348,7 +348,9 @@ TEST_F(Titulos, BillingReceiptsMarkThroughTheLineBuilderAndARefusedMarkChangesNo
     for (ds.first(); !ds.eof() && ds["CODIGOTITULO"].asString() != "R2"; ds.next()) {
     }
     ASSERT_FALSE(ds.eof());
+    kux::TTransacao::GetInstance().Movimentacao = 0;
     EXPECT_THROW(p.Alternar(), EValidacaoTituloRecebFat);
+    EXPECT_EQ(kux::TTransacao::GetInstance().Movimentacao, 0);
     EXPECT_EQ(ds["SELECIONADO"].asInteger(), 0);
     EXPECT_EQ(ds.state(), DataSetState::Browse);
     EXPECT_EQ(p.Quantidade(), 1);

@@ -29,8 +29,10 @@ std::optional<TnServicoNota> TnServicoNotaDAO::PegarServicoNota(int codigoEscrit
   TnServicoNota n;
   {
     QSqlQuery q = FConexao.ExecuteQuery(
-        QStringLiteral("select CODIGOCLIENTE, VALORBRUTO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS,"
-                       " VALORINSS from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        // The ISS the client withheld, not the invoice's whole ISS.
+        QStringLiteral("select CODIGOCLIENTE, VALORBRUTO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS,"
+                       " VALORISSRETIDO, VALORINSS from SERVICONOTA where CODIGOESCRIT = ? and SERIENS = ? and"
+                       " NUMERONS = ?"),
         {codigoEscrit, serie, numero});
     if (!q.next()) return std::nullopt;
     n.CodigoEscrit = codigoEscrit;

@@ -4,6 +4,8 @@
 #include <platform/finance/observers.h>
 #include <platform/finance/texts.h>
 #include <platform/finance/transaction.h>
+#include <platform/register.h>
+#include <platform/registry.h>
 
 #include <QScopeGuard>
 #include <QSet>
@@ -16,6 +18,7 @@ using platform::Nutil::RoundValor;
 
 static Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
 static QVariant valorOuNulo(const Decimal& d) { return d.isZero() ? QVariant() : d.toVariant(); }
+static bool linhaFaturamento(const TConta& c) { return c.Titulo && c.Titulo->Tipo == TipoTituloFaturamento; }
 
 // Payables (2) and general receivables (1) differ only in their names.
 static QString nomesTitulo(int tipo, QString sql) {
@@ -257,7 +260,7 @@ void TTransacao::validarLinha(const TConta& c) {
     erro(TKuxMensagens::MoedaSemCotacao(m.next() ? m.value(0).toString() : QString::number(c.CodigoMoeda),
                                         DataTransacao));
   }
-  if (c.Titulo) {
+  if (c.Titulo && !linhaFaturamento(c)) {
     const TTitulo& t = *c.Titulo;
     QSqlQuery tq = FConexao.ExecuteQuery(
         nomesTitulo(t.Tipo,
@@ -329,12 +332,241 @@ void TTransacao::ValidarTransacao() {
     }
   }
   if (!Saldo().isZero()) erro(TKuxMensagens::TransacaoDesbalanceada(FormatarDecimal(Saldo().abs())));
-  // Such a receipt is written by the finance module's receipts register, which
-  // this save does not drive yet: refused rather than booked without it.
-  if (faturamento)
-    erro(
-        QStringLiteral("O recebimento de contas a receber do faturamento é gravado pelo cadastro de recebimentos"
-                       " (TZuliDMContaRecebida), que esta transação ainda não aciona: nada foi gravado."));
+  if (faturamento) validarRecebimentos();
+}
+
+// ---- receipts of the finance module's receivables ----
+
+struct TTransacao::Recebimento {
+  QString documento;
+  Decimal valor, multa, juro, desconto, tarifa, troco;
+};
+
+static QString semCadastroRecebimentos() {
+  return QStringLiteral(
+             "O recebimento de contas a receber do faturamento é gravado pelo cadastro de recebimentos"
+             " (%1), ausente nesta instalação: nada foi gravado.")
+      .arg(TTransacao::ClasseRecebimentos);
+}
+
+// The receipts this transaction wrote: linked to it and of origin 4. A
+// settlement the receipts register wrote for its own receipt is linked too,
+// but its receipt belongs to the register.
+static const char* const kRecebimentosDaTransacao =
+    "T_T.ORIGEMDADO = 4 and exists (select 1 from KUXACERTOCXFINCR L where L.CODIGOESCRIT = T_T.CODIGOESCRIT and"
+    " L.NUMERODCTOCR = T_T.NUMERODCTOCR and L.SEQCR = T_T.SEQCR and L.CODIGOESCRIT = ? and L.CODIGOACERTO = ?)";
+
+// One receipt per receivable: what its unified lines hold, as the user sees it.
+std::vector<TTransacao::Recebimento> TTransacao::recebimentos() const {
+  std::vector<Recebimento> saida;
+  QList<const TConta*> vistas;
+  for (const TConta* c : ContasOrigem()) {
+    if (!linhaFaturamento(*c)) continue;
+    const TConta* u = c->ContaUnificada ? c->ContaUnificada.get() : c;
+    if (vistas.contains(u)) continue;
+    vistas << u;
+    const QString doc = c->Titulo->Documento.trimmed();
+    auto it = std::find_if(saida.begin(), saida.end(), [&doc](const Recebimento& r) { return r.documento == doc; });
+    if (it == saida.end()) it = saida.insert(saida.end(), Recebimento{doc, {}, {}, {}, {}, {}, {}});
+    // The change was handed back: the receivable received the rest.
+    it->valor += u->ValorConta - u->ValorTroco;
+    it->multa += u->ValorMulta;
+    it->juro += u->ValorJuro;
+    it->desconto += u->ValorDesconto;
+    it->tarifa += u->ValorTarifa;
+    it->troco += u->ValorTroco;
+  }
+  return saida;
+}
+
+void TTransacao::validarRecebimentos() {
+  if (!FindClassInfo(ClasseRecebimentos)) {
+    erro(semCadastroRecebimentos());
+    return;
+  }
+  for (const Recebimento& r : recebimentos()) {
+    // What is still open, this transaction's own receipts counted back.
+    const auto aberto = FConexao.PrimeiraLinha(
+        QStringLiteral("select CR.VALORCR - coalesce((select sum(R.VALORRCTOCR + coalesce(R.DESCONTORCTOCR, 0)) from"
+                       " CONTARECEBIDA R where R.CODIGOESCRIT = CR.CODIGOESCRIT and R.NUMERODCTOCR = CR.NUMERODCTOCR"
+                       " and not (R.ORIGEMDADO = 4 and exists (select 1 from KUXACERTOCXFINCR L where L.CODIGOESCRIT ="
+                       " R.CODIGOESCRIT and L.NUMERODCTOCR = R.NUMERODCTOCR and L.SEQCR = R.SEQCR and L.CODIGOACERTO ="
+                       " ?))), 0) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR = ?"),
+        {CodigoTransacao, CodigoEscrit, r.documento});
+    if (!aberto) {
+      erro(TKuxMensagens::TituloNaoLocalizado());
+      continue;
+    }
+    if (r.valor + r.desconto > dec(aberto->value(0))) erro(TKuxMensagens::ContaMaiorQueTitulo());
+  }
+}
+
+namespace {
+
+DMPtr<TnDMClientDataSet> cadastroRecebimentos() {
+  if (!FindClassInfo(TTransacao::ClasseRecebimentos)) throw Error(semCadastroRecebimentos());
+  DMPtr<TnDMClientDataSet> dm = CriarDMNovoAs<TnDMClientDataSet>(TTransacao::ClasseRecebimentos);
+  if (!dm) throw Error(semCadastroRecebimentos());
+  // The transaction books the cash itself: the register writes the receipt
+  // (origin 4), keeps the receivable's status and credit, and lets this
+  // transaction change receipts it settled.
+  dm->setProperty("IntegrarTransacao", false);
+  dm->setProperty("EdicaoPelaTransacao", true);
+  dm->SetImportacao(true);
+  dm->SetPodeConfigurarVisual(false);
+  return dm;
+}
+
+// All the rows or none, inside the caller's transaction; the register's own
+// texts of a refused row come back as the error.
+void aplicarRecebimentos(TnDMClientDataSet& dm) {
+  QStringList erros;
+  auto anterior = dm.nDataSetProvider.OnReconcileError;
+  dm.nDataSetProvider.OnReconcileError = [&](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {
+    if (anterior) anterior(d, e, k, a);
+    if (!erros.contains(e)) erros << e;
+    a = ReconcileAction::Abort;
+  };
+  const auto restaurar = qScopeGuard([&] { dm.nDataSetProvider.OnReconcileError = anterior; });
+  if (dm.ApplyUpdates(0) > 0)
+    throw Error(QStringLiteral("Recebimento não gravado: %1").arg(erros.join(QLatin1Char(' '))));
+}
+
+}  // namespace
+
+void TTransacao::removerRecebimentos(int codigoAcerto) {
+  if (codigoAcerto <= 0) return;
+  // Without a link there is nothing of the finance module's to read.
+  if (!FConexao.PrimeiraLinha(QStringLiteral("select first 1 1 from KUXACERTOCXFINCR where CODIGOESCRIT = ? and"
+                                             " CODIGOACERTO = ?"),
+                              {CodigoEscrit, codigoAcerto}))
+    return;
+  const QString condicao = QLatin1String(kRecebimentosDaTransacao);
+  QString contagem = condicao;
+  contagem.replace(QLatin1String("T_T."), QLatin1String("R."));
+  const auto n = FConexao.PrimeiraLinha(QStringLiteral("select count(*) from CONTARECEBIDA R where ") + contagem,
+                                        {CodigoEscrit, codigoAcerto});
+  if (!n || n->value(0).toInt() == 0) return;
+  DMPtr<TnDMClientDataSet> dm = cadastroRecebimentos();
+  dm->AbrirCondicao(condicao, {CodigoEscrit, codigoAcerto});
+  Dataset& ds = dm->nClientDataSet;
+  while (!ds.isEmpty()) {
+    ds.first();
+    ds.remove();
+  }
+  aplicarRecebimentos(*dm);
+}
+
+void TTransacao::gravarRecebimentos(int codigoAcerto) {
+  const std::vector<Recebimento> recs = recebimentos();
+  if (recs.empty()) return;
+  DMPtr<TnDMClientDataSet> dm = cadastroRecebimentos();
+  dm->AbrirCondicao(QStringLiteral("1 = 0"));
+  const auto cfg = FConexao.PrimeiraLinha(
+      QStringLiteral("select INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO,"
+                     " CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA from"
+                     " CFGESCRITORIO where CODIGOESCRIT = ?"),
+      {CodigoEscrit});
+  const bool integra = cfg && cfg->value(0).toString().trimmed() == QLatin1String("1");
+  // The bank account the money went into, when it is one.
+  QVariant caixaConta;
+  const QList<TConta*> destinos = ContasDestino();
+  if (destinos.size() == 1) {
+    const auto cc = FConexao.PrimeiraLinha(
+        QStringLiteral("select first 1 CODIGOCAIXACONTA from CAIXACONTA where CODIGOCAIXAPLANO = ? order by 1"),
+        {destinos.front()->CodigoConta});
+    if (cc) caixaConta = cc->value(0);
+  }
+  Dataset& ds = dm->nClientDataSet;
+  QList<QPair<QString, int>> chaves;
+  for (const Recebimento& r : recs) {
+    const auto ultimo = FConexao.PrimeiraLinha(
+        QStringLiteral("select coalesce(max(SEQCR), 0) from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+        {CodigoEscrit, r.documento});
+    const int seq = (ultimo ? ultimo->value(0).toInt() : 0) + 1;
+    const auto receber = FConexao.PrimeiraLinha(
+        QStringLiteral("select CODIGOCAIXAPLANO, SERIENS, NUMERONS from CONTARECEBER where CODIGOESCRIT = ? and"
+                       " NUMERODCTOCR = ?"),
+        {CodigoEscrit, r.documento});
+    ds.append();
+    ds["CODIGOESCRIT"].setValue(CodigoEscrit);
+    ds["NUMERODCTOCR"].setValue(r.documento);
+    ds["SEQCR"].setValue(seq);
+    ds["DATARCTOCR"].setValue(DataTransacao);
+    ds["VALORRCTOCR"].setValue(r.valor.toVariant());
+    ds["MULTARCTOCR"].setValue(r.multa.toVariant());
+    ds["JURORCTOCR"].setValue(r.juro.toVariant());
+    ds["DESCONTORCTOCR"].setValue(r.desconto.toVariant());
+    ds["VALORTARIFA"].setValue(r.tarifa.toVariant());
+    ds["VALORDEVOLVER"].setValue(Decimal().toVariant());
+    if (!caixaConta.isNull()) ds["CODIGOCAIXACONTA"].setValue(caixaConta);
+    if (integra) {
+      // The plan columns the register asks for when the office integrates receipts.
+      if (receber && receber->value(0).toInt() > 0 && receber->value(1).isNull() && receber->value(2).isNull())
+        ds["CODIGOCAIXAPLANOCR"].setValue(receber->value(0).toInt());
+      const char* const planos[] = {"CODIGOCAIXAPLANOCRMULTA", "CODIGOCAIXAPLANOCRJURO", "CODIGOCAIXAPLANOCRDCTO",
+                                    "CODIGOCAIXAPLANOTARIFA"};
+      for (int i = 0; i < 4; ++i)
+        if (cfg->value(1 + i).toInt() > 0) ds[QLatin1String(planos[i])].setValue(cfg->value(1 + i).toInt());
+    }
+    ds["CODIGOUSUARIO"].setValue(FConexao.codigoUsuario());
+    ds["DATAHORALCTO"].setValue(QDateTime::currentDateTime());
+    ds["ORIGEMDADO"].setValue(4);
+    try {
+      ds.post();
+    } catch (...) {
+      ds.cancel();
+      throw;
+    }
+    chaves << QPair<QString, int>{r.documento, seq};
+  }
+  aplicarRecebimentos(*dm);
+  for (const auto& [doc, seq] : chaves)
+    FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR,"
+                                          " SEQCR) values (?, ?, ?, ?)"),
+                           {CodigoEscrit, codigoAcerto, doc, seq});
+}
+
+// The unified lines of a stored billing receipt: one per receivable, from the
+// receipts this transaction wrote, shared by the lines built from it.
+void TTransacao::carregarRecebimentos() {
+  QHash<QString, std::shared_ptr<TConta>> unificadas;
+  for (const auto& c : FOrigens) {
+    if (!linhaFaturamento(*c)) continue;
+    const QString doc = c->Titulo->Documento;
+    auto it = unificadas.find(doc);
+    if (it == unificadas.end()) {
+      QString condicao = QLatin1String(kRecebimentosDaTransacao);
+      condicao.replace(QLatin1String("T_T."), QLatin1String("R."));
+      const auto r = FConexao.PrimeiraLinha(
+          QStringLiteral("select count(*), sum(R.VALORRCTOCR), sum(R.MULTARCTOCR), sum(R.JURORCTOCR),"
+                         " sum(R.DESCONTORCTOCR), sum(R.VALORTARIFA) from CONTARECEBIDA R"
+                         " where R.NUMERODCTOCR = ? and ") +
+              condicao,
+          {doc, CodigoEscrit, CodigoTransacao});
+      auto u = std::make_shared<TConta>();
+      u->CodigoEscrit = CodigoEscrit;
+      u->DataCaixa = DataTransacao;
+      u->Titulo = std::make_unique<TTitulo>(*c->Titulo);
+      u->SetCodigoConta(c->Titulo->CodigoConta > 0 ? c->Titulo->CodigoConta : c->CodigoConta, FConexao);
+      u->LimparRateio();
+      u->TipoMovimento = TipoMovOrigem();
+      u->CodigoHistCtb = c->CodigoHistCtb;
+      u->Estado = 1;
+      if (r && r->value(0).toInt() > 0) {
+        u->ValorConta = dec(r->value(1));
+        u->ValorMulta = dec(r->value(2));
+        u->ValorJuro = dec(r->value(3));
+        u->ValorDesconto = dec(r->value(4));
+        u->ValorTarifa = dec(r->value(5));
+      }
+      it = unificadas.insert(doc, u);
+    }
+    // The change rides on the first line of its receipt.
+    it.value()->ValorTroco += c->ValorTroco;
+    it.value()->ValorConta += c->ValorTroco;
+    c->ContaUnificada = it.value();
+  }
 }
 
 // A payable instalment after its write-offs changed: the row is locked
@@ -511,6 +743,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                            " CODIGOESCRIT = ? and CODIGOACERTO = ? and DATAHORAALTERACAO = ?"),
             cabecalho + QVariantList{CodigoEscrit, codigo, FDataHoraAlteracao}) == 0)
       throw Error(TKuxMensagens::TransacaoAlteradaOutroUsuario());
+    removerRecebimentos(codigo);
     desfazerTitulos(codigo);
     desfazerCheques(codigo);
     apagarLinhas(codigo, false);
@@ -523,8 +756,16 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                        " TEMEXTORNO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
         cabecalho + QVariantList{CodigoEscrit, codigo, OrigemDado});
   }
+  QSet<const TConta*> unificadasVistas;
   for (TConta* c : todasAsLinhas()) {
     int caixa = c->CodigoCaixa;
+    // A receipt's change is kept once, on its first line.
+    Decimal troco = c->ValorTroco;
+    if (c->ContaUnificada) {
+      const bool primeira = !unificadasVistas.contains(c->ContaUnificada.get());
+      unificadasVistas.insert(c->ContaUnificada.get());
+      troco = primeira ? c->ContaUnificada->ValorTroco : Decimal();
+    }
     const QVariant historico = c->HistoricoCaixa.isEmpty() ? QVariant() : QVariant(c->HistoricoCaixa.left(300));
     if (c->Estado == 1 && caixa > 0) {
       // A stored line keeps its cash entry (and its reconciliation mark).
@@ -550,15 +791,16 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
     FConexao.ExecuteDirect(
         QStringLiteral("insert into KUXACERTOCX (CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA,"
                        " VALORCAIXA, VALORJURO, VALORMULTA, VALORDESCONTO, VALORTARIFA, ORIGEMCAIXA, CODIGOPAGARCAB,"
-                       " CODIGOPAGAR, CODIGORECEBERCAB, CODIGORECEBER, INDICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                       " ?, ?, ?, ?, ?)"),
+                       " CODIGOPAGAR, CODIGORECEBERCAB, CODIGORECEBER, INDICE, NUMERODCTOCR, VALORTROCO) values (?, ?,"
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {CodigoEscrit, codigo, caixa, c->CodigoConta, c->TipoMovimento, c->ValorConta.toVariant(),
          valorOuNulo(c->ValorJuro), valorOuNulo(c->ValorMulta), valorOuNulo(c->ValorDesconto),
          valorOuNulo(c->ValorTarifa), static_cast<int>(c->Tipo),
          t && t->Tipo == 2 ? QVariant(t->CodigoCab) : QVariant(),
          t && t->Tipo == 2 ? QVariant(t->CodigoTitulo) : QVariant(),
          t && t->Tipo == 1 ? QVariant(t->CodigoCab) : QVariant(),
-         t && t->Tipo == 1 ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice});
+         t && t->Tipo == 1 ? QVariant(t->CodigoTitulo) : QVariant(), c->Indice,
+         linhaFaturamento(*c) ? QVariant(t->Documento.trimmed()) : QVariant(), valorOuNulo(troco)});
     for (const auto& r : c->Rateios())
       if (r->Estado != 2)
         FConexao.ExecuteDirect(QStringLiteral("insert into KUXCAIXACUSTO (CODIGOESCRIT, CODIGOCAIXA, CODIGOCENTROCUSTO,"
@@ -566,7 +808,8 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
                                QVariantList{CodigoEscrit, caixa, r->CodigoCentroCusto,
                                             RoundValor(r->Valor, 2).toVariant(), c->TipoMovimento});
     gravarCheques(*c, caixa, codigo, chaves, novosCheques);
-    if (t) {
+    // A finance receivable is received through the receipts register below.
+    if (t && !linhaFaturamento(*c)) {
       FConexao.ExecuteDirect(nomesTitulo(t->Tipo, QStringLiteral("insert into {L} (CODIGOESCRIT, CODIGOACERTO, {CAB},"
                                                                  " {TIT}, OPERACAOACERTO) values (?, ?, ?, ?, 1)")),
                              {CodigoEscrit, codigo, t->CodigoCab, t->CodigoTitulo});
@@ -585,6 +828,7 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
       recalcularTitulo(t->Tipo, CodigoEscrit, t->CodigoCab, t->CodigoTitulo, true);
     }
   }
+  gravarRecebimentos(codigo);
 }
 
 // New lines without a history take the settings' one for the operation and
@@ -667,9 +911,15 @@ TnGerarContabilizacao TTransacao::GerarContabilizacao() const {
 }
 
 int TTransacao::QuantidadeTituloSelecionado() const {
-  QSet<QPair<int, QPair<int, int>>> titulos;
+  // A finance receivable is known by its document.
+  QSet<QString> titulos;
   for (const TConta* c : ContasOrigem())
-    if (c->Titulo) titulos.insert({c->Titulo->Tipo, {c->Titulo->CodigoCab, c->Titulo->CodigoTitulo}});
+    if (c->Titulo)
+      titulos.insert(QStringLiteral("%1|%2|%3|%4")
+                         .arg(c->Titulo->Tipo)
+                         .arg(c->Titulo->CodigoCab)
+                         .arg(c->Titulo->CodigoTitulo)
+                         .arg(linhaFaturamento(*c) ? c->Titulo->Documento.trimmed() : QString()));
   return static_cast<int>(titulos.size());
 }
 
@@ -694,8 +944,9 @@ bool TTransacao::DividePorTitulo() const {
   if (!GerarUmaTransacaoPorTitulo || CodigoTransacao != 0) return false;
   const QList<TConta*> origens = ContasOrigem(), destinos = ContasDestino();
   if (origens.size() < 2 || destinos.size() != 1) return false;
+  // A billing receipt's lines of one receivable belong together.
   for (const TConta* c : origens)
-    if (!c->Titulo) return false;
+    if (!c->Titulo || linhaFaturamento(*c)) return false;
   // A destination whose cheques or edited shares belong to the whole amount stays whole.
   const TConta* d = destinos.first();
   for (const auto& ch : d->Cheques())
@@ -847,6 +1098,7 @@ bool TTransacao::Deletar() {
       if (!q.next()) throw Error(TKuxMensagens::TransacaoNaoLocalizada());
       const QString motivo = motivoNaoDeletar(q.value(0).toInt());
       if (!motivo.isEmpty()) throw Error(motivo);
+      removerRecebimentos(CodigoTransacao);
       desfazerTitulos(CodigoTransacao);
       desfazerCheques(CodigoTransacao);
       apagarLinhas(CodigoTransacao, true);
@@ -884,8 +1136,8 @@ bool TTransacao::CarregarTransacao() {
   QSqlQuery q = FConexao.ExecuteQuery(
       QStringLiteral("select X.CODIGOCAIXA, X.CODIGOCONTA, X.TIPOMOVCAIXA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
                      " X.VALORDESCONTO, X.VALORTARIFA, X.ORIGEMCAIXA, X.CODIGOPAGARCAB, X.CODIGOPAGAR, X.INDICE,"
-                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER from KUXACERTOCX X join "
-                     "KUXCAIXA C on C.CODIGOESCRIT ="
+                     " C.CODIGOHISTCTB, C.HISTORICOCAIXA, X.CODIGORECEBERCAB, X.CODIGORECEBER, X.NUMERODCTOCR,"
+                     " X.VALORTROCO from KUXACERTOCX X join KUXCAIXA C on C.CODIGOESCRIT ="
                      " X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA where X.CODIGOESCRIT = ? and X.CODIGOACERTO = ?"
                      " order by X.ORIGEMCAIXA, X.INDICE, X.CODIGOCAIXA"),
       {escrit, codigo});
@@ -927,6 +1179,27 @@ bool TTransacao::CarregarTransacao() {
         t->ValorNominal = dec(tq.value(4));
       }
       c->Titulo = std::move(t);
+    } else if (!q.value(16).isNull()) {
+      // A finance receivable, known by its document.
+      auto t = std::make_unique<TTitulo>();
+      t->CodigoEscrit = escrit;
+      t->Tipo = TipoTituloFaturamento;
+      t->Documento = q.value(16).toString().trimmed();
+      const auto cr = FConexao.PrimeiraLinha(
+          QStringLiteral("select CR.CODIGOCAIXAPLANO, CR.CODIGOCLIENTE, CR.DATAVCTOCR, CR.VALORCR, PF.NOME, CR.OBSERVCR"
+                         " from CONTARECEBER CR left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN ="
+                         " CR.CODIGOCLIENTE where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR = ?"),
+          {escrit, t->Documento});
+      if (cr) {
+        t->CodigoConta = cr->value(0).toInt();
+        t->CodigoPessoaFin = cr->value(1).toInt();
+        t->DataVencimento = cr->value(2).toDate();
+        t->ValorNominal = dec(cr->value(3));
+        t->NomePessoa = cr->value(4).toString();
+        t->Observacao = cr->value(5).toString();
+      }
+      c->Titulo = std::move(t);
+      c->ValorTroco = dec(q.value(17));
     }
     QSqlQuery r =
         FConexao.ExecuteQuery(QStringLiteral("select CODIGOCENTROCUSTO, VALORCUSTO from KUXCAIXACUSTO where"
@@ -981,6 +1254,7 @@ bool TTransacao::CarregarTransacao() {
                                                         : FOrigens;
     lista.push_back(std::move(c));
   }
+  carregarRecebimentos();
   RecalcularTotais();
   return true;
 }

@@ -846,6 +846,22 @@ TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
   // The unified lines count in no total.
   t.RecalcularTotais();
   EXPECT_EQ(t.TotalOrigem(), D("-1035.00"));
+
+  // Without the finance module's receipts register, a receipt of its
+  // receivables is refused naming it, and nothing is written.
+  for (TConta* c : t.ContasOrigem()) {
+    c->Titulo = std::make_unique<kux::TTitulo>();
+    c->Titulo->CodigoEscrit = 1;
+    c->Titulo->Tipo = kux::TipoTituloFaturamento;
+    c->Titulo->Documento = QStringLiteral("R1");
+  }
+  linha(t.NovaContaDestino(), 3, "1035.00");
+  EXPECT_FALSE(t.Salvar());
+  EXPECT_TRUE(std::any_of(t.Mensagens().begin(), t.Mensagens().end(), [](const kux::TMensagem& m) {
+    return m.Mensagem.contains(QLatin1String("TZuliDMContaRecebida"));
+  }));
+  EXPECT_TRUE(linhas("select * from KUXACERTO").isEmpty());
+  EXPECT_TRUE(caixas().isEmpty());
 }
 
 }  // namespace

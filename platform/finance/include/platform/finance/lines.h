@@ -111,6 +111,9 @@ class TConta {
   int CodigoMoeda = 0;
   platform::Decimal Cotacao = 1;
   platform::Decimal ValorJuro, ValorMulta, ValorDesconto, ValorTarifa;
+  // On a billing receipt's unified line: paid beyond the receivable, given
+  // back as the office's change service.
+  platform::Decimal ValorTroco;
   int Indice = 0;
   int Estado = 0;  // 0 new, 1 saved, 2 removed
   std::unique_ptr<TTitulo> Titulo;

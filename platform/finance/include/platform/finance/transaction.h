@@ -39,6 +39,13 @@ class TTransacao {
   // written as one transaction per title, all in one database transaction.
   bool GerarUmaTransacaoPorTitulo = false;
   QList<TListaBaixar> ListaTitulosBaixar;
+  // Set while a companion builds title lines, so that the page does not take
+  // the lines it appends for lines the user typed.
+  int Movimentacao = 0;
+  // The finance module's receipts register, reached by name: a billing
+  // receipt's receivables are received through it (origin 4, linked by
+  // KUXACERTOCXFINCR) in the transaction's own database transaction.
+  static inline const QString ClasseRecebimentos = QStringLiteral("TZuliDMContaRecebida");
 
   // Lines, marks and messages empty; code 0.
   void Clear();
@@ -124,6 +131,12 @@ class TTransacao {
   void apagarLinhas(int codigoAcerto, bool tudo);
   void desfazerCheques(int codigoAcerto);
   void gravarCheques(const TConta& c, int caixa, int codigo, class KeyDrawer& chaves, QHash<int, int>& novosCheques);
+  struct Recebimento;
+  std::vector<Recebimento> recebimentos() const;
+  void validarRecebimentos();
+  void removerRecebimentos(int codigoAcerto);
+  void gravarRecebimentos(int codigoAcerto);
+  void carregarRecebimentos();
 
   platform::TnDMConexao& FConexao;
   std::vector<std::unique_ptr<TConta>> FOrigens, FOrigensCalc, FDestinos;
