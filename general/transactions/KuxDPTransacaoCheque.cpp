@@ -29,13 +29,13 @@ bool editando(const Dataset& ds) { return ds.state() == DataSetState::Edit || ds
 }  // namespace
 
 QStringList TnKuxDPTransacaoCheque::ParametrosEntrada() {
-  return {"pCodigoCliente", "pCodigoBanco",  "pCodigoAgenciaBanc", "pNumeroConta",  "pCodigoPessoaFin",
-          "pDigConta",      "pCodigoConta",  "pNumeroChequeKux",   "pValor",        "pDataEmissao",
-          "pDataPrevisao",  "pNominal",      "pDataInicial",       "pDataFinal"};
+  return {"pCodigoCliente", "pCodigoBanco", "pCodigoAgenciaBanc", "pNumeroConta", "pCodigoPessoaFin",
+          "pDigConta",      "pCodigoConta", "pNumeroChequeKux",   "pValor",       "pDataEmissao",
+          "pDataPrevisao",  "pNominal",     "pDataInicial",       "pDataFinal"};
 }
 
 TnKuxDPTransacaoCheque::Modo TnKuxDPTransacaoCheque::EscolherModo(int operacao, int lista, int tipoMovimento,
-                                                                   int modalidade) {
+                                                                  int modalidade) {
   const bool recebendo = operacao == 1 || (operacao == 3 && lista == 2 && tipoMovimento == 1);
   const bool cheque = modalidade == 2 || modalidade == 3;
   const bool banco = modalidade == 4;
@@ -90,7 +90,8 @@ TnKuxDPTransacaoCheque::TnKuxDPTransacaoCheque(QObject* parent) : TnDMPowerParam
   ds.createDataSet();
   AddTotalizador({.caption = QStringLiteral("Valor Total Cheques R$ "),
                   .texto = [this] { return FormatarDecimal(FTotal, kMascara); }});
-  AddTotalizador({.caption = QStringLiteral("Quantidade Cheques "), .texto = [this] { return QString::number(FQuantidade); }});
+  AddTotalizador(
+      {.caption = QStringLiteral("Quantidade Cheques "), .texto = [this] { return QString::number(FQuantidade); }});
   AddTotalizador({.caption = QStringLiteral("Situação "), .texto = [this] { return TextoEstado(); }});
 }
 
@@ -152,6 +153,21 @@ void TnKuxDPTransacaoCheque::Preparar(TConta& linha, int lista, const QDate& ini
   }
   FModo = EscolherModo(static_cast<int>(transacao().Finalidade), lista, FTipoMov, linha.Modalidade);
   aplicarModo();
+  LimparAcoesGrade();
+  if (FModo.modo != 2) {
+    AddAcaoGrade({.caption = QStringLiteral("Excluir"),
+                  .hint = QStringLiteral("Excluir"),
+                  .atalho = QStringLiteral("Ctrl+Del"),
+                  .executar = [this] { Excluir(); }});
+    AddAcaoGrade({.caption = QStringLiteral("Editar"),
+                  .hint = QStringLiteral("Editar"),
+                  .atalho = QStringLiteral("F2"),
+                  .executar = [this] { Editar(); }});
+    AddAcaoGrade({.caption = QStringLiteral("Cancelar"),
+                  .hint = QStringLiteral("Cancelar"),
+                  .atalho = QStringLiteral("Shift+Esc"),
+                  .executar = [this] { Cancelar(); }});
+  }
   carregarLista();
   FEstado = Inserindo;
   limparEntrada();
@@ -190,15 +206,31 @@ void TnKuxDPTransacaoCheque::carregarLista() {
   for (const auto& ch : FLinha->Cheques()) {
     if (ch->Estado == 2) continue;
     if (ch->CodigoCheque > 0) daLinha.insert(ch->CodigoCheque);
-    ds.appendLoaded({escrit, ch->CodigoCheque, ch->CodigoPessoaFin, ch->CodigoBanco, ch->CodigoAgenciaBanc,
-                     ch->CodigoContaBanco, ch->NumeroCheque, ch->DataEmissao, ch->Nominal,
-                     QVariant::fromValue(ch->Valor), ch->TipoCheque, ch->StatusCheque, ch->NrContaBanc,
-                     ch->DgContaBanco, ch->DataPrevisao.isValid() ? QVariant(ch->DataPrevisao) : QVariant(), 1,
-                     FLinha->CodigoConta, ch->Estado == 1 || ch->Inserido ? 1 : 0, ch->HashCode, FLinha->HashCode()});
+    ds.appendLoaded({escrit,
+                     ch->CodigoCheque,
+                     ch->CodigoPessoaFin,
+                     ch->CodigoBanco,
+                     ch->CodigoAgenciaBanc,
+                     ch->CodigoContaBanco,
+                     ch->NumeroCheque,
+                     ch->DataEmissao,
+                     ch->Nominal,
+                     QVariant::fromValue(ch->Valor),
+                     ch->TipoCheque,
+                     ch->StatusCheque,
+                     ch->NrContaBanc,
+                     ch->DgContaBanco,
+                     ch->DataPrevisao.isValid() ? QVariant(ch->DataPrevisao) : QVariant(),
+                     1,
+                     FLinha->CodigoConta,
+                     ch->Estado == 1 || ch->Inserido ? 1 : 0,
+                     ch->HashCode,
+                     FLinha->HashCode()});
   }
   const int operacao = static_cast<int>(transacao().Finalidade);
   if (FModo.modo == 2 && transacao().CodigoTransacao == 0 && contaCheque() && (operacao == 2 || operacao == 3)) {
-    const QString status = operacao == 2 ? QStringLiteral("STATUSCHEQUE = 1") : QStringLiteral("STATUSCHEQUE in (1, 3)");
+    const QString status =
+        operacao == 2 ? QStringLiteral("STATUSCHEQUE = 1") : QStringLiteral("STATUSCHEQUE in (1, 3)");
     QSqlQuery q = nDMConexao().ExecuteQuery(
         QStringLiteral("select CODIGOCHEQUE, CODIGOBANCO, CODIGOAGENCIABANC, CODIGOCONTABANC, NUMEROCHEQUE,"
                        " DATAEMISSAO, NOMINAL, VALOR, TIPOCHEQUE, STATUSCHEQUE, NRCONTABANC, DGCONTABANC, DATAPREVISAO,"
@@ -209,9 +241,26 @@ void TnKuxDPTransacaoCheque::carregarLista() {
         {escrit});
     while (q.next()) {
       if (daLinha.contains(q.value(0).toInt())) continue;
-      ds.appendLoaded({escrit, q.value(0), q.value(13), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
-                       q.value(6), QVariant::fromValue(Decimal::fromVariant(q.value(7))), q.value(8), q.value(9),
-                       q.value(10), q.value(11), q.value(12), 0, FLinha->CodigoConta, 1, 0, 0});
+      ds.appendLoaded({escrit,
+                       q.value(0),
+                       q.value(13),
+                       q.value(1),
+                       q.value(2),
+                       q.value(3),
+                       q.value(4),
+                       q.value(5),
+                       q.value(6),
+                       QVariant::fromValue(Decimal::fromVariant(q.value(7))),
+                       q.value(8),
+                       q.value(9),
+                       q.value(10),
+                       q.value(11),
+                       q.value(12),
+                       0,
+                       FLinha->CodigoConta,
+                       1,
+                       0,
+                       0});
     }
   }
   ds.first();
@@ -305,7 +354,8 @@ void TnKuxDPTransacaoCheque::ValidarDado() {
   if (Param(QStringLiteral("pCodigoConta")).visible()) {
     QSqlQuery q = con.ExecuteQuery(
         QStringLiteral("select 1 from PESSOACONTABANC where CODIGOPESSOAFIN = ? and CODIGOCONTABANC = ?"),
-        {Param(QStringLiteral("pCodigoPessoaFin")).GetAsInteger(), Param(QStringLiteral("pCodigoConta")).GetAsInteger()});
+        {Param(QStringLiteral("pCodigoPessoaFin")).GetAsInteger(),
+         Param(QStringLiteral("pCodigoConta")).GetAsInteger()});
     if (!q.next()) throw EnParam(QStringLiteral("pCodigoConta"), Vdconsts::text("KuxSContaBancNaoLocalizada"));
   }
   if (Param(QStringLiteral("pCodigoCliente")).visible()) {

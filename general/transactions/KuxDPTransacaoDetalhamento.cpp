@@ -21,13 +21,12 @@ namespace {
 
 const QStringList kTitulo{"pCodigoTitulo", "pDocumentoTitulo", "pCodigoPessoaFin", "pDataLcto",
                           "pDataVencto",   "pValorTitulo",     "pContaTitulo",     "pObservacaoTitulo"};
-const QStringList kEditaveis{"pCodigoConta",   "pHistorico",    "pComplemento",   "pDataOperacao",
-                             "pValorConta",    "pJuroConta",    "pMultaConta",    "pTarifaConta",
-                             "pDataDevTroco",  "pDescontoConta"};
+const QStringList kEditaveis{"pCodigoConta", "pHistorico",  "pComplemento", "pDataOperacao", "pValorConta",
+                             "pJuroConta",   "pMultaConta", "pTarifaConta", "pDataDevTroco", "pDescontoConta"};
 
 bool historicoExiste(int codigo) {
-  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select 1 from KUXHISTORICO where CODIGOHISTCTB = ?"),
-                                          {codigo});
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(QStringLiteral("select 1 from KUXHISTORICO where CODIGOHISTCTB = ?"), {codigo});
   return q.next();
 }
 
@@ -55,12 +54,8 @@ void TnKuxDPTransacaoDetalhamento::ConfigurarParametros(TnpqPowerParam& params) 
   using T = TnTipoParam;
   const auto p = [&params](const char* alias, const char* caption, T kind, int pos, const char* grupo,
                            bool enabled = true) {
-    return &params.AddParam({.alias = alias,
-                             .caption = caption,
-                             .kind = kind,
-                             .position = pos,
-                             .group = grupo,
-                             .enabled = enabled});
+    return &params.AddParam(
+        {.alias = alias, .caption = caption, .kind = kind, .position = pos, .group = grupo, .enabled = enabled});
   };
   params.AddParam({.alias = "pCodigoEscrit", .kind = T::ntpOculto, .position = 5, .visible = false});
   p("pCodigoConta", "Conta", T::ntpInteiro, 10, "Conta");
@@ -72,10 +67,10 @@ void TnKuxDPTransacaoDetalhamento::ConfigurarParametros(TnpqPowerParam& params) 
   p("pValorConta", "Valor Operação", T::ntpDecimal, 40, "Lançamento");
   p("pJuroConta", "Juros", T::ntpDecimal, 45, "Lançamento");
   p("pMultaConta", "Multa", T::ntpDecimal, 50, "Lançamento");
-  p("pAcrescimoConta", "Acréscimo", T::ntpDecimal, 55, "", false);
+  p("pAcrescimoConta", "Acréscimo", T::ntpDecimal, 55, "Lançamento", false);
   p("pTarifaConta", "Tarifa", T::ntpDecimal, 60, "Lançamento");
-  p("pTrocoConta", "Troco", T::ntpDecimal, 65, "", false);
-  p("pDataDevTroco", "Data Dev. Troco", T::ntpData, 70, "");
+  p("pTrocoConta", "Troco", T::ntpDecimal, 65, "Lançamento", false);
+  p("pDataDevTroco", "Data Dev. Troco", T::ntpData, 70, "Lançamento");
   p("pDescontoConta", "Desconto", T::ntpDecimal, 75, "Lançamento");
   p("pValorTotal", "Valor Total", T::ntpDecimal, 80, "Lançamento", false);
   p("pCodigoTitulo", "Título", T::ntpInteiro, 85, "Título", false);
@@ -115,8 +110,7 @@ void TnKuxDPTransacaoDetalhamento::preencher() {
     Param(QStringLiteral("pCodigoPessoaFin")).SetAsInteger(ti->CodigoPessoaFin);
     if (ti->DataVencimento.isValid()) Param(QStringLiteral("pDataVencto")).SetAsDate(ti->DataVencimento);
     // The title's open balance is what a line may settle.
-    Param(QStringLiteral("pValorTitulo"))
-        .SetAsDecimal(ti->Saldo.sign() > 0 ? ti->Saldo : ti->ValorNominal);
+    Param(QStringLiteral("pValorTitulo")).SetAsDecimal(ti->Saldo.sign() > 0 ? ti->Saldo : ti->ValorNominal);
     if (ti->CodigoConta) Param(QStringLiteral("pContaTitulo")).SetAsInteger(ti->CodigoConta);
     Param(QStringLiteral("pObservacaoTitulo")).SetAsString(ti->Observacao);
   }

@@ -24,8 +24,7 @@ const QString kValor = QStringLiteral("VALORRATEIO");
 bool editando(const Dataset& ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
 }  // namespace
 
-TnKuxDPTransacaoRateioCentroCusto::TnKuxDPTransacaoRateioCentroCusto(QObject* parent)
-    : TnDMPowerParamGrid(parent) {
+TnKuxDPTransacaoRateioCentroCusto::TnKuxDPTransacaoRateioCentroCusto(QObject* parent) : TnDMPowerParamGrid(parent) {
   FNaoCriarTrans = true;
   SetPesquisa(false);
   SetDBGridOrdenar(false);
@@ -47,6 +46,10 @@ TnKuxDPTransacaoRateioCentroCusto::TnKuxDPTransacaoRateioCentroCusto(QObject* pa
   FEvPost = ds.events.BeforePost.connect([this](Dataset&) { aceitarLinha(); });
   FEvDelete = ds.events.BeforeDelete.connect([this](Dataset&) { removerLinha(); });
   AddTotalizador({.caption = QStringLiteral("Total   "), .texto = [this] { return TextoTotal(); }});
+  AddAcaoGrade({.caption = QStringLiteral("Centro de Custo"),
+                .hint = QStringLiteral("Consultar os centros de custo permitidos para a conta"),
+                .atalho = QStringLiteral("F3"),
+                .executar = [this] { AbrirConsultaCentroCusto(); }});
 }
 
 TnKuxDPTransacaoRateioCentroCusto::~TnKuxDPTransacaoRateioCentroCusto() {
@@ -135,11 +138,9 @@ void TnKuxDPTransacaoRateioCentroCusto::conferirCentro(qint64 codigo, bool* anal
   *descricao = q.value(1).toString();
 }
 
-void TnKuxDPTransacaoRateioCentroCusto::DigitarCentroCusto(qint64 codigo) {
-  Dataset& ds = nClientDataSet;
-  if (!FLinha || codigo <= 0) return;
-  ds.editarOuIncluir();
-  const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
+// Known, analytic, allowed by the account and not yet in the split: for a
+// typed code, a chosen one and a posted row alike.
+QString TnKuxDPTransacaoRateioCentroCusto::conferir(qint64 codigo, int hash) const {
   for (const auto& r : FLinha->Rateios())
     if (r->Estado != 2 && r->CodigoCentroCusto == codigo && r->HashCode != hash)
       throw EnField(kCentro, TKuxMensagens::CentroCustoJaCadastrado());
@@ -147,10 +148,17 @@ void TnKuxDPTransacaoRateioCentroCusto::DigitarCentroCusto(qint64 codigo) {
   QString descricao;
   conferirCentro(codigo, &analitico, &descricao);
   if (!analitico) throw EnField(kCentro, TKuxMensagens::CentroCustoAnalitica());
-  // The account's restriction holds for a typed code as for the lookup.
   const QList<qint64> permitidos = CentrosPermitidos();
   if (!permitidos.isEmpty() && !permitidos.contains(codigo))
     throw EnField(kCentro, Vdconsts::text("KuxSCentroCustoNaoPermitido", QString::number(FLinha->CodigoConta)));
+  return descricao;
+}
+
+void TnKuxDPTransacaoRateioCentroCusto::DigitarCentroCusto(qint64 codigo) {
+  Dataset& ds = nClientDataSet;
+  if (!FLinha || codigo <= 0) return;
+  ds.editarOuIncluir();
+  const QString descricao = conferir(codigo, static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger()));
   ds[kCentro].setValue(codigo);
   ds[QStringLiteral("DESCRCENTROCUSTO")].setValue(descricao);
 }
@@ -184,11 +192,9 @@ void TnKuxDPTransacaoRateioCentroCusto::aceitarLinha() {
   if (ds[kCentro].isNull() || ds[kCentro].asInteger() <= 0)
     throw EnField(kCentro, Vdconsts::text("KuxSCodigoCentroCustoInvalido"));
   const qint64 centro = ds[kCentro].asInteger();
-  bool analitico = false;
-  QString descricao;
-  conferirCentro(centro, &analitico, &descricao);
   const bool inserindo = ds.state() == DataSetState::Insert;
   const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
+  const QString descricao = conferir(centro, hash);
   // An edited share leaves its old value out of the sum.
   Decimal soma = v;
   for (const auto& r : FLinha->Rateios())

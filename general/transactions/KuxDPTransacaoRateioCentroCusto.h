@@ -45,6 +45,7 @@ class TnKuxDPTransacaoRateioCentroCusto : public platform::TnDMPowerParamGrid {
   void removerLinha();
   void novaLinha();
   void conferirCentro(qint64 codigo, bool* analitico, QString* descricao) const;
+  QString conferir(qint64 codigo, int hash) const;
 
   kux::TConta* FLinha = nullptr;
   int FLista = 1;

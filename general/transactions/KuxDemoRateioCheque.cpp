@@ -73,8 +73,8 @@ int PagarComChequeProprio() {
                      " from KUXCONTA K join PESSOACONTABANC B on B.CODIGOPESSOAFIN = K.CODIGOPESSOACONTA and"
                      " B.CODIGOCONTABANC = K.CODIGOCONTABANC where K.CODIGOCONTA = ? and K.TIPOCONTA = 2"),
       {ContaBanco});
-  QSqlQuery energia = con.ExecuteQuery(
-      QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ? and TIPOCONTA = 2"), {ContaEnergia});
+  QSqlQuery energia = con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ? and TIPOCONTA = 2"),
+                                       {ContaEnergia});
   if (!banco.next() || !energia.next()) return 0;
   QSqlQuery fornecedor = con.ExecuteQuery(
       QStringLiteral("select first 1 NOME from PESSOAFINANCEIRO where NOME = 'Companhia de Energia Elétrica'"));

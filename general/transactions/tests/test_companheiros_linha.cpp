@@ -54,8 +54,7 @@ class Companheiros : public ModeloTeste {
           {h, QStringLiteral("Histórico %1").arg(h)});
     FConexao->ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (1, 'Um', '1')");
     FConexao->ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'Banco Um')");
-    FConexao->ExecuteDirect(
-        "insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (10, 1, 1234)");
+    FConexao->ExecuteDirect("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (10, 1, 1234)");
     FConexao->ExecuteDirect(
         "insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, DGCONTABANC)"
         " values (1, 5, 10, '5555', '1')");
@@ -110,9 +109,17 @@ class Companheiros : public ModeloTeste {
   static TConta& linhaTitulo(TTransacao& t, int tipo, int cab, int conta) {
     TConta& c = linha(t.NovaContaOrigem(), conta, "100.00");
     c.Titulo = std::make_unique<TTitulo>();
-    *c.Titulo = TTitulo{.CodigoEscrit = 1, .Tipo = tipo, .CodigoCab = cab, .CodigoTitulo = 1, .CodigoConta = conta,
-                        .CodigoPessoaFin = 1, .Documento = "NF", .DataVencimento = dia, .ValorNominal = D("100.00"),
-                        .Saldo = D("100.00"), .NomePessoa = "Fornecedor Um"};
+    *c.Titulo = TTitulo{.CodigoEscrit = 1,
+                        .Tipo = tipo,
+                        .CodigoCab = cab,
+                        .CodigoTitulo = 1,
+                        .CodigoConta = conta,
+                        .CodigoPessoaFin = 1,
+                        .Documento = "NF",
+                        .DataVencimento = dia,
+                        .ValorNominal = D("100.00"),
+                        .Saldo = D("100.00"),
+                        .NomePessoa = "Fornecedor Um"};
     return c;
   }
   static DMPtr<TnKuxDPTransacaoDetalhamento> detalhar(TConta& c, int lista = 1) {
@@ -285,9 +292,9 @@ class Rateio : public Companheiros {
  protected:
   void SetUp() override {
     Companheiros::SetUp();
-    for (const auto& [codigo, tipo, classif] : {std::tuple{2, 1, "2"}, std::tuple{3, 2, "2.1"},
-                                                 std::tuple{4, 2, "2.2"}, std::tuple{7, 2, "2.3"},
-                                                 std::tuple{8, 2, "20"}, std::tuple{5, 2, "3.1"}})
+    for (const auto& [codigo, tipo, classif] :
+         {std::tuple{2, 1, "2"}, std::tuple{3, 2, "2.1"}, std::tuple{4, 2, "2.2"}, std::tuple{7, 2, "2.3"},
+          std::tuple{8, 2, "20"}, std::tuple{5, 2, "3.1"}})
       FConexao->ExecuteDirect(
           "insert into KUXCENTROCUSTO (CODIGOCENTROCUSTO, TIPOCENTROCUSTO, CLASSIFCENTROCUSTO, DESCRCENTROCUSTO)"
           " values (?, ?, ?, ?)",
@@ -311,10 +318,13 @@ TEST_F(Rateio, RestricaoDaContaValeParaConsultaEDigitacao) {
   dm->Preparar(c, 1);
   // The synthetic "2" brings its subtree, and "20" is not in it.
   EXPECT_EQ(dm->CentrosPermitidos(), (QList<qint64>{2, 3, 4, 7}));
-  dm->Rateios().append();
-  EXPECT_EQ(recusa([&] { dm->DigitarCentroCusto(5); }), Vdconsts::text("KuxSCentroCustoNaoPermitido", "13"));
+  // A code typed into the grid's cell meets the same rule when the row posts.
+  Dataset& ds = dm->Rateios();
+  ds.append();
+  ds["CODIGOCENTROCUSTO"].setValue(5);
+  EXPECT_EQ(recusa([&] { ds.post(); }), Vdconsts::text("KuxSCentroCustoNaoPermitido", "13"));
   EXPECT_EQ(recusa([&] { dm->DigitarCentroCusto(2); }), TKuxMensagens::CentroCustoAnalitica());
-  dm->Rateios().cancel();
+  ds.cancel();
   // An account without entries of its own takes its nearest ancestor's.
   TConta& m = linha(t.NovaContaOrigem(), 14, "10.00");
   dm->Preparar(m, 1);
@@ -423,22 +433,17 @@ const QStringList proprio{"pCodigoConta", "pNumeroChequeKux", "pValor", "pDataEm
 const QStringList proprioOpc{"pCodigoPessoaFin", "pNominal"};
 const QStringList filtros{"pDataInicial", "pDataFinal"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabela, ModoCheque,
-    ::testing::Values(
-        // operation, line kind, movement, modality -> mode, status, required, shown only
-        CasoModo{1, 1, -1, 2, 1, 1, recebido, {"pDigConta", "pNominal"}},
-        CasoModo{1, 2, 1, 3, 1, 1, recebido, {"pDigConta", "pNominal"}},
-        CasoModo{1, 2, 1, 4, 1, 6, proprio, proprioOpc},
-        CasoModo{1, 2, 1, 1, 1, 0, {}, {}},
-        CasoModo{2, 2, -1, 3, 2, 5, {}, filtros},
-        CasoModo{2, 2, -1, 2, 2, 5, {}, filtros},
-        CasoModo{2, 2, -1, 4, 0, 6, proprio, proprioOpc},
-        CasoModo{2, 1, 1, 5, 2, 0, {}, {}},
-        CasoModo{3, 2, 1, 3, 1, 1, recebido, {"pDigConta", "pNominal"}},
-        CasoModo{3, 1, -1, 3, 2, 5, {}, filtros},
-        CasoModo{3, 2, -1, 4, 0, 6, proprio, proprioOpc},
-        CasoModo{3, 1, -1, 4, 0, 6, proprio, proprioOpc}));
+INSTANTIATE_TEST_SUITE_P(Tabela, ModoCheque,
+                         ::testing::Values(
+                             // operation, line kind, movement, modality -> mode, status, required, shown only
+                             CasoModo{1, 1, -1, 2, 1, 1, recebido, {"pDigConta", "pNominal"}},
+                             CasoModo{1, 2, 1, 3, 1, 1, recebido, {"pDigConta", "pNominal"}},
+                             CasoModo{1, 2, 1, 4, 1, 6, proprio, proprioOpc}, CasoModo{1, 2, 1, 1, 1, 0, {}, {}},
+                             CasoModo{2, 2, -1, 3, 2, 5, {}, filtros}, CasoModo{2, 2, -1, 2, 2, 5, {}, filtros},
+                             CasoModo{2, 2, -1, 4, 0, 6, proprio, proprioOpc}, CasoModo{2, 1, 1, 5, 2, 0, {}, {}},
+                             CasoModo{3, 2, 1, 3, 1, 1, recebido, {"pDigConta", "pNominal"}},
+                             CasoModo{3, 1, -1, 3, 2, 5, {}, filtros}, CasoModo{3, 2, -1, 4, 0, 6, proprio, proprioOpc},
+                             CasoModo{3, 1, -1, 4, 0, 6, proprio, proprioOpc}));
 
 class Cheques : public Companheiros {
  protected:
@@ -459,8 +464,12 @@ class Cheques : public Companheiros {
     TConta& d = linha(t.NovaContaDestino(), 7, "100.00");
     d.TipoMovimento = t.TipoMovDestino();
     auto dm = abrir(d, 2);
-    const RunResult r = entrar(*dm, {{"pCodigoCliente", "1"}, {"pCodigoAgenciaBanc", "10"}, {"pNumeroConta", "77"},
-                                     {"pNumeroChequeKux", "501"}, {"pValor", "100,00"}, {"pDataEmissao", "10/12/2026"},
+    const RunResult r = entrar(*dm, {{"pCodigoCliente", "1"},
+                                     {"pCodigoAgenciaBanc", "10"},
+                                     {"pNumeroConta", "77"},
+                                     {"pNumeroChequeKux", "501"},
+                                     {"pValor", "100,00"},
+                                     {"pDataEmissao", "10/12/2026"},
                                      {"pDataPrevisao", "20/12/2026"}});
     EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
     dm->FecharForm(false);
@@ -470,8 +479,9 @@ class Cheques : public Companheiros {
   }
   QStringList cheques() { return linhas("select NUMEROCHEQUE, TIPOCHEQUE, STATUSCHEQUE from KUXCHEQUE order by 1"); }
   QStringList detalhes() {
-    return linhas("select CODIGOCHEQUE, CODIGOACERTO, STATUSCHEQUE, HISTORICODETALHE from CHEQUEDETALHE order by 1, "
-                  "SEQCHEQUEDET");
+    return linhas(
+        "select CODIGOCHEQUE, CODIGOACERTO, STATUSCHEQUE, HISTORICODETALHE from CHEQUEDETALHE order by 1, "
+        "SEQCHEQUEDET");
   }
 };
 
@@ -483,7 +493,7 @@ TEST_F(Cheques, RecebidoRecusasEAtualizacaoDoValor) {
   EXPECT_EQ(dm->Param("pValor").GetAsDecimal(), D("100.00"));  // what nothing covers yet
   EXPECT_EQ(dm->TextoEstado(), "Inserindo ");
   const auto base = std::initializer_list<std::pair<const char*, const char*>>{
-      {"pCodigoAgenciaBanc", "10"}, {"pNumeroConta", "77"}, {"pNumeroChequeKux", "501"},
+      {"pCodigoAgenciaBanc", "10"}, {"pNumeroConta", "77"},         {"pNumeroChequeKux", "501"},
       {"pValor", "60,00"},          {"pDataEmissao", "10/12/2026"}, {"pDataPrevisao", "20/12/2026"}};
   dm->Param("pCodigoCliente").SetAsString("9");
   RunResult r = entrar(*dm, base);
@@ -543,8 +553,8 @@ TEST_F(Cheques, ProprioNoPagamentoDoBanco) {
   EXPECT_FALSE(dm->Param("pCodigoConta").enabled());
   EXPECT_EQ(dm->Param("pNominal").GetAsString(), "Fornecedor Um");
   EXPECT_EQ(dm->Param("pValor").GetAsDecimal(), D("100.00"));
-  const RunResult r = entrar(*dm, {{"pNumeroChequeKux", "900"}, {"pDataEmissao", "10/12/2026"},
-                                   {"pDataPrevisao", "10/12/2026"}});
+  const RunResult r =
+      entrar(*dm, {{"pNumeroChequeKux", "900"}, {"pDataEmissao", "10/12/2026"}, {"pDataPrevisao", "10/12/2026"}});
   ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
   const TnCheque& ch = *d.Cheques().front();
   EXPECT_EQ(ch.StatusCheque, 6);
@@ -586,7 +596,9 @@ TEST_F(Cheques, ProprioNoPagamentoDoBanco) {
   TTransacao& t3 = nova(TFinalidadeAcerto::tsPagamento);
   TConta& d3 = linha(t3.NovaContaDestino(), 4, "10.00");
   auto dm3 = abrir(d3, 2);
-  EXPECT_EQ(entrar(*dm3, {{"pNumeroChequeKux", "901"}, {"pValor", "10,00"}, {"pDataEmissao", "10/12/2026"},
+  EXPECT_EQ(entrar(*dm3, {{"pNumeroChequeKux", "901"},
+                          {"pValor", "10,00"},
+                          {"pDataEmissao", "10/12/2026"},
                           {"pDataPrevisao", "10/12/2026"}})
                 .mensagem,
             Vdconsts::text("KuxSContaBancNaoLocalizada"));
@@ -597,9 +609,10 @@ TEST_F(Cheques, ProprioNoPagamentoDoBanco) {
 TEST_F(Cheques, RepasseDeChequeRecebido) {
   const int recebimento = receberCheque();
   EXPECT_EQ(cheques(), QStringList{"501|2|1"});
-  FConexao->ExecuteDirect("insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, NUMEROCHEQUE, DATAEMISSAO, VALOR,"
-                          " TIPOCHEQUE, STATUSCHEQUE) values (1, 50, 777, ?, 30, 2, 2)",
-                          {dia});  // cleared: not in the portfolio
+  FConexao->ExecuteDirect(
+      "insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, NUMEROCHEQUE, DATAEMISSAO, VALOR,"
+      " TIPOCHEQUE, STATUSCHEQUE) values (1, 50, 777, ?, 30, 2, 2)",
+      {dia});  // cleared: not in the portfolio
   TTransacao& t = nova(TFinalidadeAcerto::tsMovimentacao);
   TConta& o = linha(t.NovaContaOrigem(), 7, "1.00");
   o.TipoMovimento = t.TipoMovOrigem();

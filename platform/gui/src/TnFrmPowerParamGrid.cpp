@@ -136,6 +136,7 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
       SeguirCursor();
     });
   resize(800, 600);
+  SeguirCursor();  // the totalisers show from the start, not after the first action
 }
 
 // The grid goes with the form's children, after the form's own parts: from
