@@ -590,12 +590,11 @@ void TnKuxDPTransacaoCheque::nDBGridKeyDown(int& key, Qt::KeyboardModifiers mod)
 
 TnDMPowerParamGrid::EstiloCelula TnKuxDPTransacaoCheque::PegarEstiloCelula(int linha, const QString&) const {
   EstiloCelula e;
-  Dataset& ds = const_cast<Dataset&>(nClientDataSet);
-  if (linha < 0 || linha >= ds.recordCount()) return e;
-  const int rec = ds.recNo();
-  ds.setRecNo(linha + 1);
-  if (ds[QStringLiteral("SELECIONADO")].asInteger() == 1) e.fundo = 0xC8F0C8;
-  if (rec > 0) ds.setRecNo(rec);
+  const Dataset& ds = nClientDataSet;
+  if (ds.isEmpty() || linha < 0 || linha >= ds.recordCount()) return e;
+  // Read by row, so that painting never moves the current cheque.
+  const Field* f = ds.findField(QStringLiteral("SELECIONADO"));
+  if (f && ds.valueAt(linha, f->index()).toInt() == 1) e.fundo = 0xC8F0C8;  // the line's cheques in green
   return e;
 }
 
@@ -629,6 +628,10 @@ void TnKuxDPTransacaoCheque::FecharForm(bool) {
     return;
   }
   if (tem) FLinha->SetValorConta(soma);
+}
+
+QString TnKuxDPTransacaoCheque::MotivoSemTela() const {
+  return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("A tela de cheques"));
 }
 
 // Opened only by the transaction page, under its right.

@@ -34,6 +34,8 @@ class TnKuxDPTransacaoCheque : public platform::TnDMPowerParamGrid {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
   QString PegarTituloForm() const override { return QStringLiteral("Transação - Cheques"); }
+  // Headless there is no line to hand over: the page's load prints it.
+  QString MotivoSemTela() const override;
   std::pair<int, int> PegarTamanhoForm() const override { return {1000, 700}; }
   void ValidarDado() override;
   // Modes 0 and 1: the cheque typed enters (or replaces the one edited);

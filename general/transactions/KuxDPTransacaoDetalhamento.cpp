@@ -228,6 +228,9 @@ void TnKuxDPTransacaoDetalhamento::ValidarDado() {
   if (!FLinha) throw Error(QStringLiteral("O detalhamento não recebeu a linha da transação."));
   validarConta();
   regraTitulo();
+  // Checked here too: the close box does not pass the runner's required check.
+  if (faturamento() && valor("pTrocoConta").sign() > 0 && Param(QStringLiteral("pDataDevTroco")).isEmpty())
+    throw EnParam(QStringLiteral("pDataDevTroco"), Vdconsts::text("KuxSInformeDataDevTroco"));
   if (Param(QStringLiteral("pHistorico")).visible() &&
       !historicoExiste(static_cast<int>(Param(QStringLiteral("pHistorico")).GetAsInteger())))
     throw EnParam(QStringLiteral("pHistorico"), TKuxMensagens::HistoricoNaoLocalizado());
@@ -364,6 +367,10 @@ void TnKuxDPTransacaoDetalhamento::Aplicar() {
   }
   t.RecalcularTotais();
   setProperty("dataOperacao", Param(QStringLiteral("pDataOperacao")).GetAsDate());
+}
+
+QString TnKuxDPTransacaoDetalhamento::MotivoSemTela() const {
+  return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("O detalhamento"));
 }
 
 // Opened only by the transaction page and the title picker, under the page's right.

@@ -17,6 +17,8 @@ class TnKuxDPTransacaoDetalhamento : public platform::TnDMPowerParam {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
   QString PegarTituloForm() const override { return QStringLiteral("Transação - Detalhamento"); }
+  // Headless there is no line to hand over: the page's load prints it.
+  QString MotivoSemTela() const override;
   std::pair<int, int> PegarTamanhoForm() const override { return {950, 715}; }
   void npqPowerParamParamExit(platform::TnpqParamItem& item) override;
   void ValidarDado() override;

@@ -257,6 +257,10 @@ void TnKuxDPTransacaoRateioCentroCusto::FecharForm(bool) {
   FPendente.reset();
 }
 
+QString TnKuxDPTransacaoRateioCentroCusto::MotivoSemTela() const {
+  return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("O rateio de centros de custo"));
+}
+
 // Opened only by the transaction page and the title picker, under the page's right.
 static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoRateioCentroCusto", "DP",
                                                   fabrica<TnKuxDPTransacaoRateioCentroCusto>,

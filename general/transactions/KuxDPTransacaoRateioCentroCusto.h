@@ -15,6 +15,8 @@ class TnKuxDPTransacaoRateioCentroCusto : public platform::TnDMPowerParamGrid {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
   QString PegarTituloForm() const override { return QStringLiteral("Transação - Rateio de Centros de Custo"); }
+  // Headless there is no line to hand over: the page's load prints it.
+  QString MotivoSemTela() const override;
   std::pair<int, int> PegarTamanhoForm() const override { return {800, 400}; }
   void Executar() override {}
   void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;

@@ -76,9 +76,12 @@ int PagarComChequeProprio() {
   QSqlQuery energia = con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ? and TIPOCONTA = 2"),
                                        {ContaEnergia});
   if (!banco.next() || !energia.next()) return 0;
-  QSqlQuery fornecedor = con.ExecuteQuery(
-      QStringLiteral("select first 1 NOME from PESSOAFINANCEIRO where NOME = 'Companhia de Energia Elétrica'"));
-  const QString nominal = fornecedor.next() ? fornecedor.value(0).toString() : QStringLiteral("Fornecedor");
+  // The payee is the energy supplier; its history row names it, not the
+  // office that holds the bank account.
+  QSqlQuery fornecedor = con.ExecuteQuery(QStringLiteral(
+      "select first 1 CODIGOPESSOAFIN, NOME from PESSOAFINANCEIRO where NOME = 'Companhia de Energia Elétrica'"));
+  if (!fornecedor.next()) return 0;
+  const QString nominal = fornecedor.value(1).toString();
   const QDate hoje = Nutil::Date();
   const Decimal valor = Decimal::fromString(QStringLiteral("80.00"));
   kux::TTransacao t(con);
@@ -97,7 +100,7 @@ int PagarComChequeProprio() {
   d.HistoricoCaixa = o.HistoricoCaixa;
   auto ch = std::make_unique<kux::TnCheque>();
   ch->CodigoEscrit = Escrit;
-  ch->CodigoPessoaFin = banco.value(0).toInt();
+  ch->CodigoPessoaFin = fornecedor.value(0).toInt();
   ch->CodigoContaBanco = banco.value(1).toInt();
   ch->CodigoAgenciaBanc = banco.value(2).toInt();
   ch->NrContaBanc = banco.value(3).toString();

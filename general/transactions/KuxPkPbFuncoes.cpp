@@ -94,12 +94,13 @@ void mostrar(T& dm, int largura, int altura) {
 
 Decimal ValorNaTela(const kux::TConta& c) {
   const bool titulo = c.Titulo && c.Titulo->Tipo != kux::TipoTituloFaturamento;
-  return titulo ? c.ValorConta + c.ValorDesconto : c.ValorConta;
+  return (titulo ? c.ValorConta + c.ValorDesconto : c.ValorConta) + c.ValorTroco;
 }
 
 void GravarValorDaTela(kux::TConta& c, const Decimal& valor) {
   const bool titulo = c.Titulo && c.Titulo->Tipo != kux::TipoTituloFaturamento;
-  c.SetValorConta(titulo ? valor - c.ValorDesconto : valor);
+  // The change goes back to the client: only the rest settles the title.
+  c.SetValorConta((titulo ? valor - c.ValorDesconto : valor) - c.ValorTroco);
 }
 
 void AbrirDetalhamento(kux::TConta& conta, int lista, QDate& dataOperacao) {

@@ -28,8 +28,9 @@ QString ClasseTitulosIntegracao(const kux::TTransacao& t);
 
 // A title line's value as the screens show it, the part of the title it
 // settles; the model keeps what is paid toward the title, that part less the
-// discount. Any other line shows its value as it is. The discount must be
-// set before GravarValorDaTela.
+// discount. Any other line shows its value as it is. A billing receipt's
+// change is shown in the value typed and kept out of the value received.
+// Discount and change must be set before GravarValorDaTela.
 platform::Decimal ValorNaTela(const kux::TConta& c);
 void GravarValorDaTela(kux::TConta& c, const platform::Decimal& valor);
 

@@ -143,6 +143,21 @@ class Companheiros : public ModeloTeste {
   }
 };
 
+TEST(TextosCompanheiros, EveryTextIsInTheCatalogueAndNoneRunsHeadless) {
+  for (const char* id : {"KuxSReplicarHistorico", "KuxSJurosMenorQueNegociacao", "KuxSMultaMenorQueNegociacao",
+                         "KuxSDescontoMenorQueNegociacao", "KuxSRemoverRateio", "KuxSCodigoCentroCustoInvalido",
+                         "KuxSCentroCustoNaoPermitido", "KuxSContaBancNaoLocalizada", "KuxSAgenciaNaoLocalizada",
+                         "KuxSExcluirRegistroAtual", "KuxSTotalChequesDifere", "KuxSInformeDataDevTroco",
+                         "KuxSCompanheiroSemTela", "KuxSChequeMovimentadoPosterior"})
+    EXPECT_TRUE(Vdconsts::existe(id)) << id;
+  // Without a line to hand over, --run names the page's load instead.
+  for (const char* classe :
+       {"TnKuxDPTransacaoDetalhamento", "TnKuxDPTransacaoRateioCentroCusto", "TnKuxDPTransacaoCheque"}) {
+    auto dm = CriarDMNovoAs<TnDMPowerParam>(classe);
+    EXPECT_TRUE(dm->MotivoSemTela().contains("--run TnKuxDPTransacao ")) << classe;
+  }
+}
+
 // ---- detailing ----
 
 TEST_F(Companheiros, DetalhamentoTotalEChecagens) {
@@ -228,6 +243,16 @@ TEST_F(Companheiros, DetalhamentoTrocoDoRecebimentoFaturado) {
   EXPECT_EQ(dm->Param("pTrocoConta").GetAsDecimal(), D("20.00"));
   EXPECT_TRUE(dm->Param("pDataDevTroco").required());
   EXPECT_EQ(dm->Param("pDataDevTroco").GetAsDate(), dia);
+  dm->Param("pDataDevTroco").Clear();
+  EXPECT_EQ(recusa([&] { dm->FecharForm(false); }), Vdconsts::text("KuxSInformeDataDevTroco"));
+  dm->Param("pDataDevTroco").SetAsDate(dia);
+  // The change given back does not settle the title; shown again, the value is as typed.
+  dm->FecharForm(false);
+  EXPECT_EQ(c.ValorConta, D("100.00"));
+  EXPECT_EQ(c.ValorTroco, D("20.00"));
+  EXPECT_EQ(c.DataDevTroco, dia);
+  dm = detalhar(c);
+  EXPECT_EQ(dm->Param("pValorConta").GetAsDecimal(), D("120.00"));
   digitar(*dm, "pValorConta", "100,00");
   EXPECT_TRUE(dm->Param("pTrocoConta").GetAsDecimal().isZero());
   EXPECT_FALSE(dm->Param("pDataDevTroco").required());
@@ -613,13 +638,28 @@ TEST_F(Cheques, RepasseDeChequeRecebido) {
       "insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, NUMEROCHEQUE, DATAEMISSAO, VALOR,"
       " TIPOCHEQUE, STATUSCHEQUE) values (1, 50, 777, ?, 30, 2, 2)",
       {dia});  // cleared: not in the portfolio
+  FConexao->ExecuteDirect(
+      "insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, NUMEROCHEQUE, DATAEMISSAO, VALOR,"
+      " TIPOCHEQUE, STATUSCHEQUE) values (1, 51, 778, ?, 40, 2, 3)",
+      {dia});  // returned: a transfer may pass it on, a payment may not
+  const auto listados = [](TnKuxDPTransacaoCheque& tela) {
+    QStringList n;
+    Dataset& ds = tela.Cheques();
+    for (ds.first(); !ds.eof(); ds.next()) n << ds["NUMEROCHEQUE"].asString();
+    ds.first();
+    return n;
+  };
+  {
+    TTransacao& p = nova(TFinalidadeAcerto::tsPagamento);
+    TConta& d = linha(p.NovaContaDestino(), 7, "1.00");
+    EXPECT_EQ(listados(*abrir(d, 2)), QStringList{"501"});
+  }
   TTransacao& t = nova(TFinalidadeAcerto::tsMovimentacao);
   TConta& o = linha(t.NovaContaOrigem(), 7, "1.00");
   o.TipoMovimento = t.TipoMovOrigem();
   auto dm = abrir(o, 1);
   EXPECT_EQ(dm->ModoAtual(), 2);
-  ASSERT_EQ(dm->Cheques().recordCount(), 1);
-  EXPECT_EQ(dm->Cheques()["NUMEROCHEQUE"].asInteger(), 501);
+  EXPECT_EQ(listados(*dm), (QStringList{"501", "778"}));
   dm->Alternar();
   ASSERT_EQ(o.Cheques().size(), 1u);
   EXPECT_EQ(o.Cheques().front()->StatusCheque, 5);
