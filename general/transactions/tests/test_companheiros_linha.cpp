@@ -4,6 +4,7 @@
 // received, own and portfolio cheques, their statuses through save, reload
 // and deletion).
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "../../accounts/KuxPlanoContas.h"
 #include "KuxDPTransacao.h"
 #include "KuxDPTransacaoCheque.h"
 #include "KuxDPTransacaoDetalhamento.h"
@@ -410,6 +411,15 @@ TEST_F(Rateio, PartesAteOValorDaLinhaEGravadas) {
   ASSERT_TRUE(t.Salvar()) << (t.Mensagens().empty() ? "" : t.Mensagens().front().Mensagem.toStdString());
   EXPECT_EQ(linhas("select CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 1"),
             (QStringList{"3|55.00|1", "4|40.00|1"}));
+  // The managerial trial balance shows each share under its cost centre.
+  TnBalancete balancete(1, dia);
+  balancete.ProcessarDados();
+  for (const auto& [centro, valor] : {std::pair{3, "55.00"}, std::pair{4, "40.00"}}) {
+    const auto itens = balancete.RetornaListaAnalitica(centro);
+    ASSERT_EQ(itens.size(), 1u) << centro;
+    EXPECT_EQ(itens.front().CodigoConta, 13);
+    EXPECT_EQ(itens.front().Valor.abs(), D(valor));  // the sign follows the chart's group natures
+  }
   auto pagina = CriarDMNovoAs<TnKuxDPTransacao>("TnKuxDPTransacao");
   TnpqPowerParam& p = pagina->npqPowerParam;
   p.Param("pCodigoEscrit").SetAsInteger(1);
