@@ -285,6 +285,17 @@ TEST_F(Companheiros, RecebimentoComJurosEDescontoDetalhado) {
             QStringList{"95.00|2.00|5.00"});
   EXPECT_EQ(linhas("select SALDOREC, SITUACAOREC from KUXCONTARECEBER"), QStringList{"0.00|3"});
   EXPECT_TRUE(divergencias().isEmpty());
+  {
+    // The page's headless load prints the charges under the title's line.
+    auto pagina = CriarDMNovoAs<TnKuxDPTransacao>("TnKuxDPTransacao");
+    TnpqPowerParam& p = pagina->npqPowerParam;
+    p.Param("pCodigoEscrit").SetAsInteger(1);
+    p.Param("pCodigoAcerto").SetAsInteger(codigo);
+    p.Param("pDataOper").SetAsDate(dia);
+    ASSERT_EQ(ProcessRunner().run(*pagina).status, RunResult::Status::Concluido);
+    EXPECT_TRUE(pagina->PegarSaidas().contains("  Encargos: Juros 2,00, Desconto 5,00"))
+        << pagina->PegarSaidas().join('\n').toStdString();
+  }
 
   TTransacao::Destruir();
   TTransacao& r = TTransacao::GetInstance();
