@@ -414,7 +414,9 @@ void TnKuxDPTransacao::copiarLinhaParaRegistro(Lista lista, const TConta& c) {
     ds[QStringLiteral("CODIGOTITULO")].setValue(c.Titulo ? QString::number(c.Titulo->CodigoTitulo) : QVariant());
     ds[QStringLiteral("DESCRTITULO")].setValue(c.Titulo ? c.Titulo->Documento : QVariant());
   }
-  if (c.ValorConta.sign() > 0) ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(c.ValorConta));
+  // A title line shows the part of the title it settles.
+  if (const Decimal tela = KuxPkPbFuncoes::ValorNaTela(c); tela.sign() > 0)
+    ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(tela));
   if (lista != Lista::OrigensCalc) {
     ds[QStringLiteral("VALORMOEDA")].setValue(QVariant::fromValue(c.valorLocal()));
     ds[QStringLiteral("COTACAO")].setValue(QVariant::fromValue(c.Cotacao));
@@ -495,7 +497,7 @@ void TnKuxDPTransacao::sincronizarRegistro(Lista lista) {
     c->TipoMovimento = static_cast<int>(ds[QStringLiteral("TIPOMOVCAIXA")].asInteger());
   if (!ds[QStringLiteral("COTACAO")].isNull() && ds[QStringLiteral("COTACAO")].asDecimal().sign() > 0)
     c->Cotacao = ds[QStringLiteral("COTACAO")].asDecimal();
-  c->SetValorConta(ds[QStringLiteral("VALOR")].asDecimal());
+  KuxPkPbFuncoes::GravarValorDaTela(*c, ds[QStringLiteral("VALOR")].asDecimal());
   Entidade().RecalcularTotais();
   SetTemAlteracao(true);
   avisar();

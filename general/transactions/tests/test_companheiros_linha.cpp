@@ -295,6 +295,9 @@ TEST_F(Companheiros, RecebimentoComJurosEDescontoDetalhado) {
     ASSERT_EQ(ProcessRunner().run(*pagina).status, RunResult::Status::Concluido);
     EXPECT_TRUE(pagina->PegarSaidas().contains("  Encargos: Juros 2,00, Desconto 5,00"))
         << pagina->PegarSaidas().join('\n').toStdString();
+    // Its row shows the part of the title settled, as the detailing does.
+    pagina->CdsOrigem.first();
+    EXPECT_EQ(pagina->CdsOrigem["VALOR"].asDecimal(), D("100.00"));
   }
 
   TTransacao::Destruir();
