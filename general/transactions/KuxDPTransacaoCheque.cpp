@@ -634,11 +634,12 @@ QString TnKuxDPTransacaoCheque::MotivoSemTela() const {
   return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("A tela de cheques"));
 }
 
-// Opened only by the transaction page, under its right.
+// Opened only by the transaction page, which checks the operation's rights;
+// like the picker, it takes the chart's right.
 static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoCheque", "DP", fabrica<TnKuxDPTransacaoCheque>,
                                                   {.caption = "Transação - Cheques",
                                                    .index = 3,
                                                    .imageIndex = 52,
                                                    .criarMenu = false,
                                                    .modules = {Modulo::Zuli, Modulo::nKux}},
-                                                  QStringLiteral("TnKuxDPTransacao")));
+                                                  QStringLiteral("TnKuxDMKUXCONTA")));

@@ -373,7 +373,8 @@ QString TnKuxDPTransacaoDetalhamento::MotivoSemTela() const {
   return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("O detalhamento"));
 }
 
-// Opened only by the transaction page and the title picker, under the page's right.
+// Opened only by the transaction page (and the title picker), which checks the
+// operation's rights; like the picker, it takes the chart's right.
 static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoDetalhamento", "DP",
                                                   fabrica<TnKuxDPTransacaoDetalhamento>,
                                                   {.caption = "Transação - Detalhamento",
@@ -381,4 +382,4 @@ static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoDetalhamento"
                                                    .imageIndex = 52,
                                                    .criarMenu = false,
                                                    .modules = {Modulo::Zuli, Modulo::nKux}},
-                                                  QStringLiteral("TnKuxDPTransacao")));
+                                                  QStringLiteral("TnKuxDMKUXCONTA")));

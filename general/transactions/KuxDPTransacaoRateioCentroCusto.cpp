@@ -261,7 +261,8 @@ QString TnKuxDPTransacaoRateioCentroCusto::MotivoSemTela() const {
   return Vdconsts::text("KuxSCompanheiroSemTela", QStringLiteral("O rateio de centros de custo"));
 }
 
-// Opened only by the transaction page and the title picker, under the page's right.
+// Opened only by the transaction page (and the title picker), which checks the
+// operation's rights; like the picker, it takes the chart's right.
 static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoRateioCentroCusto", "DP",
                                                   fabrica<TnKuxDPTransacaoRateioCentroCusto>,
                                                   {.caption = "Transação - Rateio de Centros de Custo",
@@ -269,4 +270,4 @@ static const ClassRegistrar registro(ClasseOculta("TnKuxDPTransacaoRateioCentroC
                                                    .imageIndex = 52,
                                                    .criarMenu = false,
                                                    .modules = {Modulo::Zuli, Modulo::nKux}},
-                                                  QStringLiteral("TnKuxDPTransacao")));
+                                                  QStringLiteral("TnKuxDMKUXCONTA")));
