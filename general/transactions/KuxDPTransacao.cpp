@@ -414,7 +414,9 @@ void TnKuxDPTransacao::copiarLinhaParaRegistro(Lista lista, const TConta& c) {
     ds[QStringLiteral("CODIGOTITULO")].setValue(c.Titulo ? QString::number(c.Titulo->CodigoTitulo) : QVariant());
     ds[QStringLiteral("DESCRTITULO")].setValue(c.Titulo ? c.Titulo->Documento : QVariant());
   }
-  if (c.ValorConta.sign() > 0) ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(c.ValorConta));
+  // A title line shows the part of the title it settles.
+  if (const Decimal tela = KuxPkPbFuncoes::ValorNaTela(c); tela.sign() > 0)
+    ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(tela));
   if (lista != Lista::OrigensCalc) {
     ds[QStringLiteral("VALORMOEDA")].setValue(QVariant::fromValue(c.valorLocal()));
     ds[QStringLiteral("COTACAO")].setValue(QVariant::fromValue(c.Cotacao));
@@ -443,6 +445,7 @@ void TnKuxDPTransacao::preencherLinhas() {
   encher(Lista::Origens, t.ContasOrigem());
   encher(Lista::Destinos, t.ContasDestino());
   encher(Lista::OrigensCalc, t.ContasOrigemCalc());
+  encherRateios();
   FContaVista.clear();
   FContaVista[static_cast<int>(Lista::Origens)] =
       static_cast<int>(CdsOrigem[QStringLiteral("CODIGOCONTA")].asInteger());
@@ -494,7 +497,7 @@ void TnKuxDPTransacao::sincronizarRegistro(Lista lista) {
     c->TipoMovimento = static_cast<int>(ds[QStringLiteral("TIPOMOVCAIXA")].asInteger());
   if (!ds[QStringLiteral("COTACAO")].isNull() && ds[QStringLiteral("COTACAO")].asDecimal().sign() > 0)
     c->Cotacao = ds[QStringLiteral("COTACAO")].asDecimal();
-  c->SetValorConta(ds[QStringLiteral("VALOR")].asDecimal());
+  KuxPkPbFuncoes::GravarValorDaTela(*c, ds[QStringLiteral("VALOR")].asDecimal());
   Entidade().RecalcularTotais();
   SetTemAlteracao(true);
   avisar();
@@ -953,6 +956,7 @@ void TnKuxDPTransacao::AbrirDetalhamento() {
   if (!c) return;
   QDate data = FData;
   KuxPkPbFuncoes::AbrirDetalhamento(*c, static_cast<int>(FListaAtiva), data);
+  SetTemAlteracao(true);
   if (data.isValid() && data != FData) {
     Param(QStringLiteral("pDataOper")).SetAsDate(data);
     FData = data;
@@ -963,6 +967,57 @@ void TnKuxDPTransacao::AbrirDetalhamento() {
   preencherLinhas();
   atualizarAcoes();
   avisar();
+}
+
+void TnKuxDPTransacao::AbrirRateioCentroCusto() {
+  atualizarAcoes();
+  if (!FAcoes.rateio) return;
+  Dataset& ds = dataset(FListaAtiva);
+  if (editando(ds)) ds.post();
+  TConta* c = linhaDoRegistro(FListaAtiva);
+  if (!c) return;
+  c->Indice = static_cast<int>(ds[QStringLiteral("INDICE")].asInteger());
+  KuxPkPbFuncoes::AbrirRateioCentroCusto(*c, static_cast<int>(FListaAtiva), FEscrit);
+  depoisDoCompanheiro();
+}
+
+void TnKuxDPTransacao::AbrirCheques() {
+  atualizarAcoes();
+  if (!FAcoes.cheques || FListaAtiva == Lista::OrigensCalc) return;
+  Dataset& ds = dataset(FListaAtiva);
+  if (editando(ds)) ds.post();
+  TConta* c = linhaDoRegistro(FListaAtiva);
+  if (!c) return;
+  KuxPkPbFuncoes::AbrirChequesTransacao(*c, static_cast<int>(FListaAtiva), FData);
+  depoisDoCompanheiro();
+}
+
+// What a companion changed in a line shows on the rows and counts as a change.
+void TnKuxDPTransacao::depoisDoCompanheiro() {
+  preencherLinhas();
+  SetTemAlteracao(true);
+  atualizarAcoes();
+  avisar();
+}
+
+// The split rows of every line, as the shares stand.
+void TnKuxDPTransacao::encherRateios() {
+  Dataset& ds = CdsRateioCentroCusto;
+  ds.emptyDataSet();
+  const auto encher = [&ds](int tipo, const QList<TConta*>& contas) {
+    int indice = 0;
+    for (const TConta* c : contas) {
+      ++indice;
+      for (const auto& r : c->Rateios())
+        if (r->Estado != 2)
+          ds.appendLoaded({indice, tipo, c->CodigoConta, r->CodigoCentroCusto, r->Descricao,
+                           QVariant::fromValue(r->Percentual), QVariant::fromValue(r->Valor), r->HashCode});
+    }
+  };
+  const TTransacao& t = Entidade();
+  encher(1, t.ContasOrigem());
+  encher(2, t.ContasDestino());
+  encher(3, t.ContasOrigemCalc());
 }
 
 bool TnKuxDPTransacao::FecharJanela() {
@@ -1176,11 +1231,29 @@ QStringList TnKuxDPTransacao::PegarSaidas() const {
   QStringList s{FStatus};
   if (!FPainelAlteracao.isEmpty()) s << FPainelAlteracao;
   const auto linhas = [&s](const QString& lista, const QList<TConta*>& contas) {
-    for (const TConta* c : contas)
+    for (const TConta* c : contas) {
       s << QStringList{lista, QStringLiteral("%1 %2").arg(c->CodigoConta).arg(c->DescrConta),
                        c->Titulo ? QString::number(c->Titulo->CodigoTitulo) : QString(),
                        descricaoMovimento(c->TipoMovimento), FormatarDecimal(c->ValorConta, kMascara)}
                .join(QStringLiteral(" | "));
+      // Each line's charges, cheques and shares, indented under it.
+      QStringList encargos;
+      for (const auto& [nome, valor] : {std::pair{"Juros", &c->ValorJuro}, std::pair{"Multa", &c->ValorMulta},
+                                        std::pair{"Desconto", &c->ValorDesconto}, std::pair{"Tarifa", &c->ValorTarifa},
+                                        std::pair{"Troco", &c->ValorTroco}})
+        if (!valor->isZero())
+          encargos << QStringLiteral("%1 %2").arg(QLatin1String(nome), FormatarDecimal(*valor, kMascara));
+      if (!encargos.isEmpty()) s << QStringLiteral("  Encargos: ") + encargos.join(QStringLiteral(", "));
+      for (const auto& ch : c->Cheques())
+        if (ch->Estado != 2)
+          s << QStringLiteral("  Cheque: %1 | status %2 | %3")
+                   .arg(ch->NumeroCheque)
+                   .arg(ch->StatusCheque)
+                   .arg(FormatarDecimal(ch->Valor, kMascara));
+      for (const auto& r : c->Rateios())
+        if (r->Estado != 2)
+          s << QStringLiteral("  Rateio: %1 | %2").arg(r->CodigoCentroCusto).arg(FormatarDecimal(r->Valor, kMascara));
+    }
   };
   const TTransacao& t = Entidade();
   linhas(QStringLiteral("Origem"), t.ContasOrigem());

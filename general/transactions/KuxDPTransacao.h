@@ -60,6 +60,10 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Q_INVOKABLE void AbrirTitulosIntegracao();
   // "Detalhamento" (F6) of the active row.
   Q_INVOKABLE void AbrirDetalhamento();
+  // "Rateio Centros de Custo Financeiro" and "Cheques" (Ctrl+Shift+Q) of the
+  // active row's line.
+  Q_INVOKABLE void AbrirRateioCentroCusto();
+  Q_INVOKABLE void AbrirCheques();
 
   // Line editing, as the grids drive it.
   void SetListaAtiva(Lista l) { FListaAtiva = l; }
@@ -133,6 +137,8 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   void atualizarAcoes();
   void mostrarMensagens();
   void proporDestino();
+  void encherRateios();
+  void depoisDoCompanheiro();
   void avisar() const {
     if (OnAtualizarTela) OnAtualizarTela();
   }

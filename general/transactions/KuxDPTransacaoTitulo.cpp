@@ -1,4 +1,5 @@
 #include "KuxDPTransacaoTitulo.h"
+#include "KuxPkPbFuncoes.h"
 
 #include "KuxGerenciadorTitulosRecebFat.h"
 
@@ -582,16 +583,19 @@ bool TnKuxDPTransacaoTitulo::RateioHabilitado() const {
 }
 
 void TnKuxDPTransacaoTitulo::abrirCompanheiro(const QString& classe) {
-  if (classe.contains(QLatin1String("Rateio")) ? !RateioHabilitado() : !DetalhamentoHabilitado()) return;
-  // The companions arrive with their own screens; until then the
-  // installation says which one it lacks.
-  if (!FindClassInfo(classe))
-    throw Error(QStringLiteral("%1 não está disponível nesta instalação (%2).")
-                    .arg(classe.contains(QLatin1String("Rateio")) ? QStringLiteral("Rateio Centros de Custo")
-                                                                  : QStringLiteral("Detalhamento"),
-                         classe));
-  DMPtr<> dm = CriarDMNovo(classe);
-  UiService::current().ShowFormModal(*dm, this, 950, 715);
+  const bool rateio = classe.contains(QLatin1String("Rateio"));
+  if (rateio ? !RateioHabilitado() : !DetalhamentoHabilitado()) return;
+  const QList<TConta*> linhas = linhasDoTitulo();
+  if (linhas.isEmpty()) return;
+  // The title's first line stands for it (a billing title's lines share one receipt).
+  if (rateio) {
+    KuxPkPbFuncoes::AbrirRateioCentroCusto(*linhas.front(), 1, FTransacao.CodigoEscrit);
+  } else {
+    QDate data = Param(QStringLiteral("pDataOperacao")).GetAsDate();
+    KuxPkPbFuncoes::AbrirDetalhamento(*linhas.front(), 1, data);
+    if (data.isValid()) Param(QStringLiteral("pDataOperacao")).SetAsDate(data);
+  }
+  FTransacao.RecalcularTotais();
 }
 
 QString TnKuxDPTransacaoTitulo::TextoTotal() const { return FormatarDecimal(FTotal, QStringLiteral("#,##0.00")); }

@@ -165,9 +165,12 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
     const char* acao;
     const char* atalho;
     void (TnKuxDPTransacao::*abrir)();
-  } companheiros[] = {{"Títulos", "Ctrl+Shift+T", &TnKuxDPTransacao::AbrirTitulos},
-                      {"Títulos Integração", "Ctrl+Shift+L", &TnKuxDPTransacao::AbrirTitulosIntegracao},
-                      {"Detalhamento", "F6", &TnKuxDPTransacao::AbrirDetalhamento}};
+  } companheiros[] = {
+      {"Títulos", "Ctrl+Shift+T", &TnKuxDPTransacao::AbrirTitulos},
+      {"Títulos Integração", "Ctrl+Shift+L", &TnKuxDPTransacao::AbrirTitulosIntegracao},
+      {"Detalhamento", "F6", &TnKuxDPTransacao::AbrirDetalhamento},
+      {"Cheques", "Ctrl+Shift+Q", &TnKuxDPTransacao::AbrirCheques},
+      {"Rateio Centros de Custo Financeiro", "Ctrl+Shift+R", &TnKuxDPTransacao::AbrirRateioCentroCusto}};
   for (const auto& c : companheiros) {
     QToolButton* b = FAcoes.value(QString::fromUtf8(c.acao));
     b->setShortcut(QKeySequence(QString::fromLatin1(c.atalho)));

@@ -136,6 +136,10 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
       SeguirCursor();
     });
   resize(800, 600);
+  // The totalisers show from the start, not after the first action.
+  const auto& totais = process.Totalizadores();
+  for (int i = 0; i < FTotais.size() && i < static_cast<int>(totais.size()); ++i)
+    if (totais[static_cast<size_t>(i)].texto) FTotais[i]->setText(totais[static_cast<size_t>(i)].texto());
 }
 
 // The grid goes with the form's children, after the form's own parts: from

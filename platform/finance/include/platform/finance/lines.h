@@ -33,6 +33,9 @@ struct TTitulo {
   QString DescricaoDocumento;
   QString Observacao;
   int QuantidadeParcelas = 0;
+  // A negotiated title (2) may not be settled below the charges agreed.
+  int Negociacao = 0;
+  platform::Decimal JuroNegociado, MultaNegociada, DescontoNegociado;
 };
 
 // A cost-centre share of a line; state 2 counts nowhere.
@@ -111,9 +114,11 @@ class TConta {
   int CodigoMoeda = 0;
   platform::Decimal Cotacao = 1;
   platform::Decimal ValorJuro, ValorMulta, ValorDesconto, ValorTarifa;
-  // On a billing receipt's unified line: paid beyond the receivable, given
-  // back as the office's change service.
-  platform::Decimal ValorTroco;
+  // Shown only (kind-6 transactions); the change a billing receipt gives
+  // back over the title's value (as the office's change service), and the
+  // day it is given back.
+  platform::Decimal ValorAcrescimo, ValorTroco;
+  QDate DataDevTroco;
   int Indice = 0;
   int Estado = 0;  // 0 new, 1 saved, 2 removed
   std::unique_ptr<TTitulo> Titulo;

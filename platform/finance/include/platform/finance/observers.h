@@ -88,9 +88,11 @@ void NotificarObservadores(TnSujeito& sujeito);
 // apportionment (KUXCONTARATEIOAUTOR).
 bool VerificarContasCentros(const QString& classificacao, TnDMConexao& conexao = nDMConexao());
 
-// Whether a cost centre may take a share of the account: an account with
-// restricted cost centres (KUXCONTARATEIORESTR) accepts only those; one
-// without restrictions accepts any.
+// The cost centres an account's shares may use: its own restriction entries
+// (KUXCONTARATEIORESTR), else those of its nearest ancestor by classification
+// that has any; a synthetic centre brings its whole subtree. Empty: any.
+QList<qint64> CentrosCustoPermitidos(int codigoConta, TnDMConexao& conexao = nDMConexao());
+// Whether a cost centre may take a share of the account, by that list.
 bool CentroCustoPermitido(int codigoConta, qint64 codigoCentroCusto, TnDMConexao& conexao = nDMConexao());
 
 }  // namespace platform
