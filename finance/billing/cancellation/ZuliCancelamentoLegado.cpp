@@ -1,0 +1,68 @@
+// What the older systems' cancellation routines share: the lists of
+// invoices left, the summaries and the direct write of one complement.
+#include "ZuliCancelamentoLegado.h"
+
+#include <platform/db.h>
+#include <platform/messages.h>
+
+using namespace platform;
+
+namespace zuli::cancelamento {
+
+SondaProcesso& SondaProcessoAtual() {
+  // Without a probe of the platform's own, no desktop client is ever found.
+  static SondaProcesso sonda = [](const QString&) { return false; };
+  return sonda;
+}
+
+void ListarNotasRestantes(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, qsizetype inicio,
+                          MessageNode* pai) {
+  for (qsizetype j = inicio; j < notas.size(); ++j)
+    p.MsgTree(TnTipoMensagem::ntMsgInformacao, TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(notas[j]), pai);
+}
+
+void ResumirCanceladasESemNumero(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& canceladas,
+                                 const TnNFSeArray& semNumero) {
+  if (!canceladas.isEmpty()) {
+    MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+                                   Vdconsts::text("ZuliSCancNotaNfseCanceladas", int(canceladas.size())));
+    for (const TnNFSe& e : canceladas)
+      p.MsgTree(TnTipoMensagem::ntMsgInformacao,
+                QStringLiteral("%1 (%2 %3)").arg(e.numeroNfse, e.serie.trimmed(), e.numero), linha);
+  }
+  if (!semNumero.isEmpty()) {
+    MessageNode* linha =
+        p.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSCancNotaSemNumeroNfse", int(semNumero.size())));
+    for (const TnNFSe& e : semNumero)
+      p.MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 %2").arg(e.serie.trimmed(), e.numero), linha);
+    p.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSCancNotaConsulteLote"));
+  }
+}
+
+void MarcarComplementoCancelado(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSe& nota, const QDateTime& data,
+                                const QString* verificacaoCancelamento) {
+  const QVariant quando = data.isValid() ? QVariant(data) : QVariant(QMetaType(QMetaType::QDateTime));
+  if (verificacaoCancelamento)
+    nDMConexao().ExecuteDirect(
+        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?,"
+                       " NFSECODIGOVERIFCANCEL = ? where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {quando, verificacaoCancelamento->trimmed(), p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
+  else
+    nDMConexao().ExecuteDirect(
+        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?"
+                       " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {quando, p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
+}
+
+void ObjetoIndisponivel(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, const char* nome) {
+  for (const TnNFSe& e : notas)
+    p.MsgTree(TnTipoMensagem::ntMsgErro,
+              Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.FSistemaNFSe), QLatin1String(nome)) +
+                  QStringLiteral(" ") + TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+}
+
+QString RotuloNfse(const TnNFSe& nota) {
+  return QStringLiteral("NFSe Nº %1 (%2 %3)").arg(nota.numeroNfse.trimmed(), nota.serie.trimmed(), nota.numero);
+}
+
+}  // namespace zuli::cancelamento
