@@ -30,8 +30,9 @@ QString SeHouver(const char* nome, const QString& valor) {
 namespace zuli::cancelamento {
 
 QString PedidoBetha1(const QString& xmlNs, const TnNFSe& e) {
-  return QStringLiteral("<e:CancelarNfseEnvio xmlns:e=\"%1\" ><Pedido><InfPedidoCancelamento Id=\"canc1\">"
-                        "<IdentificacaoNfse>")
+  return QStringLiteral(
+             "<e:CancelarNfseEnvio xmlns:e=\"%1\" ><Pedido><InfPedidoCancelamento Id=\"canc1\">"
+             "<IdentificacaoNfse>")
              .arg(EscaparXml(xmlNs)) +
          SeHouver("Numero", e.numeroNfse) + SeHouver("Cnpj", e.cnpjPrestador) +
          SeHouver("InscricaoMunicipal", e.inscricaoMunicipal) + SeHouver("CodigoMunicipio", e.codigoMunicipio) +
@@ -65,8 +66,8 @@ QString PedidoBetha2(const TNFSeGerada& n, const QString& certificado) {
   TnUtilNFSE::AssinarTagXML(pedido, QStringLiteral("InfPedidoCancelamento"), certificado,
                             QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
   // The wrapper declares the namespace the signed element was canonised in.
-  pedido.replace(pedido.indexOf(QStringLiteral("<Pedido xmlns=")), QStringLiteral("<Pedido xmlns=\"%1\">").arg(ns).size(),
-                 QStringLiteral("<Pedido>"));
+  pedido.replace(pedido.indexOf(QStringLiteral("<Pedido xmlns=")),
+                 QStringLiteral("<Pedido xmlns=\"%1\">").arg(ns).size(), QStringLiteral("<Pedido>"));
   return QStringLiteral("<CancelarNfseEnvio xmlns=\"%1\">%2</CancelarNfseEnvio>").arg(ns, pedido);
 }
 

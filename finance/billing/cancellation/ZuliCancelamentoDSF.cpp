@@ -93,7 +93,8 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       MarcarComplementoCancelado(p, e, Clock::current().now(), &verificacao);
       canceladas << e;
     }
-    const QString arquivo = QDir(pasta).filePath(QStringLiteral("DSF_CANCELAMENTO_RETORNO_%1%2.xml").arg(e.numero, e.serie));
+    const QString arquivo =
+        QDir(pasta).filePath(QStringLiteral("DSF_CANCELAMENTO_RETORNO_%1%2.xml").arg(e.numero, e.serie));
     bool gravado = false;
     try {
       QDir().mkpath(pasta);
@@ -105,13 +106,15 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     if (cancelada) continue;
     MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") +
                                                                   TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
-    if (!ilegivel.isEmpty()) p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", ilegivel), linha);
+    if (!ilegivel.isEmpty())
+      p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", ilegivel), linha);
     const XmlNode erros = Filho(raiz, 3);
     if (erros)
       for (const XmlNode& erro : erros.ChildElements())
         p.MsgTree(TnTipoMensagem::ntMsgErro, Filho(erro, 0).Text() + QStringLiteral(" - ") + Filho(erro, 1).Text(),
                   linha);
-    if (gravado) p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
+    if (gravado)
+      p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
   }
   // Also after a blank answer: what was cancelled before it is reported.
   ResumirCanceladasESemNumero(p, canceladas, semNumero);

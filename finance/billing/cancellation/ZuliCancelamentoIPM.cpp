@@ -114,7 +114,8 @@ void CancelarIPM(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
           for (const XmlNode& m : filhos.first().ChildElements())
             p.MsgTree(TnTipoMensagem::ntMsgInformacao, m.Text().trimmed(), linha);
       } catch (const Error& x) {
-        p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", x.mensagem()), linha);
+        p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", x.mensagem()),
+                  linha);
       }
     }
     // The complement is marked: the answer's copy comes after, and a copy

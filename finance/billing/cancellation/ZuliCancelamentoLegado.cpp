@@ -48,10 +48,9 @@ void MarcarComplementoCancelado(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFS
                        " NFSECODIGOVERIFCANCEL = ? where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
         {quando, verificacaoCancelamento->trimmed(), p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
   else
-    nDMConexao().ExecuteDirect(
-        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?"
-                       " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-        {quando, p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
+    nDMConexao().ExecuteDirect(QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?"
+                                              " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+                               {quando, p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
 }
 
 void ObjetoIndisponivel(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, const char* nome) {

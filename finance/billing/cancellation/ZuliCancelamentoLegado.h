@@ -68,8 +68,8 @@ class TnClienteSoftplan : public platform::TWsdlServico {
 };
 // (address, operation, log folder, login, pass code, token address)
 using FabricaSoftplan = std::function<std::unique_ptr<TnClienteSoftplan>(
-    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login,
-    const QString& senha, const QString& urlToken)>;
+    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login, const QString& senha,
+    const QString& urlToken)>;
 inline const char* const NomeClienteSoftplan = "TRestServicoSoftplan";
 
 // Whether a program of that file name runs on this machine; IPM's desktop

@@ -42,14 +42,15 @@ class Relato {
     FP.MsgTree(TnTipoMensagem::ntMsgInformacao, RotuloNfse(e), Sucessos());
   }
   void SemNumero(const TnNFSe& e) {
-    FP.MsgTree(TnTipoMensagem::ntMsgErro, RotuloNfse(e) + QStringLiteral(": ") + Vdconsts::text("ZuliSCancNotaRpsSemNfse"),
-               Falhas());
+    FP.MsgTree(TnTipoMensagem::ntMsgErro,
+               RotuloNfse(e) + QStringLiteral(": ") + Vdconsts::text("ZuliSCancNotaRpsSemNfse"), Falhas());
   }
   // A connection lost: that invoice and the ones after it stay to be cancelled.
   void SemConexao(const TnNFSeArray& notas, qsizetype i) {
     for (qsizetype j = i; j < notas.size(); ++j)
       FP.MsgTree(TnTipoMensagem::ntMsgErro,
-                 RotuloNfse(notas[j]) + QStringLiteral(": ") + Vdconsts::text("ZuliSCancNotaSemConexaoTente"), Falhas());
+                 RotuloNfse(notas[j]) + QStringLiteral(": ") + Vdconsts::text("ZuliSCancNotaSemConexaoTente"),
+                 Falhas());
   }
   void Gravar() {
     if (!FCanceladas.isEmpty()) FP.AtualizarComplementosRPSCancelados(FCanceladas);
@@ -104,7 +105,8 @@ void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     try {
       r = cliente->ChamarCancelarNfse(e.numeroNfse.trimmed(), e.inscricaoMunicipal, ok ? rais : 0);
     } catch (const ESoapFault& x) {
-      r.mensagens << TnRespostaCancelarSimplIss::Mensagem{x.codigo(), x.texto().isEmpty() ? x.mensagem() : x.texto(), {}};
+      r.mensagens << TnRespostaCancelarSimplIss::Mensagem{
+          x.codigo(), x.texto().isEmpty() ? x.mensagem() : x.texto(), {}};
     }
     if (r.mensagens.isEmpty()) return relato.Cancelada(e, r.dataHoraCancelamento);
     for (const auto& m : r.mensagens)
@@ -138,9 +140,9 @@ void CancelarSoftplan(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     const TCfgNfse& c = *p.FCfgNfse;
     const QString senha = c.senha();
     ExchangeLog::RegistrarSegredo(senha);
-    cliente = (*f)(c.ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")), QStringLiteral("CancelarNfse"),
-                   p.FPastaNfse, c.ExtrairURLDaCfgNfse(QStringLiteral("Login")), senha,
-                   c.ExtrairURLDaCfgNfse(QStringLiteral("URLToken")));
+    cliente =
+        (*f)(c.ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")), QStringLiteral("CancelarNfse"), p.FPastaNfse,
+             c.ExtrairURLDaCfgNfse(QStringLiteral("Login")), senha, c.ExtrairURLDaCfgNfse(QStringLiteral("URLToken")));
   }
   if (!cliente) return ObjetoIndisponivel(p, notas, NomeClienteSoftplan);
   const QString aedfEscrit = nDMSQLDataSet()
@@ -180,7 +182,9 @@ void CancelarSoftplan(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   });
 }
 
-const ObjetoNfseRegistrar rotinaSimplIss(QStringLiteral("CancelarNfseSimplIss"), RotinaCancelamentoNfse(CancelarSimplIss));
-const ObjetoNfseRegistrar rotinaSoftplan(QStringLiteral("CancelarNfseSoftplan"), RotinaCancelamentoNfse(CancelarSoftplan));
+const ObjetoNfseRegistrar rotinaSimplIss(QStringLiteral("CancelarNfseSimplIss"),
+                                         RotinaCancelamentoNfse(CancelarSimplIss));
+const ObjetoNfseRegistrar rotinaSoftplan(QStringLiteral("CancelarNfseSoftplan"),
+                                         RotinaCancelamentoNfse(CancelarSoftplan));
 
 }  // namespace

@@ -32,8 +32,8 @@ namespace {
 const std::string Env = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
 const std::string FimEnv = "</s:Body></s:Envelope>";
 std::string Envelope(const std::string& corpo) { return Env + corpo + FimEnv; }
-const std::string Fault = Envelope(
-    "<s:Fault><faultcode>s:Server</faultcode><faultstring>Lote inexistente</faultstring></s:Fault>");
+const std::string Fault =
+    Envelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>Lote inexistente</faultstring></s:Fault>");
 const std::string ConfirmacaoBetha =
     "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2026-12-22T08:00:00</DataHora></Confirmacao>"
     "</Cancelamento></CancelarNfseResposta>";
@@ -137,8 +137,8 @@ TEST_P(PedidosLegado, IsAsTheGoldenValidAndSigned) {
   const CasoPedido& c = GetParam();
   const QString cert = TnUtilNFSE::PegarCertificado(1);
   const QString pedido = c.montar(cert);
-  EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(c.golden),
-                                               SemAssinatura(pedido)));
+  EXPECT_TRUE(
+      platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(c.golden), SemAssinatura(pedido)));
   if (*c.xsd) {
     const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.xsd);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
@@ -161,41 +161,42 @@ TnNFSe SemInscricao() {
 
 INSTANTIATE_TEST_SUITE_P(
     Sistemas, PedidosLegado,
-    ::testing::Values(
-        CasoPedido{"Betha1",
-                   [](const QString& cert) {
-                     const QString f = QDir(Nutil::PegarDirTemp()).filePath("betha_golden.xml");
-                     Nutilarquivo::SalvarArquivoComoUTF8(PedidoBetha1("http://www.betha.com.br/e-nota", SemInscricao()),
-                                                         f);
-                     return TAssinadorXML().AssinarArquivo(f, cert, "InfPedidoCancelamento");
-                   },
-                   "betha1", "", "Id", "InfPedidoCancelamento"},
-        CasoPedido{"Betha2",
-                   [](const QString& cert) {
-                     TNFSeGerada n;
-                     n.numeroNfse = "202600000000055";
-                     n.cnpjPrestador = "11222333000181";
-                     n.inscricaoMunicipal = "12345";
-                     n.codigoMunicipio = "4205407";
-                     return PedidoBetha2(n, cert);
-                   },
-                   "betha2", "ABRASF/nfse_v2_02.xsd", "Id", "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento"},
-        CasoPedido{"NotaControl",
-                   [](const QString& cert) {
-                     return GetCoDSAssinadorInstancia().AssinarTag(
-                         PedidoNotaControl(Entrada(), "http://nc/envio", "http://nc/tipos"),
-                         "tc:InfPedidoCancelamento", cert);
-                   },
-                   "notacontrol", "", "id", "http://nc/tipos:InfPedidoCancelamento"},
-        CasoPedido{"Softplan",
-                   [](const QString& cert) {
-                     QString x = PedidoSoftplan("123456", Entrada());
-                     TnUtilNFSE::AssinarTagXML(x, "xmlCancelamentoNfpse", cert,
-                                               "TransformExcC14NWithComments;TransformEnvelopedSignature");
-                     return x;
-                   },
-                   "softplan", "", "-", ""},
-        CasoPedido{"IPM", [](const QString&) { return PedidoIPM(Entrada()); }, "ipm", "", "", ""}),
+    ::testing::Values(CasoPedido{"Betha1",
+                                 [](const QString& cert) {
+                                   const QString f = QDir(Nutil::PegarDirTemp()).filePath("betha_golden.xml");
+                                   Nutilarquivo::SalvarArquivoComoUTF8(
+                                       PedidoBetha1("http://www.betha.com.br/e-nota", SemInscricao()), f);
+                                   return TAssinadorXML().AssinarArquivo(f, cert, "InfPedidoCancelamento");
+                                 },
+                                 "betha1", "", "Id", "InfPedidoCancelamento"},
+                      CasoPedido{"Betha2",
+                                 [](const QString& cert) {
+                                   TNFSeGerada n;
+                                   n.numeroNfse = "202600000000055";
+                                   n.cnpjPrestador = "11222333000181";
+                                   n.inscricaoMunicipal = "12345";
+                                   n.codigoMunicipio = "4205407";
+                                   return PedidoBetha2(n, cert);
+                                 },
+                                 "betha2", "ABRASF/nfse_v2_02.xsd", "Id",
+                                 "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento"},
+                      CasoPedido{"NotaControl",
+                                 [](const QString& cert) {
+                                   return GetCoDSAssinadorInstancia().AssinarTag(
+                                       PedidoNotaControl(Entrada(), "http://nc/envio", "http://nc/tipos"),
+                                       "tc:InfPedidoCancelamento", cert);
+                                 },
+                                 "notacontrol", "", "id", "http://nc/tipos:InfPedidoCancelamento"},
+                      CasoPedido{"Softplan",
+                                 [](const QString& cert) {
+                                   QString x = PedidoSoftplan("123456", Entrada());
+                                   TnUtilNFSE::AssinarTagXML(
+                                       x, "xmlCancelamentoNfpse", cert,
+                                       "TransformExcC14NWithComments;TransformEnvelopedSignature");
+                                   return x;
+                                 },
+                                 "softplan", "", "-", ""},
+                      CasoPedido{"IPM", [](const QString&) { return PedidoIPM(Entrada()); }, "ipm", "", "", ""}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Betha 1 ---------------------------------------------------------------------
@@ -292,11 +293,9 @@ TEST_F(CancelarBetha1, RefusalsUnreadableAnswersAndInvoicesWithoutNumber) {
 TEST_F(CancelarLegado, Betha2SkipsInvoicesWithoutNumberAndWritesBackAfterAnError) {
   FakeNfse fake;
   sistema(82, {"URLCancelamento=" + fake.url("/b2")});
-  const ObjetoNfseRegistrar reg(
-      QStringLiteral("TWsdlServicoBethaVersao2Cancelar"),
-      FabricaClienteCancelamento([](const QString& url, const QString& pasta, TnXMLDocument*, TnSistemaNFSe) {
-        return Generico(url, pasta, {});
-      }));
+  const ObjetoNfseRegistrar reg(QStringLiteral("TWsdlServicoBethaVersao2Cancelar"),
+                                FabricaClienteCancelamento([](const QString& url, const QString& pasta, TnXMLDocument*,
+                                                              TnSistemaNFSe) { return Generico(url, pasta, {}); }));
   fake.Responder("/b2", "", Envelope(ConfirmacaoBetha));
   fake.Responder("/b2", "", "", 503);
   notas(4, {4});
@@ -348,12 +347,14 @@ QString RetornoDsf(const QString& canceladas, const QString& erros) {
 TEST_F(CancelarLegado, DsfSetsEachMemberInOrderAndReadsItsAnswer) {
   sistema(7, {"URLAmbiente=https://dsf.exemplo/ws"});
   QStringList chamadas;
-  const QString ok = RetornoDsf("<Nota><Inscricao>1</Inscricao><Numero>105</Numero><CodigoVerificacao>CV-9"
-                                "</CodigoVerificacao></Nota>",
-                                "");
-  const QString erro3 = RetornoDsf("", "<Erro><Codigo>E1</Codigo><Descricao>um</Descricao></Erro><Erro><Codigo>E2"
-                                       "</Codigo><Descricao>dois</Descricao></Erro><Erro><Codigo>E3</Codigo>"
-                                       "<Descricao>três</Descricao></Erro>");
+  const QString ok = RetornoDsf(
+      "<Nota><Inscricao>1</Inscricao><Numero>105</Numero><CodigoVerificacao>CV-9"
+      "</CodigoVerificacao></Nota>",
+      "");
+  const QString erro3 = RetornoDsf("",
+                                   "<Erro><Codigo>E1</Codigo><Descricao>um</Descricao></Erro><Erro><Codigo>E2"
+                                   "</Codigo><Descricao>dois</Descricao></Erro><Erro><Codigo>E3</Codigo>"
+                                   "<Descricao>três</Descricao></Erro>");
   // Descending: 5 cancelled, 4 refused with three errors, 3 blank: 2 and 1 never tried.
   const std::map<QString, QString> respostas{
       {"000005", ok}, {"000004", erro3}, {"000003", " "}, {"000002", ok}, {"000001", ok}};
@@ -386,13 +387,15 @@ TEST_F(CancelarLegado, DsfSetsEachMemberInOrderAndReadsItsAnswer) {
   EXPECT_EQ(status(3), "1");
   EXPECT_EQ(status(2), "1");
   const QStringList l = linhas(*p);
-  const qsizetype recusa = l.indexOf(QRegularExpression(".*Não foi possível efetuar o cancelamento.*104 \\(A 000004\\)"));
+  const qsizetype recusa =
+      l.indexOf(QRegularExpression(".*Não foi possível efetuar o cancelamento.*104 \\(A 000004\\)"));
   ASSERT_GE(recusa, 0) << t.toStdString();
   EXPECT_TRUE(l.value(recusa + 1).endsWith("E1 - um"));
   EXPECT_TRUE(l.value(recusa + 2).endsWith("E2 - dois"));
   EXPECT_TRUE(l.value(recusa + 3).endsWith("E3 - três"));
-  EXPECT_TRUE(t.contains("Ocorreu um erro desconhecido na tentativa de cancelar a NFSe relativo ao RPS 000003     A. "
-                         "Por favor tente novamente"));
+  EXPECT_TRUE(
+      t.contains("Ocorreu um erro desconhecido na tentativa de cancelar a NFSe relativo ao RPS 000003     A. "
+                 "Por favor tente novamente"));
   // The summary stands after the blank answer too.
   EXPECT_TRUE(t.contains("1 NFSe cancelada(s) com sucesso."));
   const QString arquivo = QDir(FPasta.path()).filePath("nfse/Canceladas/DSF_CANCELAMENTO_RETORNO_000005    A.xml");
@@ -444,17 +447,23 @@ TEST_F(CancelarLegado, NotaControlReadsEachKindOfAnswer) {
       {6,
        resposta("<Cancelamento><Confirmacao><Pedido/><InfConfirmacaoCancelamento><Sucesso>true</Sucesso>"
                 "<DataHora>2026-12-23T09:15:00</DataHora></InfConfirmacaoCancelamento></Confirmacao></Cancelamento>"),
-       200, {}, true},
+       200,
+       {},
+       true},
       {5,
        resposta("<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Nota já cancelada</Mensagem>"
                 "</MensagemRetorno><MensagemRetorno><Codigo>E7</Codigo><Mensagem>Prazo</Mensagem></MensagemRetorno>"
                 "</ListaMensagemRetorno>"),
-       200, {"E1 - Nota já cancelada", "E7 - Prazo"}, false},
+       200,
+       {"E1 - Nota já cancelada", "E7 - Prazo"},
+       false},
       {4,
        resposta("<ListaMensagemRetorno><MensagemRetorno><tc:IdentificacaoRps><tc:Numero>4</tc:Numero>"
                 "</tc:IdentificacaoRps><Codigo>E2</Codigo><Mensagem>RPS inexistente</Mensagem></MensagemRetorno>"
                 "</ListaMensagemRetorno>"),
-       200, {"E2 - RPS inexistente"}, false},
+       200,
+       {"E2 - RPS inexistente"},
+       false},
       {3, resposta("<ListaMensagemRetorno/>"), 200, {}, false},
       {2, resposta("<Outra/>"), 200, {"Erro Desconhecido"}, false},
       {1, Fault, 500, {"Lote inexistente"}, false},
@@ -469,10 +478,13 @@ TEST_F(CancelarLegado, NotaControlReadsEachKindOfAnswer) {
     SCOPED_TRACE(c.nota);
     EXPECT_EQ(status(c.nota), c.cancelada ? "2" : "1");
     if (c.cancelada) continue;
-    const qsizetype i = l.indexOf(QRegularExpression(
-        QStringLiteral(".*Não foi possível efetuar o cancelamento da NFSe nº \\.%1 \\(A 00000%2\\)").arg(100 + c.nota).arg(c.nota)));
+    const qsizetype i = l.indexOf(
+        QRegularExpression(QStringLiteral(".*Não foi possível efetuar o cancelamento da NFSe nº \\.%1 \\(A 00000%2\\)")
+                               .arg(100 + c.nota)
+                               .arg(c.nota)));
     ASSERT_GE(i, 0) << t.toStdString();
-    for (int k = 0; k < c.mensagens.size(); ++k) EXPECT_TRUE(l.value(i + 1 + k).endsWith(c.mensagens[k])) << t.toStdString();
+    for (int k = 0; k < c.mensagens.size(); ++k)
+      EXPECT_TRUE(l.value(i + 1 + k).endsWith(c.mensagens[k])) << t.toStdString();
     EXPECT_TRUE(l.value(i + 1 + c.mensagens.size()).contains("NOTACONTROL_CANCELAMENTO_RESPOSTA_")) << t.toStdString();
   }
   EXPECT_EQ(dataCanc(6), QDate(2026, 12, 23));
@@ -481,7 +493,8 @@ TEST_F(CancelarLegado, NotaControlReadsEachKindOfAnswer) {
   EXPECT_TRUE(pedido.contains("<CodigoMunicipio>999</CodigoMunicipio>"));
   EXPECT_TRUE(pedido.contains("<CodigoCancelamento>5</CodigoCancelamento>"));
   for (const char* prefixo : {"ENVIO_", "ENVIO_ASSINADO_", "RESPOSTA_"})
-    EXPECT_TRUE(QFile::exists(QDir(FPasta.path()).filePath(QStringLiteral("NOTACONTROL_CANCELAMENTO_") + prefixo + "106.xml")))
+    EXPECT_TRUE(
+        QFile::exists(QDir(FPasta.path()).filePath(QStringLiteral("NOTACONTROL_CANCELAMENTO_") + prefixo + "106.xml")))
         << prefixo;
   const QString assinado =
       Nutilarquivo::LerArquivo(QDir(FPasta.path()).filePath("NOTACONTROL_CANCELAMENTO_ENVIO_ASSINADO_106.xml"));
@@ -506,11 +519,10 @@ class SimplIssFake : public TnClienteSimplIssCancelar {
     TnXMLDocument doc;
     doc.LoadFromXML(r);
     for (const XmlNode& m : TnXmlUtils::SelectNodes(doc.DocumentElement(), TnXmlUtils::X({"MensagemRetorno"})))
-      resposta.mensagens << TnRespostaCancelarSimplIss::Mensagem{ValueTagOrEmpty(m, "Codigo"),
-                                                                 ValueTagOrEmpty(m, "Mensagem"),
-                                                                 ValueTagOrEmpty(m, "Correcao")};
-    resposta.dataHoraCancelamento =
-        TnUtilNFSE::DateTimeXMLToDateTime(TnXmlUtils::GetText(doc.DocumentElement(), TnXmlUtils::X({"DataHoraCancelamento"})));
+      resposta.mensagens << TnRespostaCancelarSimplIss::Mensagem{
+          ValueTagOrEmpty(m, "Codigo"), ValueTagOrEmpty(m, "Mensagem"), ValueTagOrEmpty(m, "Correcao")};
+    resposta.dataHoraCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(
+        TnXmlUtils::GetText(doc.DocumentElement(), TnXmlUtils::X({"DataHoraCancelamento"})));
     return resposta;
   }
   QString FUrl, FPasta;
@@ -527,9 +539,9 @@ TEST_F(CancelarLegado, SimplIssGroupsItsLinesAndWritesBackWhatWasCancelled) {
         return std::make_unique<SimplIssFake>(url, pasta);
       }));
   // Descending: 4 cancelled, 3 refused twice, 2 without number, 1 cancelled.
-  const std::string ok =
-      Envelope("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-24T10:00:00"
-               "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>");
+  const std::string ok = Envelope(
+      "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-24T10:00:00"
+      "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>");
   fake.Responder("/simpliss", "CancelarNfse", ok);
   fake.Responder("/simpliss", "CancelarNfse",
                  Envelope("<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>"
@@ -578,7 +590,8 @@ TEST_F(CancelarLegado, SimplIssARefusedConnectionIsReportedAndTheDoneAreWrittenB
 // bearer required on the call.
 class Softplan {
  public:
-  Softplan() : peer(platform::test::ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), false)) {
+  Softplan()
+      : peer(platform::test::ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), false)) {
     peer.srv->Post("/token", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard l(m);
       tokens << QString::fromStdString(req.body);
@@ -625,8 +638,9 @@ class SoftplanCliente : public TnClienteSoftplan {
     QString v = valor.trimmed().isEmpty() ? cfg.ExtrairURLDaCfgNfse("AEDF") : valor.trimmed();
     if (cfg.tipoAmbiente == "2") v.chop(1);
     if (v.size() < 6 || v.size() > 7)
-      throw Error("O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 "
-                  "caracteres.");
+      throw Error(
+          "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 "
+          "caracteres.");
     return v;
   }
   QString FLogin, FSenha, FUrlToken;
@@ -735,8 +749,9 @@ TEST_F(CancelarIPM, WithoutTheDesktopClientNothingElseHappens) {
 
 TEST_F(CancelarIPM, EveryAnswerAlreadyThereIsReadWithoutRequestOrWait) {
   notas(3);
-  resposta("103", "<retorno><numero_nfse>103</numero_nfse><cod_verificador_autenticidade> CV3 "
-                  "</cod_verificador_autenticidade></retorno>");
+  resposta("103",
+           "<retorno><numero_nfse>103</numero_nfse><cod_verificador_autenticidade> CV3 "
+           "</cod_verificador_autenticidade></retorno>");
   resposta("102", "<retorno><mensagem><codigo>E1</codigo><texto>Um</texto><texto>Dois</texto></mensagem></retorno>");
   resposta("101", "<<< não é xml");
   ClockGuard g(relogio);
@@ -772,20 +787,22 @@ TEST_F(CancelarIPM, RequestsAreWrittenOnceWaitedForAndMissingOrEmptyAnswersRepor
   EXPECT_EQ(relogio.pausas(), QList<int>{10000});
   const QByteArray pedido = Nutilarquivo::LerBytes(QDir(entrada()).filePath("Canc-NFSe-103.xml"));
   EXPECT_EQ(pedido, PedidoIPM([] {
-              TnNFSe e;
-              e.numeroNfse = "103";
-              e.cnpjPrestador = "11222333000181";
-              return e;
-            }())
+                      TnNFSe e;
+                      e.numeroNfse = "103";
+                      e.cnpjPrestador = "11222333000181";
+                      return e;
+                    }())
                         .toLatin1());
   EXPECT_TRUE(pedido.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
   EXPECT_TRUE(QFile::exists(QDir(FPasta.path()).filePath("IPM_Canc-NFSe-103.xml")));
   EXPECT_TRUE(QFile::exists(QDir(entrada()).filePath("Canc-NFSe-102.xml")));
-  EXPECT_TRUE(t.contains("Solicitação de cancelamento da NFSe nº 103 ainda não foi processada pelo sistema da "
-                         "prefeitura. Tente novamente mais tarde."))
+  EXPECT_TRUE(
+      t.contains("Solicitação de cancelamento da NFSe nº 103 ainda não foi processada pelo sistema da "
+                 "prefeitura. Tente novamente mais tarde."))
       << t.toStdString();
-  EXPECT_TRUE(t.contains("Ocorreu um erro desconhecido durante o processamento da solicitação de cancelamento da "
-                         "NFSe nº 102. Tente novamente mais tarde."));
+  EXPECT_TRUE(
+      t.contains("Ocorreu um erro desconhecido durante o processamento da solicitação de cancelamento da "
+                 "NFSe nº 102. Tente novamente mais tarde."));
   EXPECT_TRUE(t.contains("1 nota(s) não está(ão) vinculada(s) a um número de NFSe."));
   EXPECT_EQ(contar("SERVICONOTACOMPLEM", "NFSESTATUS = '2'"), 0);
 }
