@@ -94,6 +94,7 @@ void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaSimplIss>(QLatin1String(NomeClienteSimplIss));
   QString login, senha;
   if (f) TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.FCodigoEscrit, login, senha);
+  ExchangeLog::RegistrarSegredo(senha);
   const QString url = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
   std::unique_ptr<TnClienteSimplIssCancelar> cliente = f ? (*f)(url, p.FPastaNfse, login, senha) : nullptr;
   if (!cliente) return ObjetoIndisponivel(p, notas, NomeClienteSimplIss);

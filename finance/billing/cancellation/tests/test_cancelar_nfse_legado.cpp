@@ -214,10 +214,16 @@ TEST_F(CancelarBetha1, ThreeBlankAnswersThenOneAndTheFourthIsUsed) {
   for (int i = 0; i < 3; ++i) fake.Responder("/betha", "", "");
   fake.Responder("/betha", "", Envelope(ConfirmacaoBetha));
   notas(1);
+  // Another office's complement with the same series, number and NFS-e stays as it was.
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO, NFSESTATUS)"
+      " VALUES (2, 'A', 1, '101', '1')");
   auto p = processo(3);
   p->Executar();
   EXPECT_EQ(fake.Pedidos().size(), 4u);
-  EXPECT_EQ(status(1), "2") << p->TextoMensagens().toStdString();
+  EXPECT_EQ(valor("SERVICONOTACOMPLEM", "NFSESTATUS", "CODIGOESCRIT = 2"), "1");
+  EXPECT_EQ(valor("SERVICONOTACOMPLEM", "NFSESTATUS", "CODIGOESCRIT = 1 AND NUMERONS = 1"), "2")
+      << p->TextoMensagens().toStdString();
   EXPECT_EQ(dataCanc(1), QDate(2026, 12, 22));
   EXPECT_TRUE(contem(*p, "1 NFSe cancelada(s) com sucesso."));
   // The request inside the envelope is the one signed.

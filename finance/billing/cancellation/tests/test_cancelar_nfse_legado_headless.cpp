@@ -16,7 +16,8 @@
 namespace {
 
 std::string Envelope(const std::string& corpo) {
-  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + corpo + "</s:Body></s:Envelope>";
+  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + corpo +
+         "</s:Body></s:Envelope>";
 }
 
 struct Caso {
@@ -78,18 +79,24 @@ TEST_P(LegadoHeadless, CancelsAtTheMunicipalityWithTheScreensLines) {
   int rc = -1;
   const QString demo = Rodar(c.sistema, {"--demo"}, &rc);
   ASSERT_EQ(rc, 0) << demo.toStdString();
+  if (c.sistema == 2) {
+    // The demo shows the keys of each system's configuration.
+    const QString cfgs = Rodar(c.sistema, {"--export", "TZuliDMCFGNFSE"});
+    for (const char* m : {"Modelo - Betha versão 1 (sistema 2)", "PastaEntradaIPM=", "NsTiposComplexos="})
+      EXPECT_TRUE(cfgs.contains(QString::fromUtf8(m))) << m << cfgs.toStdString();
+  }
   // Invoice 5 goes first: cancelled; invoice 4 refused.
   FFake->Limpar();
   FFake->Responder(c.caminho, "", c.cancelada);
   FFake->Responder(c.caminho, "", c.recusa);
   const QString saida = FDir->filePath(QStringLiteral("saida%1").arg(c.sistema));
   QDir().mkpath(saida);
-  const QString t = Rodar(c.sistema,
-                          {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/12/2026",
-                           "pDataFinal=31/12/2026", "pSerieNS=T", "pNumeroNS=4-5", "pOperacao=3",
-                           "pPathRetornoNFSe=" + saida, "--office", "1", "--period", "01/12/2026-31/12/2026",
-                           "--answer", "Sim"},
-                          &rc);
+  const QString t =
+      Rodar(c.sistema,
+            {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/12/2026",
+             "pDataFinal=31/12/2026", "pSerieNS=T", "pNumeroNS=4-5", "pOperacao=3", "pPathRetornoNFSe=" + saida,
+             "--office", "1", "--period", "01/12/2026-31/12/2026", "--answer", "Sim"},
+            &rc);
   // A refusal is an error line: the run ends with 1, as on the screen with its error.
   EXPECT_EQ(rc, 1) << t.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 2u) << t.toStdString();
