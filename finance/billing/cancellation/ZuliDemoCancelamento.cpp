@@ -15,16 +15,22 @@ int GravarModelos() {
     const char* descricao;
     QStringList chaves;
   } modelos[] = {
-      {201, "Modelo - Betha versão 1 (sistema 2)", {"CancelarNfseEnvio=" + base + "betha", "XmlNs=" + base + "betha/ns"}},
+      {201,
+       "Modelo - Betha versão 1 (sistema 2)",
+       {"CancelarNfseEnvio=" + base + "betha", "XmlNs=" + base + "betha/ns"}},
       {202, "Modelo - Betha versão 2 (sistema 82)", {"URLCancelamento=" + base + "betha2"}},
       {203, "Modelo - DSF (sistema 7)", {"URLAmbiente=" + base + "dsf"}},
-      {204, "Modelo - NotaControl (sistema 3)",
+      {204,
+       "Modelo - NotaControl (sistema 3)",
        {"URLAmbiente=" + base + "notacontrol", "XmlNsCancelarNfseEnvio=" + base + "notacontrol/envio",
         "NsTiposComplexos=" + base + "notacontrol/tipos"}},
       {205, "Modelo - SimplISS (sistema 80)", {"URLCancelamento=" + base + "simpliss", "Login="}},
-      {206, "Modelo - Softplan (sistema 108)",
+      {206,
+       "Modelo - Softplan (sistema 108)",
        {"URLCancelamento=" + base + "softplan", "URLToken=" + base + "softplan/token", "Login=", "AEDF="}},
-      {207, "Modelo - IPM (sistemas 4 e 5)", {"PastaEntradaIPM=NFSe/IPM/eletron/entrada", "PastaRetornoIPM=NFSe/IPM/eletron/retorno"}},
+      {207,
+       "Modelo - IPM (sistemas 4 e 5)",
+       {"PastaEntradaIPM=NFSe/IPM/eletron/entrada", "PastaRetornoIPM=NFSe/IPM/eletron/retorno"}},
   };
   int n = 0;
   for (const auto& m : modelos)
@@ -38,6 +44,7 @@ int GravarModelos() {
   return n;
 }
 
-const DemoStep passo{66, QStringLiteral("Configurações de NFS-e dos sistemas que cancelam pelo programa"), GravarModelos};
+const DemoStep passo{66, QStringLiteral("Configurações de NFS-e dos sistemas que cancelam pelo programa"),
+                     GravarModelos};
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <platform/settings.h>
 #include <platform/soap.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <mutex>
@@ -592,6 +594,26 @@ TEST_F(CancelarLegado, SimplIssARefusedConnectionIsReportedAndTheDoneAreWrittenB
   EXPECT_EQ(contar("SERVICONOTACOMPLEM", "NFSESTATUS = '2'"), 0);
 }
 
+TEST_F(CancelarLegado, SimplIssWritesBackTheDoneWhenAnAnswerEndsTheRun) {
+  FakeNfse fake;
+  sistema(80, {"URLCancelamento=" + fake.url("/simpliss")});
+  const ObjetoNfseRegistrar reg(
+      QString::fromLatin1(NomeClienteSimplIss),
+      FabricaSimplIss([](const QString& url, const QString& pasta, const QString&, const QString&) {
+        return std::make_unique<SimplIssFake>(url, pasta);
+      }));
+  fake.Responder("/simpliss", "CancelarNfse",
+                 Envelope("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-24T10:00:00"
+                          "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>"));
+  fake.Responder("/simpliss", "CancelarNfse", "<<< não é xml");
+  notas(2);
+  auto p = processo(3);
+  EXPECT_THROW(p->Executar(), Error);
+  EXPECT_EQ(status(2), "2");
+  EXPECT_EQ(dataCanc(2), QDate(2026, 12, 24));
+  EXPECT_EQ(status(1), "1");
+}
+
 // A token server and a REST one: the token answered for the login, the
 // bearer required on the call.
 class Softplan {
@@ -735,6 +757,11 @@ class CancelarIPM : public CancelarLegado {
   SondaProcesso anterior;
   TestClock relogio;
 };
+
+TEST_F(CancelarIPM, TheMachinesProbeFindsAProgramByItsFileName) {
+  EXPECT_TRUE(anterior(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  EXPECT_FALSE(anterior("ipmNFSeApp.exe"));
+}
 
 TEST_F(CancelarIPM, WithoutTheDesktopClientNothingElseHappens) {
   eletron = false;
