@@ -534,7 +534,14 @@ QString TAssinadorXML::SelecionarCertificado(int codigoEscrit) {
 }
 
 QString TAssinadorXML::AssinarArquivo(const QString& arquivo, const QString& certificado, const QString& tag) {
-  return assinar(Nutilarquivo::LerArquivo(arquivo), tag, certificado, {});
+  // A signature template ("{preencher}" in its values) right after the
+  // element gives way to the signature, which the signer puts in that place.
+  static const QRegularExpression modelo(
+      QStringLiteral("<((?:\\w+:)?)Signature[\\s>](?:(?!</\\1Signature>).)*\\{preencher\\}.*?</\\1Signature>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QString xml = Nutilarquivo::LerArquivo(arquivo);
+  xml.remove(modelo);
+  return assinar(xml, tag, certificado, {});
 }
 
 // ---- TWsdlServico ----------------------------------------------------------

@@ -1,0 +1,125 @@
+// DSF's cancellation routine (7): the native component's transport takes
+// each invoice's values by name, signs and sends; the complement is marked
+// before the answer is kept, so that a file that cannot be written never
+// loses a cancellation the municipality made.
+#include <platform/clock.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+
+#include <QDir>
+
+#include "ZuliCancelamentoLegado.h"
+
+using namespace platform;
+using namespace zuli::cancelamento;
+using zuli::nfse::ObjetoNfseRegistrar;
+
+namespace {
+
+// The element children by position; null past the end.
+XmlNode Filho(const XmlNode& no, int i) {
+  if (!no) return XmlNode();
+  const QList<XmlNode> f = no.ChildElements();
+  return i < f.size() ? f[i] : XmlNode();
+}
+
+void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+  if (notas.isEmpty()) return;
+  QString url;
+  try {
+    if (!p.FCfgNfse) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    url = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+  } catch (const Error& x) {
+    p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
+    return ListarNotasRestantes(p, notas, 0);
+  }
+  const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(QLatin1String(NomeTransporteDSF));
+  std::unique_ptr<TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
+  if (!componente) return ObjetoIndisponivel(p, notas, NomeTransporteDSF);
+  const QString certificado = GetCoDSAssinadorInstancia().EscolherCertificado(p.FCodigoEscrit);
+  if (certificado.trimmed().isEmpty()) {
+    p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaAcesseSite"));
+    return ListarNotasRestantes(p, notas, 0);
+  }
+  TnNFSeArray canceladas, semNumero;
+  const QString pasta = QDir(p.FPastaNfse).filePath(QStringLiteral("nfse/Canceladas"));
+  for (qsizetype i = 0; i < notas.size(); ++i) {
+    const TnNFSe& e = notas[i];
+    if (e.numeroNfse.trimmed().isEmpty()) {
+      semNumero << e;
+      continue;
+    }
+    QString resposta;
+    try {
+      componente->Ambiente(p.FCfgNfse->tipoAmbiente);
+      componente->Operacao(QStringLiteral("Cancelamento"));
+      componente->Sistema(QStringLiteral("DSFNET"));
+      componente->CnpjRemetente(e.cnpjPrestador);
+      componente->UrlServico(url);
+      componente->Municipio(e.codigoFederal);
+      componente->Certificado(certificado);
+      componente->NumeroRps(e.numero);
+      componente->ProtocoloLote(e.protocolo);
+      componente->CodigoVerificacao(e.codigoVerificacao);
+      componente->InscricaoMunicipal(e.inscricaoMunicipal);
+      componente->Executar();
+      resposta = componente->RetornoCancelamento();
+    } catch (...) {
+      p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaSemConexao"));
+      p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaAcesseSite"));
+      ListarNotasRestantes(p, notas, i);
+      ResumirCanceladasESemNumero(p, canceladas, semNumero);
+      throw;
+    }
+    if (resposta.trimmed().isEmpty()) {
+      p.MsgTree(ntMsgLinha, Vdconsts::text("ZuliSCancNotaDsfErroDesconhecido", e.numero, e.serie));
+      break;
+    }
+    // Read first and marked first; the copy of the answer comes after.
+    TnXMLDocument doc;
+    QString ilegivel;
+    XmlNode raiz;
+    try {
+      doc.LoadFromXML(resposta);
+      raiz = doc.DocumentElement();
+    } catch (const Error& x) {
+      ilegivel = x.mensagem();
+    }
+    const XmlNode canceladasNo = Filho(raiz, 1);
+    const bool cancelada = canceladasNo && !canceladasNo.ChildElements().isEmpty();
+    if (cancelada) {
+      const QString verificacao = Filho(Filho(canceladasNo, 0), 2).Text();
+      MarcarComplementoCancelado(p, e, Clock::current().now(), &verificacao);
+      canceladas << e;
+    }
+    const QString arquivo =
+        QDir(pasta).filePath(QStringLiteral("DSF_CANCELAMENTO_RETORNO_%1%2.xml").arg(e.numero, e.serie));
+    bool gravado = false;
+    try {
+      QDir().mkpath(pasta);
+      Nutilarquivo::SalvarArquivoComoUTF8(resposta, arquivo);
+      gravado = true;
+    } catch (const Error& x) {
+      p.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSCancNotaRetornoNaoGravado", arquivo, x.mensagem()));
+    }
+    if (cancelada) continue;
+    MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") +
+                                                                  TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+    if (!ilegivel.isEmpty())
+      p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", ilegivel), linha);
+    const XmlNode erros = Filho(raiz, 3);
+    if (erros)
+      for (const XmlNode& erro : erros.ChildElements())
+        p.MsgTree(TnTipoMensagem::ntMsgErro, Filho(erro, 0).Text() + QStringLiteral(" - ") + Filho(erro, 1).Text(),
+                  linha);
+    if (gravado)
+      p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
+  }
+  // Also after a blank answer: what was cancelled before it is reported.
+  ResumirCanceladasESemNumero(p, canceladas, semNumero);
+}
+
+const ObjetoNfseRegistrar rotinaDSF(QStringLiteral("CancelarNFSeArrayDFS"), RotinaCancelamentoNfse(CancelarDSF));
+
+}  // namespace
