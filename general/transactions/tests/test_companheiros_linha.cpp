@@ -492,7 +492,16 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ModoCheque,
                              CasoModo{2, 2, -1, 4, 0, 6, proprio, proprioOpc}, CasoModo{2, 1, 1, 5, 2, 0, {}, {}},
                              CasoModo{3, 2, 1, 3, 1, 1, recebido, {"pDigConta", "pNominal"}},
                              CasoModo{3, 1, -1, 3, 2, 5, {}, filtros}, CasoModo{3, 2, -1, 4, 0, 6, proprio, proprioOpc},
-                             CasoModo{3, 1, -1, 4, 0, 6, proprio, proprioOpc}));
+                             CasoModo{3, 1, -1, 4, 0, 6, proprio, proprioOpc}),
+                         [](const ::testing::TestParamInfo<CasoModo>& i) {
+                           const CasoModo& k = i.param;
+                           return QStringLiteral("Operacao%1Linha%2Mov%3Modalidade%4")
+                               .arg(k.operacao)
+                               .arg(k.lista)
+                               .arg(k.movimento < 0 ? QStringLiteral("Credito") : QStringLiteral("Debito"))
+                               .arg(k.modalidade)
+                               .toStdString();
+                         });
 
 class Cheques : public Companheiros {
  protected:
