@@ -27,15 +27,17 @@ const Modelo kModelos[] = {
 int GravarModelos() {
   int n = 0;
   for (const Modelo& m : kModelos)
-    n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"), {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
-                                                      {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
-                                                      {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
-                                                      {QStringLiteral("CONFIGURACOES"), QString::fromUtf8(m.configuracoes)}})
+    n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
+                    {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
+                     {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
+                     {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
+                     {QStringLiteral("CONFIGURACOES"), QString::fromUtf8(m.configuracoes)}})
              ? 1
              : 0;
   return n;
 }
 
-const DemoStep passo{74, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 2.0x"), GravarModelos};
+const DemoStep passo{74, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 2.0x"),
+                     GravarModelos};
 
 }  // namespace

@@ -44,6 +44,17 @@ QString PedidoCancelamento(const TnCanceladorNfseRequest& req, const QString& mu
   return "<" + p + "CancelarNfseEnvio" + ns + ">" + e("Pedido", inf) + "</" + p + "CancelarNfseEnvio>";
 }
 
+namespace arvore {
+XmlNode Filho(XmlNode pai, const QString& caminho) {
+  for (const QString& nome : caminho.split(u'/')) pai = pai.ChildNodes(nome);
+  return pai;
+}
+void Escrever(XmlNode pai, const QString& caminho, const QString& valor) { Filho(pai, caminho).SetText(valor); }
+QString Texto(const Field* f) { return f->asString(); }
+QString Valor(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
+QString Flag(const Field* f) { return !f->isNull() && f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
+}  // namespace arvore
+
 QString AssinarPedido(const QString& pedido, const QString& certificado, const QString& transforms) {
   return TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("XPath://*[local-name()=\"InfPedidoCancelamento\"]"),
                                  certificado, QStringLiteral("XPath://*[local-name()=\"Pedido\"]"), transforms);

@@ -55,6 +55,15 @@ struct FormaPedidoCancelamento {
 // "CancelarNfseEnvio" of the request's NFS-e in `municipio`, values escaped, no declaration.
 QString PedidoCancelamento(const TnCanceladorNfseRequest& req, const QString& municipio,
                            const FormaPedidoCancelamento& forma = {});
+// A layout's own tree: the child by name, created the first time ("A/B" a path of them), and the value forms.
+namespace arvore {
+platform::XmlNode Filho(platform::XmlNode pai, const QString& caminho);
+void Escrever(platform::XmlNode pai, const QString& caminho, const QString& valor);
+QString Texto(const platform::Field* f);
+QString Valor(const platform::Field* f);  // two decimals after a point
+QString Flag(const platform::Field* f);   // "1" yes, "2" no or null
+}  // namespace arvore
+
 // Signs InfPedidoCancelamento into Pedido.
 QString AssinarPedido(const QString& pedido, const QString& certificado, const QString& transforms = QString());
 

@@ -9,6 +9,8 @@ namespace zuli::nfse::kit {
 
 namespace {
 
+using namespace arvore;
+
 QString Namespace(const TCfgNfse* cfg) {
   return Homologacao(cfg) ? QStringLiteral("https://nfsehomologacao.joinville.sc.gov.br")
                           : QStringLiteral("https://nfse.joinville.sc.gov.br");
@@ -23,17 +25,6 @@ DescritorTroca Descritor(const TCfgNfse* cfg, const char* operacao, const char* 
           .prefixoLog = log,
           .elementoResposta = "Body"};
 }
-
-QString Texto(const Field* f) { return f->asString(); }
-// A null flag is "2", like a false one.
-QString Flag(const Field* f) { return !f->isNull() && f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
-QString Valor(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
-
-XmlNode Filho(XmlNode pai, const QString& caminho) {
-  for (const QString& nome : caminho.split(u'/')) pai = pai.ChildNodes(nome);
-  return pai;
-}
-void Escrever(XmlNode pai, const QString& caminho, const QString& valor) { Filho(pai, caminho).SetText(valor); }
 
 void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   XmlNode rps = inf.AddChild("Rps");

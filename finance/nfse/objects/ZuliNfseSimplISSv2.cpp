@@ -11,6 +11,8 @@ namespace zuli::nfse::kit {
 
 namespace {
 
+using namespace arvore;
+
 const QString kSis = QStringLiteral("http://www.sistema.com.br/Sistema.Ws.Nfse");
 
 QString Envelope(const QString& corpo) {
@@ -23,19 +25,10 @@ DescritorTroca Descritor(const char* chave, const char* operacao, const char* lo
   return {.chaveUrl = chave, .obrigatoria = true, .acao = kSis + "/INfseService/" + operacao, .prefixoLog = log};
 }
 
-QString Texto(const Field* f) { return f->asString(); }
 QString OuZero(const Field* f, const char* padrao = "0") {
   const QString t = f->asString().trimmed();
   return t.isEmpty() ? QString::fromLatin1(padrao) : t;
 }
-QString Flag(const Field* f) { return f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
-QString Valor(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
-
-XmlNode Filho(XmlNode pai, const QString& caminho) {
-  for (const QString& nome : caminho.split(u'/')) pai = pai.ChildNodes(nome);
-  return pai;
-}
-void Escrever(XmlNode pai, const QString& caminho, const QString& valor) { Filho(pai, caminho).SetText(valor); }
 
 void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   XmlNode rps = inf.AddChild("Rps");
