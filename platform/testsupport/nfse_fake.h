@@ -20,6 +20,7 @@ class FakeNfse {
   struct Pedido {
     std::string caminho, acao, corpo;
     std::string cliente;  // the client certificate's common name; empty without one
+    std::string tipo;     // the Content-Type
   };
   struct Resposta {
     std::string corpo;
@@ -29,9 +30,13 @@ class FakeNfse {
   FakeNfse() : FPeer(Servidor()) {
     FPeer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
       std::string acao = req.get_header_value("SOAPAction");
+      const std::string tipo = req.get_header_value("Content-Type");
+      // SOAP 1.2 names the action in the content type.
+      if (const auto i = tipo.find("action=\""); acao.empty() && i != std::string::npos)
+        acao = tipo.substr(i + 8, tipo.find('"', i + 8) - i - 8);
       if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
       std::lock_guard<std::mutex> trava(FMutex);
-      FPedidos.push_back({req.path, acao, req.body, NomeDoCliente(req)});
+      FPedidos.push_back({req.path, acao, req.body, NomeDoCliente(req), tipo});
       auto it = FRoteiro.find({req.path, acao});
       if (it == FRoteiro.end() || it->second.empty()) {
         res.status = 404;

@@ -28,6 +28,11 @@ QString AplicarTrocas(QString texto, const TabelaTrocas& tabela) {
 
 QString Esc(const QString& valor) { return valor.toHtmlEscaped(); }
 
+QString CData(const QString& texto) {
+  return QStringLiteral("<![CDATA[") +
+         QString(texto).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")) + QStringLiteral("]]>");
+}
+
 // ---- one exchange ------------------------------------------------------------
 
 ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QString& envelope, const QString& pastaLog,
@@ -36,6 +41,8 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
   TnEnviarMensagemSoapRequest p;
   p.Init();
   p.Url = cfg->ExtrairURLDaCfgNfse(d.chaveUrl, d.obrigatoria);
+  if (d.exigeHttps && !p.Url.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive))
+    throw Error(Vdconsts::text("ZuliSNfseKitSemHttps", d.chaveUrl, p.Url));
   p.Mensagem = envelope;
   p.SoapAction = d.acao;
   p.PastaLog = pastaLog;
@@ -45,16 +52,23 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
   ResultadoTroca r;
   r.logResposta = pastaLog.isEmpty() ? p.NomeArquivoLog + QStringLiteral("_response.xml")
                                      : Nutilarquivo::JuntarCaminho(pastaLog, p.NomeArquivoLog + "_response.xml");
+  r.doc = std::make_unique<TnXMLDocument>();
   try {
     r.resposta = EnviarMensagemSoapClass().Exec(p).Resposta;
   } catch (const EHttp& e) {
+    if (d.falhaNaResposta && dynamic_cast<const ESoapFault*>(&e) && !e.corpo().isEmpty()) {
+      r.resposta = QString::fromUtf8(e.corpo());
+      r.falha = true;
+      return r;
+    }
     // A fault or an error status came with a body, which the answer's log keeps.
     if (e.corpo().isEmpty()) throw;
     throw EHttp(Vdconsts::text("ZuliSNfseKitFalhaServico", e.mensagem(), r.logResposta), e.status(), e.corpo());
   }
-  r.doc = std::make_unique<TnXMLDocument>();
   try {
-    r.conteudo = d.elementoResposta.isEmpty() ? r.resposta : TnSoapUtils::Desenvelopar(r.resposta, d.elementoResposta);
+    r.conteudo = d.recortar                     ? d.recortar(r.resposta)
+                 : d.elementoResposta.isEmpty() ? r.resposta
+                                                : TnSoapUtils::Desenvelopar(r.resposta, d.elementoResposta);
     if (r.conteudo.trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSNfseKitSemElemento", d.elementoResposta));
     r.doc->LoadFromXML(r.conteudo);
   } catch (const Error& e) {
@@ -141,13 +155,15 @@ TnGeradorLoteResponse TnGeradorLoteAbrasf10::Exec(const TnGeradorLoteRequest& re
   TnGeradorLoteResponse resp;
   resp.Init();
   PrepararLinhas(req);
-  auto doc = GeradorXmlDocPadraoAbrasf().GerarLote(req);
+  auto doc = Documento(req);
   const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-  const auto infs = TnXmlUtils::SelectNodes(doc->DocumentElement(), QStringLiteral("//*[local-name()='InfRps']"));
+  const auto infs =
+      TnXmlUtils::SelectNodes(doc->DocumentElement(), QStringLiteral("//*[local-name()='%1']").arg(ElementoRps()));
   if (!infs.isEmpty()) {
     req.CdsRps->first();
     for (const XmlNode& inf : infs) {
       AjustarRps(inf, m);
+      ValidarRps(m, resp);
       req.CdsRps->next();
     }
   }
@@ -160,12 +176,21 @@ TnGeradorLoteResponse TnGeradorLoteAbrasf10::Exec(const TnGeradorLoteRequest& re
   return resp;
 }
 
+std::unique_ptr<TnXMLDocument> TnGeradorLoteAbrasf10::Documento(const TnGeradorLoteRequest& req) const {
+  return GeradorXmlDocPadraoAbrasf().GerarLote(req);
+}
+
 QString AssinarRpsELote(QString lote, int qtde, const QString& certificado, const QString& localLote) {
+  return AssinarRpsELote(lote, qtde, certificado, localLote, QStringLiteral("InfRps"), QString());
+}
+
+QString AssinarRpsELote(QString lote, int qtde, const QString& certificado, const QString& localLote,
+                        const QString& elementoRps, const QString& transforms) {
   for (int i = 1; i <= qtde; ++i)
     lote = TnUtilNFSE::AssinarXml2(
-        lote, QStringLiteral("XPath:(//*[local-name()=\"InfRps\"])[%1]").arg(i), certificado,
-        QStringLiteral("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]").arg(i));
-  return TnUtilNFSE::AssinarXml2(lote, QStringLiteral("LoteRps"), certificado, localLote);
+        lote, QStringLiteral("XPath:(//*[local-name()=\"%1\"])[%2]").arg(elementoRps).arg(i), certificado,
+        QStringLiteral("XPath:(//*[local-name()=\"ListaRps\"]/*[local-name()=\"Rps\"])[%1]").arg(i), transforms);
+  return TnUtilNFSE::AssinarXml2(lote, QStringLiteral("LoteRps"), certificado, localLote, transforms);
 }
 
 TnTransmitidorLoteResponse TnTransmitidorLoteAbrasf10::Exec(const TnTransmitidorLoteRequest& req) {
@@ -179,9 +204,14 @@ TnTransmitidorLoteResponse TnTransmitidorLoteAbrasf10::Exec(const TnTransmitidor
   const ResultadoTroca r = Trocar(Envio(req.CfgNfse), req.CfgNfse, Envelope(lote, req), req.PastaLog,
                                   QString::number(req.NumeroLote), certificado);
   resp.Conteudo = ConteudoInteiro() ? r.resposta : r.conteudo;
+  LerResposta(r, req, resp);
+  return resp;
+}
+
+void TnTransmitidorLoteAbrasf10::LerResposta(const ResultadoTroca& r, const TnTransmitidorLoteRequest&,
+                                             TnTransmitidorLoteResponse& resp) const {
   resp.Erros = Mensagens(r.raiz());
   resp.Protocolo = Primeiro(r.raiz(), QStringLiteral("Protocolo"));
-  return resp;
 }
 
 TnConsultadorNfseResponse TnConsultadorNfseAbrasf10::Exec(const TnConsultadorNfseRequest& req) {
@@ -206,7 +236,7 @@ TnConsultadorNfseResponse TnConsultadorNfseAbrasf10::Exec(const TnConsultadorNfs
   TnXMLDocument doc;
   doc.LoadFromXML(AplicarTrocas(r.conteudo, TrocasResposta()));
   resp.Erros = Mensagens(doc.DocumentElement());
-  resp.NfseGeradas = LerResumos(doc.DocumentElement(), MapaAbrasf10(), Serie(req));
+  resp.NfseGeradas = LerResumos(doc.DocumentElement(), Mapa(), Serie(req));
   return resp;
 }
 
@@ -218,10 +248,14 @@ TnCanceladorNfseResponse TnCanceladorNfseAbrasf10::Exec(const TnCanceladorNfseRe
   const ResultadoTroca r = Trocar(Cancelamento(req.CfgNfse), req.CfgNfse, Envelope(req, certificado), req.PastaLogs,
                                   req.NfseResumo.NfseNumero);
   resp.Conteudo = r.resposta;
+  LerCancelamento(r, resp);
+  return resp;
+}
+
+void TnCanceladorNfseAbrasf10::LerCancelamento(const ResultadoTroca& r, TnCanceladorNfseResponse& resp) const {
   resp.Sucesso = Confirmou(r.raiz());
   if (resp.Sucesso) resp.DataCancelamento = Nutil::Now();
   resp.Erros = Mensagens(r.raiz());
-  return resp;
 }
 
 bool TnCanceladorNfseAbrasf10::Confirmou(const XmlNode& raiz) const {

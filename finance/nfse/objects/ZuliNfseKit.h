@@ -34,18 +34,26 @@ QString AplicarTrocas(QString texto, const TabelaTrocas& tabela);
 
 // A value as XML text ("&", "<", ">", quotes escaped), for documents built from format texts.
 QString Esc(const QString& valor);
+// The text as one CDATA section; a "]]>" inside it is split over two sections.
+QString CData(const QString& texto);
 
 // ---- one exchange ------------------------------------------------------------
 
 // How one web-service operation is called.
 struct DescritorTroca {
-  QString chaveUrl;          // the CFGNFSE key of the address
+  QString chaveUrl{};        // the CFGNFSE key of the address
   bool obrigatoria = false;  // a missing key is an error naming it, before anything is sent
   bool soap12 = false;
-  QString acao;                       // the SOAP action, may be empty
-  QString prefixoLog;                 // the log name, before the number
-  QString elementoResposta;           // where the answer document sits ("return", "Outputxml"); empty: the whole answer
+  QString acao{};                     // the SOAP action, may be empty
+  QString prefixoLog{};               // the log name, before the number
+  QString elementoResposta{};         // where the answer document sits ("return", "Outputxml"); empty: the whole answer
   bool certificadoNaConexao = false;  // the client certificate on TLS
+  // The answer document cut from the whole answer text, in place of `elementoResposta`.
+  QString (*recortar)(const QString& resposta) = nullptr;
+  // A SOAP fault is the provider's to read: handed back as the answer (no document), not raised.
+  bool falhaNaResposta = false;
+  // Secrets travel in the request: a plain "http:" address is refused.
+  bool exigeHttps = false;
 };
 
 struct ResultadoTroca {
@@ -53,6 +61,7 @@ struct ResultadoTroca {
   QString conteudo;  // the text of `elementoResposta`
   QString logResposta;
   std::unique_ptr<platform::TnXMLDocument> doc;  // `conteudo` parsed
+  bool falha = false;                            // a SOAP fault handed back (`falhaNaResposta`)
   platform::XmlNode raiz() const { return doc->DocumentElement(); }
 };
 
@@ -127,6 +136,11 @@ class TnGeradorLoteAbrasf10 : public TnGeradorLote {
   TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override;
 
  protected:
+  // The shared builder's document and the element of each RPS in it.
+  virtual std::unique_ptr<platform::TnXMLDocument> Documento(const TnGeradorLoteRequest& req) const;
+  virtual QString ElementoRps() const { return QStringLiteral("InfRps"); }
+  // Per RPS, its row current: problems go into the response (the batch is still written).
+  virtual void ValidarRps(const TnMapperRps&, TnGeradorLoteResponse&) const {}
   // Before the document: edits of the caller's rows.
   virtual void PrepararLinhas(const TnGeradorLoteRequest&) {}
   // On the built tree, before cleaning (per-RPS values).
@@ -144,6 +158,9 @@ class TnGeradorLoteAbrasf10 : public TnGeradorLote {
 
 // Signs the i-th InfRps into the i-th Rps (i = 1..qtde), then LoteRps into `localLote`.
 QString AssinarRpsELote(QString lote, int qtde, const QString& certificado, const QString& localLote);
+// The same over the i-th `elementoRps` (the 2.0x declarations), with the signer's transforms.
+QString AssinarRpsELote(QString lote, int qtde, const QString& certificado, const QString& localLote,
+                        const QString& elementoRps, const QString& transforms);
 
 // Signs (or not), wraps, sends and reads the protocol and the messages.
 class TnTransmitidorLoteAbrasf10 : public TnTransmitidorLote {
@@ -160,6 +177,9 @@ class TnTransmitidorLoteAbrasf10 : public TnTransmitidorLote {
   virtual QString Envelope(const QString& lote, const TnTransmitidorLoteRequest& req) const = 0;
   // `Conteudo`: the whole answer, or (default) the answer document's text.
   virtual bool ConteudoInteiro() const { return false; }
+  // Reads the answer: the default takes the messages and the protocol.
+  virtual void LerResposta(const ResultadoTroca& r, const TnTransmitidorLoteRequest& req,
+                           TnTransmitidorLoteResponse& resp) const;
 };
 
 // Asks the situation first when the provider has that step, then the batch.
@@ -181,6 +201,7 @@ class TnConsultadorNfseAbrasf10 : public TnConsultadorNfse {
   virtual TabelaTrocas TrocasResposta() const { return {}; }
   // The series written in each summary: empty keeps what the answer says.
   virtual QString Serie(const TnConsultadorNfseRequest&) const { return {}; }
+  virtual const MapaResumo& Mapa() const { return MapaAbrasf10(); }
 };
 
 // Sends one cancellation; success when the answer confirms.
@@ -194,6 +215,8 @@ class TnCanceladorNfseAbrasf10 : public TnCanceladorNfse {
   virtual DescritorTroca Cancelamento(const platform::TCfgNfse*) const = 0;
   // Default: a `Confirmacao` anywhere.
   virtual bool Confirmou(const platform::XmlNode& raiz) const;
+  // Reads the answer: the default confirms by Confirmou, dated now, with the messages.
+  virtual void LerCancelamento(const ResultadoTroca& r, TnCanceladorNfseResponse& resp) const;
 };
 
 }  // namespace zuli::nfse::kit

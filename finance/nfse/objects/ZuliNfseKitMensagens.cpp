@@ -9,6 +9,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSNfseKitRespostaIlegivel",
      "A resposta do serviço da prefeitura não pôde ser lida; veja o arquivo %s (%s). Nada foi gravado."},
     {"ZuliSNfseKitFalhaServico", "O serviço da prefeitura recusou o pedido: %s. Veja o arquivo %s. Nada foi gravado."},
+    {"ZuliSNfseKitSemHttps",
+     "O endereço \"%s\" da configuração de NFS-e (%s) não é seguro: informe um endereço https, pois o pedido leva "
+     "a senha do usuário."},
     {"ZuliSNfseKitRpsInvalido", "O número de RPS \"%s\" da resposta do serviço não é um número inteiro."},
     {"ZuliSNfseTinusSemCertificado",
      "Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"},

@@ -6,20 +6,7 @@ using namespace platform;
 
 namespace zuli::nfse {
 
-QString TituloSituacaoLote(int situacao) {
-  switch (situacao) {
-    case 1:
-      return Vdconsts::text("ZuliSConsultaLoteNaoRecebido");
-    case 2:
-      return Vdconsts::text("ZuliSConsultaLoteNaoProcessado");
-    case 3:
-      return Vdconsts::text("ZuliSConsultaLoteProcessadoErros");
-    case 4:
-      return Vdconsts::text("ZuliSConsultaLoteProcessadoSucesso");
-    default:
-      return QString();
-  }
-}
+QString TituloSituacaoLote(int situacao) { return TnUtilNFSE::GetDescricaoSituacaoLote(situacao); }
 
 QString TextoPrimeiro(const XmlNode& no, const QString& nome) {
   const XmlNode achado = TnUtilNFSE::PegarNodePorNome(no, nome);

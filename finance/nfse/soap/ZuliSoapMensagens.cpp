@@ -4,10 +4,6 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
-    {"ZuliSConsultaLoteNaoRecebido", "Lote ainda não recebido"},
-    {"ZuliSConsultaLoteNaoProcessado", "Lote ainda não processado"},
-    {"ZuliSConsultaLoteProcessadoErros", "Lote processado com erros"},
-    {"ZuliSConsultaLoteProcessadoSucesso", "Lote processado com sucesso"},
     {"ZuliSConsultaSituacaoProblemas", "Ocorreram problemas durante a consulta da situação do lote RPS."},
     {"ZuliSConsultaSituacaoIlegivel",
      "A resposta da consulta da situação do lote RPS não traz a situação do lote nem mensagens de retorno."},

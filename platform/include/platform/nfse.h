@@ -171,6 +171,8 @@ struct TnUtilNFSE {
   // The registration without punctuation or blanks; applying it again changes nothing.
   static QString AjustarInscrMunicipal(const QString& inscricao, int codigoRais);
   static QString ConverterTextoParaXML(const QString& texto);
+  // The headline of an ABRASF batch situation ("1" to "4"); empty for any other code.
+  static QString GetDescricaoSituacaoLote(int situacao);
 };
 
 namespace TnXmlConversores {

@@ -4,6 +4,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/files.h>
+#include <platform/messages.h>
 #include <platform/session.h>
 #include <platform/settings.h>
 
@@ -653,6 +654,12 @@ QString TnUtilNFSE::AjustarInscrMunicipal(const QString& inscricao, int) {
 }
 
 QString TnUtilNFSE::ConverterTextoParaXML(const QString& texto) { return platform::ConverterTextoParaXML(texto); }
+
+QString TnUtilNFSE::GetDescricaoSituacaoLote(int situacao) {
+  static const char* const chaves[] = {"ZuliSConsultaLoteNaoRecebido", "ZuliSConsultaLoteNaoProcessado",
+                                       "ZuliSConsultaLoteProcessadoErros", "ZuliSConsultaLoteProcessadoSucesso"};
+  return situacao >= 1 && situacao <= 4 ? Vdconsts::text(chaves[situacao - 1]) : QString();
+}
 
 namespace TnXmlConversores {
 

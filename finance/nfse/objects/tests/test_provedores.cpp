@@ -2,6 +2,8 @@
 // fixture of three invoices against a loopback HTTPS fake: every request
 // against its golden file, the answers each provider reads, the values each
 // one rewrites, and the signatures checked by XmlSigner and by xmlsec1.
+#include <platform/crypto.h>
+#include <platform/clock.h>
 #include <platform/dataset.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
@@ -17,6 +19,7 @@
 #include "ZuliNfseKit.h"
 #include "golden.h"
 #include "nfse_fake.h"
+#include "testclock.h"
 
 using namespace platform;
 using namespace zuli::nfse;
@@ -229,9 +232,13 @@ class Provedores : public ::testing::Test {
                                      "UrlConsultaLote=" + FFake->url("/lote"),
                                      "UrlCancelarNfse=" + FFake->url("/cancelar"),
                                      "UrlCancelamento=" + FFake->url("/cancelamento"),
-                                     "Url=" + FFake->url("/servico")}
+                                     "Url=" + FFake->url("/servico"),
+                                     "CPF=98765432100",
+                                     "CodigoPrefeitura=PM&01"}
                              .join("\r\n");
+    FCfg.FSenhaCifrada = FieldCipher::current().encipher(kSenhaWs);
   }
+  static inline const QString kSenhaWs = QStringLiteral("s3nh@<ws>");
   void Responder(const Rota& r, const std::string& corpo, int status = 200) {
     FFake->Responder(r.caminho, r.acao, corpo, status);
   }
@@ -252,14 +259,17 @@ class Provedores : public ::testing::Test {
     req.SomenteGeracao = somenteGeracao;
     return Criar<FabricaGeradorLote>(Classes(sistema).gerador.nome)->Exec(req);
   }
-  TnTransmitidorLoteResponse Transmitir(int sistema, const QString& lote) {
+  TnTransmitidorLoteResponse Transmitir(int sistema, const QString& lote, int qtde = 3, int primeiraRps = 1) {
     TnTransmitidorLoteRequest req;
     req.Lote = lote;
     req.NumeroLote = 7;
+    req.NumeroNsInicial = primeiraRps;
+    req.NumeroNsFinal = primeiraRps + qtde - 1;
+    req.Serie = "A";
     req.CfgNfse = &FCfg;
     req.PastaLog = FLogs.path();
     req.Certificado = nfse_teste::pki().clientePfx();
-    req.QtdeRPSGerados = 3;
+    req.QtdeRPSGerados = qtde;
     return Criar<FabricaTransmitidorLote>(Classes(sistema).gerador.transmissor)->Exec(req);
   }
   TnConsultadorNfseResponse Consultar(int sistema) {
@@ -280,6 +290,7 @@ class Provedores : public ::testing::Test {
     req.CnpjEscrit = "11222333000181";
     req.InscrMunicipalEscrit = FInscricao;
     req.CodigoMunicipioNota = "1302603";
+    req.CodigoMunicipioEscrit = "1302603";
     req.NfseResumo.NfseNumero = "123";
     req.PastaLogs = FLogs.path();
     req.Certificado = nfse_teste::pki().clientePfx();
@@ -310,13 +321,18 @@ class Provedores : public ::testing::Test {
       QProcess p;
       QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
                        QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+      const auto elementos = {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento",
+                              "InfDeclaracaoPrestacaoServico"};
+      for (const char* elemento : elementos)
         for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << elemento;
       TnXMLDocument doc;
       doc.LoadFromXML(xml);
-      const QString ns = doc.DocumentElement().NamespaceURI();
-      if (!ns.isEmpty())
-        for (const char* elemento : {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento"})
+      QStringList espacos;
+      for (const XmlNode& e : TnXmlUtils::SelectNodes(doc.DocumentElement(), "descendant-or-self::*"))
+        if (!e.NamespaceURI().isEmpty()) espacos << e.NamespaceURI();
+      espacos.removeDuplicates();
+      for (const QString& ns : espacos)
+        for (const char* elemento : elementos)
           for (const char* atributo : {"id", "Id"})
             args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
       p.start("xmlsec1", args << arquivo);
@@ -702,6 +718,654 @@ TEST_F(Provedores, LotesValidamNoEsquemaAbrasf) {
     doc.replace("<" + raiz + ">", "<" + raiz + " " + ns + ">");
     EXPECT_EQ(ValidarXmlSchema(doc, xsd).join('\n').toStdString(), "") << raiz.toStdString();
   }
+}
+
+// ---- the ABRASF 2.0x family -------------------------------------------------------
+
+const QString kAbrasf201 = "http://www.abrasf.org.br/nfse.xsd";
+
+std::string EmOutputXML(const std::string& doc) {
+  return kEnv + "<ns:Resposta xmlns:ns=\"urn:r\"><outputXML>" + Esc(doc) + "</outputXML></ns:Resposta>" + kEnvFim;
+}
+std::string NfsesGeradas(const char* raiz, std::initializer_list<std::pair<int, int>> nfses) {
+  std::string lista;
+  for (const auto& [numero, rps] : nfses) lista += Nfse(numero, rps);
+  return std::string("<") + raiz + " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>" + lista +
+         "</ListaNfse></" + raiz + ">";
+}
+std::string Gerada(int rps) { return NfsesGeradas("GerarNfseResposta", {{500 + rps, rps}}); }
+std::string SimplISSGerada(int rps) {
+  return "<GerarNfseResponse xmlns=\"urn:s\"><GerarNfseResult>" + Gerada(rps) +
+         "</GerarNfseResult></GerarNfseResponse>";
+}
+const std::string kCanceladaNumero =
+    "<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
+    "<IdentificacaoNfse><Numero>123</Numero></IdentificacaoNfse></InfPedidoCancelamento></Pedido>"
+    "<DataHora>2024-03-07T10:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+    "</CancelarNfseResposta>";
+
+struct Caso20 {
+  const char* nome;
+  int sistema;
+  const char* dourado;
+  std::string (*embrulhar)(const std::string&);
+  Rota envio;
+  std::string (*aceito)(int rps);  // the answer to the request of that first RPS
+  int pedidos;                     // requests for the three invoices
+  int assinaturas;                 // in each request
+  int nfses;                       // issued at once, in all
+  const char* dados;               // the element holding the document; null: the envelope itself
+  Rota cancelamento;
+  std::string cancelado;
+  int assinaturasCancelamento;
+  const char* esquema;  // the namespace that stands for the schema's; null: no published schema fits
+};
+
+void PrintTo(const Caso20& c, std::ostream* os) { *os << c.nome; }
+
+const std::string kAbase = "http://www.abase.com.br/nfse/NFSeWS/";
+const std::string kAdm = "http://www.abrasf.org.br/nfse/Infse/";
+const std::string kSis = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/";
+const std::string kJoinville = "https://nfse.joinville.sc.gov.br/";
+
+const Caso20 kCasos20[] = {
+    {"Abase",
+     76,
+     "abase",
+     NoCorpo,
+     {"/servico", kAbase + "RecepcionarLoteRps"},
+     [](int) { return kAceito; },
+     1,
+     4,
+     0,
+     "nfseDadosMsg",
+     {"/servico", kAbase + "CancelaNfse"},
+     kCanceladaNumero,
+     1,
+     "http://www.abase.com.br/nfse/nfse.xsd"},
+    {"AracajuSE2",
+     122,
+     "aracajuse2",
+     NoCorpo,
+     {"/envio", "http://nfse.abrasf.org.br/GerarNfse"},
+     Gerada,
+     3,
+     1,
+     3,
+     "nfseDadosMsg",
+     {},
+     "",
+     0,
+     ""},
+    {"PublicSoft",
+     152,
+     "publicsoft",
+     EmReturn,
+     {"/servico", "urn:index.GerarNfseEnvio#GerarNfseEnvio"},
+     Gerada,
+     3,
+     1,
+     3,
+     "xml",
+     {"/servico", "urn:index.CancelarNfseEnvio#CancelarNfseEnvio"},
+     kCancelado,
+     1,
+     ""},
+    {"ADM",
+     36,
+     "adm",
+     EmOutputXML,
+     {"/servico", kAdm + "RecepcionarLoteRpsSincrono"},
+     [](int) {
+       return NfsesGeradas("EnviarLoteRpsSincronoResposta", {{501, 1}, {502, 2}, {503, 3}});
+     },
+     1,
+     0,
+     3,
+     "nfseDadosMsg",
+     {"/servico", kAdm + "CancelarNfse"},
+     kCanceladaNumero,
+     0,
+     ""},
+    {"SimplISSv2",
+     148,
+     "simplissv2",
+     NoCorpo,
+     {"/envio", kSis + "GerarNfse"},
+     SimplISSGerada,
+     3,
+     1,
+     3,
+     nullptr,
+     {"/cancelamento", kSis + "CancelarNfse"},
+     kCancelado,
+     1,
+     nullptr},
+    {"JoinvilleSC",
+     11,
+     "joinvillesc",
+     NoCorpo,
+     {"/servico", kJoinville + "EnviarLoteRpsEnvio"},
+     [](int) { return kAceito; },
+     1,
+     4,
+     0,
+     "Body",
+     {"/servico", kJoinville + "CancelarNfseEnvio"},
+     kCancelado,
+     1,
+     nullptr},
+};
+
+class Familia20x : public Provedores, public ::testing::WithParamInterface<Caso20> {
+ protected:
+  // The family's fixture: the three invoices, each with its special regime.
+  static QList<Linha> Notas() {
+    QList<Linha> notas = TresNotas();
+    for (Linha& l : notas) {
+      l["RegimeEspecialTributacao"] = "6";
+      l["NaturezaOperacao"] = "1";  // the exigibility of the 2.0x layouts
+    }
+    return notas;
+  }
+  // The document of a request; a body is cut as text (a parser would respell the signature's namespace).
+  static QString Documento(const Caso20& c, const QString& corpo) {
+    if (c.dados && QString(c.dados) == "Body") {
+      const qsizetype i = corpo.indexOf("<soapenv:Body>") + 14;
+      return corpo.mid(i, corpo.lastIndexOf("</soapenv:Body>") - i);
+    }
+    return c.dados ? Dentro(corpo, c.dados) : corpo;
+  }
+  static int Assinaturas(const QString& doc) { return doc.contains("Signature") ? VerificarAssinaturas(doc) : 0; }
+  // Against the published schema, in its namespace when the provider has its own.
+  static void ValidarEsquema(const Caso20& c, QString doc) {
+    if (!c.esquema) return;
+    if (*c.esquema) doc.replace(QString::fromLatin1(c.esquema), kAbrasf201);
+    EXPECT_EQ(ValidarXmlSchema(doc, ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd").join('\n').toStdString(), "")
+        << doc.toStdString();
+  }
+};
+
+TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
+  const Caso20& c = GetParam();
+  const QString d = QString::fromLatin1(c.dourado);
+  const bool umaPorPedido = c.pedidos > 1;
+  EXPECT_EQ(Criar<FabricaGeradorLote>(Classes(c.sistema).gerador.nome)->PegarQtdeMaximaRps(), umaPorPedido ? 1 : 0);
+  const QList<Linha> notas = Notas();
+  int emitidas = 0;
+  for (int i = 0; i < (umaPorPedido ? 3 : 1); ++i) {
+    Responder(c.envio, c.embrulhar(c.aceito(i + 1)));
+    const TnGeradorLoteResponse lote = Gerar(c.sistema, false, umaPorPedido ? QList<Linha>{notas[i]} : notas);
+    EXPECT_TRUE(lote.Erros.isEmpty()) << lote.Erros.join('|').toStdString();
+    if (i == 0) {
+      // A prefixed document leaves its namespaces to the envelope.
+      const QString texto = lote.LoteGerado.startsWith("<sis:")
+                                ? "<lote xmlns:sis=\"urn:sis\" xmlns:nfse=\"urn:nfse\">" + lote.LoteGerado + "</lote>"
+                                : lote.LoteGerado;
+      EXPECT_TRUE(Dourado(d + "_lote.xml", texto));
+    }
+    const TnTransmitidorLoteResponse envio =
+        Transmitir(c.sistema, lote.LoteGerado, umaPorPedido ? 1 : 3, umaPorPedido ? i + 1 : 1);
+    EXPECT_TRUE(envio.Erros.isEmpty()) << envio.Erros.join('|').toStdString();
+    EXPECT_EQ(envio.Protocolo, c.nfses ? "" : "P-77");
+    emitidas += envio.NfseGeradas.size();
+  }
+  EXPECT_EQ(emitidas, c.nfses);
+  const QStringList envios = Corpos();
+  ASSERT_EQ(envios.size(), c.pedidos);
+  EXPECT_TRUE(Dourado(d + "_envio.xml", envios[0]));
+  for (const QString& corpo : envios) {
+    const QString doc = Documento(c, corpo);
+    EXPECT_EQ(Assinaturas(doc), c.assinaturas);
+    ValidarEsquema(c, doc);
+  }
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_request.xml")));
+
+  if (c.cancelamento.caminho) {
+    FFake->Limpar();
+    Responder(c.cancelamento, c.embrulhar(c.cancelado));
+    const TnCanceladorNfseResponse cancelamento = Cancelar(c.sistema);
+    EXPECT_TRUE(cancelamento.Sucesso);
+    EXPECT_TRUE(cancelamento.DataCancelamento.isValid());
+    ASSERT_EQ(Corpos().size(), 1);
+    EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
+    const QString doc = Documento(c, Corpos()[0]);
+    EXPECT_EQ(Assinaturas(doc), c.assinaturasCancelamento);
+    ValidarEsquema(c, doc);
+    EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
+  }
+  // The logs keep neither the certificate's password nor the web-service user's.
+  for (const QString& f : QDir(FLogs.path()).entryList(QDir::Files)) {
+    QFile log(FLogs.filePath(f));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray texto = log.readAll();
+    EXPECT_FALSE(texto.contains(nfse_teste::kSenhaPfx.toUtf8())) << f.toStdString();
+    EXPECT_FALSE(texto.contains("s3nh@") || texto.contains("98765432100")) << f.toStdString();
+  }
+}
+
+// A refusal marks nothing; a fault and garbage end with a line naming the log.
+TEST_P(Familia20x, RecusaEFalhasDoServico) {
+  const Caso20& c = GetParam();
+  const QString lote = Gerar(c.sistema, false, {Notas()[0]}).LoteGerado;
+  std::string recusado = kRecusado;
+  for (const char* marca : {"<EnviarLoteRpsResposta>", "</EnviarLoteRpsResposta>"})
+    recusado.replace(recusado.find(marca), strlen(marca),
+                     marca[1] == '/' ? "</GerarNfseResposta>" : "<GerarNfseResposta>");
+  Responder(c.envio, c.embrulhar(recusado));
+  const TnTransmitidorLoteResponse recusa = Transmitir(c.sistema, lote, 1);
+  EXPECT_EQ(recusa.Protocolo, "");
+  EXPECT_TRUE(recusa.NfseGeradas.isEmpty());
+  EXPECT_EQ(recusa.Erros, (QStringList{"E10 - RPS ja informado", "E20 - CNPJ invalido"}));
+  for (const std::string& corpo : {std::string("\x01garbage<<"), c.embrulhar("isto nao e xml <")}) {
+    FFake->Limpar();
+    Responder(c.envio, corpo);
+    try {
+      const TnTransmitidorLoteResponse r = Transmitir(c.sistema, lote, 1);
+      ADD_FAILURE() << "aceitou " << corpo << ": " << r.Erros.join('|').toStdString();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(FLogs.filePath("Enviar_lote_7_response.xml"))) << e.mensagem().toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Abrasf20x, Familia20x, ::testing::ValuesIn(kCasos20),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The 2.0x document as a tree; a prefixed one is given the namespaces its envelope declares.
+QString Arvore(const QString& lote) {
+  return lote.startsWith("<sis:") ? "<lote xmlns:sis=\"urn:sis\" xmlns:nfse=\"urn:nfse\">" + lote + "</lote>" : lote;
+}
+
+// The values each 2.0x provider writes its own way, one table.
+TEST_F(Provedores, ValoresReescritosPelaFamilia20x) {
+  struct Valor {
+    int sistema;
+    QList<std::pair<const char*, QVariant>> colunas;
+    const char* caminho;   // local names from any depth, "/" between parent and child
+    const char* esperado;  // null: the element is left out
+    const char* ambiente = "1";
+  };
+  const QVariant nulo;
+  const Valor casos[] = {
+      {152, {{"IdentificacaoRpsNumero", 7}}, "IdentificacaoRps/Numero", "202400000000007"},
+      {148, {}, "Servico/CodigoTributacaoMunicipio", "0"},
+      {148, {{"ServicoCodigoTributacaoMunicipio", "0107"}}, "Servico/CodigoTributacaoMunicipio", "0107"},
+      {148, {}, "Servico/NumeroProcesso", "0"},
+      {148, {}, "InfDeclaracaoPrestacaoServico/RegimeEspecialTributacao", "0"},
+      {148, {{"RegimeEspecialTributacao", "6"}}, "InfDeclaracaoPrestacaoServico/RegimeEspecialTributacao", "6"},
+      {148, {}, "Contato/Telefone", "000000000"},
+      {148, {{"TomadorContatoTelefone", "9232"}}, "Contato/Telefone", "9232"},
+      {148, {{"ServicoCodigoCnae", ""}}, "Servico/CodigoCnae", ""},
+      {148, {}, "Servico/CodigoPais", "1058"},
+      {148, {}, "Servico/ResponsavelRetencao", nullptr},
+      {148, {{"ServicoIssRetido", 1}}, "Servico/ResponsavelRetencao", "1"},
+      {148,
+       {{"TemRPSSubstituido", 1},
+        {"NumeroRPSSubstituido", 4},
+        {"SerieRPSSubstituido", "A"},
+        {"TipoRPSSubstituido", "1"}},
+       "RpsSubstituido/Numero",
+       "4"},
+      {148,
+       {{"TemRPSSubstituido", 1}, {"NumeroRPSSubstituido", 4}, {"TipoRPSSubstituido", "1"}},
+       "RpsSubstituido",
+       nullptr},
+      {11, {{"TomadorInscrFederalTipo", 1}}, "CpfCnpj/Cpf", "11144477735"},
+      {11, {{"TomadorInscrFederalTipo", 0}}, "CpfCnpj/Cpf", "11144477735"},
+      {11, {{"TomadorInscrFederalTipo", nulo}}, "CpfCnpj/Cpf", "11144477735"},
+      {11, {{"TomadorInscrFederalTipo", 2}}, "IdentificacaoTomador/CpfCnpj/Cnpj", "11144477735"},
+      {11, {{"TomadorInscrFederalTipo", 2}}, "IdentificacaoTomador/CpfCnpj/Cpf", nullptr},
+      {11, {{"Status", nulo}}, "Rps/Status", "2"},
+      {11, {{"ServicoValorServicos", "1234.5"}}, "Valores/ValorServicos", "1234.50"},
+      {11, {{"ServicoAliquota", "5"}}, "Valores/Aliquota", "5.00"},
+      {11, {}, "Valores/ValorIssRetido", "0.00"},
+      {11, {}, "Rps/DataEmissao", "2024-03-05T14:07:09"},
+      {11, {}, "InfDeclaracaoPrestacaoServico/Competencia", "2024-03-05T14:07:09"},
+      {11, {{"ServicoIssRetido", 1}}, "Servico/IssRetido", "1"},
+      {11, {{"ServicoIssRetido", 1}}, "Valores/IssRetido", "1"},
+      {11, {{"TomadorInscrFederal", ""}}, "TomadorServico/IdentificacaoTomador", nullptr},
+      {11, {}, "Endereco/Complemento", nullptr},
+      {11, {{"TomadorEnderecoComplemento", "SALA 2"}}, "Endereco/Complemento", "SALA 2"},
+  };
+  for (const Valor& v : casos) {
+    SCOPED_TRACE(QString("%1 %2").arg(v.sistema).arg(v.caminho).toStdString());
+    FCfg.tipoAmbiente = v.ambiente;
+    QList<Linha> linhas{TresNotas().first()};
+    for (const auto& [coluna, valor] : v.colunas) linhas[0][coluna] = valor;
+    const QString lote = Gerar(v.sistema, false, linhas).LoteGerado;
+    QString caminho;
+    for (const QString& nome : QString(v.caminho).split('/'))
+      caminho += (caminho.isEmpty() ? "//" : "/") + QString("*[local-name()='%1']").arg(nome);
+    TnXMLDocument doc;
+    doc.LoadFromXML(Arvore(lote));
+    XmlNode achado;
+    ASSERT_EQ(TnXmlUtils::TrySelectNode(doc.DocumentElement(), caminho, achado), v.esperado != nullptr);
+    if (v.esperado) {
+      EXPECT_EQ(achado.Text(), v.esperado);
+    }
+  }
+
+  // Joinville-SC: no declaration, versao before Id, the environment's namespace.
+  for (const char* ambiente : {"1", "2", ""}) {
+    FCfg.tipoAmbiente = ambiente;
+    const QString lote = Gerar(11, false, {TresNotas().first()}).LoteGerado;
+    const QString ns =
+        QString(ambiente) == "2" ? "https://nfsehomologacao.joinville.sc.gov.br" : "https://nfse.joinville.sc.gov.br";
+    EXPECT_TRUE(lote.startsWith("<EnviarLoteRpsEnvio xmlns=\"" + ns + "\"><LoteRps versao=\"1.00\" Id=\"lote1\">"))
+        << lote.left(120).toStdString();
+  }
+
+  // PublicSoft: both problems of the RPS, and the batch all the same.
+  FCfg.tipoAmbiente = "1";
+  QList<Linha> linhas{TresNotas().first()};
+  linhas[0]["IdentificacaoRpsNumero"] = 7;
+  linhas[0]["NaturezaOperacao"] = QVariant();
+  const TnGeradorLoteResponse r = Gerar(152, false, linhas);
+  ASSERT_EQ(r.Erros.size(), 2);
+  EXPECT_TRUE(r.Erros[0].startsWith("RPS nº 7, Série A: Exigibilidade ISS inválida ou não informado."));
+  EXPECT_TRUE(r.Erros[1].startsWith("RPS nº 7, Série A: Regime Especial Tributação inválido ou não informado."));
+  EXPECT_TRUE(r.LoteGerado.contains("<Numero>202400000000007</Numero>"));
+}
+
+TEST_F(Provedores, RespostasDaFamilia20x) {
+  TestClock relogio(QDateTime(QDate(2024, 4, 1), QTime(8, 30)));
+  ClockGuard guarda(relogio);
+  const QString lote = Gerar(152, false, {TresNotas().first()}).LoteGerado;
+
+  // PublicSoft: the year-prefixed RPS back, the code carrying RPS and series; the CNAE message.
+  const std::string publicsoft =
+      "<GerarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>C"
+      "</CodigoVerificacao><DataEmissao>2024-03-06</DataEmissao><IdentificacaoRps><Numero>202400000000007</Numero>"
+      "<Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse><ListaMensagemRetorno>"
+      "<MensagemRetorno><Codigo>E1</Codigo><Mensagem>Atencao: Item de serviço informado não consta no cadastro do "
+      "contribuinte (17.19)</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>item de "
+      "serviço informado não consta no cadastro do contribuinte</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+      "</GerarNfseResposta>";
+  Responder({"/servico", "urn:index.GerarNfseEnvio#GerarNfseEnvio"}, EmReturn(publicsoft));
+  TnTransmitidorLoteResponse envio = Transmitir(152, lote, 1, 7);
+  ASSERT_EQ(envio.NfseGeradas.size(), 1);
+  EXPECT_EQ(envio.NfseGeradas[0].NfseNumero, "900");
+  EXPECT_EQ(envio.NfseGeradas[0].NumeroNS, 7);
+  EXPECT_EQ(envio.NfseGeradas[0].SerieNS, "A");
+  EXPECT_EQ(envio.NfseGeradas[0].CodigoVerif, "C|202400000000007|A");
+  EXPECT_EQ(envio.NfseGeradas[0].DataEmissao.date(), QDate(2024, 3, 6));
+  ASSERT_EQ(envio.Erros.size(), 2);
+  EXPECT_TRUE(
+      envio.Erros[0].startsWith("Código CNAE informado no complemento não consta no cadastro do contribuinte "
+                                "da prefeitura.  Por favor acesse"));
+  EXPECT_EQ(envio.Erros[1], "E2 - item de serviço informado não consta no cadastro do contribuinte");
+  EXPECT_TRUE(Corpos()[0].contains("<id xsi:type=\"xsd:string\">PM&amp;01</id>"));
+
+  // Aracaju: SOAP 1.2, the action in the content type; an escaped answer reads like a plain one.
+  const std::string duas = NfsesGeradas("GerarNfseResposta", {{501, 1}, {502, 2}});
+  const Rota aracaju{"/envio", "http://nfse.abrasf.org.br/GerarNfse"};
+  for (const std::string& resposta : {NoCorpo(duas), EmReturn(duas)}) {
+    FFake->Limpar();
+    Responder(aracaju, resposta);
+    envio = Transmitir(122, Gerar(122, false, {TresNotas().first()}).LoteGerado, 1);
+    ASSERT_EQ(envio.NfseGeradas.size(), 2);
+    EXPECT_EQ(envio.NfseGeradas[1].NfseNumero, "502");
+    EXPECT_EQ(envio.NfseGeradas[1].NumeroNS, 2);
+    EXPECT_TRUE(envio.Conteudo.startsWith("<GerarNfseResposta")) << envio.Conteudo.toStdString();
+    EXPECT_EQ(FFake->Pedidos()[0].tipo,
+              "application/soap+xml; charset=utf-8; action=\"http://nfse.abrasf.org.br/GerarNfse\"");
+  }
+
+  // Abase: NFS-e listed in a send answer were issued before.
+  FFake->Limpar();
+  Responder({"/servico", kAbase + "RecepcionarLoteRps"},
+            NoCorpo("<EnviarLoteRpsResposta>" + Nfse(900, 10) + "</EnviarLoteRpsResposta>"));
+  envio = Transmitir(76, Gerar(76).LoteGerado);
+  EXPECT_EQ(envio.Erros, QStringList{"RPS já enviado (nº 10, série B)"});
+  EXPECT_EQ(envio.Protocolo, "");
+
+  // Joinville-SC: two RPS signed three times, each beside its declaration, the batch in the root.
+  FFake->Limpar();
+  Responder({"/servico", kJoinville + "EnviarLoteRpsEnvio"}, NoCorpo(kAceito));
+  envio = Transmitir(11, Gerar(11, false, TresNotas().mid(0, 2)).LoteGerado, 2);
+  EXPECT_EQ(envio.Protocolo, "P-77");
+  const QString corpo = Corpos()[0];
+  const qsizetype i = corpo.indexOf("<soapenv:Body>") + 14;
+  const QString enviado = corpo.mid(i, corpo.lastIndexOf("</soapenv:Body>") - i);
+  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  TnXMLDocument doc;
+  doc.LoadFromXML(enviado);
+  QStringList referencias;
+  for (const XmlNode& r : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='Reference']/@URI"))
+    referencias << r.Text();
+  EXPECT_EQ(referencias, (QStringList{"#InfPs1", "#InfPs2", "#lote1"}));
+  EXPECT_TRUE(enviado.contains("TransformEnvelopedSignature") ||
+              enviado.contains("http://www.w3.org/2000/09/xmldsig#enveloped-signature"));
+
+  // Joinville-SC's query: the request's series on every NFS-e; a number that is not one raises.
+  const std::string joinville =
+      "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><Numero>71</Numero>"
+      "<NumeroRps>15</NumeroRps><CodigoVerificacao>X1</CodigoVerificacao><DataEmissao>"
+      "2024-03-05</DataEmissao></Nfse></CompNfse><CompNfse><Nfse><Numero>72</Numero>"
+      "<NumeroRps>16</NumeroRps></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>";
+  FFake->Limpar();
+  Responder({"/servico", kJoinville + "ConsultarLoteRpsEnvio"}, NoCorpo(joinville));
+  const TnConsultadorNfseResponse consulta = Consultar(11);
+  ASSERT_EQ(consulta.NfseGeradas.size(), 2);
+  EXPECT_EQ(consulta.NfseGeradas[0].NumeroNS, 15);
+  EXPECT_EQ(consulta.NfseGeradas[1].NumeroNS, 16);
+  EXPECT_EQ(consulta.NfseGeradas[1].SerieNS, "A");
+  EXPECT_EQ(consulta.NfseGeradas[0].DataEmissao.date(), QDate(2024, 3, 5));
+  EXPECT_TRUE(consulta.XML.startsWith("<ConsultarLoteRpsResposta>")) << consulta.XML.toStdString();
+  EXPECT_FALSE(Corpos()[0].contains("Signature"));
+  EXPECT_EQ(FFake->Pedidos()[0].cliente, "");
+  FFake->Limpar();
+  Responder({"/servico", kJoinville + "ConsultarLoteRpsEnvio"},
+            NoCorpo("<ConsultarLoteRpsResposta><Nfse><Numero>71</Numero><NumeroRps>X5</NumeroRps></Nfse>"
+                    "</ConsultarLoteRpsResposta>"));
+  EXPECT_THROW(Consultar(11), Error);
+
+  // Cancellations: a date missing in the answer is the installed clock's; a confirmation keeps its messages.
+  struct Cancelamento {
+    int sistema;
+    Rota rota;
+    std::string (*embrulhar)(const std::string&);
+    std::string resposta;
+    bool sucesso;
+    QDateTime data;
+    int mensagens;
+  };
+  const std::string numero = "<CancelarNfseResposta><Numero>123</Numero></CancelarNfseResposta>";
+  const std::string semNumero =
+      "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Ja cancelada"
+      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
+  const QDateTime agora = relogio.now();
+  const Cancelamento cancelamentos[] = {
+      {76, {"/servico", kAbase + "CancelaNfse"}, NoCorpo, numero, true, agora, 0},
+      {76,
+       {"/servico", kAbase + "CancelaNfse"},
+       NoCorpo,
+       "<CancelarNfseResposta><Numero>123</Numero><DataHoraCancelamento>2024-03-07T10:00:00</DataHoraCancelamento>"
+       "</CancelarNfseResposta>",
+       true,
+       QDateTime(QDate(2024, 3, 7), QTime(10, 0)),
+       0},
+      {76, {"/servico", kAbase + "CancelaNfse"}, NoCorpo, semNumero, false, {}, 1},
+      {36, {"/servico", kAdm + "CancelarNfse"}, EmOutputXML, numero, true, agora, 0},
+      {36,
+       {"/servico", kAdm + "CancelarNfse"},
+       EmOutputXML,
+       kCanceladaNumero,
+       true,
+       QDateTime(QDate(2024, 3, 7), QTime(10, 0)),
+       0},
+      {36, {"/servico", kAdm + "CancelarNfse"}, EmOutputXML, semNumero, false, {}, 1},
+      {152, {"/servico", "urn:index.CancelarNfseEnvio#CancelarNfseEnvio"}, EmReturn, kCancelado, true, agora, 1},
+      {11, {"/servico", kJoinville + "CancelarNfseEnvio"}, NoCorpo, kCancelado, true, agora, 1},
+      {148, {"/cancelamento", kSis + "CancelarNfse"}, NoCorpo, semNumero, false, {}, 1},
+  };
+  for (const Cancelamento& c : cancelamentos) {
+    SCOPED_TRACE(c.sistema);
+    FFake->Limpar();
+    Responder(c.rota, c.embrulhar(c.resposta));
+    const TnCanceladorNfseResponse r = Cancelar(c.sistema);
+    EXPECT_EQ(r.Sucesso, c.sucesso);
+    EXPECT_EQ(r.DataCancelamento, c.data) << r.DataCancelamento.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(r.Erros.size(), c.mensagens);
+  }
+}
+
+// Abase's batch query: the situation decides; a processed batch is asked for RPS by RPS.
+TEST_F(Provedores, ConsultaAbasePelaSituacao) {
+  const Rota lote{"/servico", kAbase + "ConsultaLoteRps"}, rps{"/servico", kAbase + "ConsultaNfseRps"};
+  const auto consultar = [this]() {
+    TnConsultadorNfseRequest req;
+    req.CfgNfse = &FCfg;
+    req.NumeroLoteRPS = 7;
+    req.Protocolo = "P-77";
+    req.SerieRPSOriginal = "A";
+    req.NumeroNSInicio = 10;
+    req.NumeroNSFim = 12;
+    req.CnpjEscrit = "11222333000181";
+    req.InscrMunicEscrit = FInscricao;
+    req.PastaLogs = FLogs.path();
+    return Criar<FabricaConsultadorNfse>("TnConsultadorNfseAbase")->Exec(req);
+  };
+  const auto situacao = [](const char* s, const std::string& mensagens = "") {
+    return NoCorpo(std::string("<ConsultarLoteRpsResposta>") +
+                   (*s ? "<Situacao> " + std::string(s) + " </Situacao>" : "") + mensagens +
+                   "</ConsultarLoteRpsResposta>");
+  };
+  const std::string mensagem =
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote com erro</Mensagem></MensagemRetorno>"
+      "</ListaMensagemRetorno>";
+  struct Caso {
+    const char* situacao;
+    std::string mensagens;
+    const char* ambiente;
+    QString erro;
+  };
+  const QString site =
+      "Para verificar os erros de processamento, por favor efetue o login no site %1 e acesse o menu "
+      "Nota Fiscal / Lotes de RPS";
+  for (const Caso& c : {Caso{"", "", "1", "Erro Desconhecido"}, Caso{"", mensagem, "1", "E4 - Lote com erro"},
+                        Caso{"1", "", "1", "Lote ainda não recebido"}, Caso{"2", "", "1", "Lote ainda não processado"},
+                        Caso{"3", "", "1", site.arg("https://www.abase.com.br/nfse")},
+                        Caso{"3", "", "2", site.arg("https://homologacao.abase.com.br/nfse")},
+                        Caso{"3", mensagem, "1", "E4 - Lote com erro"}}) {
+    SCOPED_TRACE(std::string(c.situacao) + "/" + c.ambiente);
+    FFake->Limpar();
+    FCfg.tipoAmbiente = c.ambiente;
+    Responder(lote, situacao(c.situacao, c.mensagens));
+    const TnConsultadorNfseResponse r = consultar();
+    EXPECT_EQ(r.Erros, QStringList{c.erro});
+    EXPECT_TRUE(r.NfseGeradas.isEmpty());
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  }
+  // The login page of the environment may be configured.
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "2";
+  FCfg.configuracoes += "\r\nUrlLoginHomologacao=https://teste.exemplo/entrar";
+  Responder(lote, situacao("3"));
+  EXPECT_EQ(consultar().Erros, QStringList{site.arg("https://teste.exemplo/entrar")});
+
+  FFake->Limpar();
+  FCfg.tipoAmbiente = "1";
+  Responder(lote, situacao("4"));
+  QStringList respostas;
+  for (int n : {10, 11, 12}) {
+    const std::string doc = "<ConsultarNfseRpsResposta><CompNfse>" + Nfse(600 + n, n) +
+                            "</CompNfse>"
+                            "</ConsultarNfseRpsResposta>";
+    respostas << QString::fromStdString(doc);
+    Responder(rps, kEnv + "<ConsultaNfseRpsResponse xmlns=\"urn:a\"><ConsultaNfseRpsResult>" + Esc(doc) +
+                       "</ConsultaNfseRpsResult></ConsultaNfseRpsResponse>" + kEnvFim);
+  }
+  const TnConsultadorNfseResponse r = consultar();
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 4u);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(pedidos[i].acao, rps.acao);
+    EXPECT_TRUE(Dentro(QString::fromStdString(pedidos[i].corpo), "nfseDadosMsg")
+                    .contains(QString("<Numero>%1</Numero><Serie>A</Serie>").arg(9 + i)));
+  }
+  EXPECT_EQ(r.XML, respostas.join("\r\n\r\n") + "\r\n\r\n");
+  ASSERT_EQ(r.NfseGeradas.size(), 3);
+  EXPECT_EQ(r.NfseGeradas[2].NfseNumero, "612");
+  EXPECT_EQ(r.NfseGeradas[2].NumeroNS, 12);
+  EXPECT_TRUE(QFile::exists(FLogs.filePath("Consultar_rps_11_request.xml")));
+  // The query documents fit the published schema, once in its namespace.
+  for (const auto& p : pedidos) {
+    QString doc = Dentro(QString::fromStdString(p.corpo), "nfseDadosMsg");
+    doc.replace("http://www.abase.com.br/nfse/nfse.xsd", kAbrasf201);
+    EXPECT_EQ(ValidarXmlSchema(doc, ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd").join('\n').toStdString(), "");
+  }
+}
+
+// ADM: a fault is the city's answer, read into one message; the user's token goes in every request.
+TEST_F(Provedores, FalhasEAutenticacaoADM) {
+  const Rota envio{"/servico", kAdm + "RecepcionarLoteRpsSincrono"};
+  const QString lote = Gerar(36).LoteGerado;
+  EXPECT_TRUE(lote.contains("<EnviarLoteRpsSincronoEnvio xmlns:xsi="));
+  EXPECT_TRUE(lote.contains("</EnviarLoteRpsSincronoEnvio>"));
+  EXPECT_TRUE(lote.contains("<LoteRps versao=\"2.01\" Id=\"lote1\">"));
+  const auto falha = [](const std::string& dentro) {
+    return kEnv + "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode>" + dentro + "</SOAP-ENV:Fault>" + kEnvFim;
+  };
+  const QString autenticacao =
+      "Autenticação inválida. O CPF ou a senha do usuário estão incorretos. Verifique a "
+      "configuração \"CPF\" e o campo \"Senha Web Service\" no menu \"Cadastros \\ NFSe \\ "
+      "Configuração de Sistema NFSe\"";
+  struct Caso {
+    std::string resposta;
+    int status;
+    QString erro;
+  };
+  for (const Caso& c : {Caso{falha("<faultstring>Autenticação INVÁLIDA para 987</faultstring>"), 500, autenticacao},
+                        Caso{falha("<faultstring>Falha de autenticação inválida</faultstring>"), 200, autenticacao},
+                        Caso{falha("<faultstring>Servico fora</faultstring>"), 500, "Servico fora"},
+                        Caso{falha(""), 500, "Erro desconhecido"}}) {
+    SCOPED_TRACE(c.resposta);
+    FFake->Limpar();
+    Responder(envio, c.resposta, c.status);
+    const TnTransmitidorLoteResponse r = Transmitir(36, lote);
+    EXPECT_EQ(r.Erros, QStringList{c.erro});
+    EXPECT_TRUE(r.NfseGeradas.isEmpty());
+    FFake->Limpar();
+    Responder({"/servico", kAdm + "CancelarNfse"}, c.resposta, c.status);
+    const TnCanceladorNfseResponse cancelamento = Cancelar(36);
+    EXPECT_FALSE(cancelamento.Sucesso);
+    EXPECT_EQ(cancelamento.Erros, QStringList{c.erro});
+  }
+  // The token as the profile spells it, escaped.
+  const QString corpo = QString::fromStdString(FFake->Pedidos()[0].corpo);
+  EXPECT_TRUE(
+      corpo.contains("<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>98765432100"
+                     "</wsse:Username><wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/"
+                     "oasis-200401-wss-username-token-profile-1.0#PasswordText\">s3nh@&lt;ws&gt;"
+                     "</wsse:Password></wsse:UsernameToken>"))
+      << corpo.toStdString();
+  EXPECT_TRUE(corpo.contains("Id=\"Cancelamento_11222333000181\""));
+
+  // Without the CPF, or to a plain http address, nothing is sent.
+  const QString configuracoes = FCfg.configuracoes;
+  for (const auto& [de, para, chave] :
+       {std::tuple{"CPF=", "Outra=", "CPF"}, std::tuple{"Url=https:", "Url=http:", "Url"}}) {
+    FFake->Limpar();
+    FCfg.configuracoes = QString(configuracoes).replace(de, para);
+    try {
+      Transmitir(36, lote);
+      ADD_FAILURE() << "enviou sem " << chave;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(chave)) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
+  // SimplISS 2 sends to its configured address only.
+  FCfg.configuracoes = QString(configuracoes).replace("UrlEnvio=", "Outra=");
+  try {
+    Transmitir(148, Gerar(148, false, {TresNotas().first()}).LoteGerado, 1);
+    ADD_FAILURE() << "enviou sem URLEnvio";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("URLEnvio")) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
 }  // namespace

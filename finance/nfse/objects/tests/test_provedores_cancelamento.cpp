@@ -118,4 +118,48 @@ TEST_F(CancelamentoProvedores, CadaSistemaCancelaPeloAdaptador) {
   }
 }
 
+TEST_F(CancelamentoProvedores, Familia20xCancelaPeloAdaptador) {
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = CONFIGURACOES || ?", {QString("\r\nCPF=98765432100")});
+  const std::string numero = "<CancelarNfseResposta><Numero>123</Numero></CancelarNfseResposta>";
+  const std::string confirmado =
+      "<CancelarNfseResposta><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora>"
+      "</Confirmacao></CancelarNfseResposta>";
+  const std::string recusado =
+      "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota ja cancelada"
+      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
+  const auto emReturn = [](const std::string& d) { return Envelope("<r><return>" + Esc(d) + "</return></r>"); };
+  const auto outputXML = [](const std::string& d) { return Envelope("<r><outputXML>" + Esc(d) + "</outputXML></r>"); };
+  const auto noCorpo = [](const std::string& d) { return Envelope(d); };
+  struct Caso {
+    int sistema;
+    const char* caminho;
+    std::string acao;
+    std::string (*embrulhar)(const std::string&);
+    std::string confirmado;
+  };
+  const Caso casos[] = {
+      {76, "/servico", "http://www.abase.com.br/nfse/NFSeWS/CancelaNfse", +noCorpo, numero},
+      {152, "/servico", "urn:index.CancelarNfseEnvio#CancelarNfseEnvio", +emReturn, confirmado},
+      {36, "/servico", "http://www.abrasf.org.br/nfse/Infse/CancelarNfse", +outputXML, numero},
+      {148, "/cancelamento", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse", +noCorpo,
+       confirmado},
+      {11, "/servico", "https://nfse.joinville.sc.gov.br/CancelarNfseEnvio", +noCorpo, confirmado},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sistema);
+    for (bool aceito : {true, false}) {
+      FFake->Limpar();
+      FFake->Responder(c.caminho, c.acao, c.embrulhar(aceito ? c.confirmado : recusado));
+      TnCanceladorPtr cancelador = TnNfseFactory::PegarClasseCancelarNfse(c.sistema, 1, FLogs.path(), nullptr);
+      ASSERT_TRUE(cancelador);
+      const TRetornoWS r = cancelador->Cancelar(Nota());
+      EXPECT_EQ(r.sucesso, aceito);
+      EXPECT_EQ(r.dataCancelamento.isValid(), aceito);
+      EXPECT_EQ(r.mensagem, aceito ? "" : "E79 - Nota ja cancelada");
+      ASSERT_EQ(FFake->Pedidos().size(), 1u);
+      EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
+    }
+  }
+}
+
 }  // namespace

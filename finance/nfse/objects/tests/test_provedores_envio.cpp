@@ -162,4 +162,78 @@ TEST_F(EnvioProvedores, AceitoRecusadoEIlegivelPeloAdaptador) {
   }
 }
 
+// The 2.0x providers through the adapter: one request per RPS where the
+// operation is GerarNfse, the whole range otherwise; the NFS-e issued at once
+// mark the invoices; a refusal, a fault and garbage mark nothing.
+TEST_F(EnvioProvedores, Familia20xPeloAdaptador) {
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1, REGIMEESPECIALTRIBUTACAO = 6");
+  const QString chaves = QStringList{"UrlEnvio=" + FFake->url("/envio"), "Url=" + FFake->url("/servico"),
+                                     "CPF=98765432100", "CodigoPrefeitura=77"}
+                             .join("\r\n");
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {chaves});
+  const auto compNfse = [](int numero) {
+    const std::string rps = std::to_string(numero - 500);
+    return "<CompNfse><Nfse><InfNfse><Numero>" + std::to_string(numero) +
+           "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-06</DataEmissao><IdentificacaoRps>"
+           "<Numero>" +
+           rps + "</Numero><Serie>A</Serie></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  };
+  const auto gerada = [](const std::string& raiz, const std::string& lista) {
+    return "<" + raiz + "><ListaNfse>" + lista + "</ListaNfse></" + raiz + ">";
+  };
+  const auto outputXML = [](const std::string& d) { return Envelope("<r><outputXML>" + Esc(d) + "</outputXML></r>"); };
+  struct Caso {
+    int sistema;
+    const char* caminho;
+    std::string acao;
+    std::string (*embrulhar)(const std::string&);
+    int pedidos;
+  };
+  const Caso casos[] = {
+      {152, "/servico", "urn:index.GerarNfseEnvio#GerarNfseEnvio", EmReturn, 3},
+      {122, "/envio", "http://nfse.abrasf.org.br/GerarNfse", NoCorpo, 3},
+      {148, "/envio", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/GerarNfse", NoCorpo, 3},
+      {36, "/servico", "http://www.abrasf.org.br/nfse/Infse/RecepcionarLoteRpsSincrono", +outputXML, 1},
+  };
+  const auto nfses = [this] {
+    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sistema);
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL, NFSECODIGOVERIF = NULL");
+    FFake->Limpar();
+    if (c.pedidos == 1) {
+      FFake->Responder(c.caminho, c.acao,
+                       c.embrulhar(gerada("EnviarLoteRpsSincronoResposta", compNfse(501) + compNfse(502))));
+    } else {
+      for (int n : {501, 502})
+        FFake->Responder(c.caminho, c.acao, c.embrulhar(gerada("GerarNfseResposta", compNfse(n))));
+      FFake->Responder(c.caminho, c.acao, c.embrulhar("<GerarNfseResposta/>"));
+    }
+    const QString texto = Rodar(c.sistema);
+    EXPECT_EQ(FFake->Pedidos().size(), static_cast<size_t>(c.pedidos)) << texto.toStdString();
+    EXPECT_EQ(nfses(), 2) << texto.toStdString();
+    if (c.pedidos == 1) {
+      EXPECT_TRUE(texto.contains("O sistema da prefeitura gerou 2 Nfs-e a partir do lote RPS enviado"))
+          << texto.toStdString();
+    }
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_TRUE(Consultas::lotes.isEmpty());
+
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL, NFSECODIGOVERIF = NULL");
+    const std::string falha = Envelope(
+        "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>Fora</faultstring></SOAP-ENV:Fault>");
+    for (const std::string& corpo : {c.embrulhar("<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno>"
+                                                 "<Codigo>E10</Codigo><Mensagem>Recusado</Mensagem>"
+                                                 "</MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>"),
+                                     falha, std::string("\x01 lixo <<")}) {
+      FFake->Limpar();
+      FFake->Responder(c.caminho, c.acao, corpo, corpo == falha ? 500 : 200);
+      const QString t = Rodar(c.sistema);
+      EXPECT_EQ(nfses(), 0) << t.toStdString();
+      if (corpo != falha) EXPECT_TRUE(t.contains("E10 - Recusado") || t.contains("Enviar_lote_7")) << t.toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -179,4 +179,110 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   SemSegredos(arquivo);
 }
 
+// The 2.0x providers on the demo office: Abase and Joinville-SC send the
+// batch and find the NFS-e by query, PublicSoft issues each RPS at once; all
+// three cancel both invoices.
+class Headless20x : public Headless {
+ protected:
+  static void Familia20x(int sistema);
+};
+
+void Headless20x::Familia20x(int sistema) {
+  const std::string abase = "http://www.abase.com.br/nfse/NFSeWS/", joinville = "https://nfse.joinville.sc.gov.br/";
+  const auto nfse = [](int rps) {
+    const std::string n = std::to_string(rps);
+    return "<CompNfse><Nfse><InfNfse><Numero>700" + n + "</Numero><CodigoVerificacao>VER" + n +
+           "</CodigoVerificacao><DataEmissao>2026-12-02</DataEmissao><IdentificacaoRps><Numero>" + n +
+           "</Numero><Serie>1</Serie></IdentificacaoRps><NumeroRps>" + n + "</NumeroRps></InfNfse></Nfse></CompNfse>";
+  };
+  const auto rps = [&](int n) {
+    return Envelope("<ConsultaNfseRpsResponse xmlns=\"urn:a\"><ConsultaNfseRpsResult>" +
+                    Esc("<ConsultarNfseRpsResposta>" + nfse(n) + "</ConsultarNfseRpsResposta>") +
+                    "</ConsultaNfseRpsResult></ConsultaNfseRpsResponse>");
+  };
+  const auto gerada = [&](int n) {
+    return Envelope("<r><return>" +
+                    Esc("<GerarNfseResposta><ListaNfse>" + nfse(n) + "</ListaNfse></GerarNfseResposta>") +
+                    "</return></r>");
+  };
+  struct Caso {
+    int sistema;
+    const char* nome;
+    std::vector<std::tuple<std::string, std::string>> respostas;  // action, answer, in order
+    std::string acaoCancelamento, cancelado;
+    int pedidosEnvio;  // the send and the query that follows it
+  };
+  const std::string confirmado = Envelope(
+      "<CancelarNfseResposta><Confirmacao><DataHora>2026-12-03T10:00:00</DataHora>"
+      "</Confirmacao></CancelarNfseResposta>");
+  const Caso casos[] = {
+      {76,
+       "abase",
+       {{abase + "RecepcionarLoteRps", Envelope(kAceito)},
+        {abase + "ConsultaLoteRps",
+         Envelope("<ConsultarLoteRpsResposta><Situacao>4</Situacao></ConsultarLoteRpsResposta>")},
+        {abase + "ConsultaNfseRps", rps(1)},
+        {abase + "ConsultaNfseRps", rps(2)}},
+       abase + "CancelaNfse",
+       Envelope("<CancelarNfseResposta><Numero>7001</Numero></CancelarNfseResposta>"),
+       4},
+      {152,
+       "publicsoft",
+       {{"urn:index.GerarNfseEnvio#GerarNfseEnvio", gerada(1)}, {"urn:index.GerarNfseEnvio#GerarNfseEnvio", gerada(2)}},
+       "urn:index.CancelarNfseEnvio#CancelarNfseEnvio",
+       Envelope("<r><return>" + Esc("<CancelarNfseResposta><Confirmacao/></CancelarNfseResposta>") + "</return></r>"),
+       2},
+      {11,
+       "joinville",
+       {{joinville + "EnviarLoteRpsEnvio", Envelope(kAceito)},
+        {joinville + "ConsultarLoteRpsEnvio", Envelope("<ConsultarLoteRpsResposta><ListaNfse>" + nfse(1) + nfse(2) +
+                                                       "</ListaNfse></ConsultarLoteRpsResposta>")}},
+       joinville + "CancelarNfseEnvio",
+       confirmado,
+       2},
+  };
+  for (const Caso& c : casos) {
+    if (c.sistema != sistema) continue;
+    FFake->Limpar();
+    for (const auto& [acao, resposta] : c.respostas) FFake->Responder("/Url", acao, resposta);
+    const Resultado demo = Rodar(c.sistema, {"--demo"});
+    ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
+    const QString pasta = FDir->filePath(c.nome);
+    const Resultado r = Rodar(c.sistema, Envio(pasta));
+    EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+    EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_Retorno.xml"))) << r.texto.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Enviar_lote_7_request.xml")));
+    EXPECT_EQ(FFake->Pedidos().size(), static_cast<size_t>(c.pedidosEnvio)) << r.texto.toStdString();
+    if (c.sistema != 152) {
+      const QString consulta = FDir->filePath(QString(c.nome) + "_consulta");
+      QDir().mkpath(consulta);
+      const Resultado q = Rodar(c.sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+                                            "pNumeroLoteRPS=7", "pPastaDestino=" + consulta, "--office", "1"});
+      EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
+      EXPECT_TRUE(QFile::exists(QDir(consulta).filePath("Consultar_lote_7_response.xml"))) << q.texto.toStdString();
+      SemSegredos(consulta);
+    }
+    const QString marcadas =
+        Rodar(c.sistema, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+    for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
+
+    FFake->Responder("/Url", c.acaoCancelamento, c.cancelado);
+    const QString retorno = FDir->filePath(QString(c.nome) + "_cancelamento");
+    QDir().mkpath(retorno);
+    const Resultado k = Rodar(c.sistema, {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1",
+                                          "pDataInicial=01/01/2000", "pDataFinal=31/12/2099", "pSerieNS=1",
+                                          "pNumeroNS=1-2", "pOperacao=3", "pPathRetornoNFSe=" + retorno, "--office",
+                                          "1", "--period", "01/01/2000-31/12/2099", "--answer", "Sim"});
+    EXPECT_EQ(k.rc, 0) << k.texto.toStdString();
+    EXPECT_TRUE(k.texto.contains("2 NFSe cancelada(s) com sucesso.")) << k.texto.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(retorno).filePath("Cancelar_nfse_7001_request.xml")));
+    SemSegredos(pasta);
+    SemSegredos(retorno);
+  }
+}
+
+TEST_F(Headless20x, AbaseEmiteConsultaECancela) { Familia20x(76); }
+TEST_F(Headless20x, PublicSoftEmiteECancela) { Familia20x(152); }
+TEST_F(Headless20x, JoinvilleSCEmiteConsultaECancela) { Familia20x(11); }
+
 }  // namespace

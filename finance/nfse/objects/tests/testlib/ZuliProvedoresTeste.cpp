@@ -18,7 +18,7 @@ int Preparar() {
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
   QStringList cfg;
-  for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse"})
+  for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse", "Url"})
     cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
@@ -30,6 +30,11 @@ int Preparar() {
       "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
       " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
       " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  // PublicSoft asks the exigibility and the special regime of every RPS.
+  if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 152)
+    n += con.ExecuteDirect(
+        "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1, REGIMEESPECIALTRIBUTACAO = 6 WHERE CODIGOESCRIT = 1 AND"
+        " COALESCE(REGIMEESPECIALTRIBUTACAO, 0) = 0");
   // Invoices 1 and 2 of series 1 without receipts, so that they may be cancelled.
   n += con.ExecuteDirect(
       "DELETE FROM CONTARECEBIDA WHERE CODIGOESCRIT = 1 AND NUMERODCTOCR IN (SELECT NUMERODCTOCR FROM CONTARECEBER"
