@@ -10,8 +10,9 @@ const QChar q = u'"';
 
 // The columns every check yields, typed alike so that the union takes them.
 QString Colunas(const QString& chave, const QString& descr, int grupo, int aud, const QString& doc) {
-  return QStringLiteral("CAST(%1 AS VARCHAR(100)) CHAVE, CAST(%2 AS VARCHAR(200)) DESCR, CAST(%3 AS INTEGER) GRUPO,"
-                        " CAST(%4 AS INTEGER) AUD, CAST(%5 AS VARCHAR(200)) DOC")
+  return QStringLiteral(
+             "CAST(%1 AS VARCHAR(100)) CHAVE, CAST(%2 AS VARCHAR(200)) DESCR, CAST(%3 AS INTEGER) GRUPO,"
+             " CAST(%4 AS INTEGER) AUD, CAST(%5 AS VARCHAR(200)) DOC")
       .arg(chave, descr)
       .arg(grupo)
       .arg(aud)
@@ -31,7 +32,8 @@ const QString Diferenca = QStringLiteral(
     " THEN E.VALORLCTOCTB ELSE 0 END) AS NUMERIC(15,2))");
 
 QString LancamentosDe(const QString& ligacao) {
-  return QStringLiteral(" JOIN KUXLCTOCTB E ON E.CODIGOESCRIT = %1.CODIGOESCRIT AND E.KUXCHAVELCTOCTB = %1.KUXCHAVELCTOCTB")
+  return QStringLiteral(
+             " JOIN KUXLCTOCTB E ON E.CODIGOESCRIT = %1.CODIGOESCRIT AND E.KUXCHAVELCTOCTB = %1.KUXCHAVELCTOCTB")
       .arg(ligacao);
 }
 
@@ -44,8 +46,9 @@ QString ContaResultado(const QString& conta) {
 }
 
 QString SemTabelaDoTipo(const QString& conta, int tipo) {
-  return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM KUXCONTATABELACTB T WHERE T.CODIGOCONTA = %1.CODIGOCONTA"
-                        " AND T.TIPOCONTACTB = %2)")
+  return QStringLiteral(
+             " AND NOT EXISTS (SELECT 1 FROM KUXCONTATABELACTB T WHERE T.CODIGOCONTA = %1.CODIGOCONTA"
+             " AND T.TIPOCONTACTB = %2)")
       .arg(conta)
       .arg(tipo);
 }
@@ -223,7 +226,7 @@ Consulta MontarVerificacao(int aud, int codigoEscrit, const QDate& inicio, const
     de = m.capturedEnd();
     const QString nome = m.captured(1);
     c.binds << (nome == QLatin1String("ESCRIT") ? QVariant(codigoEscrit)
-                                               : QVariant(nome == QLatin1String("INI") ? inicio : fim));
+                                                : QVariant(nome == QLatin1String("INI") ? inicio : fim));
   }
   c.sql += texto.mid(de);
   static const QRegularExpression grupo(QStringLiteral("CAST\\((\\d+) AS INTEGER\\) GRUPO"));
@@ -250,48 +253,94 @@ std::vector<std::pair<int, int>> VerificacoesDosGrupos(const QList<int>& grupos)
 
 QString PegarDescricaoGrupo(int grupo) {
   switch (grupo) {
-    case 1: return QStringLiteral("Cadastros - Pessoas");
-    case 2: return QStringLiteral("Cadastros - Serviços");
-    case 3: return QStringLiteral("Cadastros - Contratos");
-    case 4: return QStringLiteral("Cadastros - Contas Resultado");
-    case 6: return QStringLiteral("Movimentos - Contas a Receber");
-    case 7: return QStringLiteral("Movimentos - Contas a Pagar");
-    case 8: return QStringLiteral("Movimentos - Área de trabalho (Transações)");
-    case 9: return QStringLiteral("Rateio Centros de Custo - Área de trabalho (Transações)");
+    case 1:
+      return QStringLiteral("Cadastros - Pessoas");
+    case 2:
+      return QStringLiteral("Cadastros - Serviços");
+    case 3:
+      return QStringLiteral("Cadastros - Contratos");
+    case 4:
+      return QStringLiteral("Cadastros - Contas Resultado");
+    case 6:
+      return QStringLiteral("Movimentos - Contas a Receber");
+    case 7:
+      return QStringLiteral("Movimentos - Contas a Pagar");
+    case 8:
+      return QStringLiteral("Movimentos - Área de trabalho (Transações)");
+    case 9:
+      return QStringLiteral("Rateio Centros de Custo - Área de trabalho (Transações)");
   }
   return {};
 }
 
 QString PegarDescricaoCadastro(int aud) {
   switch (aud) {
-    case 0: case 1: case 2: case 3: return QStringLiteral("Pessoa Financeiro");
-    case 4: case 5: return QStringLiteral("Serviços");
-    case 6: return QStringLiteral("Contratos");
-    case 7: return QStringLiteral("Contas Resultado");
-    case 8: return QStringLiteral("Tabelas Contábeis Plano Despesa / Receita");
-    case 9: return QStringLiteral("Conta a Receber");
-    case 10: return QStringLiteral("Nota Fiscal");
-    case 11: case 14: case 16: case 17: return QStringLiteral("Plano de Contas");
-    case 12: return QStringLiteral("Conta a Pagar");
-    case 13: return QStringLiteral("Tabelas Contábeis Conta");
-    case 15: case 18: return QStringLiteral("Transação");
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      return QStringLiteral("Pessoa Financeiro");
+    case 4:
+    case 5:
+      return QStringLiteral("Serviços");
+    case 6:
+      return QStringLiteral("Contratos");
+    case 7:
+      return QStringLiteral("Contas Resultado");
+    case 8:
+      return QStringLiteral("Tabelas Contábeis Plano Despesa / Receita");
+    case 9:
+      return QStringLiteral("Conta a Receber");
+    case 10:
+      return QStringLiteral("Nota Fiscal");
+    case 11:
+    case 14:
+    case 16:
+    case 17:
+      return QStringLiteral("Plano de Contas");
+    case 12:
+      return QStringLiteral("Conta a Pagar");
+    case 13:
+      return QStringLiteral("Tabelas Contábeis Conta");
+    case 15:
+    case 18:
+      return QStringLiteral("Transação");
   }
   return {};
 }
 
 QString PegarClasseCadastro(int aud) {
   switch (aud) {
-    case 0: case 1: case 2: case 3: return QStringLiteral("TDabuDMPessoa");
-    case 4: case 5: return QStringLiteral("TZuliDMServicoEscrit");
-    case 6: return QStringLiteral("TZuliDMServicoContrato");
-    case 7: return QStringLiteral("TnKuxDMKUXCONTA");
-    case 8: return QStringLiteral("TZuliDMTabelaCtbFinCaixaPlano");
-    case 9: return QStringLiteral("TZuliDMContaReceber");
-    case 10: return QStringLiteral("TZuliDMServicoNota");
-    case 11: case 14: case 16: case 17: return QStringLiteral("TnKuxDMKuxConta");
-    case 12: return QStringLiteral("TnKuxDMKuxContaPagarCab");
-    case 13: return QStringLiteral("TZuliDMTabelaCtbFinCaixaConta");
-    case 15: case 18: return QStringLiteral("TnKuxDPTransacao");
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      return QStringLiteral("TDabuDMPessoa");
+    case 4:
+    case 5:
+      return QStringLiteral("TZuliDMServicoEscrit");
+    case 6:
+      return QStringLiteral("TZuliDMServicoContrato");
+    case 7:
+      return QStringLiteral("TnKuxDMKUXCONTA");
+    case 8:
+      return QStringLiteral("TZuliDMTabelaCtbFinCaixaPlano");
+    case 9:
+      return QStringLiteral("TZuliDMContaReceber");
+    case 10:
+      return QStringLiteral("TZuliDMServicoNota");
+    case 11:
+    case 14:
+    case 16:
+    case 17:
+      return QStringLiteral("TnKuxDMKuxConta");
+    case 12:
+      return QStringLiteral("TnKuxDMKuxContaPagarCab");
+    case 13:
+      return QStringLiteral("TZuliDMTabelaCtbFinCaixaConta");
+    case 15:
+    case 18:
+      return QStringLiteral("TnKuxDPTransacao");
   }
   return {};
 }
@@ -302,15 +351,19 @@ QString MontarMensagemAuditoria(int aud, const QString& k, const QString& d, con
   switch (aud) {
     case 0:
       return "Cliente " + k + " (" + d + "), associado à nota fiscal " + qd + ", não possui endereço padrão";
-    case 1: return "Pessoa " + k + " (" + d + "), associada à conta a receber " + qd + semVinculo;
-    case 2: return "Pessoa " + k + " (" + d + "), associada à conta a pagar " + qd + semVinculo;
-    case 3: return "Pessoa " + k + " (" + d + "), associada à nota fiscal " + qd + semVinculo;
+    case 1:
+      return "Pessoa " + k + " (" + d + "), associada à conta a receber " + qd + semVinculo;
+    case 2:
+      return "Pessoa " + k + " (" + d + "), associada à conta a pagar " + qd + semVinculo;
+    case 3:
+      return "Pessoa " + k + " (" + d + "), associada à nota fiscal " + qd + semVinculo;
     case 4:
       return "Serviço " + k + " (" + d + ") não possuia código municipal na geração da nota fiscal " + qd +
              ". Por favor, verifique o campo " + q + "Código Municipal" + q +
              " deste serviço e gere a nota fiscal novamente";
     case 5:
-      return "Serviço " + k + " (" + d + "), incluido na nota fiscal " + qd + ", não está vinculado a um plano de contas";
+      return "Serviço " + k + " (" + d + "), incluido na nota fiscal " + qd +
+             ", não está vinculado a um plano de contas";
     case 6:
       return "Contrato do cliente " + k + " (" + d + ") para o serviço " + doc +
              " possui somatório do percentual de rateio diferente de 100%";
@@ -319,19 +372,23 @@ QString MontarMensagemAuditoria(int aud, const QString& k, const QString& d, con
     case 8:
       return "Plano de contas " + k + " (" + d + ") associado a conta a receber " + qd +
              ", porém sem ligação com tabela contábil";
-    case 9: return "Conta a receber " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
-    case 10: return "Nota fiscal " + d + " com diferença de débitos e créditos nos lançamentos contábeis";
+    case 9:
+      return "Conta a receber " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
+    case 10:
+      return "Nota fiscal " + d + " com diferença de débitos e créditos nos lançamentos contábeis";
     case 11:
       return "Plano de contas " + k + " (" + d + ") associado a conta a pagar " + qd +
              ", porém sem ligação com tabela contábil (Tipo " + q + "Provisão" + q + ")";
-    case 12: return "Conta a pagar " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
+    case 12:
+      return "Conta a pagar " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
     case 13:
       return "Conta caixa " + k + " (" + d + ") associado a recebimento efetuado na transação " + qd +
              ", porém sem ligação com tabela contábil";
     case 14:
       return "Plano de contas " + k + " (" + d + ") associado a pagamento efetuado na transação " + qd +
              ", porém sem ligação com tabela contábil (Tipo " + q + "Recebimento/Pagamento" + q + ")";
-    case 15: return "Transação " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
+    case 15:
+      return "Transação " + qk + " com diferença de débitos e créditos nos lançamentos contábeis";
     case 16:
       return "Plano de contas " + k + " (" + d + ") associado a movimentação de crédito (transação " + qd +
              "), porém sem ligação com tabela contábil (Tipo " + q + "Movimento Crédito" + q + ")";
@@ -350,16 +407,33 @@ Abertura PegarAbertura(int aud, const QString& chave, int codigoEscrit) {
   a.classe = PegarClasseCadastro(aud);
   const auto col = [&a](const char* nome, const QVariant& v) { a.chave << qMakePair(QString::fromLatin1(nome), v); };
   switch (aud) {
-    case 0: case 1: case 2: case 3: col("CODIGOPESSOAFIN", chave); break;
-    case 4: case 5: col("CODIGOSERVICOESCRIT", chave); break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      col("CODIGOPESSOAFIN", chave);
+      break;
+    case 4:
+    case 5:
+      col("CODIGOSERVICOESCRIT", chave);
+      break;
     case 6:
       col("CODIGOESCRIT", codigoEscrit);
       col("CODIGOCLIENTE", chave);
       break;
-    case 7: case 11: case 14: case 16: case 17: col("CODIGOCONTA", chave); break;
+    case 7:
+    case 11:
+    case 14:
+    case 16:
+    case 17:
+      col("CODIGOCONTA", chave);
+      break;
     // The table row the finding misses is not there to position on: the
     // office's rows are shown for the user to add it.
-    case 8: case 13: col("CODIGOESCRIT", codigoEscrit); break;
+    case 8:
+    case 13:
+      col("CODIGOESCRIT", codigoEscrit);
+      break;
     case 9:
       col("CODIGOESCRIT", codigoEscrit);
       col("NUMERODCTOCR", chave);
@@ -379,7 +453,8 @@ Abertura PegarAbertura(int aud, const QString& chave, int codigoEscrit) {
       col("CODIGOPAGARCAB", chave);
       a.integracaoContabil = true;
       break;
-    case 15: case 18:
+    case 15:
+    case 18:
       a.transacao = true;
       col("CODIGOACERTO", chave);
       break;

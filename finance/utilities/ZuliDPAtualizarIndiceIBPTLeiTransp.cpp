@@ -34,13 +34,24 @@ QString Normalizada(const QString& texto) {
   return s;
 }
 
-const char* const NomesCampos[] = {"código",   "ex",         "tipo",        "descrição", "alíquota federal",
-                                   "alíquota importados", "alíquota estadual", "alíquota municipal",
-                                   "vigência inicial", "vigência final", "chave", "fonte", "fonte"};
+const char* const NomesCampos[] = {"código",
+                                   "ex",
+                                   "tipo",
+                                   "descrição",
+                                   "alíquota federal",
+                                   "alíquota importados",
+                                   "alíquota estadual",
+                                   "alíquota municipal",
+                                   "vigência inicial",
+                                   "vigência final",
+                                   "chave",
+                                   "fonte",
+                                   "fonte"};
 
 [[noreturn]] void Recusar(const QString& arquivo, int linha, int campo, const QString& motivo) {
   const QString nome = campo >= 1 && campo <= 13 ? QString::fromUtf8(NomesCampos[campo - 1]) : QString();
-  throw Error(QStringLiteral("Arquivo %1, linha %2, campo %3 (%4): %5").arg(arquivo).arg(linha).arg(campo).arg(nome, motivo));
+  throw Error(
+      QStringLiteral("Arquivo %1, linha %2, campo %3 (%4): %5").arg(arquivo).arg(linha).arg(campo).arg(nome, motivo));
 }
 
 const QString InsertServico = QStringLiteral(
@@ -74,6 +85,9 @@ TZuliDPAtualizarIndiceIBPTLeiTransp::TZuliDPAtualizarIndiceIBPTLeiTransp() {
 void TZuliDPAtualizarIndiceIBPTLeiTransp::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
+  // The file's field open, the folder's closed, as the default kind says; the
+  // run checks whichever the kind names, so neither is required before a change.
+  npqPowerParam.EdEnabledField(kDiretorio, false);
 }
 
 void TZuliDPAtualizarIndiceIBPTLeiTransp::ConfigurarParametros(TnpqPowerParam& params) {
@@ -144,8 +158,9 @@ QStringList TZuliDPAtualizarIndiceIBPTLeiTransp::MontarListaArquivos() {
       throw EnParam(kDiretorio, QStringLiteral("O diretório informado não existe, verifique!"));
     lista = Nutilarquivo::FindFileInDir(pasta, QStringLiteral("*.csv"));
     if (lista.isEmpty())
-      throw EnParam(kDiretorio, QStringLiteral(
-                                    "Nenhum arquivo com extensão .csv foi localizado no diretório informado, verifique!"));
+      throw EnParam(
+          kDiretorio,
+          QStringLiteral("Nenhum arquivo com extensão .csv foi localizado no diretório informado, verifique!"));
     std::sort(lista.begin(), lista.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
@@ -207,8 +222,8 @@ TZuliDPAtualizarIndiceIBPTLeiTransp::Arquivo TZuliDPAtualizarIndiceIBPTLeiTransp
         t.replace(u'.', u',');
         const std::optional<Decimal> d = Decimal::tryParseBr(t);
         if (!d || d->normalized().scale() > 2 || d->sign() < 0 || *d > Decimal::fromString(QStringLiteral("100")))
-          Recusar(caminho, n, c + 1, QStringLiteral("\"%1\" não é uma alíquota de 0 a 100 com até duas casas.")
-                                         .arg(campos.at(c)));
+          Recusar(caminho, n, c + 1,
+                  QStringLiteral("\"%1\" não é uma alíquota de 0 a 100 com até duas casas.").arg(campos.at(c)));
         *taxas[c - 4] = *d;
       }
       l.chave = campos.at(colunaChave);
@@ -246,8 +261,8 @@ void TZuliDPAtualizarIndiceIBPTLeiTransp::ProcessarArquivo(const Arquivo& a) {
   const bool atualizar = FProcessamento == poAtualizarQdoExiste;
   for (const Linha& l : a.linhas) {
     const QString taxa = QString::number(l.codigo) + u'|' + periodo;
-    const QVariantList valores{Texto2(l.federal), Texto2(l.importado), Texto2(l.estadual), Texto2(l.municipal),
-                               l.chave, l.fonte};
+    const QVariantList valores{
+        Texto2(l.federal), Texto2(l.importado), Texto2(l.estadual), Texto2(l.municipal), l.chave, l.fonte};
     // A rate this run already took (the code twice, or two files of the state
     // and period) is one rate: the first stays, or the last when updating.
     if (const auto ja = FTaxasDaExecucao.constFind(taxa); ja != FTaxasDaExecucao.cend()) {
@@ -278,8 +293,8 @@ void TZuliDPAtualizarIndiceIBPTLeiTransp::ProcessarArquivo(const Arquivo& a) {
       FDescricoesCandidatas << Normalizada(l.descricao);
     }
     FTaxasDaExecucao.insert(taxa, static_cast<int>(FComandos.size()));
-    FComandos.push_back({InsertTaxa, QVariantList{l.codigo, a.sigla, a.inicio, a.fim} + valores +
-                                         QVariantList{l.codigo, a.sigla}});
+    FComandos.push_back(
+        {InsertTaxa, QVariantList{l.codigo, a.sigla, a.inicio, a.fim} + valores + QVariantList{l.codigo, a.sigla}});
   }
 }
 
@@ -297,7 +312,8 @@ void TZuliDPAtualizarIndiceIBPTLeiTransp::ListarServicosDuplicados() {
     QStringList c;
     for (qint32 k : codigos) c << QString::number(k);
     if (!pai)
-      pai = MsgTree(TnTipoMensagem::ntMsgIncosistencia, QStringLiteral("Foram encontrados serviços duplicados, verifique!"));
+      pai = MsgTree(TnTipoMensagem::ntMsgIncosistencia,
+                    QStringLiteral("Foram encontrados serviços duplicados, verifique!"));
     MsgTree(TnTipoMensagem::ntMsgAviso, c.join(QStringLiteral(", ")) + QStringLiteral(" - ") + d, pai);
   }
 }
@@ -360,7 +376,8 @@ void TZuliDPAtualizarIndiceIBPTLeiTransp::Executar() {
   if (FCountReg == 0)
     MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhum registro encontrado para inserir ou atualizar."));
   else
-    MsgTree(TnTipoMensagem::ntMsgConfirmacao, QString::number(FCountReg) + QStringLiteral(" registro(s) importado(s)!"));
+    MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+            QString::number(FCountReg) + QStringLiteral(" registro(s) importado(s)!"));
 }
 
 static const ClassRegistrar registro{{

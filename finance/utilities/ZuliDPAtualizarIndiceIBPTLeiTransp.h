@@ -59,8 +59,8 @@ class TZuliDPAtualizarIndiceIBPTLeiTransp : public platform::TnDMPowerParam {
   TnTipoLocal FTipoLocal = loArquivoUnico;
   TnProcessamento FProcessamento = poNaoImportados;
   std::vector<platform::TBlockCommand::Comando> FComandos;
-  QHash<qint32, QString> FServicos;          // code -> trimmed, lower-cased description
-  QStringList FDescricoesCandidatas;         // descriptions that may be shared
+  QHash<qint32, QString> FServicos;   // code -> trimmed, lower-cased description
+  QStringList FDescricoesCandidatas;  // descriptions that may be shared
   // (code, state, start, end) already taken by this run -> statement index
   QHash<QString, int> FTaxasDaExecucao;
 };

@@ -131,9 +131,10 @@ void TZuliDPAuditoriaDados::ProcessarAuditorias() {
       }
     }
     if (!falta.isEmpty()) {
-      const QString texto = QStringLiteral("Auditoria %1 (%2) não executada: a tabela %3 não existe neste banco de dados.")
-                                .arg(aud)
-                                .arg(PegarDescricaoCadastro(aud), falta);
+      const QString texto =
+          QStringLiteral("Auditoria %1 (%2) não executada: a tabela %3 não existe neste banco de dados.")
+              .arg(aud)
+              .arg(PegarDescricaoCadastro(aud), falta);
       if (!FNaoExecutadas.contains(texto)) FNaoExecutadas << texto;
       continue;
     }
@@ -146,8 +147,8 @@ void TZuliDPAuditoriaDados::ProcessarAuditorias() {
   if (!FNaoExecutadas.isEmpty()) SetMsgExibir(true);
   if (uniao.isEmpty()) return;
 
-  std::unique_ptr<Dataset> cds =
-      Nutildb::ExecutarSQL(QStringLiteral("SELECT * FROM (") + uniao + QStringLiteral(") TAB ORDER BY GRUPO,AUD"), binds);
+  std::unique_ptr<Dataset> cds = Nutildb::ExecutarSQL(
+      QStringLiteral("SELECT * FROM (") + uniao + QStringLiteral(") TAB ORDER BY GRUPO,AUD"), binds);
   const auto fim = qScopeGuard([&] {
     SetProgressoVisivel(0);
     Nutildb::DestruirSQL(cds);
@@ -161,7 +162,8 @@ void TZuliDPAuditoriaDados::ProcessarAuditorias() {
     const int aud = cds->field(QStringLiteral("AUD")).asInteger();
     if (grupo < 0 || grupo > 9) continue;
     TnAuditoriaFin a{aud, cds->field(QStringLiteral("CHAVE")).asString().trimmed(),
-                     cds->field(QStringLiteral("DESCR")).asString().trimmed(), cds->field(QStringLiteral("DOC")).asString()};
+                     cds->field(QStringLiteral("DESCR")).asString().trimmed(),
+                     cds->field(QStringLiteral("DOC")).asString()};
     // A code followed by its description keeps its spaces; a document has none.
     if (aud != ttaServicoContrato && aud != ttaTransDifRateioCC) a.doc.remove(u' ');
     porGrupo[grupo].grupo = grupo;
@@ -255,9 +257,10 @@ void TZuliDPAuditoriaDados::AbrirCadastroAuditoria(const Abertura& abertura) {
   if (posicionado && cadastro->nClientDataSet.isEmpty()) {
     QStringList chave;
     for (const auto& [coluna, valor] : abertura.chave) chave << coluna + QStringLiteral(" = ") + valor.toString();
-    Dialogs::current().nShowMessage(QStringLiteral("O registro auditado não foi encontrado em %1 (%2): ele pode ter sido "
-                                                   "alterado ou excluído.")
-                                        .arg(CaptionDaClasse(abertura.classe), chave.join(QStringLiteral(", "))));
+    Dialogs::current().nShowMessage(
+        QStringLiteral("O registro auditado não foi encontrado em %1 (%2): ele pode ter sido "
+                       "alterado ou excluído.")
+            .arg(CaptionDaClasse(abertura.classe), chave.join(QStringLiteral(", "))));
     return;
   }
   if (abertura.integracaoContabil) QMetaObject::invokeMethod(cadastro.get(), "AbrirIntegracaoContabil");

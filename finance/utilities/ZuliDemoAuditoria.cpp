@@ -23,7 +23,8 @@ int CarregarTaxasIbpt() {
   QDir().mkpath(pasta);
   const QString arquivo = QDir(pasta).filePath(QStringLiteral("TabelaIBPTaxSC24.1.A.csv"));
   QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw Error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo));
   f.write(
       "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;vigenciafim;chave;"
       "versao;fonte\r\n"

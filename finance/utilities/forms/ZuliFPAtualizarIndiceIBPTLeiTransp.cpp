@@ -36,9 +36,7 @@ QPixmap MarcaImposto() {
 
 }  // namespace
 
-const char* TZuliFPAtualizarIndiceIBPTLeiTransp::EnderecoPublicador() {
-  return "https://deolhonoimposto.ibpt.org.br/";
-}
+const char* TZuliFPAtualizarIndiceIBPTLeiTransp::EnderecoPublicador() { return "https://deolhonoimposto.ibpt.org.br/"; }
 
 TZuliFPAtualizarIndiceIBPTLeiTransp::TZuliFPAtualizarIndiceIBPTLeiTransp(TZuliDPAtualizarIndiceIBPTLeiTransp& process,
                                                                          QWidget* parent)
@@ -63,7 +61,8 @@ TZuliFPAtualizarIndiceIBPTLeiTransp::TZuliFPAtualizarIndiceIBPTLeiTransp(TZuliDP
   fila->setContentsMargins(10, 0, 0, 0);
   fila->setSpacing(15);
   auto* texto = new QLabel(
-      QStringLiteral("Não Possui os arquivos? Clique no link ao lado e siga as intruções, é prático, é rápido!"), painel);
+      QStringLiteral("Não Possui os arquivos? Clique no link ao lado e siga as intruções, é prático, é rápido!"),
+      painel);
   texto->setFont(negrito);
   FImagem = new QLabel(painel);
   FImagem->setObjectName(QStringLiteral("nImageOlhoImposto"));
@@ -81,12 +80,14 @@ TZuliFPAtualizarIndiceIBPTLeiTransp::TZuliFPAtualizarIndiceIBPTLeiTransp(TZuliDP
   fila->addWidget(FEndereco);
   fila->addStretch(1);
 
-  layoutPrincipal()->addLayout(separador);
-  layoutPrincipal()->addWidget(painel);
+  // Right under the parameters, before the progress and the buttons.
+  layoutPrincipal()->insertLayout(1, separador);
+  layoutPrincipal()->insertWidget(2, painel);
 }
 
-static const TnDesktopUi::FormRegistrar registro(
-    QStringLiteral("TZuliFPAtualizarIndiceIBPTLeiTransp"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-      auto* p = dynamic_cast<TZuliDPAtualizarIndiceIBPTLeiTransp*>(&dm);
-      return p ? new TZuliFPAtualizarIndiceIBPTLeiTransp(*p, parent) : nullptr;
-    });
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TZuliFPAtualizarIndiceIBPTLeiTransp"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   auto* p = dynamic_cast<TZuliDPAtualizarIndiceIBPTLeiTransp*>(&dm);
+                                                   return p ? new TZuliFPAtualizarIndiceIBPTLeiTransp(*p, parent)
+                                                            : nullptr;
+                                                 });

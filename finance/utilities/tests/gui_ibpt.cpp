@@ -27,10 +27,13 @@ TEST(FormIbpt, GuidanceRowAndTheLocationKindSwitchingFileAndFolder) {
   EXPECT_EQ(form->lblEndereco()->text(), TZuliFPAtualizarIndiceIBPTLeiTransp::EnderecoPublicador());
   EXPECT_FALSE(form->lblEndereco()->openExternalLinks());
 
+  EXPECT_FALSE(p.Param("pDiretorio").enabled());
   p.Param("pTipoLocal").SetAsString("1");
+  p.Param("pTipoLocal").DoChange();
   EXPECT_FALSE(p.Param("pCaminhoArquivo").enabled());
   EXPECT_TRUE(p.Param("pDiretorio").required());
   p.Param("pTipoLocal").SetAsString("0");
+  p.Param("pTipoLocal").DoChange();
   EXPECT_TRUE(p.Param("pCaminhoArquivo").required());
   EXPECT_FALSE(p.Param("pDiretorio").enabled());
 

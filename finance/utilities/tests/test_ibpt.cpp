@@ -72,10 +72,10 @@ class Ibpt : public test::BancoTeste {
 
 TEST_F(Ibpt, FederalLayoutLoadsTypeOneRowsOfAFolderAsOneRatePerCodeStateAndPeriod) {
   // Two files of SP and one period, named in mixed case; the second repeats 101.
-  Gravar("TabelaIBPTaxSP24.1.A.csv",
-         Cabecalho + Linha("101", "1", "Manutenção e reparação", "1.5") + Linha("102", "1", "Limpeza", "1,5") +
-             Linha("0101", "0", "Produto", "9.99") + Linha("103", "2", "NBS", "9.99") + Linha("104", "x", "?", "1") +
-             Linha("105", "1", "Consultoria \"\"especial\"\" d'água", "1,50") + "\r\n");
+  Gravar("TabelaIBPTaxSP24.1.A.csv", Cabecalho + Linha("101", "1", "Manutenção e reparação", "1.5") +
+                                         Linha("102", "1", "Limpeza", "1,5") + Linha("0101", "0", "Produto", "9.99") +
+                                         Linha("103", "2", "NBS", "9.99") + Linha("104", "x", "?", "1") +
+                                         Linha("105", "1", "Consultoria \"\"especial\"\" d'água", "1,50") + "\r\n");
   Gravar("tabelaibptaxSP24.1.B.csv", Cabecalho + Linha("101", "1", "Outro nome", "13.45"));
   RunResult r = Rodar(0, {}, FPasta.path());
   ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
@@ -105,17 +105,18 @@ TEST_F(Ibpt, FederalLayoutLoadsTypeOneRowsOfAFolderAsOneRatePerCodeStateAndPerio
   EXPECT_TRUE(Arvore().contains("3 registro(s) importado(s)!"));
   EXPECT_EQ(Contar("LEITRANSPSERVICOALIQUOTA"), 3);
   EXPECT_EQ(Decimal::fromVariant(Taxa(101, "SP")[0]), Decimal::fromString("13.45"));  // the last file's row
-  EXPECT_EQ(Taxa(101, "SP")[7].toString(), "Manutenção e reparação");               // a stored service keeps its name
+  EXPECT_EQ(Taxa(101, "SP")[7].toString(), "Manutenção e reparação");                 // a stored service keeps its name
 
   // A new period of the state adds the next sequence.
   Gravar("TabelaIBPTaxSP24.2.A.csv",
          Cabecalho + Linha("102", "1", "Limpeza", "2").replace("01/01/2024;30/06/2024", "01/07/2024;31/12/2024"));
   r = Rodar(0, QDir(FPasta.path()).filePath("TabelaIBPTaxSP24.2.A.csv"));
   ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
-  EXPECT_EQ(FConexao->PrimeiraLinha("select max(SEQALIQUOTA) from LEITRANSPSERVICOALIQUOTA where CODIGOSERVICOIBPT = 102")
-                ->at(0)
-                .toInt(),
-            2);
+  EXPECT_EQ(
+      FConexao->PrimeiraLinha("select max(SEQALIQUOTA) from LEITRANSPSERVICOALIQUOTA where CODIGOSERVICOIBPT = 102")
+          ->at(0)
+          .toInt(),
+      2);
 }
 
 TEST_F(Ibpt, Windows1252AndUtf8FilesStoreTheSameTextAndTwelveColumnsReadTheSourceAtTwelve) {
@@ -178,10 +179,14 @@ TEST_F(Ibpt, RefusesMissingFilesAndFoldersOnTheirParameters) {
     const char* mensagem;
   } casos[] = {
       {QDir(FPasta.path()).filePath("nao.csv"), {}, "pCaminhoArquivo", "O arquivo informado não existe, verifique!"},
-      {QDir(FPasta.path()).filePath("TabelaIBPTaxSP24.txt"), {}, "pCaminhoArquivo",
+      {QDir(FPasta.path()).filePath("TabelaIBPTaxSP24.txt"),
+       {},
+       "pCaminhoArquivo",
        "Arquivo selecionado é inválido, selecione um arquivo com extensão .csv"},
       {{}, QDir(FPasta.path()).filePath("nao"), "pDiretorio", "O diretório informado não existe, verifique!"},
-      {{}, QDir(FPasta.path()).filePath("vazia"), "pDiretorio",
+      {{},
+       QDir(FPasta.path()).filePath("vazia"),
+       "pDiretorio",
        "Nenhum arquivo com extensão .csv foi localizado no diretório informado, verifique!"},
   };
   for (const auto& c : casos) {
