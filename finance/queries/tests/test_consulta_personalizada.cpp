@@ -63,9 +63,10 @@ TEST(ConsultaPersonalizada, TheConfiguratorOffersTenRegistersInOrderWithTheFinan
   EXPECT_EQ(c.TipoAction(), 13);
   QStringList classes;
   for (const auto& t : c.Tabelas()) classes << t.classe;
-  EXPECT_EQ(classes, QStringList({"TnKuxDMKUXContaPagarCab", "TZuliDMContaReceber", "TZuliDMServicoNota",
-                                  "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel", "TZuliDMServicoFixo",
-                                  "TZuliDMServicoContrato", "TZuliDMServicoEscrit", "TDabuDMEMPRESA", "TDabuDMPessoa"}));
+  EXPECT_EQ(classes,
+            QStringList({"TnKuxDMKUXContaPagarCab", "TZuliDMContaReceber", "TZuliDMServicoNota",
+                         "TZuliDMServicoNotaItem", "TZuliDMServicoVariavel", "TZuliDMServicoFixo",
+                         "TZuliDMServicoContrato", "TZuliDMServicoEscrit", "TDabuDMEMPRESA", "TDabuDMPessoa"}));
   EXPECT_EQ(c.Tabelas()[1].campos, QStringList({"CODIGOPROTOCOLO", "SEQITEMPRO"}));
   EXPECT_EQ(c.Tabelas()[9].caption, "Pessoa");
   EXPECT_EQ(c.Tabelas()[9].tabela, "PESSOAFINANCEIRO");

@@ -34,8 +34,9 @@ void GerarArquivos() {
     QByteArray texto;
     for (int i = 1; i <= LinhasPorArquivo; ++i) {
       const bool servico = i % 10 == 0;
-      texto += QStringLiteral("%1;;%2;\"Descrição do item %1 da tabela\";13.45;15.%3;0.00;2.00;01/01/2024;"
-                              "30/06/2024;A1B2C3;24.1.A;IBPT\r\n")
+      texto += QStringLiteral(
+                   "%1;;%2;\"Descrição do item %1 da tabela\";13.45;15.%3;0.00;2.00;01/01/2024;"
+                   "30/06/2024;A1B2C3;24.1.A;IBPT\r\n")
                    .arg(i)
                    .arg(servico ? 1 : 0)
                    .arg(i % 100, 2, 10, QLatin1Char('0'))
@@ -87,9 +88,16 @@ void BM_InserirDireto(benchmark::State& state) {
     }
     for (const char* uf : Estados)
       for (int i = 10; i <= LinhasPorArquivo; i += 10) {
-        const QVariantList v{i, QString::fromLatin1(uf), QDate(2024, 1, 1), QDate(2024, 6, 30), QStringLiteral("13.45"),
-                             QStringLiteral("15.%1").arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0.00"),
-                             QStringLiteral("2.00"), QStringLiteral("A1B2C3"), QStringLiteral("IBPT")};
+        const QVariantList v{i,
+                             QString::fromLatin1(uf),
+                             QDate(2024, 1, 1),
+                             QDate(2024, 6, 30),
+                             QStringLiteral("13.45"),
+                             QStringLiteral("15.%1").arg(i % 100, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("0.00"),
+                             QStringLiteral("2.00"),
+                             QStringLiteral("A1B2C3"),
+                             QStringLiteral("IBPT")};
         for (const QVariant& x : v) taxa.addBindValue(x);
         if (!taxa.exec()) state.SkipWithError(taxa.lastError().text().toUtf8().constData());
       }

@@ -16,11 +16,11 @@ TEST(FormAuditoria, FindingsUnderTheirHeadingsOnTheAuditsTab) {
   TnDMConexao& con = test::AbrirBancoTeste();
   for (const char* t : zuli::test::Tabelas) con.ExecuteDefinition(QStringLiteral("CREATE TABLE ") + t);
   for (const char* c : zuli::test::Base) con.ExecuteDirect(c);
-  for (const char* c : {"insert into SERVICONOTA values (1, 'A', 12, 7, '2024-01-10', 2)",
-                        "insert into KUXCAIXA values (1, 100, '2024-01-10', 30, 200)",
-                        "insert into KUXACERTOCX values (1, 20, 100, 30, 1)",
-                        "insert into KUXCAIXACUSTO values (1, 100, 60)",
-                        "insert into KUXCONTARECEBER values (1, 40, 30, '2024-01-10')"})
+  for (const char* c :
+       {"insert into SERVICONOTA values (1, 'A', 12, 7, '2024-01-10', 2)",
+        "insert into KUXCAIXA values (1, 100, '2024-01-10', 30, 200)",
+        "insert into KUXACERTOCX values (1, 20, 100, 30, 1)", "insert into KUXCAIXACUSTO values (1, 100, 60)",
+        "insert into KUXCONTARECEBER values (1, 40, 30, '2024-01-10')"})
     con.ExecuteDirect(c);
 
   TZuliDPAuditoriaDados p;

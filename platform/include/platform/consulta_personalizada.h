@@ -84,8 +84,8 @@ class TnConstrutorConsultaPersonalizada {
   TnpqPowerParam* FParams;
 };
 
-using FabricaConstrutorConsulta = std::function<std::unique_ptr<TnConstrutorConsultaPersonalizada>(
-    TnConsultaPersonalizada&, TnpqPowerParam*)>;
+using FabricaConstrutorConsulta =
+    std::function<std::unique_ptr<TnConstrutorConsultaPersonalizada>(TnConsultaPersonalizada&, TnpqPowerParam*)>;
 
 // The configurator: the registers a module offers and the builder its
 // queries use. AntesConfigurar and DepoisConfigurar run once, from

@@ -50,7 +50,8 @@ const TnDMConsulta* TnConsultaPersonalizada::FindDM(const QString& classe, const
 void TnConsultaPersonalizada::AddFiltro(const TnDMConsulta& dm, const QString& campo, const QString& operador,
                                         const QVariant& valor) {
   static const QStringList operadores{"=", "<>", "<", "<=", ">", ">="};
-  if (!operadores.contains(operador)) throw Error(QStringLiteral("Operador inválido na consulta: \"%1\".").arg(operador));
+  if (!operadores.contains(operador))
+    throw Error(QStringLiteral("Operador inválido na consulta: \"%1\".").arg(operador));
   FFiltros.push_back({&dm, Nome(campo), operador, valor});
 }
 
@@ -115,8 +116,8 @@ void TnDPConfiguradorConsultaPersonalizada::DataModuleCreate() {
 }
 
 void TnDPConfiguradorConsultaPersonalizada::AddTabela(const QString& classe, const QString& grupo, const QString& tipo,
-                                                     const QString& quarto, const QString& caption,
-                                                     const QString& tabela, const QStringList& campos) {
+                                                      const QString& quarto, const QString& caption,
+                                                      const QString& tabela, const QStringList& campos) {
   FTabelas.push_back({classe, grupo, tipo, quarto, caption, tabela, campos});
 }
 

@@ -1,5 +1,5 @@
 // The demo office's IBPT rates, loaded by the import from a small file in the
-// federal layout, and one finding for the data audit to show.
+// federal layout.
 #include "ZuliDPAtualizarIndiceIBPTLeiTransp.h"
 
 #include <platform/db.h>
@@ -16,9 +16,7 @@ using namespace platform;
 namespace {
 
 int CarregarTaxasIbpt() {
-  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("LEITRANSPSERVICOALIQUOTA"), QStringLiteral("*"),
-                                       QStringLiteral("SIGLAESTADO = 'SC'"), {}))
-    return 0;
+  // A second demo finds every rate stored and writes nothing.
   const QString pasta = QDir(Nutil::PegarDirTemp()).filePath(QStringLiteral("ibpt-demo"));
   QDir().mkpath(pasta);
   const QString arquivo = QDir(pasta).filePath(QStringLiteral("TabelaIBPTaxSC24.1.A.csv"));
