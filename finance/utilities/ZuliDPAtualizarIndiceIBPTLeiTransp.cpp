@@ -388,6 +388,6 @@ static const ClassRegistrar registro{{
                .caption = "Atualizar Índices (%) IBPT-Lei Transparência",
                .index = 45,
                .separador = true,
-               .controlaDireito = false,
+               // It writes the rate tables of every office: a right of its own.
                .modules = {Modulo::Zuli}}},
 }};

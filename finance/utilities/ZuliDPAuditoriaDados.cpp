@@ -263,8 +263,10 @@ void TZuliDPAuditoriaDados::AbrirCadastroAuditoria(const Abertura& abertura) {
             .arg(CaptionDaClasse(abertura.classe), chave.join(QStringLiteral(", "))));
     return;
   }
+  // Both are windows: a run without a screen only positions.
+  if (dynamic_cast<HeadlessUi*>(&UiService::current())) return;
   if (abertura.integracaoContabil) QMetaObject::invokeMethod(cadastro.get(), "AbrirIntegracaoContabil");
-  if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(*cadastro);
+  ShowFormModal(*cadastro);
 }
 
 void TZuliDPAuditoriaDados::AbrirTransacaoAuditoria(const QString& acerto) {

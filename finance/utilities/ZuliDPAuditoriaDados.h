@@ -43,12 +43,14 @@ class TZuliDPAuditoriaDados : public platform::TnDMPowerParamTab {
   void AbrirAuditoria();
   // Where a finding goes; set by a caller that opens findings itself.
   std::function<void(const zuli::auditoria::Abertura&)> OnAbrirRegistro;
+  // The register on the finding's record, its accounting entries first when
+  // asked; a record no longer there, or a register not installed, is said.
+  void AbrirCadastroAuditoria(const zuli::auditoria::Abertura& abertura);
 
  private:
   void CarregarParametrosAuditoria();
   void ProcessarAuditorias();
   void CarregarAuditorias();
-  void AbrirCadastroAuditoria(const zuli::auditoria::Abertura& abertura);
   void AbrirTransacaoAuditoria(const QString& acerto);
   bool EhCabecalho(int linha) const;
 
