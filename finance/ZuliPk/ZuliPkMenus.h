@@ -40,4 +40,5 @@ inline constexpr const char* UsoInterno = "Uso Interno";
 inline constexpr const char* Utilitarios15 = "15 Utilitários";
 inline constexpr const char* Utilitarios15_Usuarios01 = "15 Utilitários\\01 Usuários";
 inline constexpr const char* Utilitarios00 = "00 Utilitários";
+inline constexpr const char* Utilitarios01_Auditoria110 = "01 Utilitários\\110 Auditoria";
 }  // namespace ZuliPkMenu

@@ -28,7 +28,7 @@ class TZuliDMServicoNota : public platform::TnDMClientDataSet {
   // F6: the invoice's instalments with their withheld taxes.
   void ExibirRetidosParcelas();
   // Ctrl+I: the invoice's accounting entries.
-  void AbrirIntegracaoContabil();
+  Q_INVOKABLE void AbrirIntegracaoContabil();
 
  private:
   void ValidarParcelamento() const;

@@ -21,7 +21,7 @@ class TZuliDMContaReceber : public platform::TnDMClientDataSet {
   // instalment numbers ("12-1") do not count.
   static QString ProximoNumero(int codigoEscrit);
   // Ctrl+I: the entries of a receivable typed by hand.
-  void AbrirIntegracaoContabil();
+  Q_INVOKABLE void AbrirIntegracaoContabil();
 
   // Set while instalments are written: their numbers carry a suffix.
   bool FGravando = false;

@@ -115,3 +115,23 @@ TEST(EscaparLike, StoredWildcardsMatchOnlyThemselves) {
   EXPECT_EQ(platform::EscaparLike("1.%_\\"), "1.\\%\\_\\\\");
   EXPECT_EQ(platform::EscaparLike("1.01"), "1.01");
 }
+
+TEST(ResolverEscapes, FirstCharacterEscapeBecomesFirebirdSubstring) {
+  struct Caso {
+    const char* sql;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"select 1 where {SUBSTRING(C.CLASSIFCONTA, 1, 1)} = '3'",
+       "select 1 where SUBSTRING(C.CLASSIFCONTA FROM 1 FOR 1) = '3'"},
+      // nested calls and commas inside them stay with their argument
+      {"{SUBSTRING(COALESCE(A, B), 2, 3)}", "SUBSTRING(COALESCE(A, B) FROM 2 FOR 3)"},
+      // quoted text is data, never an escape
+      {"select '{SUBSTRING(X, 1, 1)}' from T", "select '{SUBSTRING(X, 1, 1)}' from T"},
+      // braces that are no known escape are left for the server to judge
+      {"select {fn X(1)} from T", "select {fn X(1)} from T"},
+      {"select {SUBSTRING(X, 1)} from T", "select {SUBSTRING(X, 1)} from T"},
+      {"select { from T", "select { from T"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(platform::Nutildb::ResolverEscapes(c.sql), c.esperado) << c.sql;
+}

@@ -231,6 +231,11 @@ std::unique_ptr<Dataset> ExecutarSQL(const QString& sql, const QVariantList& val
 void RefreshSQL(Dataset& dataset, const QVariantList& valores);
 // Frees the dataset and clears the reference; null is fine.
 void DestruirSQL(std::unique_ptr<Dataset>& dataset);
+// The portable escapes a statement may carry, in Firebird's words:
+// "{SUBSTRING(x, 1, 1)}" becomes "SUBSTRING(x FROM 1 FOR 1)". Text in quotes
+// is left alone, and so is a brace it does not know as an escape. Every
+// statement the connection runs passes through it.
+QString ResolverEscapes(const QString& sql);
 }  // namespace Nutildb
 
 // Writes every row of the dataset to the table: an UPDATE by the key columns
