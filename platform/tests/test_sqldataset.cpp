@@ -42,6 +42,33 @@ TEST_F(SqlDataset, ExecutarSQLBindsIndexesAndRefreshes) {
   Nutildb::DestruirSQL(ds);  // harmless twice
 }
 
+// In a transaction the selection stays prepared from one refresh to the
+// next: each refresh still binds its own values, sees what the transaction
+// wrote meanwhile and reads the declared types and exact decimals.
+TEST_F(SqlDataset, RefreshesInATransactionReuseTheStatementAndStayExact) {
+  TransactionGuard g(*FConexao);
+  auto ds = Nutildb::ExecutarSQL("select CODIGO, VALOR from SQLDS where ESCRIT = ? and CODIGO = ?", {1, 1});
+  for (int volta = 0; volta < 2; ++volta) {
+    for (int codigo = 1; codigo <= 3; ++codigo) {
+      Nutildb::RefreshSQL(*ds, {1, codigo});
+      ASSERT_EQ(ds->recordCount(), 1) << codigo;
+      EXPECT_EQ(ds->field("CODIGO").asInteger(), codigo);
+      EXPECT_EQ(ds->field("VALOR").type(), FieldType::Decimal);
+      EXPECT_EQ(ds->field("VALOR").asDecimal(),
+                Decimal::fromString(QStringLiteral("1234567890123456.7%1").arg(codigo)));
+    }
+  }
+  FConexao->ExecuteDirect("update SQLDS set VALOR = VALOR + 0.01 where CODIGO = 2");
+  Nutildb::RefreshSQL(*ds, {1, 2});
+  EXPECT_EQ(ds->field("VALOR").asDecimal(), Decimal::fromString("1234567890123456.73"));
+  auto outra = FConexao->ExecuteQueryView("select CODIGO, VALOR from SQLDS where ESCRIT = ? and CODIGO = ?", {1, 3});
+  ASSERT_EQ(outra->recordCount(), 1);
+  EXPECT_EQ(outra->field("VALOR").asDecimal(), Decimal::fromString("1234567890123456.73"));
+  g.commit();
+  Nutildb::RefreshSQL(*ds, {1, 1});
+  EXPECT_EQ(ds->field("VALOR").asDecimal(), Decimal::fromString("1234567890123456.71"));
+}
+
 TEST_F(SqlDataset, GravarCDSUpdatesByKeyAndInsertsTheRest) {
   auto ds = Nutildb::ExecutarSQL("select * from SQLDS where CODIGO <= 2 order by CODIGO");
   ds->first();

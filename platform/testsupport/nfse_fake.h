@@ -7,9 +7,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@ class FakeNfse {
   struct Resposta {
     std::string corpo;
     int status = 200;
+    int atrasoMs = 0;  // held this long before answering: a slow or silent service
   };
 
   FakeNfse() : FPeer(Servidor()) {
@@ -35,7 +38,7 @@ class FakeNfse {
       if (const auto i = tipo.find("action=\""); acao.empty() && i != std::string::npos)
         acao = tipo.substr(i + 8, tipo.find('"', i + 8) - i - 8);
       if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
-      std::lock_guard<std::mutex> trava(FMutex);
+      std::unique_lock<std::mutex> trava(FMutex);
       FPedidos.push_back({req.path, acao, req.body, NomeDoCliente(req), tipo});
       auto it = FRoteiro.find({req.path, acao});
       if (it == FRoteiro.end() || it->second.empty()) {
@@ -45,15 +48,20 @@ class FakeNfse {
       }
       const Resposta r = it->second.front();
       if (it->second.size() > 1) it->second.erase(it->second.begin());
+      if (r.atrasoMs > 0) {
+        trava.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.atrasoMs));
+      }
       res.status = r.status;
       res.set_content(r.corpo, "text/xml; charset=utf-8");
     });
     FPeer.iniciar();
   }
 
-  void Responder(const std::string& caminho, const std::string& acao, const std::string& corpo, int status = 200) {
+  void Responder(const std::string& caminho, const std::string& acao, const std::string& corpo, int status = 200,
+                 int atrasoMs = 0) {
     std::lock_guard<std::mutex> trava(FMutex);
-    FRoteiro[{caminho, acao}].push_back({corpo, status});
+    FRoteiro[{caminho, acao}].push_back({corpo, status, atrasoMs});
   }
   void Limpar() {
     std::lock_guard<std::mutex> trava(FMutex);

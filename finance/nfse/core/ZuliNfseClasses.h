@@ -5,6 +5,7 @@
 // the readers of ABRASF-style answers the providers share.
 #include <platform/dataset.h>
 #include <platform/nfse.h>
+#include <platform/progresso_padrao.h>
 #include <platform/xml.h>
 
 #include <QDateTime>
@@ -61,6 +62,8 @@ struct TnGeradorLoteRequest {
   const platform::TCfgNfse* CfgNfse = nullptr;
   QString PathArquivo;
   QString ParObservacao;
+  // Where the generator reports its progress; null: nowhere.
+  platform::InProgresso* Progresso = nullptr;
 };
 
 struct TnGeradorLoteResponse {
@@ -87,6 +90,7 @@ struct TnTransmitidorLoteRequest {
   QString PastaLog;
   QString Certificado;
   int QtdeRPSGerados = 0;
+  platform::InProgresso* Progresso = nullptr;
 };
 
 struct TnTransmitidorLoteResponse {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
@@ -109,7 +110,9 @@ class TnDMConexao {
   // before returning; the query is finished afterwards. In an open transaction
   // the statement stays prepared for the next call with the same text, as in
   // PrimeiraLinha: a lookup opened for every row of a file is prepared once.
-  void LerSelecao(const QString& sql, const QVariantList& binds, const std::function<void(QSqlQuery&)>& ler);
+  // `declarados`, when given, receives the declared columns as ExecuteQuery's do.
+  void LerSelecao(const QString& sql, const QVariantList& binds, const std::function<void(QSqlQuery&)>& ler,
+                  QSqlRecord* declarados = nullptr);
   // The whole result of a selection as an in-memory dataset the caller owns.
   std::unique_ptr<Dataset> ExecuteQueryView(const QString& sql, const QVariantList& binds = {});
   // Runs a definition as written, with no binds: preparing it would read a
@@ -139,8 +142,14 @@ class TnDMConexao {
   // Writes and savepoints prepared once in the open transaction and run again
   // with new values; the driver ties them to that transaction, so they go with it.
   QHash<QString, QSqlQuery> FPreparados;
-  // The same for the one-row selections of PrimeiraLinha, each in its final (exact) form.
-  QHash<QString, QSqlQuery> FLeituras;
+  // The same for the selections of PrimeiraLinha and LerSelecao (the datasets
+  // of a query among them), each in its final (exact) form with the columns
+  // the plain statement declares.
+  struct Leitura {
+    QSqlQuery q;
+    QSqlRecord declarados;
+  };
+  QHash<QString, Leitura> FLeituras;
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;

@@ -17,7 +17,8 @@ struct HttpRequest {
   QString url;
   QByteArray corpo;
   QList<QPair<QByteArray, QByteArray>> cabecalhos;
-  int tempoLimiteMs = 60000;
+  // 0: the "HttpTempoLimiteMs" setting when it is positive, else 60 s.
+  int tempoLimiteMs = 0;
   // Client certificate (PKCS#12) and its password; empty for none.
   QByteArray certificadoPkcs12;
   QString senhaCertificado;

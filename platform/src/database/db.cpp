@@ -433,8 +433,8 @@ static QVariantList valoresDaLinha(const QSqlQuery& q) {
   return linha;
 }
 
-void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds,
-                             const std::function<void(QSqlQuery&)>& ler) {
+void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, const std::function<void(QSqlQuery&)>& ler,
+                             QSqlRecord* declarados) {
   QString texto = sql;
   QVariantList valores = binds;
   prepararComando(texto, valores);
@@ -443,29 +443,34 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds,
     // Taken out while in use: the same selection run again from inside `ler` gets a statement of its own.
     auto it = FLeituras.find(texto);
     if (it != FLeituras.end()) {
-      QSqlQuery q = it.value();
+      const Leitura guardada = it.value();
+      QSqlQuery q = guardada.q;
       FLeituras.erase(it);
       for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
       if (q.exec()) {
         const auto guardar = qScopeGuard([&] {
           q.finish();
-          if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto)) FLeituras.insert(texto, q);
+          if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto))
+            FLeituras.insert(texto, Leitura{q, guardada.declarados});
         });
+        if (declarados) *declarados = guardada.declarados;
         ler(q);
         return;
       }
       // run once more as a new statement: the error is then the server's own
     }
   }
-  QSqlQuery q = ExecuteQuery(sql, binds);
+  QSqlRecord registro;
+  QSqlQuery q = ExecuteQuery(sql, binds, &registro);
   const auto guardar = qScopeGuard([&] {
     q.finish();
     // Kept only in the transaction it was prepared in.
     if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto)) {
       if (FLeituras.size() >= 256) FLeituras.clear();
-      FLeituras.insert(texto, q);
+      FLeituras.insert(texto, Leitura{q, registro});
     }
   });
+  if (declarados) *declarados = registro;
   ler(q);
 }
 

@@ -26,11 +26,18 @@ QString coluna(const QString& nome) {
   return nome;
 }
 
+// Through the kept statements: a dataset refreshed for every row of a run
+// (an invoice's items, its taxes) is prepared once in the run's transaction,
+// not once per row, and the exact re-selection is not run twice.
 void carregar(TnDMConexao& conexao, Dataset& ds, const QString& sql, const QVariantList& valores) {
   QSqlRecord original;
-  QSqlQuery q = conexao.ExecuteQuery(sql, valores, &original);
-  ds.load(Dataset::fieldDefsFrom(original, 4), {});
-  ds.appendRows(q);
+  conexao.LerSelecao(
+      sql, valores,
+      [&](QSqlQuery& q) {
+        ds.load(Dataset::fieldDefsFrom(original, 4), {});
+        ds.appendRows(q);
+      },
+      &original);
 }
 
 }  // namespace

@@ -91,8 +91,11 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes (gzip, deflate)
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(pedido.tempoLimiteMs));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::min(pedido.tempoLimiteMs, 30000)));
+  int limiteMs = pedido.tempoLimiteMs;
+  if (limiteMs <= 0) limiteMs = Settings::current().value(QStringLiteral("HttpTempoLimiteMs")).toInt();
+  if (limiteMs <= 0) limiteMs = 60000;
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limiteMs));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::min(limiteMs, 30000)));
   curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);

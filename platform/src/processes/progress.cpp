@@ -1,4 +1,5 @@
 #include <platform/progress.h>
+#include <platform/progresso_padrao.h>
 
 #include <platform/dataset.h>
 
@@ -113,6 +114,30 @@ void TnFraProgresso::removeListener(int id) {
 void TnFraProgresso::Avisar(Evento e) const {
   const auto listeners = FListeners;
   for (const auto& [id, l] : listeners) l(*this, e);
+}
+
+TnProgressoPadrao::~TnProgressoPadrao() {
+  if (FAtivo) Finalizar();
+}
+
+void TnProgressoPadrao::Iniciar(const QString& texto, int total) {
+  FFrame.ConfigurarProgressoTotal(total, texto);
+  FFrame.MostrarSimples();
+  FAtivo = true;
+}
+
+void TnProgressoPadrao::Texto(const QString& texto, int linha) {
+  if (linha <= 1)
+    FFrame.SetTextoTotal(texto);
+  else
+    FFrame.ConfigurarProgressoParcial(FFrame.parcialMaximo(), texto);
+}
+
+void TnProgressoPadrao::Passo(const QString& texto) { FFrame.IncProgressoTotal(texto); }
+
+void TnProgressoPadrao::Finalizar() {
+  FAtivo = false;
+  FFrame.Ocultar();
 }
 
 std::unique_ptr<TnFraProgresso> CriarProgresso(QObject*) { return std::make_unique<TnFraProgresso>(); }

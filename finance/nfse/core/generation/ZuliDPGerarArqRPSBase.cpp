@@ -270,6 +270,8 @@ void TZuliDPGerarArqRPSBase::Executar() {
     gerador->Contexto().FSistemaNFSe = sistema;
     gerador->Contexto().FIgnorarEnvio = ignorarEnvio;
     gerador->Contexto().FMsgTree = GetMsgTreeLista();
+    // Its progress shows where this run's does: on the form, or headless.
+    gerador->FForm = this;
   }
   try {
     for (const char* alias : Copiados)

@@ -528,6 +528,111 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const Q
   return retorno;
 }
 
+// ---- The batch query's requests and reader ----------------------------------
+
+void TZuliDPGerarArqRPSGinfesGissOnline::DefinirEscritorioConsulta(int codigoEscrit) {
+  FCtx.FParCodigoEscrit = codigoEscrit;
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsulta(const QString& raiz, const QString& chaveNs,
+                                                             const QString& cnpjPrestador,
+                                                             const QString& inscrMunicPrestador,
+                                                             const QString& protocolo, const QString& certificado) {
+  QString nsEnvio, nsTipos;
+  if (const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit)) {
+    nsEnvio = cfg->ExtrairURLDaCfgNfse(chaveNs).trimmed();
+    nsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTipos")).trimmed();
+  }
+  rps::NoGinfes doc{Ns2 + raiz, {}, {}};
+  rps::NoGinfes& prestador = doc.Adicionar(Ns2 + QStringLiteral("Prestador"));
+  prestador.Adicionar(Ns1 + QStringLiteral("Cnpj"), cnpjPrestador.trimmed());
+  // Left out when blank, as the schema allows.
+  prestador.Adicionar(Ns1 + QStringLiteral("InscricaoMunicipal"), inscrMunicPrestador.trimmed());
+  doc.Adicionar(Ns2 + QStringLiteral("Protocolo"), protocolo.trimmed());
+  QString xml;
+  {
+    QXmlStreamWriter w(&xml);
+    w.writeNamespace(nsEnvio, QStringLiteral("p"));
+    w.writeNamespace(nsTipos, QStringLiteral("p1"));
+    Escrever(w, doc, nsEnvio, nsTipos);
+  }
+  AssinarTagXML(xml, QStringLiteral("p:Protocolo"), certificado);
+  return xml;
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsultarLoteRPS(const QString& cnpjPrestador,
+                                                                     const QString& inscrMunicPrestador,
+                                                                     const QString& protocolo,
+                                                                     const QString& certificado) {
+  return GerarXMLConsulta(QStringLiteral("ConsultarLoteRpsEnvio"), QStringLiteral("NsConsultarLoteRpsEnvio"),
+                          cnpjPrestador, inscrMunicPrestador, protocolo, certificado);
+}
+
+QString TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsultarSituacaoLoteRPS(const QString& cnpjPrestador,
+                                                                             const QString& inscrMunicPrestador,
+                                                                             const QString& protocolo,
+                                                                             const QString& certificado) {
+  return GerarXMLConsulta(QStringLiteral("ConsultarSituacaoLoteRpsEnvio"),
+                          QStringLiteral("NsConsultarSituacaoLoteRpsEnvio"), cnpjPrestador, inscrMunicPrestador,
+                          protocolo, certificado);
+}
+
+namespace {
+
+// The n-th (from 1) element child; null when there are fewer.
+XmlNode FilhoN(const XmlNode& no, int n) {
+  const QList<XmlNode> filhos = no.ChildElements();
+  return n >= 1 && n <= filhos.size() ? filhos[n - 1] : XmlNode();
+}
+
+}  // namespace
+
+TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoConsultarLoteRPS(const QString& resposta) {
+  TRetornoWS retorno;
+  TnXMLDocument doc;
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const std::exception& e) {
+    throw zuli::nfse::ERespostaConsultaGinfes(QString::fromUtf8(e.what()), false);
+  }
+  const XmlNode raiz = doc.DocumentElement();
+  if (!raiz) throw zuli::nfse::ERespostaConsultaGinfes(Vdconsts::text("ZuliSRpsGinfesConsultaVazia"), false);
+  // Known by local name: the prefix is the server's to choose.
+  const XmlNode primeiro = FilhoN(raiz, 1);
+  const QString nome = primeiro ? primeiro.LocalName() : QString();
+  if (nome == QLatin1String("ListaMensagemRetorno")) {
+    for (const XmlNode& m : primeiro.ChildElements()) {
+      const bool comRps = FilhoN(m, 1).LocalName() == QLatin1String("IdentificacaoRps");
+      retorno.mensagens << FilhoN(m, comRps ? 2 : 1).Text().trimmed() + QStringLiteral(" - ") +
+                               FilhoN(m, comRps ? 3 : 2).Text().trimmed();
+    }
+    // A refusal that says nothing is still a refusal the user must see.
+    if (retorno.mensagens.isEmpty()) retorno.mensagens << Vdconsts::text("ZuliSRpsGinfesConsultaErroDesconhecido");
+    return retorno;
+  }
+  if (nome != QLatin1String("ListaNfse")) {
+    retorno.mensagens << Vdconsts::text("ZuliSRpsGinfesConsultaErroDesconhecido");
+    return retorno;
+  }
+  // CompNfse / Nfse / InfNfse: an NFS-e without its RPS is no answer to write.
+  for (const XmlNode& comp : primeiro.ChildElements()) {
+    const XmlNode dados = FilhoN(FilhoN(comp, 1), 1);
+    const XmlNode rpsNo = dados ? dados.FindChild(QStringLiteral("IdentificacaoRps")) : XmlNode();
+    if (!rpsNo) throw zuli::nfse::ERespostaConsultaGinfes(QStringLiteral("InfNfse"), true);
+    TNFSeGerada g;
+    g.codigoEscrit = QString::number(FCtx.FParCodigoEscrit);
+    g.numeroRps = rpsNo.FindChild(QStringLiteral("Numero")).Text().trimmed();
+    g.serieRps = rpsNo.FindChild(QStringLiteral("Serie")).Text().trimmed();
+    g.status = QStringLiteral("1");
+    g.codigoVerificacao = dados.FindChild(QStringLiteral("CodigoVerificacao")).Text().trimmed();
+    g.dataEmissao = dados.FindChild(QStringLiteral("DataEmissao")).Text().trimmed();
+    g.numeroNfse = dados.FindChild(QStringLiteral("Numero")).Text().trimmed();
+    retorno.nfses << g;
+  }
+  retorno.sucesso = true;
+  return retorno;
+}
+
 static const ClassRegistrar registro({
     .name = "TZuliDPGerarArqRPSGinfesGissOnline",
     .kind = "DP",

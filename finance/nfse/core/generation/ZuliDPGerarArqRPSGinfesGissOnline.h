@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "ZuliConsultaLoteGinfes.h"
 #include "ZuliGerarArqRPS.h"
 
 namespace zuli::nfse {
@@ -38,7 +39,7 @@ QString TelefoneGinfes(const QString& ddd, const QString& numero);
 
 }  // namespace zuli::rps
 
-class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS, public zuli::nfse::IConsultaLoteGinfes {
   Q_OBJECT
  public:
   TZuliDPGerarArqRPSGinfesGissOnline();
@@ -54,6 +55,14 @@ class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS {
   virtual std::unique_ptr<zuli::nfse::TnWsdlGinfes> GetServiceGinfesInstancia(const QString& certificado);
   QString MontarCabecalho();
   platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta);
+
+  // The batch query of these systems: its requests and its reader.
+  void DefinirEscritorioConsulta(int codigoEscrit) override;
+  QString GerarXMLConsultarLoteRPS(const QString& cnpjPrestador, const QString& inscrMunicPrestador,
+                                   const QString& protocolo, const QString& certificado) override;
+  QString GerarXMLConsultarSituacaoLoteRPS(const QString& cnpjPrestador, const QString& inscrMunicPrestador,
+                                           const QString& protocolo, const QString& certificado) override;
+  platform::TRetornoWS CriarRetornoConsultarLoteRPS(const QString& resposta) override;
 
   const QString& PathArquivoGerado() const { return FPathArquivoGerado; }
   const QString& PathArquivoAssinado() const { return FPathArquivoAssinado; }
@@ -71,6 +80,8 @@ class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS {
   QString ProcurarItemListaServico(QString& servicoSemCodigo);
   QString SalvarLatin1(const QString& corpo, const QString& fragmento);
   QString Schema(const QString& arquivo) const;
+  QString GerarXMLConsulta(const QString& raiz, const QString& chaveNs, const QString& cnpjPrestador,
+                           const QString& inscrMunicPrestador, const QString& protocolo, const QString& certificado);
 
   QString FPathArquivoGerado;
   QString FPathArquivoAssinado;

@@ -308,9 +308,16 @@ void TZuliDPGerarArqRpsObj::ExecutarGerador() {
   req.CfgNfse = &cfg;
   req.PathArquivo = FCtx.FParPath;
   req.ParObservacao = FCtx.FParObservacao;
-  const nfse::TnGeradorLoteResponse resp = FGeradorLote->Exec(req);
+  nfse::TnGeradorLoteResponse resp;
+  {
+    TnProgressoPadrao progresso(ProgressoDoForm());
+    progresso.Iniciar(QStringLiteral("Gerando NFS-e"), 4);
+    req.Progresso = &progresso;
+    resp = FGeradorLote->Exec(req);
+  }
   for (const QString& e : resp.Erros) RelatarProblemaGeracaoRPS(e, true);
   for (const QString& a : resp.Avisos) MsgTree(TnTipoMensagem::ntMsgAviso, a);
+  if (FCtx.FParCancelamento == 1) FRetornoCancelamento = resp.RetornoCancelamento;
   FLote = resp.LoteGerado;
   FExtensao = resp.ExtensaoArquivo.isEmpty() ? QStringLiteral("xml") : resp.ExtensaoArquivo;
 }
@@ -335,6 +342,8 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
   req.PastaLog = FCtx.FParPath;
   req.Certificado = FCertificadoUtilizado;
   req.QtdeRPSGerados = FQtdeRPSGerados;
+  TnProgressoPadrao progresso(ProgressoDoForm());
+  req.Progresso = &progresso;
   const nfse::TnTransmitidorLoteResponse resp = FTransmitidorLote->Exec(req);
   FCertificadoUtilizado = resp.CertificadoUtilizado;
   // The answer is kept first: every message below may name it.

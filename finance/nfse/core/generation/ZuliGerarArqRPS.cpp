@@ -171,6 +171,11 @@ bool TZuliGerarArqRPS::TratarRetornoEnvio(const TRetornoWS& retorno) {
       FCtx, retorno, [this](const QString& protocolo, qint64 lote) { GravarLoteRPSProtocolo(protocolo, lote); });
 }
 
+TnFraProgresso& TZuliGerarArqRPS::ProgressoDoForm() {
+  if (auto* chamador = qobject_cast<TnDMPowerParam*>(FForm)) return chamador->GetProgresso();
+  return GetProgresso();
+}
+
 void TZuliGerarArqRPS::ChamarConsultaLote(const QString& certificado) {
   rps::ChamarConsultaLote(FCtx, certificado, this);
 }

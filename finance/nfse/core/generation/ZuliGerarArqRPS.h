@@ -49,6 +49,17 @@ class TZuliGerarArqRPS : public platform::TnDMPowerParam {
   QString CriarNomeArquivoXML(const QString& fragmento, bool comLote) const;
   QString SalvarArquivoXML(const QString& conteudo, const QString& fragmento, bool comLote) const;
 
+  // The progress frame of the form the run shows its progress on: the
+  // caller's when FForm is the process that handed the run over, else this
+  // run's own.
+  platform::TnFraProgresso& ProgressoDoForm();
+
+  // Set by whoever creates the generator: the form (the calling process)
+  // that shows its progress.
+  QObject* FForm = nullptr;
+  // What a cancellation run (pCancelamento "1") answered.
+  platform::TRetornoWS FRetornoCancelamento;
+
   zuli::rps::ContextoRps& Contexto() { return FCtx; }
   const zuli::rps::ContextoRps& Contexto() const { return FCtx; }
 

@@ -18,6 +18,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsGinfesNaoGravou", "O arquivo %s não pôde ser gravado: %s"},
     {"ZuliSRpsGinfesSemCertificado", "Para enviar o Lote RPS, você deve escolher um certificado da lista."},
     {"ZuliSRpsGinfesErroEnvio", "Erro ao enviar o Lote RPS para o sistema da prefeitura: %s"},
+    {"ZuliSRpsGinfesConsultaErroDesconhecido", "Erro Desconhecido"},
+    {"ZuliSRpsGinfesConsultaVazia", "a resposta não tem um documento XML"},
     {"ZuliSRpsTxtTipoInscricao", "Tipo Inscrição Federal do tomador é inválida."},
     {"ZuliSRpsTxtSemCnae", "Complemento do RPS não possui CÓDIGO CNAE cadastrado."},
     {"ZuliSRpsTxtCampoLongo",

@@ -4,6 +4,7 @@
 #include <platform/db.h>
 #include <platform/http.h>
 #include <platform/messages.h>
+#include <platform/registry.h>
 #include <platform/xml.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include "ZuliDPConsultarLoteRPS.h"
+#include "ZuliConsultaLoteGinfes.h"
 #include "ZuliConsultadorLoteRPS.h"
 #include "ZuliServicosConsulta.h"
 #include "ZuliWsdlGinfes.h"
@@ -480,18 +482,14 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
     return r.sucesso ? gravar(r) : relatar(r);
   }
 
-  // Giss and Ginfes.
-  const QString nsEnvio = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsConsultarLoteRpsEnvio")).trimmed();
-  const QString nsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTipos")).trimmed();
-  QString pedido = declaracao + QStringLiteral(
-                                    "<p:ConsultarLoteRpsEnvio xmlns:p=\"%1\" xmlns:p1=\"%2\"><p:Prestador>"
-                                    "<p1:Cnpj>%3</p1:Cnpj>")
-                                    .arg(Esc(nsEnvio), Esc(nsTipos), Esc(cnpj));
-  if (!inscricao.isEmpty())
-    pedido += QStringLiteral("<p1:InscricaoMunicipal>%1</p1:InscricaoMunicipal>").arg(Esc(inscricao));
-  pedido +=
-      QStringLiteral("</p:Prestador><p:Protocolo>%1</p:Protocolo></p:ConsultarLoteRpsEnvio>").arg(Esc(FProtocolo));
-  TnUtilNFSE::AssinarTagXML(pedido, QStringLiteral("p:Protocolo"), PegarCert());
+  // Giss and Ginfes: the requests and the reader are their batch generator's.
+  const QString nomeGerador = QString::fromLatin1(zuli::nfse::kGeradorGinfes);
+  DMPtr<TnDMPowerParam> gerador =
+      FindClassInfo(nomeGerador) ? CriarDMNovoAs<TnDMPowerParam>(nomeGerador) : DMPtr<TnDMPowerParam>();
+  auto* ginfes = dynamic_cast<zuli::nfse::IConsultaLoteGinfes*>(gerador.get());
+  if (!ginfes) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, nomeGerador));
+  ginfes->DefinirEscritorioConsulta(FParCodigoEscrit);
+  const QString pedido = ginfes->GerarXMLConsultarLoteRPS(cnpj, inscricao, FProtocolo, PegarCert());
   SalvarXmlWS(pedido, QStringLiteral("GISS"), QStringLiteral("CONSULTAR-LOTE-RPS-ENVIO"));
   std::unique_ptr<zuli::nfse::TnWsdlGinfes> servico = zuli::nfse::TnWsdlGinfesFactory::Build(*cfg, FSistemaNF);
   if (auto* padrao = dynamic_cast<zuli::nfse::TnWsdlGinfesPadrao*>(servico.get())) {
@@ -501,7 +499,16 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
   const QString resposta = servico->ConsultarLoteRpsV3(
       MontarCabecalhoGiss(cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsCabecalho")).trimmed()), pedido);
   const QString arquivo = SalvarXmlWS(resposta, QStringLiteral("GISS"), QStringLiteral("CONSULTAR-LOTE-RPS-RESPOSTA"));
-  const RespostaNotaControl r = ler(resposta, arquivo, QStringLiteral("ListaNfse"));
+  TRetornoWS lido;
+  try {
+    lido = ginfes->CriarRetornoConsultarLoteRPS(resposta);
+  } catch (const zuli::nfse::ERespostaConsultaGinfes& e) {
+    throw EConsultarLote(
+        Vdconsts::text(e.legivel() ? "ZuliSConsultaLegInvalida" : "ZuliSConsultaLegIlegivel", e.mensagem(), arquivo));
+  }
+  RespostaNotaControl r{.sucesso = lido.sucesso, .mensagens = lido.mensagens, .arquivo = arquivo, .nfses = lido.nfses};
+  // The series of the batch row, whatever the reply repeats.
+  for (TNFSeGerada& g : r.nfses) g.serieRps = FSerieRPSOriginal;
   r.sucesso ? gravar(r) : relatar(r);
 }
 

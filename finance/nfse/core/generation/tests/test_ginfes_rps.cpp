@@ -10,11 +10,16 @@
 #include <platform/text.h>
 #include <platform/xml.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <mutex>
 
 #include "ZuliDPGerarArqRPSGinfesGissOnline.h"
+#include "golden.h"
 #include "loopback_peer.h"
+#include "mutacao.h"
+#include "nfse_fake.h"
 #include "rps_fixture.h"
 
 using namespace platform;
@@ -101,6 +106,10 @@ class GeradorGinfes : public TZuliDPGerarArqRPSGinfesGissOnline {
  public:
   using TZuliDPGerarArqRPSGinfesGissOnline::FCtx;
   QString certificadoEscolhido;  // empty: the store's
+  bool semAssinatura = false;    // the requests as built, for the golden files
+  void AssinarTagXML(QString& xml, const QString& nomeTag, const QString& certificado) override {
+    if (!semAssinatura) TZuliDPGerarArqRPSGinfesGissOnline::AssinarTagXML(xml, nomeTag, certificado);
+  }
   QString EscolherCertificado() override {
     return certificadoEscolhido.isEmpty() ? TZuliDPGerarArqRPSGinfesGissOnline::EscolherCertificado()
                                           : certificadoEscolhido;
@@ -401,6 +410,143 @@ TEST_F(LoteGinfes, WhatIsNotAnAcceptanceRecordsNothing) {
         g->GetMsgTreeLista()->toText().contains("Para enviar o Lote RPS, você deve escolher um certificado da lista."));
     EXPECT_EQ(FServico.pedidos.size(), antes);
   }
+  EXPECT_TRUE(protocolos().isEmpty());
+  EXPECT_TRUE(Consultas::lotes.isEmpty());
+}
+
+// ---- The batch query's requests and reader ------------------------------------
+
+const QString NsConsultaLote = "http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd";
+const QString NsConsultaSituacao = "http://www.ginfes.com.br/servico_consultar_situacao_lote_rps_envio_v03.xsd";
+
+TEST_F(LoteGinfes, TheQueryRequestsMatchTheirGoldenFilesValidateAndVerifySigned) {
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = CONFIGURACOES || ?",
+                          {QStringLiteral("\r\nNsConsultarLoteRpsEnvio=%1\r\nNsConsultarSituacaoLoteRpsEnvio=%2")
+                               .arg(NsConsultaLote, NsConsultaSituacao)});
+  auto g = gerador(1, 1, true);
+  g->DefinirEscritorioConsulta(1);
+  const QString cert = nfse_teste::pki().clientePfx();
+  using Gerar =
+      QString (TZuliDPGerarArqRPSGinfesGissOnline::*)(const QString&, const QString&, const QString&, const QString&);
+  const struct {
+    Gerar gerar;
+    const char* inscricao;
+    const char* golden;
+    const char* xsd;
+  } casos[] = {
+      {&TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsultarLoteRPS, "12345", "ginfes_consultar_lote_rps.xml",
+       "servico_consultar_lote_rps_envio_v03.xsd"},
+      {&TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsultarSituacaoLoteRPS, " ",
+       "ginfes_consultar_situacao_lote_rps_sem_im.xml", "servico_consultar_situacao_lote_rps_envio_v03.xsd"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.golden);
+    g->semAssinatura = true;
+    const QString pedido = ((*g).*c.gerar)("11444777000161", c.inscricao, "PROT<&>7", cert);
+    EXPECT_FALSE(pedido.startsWith("<?xml"));
+    EXPECT_TRUE(platform::test::XmlIgualAoGolden(c.golden, pedido));
+    g->semAssinatura = false;
+    const QString assinado = ((*g).*c.gerar)("11444777000161", c.inscricao, "PROT<&>7", cert);
+    EXPECT_EQ(ValidarXmlSchema(assinado, QStringLiteral(ZULI_XSD_DIR "/GINFES/") + c.xsd), QStringList());
+    const QString arquivo = QDir(FPasta.path()).filePath("consulta_ginfes.xml");
+    TnUtilNFSE::SalvarArquivoComoUTF8(assinado, arquivo);
+    QProcess p;
+    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+  }
+}
+
+TEST(RetornoConsultaGinfes, RepliesAreKnownByLocalNameAndWhatCannotBeReadIsRefused) {
+  TZuliDPGerarArqRPSGinfesGissOnline g;
+  g.DefinirEscritorioConsulta(3);
+  const QString lista =
+      "<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"urn:r\" xmlns:ns4=\"urn:t\"><ns3:ListaNfse><ns3:CompNfse><ns4:Nfse>"
+      "<ns4:InfNfse><ns4:Numero>901</ns4:Numero><ns4:CodigoVerificacao>CV1</ns4:CodigoVerificacao>"
+      "<ns4:DataEmissao>2024-03-11T09:00:00</ns4:DataEmissao><ns4:IdentificacaoRps><ns4:Numero>1</ns4:Numero>"
+      "<ns4:Serie>A</ns4:Serie></ns4:IdentificacaoRps></ns4:InfNfse></ns4:Nfse></ns3:CompNfse></ns3:ListaNfse>"
+      "</ns3:ConsultarLoteRpsResposta>";
+  const struct {
+    const char* caso;
+    QString resposta;
+    bool sucesso;
+    QStringList mensagens;
+  } casos[] = {
+      {"the NFS-e list", lista, true, {}},
+      {"the list under another prefix", QString(lista).replace("ns3:", "r:").replace("xmlns:ns3", "xmlns:r"), true, {}},
+      {"messages, with and without the RPS",
+       "<r:ConsultarLoteRpsResposta xmlns:r=\"urn:r\" xmlns:t=\"urn:t\"><r:ListaMensagemRetorno><t:MensagemRetorno>"
+       "<t:IdentificacaoRps><t:Numero>2</t:Numero></t:IdentificacaoRps><t:Codigo>E10</t:Codigo><t:Mensagem>RPS ja "
+       "informado</t:Mensagem></t:MensagemRetorno><t:MensagemRetorno><t:Codigo>E4</t:Codigo><t:Mensagem>Lote "
+       "inexistente</t:Mensagem></t:MensagemRetorno></r:ListaMensagemRetorno></r:ConsultarLoteRpsResposta>",
+       false,
+       {"E10 - RPS ja informado", "E4 - Lote inexistente"}},
+      {"another first child", "<r:Resposta xmlns:r=\"urn:r\"><r:Outra/></r:Resposta>", false, {"Erro Desconhecido"}},
+      {"no child at all", "<Resposta/>", false, {"Erro Desconhecido"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const TRetornoWS r = g.CriarRetornoConsultarLoteRPS(c.resposta);
+    EXPECT_EQ(r.sucesso, c.sucesso);
+    EXPECT_EQ(r.mensagens, c.mensagens);
+    EXPECT_EQ(r.numeroLote, 0);
+    EXPECT_TRUE(r.protocolo.isEmpty());
+    if (c.sucesso) {
+      ASSERT_EQ(r.nfses.size(), 1);
+      const TNFSeGerada& n = r.nfses[0];
+      EXPECT_EQ(QStringList({n.codigoEscrit, n.numeroRps, n.serieRps, n.status, n.codigoVerificacao, n.numeroNfse}),
+                QStringList({"3", "1", "A", "1", "CV1", "901"}));
+      EXPECT_EQ(n.dataEmissao, "2024-03-11T09:00:00");
+    }
+  }
+  const struct {
+    QString resposta;
+    bool legivel;
+  } recusas[] = {{"", false},
+                 {"<a><b>", false},
+                 {"texto", false},
+                 {QString(lista).remove(QRegularExpression("<ns4:IdentificacaoRps>.*</ns4:IdentificacaoRps>")), true}};
+  for (const auto& r : recusas) {
+    try {
+      g.CriarRetornoConsultarLoteRPS(r.resposta);
+      ADD_FAILURE() << "aceita: " << r.resposta.toStdString();
+    } catch (const zuli::nfse::ERespostaConsultaGinfes& e) {
+      EXPECT_EQ(e.legivel(), r.legivel) << r.resposta.toStdString();
+    }
+  }
+  // Mangled replies: read or refused by name, never anything else.
+  const int lidas =
+      platform::test::LerMutacoes(lista.toUtf8(), {.maximo = 400, .limiteMs = 3000}, [&](const QByteArray& copia) {
+        try {
+          const TRetornoWS r = g.CriarRetornoConsultarLoteRPS(QString::fromUtf8(copia));
+          EXPECT_TRUE(r.sucesso || !r.mensagens.isEmpty());
+        } catch (const zuli::nfse::ERespostaConsultaGinfes&) {
+        }
+      });
+  EXPECT_GT(lidas, 50);
+}
+
+// A service that does not answer in time: the run stops with the send error,
+// nothing recorded and no query, and the test takes a fraction of a second.
+TEST_F(LoteGinfes, AServiceThatDoesNotAnswerInTimeRecordsNothing) {
+  platform::test::FakeNfse lento;
+  lento.Responder("/ServiceGinfesImpl", "", Aceite(10).toStdString(), 200, 500);
+  Settings::current().setValue("HttpCAArquivo", nfse_teste::pki().caPem());
+  Settings::current().setValue("HttpTempoLimiteMs", 150);
+  const std::unique_ptr<void, void (*)(void*)> restaurar(
+      &lento, [](void*) { Settings::current().remove("HttpTempoLimiteMs"); });
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, ?, ?)",
+                          {FServico.peer.url("/ServiceGinfesImpl", false), lento.url("/ServiceGinfesImpl")});
+  notaGinfes(1, 7);
+  auto g = gerador(1, 1, true);
+  QElapsedTimer relogioReal;
+  relogioReal.start();
+  g->Executar();
+  EXPECT_LT(relogioReal.elapsed(), 2000);
+  const QString texto = g->GetMsgTreeLista()->toText();
+  EXPECT_TRUE(texto.contains("Erro ao enviar o Lote RPS para o sistema da prefeitura: ")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("tempo limite")) << texto.toStdString();
+  EXPECT_EQ(lento.Pedidos().size(), 1u);
   EXPECT_TRUE(protocolos().isEmpty());
   EXPECT_TRUE(Consultas::lotes.isEmpty());
 }

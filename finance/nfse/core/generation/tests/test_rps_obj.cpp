@@ -23,6 +23,8 @@ struct Provedor {
   inline static QList<int> lotesGerados, lotesEnviados;
   inline static nfse::TnTransmitidorLoteResponse resposta;
   inline static bool comProtocolo = true;
+  inline static TRetornoWS cancelamento;
+  inline static bool comProgresso = false;
   static void limpar() {
     maximo = 0;
     erros.clear();
@@ -31,6 +33,7 @@ struct Provedor {
     lotesEnviados.clear();
     resposta = {};
     comProtocolo = true;
+    cancelamento = {};
   }
 };
 
@@ -56,6 +59,9 @@ class GeradorFalso : public nfse::TnGeradorLote {
                               .join('|');
     }
     Provedor::lotesGerados << lote;
+    Provedor::comProgresso = req.Progresso != nullptr;
+    if (req.Progresso) req.Progresso->Passo(QStringLiteral("Lote %1 montado").arg(lote));
+    if (req.Cancelamento == 1) r.RetornoCancelamento = Provedor::cancelamento;
     for (const QString& e : Provedor::erros) r.AddErro(e);
     r.LoteGerado = QStringLiteral("<Lote numero=\"%1\"/>").arg(lote);
     return r;
@@ -266,6 +272,47 @@ TEST_F(AdaptadorRps, SynchronousIssuesGeneratorErrorsAndTransmitterErrorsLeaveWh
                      "  [Erro] E1 - Lote recusado"))
       << texto.toStdString();
   EXPECT_EQ(protocolos(), 0);
+}
+
+// The provider reports on the caller's progress frame, which the adapter
+// starts and always takes down; a cancellation run keeps the provider's answer.
+TEST_F(AdaptadorRps, TheProviderReportsOnTheCallersFrameAndACancellationKeepsItsAnswer) {
+  notaCompleta(1);
+  Provedor::cancelamento.sucesso = true;
+  Provedor::cancelamento.mensagem = QStringLiteral("Cancelada");
+  TnDMPowerParam chamador;
+  QStringList eventos;
+  chamador.GetProgresso().addListener([&](const TnFraProgresso& f, TnFraProgresso::Evento e) {
+    eventos << QStringLiteral("%1:%2 %3/%4%5")
+                   .arg(static_cast<int>(e))
+                   .arg(f.totalTexto())
+                   .arg(f.totalPosicao())
+                   .arg(f.totalMaximo())
+                   .arg(f.visivel() ? QString() : QStringLiteral(" oculto"));
+  });
+  for (const int cancelamento : {0, 1}) {
+    SCOPED_TRACE(cancelamento);
+    eventos.clear();
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(35, true);
+    auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
+    ASSERT_NE(g, nullptr);
+    g->Contexto().FSistemaNFSe = 35;
+    g->Contexto().FIgnorarEnvio = true;
+    g->FForm = &chamador;
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("1")},
+          std::pair{"pLote", QStringLiteral("30")}, std::pair{"pPath", FPasta.path()},
+          std::pair{"pCancelamento", QString::number(cancelamento)}})
+      g->Param(alias).SetAsString(valor);
+    g->Executar();
+    EXPECT_TRUE(Provedor::comProgresso);
+    EXPECT_EQ(eventos, (QStringList{"0:Gerando NFS-e 0/4 oculto", "3:Gerando NFS-e 0/4", "1:Lote 30 montado 1/4",
+                                    "4:Lote 30 montado 1/4 oculto"}));
+    EXPECT_EQ(g->FRetornoCancelamento.sucesso, cancelamento == 1);
+    EXPECT_EQ(g->FRetornoCancelamento.mensagem, cancelamento == 1 ? "Cancelada" : "");
+    EXPECT_FALSE(g->GetProgresso().visivel());
+  }
 }
 
 }  // namespace
