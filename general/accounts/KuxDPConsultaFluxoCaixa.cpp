@@ -18,12 +18,7 @@ const char* const Valores[] = {"ValorReceber", "ValorRecebido", "ValorPagar", "V
 constexpr int LinhaData = 0, LinhaConta = 1, LinhaSaldoAnterior = 2;
 
 FieldDef Dinheiro(const char* nome, const char* rotulo, bool visivel = true) {
-  return {.name = nome,
-          .type = FieldType::Decimal,
-          .precision = 18,
-          .scale = 2,
-          .label = rotulo,
-          .visible = visivel};
+  return {.name = nome, .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = rotulo, .visible = visivel};
 }
 
 QList<FieldDef> CamposFluxo(bool detalhe) {
@@ -36,8 +31,9 @@ QList<FieldDef> CamposFluxo(bool detalhe) {
                     Dinheiro("ValorRecebido", "Valor Recebido R$"),
                     Dinheiro("ValorPagar", "Valor Pagar R$"),
                     Dinheiro("ValorPago", "Valor Pago R$")};
-  if (detalhe) c << Dinheiro("Limite", "Limite R$", false);
-  c << Dinheiro("SaldoSemLimite", "Saldo Sem Limite R$", !detalhe) << Dinheiro("SaldoComLimite", "Saldo Com Limite R$", !detalhe);
+  // The detail shows the columns its line is about; the form hides the rest.
+  if (detalhe) c << Dinheiro("Limite", "Limite R$");
+  c << Dinheiro("SaldoSemLimite", "Saldo Sem Limite R$") << Dinheiro("SaldoComLimite", "Saldo Com Limite R$");
   // The detail follows its master line by this hidden number, never by its text.
   c << FieldDef{.name = "Linha", .type = FieldType::Integer, .visible = false};
   c << FieldDef{.name = "TipoLinha", .type = FieldType::SmallInt, .visible = false};
@@ -276,8 +272,9 @@ QString TnKuxDPConsultaFluxoCaixa::ImprimirResultado() {
   ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Fluxo de Caixa Previsto"),
                                   {QStringLiteral("ValorReceber"), QStringLiteral("ValorRecebido"),
                                    QStringLiteral("ValorPagar"), QStringLiteral("ValorPago")},
-                                  {}, {"Descricao", "Vencimento", "ValorReceber", "ValorRecebido", "ValorPagar",
-                                       "ValorPago", "SaldoSemLimite", "SaldoComLimite"});
+                                  {},
+                                  {"Descricao", "Vencimento", "ValorReceber", "ValorRecebido", "ValorPagar",
+                                   "ValorPago", "SaldoSemLimite", "SaldoComLimite"});
   t.header << QStringLiteral("Período: %1 a %2")
                   .arg(FParam.DataInicial.toString(FormatoData), FParam.DataFinal.toString(FormatoData));
   r.tables << t;

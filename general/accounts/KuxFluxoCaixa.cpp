@@ -1,5 +1,7 @@
 #include "KuxFluxoCaixa.h"
 
+#include <platform/schema.h>
+
 #include <algorithm>
 
 namespace kux {
@@ -114,6 +116,30 @@ void TnItensFluxoCaixa::CarregarItens() {
         Itens.push_back(i);
       }
     }
+  // The finance module's fee receivables, where it is installed.
+  if (TabelaExiste(FConexao, QStringLiteral("CONTARECEBER")) &&
+      TabelaExiste(FConexao, QStringLiteral("CONTARECEBIDA"))) {
+    const char* const receber[] = {
+        "select CR.DATAVCTOCR, PF.NOME, CR.NUMERODCTOCR, CR.VALORCR - (select coalesce(sum(R.VALORRCTOCR +"
+        " R.DESCONTORCTOCR), 0) from CONTARECEBIDA R where R.CODIGOESCRIT = CR.CODIGOESCRIT and R.NUMERODCTOCR ="
+        " CR.NUMERODCTOCR) from CONTARECEBER CR left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = CR.CODIGOCLIENTE"
+        " where CR.CODIGOESCRIT = ? and CR.DATAVCTOCR between ? and ? and CR.STATUSCR <> 3",
+        "select R.DATARCTOCR, PF.NOME, R.NUMERODCTOCR, R.VALORRCTOCR from CONTARECEBIDA R join CONTARECEBER CR on"
+        " CR.CODIGOESCRIT = R.CODIGOESCRIT and CR.NUMERODCTOCR = R.NUMERODCTOCR left join PESSOAFINANCEIRO PF on"
+        " PF.CODIGOPESSOAFIN = CR.CODIGOCLIENTE where R.CODIGOESCRIT = ? and R.DATARCTOCR between ? and ?"};
+    for (int baixa : {0, 1}) {
+      QSqlQuery q = FConexao.ExecuteQuery(QString::fromLatin1(receber[baixa]), periodo);
+      while (q.next()) {
+        const Decimal v = Decimal::fromVariant(q.value(3));
+        if (v.sign() <= 0) continue;
+        TnItemFluxo i;
+        i.Vencimento = q.value(0).toDate();
+        i.Descricao = descricao(q.value(1).toString(), 0, 0, q.value(2).toString());
+        (baixa ? i.Recebido : i.Receber) = v;
+        Itens.push_back(i);
+      }
+    }
+  }
   // The running balances need the items in due-date order.
   std::stable_sort(Itens.begin(), Itens.end(),
                    [](const TnItemFluxo& a, const TnItemFluxo& b) { return a.Vencimento < b.Vencimento; });

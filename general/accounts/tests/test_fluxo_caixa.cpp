@@ -72,7 +72,8 @@ TEST_F(FluxoCaixa, ArrumaContasSaldoAnteriorELinhasPorVencimento) {
   const std::vector<kux::TnContaCorrente> banco{{4, "Banco", D("-200.00"), D("1000.00")}};
   const Caso casos[] = {
       {"dois itens no mesmo dia",
-       {banco, D("-200.00"),
+       {banco,
+        D("-200.00"),
         {item(dia10, "Honorários", "100.00", "0", "0", "0"), item(dia10, "Aluguel", "0", "0", "30.00", "0"),
          item(dia12, "Energia", "0", "0", "0", "20.00")}},
        {"|C/C0004 Banco|0.00|0.00|0.00|0.00|-200.00|800.00", "|Saldo Anterior|0.00|0.00|0.00|0.00|-200.00|800.00",
@@ -87,8 +88,7 @@ TEST_F(FluxoCaixa, ArrumaContasSaldoAnteriorELinhasPorVencimento) {
       {"descrição com apóstrofo",
        {{{7, "Conta d'Água", D("50.00"), D("0")}, {8, "Conta d'Água 2", D("5.00"), D("10.00")}}, D("55.00"), {}},
        {"|C/C0007 Conta d'Água|0.00|0.00|0.00|0.00|50.00|50.00",
-        "|C/C0008 Conta d'Água 2|0.00|0.00|0.00|0.00|5.00|15.00",
-        "|Saldo Anterior|0.00|0.00|0.00|0.00|55.00|65.00"},
+        "|C/C0008 Conta d'Água 2|0.00|0.00|0.00|0.00|5.00|15.00", "|Saldo Anterior|0.00|0.00|0.00|0.00|55.00|65.00"},
        1,
        {"C/C0007 Conta d'Água"}},
   };
@@ -116,13 +116,12 @@ TEST_F(FluxoCaixa, CarregadoresReaisSobreSaldosEContas) {
   caixa(1, 1, QDate(2026, 12, 20), 1, 3, "300.00");
   caixa(1, 2, QDate(2026, 12, 21), 1, 4, "1000.00");
   caixa(1, 3, QDate(2026, 12, 22), -1, 4, "250.00");
-  caixa(1, 4, QDate(2027, 1, 3), 1, 4, "999.00");  // inside the period: not a balance before it
+  caixa(1, 4, QDate(2027, 1, 3), 1, 4, "999.00");   // inside the period: not a balance before it
   caixa(2, 5, QDate(2026, 12, 22), 1, 4, "70.00");  // another office
   FConexao->ExecuteDirect(
       "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA, VALORPAGCAB,"
       " PARCELASCAB, SITUACAOPAG) values (1, 1, 900, 13, 300, 2, 2)");
-  for (const auto& [p, venc, saldo, sit] :
-       {std::tuple{1, "2027-01-10", "0", 3}, std::tuple{2, "2027-01-20", "150", 1}})
+  for (const auto& [p, venc, saldo, sit] : {std::tuple{1, "2027-01-10", "0", 3}, std::tuple{2, "2027-01-20", "150", 1}})
     FConexao->ExecuteDirect(
         "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
         " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 1, ?, ?,"
@@ -140,13 +139,13 @@ TEST_F(FluxoCaixa, CarregadoresReaisSobreSaldosEContas) {
       " DATAVENCIMENTOREC, VALORREC, SALDOREC, SITUACAOREC, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 2, 2, 1,"
       " '2027-01-01', '2027-02-10', 90, 90, 1, 10, 900)");  // after the period
   ASSERT_EQ(rodar().status, RunResult::Status::Concluido);
-  EXPECT_EQ(mestre(), (QStringList{"|C/C0003 Caixa|0.00|0.00|0.00|0.00|300.00|300.00",
-                                   "|C/C0004 Banco Conta Movimento|0.00|0.00|0.00|0.00|750.00|750.00",
-                                   "|C/C0005 Banco Poupança|0.00|0.00|0.00|0.00|0.00|0.00",
-                                   "|Saldo Anterior|0.00|0.00|0.00|0.00|1050.00|1050.00",
-                                   "10/01||400.00|0.00|0.00|0.00|1450.00|1450.00",
-                                   "12/01||0.00|0.00|0.00|150.00|1300.00|1300.00",
-                                   "20/01||0.00|0.00|150.00|0.00|1150.00|1150.00"}));
+  EXPECT_EQ(mestre(),
+            (QStringList{"|C/C0003 Caixa|0.00|0.00|0.00|0.00|300.00|300.00",
+                         "|C/C0004 Banco Conta Movimento|0.00|0.00|0.00|0.00|750.00|750.00",
+                         "|C/C0005 Banco Poupança|0.00|0.00|0.00|0.00|0.00|0.00",
+                         "|Saldo Anterior|0.00|0.00|0.00|0.00|1050.00|1050.00",
+                         "10/01||400.00|0.00|0.00|0.00|1450.00|1450.00", "12/01||0.00|0.00|0.00|150.00|1300.00|1300.00",
+                         "20/01||0.00|0.00|150.00|0.00|1150.00|1150.00"}));
   EXPECT_EQ(detalhe(7), QStringList{"Fornecedor - Parcela 2/2"});
   // Only the accounts asked for.
   FDp->Param("pCodigoConta").SetAsString("4");

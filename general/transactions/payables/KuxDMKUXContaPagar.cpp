@@ -160,7 +160,8 @@ void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforeDelete() {
   TnDMClientDataSet::nClientDataSetBeforeDelete();
   const Dataset& ds = nClientDataSet;
   if (ds["SITUACAOPAG"].asInteger() != Aberto || TemPagamento())
-    throw Error(QStringLiteral("A parcela %1 tem pagamento e não pode ser excluída.").arg(ds["PARCELAPAG"].asInteger()));
+    throw Error(
+        QStringLiteral("A parcela %1 tem pagamento e não pode ser excluída.").arg(ds["PARCELAPAG"].asInteger()));
   FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
 }
 
@@ -177,20 +178,23 @@ void TnKuxDMKUXCONTAPAGAR::nDataSetProviderAfterUpdateRecord(const Delta& delta)
   const QVariantList cab{delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")),
                          delta.PegarValorDelta(QStringLiteral("CODIGOPAGARCAB"))};
   if (delta.kind() == UpdateKind::Modify && delta.changed(QStringLiteral("VALORPAG"))) {
-    con.ExecuteDirect(QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
-                                     " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
-                                     " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-                      cab);
+    con.ExecuteDirect(
+        QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
+                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
+                       " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
+        cab);
     FCabecalhoMudou = true;
   } else if (delta.kind() == UpdateKind::Delete) {
-    con.ExecuteDirect(QStringLiteral("update KUXCONTAPAGARCAB C set C.PARCELASCAB = (select count(*) from KUXCONTAPAGAR P"
-                                     " where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB = C.CODIGOPAGARCAB)"
-                                     " where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-                      cab);
-    con.ExecuteDirect(QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
-                                     " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
-                                     " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-                      cab);
+    con.ExecuteDirect(
+        QStringLiteral("update KUXCONTAPAGARCAB C set C.PARCELASCAB = (select count(*) from KUXCONTAPAGAR P"
+                       " where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB = C.CODIGOPAGARCAB)"
+                       " where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
+        cab);
+    con.ExecuteDirect(
+        QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
+                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
+                       " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
+        cab);
     con.ExecuteDirect(
         QStringLiteral("update KUXCONTAPAGARCAB C set C.SITUACAOPAG = (select case when coalesce(sum(B.VALORBAIXA), 0)"
                        " = 0 then 1 when coalesce(sum(B.VALORBAIXA), 0) >= C.VALORPAGCAB then 3 else 2 end from"
@@ -282,8 +286,11 @@ QString TnKuxDMKUXCONTAPAGARBAIXA::ImprimirRecibo() {
   // The generic layout: the payment with its payee and document.
   ReportTable t;
   t.title = QStringLiteral("Recibo de Pagamento");
-  t.columns = {{QStringLiteral("Fornecedor")}, {QStringLiteral("Documento")}, {QStringLiteral("Parcela")},
-               {QStringLiteral("Data")},       {QStringLiteral("Valor R$"), Qt::AlignRight}};
+  t.columns = {{QStringLiteral("Fornecedor")},
+               {QStringLiteral("Documento")},
+               {QStringLiteral("Parcela")},
+               {QStringLiteral("Data")},
+               {QStringLiteral("Valor R$"), Qt::AlignRight}};
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("select F.NOME, C.DESCRTIPODOCCAB, P.PARCELAPAG, C.PARCELASCAB from KUXCONTAPAGAR P join"
                      " KUXCONTAPAGARCAB C on C.CODIGOESCRIT = P.CODIGOESCRIT and C.CODIGOPAGARCAB = P.CODIGOPAGARCAB"
@@ -304,11 +311,11 @@ QString TnKuxDMKUXCONTAPAGARBAIXA::ImprimirRecibo() {
 const RegisterDef& TnKuxDCKUXContaPagarCab::Definicao() const {
   static const RegisterDef def = [] {
     RegisterDef d = TnKuxDMKUXContaPagarCab::Tabela();
-    static const char* const ordem[] = {"CODIGOESCRIT",     "CODIGOPAGARCAB", "CODIGOPESSOAFIN", "DATALANCAMENTOPAGCAB",
-                                        "DATAENTRADAPAGCAB", "NUMERONF",       "ESPECIENF",       "SERIENF",
-                                        "TIPODOCCAB",       "PARCELASCAB",    "VALORPAGCAB",     "DATAVENCTOPAGCAB",
-                                        "TIPOVENCTOCAB",    "DIASVENCTOCAB",  "CODIGOCONTA",     "DESCRTIPODOCCAB",
-                                        "SITUACAOPAG"};
+    static const char* const ordem[] = {
+        "CODIGOESCRIT",    "CODIGOPAGARCAB",   "CODIGOPESSOAFIN", "DATALANCAMENTOPAGCAB", "DATAENTRADAPAGCAB",
+        "NUMERONF",        "ESPECIENF",        "SERIENF",         "TIPODOCCAB",           "PARCELASCAB",
+        "VALORPAGCAB",     "DATAVENCTOPAGCAB", "TIPOVENCTOCAB",   "DIASVENCTOCAB",        "CODIGOCONTA",
+        "DESCRTIPODOCCAB", "SITUACAOPAG"};
     std::vector<ColumnDef> colunas;
     for (const char* nome : ordem)
       for (ColumnDef c : d.campos)
@@ -326,24 +333,24 @@ const RegisterDef& TnKuxDCKUXContaPagarCab::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registroParcelas{
-    ClasseOculta(QStringLiteral("TnKuxDMKUXCONTAPAGAR"), QStringLiteral("DM"), fabrica<TnKuxDMKUXCONTAPAGAR>,
-                 {.category = KuxPkPbMenu::Movimentos02,
-                  .caption = "Parcelamento",
-                  .index = 20,
-                  .imageIndex = 185,
-                  .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}},
-                 QStringLiteral("TnKuxDMKUXContaPagarCab"))};
-static const ClassRegistrar registroBaixas{
-    ClasseOculta(QStringLiteral("TnKuxDMKUXCONTAPAGARBAIXA"), QStringLiteral("DM"), fabrica<TnKuxDMKUXCONTAPAGARBAIXA>,
-                 {.category = KuxPkPbMenu::Movimentos02,
-                  .caption = "Pagamentos",
-                  .index = 20,
-                  .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}},
-                 QStringLiteral("TnKuxDMKUXContaPagarCab"))};
-static const ClassRegistrar registroConsulta{
-    ClasseOculta(QStringLiteral("TnKuxDCKUXContaPagarCab"), QStringLiteral("DC"), fabrica<TnKuxDCKUXContaPagarCab>,
-                 {.category = "01 Cadastros",
-                  .caption = "Contas a Pagar",
-                  .index = 10,
-                  .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}})};
+static const ClassRegistrar registroParcelas{ClasseOculta(QStringLiteral("TnKuxDMKUXCONTAPAGAR"), QStringLiteral("DM"),
+                                                          fabrica<TnKuxDMKUXCONTAPAGAR>,
+                                                          {.category = KuxPkPbMenu::Movimentos02,
+                                                           .caption = "Parcelamento",
+                                                           .index = 20,
+                                                           .imageIndex = 185,
+                                                           .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}},
+                                                          QStringLiteral("TnKuxDMKUXContaPagarCab"))};
+static const ClassRegistrar registroBaixas{ClasseOculta(QStringLiteral("TnKuxDMKUXCONTAPAGARBAIXA"),
+                                                        QStringLiteral("DM"), fabrica<TnKuxDMKUXCONTAPAGARBAIXA>,
+                                                        {.category = KuxPkPbMenu::Movimentos02,
+                                                         .caption = "Pagamentos",
+                                                         .index = 20,
+                                                         .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}},
+                                                        QStringLiteral("TnKuxDMKUXContaPagarCab"))};
+static const ClassRegistrar registroConsulta{ClasseOculta(QStringLiteral("TnKuxDCKUXContaPagarCab"),
+                                                          QStringLiteral("DC"), fabrica<TnKuxDCKUXContaPagarCab>,
+                                                          {.category = "01 Cadastros",
+                                                           .caption = "Contas a Pagar",
+                                                           .index = 10,
+                                                           .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}})};

@@ -24,8 +24,7 @@ using kux::TKuxMensagens;
 
 namespace {
 
-const char* const CamposPlano[] = {"DATAVENCTOPAGCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB",
-                                   "VALORPAGCAB"};
+const char* const CamposPlano[] = {"DATAVENCTOPAGCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORPAGCAB"};
 constexpr int AVista = 2;
 constexpr int DiaVariavel = 1;
 
@@ -100,9 +99,7 @@ QString TnKuxDMKUXContaPagarCab::PegarVerificaSelecao() const {
   return Definicao().verificaSelecao;
 }
 
-int TnKuxDMKUXContaPagarCab::Escritorio() const {
-  return static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
-}
+int TnKuxDMKUXContaPagarCab::Escritorio() const { return static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger()); }
 int TnKuxDMKUXContaPagarCab::Chave() const { return static_cast<int>(nClientDataSet["CODIGOPAGARCAB"].asInteger()); }
 
 bool TnKuxDMKUXContaPagarCab::TemParcelas() const {
@@ -251,8 +248,7 @@ bool TnKuxDMKUXContaPagarCab::ExisteDocumentoDuplicado() const {
     condicao += QStringLiteral(" and CHAVENFECAB = ?");
     binds << chaveNfe;
   }
-  return nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTAPAGARCAB"), QStringLiteral("*"), condicao, binds) >
-         0;
+  return nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTAPAGARCAB"), QStringLiteral("*"), condicao, binds) > 0;
 }
 
 void TnKuxDMKUXContaPagarCab::ValidarDado() {
@@ -349,7 +345,6 @@ bool TnKuxDMKUXContaPagarCab::Parcelamento() {
 void TnKuxDMKUXContaPagarCab::nClientDataSetBeforePost() {
   TnDMClientDataSet::nClientDataSetBeforePost();
   const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
-  FPlanoPendente = false;
   if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
   // The plan is confirmed before anything is written: a header is never
   // stored without the instalments it announces.
@@ -358,7 +353,7 @@ void TnKuxDMKUXContaPagarCab::nClientDataSetBeforePost() {
     throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a pagar não foi confirmado.")
                                           : FPlano.Mensagem);
   }
-  FPlanoPendente = true;
+  FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
 }
 
 void TnKuxDMKUXContaPagarCab::nClientDataSetBeforeDelete() {
@@ -395,17 +390,24 @@ void TnKuxDMKUXContaPagarCab::nDataSetProviderAfterUpdateRecord(const Delta& del
     con.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set CODIGOCONTA = ? where CODIGOESCRIT = ? and"
                                      " CODIGOPAGARCAB = ?"),
                       {delta.PegarValorDelta(QStringLiteral("CODIGOCONTA")), escritorio, chave});
-  if (FPlanoPendente && FPlano.CodigoEscrit == escritorio) {
-    FPlano.CodigoCab = chave;
-    if (!FPlano.Salvar(con)) throw Error(FPlano.Mensagem);
+  const auto plano = FPlanosPendentes.find({escritorio, chave});
+  if (plano != FPlanosPendentes.end()) {
+    kux::TnListaTitulos& lista = plano.value();
+    lista.CodigoCab = chave;
+    if (!lista.Salvar(con)) throw Error(lista.Mensagem);
     if (delta.kind() == UpdateKind::Insert) GerarContabilizacao(delta);
-    if (FPlano.TipoVencimento == AVista) FAVistaPendentes << PagamentoAVista{escritorio, chave};
+    if (lista.TipoVencimento == AVista) FAVistaPendentes << PagamentoAVista{escritorio, chave};
   }
+}
+
+void TnKuxDMKUXContaPagarCab::nClientDataSetBeforeApplyUpdates() {
+  TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
+  FAVistaPendentes.clear();  // only what this apply writes is paid after it
 }
 
 void TnKuxDMKUXContaPagarCab::nClientDataSetAfterApplyUpdates() {
   TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
-  FPlanoPendente = false;
+  FPlanosPendentes.clear();
   FPlano.Clear();
   PagarAVistaPendentes();
   // The instalments now stand: the plan fields lock.
@@ -446,11 +448,12 @@ void TnKuxDMKUXContaPagarCab::PagarAVistaPendentes() {
     }
     TnDMConexao& con = nDataSetProvider.conexao();
     QSqlQuery q = con.ExecuteQuery(
-        QStringLiteral("select first 1 P.CODIGOPAGAR, P.DATAVENCIMENTOPAG, P.VALORPAG, P.DOCUMENTOPAG, C.CODIGOPESSOAFIN,"
-                       " F.NOME, C.CODIGOCONTA, C.DESCRTIPODOCCAB, C.HISTORICOCAIXACAB, C.PARCELASCAB from"
-                       " KUXCONTAPAGARCAB C join KUXCONTAPAGAR P on P.CODIGOESCRIT = C.CODIGOESCRIT and"
-                       " P.CODIGOPAGARCAB = C.CODIGOPAGARCAB left join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN ="
-                       " C.CODIGOPESSOAFIN where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ? order by P.PARCELAPAG"),
+        QStringLiteral(
+            "select first 1 P.CODIGOPAGAR, P.DATAVENCIMENTOPAG, P.VALORPAG, P.DOCUMENTOPAG, C.CODIGOPESSOAFIN,"
+            " F.NOME, C.CODIGOCONTA, C.DESCRTIPODOCCAB, C.HISTORICOCAIXACAB, C.PARCELASCAB from"
+            " KUXCONTAPAGARCAB C join KUXCONTAPAGAR P on P.CODIGOESCRIT = C.CODIGOESCRIT and"
+            " P.CODIGOPAGARCAB = C.CODIGOPAGARCAB left join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN ="
+            " C.CODIGOPESSOAFIN where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ? order by P.PARCELAPAG"),
         {p.escritorio, p.chave});
     if (!q.next()) continue;
     kux::TnTituloFin t;
@@ -469,9 +472,9 @@ void TnKuxDMKUXContaPagarCab::PagarAVistaPendentes() {
     t.CodigoContaPagamento = conta;
     kux::TnIntegracaoFinKuxPgtoAVista integracao(con);
     if (!integracao.GerarIntegracao(t)) {
-      Dialogs::current().nShowMessage(
-          QStringLiteral("O pagamento à vista da conta a pagar %1 não foi efetivado: %2").arg(p.chave).arg(
-              integracao.Mensagem()));
+      Dialogs::current().nShowMessage(QStringLiteral("O pagamento à vista da conta a pagar %1 não foi efetivado: %2")
+                                          .arg(p.chave)
+                                          .arg(integracao.Mensagem()));
       continue;
     }
     FUltimaTransacaoAVista = integracao.CodigoTransacao();
@@ -554,10 +557,21 @@ static const ClassRegistrar registro({
     .name = "TnKuxDMKUXContaPagarCab",
     .kind = "DM",
     .create = fabrica<TnKuxDMKUXContaPagarCab>,
-    .menus = {{.category = KuxPkPbMenu::Movimentos02, .caption = "Contas a Pagar", .index = 40, .imageIndex = 185,
+    .menus = {{.category = KuxPkPbMenu::Movimentos02,
+               .caption = "Contas a Pagar",
+               .index = 40,
+               .imageIndex = 185,
                .modules = {Modulo::nKux}},
-              {.caption = "Contas a Pagar", .index = 40, .imageIndex = 185, .criarMenu = false,
-               .controlaDireito = false, .modules = {Modulo::Huva}},
-              {.category = KuxPkPbMenu::Movimentos02_Financeiro03, .caption = "Contas a Pagar", .index = 35,
-               .imageIndex = 185, .separador = true, .modules = {Modulo::Zuli}}},
+              {.caption = "Contas a Pagar",
+               .index = 40,
+               .imageIndex = 185,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Huva}},
+              {.category = KuxPkPbMenu::Movimentos02_Financeiro03,
+               .caption = "Contas a Pagar",
+               .index = 35,
+               .imageIndex = 185,
+               .separador = true,
+               .modules = {Modulo::Zuli}}},
 });

@@ -6,6 +6,9 @@
 #include <platform/finance/titles.h>
 #include <platform/register.h>
 
+#include <QHash>
+#include <QPair>
+
 class TnKuxDMKUXContaPagarCab : public platform::TnDMClientDataSet {
   Q_OBJECT
  public:
@@ -42,6 +45,7 @@ class TnKuxDMKUXContaPagarCab : public platform::TnDMClientDataSet {
   void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
   void nClientDataSetBeforeDelete() override;
+  void nClientDataSetBeforeApplyUpdates() override;
   void nClientDataSetAfterApplyUpdates() override;
   void nDataSetProviderBeforeUpdateRecord(const platform::Delta& delta, bool& applied) override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
@@ -58,9 +62,10 @@ class TnKuxDMKUXContaPagarCab : public platform::TnDMClientDataSet {
   int Chave() const;
 
   QObject* FForm = nullptr;
-  // The plan confirmed before the post, written with the header.
-  bool FPlanoPendente = false;
+  // The last plan confirmed, and the plans of the rows posted and not yet
+  // applied (an import applies many at once), each written with its header.
   kux::TnListaTitulos FPlano;
+  QHash<QPair<int, int>, kux::TnListaTitulos> FPlanosPendentes;
   // Set while the header itself is deleted: its instalments go with it.
   bool FExcluindo = false;
   // Written "A Vista" headers waiting for their payment once committed.

@@ -124,12 +124,14 @@ void TnKuxDPConsultaContaPagar::Executar() {
       " CA.CODIGOCONTA join KUXCONTAPAGAR PA on PA.CODIGOESCRIT = CA.CODIGOESCRIT and PA.CODIGOPAGARCAB ="
       " CA.CODIGOPAGARCAB where PA.DATAVENCIMENTOPAG between ? and ?");
   QVariantList binds{FDataIni, FDataFim};
-  if (!FCodigoEscrit.isEmpty()) sql += FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FCodigoEscrit, tiNumeric, true, &binds);
+  if (!FCodigoEscrit.isEmpty())
+    sql += FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FCodigoEscrit, tiNumeric, true, &binds);
   if (!FFornecedor.isEmpty())
     sql += FilterInterval(QStringLiteral("CA.CODIGOPESSOAFIN"), FFornecedor, tiNumeric, true, &binds);
   if (FDemonstrar == 1)
-    sql += QStringLiteral(" and PA.CODIGOPAGAR = (select min(PA2.CODIGOPAGAR) from KUXCONTAPAGAR PA2 where"
-                          " PA2.CODIGOESCRIT = CA.CODIGOESCRIT and PA2.CODIGOPAGARCAB = CA.CODIGOPAGARCAB)");
+    sql += QStringLiteral(
+        " and PA.CODIGOPAGAR = (select min(PA2.CODIGOPAGAR) from KUXCONTAPAGAR PA2 where"
+        " PA2.CODIGOESCRIT = CA.CODIGOESCRIT and PA2.CODIGOPAGARCAB = CA.CODIGOPAGARCAB)");
   sql += QStringLiteral(" order by CA.CODIGOESCRIT, PA.DATAVENCIMENTOPAG, CA.CODIGOPAGARCAB, PA.PARCELAPAG");
 
   nClientDataSet.disableControls();
@@ -165,12 +167,12 @@ void TnKuxDPConsultaContaPagar::Executar() {
     ds["DescrTipoDocCab"].setValue(l.DescrTipoDocCab);
     ds["CodigoFornec"].setValue(l.CodigoFornec);
     ds["NomeFornec"].setValue(l.NomeFornec);
-    ds["DataEmissao"].setValue(l.DataLancamentoPagCab);
+    ds["DataEmissao"].setValue(l.DataLancamentoPagCab.isValid() ? QVariant(l.DataLancamentoPagCab) : QVariant());
     ds["ValorTotal"].setValue(l.ValorPagCab.toVariant());
     ds["CodigoConta"].setValue(l.CodigoConta);
     ds["DescriConta"].setValue(l.DescrConta);
     ds["DescrParc"].setValue(QStringLiteral("%1/%2").arg(l.ParcelaPag).arg(l.QtdParc));
-    ds["DataVctoParc"].setValue(l.DataVencimentoPag);
+    ds["DataVctoParc"].setValue(l.DataVencimentoPag.isValid() ? QVariant(l.DataVencimentoPag) : QVariant());
     ds["ValorParc"].setValue(l.ValorPag.toVariant());
     ds.post();
   }

@@ -107,9 +107,7 @@ void TnKuxDPDetalhamentoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "DICINTERGER"});
 }
 
-QString TnKuxDPDetalhamentoTitulo::PegarVerificaSelecao() const {
-  return QStringLiteral("CODIGOESCRIT");
-}
+QString TnKuxDPDetalhamentoTitulo::PegarVerificaSelecao() const { return QStringLiteral("CODIGOESCRIT"); }
 
 std::vector<QDate> TnKuxDPDetalhamentoTitulo::Vencimentos(const QDate& primeiro, int parcelas, int tipo, int dias) {
   std::vector<QDate> datas;
@@ -307,7 +305,6 @@ void TnKuxDPDetalhamentoTitulo::ConstruirTitulos() {
   nClientDataSet.first();
 }
 
-static const ClassRegistrar registro{ClasseOculta(QStringLiteral("TnKuxDPDetalhamentoTitulo"), QStringLiteral("DP"),
-                                                  fabrica<TnKuxDPDetalhamentoTitulo>,
-                                                  {.caption = "Detalhamento de Títulos",
-                                                   .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}})};
+static const ClassRegistrar registro{
+    ClasseOculta(QStringLiteral("TnKuxDPDetalhamentoTitulo"), QStringLiteral("DP"), fabrica<TnKuxDPDetalhamentoTitulo>,
+                 {.caption = "Detalhamento de Títulos", .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}})};

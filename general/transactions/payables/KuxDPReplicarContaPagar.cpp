@@ -153,8 +153,8 @@ void TnKuxDPReplicarContaPagar::Executar() {
   } catch (const std::exception& e) {
     FCriadas = 0;
     const auto* erro = dynamic_cast<const Error*>(&e);
-    Msg(TnTipoMensagem::ntMsgErro,
-        QStringLiteral("Nenhuma conta a pagar foi criada: %1").arg(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+    Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Nenhuma conta a pagar foi criada: %1")
+                                       .arg(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
     return;
   }
   Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 conta(s) a pagar criada(s) com sucesso").arg(FCriadas));

@@ -125,17 +125,16 @@ int GravarContasPagar() {
   auto dm = CriarDMNovoAs<TnKuxDMKUXContaPagarCab>(QStringLiteral("TnKuxDMKUXContaPagarCab"));
   // The "A Vista" bill is paid from the cash: the answer a user would give.
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QString::number(ContaCaixa)}, true));
-  n += GravarConta(*dm, {imobiliaria, ContaAluguel, "Aluguel do escritório", 0, 3, "4500.00", inicioMes,
-                         inicioMes.addDays(9), 0});
+  n += GravarConta(
+      *dm, {imobiliaria, ContaAluguel, "Aluguel do escritório", 0, 3, "4500.00", inicioMes, inicioMes.addDays(9), 0});
   n += GravarConta(*dm, {papelaria, ContaEnergia, "Material de escritório à vista", 2, 1, "230.00", hoje, hoje, 5120});
   const bool novaInternet = GravarConta(*dm, {provedor, ContaEnergia, "Internet do escritório", 0, 1, "199.90",
-                                               inicioMes, inicioMes.addDays(14), 0}) == 1;
+                                              inicioMes, inicioMes.addDays(14), 0}) == 1;
   n += novaInternet ? 1 : 0;
 
-  const QVariant aluguel =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTAPAGARCAB"), QStringLiteral("CODIGOPAGARCAB"),
-                                      QStringLiteral("CODIGOESCRIT = ? and HISTORICOCAIXACAB = ?"),
-                                      {Escrit, QStringLiteral("Aluguel do escritório")});
+  const QVariant aluguel = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("KUXCONTAPAGARCAB"), QStringLiteral("CODIGOPAGARCAB"),
+      QStringLiteral("CODIGOESCRIT = ? and HISTORICOCAIXACAB = ?"), {Escrit, QStringLiteral("Aluguel do escritório")});
   if (!aluguel.isNull()) n += PagarPrimeiraParcela(con, aluguel.toInt(), imobiliaria);
 
   if (novaInternet) {

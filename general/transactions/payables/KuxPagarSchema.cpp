@@ -6,11 +6,10 @@
 namespace {
 
 const kux::esquema::Tabela& tabelaPagarCab() {
-  static const kux::esquema::Tabela t{"KUXCONTAPAGARCAB",
-                                      {{"CODIGOESCRIT", "INTEGER", true},
-                                       {"CODIGOPAGARCAB", "INTEGER", true},
-                                       {"CODIGOHISTCTB", "SMALLINT"}},
-                                      "CODIGOESCRIT, CODIGOPAGARCAB"};
+  static const kux::esquema::Tabela t{
+      "KUXCONTAPAGARCAB",
+      {{"CODIGOESCRIT", "INTEGER", true}, {"CODIGOPAGARCAB", "INTEGER", true}, {"CODIGOHISTCTB", "SMALLINT"}},
+      "CODIGOESCRIT, CODIGOPAGARCAB"};
   return t;
 }
 

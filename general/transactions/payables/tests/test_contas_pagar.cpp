@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 
 using namespace platform;
+using kux::TKuxMensagens;
 using platform::test::AposRecusa;
 using platform::test::Gravar;
-using kux::TKuxMensagens;
 
 namespace {
 
@@ -35,7 +35,8 @@ class ContasPagar : public ModeloTeste {
         "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
         " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
     FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
+        "'0')");
     FRoteiro = new ScriptedDialogs;
     FGuarda = std::make_unique<DialogsGuard>(std::unique_ptr<Dialogs>(FRoteiro));
     FCab = CriarDMNovoAs<TnKuxDMKUXContaPagarCab>(QStringLiteral("TnKuxDMKUXContaPagarCab"));
@@ -85,14 +86,13 @@ class ContasPagar : public ModeloTeste {
         {cab});
   }
   QString cabecalho(int cab) {
-    return linhas("select PARCELASCAB, VALORPAGCAB, SITUACAOPAG from KUXCONTAPAGARCAB where CODIGOPAGARCAB = ?",
-                  {cab})
+    return linhas("select PARCELASCAB, VALORPAGCAB, SITUACAOPAG from KUXCONTAPAGARCAB where CODIGOPAGARCAB = ?", {cab})
         .value(0);
   }
   // Pays `valor` of the instalment from the bank by a transaction.
   void pagar(int cab, int parcela, const char* valor) {
-    const QStringList p = linhas(
-        "select CODIGOPAGAR from KUXCONTAPAGAR where CODIGOPAGARCAB = ? and PARCELAPAG = ?", {cab, parcela});
+    const QStringList p =
+        linhas("select CODIGOPAGAR from KUXCONTAPAGAR where CODIGOPAGARCAB = ? and PARCELAPAG = ?", {cab, parcela});
     kux::TTransacao t;
     t.CodigoEscrit = 1;
     t.DataTransacao = emissao;
@@ -159,11 +159,18 @@ TEST_F(ContasPagar, ValidacaoNaOrdemEDuplicidadeSoPelosCamposInformados) {
   };
   const Caso casos[] = {
       {"sem parcelas", {.parcelas = 0, .conta = 11}, "PARCELASCAB", TKuxMensagens::NumeroDeParcelasMaiorQueZero()},
-      {"dia variável sem prazo", {.tipo = 1, .dias = 0}, "DIASVENCTOCAB", TKuxMensagens::PrazoEntreParcelasMaiorQueZero()},
+      {"dia variável sem prazo",
+       {.tipo = 1, .dias = 0},
+       "DIASVENCTOCAB",
+       TKuxMensagens::PrazoEntreParcelasMaiorQueZero()},
       {"valor zero", {.valor = "0.00", .conta = 11}, "VALORPAGCAB", TKuxMensagens::ZeroNegativoTitulo()},
-      {"conta sintética", {.vencimento = QDate(2027, 1, 1), .conta = 11}, "CODIGOCONTA",
+      {"conta sintética",
+       {.vencimento = QDate(2027, 1, 1), .conta = 11},
+       "CODIGOCONTA",
        TKuxMensagens::TipoContaSintetica()},
-      {"vencimento antes da emissão", {.vencimento = QDate(2027, 1, 1)}, "DATAVENCTOPAGCAB",
+      {"vencimento antes da emissão",
+       {.vencimento = QDate(2027, 1, 1)},
+       "DATAVENCTOPAGCAB",
        "O Data do Primeiro Vencimento das Parcelas não Pode ser Anterior a Data de Emissão"},
   };
   for (const Caso& k : casos) {
@@ -253,8 +260,9 @@ TEST_F(ContasPagar, AVistaPagaNaContaEscolhidaOuFicaEmAberto) {
   EXPECT_TRUE(divergencias().isEmpty());
   // Below 1: the payable stays open, and the user is told.
   FRoteiro->expect("Selecione a conta para realizar a transação...", "0");
-  FRoteiro->expectMessage("Parâmetro \"Conta\" requerido. Sem esta informação o respectivo pagamento não será "
-                          "efetivado.");
+  FRoteiro->expectMessage(
+      "Parâmetro \"Conta\" requerido. Sem esta informação o respectivo pagamento não será "
+      "efetivado.");
   ASSERT_EQ(novo({.valor = "50.00", .parcelas = 1, .tipo = 2, .vencimento = emissao}).mensagem, "");
   EXPECT_EQ(parcelas(ultimoCab()), QStringList{"1|2027-01-05|50.00|50.00|1|13"});
   EXPECT_EQ(FCab->UltimaTransacaoAVista(), 0);

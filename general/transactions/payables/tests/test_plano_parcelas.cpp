@@ -82,13 +82,33 @@ struct Caso {
 
 TEST_F(Plano, DivideOTotalEDataAsParcelas) {
   const Caso casos[] = {
-      {"cem em três, fim de mês", "100.00", 3, QDate(2027, 1, 31), 0, 0,
+      {"cem em três, fim de mês",
+       "100.00",
+       3,
+       QDate(2027, 1, 31),
+       0,
+       0,
        {"1 31/01/2027 33.33", "2 28/02/2027 33.33", "3 31/03/2027 33.34"}},
-      {"dia 30 segue do anterior", "90.00", 3, QDate(2027, 1, 30), 0, 0,
+      {"dia 30 segue do anterior",
+       "90.00",
+       3,
+       QDate(2027, 1, 30),
+       0,
+       0,
        {"1 30/01/2027 30.00", "2 28/02/2027 30.00", "3 28/03/2027 30.00"}},
-      {"dia 30 em ano bissexto", "90.00", 3, QDate(2028, 1, 30), 0, 0,
+      {"dia 30 em ano bissexto",
+       "90.00",
+       3,
+       QDate(2028, 1, 30),
+       0,
+       0,
        {"1 30/01/2028 30.00", "2 29/02/2028 30.00", "3 29/03/2028 30.00"}},
-      {"dia variável de 15 dias", "10.00", 3, QDate(2027, 1, 10), 1, 15,
+      {"dia variável de 15 dias",
+       "10.00",
+       3,
+       QDate(2027, 1, 10),
+       1,
+       15,
        {"1 10/01/2027 3.33", "2 25/01/2027 3.33", "3 09/02/2027 3.34"}},
       {"à vista", "230.00", 1, QDate(2027, 1, 5), 2, 0, {"1 05/01/2027 230.00"}},
   };
@@ -106,16 +126,16 @@ TEST_F(Plano, DivideOTotalEDataAsParcelas) {
 TEST_F(Plano, ValorCorrigidoSeRepartePelasSeguintes) {
   gerar("100.00", 4, QDate(2027, 2, 10));
   corrigir(1, "40.00");
-  EXPECT_EQ(linhas(), (QStringList{"1 10/02/2027 40.00", "2 10/03/2027 20.00", "3 10/04/2027 20.00",
-                                   "4 10/05/2027 20.00"}));
+  EXPECT_EQ(linhas(),
+            (QStringList{"1 10/02/2027 40.00", "2 10/03/2027 20.00", "3 10/04/2027 20.00", "4 10/05/2027 20.00"}));
   // A share that does not divide: the last row takes the rounding.
   gerar("100.00", 4, QDate(2027, 2, 10));
   corrigir(2, "30.00");
-  EXPECT_EQ(linhas(), (QStringList{"1 10/02/2027 25.00", "2 10/03/2027 30.00", "3 10/04/2027 22.50",
-                                   "4 10/05/2027 22.50"}));
+  EXPECT_EQ(linhas(),
+            (QStringList{"1 10/02/2027 25.00", "2 10/03/2027 30.00", "3 10/04/2027 22.50", "4 10/05/2027 22.50"}));
   corrigir(1, "20.00");
-  EXPECT_EQ(linhas(), (QStringList{"1 10/02/2027 20.00", "2 10/03/2027 31.67", "3 10/04/2027 24.17",
-                                   "4 10/05/2027 24.16"}));
+  EXPECT_EQ(linhas(),
+            (QStringList{"1 10/02/2027 20.00", "2 10/03/2027 31.67", "3 10/04/2027 24.17", "4 10/05/2027 24.16"}));
 }
 
 TEST_F(Plano, ConfirmacaoMontaOsTitulosOuRecusa) {

@@ -98,8 +98,9 @@ TEST_F(ReplicarConsultar, ConsultaListaTodasOuAPrimeiraParcela) {
 TEST_F(ReplicarConsultar, ReplicaMesAMesNoDiaDaOrigem) {
   conta(1, QDate(2027, 1, 31), {{QDate(2027, 2, 28), "500.00"}});
   // Partly paid, with interest: the copies are new open bills at full value.
-  FConexao->ExecuteDirect("update KUXCONTAPAGAR set SALDOPAG = 200, SITUACAOPAG = 2, JUROPAG = 3 where"
-                          " CODIGOPAGARCAB = 1");
+  FConexao->ExecuteDirect(
+      "update KUXCONTAPAGAR set SALDOPAG = 200, SITUACAOPAG = 2, JUROPAG = 3 where"
+      " CODIGOPAGARCAB = 1");
   ASSERT_EQ(replicar(1, "04/2027", "06/2027").status, RunResult::Status::Concluido) << FMensagens.toStdString();
   EXPECT_TRUE(FMensagens.contains("3 conta(s) a pagar criada(s) com sucesso")) << FMensagens.toStdString();
   EXPECT_EQ(linhas("select CODIGOPAGARCAB, DATALANCAMENTOPAGCAB, DATAVENCTOPAGCAB, PARCELASCAB, VALORPAGCAB,"

@@ -13,10 +13,10 @@ namespace kux {
 struct TnTituloFin {
   int CodigoEscrit = 0;
   int CodigoCab = 0;
-  int CodigoTitulo = 0;      // the instalment just written
+  int CodigoTitulo = 0;  // the instalment just written
   int CodigoPessoaFin = 0;
   QString NomePessoa;
-  int CodigoContaDespesa = 0;  // the payable's own account, credited back as paid
+  int CodigoContaDespesa = 0;    // the payable's own account, credited back as paid
   int CodigoContaPagamento = 0;  // where the money leaves
   QDate DataVencimento;
   platform::Decimal Valor;
@@ -28,8 +28,7 @@ struct TnTituloFin {
 
 class TnIntegracaoFinKuxPgtoAVista {
  public:
-  explicit TnIntegracaoFinKuxPgtoAVista(platform::TnDMConexao& conexao = platform::nDMConexao())
-      : FConexao(conexao) {}
+  explicit TnIntegracaoFinKuxPgtoAVista(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
 
   // One payment transaction of the title's value on its due date, settling
   // the instalment; false with Mensagem when the model refused or failed,
