@@ -307,4 +307,5 @@ void TnKuxDPDetalhamentoTitulo::ConstruirTitulos() {
 
 static const ClassRegistrar registro{
     ClasseOculta(QStringLiteral("TnKuxDPDetalhamentoTitulo"), QStringLiteral("DP"), fabrica<TnKuxDPDetalhamentoTitulo>,
-                 {.caption = "Detalhamento de Títulos", .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}})};
+                 {.caption = "Detalhamento de Títulos", .modules = {Modulo::Huva, Modulo::Zuli, Modulo::nKux}},
+                 QStringLiteral("TnKuxDMKUXContaPagarCab"))};
