@@ -58,8 +58,9 @@ int GravarPagamentoFornecedor() {
   const Decimal parcela = Decimal::fromString(QStringLiteral("150.00"));
   n += con.ExecuteDirect(
       QStringLiteral("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA,"
-                     " VALORPAGCAB, PARCELASCAB, SITUACAOPAG) values (?, ?, ?, ?, 300, 2, 1)"),
-      {Escrit, Cabecalho, fornecedor, ContaEnergia});
+                     " VALORPAGCAB, PARCELASCAB, SITUACAOPAG, DATALANCAMENTOPAGCAB, DATAVENCTOPAGCAB, TIPOVENCTOCAB,"
+                     " ORIGEMPAG) values (?, ?, ?, ?, 300, 2, 1, ?, ?, 0, 1)"),
+      {Escrit, Cabecalho, fornecedor, ContaEnergia, hoje, hoje});
   for (int p : {1, 2})
     n += con.ExecuteDirect(
         QStringLiteral("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG,"

@@ -13,3 +13,4 @@
 #include <platform/finance/observers.h>
 #include <platform/finance/integracao.h>
 #include <platform/finance/faturamento.h>
+#include <platform/finance/pagamento_avista.h>

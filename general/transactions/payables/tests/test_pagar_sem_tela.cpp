@@ -1,0 +1,104 @@
+// The program headless over the payables: an import whose headers get their
+// plans (an "A Vista" one paid from the account answered), the export of the
+// instalments, the query and the forecast writing their PDFs, and the
+// replication's count.
+#include "../../../../platform/finance/tests/fixture_modelo.h"
+
+#include <platform/session.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Saida {
+  int rc;
+  QString out, err;
+};
+
+class PagarSemTela : public ModeloTeste {
+ protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    FConexao->ExecuteDirect(
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+        " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+    if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
+    ASSERT_TRUE(FDir.isValid());
+    FRelatorios = FDir.filePath("relatorios");
+    QDir().mkpath(FRelatorios);
+    const platform::ConnectionSettings config = FConexao->settings();
+    FConexao->close();
+    FBanco = FDir.filePath("pagar.fdb");
+    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
+    FConexao->open(config);
+  }
+
+  Saida rodar(const QStringList& args) {
+    QFile ini(FDir.filePath("zuli.ini"));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[General]\nproduto=0\n");
+    ini.close();
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
+    e.insert("ZULI_REPORT_DIR", FRelatorios);
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(e);
+    p.start(ZULI_EXE, QStringList{"--database", FBanco} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString arquivo(const char* nome, const QByteArray& texto) {
+    const QString caminho = FDir.filePath(QLatin1String(nome));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+    return caminho;
+  }
+
+  QTemporaryDir FDir;
+  QString FRelatorios, FBanco;
+};
+
+TEST_F(PagarSemTela, ImportaExportaConsultaEReplica) {
+  const QString cab = arquivo(
+      "cab.csv",
+      "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTOPAGCAB;CODIGOCONTA;TIPOVENCTOCAB;PARCELASCAB;DATAVENCTOPAGCAB;"
+      "VALORPAGCAB;HISTORICOCAIXACAB\n"
+      "1;900;31/01/2027;13;0;3;31/01/2027;100,00;Aluguel\n"
+      "1;900;05/01/2027;13;2;1;05/01/2027;80,00;Compra à vista\n");
+  Saida s = rodar({"--import", "TnKuxDMKUXContaPagarCab", cab, "--answer", "3"});
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  s = rodar({"--export", "TnKuxDMKUXCONTAPAGAR"});
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  QStringList linhas = s.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 5) << s.out.toStdString();
+  EXPECT_TRUE(linhas[1].startsWith("1;1;1;1;31/01/2027;31/01/2027;33,33;33,33;1;13;900")) << linhas[1].toStdString();
+  EXPECT_TRUE(linhas[3].startsWith("1;1;3;3;31/01/2027;31/03/2027;33,34;33,34;1;")) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[4].startsWith("1;2;4;1;05/01/2027;05/01/2027;80,00;0,00;3;")) << linhas[4].toStdString();
+  s = rodar({"--run", "TnKuxDPConsultaContaPagar", "pDataInicial=01/01/2027", "pDataFinal=31/03/2027",
+             "pCodigoEscrit=1", "pDemonstrar=2"});
+  EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+  EXPECT_TRUE(s.out.trimmed().endsWith(".pdf")) << s.out.toStdString();
+  s = rodar({"--run", "TnKuxDPConsultaFluxoCaixa", "pDataInicial=01/01/2027", "pDataFinal=31/03/2027",
+             "pOrigemLctoCaixaCh=2", "pCodigoEscrit=1", "pCodigoConta=4"});
+  EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+  EXPECT_TRUE(s.out.contains("Fluxo de Caixa Previsto.pdf")) << s.out.toStdString();
+  EXPECT_TRUE(QFile::exists(s.out.trimmed().split('\n').last()));
+
+  // The one-instalment bill over April to June: three copies.
+  s = rodar({"--run", "TnKuxDPReplicarContaPagar", "pCodigoEscrit=1", "pCodigoPagarCab=2", "pCODIGOPAGAR=4",
+             "pDataEmissaoContaPagar=05/01/2027", "pDataVencimentoContaPagar=05/01/2027", "pPeriodoInicial=04/2027",
+             "pPeriodoFinal=06/2027"});
+  EXPECT_EQ(s.rc, 0) << s.err.toStdString();
+  EXPECT_TRUE(s.out.contains("3 conta(s) a pagar criada(s) com sucesso")) << s.out.toStdString();
+}
+
+}  // namespace
