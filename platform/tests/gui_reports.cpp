@@ -218,6 +218,33 @@ TEST_F(Reports, ColumnsWiderThanPortraitTurnThePage) {
   EXPECT_TRUE(PdfText(path).contains(RowPattern(row)));
 }
 
+// Wider than the landscape page: the narrow columns keep their headings and
+// numbers whole, the wide text columns wrap instead.
+TEST_F(Reports, ATableWiderThanThePageCutsNoHeadingOrNumber) {
+  ReportTable t;
+  t.title = "Retorno";
+  t.columns = {{"Linha", Qt::AlignRight, 6}, {"Documento", Qt::AlignLeft, 15}};
+  QStringList row{"12", "NF-1"};
+  for (int i = 1; i <= 6; ++i) {
+    t.columns << ReportColumn{QString("Valor %1").arg(i), Qt::AlignRight, 25};
+    row << QString("%1.234,56").arg(i);
+  }
+  t.columns << ReportColumn{"Situação", Qt::AlignLeft, 40} << ReportColumn{"Observação", Qt::AlignLeft, 40};
+  row << "Título não localizado"
+      << "Conta a receber sem Plano Despesa/Receita";
+  t.rows = {row};
+  t.totals = QStringList{"Total", ""} + QStringList(6, "99.999,99") + QStringList{"", ""};
+  ReportRequest r;
+  r.name = "ZuliRRRetornoTeste";
+  r.tables = {t};
+  const QString path = ReportService::current().print(r);
+
+  EXPECT_TRUE(PdfIsLandscape(path));
+  const QString text = PdfText(path);
+  for (const char* inteiro : {"Linha", "Documento", "Total", "99.999,99", "6.234,56"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(inteiro))) << inteiro << "\n" << text.toStdString();
+}
+
 TEST_F(Reports, RegisteredTemplatePrintsItsNameAndOthersFallBackToTheGenericLayout) {
   ReportService::registerTemplate("ZuliRRReciboTeste", [](const ReportRequest& r, QPagedPaintDevice& device) {
     QPainter p(&device);
