@@ -18,10 +18,10 @@ constexpr int ContaBancoDemo = 4;  // "Banco Conta Movimento" of the demo chart
 int GravarContaDemo(const ContaDemo& c) {
   TnDMConexao& con = nDMConexao();
   // Without the office and its clients (a partial demo) there is nothing to send.
-  const QVariant cliente = nDMSQLDataSet().PegarValorCampo(QStringLiteral("CLIENTE"), QStringLiteral("min(CODIGOCLIENTE)"),
-                                                           QStringLiteral("1 = 1"));
+  const QVariant cliente = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("CLIENTE"), QStringLiteral("min(CODIGOCLIENTE)"), QStringLiteral("1 = 1"));
   if (cliente.isNull() || !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("ESCRITORIO"), QStringLiteral("*"),
-                                                             QStringLiteral("CODIGOESCRIT = 1")))
+                                                            QStringLiteral("CODIGOESCRIT = 1")))
     return 0;
   int n = GravarDemo(QStringLiteral("THiroDMBanco"), {{QStringLiteral("CODIGOBANCO"), c.banco},
                                                       {QStringLiteral("NOMEBANCO"), QString::fromUtf8(c.nomeBanco)}})
@@ -50,9 +50,10 @@ int GravarContaDemo(const ContaDemo& c) {
   if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBER"), QStringLiteral("*"),
                                         QStringLiteral("CODIGOESCRIT = 1 and NUMERODCTOCR = ?"), {documento})) {
     con.ExecuteDirect(
-        QStringLiteral("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, "
-                       "VALORCR, STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
-                       "values (1, ?, ?, ?, ?, ?, 1, 1, ?, 1, current_timestamp, 1)"),
+        QStringLiteral(
+            "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, "
+            "VALORCR, STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) "
+            "values (1, ?, ?, ?, ?, ?, 1, 1, ?, 1, current_timestamp, 1)"),
         {documento, cliente, QDate(2024, 1, 31), QDate(2024, 2, 29), dec("250.00"), c.codigo});
     ++n;
   }

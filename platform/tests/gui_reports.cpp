@@ -30,6 +30,9 @@ QString Run(const QString& program, const QStringList& args) {
 // Text of the PDF keeping each row on one line; pages split at form feeds.
 QString PdfText(const QString& path) { return Run("pdftotext", {"-layout", path, "-"}); }
 
+// Each word of the PDF with its box, as pdftotext's -bbox gives them.
+QString PdfWords(const QString& path) { return Run("pdftotext", {"-bbox", path, "-"}); }
+
 QStringList PdfPages(const QString& path) {
   QStringList pages = PdfText(path).split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
@@ -240,9 +243,26 @@ TEST_F(Reports, ATableWiderThanThePageCutsNoHeadingOrNumber) {
   const QString path = ReportService::current().print(r);
 
   EXPECT_TRUE(PdfIsLandscape(path));
-  const QString text = PdfText(path);
-  for (const char* inteiro : {"Linha", "Documento", "Total", "99.999,99", "6.234,56"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(inteiro))) << inteiro << "\n" << text.toStdString();
+  // A cut word would start left of the page's margin or run into the next column's.
+  struct Palavra {
+    double x0, y0, x1;
+    QString texto;
+  };
+  QList<Palavra> palavras;
+  static const QRegularExpression re(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  for (auto m = re.globalMatch(PdfWords(path)); m.hasNext();) {
+    const auto w = m.next();
+    palavras << Palavra{w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(), w.captured(4)};
+  }
+  ASSERT_FALSE(palavras.isEmpty());
+  const double margem = 10 / 25.4 * 72;
+  for (const Palavra& p : palavras) {
+    EXPECT_GE(p.x0, margem - 0.5) << p.texto.toStdString();
+    for (const Palavra& q : palavras)
+      if (&p != &q && qAbs(p.y0 - q.y0) < 1 && p.x0 < q.x0)
+        EXPECT_LE(p.x1, q.x0 + 0.5) << p.texto.toStdString() << " / " << q.texto.toStdString();
+  }
 }
 
 TEST_F(Reports, RegisteredTemplatePrintsItsNameAndOthersFallBackToTheGenericLayout) {

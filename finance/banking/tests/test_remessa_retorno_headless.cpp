@@ -128,18 +128,13 @@ TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
     SCOPED_TRACE(f.nome);
     const QString pasta = FDir->filePath(QString::fromLatin1(f.nome));
     QDir().mkpath(pasta);
-    const Resultado rem = Rodar(QStringList{"--run",
-                                            "TZuliDPGerarRemessa",
-                                            "pCodigoEscrit=1",
-                                            QStringLiteral("pContaCaixa=%1").arg(f.conta),
-                                            QStringLiteral("pLayout=%1").arg(f.remessa),
-                                            "pCaminhoArquivo=" + pasta + "/remessa.rem",
-                                            "pCaminhoPastaDestino=" + pasta,
-                                            "pTipoCobranca=1",
-                                            "pEmissaoBoleto=2",
-                                            QStringLiteral("pNumeroDctoInicial=%1").arg(f.documento),
-                                            QStringLiteral("pNumeroDctoFinal=%1").arg(f.documento)} +
-                                f.parametros + QStringList{"--answer", "Não"});
+    const Resultado rem = Rodar(
+        QStringList{"--run", "TZuliDPGerarRemessa", "pCodigoEscrit=1", QStringLiteral("pContaCaixa=%1").arg(f.conta),
+                    QStringLiteral("pLayout=%1").arg(f.remessa), "pCaminhoArquivo=" + pasta + "/remessa.rem",
+                    "pCaminhoPastaDestino=" + pasta, "pTipoCobranca=1", "pEmissaoBoleto=2",
+                    QStringLiteral("pNumeroDctoInicial=%1").arg(f.documento),
+                    QStringLiteral("pNumeroDctoFinal=%1").arg(f.documento)} +
+        f.parametros + QStringList{"--answer", "Não"});
     ASSERT_EQ(rem.rc, 0) << (rem.out + rem.err).toStdString();
     const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
     ASSERT_EQ(arquivos.size(), 1) << (rem.out + rem.err).toStdString();
