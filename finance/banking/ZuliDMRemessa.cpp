@@ -9,6 +9,7 @@
 #include <platform/registry.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaObject>
 #include <QScopeGuard>
 #include <QSet>
@@ -149,12 +150,32 @@ void TZuliDMRemessa::InserirCtRecebida() {
     if (!e.isEmpty() && !FErros.contains(e)) FErros << e;
   };
 
+  // Each office's configuration, read once for the file's rows.
+  struct CfgEscritorio {
+    bool integrar = false;
+    QVariantList planos;
+  };
+  QHash<int, CfgEscritorio> configuracoes;
+  const auto configuracao = [&](int escrit) -> CfgEscritorio {
+    auto it = configuracoes.find(escrit);
+    if (it != configuracoes.end()) return *it;
+    const QVariantList cfg =
+        sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                            QStringLiteral("INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO, "
+                                           "CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
+                                           "CODIGOSERVICOESCRITTROCO"),
+                            QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
+    CfgEscritorio c;
+    c.integrar = !cfg.value(0).isNull() && cfg.value(0).toString().trimmed().toInt() == 1;
+    c.planos = cfg.mid(1);
+    return *configuracoes.insert(escrit, c);
+  };
+
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
     Dataset& r = nClientDataSet;
     const int escrit = static_cast<int>(r[QStringLiteral("CodigoEscrit")].asInteger());
-    const QVariant integra = sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
-                                                 QStringLiteral("CODIGOESCRIT = ?"), {escrit});
-    const bool integrar = !integra.isNull() && integra.toString().trimmed().toInt() == 1;
+    const bool integrar = configuracao(escrit).integrar;
     if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
 
     const QString documento = r[QStringLiteral("NumeroDctoCR")].asString();
@@ -166,13 +187,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
     QVariant planoConta;
     int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
     if (integrar) {
-      const QVariantList cfg =
-          sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
-                              QStringLiteral("CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO, "
-                                             "CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
-                                             "CODIGOSERVICOESCRITTROCO"),
-                              QStringLiteral("CODIGOESCRIT = ?"), {escrit})
-              .toList();
+      const QVariantList cfg = configuracao(escrit).planos;
       planoMulta = cfg.value(0).toInt();
       planoJuro = cfg.value(1).toInt();
       planoDcto = cfg.value(2).toInt();

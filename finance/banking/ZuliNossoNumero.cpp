@@ -126,6 +126,10 @@ QString GerarNossoNumero(const QString& banco, const QString& base, const QStrin
     }
     case 41:
       return Banrisul(Zeros(n, 8), sep);
+    case 409: {  // Unibanco: ten digits and the digit, as its file and boleto carry them
+      const QString corpo = Zeros(n, 10);
+      return Juntar(corpo, QString::number(Dv11(corpo)), sep);
+    }
     case 85:  // Ailos: account and digit followed by nine digits, no check digit
       return Zeros(b, 8) + Zeros(n, 9);
     case 84:

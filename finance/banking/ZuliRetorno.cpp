@@ -283,7 +283,11 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     }
     out[QStringLiteral("DataRecebimento")].setValue(ds[QStringLiteral("DataEmissaoCR")].value());
     out[QStringLiteral("Status")].setValue(status);
-    out[QStringLiteral("Situacao")].setValue(motivos.at(i).isEmpty() ? SituacaoDoStatus(status) : motivos.at(i));
+    // A long reason (every document a number belongs to) is said whole in the messages; the row keeps its start.
+    Field& situacao = out[QStringLiteral("Situacao")];
+    const QString texto = motivos.at(i).isEmpty() ? SituacaoDoStatus(status) : motivos.at(i);
+    const int largura = situacao.def().size;
+    situacao.setValue(largura > 3 && texto.size() > largura ? texto.left(largura - 3) + QStringLiteral("...") : texto);
     out.post();
   }
 }

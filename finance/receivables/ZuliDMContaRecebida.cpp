@@ -172,8 +172,9 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
                                                                            const QString& numeroDcto) const {
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
-  // While one row is typed or imported its receivable does not change under it.
-  const bool editando = Editando();
+  // While one row is typed or imported its receivable does not change under
+  // it; in a batch it serves the row's save too (a receipt changes only its status).
+  const bool editando = Editando() || FEmLote;
   if (editando && FContaLida && FEscritLido == codigoEscrit && FDctoLido == numeroDcto) return *FContaLida;
   const auto lembrar = [&]() -> const ContaReceber& {
     if (editando) {
@@ -401,6 +402,8 @@ void TZuliDMContaRecebida::nClientDataSetDATARCTOCRDefIntExit() {
 }
 
 void TZuliDMContaRecebida::InserirValores() {
+  // The document's panel is the screen's: a batch has none to show it.
+  if (FEmLote) return;
   const Dataset& ds = nClientDataSet;
   Informacoes info;
   if (ds.active()) {
@@ -544,7 +547,7 @@ void TZuliDMContaRecebida::nClientDataSetBeforeDelete() {
 void TZuliDMContaRecebida::nClientDataSetBeforeApplyUpdates() {
   TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
   FIntegracaoKuxRecebCR.reset();
-  FContaLida.reset();
+  if (!FEmLote) FContaLida.reset();
   FErros.clear();
 }
 
@@ -650,7 +653,6 @@ void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, i
 }
 
 void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
-  FContaLida.reset();
   TnDMConexao& con = nDMConexao();
   const auto linha = con.PrimeiraLinha(
       QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
@@ -661,6 +663,8 @@ void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& nume
   const int status = total.sign() <= 0 ? 1 : (total >= valor ? 3 : 2);
   con.ExecuteDirect(QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
                     {status, codigoEscrit, numeroDcto});
+  // What was read before this status is not kept past it.
+  FContaLida.reset();
 }
 
 void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
@@ -668,11 +672,15 @@ void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta)
   const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
   const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
   const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
-  FUsaIntegracao = nDMSQLDataSet()
-                       .PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
-                                        QStringLiteral("CODIGOESCRIT = ?"), {escrit})
-                       .toString()
-                       .trimmed() == QLatin1String("1");
+  // A batch reads each office's setting once.
+  if (!FEmLote || FEscritIntegracao != escrit) {
+    FUsaIntegracao = nDMSQLDataSet()
+                         .PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
+                                          QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+                         .toString()
+                         .trimmed() == QLatin1String("1");
+    FEscritIntegracao = FEmLote ? escrit : -1;
+  }
   const QString chave = ChaveRecebimento(escrit, documento, seq);
   const int cliente = PegarContaReceber(escrit, documento).cliente;
   if (!AlteraRecebimento(delta)) {
@@ -736,6 +744,8 @@ void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
   SetProcessoRetorno(true);
   // A file's many receipts: the office and cash account each row names are looked up once.
   SetImportacaoEmLote(true);
+  FEmLote = true;
+  FEscritIntegracao = -1;
 }
 
 int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
@@ -809,6 +819,8 @@ int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
 void TZuliDMContaRecebidaTransacao::FinalizarRecebimentos() {
   FReconcileProprio = false;
   SetImportacaoEmLote(false);
+  FEmLote = false;
+  FEscritIntegracao = -1;
   SetImportacao(false);
   SetAutoInsert(true);
   SetProcessoRetorno(false);

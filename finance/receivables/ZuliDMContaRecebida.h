@@ -87,6 +87,8 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
 
   // Set by the variant: the reconcile handler is its own.
   bool FReconcileProprio = false;
+  bool FEmLote = false;        // a process's batch of receipts, between Iniciar and FinalizarRecebimentos
+  int FEscritIntegracao = -1;  // the office FUsaIntegracao was read for, in a batch
 
  private:
   struct ContaReceber;

@@ -30,6 +30,9 @@ QString Run(const QString& program, const QStringList& args) {
 // Text of the PDF keeping each row on one line; pages split at form feeds.
 QString PdfText(const QString& path) { return Run("pdftotext", {"-layout", path, "-"}); }
 
+// Each word of the PDF with its box, as pdftotext's -bbox gives them.
+QString PdfWords(const QString& path) { return Run("pdftotext", {"-bbox", path, "-"}); }
+
 QStringList PdfPages(const QString& path) {
   QStringList pages = PdfText(path).split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
@@ -216,6 +219,50 @@ TEST_F(Reports, ColumnsWiderThanPortraitTurnThePage) {
 
   EXPECT_TRUE(PdfIsLandscape(path));
   EXPECT_TRUE(PdfText(path).contains(RowPattern(row)));
+}
+
+// Wider than the landscape page: the narrow columns keep their headings and
+// numbers whole, the wide text columns wrap instead.
+TEST_F(Reports, ATableWiderThanThePageCutsNoHeadingOrNumber) {
+  ReportTable t;
+  t.title = "Retorno";
+  t.columns = {{"Linha", Qt::AlignRight, 6}, {"Documento", Qt::AlignLeft, 15}};
+  QStringList row{"12", "NF-1"};
+  for (int i = 1; i <= 6; ++i) {
+    t.columns << ReportColumn{QString("Valor %1").arg(i), Qt::AlignRight, 25};
+    row << QString("%1.234,56").arg(i);
+  }
+  t.columns << ReportColumn{"Situação", Qt::AlignLeft, 40} << ReportColumn{"Observação", Qt::AlignLeft, 40};
+  row << "Título não localizado"
+      << "Conta a receber sem Plano Despesa/Receita";
+  t.rows = {row};
+  t.totals = QStringList{"Total", ""} + QStringList(6, "99.999,99") + QStringList{"", ""};
+  ReportRequest r;
+  r.name = "ZuliRRRetornoTeste";
+  r.tables = {t};
+  const QString path = ReportService::current().print(r);
+
+  EXPECT_TRUE(PdfIsLandscape(path));
+  // A cut word would start left of the page's margin or run into the next column's.
+  struct Palavra {
+    double x0, y0, x1;
+    QString texto;
+  };
+  QList<Palavra> palavras;
+  static const QRegularExpression re(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  for (auto m = re.globalMatch(PdfWords(path)); m.hasNext();) {
+    const auto w = m.next();
+    palavras << Palavra{w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(), w.captured(4)};
+  }
+  ASSERT_FALSE(palavras.isEmpty());
+  const double margem = 10 / 25.4 * 72;
+  for (const Palavra& p : palavras) {
+    EXPECT_GE(p.x0, margem - 0.5) << p.texto.toStdString();
+    for (const Palavra& q : palavras)
+      if (&p != &q && qAbs(p.y0 - q.y0) < 1 && p.x0 < q.x0)
+        EXPECT_LE(p.x1, q.x0 + 0.5) << p.texto.toStdString() << " / " << q.texto.toStdString();
+  }
 }
 
 TEST_F(Reports, RegisteredTemplatePrintsItsNameAndOthersFallBackToTheGenericLayout) {

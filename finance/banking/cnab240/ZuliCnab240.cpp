@@ -149,6 +149,37 @@ void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& f) {
   q.Fixo(QStringLiteral("0")).Zeros(15).Brancos(40).Fixo(QStringLiteral("000")).Brancos(28);
 }
 
+Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e) {
+  Registro r(QStringLiteral("Header do arquivo"));
+  r.Fixo(banco + QStringLiteral("00000"))
+      .Brancos(9)
+      .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
+      .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório");
+  return r;
+}
+
+Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e) {
+  Registro r(QStringLiteral("Header do lote"));
+  r.Fixo(banco + QStringLiteral("00011R01  ") + QLatin1String(versao) + QLatin1Char(' '))
+      .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório");
+  return r;
+}
+
+Registro InicioTrailerLote(const QString& banco, const Execucao& e) {
+  Registro r(QStringLiteral("Trailer do lote"));
+  r.Fixo(banco + QStringLiteral("00015")).Brancos(9).Num(e.segmentos + 2, 6, "Quantidade de registros do lote");
+  return r;
+}
+
+Registro InicioTrailerArquivo(const QString& banco, const Execucao& e) {
+  Registro r(QStringLiteral("Trailer do arquivo"));
+  r.Fixo(banco + QStringLiteral("99999"))
+      .Brancos(9)
+      .Fixo(QStringLiteral("000001"))
+      .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo");
+  return r;
+}
+
 Registro Execucao::Segmento(const QString& lote, QChar letra, const QString& contexto) {
   Registro r(contexto);
   r.Fixo(lote).Fixo(QStringLiteral("3")).Num(sequencia, 5, "Sequencial do Registro").Fixo(QString(letra));

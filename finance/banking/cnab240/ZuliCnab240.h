@@ -89,6 +89,19 @@ struct Execucao;
 // district, CEP, city and state, then no guarantor and no correspondent bank.
 void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& forma);
 
+// The opening of the file header: bank, "00000", blanks, the office's
+// registration type and its fourteen digits.
+Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e);
+// The opening of the batch header: bank, batch 1 of remittance "R01" in the
+// layout's version (three digits) and the office's registration type.
+Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e);
+// The opening of the batch trailer: bank, "00015", blanks and the batch's
+// records (its segments, header and trailer).
+Registro InicioTrailerLote(const QString& banco, const Execucao& e);
+// The opening of the file trailer: bank, "99999", blanks, one batch and the
+// file's records.
+Registro InicioTrailerArquivo(const QString& banco, const Execucao& e);
+
 // Which header carries which file number.
 enum class NumeroNoCabecalho { Lido, Novo, Zeros };
 

@@ -20,13 +20,14 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
   // The bank's fee of T 199-213 is always taken.
   TZuliRemDestBANCOOB240() { ImportarTarifa = true; }
 
-  // The title number as the remittance wrote it (T 38-47, its check digit
-  // included), within the accounts of the file's bank.
+  // The title number as the remittance wrote it (T 38-47) without the check
+  // digit at 47, which the receivable does not keep, within the accounts of
+  // the file's bank.
   Leitura LerArquivo(const QString& caminho, const QString&) override {
     LeiauteRetorno l;
     l.bancos = {QStringLiteral("756")};
     l.nossoNumero = [](const QString& t, int linha) {
-      return NumeroDoTitulo(t, 38, 47, linha, QStringLiteral("Nosso Número"));
+      return NumeroDoTitulo(t, 38, 46, linha, QStringLiteral("Nosso Número"));
     };
     LeituraTU r = LerTU(caminho, l);
     return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
@@ -52,13 +53,8 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
   bool Negativacao() const { return Layout == 29 && FormaNegativacao == 2; }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(9)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório")
-        .Brancos(20);
+    Registro r = InicioCabecalhoArquivo(Banco(e), e);
+    r.Brancos(20);
     Conta(r, e);
     r.Fixo(QStringLiteral("0"))
         .Limpo(e.Texto("NomeEscrit"), 30)
@@ -73,12 +69,8 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00011R01  040 "))
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
-        .Brancos(20);
+    Registro r = InicioCabecalhoLote(Banco(e), "040", e);
+    r.Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório").Brancos(20);
     Conta(r, e);
     r.Brancos(1)
         .Limpo(e.Texto("NomeEscrit"), 30)
@@ -173,26 +165,13 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Num(e.titulos, 6, "Quantidade de títulos")
-        .Valor(e.soma, 17, "Soma dos valores")
-        .Zeros(69)
-        .Brancos(125);
+    Registro r = InicioTrailerLote(Banco(e), e);
+    r.Num(e.titulos, 6, "Quantidade de títulos").Valor(e.soma, 17, "Soma dos valores").Zeros(69).Brancos(125);
     return r.Texto();
   }
 
   QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("99999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Fixo(QStringLiteral("000000"))
-        .Brancos(205);
-    return r.Texto();
+    return InicioTrailerArquivo(Banco(e), e).Fixo(QStringLiteral("000000")).Brancos(205).Texto();
   }
 };
 

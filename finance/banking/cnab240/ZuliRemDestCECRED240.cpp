@@ -51,13 +51,8 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(9)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório")
-        .TxtInteiro(e.Texto("NumeroConvenioRem").trimmed(), 20, "Convênio de Remessa");
+    Registro r = InicioCabecalhoArquivo(Banco(e), e);
+    r.TxtInteiro(e.Texto("NumeroConvenioRem").trimmed(), 20, "Convênio de Remessa");
     Conta(r, e);
     r.Limpo(e.Texto("NomeEscrit"), 30)
         .Limpo(e.Texto("NomeBanco"), 30)
@@ -72,11 +67,8 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00011R01  045 "))
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
+    Registro r = InicioCabecalhoLote(Banco(e), "045", e);
+    r.Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
         .TxtInteiro(e.Texto("NumeroConvenioRem").trimmed(), 20, "Convênio de Remessa");
     Conta(r, e);
     r.Limpo(e.Texto("NomeEscrit"), 30)
@@ -157,25 +149,10 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
     return registros;
   }
 
-  QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Zeros(92)
-        .Brancos(125);
-    return r.Texto();
-  }
+  QString TrailerLote(Execucao& e) override { return InicioTrailerLote(Banco(e), e).Zeros(92).Brancos(125).Texto(); }
 
   QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("99999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Fixo(QStringLiteral("000000"))
-        .Brancos(205);
-    return r.Texto();
+    return InicioTrailerArquivo(Banco(e), e).Fixo(QStringLiteral("000000")).Brancos(205).Texto();
   }
 };
 

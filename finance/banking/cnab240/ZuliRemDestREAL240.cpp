@@ -33,14 +33,10 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   bool FimComQuebra() const override { return false; }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
     const qint64 agencia = e.Inteiro("NumeroAgencia");
     const qint64 conta = e.Inteiro("NumeroConta");
-    r.Fixo(QStringLiteral("35600000"))
-        .Brancos(9)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório")
-        .Num(agencia, 5, "Agência")
+    Registro r = InicioCabecalhoArquivo(QStringLiteral("356"), e);
+    r.Num(agencia, 5, "Agência")
         .Num(conta, 12, "Conta")
         .Brancos(3)
         .Num(agencia, 5, "Agência")
@@ -63,10 +59,8 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(QStringLiteral("35600011R01  040 "))
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
+    Registro r = InicioCabecalhoLote(QStringLiteral("356"), "040", e);
+    r.Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
         .Brancos(20)
         .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
         .Brancos(1)
@@ -172,23 +166,11 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(QStringLiteral("35600015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Zeros(92)
-        .Brancos(125);
-    return r.Texto();
+    return InicioTrailerLote(QStringLiteral("356"), e).Zeros(92).Brancos(125).Texto();
   }
 
   QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(QStringLiteral("35699999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Brancos(211);
-    return r.Texto();
+    return InicioTrailerArquivo(QStringLiteral("356"), e).Brancos(211).Texto();
   }
 };
 

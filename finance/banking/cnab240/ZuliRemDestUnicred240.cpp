@@ -52,12 +52,8 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(QStringLiteral("13600000"))
-        .Brancos(9)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório")
-        .Brancos(20)
+    Registro r = InicioCabecalhoArquivo(QStringLiteral("136"), e);
+    r.Brancos(20)
         .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
         .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
         .Digitos(e.Texto("CodigoCedente"), 14, "Código do Cedente")
@@ -76,10 +72,8 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(QStringLiteral("13600011R01  044 "))
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
+    Registro r = InicioCabecalhoLote(QStringLiteral("136"), "044", e);
+    r.Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
         .Brancos(20)
         .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
         .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
@@ -167,26 +161,13 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(QStringLiteral("13600015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Num(e.titulos, 6, "Quantidade de títulos")
-        .Valor(e.soma, 17, "Soma dos valores")
-        .Zeros(77)
-        .Brancos(117);
+    Registro r = InicioTrailerLote(QStringLiteral("136"), e);
+    r.Num(e.titulos, 6, "Quantidade de títulos").Valor(e.soma, 17, "Soma dos valores").Zeros(77).Brancos(117);
     return r.Texto();
   }
 
   QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(QStringLiteral("13699999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Fixo(QStringLiteral("000001"))
-        .Brancos(205);
-    return r.Texto();
+    return InicioTrailerArquivo(QStringLiteral("136"), e).Fixo(QStringLiteral("000001")).Brancos(205).Texto();
   }
 };
 

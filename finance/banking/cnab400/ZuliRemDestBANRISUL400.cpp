@@ -87,14 +87,7 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
   }
 
   // Every Banrisul account of the office; none: nothing is matched.
-  QList<int> PegarCaixasConta(const QStringList&) override {
-    QList<int> caixas;
-    auto ds = nDMConexao().ExecuteQueryView(
-        QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
-        {PegarCodigoBanco()});
-    for (ds->first(); !ds->eof(); ds->next()) caixas << static_cast<int>(ds->field(0).asInteger());
-    return caixas.isEmpty() ? QList<int>{0} : caixas;
-  }
+  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
   int PegarAgenciaRetorno(const QStringList&) override { return 0; }
   qint64 PegarContaRetorno(const QStringList&) override { return 0; }
 

@@ -1,6 +1,6 @@
 // BESC (027), CNAB 400: the detail carries the title's ASBACE key, the same
 // one its boleto prints; the return gives the title's value and is found in
-// any cash account.
+// any of the bank's cash accounts.
 #include "ZuliCnab400.h"
 
 #include "../ZuliBoletoBancos.h"
@@ -89,8 +89,8 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
     w.Escrever(r);
   }
 
-  // The title is looked for in every cash account.
-  QList<int> PegarCaixasConta(const QStringList&) override { return {}; }
+  // Each account numbers its titles from 1: the title is looked for in the bank's accounts only.
+  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
   int PegarAgenciaRetorno(const QStringList&) override { return 0; }
   qint64 PegarContaRetorno(const QStringList&) override { return 0; }
 

@@ -1,6 +1,6 @@
 // Unibanco (409), CNAB 400: a header and trailer filled with zeros, the two
-// protest instructions, and a return whose title number is 11 or 15 digits
-// by the collection type, found in any cash account.
+// protest instructions, and a return whose title number is 10 or 14 digits and
+// a check digit by the collection type, found in any of the bank's cash accounts.
 #include "ZuliCnab400.h"
 
 #include <platform/clock.h>
@@ -96,15 +96,16 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
     FTipoCobranca = tipoCobranca.trimmed();
     return TZuliRemDestCNAB400::LerArquivo(caminho, tipoCobranca);
   }
-  // The title is looked for in every cash account.
-  QList<int> PegarCaixasConta(const QStringList&) override { return {}; }
+  // Each account numbers its titles from 1: the title is looked for in the bank's accounts only.
+  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
   int PegarAgenciaRetorno(const QStringList&) override { return 0; }
   qint64 PegarContaRetorno(const QStringList&) override { return 0; }
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
     TituloRetorno t;
     t.linha = n;
-    const int ate = FTipoCobranca == QLatin1String("1") ? 73 : FTipoCobranca == QLatin1String("2") ? 77 : 0;
+    // The number ends in its check digit, which the receivable does not keep.
+    const int ate = FTipoCobranca == QLatin1String("1") ? 72 : FTipoCobranca == QLatin1String("2") ? 76 : 0;
     t.nossoNumero =
         ate ? QString::number(Numero(linha, 63, ate, n, QStringLiteral("Nosso Número"))) : QStringLiteral("0");
     t.ocorrencia = Campo(linha, 109, 110);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ZuliDPGerarRetorno.h"
+#include "ZuliNossoNumero.h"
 #include "ZuliRetorno.h"
 #include "cnab400/ZuliCnab400.h"
 #include "mutacao.h"
@@ -358,12 +359,13 @@ struct Posicoes400 {
   int larguraTarifa = 13;
   const char* cabecalho32 = "";  // the header's positions 32-38
   int larguraValor = 13;         // of the paid value, the discount and the interest
+  int digitoNN = 0;              // check digits ending the number, which the reader leaves out
 };
 const Posicoes400 PosicoesRetorno[] = {
     {37, "389", 18, 22, "2020", "1234567", 67, 10, 202},
     {38, "004", 18, 24, "0010", "0000555", 63, 7, 267},
-    {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1"},
-    {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2"},
+    {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1", 176, 111, false, 13, "", 13, 1},
+    {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2", 176, 111, false, 13, "", 13, 1},
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
     {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
     {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
@@ -394,7 +396,8 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
       d = Pos(d, p->agencia, p->agenciaTexto);
       d = Pos(d, p->conta, p->contaTexto);
     }
-    d = Pos(d, p->nn, QString::fromLatin1(t.nn).rightJustified(p->larguraNN, u'0'));
+    d = Pos(d, p->nn,
+            QString::fromLatin1(t.nn).rightJustified(p->larguraNN - p->digitoNN, u'0') + QString(p->digitoNN, u'0'));
     d = Pos(d, 109, t.ocorrencia);
     d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
@@ -706,10 +709,15 @@ struct IdaVolta {
   int banco, agencia, conta, caixa, layout;
   QStringList nossos;  // as the remittance source leaves them on the row
   int deNN, ateNN;     // where the remittance writes the number
+  const char* emissao = "";
 };
 void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
 
 class IdaEVolta : public Retorno, public ::testing::WithParamInterface<IdaVolta> {};
+
+QString NossoNumeroDaOrigem(const char* banco, const char* numero) {
+  return zuli::banco::GerarNossoNumero(QString::fromLatin1(banco), {}, QString::fromLatin1(numero), false, 0, {}, 0);
+}
 
 TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   const IdaVolta& c = GetParam();
@@ -740,6 +748,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   v._ACarteira = "09";
   v._APrefixoNossoNumero = "804";
   v._AData = "15/01/2024";
+  v._AEmissaoBoleto = c.emissao;
   d->Gravar(v);
   d->ConfirmarArquivo();
   QFile f(v._ACaminhoArquivo);
@@ -761,7 +770,9 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
                          : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
-  ASSERT_TRUE(Ler(Gravar(ret), {}, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
+  QList<QPair<QString, QString>> extras;
+  if (c.layout == 11) extras << qMakePair(QStringLiteral("pTipoCobranca"), QStringLiteral("1"));
+  ASSERT_TRUE(Ler(Gravar(ret), extras, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
   EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
   EXPECT_EQ(StatusConta("A"), 3);
@@ -787,6 +798,29 @@ INSTANTIATE_TEST_SUITE_P(
         IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
         IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69},
         IdaVolta{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, 18, 9, {"501", "502"}, 63, 70},
+        // Ten digits and the check digit at 73, which the bank's file carries after the number.
+        IdaVolta{"Unibanco",
+                 zuli::cnab400::CriarUnibanco400,
+                 409,
+                 2020,
+                 123456,
+                 16,
+                 11,
+                 {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502")},
+                 63,
+                 72},
+        // Numbered by the office (issue "08"): the bank answers with its eight digits, without the pair after them.
+        IdaVolta{"Banrisul",
+                 zuli::cnab400::CriarBanrisul400,
+                 41,
+                 1234,
+                 99887,
+                 17,
+                 23,
+                 {NossoNumeroDaOrigem("041", "501"), NossoNumeroDaOrigem("041", "502")},
+                 63,
+                 70,
+                 "08"},
         IdaVolta{"SicoobBradesco",
                  zuli::cnab400::CriarSicoobBradesco400,
                  237,

@@ -270,11 +270,43 @@ class TabularLayout {
     return w;
   }
 
+  // The widest word of a column's heading, cells and total: narrower, a
+  // heading or a number would be cut at the column's edge.
+  QList<double> minimumWidths(const ReportTable& t, const QList<double>& naturais) const {
+    QFontMetricsF fm(FCorpo, &FDevice);
+    QFontMetricsF fb(FNegrito, &FDevice);
+    const auto palavra = [](const QFontMetricsF& m, const QString& texto) {
+      double w = 0;
+      for (const QString& p : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        w = std::max(w, m.horizontalAdvance(p));
+      return w;
+    };
+    QList<double> w;
+    for (qsizetype i = 0; i < t.columns.size(); ++i) {
+      double n = palavra(fb, t.columns[i].caption);
+      for (const auto& row : t.rows)
+        if (i < row.size()) n = std::max(n, palavra(fm, row[i]));
+      if (i < t.totals.size()) n = std::max(n, palavra(fb, t.totals[i]));
+      w << std::min(n + 2 * FPad, naturais.value(i));
+    }
+    return w;
+  }
+
+  // The natural widths stretched or shrunk to the page; a table too wide for
+  // it gives up the room its columns have beyond their widest word first.
   QList<double> fitWidths(const ReportTable& t) const {
     QList<double> w = naturalWidths(t);
     const double total = sum(w);
-    if (total > 0)
-      for (auto& x : w) x = x * FDevice.width() / total;
+    const double pagina = FDevice.width();
+    if (total <= 0) return w;
+    const QList<double> minimos = minimumWidths(t, w);
+    const double minimo = sum(minimos);
+    if (total <= pagina || minimo >= pagina || total <= minimo) {
+      for (auto& x : w) x = x * pagina / total;
+      return w;
+    }
+    const double fator = (pagina - minimo) / (total - minimo);
+    for (qsizetype i = 0; i < w.size(); ++i) w[i] = minimos[i] + (w[i] - minimos[i]) * fator;
     return w;
   }
 

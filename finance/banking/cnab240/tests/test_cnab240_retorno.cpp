@@ -75,8 +75,8 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Real:
         s = Pos(s, 45, nn.rightJustified(13, u'0'));
         break;
-      case Bancoob:
-        s = Pos(s, 38, nn.rightJustified(10, u'0') + "01014");
+      case Bancoob:  // the number and its check digit
+        s = Pos(s, 38, nn.rightJustified(9, u'0') + "0" + "01014");
         break;
       case Unicred:
         s = Pos(s, 39, nn.rightJustified(19, u'0'));
