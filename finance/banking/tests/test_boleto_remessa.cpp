@@ -27,6 +27,7 @@ struct Par {
   int linha, de, tamanho;  // the title number with its digit in the file
   int prefixo = 0;         // leading printed digits the file does not carry (the wallet)
   int sufixo = 0;          // trailing printed digits the file does not carry
+  std::vector<std::pair<const char*, const char*>> extras = {};  // what the layout's own checks want
 };
 
 const Conta& ContaDoFixture(int codigo) {
@@ -46,20 +47,25 @@ class BoletoERemessa : public Remessa {
  protected:
   // The number the remittance source sends for the title, through the whole run.
   QString NumeroDaOrigem(const Par& p) {
-    auto processo = Processo({{"pCodigoEscrit", "1"},
-                              {"pContaCaixa", QString::number(p.conta)},
-                              {"pLayout", QString::number(p.layout)},
-                              {"pCaminhoArquivo", Arquivo(QStringLiteral("origem.txt"))},
-                              {"pCaminhoPastaDestino", FPasta.path()},
-                              {"pTipoCobranca", "1"},
-                              {"pCarteira", QString::number(p.carteira)},
-                              {"pBxaDevolucaoDias", "10"},
-                              {"pEmissaoBoleto", "2"}});
+    QList<QPair<QString, QString>> valores{{"pCodigoEscrit", "1"},
+                                           {"pContaCaixa", QString::number(p.conta)},
+                                           {"pLayout", QString::number(p.layout)},
+                                           {"pCaminhoArquivo", Arquivo(QStringLiteral("origem.txt"))},
+                                           {"pCaminhoPastaDestino", FPasta.path()},
+                                           {"pTipoCobranca", "1"},
+                                           {"pCarteira", QString::number(p.carteira)},
+                                           {"pBxaDevolucaoDias", "10"},
+                                           {"pEmissaoBoleto", "2"}};
+    for (const auto& [alias, valor] : p.extras) {
+      valores.removeIf([&](const auto& v) { return v.first == QLatin1String(alias); });
+      valores.append({QString::fromLatin1(alias), QString::fromLatin1(valor)});
+    }
+    auto processo = Processo(valores);
     auto d = std::make_unique<ScriptedDialogs>();
     d->expect("imprimir", "Não");
     DialogsGuard g(std::move(d));
     const RunResult r = ProcessRunner().run(*processo);
-    EXPECT_TRUE(r.semErros) << processo->TextoMensagens().toStdString();
+    EXPECT_TRUE(r.semErros) << processo->TextoMensagens().toStdString() << r.mensagem.toStdString();
     return LerArquivo(UltimaGravacao().valores._ACaminhoArquivo).section(u'\n', 0, 0).section(u';', 2, 2);
   }
 
@@ -110,6 +116,8 @@ class BoletoERemessa : public Remessa {
     v._ACodigoEscrit = "1";
     v._AProtesto = "3";
     v._AEmissaoBoleto = "2";
+    for (const auto& [alias, valor] : p.extras)
+      if (QLatin1String(alias) == QLatin1String("pEmissaoBoleto")) v._AEmissaoBoleto = QString::fromLatin1(valor);
     v._APostagemTitulo = "N";
     v._ATipoCobranca = "1";
     v._AProducaoTeste = "1";
@@ -143,8 +151,25 @@ const Par Pares[] = {
     {"Nordeste", 3, 38, zuli::cnab400::CriarNordeste400, 21, 501, 2, 63, 8},
     {"Bradesco", 4, 15, zuli::cnab400::CriarBradesco400, 9, 501, 2, 71, 12},
     {"Mercantil", 15, 37, zuli::cnab400::CriarMercantil400, 1, 501, 2, 67, 11},
+    // The file carries number and digit; the "1/" prefix and the super digit are the boleto's.
+    {"Unibanco", 16, 11, zuli::cnab400::CriarUnibanco400, 1, 501, 2, 63, 11, 1, 1},
     {"Besc", 18, 9, zuli::cnab400::CriarBesc400, 1, 501, 2, 63, 8},
     {"Unicred", 6, 32, zuli::cnab400::CriarUnicred400, 1, 501, 2, 193, 11},
+    {"Sicoob", 7, 13, zuli::cnab400::CriarBancoob400, 1, 501, 2, 63, 12, 0, 0, {{"pJuro", "2"}, {"pMulta", "2"}}},
+    {"Safra", 12, 46, zuli::cnab400::CriarSafra400, 1, 501, 2, 63, 9, 0, 0, {{"pAceite", "1"}}},
+    // Banrisul's file carries the number only when the office issues the boleto (08).
+    {"Banrisul",
+     17,
+     23,
+     zuli::cnab400::CriarBanrisul400,
+     1,
+     501,
+     2,
+     63,
+     10,
+     0,
+     0,
+     {{"pEmissaoBoleto", "08"}, {"pAceite", "1"}}},
     {"BancoDoBrasil", 9, 1, zuli::cnab240::CriarBB240, 17, 501, 3, 38, 17},
     {"Santander", 10, 17, zuli::cnab240::CriarSantander240, 101, 501, 3, 45, 13},
     {"Real", 22, 5, zuli::cnab240::CriarREAL240, 1, 501, 3, 38, 20},
@@ -172,6 +197,5 @@ TEST_F(BoletoERemessa, PrintedNumberIsTheOneTheFileSends) {
         << linhaArquivo.toStdString();
   }
 }
-
 
 }  // namespace
