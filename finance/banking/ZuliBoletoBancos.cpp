@@ -255,7 +255,7 @@ QString M11NossoNumeroUNI(const QString& digitos, bool titulo) {
 void Unibanco(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
   const auto geral = [](const QString& d43) { return M11NossoNumeroUNI(d43, false); };
   if (d.tipoCobranca == 1) {
-    const QString numero = GNN(d, QStringLiteral("0"), Fill(Sequencia(d), 10));
+    const QString numero = GNN(d, QStringLiteral("0"), Sequencia(d));
     const QString s = M11NossoNumeroUNI(QStringLiteral("1") + numero, true);
     Montar(d, b,
            QStringLiteral("04") + d.vencimento.toString(QStringLiteral("yyMMdd")) + Agencia(d) +

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"33", "", "566612457800", 0, 0, "5666124578002"},
                       Caso{"4", "0000057", "57", 0, 0, "00000574"},
                       Caso{"85", "0002227", "5", 0, 0, "00002227000000005"}, Caso{"41", "", "274", 0, 0, "0000027413"},
-                      Caso{"389", "00100000000005", "5", 0, 0, "00000000057"}));
+                      Caso{"389", "00100000000005", "5", 0, 0, "00000000057"},
+                      Caso{"409", "0", "502", 0, 0, "00000005029"}));  // ten digits whatever the sequence
 
 TEST(NossoNumero, RefusesANumberThatIsNotDigits) {
   EXPECT_THROW(GerarNossoNumero("341", "005712345110", "12A", false, 110, {}, 0), platform::Error);
