@@ -1,4 +1,4 @@
 #include <platform/library.h>
 
-// Serves the fiscal module's program; the finance program leaves it unloaded.
-ZULI_LIBRARY("ZuliPkDevExpress", "Huva")
+// Serves the fiscal module's program and the finance one (its custom queries).
+ZULI_LIBRARY("ZuliPkDevExpress", "Huva;Zuli")

@@ -1,7 +1,18 @@
 #include "ZuliConsultaPersonalizada.h"
 
+#include "ZuliConsultaSalva.h"
+
+#include <platform/csvio.h>
+#include <platform/error.h>
+#include <platform/menu.h>
 #include <platform/modules.h>
+#include <platform/reports.h>
 #include <platform/text.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QTextStream>
 
 using namespace platform;
 
@@ -49,9 +60,61 @@ void TZuliDPConfiguradorConsultaPersonalizada::DepoisConfigurar(QObject* form) {
             QStringLiteral("Pessoa"), QStringLiteral("PESSOAFINANCEIRO"));
 }
 
+void TZuliDPConfiguradorConsultaPersonalizada::SalvarConsulta(int codigo, const QString& descricao,
+                                                              TnConsultaPersonalizada& consulta) {
+  QVariantList binds;
+  CriarConstrutor(consulta)->MontarSQL(binds);
+  zuli::consultas::SalvarConsulta(codigo, descricao, consulta);
+}
+
+namespace {
+const QString kCodigo = QStringLiteral("pCodigoConsulta");
+}
+
+void TZuliDPConsultaPersonalizada::ConfigurarParametros(TnpqPowerParam& params) {
+  TnDPConsultaPersonalizada::ConfigurarParametros(params);
+  params.AddParam(
+      {.alias = kCodigo, .caption = "Consulta", .kind = TnTipoParam::ntpInteiro, .position = 1, .rangeMin = 0});
+}
+
 void TZuliDPConsultaPersonalizada::CreateContructor() {
   TnDPConsultaPersonalizada::CreateContructor();
   FConstrutor = std::make_unique<TZuliConstrutorConsultaPersonalizada>(FConsulta, &npqPowerParam);
+}
+
+void TZuliDPConsultaPersonalizada::Executar() {
+  FCodigo = static_cast<int>(Param(kCodigo).GetAsInteger());
+  if (FCodigo == 0) {
+    if (FConsulta.DMs().empty()) throw EnParam(kCodigo, QStringLiteral("Informe o código da consulta personalizada."));
+    TnDPConsultaPersonalizada::Executar();
+    return;
+  }
+  zuli::consultas::CarregarConsulta(FCodigo, FConsulta);
+  try {
+    TnDPConsultaPersonalizada::Executar();
+  } catch (const Error& e) {
+    // A register renamed or a column dropped since the query was saved.
+    throw Error(QStringLiteral("Consulta personalizada %1 (%2): %3")
+                    .arg(FCodigo)
+                    .arg(zuli::consultas::DescricaoConsulta(FCodigo), e.mensagem()));
+  }
+}
+
+QString TZuliDPConsultaPersonalizada::ImprimirResultado() {
+  if (FCodigo == 0) return TnDPConsultaPersonalizada::ImprimirResultado();
+  const QString caminho =
+      QDir(PdfReports::PastaRelatoriosPadrao())
+          .filePath(QStringLiteral("ConsultaPersonalizada%1-%2.csv")
+                        .arg(FCodigo)
+                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+  QSaveFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::WriteOnly))
+    throw ERelatorioNaoGravado(QStringLiteral("%1: %2").arg(caminho, arquivo.errorString()));
+  QTextStream out(&arquivo);
+  EscreverCsv(nClientDataSet, out);
+  if (out.status() != QTextStream::Ok || !arquivo.commit())
+    throw ERelatorioNaoGravado(QStringLiteral("%1: %2").arg(caminho, arquivo.errorString()));
+  return caminho;
 }
 
 static const ClassRegistrar registro{{
@@ -65,6 +128,23 @@ static const ClassRegistrar registro{{
                .modules = {Modulo::Zuli}}},
 }};
 
-// The runner is not registered by name: the actions of type 13 run it.
+// The actions of type 13 run the runner; it is known by name only to open a
+// saved query headless, with no menu item and the configurator's right.
 static const ActionPowerInfoRegistrar runner(TipoActionConsultaFinanceiro,
                                              [] { return std::make_unique<TZuliDPConsultaPersonalizada>(); });
+static const ClassRegistrar registroRunner{ClasseOculta(QStringLiteral("TZuliDPConsultaPersonalizada"),
+                                                        QStringLiteral("DP"), fabrica<TZuliDPConsultaPersonalizada>,
+                                                        {.category = "Consultas\\001 Consultas Personalizadas",
+                                                         .caption = "Consulta Personalizada",
+                                                         .modules = {Modulo::Zuli}},
+                                                        QStringLiteral("TZuliDPConfiguradorConsultaPersonalizada"))};
+
+// --list shows each saved query as the command that runs it.
+static const ListagemRegistrar listagem([] {
+  std::vector<ClassListing> out;
+  for (const zuli::consultas::ConsultaSalva& c : zuli::consultas::ListarConsultas())
+    out.push_back({QStringLiteral("TZuliDPConsultaPersonalizada pCodigoConsulta=%1").arg(c.codigo),
+                   QStringLiteral("DP"), QStringLiteral("ZuliPkDevExpress"),
+                   QStringLiteral("Consultas > Consultas Personalizadas > ") + c.descricao});
+  return out;
+});

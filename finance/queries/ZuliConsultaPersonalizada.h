@@ -16,12 +16,23 @@ class TZuliDPConfiguradorConsultaPersonalizada : public platform::TnDPConfigurad
  public:
   void AntesConfigurar(QObject* form) override;
   void DepoisConfigurar(QObject* form) override;
+  // Keeps the query under the code once its builder makes a statement of it
+  // (a register no link reaches is refused before anything is written).
+  void SalvarConsulta(int codigo, const QString& descricao, platform::TnConsultaPersonalizada& consulta);
 };
 
+// Headless it runs the saved query of pCodigoConsulta and writes its rows as
+// CSV into the report folder; without a code, the query set on it.
 class TZuliDPConsultaPersonalizada : public platform::TnDPConsultaPersonalizada {
   Q_OBJECT
  public:
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void CreateContructor() override;
+  void Executar() override;
+  QString ImprimirResultado() override;
+
+ private:
+  int FCodigo = 0;
 };
 
 // The action type of the finance module's saved queries.

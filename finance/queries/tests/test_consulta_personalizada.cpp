@@ -3,9 +3,16 @@
 // persons run on the demo office.
 #include <gtest/gtest.h>
 #include <platform/db.h>
+#include <platform/menu.h>
 #include <platform/registry.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ZuliConsultaPersonalizada.h"
+#include "ZuliConsultaSalva.h"
+#include "envguard.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -95,6 +102,97 @@ TEST(ConsultaPersonalizada, ReceivablesWithTheirPersonsRunOnTheDemo) {
   q.AddDM("TZuliDMServicoFixo", Receber, {"CODIGOCLIENTE"});
   QVariantList binds;
   EXPECT_THROW(TZuliConstrutorConsultaPersonalizada(q).MontarSQL(binds), Error);
+}
+
+// The configurator keeps a query the runner runs again by its code; its rows
+// go to the report folder as CSV.
+TEST(ConsultaPersonalizada, ASavedQueryRunsByItsCodeIntoCsv) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  TZuliDPConfiguradorConsultaPersonalizada configurador;
+  configurador.DataModuleCreate();
+  TnConsultaPersonalizada q;
+  const TnDMConsulta& receber = q.AddDM("TZuliDMContaReceber", Receber, {"NUMERODCTOCR", "VALORCR"});
+  q.AddDM("TDabuDMPessoa", "Cadastro", {"NOME"}, "PESSOAFINANCEIRO");
+  q.AddFiltro(receber, "VALORCR", ">", "0,01");
+  configurador.SalvarConsulta(7, "Recebíveis; com \"nome\"", q);
+  EXPECT_EQ(zuli::consultas::DescricaoConsulta(7), "Recebíveis; com \"nome\"");
+  // Saving again under the code replaces it.
+  configurador.SalvarConsulta(7, "Recebíveis com nome", q);
+  EXPECT_EQ(con.PrimeiraLinha("select count(*) from CONSULTAPERSONALIZADA where CODIGOCONSULTA = 7")->at(0).toInt(), 1);
+
+  // A register no link reaches is refused before anything is written.
+  TnConsultaPersonalizada solta;
+  solta.AddDM("TZuliDMContaReceber", Receber, {"NUMERODCTOCR"});
+  solta.AddDM("TZuliDMServicoFixo", Receber, {"CODIGOCLIENTE"});
+  EXPECT_THROW(configurador.SalvarConsulta(8, "Solta", solta), Error);
+  EXPECT_TRUE(zuli::consultas::DescricaoConsulta(8).isEmpty());
+
+  QTemporaryDir pasta;
+  test::EnvGuard env("ZULI_REPORT_DIR", pasta.path().toUtf8());
+  std::unique_ptr<TnDPConsultaPersonalizada> p = CriarConsultaDaAction(13);
+  p->DataModuleCreate();
+  p->Param("pCodigoConsulta").SetAsString("7");
+  const RunResult r = ProcessRunner().run(*p);
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+  const int esperado = con.PrimeiraLinha("select count(*) from CONTARECEBER where VALORCR > 0.01")->at(0).toInt();
+  ASSERT_GT(esperado, 0);
+  EXPECT_EQ(p->nClientDataSet.recordCount(), esperado);
+  const QString caminho = dynamic_cast<TnDMPowerParamGrid&>(*p).ImprimirResultado();
+  EXPECT_EQ(QFileInfo(caminho).absolutePath(), QDir(pasta.path()).absolutePath());
+  QFile f(caminho);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), esperado + 1);
+  EXPECT_EQ(linhas[0], "NUMERODCTOCR;VALORCR;NOME");
+  EXPECT_TRUE(linhas[1].contains(',')) << linhas[1].toStdString();  // decimals with a comma
+
+  bool listada = false;
+  for (const ClassListing& c : ListarAdicionais())
+    listada |= c.name == "TZuliDPConsultaPersonalizada pCodigoConsulta=7" && c.menuPath.endsWith("Recebíveis com nome");
+  EXPECT_TRUE(listada);
+}
+
+// A code not saved, or a definition that no longer reads, fails naming the query.
+TEST(ConsultaPersonalizada, AnUnknownCodeOrABrokenDefinitionFailsNamingIt) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  struct Caso {
+    int codigo;
+    const char* definicao;  // null: not saved
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {90, nullptr, "não cadastrada"},
+      {91, "{\"cadastros\": [", "JSON"},
+      {92, "{\"cadastros\": []}", "não tem cadastros"},
+      {93, "{\"cadastros\": [{\"classe\": \"TZuliDMNaoExiste\", \"tipo\": \"X\", \"campos\": [\"A\"]}]}",
+       "TZuliDMNaoExiste"},
+      {94,
+       "{\"cadastros\": [{\"classe\": \"TZuliDMContaReceber\", \"tipo\": \"X\", \"tabela\": \"CONTARECEBER\","
+       " \"campos\": [\"COLUNASUMIDA\"]}]}",
+       "COLUNASUMIDA"},
+      {95,
+       "{\"cadastros\": [{\"classe\": \"TZuliDMContaReceber\", \"tipo\": \"X\", \"tabela\": \"CONTARECEBER\","
+       " \"campos\": [\"VALORCR; drop\"]}]}",
+       "VALORCR; drop"},
+      {96,
+       "{\"cadastros\": [{\"classe\": \"TZuliDMContaReceber\", \"tipo\": \"X\", \"tabela\": \"CONTARECEBER\","
+       " \"campos\": [\"VALORCR\"]}], \"filtros\": [{\"cadastro\": 3, \"campo\": \"VALORCR\", \"operador\": \"=\","
+       " \"valor\": \"1\"}]}",
+       "filtro 1"},
+  };
+  for (const Caso& c : casos) {
+    if (c.definicao)
+      con.ExecuteDirect("insert into CONSULTAPERSONALIZADA values (?, 'Quebrada', 13, ?)",
+                        {c.codigo, QString::fromUtf8(c.definicao)});
+    std::unique_ptr<TnDPConsultaPersonalizada> p = CriarConsultaDaAction(13);
+    p->DataModuleCreate();
+    p->Param("pCodigoConsulta").SetAsString(QString::number(c.codigo));
+    const RunResult r = ProcessRunner().run(*p);
+    EXPECT_EQ(r.status, RunResult::Status::Falhou) << c.codigo;
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Consulta personalizada %1").arg(c.codigo)))
+        << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
+  }
 }
 
 }  // namespace

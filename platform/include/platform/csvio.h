@@ -41,5 +41,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
 // Every row the register's table holds (or those matching COLUNA=VALOR
 // conditions), every column but enciphered ones and blobs.
 void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out);
+// A dataset's rows as --export writes them: a header of the field names, then
+// one line a row, ';'-separated, CR LF, decimals with a comma.
+void EscreverCsv(Dataset& ds, QTextStream& out);
 
 }  // namespace platform

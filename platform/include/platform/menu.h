@@ -60,6 +60,18 @@ struct ClassListing {
   QString menuPath;  // shown levels and caption joined by " > "; empty when it has no menu item
 };
 std::vector<ClassListing> ListarClasses(const ModuleSet& modules);
+// Rows a library adds to --list besides its classes (a saved query, run by its
+// class and code), asked while the library is loaded; the registrar takes
+// them back when it unloads.
+using ListagemAdicional = std::function<std::vector<ClassListing>()>;
+std::vector<ClassListing> ListarAdicionais();
+class ListagemRegistrar {
+ public:
+  explicit ListagemRegistrar(ListagemAdicional listar);
+  ~ListagemRegistrar();
+  ListagemRegistrar(const ListagemRegistrar&) = delete;
+  ListagemRegistrar& operator=(const ListagemRegistrar&) = delete;
+};
 // The right the class's menu action checks for the modules ("actTZuliDMCliente");
 // empty when the class has no such action or it is under no right control.
 QString DireitoDaClasse(const QString& className, const ModuleSet& modules);

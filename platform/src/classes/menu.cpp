@@ -274,4 +274,27 @@ std::vector<ClassListing> ListarClasses(const ModuleSet& modules) {
   return out;
 }
 
+namespace {
+
+std::vector<std::pair<const ListagemRegistrar*, ListagemAdicional>>& adicionais() {
+  static std::vector<std::pair<const ListagemRegistrar*, ListagemAdicional>> v;
+  return v;
+}
+
+}  // namespace
+
+ListagemRegistrar::ListagemRegistrar(ListagemAdicional listar) { adicionais().emplace_back(this, std::move(listar)); }
+
+ListagemRegistrar::~ListagemRegistrar() {
+  auto& v = adicionais();
+  v.erase(std::remove_if(v.begin(), v.end(), [this](const auto& p) { return p.first == this; }), v.end());
+}
+
+std::vector<ClassListing> ListarAdicionais() {
+  std::vector<ClassListing> out;
+  for (const auto& [dono, listar] : adicionais())
+    for (ClassListing& c : listar()) out.push_back(std::move(c));
+  return out;
+}
+
 }  // namespace platform

@@ -221,7 +221,9 @@ static int conferirSaidas() {
 }
 
 static int listar(const ModuleSet& modulos) {
-  for (const ClassListing& c : ListarClasses(modulos)) {
+  std::vector<ClassListing> linhas = ListarClasses(modulos);
+  for (ClassListing& c : ListarAdicionais()) linhas.push_back(std::move(c));
+  for (const ClassListing& c : linhas) {
     out() << c.name << '\t' << c.kind << '\t' << c.library << '\t' << c.menuPath << '\n';
   }
   out().flush();

@@ -317,6 +317,20 @@ void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStrea
   out.flush();
 }
 
+namespace {}  // namespace
+
+void EscreverCsv(Dataset& ds, QTextStream& out) {
+  QStringList linha;
+  for (int i = 0; i < ds.fieldCount(); ++i) linha << campoCsv(ds.field(i).def().name);
+  out << linha.join(QLatin1Char(';')) << "\r\n";
+  for (ds.first(); !ds.eof(); ds.next()) {
+    linha.clear();
+    for (int i = 0; i < ds.fieldCount(); ++i) linha << campoCsv(textoDoCampo(ds.field(i)));
+    out << linha.join(QLatin1Char(';')) << "\r\n";
+  }
+  out.flush();
+}
+
 namespace {
 
 int importar(const ProgramOptions& o) {
