@@ -162,10 +162,6 @@ QString GerarNossoNumero(const QString& banco, const QString& base, const QStrin
       const QString corpo = Zeros(b, 14);
       return Juntar(corpo.right(10), QString::number(Dv11(corpo)), sep);
     }
-    case 409: {  // Unibanco: ten digits and the digit, however short the sequence
-      const QString corpo = Zeros(n, 10);
-      return Juntar(corpo, QString::number(Dv11(corpo)), sep);
-    }
     case 748: {  // Sicredi: agency, post, beneficiary, year, byte and sequence
       const QString corpo = b.size() >= 19 ? b.right(19) : Zeros(b, 14) + Zeros(n, 5);
       const int r = 11 - SomaPesos(corpo, 2, 9) % 11;
