@@ -45,7 +45,8 @@ QString Texto(const QJsonObject& o, const QString& chave, const QString& onde) {
 QString DefinicaoDaConsulta(const TnConsultaPersonalizada& consulta) {
   QJsonArray cadastros;
   for (const TnDMConsulta& d : consulta.DMs())
-    cadastros.append(QJsonObject{{"classe", d.classe}, {"tipo", d.tipo}, {"tabela", d.tabela}, {"campos", Lista(d.campos)}});
+    cadastros.append(
+        QJsonObject{{"classe", d.classe}, {"tipo", d.tipo}, {"tabela", d.tabela}, {"campos", Lista(d.campos)}});
   QJsonArray filtros;
   for (const FiltroConsulta& f : consulta.Filtros()) {
     int indice = 0;
@@ -53,8 +54,8 @@ QString DefinicaoDaConsulta(const TnConsultaPersonalizada& consulta) {
       if (&d == f.dm) break;
       ++indice;
     }
-    filtros.append(QJsonObject{
-        {"cadastro", indice}, {"campo", f.campo}, {"operador", f.operador}, {"valor", f.valor.toString()}});
+    filtros.append(
+        QJsonObject{{"cadastro", indice}, {"campo", f.campo}, {"operador", f.operador}, {"valor", f.valor.toString()}});
   }
   return QString::fromUtf8(
       QJsonDocument(QJsonObject{{"cadastros", cadastros}, {"filtros", filtros}}).toJson(QJsonDocument::Compact));
@@ -86,8 +87,8 @@ void LerDefinicao(const QString& definicao, TnConsultaPersonalizada& consulta) {
     const int indice = o.value("cadastro").toInt(-1);
     if (indice < 0 || indice >= static_cast<int>(consulta.DMs().size()))
       throw Error(QStringLiteral("%1 não indica um cadastro da consulta.").arg(onde));
-    consulta.AddFiltro(consulta.DMs()[static_cast<size_t>(indice)], Texto(o, "campo", onde),
-                       Texto(o, "operador", onde), Texto(o, "valor", onde));
+    consulta.AddFiltro(consulta.DMs()[static_cast<size_t>(indice)], Texto(o, "campo", onde), Texto(o, "operador", onde),
+                       Texto(o, "valor", onde));
   }
 }
 
@@ -108,7 +109,8 @@ void CarregarConsulta(int codigo, TnConsultaPersonalizada& consulta) {
   try {
     LerDefinicao(linha->at(1).toString(), consulta);
   } catch (const Error& e) {
-    throw Error(QStringLiteral("Consulta personalizada %1 (%2): %3").arg(codigo).arg(linha->at(0).toString(), e.mensagem()));
+    throw Error(
+        QStringLiteral("Consulta personalizada %1 (%2): %3").arg(codigo).arg(linha->at(0).toString(), e.mensagem()));
   }
 }
 
@@ -124,7 +126,8 @@ std::vector<ConsultaSalva> ListarConsultas() {
   std::unique_ptr<Dataset> ds = Nutildb::ExecutarSQL(
       QStringLiteral("select CODIGOCONSULTA, DESCRICAO from CONSULTAPERSONALIZADA where TIPOACAO = ? order by 1"),
       {TipoActionConsultaFinanceiro});
-  for (ds->first(); !ds->eof(); ds->next()) out.push_back({static_cast<int>(ds->field(0).asInteger()), ds->field(1).asString()});
+  for (ds->first(); !ds->eof(); ds->next())
+    out.push_back({static_cast<int>(ds->field(0).asInteger()), ds->field(1).asString()});
   Nutildb::DestruirSQL(ds);
   return out;
 }

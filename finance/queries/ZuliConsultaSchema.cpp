@@ -4,10 +4,8 @@
 namespace {
 
 // DEFINICAO holds the registers, their chosen columns and the filters as JSON.
-const platform::SchemaStep passo300{QStringLiteral("ZuliPkDevExpress"),
-                                    300,
-                                    "Consultas personalizadas",
-                                    {R"(CREATE TABLE CONSULTAPERSONALIZADA (
+const platform::SchemaStep passo300{
+    QStringLiteral("ZuliPkDevExpress"), 300, "Consultas personalizadas", {R"(CREATE TABLE CONSULTAPERSONALIZADA (
           CODIGOCONSULTA INTEGER NOT NULL,
           DESCRICAO VARCHAR(100) NOT NULL,
           TIPOACAO SMALLINT NOT NULL,

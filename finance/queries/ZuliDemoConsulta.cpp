@@ -12,10 +12,10 @@ int GravarConsultaDemo() {
   if (!FindClassInfo(QStringLiteral("TZuliDMContaReceber")) || !zuli::consultas::DescricaoConsulta(1).isEmpty())
     return 0;
   TnConsultaPersonalizada q;
-  const TnDMConsulta& receber = q.AddDM(QStringLiteral("TZuliDMContaReceber"), QStringLiteral("Conta Receber"),
-                                        {QStringLiteral("NUMERODCTOCR"), QStringLiteral("DATAVCTOCR"),
-                                         QStringLiteral("VALORCR")},
-                                        QStringLiteral("CONTARECEBER"));
+  const TnDMConsulta& receber =
+      q.AddDM(QStringLiteral("TZuliDMContaReceber"), QStringLiteral("Conta Receber"),
+              {QStringLiteral("NUMERODCTOCR"), QStringLiteral("DATAVCTOCR"), QStringLiteral("VALORCR")},
+              QStringLiteral("CONTARECEBER"));
   q.AddDM(QStringLiteral("TDabuDMPessoa"), QStringLiteral("Cadastro"), {QStringLiteral("NOME")},
           QStringLiteral("PESSOAFINANCEIRO"));
   q.AddFiltro(receber, QStringLiteral("CODIGOESCRIT"), QStringLiteral("="), 1);

@@ -45,8 +45,9 @@ class ConsultaPersonalizadaHeadless : public ::testing::Test {
 TEST_F(ConsultaPersonalizadaHeadless, TheDemoQueryIsListedAndRunsIntoTheReportFolder) {
   const Resultado lista = rodar({"--list"});
   ASSERT_EQ(lista.rc, 0) << lista.err.toStdString();
-  EXPECT_TRUE(lista.out.contains("TZuliDPConsultaPersonalizada pCodigoConsulta=1\tDP\tZuliPkDevExpress\t"
-                                 "Consultas > Consultas Personalizadas > Contas a receber por cliente\n"))
+  EXPECT_TRUE(
+      lista.out.contains("TZuliDPConsultaPersonalizada pCodigoConsulta=1\tDP\tZuliPkDevExpress\t"
+                         "Consultas > Consultas Personalizadas > Contas a receber por cliente\n"))
       << lista.out.toStdString();
   EXPECT_TRUE(lista.out.contains("TZuliDPConfiguradorConsultaPersonalizada\tDP\tZuliPkDevExpress\t"));
 

@@ -26,7 +26,8 @@ class PagarSemTela : public ModeloTeste {
         "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
         " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
     FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', '0')");
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
+        "'0')");
     if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
     ASSERT_TRUE(FDir.isValid());
     FRelatorios = FDir.filePath("relatorios");
