@@ -6,6 +6,7 @@
 #include <platform/text.h>
 #include <platform/xml.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,6 +27,16 @@ struct Resultado {
   QString out, err;
 };
 
+// The demo quotes its currencies on the first of the month and today, so the
+// billing runs on today's date over the current month.
+QString Dia(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+QString Hoje() { return Dia(QDate::currentDate()); }
+QString Periodo() {
+  const QDate hoje = QDate::currentDate();
+  const QDate inicio(hoje.year(), hoje.month(), 1);
+  return Dia(inicio) + "-" + Dia(inicio.addMonths(1).addDays(-1));
+}
+
 class GinfesHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -40,9 +51,10 @@ class GinfesHeadless : public ::testing::Test {
     configurar("NfseSchemasPasta", ZULI_XSD_DIR);
     ASSERT_EQ(rodar({"--demo"}).rc, 0);
     const Resultado faturamento =
-        rodar({"--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/12/2026", "pDataFinal=31/12/2026",
-               "pDataBase=27/12/2026", "pDataEmissao=27/12/2026", "pSerie=A", "pNumeroInicialNota=1", "pFormaPgto=2",
-               "pDesconsidDataVcto=0", "--office", "1", "--period", "01/12/2026-31/12/2026", "--answer", "1"});
+        rodar({"--run", "TZuliDPGerarNotaFiscal", "pCodigoEscrit=1", "pDataInicial=" + Periodo().section('-', 0, 0),
+               "pDataFinal=" + Periodo().section('-', 1, 1), "pDataBase=" + Hoje(), "pDataEmissao=" + Hoje(),
+               "pSerie=A", "pNumeroInicialNota=1", "pFormaPgto=2", "pDesconsidDataVcto=0", "--office", "1", "--period",
+               Periodo(), "--answer", "1"});
     ASSERT_EQ(faturamento.rc, 0) << faturamento.out.toStdString() << faturamento.err.toStdString();
     ASSERT_TRUE(faturamento.out.contains("Foram geradas 5 nota(s)")) << faturamento.out.toStdString();
   }
@@ -70,7 +82,7 @@ class GinfesHeadless : public ::testing::Test {
     return rodar({"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=A",
                   QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
                   QStringLiteral("pLote=%1").arg(lote), "pPath=" + pasta, "pEnviarLoteWebService=0", "--office", "1",
-                  "--period", "01/12/2026-31/12/2026"});
+                  "--period", Periodo()});
   }
   // The signature of the file verified by the tool, trusting `pem` (the
   // certificate the signature carries when empty).
