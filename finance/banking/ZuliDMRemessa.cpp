@@ -263,6 +263,10 @@ void TZuliDMRemessa::InserirCtRecebida() {
       if (rec.ApplyUpdates(-1) > 0) {
         falhou = true;
         for (const Delta& d : ds.delta()) anotarErro(d.error());
+      } else {
+        // Saved: the register keeps no row of a file's thousands, so each save
+        // weighs what the first did.
+        ds.emptyDataSet();
       }
     } catch (const EFalhaBanco&) {
       throw;

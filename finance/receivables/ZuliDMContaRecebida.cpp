@@ -222,7 +222,18 @@ Decimal TZuliDMContaRecebida::SomaValorRecebido(bool semEsteRecebimento) const {
   return linha ? dec(linha->value(0)) : Decimal();
 }
 
+void TZuliDMContaRecebida::SetRecebimentosEmLote(bool v) {
+  FEmLote = v;
+  FEscritIntegracao = -1;
+  FPlanosCaixaConta.clear();
+  FContasPlano.clear();
+  FTiposGrupo.clear();
+  FContaLida.reset();
+}
+
 void TZuliDMContaRecebida::LerConfiguracaoEscritorio(int codigoEscrit) {
+  // A batch reads each office's settings once.
+  if (FEmLote && FEscritIntegracao == codigoEscrit) return;
   const QVariantList cfg = nDMSQLDataSet()
                                .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
                                                 QStringLiteral("INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOJURO,"
@@ -235,6 +246,7 @@ void TZuliDMContaRecebida::LerConfiguracaoEscritorio(int codigoEscrit) {
   FCodigoCaixaPlanoRctoMulta = cfg.value(2).toInt();
   FCodigoCaixaPlanoRctoDcto = cfg.value(3).toInt();
   FCodigoCaixaPlanoRctoTarifa = cfg.value(4).toInt();
+  FEscritIntegracao = FEmLote ? codigoEscrit : -1;
 }
 
 void TZuliDMContaRecebida::DepoisConfigurar(QObject* form) {
@@ -443,9 +455,14 @@ void TZuliDMContaRecebida::ConfigurarAutoValor(Field* campo) {
 void TZuliDMContaRecebida::ValidarPlano(const char* nome) const {
   const Field& plano = nClientDataSet[QLatin1String(nome)];
   if (plano.isNull()) return;
+  const int codigo = static_cast<int>(plano.asInteger());
+  const auto guardada = FEmLote ? FContasPlano.constFind(codigo) : FContasPlano.constEnd();
   const QVariant conta =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
-                                      QStringLiteral("CODIGOCONTA = ?"), {plano.asInteger()});
+      guardada != FContasPlano.constEnd()
+          ? *guardada
+          : nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA, CLASSIFCONTA"),
+                                            QStringLiteral("CODIGOCONTA = ?"), {codigo});
+  if (FEmLote) FContasPlano.insert(codigo, conta);
   if (conta.isNull())
     throw EnField(plano.name(), QStringLiteral("Contas do Plano de Despesas e Receitas não informados. Acesse "
                                                "Configurações \\ Configuração Escritório informe e após realize a "
@@ -457,8 +474,12 @@ void TZuliDMContaRecebida::ValidarPlano(const char* nome) const {
   // not start with 1-9 names no configured group.
   const int digito = grupo.isEmpty() ? 0 : grupo.at(0).digitValue();
   if (digito < 1 || digito > 9) return;
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGCONTA"),
-                                                        QString::fromLatin1(ColunasTipoGrupo[digito - 1]), {});
+  const auto tipoGuardado = FEmLote ? FTiposGrupo.constFind(digito) : FTiposGrupo.constEnd();
+  const QVariant tipo = tipoGuardado != FTiposGrupo.constEnd()
+                            ? *tipoGuardado
+                            : nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGCONTA"),
+                                                              QString::fromLatin1(ColunasTipoGrupo[digito - 1]), {});
+  if (FEmLote) FTiposGrupo.insert(digito, tipo);
   if (!tipo.isNull() && tipo.toInt() == 1)
     throw EnField(plano.name(), Vdconsts::text("ZuliSTipoGrupoPlanoCaixaContaRes", grupo));
 }
@@ -581,11 +602,18 @@ void TZuliDMContaRecebida::CriarTransacao(const Delta& delta) {
   i.CodigoCaixaPlanoJuro = v("CODIGOCAIXAPLANOCRJURO").toInt();
   i.CodigoCaixaPlanoDesconto = v("CODIGOCAIXAPLANOCRDCTO").toInt();
   i.CodigoCaixaPlanoTarifa = v("CODIGOCAIXAPLANOTARIFA").toInt();
-  i.CodigoCaixaPlanoCaixaConta =
-      nDMSQLDataSet()
-          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXAPLANO"),
-                           QStringLiteral("CODIGOCAIXACONTA = ?"), {v("CODIGOCAIXACONTA").toInt()})
-          .toInt();
+  const int caixaConta = v("CODIGOCAIXACONTA").toInt();
+  const auto guardado = FEmLote ? FPlanosCaixaConta.constFind(caixaConta) : FPlanosCaixaConta.constEnd();
+  if (guardado != FPlanosCaixaConta.constEnd()) {
+    i.CodigoCaixaPlanoCaixaConta = *guardado;
+  } else {
+    i.CodigoCaixaPlanoCaixaConta =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXAPLANO"),
+                             QStringLiteral("CODIGOCAIXACONTA = ?"), {caixaConta})
+            .toInt();
+    if (FEmLote) FPlanosCaixaConta.insert(caixaConta, i.CodigoCaixaPlanoCaixaConta);
+  }
   i.CodigoCaixaPlanoServicoDev =
       i.CodigoServicoEscritDev == 0
           ? 0
@@ -672,15 +700,15 @@ void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta)
   const int escrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
   const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
   const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
-  // A batch reads each office's setting once.
-  if (!FEmLote || FEscritIntegracao != escrit) {
+  // A batch reads each office's settings once.
+  if (FEmLote)
+    LerConfiguracaoEscritorio(escrit);
+  else
     FUsaIntegracao = nDMSQLDataSet()
                          .PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("INTEGRARRCTOCAIXA"),
                                           QStringLiteral("CODIGOESCRIT = ?"), {escrit})
                          .toString()
                          .trimmed() == QLatin1String("1");
-    FEscritIntegracao = FEmLote ? escrit : -1;
-  }
   const QString chave = ChaveRecebimento(escrit, documento, seq);
   const int cliente = PegarContaReceber(escrit, documento).cliente;
   if (!AlteraRecebimento(delta)) {
@@ -744,8 +772,7 @@ void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
   SetProcessoRetorno(true);
   // A file's many receipts: the office and cash account each row names are looked up once.
   SetImportacaoEmLote(true);
-  FEmLote = true;
-  FEscritIntegracao = -1;
+  SetRecebimentosEmLote(true);
 }
 
 int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
@@ -819,8 +846,7 @@ int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
 void TZuliDMContaRecebidaTransacao::FinalizarRecebimentos() {
   FReconcileProprio = false;
   SetImportacaoEmLote(false);
-  FEmLote = false;
-  FEscritIntegracao = -1;
+  SetRecebimentosEmLote(false);
   SetImportacao(false);
   SetAutoInsert(true);
   SetProcessoRetorno(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // The receipts of the receivables (CONTARECEBIDA): what a client paid on one
 // receivable, the receivable's status kept in step, the credit of an
 // over-payment as a variable service for a later bill, and, for the processes
@@ -33,6 +34,9 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   // Set by a process: the receipts it applies are settled in the cash.
   bool IntegrarTransacao() const { return FIntegrarTransacao; }
   void SetIntegrarTransacao(bool v) { FIntegrarTransacao = v; }
+  // A process saving many receipts with no screen: each office's settings and
+  // each cash account's plan are read once, a row's receivable once for its save.
+  void SetRecebimentosEmLote(bool v);
   bool ProcessoRetorno() const { return FProcessoRetorno; }
   void SetProcessoRetorno(bool v) { FProcessoRetorno = v; }
   bool InserirLctoCaixa() const { return FInserirLctoCaixa; }
@@ -87,8 +91,11 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
 
   // Set by the variant: the reconcile handler is its own.
   bool FReconcileProprio = false;
-  bool FEmLote = false;        // a process's batch of receipts, between Iniciar and FinalizarRecebimentos
-  int FEscritIntegracao = -1;  // the office FUsaIntegracao was read for, in a batch
+  bool FEmLote = false;               // a process's batch of receipts, between Iniciar and FinalizarRecebimentos
+  int FEscritIntegracao = -1;         // the office FUsaIntegracao was read for, in a batch
+  QHash<int, int> FPlanosCaixaConta;  // each cash account's plan account, read once in a batch
+  // In a batch, each plan account and each group's type as first read.
+  mutable QHash<int, QVariant> FContasPlano, FTiposGrupo;
 
  private:
   struct ContaReceber;

@@ -268,6 +268,7 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   dm.SetPerfCadNaoTrazNadaManual(2);
   // Many rows in one go: the links each row finds are read once for the save.
   dm.SetImportacaoEmLote(true);
+  dm.SetRecebimentosEmLote(true);
   QStringList errosGravacao;
   auto anterior = dm.nDataSetProvider.OnReconcileError;
   dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro,
