@@ -75,21 +75,34 @@ TEST(FormConfiguradorConsulta, ReceivablesAndPersonsPreviewedSavedAndRunAgain) {
   Desmarcar(*form, "TZuliDMServicoFixo", Receber);
 
   // Filter values are read in the column's kind before they go bound.
-  QComboBox* campo = form->cbCampoFiltro();
-  const int escritorio = campo->findData(QVariantList{1ull, "CODIGOESCRIT"});
-  ASSERT_GE(escritorio, 0);
-  campo->setCurrentIndex(escritorio);
-  form->edValorFiltro()->setText("um");
-  EXPECT_FALSE(form->AdicionarFiltro());
-  EXPECT_TRUE(dialogos->shownMessages().last().contains("não é um número inteiro"));
-  form->edValorFiltro()->setText("1");
-  ASSERT_TRUE(form->AdicionarFiltro());
-  EXPECT_EQ(form->lstFiltros()->count(), 1);
+  struct CasoFiltro {
+    const char *campo, *operador, *valor, *recusa;  // null: accepted
+  };
+  const CasoFiltro filtros[] = {
+      {"CODIGOESCRIT", "=", "um", "não é um número inteiro"},
+      {"VALORCR", ">", "abc", "não é um valor"},
+      {"VALORCR", ">", "1.500", "1.500"},
+      {"DATAVCTOCR", ">=", "31/02/2024", "não é uma data"},
+      {"CODIGOESCRIT", "=", "", "Informe o valor do filtro"},
+      {"CODIGOESCRIT", "=", "1", nullptr},
+      {"VALORCR", ">", "0,01", nullptr},
+      {"DATAVCTOCR", ">=", "01/01/2000", nullptr},
+  };
+  for (const CasoFiltro& f : filtros) {
+    const int indice = form->cbCampoFiltro()->findData(QVariantList{1ull, f.campo});
+    ASSERT_GE(indice, 0) << f.campo;
+    form->cbCampoFiltro()->setCurrentIndex(indice);
+    form->cbOperadorFiltro()->setCurrentText(f.operador);
+    form->edValorFiltro()->setText(f.valor);
+    EXPECT_EQ(form->AdicionarFiltro(), f.recusa == nullptr) << f.valor;
+    if (f.recusa) EXPECT_TRUE(dialogos->shownMessages().last().contains(f.recusa)) << f.valor;
+  }
+  EXPECT_EQ(form->lstFiltros()->count(), 3);
 
   ASSERT_TRUE(form->Visualizar()) << dialogos->shownMessages().join("\n").toStdString();
   const char* juncao =
       "select count(*) from CONTARECEBER r join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = r.CODIGOCLIENTE"
-      " where r.CODIGOESCRIT = 1";
+      " where r.CODIGOESCRIT = 1 and r.VALORCR > 0.01 and r.DATAVCTOCR >= '2000-01-01'";
   const int esperado = con.PrimeiraLinha(juncao)->at(0).toInt();
   ASSERT_GT(esperado, 0);
   EXPECT_EQ(form->Visualizacao().recordCount(), esperado);
