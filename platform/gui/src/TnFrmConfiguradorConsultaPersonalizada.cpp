@@ -261,7 +261,8 @@ bool TnFrmConfiguradorConsultaPersonalizada::AdicionarFiltro() {
       QString motivo;
       const std::optional<Decimal> d = Decimal::tryParseBr(texto, &motivo);
       if (!d)
-        throw Error(motivo.isEmpty() ? QStringLiteral("\"%1\" não é um valor para \"%2\".").arg(texto, rotulo) : motivo);
+        throw Error(motivo.isEmpty() ? QStringLiteral("\"%1\" não é um valor para \"%2\".").arg(texto, rotulo)
+                                     : motivo);
       valor = d->toString();
     } else if (col->type == FieldType::Date || col->type == FieldType::DateTime) {
       const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
@@ -324,9 +325,8 @@ bool TnFrmConfiguradorConsultaPersonalizada::Visualizar() {
         const QString rotulo = Rotulo(col);
         col.name = FVisualizacao.field(colunas.size()).def().name;
         // A name two registers share is told apart by its register.
-        col.label = col.name.compare(nome, Qt::CaseInsensitive) == 0
-                        ? rotulo
-                        : QStringLiteral("%1 (%2)").arg(rotulo, d.caption);
+        col.label = col.name.compare(nome, Qt::CaseInsensitive) == 0 ? rotulo
+                                                                     : QStringLiteral("%1 (%2)").arg(rotulo, d.caption);
         col.link.reset();
         col.visible = true;
         col.inTable = false;
@@ -356,10 +356,9 @@ bool TnFrmConfiguradorConsultaPersonalizada::Salvar() {
     TnConsultaPersonalizada q = MontarConsulta();
     const QString existente = FConfigurador.DescricaoConsultaSalva(codigo);
     if (!existente.isEmpty() &&
-        Ndialogs::nMessageDlg(QStringLiteral("Já existe a consulta %1 (\"%2\"). Deseja substituí-la?")
-                                  .arg(codigo)
-                                  .arg(existente),
-                              DlgKind::Confirmation) != 0)
+        Ndialogs::nMessageDlg(
+            QStringLiteral("Já existe a consulta %1 (\"%2\"). Deseja substituí-la?").arg(codigo).arg(existente),
+            DlgKind::Confirmation) != 0)
       return false;
     FConfigurador.SalvarConsulta(codigo, descricao, q);
     Ndialogs::nShowMessage(QStringLiteral("Consulta %1 salva.").arg(codigo));
@@ -370,10 +369,11 @@ bool TnFrmConfiguradorConsultaPersonalizada::Salvar() {
   }
 }
 
-static const TnDesktopUi::FormRegistrar registro(
-    QStringLiteral("TnFrmConfiguradorConsultaPersonalizada"), [](DataModule& dm, QWidget* parent) -> QDialog* {
-      auto* c = dynamic_cast<TnDPConfiguradorConsultaPersonalizada*>(&dm);
-      return c ? new TnFrmConfiguradorConsultaPersonalizada(*c, parent) : nullptr;
-    });
+static const TnDesktopUi::FormRegistrar registro(QStringLiteral("TnFrmConfiguradorConsultaPersonalizada"),
+                                                 [](DataModule& dm, QWidget* parent) -> QDialog* {
+                                                   auto* c = dynamic_cast<TnDPConfiguradorConsultaPersonalizada*>(&dm);
+                                                   return c ? new TnFrmConfiguradorConsultaPersonalizada(*c, parent)
+                                                            : nullptr;
+                                                 });
 
 }  // namespace platform
