@@ -67,6 +67,10 @@ void TZuliDPConfiguradorConsultaPersonalizada::SalvarConsulta(int codigo, const 
   zuli::consultas::SalvarConsulta(codigo, descricao, consulta);
 }
 
+QString TZuliDPConfiguradorConsultaPersonalizada::DescricaoConsultaSalva(int codigo) {
+  return zuli::consultas::DescricaoConsulta(codigo);
+}
+
 namespace {
 const QString kCodigo = QStringLiteral("pCodigoConsulta");
 }

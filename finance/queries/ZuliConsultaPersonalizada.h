@@ -18,7 +18,8 @@ class TZuliDPConfiguradorConsultaPersonalizada : public platform::TnDPConfigurad
   void DepoisConfigurar(QObject* form) override;
   // Keeps the query under the code once its builder makes a statement of it
   // (a register no link reaches is refused before anything is written).
-  void SalvarConsulta(int codigo, const QString& descricao, platform::TnConsultaPersonalizada& consulta);
+  void SalvarConsulta(int codigo, const QString& descricao, platform::TnConsultaPersonalizada& consulta) override;
+  QString DescricaoConsultaSalva(int codigo) override;
 };
 
 // Headless it runs the saved query of pCodigoConsulta and writes its rows as

@@ -96,6 +96,17 @@ TEST(ConsultaPersonalizada, ReceivablesWithTheirPersonsRunOnTheDemo) {
   ASSERT_GT(esperado->at(0).toInt(), 0);
   EXPECT_EQ(p->nClientDataSet.recordCount(), esperado->at(0).toInt());
   EXPECT_FALSE(p->nClientDataSet.field("NOME").asString().isEmpty());
+  // Persons and offices chosen before the receivables that link them.
+  TnConsultaPersonalizada ordem;
+  ordem.AddDM("TDabuDMPessoa", "Cadastro", {"NOME"});
+  ordem.AddDM("TDabuDMEMPRESA", "Cadastro", {"NOMEESCRIT"}, "ESCRITORIO");
+  ordem.AddDM("TZuliDMContaReceber", Receber, {"NUMERODCTOCR"});
+  Dataset linhas;
+  TZuliConstrutorConsultaPersonalizada(ordem).Executar(linhas);
+  EXPECT_EQ(linhas.recordCount(), con.PrimeiraLinha("select count(*) from PESSOAFINANCEIRO p left join CONTARECEBER r"
+                                                    " on r.CODIGOCLIENTE = p.CODIGOPESSOAFIN")
+                                      ->at(0)
+                                      .toInt());
   // A register no link reaches is refused by name.
   TnConsultaPersonalizada q;
   q.AddDM("TZuliDMContaReceber", Receber, {"NUMERODCTOCR"});

@@ -26,6 +26,7 @@ struct TabelaConsultaPersonalizada {
 struct TnDMConsulta {
   QString classe, tipo, tabela, alias;
   QStringList campos;  // the chosen fields
+  QString caption{};   // what the user calls it; the class's menu caption when empty
 };
 
 // A link between two registers of a query: the first's fields equal the second's.
@@ -72,9 +73,12 @@ class TnConstrutorConsultaPersonalizada {
   // Every link of the query, asked once per type it uses.
   TJoinList MontarJoins();
   // The statement: the first register, then each other one joined by a link
-  // to one already there (a register no link reaches is refused by name);
-  // names checked against the registers, filter values bound.
+  // to one already there, whatever order they were chosen in (a register no
+  // link reaches is refused by its caption); names checked, filter values bound.
   QString MontarSQL(QVariantList& binds);
+  // The statement's rows into `destino` (redefined by its columns); with a
+  // limit, only the first rows.
+  void Executar(Dataset& destino, int limite = 0);
 
   TnConsultaPersonalizada& Consulta() const { return FConsulta; }
   TnpqPowerParam* Params() const { return FParams; }
@@ -104,6 +108,11 @@ class TnDPConfiguradorConsultaPersonalizada : public TnDMPowerParam {
   int TipoAction() const { return FTipoAction; }
   void SetConstrutor(FabricaConstrutorConsulta f) { FConstrutor = std::move(f); }
   std::unique_ptr<TnConstrutorConsultaPersonalizada> CriarConstrutor(TnConsultaPersonalizada& consulta);
+  // Keeps a query under a code; the module that keeps them overrides it.
+  virtual void SalvarConsulta(int codigo, const QString& descricao, TnConsultaPersonalizada& consulta);
+  // The description of the query kept under the code; empty when there is none.
+  virtual QString DescricaoConsultaSalva(int codigo) { return {}; }
+  QString GetFormClass() const override { return QStringLiteral("TnFrmConfiguradorConsultaPersonalizada"); }
 
  private:
   std::vector<TabelaConsultaPersonalizada> FTabelas;

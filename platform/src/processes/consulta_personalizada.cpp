@@ -23,6 +23,23 @@ QString Nome(const QString& nome) {
   return nome.toUpper();
 }
 
+// The join of a register to one already in the statement; empty when no link reaches one.
+QString Juncao(const TnDMConsulta& d, const TJoinList& joins, const QSet<const TnDMConsulta*>& presentes) {
+  for (const TJoinTable& j : joins) {
+    if (!j.primeiro || !j.segundo || j.camposPrimeiro.size() != j.camposSegundo.size()) continue;
+    const TnDMConsulta* outro = j.primeiro == &d ? j.segundo : (j.segundo == &d ? j.primeiro : nullptr);
+    if (!outro || !presentes.contains(outro)) continue;
+    const QStringList& meus = j.primeiro == &d ? j.camposPrimeiro : j.camposSegundo;
+    const QStringList& deles = j.primeiro == &d ? j.camposSegundo : j.camposPrimeiro;
+    QStringList condicoes;
+    for (int k = 0; k < meus.size(); ++k)
+      condicoes << QStringLiteral("%1.%2 = %3.%4").arg(d.alias, Nome(meus[k]), outro->alias, Nome(deles[k]));
+    if (condicoes.isEmpty()) continue;
+    return QStringLiteral(" left join %1 %2 on ").arg(d.tabela, d.alias) + condicoes.join(QStringLiteral(" and "));
+  }
+  return {};
+}
+
 QHash<int, FabricaConsulta>& Runners() {
   static QHash<int, FabricaConsulta> r;
   return r;
@@ -81,24 +98,27 @@ QString TnConstrutorConsultaPersonalizada::MontarSQL(QVariantList& binds) {
   QString sql = QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
                 dms.front().tabela + u' ' + dms.front().alias;
   QSet<const TnDMConsulta*> presentes{&dms.front()};
-  for (size_t i = 1; i < dms.size(); ++i) {
-    const TnDMConsulta* d = &dms[i];
-    QStringList condicoes;
-    for (const TJoinTable& j : joins) {
-      if (!j.primeiro || !j.segundo || j.camposPrimeiro.size() != j.camposSegundo.size()) continue;
-      const TnDMConsulta* outro = j.primeiro == d ? j.segundo : (j.segundo == d ? j.primeiro : nullptr);
-      if (!outro || !presentes.contains(outro)) continue;
-      const QStringList& meus = j.primeiro == d ? j.camposPrimeiro : j.camposSegundo;
-      const QStringList& deles = j.primeiro == d ? j.camposSegundo : j.camposPrimeiro;
-      for (int k = 0; k < meus.size(); ++k)
-        condicoes << QStringLiteral("%1.%2 = %3.%4").arg(d->alias, Nome(meus[k]), outro->alias, Nome(deles[k]));
-      break;
+  std::vector<const TnDMConsulta*> faltam;
+  for (size_t i = 1; i < dms.size(); ++i) faltam.push_back(&dms[i]);
+  // A register may link only to one chosen after it: passes until none is added.
+  while (!faltam.empty()) {
+    bool algum = false;
+    for (auto it = faltam.begin(); it != faltam.end();) {
+      const QString join = Juncao(**it, joins, presentes);
+      if (join.isEmpty()) {
+        ++it;
+        continue;
+      }
+      sql += join;
+      presentes.insert(*it);
+      it = faltam.erase(it);
+      algum = true;
     }
-    if (condicoes.isEmpty())
-      throw Error(QStringLiteral("O cadastro %1 (%2) não tem ligação com os demais cadastros da consulta.")
-                      .arg(d->classe, d->tipo));
-    sql += QStringLiteral(" left join %1 %2 on ").arg(d->tabela, d->alias) + condicoes.join(QStringLiteral(" and "));
-    presentes.insert(d);
+    if (!algum) {
+      const TnDMConsulta* d = faltam.front();
+      throw Error(QStringLiteral("O cadastro \"%1\" não tem ligação com os demais cadastros da consulta.")
+                      .arg(d->caption.isEmpty() ? CaptionDaClasse(d->classe) : d->caption));
+    }
   }
   QStringList onde;
   for (const FiltroConsulta& f : FConsulta.Filtros()) {
@@ -107,6 +127,29 @@ QString TnConstrutorConsultaPersonalizada::MontarSQL(QVariantList& binds) {
   }
   if (!onde.isEmpty()) sql += QStringLiteral(" where ") + onde.join(QStringLiteral(" and "));
   return sql;
+}
+
+void TnConstrutorConsultaPersonalizada::Executar(Dataset& destino, int limite) {
+  QVariantList binds;
+  QString sql = MontarSQL(binds);
+  if (limite > 0) sql = QStringLiteral("select first %1 * from (%2) Q").arg(limite).arg(sql);
+  std::unique_ptr<Dataset> ds = Nutildb::ExecutarSQL(sql, binds);
+  QList<FieldDef> defs;
+  for (int i = 0; i < ds->fieldCount(); ++i) {
+    FieldDef d = ds->field(i).def();
+    d.inTable = false;
+    defs << d;
+  }
+  destino.close();
+  destino.setFieldDefs(defs);
+  destino.createDataSet();
+  for (ds->first(); !ds->eof(); ds->next()) {
+    destino.append();
+    for (int i = 0; i < ds->fieldCount(); ++i) destino.field(i).setValue(ds->field(i).value());
+    destino.post();
+  }
+  Nutildb::DestruirSQL(ds);
+  if (!destino.isEmpty()) destino.first();
 }
 
 void TnDPConfiguradorConsultaPersonalizada::DataModuleCreate() {
@@ -127,6 +170,10 @@ std::unique_ptr<TnConstrutorConsultaPersonalizada> TnDPConfiguradorConsultaPerso
   return std::make_unique<TnConstrutorConsultaPersonalizada>(consulta, &npqPowerParam);
 }
 
+void TnDPConfiguradorConsultaPersonalizada::SalvarConsulta(int, const QString&, TnConsultaPersonalizada&) {
+  throw Error(QStringLiteral("Este módulo não guarda consultas personalizadas."));
+}
+
 TnDPConsultaPersonalizada::TnDPConsultaPersonalizada() {
   FNaoCriarTrans = true;
   SetDBGridReadOnly(true);
@@ -139,25 +186,7 @@ void TnDPConsultaPersonalizada::CreateContructor() {
 void TnDPConsultaPersonalizada::Executar() {
   TnDMPowerParamGrid::Executar();
   if (!FConstrutor) CreateContructor();
-  QVariantList binds;
-  const QString sql = FConstrutor->MontarSQL(binds);
-  std::unique_ptr<Dataset> ds = Nutildb::ExecutarSQL(sql, binds);
-  QList<FieldDef> defs;
-  for (int i = 0; i < ds->fieldCount(); ++i) {
-    FieldDef d = ds->field(i).def();
-    d.inTable = false;
-    defs << d;
-  }
-  nClientDataSet.close();
-  nClientDataSet.setFieldDefs(defs);
-  nClientDataSet.createDataSet();
-  for (ds->first(); !ds->eof(); ds->next()) {
-    nClientDataSet.append();
-    for (int i = 0; i < ds->fieldCount(); ++i) nClientDataSet.field(i).setValue(ds->field(i).value());
-    nClientDataSet.post();
-  }
-  Nutildb::DestruirSQL(ds);
-  if (!nClientDataSet.isEmpty()) nClientDataSet.first();
+  FConstrutor->Executar(nClientDataSet);
 }
 
 void SetActionPowerInfo(int tipoAction, FabricaConsulta criar) { Runners().insert(tipoAction, std::move(criar)); }
