@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -42,9 +43,12 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   // transaction, its parameters set; null while the action is off. The
   // screen shows its form.
   Q_INVOKABLE platform::TnDMPowerParam* AbrirIntegracaoContabil();
-  // "Documentos Diversos": the documents register, or a message that this
-  // installation lacks it; null then.
+  // "Documentos Diversos": the documents register linked to this
+  // transaction, or a message that this installation lacks it; null then.
+  // Its changes wait for the transaction's save or cancel.
   platform::DataModule* AbrirDocumentos();
+  // After the documents' form closed: pending documents change the page.
+  void DepoisDocumentos();
   // "Imprimir Recibo": the report's path, empty when not offered.
   QString ImprimirRecibo();
   // "Títulos" (Ctrl+Shift+T): the title picker; its lines become origin rows,
@@ -139,6 +143,9 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   void proporDestino();
   void encherRateios();
   void depoisDoCompanheiro();
+  // The documents module when it holds this page's transaction.
+  platform::DataModule* documentosDaPagina() const;
+  void descartarDocumentos();
   void avisar() const {
     if (OnAtualizarTela) OnAtualizarTela();
   }
@@ -161,4 +168,5 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Acoes FAcoes;
   QString FStatus, FPainelAlteracao;
   int FLeiturasPlano = 0;
+  QPointer<platform::DataModule> FDocumentos;
 };
