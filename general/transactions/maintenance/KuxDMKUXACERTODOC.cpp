@@ -71,7 +71,8 @@ void TnKuxDMKUXACERTODOC::VincularTransacao(int escrit, int codigo) {
 }
 
 bool TnKuxDMKUXACERTODOC::TemPendencias() const {
-  return nClientDataSet.active() && (nClientDataSet.state() != DataSetState::Browse || nClientDataSet.changeCount() > 0);
+  return nClientDataSet.active() &&
+         (nClientDataSet.state() != DataSetState::Browse || nClientDataSet.changeCount() > 0);
 }
 
 QString TnKuxDMKUXACERTODOC::GravarPendencias(int codigoNovo) {
@@ -111,7 +112,7 @@ void TnKuxDMKUXACERTODOC::nClientDataSetNewRecord() {
 }
 
 void TnKuxDMKUXACERTODOC::nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
-                                                          ReconcileAction& acao) {
+                                                         ReconcileAction& acao) {
   TnDMClientDataSet::nDataSetProviderReconcileError(delta, erro, kind, acao);
   FUltimoErro = erro;
 }

@@ -44,7 +44,11 @@ TnKuxDPExcluirTransacao::TnKuxDPExcluirTransacao(QObject* parent) : TnDMPowerPar
       {.name = "DataAcerto", .type = FieldType::Date, .label = "Data", .required = true},
       {.name = "Finalidade", .type = FieldType::SmallInt, .label = "Finalidade", .required = true},
       {.name = "TipoOperacao", .type = FieldType::SmallInt, .label = "Tipo Operação", .required = true},
-      {.name = "ValorAcerto", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
+      {.name = "ValorAcerto",
+       .type = FieldType::Decimal,
+       .precision = 18,
+       .scale = 2,
+       .label = "Valor",
        .required = true},
       {.name = "CodigoUsuario", .type = FieldType::Integer, .label = "Usuário"},
       {.name = "DataAlteracao", .type = FieldType::DateTime, .label = "Última Alteração"},
@@ -64,9 +68,11 @@ void TnKuxDPExcluirTransacao::DataModuleCreate() {
   ColunasGrade = {
       {.name = "CodigoAcerto", .label = "Transação"},
       {.name = "DataAcerto", .label = "Data"},
-      {.name = "Finalidade", .label = "Finalidade", .pickList = "Transação=1;Negociação=2;Integração Locação=5;"
-                                                                "Integração Venda=6;Recebimento Faturamento=7;"
-                                                                "Integração Incorporação=8"},
+      {.name = "Finalidade",
+       .label = "Finalidade",
+       .pickList = "Transação=1;Negociação=2;Integração Locação=5;"
+                   "Integração Venda=6;Recebimento Faturamento=7;"
+                   "Integração Incorporação=8"},
       {.name = "TipoOperacao", .label = "Tipo Operação", .pickList = "Recebimento=1;Pagamento=2;Movimentação=3"},
       {.name = "ValorAcerto", .label = "Valor", .displayFormat = "#,##0.00"},
       {.name = "CodigoUsuario", .label = "Usuário"},
@@ -98,15 +104,21 @@ void TnKuxDPExcluirTransacao::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 15,
                    .list = "Transação=1;Negociação=2;Integração Locação=5;Integração Venda=6;"
                            "Recebimento Faturamento=7;Integração Incorporação=8"});
-  params.AddParam(
-      {.alias = "pDataInicial", .caption = "Período", .kind = TnTipoParam::ntpData, .position = 20, .dictionary = "DicData"});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Período",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 20,
+                   .dictionary = "DicData"});
   params.AddParam({.alias = "pDataFinal",
                    .caption = "Período Final",
                    .kind = TnTipoParam::ntpData,
                    .position = 25,
                    .dictionary = "DicData"});
-  params.AddParam(
-      {.alias = "pValor", .caption = "Valor R$", .kind = TnTipoParam::ntpDecimal, .position = 30, .dictionary = "DicValor"});
+  params.AddParam({.alias = "pValor",
+                   .caption = "Valor R$",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = 30,
+                   .dictionary = "DicValor"});
   params.AddParam({.alias = "pCodigoAcerto",
                    .caption = "Transação",
                    .kind = TnTipoParam::ntpMultiSelecao,
@@ -213,8 +225,9 @@ TnKuxDPExcluirTransacao::Consulta TnKuxDPExcluirTransacao::MontarSQLTransacoes()
       "select distinct AC.CODIGOACERTO, AC.DATAACERTO, AC.TIPOACERTO, AC.FINALIDADEACERTO, AC.VALORACERTO,"
       " AC.CODIGOUSUARIO, AC.DATAHORAALTERACAO, AC.ORIGEMDADO from KUXACERTO AC ");
   if (!FCodigoConta.isEmpty())
-    c.sql += QStringLiteral("join KUXACERTOCX CX on CX.CODIGOESCRIT = AC.CODIGOESCRIT and CX.CODIGOACERTO ="
-                            " AC.CODIGOACERTO") +
+    c.sql += QStringLiteral(
+                 "join KUXACERTOCX CX on CX.CODIGOESCRIT = AC.CODIGOESCRIT and CX.CODIGOACERTO ="
+                 " AC.CODIGOACERTO") +
              FilterInterval(QStringLiteral("CX.CODIGOCONTA"), FCodigoConta, tiNumeric, true) + u' ';
   if (pagar || receber || pessoa) {
     QStringList partes;
@@ -304,7 +317,8 @@ void TnKuxDPExcluirTransacao::Executar() {
   TnDMPowerParamTab::Executar();
   lerFiltros();
   if (FDataInicial.isValid() && FDataFinal.isValid() && FDataInicial > FDataFinal)
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("A Data Final não pode inferior a Data Inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("A Data Final não pode inferior a Data Inicial, verifique!"));
   nClientDataSet.emptyDataSet();
   nClientDataSet.disableControls();
   const auto fim = qScopeGuard([this] {
@@ -453,9 +467,8 @@ void TnKuxDPExcluirTransacao::ConcluirSemTela() {
     Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma transação que possa ser excluída foi encontrada."));
     return;
   }
-  const QString pergunta =
-      FExcluiveis == 1 ? QStringLiteral("Excluir a transação listada?")
-                       : QStringLiteral("Excluir as %1 transações listadas?").arg(FExcluiveis);
+  const QString pergunta = FExcluiveis == 1 ? QStringLiteral("Excluir a transação listada?")
+                                            : QStringLiteral("Excluir as %1 transações listadas?").arg(FExcluiveis);
   if (Dialogs::current().nMessageDlg(pergunta, DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) !=
       0) {
     Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma transação foi excluída."));

@@ -17,14 +17,19 @@ class Manutencao : public ModeloTeste {
     platform::Settings::current().setValue(QStringLiteral("produto"), 2);
     platform::Settings::current().setValue(QStringLiteral("modoTeste"), true);
     platform::test::EntrarComoAdministrador();
+    auto& sel = platform::TnSelecao::GetInstance();
+    if (!sel.nSelecao.has("CODIGOESCRIT")) sel.nSelecao.add("CODIGOESCRIT", QMetaType(QMetaType::Int), 1);
+    sel.nSelecao.setValue("CODIGOESCRIT", 1);
     FConexao->ExecuteDirect(
         "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
         "'0')");
     FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (50, 'Fornecedor Alfa', '11111111000111')"
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (50, 'Fornecedor Alfa', "
+        "'11111111000111')"
         " matching (CODIGOPESSOAFIN)");
     FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (60, 'Cliente Beta', '22222222000122')"
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (60, 'Cliente Beta', "
+        "'22222222000122')"
         " matching (CODIGOPESSOAFIN)");
   }
   void TearDown() override {

@@ -111,9 +111,10 @@ TEST_F(Documentos, TypedBeforeTheFirstSaveTheyTakeTheNewCodeAndComeBackByteForBy
   const QStringList acertos = linhas("select CODIGOACERTO from KUXACERTO");
   ASSERT_EQ(acertos.size(), 1) << FPagina->GetMsgTreeLista()->toText().toStdString();
   const QString codigo = acertos.first();
-  EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOACERTO, CODIGOVENDADOC, NOMEARQUIVOBLOB, COMENTARIO,"
-                   " octet_length(FOTOGRANDE) from KUXACERTODOC order by CODIGOVENDADOC"),
-            QStringList({"1|" + codigo + "|1|boleto.pdf|Boleto do aluguel|204800", "1|" + codigo + "|2|recibo.txt||6"}));
+  EXPECT_EQ(
+      linhas("select CODIGOESCRIT, CODIGOACERTO, CODIGOVENDADOC, NOMEARQUIVOBLOB, COMENTARIO,"
+             " octet_length(FOTOGRANDE) from KUXACERTODOC order by CODIGOVENDADOC"),
+      QStringList({"1|" + codigo + "|1|boleto.pdf|Boleto do aluguel|204800", "1|" + codigo + "|2|recibo.txt||6"}));
 
   // Reopened apart: the list carries one byte of each file, the content is read on demand.
   TnKuxDMKUXACERTODOC outro;

@@ -59,8 +59,9 @@ TEST_F(Excluir, MarkedRowsAreDeletedRefusedOnesStayMarkedAndIntegrationRowsAreNe
 
   {
     auto* dlg = new ScriptedDialogs;
-    dlg->expectMessage("Transações de integração não podem ser excluídas, essa operação deve ser feita no módulo de "
-                       "origem da mesma!");
+    dlg->expectMessage(
+        "Transações de integração não podem ser excluídas, essa operação deve ser feita no módulo de "
+        "origem da mesma!");
     DialogsGuard guarda{std::unique_ptr<Dialogs>(dlg)};
     irPara(d);
     FProcesso->Selecionar();
