@@ -21,12 +21,12 @@ class TnConferenciaTransacoes {
  public:
   QDate DataInicial, DataFinal;
   QString CodigoEscritIncl, TipoOperacaoIncl, CodigoAcertoIncl;  // multiple selections ("1;3-5")
-  platform::Decimal ValorMinimo, ValorMaximo;                      // 0: no bound
-  QString Documento;      // a title's document or receivable number
-  QString CodigoPessoaFin;  // multiple selection: the settled titles' person
-  QString CodigoConta, CodigoHistCtb;  // multiple selections over the lines
-  QString ComplHistorico;              // text a line's complement contains
-  int Ordenar = 1;                     // 1 by number, 2 by date
+  platform::Decimal ValorMinimo, ValorMaximo;                    // 0: no bound
+  QString Documento;                                             // a title's document or receivable number
+  QString CodigoPessoaFin;                                       // multiple selection: the settled titles' person
+  QString CodigoConta, CodigoHistCtb;                            // multiple selections over the lines
+  QString ComplHistorico;                                        // text a line's complement contains
+  int Ordenar = 1;                                               // 1 by number, 2 by date
 
   explicit TnConferenciaTransacoes(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
   std::vector<TransacaoConferida> Consultar() const;

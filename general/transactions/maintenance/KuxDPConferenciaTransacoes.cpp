@@ -104,10 +104,8 @@ void TnKuxDPConferenciaTransacoes::ConfigurarParametros(TnpqPowerParam& params) 
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 100,
                    .dictionary = "CODIGOCONTA"});
-  params.AddParam({.alias = "pCodigoHistCtbKux",
-                   .caption = "Histórico",
-                   .kind = TnTipoParam::ntpMultiSelecao,
-                   .position = 110});
+  params.AddParam(
+      {.alias = "pCodigoHistCtbKux", .caption = "Histórico", .kind = TnTipoParam::ntpMultiSelecao, .position = 110});
   params.AddParam({.alias = "pComplHistorico", .caption = "Complemento Histórico", .position = 120});
   params.AddParam({.alias = "pOrdenar",
                    .caption = "Ordenar",
@@ -237,7 +235,7 @@ void TnKuxDPConferenciaTransacoes::nDBGridKeyDown(int& key, Qt::KeyboardModifier
 }
 
 TnKuxDPConferenciaTransacoes::EstiloCelula TnKuxDPConferenciaTransacoes::PegarEstiloCelula(int linha,
-                                                                                             const QString&) const {
+                                                                                           const QString&) const {
   EstiloCelula e;
   const int total = nClientDataSet.field(QStringLiteral("EHTOTAL")).index();
   const int conta = nClientDataSet.field(QStringLiteral("CONTA")).index();
@@ -276,8 +274,7 @@ QString TnKuxDPConferenciaTransacoes::ImprimirResultado() {
               {QStringLiteral("pObjetoTransacoes"), QString::number(FTransacoes.size())}};
   ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Conferência Transações"), {}, {},
                                   {"CONTA", "HISTORICO", "DEBITO", "CREDITO"});
-  t.header << QStringLiteral("Período: %1 a %2")
-                  .arg(FParDataInicial.toString(kData), FParDataFinal.toString(kData));
+  t.header << QStringLiteral("Período: %1 a %2").arg(FParDataInicial.toString(kData), FParDataFinal.toString(kData));
   r.tables << t;
   return ReportService::current().print(r);
 }

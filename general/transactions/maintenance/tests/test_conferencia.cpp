@@ -79,8 +79,8 @@ TEST_F(Conferencia, EachTransactionShowsItsHeadingLinesAndTotals) {
   EXPECT_EQ(grade(), QStringList({QStringLiteral("|Transação: %1    Data: 05/11/2026   Valor: 20,00    Operação: "
                                                  "Pagamento||")
                                       .arg(FPagamento),
-                                  "13 Aluguel|Lançamento Aluguel de novembro|10,00|",
-                                  "3 Caixa|Lançamento Troco|10,00|", "4 Banco Conta Movimento|Lançamento||20,00", "|Total|20,00|20,00"}));
+                                  "13 Aluguel|Lançamento Aluguel de novembro|10,00|", "3 Caixa|Lançamento Troco|10,00|",
+                                  "4 Banco Conta Movimento|Lançamento||20,00", "|Total|20,00|20,00"}));
   EXPECT_EQ(FProcesso->PegarEstiloCelula(0, "HISTORICO").fundo, 0xC0DCC0);
   EXPECT_TRUE(FProcesso->PegarEstiloCelula(4, "HISTORICO").negrito);
   EXPECT_EQ(FProcesso->PegarEstiloCelula(1, "HISTORICO").fundo, -1);
@@ -92,8 +92,7 @@ TEST_F(Conferencia, EachTransactionShowsItsHeadingLinesAndTotals) {
   EXPECT_EQ(relatorios->requests().first().name, "nKuxRRConferenciaTransacoes");
   EXPECT_EQ(relatorios->requests().first().param("pDataInicial"), "01/11/2026");
   // A period without transactions prints nothing.
-  ASSERT_EQ(rodar({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}}).status,
-            RunResult::Status::Concluido);
+  ASSERT_EQ(rodar({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}}).status, RunResult::Status::Concluido);
   EXPECT_TRUE(FProcesso->nClientDataSet.isEmpty());
   FProcesso->ImprimirResultado();
   EXPECT_EQ(relatorios->requests().size(), 1);
