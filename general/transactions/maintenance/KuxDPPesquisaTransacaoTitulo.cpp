@@ -122,8 +122,11 @@ void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params
                    .position = 5,
                    .dictionary = "CodigoEscrit",
                    .required = true});
-  params.AddParam(
-      {.alias = "pTipoTitulo", .caption = "Tipo", .kind = TnTipoParam::ntpCheckLista, .position = 10, .list = kOperacoes});
+  params.AddParam({.alias = "pTipoTitulo",
+                   .caption = "Tipo",
+                   .kind = TnTipoParam::ntpCheckLista,
+                   .position = 10,
+                   .list = kOperacoes});
   params.AddParam({.alias = "pCodigoTransacao",
                    .caption = "Transação",
                    .kind = TnTipoParam::ntpInteiro,
@@ -150,8 +153,11 @@ void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 25,
                    .group = "Pagamento"});
-  params.AddParam(
-      {.alias = "pCodigoPagar", .caption = "Parcela", .kind = TnTipoParam::ntpInteiro, .position = 30, .group = "Pagamento"});
+  params.AddParam({.alias = "pCodigoPagar",
+                   .caption = "Parcela",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 30,
+                   .group = "Pagamento"});
   params.AddParam({.alias = "pDataVctoCP",
                    .caption = "Data Vencimento",
                    .kind = TnTipoParam::ntpData,
@@ -160,8 +166,11 @@ void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params
                    .dictionary = "DicData"});
   params.AddParam({.alias = "pNumeroDctoCr", .caption = "Documento", .position = 40, .group = "Recebimento"});
   params.AddParam({.alias = "pSerieNS", .caption = "Série", .position = 45, .group = "Recebimento"});
-  params.AddParam(
-      {.alias = "pNumeroNS", .caption = "Número", .kind = TnTipoParam::ntpInteiro, .position = 50, .group = "Recebimento"});
+  params.AddParam({.alias = "pNumeroNS",
+                   .caption = "Número",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = 50,
+                   .group = "Recebimento"});
   params.AddParam({.alias = "pDataVctoCR",
                    .caption = "Data Vencimento",
                    .kind = TnTipoParam::ntpData,
@@ -201,7 +210,8 @@ void TnKuxDPPesquisaTransacaoTitulo::Executar() {
   lerFiltros();
   if (FCodigoTransacao > 0) {
     QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select FINALIDADEACERTO, DATAACERTO from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
+        QStringLiteral(
+            "select FINALIDADEACERTO, DATAACERTO from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
         {FEscrit, FCodigoTransacao});
     if (!q.next()) {
       Msg(TnTipoMensagem::ntMsgAviso,
@@ -441,15 +451,16 @@ QString TnKuxDPPesquisaTransacaoTitulo::ImprimirResultado() {
   if (nClientDataSet.isEmpty()) return {};
   ReportRequest r;
   r.name = QStringLiteral("nKuxRRPesquisaTransacaoTitulo");
-  r.tables << TabelaDoDataset(nClientDataSet, QStringLiteral("Pesquisa de Transações por Título"), {}, {},
-                              {"Tipo", "Documento", "Parcela", "Valor", "Vencimento", "Situacao", "CodigoPessoaFin",
-                               "Nome"});
+  r.tables << TabelaDoDataset(
+      nClientDataSet, QStringLiteral("Pesquisa de Transações por Título"), {}, {},
+      {"Tipo", "Documento", "Parcela", "Valor", "Vencimento", "Situacao", "CodigoPessoaFin", "Nome"});
   // Every transaction found, beside its title.
   Dataset todas;
-  todas.setFieldDefs({{.name = "Documento", .type = FieldType::String, .size = 40, .label = "Título"},
-                      {.name = "CodigoAcerto", .type = FieldType::Integer, .label = "Transação"},
-                      {.name = "DataAcerto", .type = FieldType::Date, .label = "Data"},
-                      {.name = "ValorAcerto", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"}});
+  todas.setFieldDefs(
+      {{.name = "Documento", .type = FieldType::String, .size = 40, .label = "Título"},
+       {.name = "CodigoAcerto", .type = FieldType::Integer, .label = "Transação"},
+       {.name = "DataAcerto", .type = FieldType::Date, .label = "Data"},
+       {.name = "ValorAcerto", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"}});
   QList<QVariantList> linhas;
   const auto ultimo = nCdsDetail.filtered();
   nCdsDetail.setFiltered(false);

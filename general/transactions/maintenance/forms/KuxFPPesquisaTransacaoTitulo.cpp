@@ -12,8 +12,7 @@
 
 using namespace platform;
 
-TnKuxFPPesquisaTransacaoTitulo::TnKuxFPPesquisaTransacaoTitulo(TnKuxDPPesquisaTransacaoTitulo& process,
-                                                               QWidget* parent)
+TnKuxFPPesquisaTransacaoTitulo::TnKuxFPPesquisaTransacaoTitulo(TnKuxDPPesquisaTransacaoTitulo& process, QWidget* parent)
     : TnFrmPowerParamTab(process, parent), FPesquisa(process) {
   setWindowTitle(QStringLiteral("Pesquisa de Transações por Título"));
   QWidget* pagina = Pagina(process.PaginaGrade());

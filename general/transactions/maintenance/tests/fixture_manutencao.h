@@ -11,9 +11,10 @@
 class Manutencao : public ModeloTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
+    // Rows that hold on to the transactions the model's fixture deletes.
     for (const char* t : {"KUXACERTODOC", "KUXACERTONEGOCIACAO"})
-      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+      platform::test::AbrirBancoTeste(true).ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    ModeloTeste::SetUp();
     platform::Settings::current().setValue(QStringLiteral("produto"), 2);
     platform::Settings::current().setValue(QStringLiteral("modoTeste"), true);
     platform::test::EntrarComoAdministrador();
