@@ -1178,6 +1178,49 @@ TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
   return modulo;
 }
 
+void TnKuxDPTransacao::RecriarContabilizacoes(const TnAjusteHistoricosReq& req) {
+  Executar();
+  if (FCodigo != req.CodigoAcerto || Entidade().CodigoTransacao != req.CodigoAcerto)
+    throw Error(kux::TKuxMensagens::TransacaoNaoLocalizada());
+  TnDMConexao& con = nDMConexao();
+  if (req.RefazerContabilizacao) {
+    TnDMPowerParam* modulo = AbrirIntegracaoContabil();
+    if (!modulo)
+      throw Error(QStringLiteral("A contabilização da transação Nº %1 não pode ser refeita: o escritório não "
+                                 "contabiliza suas transações ou o módulo contábil não está disponível.")
+                      .arg(req.CodigoAcerto));
+    const char* refazer = modulo->metaObject()->indexOfMethod("RefazerContabilizacao()") >= 0 ? "RefazerContabilizacao"
+                                                                                              : "GerarContabilizacao";
+    if (!QMetaObject::invokeMethod(modulo, refazer, Qt::DirectConnection))
+      throw Error(
+          QStringLiteral("O módulo contábil não refaz a contabilização da transação Nº %1.").arg(req.CodigoAcerto));
+  }
+  if (req.AjustarHistoricos) {
+    const QString selecao = QStringLiteral(
+        "select L.KUXCHAVELCTOCTB, L.HISTORICOLCTOCTB from KUXACERTOCTB A join KUXLCTOCTB L on L.KUXCHAVELCTOCTB ="
+        " A.KUXCHAVELCTOCTB where A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? order by L.KUXCHAVELCTOCTB");
+    TransactionGuard guarda(con);
+    QList<int> chaves;
+    QString complemento;
+    bool achou = false;
+    QSqlQuery q = con.ExecuteQuery(selecao, {FEscrit, req.CodigoAcerto});
+    while (q.next()) {
+      chaves << q.value(0).toInt();
+      if (!achou && q.value(1).toString().startsWith(req.PrefixoComplemento)) {
+        complemento = q.value(1).toString();
+        achou = true;
+      }
+    }
+    if (!req.PrefixoComplemento.isEmpty() && !achou)
+      throw Error(QStringLiteral("Falha ao tentar ajustar os complementos"));
+    if (!req.PrefixoComplemento.isEmpty())
+      for (int chave : chaves)
+        con.ExecuteDirect(QStringLiteral("update KUXLCTOCTB set HISTORICOLCTOCTB = ? where KUXCHAVELCTOCTB = ?"),
+                          {complemento, chave});
+    guarda.commit();
+  }
+}
+
 DataModule* TnKuxDPTransacao::AbrirDocumentos() {
   const QString classe = QStringLiteral("TnKuxDMKUXACERTODOC");
   if (!FindClassInfo(classe)) {

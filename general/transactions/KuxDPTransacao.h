@@ -14,6 +14,14 @@
 #include <QString>
 #include <functional>
 
+// What the history adjustment asks of a stored transaction's accounting.
+struct TnAjusteHistoricosReq {
+  int CodigoAcerto = 0;
+  bool RefazerContabilizacao = false;
+  bool AjustarHistoricos = false;
+  QString PrefixoComplemento;  // the entry whose complement every entry takes
+};
+
 class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Q_OBJECT
  public:
@@ -43,6 +51,11 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   // transaction, its parameters set; null while the action is off. The
   // screen shows its form.
   Q_INVOKABLE platform::TnDMPowerParam* AbrirIntegracaoContabil();
+  // Loads the transaction set in the parameters, then redoes its accounting
+  // through the accounting module, or gives every accounting entry of it the
+  // complement of the first entry that begins with the request's prefix.
+  // Raises with the reason when it cannot.
+  void RecriarContabilizacoes(const TnAjusteHistoricosReq& req);
   // "Documentos Diversos": the documents register linked to this
   // transaction, or a message that this installation lacks it; null then.
   // Its changes wait for the transaction's save or cancel.

@@ -103,7 +103,8 @@ void TnKuxDPConsultaNegociacao::Executar() {
   FDataInicial = Param(QStringLiteral("pDataInicial")).GetAsDate();
   FDataFinal = Param(QStringLiteral("pDataFinal")).GetAsDate();
   if (FDataInicial.isValid() && FDataFinal.isValid() && FDataInicial > FDataFinal)
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final não pode ser menor que a inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("Data final não pode ser menor que a inicial, verifique!"));
   const Decimal minimo = valor(Param(QStringLiteral("pValorMinimo")));
   const Decimal maximo = valor(Param(QStringLiteral("pValorMaximo")));
   if (minimo < Decimal())

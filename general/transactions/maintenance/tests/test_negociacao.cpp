@@ -88,9 +88,9 @@ TEST_F(Negociacao, FiltersOrdersAndTheNewInstalmentsDates) {
   ASSERT_EQ(consultar().status, RunResult::Status::Concluido);
   Dataset& ds = FProcesso->nClientDataSet;
   ds.first();
-  EXPECT_EQ(QStringList({ds["CodigoNegociacao"].asString(), ds["CodigoCliente"].asString(), ds["NomeCliente"].asString(),
-                         ds["ValorNegociacao"].asDecimal().toString(), ds["QtdParcelaGerar"].asString(),
-                         ds["PrimeiroVctoNegociado"].asDate().toString("dd/MM/yyyy"),
+  EXPECT_EQ(QStringList({ds["CodigoNegociacao"].asString(), ds["CodigoCliente"].asString(),
+                         ds["NomeCliente"].asString(), ds["ValorNegociacao"].asDecimal().toString(),
+                         ds["QtdParcelaGerar"].asString(), ds["PrimeiroVctoNegociado"].asDate().toString("dd/MM/yyyy"),
                          ds["UltimoVctoNegociado"].asDate().toString("dd/MM/yyyy"), ds["CodigoReceberNovo"].asString(),
                          ds["CodigoConta"].asString(), ds["DescriConta"].asString()}),
             QStringList({QString::number(FN1), "60", "Cliente Beta", "100.00", "2", "10/12/2026", "05/11/2026", "31",
