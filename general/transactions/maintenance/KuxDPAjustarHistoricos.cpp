@@ -82,10 +82,16 @@ void TnKuxDPAjustarHistoricos::ConfigurarParametros(TnpqPowerParam& params) {
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 1,
                    .dictionary = "CODIGOACERTO"});
-  params.AddParam(
-      {.alias = "pDataInicial", .caption = "Data Inicial", .kind = TnTipoParam::ntpData, .position = 2, .dictionary = "DICDATA"});
-  params.AddParam(
-      {.alias = "pDataFinal", .caption = "Data Final", .kind = TnTipoParam::ntpData, .position = 3, .dictionary = "DICDATA"});
+  params.AddParam({.alias = "pDataInicial",
+                   .caption = "Data Inicial",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 2,
+                   .dictionary = "DICDATA"});
+  params.AddParam({.alias = "pDataFinal",
+                   .caption = "Data Final",
+                   .kind = TnTipoParam::ntpData,
+                   .position = 3,
+                   .dictionary = "DICDATA"});
 }
 
 void TnKuxDPAjustarHistoricos::limparListas() {
@@ -164,6 +170,7 @@ void TnKuxDPAjustarHistoricos::AjustarTodas() {
   QList<int> transacoes;
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next())
     transacoes << static_cast<int>(nClientDataSet[QStringLiteral("CodigoAcerto")].asInteger());
+  if (transacoes.isEmpty()) return;
   ajustar(transacoes);
 }
 
@@ -198,7 +205,8 @@ void TnKuxDPAjustarHistoricos::ajustar(const QList<int>& transacoes) {
   relatar();
   // Adjusted rows leave the list; failed ones stay for another run.
   for (nClientDataSet.first(); !nClientDataSet.eof();) {
-    if (FListaTransacoesAjustadas.contains(static_cast<int>(nClientDataSet[QStringLiteral("CodigoAcerto")].asInteger())))
+    if (FListaTransacoesAjustadas.contains(
+            static_cast<int>(nClientDataSet[QStringLiteral("CodigoAcerto")].asInteger())))
       nClientDataSet.remove();
     else
       nClientDataSet.next();
@@ -287,7 +295,7 @@ void GerarPrincAction(ActionList& lista, std::function<void(Action&)> handler, c
   if (!modulos.count(Modulo::nKux) || !QFileInfo::exists(TnKuxDPAjustarHistoricos::ArquivoMarcador())) return;
   Action a;
   a.Name = QStringLiteral("actTnKuxDPAjustarHistoricos");
-  a.Category = QString::fromLatin1(KuxPkPbMenu::Utilitarios05);
+  a.Category = QString::fromUtf8(KuxPkPbMenu::Utilitarios05);
   a.Caption = QStringLiteral("Ajustar Históricos de Transações");
   a.Index = 1000;
   a.ImageIndex = 35;

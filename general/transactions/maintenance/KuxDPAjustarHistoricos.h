@@ -48,6 +48,5 @@ class TnKuxDPAjustarHistoricos : public platform::TnDMPowerParamGrid {
 
   int FEscrit = 0;
   QList<int> FListaTransacoesAjustadas;
-  QStringList FListaSucessoRefazerContab, FListaErrosRefazerContab, FListaSucessoAjustarHist,
-      FListaErrosAjustarHist;
+  QStringList FListaSucessoRefazerContab, FListaErrosRefazerContab, FListaSucessoAjustarHist, FListaErrosAjustarHist;
 };

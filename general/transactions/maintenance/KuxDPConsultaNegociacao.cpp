@@ -150,6 +150,8 @@ void TnKuxDPConsultaNegociacao::Executar() {
                    q.value(6), q.value(7), q.value(8).toString().left(100)});
   nClientDataSet.load(nClientDataSet.fieldDefs(), linhas);
   nClientDataSet.first();
+  if (linhas.isEmpty())
+    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma negociação foi encontrada no período."));
 }
 
 void TnKuxDPConsultaNegociacao::AbrirNegociacao() {

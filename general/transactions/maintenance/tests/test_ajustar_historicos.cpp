@@ -97,7 +97,9 @@ class Ajustar : public Manutencao {
   }
   static QStringList acoes() {
     ActionList lista;
-    FindClassInfo("TnKuxDPAjustarHistoricos")->gerarPrincAction(lista, [](Action&) {}, Session::current().modulos());
+    FindClassInfo("TnKuxDPAjustarHistoricos")
+        ->gerarPrincAction(
+            lista, [](Action&) {}, Session::current().modulos());
     QStringList s;
     for (Action* a : lista.all()) s << a->Caption;
     return s;
@@ -137,9 +139,10 @@ TEST_F(Ajustar, FailuresAreReportedPerStepAndAdjustedRowsLeaveTheList) {
             RunResult::Status::Concluido);
   FProcesso->AjustarTodas();
   const QString arvore = FProcesso->GetMsgTreeLista()->toText();
-  EXPECT_TRUE(arvore.contains("1 transações apresentaram problemas ao refazer a contabilização")) << arvore.toStdString();
-  EXPECT_TRUE(arvore.contains(
-      QStringLiteral("Transação %1: Conta contábil do banco não configurada.").arg(FPagamento)));
+  EXPECT_TRUE(arvore.contains("1 transações apresentaram problemas ao refazer a contabilização"))
+      << arvore.toStdString();
+  EXPECT_TRUE(
+      arvore.contains(QStringLiteral("Transação %1: Conta contábil do banco não configurada.").arg(FPagamento)));
   EXPECT_TRUE(arvore.contains("1 transações tiveram a contabilização redefinida com sucesso"));
   EXPECT_TRUE(arvore.contains("1 transações tiveram os dados do histórico ajustados com sucesso"));
   EXPECT_EQ(ContabilFalsa::Refeitas(), QList<int>{FRecebimento});
