@@ -73,6 +73,7 @@ QString TnKuxDPAjustarHistoricos::MotivoSemTela() const {
 void TnKuxDPAjustarHistoricos::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",

@@ -56,6 +56,7 @@ TnKuxDPConsultaNegociacao::TnKuxDPConsultaNegociacao(QObject* parent) : TnDMPowe
 void TnKuxDPConsultaNegociacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 5,
                    .dictionary = "CODIGOESCRIT",

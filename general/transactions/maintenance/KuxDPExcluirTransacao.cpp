@@ -66,19 +66,29 @@ void TnKuxDPExcluirTransacao::DataModuleCreate() {
   SetMsgTreeExibir(true);
   SetPaginaGrade(CriarTab(QStringLiteral("Transações (&2)")));
   ColunasGrade = {
-      {.name = "CodigoAcerto", .label = "Transação"},
-      {.name = "DataAcerto", .label = "Data"},
+      {.name = "CodigoAcerto", .type = FieldType::Integer, .label = "Transação"},
+      {.name = "DataAcerto", .type = FieldType::Date, .label = "Data"},
       {.name = "Finalidade",
+       .type = FieldType::SmallInt,
        .label = "Finalidade",
        .pickList = "Transação=1;Negociação=2;Integração Locação=5;"
                    "Integração Venda=6;Recebimento Faturamento=7;"
                    "Integração Incorporação=8"},
-      {.name = "TipoOperacao", .label = "Tipo Operação", .pickList = "Recebimento=1;Pagamento=2;Movimentação=3"},
-      {.name = "ValorAcerto", .label = "Valor", .displayFormat = "#,##0.00"},
-      {.name = "CodigoUsuario", .label = "Usuário"},
-      {.name = "DataAlteracao", .label = "Última Alteração", .displayFormat = "dd/MM/yyyy hh:mm:ss"},
-      {.name = "OrigemDado", .label = "Origem Dado", .pickList = "Automático=1;Digitado=2;Importado=3"},
-      {.name = "ExluirTransacao", .label = "Excluir", .pickList = "Sim=1;Não=0"},
+      {.name = "TipoOperacao",
+       .type = FieldType::SmallInt,
+       .label = "Tipo Operação",
+       .pickList = "Recebimento=1;Pagamento=2;Movimentação=3"},
+      {.name = "ValorAcerto", .type = FieldType::Decimal, .label = "Valor", .displayFormat = "#,##0.00"},
+      {.name = "CodigoUsuario", .type = FieldType::Integer, .label = "Usuário"},
+      {.name = "DataAlteracao",
+       .type = FieldType::DateTime,
+       .label = "Última Alteração",
+       .displayFormat = "dd/MM/yyyy hh:mm:ss"},
+      {.name = "OrigemDado",
+       .type = FieldType::Integer,
+       .label = "Origem Dado",
+       .pickList = "Automático=1;Digitado=2;Importado=3"},
+      {.name = "ExluirTransacao", .type = FieldType::SmallInt, .label = "Excluir", .pickList = "Sim=1;Não=0"},
   };
   SetTemAlteracao(false);
 }
@@ -87,6 +97,7 @@ void TnKuxDPExcluirTransacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   const bool p0 = produto0();
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 5,
                    .dictionary = "CodigoEscrit",

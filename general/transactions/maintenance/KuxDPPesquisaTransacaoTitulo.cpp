@@ -92,32 +92,33 @@ TnKuxDPPesquisaTransacaoTitulo::TnKuxDPPesquisaTransacaoTitulo(QObject* parent) 
   nClientDataSet.events.AfterScroll.connect([this](Dataset&) { filtrarDetalhe(); });
   SetPaginaGrade(CriarTab(QStringLiteral("Transações")));
   ColunasGrade = {
-      {.name = "Tipo", .label = "Tipo", .pickList = kOperacoes},
-      {.name = "Documento", .label = "Documento"},
-      {.name = "Parcela", .label = "Parcela"},
-      {.name = "Valor", .label = "Valor", .displayFormat = "#,##0.00"},
-      {.name = "Vencimento", .label = "Vencimento"},
-      {.name = "Situacao", .label = "Situação"},
-      {.name = "CodigoPessoaFin", .label = "Cliente/Fornecedor"},
-      {.name = "Nome", .label = "Nome / Razão Social"},
+      {.name = "Tipo", .type = FieldType::Integer, .label = "Tipo", .pickList = kOperacoes},
+      {.name = "Documento", .type = FieldType::String, .label = "Documento"},
+      {.name = "Parcela", .type = FieldType::String, .label = "Parcela"},
+      {.name = "Valor", .type = FieldType::Decimal, .label = "Valor", .displayFormat = "#,##0.00"},
+      {.name = "Vencimento", .type = FieldType::Date, .label = "Vencimento"},
+      {.name = "Situacao", .type = FieldType::String, .label = "Situação"},
+      {.name = "CodigoPessoaFin", .type = FieldType::Integer, .label = "Cliente/Fornecedor"},
+      {.name = "Nome", .type = FieldType::String, .label = "Nome / Razão Social"},
   };
 }
 
 QList<ColumnDef> TnKuxDPPesquisaTransacaoTitulo::ColunasDetalhe() const {
   return {
-      {.name = "CodigoAcerto", .label = "Transação"},
-      {.name = "DataAcerto", .label = "Data"},
+      {.name = "CodigoAcerto", .type = FieldType::Integer, .label = "Transação"},
+      {.name = "DataAcerto", .type = FieldType::Date, .label = "Data"},
       {.name = "TipoOperacao",
        .label = "Tipo",
        .pickList = "Transação=1;Negociação=2;Integração Locação=5;Integração Venda=6;Recebimento Faturamento=7;"
                    "Integração Incorporação=8"},
-      {.name = "ValorAcerto", .label = "Valor", .displayFormat = "#,##0.00"},
+      {.name = "ValorAcerto", .type = FieldType::Decimal, .label = "Valor", .displayFormat = "#,##0.00"},
   };
 }
 
 void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 5,
                    .dictionary = "CodigoEscrit",

@@ -18,8 +18,9 @@ int GravarDocumento() {
                      " exists (select 1 from KUXACERTODOC D where D.CODIGOESCRIT = A.CODIGOESCRIT) order by"
                      " A.CODIGOACERTO"));
   if (!q.next()) return 0;
-  const QByteArray conteudo = QStringLiteral("Recibo\nTransação %1 de %2\nRecebemos o valor referente a esta "
-                                             "transação.\n")
+  const QByteArray conteudo = QStringLiteral(
+                                  "Recibo\nTransação %1 de %2\nRecebemos o valor referente a esta "
+                                  "transação.\n")
                                   .arg(q.value(0).toInt())
                                   .arg(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")))
                                   .toUtf8();
