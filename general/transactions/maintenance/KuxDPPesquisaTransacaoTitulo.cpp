@@ -11,6 +11,7 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -462,11 +463,20 @@ QString TnKuxDPPesquisaTransacaoTitulo::ImprimirResultado() {
        {.name = "CodigoAcerto", .type = FieldType::Integer, .label = "Transação"},
        {.name = "DataAcerto", .type = FieldType::Date, .label = "Data"},
        {.name = "ValorAcerto", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"}});
+  QHash<QString, QString> titulos;  // key -> "document parcel" as the upper grid shows it
+  for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
+    const QString documento = nClientDataSet[QStringLiteral("Documento")].asString();
+    const QString parcela = nClientDataSet[QStringLiteral("Parcela")].asString();
+    titulos.insert(nClientDataSet[QStringLiteral("Chave")].asString(),
+                   documento.isEmpty() ? QStringLiteral("Movimentação")
+                                       : (parcela.isEmpty() ? documento : documento + u' ' + parcela));
+  }
+  nClientDataSet.first();
   QList<QVariantList> linhas;
   const auto ultimo = nCdsDetail.filtered();
   nCdsDetail.setFiltered(false);
   for (nCdsDetail.first(); !nCdsDetail.eof(); nCdsDetail.next())
-    linhas.append({nCdsDetail[QStringLiteral("Chave")].asString().section(u'|', 1).replace(u'|', u'/'),
+    linhas.append({titulos.value(nCdsDetail[QStringLiteral("Chave")].asString()),
                    nCdsDetail[QStringLiteral("CodigoAcerto")].value(), nCdsDetail[QStringLiteral("DataAcerto")].value(),
                    nCdsDetail[QStringLiteral("ValorAcerto")].value()});
   nCdsDetail.setFiltered(ultimo);
