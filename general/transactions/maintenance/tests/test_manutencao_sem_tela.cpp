@@ -37,10 +37,10 @@ class SemTela : public Manutencao {
     ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
     FConexao->open(config);
   }
-  Saida rodar(const QStringList& args) {
+  Saida rodar(const QStringList& args, int produto = 2, int modulo = 51) {
     QFile ini(FDir.filePath("zuli.ini"));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[General]\nproduto=2\n");
+    ini.write(QStringLiteral("[General]\nproduto=%1\n").arg(produto).toUtf8());
     ini.close();
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -50,7 +50,7 @@ class SemTela : public Manutencao {
     e.insert("ZULI_REPORT_DIR", FRelatorios);
     e.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
+    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", QString::number(modulo)} + args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
   }
@@ -96,6 +96,29 @@ TEST_F(SemTela, CheckReportDeletionAdjustmentAndDocuments) {
   ASSERT_EQ(s.rc, 0) << s.err.toStdString();
   EXPECT_TRUE(s.out.contains(QStringLiteral("1;%1;1;recibo.txt;Recibo").arg(FPago))) << s.out.toStdString();
   EXPECT_FALSE(s.out.contains("conteudo-secreto")) << s.out.toStdString();
+}
+
+// The finance module's receivables and invoices, on the program's own demo:
+// receivable "3" was received by transaction 7, the invoice 1/1 by transaction
+// 11, both of client 2. The count the one question names tells what was listed.
+TEST_F(SemTela, TheFinanceModuleReceivablesAndInvoicesFilterTheDeletion) {
+  FBanco = FDir.filePath("demo.fdb");
+  Saida s = rodar({"--demo"}, 0, 7);
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  const struct {
+    QString filtro;
+    const char* lista;
+  } casos[] = {
+      {"pContaReceber=3", "Excluir a transação listada?"},
+      {"pNumeroNS=1", "Excluir a transação listada?"},
+      {"pSerieNS=9", "Nenhuma transação que possa ser excluída foi encontrada."},
+      {"pCodigoPessoaFin=2", "Excluir as 2 transações listadas?"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.filtro.toStdString());
+    s = rodar({"--run", "TnKuxDPExcluirTransacao", "pCodigoEscrit=1", "pOperacao=1;2;3", c.filtro}, 0, 7);
+    EXPECT_TRUE(s.out.contains(QString::fromUtf8(c.lista))) << s.out.toStdString() << s.err.toStdString();
+  }
 }
 
 }  // namespace
