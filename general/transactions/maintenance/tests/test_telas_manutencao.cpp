@@ -8,6 +8,8 @@
 #include "../KuxDPConsultaNegociacao.h"
 #include "../KuxDPExcluirTransacao.h"
 #include "../KuxDPPesquisaTransacaoTitulo.h"
+#include "../../KuxDPAreaTrabalho.h"
+#include "../../forms/KuxFPAreaTrabalho.h"
 #include "../forms/KuxFPPesquisaTransacaoTitulo.h"
 #include "fixture_manutencao.h"
 #include "screenshot.h"
@@ -15,7 +17,9 @@
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/registry.h>
 
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 using namespace platform;
@@ -103,6 +107,30 @@ TEST_F(Telas, TheCheckReportTheNegotiationsTheAdjustmentAndTheDocuments) {
   EXPECT_EQ(docs->GravarPendencias(FPago1), QString());
   auto f4 = mostrar(*docs, 1000, 700);
   EXPECT_TRUE(test::Fotografar(*f4, "documentos_transacao", "manutencao"));
+}
+
+TEST_F(Telas, TheDeskOpensTheSearchAndTheDeletionAsItsPages) {
+  Settings::current().setValue(QStringLiteral("produto"), 0);
+  auto area = CriarDMNovoAs<TnKuxDPAreaTrabalho>("TnKuxDPAreaTrabalho");
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*area));
+  auto* mesa = dynamic_cast<TnKuxFPAreaTrabalho*>(form.get());
+  ASSERT_NE(mesa, nullptr);
+  form->resize(1100, 700);
+  form->show();
+  mesa->Botao("btnExManutencao")->click();
+  mesa->Botao("BtnExExcluir")->click();
+  ASSERT_EQ(mesa->pgAreaTrabalho()->count(), 2);
+  EXPECT_EQ(mesa->pgAreaTrabalho()->tabText(0), "Manutenção de Transações");
+  auto& pesquisa = CriarDMAs<TnKuxDPPesquisaTransacaoTitulo>("TnKuxDPPesquisaTransacaoTitulo", "DPAreaTrabalho");
+  rodar(pesquisa, {{"pCodigoEscrit", "1"}, {"pTipoTitulo", "2"}});
+  mesa->pgAreaTrabalho()->setCurrentIndex(0);
+  QTest::qWait(20);
+  EXPECT_NE(mesa->pgAreaTrabalho()->widget(0)->findChild<QTableView*>("nDBGridDet"), nullptr);
+  EXPECT_TRUE(test::Fotografar(*form, "area_trabalho_manutencao", "manutencao"));
+  form.reset();
+  area.reset();
+  DestruirDM("TnKuxDPPesquisaTransacaoTitulo", "DPAreaTrabalho");
+  DestruirDM("TnKuxDPExcluirTransacao", "DPAreaTrabalho");
 }
 
 }  // namespace
