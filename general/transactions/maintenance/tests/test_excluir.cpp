@@ -50,12 +50,25 @@ class Excluir : public Manutencao {
 
 TEST_F(Excluir, MarkedRowsAreDeletedRefusedOnesStayMarkedAndIntegrationRowsAreNeverMarked) {
   const int a = transacao(2, "100.00", dia), b = transacao(1, "250.00", dia), c = transacao(2, "70.00", dia),
-            d = transacao(1, "30.00", dia);
+            d = transacao(1, "30.00", dia), e = transacao(2, "45.00", dia);
   tipo(c, 2);  // a negotiation: undone on its own page, never here
   tipo(d, 5);  // integrated from the rental module
+  // e paid with cheque 321, which a compensation moved afterwards.
+  FConexao->ExecuteDirect(
+      "insert into KUXCHEQUE (CODIGOESCRIT, CODIGOCHEQUE, NUMEROCHEQUE, DATAEMISSAO, VALOR, TIPOCHEQUE, STATUSCHEQUE)"
+      " values (1, 1, 321, ?, 45, 1, 2)",
+      {dia});
+  FConexao->ExecuteDirect(
+      "insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOACERTO, DATADETALHE, STATUSCHEQUE)"
+      " values (1, 1, 1, ?, ?, 6)",
+      {e, dia});
+  FConexao->ExecuteDirect(
+      "insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, DATADETALHE, STATUSCHEQUE)"
+      " values (1, 1, 2, ?, 2)",
+      {dia.addDays(1)});
   ASSERT_EQ(listar().status, RunResult::Status::Concluido);
-  EXPECT_EQ(listados().size(), 4);
-  EXPECT_EQ(FProcesso->QuantidadeExcluiveis(), 3);
+  EXPECT_EQ(listados().size(), 5);
+  EXPECT_EQ(FProcesso->QuantidadeExcluiveis(), 4);
 
   {
     auto* dlg = new ScriptedDialogs;
@@ -67,11 +80,11 @@ TEST_F(Excluir, MarkedRowsAreDeletedRefusedOnesStayMarkedAndIntegrationRowsAreNe
     FProcesso->Selecionar();
     EXPECT_EQ(FProcesso->nClientDataSet["ExluirTransacao"].asInteger(), 0);
   }
-  for (int codigo : {a, b, c}) {
+  for (int codigo : {a, b, c, e}) {
     irPara(codigo);
     FProcesso->Selecionar();
   }
-  EXPECT_EQ(FProcesso->QuantidadeMarcadas(), 3);
+  EXPECT_EQ(FProcesso->QuantidadeMarcadas(), 4);
   EXPECT_TRUE(FProcesso->GetTemAlteracao());
   EXPECT_TRUE(FProcesso->Gravar());
 
@@ -80,15 +93,22 @@ TEST_F(Excluir, MarkedRowsAreDeletedRefusedOnesStayMarkedAndIntegrationRowsAreNe
     EXPECT_TRUE(arvore.contains(
         QStringLiteral("A Transação Nº %1 foi removida com o cancelamento dos cheques selecionados!").arg(codigo)))
         << arvore.toStdString();
-  EXPECT_TRUE(arvore.contains(QStringLiteral("Erro ao tentar remover a transação Nº %1").arg(c)));
-  EXPECT_EQ(FProcesso->GetMsgTreeLista()->count(TnTipoMensagem::ntMsgErro), 2);  // the entry and its reason
-  EXPECT_EQ(listados(), QStringList({QString::number(c), QString::number(d)}));
-  irPara(c);
-  EXPECT_EQ(FProcesso->nClientDataSet["ExluirTransacao"].asInteger(), 1);
+  for (int codigo : {c, e})
+    EXPECT_TRUE(arvore.contains(QStringLiteral("Erro ao tentar remover a transação Nº %1").arg(codigo)));
+  EXPECT_TRUE(arvore.contains(kux::TKuxMensagens::NaoEhTransacao())) << arvore.toStdString();
+  EXPECT_TRUE(arvore.contains(kux::TKuxMensagens::ChequeMovimentadoDepois(321, 0))) << arvore.toStdString();
+  EXPECT_EQ(FProcesso->GetMsgTreeLista()->count(TnTipoMensagem::ntMsgErro), 4);  // each entry and its reason
+  const QStringList ficam{QString::number(c), QString::number(d), QString::number(e)};
+  EXPECT_EQ(listados(), ficam);
+  for (int codigo : {c, e}) {
+    irPara(codigo);
+    EXPECT_EQ(FProcesso->nClientDataSet["ExluirTransacao"].asInteger(), 1);
+  }
+  EXPECT_EQ(FProcesso->QuantidadeMarcadas(), 2);
   EXPECT_TRUE(FProcesso->GetTemAlteracao());
-  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"),
-            QStringList({QString::number(c), QString::number(d)}));
-  EXPECT_EQ(linhas("select count(*) from KUXCAIXA").value(0), "4");
+  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"), ficam);
+  EXPECT_EQ(linhas("select count(*) from KUXCAIXA").value(0), "6");
+  EXPECT_EQ(linhas("select count(*) from CHEQUEDETALHE").value(0), "2");
   EXPECT_TRUE(divergencias().isEmpty());
 
   // Cancel unmarks every row.
