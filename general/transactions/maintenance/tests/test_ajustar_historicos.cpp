@@ -32,14 +32,15 @@ class ContabilFalsa : public TnDMPowerParam {
   Q_INVOKABLE void GerarContabilizacao() {
     const int codigo = static_cast<int>(Param("pCodigoCabecalho").GetAsInteger());
     if (codigo == Falha()) throw Error(QStringLiteral("Conta contábil do banco não configurada."));
-    Refeitas() << codigo;
+    // The operation the page loaded the transaction with.
+    Refeitas() << QStringLiteral("%1:%2").arg(codigo).arg(static_cast<int>(kux::TTransacao::GetInstance().Finalidade));
   }
   static int& Falha() {
     static int f = 0;
     return f;
   }
-  static QList<int>& Refeitas() {
-    static QList<int> r;
+  static QStringList& Refeitas() {
+    static QStringList r;
     return r;
   }
 };
@@ -145,7 +146,7 @@ TEST_F(Ajustar, FailuresAreReportedPerStepAndAdjustedRowsLeaveTheList) {
       arvore.contains(QStringLiteral("Transação %1: Conta contábil do banco não configurada.").arg(FPagamento)));
   EXPECT_TRUE(arvore.contains("1 transações tiveram a contabilização redefinida com sucesso"));
   EXPECT_TRUE(arvore.contains("1 transações tiveram os dados do histórico ajustados com sucesso"));
-  EXPECT_EQ(ContabilFalsa::Refeitas(), QList<int>{FRecebimento});
+  EXPECT_EQ(ContabilFalsa::Refeitas(), QStringList{QStringLiteral("%1:1").arg(FRecebimento)});
   EXPECT_EQ(listados(), QStringList{QString::number(FPagamento)});
   EXPECT_EQ(linhas("select HISTORICOLCTOCTB from KUXLCTOCTB order by KUXCHAVELCTOCTB"),
             QStringList({"Recebimento ref. parc 1/2 Cliente Beta", "Recebimento ref. parc 1/2 Cliente Beta",
@@ -158,6 +159,7 @@ TEST_F(Ajustar, FailuresAreReportedPerStepAndAdjustedRowsLeaveTheList) {
   // The payment's complement has no entry with the prefix: its history step fails once its redo passes.
   ContabilFalsa::Falha() = 0;
   FProcesso->AjustarSelecionadas({1});
+  EXPECT_EQ(ContabilFalsa::Refeitas().last(), QStringLiteral("%1:2").arg(FPagamento));  // a payment stays a payment
   const QString segunda = FProcesso->GetMsgTreeLista()->toText();
   EXPECT_TRUE(segunda.contains("1 transações apresentaram problemas ao redefinir os dados do histórico"));
   EXPECT_TRUE(segunda.contains("Falha ao tentar ajustar os complementos"));
