@@ -5,6 +5,7 @@
 #include "../../../../platform/finance/tests/fixture_modelo.h"
 
 #include <platform/dialogs.h>
+#include <platform/registry.h>
 #include <platform/session.h>
 #include <platform/settings.h>
 
@@ -34,6 +35,12 @@ class Manutencao : public ModeloTeste {
         " matching (CODIGOPESSOAFIN)");
   }
   void TearDown() override {
+    // The shared pages a test opened go before the program's statics do.
+    for (const auto& [classe, sufixo] :
+         {std::pair{"TnKuxDPNegociacao", "DPAreaTrabalho"}, std::pair{"TnKuxDPTransacao", "DPAreaTrabalho"},
+          std::pair{"TnKuxDPAreaTrabalho", ""}, std::pair{"TnKuxDMKUXACERTODOC", ""}})
+      if (platform::FindClassInfo(QLatin1String(classe)))
+        platform::DestruirDM(QLatin1String(classe), QLatin1String(sufixo));
     platform::Session::current().logout();
     platform::Settings::current().remove(QStringLiteral("produto"));
     platform::Settings::current().remove(QStringLiteral("modoTeste"));

@@ -38,6 +38,7 @@ class Documentos : public ModeloTeste {
   }
   void TearDown() override {
     FPagina.reset();
+    DestruirDM(QStringLiteral("TnKuxDMKUXACERTODOC"));
     Session::current().logout();
     Settings::current().remove(QStringLiteral("produto"));
     Settings::current().remove(QStringLiteral("modoTeste"));
