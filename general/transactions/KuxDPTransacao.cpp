@@ -1053,6 +1053,12 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
     return;
   }
   SetTemAlteracao(false);
+  // The documents typed before the first save take the new code.
+  if (DataModule* docs = documentosDaPagina()) {
+    QString erro;
+    QMetaObject::invokeMethod(docs, "GravarPendencias", Q_RETURN_ARG(QString, erro), Q_ARG(int, t.CodigoTransacao));
+    if (!erro.isEmpty()) throw Error(erro);
+  }
   if (Session::current().ModoTeste()) {
     // The saved transaction stays on the screen with its code.
     FCodigo = t.CodigoTransacao;
@@ -1085,6 +1091,7 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
 
 void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
   TnDMPowerParamTab::actCancelarExecute(sender);
+  descartarDocumentos();
   {
     ParametrosSemEventos semEventos(npqPowerParam);
     Param(QStringLiteral("pCodigoAcerto")).Clear();
@@ -1122,6 +1129,7 @@ void TnKuxDPTransacao::ExcluirTransacao() {
   const bool excluida = t.Deletar();
   mostrarMensagens();
   if (excluida) {
+    descartarDocumentos();  // they went with the transaction
     {
       ParametrosSemEventos semEventos(npqPowerParam);
       Param(QStringLiteral("pCodigoAcerto")).Clear();
@@ -1170,6 +1178,49 @@ TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
   return modulo;
 }
 
+void TnKuxDPTransacao::RecriarContabilizacoes(const TnAjusteHistoricosReq& req) {
+  Executar();
+  if (FCodigo != req.CodigoAcerto || Entidade().CodigoTransacao != req.CodigoAcerto)
+    throw Error(kux::TKuxMensagens::TransacaoNaoLocalizada());
+  TnDMConexao& con = nDMConexao();
+  if (req.RefazerContabilizacao) {
+    TnDMPowerParam* modulo = AbrirIntegracaoContabil();
+    if (!modulo)
+      throw Error(QStringLiteral("A contabilização da transação Nº %1 não pode ser refeita: o escritório não "
+                                 "contabiliza suas transações ou o módulo contábil não está disponível.")
+                      .arg(req.CodigoAcerto));
+    const char* refazer = modulo->metaObject()->indexOfMethod("RefazerContabilizacao()") >= 0 ? "RefazerContabilizacao"
+                                                                                              : "GerarContabilizacao";
+    if (!QMetaObject::invokeMethod(modulo, refazer, Qt::DirectConnection))
+      throw Error(
+          QStringLiteral("O módulo contábil não refaz a contabilização da transação Nº %1.").arg(req.CodigoAcerto));
+  }
+  if (req.AjustarHistoricos) {
+    const QString selecao = QStringLiteral(
+        "select L.KUXCHAVELCTOCTB, L.HISTORICOLCTOCTB from KUXACERTOCTB A join KUXLCTOCTB L on L.KUXCHAVELCTOCTB ="
+        " A.KUXCHAVELCTOCTB where A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? order by L.KUXCHAVELCTOCTB");
+    TransactionGuard guarda(con);
+    QList<int> chaves;
+    QString complemento;
+    bool achou = false;
+    QSqlQuery q = con.ExecuteQuery(selecao, {FEscrit, req.CodigoAcerto});
+    while (q.next()) {
+      chaves << q.value(0).toInt();
+      if (!achou && q.value(1).toString().startsWith(req.PrefixoComplemento)) {
+        complemento = q.value(1).toString();
+        achou = true;
+      }
+    }
+    if (!req.PrefixoComplemento.isEmpty() && !achou)
+      throw Error(QStringLiteral("Falha ao tentar ajustar os complementos"));
+    if (!req.PrefixoComplemento.isEmpty())
+      for (int chave : chaves)
+        con.ExecuteDirect(QStringLiteral("update KUXLCTOCTB set HISTORICOLCTOCTB = ? where KUXCHAVELCTOCTB = ?"),
+                          {complemento, chave});
+    guarda.commit();
+  }
+}
+
 DataModule* TnKuxDPTransacao::AbrirDocumentos() {
   const QString classe = QStringLiteral("TnKuxDMKUXACERTODOC");
   if (!FindClassInfo(classe)) {
@@ -1177,7 +1228,30 @@ DataModule* TnKuxDPTransacao::AbrirDocumentos() {
         Vdconsts::text("KuxSClasseIndisponivel", QStringLiteral("O registro de documentos da transação"), classe));
     return nullptr;
   }
-  return &CriarDM(classe);
+  DataModule& docs = CriarDM(classe);
+  FDocumentos = &docs;
+  QMetaObject::invokeMethod(&docs, "VincularTransacao", Q_ARG(int, FEscrit), Q_ARG(int, FCodigo));
+  return &docs;
+}
+
+void TnKuxDPTransacao::DepoisDocumentos() {
+  DataModule* docs = documentosDaPagina();
+  if (!docs || GetTemAlteracao()) return;
+  bool pendentes = false;
+  QMetaObject::invokeMethod(docs, "TemPendencias", Q_RETURN_ARG(bool, pendentes));
+  if (pendentes) SetTemAlteracao(true);
+}
+
+DataModule* TnKuxDPTransacao::documentosDaPagina() const {
+  if (!FDocumentos) return nullptr;
+  int escrit = -1, codigo = -1;
+  QMetaObject::invokeMethod(FDocumentos.data(), "EscritVinculado", Q_RETURN_ARG(int, escrit));
+  QMetaObject::invokeMethod(FDocumentos.data(), "CodigoVinculado", Q_RETURN_ARG(int, codigo));
+  return escrit == FEscrit && codigo == FCodigo ? FDocumentos.data() : nullptr;
+}
+
+void TnKuxDPTransacao::descartarDocumentos() {
+  if (FDocumentos) QMetaObject::invokeMethod(FDocumentos.data(), "DescartarPendencias");
 }
 
 QStringList TnKuxDPTransacao::PegarRelatorios() const {

@@ -10,8 +10,17 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <functional>
+
+// What the history adjustment asks of a stored transaction's accounting.
+struct TnAjusteHistoricosReq {
+  int CodigoAcerto = 0;
+  bool RefazerContabilizacao = false;
+  bool AjustarHistoricos = false;
+  QString PrefixoComplemento;  // the entry whose complement every entry takes
+};
 
 class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Q_OBJECT
@@ -42,9 +51,17 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   // transaction, its parameters set; null while the action is off. The
   // screen shows its form.
   Q_INVOKABLE platform::TnDMPowerParam* AbrirIntegracaoContabil();
-  // "Documentos Diversos": the documents register, or a message that this
-  // installation lacks it; null then.
+  // Loads the transaction set in the parameters, then redoes its accounting
+  // through the accounting module, or gives every accounting entry of it the
+  // complement of the first entry that begins with the request's prefix.
+  // Raises with the reason when it cannot.
+  void RecriarContabilizacoes(const TnAjusteHistoricosReq& req);
+  // "Documentos Diversos": the documents register linked to this
+  // transaction, or a message that this installation lacks it; null then.
+  // Its changes wait for the transaction's save or cancel.
   platform::DataModule* AbrirDocumentos();
+  // After the documents' form closed: pending documents change the page.
+  void DepoisDocumentos();
   // "Imprimir Recibo": the report's path, empty when not offered.
   QString ImprimirRecibo();
   // "Títulos" (Ctrl+Shift+T): the title picker; its lines become origin rows,
@@ -139,6 +156,9 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   void proporDestino();
   void encherRateios();
   void depoisDoCompanheiro();
+  // The documents module when it holds this page's transaction.
+  platform::DataModule* documentosDaPagina() const;
+  void descartarDocumentos();
   void avisar() const {
     if (OnAtualizarTela) OnAtualizarTela();
   }
@@ -161,4 +181,5 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Acoes FAcoes;
   QString FStatus, FPainelAlteracao;
   int FLeiturasPlano = 0;
+  QPointer<platform::DataModule> FDocumentos;
 };

@@ -156,6 +156,7 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
         if (std::unique_ptr<QDialog> f{TnDesktopUi::CriarForm(*docs, this)}) {
           f->resize(1000, 700);
           f->exec();
+          FPagina.DepoisDocumentos();
         }
     } catch (const std::exception& e) {
       MostrarErro(e);
