@@ -372,10 +372,9 @@ bool TnKuxDMKUXCONTARECEBERFIADOR::EhPromissoria() const {
   const Dataset& ds = nClientDataSet;
   const int escritorio = ds["CODIGOESCRIT"].isNull() ? 0 : static_cast<int>(ds["CODIGOESCRIT"].asInteger());
   if (escritorio <= 0) return false;
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTARECEBERCAB"),
-                                                        QStringLiteral("TIPODOCCAB"),
-                                                        QStringLiteral("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-                                                        {escritorio, ds["CODIGORECEBERCAB"].value()});
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("KUXCONTARECEBERCAB"), QStringLiteral("TIPODOCCAB"),
+      QStringLiteral("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"), {escritorio, ds["CODIGORECEBERCAB"].value()});
   return Inteiro(tipo) == Promissoria;
 }
 
@@ -431,9 +430,9 @@ class TnKuxDCKuxContaReceberCab : public TnDMClientDataSet {
     static const RegisterDef def = [] {
       RegisterDef d = TnKuxDMKuxContaReceberCab::Tabela();
       static const char* const ordem[] = {
-          "CODIGOESCRIT", "CODIGORECEBERCAB", "CODIGOPESSOAFIN",  "DATALANCAMENTORECCAB", "DATAENTRADARECCAB",
-          "NUMERONF",     "ESPECIENF",        "SERIENF",          "TIPODOCCAB",           "PARCELASCAB",
-          "VALORRECCAB",  "DATAVENCTORECCAB", "TIPOVENCTOCAB",    "DIASVENCTOCAB",        "CODIGOCONTA"};
+          "CODIGOESCRIT", "CODIGORECEBERCAB", "CODIGOPESSOAFIN", "DATALANCAMENTORECCAB", "DATAENTRADARECCAB",
+          "NUMERONF",     "ESPECIENF",        "SERIENF",         "TIPODOCCAB",           "PARCELASCAB",
+          "VALORRECCAB",  "DATAVENCTORECCAB", "TIPOVENCTOCAB",   "DIASVENCTOCAB",        "CODIGOCONTA"};
       std::vector<ColumnDef> colunas;
       for (const char* nome : ordem)
         for (ColumnDef c : d.campos)
@@ -552,22 +551,21 @@ const QString Cab = QStringLiteral("TnKuxDMKuxContaReceberCab");
 
 }  // namespace
 
-static const ClassRegistrar registroParcelas{ClasseOculta(QStringLiteral("TnKuxDMKUXContaReceber"),
-                                                          QStringLiteral("DM"), fabrica<TnKuxDMKUXContaReceber>,
-                                                          Oculta(KuxPkMenu::Movimentos02, "Parcelamento", 10, 186),
-                                                          Cab)};
+static const ClassRegistrar registroParcelas{
+    ClasseOculta(QStringLiteral("TnKuxDMKUXContaReceber"), QStringLiteral("DM"), fabrica<TnKuxDMKUXContaReceber>,
+                 Oculta(KuxPkMenu::Movimentos02, "Parcelamento", 10, 186), Cab)};
 static const ClassRegistrar registroBaixas{ClasseOculta(QStringLiteral("TnKuxDMKUXContaReceberBaixa"),
                                                         QStringLiteral("DM"), fabrica<TnKuxDMKUXContaReceberBaixa>,
                                                         Oculta(KuxPkMenu::Movimentos02, "Recebimentos", 10, 0), Cab)};
-static const ClassRegistrar registroFiadores{
-    ClasseOculta(QStringLiteral("TnKuxDMKUXCONTARECEBERFIADOR"), QStringLiteral("DM"),
-                 fabrica<TnKuxDMKUXCONTARECEBERFIADOR>, Oculta(KuxPkMenu::Faturamento02, "Fiador", 5, 0), Cab)};
+static const ClassRegistrar registroFiadores{ClasseOculta(QStringLiteral("TnKuxDMKUXCONTARECEBERFIADOR"),
+                                                          QStringLiteral("DM"), fabrica<TnKuxDMKUXCONTARECEBERFIADOR>,
+                                                          Oculta(KuxPkMenu::Faturamento02, "Fiador", 5, 0), Cab)};
 static const ClassRegistrar registroConsultaFiadores{ClasseOculta(
     QStringLiteral("TnKuxDCKUXCONTARECEBERFIADOR"), QStringLiteral("DC"), fabrica<TnKuxDCKUXCONTARECEBERFIADOR>,
     Oculta(KuxPkMenu::Faturamento02_Consultas, "Fiador", 0, 0, true), Cab)};
-static const ClassRegistrar registroConsultaCab{ClasseOculta(
-    QStringLiteral("TnKuxDCKuxContaReceberCab"), QStringLiteral("DC"), fabrica<TnKuxDCKuxContaReceberCab>,
-    Oculta(KuxPkMenu::Cadastros01, "Contas a Receber", 10, 186), Cab)};
+static const ClassRegistrar registroConsultaCab{
+    ClasseOculta(QStringLiteral("TnKuxDCKuxContaReceberCab"), QStringLiteral("DC"), fabrica<TnKuxDCKuxContaReceberCab>,
+                 Oculta(KuxPkMenu::Cadastros01, "Contas a Receber", 10, 186), Cab)};
 static const ClassRegistrar registroChequeDetalhe{
     ClasseOculta(QStringLiteral("TnKuxDMChequeDetalhe"), QStringLiteral("DM"), fabrica<TnKuxDMChequeDetalhe>,
                  Oculta(KuxPkMenu::Cadastros01, "Cheque - detalhe", 0, 0), Cab)};

@@ -24,8 +24,7 @@ using kux::TKuxMensagens;
 
 namespace {
 
-const char* const CamposPlano[] = {"DATAVENCTORECCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB",
-                                   "VALORRECCAB"};
+const char* const CamposPlano[] = {"DATAVENCTORECCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORRECCAB"};
 constexpr int DiaVariavel = 1;
 constexpr int Promissoria = 3;
 constexpr int TipoDescrito = 99;
@@ -138,8 +137,8 @@ bool TnKuxDMKuxContaReceberCab::TemRegistroBaixa() const {
   if (nClientDataSet.state() == DataSetState::Insert || nClientDataSet.isEmpty()) return true;
   const QString condicao = QStringLiteral("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?");
   const QVariantList chave{Escritorio(), Chave()};
-  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCONTARECEBERBAIXA"), QStringLiteral("CODIGOESCRIT"),
-                                       condicao, chave))
+  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCONTARECEBERBAIXA"), QStringLiteral("CODIGOESCRIT"), condicao,
+                                       chave))
     return false;
   return !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXACERTOCR"), QStringLiteral("CODIGOESCRIT"), condicao,
                                            chave);
@@ -316,8 +315,7 @@ bool TnKuxDMKuxContaReceberCab::Parcelamento() {
   kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
   CarregarTitulo(lista);
   auto& plano = CriarDMAs<TnDMPowerParam>(ClassePlano);
-  const bool tela =
-      PodeConfigurarVisual() && !Importacao() && !dynamic_cast<HeadlessUi*>(&UiService::current());
+  const bool tela = PodeConfigurarVisual() && !Importacao() && !dynamic_cast<HeadlessUi*>(&UiService::current());
   if (tela) {
     plano.Executar();
     ShowFormModal(plano, FForm, 500, 500);
@@ -631,12 +629,9 @@ QString TnKuxDMKuxContaReceberCab::Boletos() {
     // The generic layout, until a template is registered: one line per note.
     ReportTable t;
     t.title = QStringLiteral("Notas Promissórias");
-    t.columns = {{QStringLiteral("Nota")},
-                 {QStringLiteral("Parcela")},
-                 {QStringLiteral("Emitente")},
-                 {QStringLiteral("Emissão")},
-                 {QStringLiteral("Vencimento")},
-                 {QStringLiteral("Valor R$"), Qt::AlignRight}};
+    t.columns = {{QStringLiteral("Nota")},       {QStringLiteral("Parcela")},
+                 {QStringLiteral("Emitente")},   {QStringLiteral("Emissão")},
+                 {QStringLiteral("Vencimento")}, {QStringLiteral("Valor R$"), Qt::AlignRight}};
     QSqlQuery q = nDMConexao().ExecuteQuery(
         QStringLiteral("select N.CODIGONOTAPROMISSORIA, N.NUMERONOTAPROMISSORIA, F.NOME, N.DATAEMISSAO,"
                        " N.DATAVENCIMENTO, N.VALORPROMISSORIA from KUXCONTARECEBER R join NOTAPROMISSORIA N on"
@@ -701,10 +696,10 @@ void TnKuxDMKuxContaReceberCab::ExibirIntegracaoContabil() {
   }
   if (!FDMIntegracaoCtb) FDMIntegracaoCtb = &CriarDM(ClasseLctoCtb, nullptr, QStringLiteral("KuxContaReceberCab"));
   if (auto* lcto = dynamic_cast<TnDMPowerParam*>(FDMIntegracaoCtb)) {
-    for (const auto& [alias, valor] : QList<QPair<const char*, QString>>{
-             {"pCodigoEscrit", QString::number(Escritorio())},
-             {"pCodigoCabecalho", QString::number(Chave())},
-             {"pCodigoPessoaFin", nClientDataSet["CODIGOPESSOAFIN"].asString()}}) {
+    for (const auto& [alias, valor] :
+         QList<QPair<const char*, QString>>{{"pCodigoEscrit", QString::number(Escritorio())},
+                                            {"pCodigoCabecalho", QString::number(Chave())},
+                                            {"pCodigoPessoaFin", nClientDataSet["CODIGOPESSOAFIN"].asString()}}) {
       if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
         lcto->npqPowerParam.AddParam({.alias = QLatin1String(alias)});
       lcto->Param(QLatin1String(alias)).SetAsString(valor);

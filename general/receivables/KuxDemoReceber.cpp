@@ -114,9 +114,9 @@ int GravarContasReceber() {
   if (!FindClassInfo(QStringLiteral("TnKuxDPDetalhamentoTitulo"))) return 0;
   if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {Escrit}).next())
     return 0;
-  QSqlQuery contas = con.ExecuteQuery(
-      QStringLiteral("select count(*) from KUXCONTA where CODIGOCONTA in (?, ?) and TIPOCONTA = 2"),
-      {ContaCaixa, ContaHonorarios});
+  QSqlQuery contas =
+      con.ExecuteQuery(QStringLiteral("select count(*) from KUXCONTA where CODIGOCONTA in (?, ?) and TIPOCONTA = 2"),
+                       {ContaCaixa, ContaHonorarios});
   if (!contas.next() || contas.value(0).toInt() != 2) return 0;
   // Boletos only where the office can make them.
   int cfgBoleto = 0;
@@ -138,8 +138,8 @@ int GravarContasReceber() {
                            inicioMes.addDays(14), 731})
            ? 1
            : 0;
-  const int promissoria = GravarReceber(
-      *dm, {comprador, "Venda de equipamentos em promissórias", 3, 0, 4, "2000.00", inicioMes, inicioMes.addDays(29), 0});
+  const int promissoria = GravarReceber(*dm, {comprador, "Venda de equipamentos em promissórias", 3, 0, 4, "2000.00",
+                                              inicioMes, inicioMes.addDays(29), 0});
   if (promissoria) {
     ++n;
     con.ExecuteDirect(QStringLiteral("insert into KUXCONTARECEBERFIADOR (CODIGOESCRIT, CODIGORECEBERCAB,"

@@ -4,6 +4,7 @@
 
 namespace KuxPkMenu {
 inline constexpr const char* Cadastros01 = "01 Cadastros";
+inline constexpr const char* Cadastros01Barra = "01 Cadastros\\";
 inline constexpr const char* Cadastros01_Tabelas040 = "01 Cadastros\\040 Tabelas";
 inline constexpr const char* Movimentos02 = "02 Movimentos";
 inline constexpr const char* Faturamento02 = "02 Faturamento\\";

@@ -12,10 +12,11 @@ const platform::SchemaStep passo330{
           QStringLiteral("CREATE TABLE KUXCONTARECEBERFIADOR (CODIGOESCRIT INTEGER NOT NULL, CODIGORECEBERCAB INTEGER"
                          " NOT NULL, CODIGOPESSOAFIN INTEGER NOT NULL, CONSTRAINT PKKUXCONTARECEBERFIADOR PRIMARY KEY"
                          " (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN))"));
-      platform::CriarTabelaSeFaltar(con, QStringLiteral("KUXEXTRATO"),
-                                    QStringLiteral("CREATE TABLE KUXEXTRATO (CODIGOESCRIT INTEGER, CODIGOACERTO INTEGER,"
-                                                   " HASHCODE VARCHAR(30) NOT NULL, CONSTRAINT PKKUXEXTRATO PRIMARY KEY"
-                                                   " (HASHCODE))"));
+      platform::CriarTabelaSeFaltar(
+          con, QStringLiteral("KUXEXTRATO"),
+          QStringLiteral("CREATE TABLE KUXEXTRATO (CODIGOESCRIT INTEGER, CODIGOACERTO INTEGER,"
+                         " HASHCODE VARCHAR(30) NOT NULL, CONSTRAINT PKKUXEXTRATO PRIMARY KEY"
+                         " (HASHCODE))"));
     }};
 
 const platform::SchemaStep passo331{

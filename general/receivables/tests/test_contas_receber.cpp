@@ -72,8 +72,8 @@ class ContasReceber : public ModeloTeste {
     ModeloTeste::SetUp();
     conta(9, 1, "3.01", "Receitas de Serviços");
     FConexao->ExecuteDirect("delete from KUXCONTARECEBERFIADOR");
-    for (const auto& [codigo, nome] : {std::pair{900, "Construtora Teste"}, {901, "Fiador Um"}, {902, "Fiador Dois"},
-                                       {903, "Fiador Três"}})
+    for (const auto& [codigo, nome] :
+         {std::pair{900, "Construtora Teste"}, {901, "Fiador Um"}, {902, "Fiador Dois"}, {903, "Fiador Três"}})
       FConexao->ExecuteDirect(
           "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
           " (?, ?, 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)",
@@ -105,9 +105,8 @@ class ContasReceber : public ModeloTeste {
     ModeloTeste::TearDown();
   }
   static void instalarBoletos() {
-    nRegisterClass({.name = kux::TnListaTitulos::ClasseServicoBoleto,
-                    .kind = "DM",
-                    .create = fabrica<ServicoBoletoEspia>});
+    nRegisterClass(
+        {.name = kux::TnListaTitulos::ClasseServicoBoleto, .kind = "DM", .create = fabrica<ServicoBoletoEspia>});
   }
 
   struct Cabecalho {
@@ -151,12 +150,12 @@ class ContasReceber : public ModeloTeste {
   QStringList parcelas(int cab) {
     return linhas(
         "select PARCELAREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, SITUACAOREC,"
-        " coalesce(CODIGOBOLETO, -1), coalesce(CODIGONOTAPROMISSORIA, -1) from KUXCONTARECEBER where CODIGORECEBERCAB = ? order by PARCELAREC",
+        " coalesce(CODIGOBOLETO, -1), coalesce(CODIGONOTAPROMISSORIA, -1) from KUXCONTARECEBER where CODIGORECEBERCAB "
+        "= ? order by PARCELAREC",
         {cab});
   }
   QString cabecalho(int cab) {
-    return linhas("select PARCELASCAB, VALORRECCAB from KUXCONTARECEBERCAB where CODIGORECEBERCAB = ?", {cab})
-        .value(0);
+    return linhas("select PARCELASCAB, VALORRECCAB from KUXCONTARECEBERCAB where CODIGORECEBERCAB = ?", {cab}).value(0);
   }
   QStringList notas() {
     return linhas(
@@ -188,8 +187,9 @@ class ContasReceber : public ModeloTeste {
 TEST_F(ContasReceber, NovoCabecalhoGravaPlanoEContabilizaNumaTransacao) {
   ASSERT_EQ(novo({}).mensagem, "");
   const int cab = ultimoCab();
-  EXPECT_EQ(parcelas(cab), (QStringList{"1|2028-01-31|33.33|33.33|33.33|1|-1|-1", "2|2028-02-29|33.33|33.33|33.33|1|-1|-1",
-                                        "3|2028-03-31|33.34|33.34|33.34|1|-1|-1"}));
+  EXPECT_EQ(parcelas(cab),
+            (QStringList{"1|2028-01-31|33.33|33.33|33.33|1|-1|-1", "2|2028-02-29|33.33|33.33|33.33|1|-1|-1",
+                         "3|2028-03-31|33.34|33.34|33.34|1|-1|-1"}));
   EXPECT_EQ(cabecalho(cab), "3|100.00");
   EXPECT_EQ(LctoCtbEspia::chamadas, QStringList{QStringLiteral("Gerar 1 cab %1 cliente 900 valor 100.00").arg(cab)});
   EXPECT_EQ(linhas("select distinct DOCUMENTOREC from KUXCONTARECEBER"), QStringList{"NF/1/123"});
@@ -258,7 +258,10 @@ TEST_F(ContasReceber, RecusasNaOrdemDoParcelamentoEDaValidacao) {
   // Confirming a header: the four checks of the header itself.
   const Caso validacao[] = {
       {"sem parcelas", {.parcelas = 0}, "PARCELASCAB", TKuxMensagens::NumeroDeParcelasMaiorQueZero()},
-      {"dia variável sem prazo", {.tipo = 1, .dias = 0}, "DIASVENCTOCAB", TKuxMensagens::PrazoEntreParcelasMaiorQueZero()},
+      {"dia variável sem prazo",
+       {.tipo = 1, .dias = 0},
+       "DIASVENCTOCAB",
+       TKuxMensagens::PrazoEntreParcelasMaiorQueZero()},
       {"valor negativo", {.valor = "-5.00"}, "VALORRECCAB", TKuxMensagens::ZeroNegativoTitulo()},
       {"conta sintética", {.conta = 9}, "CODIGOCONTA", TKuxMensagens::TipoContaSintetica()},
       {"emissão depois do vencimento",
@@ -443,10 +446,12 @@ TEST_F(ContasReceber, ParcelasCorrigidasMantemCabecalhoBoletoENota) {
   // A new value: balance and nominal follow, the header's total is the sum, the boleto is made again.
   ServicoBoletoEspia::chamadas.clear();
   ASSERT_TRUE(rec->LocalizarChave({1, cab, linhas("select min(CODIGORECEBER) from KUXCONTARECEBER").value(0)}));
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar, [](Dataset& d) {
-              d.edit();
-              d["VALORREC"].setValue(D("50.00").toVariant());
-            }).mensagem,
+  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
+                   [](Dataset& d) {
+                     d.edit();
+                     d["VALORREC"].setValue(D("50.00").toVariant());
+                   })
+                .mensagem,
             "");
   avisos = cache.Avisos(QStringLiteral("CONTARECPAG/1/1"));
   EXPECT_EQ(avisos, 1);
@@ -490,10 +495,12 @@ TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {
   ASSERT_EQ(notas().size(), 1);
   // A new due date moves the note.
   auto rec = parcelasDe(cab);
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar, [](Dataset& d) {
-              d.edit();
-              d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
-            }).mensagem,
+  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
+                   [](Dataset& d) {
+                     d.edit();
+                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
+                   })
+                .mensagem,
             "");
   EXPECT_EQ(notas(), QStringList{"1|1|100.00|2028-02-10"});
   EXPECT_EQ(cabecalho(cab), "1|100.00");
