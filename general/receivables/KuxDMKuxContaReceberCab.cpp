@@ -153,6 +153,8 @@ bool TnKuxDMKuxContaReceberCab::PlanoAberto() const {
 void TnKuxDMKuxContaReceberCab::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
   FForm = form;
+  // Shown on a form: the plan is confirmed on its own form.
+  SetPodeConfigurarVisual(form != nullptr);
   garantirCampos();
   CriarToolButton(
       form, QStringLiteral("actGerarParcelamento"), QStringLiteral("Gerar Parcelamento"), 62,

@@ -105,8 +105,7 @@ void TnKuxDMSelecao::CarregarExternalVal(QObject* sender) {
   if (!q.next()) return;
   const QSqlRecord r = q.record();
   for (int i = 0; i < r.count(); ++i)
-    Nutildb_FExternalVar().set(QStringLiteral("p%1_Pad").arg(r.fieldName(i).toUpper()),
-                                          q.value(i).toString());
+    Nutildb_FExternalVar().set(QStringLiteral("p%1_Pad").arg(r.fieldName(i).toUpper()), q.value(i).toString());
 }
 
 void nKuxDoGerarPrincAction(ActionList& lista) {

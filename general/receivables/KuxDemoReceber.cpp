@@ -120,10 +120,21 @@ int GravarContasReceber() {
   if (!contas.next() || contas.value(0).toInt() != 2) return 0;
   // Boletos only where the office can make them.
   int cfgBoleto = 0;
-  if (kux::TnListaTitulos::ServicoBoletoInstalado() && TabelaExiste(con, QStringLiteral("EMPRESACFGBOLETO"))) {
+  int n = 0;
+  if (kux::TnListaTitulos::ServicoBoletoInstalado() && TabelaExiste(con, QStringLiteral("EMPRESACFGBOLETO")) &&
+      TabelaExiste(con, QStringLiteral("CAIXACONTA"))) {
     QSqlQuery c = con.ExecuteQuery(
         QStringLiteral("select min(CODIGOEMPRESACFGBOLETO) from EMPRESACFGBOLETO where CODIGOESCRIT = ?"), {Escrit});
     if (c.next()) cfgBoleto = c.value(0).toInt();
+    // The office's Banco do Brasil account, wallet 17, when it has none.
+    QSqlQuery bb = con.ExecuteQuery(
+        QStringLiteral("select first 1 CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = 1 order by 1"));
+    if (cfgBoleto <= 0 && bb.next()) {
+      n += con.ExecuteDirect(QStringLiteral("insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO,"
+                                            " DESCRCFGBOLETO, CODIGOCAIXACONTA, CARTEIRA) values (?, 1, ?, ?, 17)"),
+                             {Escrit, QStringLiteral("Banco do Brasil - carteira 17"), bb.value(0)});
+      cfgBoleto = 1;
+    }
   }
   const int construtora = Pessoa(con, QStringLiteral("Construtora Horizonte Ltda"), "33.014.556/0001-96");
   const int comprador = Pessoa(con, QStringLiteral("Marcos Antônio Ribeiro"), "529.982.247-25");
@@ -133,7 +144,6 @@ int GravarContasReceber() {
 
   auto dm = CriarDMNovoAs<TnKuxDMKuxContaReceberCab>(QStringLiteral("TnKuxDMKuxContaReceberCab"));
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Não")}, true));
-  int n = 0;
   n += GravarReceber(*dm, {construtora, "Consultoria tributária trimestral", 1, cfgBoleto, 3, "3600.00", inicioMes,
                            inicioMes.addDays(14), 731})
            ? 1

@@ -14,12 +14,12 @@ using namespace platform;
 namespace {
 
 ColumnDef Int(const char* nome, const char* dicionario = nullptr, bool obrigatorio = true) {
-  return {.name = nome, .type = FieldType::Integer, .dictionary = dicionario ? dicionario : nome,
-          .required = obrigatorio};
+  return {
+      .name = nome, .type = FieldType::Integer, .dictionary = dicionario ? dicionario : nome, .required = obrigatorio};
 }
 ColumnDef Small(const char* nome, const char* dicionario = nullptr, bool obrigatorio = true) {
-  return {.name = nome, .type = FieldType::SmallInt, .dictionary = dicionario ? dicionario : nome,
-          .required = obrigatorio};
+  return {
+      .name = nome, .type = FieldType::SmallInt, .dictionary = dicionario ? dicionario : nome, .required = obrigatorio};
 }
 ColumnDef Valor(const char* nome, const char* rotulo = nullptr, bool obrigatorio = true) {
   return {.name = nome,

@@ -100,9 +100,9 @@ TEST(DireitosKux, TransacoesNaOrdemEPosicoes) {
 }
 
 TEST(RegistrosAcerto, SoNoModulo51SemItemDeMenu) {
-  const QStringList classes{"TnKuxDMKuxAcerto",     "TnKuxDMKUXACERTOCH",      "TnKuxDMKUXACERTOCP",
-                            "TnKuxDMKUXACERTOCR",   "TnKuxDMKUXACERTOCX",      "TnKuxDMKUXCAIXA",
-                            "TnKuxDMKUXCAIXACUSTO", "TnKuxDMKuxAcertoCxTT",    "TnKuxDMKuxAcertoRemessa",
+  const QStringList classes{"TnKuxDMKuxAcerto",     "TnKuxDMKUXACERTOCH",   "TnKuxDMKUXACERTOCP",
+                            "TnKuxDMKUXACERTOCR",   "TnKuxDMKUXACERTOCX",   "TnKuxDMKUXCAIXA",
+                            "TnKuxDMKUXCAIXACUSTO", "TnKuxDMKuxAcertoCxTT", "TnKuxDMKuxAcertoRemessa",
                             "TnKuxDMKUXACERTOTT",   "TWemoDMKuxAcertoCXVCR"};
   MenuModel sem;
   sem.build({Modulo::Zuli});
