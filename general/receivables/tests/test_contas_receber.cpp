@@ -92,6 +92,7 @@ class ContasReceber : public ModeloTeste {
     FCab->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ?"), {1});
   }
   void TearDown() override {
+    FConexao->ExecuteDirect("delete from KUXACERTONEGOCIACAO");
     FCab.reset();
     EXPECT_TRUE(FRoteiro->done());
     FGuarda.reset();
@@ -486,6 +487,55 @@ TEST_F(ContasReceber, ParcelasCorrigidasMantemCabecalhoBoletoENota) {
     EXPECT_EQ(ds.state(), DataSetState::Browse);
   }
   TListaCds::Destruir();
+}
+
+TEST_F(ContasReceber, NegociadaTravaValorEVencimentoEExclusaoLevaOBoleto) {
+  instalarBoletos();
+  FRoteiro->expect("Deseja imprimir os boletos/promissórias?", "Não");
+  ASSERT_EQ(novo({.parcelas = 2, .cfgBoleto = 3}).mensagem, "");
+  const int cab = ultimoCab();
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 900, '2028-01-05', 2, 1, current_timestamp)");
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB) values (1, 900, ?)", {cab});
+  auto rec = parcelasDe(cab);
+  Dataset& ds = rec->nClientDataSet;
+  EXPECT_FALSE(rec->EdEnabledField(ds["VALORREC"]));
+  EXPECT_FALSE(rec->EdEnabledField(ds["DATAVENCIMENTOREC"]));
+  for (const char* campo : {"VALORREC", "DATAVENCIMENTOREC"}) {
+    SCOPED_TRACE(campo);
+    const test::Gravacao g = Gravar(*rec, AposRecusa::Cancelar, [campo](Dataset& d) {
+      d.edit();
+      if (QLatin1String(campo) == QLatin1String("VALORREC"))
+        d[campo].setValue(D("10.00").toVariant());
+      else
+        d[campo].setValue(QDate(2028, 6, 1));
+    });
+    EXPECT_EQ(g.campo, campo);
+  }
+  // An observation still goes.
+  EXPECT_EQ(Gravar(*rec, AposRecusa::Cancelar,
+                   [](Dataset& d) {
+                     d.edit();
+                     d["HISTORICOREC"].setValue(QStringLiteral("cliente avisado"));
+                   })
+                .mensagem,
+            "");
+  // A deleted instalment takes its boleto along.
+  FConexao->ExecuteDirect("delete from KUXACERTONEGOCIACAO");
+  FConexao->ExecuteDefinition(
+      "CREATE TABLE BOLETO (CODIGOBOLETO INTEGER NOT NULL, CODIGOESCRIT INTEGER NOT NULL, CONSTRAINT PKBOLETO"
+      " PRIMARY KEY (CODIGOBOLETO))");
+  FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (12, 1)");
+  FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (13, 1)");
+  rec->Refresh();
+  ASSERT_TRUE(ds.Locate("PARCELAREC", {1}, 0));
+  ds.remove();
+  ASSERT_EQ(rec->ApplyUpdates(), 0);
+  EXPECT_EQ(linhas("select CODIGOBOLETO from BOLETO"), QStringList{"13"});
+  EXPECT_EQ(cabecalho(cab), "1|50.00");
+  FConexao->ExecuteDefinition("DROP TABLE BOLETO");
 }
 
 TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {

@@ -67,14 +67,14 @@ class ReceberSemTela : public ModeloTeste {
 };
 
 TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
-  const QString cab = arquivo(
-      "cab.csv",
-      "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;DIASVENCTOCAB;"
-      "PARCELASCAB;DATAVENCTORECCAB;VALORRECCAB;HISTORICOCAIXACAB\n"
-      "1;900;05/01/2028;1;10;0;;3;31/01/2028;100,00;Honorários\n"
-      "1;900;05/01/2028;3;10;1;10;2;15/01/2028;250,50;Venda em promissórias\n"
-      "1;900;05/01/2028;1;10;0;;2;01/01/2028;80,00;Vence antes da emissão\n"
-      "1;900;05/01/2028;1;Conta que não existe;0;;2;31/01/2028;10,00;Conta errada\n");
+  const QString cab =
+      arquivo("cab.csv",
+              "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;DIASVENCTOCAB;"
+              "PARCELASCAB;DATAVENCTORECCAB;VALORRECCAB;HISTORICOCAIXACAB\n"
+              "1;900;05/01/2028;1;10;0;;3;31/01/2028;100,00;Honorários\n"
+              "1;900;05/01/2028;3;10;1;10;2;15/01/2028;250,50;Venda em promissórias\n"
+              "1;900;05/01/2028;1;10;0;;2;01/01/2028;80,00;Vence antes da emissão\n"
+              "1;900;05/01/2028;1;Conta que não existe;0;;2;31/01/2028;10,00;Conta errada\n");
   Saida s = rodar({"--office", "1", "--import", "TnKuxDMKuxContaReceberCab", cab});
   EXPECT_EQ(s.rc, 1) << s.err.toStdString();
   EXPECT_TRUE(s.err.contains("Linha 4: A data do primeiro vencimento não pode ser menor que a data de emissão!"))
@@ -92,14 +92,13 @@ TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
   EXPECT_EQ(parcelas, (QStringList{"1|1|31/01/2028|33,33|33,33|1|", "1|2|29/02/2028|33,33|33,33|1|",
                                    "1|3|31/03/2028|33,34|33,34|1|", "2|1|15/01/2028|125,25|125,25|1|1",
                                    "2|2|25/01/2028|125,25|125,25|1|2"}));
-  for (const char* classe : {"TnKuxDMKuxContaReceberCab", "TnKuxDMKUXContaReceberBaixa",
-                             "TnKuxDMKUXCONTARECEBERFIADOR", "TnKuxDCKuxContaReceberCab"}) {
+  for (const char* classe : {"TnKuxDMKuxContaReceberCab", "TnKuxDMKUXContaReceberBaixa", "TnKuxDMKUXCONTARECEBERFIADOR",
+                             "TnKuxDCKuxContaReceberCab"}) {
     s = rodar({"--export", classe});
     EXPECT_EQ(s.rc, 0) << classe << s.err.toStdString();
   }
   // A guarantor of the promissory header comes in; a third one does not.
-  const QString fiadores = arquivo("fiadores.csv",
-                                   "CODIGOESCRIT;CODIGORECEBERCAB;CODIGOPESSOAFIN\n1;2;900\n1;1;900\n");
+  const QString fiadores = arquivo("fiadores.csv", "CODIGOESCRIT;CODIGORECEBERCAB;CODIGOPESSOAFIN\n1;2;900\n1;1;900\n");
   s = rodar({"--import", "TnKuxDMKUXCONTARECEBERFIADOR", fiadores});
   EXPECT_TRUE(s.err.contains("Linha 3: Fiadores só podem ser informados em contas a receber promissórias."))
       << s.err.toStdString();
