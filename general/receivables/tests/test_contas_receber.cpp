@@ -372,9 +372,16 @@ TEST_F(ContasReceber, BoletosSeguemAConfiguracao) {
             (QStringList{"RecriarBoleto cfg 5 boleto 13 33.33 vence 2028-01-31",
                          "RecriarBoleto cfg 5 boleto 14 33.33 vence 2028-02-29",
                          "RecriarBoleto cfg 5 boleto 15 33.34 vence 2028-03-31", "FinalizarConfiguracoesBoleto"}));
-  // Removed: every link cleared.
+  // Removed: every link cleared and the header's boletos deleted, another's kept.
+  FConexao->ExecuteDefinition(
+      "CREATE TABLE BOLETO (CODIGOBOLETO INTEGER NOT NULL, CODIGOESCRIT INTEGER NOT NULL, CONSTRAINT PKBOLETO"
+      " PRIMARY KEY (CODIGOBOLETO))");
+  for (int b : {13, 14, 15, 99})
+    FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (?, 1)", {b});
   ASSERT_EQ(editar([](Dataset& ds) { ds["CODIGOEMPRESACFGBOLETO"].clear(); }).mensagem, "");
   EXPECT_EQ(linhas("select count(CODIGOBOLETO) from KUXCONTARECEBER").value(0), "0");
+  EXPECT_EQ(linhas("select CODIGOBOLETO from BOLETO"), QStringList{"99"});
+  FConexao->ExecuteDefinition("DROP TABLE BOLETO");
 }
 
 TEST_F(ContasReceber, NovoCabecalhoComBoletosPerguntaEImprimeOsAbertos) {
