@@ -487,6 +487,8 @@ bool TnKuxDMKuxContaReceberCab::VerificarBoletos(const Delta& delta) {
 void TnKuxDMKuxContaReceberCab::CriarBoletos(const Delta& delta) {
   kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
   GerarTitulos(delta, lista);
+  // A header still without instalments gets its boletos with its plan.
+  if (lista.Titulos.empty()) return lista.Clear();
   TnDMConexao& con = nDataSetProvider.conexao();
   try {
     for (const kux::TnTitulosFinanceiro& t : lista.Titulos) {
@@ -512,6 +514,7 @@ void TnKuxDMKuxContaReceberCab::CriarBoletos(const Delta& delta) {
 void TnKuxDMKuxContaReceberCab::RecriarBoletos(const Delta& delta) {
   kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
   GerarTitulos(delta, lista);
+  if (lista.Titulos.empty()) return lista.Clear();
   try {
     lista.RecriarBoleto();
   } catch (...) {

@@ -577,6 +577,30 @@ TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {
   EXPECT_THROW(rec->nClientDataSet.append(), EAbort);
 }
 
+// A header left without instalments takes a new plan, with its boletos, once.
+TEST_F(ContasReceber, CabecalhoSemParcelasGanhaNovoPlanoComBoletos) {
+  ASSERT_EQ(novo({.parcelas = 1}).mensagem, "");
+  const int cab = ultimoCab();
+  auto rec = parcelasDe(cab);
+  rec->nClientDataSet.remove();
+  ASSERT_EQ(rec->ApplyUpdates(), 0);
+  FCab->Refresh();
+  instalarBoletos();
+  FRoteiro->expect("Deseja imprimir os boletos/promissórias?", "Não");
+  ASSERT_EQ(editar([](Dataset& ds) {
+              ds["PARCELASCAB"].setValue(2);
+              ds["VALORRECCAB"].setValue(D("100.00").toVariant());
+              ds["CODIGOEMPRESACFGBOLETO"].setValue(3);
+            }).mensagem,
+            "");
+  EXPECT_EQ(parcelas(cab),
+            (QStringList{"1|2028-01-31|50.00|50.00|50.00|1|12|-1", "2|2028-02-29|50.00|50.00|50.00|1|13|-1"}));
+  EXPECT_EQ(cabecalho(cab), "2|100.00");
+  EXPECT_EQ(ServicoBoletoEspia::chamadas,
+            (QStringList{"GerarBoletos cfg 3 parcela 1 doc NF/1/123", "GerarBoletos cfg 3 parcela 2 doc NF/1/123",
+                         "AtualizarNossoNumero", "FinalizarConfiguracoesBoleto"}));
+}
+
 TEST_F(ContasReceber, FiadoresSoEmPromissoriaEAteDois) {
   FRoteiro->expect("Deseja imprimir os boletos/promissórias?", "Não");
   ASSERT_EQ(novo({.tipoDoc = 3}).mensagem, "");
