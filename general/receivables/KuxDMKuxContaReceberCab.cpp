@@ -669,49 +669,64 @@ QString TnKuxDMKuxContaReceberCab::Boletos() {
 
 // ---- accounting --------------------------------------------------------------
 
-// The accounting module of the accounting library, when installed: the
-// header's entries go in the header's own transaction.
-void TnKuxDMKuxContaReceberCab::GerarContabilizacaoKux(const Delta& delta) {
-  if (!FindClassInfo(ClasseLctoCtb)) return;
-  if (!FDMIntegracaoCtb) FDMIntegracaoCtb = &CriarDM(ClasseLctoCtb, nullptr, QStringLiteral("KuxContaReceberCab"));
-  auto* lcto = dynamic_cast<TnDMPowerParam*>(FDMIntegracaoCtb);
-  if (!lcto) return;
-  lcto->setProperty("TipoOrigem", 0);
-  const QList<QPair<const char*, QString>> parametros = {
-      {"pCodigoEscrit", delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toString()},
-      {"pCodigoCabecalho", delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")).toString()},
-      {"pCodigoPessoaFin", delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")).toString()},
-      {"pDataEmissao", delta.PegarValorDelta(QStringLiteral("DATALANCAMENTORECCAB")).toDate().toString("dd/MM/yyyy")},
-      {"pValor", Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORRECCAB"))).toString()},
-  };
-  for (const auto& [alias, valor] : parametros) {
-    if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
-      lcto->npqPowerParam.AddParam({.alias = QLatin1String(alias)});
-    lcto->Param(QLatin1String(alias)).SetAsString(valor);
+// The accounting module of the accounting library, when installed, held
+// under the header's suffix; null without it.
+TnDMPowerParam* TnKuxDMKuxContaReceberCab::CriarDMIntegracaoCtb() {
+  if (!FindClassInfo(ClasseLctoCtb)) return nullptr;
+  if (!FDMIntegracaoCtb) {
+    FDMIntegracaoCtb = &CriarDM(ClasseLctoCtb, nullptr, QStringLiteral("KuxContaReceberCab"));
+    FDMIntegracaoCtb->setProperty("TipoOrigem", 0);  // a receivable header; payables are 1
   }
+  return dynamic_cast<TnDMPowerParam*>(FDMIntegracaoCtb);
+}
+
+void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lcto, const QVariant& escritorio,
+                                                             const QVariant& chave, const QVariant& cliente,
+                                                             const QDate& emissao, const Decimal& valor) {
+  const struct {
+    const char* alias;
+    const char* caption;
+    QString valor;
+  } parametros[] = {
+      {"pCodigoEscrit", "Escritório", escritorio.toString()},
+      {"pCodigoCabecalho", "Chave Conta a Receber", chave.toString()},
+      {"pCodigoPessoaFin", "Cliente", cliente.toString()},
+      {"pDataEmissao", "Data Emissão", emissao.toString(QStringLiteral("dd/MM/yyyy"))},
+      {"pValor", "Valor Total", FormatarDecimal(valor)},
+  };
+  for (const auto& p : parametros) {
+    if (!lcto.npqPowerParam.ParamUnCheck(QLatin1String(p.alias)))
+      lcto.npqPowerParam.AddParam({.alias = QLatin1String(p.alias), .caption = QString::fromUtf8(p.caption)});
+    lcto.Param(QLatin1String(p.alias)).SetAsString(p.valor);
+  }
+}
+
+// The header's entries go in the header's own transaction.
+void TnKuxDMKuxContaReceberCab::GerarContabilizacaoKux(const Delta& delta) {
+  TnDMPowerParam* lcto = CriarDMIntegracaoCtb();
+  if (!lcto) return;
+  SetarParametrosIntegracaoCtb(*lcto, delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")),
+                               delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")),
+                               delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")),
+                               delta.PegarValorDelta(QStringLiteral("DATALANCAMENTORECCAB")).toDate(),
+                               Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORRECCAB"))));
   QMetaObject::invokeMethod(lcto, "GerarContabilizacao");
 }
 
 void TnKuxDMKuxContaReceberCab::ExibirIntegracaoContabil() {
   if (!nClientDataSet.active() || nClientDataSet.isEmpty() || Escritorio() == 0) return;
-  if (!FindClassInfo(ClasseLctoCtb)) {
+  TnDMPowerParam* lcto = CriarDMIntegracaoCtb();
+  if (!lcto) {
     Dialogs::current().nMessageDlg(QStringLiteral("A integração contábil não está disponível nesta instalação."),
                                    DlgKind::Information, {QStringLiteral("OK")});
     return;
   }
-  if (!FDMIntegracaoCtb) FDMIntegracaoCtb = &CriarDM(ClasseLctoCtb, nullptr, QStringLiteral("KuxContaReceberCab"));
-  if (auto* lcto = dynamic_cast<TnDMPowerParam*>(FDMIntegracaoCtb)) {
-    for (const auto& [alias, valor] :
-         QList<QPair<const char*, QString>>{{"pCodigoEscrit", QString::number(Escritorio())},
-                                            {"pCodigoCabecalho", QString::number(Chave())},
-                                            {"pCodigoPessoaFin", nClientDataSet["CODIGOPESSOAFIN"].asString()}}) {
-      if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
-        lcto->npqPowerParam.AddParam({.alias = QLatin1String(alias)});
-      lcto->Param(QLatin1String(alias)).SetAsString(valor);
-    }
-    QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
-    ShowFormModal(*lcto, FForm);
-  }
+  const Dataset& ds = nClientDataSet;
+  SetarParametrosIntegracaoCtb(*lcto, ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value(),
+                               ds["CODIGOPESSOAFIN"].value(), ds["DATALANCAMENTORECCAB"].asDate(),
+                               ds["VALORRECCAB"].asDecimal());
+  QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
+  ShowFormModal(*lcto, FForm);
 }
 
 static const ClassRegistrar registro({

@@ -5,6 +5,7 @@
 // transaction; later changes of the boleto configuration, the revenue account
 // or the document type carry on to the instalments in the header's own.
 #include <platform/finance/titles.h>
+#include <platform/process.h>
 #include <platform/register.h>
 
 #include <QHash>
@@ -59,6 +60,10 @@ class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
   void DefinirTextoConta(platform::Field& campo, const QString& texto);
   void CarregarTitulo(kux::TnListaTitulos& lista) const;
   void GerarContabilizacaoKux(const platform::Delta& delta);
+  platform::TnDMPowerParam* CriarDMIntegracaoCtb();
+  static void SetarParametrosIntegracaoCtb(platform::TnDMPowerParam& lcto, const QVariant& escritorio,
+                                           const QVariant& chave, const QVariant& cliente, const QDate& emissao,
+                                           const platform::Decimal& valor);
   void AtualizarDetalhes();
   int Escritorio() const;
   int Chave() const;

@@ -192,7 +192,7 @@ TEST_F(ContasReceber, NovoCabecalhoGravaPlanoEContabilizaNumaTransacao) {
             (QStringList{"1|2028-01-31|33.33|33.33|33.33|1|-1|-1", "2|2028-02-29|33.33|33.33|33.33|1|-1|-1",
                          "3|2028-03-31|33.34|33.34|33.34|1|-1|-1"}));
   EXPECT_EQ(cabecalho(cab), "3|100.00");
-  EXPECT_EQ(LctoCtbEspia::chamadas, QStringList{QStringLiteral("Gerar 1 cab %1 cliente 900 valor 100.00").arg(cab)});
+  EXPECT_EQ(LctoCtbEspia::chamadas, QStringList{QStringLiteral("Gerar 1 cab %1 cliente 900 valor 100,00").arg(cab)});
   EXPECT_EQ(linhas("select distinct DOCUMENTOREC from KUXCONTARECEBER"), QStringList{"NF/1/123"});
   // Once instalments exist the plan is frozen.
   for (const char* c : {"VALORRECCAB", "PARCELASCAB", "DATAVENCTORECCAB", "TIPOVENCTOCAB"})

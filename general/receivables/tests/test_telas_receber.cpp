@@ -115,6 +115,27 @@ TEST_F(TelasReceber, PlanoAbandonadoNaoGravaEContinuaInserindo) {
   ds.cancel();
 }
 
+// "Integração Contábil" shows the accounting module's form over the header.
+TEST_F(TelasReceber, IntegracaoContabilAbreOModuloDeContabilizacao) {
+  auto dm = CriarDMNovoAs<TnKuxDMKuxContaReceberCab>(QStringLiteral("TnKuxDMKuxContaReceberCab"));
+  dm->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ?"), {1});
+  TnFrmCadastro form(*dm);
+  form.show();
+  bool mostrado = false;
+  QTimer fechar;
+  fechar.setInterval(50);
+  QObject::connect(&fechar, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      mostrado = test::Fotografar(*d, "contas_a_receber_integracao_contabil");
+      d->reject();
+    }
+  });
+  fechar.start();
+  dm->ExibirIntegracaoContabil();
+  fechar.stop();
+  EXPECT_TRUE(mostrado);
+}
+
 TEST_F(TelasReceber, SelecaoDoModulo51) {
   TnDMSelecao& selecao = TnSelecao::GetInstance(Modulo::nKux);
   ASSERT_NE(dynamic_cast<TnKuxDMSelecao*>(&selecao), nullptr);
