@@ -159,11 +159,15 @@ void TnKuxDMKuxContaReceberCab::DepoisConfigurar(QObject* form) {
   CriarToolButton(
       form, QStringLiteral("actGerarParcelamento"), QStringLiteral("Gerar Parcelamento"), 62,
       [this] {
-        // On a header being typed the plan is the confirmation's own step.
-        if (nClientDataSet.state() != DataSetState::Browse) {
-          nClientDataSet.post();
-          ApplyUpdates();
+        // The plan is the confirmation's own step: a stored header without
+        // instalments is edited and confirmed with it.
+        if (!PlanoAberto()) return;
+        if (nClientDataSet.state() == DataSetState::Browse) {
+          if (nClientDataSet.isEmpty()) return;
+          nClientDataSet.edit();
         }
+        nClientDataSet.post();
+        ApplyUpdates();
       },
       QStringLiteral("F6"));
   CriarToolButton(
@@ -173,6 +177,7 @@ void TnKuxDMKuxContaReceberCab::DepoisConfigurar(QObject* form) {
       form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
       [this] { ExibirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
   if (FieldScreen* conta = EdFindFieldControl(QStringLiteral("CODIGOCONTA"))) conta->setMaxLength(100);
+  if (nClientDataSet.active()) HabilitarCampos();
 }
 
 void TnKuxDMKuxContaReceberCab::ConfigurarTabela(Field* campo) {
@@ -240,7 +245,11 @@ void TnKuxDMKuxContaReceberCab::HabilitarCampos() {
   const bool diaVariavel = !ds["TIPOVENCTOCAB"].isNull() && ds["TIPOVENCTOCAB"].asInteger() == DiaVariavel;
   EdEnabledField(ds["DIASVENCTOCAB"], plano && diaVariavel);
   EdRequiredField(ds["DIASVENCTOCAB"], diaVariavel);
+  HabilitarToolButton(FForm, QStringLiteral("actGerarParcelamento"), plano && ds.active());
+  HabilitarToolButton(FForm, QStringLiteral("actImprimirBoletos"), BotaoImprimirHabilitado());
 }
+
+bool TnKuxDMKuxContaReceberCab::BotaoImprimirHabilitado() const { return CfgBoleto() >= 1 || TipoDoc() == Promissoria; }
 
 void TnKuxDMKuxContaReceberCab::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
@@ -621,7 +630,7 @@ QString TnKuxDMKuxContaReceberCab::GetListaBoleto() const {
 QString TnKuxDMKuxContaReceberCab::Boletos() {
   const Dataset& ds = nClientDataSet;
   if (!ds.active() || ds.isEmpty() || ds.state() == DataSetState::Insert) return {};
-  if (CfgBoleto() < 1 && TipoDoc() != Promissoria) return {};
+  if (!BotaoImprimirHabilitado()) return {};
   const QString entrada = ds["DATAENTRADARECCAB"].asDate().toString(QStringLiteral("dd/MM/yyyy"));
   if (TipoDoc() == Promissoria) {
     ReportRequest r;

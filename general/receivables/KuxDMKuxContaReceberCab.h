@@ -56,6 +56,7 @@ class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
  private:
   void HabilitarCampos();
   bool PlanoAberto() const;
+  bool BotaoImprimirHabilitado() const;
   bool TemParcelas() const;
   void DefinirTextoConta(platform::Field& campo, const QString& texto);
   void CarregarTitulo(kux::TnListaTitulos& lista) const;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMap>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -68,9 +69,16 @@ TEST_F(TelasReceber, CadastroComTresAbasEBotoes) {
   form.resize(1100, 800);
   form.show();
   QStringList botoes;
-  for (auto* b : form.findChildren<QToolButton*>()) botoes << b->text();
+  QMap<QString, bool> habilitados;
+  for (auto* b : form.findChildren<QToolButton*>()) {
+    botoes << b->text();
+    habilitados[b->text()] = b->isEnabled();
+  }
   for (const char* b : {"Gerar Parcelamento", "Imprimir Boletos/Promissórias", "Integração Contábil"})
     EXPECT_TRUE(botoes.contains(QString::fromUtf8(b))) << b << " " << botoes.join(", ").toStdString();
+  // A promissory header with its instalments: printed, not planned again.
+  EXPECT_FALSE(habilitados.value("Gerar Parcelamento"));
+  EXPECT_TRUE(habilitados.value(QString::fromUtf8("Imprimir Boletos/Promissórias")));
   QStringList abas;
   for (auto* t : form.findChildren<QTabWidget*>())
     for (int i = 0; i < t->count(); ++i) abas << t->tabText(i);
