@@ -38,6 +38,18 @@ int Inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 }  // namespace
 
+void RelerPeloCabecalho(TnDMClientDataSet& detalhe) {
+  TnDMClientDataSet* mestre = detalhe.DmMaster();
+  const Dataset& cab = mestre ? mestre->nClientDataSet : detalhe.nClientDataSet;
+  if (!mestre || !cab.active() || cab.isEmpty() || cab.state() == DataSetState::Insert ||
+      detalhe.nClientDataSet.state() != DataSetState::Browse) {
+    detalhe.TnDMClientDataSet::Refresh();
+    return;
+  }
+  detalhe.AbrirPorValores({{QStringLiteral("CODIGOESCRIT"), cab["CODIGOESCRIT"].value()},
+                           {QStringLiteral("CODIGORECEBERCAB"), cab["CODIGORECEBERCAB"].value()}});
+}
+
 // ---- instalments -----------------------------------------------------------
 
 TnKuxDMKUXContaReceber::TnKuxDMKUXContaReceber(QObject* parent) : TnDMClientDataSet(parent) {

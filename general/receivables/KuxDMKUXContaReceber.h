@@ -6,6 +6,10 @@
 // promissory receivable only).
 #include <platform/register.h>
 
+// A page of the header re-read on the header's current row: a header just
+// inserted has its key only after the apply.
+void RelerPeloCabecalho(platform::TnDMClientDataSet& detalhe);
+
 class TnKuxDMKUXContaReceber : public platform::TnDMClientDataSet {
   Q_OBJECT
  public:
@@ -16,6 +20,7 @@ class TnKuxDMKUXContaReceber : public platform::TnDMClientDataSet {
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;
+  void Refresh() override { RelerPeloCabecalho(*this); }
 
   // Whether the header came out of a debt negotiation: its instalments keep
   // their values and dates.
@@ -46,6 +51,7 @@ class TnKuxDMKUXContaReceberBaixa : public platform::TnDMClientDataSet {
   QString PegarVerificaSelecao() const override { return QStringLiteral("CODIGOESCRIT"); }
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarActionForm(const QList<platform::TnActBtnForm>& acoes, bool habilitado) override;
+  void Refresh() override { RelerPeloCabecalho(*this); }
 };
 
 class TnKuxDMKUXCONTARECEBERFIADOR : public platform::TnDMClientDataSet {

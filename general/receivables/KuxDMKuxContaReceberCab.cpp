@@ -434,8 +434,8 @@ void TnKuxDMKuxContaReceberCab::nClientDataSetAfterApplyUpdates() {
 
 // The detail pages read their rows again: the apply wrote them.
 void TnKuxDMKuxContaReceberCab::AtualizarDetalhes() {
-  AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceber"), QStringLiteral("Rec"));
-  AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceberBaixa"), QStringLiteral("Bax"));
+  AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceber"));
+  AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceberBaixa"));
 }
 
 // ---- boletos and promissory notes ------------------------------------------

@@ -15,7 +15,9 @@
 #include <platform/registry.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QTableView>
 #include <QMap>
 #include <QTabWidget>
 #include <QTimer>
@@ -121,6 +123,52 @@ TEST_F(TelasReceber, PlanoAbandonadoNaoGravaEContinuaInserindo) {
   EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBERCAB").value(0), "1");
   EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER").value(0), "2");
   ds.cancel();
+}
+
+// A header typed on the form, its plan confirmed on the plan's form: the
+// instalments page shows the new instalments at once.
+TEST_F(TelasReceber, PlanoConfirmadoMostraAsParcelasNaPagina) {
+  auto dm = CriarDMNovoAs<TnKuxDMKuxContaReceberCab>(QStringLiteral("TnKuxDMKuxContaReceberCab"));
+  dm->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ?"), {1});
+  TnFrmCadastro form(*dm);
+  form.resize(1100, 800);
+  form.show();
+  Dataset& ds = dm->nClientDataSet;
+  ds.append();
+  ds["CODIGOESCRIT"].setValue(1);
+  ds["CODIGOPESSOAFIN"].setValue(900);
+  ds["DATALANCAMENTORECCAB"].setValue(QDate(2028, 1, 5));
+  ds["TIPODOCCAB"].setValue(1);
+  ds["CODIGOCONTA"].setValue(10);
+  ds["TIPOVENCTOCAB"].setValue(0);
+  ds["PARCELASCAB"].setValue(3);
+  ds["DATAVENCTORECCAB"].setValue(QDate(2028, 1, 31));
+  ds["VALORRECCAB"].setValue(Decimal::fromString("100.00").toVariant());
+  QTimer confirmar;
+  confirmar.setInterval(50);
+  QObject::connect(&confirmar, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      for (auto* b : d->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == QLatin1String("Confirmar")) {
+          b->click();
+          return;
+        }
+  });
+  confirmar.start();
+  ASSERT_TRUE(form.Gravar());
+  confirmar.stop();
+  const int cab = linhas("select max(CODIGORECEBERCAB) from KUXCONTARECEBERCAB").value(0).toInt();
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER where CODIGORECEBERCAB = ?", {cab}).value(0), "3");
+  ASSERT_TRUE(dm->LocalizarChave({1, cab}));
+  QApplication::processEvents();
+  int linhasNaPagina = -1;
+  for (auto* t : form.findChildren<QTabWidget*>())
+    for (int i = 0; i < t->count(); ++i)
+      if (t->tabText(i) == QLatin1String("Parcelamento"))
+        for (auto* v : t->widget(i)->findChildren<QTableView*>())
+          if (v->model()) linhasNaPagina = std::max(linhasNaPagina, v->model()->rowCount());
+  EXPECT_EQ(linhasNaPagina, 3);
+  EXPECT_TRUE(test::Fotografar(form, "contas_a_receber_nova"));
 }
 
 // "Integração Contábil" shows the accounting module's form over the header.
