@@ -380,7 +380,9 @@ TEST_F(SemSupervisao, DatabaseOptionsAndLoginMessages) {
       {{"--database", semPasta, "--list"}, {}, "não existe"},
       {{"--database", "C:\\dados\\zuli.fdb", "--list"}, {}, "Windows"},
       {{"--database", "c:/dados/zuli.fdb", "--list"}, {}, "Windows"},
-      {{"--database", FBanco, "--export", "TZuliDMTesteCadastro", "--office", "1"}, {}, "--office só vale com --run."},
+      {{"--database", FBanco, "--export", "TZuliDMTesteCadastro", "--office", "1"},
+       {},
+       "--office só vale com --run e --import."},
       {{"--database", FBanco, "--list", "--period", "01/01/2024-31/01/2024"}, {}, "--period só vale com --run."},
       {{"--database", FBanco, "--run", "TZuliDPTesteGravar", "QTDE=1", "qtde=2"}, {}, "mais de uma vez"},
   };

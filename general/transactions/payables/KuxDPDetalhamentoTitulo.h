@@ -30,7 +30,7 @@ class TnKuxDPDetalhamentoTitulo : public platform::TnDMPowerParamGrid {
   bool Confirmar();
   // Generates and confirms at once, without a form: "A Vista" and callers
   // without a screen. False with the list unconfirmed when refused.
-  bool ConfirmarSemTela();
+  Q_INVOKABLE bool ConfirmarSemTela();
 
  private:
   void AntesGravarParcela();

@@ -294,6 +294,10 @@ void TnFrmCadastro::CriarToolButton(const QString& nome, const QString& caption,
   });
 }
 
+void TnFrmCadastro::HabilitarToolButton(const QString& nome, bool habilitado) {
+  if (QAction* a = acao(nome)) a->setEnabled(habilitado);
+}
+
 void TnFrmCadastro::rowChanged(int) {
   if (!FEspelhando) Espelhar();
 }

@@ -14,6 +14,8 @@ class TnFrmVisual {
   /// Adds a button to the form's toolbar; the shortcut is a key text ("F6", "Ctrl+D").
   virtual void CriarToolButton(const QString& nome, const QString& caption, int imageIndex,
                                std::function<void()> handler, const QString& shortCut) = 0;
+  /// Switches one of those buttons on or off.
+  virtual void HabilitarToolButton(const QString& nome, bool habilitado) {}
 };
 
 // The form's toolbar button, when the module is shown on a form.
@@ -21,6 +23,10 @@ inline void CriarToolButton(QObject* form, const QString& nome, const QString& c
                             std::function<void()> handler, const QString& shortCut = {}) {
   if (auto* visual = dynamic_cast<TnFrmVisual*>(form))
     visual->CriarToolButton(nome, caption, imageIndex, std::move(handler), shortCut);
+}
+
+inline void HabilitarToolButton(QObject* form, const QString& nome, bool habilitado) {
+  if (auto* visual = dynamic_cast<TnFrmVisual*>(form)) visual->HabilitarToolButton(nome, habilitado);
 }
 
 }  // namespace platform

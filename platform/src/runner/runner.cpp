@@ -115,8 +115,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
       throw EUsoInvalido(QStringLiteral("Condição inválida: %1 (use COLUNA=VALOR).").arg(w));
   if (!o.where.isEmpty() && o.comando != ProgramOptions::Comando::Export)
     throw EUsoInvalido(QStringLiteral("--where só vale com --export."));
-  if (!o.office.isEmpty() && o.comando != ProgramOptions::Comando::Run)
-    throw EUsoInvalido(QStringLiteral("--office só vale com --run."));
+  if (!o.office.isEmpty() && o.comando != ProgramOptions::Comando::Run && o.comando != ProgramOptions::Comando::Import)
+    throw EUsoInvalido(QStringLiteral("--office só vale com --run e --import."));
   if (!o.period.isEmpty() && o.comando != ProgramOptions::Comando::Run)
     throw EUsoInvalido(QStringLiteral("--period só vale com --run."));
   // An import answers every row's question alike.

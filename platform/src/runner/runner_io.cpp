@@ -331,10 +331,15 @@ void EscreverCsv(Dataset& ds, QTextStream& out) {
   out.flush();
 }
 
+// runner_run.cpp: --office through the module's selection.
+void AplicarSelecaoDaLinhaDeComando(const ProgramOptions& o);
+
 namespace {
 
 int importar(const ProgramOptions& o) {
   QTextStream err(stderr);
+  // The rows are checked against the office of the module's selection.
+  AplicarSelecaoDaLinhaDeComando(o);
   try {
     return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
   } catch (const EBancoDados& e) {

@@ -64,6 +64,7 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
 
   void CriarToolButton(const QString& nome, const QString& caption, int imageIndex, std::function<void()> handler,
                        const QString& shortCut) override;
+  void HabilitarToolButton(const QString& nome, bool habilitado) override;
 
   void rowChanged(int row) override;
   void rowsInserted(int, int) override {}

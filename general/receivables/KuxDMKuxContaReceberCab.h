@@ -1,0 +1,90 @@
+#pragma once
+// The general receivables: one header per client document with the plan that
+// splits it into instalments. A new header is written with its instalments,
+// their boletos or promissory notes and its accounting in one database
+// transaction; later changes of the boleto configuration, the revenue account
+// or the document type carry on to the instalments in the header's own.
+#include <platform/finance/titles.h>
+#include <platform/process.h>
+#include <platform/register.h>
+
+#include <QHash>
+#include <QPair>
+
+class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
+  Q_OBJECT
+ public:
+  explicit TnKuxDMKuxContaReceberCab(QObject* parent = nullptr);
+  ~TnKuxDMKuxContaReceberCab() override;
+
+  static const platform::RegisterDef& Tabela();
+  const platform::RegisterDef& Definicao() const override { return Tabela(); }
+  QString PegarVerificaSelecao() const override { return QStringLiteral("CODIGOESCRIT"); }
+  void DepoisConfigurar(QObject* form) override;
+  void ConfigurarCampo(platform::Field* campo) override;
+  void ValidarDado() override;
+
+  // "Gerar Parcelamento": the plan of the current header, confirmed on the
+  // plan form (at once without a screen). False when left unconfirmed.
+  bool Parcelamento();
+  // "Imprimir Boletos/Promissórias": the notes of a promissory header, else
+  // the boletos of its open instalments; the report's path, empty when
+  // nothing was printed.
+  QString Boletos();
+  void ExibirIntegracaoContabil();
+
+  // True while the receivable is free of settlements: no write-off and no
+  // transaction link. The account and the boleto configuration follow it.
+  bool TemRegistroBaixa() const;
+  // The boleto codes of the header's open instalments, ";"-separated.
+  QString GetListaBoleto() const;
+
+  // Texts of the document number the titles carry: "NF/1/123".
+  static QString TextoDocumento(const QString& especie, const QString& serie, int numero);
+
+ protected:
+  void ConfigurarTabela(platform::Field* campo) override;
+  void nClientDataSetNewRecord() override;
+  void nClientDataSetBeforePost() override;
+  void nClientDataSetBeforeDelete() override;
+  void nClientDataSetAfterDelete() override;
+  void nClientDataSetBeforeApplyUpdates() override;
+  void nClientDataSetAfterApplyUpdates() override;
+  void nDataSetProviderBeforeUpdateRecord(const platform::Delta& delta, bool& applied) override;
+  void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
+
+ private:
+  void HabilitarCampos();
+  bool PlanoAberto() const;
+  bool BotaoImprimirHabilitado() const;
+  bool TemParcelas() const;
+  void DefinirTextoConta(platform::Field& campo, const QString& texto);
+  void CarregarTitulo(kux::TnListaTitulos& lista) const;
+  void GerarContabilizacaoKux(const platform::Delta& delta);
+  platform::TnDMPowerParam* CriarDMIntegracaoCtb();
+  static void SetarParametrosIntegracaoCtb(platform::TnDMPowerParam& lcto, const QVariant& escritorio,
+                                           const QVariant& chave, const QVariant& cliente, const QDate& emissao,
+                                           const platform::Decimal& valor);
+  void AtualizarDetalhes();
+  int Escritorio() const;
+  int Chave() const;
+  int TipoDoc() const;
+  int CfgBoleto() const;
+
+  // Boletos and promissory notes of a stored header, inside its apply.
+  bool VerificarBoletos(const platform::Delta& delta);
+  void GerarTitulos(const platform::Delta& delta, kux::TnListaTitulos& lista);
+  void CriarBoletos(const platform::Delta& delta);
+  void RecriarBoletos(const platform::Delta& delta);
+  void ExcluirBoletos(int escritorio, int chave);
+  bool VerificarNotasPromissorias(const platform::Delta& delta);
+  void CriarNotaPromissoria(int escritorio, int chave);
+  void ExcluirPromissoria(int escritorio, int chave);
+
+  QObject* FForm = nullptr;
+  kux::TnListaTitulos FPlano;
+  QHash<QPair<int, int>, kux::TnListaTitulos> FPlanosPendentes;
+  // Set by an apply that inserted a header or made boletos or notes.
+  bool FImprimirBoleto = false;
+  platform::DataModule* FDMIntegracaoCtb = nullptr;
+};

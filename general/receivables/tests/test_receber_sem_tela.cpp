@@ -1,0 +1,113 @@
+// The program headless over the receivables: an import whose headers get the
+// plans they propose, all or nothing per row, in module 51 with the office of
+// its selection, and the export of the header and its detail registers.
+#include "../../../platform/finance/tests/fixture_modelo.h"
+
+#include <platform/session.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Saida {
+  int rc;
+  QString out, err;
+};
+
+class ReceberSemTela : public ModeloTeste {
+ protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    FConexao->ExecuteDirect(
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+        " (900, 'Construtora Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
+    FConexao->ExecuteDirect(
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
+        "'0')");
+    if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
+    ASSERT_TRUE(FDir.isValid());
+    const platform::ConnectionSettings config = FConexao->settings();
+    FConexao->close();
+    FBanco = FDir.filePath("receber.fdb");
+    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
+    FConexao->open(config);
+  }
+
+  Saida rodar(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
+    e.insert("ZULI_REPORT_DIR", FDir.path());
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(e);
+    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  QString arquivo(const char* nome, const QByteArray& texto) {
+    const QString caminho = FDir.filePath(QLatin1String(nome));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+    return caminho;
+  }
+  static QStringList linhasDe(const QString& csv) {
+    QStringList l;
+    for (const QString& x : csv.trimmed().split(QLatin1Char(0x0a)).mid(1)) l << x.trimmed();
+    return l;
+  }
+
+  QTemporaryDir FDir;
+  QString FBanco;
+};
+
+TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
+  const QString cab =
+      arquivo("cab.csv",
+              "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;DIASVENCTOCAB;"
+              "PARCELASCAB;DATAVENCTORECCAB;VALORRECCAB;HISTORICOCAIXACAB\n"
+              "1;900;05/01/2028;1;10;0;;3;31/01/2028;100,00;Honorários\n"
+              "1;900;05/01/2028;3;10;1;10;2;15/01/2028;250,50;Venda em promissórias\n"
+              "1;900;05/01/2028;1;10;0;;2;01/01/2028;80,00;Vence antes da emissão\n"
+              "1;900;05/01/2028;1;Conta que não existe;0;;2;31/01/2028;10,00;Conta errada\n");
+  Saida s = rodar({"--office", "1", "--import", "TnKuxDMKuxContaReceberCab", cab});
+  EXPECT_EQ(s.rc, 1) << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains("Linha 4: A data do primeiro vencimento não pode ser menor que a data de emissão!"))
+      << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains("Linha 5:")) << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains("2 registro(s) gravado(s), 2 recusado(s).")) << s.err.toStdString();
+  s = rodar({"--export", "TnKuxDMKUXContaReceber"});
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  QStringList parcelas;
+  for (const QString& l : linhasDe(s.out)) {
+    const QStringList c = l.split(';');
+    parcelas << QStringList{c[1], c[5], c[7], c[8], c[9], c[11], c.value(20)}.join('|');
+  }
+  // The promissory header's instalments carry their notes.
+  EXPECT_EQ(parcelas, (QStringList{"1|1|31/01/2028|33,33|33,33|1|", "1|2|29/02/2028|33,33|33,33|1|",
+                                   "1|3|31/03/2028|33,34|33,34|1|", "2|1|15/01/2028|125,25|125,25|1|1",
+                                   "2|2|25/01/2028|125,25|125,25|1|2"}));
+  for (const char* classe : {"TnKuxDMKuxContaReceberCab", "TnKuxDMKUXContaReceberBaixa", "TnKuxDMKUXCONTARECEBERFIADOR",
+                             "TnKuxDCKuxContaReceberCab"}) {
+    s = rodar({"--export", classe});
+    EXPECT_EQ(s.rc, 0) << classe << s.err.toStdString();
+  }
+  // A guarantor of the promissory header comes in; a third one does not.
+  const QString fiadores = arquivo("fiadores.csv", "CODIGOESCRIT;CODIGORECEBERCAB;CODIGOPESSOAFIN\n1;2;900\n1;1;900\n");
+  s = rodar({"--import", "TnKuxDMKUXCONTARECEBERFIADOR", fiadores});
+  EXPECT_TRUE(s.err.contains("Linha 3: Fiadores só podem ser informados em contas a receber promissórias."))
+      << s.err.toStdString();
+  s = rodar({"--export", "TnKuxDMKUXCONTARECEBERFIADOR"});
+  EXPECT_EQ(linhasDe(s.out), QStringList{"1;2;900"});
+  // The office of the selection must exist.
+  s = rodar({"--office", "77", "--import", "TnKuxDMKuxContaReceberCab", cab});
+  EXPECT_NE(s.rc, 0);
+  EXPECT_TRUE(s.err.contains("Escritório 77 não cadastrado.")) << s.err.toStdString();
+}
+
+}  // namespace
