@@ -70,17 +70,17 @@ void TnConciliacaoBancaria::CarregarConfiguracao() {
     erro(TKuxMensagens::ContaPlanoNaoPossuiContaBancaria());
     return;
   }
-  const auto conta = FConexao.PrimeiraLinha(QStringLiteral("select TIPOCONTA from KUXCONTA where CODIGOCONTA = ?"),
-                                            {CodigoConta});
+  const auto conta =
+      FConexao.PrimeiraLinha(QStringLiteral("select TIPOCONTA from KUXCONTA where CODIGOCONTA = ?"), {CodigoConta});
   if (!conta || conta->value(0).toInt() != 2) {
     erro(QStringLiteral("Conta %1 da conta bancária: %2").arg(CodigoConta).arg(TKuxMensagens::ContaAnalitica()));
     return;
   }
-  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral(
-      "select C.CODIGOCOMPLEMENTO, C.TIPOCONCILIACAO, C.CODIGOHISTCTB, H.DESCRHISTCTB, C.COMPLHISTCTB,"
-      " C.CODIGOCONTACPART, K.TIPOCONTA, K.DESCRCONTA from KUXCBCOMPLEMENTO C"
-      " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB"
-      " left join KUXCONTA K on K.CODIGOCONTA = C.CODIGOCONTACPART order by C.CODIGOCOMPLEMENTO"));
+  QSqlQuery q = FConexao.ExecuteQuery(
+      QStringLiteral("select C.CODIGOCOMPLEMENTO, C.TIPOCONCILIACAO, C.CODIGOHISTCTB, H.DESCRHISTCTB, C.COMPLHISTCTB,"
+                     " C.CODIGOCONTACPART, K.TIPOCONTA, K.DESCRCONTA from KUXCBCOMPLEMENTO C"
+                     " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB"
+                     " left join KUXCONTA K on K.CODIGOCONTA = C.CODIGOCONTACPART order by C.CODIGOCOMPLEMENTO"));
   std::map<int, size_t> indice;
   while (q.next()) {
     Regra r;
@@ -220,6 +220,7 @@ void TnConciliacaoBancaria::CarregarCaixa() {
     c->Complemento = q.value(8).toString();
     c->ValorCaixa = Decimal::fromVariant(q.value(9));
     c->ValorConciliado = Decimal::fromVariant(q.value(10));
+    c->ValorConciliadoGravado = c->ValorConciliado;
     if (c->ValorConciliado >= c->ValorCaixa) continue;
     Caixas.push_back(std::move(c));
   }
@@ -288,8 +289,8 @@ void TnConciliacaoBancaria::ConciliarArquivo() {
       candidatos.erase(achado);
     }
     auto grupo = std::make_shared<TnCaixaExtrato>();
-    escolhido->ValorConciliar = escolhido->CodigoCaixa > 0 ? escolhido->ValorCaixa - escolhido->ValorConciliado
-                                                           : escolhido->ValorCaixa;
+    escolhido->ValorConciliar =
+        escolhido->CodigoCaixa > 0 ? escolhido->ValorCaixa - escolhido->ValorConciliado : escolhido->ValorCaixa;
     if (escolhido->CodigoCaixa > 0) escolhido->ValorConciliado += escolhido->ValorConciliar;
     escolhido->Conciliado = 1;
     e->Conciliado = 1;
@@ -337,9 +338,9 @@ void TnConciliacaoBancaria::SalvarConciliacao(platform::TnFraProgresso* progress
   } catch (const std::exception& e) {
     TransacoesGeradas.clear();
     const auto* p = dynamic_cast<const Error*>(&e);
-    Mensagens.push_back({QStringLiteral("A conciliação não foi gravada: %1")
-                             .arg(p ? p->mensagem() : QString::fromUtf8(e.what())),
-                         TnTipoMensagem::ntMsgErro});
+    Mensagens.push_back(
+        {QStringLiteral("A conciliação não foi gravada: %1").arg(p ? p->mensagem() : QString::fromUtf8(e.what())),
+         TnTipoMensagem::ntMsgErro});
   }
 }
 
@@ -356,9 +357,8 @@ void TnConciliacaoBancaria::salvarGrupos(platform::TnFraProgresso* progresso) {
     ++n;
     if (progresso) progresso->IncProgressoTotal();
     Decimal totalCaixa, totalExtrato;
-    for (const CaixaPtr& c : g->Caixas) totalCaixa += c->ValorConciliar.isZero() && c->CodigoCaixa == 0
-                                                          ? c->ValorCaixa
-                                                          : c->ValorConciliar;
+    for (const CaixaPtr& c : g->Caixas)
+      totalCaixa += c->ValorConciliar.isZero() && c->CodigoCaixa == 0 ? c->ValorCaixa : c->ValorConciliar;
     for (const ExtratoPtr& e : g->Extratos) totalExtrato += e->ValorExtrato;
     if (g->Caixas.empty() || g->Extratos.empty() ||
         platform::Nutil::RoundValor(totalCaixa, 2) != platform::Nutil::RoundValor(totalExtrato, 2))
@@ -376,10 +376,10 @@ void TnConciliacaoBancaria::salvarGrupos(platform::TnFraProgresso* progresso) {
   for (const auto& [chave, parte] : partes) {
     const auto& [escrit, codigo] = chave;
     // Locked, so that two users cannot reconcile the same entry past its value.
-    const auto linha = FConexao.PrimeiraLinha(
-        QStringLiteral("select VALORCAIXA, coalesce(LCTOCONCICAIXA, 0) from KUXCAIXA"
-                       " where CODIGOESCRIT = ? and CODIGOCAIXA = ? with lock"),
-        {escrit, codigo});
+    const auto linha =
+        FConexao.PrimeiraLinha(QStringLiteral("select VALORCAIXA, coalesce(LCTOCONCICAIXA, 0) from KUXCAIXA"
+                                              " where CODIGOESCRIT = ? and CODIGOCAIXA = ? with lock"),
+                               {escrit, codigo});
     if (!linha) throw Error(QStringLiteral("O lançamento de caixa %1 não existe mais.").arg(codigo));
     const Decimal valor = Decimal::fromVariant(linha->value(0));
     const auto ja = FConexao.PrimeiraLinha(

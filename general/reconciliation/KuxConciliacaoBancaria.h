@@ -47,6 +47,8 @@ struct TnCaixa {
   int Conciliado = 0;  // not 0: grouped automatically or made by the screen
   platform::Decimal ValorConciliado;
   platform::Decimal ValorConciliar;
+  // What earlier saves reconciled of the entry, as loaded.
+  platform::Decimal ValorConciliadoGravado;
 };
 
 using CaixaPtr = std::shared_ptr<TnCaixa>;

@@ -5,13 +5,13 @@
 
 namespace {
 
-const platform::SchemaStep passo430{
-    QStringLiteral("KuxPkPb"), 430, "Regras da conciliação bancária", [](platform::TnDMConexao& con) {
-      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBEXTRATO (
+const platform::SchemaStep passo430{QStringLiteral("KuxPkPb"), 430, "Regras da conciliação bancária",
+                                    [](platform::TnDMConexao& con) {
+                                      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBEXTRATO (
           CODIGOEXTRATO SMALLINT NOT NULL,
           DESCREXTRATO VARCHAR(70) NOT NULL,
           CONSTRAINT PKKUXCBEXTRATO PRIMARY KEY (CODIGOEXTRATO)))"));
-      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTO (
+                                      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTO (
           CODIGOCOMPLEMENTO SMALLINT NOT NULL,
           TIPOCONCILIACAO SMALLINT NOT NULL,
           CODIGOHISTCTB SMALLINT,
@@ -20,13 +20,13 @@ const platform::SchemaStep passo430{
           TIPOCHEQUE CHAR(1) DEFAULT '1' NOT NULL,
           STATUSCHEQUE SMALLINT,
           CONSTRAINT PKKUXCBCOMPLEMENTO PRIMARY KEY (CODIGOCOMPLEMENTO)))"));
-      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTOCX (
+                                      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTOCX (
           CODIGOCOMPLEMENTO SMALLINT NOT NULL,
           CODIGOHISTCTB SMALLINT NOT NULL,
           CONSTRAINT PKKUXCBCOMPLEMENTOCX PRIMARY KEY (CODIGOCOMPLEMENTO, CODIGOHISTCTB),
           CONSTRAINT FKKUXCBCOMPLEMENTOCX FOREIGN KEY (CODIGOCOMPLEMENTO) REFERENCES KUXCBCOMPLEMENTO
             ON DELETE CASCADE))"));
-      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTOEX (
+                                      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCBCOMPLEMENTOEX (
           CODIGOCOMPLEMENTO SMALLINT NOT NULL,
           CODIGOEXTRATO SMALLINT NOT NULL,
           AVALIARDESCR SMALLINT NOT NULL,
@@ -34,12 +34,13 @@ const platform::SchemaStep passo430{
           CONSTRAINT FKKUXCBCOMPLEMENTOEX FOREIGN KEY (CODIGOCOMPLEMENTO) REFERENCES KUXCBCOMPLEMENTO
             ON DELETE CASCADE,
           CONSTRAINT FKKUXCBCOMPLEMENTOEXEXT FOREIGN KEY (CODIGOEXTRATO) REFERENCES KUXCBEXTRATO))"));
-      platform::CriarTabelaSeFaltar(con, QStringLiteral("KUXCBDEFINICAO"), QStringLiteral(R"(CREATE TABLE KUXCBDEFINICAO (
+                                      platform::CriarTabelaSeFaltar(con, QStringLiteral("KUXCBDEFINICAO"),
+                                                                    QStringLiteral(R"(CREATE TABLE KUXCBDEFINICAO (
           CODIGOHISTCTB SMALLINT NOT NULL,
           CONSTRAINT PKKUXCBDEFINICAO PRIMARY KEY (CODIGOHISTCTB)))"));
-      // A partly reconciled entry keeps each reconciled part here; the entry
-      // is marked LCTOCONCICAIXA 1 once its parts reach its value.
-      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCAIXACONCILIADO (
+                                      // A partly reconciled entry keeps each reconciled part here; the entry
+                                      // is marked LCTOCONCICAIXA 1 once its parts reach its value.
+                                      con.ExecuteDefinition(QStringLiteral(R"(CREATE TABLE KUXCAIXACONCILIADO (
           CODIGOESCRIT INTEGER NOT NULL,
           CODIGOCAIXA INTEGER NOT NULL,
           SEQCONCILIACAO INTEGER NOT NULL,
@@ -49,6 +50,6 @@ const platform::SchemaStep passo430{
           CONSTRAINT FKKUXCAIXACONCILIADO FOREIGN KEY (CODIGOESCRIT, CODIGOCAIXA) REFERENCES KUXCAIXA
             ON DELETE CASCADE,
           CONSTRAINT CKKUXCAIXACONCILIADO CHECK (VALORCONCILIADO > 0)))"));
-    }};
+                                    }};
 
 }  // namespace

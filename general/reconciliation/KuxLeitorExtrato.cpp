@@ -69,7 +69,8 @@ std::optional<Decimal> valorOfx(QString texto) {
 
 // "YYYYMMDD[HHMMSS[.XXX][[-3:BRT]]]"
 QDate dataOfx(const QString& texto) {
-  static const QRegularExpression formato(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(\\d{6}(\\.\\d{1,3})?)?(\\[.*\\])?$"));
+  static const QRegularExpression formato(
+      QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(\\d{6}(\\.\\d{1,3})?)?(\\[.*\\])?$"));
   const auto m = formato.match(texto.trimmed());
   if (!m.hasMatch()) return {};
   return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -96,7 +97,8 @@ LinhaLida converter(const Transacao& t) {
   if (v->isZero()) recusar(linhaDe("TRNAMT"), QStringLiteral("lançamento de valor zero."));
   l.tipoMov = v->sign() < 0 ? 1 : -1;
   l.valor = platform::Nutil::RoundValor(v->abs(), 2);
-  if (l.valor != v->abs()) recusar(linhaDe("TRNAMT"), QStringLiteral("valor \"%1\" com mais de dois decimais.").arg(valor));
+  if (l.valor != v->abs())
+    recusar(linhaDe("TRNAMT"), QStringLiteral("valor \"%1\" com mais de dois decimais.").arg(valor));
   l.descricao = t.campos.value(QStringLiteral("MEMO")).simplified();
   if (l.descricao.isEmpty()) l.descricao = t.campos.value(QStringLiteral("NAME")).simplified();
   l.documento = t.campos.value(QStringLiteral("CHKNUM")).trimmed();
@@ -128,7 +130,8 @@ std::vector<LinhaLida> lerMarcacao(const QString& texto, const QString& raiz) {
     const qsizetype fim = texto.indexOf(u'>', i);
     if (fim < 0) recusar(linha, QStringLiteral("marcação sem \">\" (arquivo truncado?)."));
     const QString marca = texto.mid(i + 1, fim - i - 1).trimmed();
-    if (marca.contains(u'\n') || marca.contains(u'<')) recusar(linha, QStringLiteral("marcação \"%1\" inválida.").arg(marca.left(40)));
+    if (marca.contains(u'\n') || marca.contains(u'<'))
+      recusar(linha, QStringLiteral("marcação \"%1\" inválida.").arg(marca.left(40)));
     const int linhaMarca = linha;
     i = fim + 1;
     if (marca.startsWith(u'?') || marca.startsWith(u'!')) continue;
@@ -177,8 +180,7 @@ std::vector<LinhaLida> lerMarcacao(const QString& texto, const QString& raiz) {
 QString decodificarOfx(const QByteArray& conteudo) {
   // The SGML header names the character set; XML and UTF-8 files say so.
   const QByteArray cabeca = conteudo.left(512).toUpper();
-  if (cabeca.contains("ENCODING=\"UTF-8\"") || cabeca.contains("CHARSET:UTF-8") ||
-      cabeca.contains("ENCODING:UTF-8")) {
+  if (cabeca.contains("ENCODING=\"UTF-8\"") || cabeca.contains("CHARSET:UTF-8") || cabeca.contains("ENCODING:UTF-8")) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texto = utf8(conteudo);
     if (utf8.hasError()) throw Error(QStringLiteral("Extrato bancário recusado: o texto não é UTF-8 válido."));

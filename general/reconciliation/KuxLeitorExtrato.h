@@ -35,7 +35,7 @@ QString NomeTipoArquivo(int tipo);
 struct LinhaLida {
   int linha = 0;  // line of the file where the movement starts
   QDate data;
-  int tipoMov = 0;  // 1 a debit on the statement (money out), -1 a credit
+  int tipoMov = 0;          // 1 a debit on the statement (money out), -1 a credit
   platform::Decimal valor;  // always positive
   QString descricao;
   QString documento;

@@ -68,8 +68,7 @@ TEST(LeitoresExtrato, ArquivosRuinsRecusadosPelaLinhaSemNadaCarregado) {
     QByteArray conteudo;
     QString trecho;
   } casos[] = {
-      {"sem DTPOSTED", 2,
-       ofxSgml(bom + "<STMTTRN>\n<TRNAMT>5.00\n<FITID>2\n<MEMO>B\n</STMTTRN>\n"),
+      {"sem DTPOSTED", 2, ofxSgml(bom + "<STMTTRN>\n<TRNAMT>5.00\n<FITID>2\n<MEMO>B\n</STMTTRN>\n"),
        "linha 24: lançamento sem a data (DTPOSTED)"},
       {"valor 12,3x", 2, ofxSgml(trnSgml("20261202", "12,3x", "A", "1")), "linha 19: valor \"12,3x\" inválido"},
       {"truncado", 2, ofxSgml(bom).left(ofxSgml(bom).indexOf("<MEMO>")), "arquivo truncado"},

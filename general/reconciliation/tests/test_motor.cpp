@@ -67,7 +67,8 @@ TEST_F(Motor, ConfiguracaoComProblemasVoltaEmMensagens) {
   m.CodigoConta = 2;  // synthetic
   m.CarregarConfiguracao();
   ASSERT_EQ(m.Mensagens.size(), 1);
-  FConexao->ExecuteDirect("update KUXCBCOMPLEMENTO set CODIGOCONTACPART = 1, CODIGOHISTCTB = 9 where CODIGOCOMPLEMENTO = 2");
+  FConexao->ExecuteDirect(
+      "update KUXCBCOMPLEMENTO set CODIGOCONTACPART = 1, CODIGOHISTCTB = 9 where CODIGOCOMPLEMENTO = 2");
   m.CodigoConta = 4;
   m.CarregarConfiguracao();
   EXPECT_EQ(m.Mensagens.size(), 2);
