@@ -569,7 +569,8 @@ void TnKuxDPConciliacaoBancaria::RemoverLigacao() {
       c->ValorConciliado = resto;
       c->ValorConciliar = Decimal();
       c->Conciliado = 0;
-      if (CaixaPtr original = FMotor->GetCaixa(c->HashCode); original && original != c && original->ValorConciliar.isZero())
+      if (CaixaPtr original = FMotor->GetCaixa(c->HashCode);
+          original && original != c && original->ValorConciliar.isZero())
         original->ValorConciliado = resto;
       if (CdsCaixa.FindKey({c->CodigoEscrit, c->CodigoCaixa})) {
         CdsCaixa.edit();
@@ -663,7 +664,8 @@ void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
                  valor(ds, i, "ValorExtrato"),
                  texto(ds, i, "CodigoConta").isEmpty()
                      ? QString()
-                     : QStringLiteral(" (contrapartida %1 %2)").arg(texto(ds, i, "CodigoConta"), texto(ds, i, "DescrConta"))));
+                     : QStringLiteral(" (contrapartida %1 %2)")
+                           .arg(texto(ds, i, "CodigoConta"), texto(ds, i, "DescrConta"))));
   for (int i = 0; i < CdsCaixa.recordCount(); ++i)
     Msg(TnTipoMensagem::ntMsgInformacao,
         QStringLiteral("Caixa em aberto: %1/%2 %3 %4 %5 \"%6\"%7")
@@ -677,15 +679,17 @@ void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
   for (int i = 0; i < CdsExtrato.recordCount(); ++i)
     Msg(TnTipoMensagem::ntMsgInformacao,
         QStringLiteral("Extrato em aberto: %1 %2 %3 \"%4\" %5")
-            .arg(CdsExtrato.valueAt(i, CdsExtrato["DataExtrato"].index()).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+            .arg(CdsExtrato.valueAt(i, CdsExtrato["DataExtrato"].index())
+                     .toDate()
+                     .toString(QStringLiteral("dd/MM/yyyy")),
                  texto(CdsExtrato, i, "TipoMovCaixa") == QLatin1String("1") ? QStringLiteral("D") : QStringLiteral("C"),
                  valor(CdsExtrato, i, "ValorExtrato"), texto(CdsExtrato, i, "HistoricoExtrato"),
                  texto(CdsExtrato, i, "NumeroCheque")));
   if (ds.isEmpty()) return;
   int resposta = 1;
   try {
-    resposta = Ndialogs::nMessageDlg(
-        QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ds.recordCount()), DlgKind::Confirmation);
+    resposta = Ndialogs::nMessageDlg(QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ds.recordCount()),
+                                     DlgKind::Confirmation);
   } catch (const Error&) {
     Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nada gravado (responda Sim para gravar as ligações)."));
     return;
@@ -693,9 +697,7 @@ void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
   if (resposta == 0) actGravarExecute();
 }
 
-TnDMPowerParamGrid::EstiloCelula TnKuxDPConciliacaoBancaria::PegarEstiloCelula(int, const QString&) const {
-  return {};
-}
+TnDMPowerParamGrid::EstiloCelula TnKuxDPConciliacaoBancaria::PegarEstiloCelula(int, const QString&) const { return {}; }
 
 static const ClassRegistrar registro{{
     .name = "TnKuxDPConciliacaoBancaria",

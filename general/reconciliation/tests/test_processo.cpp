@@ -49,7 +49,7 @@ class Processo : public ConciliacaoTeste {
   QStringList extrato() { return colunas(FProcesso->CdsExtrato, {"HistoricoExtrato", "Selecionado"}); }
   QStringList ligacoes() {
     return colunas(FProcesso->CdsCaixaExtrato(),
-                  {"CodigoCaixa", "DescricaoCaixa", "ValorCaixa", "DescricaoExtrato", "CodigoConta", "CodigoEscrit"});
+                   {"CodigoCaixa", "DescricaoCaixa", "ValorCaixa", "DescricaoExtrato", "CodigoConta", "CodigoEscrit"});
   }
   void irCaixa(int codigo) {
     Dataset& ds = FProcesso->CdsCaixa;
@@ -70,11 +70,11 @@ class Processo : public ConciliacaoTeste {
   // A statement of partial amounts against entry 5 (100,00).
   QString parcial() {
     using namespace extratos;
-    return gravar("parcial.ofx", ofxSgml(trnSgml("20261220", "-40.00", "PARTE A", "P1") +
-                                         trnSgml("20261221", "-60.00", "PARTE B", "P2") +
-                                         trnSgml("20261222", "-100.00", "SAQUE", "P3") +
-                                         trnSgml("20261223", "-7.00", "IOF", "P4") +
-                                         trnSgml("20261224", "12.00", "ESTORNO", "P5")));
+    return gravar(
+        "parcial.ofx",
+        ofxSgml(trnSgml("20261220", "-40.00", "PARTE A", "P1") + trnSgml("20261221", "-60.00", "PARTE B", "P2") +
+                trnSgml("20261222", "-100.00", "SAQUE", "P3") + trnSgml("20261223", "-7.00", "IOF", "P4") +
+                trnSgml("20261224", "12.00", "ESTORNO", "P5")));
   }
 
   std::unique_ptr<kux::TnConciliacaoBancaria> FMotorDono;
@@ -84,9 +84,10 @@ class Processo : public ConciliacaoTeste {
 
 TEST_F(Processo, CargaMostraLigacoesAutomaticasSoComoLinhasDeLigacao) {
   ASSERT_EQ(rodar(FArquivo).status, RunResult::Status::Concluido) << FProcesso->TextoMensagens().toStdString();
-  EXPECT_EQ(ligacoes(), QStringList({"1|DEPÓSITO Depósito do cliente|1500,00|DEPOSITO EM DINHEIRO||",
-                                     "|TARIFA BANCÁRIA Tarifa TARIFA BANCARIA doc 77|89,90|TARIFA BANCARIA|13|1",
-                                     "2|PAGAMENTO Cheque 451|250,00|CHEQUE COMPENSADO||", "6|DEPÓSITO Pela data|100,00|DOC||"}));
+  EXPECT_EQ(ligacoes(),
+            QStringList({"1|DEPÓSITO Depósito do cliente|1500,00|DEPOSITO EM DINHEIRO||",
+                         "|TARIFA BANCÁRIA Tarifa TARIFA BANCARIA doc 77|89,90|TARIFA BANCARIA|13|1",
+                         "2|PAGAMENTO Cheque 451|250,00|CHEQUE COMPENSADO||", "6|DEPÓSITO Pela data|100,00|DOC||"}));
   EXPECT_EQ(caixa(), QStringList({"3||", "4||", "5||"}));
   EXPECT_EQ(extrato(), QStringList({"PAGTO|0", "TED|0"}));
   EXPECT_TRUE(FProcesso->GetTemAlteracao());
@@ -230,7 +231,8 @@ TEST_F(Processo, GravaComMensagensEFalhaMantemAsLigacoes) {
   const QString msgs = FProcesso->TextoMensagens();
   EXPECT_TRUE(msgs.contains("Conciliação realizada com sucesso!")) << msgs.toStdString();
   const QString acerto = linhas("select max(CODIGOACERTO) from KUXACERTO").value(0);
-  EXPECT_TRUE(msgs.contains(QStringLiteral("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(acerto)))
+  EXPECT_TRUE(
+      msgs.contains(QStringLiteral("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(acerto)))
       << msgs.toStdString();
   EXPECT_TRUE(FProcesso->CdsCaixaExtrato().isEmpty());
   EXPECT_FALSE(FProcesso->GetTemAlteracao());
