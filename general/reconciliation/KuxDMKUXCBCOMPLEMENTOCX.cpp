@@ -33,8 +33,9 @@ void TnKuxDMKUXCBCOMPLEMENTOCX::ValidarDado() {
   TnDMSQLDataSet& sql = nDMSQLDataSet();
   if (!sql.PegarTemRegistro(QStringLiteral("KUXCBDEFINICAO"), QStringLiteral("CODIGOHISTCTB"),
                             QStringLiteral("CODIGOHISTCTB = ?"), {ds["CODIGOHISTCTB"].value()}))
-    throw Error(QStringLiteral("Histórico não está configurado para conciliação.\r\nAcesse o menu: Cadastros \\ "
-                               "Conciliação Bancária / Históricos para Conciliação Bancária"));
+    throw Error(
+        QStringLiteral("Histórico não está configurado para conciliação.\r\nAcesse o menu: Cadastros \\ "
+                       "Conciliação Bancária / Históricos para Conciliação Bancária"));
   const QVariant tipo = sql.PegarValorCampo(QStringLiteral("KUXCBCOMPLEMENTO"), QStringLiteral("TIPOCONCILIACAO"),
                                             QStringLiteral("CODIGOCOMPLEMENTO = ?"), {ds["CODIGOCOMPLEMENTO"].value()});
   if (tipo.toInt() == 2) {

@@ -59,8 +59,9 @@ TEST_F(Regras, ValidacoesDaLigacao) {
                    " KUXCBCOMPLEMENTO where CODIGOCOMPLEMENTO > 2 order by 1"),
             QStringList({"1|-1|-1", "2|2|13"}));
   // A type-2 link with cash-side rows, and a cash row on a type-2 link.
-  FConexao->ExecuteDirect("update KUXCBCOMPLEMENTO set TIPOCONCILIACAO = 2, CODIGOHISTCTB = 2, CODIGOCONTACPART = 13"
-                          " where CODIGOCOMPLEMENTO = 1");
+  FConexao->ExecuteDirect(
+      "update KUXCBCOMPLEMENTO set TIPOCONCILIACAO = 2, CODIGOHISTCTB = 2, CODIGOCONTACPART = 13"
+      " where CODIGOCOMPLEMENTO = 1");
   auto dm = abrir<TnKuxDMKUXCBCOMPLEMENTO>("TnKuxDMKUXCBCOMPLEMENTO");
   ASSERT_TRUE(dm->nClientDataSet.Locate("CODIGOCOMPLEMENTO", {1}, 0));
   const test::Gravacao g = test::Gravar(*dm, test::AposRecusa::Cancelar, [](Dataset& ds) {
@@ -101,12 +102,9 @@ TEST_F(Regras, EstadosDosCamposPorChequeETipo) {
     QVariant valor;
     bool statusExigido, statusHabilitado, historicoExigido, historicoHabilitado;
   } passos[] = {
-      {"TIPOCHEQUE", "1", true, true, false, false},
-      {"STATUSCHEQUE", 2, true, true, false, false},
-      {"TIPOCHEQUE", "0", false, false, false, false},
-      {"TIPOCONCILIACAO", 2, false, false, true, true},
-      {"CODIGOHISTCTB", 2, false, false, true, true},
-      {"TIPOCHEQUE", "1", true, true, true, true},
+      {"TIPOCHEQUE", "1", true, true, false, false},    {"STATUSCHEQUE", 2, true, true, false, false},
+      {"TIPOCHEQUE", "0", false, false, false, false},  {"TIPOCONCILIACAO", 2, false, false, true, true},
+      {"CODIGOHISTCTB", 2, false, false, true, true},   {"TIPOCHEQUE", "1", true, true, true, true},
       {"TIPOCONCILIACAO", 1, true, true, false, false},
   };
   for (const Passo& p : passos) {
