@@ -61,8 +61,7 @@ void TnKuxDPBuscarDadosCadastraisExtrato::DataModuleCreate() {
 void TnKuxDPBuscarDadosCadastraisExtrato::antesDePostar() {
   Dataset& ds = nClientDataSet;
   // A description is compared exactly: case and spaces count.
-  if (FRegistradas.contains(ds["Descricao"].asString()))
-    throw Error(kux::TKuxMensagens::DescricaoBancariaJaExiste());
+  if (FRegistradas.contains(ds["Descricao"].asString())) throw Error(kux::TKuxMensagens::DescricaoBancariaJaExiste());
   const bool antes = ds.state() == DataSetState::Edit && ds["Selecionar"].oldValue().toInt() == 1;
   const bool agora = ds["Selecionar"].asInteger() == 1;
   FSelecionados += (agora ? 1 : 0) - (antes ? 1 : 0);
@@ -191,7 +190,7 @@ void TnKuxDPBuscarDadosCadastraisExtrato::ConcluirSemTela() {
 }
 
 TnDMPowerParamGrid::EstiloCelula TnKuxDPBuscarDadosCadastraisExtrato::PegarEstiloCelula(int linha,
-                                                                                       const QString&) const {
+                                                                                        const QString&) const {
   EstiloCelula e;
   const Dataset& ds = nClientDataSet;
   if (linha >= 0 && linha < ds.recordCount() && ds.valueAt(linha, ds["Selecionar"].index()).toInt() == 1)

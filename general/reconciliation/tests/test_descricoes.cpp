@@ -19,11 +19,11 @@ class Descricoes : public ConciliacaoTeste {
   void SetUp() override {
     ConciliacaoTeste::SetUp();
     using namespace extratos;
-    FCinco = gravar("cinco.ofx", ofxSgml(trnSgml("20261201", "-5.00", "TARIFA", "1") +
-                                         trnSgml("20261202", "-6.00", "TARIFA", "2") +
-                                         trnSgml("20261203", "10.00", "DEPOSITO", "3") +
-                                         trnSgml("20261204", "11.00", "Pix Recebido", "4") +
-                                         trnSgml("20261205", "12.00", "PIX RECEBIDO", "5")));
+    FCinco = gravar(
+        "cinco.ofx",
+        ofxSgml(trnSgml("20261201", "-5.00", "TARIFA", "1") + trnSgml("20261202", "-6.00", "TARIFA", "2") +
+                trnSgml("20261203", "10.00", "DEPOSITO", "3") + trnSgml("20261204", "11.00", "Pix Recebido", "4") +
+                trnSgml("20261205", "12.00", "PIX RECEBIDO", "5")));
     FMotor = std::make_unique<kux::TnConciliacaoBancaria>(*FConexao);
     FProcesso = CriarDMNovoAs<TnKuxDPBuscarDadosCadastraisExtrato>("TnKuxDPBuscarDadosCadastraisExtrato");
     FProcesso->SetMotor(*FMotor);
@@ -50,7 +50,8 @@ class Descricoes : public ConciliacaoTeste {
 };
 
 TEST_F(Descricoes, ListaCadaDescricaoNovaUmaVezESalvaComOsProximosCodigos) {
-  ASSERT_EQ(ProcessRunner().run(*FProcesso).status, RunResult::Status::Concluido) << FProcesso->TextoMensagens().toStdString();
+  ASSERT_EQ(ProcessRunner().run(*FProcesso).status, RunResult::Status::Concluido)
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(lista(), QStringList({"TARIFA|1", "Pix Recebido|1", "PIX RECEBIDO|1"}));
   EXPECT_TRUE(FProcesso->PodeSalvar());
   FProcesso->InverterSelecao();
@@ -89,7 +90,8 @@ TEST_F(Descricoes, InsercaoQueFalhaNaoGravaNadaEANomeia) {
       " IF (NEW.DESCREXTRATO = 'PIX RECEBIDO') THEN EXCEPTION KUX_TESTE_DESCR; END");
   ASSERT_EQ(ProcessRunner().run(*FProcesso).status, RunResult::Status::Concluido);
   FProcesso->Salvar();
-  EXPECT_TRUE(FProcesso->TextoMensagens().contains("\"PIX RECEBIDO\" não foi gravada")) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("\"PIX RECEBIDO\" não foi gravada"))
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(linhas("select count(*) from KUXCBEXTRATO"), QStringList{"2"});
   EXPECT_EQ(lista().size(), 3);
   FConexao->ExecuteDefinition("DROP TRIGGER KUX_TESTE_DESCR");
@@ -100,7 +102,8 @@ TEST_F(Descricoes, ExtratoSemLinhasEArquivoRuimParam) {
   FProcesso->Param("pCaminhoArq").SetAsString(gravar("vazio.ofx", extratos::ofxSgml({})));
   RunResult r = ProcessRunner().run(*FProcesso);
   EXPECT_NE(r.status, RunResult::Status::Concluido);
-  FProcesso->Param("pCaminhoArq").SetAsString(gravar("ruim.ofx", extratos::ofxSgml(extratos::trnSgml("20260231", "1.00", "X", "1"))));
+  FProcesso->Param("pCaminhoArq")
+      .SetAsString(gravar("ruim.ofx", extratos::ofxSgml(extratos::trnSgml("20260231", "1.00", "X", "1"))));
   r = ProcessRunner().run(*FProcesso);
   EXPECT_NE(r.status, RunResult::Status::Concluido);
   EXPECT_TRUE(lista().isEmpty());
