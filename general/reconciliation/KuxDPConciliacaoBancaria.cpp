@@ -1,5 +1,6 @@
 #include "KuxDPConciliacaoBancaria.h"
 
+#include "KuxDialogosConciliacao.h"
 #include "KuxPkPbMenus.h"
 
 #include <platform/dialogs.h>
@@ -9,6 +10,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QLocale>
 #include <QScopeGuard>

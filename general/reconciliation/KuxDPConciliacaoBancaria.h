@@ -65,8 +65,18 @@ class TnKuxDPConciliacaoBancaria : public platform::TnDMPowerParamTab {
   [[noreturn]] void ExcluirCaixa() const;
   [[noreturn]] void ExcluirExtrato() const;
 
-  // Captions of the three tool buttons and whether each is enabled now.
+  // Whether "Adicionar Caixa/Extrato" can link the rows selected now.
   bool PodeAdicionar() const;
+
+  // The three tool buttons, through their dialogs (reached by name).
+  // "Conciliação Parcial": the partial amount of the current cash row.
+  void ConciliacaoParcial();
+  // "Adicionar Caixa/Extrato": links the selection, or gives a selected line
+  // without cash rows its new entry; on the link grid (`naLigacao`) edits
+  // the current link, or gives an office to the links `selecionadas`.
+  void AdicionarCaixaExtrato(bool naLigacao = false, const QList<int>& selecionadas = {});
+  // "Agrupamento Caixa/Extrato": the current link row's group, read only.
+  void AgrupamentoCaixaExtrato();
 
  private:
   void limpar();

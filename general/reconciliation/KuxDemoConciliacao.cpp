@@ -23,13 +23,12 @@ int contaTarifas(TnDMConexao& con) {
                                                 " DESCRCONTA = ? order by CODIGOCONTA"),
                                  {QStringLiteral("Despesas Bancárias")}))
     return l->value(0).toInt();
-  const int codigo = con.PrimeiraLinha(QStringLiteral("select coalesce(max(CODIGOCONTA), 0) + 1 from KUXCONTA"))
-                         ->value(0)
-                         .toInt();
-  con.ExecuteDirect(QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-                                   " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, 2, ?, ?, 1, 0, '0')"),
-                    {codigo, QStringLiteral("4.01.%1").arg(codigo, 3, 10, QLatin1Char('0')),
-                     QStringLiteral("Despesas Bancárias")});
+  const int codigo =
+      con.PrimeiraLinha(QStringLiteral("select coalesce(max(CODIGOCONTA), 0) + 1 from KUXCONTA"))->value(0).toInt();
+  con.ExecuteDirect(
+      QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
+                     " MODALIDADECONTA, BALANCOFINANCEIRO) values (?, 2, ?, ?, 1, 0, '0')"),
+      {codigo, QStringLiteral("4.01.%1").arg(codigo, 3, 10, QLatin1Char('0')), QStringLiteral("Despesas Bancárias")});
   return codigo;
 }
 
@@ -59,24 +58,28 @@ int GravarRegrasEExtrato() {
                                               " values (?, ?) matching (CODIGOEXTRATO)"),
                                {codigo, QString::fromLatin1(descr)});
       // Deposits against the receipts; bank fees post a new entry.
-      n += con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO,"
-                                            " TIPOCHEQUE) values (1, 1, '0')"));
+      n +=
+          con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO,"
+                                           " TIPOCHEQUE) values (1, 1, '0')"));
       for (int hist : {0, 1})
         if (con.PrimeiraLinha(QStringLiteral("select 1 from KUXHISTORICO where CODIGOHISTCTB = ?"), {hist}))
           n += con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTOCX (CODIGOCOMPLEMENTO, CODIGOHISTCTB)"
                                                 " values (1, ?)"),
                                  {hist});
-      n += con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO,"
-                                            " AVALIARDESCR) values (1, 1, 2)"));
-      const auto pagamento = con.PrimeiraLinha(QStringLiteral("select first 1 CODIGOHISTCTB from KUXHISTORICO"
-                                                              " order by iif(CODIGOHISTCTB = 2, 0, 1), CODIGOHISTCTB"));
-      n += con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO,"
-                                            " CODIGOHISTCTB, COMPLHISTCTB, CODIGOCONTACPART, TIPOCHEQUE)"
-                                            " values (2, 2, ?, ?, ?, '0')"),
-                             {pagamento ? pagamento->value(0) : QVariant(0), QStringLiteral("[DESBAN] doc [NUMDOC]"),
-                              tarifas});
-      n += con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO,"
-                                            " AVALIARDESCR) values (2, 2, 2)"));
+      n +=
+          con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO,"
+                                           " AVALIARDESCR) values (1, 1, 2)"));
+      const auto pagamento =
+          con.PrimeiraLinha(QStringLiteral("select first 1 CODIGOHISTCTB from KUXHISTORICO"
+                                           " order by iif(CODIGOHISTCTB = 2, 0, 1), CODIGOHISTCTB"));
+      n += con.ExecuteDirect(
+          QStringLiteral("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO,"
+                         " CODIGOHISTCTB, COMPLHISTCTB, CODIGOCONTACPART, TIPOCHEQUE)"
+                         " values (2, 2, ?, ?, ?, '0')"),
+          {pagamento ? pagamento->value(0) : QVariant(0), QStringLiteral("[DESBAN] doc [NUMDOC]"), tarifas});
+      n +=
+          con.ExecuteDirect(QStringLiteral("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO,"
+                                           " AVALIARDESCR) values (2, 2, 2)"));
     }
     guarda.commit();
   }
@@ -84,8 +87,9 @@ int GravarRegrasEExtrato() {
   QDir().mkpath(pasta);
   QFile f(QDir(pasta).filePath(QStringLiteral("extrato-dezembro.ofx")));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return n;
-  f.write("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n"
-          "<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<CURDEF>BRL\n<BANKTRANLIST>\n<DTSTART>20261201\n<DTEND>20261231\n");
+  f.write(
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n"
+      "<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<CURDEF>BRL\n<BANKTRANLIST>\n<DTSTART>20261201\n<DTEND>20261231\n");
   f.write(trn("20261205", "3200.00", "DEPOSITO HONORARIOS", "DEMO1"));
   f.write(trn("20261210", "-1800.00", "PAGTO ALUGUEL", "DEMO2", "1001"));
   f.write(trn("20261210", "-1500.00", "PAGTO BOLETO", "DEMO3"));
