@@ -699,6 +699,65 @@ void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
   if (resposta == 0) actGravarExecute();
 }
 
+void TnKuxDPConciliacaoBancaria::ConciliacaoParcial() {
+  if (CdsCaixa.isEmpty()) return;
+  auto dlg = CriarDMNovoAs<TnKuxDPConciliacaoBancariaParcial>(QStringLiteral("TnKuxDPConciliacaoBancariaParcial"));
+  if (!dlg) return;
+  dlg->Param("pCodigoEscrit").SetAsString(CdsCaixa["CodigoEscrit"].asString());
+  dlg->Param("pCodigoCaixa").SetAsString(CdsCaixa["CodigoCaixa"].asString());
+  dlg->Param("pValorCaixa").SetAsDecimal(CdsCaixa["ValorCaixa"].asDecimal());
+  dlg->Param("pValorConciliado").SetAsDecimal(CdsCaixa["ValorConciliado"].asDecimal());
+  dlg->Param("pValorConciliar").SetAsDecimal(ValorConciliarProposto());
+  dlg->AtualizarSaldo();
+  if (!ShowFormModal(*dlg, nullptr, 500, 350)) return;
+  DefinirValorConciliar(dlg->Param("pValorConciliar").GetAsDecimal());
+}
+
+void TnKuxDPConciliacaoBancaria::AdicionarCaixaExtrato(bool naLigacao, const QList<int>& selecionadas) {
+  if (naLigacao) {
+    Dataset& ds = CdsCaixaExtrato();
+    if (ds.isEmpty()) return;
+    if (selecionadas.size() >= 2) {
+      const auto escolha = Ndialogs::SolicitarDado(QStringLiteral("CodigoEscrit"), QStringLiteral("Escritório"),
+                                                   ds["CodigoEscrit"].asString());
+      if (escolha) DefinirEscritorio(selecionadas, escolha->toInt());
+      return;
+    }
+    GrupoPtr g = FMotor->GetCaixaExtrato(static_cast<int>(ds["HashCode"].asInteger()));
+    if (!g) return;
+    auto dlg = CriarDMNovoAs<TnKuxDPConciliacaoBancariaDetalhe>(QStringLiteral("TnKuxDPConciliacaoBancariaDetalhe"));
+    if (!dlg) return;
+    dlg->DeterminarExtrato(g);
+    ShowFormModal(*dlg, nullptr, 800, 500);
+    AtualizarLigacao(g);
+    return;
+  }
+  if (TotalCaixa().sign() > 0) {
+    Ligar();
+    return;
+  }
+  GrupoPtr g = PrepararLinhaSemCaixa();
+  if (!g) return;
+  auto dlg = CriarDMNovoAs<TnKuxDPConciliacaoBancariaDetalhe>(QStringLiteral("TnKuxDPConciliacaoBancariaDetalhe"));
+  if (!dlg) return;
+  dlg->DeterminarExtrato(g);
+  // Cancelled: the group has no cash item and no link is made.
+  ShowFormModal(*dlg, nullptr, 800, 500);
+  ConcluirLinhaSemCaixa(g);
+}
+
+void TnKuxDPConciliacaoBancaria::AgrupamentoCaixaExtrato() {
+  Dataset& ds = CdsCaixaExtrato();
+  if (ds.isEmpty()) return;
+  GrupoPtr g = FMotor->GetCaixaExtrato(static_cast<int>(ds["HashCode"].asInteger()));
+  if (!g) return;
+  auto dlg =
+      CriarDMNovoAs<TnKuxDPConciliacaoBancariaAgrupamento>(QStringLiteral("TnKuxDPConciliacaoBancariaAgrupamento"));
+  if (!dlg) return;
+  dlg->DeterminarExtrato(g);
+  ShowFormModal(*dlg, nullptr, 800, 500);
+}
+
 TnDMPowerParamGrid::EstiloCelula TnKuxDPConciliacaoBancaria::PegarEstiloCelula(int, const QString&) const { return {}; }
 
 static const ClassRegistrar registro{{

@@ -18,6 +18,7 @@ class TnKuxDPConciliacaoBancaria : public platform::TnDMPowerParamTab {
   explicit TnKuxDPConciliacaoBancaria(QObject* parent = nullptr);
 
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
+  QString GetFormClass() const override { return QStringLiteral("TnKuxFrmConciliacaoBancaria"); }
   void DataModuleCreate() override;
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void ValidarDado() override;

@@ -14,8 +14,7 @@ using kux::TKuxMensagens;
 
 // ---- Agrupamento Extrato/Caixa --------------------------------------------
 
-TnKuxDPConciliacaoBancariaAgrupamento::TnKuxDPConciliacaoBancariaAgrupamento(QObject* parent)
-    : TnDMPowerParam(parent) {
+TnKuxDPConciliacaoBancariaAgrupamento::TnKuxDPConciliacaoBancariaAgrupamento(QObject* parent) : TnDMPowerParam(parent) {
   FNaoCriarTrans = true;
   CdsCaixa.setFieldDefs({
       {.name = "CodigoCaixa", .type = FieldType::Integer, .label = "Caixa"},
@@ -69,7 +68,6 @@ void TnKuxDPConciliacaoBancariaAgrupamento::DeterminarExtrato(const kux::GrupoPt
   CdsCaixa.first();
   CdsExtrato.first();
 }
-
 
 static const ClassRegistrar registro{{
     .name = "TnKuxDPConciliacaoBancariaAgrupamento",

@@ -14,9 +14,7 @@ using kux::TKuxMensagens;
 
 namespace {
 
-Decimal valorDe(const TnpqParamItem& p) {
-  return Decimal::tryParseBr(p.GetAsString().trimmed()).value_or(Decimal());
-}
+Decimal valorDe(const TnpqParamItem& p) { return Decimal::tryParseBr(p.GetAsString().trimmed()).value_or(Decimal()); }
 
 const QString TiposMov = QStringLiteral("Débito=1;Crédito=-1");
 
@@ -32,29 +30,72 @@ void TnKuxDPConciliacaoBancariaDetalhe::ConfigurarParametros(TnpqPowerParam& par
   TnDMPowerParam::ConfigurarParametros(params);
   int pos = 0;
   auto extrato = [&](const char* alias, const char* caption, TnTipoParam kind, const char* dic = "") {
-    params.AddParam({.alias = alias, .caption = caption, .kind = kind, .position = pos++, .group = "Extrato",
-                     .dictionary = dic, .required = true, .enabled = false});
+    params.AddParam({.alias = alias,
+                     .caption = caption,
+                     .kind = kind,
+                     .position = pos++,
+                     .group = "Extrato",
+                     .dictionary = dic,
+                     .required = true,
+                     .enabled = false});
   };
   extrato("pHistoricoExtrato", "Histórico", TnTipoParam::ntpTexto);
   extrato("pDataExtrato", "Data", TnTipoParam::ntpData, "DICDATA");
-  params.AddParam({.alias = "pTipoMovExtrato", .caption = "Operação", .kind = TnTipoParam::ntpCombo, .position = pos++,
-                   .group = "Extrato", .dictionary = "TIPOMOVCAIXA", .list = TiposMov, .required = true,
+  params.AddParam({.alias = "pTipoMovExtrato",
+                   .caption = "Operação",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = pos++,
+                   .group = "Extrato",
+                   .dictionary = "TIPOMOVCAIXA",
+                   .list = TiposMov,
+                   .required = true,
                    .enabled = false});
   extrato("pNumeroExtrato", "Nº Documento", TnTipoParam::ntpTexto);
   extrato("pValorExtrato", "Valor", TnTipoParam::ntpDecimal, "DICVALOR");
-  params.AddParam({.alias = "pCodigoEscrit", .caption = "Escritório", .kind = TnTipoParam::ntpInteiro,
-                   .position = pos++, .group = "Lançamento no Caixa", .dictionary = "CODIGOESCRIT", .required = true});
-  params.AddParam({.alias = "pCodigoConta", .caption = "Conta", .kind = TnTipoParam::ntpTexto, .position = pos++,
-                   .group = "Lançamento no Caixa", .dictionary = "CODIGOCONTA", .lookupClass = "TnKuxDCKUXCONTA",
-                   .required = true, .maxLength = 100});
-  params.AddParam({.alias = "pHistorico", .caption = "Histórico", .kind = TnTipoParam::ntpInteiro, .position = pos++,
-                   .group = "Lançamento no Caixa", .dictionary = "CODIGOHISTCTBKUX", .required = true});
-  params.AddParam({.alias = "pComplemento", .caption = "Complemento", .kind = TnTipoParam::ntpTexto,
-                   .position = pos++, .group = "Lançamento no Caixa", .maxLength = 300});
-  params.AddParam({.alias = "pTipoMovCaixa", .caption = "Operação", .kind = TnTipoParam::ntpCombo, .position = pos++,
-                   .group = "Lançamento no Caixa", .dictionary = "TIPOMOVCAIXA", .list = TiposMov, .required = true});
-  params.AddParam({.alias = "pValorCaixa", .caption = "Valor Caixa", .kind = TnTipoParam::ntpDecimal,
-                   .position = pos++, .group = "Lançamento no Caixa", .dictionary = "DICVALOR", .required = true,
+  params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .dictionary = "CODIGOESCRIT",
+                   .required = true});
+  params.AddParam({.alias = "pCodigoConta",
+                   .caption = "Conta",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .dictionary = "CODIGOCONTA",
+                   .lookupClass = "TnKuxDCKUXCONTA",
+                   .required = true,
+                   .maxLength = 100});
+  params.AddParam({.alias = "pHistorico",
+                   .caption = "Histórico",
+                   .kind = TnTipoParam::ntpInteiro,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .dictionary = "CODIGOHISTCTBKUX",
+                   .required = true});
+  params.AddParam({.alias = "pComplemento",
+                   .caption = "Complemento",
+                   .kind = TnTipoParam::ntpTexto,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .maxLength = 300});
+  params.AddParam({.alias = "pTipoMovCaixa",
+                   .caption = "Operação",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .dictionary = "TIPOMOVCAIXA",
+                   .list = TiposMov,
+                   .required = true});
+  params.AddParam({.alias = "pValorCaixa",
+                   .caption = "Valor Caixa",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = pos++,
+                   .group = "Lançamento no Caixa",
+                   .dictionary = "DICVALOR",
+                   .required = true,
                    .enabled = false});
 }
 
@@ -104,8 +145,9 @@ void TnKuxDPConciliacaoBancariaDetalhe::ValidarDado() {
   TnDMPowerParam::ValidarDado();
   TnpqParamItem& conta = Param("pCodigoConta");
   npqPowerParamParamExit(conta);
-  const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select TIPOCONTA, DESCRCONTA from KUXCONTA where CODIGOCONTA = ?"), {conta.GetAsString().toLongLong()});
+  const auto linha =
+      nDMConexao().PrimeiraLinha(QStringLiteral("select TIPOCONTA, DESCRCONTA from KUXCONTA where CODIGOCONTA = ?"),
+                                 {conta.GetAsString().toLongLong()});
   if (!linha) throw EnParam(conta.alias(), TKuxMensagens::ContaNaoLocalizada());
   if (linha->value(0).toInt() != 2) throw EnParam(conta.alias(), TKuxMensagens::ContaAnalitica());
   if (Param("pTipoMovCaixa").GetAsInteger() == Param("pTipoMovExtrato").GetAsInteger())

@@ -14,9 +14,7 @@ using kux::TKuxMensagens;
 
 namespace {
 
-Decimal valorDe(const TnpqParamItem& p) {
-  return Decimal::tryParseBr(p.GetAsString().trimmed()).value_or(Decimal());
-}
+Decimal valorDe(const TnpqParamItem& p) { return Decimal::tryParseBr(p.GetAsString().trimmed()).value_or(Decimal()); }
 
 }  // namespace
 
@@ -25,21 +23,39 @@ Decimal valorDe(const TnpqParamItem& p) {
 void TnKuxDPConciliacaoBancariaParcial::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro, .position = 0, .visible = false});
-  params.AddParam({.alias = "pCodigoCaixa", .caption = "Caixa", .kind = TnTipoParam::ntpInteiro, .position = 1,
+  params.AddParam(
+      {.alias = "pCodigoCaixa", .caption = "Caixa", .kind = TnTipoParam::ntpInteiro, .position = 1, .enabled = false});
+  params.AddParam({.alias = "pValorCaixa",
+                   .caption = "Valor Caixa",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = 2,
+                   .dictionary = "DICVALOR",
                    .enabled = false});
-  params.AddParam({.alias = "pValorCaixa", .caption = "Valor Caixa", .kind = TnTipoParam::ntpDecimal, .position = 2,
-                   .dictionary = "DICVALOR", .enabled = false});
-  params.AddParam({.alias = "pValorConciliado", .caption = "Valor Conciliado", .kind = TnTipoParam::ntpDecimal,
-                   .position = 3, .group = "( - )", .dictionary = "DICVALOR", .enabled = false});
-  params.AddParam({.alias = "pValorConciliar", .caption = "Valor Conciliar", .kind = TnTipoParam::ntpDecimal,
-                   .position = 4, .dictionary = "DICVALOR", .required = true});
-  params.AddParam({.alias = "pSaldo", .caption = "Saldo", .kind = TnTipoParam::ntpDecimal, .position = 5,
-                   .group = "( = )", .dictionary = "DICVALOR", .enabled = false});
+  params.AddParam({.alias = "pValorConciliado",
+                   .caption = "Valor Conciliado",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = 3,
+                   .group = "( - )",
+                   .dictionary = "DICVALOR",
+                   .enabled = false});
+  params.AddParam({.alias = "pValorConciliar",
+                   .caption = "Valor Conciliar",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = 4,
+                   .dictionary = "DICVALOR",
+                   .required = true});
+  params.AddParam({.alias = "pSaldo",
+                   .caption = "Saldo",
+                   .kind = TnTipoParam::ntpDecimal,
+                   .position = 5,
+                   .group = "( = )",
+                   .dictionary = "DICVALOR",
+                   .enabled = false});
 }
 
 void TnKuxDPConciliacaoBancariaParcial::AtualizarSaldo() {
-  const Decimal saldo = valorDe(Param("pValorCaixa")) - valorDe(Param("pValorConciliado")) -
-                        valorDe(Param("pValorConciliar"));
+  const Decimal saldo =
+      valorDe(Param("pValorCaixa")) - valorDe(Param("pValorConciliado")) - valorDe(Param("pValorConciliar"));
   Param("pSaldo").SetAsDecimal(saldo);
 }
 
@@ -53,7 +69,6 @@ void TnKuxDPConciliacaoBancariaParcial::ValidarDado() {
     throw EnParam(QStringLiteral("pValorConciliar"),
                   QStringLiteral("Valor a ser conciliado não pode ser superior ao valor do caixa, verifique!"));
 }
-
 
 static const ClassRegistrar registro{{
     .name = "TnKuxDPConciliacaoBancariaParcial",
