@@ -174,9 +174,10 @@ void TnKuxDPBuscarDadosCadastraisExtrato::Salvar() {
 
 void TnKuxDPBuscarDadosCadastraisExtrato::ConcluirSemTela() {
   Dataset& ds = nClientDataSet;
+  QStringList linhas;
   for (int i = 0; i < ds.recordCount(); ++i)
-    Msg(TnTipoMensagem::ntMsgInformacao,
-        QStringLiteral("Descrição: %1").arg(ds.valueAt(i, ds["Descricao"].index()).toString()));
+    linhas << QStringLiteral("Descrição: %1").arg(ds.valueAt(i, ds["Descricao"].index()).toString());
+  for (const QString& l : linhas) Msg(TnTipoMensagem::ntMsgInformacao, l);
   if (FSelecionados < 1) return;
   int resposta = 1;
   try {
@@ -186,7 +187,10 @@ void TnKuxDPBuscarDadosCadastraisExtrato::ConcluirSemTela() {
     Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nada gravado (responda Sim para salvar as descrições)."));
     return;
   }
-  if (resposta == 0) Salvar();
+  if (resposta != 0) return;
+  Salvar();
+  // The save starts the list afresh: what was listed goes under its outcome.
+  for (const QString& l : linhas) Msg(TnTipoMensagem::ntMsgInformacao, l);
 }
 
 TnDMPowerParamGrid::EstiloCelula TnKuxDPBuscarDadosCadastraisExtrato::PegarEstiloCelula(int linha,

@@ -44,7 +44,8 @@ QString valor(const Decimal& v) {
 
 }  // namespace
 
-QTableView* TnKuxFrmConciliacaoBancaria::grade(Dataset& ds, const QString& nome, const std::function<bool(int)>& verde) {
+QTableView* TnKuxFrmConciliacaoBancaria::grade(Dataset& ds, const QString& nome,
+                                               const std::function<bool(int)>& verde) {
   auto* g = new QTableView;
   g->setObjectName(nome);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -55,8 +56,8 @@ QTableView* TnKuxFrmConciliacaoBancaria::grade(Dataset& ds, const QString& nome,
   QList<ColumnDef> colunas;
   for (const FieldDef& f : ds.fieldDefs()) {
     if (!f.visible) continue;
-    ColumnDef c{.name = f.name, .type = f.type, .size = f.size, .precision = f.precision, .scale = f.scale,
-                .label = f.label};
+    ColumnDef c{
+        .name = f.name, .type = f.type, .size = f.size, .precision = f.precision, .scale = f.scale, .label = f.label};
     if (f.name == QLatin1String("TipoMovCaixa")) c.pickList = QStringLiteral("Débito=1;Crédito=-1");
     if (f.type == FieldType::Decimal) c.displayFormat = QStringLiteral("#,##0.00");
     colunas << c;
@@ -188,8 +189,8 @@ bool TnKuxFrmConciliacaoBancaria::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == GridCaixaExtrato()) {
       if (k->key() == Qt::Key_Delete) {
         if (!FConciliacao.CdsCaixaExtrato().isEmpty() &&
-            Ndialogs::nMessageDlg(QStringLiteral("Deseja remover a ligação de Caixa/Extrato?"), DlgKind::Confirmation) ==
-                0)
+            Ndialogs::nMessageDlg(QStringLiteral("Deseja remover a ligação de Caixa/Extrato?"),
+                                  DlgKind::Confirmation) == 0)
           agir([this] { FConciliacao.RemoverLigacao(); });
         return true;
       }
