@@ -132,7 +132,11 @@ QString TnConciliacaoBancaria::Identidade(int codigoConta, const extrato::LinhaL
                                                .arg(l.valor.toString(), l.descricao, l.documento)
                                                .arg(ordem)
                                          : QStringLiteral("%1|FITID|%2").arg(codigoConta).arg(l.fitid);
-  return QString::fromLatin1(QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).toBase64());
+  // Account, then 16 bytes of the digest: 30 characters at most.
+  const QByteArray digest = QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha1).left(16);
+  return QStringLiteral("%1:%2")
+      .arg(codigoConta)
+      .arg(QString::fromLatin1(digest.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals)));
 }
 
 void TnConciliacaoBancaria::CarregarExtrato() {
@@ -156,24 +160,12 @@ void TnConciliacaoBancaria::CarregarExtrato() {
     Extratos.push_back(std::move(e));
   }
   if (CodigoConta <= 0 || Extratos.empty()) return;
-  // Lines a save already recorded are not offered again.
+  // Lines a save already recorded are not offered again: the account's
+  // identities share its prefix, read at once.
   QSet<QString> salvos;
-  QStringList marcas;
-  QVariantList ids;
-  auto consultar = [&] {
-    if (ids.isEmpty()) return;
-    QSqlQuery q = FConexao.ExecuteQuery(
-        QStringLiteral("select HASHCODE from KUXEXTRATO where HASHCODE in (%1)").arg(marcas.join(u',')), ids);
-    while (q.next()) salvos.insert(q.value(0).toString());
-    marcas.clear();
-    ids.clear();
-  };
-  for (const ExtratoPtr& e : Extratos) {
-    marcas << QStringLiteral("?");
-    ids << e->Identidade;
-    if (ids.size() == 500) consultar();
-  }
-  consultar();
+  QSqlQuery q = FConexao.ExecuteQuery(QStringLiteral("select HASHCODE from KUXEXTRATO where HASHCODE starting with ?"),
+                                      {QStringLiteral("%1:").arg(CodigoConta)});
+  while (q.next()) salvos.insert(q.value(0).toString());
   std::erase_if(Extratos, [&](const ExtratoPtr& e) { return salvos.contains(e->Identidade); });
 }
 

@@ -108,8 +108,9 @@ class TnConciliacaoBancaria {
   // Every group in one database transaction; empty Mensagens means success.
   void SalvarConciliacao(platform::TnFraProgresso* progresso = nullptr);
 
-  // The identity of a line of the account (FITID or a digest of its fields
-  // and its rank among equal lines), as KUXEXTRATO keeps it.
+  // The identity of a line of the account, as KUXEXTRATO keeps it: the
+  // account's code and a digest of the bank's FITID, or of the line's fields
+  // and its rank among equal lines.
   static QString Identidade(int codigoConta, const extrato::LinhaLida& linha, int ordem);
 
   // Tests: called between the groups of a save, to make it fail midway.

@@ -37,8 +37,9 @@ void popular(TnDMConexao& con) {
   q.prepare(
       "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
       " CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO) values (1, ?, ?, ?, 4, 2, 1, ?, ?, 0)");
-  gConteudo = "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n"
-              "<STMTRS>\n<BANKTRANLIST>\n";
+  gConteudo =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n"
+      "<STMTRS>\n<BANKTRANLIST>\n";
   const QDate inicio(2026, 12, 1);
   for (int i = 1; i <= Linhas; ++i) {
     const QDate dia = inicio.addDays(i % 31);
@@ -50,8 +51,9 @@ void popular(TnDMConexao& con) {
     q.bindValue(3, QStringLiteral("Documento %1").arg(i));
     q.bindValue(4, valor);
     if (!q.exec()) std::fprintf(stderr, "insert: %s\n", q.lastError().text().toUtf8().constData());
-    gConteudo += QStringLiteral("<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>%1\n<TRNAMT>%2%3\n<FITID>B%4\n<MEMO>%5 %4\n"
-                                "</STMTTRN>\n")
+    gConteudo += QStringLiteral(
+                     "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>%1\n<TRNAMT>%2%3\n<FITID>B%4\n<MEMO>%5 %4\n"
+                     "</STMTTRN>\n")
                      .arg(dia.toString(QStringLiteral("yyyyMMdd")), entrada ? QString() : QStringLiteral("-"), valor)
                      .arg(i)
                      .arg(i % 2 ? QStringLiteral("DEPOSITO") : QStringLiteral("PAGAMENTO"))
@@ -73,10 +75,20 @@ void BM_Conciliacao(benchmark::State& state) {
     m.TipoArquivo = 2;
     m.Escritorios = QStringLiteral("1");
     m.CaminhoArquivo = gArquivo;
+    auto t = std::chrono::steady_clock::now();
+    auto marca = [&t](const char* passo) {
+      if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
+        std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
+      t = std::chrono::steady_clock::now();
+    };
     m.CarregarArquivo();
+    marca("arquivo");
     m.CarregarExtrato();
+    marca("extrato");
     m.CarregarCaixa();
+    marca("caixa");
     m.ConciliarArquivo();
+    marca("conciliar");
     gSegundosRun = bench::SegundosDesde(inicio);
     if (!m.Mensagens.isEmpty() || m.CaixasExtratos.size() != static_cast<size_t>(Linhas))
       state.SkipWithError("reconciliation");

@@ -55,13 +55,15 @@ class SemTela : public ConciliacaoTeste {
 TEST_F(SemTela, ConciliacaoListaGravaQuandoRespondidaERecusaArquivoRuim) {
   Saida s = rodar(conciliar(FArquivo));
   ASSERT_EQ(s.rc, 0) << s.err.toStdString() << s.out.toStdString();
-  EXPECT_TRUE(s.out.contains("Ligação: caixa 1 \"DEPÓSITO Depósito do cliente\" 1.500,00 = extrato \"DEPOSITO EM "
-                             "DINHEIRO\" 1.500,00"))
+  EXPECT_TRUE(
+      s.out.contains("Ligação: caixa 1 \"DEPÓSITO Depósito do cliente\" 1.500,00 = extrato \"DEPOSITO EM "
+                     "DINHEIRO\" 1.500,00"))
       << s.out.toStdString();
   EXPECT_TRUE(s.out.contains("(contrapartida 13 Aluguel)"));
   EXPECT_TRUE(s.out.contains("Extrato em aberto: 08/12/2026 C 300,00 \"TED\""));
   EXPECT_TRUE(s.out.contains("Nada gravado"));
-  s = rodar(conciliar(FArquivo) << "--answer" << "Sim");
+  s = rodar(conciliar(FArquivo) << "--answer"
+                                << "Sim");
   ASSERT_EQ(s.rc, 0) << s.err.toStdString() << s.out.toStdString();
   EXPECT_TRUE(s.out.contains("Conciliação realizada com sucesso!"));
   EXPECT_TRUE(s.out.contains("foi gerada com sucesso a partir da conciliação!"));
@@ -73,15 +75,16 @@ TEST_F(SemTela, ConciliacaoListaGravaQuandoRespondidaERecusaArquivoRuim) {
 }
 
 TEST_F(SemTela, DescricoesERegrasImportadas) {
-  Saida s = rodar({"--run", "TnKuxDPBuscarDadosCadastraisExtrato", "pTipoArquivo=2", "pCaminhoArq=" + FArquivo,
-                   "--answer", "Sim"});
+  Saida s = rodar(
+      {"--run", "TnKuxDPBuscarDadosCadastraisExtrato", "pTipoArquivo=2", "pCaminhoArq=" + FArquivo, "--answer", "Sim"});
   ASSERT_EQ(s.rc, 0) << s.err.toStdString() << s.out.toStdString();
   EXPECT_TRUE(s.out.contains("Descrição: TARIFA BANCARIA")) << s.out.toStdString() << s.err.toStdString();
   EXPECT_TRUE(s.out.contains("Descrições bancárias salvas com sucesso!"));
   QFile csv(FDir.filePath("regras.csv"));
   ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-  csv.write("CODIGOCOMPLEMENTO;TIPOCONCILIACAO;CODIGOHISTCTB;COMPLHISTCTB;CODIGOCONTACPART;TIPOCHEQUE;STATUSCHEQUE\n"
-            "3;2;2;x;13;0;\n4;2;2;x;2;0;\n");
+  csv.write(
+      "CODIGOCOMPLEMENTO;TIPOCONCILIACAO;CODIGOHISTCTB;COMPLHISTCTB;CODIGOCONTACPART;TIPOCHEQUE;STATUSCHEQUE\n"
+      "3;2;2;x;13;0;\n4;2;2;x;2;0;\n");
   csv.close();
   s = rodar({"--import", "TnKuxDMKUXCBCOMPLEMENTO", FDir.filePath("regras.csv")});
   EXPECT_TRUE((s.out + s.err).contains("Linha 3:")) << (s.out + s.err).toStdString();
