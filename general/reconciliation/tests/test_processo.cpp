@@ -215,6 +215,20 @@ TEST_F(Processo, LinhaSemCaixaGanhaUmLancamentoNovo) {
   EXPECT_EQ(recusa([&] { FProcesso->ExcluirCaixa(); }), QStringLiteral("Não é possível remover um item de caixa!"));
 }
 
+TEST_F(Processo, EscritorioParaVariasLigacoes) {
+  ASSERT_EQ(rodar(FArquivo).status, RunResult::Status::Concluido);
+  Dataset& ds = FProcesso->CdsCaixaExtrato();
+  QList<int> hashes;
+  for (ds.first(); !ds.eof(); ds.next())
+    if (ds.recNo() <= 2) hashes << static_cast<int>(ds["HashCode"].asInteger());
+  FProcesso->DefinirEscritorio(hashes, 2);
+  for (int h : hashes) {
+    ASSERT_TRUE(ds.Locate("HashCode", {h}, 0));
+    EXPECT_EQ(ds["CodigoEscrit"].asInteger(), 2);
+    EXPECT_EQ(FMotorPtr->GetCaixaExtrato(h)->Caixas.front()->CodigoEscrit, 2);
+  }
+}
+
 TEST_F(Processo, GravaComMensagensEFalhaMantemAsLigacoes) {
   ASSERT_EQ(rodar(FArquivo).status, RunResult::Status::Concluido);
   kux::TnConciliacaoBancaria::GanchoTeste() = [](int grupo) {

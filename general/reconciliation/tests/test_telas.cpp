@@ -2,6 +2,7 @@
 // offscreen: the load, a selection in green with its total, a manual link
 // through the form's keys, and a picture of each.
 #include "../KuxDPConciliacaoBancaria.h"
+#include "../KuxDPBuscarDadosCadastraisExtrato.h"
 #include "../KuxDialogosConciliacao.h"
 #include "../KuxRegrasConciliacao.h"
 #include "../forms/KuxFrmConciliacaoBancaria.h"
@@ -9,7 +10,9 @@
 #include "screenshot.h"
 
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QLabel>
 #include <QTableView>
@@ -20,7 +23,17 @@ using namespace platform;
 
 namespace {
 
-class Telas : public ConciliacaoTeste {};
+class Telas : public ConciliacaoTeste {
+ protected:
+  void SetUp() override {
+    ConciliacaoTeste::SetUp();
+    UiService::install(std::make_unique<TnDesktopUi>());
+  }
+  void TearDown() override {
+    UiService::install(nullptr);
+    ConciliacaoTeste::TearDown();
+  }
+};
 
 TEST_F(Telas, PaginaDeConciliacao) {
   kux::TnConciliacaoBancaria motor(*FConexao);
@@ -94,6 +107,20 @@ TEST_F(Telas, RegistrosEDialogos) {
   f4->resize(800, 500);
   f4->show();
   EXPECT_TRUE(test::Fotografar(*f4, "conciliacao_detalhe"));
+  kux::TnConciliacaoBancaria motor(*FConexao);
+  auto busca =
+      CriarDMNovoAs<TnKuxDPBuscarDadosCadastraisExtrato>(QStringLiteral("TnKuxDPBuscarDadosCadastraisExtrato"));
+  busca->SetMotor(motor);
+  busca->Param("pTipoArquivo").SetAsString("2");
+  busca->Param("pCaminhoArq").SetAsString(FArquivo);
+  std::unique_ptr<QDialog> f5(TnDesktopUi::CriarForm(*busca));
+  ASSERT_TRUE(f5);
+  f5->resize(800, 500);
+  f5->show();
+  auto* grade = dynamic_cast<TnFrmPowerParamGrid*>(f5.get());
+  ASSERT_TRUE(grade && grade->Executar());
+  EXPECT_EQ(busca->nClientDataSet.recordCount(), 6);
+  EXPECT_TRUE(test::Fotografar(*f5, "conciliacao_buscar_descricoes"));
 }
 
 }  // namespace
