@@ -64,8 +64,7 @@ void TnKuxDPConciliacaoBancaria::ConfigurarParametros(TnpqPowerParam& params) {
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 2,
                    .group = "Filtros",
-                   .dictionary = "CODIGOESCRIT",
-                   .lookupClass = "TZuliDCEscritorio"});
+                   .dictionary = "CODIGOESCRIT"});
   params.AddParam({.alias = "pCodigoPessoaFin",
                    .caption = "Banco",
                    .kind = TnTipoParam::ntpInteiro,
@@ -138,6 +137,13 @@ void TnKuxDPConciliacaoBancaria::DataModuleCreate() {
   CdsExtrato.setLogChanges(false);
   CdsExtrato.createDataSet();
   CdsExtrato.setIndexFieldNames(QStringLiteral("DataExtrato;TipoMovCaixa"));
+  // The user removes nothing from the open lists; links and unlinks do.
+  CdsCaixa.events.BeforeDelete.connect([this](Dataset&) {
+    if (!FRemocaoInterna) ExcluirCaixa();
+  });
+  CdsExtrato.events.BeforeDelete.connect([this](Dataset&) {
+    if (!FRemocaoInterna) ExcluirExtrato();
+  });
   Dataset& ligacoes = CdsCaixaExtrato();
   ligacoes.setFieldDefs({
       {.name = "HashCode", .type = FieldType::Integer, .visible = false},
@@ -477,6 +483,8 @@ bool TnKuxDPConciliacaoBancaria::Ligar() {
     g->AddExtrato(e);
   }
   montarLigacao(g, true);
+  FRemocaoInterna = true;
+  const auto fim = qScopeGuard([this] { FRemocaoInterna = false; });
   // Fully reconciled entries and every linked line leave the open lists.
   for (auto it = caixas.rbegin(); it != caixas.rend(); ++it) {
     CdsCaixa.setRecNo(*it);
@@ -519,6 +527,8 @@ bool TnKuxDPConciliacaoBancaria::ConcluirLinhaSemCaixa(const GrupoPtr& g) {
   for (const CaixaPtr& c : g->Caixas)
     if (c->ValorConciliar.isZero()) c->ValorConciliar = c->ValorCaixa;
   if (!montarLigacao(g, true)) return false;
+  FRemocaoInterna = true;
+  const auto fim = qScopeGuard([this] { FRemocaoInterna = false; });
   for (const ExtratoPtr& e : g->Extratos) {
     e->Conciliado = 1;
     if (CdsExtrato.Locate(QStringLiteral("HashCode"), {e->HashCode}, 0)) CdsExtrato.remove();

@@ -90,6 +90,8 @@ class TnKuxDPConciliacaoBancaria : public platform::TnDMPowerParamTab {
   QList<int> linhasMarcadas(const platform::Dataset& ds, bool caixa) const;
 
   kux::TnConciliacaoBancaria* FMotor;
+  // Set while the page itself removes rows of the open lists.
+  bool FRemocaoInterna = false;
   int FCodigoConta = 0;
   int FGrupoCaixa = 0, FGrupoExtrato = 0;
   QString FEscritorios;

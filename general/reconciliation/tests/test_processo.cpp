@@ -212,7 +212,10 @@ TEST_F(Processo, LinhaSemCaixaGanhaUmLancamentoNovo) {
   FProcesso->RemoverLigacao();
   EXPECT_TRUE(extrato().contains("IOF|0"));
   EXPECT_EQ(caixa(), QStringList({"1||", "2||", "3||", "4||", "5||", "6||"}));
-  EXPECT_EQ(recusa([&] { FProcesso->ExcluirCaixa(); }), QStringLiteral("Não é possível remover um item de caixa!"));
+  EXPECT_EQ(recusa([&] { FProcesso->CdsCaixa.remove(); }), QStringLiteral("Não é possível remover um item de caixa!"));
+  EXPECT_EQ(recusa([&] { FProcesso->CdsExtrato.remove(); }),
+            QStringLiteral("Não é possível remover um item de extrato!"));
+  EXPECT_EQ(caixa().size(), 6);
 }
 
 TEST_F(Processo, EscritorioParaVariasLigacoes) {
