@@ -8,11 +8,13 @@ inline constexpr const char* Cadastros01_Contas30_CentroDeCustos = "01 Cadastros
 inline constexpr const char* Cadastros01_Contas40_CentroDeCusto = "01 Cadastros\\40 Contas / Centro de Custo";
 inline constexpr const char* Cadastros01_Contas40_CentroDeCustos = "01 Cadastros\\40 Contas / Centro de Custos";
 inline constexpr const char* Cadastros01_Contas45_CentroDeCustos = "01 Cadastros\\45 -Contas / Centro de Custos";
+inline constexpr const char* Cadastros01_ConciliacaoBancaria50 = "01 Cadastros\\50 Conciliação Bancária";
 inline constexpr const char* Consultas = "Consultas";
 inline constexpr const char* Consultas04 = "04 Consultas";
 inline constexpr const char* Utilitarios05 = "05 Utilitários";
 inline constexpr const char* Utilitarios05_Zeramento03 = "05 Utilitários\\03 Zeramento";
 inline constexpr const char* Movimentos02 = "02 Movimentos";
 inline constexpr const char* Movimentos02_Financeiro03 = "02 Movimentos\\03 Financeiro";
+inline constexpr const char* Movimentos02_AreaDeTrabalho = "02 Movimentos\\Área de Trabalho";
 inline constexpr const char* Movimentos02_AreaDeTrabalho_Transacao = "02 Movimentos\\Área de Trabalho\\Transação";
 }  // namespace KuxPkPbMenu

@@ -1,0 +1,123 @@
+// A month's statement of 5,000 lines loaded and matched against 5,000 open
+// entries of the bank account (rules read, lines checked against the saved
+// ones, entries read with their reconciled parts), beside a bare parse of
+// the same file.
+#include "../KuxConciliacaoBancaria.h"
+
+#include <bench_support.h>
+
+#include <platform/db.h>
+
+#include <QDate>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace platform;
+
+namespace {
+
+constexpr int Linhas = 5000;
+double gSegundosRun = 0, gSegundosParse = 0;
+QString gArquivo;
+QByteArray gConteudo;
+
+void popular(TnDMConexao& con) {
+  TransactionGuard g(con);
+  con.ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório')");
+  con.ExecuteDirect("insert into KUXHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
+  con.ExecuteDirect(
+      "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"
+      " values (4, 2, '1.01.002', 'Banco', 1, 4)");
+  con.ExecuteDirect("insert into KUXCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (1, 'DEPOSITO')");
+  con.ExecuteDirect("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO, TIPOCHEQUE) values (1, 1, '0')");
+  con.ExecuteDirect("insert into KUXCBCOMPLEMENTOCX (CODIGOCOMPLEMENTO, CODIGOHISTCTB) values (1, 1)");
+  con.ExecuteDirect("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO, AVALIARDESCR) values (1, 1, 2)");
+  QSqlQuery q(con.database());
+  q.prepare(
+      "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
+      " CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO) values (1, ?, ?, ?, 4, 2, 1, ?, ?, 0)");
+  gConteudo =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n"
+      "<STMTRS>\n<BANKTRANLIST>\n";
+  const QDate inicio(2026, 12, 1);
+  for (int i = 1; i <= Linhas; ++i) {
+    const QDate dia = inicio.addDays(i % 31);
+    const QString valor = QStringLiteral("%1.%2").arg(i % 997 + 1).arg(i % 100, 2, 10, QLatin1Char('0'));
+    const bool entrada = i % 3 != 0;
+    q.bindValue(0, i);
+    q.bindValue(1, dia);
+    q.bindValue(2, entrada ? 1 : -1);
+    q.bindValue(3, QStringLiteral("Documento %1").arg(i));
+    q.bindValue(4, valor);
+    if (!q.exec()) std::fprintf(stderr, "insert: %s\n", q.lastError().text().toUtf8().constData());
+    gConteudo += QStringLiteral(
+                     "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>%1\n<TRNAMT>%2%3\n<FITID>B%4\n<MEMO>%5 %4\n"
+                     "</STMTTRN>\n")
+                     .arg(dia.toString(QStringLiteral("yyyyMMdd")), entrada ? QString() : QStringLiteral("-"), valor)
+                     .arg(i)
+                     .arg(i % 2 ? QStringLiteral("DEPOSITO") : QStringLiteral("PAGAMENTO"))
+                     .toLatin1();
+  }
+  gConteudo += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+  g.commit();
+  QFile f(gArquivo);
+  if (f.open(QIODevice::WriteOnly)) f.write(gConteudo);
+}
+
+void BM_Conciliacao(benchmark::State& state) {
+  kux::TnConciliacaoBancaria m(nDMConexao());
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    m.Clear();
+    m.CodigoConta = 4;
+    m.CarregarConfiguracao();
+    m.TipoArquivo = 2;
+    m.Escritorios = QStringLiteral("1");
+    m.CaminhoArquivo = gArquivo;
+    auto t = std::chrono::steady_clock::now();
+    auto marca = [&t](const char* passo) {
+      if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
+        std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
+      t = std::chrono::steady_clock::now();
+    };
+    m.CarregarArquivo();
+    marca("arquivo");
+    m.CarregarExtrato();
+    marca("extrato");
+    m.CarregarCaixa();
+    marca("caixa");
+    m.ConciliarArquivo();
+    marca("conciliar");
+    gSegundosRun = bench::SegundosDesde(inicio);
+    if (!m.Mensagens.isEmpty() || m.CaixasExtratos.size() != static_cast<size_t>(Linhas))
+      state.SkipWithError("reconciliation");
+  }
+}
+
+void BM_LeituraDireta(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto inicio = std::chrono::steady_clock::now();
+    QFile f(gArquivo);
+    if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("file");
+    const auto linhas = kux::extrato::LerExtrato(2, f.readAll());
+    gSegundosParse = bench::SegundosDesde(inicio);
+    if (linhas.size() != static_cast<size_t>(Linhas)) state.SkipWithError("bare parse");
+  }
+}
+
+ZULI_BENCHMARK_PAR(BM_Conciliacao, BM_LeituraDireta);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::AmbienteBench ambiente(argc, argv);
+  TnDMConexao& con = ambiente.abrirBancoComSchema();
+  gArquivo = ambiente.arquivo(QStringLiteral("extrato.ofx"));
+  popular(con);
+  bench::Rodar(argc, argv);
+  bench::ImprimirRazao(QStringLiteral("reconciliation: %1 lines").arg(Linhas), gSegundosRun, gSegundosParse,
+                       "bare parse");
+  con.close();
+  return 0;
+}
