@@ -20,9 +20,9 @@ namespace {
 
 // The number of a payable: the header's invoice number when set, else its
 // document description, else the header code.
-#define NUMERO_PAGAR(codigoCab)                                                                          \
-  " case when (PC.NUMERONF is not null) and (PC.NUMERONF <> 0) then cast(PC.NUMERONF as varchar(25))"    \
-  " when (PC.DESCRTIPODOCCAB is not null) and (trim(PC.DESCRTIPODOCCAB) <> '')"                          \
+#define NUMERO_PAGAR(codigoCab)                                                                       \
+  " case when (PC.NUMERONF is not null) and (PC.NUMERONF <> 0) then cast(PC.NUMERONF as varchar(25))" \
+  " when (PC.DESCRTIPODOCCAB is not null) and (trim(PC.DESCRTIPODOCCAB) <> '')"                       \
   " then substring(PC.DESCRTIPODOCCAB from 1 for 25) else cast(" codigoCab " as varchar(25)) end NUMERODCTOCP "
 
 const char* const kSqlPagar =
@@ -229,7 +229,7 @@ void TZuliDpIntegrarDuplicatas::Executar() {
 }
 
 std::vector<TZuliDpIntegrarDuplicatas::Linha> TZuliDpIntegrarDuplicatas::Ler(const QString& sql,
-                                                                              const QVariantList& binds) {
+                                                                             const QVariantList& binds) {
   std::vector<Linha> linhas;
   QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
   while (q.next()) linhas.push_back({q.record(), 0});
@@ -269,8 +269,7 @@ void TZuliDpIntegrarDuplicatas::CarregarParcelasEntrada() {
 }
 
 QString TZuliDpIntegrarDuplicatas::PegarNumeroParcela(qint64 numero, int forma, const QString& documento) {
-  if (numero < 1)
-    throw Error(Vdconsts::text("ZuliSDupParcelaInvalida", documento.trimmed(), QString::number(numero)));
+  if (numero < 1) throw Error(Vdconsts::text("ZuliSDupParcelaInvalida", documento.trimmed(), QString::number(numero)));
   if (forma != 2) return QString::number(numero).rightJustified(2, u'0');
   QString letras;
   for (qint64 n = numero; n > 0; n = (n - 1) / 26) letras.prepend(QChar(u'A' + static_cast<int>((n - 1) % 26)));
@@ -308,8 +307,8 @@ void TZuliDpIntegrarDuplicatas::ValidarPessoas(std::vector<Linha>& linhas, bool 
     l.pessoa = PegarCodigoPessoa(fin, S(l.r, "INSCFEDERAL"), uf);
     if (gravarRetorno) {
       TransactionGuard g;
-      nDMConexao().ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
-                                 {l.pessoa, fin});
+      nDMConexao().ExecuteDirect(
+          QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"), {l.pessoa, fin});
       g.commit();
     }
   }
@@ -348,7 +347,8 @@ int TZuliDpIntegrarDuplicatas::PegarCodigoPessoa(int pessoaFin, const QString& i
 int TZuliDpIntegrarDuplicatas::ProcurarPessoaFiscal(const QString& inscricao, const QString& uf) {
   // A failing read stops the run: taking it for "not found" would add a twin.
   const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select CODIGOPESSOA from PESSOA where INSCRFEDERAL = ? and SIGLAESTADO = ? order by CODIGOPESSOA"),
+      QStringLiteral(
+          "select CODIGOPESSOA from PESSOA where INSCRFEDERAL = ? and SIGLAESTADO = ? order by CODIGOPESSOA"),
       {inscricao, uf});
   return linha ? (*linha)[0].toInt() : 0;
 }
@@ -384,8 +384,8 @@ int TZuliDpIntegrarDuplicatas::InserirPessoaFiscal(int pessoaFin) {
                               : QVariant(r.value(QStringLiteral("NRENDERECO")).toString().left(10));
   const QVariant rural = r.value(QStringLiteral("PRODUTRURAL")).isNull() ? QVariant(0) : r.value("PRODUTRURAL");
   TransactionGuard g;
-  const int codigo =
-      static_cast<int>(nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
+  const int codigo = static_cast<int>(
+      nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
   nDMConexao().ExecuteDirect(
       QStringLiteral(
           "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, SEQUENCIA, LOGRADPESSOA,"
@@ -394,11 +394,27 @@ int TZuliDpIntegrarDuplicatas::InserirPessoaFiscal(int pessoaFin) {
           " TIPOFORNECEDOR, ALIQSIMPLESNACIONAL) values (?, ?, ?, ?, (select coalesce(max(PS.SEQUENCIA), 0) + 1 from"
           " PESSOA PS where PS.INSCRFEDERAL = ? and PS.SIGLAESTADO = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
           " 0, 0)"),
-      {codigo, corte("NOME", 50), r.value("TIPOINSCFEDERAL"), corte("INSCFEDERAL", 18), r.value("INSCFEDERAL"),
-       r.value("SIGLAESTADO"), corte("DSTIPOLOGRADORO", 15), corte("NOMELOGRADORO", 100), numero,
-       corte("COMPLEMENTO", 50), corte("NOMEBAIRRO", 50), r.value("SIGLAESTADO"), r.value("CODIGOMUNIC"),
-       corte("CEP", 9), fone.ddd, fone.numero, rural, corte("INSCRPROD", 20), corte("INSCRESTAD", 20),
-       email.isEmpty() ? QVariant() : QVariant(email.left(1000)), corte("PAGINAINTERNETCLIENTE", 100)});
+      {codigo,
+       corte("NOME", 50),
+       r.value("TIPOINSCFEDERAL"),
+       corte("INSCFEDERAL", 18),
+       r.value("INSCFEDERAL"),
+       r.value("SIGLAESTADO"),
+       corte("DSTIPOLOGRADORO", 15),
+       corte("NOMELOGRADORO", 100),
+       numero,
+       corte("COMPLEMENTO", 50),
+       corte("NOMEBAIRRO", 50),
+       r.value("SIGLAESTADO"),
+       r.value("CODIGOMUNIC"),
+       corte("CEP", 9),
+       fone.ddd,
+       fone.numero,
+       rural,
+       corte("INSCRPROD", 20),
+       corte("INSCRESTAD", 20),
+       email.isEmpty() ? QVariant() : QVariant(email.left(1000)),
+       corte("PAGINAINTERNETCLIENTE", 100)});
   g.commit();
   return codigo;
 }
@@ -476,8 +492,7 @@ void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisEnt(std::vector<Duplica
   }
 }
 
-void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisEntPgto(std::vector<Pagamento>& lista,
-                                                                 const QString& rotulo) {
+void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisEntPgto(std::vector<Pagamento>& lista, const QString& rotulo) {
   std::set<int> empresas;
   for (const Pagamento& p : lista) empresas.insert(p.empresa);
   for (int empresa : empresas) {
@@ -489,8 +504,7 @@ void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisEntPgto(std::vector<Pag
       QStringList cond;
       QVariantList binds{empresa};
       for (size_t k = i; k < std::min(itens.size(), i + 300); ++k) {
-        cond << QStringLiteral(
-            "(CODIGOPESSOA = ? and trim(NUMERODUPLICATAENT) = ? and NUMEROPARCELA = ? and SEQ = ?)");
+        cond << QStringLiteral("(CODIGOPESSOA = ? and trim(NUMERODUPLICATAENT) = ? and NUMEROPARCELA = ? and SEQ = ?)");
         binds << itens[k]->pessoa << itens[k]->numero.trimmed() << itens[k]->parcela << itens[k]->seq;
       }
       QSqlQuery q = Verificar(QStringLiteral("select CODIGOPESSOA, NUMERODUPLICATAENT, NUMEROPARCELA, SEQ from"
@@ -541,8 +555,7 @@ void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisSaiPgto(std::vector<Pag
                                            " where CODIGOEMPRESA = ? and CODIGOESTAB = ? and ORIGEMDADO <> 3 and (") +
                                 cond.join(QStringLiteral(" or ")) + u')',
                             binds);
-    while (q.next())
-      achados.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toInt());
+    while (q.next()) achados.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toInt());
   }
   for (const auto& [numero, parcela, seq] : achados) {
     Aviso(Vdconsts::text("ZuliSDupLancamentoManual", QStringLiteral("Recebimento"), numero));
@@ -555,11 +568,11 @@ void TZuliDpIntegrarDuplicatas::ValidarLancamentosManuaisSaiPgto(std::vector<Pag
 // The integrated trade bill of a document keeps its key from run to run, so
 // that the payments and receipts written for it stay tied to it. Its number
 // is always stored right-aligned, so the index finds it.
-#define CABECA_ENT                                                                                         \
-  "(select min(CHAVEDUPLICATAENT) from DUPLICATAENT where CODIGOEMPRESA = ? and CODIGOPESSOA = ? and"     \
+#define CABECA_ENT                                                                                    \
+  "(select min(CHAVEDUPLICATAENT) from DUPLICATAENT where CODIGOEMPRESA = ? and CODIGOPESSOA = ? and" \
   " NUMERODUPLICATAENT = ? and SERIEDUPLICATAENT is null and ORIGEMDADO = 3)"
-#define CABECA_SAI                                                                                         \
-  "(select min(CHAVEDUPLICATASAI) from DUPLICATASAI where CODIGOEMPRESA = ? and CODIGOESTAB = ? and"       \
+#define CABECA_SAI                                                                                   \
+  "(select min(CHAVEDUPLICATASAI) from DUPLICATASAI where CODIGOEMPRESA = ? and CODIGOESTAB = ? and" \
   " NUMERODUPLICATASAI = ? and SERIEDUPLICATASAI is null and ORIGEMDADO = 3)"
 
 void TZuliDpIntegrarDuplicatas::GerarDuplicatasEnt(const std::vector<Duplicata>& lista, const QString& tipo) {
@@ -597,8 +610,9 @@ void TZuliDpIntegrarDuplicatas::GerarDuplicatasEnt(const std::vector<Duplicata>&
             QVariantList{d.empresa, d.pessoa} + cabeca +
                 QVariantList{d.parcela, d.numero, d.estab, d.data, d.vencimento, d.valor.toVariant(), FAgora});
     // Payments already integrated for it count.
-    Comando(QString::fromLatin1(kSqlSituacaoEnt).replace(QLatin1String("CHAVEDUPLICATAENT = ? and"),
-                                                   QStringLiteral("CHAVEDUPLICATAENT = " CABECA_ENT " and")),
+    Comando(QString::fromLatin1(kSqlSituacaoEnt)
+                .replace(QLatin1String("CHAVEDUPLICATAENT = ? and"),
+                         QStringLiteral("CHAVEDUPLICATAENT = " CABECA_ENT " and")),
             QVariantList{FAgora, d.empresa, d.pessoa} + cabeca + QVariantList{d.parcela});
   }
 }
@@ -608,13 +622,13 @@ void TZuliDpIntegrarDuplicatas::GerarPagamentoEnt(const Pagamento& p) {
                          " trim(NUMERODUPLICATAENT) = ? and NUMEROPARCELA = ? and SEQ = ? and ORIGEMDADO = 3"),
           {p.empresa, p.pessoa, p.numero.trimmed(), p.parcela, p.seq});
   // The finance sequence, so that a second run finds and replaces this row.
-  Comando(QStringLiteral("insert into DUPLICATAENTPGTO (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMEROPARCELA,"
-                         " SEQ, NUMERODUPLICATAENT, CODIGOESTAB, DATALCTOFIS, DATAPGTO, VALORTARIFA, VALORPAGO,"
-                         " VALORJUROS, VALORMULTA, VALORDESCONTO, CODIGOUSUARIO, DATAHORALCTOFIS, ORIGEMDADO) values"
-                         " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3)"),
-          {p.empresa, p.pessoa, p.chaveDuplicata, p.parcela, p.seq, p.numero, p.estab, p.data, p.data,
-           p.tarifa.toVariant(), p.pago.toVariant(), p.juros.toVariant(), p.multa.toVariant(), p.desconto.toVariant(),
-           FUsuario, FAgora});
+  Comando(
+      QStringLiteral("insert into DUPLICATAENTPGTO (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMEROPARCELA,"
+                     " SEQ, NUMERODUPLICATAENT, CODIGOESTAB, DATALCTOFIS, DATAPGTO, VALORTARIFA, VALORPAGO,"
+                     " VALORJUROS, VALORMULTA, VALORDESCONTO, CODIGOUSUARIO, DATAHORALCTOFIS, ORIGEMDADO) values"
+                     " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 3)"),
+      {p.empresa, p.pessoa, p.chaveDuplicata, p.parcela, p.seq, p.numero, p.estab, p.data, p.data, p.tarifa.toVariant(),
+       p.pago.toVariant(), p.juros.toVariant(), p.multa.toVariant(), p.desconto.toVariant(), FUsuario, FAgora});
   Comando(QLatin1String(kSqlSituacaoEnt), {FAgora, p.empresa, p.pessoa, p.chaveDuplicata, p.parcela});
 }
 
@@ -642,14 +656,15 @@ void TZuliDpIntegrarDuplicatas::GerarDuplicataSai(const Duplicata& d) {
           QVariantList{d.empresa, d.estab} + cabeca +
               QVariantList{d.empresa, d.estab, d.pessoa, d.numero, d.data, FUsuario, FAgora,
                            d.chaveLctoFis > 0 ? QVariant(d.chaveLctoFis) : QVariant(), d.nfse});
-  Comando(QStringLiteral("insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI,"
-                         " NUMEROPARCELA, NUMERODUPLICATASAI, DATALCTOFIS, DATAVENCIMENTO, VALORPARCELA, VALORBRUTO,"
-                         " DATAHORALCTOFIS, SITUACAO) values (?, ?, " CABECA_SAI ", ?, ?, ?, ?, ?, ?, ?, 1)"),
-          QVariantList{d.empresa, d.estab} + cabeca +
-              QVariantList{d.parcela, d.numero, d.data, d.vencimento, d.valor.toVariant(), d.bruto.toVariant(),
-                           FAgora});
-  Comando(QString::fromLatin1(kSqlSituacaoSai).replace(QLatin1String("CHAVEDUPLICATASAI = ? and"),
-                                                 QStringLiteral("CHAVEDUPLICATASAI = " CABECA_SAI " and")),
+  Comando(
+      QStringLiteral("insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI,"
+                     " NUMEROPARCELA, NUMERODUPLICATASAI, DATALCTOFIS, DATAVENCIMENTO, VALORPARCELA, VALORBRUTO,"
+                     " DATAHORALCTOFIS, SITUACAO) values (?, ?, " CABECA_SAI ", ?, ?, ?, ?, ?, ?, ?, 1)"),
+      QVariantList{d.empresa, d.estab} + cabeca +
+          QVariantList{d.parcela, d.numero, d.data, d.vencimento, d.valor.toVariant(), d.bruto.toVariant(), FAgora});
+  Comando(QString::fromLatin1(kSqlSituacaoSai)
+              .replace(QLatin1String("CHAVEDUPLICATASAI = ? and"),
+                       QStringLiteral("CHAVEDUPLICATASAI = " CABECA_SAI " and")),
           QVariantList{FAgora, d.empresa, d.estab} + cabeca + QVariantList{d.parcela});
 }
 
@@ -978,8 +993,8 @@ void TZuliDpIntegrarDuplicatas::IntegrarRecebimentos() {
         c.chaveDuplicata = it->second;
         clientes.push_back(c);
       } else {
-        Aviso(Vdconsts::text("ZuliSDupRecebimentoSemEntrada", doc.trimmed(), doc.trimmed(),
-                             QString::number(empresaCli)));
+        Aviso(
+            Vdconsts::text("ZuliSDupRecebimentoSemEntrada", doc.trimmed(), doc.trimmed(), QString::number(empresaCli)));
       }
     }
   }

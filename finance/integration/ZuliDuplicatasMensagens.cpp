@@ -22,4 +22,11 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "integre novamente o registro da duplicata. "},
     {"ZuliSDupSemConstrutorRetidos",
      "O módulo Fiscal não está disponível: os impostos retidos dos recebimentos não foram integrados."},
+    {"ZuliSExportNFSomenteFirebird", "Somente o banco de dados FireBird é suportado como destino da exportação."},
+    {"ZuliSExportNFArquivoInexistente", "O banco de dados %s não existe."},
+    {"ZuliSExportNFConexao", "Ocorreu um problema com a nova conexão!"},
+    {"ZuliSExportNFFalhaPasso", "Ocorreu um problema durante a exportação dos dados!"},
+    {"ZuliSExportNFTabela", "Tabela %s: "},
+    {"ZuliSExportNFDestino", "Banco de destino: %s"},
+    {"ZuliSExportNFNadaGravado", "A exportação foi interrompida: nada foi gravado no banco de destino."},
 };

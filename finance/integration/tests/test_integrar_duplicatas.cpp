@@ -27,20 +27,46 @@ class IntegrarDuplicatas : public test::BancoTeste {
   void SetUp() override {
     BancoTeste::SetUp();
     TransactionGuard g(*FConexao);
-    for (const char* t :
-         {"LCTOFISSAIRETIDOPAGAMENTO", "DUPLICATAENTPGTO", "DUPLICATAENTPARCELA", "DUPLICATAENT", "DUPLICATASAIPGTO",
-          "DUPLICATASAIPARCELA", "DUPLICATASAI", "LCTOFISSAI", "LCTOFISENT", "CFGEMPRESAFIS", "KUXCONTAPAGARBAIXA",
-          "KUXCONTAPAGAR", "KUXCONTAPAGARCAB", "CONTARECEBIDA", "CONTARECEBER", "SERVICONOTACOMPLEM", "SERVICONOTA",
-          "PESSOACONTATO", "PESSOAENDERECO", "PESSOAFINANCEIRO", "PESSOA", "ENDERECO", "TIPOLOGRADORO", "MUNICIPIO",
-          "ESTADO", "ESCRITORIO", "KUXCONTA"})
+    for (const char* t : {"LCTOFISSAIRETIDOPAGAMENTO",
+                          "DUPLICATAENTPGTO",
+                          "DUPLICATAENTPARCELA",
+                          "DUPLICATAENT",
+                          "DUPLICATASAIPGTO",
+                          "DUPLICATASAIPARCELA",
+                          "DUPLICATASAI",
+                          "LCTOFISSAI",
+                          "LCTOFISENT",
+                          "CFGEMPRESAFIS",
+                          "KUXCONTAPAGARBAIXA",
+                          "KUXCONTAPAGAR",
+                          "KUXCONTAPAGARCAB",
+                          "CONTARECEBIDA",
+                          "CONTARECEBER",
+                          "SERVICONOTACOMPLEM",
+                          "SERVICONOTA",
+                          "PESSOACONTATO",
+                          "PESSOAENDERECO",
+                          "PESSOAFINANCEIRO",
+                          "PESSOA",
+                          "ENDERECO",
+                          "TIPOLOGRADORO",
+                          "MUNICIPIO",
+                          "ESTADO",
+                          "ESCRITORIO",
+                          "KUXCONTA"})
       Exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     Exec("insert into ESTADO (SIGLAESTADO, NOMEESTADO) values ('SC', 'SANTA CATARINA')");
     Exec("insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) values ('SC', 88, 1, 'FLN')");
     Exec("insert into TIPOLOGRADORO values (1, 'RUA DOS PESCADORES DA ILHA')");
-    Exec("insert into ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOMUNICIPIO, CEP) values (1, 1, 1, '88000-000')");
-    Exec("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'ESCRITORIO', 1, 1)");
+    Exec(
+        "insert into ENDERECO (CODIGOENDERECO, CODIGOTIPOLOGRADORO, CODIGOMUNICIPIO, CEP) values (1, 1, 1, "
+        "'88000-000')");
+    Exec(
+        "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'ESCRITORIO', 1, 1)");
     Exec("insert into CFGEMPRESAFIS values (1, 1)");
-    Exec("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO) values (1, 2, '1', 'C', 1)");
+    Exec(
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO) values (1, 2, '1', 'C', "
+        "1)");
     Pessoa(900, "ESCRITORIO", "99.999.999/0001-99");
     Pessoa(800, "FORNECEDOR CADASTRADO", "22.222.222/0001-22");
     Pessoa(700, "CLIENTE EMPRESA", "44.444.444/0001-44");
@@ -50,10 +76,12 @@ class IntegrarDuplicatas : public test::BancoTeste {
     Fin(20, "CLIENTE", "33.333.333/0001-33");
     Fin(21, "CLIENTE EMPRESA", "44.444.444/0001-44", 700);
     Exec("update PESSOAFINANCEIRO set CODIGOEMPRESA = 2, CODIGOESTAB = 1 where CODIGOPESSOAFIN = 21");
-    Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values (10, 1, 1,"
-         " '(11)3456.7890')");
-    Exec("insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values (10, 2, 7,"
-         " 'f@x.com')");
+    Exec(
+        "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values (10, 1, 1,"
+        " '(11)3456.7890')");
+    Exec(
+        "insert into PESSOACONTATO (CODIGOPESSOAFIN, CODIGOPESSOACONTATO, TIPOCONTATO, VALOR) values (10, 2, 7,"
+        " 'f@x.com')");
 
     // Payable 1: NF 123, two instalments; payable 2: no number, no description.
     Cab(1, 10, 123, "");
@@ -66,19 +94,22 @@ class IntegrarDuplicatas : public test::BancoTeste {
     Baixa(1, 1, 1, "60", "0", {2026, 12, 15});
     Baixa(1, 2, 1, "190", "10", {2026, 12, 16});
     Baixa(3, 1, 1, "70", "0", {2026, 12, 29});
-    Exec("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CHAVEORIGEM, CODIGOPESSOA, DATALCTOFIS,"
-         " ESPECIENF, SUBSERIENF, SERIENF, NUMERONF, ORIGEMDADO) values (1, 7001, 1, 'FN|1', 800, '2026-12-03', 'NFS',"
-         " 'RPS', '1', 555, 1)");
+    Exec(
+        "insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, CODIGOESTAB, CHAVEORIGEM, CODIGOPESSOA, DATALCTOFIS,"
+        " ESPECIENF, SUBSERIENF, SERIENF, NUMERONF, ORIGEMDADO) values (1, 7001, 1, 'FN|1', 800, '2026-12-03', 'NFS',"
+        " 'RPS', '1', 555, 1)");
 
     Nota("A", 1, 20, "300");
     Nota("A", 2, 21, "160");
-    Exec("insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, 'A', 2,"
-         " '202600000000045')");
+    Exec(
+        "insert into SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO) values (1, 'A', 2,"
+        " '202600000000045')");
     Receber("100", 20, "A", 1, "300");
     Receber("101-2", 21, "A", 2, "80");
-    Exec("insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CHAVEORIGEM, CODIGOPESSOA, DATALCTOFIS,"
-         " ESPECIENF, SUBSERIENF, SERIENF, NUMERONF, ORIGEMDADO) values (1, 8001, 1, 'FN|2', 700, '2026-12-06', 'NFS',"
-         " 'RPS', 'A', 45, 1)");
+    Exec(
+        "insert into LCTOFISSAI (CODIGOEMPRESA, CHAVELCTOFISSAI, CODIGOESTAB, CHAVEORIGEM, CODIGOPESSOA, DATALCTOFIS,"
+        " ESPECIENF, SUBSERIENF, SERIENF, NUMERONF, ORIGEMDADO) values (1, 8001, 1, 'FN|2', 700, '2026-12-06', 'NFS',"
+        " 'RPS', 'A', 45, 1)");
     Recebida("100", "300", "0", "300");
     Recebida("101-2", "75", "5", "0");
     g.commit();
@@ -93,47 +124,54 @@ class IntegrarDuplicatas : public test::BancoTeste {
     Exec("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL, CODIGOPESSOA) values (?, ?, ?, ?)",
          {c, nome, insc, pessoa});
     if (endereco)
-      Exec("insert into PESSOAENDERECO (CODIGOPESSOAFIN, SEQUENCIA, CODIGOENDERECO, NRENDERECO, PADRAO) values (?, 1, 1,"
-           " 10, 1)",
-           {c});
+      Exec(
+          "insert into PESSOAENDERECO (CODIGOPESSOAFIN, SEQUENCIA, CODIGOENDERECO, NRENDERECO, PADRAO) values (?, 1, 1,"
+          " 10, 1)",
+          {c});
   }
   void Cab(int cab, int pessoa, int nf, const char* descr, const char* serie = nullptr) {
-    Exec("insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, NUMERONF, SERIENF,"
-         " DESCRTIPODOCCAB, CODIGOCONTA) values (1, ?, ?, ?, ?, ?, 1)",
-         {cab, pessoa, nf, serie ? QVariant(serie) : QVariant(), descr});
+    Exec(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, NUMERONF, SERIENF,"
+        " DESCRTIPODOCCAB, CODIGOCONTA) values (1, ?, ?, ?, ?, ?, 1)",
+        {cab, pessoa, nf, serie ? QVariant(serie) : QVariant(), descr});
   }
   void Parcela(int cab, int codigo, int parcela, int pessoa, const char* valor, QDate data) {
-    Exec("insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
-         " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, ?, ?, ?, ?, ?, ?, ?, 1, ?)",
-         {cab, codigo, parcela, data, data.addDays(30), D(valor), D(valor), pessoa});
+    Exec(
+        "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
+        " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, ?, ?, ?, ?, ?, ?, ?, 1, ?)",
+        {cab, codigo, parcela, data, data.addDays(30), D(valor), D(valor), pessoa});
   }
   void Baixa(int cab, int pagar, int seq, const char* valor, const char* desconto, QDate data) {
-    Exec("insert into KUXCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA,"
-         " DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA) values (1, ?, ?, ?, ?, ?,"
-         " 0, 0, ?)",
-         {cab, pagar, seq, data, D(valor), D(desconto)});
+    Exec(
+        "insert into KUXCONTAPAGARBAIXA (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA,"
+        " DATALANCAMENTOBAIXA, VALORBAIXA, VALORJUROBAIXA, VALORMULTABAIXA, VALORDESCBAIXA) values (1, ?, ?, ?, ?, ?,"
+        " 0, 0, ?)",
+        {cab, pagar, seq, data, D(valor), D(desconto)});
   }
   void Nota(const char* serie, int numero, int cliente, const char* bruto, QDate emissao = {2026, 12, 5}) {
-    Exec("insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
-         " VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS,"
-         " BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO,"
-         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS,"
-         " ALIQISSRETIDO) values (1, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,"
-         " current_timestamp, 1, 0, 0, 0, 0, 0, 0, 0)",
-         {serie, numero, cliente, emissao, emissao, D(bruto), D(bruto), D(bruto)});
+    Exec(
+        "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
+        " VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS, BASECOFINS, BASEISS,"
+        " BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS, VALORINSS, VALORISSRETIDO,"
+        " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS,"
+        " ALIQISSRETIDO) values (1, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,"
+        " current_timestamp, 1, 0, 0, 0, 0, 0, 0, 0)",
+        {serie, numero, cliente, emissao, emissao, D(bruto), D(bruto), D(bruto)});
   }
   void Receber(const char* doc, int cliente, const char* serie, int numero, const char* valor,
                QDate emissao = {2026, 12, 5}) {
-    Exec("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR,"
-         " DATAVCTOCR, VALORCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, ?, ?, ?, ?, ?, 1,"
-         " current_timestamp, 1)",
-         {doc, cliente, serie, numero, emissao, emissao.addDays(30), D(valor)});
+    Exec(
+        "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR,"
+        " DATAVCTOCR, VALORCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, ?, ?, ?, ?, ?, 1,"
+        " current_timestamp, 1)",
+        {doc, cliente, serie, numero, emissao, emissao.addDays(30), D(valor)});
   }
   void Recebida(const char* doc, const char* valor, const char* desconto, const char* devolver, int seq = 1) {
-    Exec("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR,"
-         " VALORDEVOLVER, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, '2026-12-20', ?, ?, ?, 1,"
-         " current_timestamp, 1)",
-         {doc, seq, D(valor), D(desconto), D(devolver)});
+    Exec(
+        "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR,"
+        " VALORDEVOLVER, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, ?, '2026-12-20', ?, ?, ?, 1,"
+        " current_timestamp, 1)",
+        {doc, seq, D(valor), D(desconto), D(devolver)});
   }
 
   struct Run {
@@ -176,14 +214,14 @@ class IntegrarDuplicatas : public test::BancoTeste {
   ClockGuard FGuarda{FRelogio};
 };
 
-const char* const kTabelas[] = {"DUPLICATAENT",        "DUPLICATAENTPARCELA", "DUPLICATAENTPGTO",
-                                "DUPLICATASAI",        "DUPLICATASAIPARCELA", "DUPLICATASAIPGTO",
-                                "LCTOFISSAIRETIDOPAGAMENTO"};
+const char* const kTabelas[] = {
+    "DUPLICATAENT",        "DUPLICATAENTPARCELA", "DUPLICATAENTPGTO",         "DUPLICATASAI",
+    "DUPLICATASAIPARCELA", "DUPLICATASAIPGTO",    "LCTOFISSAIRETIDOPAGAMENTO"};
 
 TEST(NumeroParcela, DigitsOrBijectiveLetters) {
-  const std::tuple<qint64, int, const char*> casos[] = {
-      {1, 1, "01"}, {12, 1, "12"}, {123, 0, "123"}, {1, 2, "A"},   {3, 2, "C"},    {26, 2, "Z"},
-      {27, 2, "AA"}, {52, 2, "AZ"}, {53, 2, "BA"},  {702, 2, "ZZ"}, {703, 2, "AAA"}};
+  const std::tuple<qint64, int, const char*> casos[] = {{1, 1, "01"},  {12, 1, "12"},  {123, 0, "123"}, {1, 2, "A"},
+                                                        {3, 2, "C"},   {26, 2, "Z"},   {27, 2, "AA"},   {52, 2, "AZ"},
+                                                        {53, 2, "BA"}, {702, 2, "ZZ"}, {703, 2, "AAA"}};
   for (const auto& [n, forma, esperado] : casos)
     EXPECT_EQ(TZuliDpIntegrarDuplicatas::PegarNumeroParcela(n, forma), QLatin1String(esperado)) << n;
   try {
@@ -196,7 +234,7 @@ TEST(NumeroParcela, DigitsOrBijectiveLetters) {
 
 TEST(SepararFone, AreaCodeAndNumberFromDigits) {
   const std::tuple<const char*, QVariant, QVariant> casos[] = {
-      {"011 1234-5678", "11", "12345678"}, {"(11)3456.7890", "11", "34567890"}, {"1134567890", "11", "34567890"},
+      {"011 1234-5678", "11", "12345678"}, {"(11)3456.7890", "11", "34567890"},    {"1134567890", "11", "34567890"},
       {"34567890", {}, "34567890"},        {"(48) 99876-5432", "48", "998765432"}, {"ramal 12", {}, {}}};
   for (const auto& [texto, ddd, numero] : casos) {
     const auto f = TZuliDpIntegrarDuplicatas::SepararFone(QLatin1String(texto));
@@ -226,7 +264,8 @@ TEST_F(IntegrarDuplicatas, TwoRunsOfAllKindsLeaveTheSameRows) {
   // The rows are the same but for the time of the run.
   for (const char* tb : kTabelas) {
     QStringList depois = Dump(tb);
-    for (QString& l : depois) l.replace(QLatin1String("2026-12-27T10:00:00.000"), QLatin1String("2026-12-27T09:00:00.000"));
+    for (QString& l : depois)
+      l.replace(QLatin1String("2026-12-27T10:00:00.000"), QLatin1String("2026-12-27T09:00:00.000"));
     EXPECT_EQ(depois, antes[QLatin1String(tb)]) << tb;
   }
 }
@@ -241,14 +280,14 @@ TEST_F(IntegrarDuplicatas, PayablesNumbersSituationsAndFiscalLinks) {
                 .toInt(),
             2);
   // Instalment 1 paid 60 of 100; instalment 2 paid 190 with a discount of 10.
-  EXPECT_EQ(Valor("select SITUACAO from DUPLICATAENTPARCELA where NUMERODUPLICATAENT = ? and NUMEROPARCELA = '01'",
-                  {pad123})
-                .toInt(),
-            2);
-  EXPECT_EQ(Valor("select SITUACAO from DUPLICATAENTPARCELA where NUMERODUPLICATAENT = ? and NUMEROPARCELA = '02'",
-                  {pad123})
-                .toInt(),
-            3);
+  EXPECT_EQ(
+      Valor("select SITUACAO from DUPLICATAENTPARCELA where NUMERODUPLICATAENT = ? and NUMEROPARCELA = '01'", {pad123})
+          .toInt(),
+      2);
+  EXPECT_EQ(
+      Valor("select SITUACAO from DUPLICATAENTPARCELA where NUMERODUPLICATAENT = ? and NUMEROPARCELA = '02'", {pad123})
+          .toInt(),
+      3);
   // No number and a blank description: the header code.
   EXPECT_EQ(Contar("DUPLICATAENT", "NUMERODUPLICATAENT = '                        2' and CODIGOPESSOA = 800"), 1);
   // Supplier 11 matches the registered person 800, and its NF 555 the fiscal entry.
@@ -275,17 +314,20 @@ TEST_F(IntegrarDuplicatas, ReceivablesReceiptsClientSideAndWithheldTaxes) {
   ASSERT_EQ(a.r.status, RunResult::Status::Concluido) << a.texto().toStdString();
   const QString n100 = QStringLiteral("100").rightJustified(25), n101 = QStringLiteral("101-2").rightJustified(25);
   // Gross: the invoice's for a whole receivable, its own for an instalment of one.
-  EXPECT_EQ(Decimal::fromVariant(Valor("select VALORBRUTO from DUPLICATASAIPARCELA where NUMERODUPLICATASAI = ?", {n100})),
-            Decimal::fromString("300"));
-  EXPECT_EQ(Decimal::fromVariant(Valor("select VALORBRUTO from DUPLICATASAIPARCELA where NUMERODUPLICATASAI = ?", {n101})),
-            Decimal::fromString("80"));
+  EXPECT_EQ(
+      Decimal::fromVariant(Valor("select VALORBRUTO from DUPLICATASAIPARCELA where NUMERODUPLICATASAI = ?", {n100})),
+      Decimal::fromString("300"));
+  EXPECT_EQ(
+      Decimal::fromVariant(Valor("select VALORBRUTO from DUPLICATASAIPARCELA where NUMERODUPLICATASAI = ?", {n101})),
+      Decimal::fromString("80"));
   // Found under the converted NFS-e number, and the number kept.
   EXPECT_EQ(Valor("select CHAVELCTOFISSAI from DUPLICATASAI where NUMERODUPLICATASAI = ?", {n101}).toInt(), 8001);
   EXPECT_EQ(Valor("select NFSENUMERO from DUPLICATASAI where NUMERODUPLICATASAI = ?", {n101}).toInt(), 45);
   // The new client person is written back to its finance record.
   EXPECT_GT(Valor("select CODIGOPESSOA from PESSOAFINANCEIRO where CODIGOPESSOAFIN = 20").toInt(), 0);
   // The client company holds an inbound trade bill of the office, and pays it.
-  EXPECT_EQ(Contar("DUPLICATAENT", "CODIGOEMPRESA = 2 and CODIGOPESSOA = 900 and trim(NUMERODUPLICATAENT) = '101-2'"), 1);
+  EXPECT_EQ(Contar("DUPLICATAENT", "CODIGOEMPRESA = 2 and CODIGOPESSOA = 900 and trim(NUMERODUPLICATAENT) = '101-2'"),
+            1);
   EXPECT_EQ(Contar("DUPLICATAENTPGTO", "CODIGOEMPRESA = 2 and CODIGOPESSOA = 900"), 1);
   // Paid 300 and given back 300: nothing paid.
   EXPECT_EQ(Decimal::fromVariant(Valor("select VALORPAGO from DUPLICATASAIPGTO where NUMERODUPLICATASAI = ?", {n100})),
@@ -316,18 +358,24 @@ TEST_F(IntegrarDuplicatas, ReceivablesReceiptsClientSideAndWithheldTaxes) {
 TEST_F(IntegrarDuplicatas, HandTypedRowsWin) {
   // Supplier 11 is person 800: a hand-typed trade bill of its number 555, and
   // a hand-typed outbound one of receivable 100 with a withheld-tax receipt.
-  Exec("insert into DUPLICATAENT (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMERODUPLICATAENT, ORIGEMDADO)"
-       " values (1, 800, 50, '555', 1)");
-  Exec("insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMEROPARCELA,"
-       " NUMERODUPLICATAENT, VALORPARCELA) values (1, 800, 50, '01', '555', 70)");
-  Exec("insert into DUPLICATASAI (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMERODUPLICATASAI,"
-       " SERIEDUPLICATASAI, ORIGEMDADO) values (1, 1, 60, '100', 'X', 1)");
-  Exec("insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMEROPARCELA,"
-       " NUMERODUPLICATASAI, VALORPARCELA) values (1, 1, 60, '01', '100', 300)");
-  Exec("insert into DUPLICATASAI (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMERODUPLICATASAI, ORIGEMDADO)"
-       " values (1, 1, 61, '101-2', 1)");
-  Exec("insert into LCTOFISSAIRETIDOPAGAMENTO (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQUENCIA, CODIGOESTAB,"
-       " CHAVEDUPLICATASAI) values (1, 8001, 9, 1, 60)");
+  Exec(
+      "insert into DUPLICATAENT (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMERODUPLICATAENT, ORIGEMDADO)"
+      " values (1, 800, 50, '555', 1)");
+  Exec(
+      "insert into DUPLICATAENTPARCELA (CODIGOEMPRESA, CODIGOPESSOA, CHAVEDUPLICATAENT, NUMEROPARCELA,"
+      " NUMERODUPLICATAENT, VALORPARCELA) values (1, 800, 50, '01', '555', 70)");
+  Exec(
+      "insert into DUPLICATASAI (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMERODUPLICATASAI,"
+      " SERIEDUPLICATASAI, ORIGEMDADO) values (1, 1, 60, '100', 'X', 1)");
+  Exec(
+      "insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMEROPARCELA,"
+      " NUMERODUPLICATASAI, VALORPARCELA) values (1, 1, 60, '01', '100', 300)");
+  Exec(
+      "insert into DUPLICATASAI (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMERODUPLICATASAI, ORIGEMDADO)"
+      " values (1, 1, 61, '101-2', 1)");
+  Exec(
+      "insert into LCTOFISSAIRETIDOPAGAMENTO (CODIGOEMPRESA, CHAVELCTOFISSAI, SEQUENCIA, CODIGOESTAB,"
+      " CHAVEDUPLICATASAI) values (1, 8001, 9, 1, 60)");
   const QStringList antes = Dump("DUPLICATAENT") + Dump("DUPLICATASAIPARCELA");
   const Run a = Rodar("1;2");
   ASSERT_EQ(a.r.status, RunResult::Status::Concluido) << a.texto().toStdString();
@@ -356,9 +404,11 @@ TEST_F(IntegrarDuplicatas, NoKindWritesNothingAndKindThreeLoadsOnlyInstalments) 
   ASSERT_EQ(tres.r.status, RunResult::Status::Concluido);
   EXPECT_FALSE(tres.p->EntradasCarregadas());
   EXPECT_TRUE(tres.p->ParcelasCarregadas());
-  EXPECT_TRUE(tres.texto().contains(QString::fromUtf8("Não há Pagamentos para integração."))) << tres.texto().toStdString();
-  EXPECT_TRUE(tres.texto().contains(QString::fromUtf8("Pagamento nº 123 não pode ser integrado com o módulo Fiscal pois a"
-                                                  " Conta a Pagar relacionada (nº 123 Fornecedor nº")));
+  EXPECT_TRUE(tres.texto().contains(QString::fromUtf8("Não há Pagamentos para integração.")))
+      << tres.texto().toStdString();
+  EXPECT_TRUE(
+      tres.texto().contains(QString::fromUtf8("Pagamento nº 123 não pode ser integrado com o módulo Fiscal pois a"
+                                              " Conta a Pagar relacionada (nº 123 Fornecedor nº")));
   EXPECT_EQ(Contar("DUPLICATAENTPGTO"), 0);
 }
 
@@ -383,7 +433,8 @@ TEST_F(IntegrarDuplicatas, PersonsWithoutAddressStopTheStageAfterAllWereTried) {
   const Run a = Rodar("1;2");
   EXPECT_EQ(a.r.status, RunResult::Status::Abortado);
   const QString t = a.texto();
-  EXPECT_TRUE(t.contains(QString::fromUtf8("Pessoa 10 não possui endereço padrão cadastrado. Verifique !"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QString::fromUtf8("Pessoa 10 não possui endereço padrão cadastrado. Verifique !")))
+      << t.toStdString();
   EXPECT_TRUE(t.contains(QString::fromUtf8("Pessoa 11 não possui endereço padrão cadastrado. Verifique !")));
   EXPECT_EQ(Contar("DUPLICATAENT"), 0);
   EXPECT_EQ(Contar("DUPLICATASAI"), 0);
