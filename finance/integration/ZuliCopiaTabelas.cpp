@@ -71,12 +71,14 @@ int TZuliCopiaTabelas::Transferir() {
     colunas << nome;
     marcas << QStringLiteral("?");
   }
-  const bool substituir = Substituir && !chave.isEmpty() &&
-                          std::all_of(chave.begin(), chave.end(), [&](const QString& c) { return colunas.contains(c); });
-  const QString sql = (substituir ? QStringLiteral("update or insert into ") : QStringLiteral("insert into ")) +
-                      FTabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                      marcas.join(QStringLiteral(", ")) + u')' +
-                      (substituir ? QStringLiteral(" matching (") + chave.join(QStringLiteral(", ")) + u')' : QString());
+  const bool substituir =
+      Substituir && !chave.isEmpty() &&
+      std::all_of(chave.begin(), chave.end(), [&](const QString& c) { return colunas.contains(c); });
+  const QString sql =
+      (substituir ? QStringLiteral("update or insert into ") : QStringLiteral("insert into ")) + FTabela +
+      QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+      marcas.join(QStringLiteral(", ")) + u')' +
+      (substituir ? QStringLiteral(" matching (") + chave.join(QStringLiteral(", ")) + u')' : QString());
   int n = 0;
   while (q.next()) {
     QVariantList valores;

@@ -21,12 +21,14 @@ class ExportNF : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'UM', 1, 1)");
+    con.ExecuteDirect(
+        "insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 'UM', 1, 1)");
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'DOIS')");
     for (int c : {1, 2})
-      con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, CODIGOEMPRESA, CODIGOPESSOA) values (?,"
-                        " ?, 5, 6)",
-                        {c, QStringLiteral("CLIENTE %1").arg(c)});
+      con.ExecuteDirect(
+          "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, CODIGOEMPRESA, CODIGOPESSOA) values (?,"
+          " ?, 5, 6)",
+          {c, QStringLiteral("CLIENTE %1").arg(c)});
     const auto nota = [&](int escrit, int numero, int cliente, QDate data) {
       con.ExecuteDirect(
           "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
@@ -116,7 +118,8 @@ TEST_F(ExportNF, CopiesThePeriodOfTheOfficeWithItsReferences) {
 TEST_F(ExportNF, AConnectionThatFailsCopiesNothingAndSaysWhy) {
   const Run a = Rodar(QStringLiteral("/nao/existe/copia.fdb"));
   EXPECT_EQ(a.r.status, RunResult::Status::Falhou);
-  EXPECT_TRUE(a.r.mensagem.startsWith(QString::fromUtf8("Ocorreu um problema com a nova conexão!\r\nMsg Original: \r\n")))
+  EXPECT_TRUE(
+      a.r.mensagem.startsWith(QString::fromUtf8("Ocorreu um problema com a nova conexão!\r\nMsg Original: \r\n")))
       << a.r.mensagem.toStdString();
   EXPECT_FALSE(a.p->TextoMensagens().contains(QString::fromUtf8("Concluído")));
   EXPECT_FALSE(QFile::exists(QStringLiteral("/nao/existe/copia.fdb")));
