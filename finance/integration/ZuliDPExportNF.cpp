@@ -112,6 +112,7 @@ void TZuliDPExportNF::DataModuleCreate() {
 void TZuliDPExportNF::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 10,
                    .dictionary = "CODIGOESCRIT",

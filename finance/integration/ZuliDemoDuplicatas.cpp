@@ -44,7 +44,8 @@ int GravarEnderecosFornecedores() {
   return n;
 }
 
-const DemoStep passo91{91, QStringLiteral("Duplicatas do fiscal: endereço dos fornecedores"), GravarEnderecosFornecedores};
+const DemoStep passo91{91, QStringLiteral("Duplicatas do fiscal: endereço dos fornecedores"),
+                       GravarEnderecosFornecedores};
 const DemoStep passo{90, QStringLiteral("Duplicatas do fiscal: opções fiscais das empresas"), GravarOpcoesFiscais};
 
 }  // namespace

@@ -158,6 +158,7 @@ void TZuliDpIntegrarDuplicatas::DataModuleCreate() {
 void TZuliDpIntegrarDuplicatas::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 5,
                    .dictionary = "CODIGOESCRIT",
