@@ -482,4 +482,43 @@ TEST_F(IntegrarDuplicatas, ManyReceivablesAndReceiptsAreCheckedInBatches) {
   EXPECT_EQ(Contar("DUPLICATASAIPGTO"), 51);
 }
 
+TEST_F(IntegrarDuplicatas, ReceiptsThatCannotBeLinkedAreNamedAndSkipped) {
+  // Nothing integrated yet: both receipts name their receivable, the client
+  // company's one its missing inbound trade bill too.
+  const Run a = Rodar("4");
+  ASSERT_EQ(a.r.status, RunResult::Status::Concluido) << a.texto().toStdString();
+  const QString t = a.texto();
+  EXPECT_TRUE(
+      t.contains(QString::fromUtf8("Recebimento nº 100 não pode ser integrado com o módulo Fiscal pois a Conta"
+                                   " a Receber relacionada (nº 100 Cliente nº 20) deve ser lançada/exportada"
+                                   " antes.")))
+      << t.toStdString();
+  EXPECT_TRUE(
+      t.contains(QString::fromUtf8("Recebimento nº 101-2 não pode ser integrado com o módulo Fiscal pois a"
+                                   " duplicata de entrada da empresa cliente")));
+  EXPECT_TRUE(t.contains(QString::fromUtf8("Não há Recebimentos para integração.")));
+  EXPECT_EQ(Contar("DUPLICATASAIPGTO"), 0);
+
+  // A second instalment typed in the fiscal module: the receipt is left to the user.
+  ASSERT_EQ(Rodar("2").r.status, RunResult::Status::Concluido);
+  Exec(
+      "insert into DUPLICATASAIPARCELA (CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, NUMEROPARCELA,"
+      " NUMERODUPLICATASAI, VALORPARCELA) select CODIGOEMPRESA, CODIGOESTAB, CHAVEDUPLICATASAI, '02',"
+      " NUMERODUPLICATASAI, 10 from DUPLICATASAI where trim(NUMERODUPLICATASAI) = '100'");
+  const Run b = Rodar("4");
+  ASSERT_EQ(b.r.status, RunResult::Status::Concluido) << b.texto().toStdString();
+  EXPECT_TRUE(b.texto().contains(QString::fromUtf8("lançamento de múltiplas parcelas foi realizado de forma manual")))
+      << b.texto().toStdString();
+  EXPECT_EQ(Contar("DUPLICATASAIPGTO", "trim(NUMERODUPLICATASAI) = '100'"), 0);
+  EXPECT_EQ(Contar("DUPLICATASAIPGTO", "trim(NUMERODUPLICATASAI) = '101-2'"), 1);
+}
+
+TEST_F(IntegrarDuplicatas, ADescriptionWithAQuoteIsItsNumber) {
+  Cab(8, 10, 0, "NF D'AGUA DEZEMBRO 2026 - CONTA 4471");
+  Parcela(8, 1, 1, 10, "35", {2026, 12, 7});
+  const Run a = Rodar("1");
+  ASSERT_EQ(a.r.status, RunResult::Status::Concluido) << a.texto().toStdString();
+  EXPECT_EQ(Contar("DUPLICATAENT", "NUMERODUPLICATAENT = 'NF D''AGUA DEZEMBRO 2026 -'"), 1);
+}
+
 }  // namespace
