@@ -173,10 +173,10 @@ class TJureServicosRetidoDuplicataIntegracaoFin : public DataModule {
   }
 };
 
-static const ClassRegistrar registro(ClasseOculta("TJureServicosRetidoDuplicataIntegracaoFin", "DM",
-                                                  fabrica<TJureServicosRetidoDuplicataIntegracaoFin>,
-                                                  {.caption = "Impostos retidos das duplicatas", .modules = {Modulo::Zuli}},
-                                                  // The trade-bill integration asks for it.
-                                                  "TZuliDpIntegrarDuplicatas"));
+static const ClassRegistrar registro(
+    ClasseOculta("TJureServicosRetidoDuplicataIntegracaoFin", "DM", fabrica<TJureServicosRetidoDuplicataIntegracaoFin>,
+                 {.caption = "Impostos retidos das duplicatas", .modules = {Modulo::Zuli}},
+                 // The trade-bill integration asks for it.
+                 "TZuliDpIntegrarDuplicatas"));
 
 #include "SuiteDuplicatas.moc"
