@@ -440,6 +440,13 @@ TEST_F(IntegrarDuplicatas, PersonsWithoutAddressStopTheStageAfterAllWereTried) {
   EXPECT_EQ(Contar("DUPLICATASAI"), 0);
 }
 
+TEST_F(IntegrarDuplicatas, AClientWithItsFiscalPersonNeedsNoAddress) {
+  Exec("delete from PESSOAENDERECO where CODIGOPESSOAFIN = 21");
+  const Run a = Rodar("2");
+  ASSERT_EQ(a.r.status, RunResult::Status::Concluido) << a.texto().toStdString();
+  EXPECT_EQ(Valor("select CODIGOPESSOA from DUPLICATASAI where trim(NUMERODUPLICATASAI) = '101-2'").toInt(), 700);
+}
+
 TEST_F(IntegrarDuplicatas, PersonsCacheRegistrationAndEmptyMasks) {
   // Two suppliers of one registration share a person; the empty mask gets its own.
   Fin(12, "OUTRO DO MESMO CNPJ", "22.222.222/0001-22");
