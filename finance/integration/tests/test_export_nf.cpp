@@ -5,6 +5,7 @@
 #include <platform/schema.h>
 
 #include "../ZuliDPExportNF.h"
+#include "servidor_firebird.h"
 #include "test_database.h"
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,25 @@ TEST_F(ExportNF, TheUserStopsAndEachStepLeftSaysSo) {
   EXPECT_FALSE(t.contains(QString::fromUtf8("Concluído")));
   EXPECT_TRUE(t.contains(QString::fromUtf8("nada foi gravado")));
   EXPECT_EQ(Contar(destino, contagem), antes);
+}
+
+TEST_F(ExportNF, AWrongPasswordOnAServerCopiesNothing) {
+  if (!test::ServidorTeste::Instalado()) GTEST_SKIP() << "Firebird server not installed";
+  test::ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const QString destino = NovoDestino(QStringLiteral("copia_servidor.fdb"));
+  const Run a =
+      Rodar(QStringLiteral("127.0.0.1/%1:%2").arg(servidor.porta()).arg(destino), "1", [&](TZuliDPExportNF& p) {
+        p.Param(QStringLiteral("pUsuario")).SetAsString(servidor.usuario());
+        p.Param(QStringLiteral("pSenha")).SetAsString(QStringLiteral("errada"));
+      });
+  EXPECT_EQ(a.r.status, RunResult::Status::Falhou);
+  EXPECT_TRUE(a.r.mensagem.startsWith(QString::fromUtf8("Ocorreu um problema com a nova conexão!\r\nMsg Original: ")))
+      << a.r.mensagem.toStdString();
+  EXPECT_FALSE(a.r.mensagem.contains(QLatin1String("errada")));
+  EXPECT_FALSE(a.p->TextoMensagens().contains(QString::fromUtf8("Concluído")));
+  EXPECT_EQ(Contar(destino, "select count(*) from SERVICONOTA"), 0);
 }
 
 }  // namespace
