@@ -528,4 +528,14 @@ TEST_F(IntegrarDuplicatas, ADescriptionWithAQuoteIsItsNumber) {
   EXPECT_EQ(Contar("DUPLICATAENT", "NUMERODUPLICATAENT = 'NF D''AGUA DEZEMBRO 2026 -'"), 1);
 }
 
+TEST_F(IntegrarDuplicatas, AFailingPersonLookupStopsTheRunAndAddsNoPerson) {
+  // A registration longer than the fiscal register's column cannot be asked for.
+  Exec("update PESSOAFINANCEIRO set INSCFEDERAL = '11.111.111/0001-1199' where CODIGOPESSOAFIN = 10");
+  const int antes = Contar("PESSOA");
+  const Run a = Rodar("1");
+  EXPECT_EQ(a.r.status, RunResult::Status::Falhou) << a.texto().toStdString();
+  EXPECT_EQ(Contar("PESSOA"), antes);
+  EXPECT_EQ(Contar("DUPLICATAENT"), 0);
+}
+
 }  // namespace
