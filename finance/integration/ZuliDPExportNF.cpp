@@ -193,6 +193,11 @@ void TZuliDPExportNF::Executar() {
     // A mistyped file must not become a new empty database.
     if (!s.servidor() && !QFileInfo::exists(s.path))
       throw Error(Vdconsts::text("ZuliSExportNFArquivoInexistente", s.path));
+    // Copying the system's database into itself would only rewrite its rows.
+    const ConnectionSettings& proprio = nDMConexao().settings();
+    if (!s.servidor() && !proprio.servidor() &&
+        QFileInfo(s.path).canonicalFilePath() == QFileInfo(proprio.path).canonicalFilePath())
+      throw Error(Vdconsts::text("ZuliSExportNFMesmoBanco", s.path));
     destino = nSQLConnectionNew(s);
   } catch (const Error& e) {
     throw Error(Falha("ZuliSExportNFConexao", e.mensagem()));

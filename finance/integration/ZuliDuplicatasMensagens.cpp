@@ -24,6 +24,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "O módulo Fiscal não está disponível: os impostos retidos dos recebimentos não foram integrados."},
     {"ZuliSExportNFSomenteFirebird", "Somente o banco de dados FireBird é suportado como destino da exportação."},
     {"ZuliSExportNFArquivoInexistente", "O banco de dados %s não existe."},
+    {"ZuliSExportNFMesmoBanco", "O banco de dados %s é o próprio banco do sistema."},
     {"ZuliSExportNFConexao", "Ocorreu um problema com a nova conexão!"},
     {"ZuliSExportNFFalhaPasso", "Ocorreu um problema durante a exportação dos dados!"},
     {"ZuliSExportNFTabela", "Tabela %s: "},

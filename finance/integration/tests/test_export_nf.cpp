@@ -124,6 +124,10 @@ TEST_F(ExportNF, AConnectionThatFailsCopiesNothingAndSaysWhy) {
       << a.r.mensagem.toStdString();
   EXPECT_FALSE(a.p->TextoMensagens().contains(QString::fromUtf8("Concluído")));
   EXPECT_FALSE(QFile::exists(QStringLiteral("/nao/existe/copia.fdb")));
+
+  const Run b = Rodar(test::CaminhoBancoTeste());
+  EXPECT_EQ(b.r.status, RunResult::Status::Falhou);
+  EXPECT_TRUE(b.r.mensagem.contains(QString::fromUtf8("é o próprio banco do sistema"))) << b.r.mensagem.toStdString();
 }
 
 TEST_F(ExportNF, OracleIsRefusedBeforeAnyConnection) {
