@@ -64,6 +64,7 @@ void TnParamControle::CriarEditor(QWidget* parent) {
                                                   : Aceita::Texto,
                    FItem.maxLength(), k == TnTipoParam::ntpMultiSelecao ? QString() : FItem.validChars());
       if (k == TnTipoParam::ntpMultiSelecao) Validar(ed, QStringLiteral("[0-9;,\\- ]*"));
+      if (FItem.mascarado()) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
       FFoco = ed;
       // A lookup whose library is not there leaves no button behind; a

@@ -51,6 +51,7 @@ struct ParamDef {
   QVariant rangeMin{};
   QVariant rangeMax{};
   QString rangeMessage{};
+  bool mascarado = false;  // typed characters shown as "*" (a password)
 };
 
 // A parameter's list marks its children: ParsePickList(text, ListaFilhos::Marcados).
@@ -80,6 +81,7 @@ class TnpqParamItem {
   const QVariant& rangeMin() const { return FDef.rangeMin; }
   const QVariant& rangeMax() const { return FDef.rangeMax; }
   const QString& validChars() const { return FDef.validChars; }
+  bool mascarado() const { return FDef.mascarado; }
   const QList<ParamListItem>& itens() const { return FItens; }
 
   bool required() const { return FRequired; }
