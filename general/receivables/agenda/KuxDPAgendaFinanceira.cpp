@@ -96,7 +96,11 @@ void TnKuxDPAgendaFinanceira::ConfigurarParametros(TnpqPowerParam& params) {
 }
 
 int TnKuxDPAgendaFinanceira::Escritorio() const {
-  return const_cast<TnKuxDPAgendaFinanceira*>(this)->Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed().toInt();
+  return const_cast<TnKuxDPAgendaFinanceira*>(this)
+      ->Param(QStringLiteral("pCodigoEscrit"))
+      .GetAsString()
+      .trimmed()
+      .toInt();
 }
 
 void TnKuxDPAgendaFinanceira::SetMes(const QDate& dia) {
@@ -109,14 +113,14 @@ void TnKuxDPAgendaFinanceira::CarregaResumo(QMap<QDate, Decimal>& rec, QMap<QDat
   for (int tipo : {1, 2}) {
     const Lado& l = LadoDe(tipo);
     const QString sfx = QLatin1String(l.sufixo);
-    QSqlQuery q = con.ExecuteQuery(
-        QStringLiteral("select TIT.DATAVENCIMENTO%1, cast(sum(TIT.SALDO%1) as varchar(40)) from %2 TIT"
-                       " inner join PESSOAFINANCEIRO PES on TIT.CODIGOPESSOAFIN = PES.CODIGOPESSOAFIN"
-                       " inner join KUXCONTA CTA on TIT.CODIGOCONTA = CTA.CODIGOCONTA"
-                       " where TIT.CODIGOESCRIT = ? and TIT.SALDO%1 > 0 and TIT.SITUACAO%1 in (1, 2)"
-                       " and TIT.DATAVENCIMENTO%1 between ? and ? group by 1 order by 1")
-            .arg(sfx, QLatin1String(l.tabela)),
-        {Escritorio(), FPeriodo.dataIni, FPeriodo.dataFin});
+    QSqlQuery q =
+        con.ExecuteQuery(QStringLiteral("select TIT.DATAVENCIMENTO%1, cast(sum(TIT.SALDO%1) as varchar(40)) from %2 TIT"
+                                        " inner join PESSOAFINANCEIRO PES on TIT.CODIGOPESSOAFIN = PES.CODIGOPESSOAFIN"
+                                        " inner join KUXCONTA CTA on TIT.CODIGOCONTA = CTA.CODIGOCONTA"
+                                        " where TIT.CODIGOESCRIT = ? and TIT.SALDO%1 > 0 and TIT.SITUACAO%1 in (1, 2)"
+                                        " and TIT.DATAVENCIMENTO%1 between ? and ? group by 1 order by 1")
+                             .arg(sfx, QLatin1String(l.tabela)),
+                         {Escritorio(), FPeriodo.dataIni, FPeriodo.dataFin});
     auto& destino = tipo == 1 ? rec : pag;
     while (q.next()) destino.insert(q.value(0).toDate(), Decimal::fromVariant(q.value(1)));
   }
@@ -256,15 +260,14 @@ bool TnKuxDPAgendaFinanceira::BaixarTitulos() {
   }
   FTitulosBaixa = MontarListaBaixa();
   if (FTitulosBaixa.trimmed().isEmpty()) {
-    dlg.nMessageDlg(QStringLiteral("Não existem títulos selecionados a seram baixados."), DlgKind::Information,
-                    {"Ok"});
+    dlg.nMessageDlg(QStringLiteral("Não existem títulos selecionados a seram baixados."), DlgKind::Information, {"Ok"});
     return false;
   }
   const QString inicial = FDataSelecionada.toString(QStringLiteral("dd/MM/yyyy"));
   for (;;) {
-    const std::optional<QString> texto = dlg.InputQuery(
-        QStringLiteral("Informe uma data"), QStringLiteral("Informe a data para a baixa dos títulos selecionados"),
-        inicial);
+    const std::optional<QString> texto =
+        dlg.InputQuery(QStringLiteral("Informe uma data"),
+                       QStringLiteral("Informe a data para a baixa dos títulos selecionados"), inicial);
     if (!texto) return false;
     const QDate data = QDate::fromString(texto->trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (data.isValid()) {
@@ -308,15 +311,14 @@ void TnKuxDPAgendaFinanceira::Executar() {
                         : Param(QStringLiteral("pData")).GetAsDate();
   SetMes(dia.isValid() ? dia : Nutil::Date());
   CarregaCalendario();
-  Msg(TnTipoMensagem::ntMsgInformacao,
-      QStringLiteral("Agenda Financeira de %1 a %2")
-          .arg(FPeriodo.dataIni.toString(QStringLiteral("dd/MM/yyyy")),
-               FPeriodo.dataFin.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))));
+  Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Agenda Financeira de %1 a %2")
+                                           .arg(FPeriodo.dataIni.toString(QStringLiteral("dd/MM/yyyy")),
+                                                FPeriodo.dataFin.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))));
   for (const kux::CelulaAgenda& c : FCelulas)
     Msg(TnTipoMensagem::ntMsgInformacao,
-        QStringLiteral("%1 %2%3")
-            .arg(c.data.toString(QStringLiteral("dd/MM/yyyy")), c.caption,
-                 c.itens.isEmpty() ? QString() : QStringLiteral(": ") + c.itens.join(QStringLiteral("; "))));
+        QStringLiteral("%1 %2%3").arg(
+            c.data.toString(QStringLiteral("dd/MM/yyyy")), c.caption,
+            c.itens.isEmpty() ? QString() : QStringLiteral(": ") + c.itens.join(QStringLiteral("; "))));
   if (!dia.isValid()) return;
   for (int tipo : {1, 2}) {
     ExibirDadosGrid(dia, tipo);

@@ -157,8 +157,10 @@ void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
   ds["INSCRFEDERALEMPRESA"].setValue(item.InscrFederalEmpresa);
   ds[QLatin1String(FLado.campoPessoa)].setValue(item.CodigoPessoa);
   ds[QLatin1String(FLado.campoNome)].setValue(item.NomePessoa);
-  ds["HISTORICO"].setValue(
-      QStringLiteral("%1%2 - %3").arg(QString::fromUtf8(FLado.textoAbertura)).arg(item.CodigoPessoa).arg(item.NomePessoa));
+  ds["HISTORICO"].setValue(QStringLiteral("%1%2 - %3")
+                               .arg(QString::fromUtf8(FLado.textoAbertura))
+                               .arg(item.CodigoPessoa)
+                               .arg(item.NomePessoa));
   ds["CREDITO"].setValue(item.Historico + QLatin1Char(':'));
   ds["CODIGOACERTO"].setValue(0);
   ds[QLatin1String(FLado.campoCabecalho)].setValue(0);

@@ -14,10 +14,10 @@
 namespace kux {
 
 struct LadoExtrato {
-  const char* classe;          // "TnKuxDPConsultaExtratoCliente"
-  const char* titulo;          // caption of the parameters
-  const char* aliasPessoa;     // "pCodigoCliente"
-  const char* rotuloPessoa;    // "Cliente"
+  const char* classe;        // "TnKuxDPConsultaExtratoCliente"
+  const char* titulo;        // caption of the parameters
+  const char* aliasPessoa;   // "pCodigoCliente"
+  const char* rotuloPessoa;  // "Cliente"
   int posicaoPessoa;
   int posicaoEscrit;
   const char* campoPessoa;     // CODIGOCLIENTE

@@ -34,12 +34,12 @@ struct Pessoa {
 
 // What differs between the two sides: the tables, and which side a title sits on.
 struct Lado {
-  const char* tabela;      // KUXCONTARECEBER
-  const char* baixas;      // KUXCONTARECEBERBAIXA
-  const char* cab;         // CODIGORECEBERCAB
-  const char* titulo;      // CODIGORECEBER
-  const char* sufixo;      // REC / PAG
-  bool tituloDebito;       // a client's title is a debit, a supplier's a credit
+  const char* tabela;  // KUXCONTARECEBER
+  const char* baixas;  // KUXCONTARECEBERBAIXA
+  const char* cab;     // CODIGORECEBERCAB
+  const char* titulo;  // CODIGORECEBER
+  const char* sufixo;  // REC / PAG
+  bool tituloDebito;   // a client's title is a debit, a supplier's a credit
 };
 
 constexpr Lado kCliente{"KUXCONTARECEBER", "KUXCONTARECEBERBAIXA", "CODIGORECEBERCAB", "CODIGORECEBER", "REC", true};
@@ -104,8 +104,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
       }
       QString historico = q.value(7).toString().trimmed();
       if (historico.isEmpty()) historico = QStringLiteral("Parcela %1").arg(q.value(5).toInt());
-      movimentos.push_back({q.value(0).toInt(), data, 0, historico, q.value(6).toString(), valor, lado.tituloDebito,
-                            0, q.value(4).toInt()});
+      movimentos.push_back({q.value(0).toInt(), data, 0, historico, q.value(6).toString(), valor, lado.tituloDebito, 0,
+                            q.value(4).toInt()});
     }
   }
   // Write-offs with their discount: the title drops by both.
@@ -133,8 +133,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
         historico = QStringLiteral("%1 parcela %2")
                         .arg(lado.tituloDebito ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento"))
                         .arg(q.value(5).toInt());
-      movimentos.push_back({q.value(0).toInt(), data, 1, historico, q.value(6).toString(), valor,
-                            !lado.tituloDebito, q.value(8).toInt(), q.value(4).toInt()});
+      movimentos.push_back({q.value(0).toInt(), data, 1, historico, q.value(6).toString(), valor, !lado.tituloDebito,
+                            q.value(8).toInt(), q.value(4).toInt()});
     }
   }
   // The finance module's receivables of the client, and their receipts.
@@ -157,18 +157,19 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
         p.temAnterior = true;
         continue;
       }
-      movimentos.push_back({q.value(0).toInt(), data, 0, QStringLiteral("Conta a receber %1").arg(q.value(4).toString()),
-                            q.value(4).toString(), valor, true, 0, 0});
+      movimentos.push_back({q.value(0).toInt(), data, 0,
+                            QStringLiteral("Conta a receber %1").arg(q.value(4).toString()), q.value(4).toString(),
+                            valor, true, 0, 0});
     }
-    QSqlQuery r = con.ExecuteQuery(
-        QStringLiteral("select T.CODIGOCLIENTE, P.NOME, R.DATARCTOCR,"
-                       " cast(R.VALORRCTOCR + R.DESCONTORCTOCR as varchar(40)), T.NUMERODCTOCR"
-                       " from CONTARECEBIDA R join CONTARECEBER T on T.CODIGOESCRIT = R.CODIGOESCRIT"
-                       " and T.NUMERODCTOCR = R.NUMERODCTOCR"
-                       " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOCLIENTE"
-                       " where R.CODIGOESCRIT = ? and R.DATARCTOCR <= ?%1")
-            .arg(clientes),
-        {escrit, fim});
+    QSqlQuery r =
+        con.ExecuteQuery(QStringLiteral("select T.CODIGOCLIENTE, P.NOME, R.DATARCTOCR,"
+                                        " cast(R.VALORRCTOCR + R.DESCONTORCTOCR as varchar(40)), T.NUMERODCTOCR"
+                                        " from CONTARECEBIDA R join CONTARECEBER T on T.CODIGOESCRIT = R.CODIGOESCRIT"
+                                        " and T.NUMERODCTOCR = R.NUMERODCTOCR"
+                                        " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOCLIENTE"
+                                        " where R.CODIGOESCRIT = ? and R.DATARCTOCR <= ?%1")
+                             .arg(clientes),
+                         {escrit, fim});
     while (r.next()) {
       Pessoa& p = pessoa(r.value(0).toInt(), r.value(1).toString());
       const QDate data = r.value(2).toDate();
@@ -195,8 +196,16 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
     while (m != movimentos.end() && m->pessoa == p.key()) ++m;
     // A person whose titles all lie after the period has nothing to show.
     if (primeiro == m && !p->temAnterior) continue;
-    TnItemExtrato abertura{escrit, empresa, inscricao, p.key(), p->nome, {}, QStringLiteral("Saldo Anterior"), {},
-                           p->saldo.abs(), p->saldo < Decimal() ? QStringLiteral("C") : QStringLiteral("D")};
+    TnItemExtrato abertura{escrit,
+                           empresa,
+                           inscricao,
+                           p.key(),
+                           p->nome,
+                           {},
+                           QStringLiteral("Saldo Anterior"),
+                           {},
+                           p->saldo.abs(),
+                           p->saldo < Decimal() ? QStringLiteral("C") : QStringLiteral("D")};
     e.CdsExtrato.push_back(abertura);
     for (auto i = primeiro; i != m; ++i)
       e.CdsExtrato.push_back({escrit, empresa, inscricao, p.key(), p->nome, i->data, i->historico, i->documento,

@@ -21,10 +21,10 @@ TEST(DefinePeriodo, StartsOnTheSundayAndShowsFiveOrSixWeeks) {
     int linhas;
   };
   const Caso casos[] = {
-      {QDate(2026, 2, 1), QDate(2026, 2, 1), 5},     // common February from a Sunday: n = 29
-      {QDate(2025, 3, 1), QDate(2025, 2, 23), 6},    // 31 days from a Saturday: n = 38
-      {QDate(2026, 1, 1), QDate(2025, 12, 28), 6},   // ends on a Saturday: one more row
-      {QDate(2026, 10, 1), QDate(2026, 9, 27), 6},   // 31 days ending on a Saturday
+      {QDate(2026, 2, 1), QDate(2026, 2, 1), 5},    // common February from a Sunday: n = 29
+      {QDate(2025, 3, 1), QDate(2025, 2, 23), 6},   // 31 days from a Saturday: n = 38
+      {QDate(2026, 1, 1), QDate(2025, 12, 28), 6},  // ends on a Saturday: one more row
+      {QDate(2026, 10, 1), QDate(2026, 9, 27), 6},  // 31 days ending on a Saturday
       {QDate(2026, 12, 15), QDate(2026, 11, 29), 5},
   };
   for (const Caso& c : casos) {
@@ -46,8 +46,8 @@ QStringList gTransacao;
 class TransacaoEspia : public TnDMPowerParam {
  public:
   void ConfigurarParametros(TnpqPowerParam& p) override {
-    for (const char* a : {"pCodigoEscrit", "pCodigoAcerto", "pTipoOper", "pDataOper", "pCodigoPessoaFin",
-                          "pListaTitulosBaixar"})
+    for (const char* a :
+         {"pCodigoEscrit", "pCodigoAcerto", "pTipoOper", "pDataOper", "pCodigoPessoaFin", "pListaTitulosBaixar"})
       p.AddParam({.alias = a});
   }
   void Executar() override {

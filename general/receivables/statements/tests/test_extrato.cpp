@@ -69,9 +69,12 @@ class ExtratoLados : public test::BancoTeste, public ::testing::WithParamInterfa
 };
 
 TEST_P(ExtratoLados, BalanceRunsPerPersonAndShowsItsSignBySide) {
-  gItens = {item(5, "", "Saldo Anterior", "100", "C"),      item(5, "02/12/2026", "Venda", "50", "D", 0, 10),
-            item(5, "03/12/2026", "Recebimento", "30", "C", 7), item(5, "04/12/2026", "Estorno?", "999", "X"),
-            item(7, "", "Saldo Anterior", "0", "D"),        item(7, "05/12/2026", "Venda", "20", "D"),
+  gItens = {item(5, "", "Saldo Anterior", "100", "C"),
+            item(5, "02/12/2026", "Venda", "50", "D", 0, 10),
+            item(5, "03/12/2026", "Recebimento", "30", "C", 7),
+            item(5, "04/12/2026", "Estorno?", "999", "X"),
+            item(7, "", "Saldo Anterior", "0", "D"),
+            item(7, "05/12/2026", "Venda", "20", "D"),
             item(9, "", "Saldo Anterior", "12.5", "D")};
   auto dp = CriarDMNovoAs<TnKuxDPConsultaExtrato>(QString::fromLatin1(GetParam().classe));
   dp->Param("pDataInicial").SetAsString("01/12/2026");
@@ -85,17 +88,18 @@ TEST_P(ExtratoLados, BalanceRunsPerPersonAndShowsItsSignBySide) {
   EXPECT_FALSE(dp->PegarEstiloCelula(1, "HISTORICO").negrito);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extrato, ExtratoLados,
-    ::testing::Values(Lado{"TnKuxDPConsultaExtratoCliente",
-                           {"Cliente: 5 - Pessoa 5||Saldo Anterior:|(100,00)", "Venda|50,00||(50,00)",
-                            "Recebimento||30,00|(80,00)", "Estorno?|||(80,00)", "Cliente: 7 - Pessoa 7||Saldo Anterior:|0,00",
-                            "Venda|20,00||20,00", "Cliente: 9 - Pessoa 9||Saldo Anterior:|12,50"}},
-                      Lado{"TnKuxDPConsultaExtratoFornecedor",
-                           {"Fornecedor: 5 - Pessoa 5||Saldo Anterior:|100,00", "Venda|50,00||50,00",
-                            "Recebimento||30,00|80,00", "Estorno?|||80,00",
-                            "Fornecedor: 7 - Pessoa 7||Saldo Anterior:|0,00", "Venda|20,00||(20,00)",
-                            "Fornecedor: 9 - Pessoa 9||Saldo Anterior:|(12,50)"}}));
+INSTANTIATE_TEST_SUITE_P(Extrato, ExtratoLados,
+                         ::testing::Values(Lado{"TnKuxDPConsultaExtratoCliente",
+                                                {"Cliente: 5 - Pessoa 5||Saldo Anterior:|(100,00)",
+                                                 "Venda|50,00||(50,00)", "Recebimento||30,00|(80,00)",
+                                                 "Estorno?|||(80,00)", "Cliente: 7 - Pessoa 7||Saldo Anterior:|0,00",
+                                                 "Venda|20,00||20,00", "Cliente: 9 - Pessoa 9||Saldo Anterior:|12,50"}},
+                                           Lado{"TnKuxDPConsultaExtratoFornecedor",
+                                                {"Fornecedor: 5 - Pessoa 5||Saldo Anterior:|100,00",
+                                                 "Venda|50,00||50,00", "Recebimento||30,00|80,00", "Estorno?|||80,00",
+                                                 "Fornecedor: 7 - Pessoa 7||Saldo Anterior:|0,00",
+                                                 "Venda|20,00||(20,00)",
+                                                 "Fornecedor: 9 - Pessoa 9||Saldo Anterior:|(12,50)"}}));
 
 // The work area and the transaction page as the statement reaches them.
 QStringList gTransacao;

@@ -82,8 +82,13 @@ class ExtratoTabelas : public test::BancoTeste {
     e.CarregarItens();
     QStringList l;
     for (const auto& i : e.CdsExtrato)
-      l << QStringList{QString::number(i.CodigoPessoa), i.Data.toString("dd/MM"), i.Historico, i.Documento,
-                       FormatarDecimal(i.Valor), i.CredDeb, QString::number(i.CodigoAcerto),
+      l << QStringList{QString::number(i.CodigoPessoa),
+                       i.Data.toString("dd/MM"),
+                       i.Historico,
+                       i.Documento,
+                       FormatarDecimal(i.Valor),
+                       i.CredDeb,
+                       QString::number(i.CodigoAcerto),
                        QString::number(i.CodigoCabecalho)}
                .join('|');
     return l;
