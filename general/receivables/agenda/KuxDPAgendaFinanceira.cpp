@@ -8,6 +8,7 @@
 #include <platform/finance_model.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 #include <platform/ui_service.h>
 
 #include <QLocale>
@@ -96,11 +97,13 @@ void TnKuxDPAgendaFinanceira::ConfigurarParametros(TnpqPowerParam& params) {
 }
 
 int TnKuxDPAgendaFinanceira::Escritorio() const {
-  return const_cast<TnKuxDPAgendaFinanceira*>(this)
-      ->Param(QStringLiteral("pCodigoEscrit"))
-      .GetAsString()
-      .trimmed()
-      .toInt();
+  const int escrit = const_cast<TnKuxDPAgendaFinanceira*>(this)
+                         ->Param(QStringLiteral("pCodigoEscrit"))
+                         .GetAsString()
+                         .trimmed()
+                         .toInt();
+  // Left empty, the office is the one the module's selection holds.
+  return escrit > 0 ? escrit : gCodigoEscritAtiva();
 }
 
 void TnKuxDPAgendaFinanceira::SetMes(const QDate& dia) {
@@ -243,8 +246,7 @@ QString TnKuxDPAgendaFinanceira::MontarListaBaixa() const {
   const int baixar = ds.field(QStringLiteral("Baixar")).index();
   const int cab = ds.field(QStringLiteral("CodigoCabecalho")).index();
   const int tit = ds.field(QStringLiteral("CodigoTitulo")).index();
-  const QString escrit =
-      const_cast<TnKuxDPAgendaFinanceira*>(this)->Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed();
+  const QString escrit = QString::number(Escritorio());
   for (int i = 0; i < ds.recordCount(); ++i)
     if (ds.valueAt(i, baixar).toInt() > 0)
       entradas << QStringLiteral("%1|%2|%3|").arg(escrit, ds.valueAt(i, cab).toString(), ds.valueAt(i, tit).toString());
@@ -294,7 +296,7 @@ void TnKuxDPAgendaFinanceira::ChamaTransacao() {
       p->SetAsString(valor);
     }
   };
-  definir("pCodigoEscrit", Param(QStringLiteral("pCodigoEscrit")).GetAsString().trimmed());
+  definir("pCodigoEscrit", QString::number(Escritorio()));
   definir("pCodigoAcerto", QString());
   definir("pTipoOper", QString::number(FTipoOPeracao));
   definir("pDataOper", data);

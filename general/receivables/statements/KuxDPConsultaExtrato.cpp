@@ -7,6 +7,7 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
 #include <platform/ui_service.h>
 
 using namespace platform;
@@ -90,6 +91,8 @@ void TnKuxDPConsultaExtrato::ValidarDado() {
   FDataInicial = data("pDataInicial");
   FDataFinal = data("pDataFinal");
   FCodigoEscrit = Param(QStringLiteral("pCODIGOESCRIT")).GetAsString().trimmed().toInt();
+  // Left empty, the office is the one the module's selection holds.
+  if (FCodigoEscrit <= 0) FCodigoEscrit = gCodigoEscritAtiva();
   FCodigoPessoa = Param(QLatin1String(FLado.aliasPessoa)).GetAsString().trimmed();
   if (FDataFinal.isValid() && FDataInicial.isValid() && FDataInicial > FDataFinal)
     throw EnParam(QStringLiteral("pDataInicial"),

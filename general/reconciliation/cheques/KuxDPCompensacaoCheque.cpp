@@ -79,7 +79,7 @@ void TnKuxDPCompensacaoCheque::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 0,
                    .group = "Filtros",
                    .dictionary = "CODIGOESCRIT",
-                   .required = true,
+                   .required = produto0,
                    .visible = produto0});
   params.AddParam({.alias = "pTipoCheque",
                    .caption = "Tipo de Cheque",
@@ -127,6 +127,8 @@ QString TnKuxDPCompensacaoCheque::PegarVerificaSelecao() const {
 void TnKuxDPCompensacaoCheque::Executar() {
   TnDMPowerParamTab::Executar();
   FCodigoEscrit = Param(QStringLiteral("pCODIGOESCRIT")).GetAsString().trimmed().toInt();
+  // Left empty, the office is the one the module's selection holds.
+  if (FCodigoEscrit <= 0) FCodigoEscrit = gCodigoEscritAtiva();
   FTipoCheque = Param(QStringLiteral("pTipoCheque")).GetAsString().trimmed().toInt();
   FStatusTroca = Param(QStringLiteral("pStatusTroca")).GetAsString().trimmed().toInt();
   FStatusSelecao = Param(QStringLiteral("pStatusSelecao")).GetAsString().trimmed();
