@@ -63,18 +63,30 @@ TnKuxDPCompensacaoCheque::TnKuxDPCompensacaoCheque(QObject* parent) : TnDMPowerP
       {.name = "NOMEPESSOA", .type = FieldType::String, .size = 100, .label = "Nome do Cliente/Fornecedor"},
   });
   CdsDetalhe.createDataSet();
-  ColunasGrade = {{.name = "STATUSATUAL", .label = "Status Atual", .pickList = kListaStatus},
+  ColunasGrade = {{.name = "CODIGOCHEQUE", .label = "Cheque"},
+                  {.name = "CODIGOBANCO", .label = "Banco"},
+                  {.name = "CODIGOAGENCIA", .label = "Agência"},
+                  {.name = "NRCONTABANC", .label = "Nº Conta"},
+                  {.name = "DIGCONTABANC", .label = "Dig"},
+                  {.name = "NUMEROCHEQUE", .label = "Nº Cheque"},
+                  {.name = "VALORCHEQUE", .type = FieldType::Decimal, .scale = 2, .label = "Valor"},
+                  {.name = "DATAEMISSAO", .type = FieldType::Date, .label = "Emissão"},
+                  {.name = "DATAPREVISAO", .type = FieldType::Date, .label = "Previsão"},
+                  {.name = "NOMINAL", .label = "Nominal"},
+                  {.name = "STATUSATUAL", .label = "Status Atual", .pickList = kListaStatus},
                   {.name = "STATUSTROCA", .label = "Status Troca", .pickList = kListaStatus}};
   LinhaDestacada = [this](int linha) {
     return !nClientDataSet.valueAt(linha, nClientDataSet.field(QStringLiteral("STATUSTROCA")).index()).isNull();
   };
   SetPaginaGrade(CriarTab(QStringLiteral("Cheques")));
+  ConfigurarDBGrid();
 }
 
 void TnKuxDPCompensacaoCheque::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   const bool produto0 = Session::current().PegarProduto() == 0;
   params.AddParam({.alias = "pCodigoEscrit",
+                   .caption = "Escritório",
                    .kind = TnTipoParam::ntpInteiro,
                    .position = 0,
                    .group = "Filtros",
