@@ -136,6 +136,8 @@ TEST_F(Agenda, ADaysTitlesComeMarkedAndGoToTheTransactionPage) {
     EXPECT_FALSE(FAgenda->BaixarTitulos());
   }
   EXPECT_EQ(gTransacao.size(), 1);  // a cancel opens nothing
+  DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");
+  DestruirDM("TnKuxDPAreaTrabalho");
   nUnRegisterClass("TnKuxDPTransacao");
   nUnRegisterClass("TnKuxDPAreaTrabalho");
 }

@@ -177,6 +177,8 @@ TEST_F(ExtratoTeste, CtrlEnterOpensTheRowsTransactionAndNothingOnAnOpeningRow) {
   EXPECT_TRUE(gTransacao.isEmpty());
   FDp->nDBGridKeyDown(key, Qt::ControlModifier);
   EXPECT_EQ(gTransacao, QStringList{"44|1|02/12/2026"});
+  DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");
+  DestruirDM("TnKuxDPAreaTrabalho");
   nUnRegisterClass("TnKuxDPTransacao");
   nUnRegisterClass("TnKuxDPAreaTrabalho");
 }

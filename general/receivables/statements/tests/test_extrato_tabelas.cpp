@@ -1,8 +1,13 @@
 // The loaders over the tables, against a hand table: the balance of earlier
 // months, instalments, a partial write-off with discount, a finance
 // receivable with its receipt, a cancelled title left out; payables mirrored.
+#include "../KuxDPConsultaExtrato.h"
 #include "../KuxExtrato.h"
 #include "test_database.h"
+
+#include <platform/process.h>
+#include <platform/register.h>
+#include <platform/registry.h>
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -115,6 +120,31 @@ TEST_F(ExtratoTabelas, SupplierItemsMirrorTheClientSide) {
   kux::TnExtratoFornecedor e;
   const QStringList esperado{"5||Saldo Anterior||300,00|C|0|0", "5|15/12|Pagamento parcela 1|NF 9|100,00|D|8|20"};
   EXPECT_EQ(itens(e).join('\n').toStdString(), esperado.join('\n').toStdString());
+}
+
+TEST_F(ExtratoTabelas, CtrlEnterOnAPaymentWithoutTransactionOpensThePayableHeaderOnIt) {
+  FConexao->ExecuteDirect("delete from KUXCONTAPAGARCAB");
+  for (int cab : {20, 21})
+    FConexao->ExecuteDirect(
+        "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB,"
+        " CODIGOCONTA, TIPOVENCTOCAB, PARCELASCAB, DATAVENCTOPAGCAB, VALORPAGCAB, SITUACAOPAG) values"
+        " (1, ?, 5, ?, 1, 0, 1, ?, 300, 1)",
+        {cab, QDate(2026, 10, 1), QDate(2026, 12, 1)});
+  FConexao->ExecuteDirect("update KUXCONTAPAGARBAIXA set CODIGOACERTO = null");
+  auto dp = CriarDMNovoAs<TnKuxDPConsultaExtrato>("TnKuxDPConsultaExtratoFornecedor");
+  dp->Param("pDataInicial").SetAsString("01/12/2026");
+  dp->Param("pDataFinal").SetAsString("31/12/2026");
+  dp->Param("pCodigoEscrit").SetAsString("1");
+  ASSERT_EQ(ProcessRunner().run(*dp).status, RunResult::Status::Concluido);
+  ASSERT_EQ(dp->nClientDataSet.recordCount(), 2);
+  dp->nClientDataSet.last();
+  EXPECT_EQ(dp->nClientDataSet["CODIGOPAGARCAB"].asInteger(), 20);
+  int key = Qt::Key_Return;
+  dp->nDBGridKeyDown(key, Qt::ControlModifier);
+  auto& registro = CriarDMAs<TnDMClientDataSet>("TnKuxDMKuxContaPagarCab");
+  ASSERT_TRUE(registro.nClientDataSet.active());
+  EXPECT_EQ(registro.nClientDataSet["CODIGOPAGARCAB"].asInteger(), 20);
+  DestruirDM("TnKuxDMKuxContaPagarCab");
 }
 
 }  // namespace
