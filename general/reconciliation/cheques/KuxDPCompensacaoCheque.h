@@ -66,4 +66,7 @@ class TnKuxDPCompensacaoChequeDetalhamento : public platform::TnDMPowerParam {
   // Validates, then writes the values into the batch's current cheque.
   void Gravar();
   void Executar() override;
+  QString MotivoSemTela() const override {
+    return QStringLiteral("O detalhamento de cheque abre-se pela Compensação de Cheques (TnKuxDPCompensacaoCheque).");
+  }
 };
