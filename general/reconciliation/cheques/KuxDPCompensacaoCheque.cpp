@@ -373,17 +373,10 @@ void TnKuxDPCompensacaoCheque::Detalhamento() {
       CriarDMAs<TnKuxDPCompensacaoChequeDetalhamento>(QStringLiteral("TnKuxDPCompensacaoChequeDetalhamento"));
   dialogo.Param(QStringLiteral("pCodigoEscrit")).SetAsString(QString::number(FCodigoEscrit));
   dialogo.Preencher();
-  // Closing the dialog hands its values to the cheque once they pass its checks.
-  for (;;) {
-    ShowFormModal(dialogo, nullptr, 800, 600);
-    try {
-      dialogo.Gravar();
-      return;
-    } catch (const Error& e) {
-      if (dynamic_cast<HeadlessUi*>(&UiService::current())) throw;
-      Dialogs::current().nShowMessage(e.mensagem());
-    }
-  }
+  // Closing the dialog hands its values to the cheque when they pass its
+  // checks; a refusal is shown and leaves the cheque as it was.
+  ShowFormModal(dialogo, nullptr, 800, 600);
+  dialogo.Gravar();
 }
 
 void TnKuxDPCompensacaoCheque::actGravarExecute(QObject*) {
