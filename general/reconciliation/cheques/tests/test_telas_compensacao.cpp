@@ -5,6 +5,7 @@
 #include "screenshot.h"
 #include "test_database.h"
 
+#include <platform/gui/TnDesktopUi.h>
 #include <platform/registry.h>
 
 #include <QApplication>
@@ -62,6 +63,20 @@ TEST_F(TelaCompensacao, EnterMarksInGreenAndTheHistoryFollowsTheCheque) {
   EXPECT_TRUE(dp->GetTemAlteracao());
   EXPECT_EQ(dp->PegarEstiloCelula(1, "VALORCHEQUE").texto, 0x008000);
   test::Fotografar(form, "compensacao_cheques");
+
+  // The detail dialog of the marked cheque, as the page fills it.
+  kux::TCompensacaoCheque::GetInstance().ChequeAtual =
+      kux::TCompensacaoCheque::GetInstance().GetCheque(static_cast<int>(dp->CdsCheque()["HASHCODE"].asInteger()));
+  auto detalhe = CriarDMNovoAs<TnKuxDPCompensacaoChequeDetalhamento>("TnKuxDPCompensacaoChequeDetalhamento");
+  detalhe->Param("pCodigoEscrit").SetAsString("1");
+  detalhe->Preencher();
+  EXPECT_EQ(detalhe->Param("pHistorico").GetAsString(), "Cheque compensado na data 01/12/2026");
+  std::unique_ptr<QDialog> dialogo(TnDesktopUi::CriarForm(*detalhe));
+  ASSERT_NE(dialogo, nullptr);
+  dialogo->resize(800, 600);
+  dialogo->show();
+  QApplication::processEvents();
+  test::Fotografar(*dialogo, "compensacao_cheques_detalhamento");
 }
 
 }  // namespace
