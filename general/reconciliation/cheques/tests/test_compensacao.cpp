@@ -191,7 +191,12 @@ TEST_F(Compensacao, AChequeMovedMeanwhileRefusesTheSaveAndKeepsMarksAndBatch) {
   ASSERT_EQ(buscar("2", "1").status, RunResult::Status::Concluido);
   FDp->SelecionarTodos();
   ASSERT_EQ(FDp->QtdMarcados(), 2);
-  FConexao->ExecuteDirect("update KUXCHEQUE set STATUSCHEQUE = 3 where CODIGOESCRIT = 1 and CODIGOCHEQUE = 2");
+  {
+    // Another program returns cheque 2 meanwhile.
+    TnDMConexao outra;
+    outra.open(FConexao->settings());
+    outra.ExecuteDirect("update KUXCHEQUE set STATUSCHEQUE = 3 where CODIGOESCRIT = 1 and CODIGOCHEQUE = 2");
+  }
   EXPECT_THROW(FDp->actGravarExecute(), Error);
   EXPECT_EQ(status(1), 1);
   EXPECT_EQ(escalar("select count(*) from CHEQUEDETALHE"), 0);
