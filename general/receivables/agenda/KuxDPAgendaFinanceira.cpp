@@ -33,8 +33,13 @@ PeriodoAgenda DefinePeriodo(const QDate& mes, int colunas) {
 }
 
 QString CaptionCelula(const QDate& dia, bool primeiraCelula) {
-  if (primeiraCelula || dia.day() == 1)
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(dia, QStringLiteral("MMM dd ',' yyyy"));
+  if (primeiraCelula || dia.day() == 1) {
+    // The month's short name without the abbreviation's dot: "dez 01 , 2026".
+    QString mes = QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(dia.month(), QLocale::ShortFormat);
+    if (mes.endsWith(QLatin1Char('.'))) mes.chop(1);
+    return QStringLiteral("%1 %2 , %3")
+        .arg(mes, dia.toString(QStringLiteral("dd")), dia.toString(QStringLiteral("yyyy")));
+  }
   return dia.toString(QStringLiteral("dd"));
 }
 

@@ -37,7 +37,7 @@ TEST(DefinePeriodo, StartsOnTheSundayAndShowsFiveOrSixWeeks) {
     const QDate ultimo = c.mes.addDays(c.mes.daysInMonth() - c.mes.day());
     EXPECT_GT(p.dataFin.addDays(-1), ultimo);  // at least a day after the month
   }
-  EXPECT_EQ(kux::CaptionCelula(QDate(2026, 12, 1), false), "dez. 01 , 2026");
+  EXPECT_EQ(kux::CaptionCelula(QDate(2026, 12, 1), false), "dez 01 , 2026");
   EXPECT_EQ(kux::CaptionCelula(QDate(2026, 12, 2), false), "02");
   EXPECT_EQ(kux::CaptionHoje(QTime(9, 5)), "Hoje 09:05");
 }
@@ -105,7 +105,7 @@ TEST_F(Agenda, CellsCarryTheDaysOpenTotalsReceivableFirst) {
   EXPECT_TRUE(celula(QDate(2026, 12, 12)).itens.isEmpty());
   EXPECT_EQ(celula(QDate(2026, 11, 29)).cor, 0xFFE8B0);  // before the month
   EXPECT_EQ(celula(QDate(2026, 12, 12)).cor, 0xFFFFD5);
-  EXPECT_EQ(FAgenda->Celulas().front().caption, "nov. 29 , 2026");
+  EXPECT_EQ(FAgenda->Celulas().front().caption, "nov 29 , 2026");
 }
 
 TEST_F(Agenda, ADaysTitlesComeMarkedAndGoToTheTransactionPage) {

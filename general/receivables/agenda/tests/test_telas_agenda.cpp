@@ -66,7 +66,7 @@ TEST_F(TelaAgenda, TheTenthShowsItsTotalsAndItsTitlesGoMarkedToTheGrid) {
   EXPECT_EQ(cel->topLevelItem(1)->text(0), "A Pagar 80,00");
   EXPECT_EQ(cel->headerItem()->text(0), "10");
   EXPECT_EQ(form.Celula(FAgenda->IndiceDe(QDate(2026, 12, 16)))->headerItem()->text(0), "Hoje 09:05");
-  EXPECT_EQ(form.Celula(0)->headerItem()->text(0), "nov. 29 , 2026");
+  EXPECT_EQ(form.Celula(0)->headerItem()->text(0), "nov 29 , 2026");
   EXPECT_FALSE(form.Celula(35)->isVisible());  // five weeks in December 2026
   // The hints name the keys that do it.
   EXPECT_EQ(form.findChild<QPushButton*>("btnAnterior")->toolTip(), "Anterior (Ctrl+PageUp)");
