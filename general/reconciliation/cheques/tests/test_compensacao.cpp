@@ -110,6 +110,15 @@ TEST_F(Compensacao, FiltersByKindStatusAndExpectedDate) {
   EXPECT_EQ(FDp->CdsCheque()["DIGCONTABANC"].asString(), "6");
 }
 
+TEST_F(Compensacao, AFailingQueryIsShownNotTakenForNoCheques) {
+  const ConnectionSettings config = FConexao->settings();
+  FConexao->close();
+  const RunResult r = buscar("2", "");
+  FConexao->open(config);
+  EXPECT_NE(r.status, RunResult::Status::Concluido);
+  EXPECT_FALSE(r.mensagem.isEmpty() && FDp->GetMsgLista().toText().isEmpty());
+}
+
 TEST_F(Compensacao, MarkingRefusesTheCurrentStatusAndSelectAllTwiceUnmarksAll) {
   ASSERT_EQ(buscar("2", "").status, RunResult::Status::Concluido);
   ASSERT_TRUE(irPara(7));
