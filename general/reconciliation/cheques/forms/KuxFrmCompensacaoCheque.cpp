@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -55,11 +57,26 @@ TnKuxFrmCompensacaoCheque::TnKuxFrmCompensacaoCheque(TnKuxDPCompensacaoCheque& p
   connect(mestre->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarHistorico(); });
   resize(1100, 700);
   MostrarHistorico();
+  AtualizarBotoes(false);
+  // Back on the parameters, and after a cancel, the list's buttons rest.
+  connect(nPageControl(), &QTabWidget::currentChanged, this,
+          [this](int pagina) { AtualizarBotoes(pagina != 0 && !FCheques.CdsCheque().isEmpty()); });
+  if (QPushButton* cancelar = btnCancelar())
+    connect(cancelar, &QPushButton::clicked, this, [this] { AtualizarBotoes(false); });
+}
+
+void TnKuxFrmCompensacaoCheque::AtualizarBotoes(bool podem) {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->text() == QLatin1String("Selecionar todos.") || b->text() == QLatin1String("Detalhamento"))
+      b->setEnabled(podem);
+  if (QTableView* grade = nDBGrid())
+    for (QAction* a : grade->actions()) a->setEnabled(podem);
 }
 
 void TnKuxFrmCompensacaoCheque::DepoisExecutar(const RunResult& resultado) {
   TnFrmPowerParamTab::DepoisExecutar(resultado);
   MostrarHistorico();
+  AtualizarBotoes(!FCheques.CdsCheque().isEmpty());
 }
 
 void TnKuxFrmCompensacaoCheque::MostrarHistorico() {

@@ -12,6 +12,8 @@ class TnKuxFrmCompensacaoCheque : public platform::TnFrmPowerParamTab {
   QTableView* GridDetalhe() const { return FDetalhe; }
   // Shows the history of the cheque the list is on.
   void MostrarHistorico();
+  // "Selecionar todos." and "Detalhamento" work only on a list with cheques.
+  void AtualizarBotoes(bool podem);
 
  protected:
   void DepoisExecutar(const platform::RunResult& resultado) override;

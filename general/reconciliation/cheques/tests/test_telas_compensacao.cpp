@@ -9,6 +9,7 @@
 #include <platform/registry.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,7 +49,16 @@ TEST_F(TelaCompensacao, EnterMarksInGreenAndTheHistoryFollowsTheCheque) {
   dp->Param("pStatusTroca").SetAsString("2");
   TnKuxFrmCompensacaoCheque form(*dp);
   form.show();
+  const auto botao = [&form](const char* texto) {
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+      if (b->text() == QLatin1String(texto)) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  ASSERT_NE(botao("Selecionar todos."), nullptr);
+  EXPECT_FALSE(botao("Selecionar todos.")->isEnabled());
   ASSERT_TRUE(form.Executar());
+  EXPECT_TRUE(botao("Selecionar todos.")->isEnabled());
+  EXPECT_TRUE(botao("Detalhamento")->isEnabled());
   QApplication::processEvents();
   QTableView* grade = form.nDBGrid();
   ASSERT_NE(grade, nullptr);
