@@ -75,6 +75,11 @@ class TnKuxDPConsultaExtrato : public platform::TnDMPowerParamGrid {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
   QString PegarTituloForm() const override { return QString::fromUtf8(FLado.titulo); }
+  QString GetFormClass() const override {
+    return FLado.fornecedor ? QStringLiteral("TnFrmConsultaExtratoFornecedor")
+                            : QStringLiteral("TnFrmConsultaExtratoCliente");
+  }
+  bool fornecedor() const { return FLado.fornecedor; }
   QStringList PegarRelatorios() const override { return {QString::fromLatin1(FLado.relatorio)}; }
   void ValidarDado() override;
   void Executar() override;

@@ -1,6 +1,7 @@
 // The statement on the screen, offscreen, over a loader of the test's own: the
 // opening rows drawn apart; a picture of each side.
 #include "../KuxDPConsultaExtrato.h"
+#include "../forms/KuxFrmConsultaExtrato.h"
 #include "screenshot.h"
 #include "test_database.h"
 
@@ -9,6 +10,7 @@
 #include <platform/registry.h>
 
 #include <QApplication>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -66,6 +68,11 @@ TEST_P(TelaExtrato, OpeningRowsAreDrawnApart) {
   QApplication::processEvents();
   EXPECT_EQ(dp->nClientDataSet.recordCount(), 5);
   EXPECT_TRUE(dp->PegarEstiloCelula(3, "HISTORICO").negrito);
+  QApplication::processEvents();
+  auto* extrato = dynamic_cast<TnFrmConsultaExtrato*>(form.get());
+  ASSERT_NE(extrato, nullptr);
+  EXPECT_EQ(extrato->nDBGrid()->columnSpan(0, 1), 3);  // history, document and debit
+  EXPECT_EQ(extrato->nDBGrid()->columnSpan(1, 1), 1);
   test::Fotografar(*form, QString::fromLatin1(GetParam()));
 }
 
