@@ -59,11 +59,13 @@ bool TCompensacaoCheque::Salvar(TnDMConexao& conexao) {
                 QStringLiteral("select first 1 CODIGOPESSOAFIN from CHEQUEDETALHE where CODIGOESCRIT = ? and"
                                " CODIGOCHEQUE = ? order by SEQCHEQUEDET"),
                 {ch->CodigoEscrit, ch->CodigoCheque});
-            const QVariant codigoPessoa = pessoa.next() ? pessoa.value(0) : QVariant();
+            QVariant codigoPessoa = pessoa.next() ? pessoa.value(0) : QVariant();
+            if (ch->Detalhado && ch->CodigoPessoaFin > 0) codigoPessoa = ch->CodigoPessoaFin;
             conexao.ExecuteDirect(
                 QStringLiteral("insert into CHEQUEDETALHE (CODIGOESCRIT, CODIGOCHEQUE, SEQCHEQUEDET, CODIGOPESSOAFIN,"
                                " DATADETALHE, STATUSCHEQUE, HISTORICODETALHE) values (?, ?, ?, ?, ?, ?, ?)"),
-                {ch->CodigoEscrit, ch->CodigoCheque, seq, codigoPessoa, data, ch->StatusCheque,
+                {ch->CodigoEscrit, ch->CodigoCheque, seq, codigoPessoa,
+                 ch->Detalhado && ch->DataDetalhe.isValid() ? ch->DataDetalhe : data, ch->StatusCheque,
                  ch->Historico.isEmpty() ? QVariant() : QVariant(ch->Historico.left(100))});
             ++salvos;
           }

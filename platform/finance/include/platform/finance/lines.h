@@ -76,6 +76,10 @@ struct TnCheque {
   int StatusAtual = 0;    // the status it had before
   QString Historico;
   int Estado = 0;  // 0 new, 1 saved, 2 removed
+  // Of a compensation's history row, when the user detailed it: its date
+  // (empty: the batch's) and CodigoPessoaFin as its person.
+  QDate DataDetalhe;
+  bool Detalhado = false;
 };
 
 // What SalvarNoDB does with an entry.

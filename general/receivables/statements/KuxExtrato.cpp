@@ -1,0 +1,223 @@
+#include "KuxExtrato.h"
+
+#include <platform/schema.h>
+#include <platform/session.h>
+
+#include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
+
+using namespace platform;
+using platform::Nutilinclusao::FilterInterval;
+using platform::Nutilinclusao::tiNumeric;
+
+namespace kux {
+
+namespace {
+
+// One movement read from the tables, before it is put in person order.
+struct Movimento {
+  int pessoa;
+  QDate data;
+  int ordem;  // debits of a day before its credits
+  QString historico, documento;
+  Decimal valor;
+  bool debito;
+  int acerto, cabecalho;
+};
+
+struct Pessoa {
+  QString nome;
+  Decimal saldo;  // debits less credits before the period
+  bool temAnterior = false;
+};
+
+// What differs between the two sides: the tables, and which side a title sits on.
+struct Lado {
+  const char* tabela;  // KUXCONTARECEBER
+  const char* baixas;  // KUXCONTARECEBERBAIXA
+  const char* cab;     // CODIGORECEBERCAB
+  const char* titulo;  // CODIGORECEBER
+  const char* sufixo;  // REC / PAG
+  bool tituloDebito;   // a client's title is a debit, a supplier's a credit
+};
+
+constexpr Lado kCliente{"KUXCONTARECEBER", "KUXCONTARECEBERBAIXA", "CODIGORECEBERCAB", "CODIGORECEBER", "REC", true};
+constexpr Lado kFornecedor{"KUXCONTAPAGAR", "KUXCONTAPAGARBAIXA", "CODIGOPAGARCAB", "CODIGOPAGAR", "PAG", false};
+
+QString Filtro(const QString& coluna, const QString& selecao) {
+  return selecao.trimmed().isEmpty() ? QString() : FilterInterval(coluna, selecao.trimmed(), tiNumeric, true);
+}
+
+void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
+  e.CdsExtrato.clear();
+  TnDMConexao& con = nDMConexao();
+  const int escrit = e.CodigoEscrit.trimmed().toInt();
+  const QDate inicio = e.DataInicial.isValid() ? e.DataInicial : QDate(1900, 1, 1);
+  const QDate fim = e.DataFinal.isValid() ? e.DataFinal : QDate(9999, 12, 31);
+  const QString sfx = QLatin1String(lado.sufixo);
+  const QString tab = QLatin1String(lado.tabela), bx = QLatin1String(lado.baixas);
+  const QString cab = QLatin1String(lado.cab), tit = QLatin1String(lado.titulo);
+  const QString pessoas = Filtro(QStringLiteral("T.CODIGOPESSOAFIN"), e.CodigoPessoa);
+
+  QString empresa, inscricao;
+  {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select coalesce(EM.NOMEEMPRESA, ES.NOMEESCRIT), ET.INSCRFEDERAL from ESCRITORIO ES"
+                       " left join EMPRESA EM on EM.CODIGOEMPRESA = ES.CODIGOEMPRESA"
+                       " left join ESTAB ET on ET.CODIGOEMPRESA = ES.CODIGOEMPRESA and ET.CODIGOESTAB = ES.CODIGOESTAB"
+                       " where ES.CODIGOESCRIT = ?"),
+        {escrit});
+    if (q.next()) {
+      empresa = q.value(0).toString();
+      inscricao = q.value(1).toString();
+    }
+  }
+
+  QMap<int, Pessoa> porPessoa;
+  std::vector<Movimento> movimentos;
+  const auto pessoa = [&porPessoa](int codigo, const QString& nome) -> Pessoa& {
+    Pessoa& p = porPessoa[codigo];
+    if (p.nome.isEmpty()) p.nome = nome;
+    return p;
+  };
+  // A cancelled title never owed anything.
+  const QString vivo = QStringLiteral(" and T.SITUACAO%1 <> 5").arg(sfx);
+
+  // Titles: before the period into the opening balance, inside it as movements.
+  {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select T.CODIGOPESSOAFIN, P.NOME, T.DATALANCAMENTO%1, cast(T.VALOR%1 as varchar(40)),"
+                       " T.%2, T.PARCELA%1, T.DOCUMENTO%1, T.HISTORICO%1 from %3 T"
+                       " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN"
+                       " where T.CODIGOESCRIT = ? and T.DATALANCAMENTO%1 <= ?%4%5")
+            .arg(sfx, cab, tab, vivo, pessoas),
+        {escrit, fim});
+    while (q.next()) {
+      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
+      const QDate data = q.value(2).toDate();
+      const Decimal valor = Decimal::fromVariant(q.value(3));
+      if (data < inicio) {
+        p.saldo = lado.tituloDebito ? p.saldo + valor : p.saldo - valor;
+        p.temAnterior = true;
+        continue;
+      }
+      QString historico = q.value(7).toString().trimmed();
+      if (historico.isEmpty()) historico = QStringLiteral("Parcela %1").arg(q.value(5).toInt());
+      movimentos.push_back({q.value(0).toInt(), data, 0, historico, q.value(6).toString(), valor, lado.tituloDebito, 0,
+                            q.value(4).toInt()});
+    }
+  }
+  // Write-offs with their discount: the title drops by both.
+  {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select T.CODIGOPESSOAFIN, P.NOME, B.DATALANCAMENTOBAIXA,"
+                       " cast(B.VALORBAIXA + coalesce(B.VALORDESCBAIXA, 0) as varchar(40)), T.%2, T.PARCELA%1,"
+                       " T.DOCUMENTO%1, B.HISTORICOBAIXA, coalesce(B.CODIGOACERTO, 0) from %4 B"
+                       " join %3 T on T.CODIGOESCRIT = B.CODIGOESCRIT and T.%2 = B.%2 and T.%5 = B.%5"
+                       " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN"
+                       " where B.CODIGOESCRIT = ? and B.DATALANCAMENTOBAIXA <= ?%6%7")
+            .arg(sfx, cab, tab, bx, tit, vivo, pessoas),
+        {escrit, fim});
+    while (q.next()) {
+      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
+      const QDate data = q.value(2).toDate();
+      const Decimal valor = Decimal::fromVariant(q.value(3));
+      if (data < inicio) {
+        p.saldo = lado.tituloDebito ? p.saldo - valor : p.saldo + valor;
+        p.temAnterior = true;
+        continue;
+      }
+      QString historico = q.value(7).toString().trimmed();
+      if (historico.isEmpty())
+        historico = QStringLiteral("%1 parcela %2")
+                        .arg(lado.tituloDebito ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento"))
+                        .arg(q.value(5).toInt());
+      movimentos.push_back({q.value(0).toInt(), data, 1, historico, q.value(6).toString(), valor, !lado.tituloDebito,
+                            q.value(8).toInt(), q.value(4).toInt()});
+    }
+  }
+  // The finance module's receivables of the client, and their receipts.
+  if (financeiro && TabelaExiste(con, QStringLiteral("CONTARECEBER")) &&
+      TabelaExiste(con, QStringLiteral("CONTARECEBIDA"))) {
+    const QString clientes = Filtro(QStringLiteral("T.CODIGOCLIENTE"), e.CodigoPessoa);
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select T.CODIGOCLIENTE, P.NOME, T.DATAEMISSAOCR, cast(T.VALORCR as varchar(40)),"
+                       " T.NUMERODCTOCR from CONTARECEBER T"
+                       " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOCLIENTE"
+                       " where T.CODIGOESCRIT = ? and T.DATAEMISSAOCR <= ?%1")
+            .arg(clientes),
+        {escrit, fim});
+    while (q.next()) {
+      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
+      const QDate data = q.value(2).toDate();
+      const Decimal valor = Decimal::fromVariant(q.value(3));
+      if (data < inicio) {
+        p.saldo = p.saldo + valor;
+        p.temAnterior = true;
+        continue;
+      }
+      movimentos.push_back({q.value(0).toInt(), data, 0,
+                            QStringLiteral("Conta a receber %1").arg(q.value(4).toString()), q.value(4).toString(),
+                            valor, true, 0, 0});
+    }
+    QSqlQuery r =
+        con.ExecuteQuery(QStringLiteral("select T.CODIGOCLIENTE, P.NOME, R.DATARCTOCR,"
+                                        " cast(R.VALORRCTOCR + R.DESCONTORCTOCR as varchar(40)), T.NUMERODCTOCR"
+                                        " from CONTARECEBIDA R join CONTARECEBER T on T.CODIGOESCRIT = R.CODIGOESCRIT"
+                                        " and T.NUMERODCTOCR = R.NUMERODCTOCR"
+                                        " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOCLIENTE"
+                                        " where R.CODIGOESCRIT = ? and R.DATARCTOCR <= ?%1")
+                             .arg(clientes),
+                         {escrit, fim});
+    while (r.next()) {
+      Pessoa& p = pessoa(r.value(0).toInt(), r.value(1).toString());
+      const QDate data = r.value(2).toDate();
+      const Decimal valor = Decimal::fromVariant(r.value(3));
+      if (data < inicio) {
+        p.saldo = p.saldo - valor;
+        p.temAnterior = true;
+        continue;
+      }
+      movimentos.push_back({r.value(0).toInt(), data, 1,
+                            QStringLiteral("Recebimento conta %1").arg(r.value(4).toString()), r.value(4).toString(),
+                            valor, false, 0, 0});
+    }
+  }
+
+  std::stable_sort(movimentos.begin(), movimentos.end(), [](const Movimento& a, const Movimento& b) {
+    if (a.pessoa != b.pessoa) return a.pessoa < b.pessoa;
+    if (a.data != b.data) return a.data < b.data;
+    return a.ordem < b.ordem;
+  });
+  auto m = movimentos.begin();
+  for (auto p = porPessoa.cbegin(); p != porPessoa.cend(); ++p) {
+    const auto primeiro = m;
+    while (m != movimentos.end() && m->pessoa == p.key()) ++m;
+    // A person whose titles all lie after the period has nothing to show.
+    if (primeiro == m && !p->temAnterior) continue;
+    TnItemExtrato abertura{escrit,
+                           empresa,
+                           inscricao,
+                           p.key(),
+                           p->nome,
+                           {},
+                           QStringLiteral("Saldo Anterior"),
+                           {},
+                           p->saldo.abs(),
+                           p->saldo < Decimal() ? QStringLiteral("C") : QStringLiteral("D")};
+    e.CdsExtrato.push_back(abertura);
+    for (auto i = primeiro; i != m; ++i)
+      e.CdsExtrato.push_back({escrit, empresa, inscricao, p.key(), p->nome, i->data, i->historico, i->documento,
+                              i->valor, i->debito ? QStringLiteral("D") : QStringLiteral("C"), i->acerto,
+                              i->cabecalho});
+  }
+}
+
+}  // namespace
+
+void TnExtratoCliente::CarregarItens() { Carregar(*this, kCliente, Session::current().PegarProduto() == 0); }
+
+void TnExtratoFornecedor::CarregarItens() { Carregar(*this, kFornecedor, false); }
+
+}  // namespace kux
