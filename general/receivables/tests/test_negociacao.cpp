@@ -1,0 +1,465 @@
+// The debt negotiation against a real database: the recalculation and the
+// plan to the cent, the dialogs' checks, and the page's whole round trip
+// (offer, select, plan, save, reopen, delete) over the stand-in tables.
+#include "../KuxDPNegociacao.h"
+#include "../KuxDPNegociacaoDetalhamento.h"
+#include "../KuxDPNegociacaoTitulo.h"
+#include "../KuxNegociacao.h"
+#include "test_database.h"
+
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/registry.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+Decimal D(const char* v) { return Decimal::fromString(QString::fromLatin1(v)); }
+QDate dia(int d, int m, int a) { return QDate(a, m, d); }
+
+class Negociacao : public test::BancoTeste {
+ protected:
+  void SetUp() override {
+    FConexao = &test::AbrirBancoTeste(true);
+    for (const char* t :
+         {"KUXACERTOCR", "KUXACERTOTT", "KUXACERTOCOR", "KUXACERTONEGOCIACAO", "KUXACERTO", "KUXCONTARECEBERBAIXA",
+          "KUXCONTARECEBER", "KUXCONTARECEBERCAB", "TITULOS", "RECIBOTITULOS", "RECIBOEVENTO", "RECIBO",
+          "VENDACOMISSAORECEBER", "VENDACOMISSAORECEBERCAB", "VENDAIMOVEL", "KUXCFGFINANCEIRO", "KUXCONTA"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    exec("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório 1') matching (CODIGOESCRIT)");
+    for (int p : {5, 6})
+      exec("update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, ?)"
+           " matching (CODIGOPESSOAFIN)",
+           {p, QStringLiteral("Cliente %1").arg(p), QStringLiteral("0000000000%1").arg(p)});
+    exec("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
+         " BALANCOFINANCEIRO, EHPLANOESPEC) values (10, 2, '1.01.010', 'Clientes', 1, 0, '0', '0')");
+    exec("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
+         " BALANCOFINANCEIRO, EHPLANOESPEC) values (1, 1, '1', 'Ativo', 1, 0, '0', '0')");
+    exec("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')");
+    exec("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, PARCELASCAB) values"
+         " (1, 12, 5, 5)");
+    parcela(101, 2, dia(10, 11, 2026), "1000.00", 1);
+    parcela(102, 3, dia(10, 12, 2026), "500.00", 1);
+    parcela(103, 4, dia(10, 1, 2027), "300.00", 4);
+    exec("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DATAREFERENCIA,"
+         " DTVENCTO, VLR) values (1, 33, 5, 1, 0, '2026-10-01', '2026-10-10', 800)");
+    exec("insert into RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, DTLANCAMENTO, DTVENCIMENTO, VLRALUGUEL,"
+         " VLRMULTA) values (1, 7, 3, '2026-11-01', '2026-11-05', 700, 714)");
+    exec("insert into RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, SEQEVENTO, CODIGOPESSOAFIN, TIPOPESSOA) values"
+         " (1, 7, 1, 5, 2)");
+    exec("insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN, QTDPARCELA, DOCUMENTO)"
+         " values (1, 40, 5, 2, 'V40')");
+    exec("insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, SITUACAODOC, DATAEMISSAO,"
+         " DATAVENCIMENTO, VALOR) values (1, 40, 1, 1, '2026-09-01', '2026-09-30', 250)");
+    exec("insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) values (1, 40, 9)");
+    kux::TnNegociacao::GetInstance().Clear();
+  }
+
+  void exec(const char* sql, const QVariantList& binds = {}) { FConexao->ExecuteDirect(QString::fromUtf8(sql), binds); }
+
+  void parcela(int codigo, int numero, const QDate& vencto, const char* valor, int situacao) {
+    exec("insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, CODIGOPESSOAFIN,"
+         " PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA,"
+         " SITUACAOREC) values (1, 12, ?, ?, 5, ?, '2026-06-01', ?, ?, ?, ?, 10, ?)",
+         {codigo, QStringLiteral("NF12-%1").arg(numero), numero, vencto, D(valor).toVariant(), D(valor).toVariant(),
+          D(valor).toVariant(), situacao});
+  }
+
+  QStringList linhas(const QString& sql) {
+    QSqlQuery q = FConexao->ExecuteQuery(sql);
+    QStringList saida;
+    while (q.next()) {
+      QStringList c;
+      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+      saida << c.join(u'|');
+    }
+    return saida;
+  }
+
+  // Every row the negotiation may touch, table by table.
+  QStringList retrato() {
+    QStringList r;
+    for (const char* t : {"KUXACERTO", "KUXACERTOCR", "KUXACERTOTT", "KUXACERTOCOR", "KUXACERTONEGOCIACAO",
+                          "KUXCONTARECEBERCAB", "KUXCONTARECEBER", "TITULOS", "VENDACOMISSAORECEBER"})
+      r << QString::fromLatin1(t) << linhas(QStringLiteral("select * from %1 order by 1, 2, 3").arg(QLatin1String(t)));
+    return r;
+  }
+
+  DMPtr<TnKuxDPNegociacao> abrir(const QString& cliente, const QDate& data = dia(10, 12, 2026), int codigo = 0) {
+    auto p = CriarDMNovoAs<TnKuxDPNegociacao>(QStringLiteral("TnKuxDPNegociacao"));
+    p->Param("pCodigoEscrit").SetAsInteger(1);
+    if (codigo > 0) {
+      p->Param("pCodigoAcerto").SetAsInteger(codigo);
+    } else {
+      p->Param("pDataOper").SetAsDate(data);
+      p->Param("pCodigoPessoaFin").SetAsString(cliente);
+    }
+    return p;
+  }
+
+  static bool irPara(TnKuxDPNegociacao& p, const QString& tituloRecibo) {
+    Dataset& d = p.CdsOrigem();
+    for (int i = 1; i <= d.recordCount(); ++i) {
+      d.setRecNo(i);
+      if (d["TITULORECIBO"].asString() == tituloRecibo) return true;
+    }
+    return false;
+  }
+
+  static QStringList titulos(TnKuxDPNegociacao& p) {
+    QStringList t;
+    Dataset& d = p.CdsOrigem();
+    for (d.first(); !d.eof(); d.next()) t << d["TITULORECIBO"].asString();
+    return t;
+  }
+};
+
+// ---- the recalculation of one title, to the cent -----------------------------
+
+struct CasoJuro {
+  const char* nome;
+  QDate vencto;
+  const char *nominal, *multa, *taxa, *desconto;
+  const char *juro, *total, *diferenca;
+};
+
+TEST(NegociacaoCalculo, JuroSimplesProRataDia) {
+  const QDate negociacao = dia(10, 12, 2026);
+  const CasoJuro casos[] = {
+      {"30 dias", dia(10, 11, 2026), "1000.00", "20.00", "2", "10.00", "20.40", "1030.40", "30.40"},
+      {"45 dias", dia(26, 10, 2026), "1000.00", "20.00", "2", "10.00", "30.60", "1040.60", "40.60"},
+      {"vence na data", negociacao, "1000.00", "20.00", "2", "10.00", "0.00", "1010.00", "10.00"},
+      {"vence depois", dia(11, 12, 2026), "1000.00", "0.00", "2", "0.00", "0.00", "1000.00", "0.00"},
+      {"meio centavo para cima", dia(25, 11, 2026), "101.00", "0.00", "1", "0.00", "0.51", "101.51", "0.51"},
+      {"multa que arredonda a zero", dia(10, 11, 2026), "100.00", "-0.004", "0", "0.00", "0.00", "100.00", "0.00"},
+  };
+  for (const CasoJuro& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const TnNegociacaoTituloCalculo r =
+        TnKuxDPNegociacaoTitulo::Calcular(negociacao, c.vencto, D(c.nominal), D(c.multa), D(c.taxa), D(c.desconto));
+    EXPECT_EQ(r.Juro, D(c.juro));
+    EXPECT_EQ(r.Total, D(c.total));
+    EXPECT_EQ(r.Diferenca, D(c.diferenca));
+  }
+}
+
+TEST_F(Negociacao, DialogoDoTituloRecusaNegativosEUmCancelamentoNaoMudaOTitulo) {
+  kux::TnNegociacao& n = kux::TnNegociacao::GetInstance();
+  n.DataAcerto = dia(10, 12, 2026);
+  n.TituloAtual.ValorNominal = D("1000.00");
+  n.TituloAtual.ValorTotal = D("1000.00");
+  n.TituloAtual.DataVencto = dia(10, 11, 2026);
+  const kux::TnNegociacaoTitulos antes = n.TituloAtual;
+  const struct {
+    const char *alias, *valor, *mensagem;
+  } recusas[] = {
+      {"pMulta", "-0,01", "O valor da multa deve ser maior ou igual a zero!"},
+      {"pTaxaJuro", "-1", "A taxa de juros deve ser maior ou igual a zero!"},
+      {"pDesconto", "-0,50", "O valor do desconto deve ser maior ou igual a zero!"},
+  };
+  for (const auto& c : recusas) {
+    SCOPED_TRACE(c.alias);
+    auto dlg = CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
+    dlg->CarregarTitulo();
+    dlg->Param(QString::fromLatin1(c.alias)).SetAsString(QString::fromLatin1(c.valor));
+    const RunResult r = ProcessRunner().run(*dlg);
+    EXPECT_EQ(r.status, RunResult::Status::Recusado);
+    EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(r.item, QString::fromLatin1(c.alias));
+    EXPECT_FALSE(dlg->Confirmado());
+    EXPECT_EQ(n.TituloAtual.ValorTotal, antes.ValorTotal);
+    EXPECT_EQ(n.TituloAtual.Multa, antes.Multa);
+  }
+  auto dlg = CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
+  dlg->CarregarTitulo();
+  dlg->Param("pMulta").SetAsString("20,00");
+  dlg->Param("pTaxaJuro").SetAsString("2");
+  dlg->Param("pDesconto").SetAsString("10,00");
+  ASSERT_EQ(ProcessRunner().run(*dlg).status, RunResult::Status::Concluido);
+  EXPECT_TRUE(dlg->Confirmado());
+  EXPECT_EQ(n.TituloAtual.ValorJuros, D("20.40"));
+  EXPECT_EQ(n.TituloAtual.ValorTotal, D("1030.40"));
+  EXPECT_EQ(dlg->Param("pDiferenca").GetAsDecimal(), D("30.40"));
+}
+
+// ---- the plan --------------------------------------------------------------
+
+TEST(NegociacaoPlano, DivideDataEJuraCadaParcela) {
+  kux::TnNegociacao n;
+  n.DataAcerto = dia(10, 12, 2026);
+  kux::TnNegociacaoTitulos t;
+  t.ValorTotal = D("1030.40");
+  n.AddEntrada(t);
+  n.PrimeiroVencimento = dia(10, 1, 2027);
+  n.Parcelas = 3;
+  n.GerarParcelamento();
+  ASSERT_EQ(n.ListaTitulosSaida.size(), 3u);
+  const char* semJuro[] = {"343.47", "343.47", "343.46"};
+  const QDate venctos[] = {dia(10, 1, 2027), dia(10, 2, 2027), dia(10, 3, 2027)};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(n.ListaTitulosSaida[i].ValorTotal, D(semJuro[i]));
+    EXPECT_EQ(n.ListaTitulosSaida[i].DataVencto, venctos[i]);
+    EXPECT_EQ(n.ListaTitulosSaida[i].Parcela, i + 1);
+  }
+  EXPECT_EQ(n.GetTotalSaida() - n.GetTotalEntrada(), D("0.00"));
+
+  n.TaxaJuros = D("1");
+  n.GerarParcelamento();
+  const char* juros[] = {"3.55", "7.10", "10.30"};  // 31, 62 and 90 days
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(n.ListaTitulosSaida[i].ValorJuros, D(juros[i]));
+  EXPECT_EQ(n.GetTotalSaida() - n.GetTotalEntrada(), D("20.95"));
+
+  n.TaxaJuros = Decimal();
+  n.Tarifa = D("2.50");
+  n.GerarParcelamento();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(n.ListaTitulosSaida[i].ValorTotal, D(semJuro[i]) + D("2.50"));
+
+  // Every n days from the first due date.
+  n.TipoVencimento = 1;
+  n.Prazo = 15;
+  n.GerarParcelamento();
+  EXPECT_EQ(n.ListaTitulosSaida[2].DataVencto, dia(9, 2, 2027));
+}
+
+TEST_F(Negociacao, DialogoDoPlanoConfereNaOrdemEOCancelamentoNaoMudaOPlano) {
+  kux::TnNegociacao& n = kux::TnNegociacao::GetInstance();
+  n.CodigoEscrit = 1;
+  n.DataAcerto = dia(10, 12, 2026);
+  kux::TnNegociacaoTitulos t;
+  t.HashCode = 1;
+  t.ValorTotal = D("500.00");
+  n.AddEntrada(t);
+  kux::TnNegociacaoTitulos antiga;
+  antiga.Parcela = 1;
+  antiga.ValorTotal = D("500.00");
+  n.AddSaida(antiga);
+  const QMap<QString, QString> valido{{"pCodigoPessoaFin", "5"}, {"pCodigoConta", "10"},
+                                       {"pDataVencto", "10/12/2026"}, {"pParcela", "5"},
+                                       {"pTaxaJuro", "0"},           {"pTarifa", "0"},
+                                       {"pTipoVencimento", "0"},     {"pPrazo", "0"}};
+  const struct {
+    const char *alias, *valor, *mensagem;
+  } casos[] = {
+      {"pCodigoPessoaFin", "99", "Cliente/fornecedor não localizado."},
+      {"pCodigoConta", "77", nullptr},
+      {"pCodigoConta", "1", "A conta deve ser analítica."},
+      {"pConfiguracaoBoleto", "3", nullptr},
+      {"pDataVencto", "09/12/2026", "A data do primeiro vencimento não pode ser menor que a data da negociação!"},
+      {"pParcela", "0", "O número de parcelas deve ser maior que zero!"},
+      {"pTaxaJuro", "-1", "O percentual da taxa de juros deve ser maior ou igual a zero!"},
+      {"pTarifa", "-0,01", "O valor da tarifa deve ser maior ou igual a zero!"},
+      {"pPrazo", "0", "O prazo entra as parcelas deve ser maior que zero!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.alias);
+    auto dlg = CriarDMNovoAs<TnKuxDPNegociacaoDetalhamento>(QStringLiteral("TnKuxDPNegociacaoDetalhamento"));
+    dlg->CarregarNegociacao();
+    for (auto it = valido.cbegin(); it != valido.cend(); ++it) dlg->Param(it.key()).SetAsString(it.value());
+    if (QLatin1String(c.alias) == QLatin1String("pPrazo")) dlg->Param("pTipoVencimento").SetAsString("1");
+    dlg->Param(QString::fromLatin1(c.alias)).SetAsString(QString::fromLatin1(c.valor));
+    const RunResult r = ProcessRunner().run(*dlg);
+    EXPECT_EQ(r.status, RunResult::Status::Recusado);
+    EXPECT_EQ(r.item, QString::fromLatin1(c.alias));
+    if (c.mensagem) EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+    EXPECT_FALSE(dlg->Confirmar());
+    ASSERT_EQ(n.ListaTitulosSaida.size(), 1u);
+  }
+  // The first due date on the negotiation date itself passes; a generated
+  // plan that is not confirmed changes nothing.
+  auto dlg = CriarDMNovoAs<TnKuxDPNegociacaoDetalhamento>(QStringLiteral("TnKuxDPNegociacaoDetalhamento"));
+  dlg->CarregarNegociacao();
+  for (auto it = valido.cbegin(); it != valido.cend(); ++it) dlg->Param(it.key()).SetAsString(it.value());
+  ASSERT_EQ(ProcessRunner().run(*dlg).status, RunResult::Status::Concluido);
+  EXPECT_EQ(dlg->nClientDataSet.recordCount(), 5);
+  EXPECT_EQ(dlg->Param("pValorTotal").GetAsDecimal(), D("500.00"));
+  EXPECT_EQ(dlg->Param("pDiferenca").GetAsDecimal(), D("0.00"));
+  ASSERT_EQ(n.ListaTitulosSaida.size(), 1u);
+  EXPECT_TRUE(dlg->Confirmar());
+  EXPECT_EQ(n.ListaTitulosSaida.size(), 5u);
+}
+
+// ---- the page -------------------------------------------------------------
+
+TEST_F(Negociacao, ConfereDataInicialClienteENegociacao) {
+  const struct {
+    const char* nome;
+    QString cliente;
+    QDate data;
+    int codigo;
+    QString mensagem;
+  } casos[] = {
+      {"um dia antes do início", "5", dia(31, 12, 2025), 0, kux::TKuxMensagens::DataMenorQueInicialControleCaixa()},
+      {"cliente que não existe", "77", dia(10, 12, 2026), 0, QStringLiteral("Cliente não localizado!")},
+      {"negociação que não existe", "", {}, 999, kux::TKuxMensagens::NegociacaoNaoLocalizada()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto p = abrir(c.cliente, c.data, c.codigo);
+    const RunResult r = ProcessRunner().run(*p);
+    EXPECT_EQ(r.status, RunResult::Status::Recusado);
+    if (!c.mensagem.isEmpty()) EXPECT_EQ(r.mensagem, c.mensagem);
+  }
+  // A quote in the client filter never reaches the SQL: the text is refused.
+  {
+    auto p = abrir("5");
+    EXPECT_THROW(p->Param("pCodigoPessoaFin").SetAsString("1;5' or 1=1 --"), EnParam);
+  }
+  // A transaction that is not a negotiation.
+  exec("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+       " DATAHORAALTERACAO) values (1, 50, '2026-12-01', 1, 1, current_timestamp)");
+  auto p = abrir(QString(), {}, 50);
+  EXPECT_EQ(ProcessRunner().run(*p).mensagem, kux::TKuxMensagens::NaoEhNegociacao());
+  // The first day of the cash control passes; a range of clients is bound.
+  auto q = abrir("1;3-5", dia(1, 1, 2026));
+  EXPECT_EQ(ProcessRunner().run(*q).status, RunResult::Status::Concluido);
+  EXPECT_EQ(q->CdsOrigem().recordCount(), 5);
+}
+
+TEST_F(Negociacao, IdaEVoltaDeixaCadaTabelaComoEstava) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  const QStringList antes = retrato();
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  EXPECT_EQ(titulos(*p), (QStringList{"33", "7(R)", "40  1/2", "12  2/5", "12  3/5"}));
+  EXPECT_EQ(p->PessoaOrigem(), QStringLiteral("5  Cliente 5"));
+  EXPECT_FALSE(p->BtnNegociarLigado());
+
+  ASSERT_TRUE(irPara(*p, "12  2/5"));
+  QString erro;
+  ASSERT_TRUE(p->RecalcularOrigem(D("20"), D("2"), D("10"), &erro)) << erro.toStdString();
+  EXPECT_EQ(p->CdsOrigem()["VALORTOTAL"].asDecimal(), D("1030.40"));
+  EXPECT_EQ(p->CdsOrigem()["SELECIONAR"].asInteger(), 1);
+  ASSERT_TRUE(irPara(*p, "33"));
+  ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0"), &erro)) << erro.toStdString();
+  EXPECT_EQ(p->TotalOrigem(), QStringLiteral("1.830,40"));
+  EXPECT_TRUE(p->BtnNegociarLigado());
+  EXPECT_FALSE(p->GetTemAlteracao());
+
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "3"}}, &erro))
+      << erro.toStdString();
+  EXPECT_EQ(p->CdsDestino.recordCount(), 3);
+  EXPECT_EQ(p->TotalDestino(), QStringLiteral("1.830,40"));
+  EXPECT_TRUE(p->GetTemAlteracao());
+
+  // A selection change after the plan is asked first; "Não" keeps the plan.
+  {
+    DialogsGuard nao(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Não")}));
+    ASSERT_TRUE(irPara(*p, "33"));
+    p->MarcarOrigem();
+    EXPECT_EQ(p->CdsOrigem()["SELECIONAR"].asInteger(), 1);
+    EXPECT_EQ(p->CdsDestino.recordCount(), 3);
+  }
+
+  p->actGravarExecute();
+  ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
+  const QStringList acertos = linhas("select CODIGOACERTO, TIPOACERTO, VALORACERTO from KUXACERTO");
+  ASSERT_EQ(acertos.size(), 1);
+  const int codigo = acertos.front().section('|', 0, 0).toInt();
+  EXPECT_EQ(acertos.front().section('|', 1), QStringLiteral("2|1830.40"));
+  EXPECT_EQ(linhas("select CODIGORECEBER, OPERACAOACERTO, SITUACAOANTERIOR from KUXACERTOCR where CODIGORECEBERCAB ="
+                   " 12"),
+            QStringList{"101|1|1"});
+  EXPECT_EQ(linhas("select CODIGOTITULO, SITUACAOANTERIOR from KUXACERTOTT"), QStringList{"33|0"});
+  EXPECT_EQ(linhas("select SITUACAOREC from KUXCONTARECEBER where CODIGORECEBER = 101"), QStringList{"4"});
+  EXPECT_EQ(linhas("select SITUACAO from TITULOS where CODIGOTITULO = 33"), QStringList{"4"});
+  const QStringList novas = linhas(
+      "select R.PARCELAREC, R.VALORREC, R.NOMINALREC, R.DATAVENCIMENTOREC from KUXCONTARECEBER R join"
+      " KUXACERTONEGOCIACAO N on N.CODIGOESCRIT = R.CODIGOESCRIT and N.CODIGORECEBERCAB = R.CODIGORECEBERCAB"
+      " order by 1");
+  EXPECT_EQ(novas, (QStringList{"1|610.13|610.13|2027-01-10", "2|610.13|610.13|2027-02-10",
+                                "3|610.14|610.14|2027-03-10"}));
+  EXPECT_EQ(linhas("select count(*) from KUXACERTOCR where OPERACAOACERTO = 2"), QStringList{"3"});
+  // The page is emptied after a committed save.
+  EXPECT_EQ(p->CdsOrigem().recordCount(), 0);
+
+  // Reopened by code: the same titles selected and the plan as saved.
+  auto r = abrir(QString(), {}, codigo);
+  ASSERT_EQ(ProcessRunner().run(*r).status, RunResult::Status::Concluido);
+  EXPECT_EQ(titulos(*r), (QStringList{"33", "12  2/5"}));
+  EXPECT_EQ(r->Param("pCodigoPessoaFin").GetAsString(), QStringLiteral("5"));
+  EXPECT_EQ(r->Param("pDataOper").GetAsDate(), dia(10, 12, 2026));
+  EXPECT_EQ(r->CdsDestino.recordCount(), 3);
+  EXPECT_EQ(r->TotalDestino(), QStringLiteral("1.830,40"));
+  EXPECT_FALSE(r->BtnNegociarLigado());
+  EXPECT_TRUE(r->BtnExcluirLigado());
+  // A negotiated title does not toggle.
+  ASSERT_TRUE(irPara(*r, "33"));
+  r->MarcarOrigem();
+  EXPECT_EQ(r->CdsOrigem()["SELECIONAR"].asInteger(), 1);
+
+  r->ExcluirNegociacao();
+  ASSERT_FALSE(r->TemMsgErro()) << r->TextoMensagens().toStdString();
+  EXPECT_TRUE(r->Param("pCodigoAcerto").isEmpty());
+  EXPECT_EQ(retrato(), antes);
+}
+
+TEST_F(Negociacao, UmaGravacaoQueFalhaNaoGravaNadaEMantemAPagina) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  if (linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_NEGOCIACAO'").isEmpty()) {
+    FConexao->ExecuteDefinition("CREATE EXCEPTION KUX_TESTE_NEGOCIACAO 'falha provocada'");
+    FConexao->ExecuteDefinition(
+        "CREATE TRIGGER KUX_TESTE_NEGOCIACAO FOR KUXACERTONEGOCIACAO BEFORE INSERT AS BEGIN"
+        " IF (NEW.COMPLEMENTO = 'FALHA') THEN EXCEPTION KUX_TESTE_NEGOCIACAO; END");
+  }
+  const QStringList antes = retrato();
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(irPara(*p, "40  1/2"));
+  ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0")));
+  QString erro;
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"},
+                           {"pComplemento", "FALHA"}},
+                          &erro))
+      << erro.toStdString();
+  p->actGravarExecute();
+  EXPECT_TRUE(p->TemMsgErro());
+  EXPECT_EQ(retrato(), antes);
+  EXPECT_EQ(p->CdsOrigem().recordCount(), 5);
+  EXPECT_EQ(p->CdsDestino.recordCount(), 2);
+  EXPECT_TRUE(p->GetTemAlteracao());
+}
+
+TEST_F(Negociacao, UmReciboSemTituloNaoENegociado) {
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(irPara(*p, "7(R)"));
+  // Its fine is the receipt's, over the rent.
+  EXPECT_EQ(p->CdsOrigem()["VALORTOTAL"].asDecimal(), D("714.00"));
+  ASSERT_TRUE(p->RecalcularOrigem(D("14"), D("0"), D("0")));
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "1"}}));
+  const QStringList antes = retrato();
+  p->actGravarExecute();
+  EXPECT_TRUE(p->TemMsgErro());
+  EXPECT_TRUE(p->TextoMensagens().contains(QStringLiteral("recibo 7")));
+  EXPECT_EQ(retrato(), antes);
+}
+
+TEST_F(Negociacao, UmaParcelaNovaRecebidaImpedeAExclusao) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(irPara(*p, "12  3/5"));
+  ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0")));
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"}}));
+  p->actGravarExecute();
+  ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
+  const int codigo = linhas("select CODIGOACERTO from KUXACERTO").front().toInt();
+  exec("insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
+       " DATALANCAMENTOBAIXA, VALORBAIXA) select CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, 1, '2027-01-10', 10"
+       " from KUXCONTARECEBER where PARCELAREC = 1 and CODIGORECEBERCAB <> 12");
+  const QStringList antes = retrato();
+  auto r = abrir(QString(), {}, codigo);
+  ASSERT_EQ(ProcessRunner().run(*r).status, RunResult::Status::Concluido);
+  r->ExcluirNegociacao();
+  EXPECT_TRUE(r->TemMsgErro());
+  EXPECT_TRUE(r->TextoMensagens().contains(QStringLiteral("já foi recebida")));
+  EXPECT_EQ(retrato(), antes);
+  exec("delete from KUXCONTARECEBERBAIXA");
+}
+
+}  // namespace
