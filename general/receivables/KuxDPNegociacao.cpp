@@ -25,12 +25,7 @@ const QString kPergunta = QStringLiteral(
     " Desejas confirmar a operação ?");
 
 FieldDef dinheiro(const char* nome, const char* rotulo, bool visivel = true) {
-  return {.name = nome,
-          .type = FieldType::Decimal,
-          .precision = 15,
-          .scale = 2,
-          .label = rotulo,
-          .visible = visivel};
+  return {.name = nome, .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = rotulo, .visible = visivel};
 }
 
 QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
@@ -90,11 +85,7 @@ TnKuxDPNegociacao::TnKuxDPNegociacao(QObject* parent)
       dinheiro("MULTA", "Vlr Multa"),
       dinheiro("DESCONTO", "Vlr Desconto"),
       dinheiro("TARIFA", "Vlr Tarifa"),
-      {.name = "VALORTOTAL",
-       .type = FieldType::Decimal,
-       .precision = 32,
-       .scale = 4,
-       .label = "Vlr Total"},
+      {.name = "VALORTOTAL", .type = FieldType::Decimal, .precision = 32, .scale = 4, .label = "Vlr Total"},
       {.name = "CODIGOPESSOAFIN", .type = FieldType::Integer, .visible = false},
       {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
       {.name = "CodigoEscrit", .type = FieldType::Integer, .visible = false},
@@ -184,13 +175,12 @@ void TnKuxDPNegociacao::ProcurarDadosNegociacao() {
   }
   if (codigo <= 0) return;
   const QVariantList chave{Param("pCodigoEscrit").GetAsInteger(), codigo};
-  const QVariant cliente = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXACERTONEGOCIACAO"),
-                                                           QStringLiteral("CODIGOPESSOAFIN"),
-                                                           QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
+  const QVariant cliente =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXACERTONEGOCIACAO"), QStringLiteral("CODIGOPESSOAFIN"),
+                                      QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
   if (inteiro(cliente) <= 0) return;
-  const QVariant data = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("KUXACERTO"), QStringLiteral("DATAACERTO"), QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"),
-      chave);
+  const QVariant data = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXACERTO"), QStringLiteral("DATAACERTO"),
+                                                        QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
   ParametrosSemEventos semEventos(npqPowerParam);
   Param("pCodigoPessoaFin").SetAsInteger(inteiro(cliente));
   if (!data.isNull()) Param("pDataOper").SetAsDate(data.toDate());
@@ -204,15 +194,17 @@ void TnKuxDPNegociacao::ValidarDado() {
   const qint64 escrit = Param("pCodigoEscrit").GetAsInteger();
   const qint64 codigo = Param("pCodigoAcerto").isEmpty() ? 0 : Param("pCodigoAcerto").GetAsInteger();
   if (codigo > 0) {
-    const QVariant tipo = sql.PegarValorCampo(QStringLiteral("KUXACERTO"), QStringLiteral("TIPOACERTO"),
-                                              QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, codigo});
+    const QVariant tipo =
+        sql.PegarValorCampo(QStringLiteral("KUXACERTO"), QStringLiteral("TIPOACERTO"),
+                            QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), {escrit, codigo});
     if (tipo.isNull()) throw EnParam(QStringLiteral("pCodigoAcerto"), kux::TKuxMensagens::NegociacaoNaoLocalizada());
     if (tipo.toInt() != static_cast<int>(kux::TTipoAcerto::taNegociacao))
       throw EnParam(QStringLiteral("pCodigoAcerto"), kux::TKuxMensagens::NaoEhNegociacao());
     ProcurarDadosNegociacao();
     return;
   }
-  if (Param("pDataOper").isEmpty()) throw EnParam(QStringLiteral("pDataOper"), QStringLiteral("Informe a Data da Operação."));
+  if (Param("pDataOper").isEmpty())
+    throw EnParam(QStringLiteral("pDataOper"), QStringLiteral("Informe a Data da Operação."));
   const QDate data = Param("pDataOper").GetAsDate();
   const QVariant inicio = sql.PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("DATAINICIOUTILKUX"),
                                               QStringLiteral("CODIGOESCRIT = ?"), {escrit});
@@ -264,11 +256,14 @@ void TnKuxDPNegociacao::Executar() {
     FPessoaDestino.clear();
     FPessoaOrigem = FCODIGOPESSOAFIN + QStringLiteral("  ") + nome(FNegociacao.CODIGOPESSOAFIN);
   } else {
-    FPessoaDestino = QString::number(FNegociacao.CODIGOPESSOAFIN) + QStringLiteral("  ") + nome(FNegociacao.CODIGOPESSOAFIN);
+    FPessoaDestino =
+        QString::number(FNegociacao.CODIGOPESSOAFIN) + QStringLiteral("  ") + nome(FNegociacao.CODIGOPESSOAFIN);
     if (FCODIGOPESSOAFINOrigem > 0)
       FPessoaOrigem = QString::number(FCODIGOPESSOAFINOrigem) + QStringLiteral("  ") + nome(FCODIGOPESSOAFINOrigem);
   }
-  FRodape = QStringLiteral("Escritório: %1 | Data: %2").arg(FCODIGOESCRIT).arg(FDataOper.toString(QStringLiteral("dd/MM/yyyy")));
+  FRodape = QStringLiteral("Escritório: %1 | Data: %2")
+                .arg(FCODIGOESCRIT)
+                .arg(FDataOper.toString(QStringLiteral("dd/MM/yyyy")));
   RecalcularTotais();
   if (OnEstadoAlterado) SetActivePageIndexExecute(FPaginaLancamentos);
 }
@@ -285,7 +280,8 @@ QString TnKuxDPNegociacao::FiltroCliente(const QString& coluna, QVariantList& bi
       binds << de << ate;
     }
   }
-  return partes.isEmpty() ? QString() : QStringLiteral(" and (") + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+  return partes.isEmpty() ? QString()
+                          : QStringLiteral(" and (") + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 QString TnKuxDPNegociacao::GetSQLTitulos(int operacao, QVariantList& binds) const {
@@ -298,7 +294,8 @@ QString TnKuxDPNegociacao::GetSQLTitulos(int operacao, QVariantList& binds) cons
       " cast(REC.HISTORICOREC as varchar(100)) HISTORICO, REC.DATALANCAMENTOREC DTLCTO, REC.DATAVENCIMENTOREC DTVENCTO,"
       " coalesce(REC.JUROREC, 0) JURO, coalesce(REC.MULTAREC, 0) MULTA, coalesce(REC.TARIFAREC, 0) TARIFA,"
       " coalesce(REC.DESCONTOREC, 0) DESCONTO, REC.CODIGOBOLETO CODIGOBOLETO, ");
-  sql += operacao == 1 ? QStringLiteral("REC.SALDOREC VALOR, ") : QStringLiteral("coalesce(REC.NOMINALREC, REC.VALORREC) VALOR, ");
+  sql += operacao == 1 ? QStringLiteral("REC.SALDOREC VALOR, ")
+                       : QStringLiteral("coalesce(REC.NOMINALREC, REC.VALORREC) VALOR, ");
   sql += QStringLiteral(
       "2 as ORIGEMLCTOCAIXA from KUXCONTARECEBER REC join KUXCONTARECEBERCAB CAB on CAB.CODIGOESCRIT = REC.CODIGOESCRIT"
       " and CAB.CODIGORECEBERCAB = REC.CODIGORECEBERCAB where REC.CODIGOESCRIT = ?");
@@ -388,9 +385,10 @@ void TnKuxDPNegociacao::CarregarCds() {
   }
   // Column positions of the union, named once.
   FCODIGOPESSOAFINOrigem = linhas.empty() ? 0 : inteiro(linhas.front().at(5));
-  progresso.ConfigurarProgressoTotal(static_cast<int>(linhas.size()),
-                                     QStringLiteral("Processando origens: ") +
-                                         FormatarDecimal(Decimal(static_cast<int>(linhas.size())), QStringLiteral("#,##0")));
+  progresso.ConfigurarProgressoTotal(
+      static_cast<int>(linhas.size()),
+      QStringLiteral("Processando origens: ") +
+          FormatarDecimal(Decimal(static_cast<int>(linhas.size())), QStringLiteral("#,##0")));
   int registro = 0;
   for (const QVariantList& l : linhas) {
     ++registro;
@@ -594,7 +592,8 @@ void TnKuxDPNegociacao::AdicionarOrigem() {
 
 bool TnKuxDPNegociacao::ConfirmarTrocaSelecao() {
   if (FNegociacao.ListaTitulosSaida.empty()) return true;
-  if (Dialogs::current().nMessageDlg(kPergunta, DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+  if (Dialogs::current().nMessageDlg(kPergunta, DlgKind::Confirmation,
+                                     {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return false;
   CancelarNegociacao();
   return true;
@@ -617,7 +616,8 @@ void TnKuxDPNegociacao::MarcarOrigem() {
     nClientDataSet["JURO"].setValue(Decimal().toVariant());
     nClientDataSet["TAXAJUROS"].setValue(Decimal().toVariant());
     nClientDataSet["DESCONTO"].setValue(Decimal().toVariant());
-    const Decimal multa = nClientDataSet["MULTAMODULO"].isNull() ? Decimal() : nClientDataSet["MULTAMODULO"].asDecimal();
+    const Decimal multa =
+        nClientDataSet["MULTAMODULO"].isNull() ? Decimal() : nClientDataSet["MULTAMODULO"].asDecimal();
     nClientDataSet["MULTA"].setValue(multa.toVariant());
     nClientDataSet["VALORTOTAL"].setValue((nClientDataSet["VALORNOMINAL"].asDecimal() + multa).toVariant());
     nClientDataSet["SELECIONAR"].setValue(0);
@@ -632,7 +632,8 @@ void TnKuxDPNegociacao::MarcarOrigem() {
 void TnKuxDPNegociacao::Detalhamento() {
   if (!FDetalhar || nClientDataSet.isEmpty()) return;
   AtribuirTituloAtual();
-  DMPtr<TnKuxDPNegociacaoTitulo> dlg = CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
+  DMPtr<TnKuxDPNegociacaoTitulo> dlg =
+      CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
   dlg->CarregarTitulo();
   UiService::current().ShowFormModal(*dlg, nullptr, 900, 450);
   // Only a recalculation that went through selects the title.
@@ -652,7 +653,8 @@ bool TnKuxDPNegociacao::RecalcularOrigem(const Decimal& multa, const Decimal& ta
   }
   AtribuirTituloAtual();
   const kux::TnNegociacaoTitulos antes = FNegociacao.TituloAtual;
-  DMPtr<TnKuxDPNegociacaoTitulo> dlg = CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
+  DMPtr<TnKuxDPNegociacaoTitulo> dlg =
+      CriarDMNovoAs<TnKuxDPNegociacaoTitulo>(QStringLiteral("TnKuxDPNegociacaoTitulo"));
   dlg->CarregarTitulo();
   dlg->Param(QStringLiteral("pMulta")).SetAsDecimal(multa);
   dlg->Param(QStringLiteral("pTaxaJuro")).SetAsDecimal(taxa);
@@ -754,6 +756,7 @@ void TnKuxDPNegociacao::actGravarExecute(QObject*) {
     Avisar();
     return;
   }
+  FCabecalhoGravado = FNegociacao.CodigoCabecalho;
   if (configuracao > 0 &&
       Dialogs::current().nMessageDlg(QStringLiteral("Desejas imprimir os boletos ?"), DlgKind::Confirmation,
                                      {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0)
@@ -784,6 +787,7 @@ void TnKuxDPNegociacao::ExcluirNegociacao() {
   FNegociacao.Excluir();
   MensagensDaNegociacao();
   if (!FNegociacao.CommitTransacao) return;
+  FExcluida = true;
   AtualizarDM(QStringLiteral("TnKuxDMKuxContaReceberCab"));
   {
     ParametrosSemEventos semEventos(npqPowerParam);
@@ -821,9 +825,10 @@ QStringList TnKuxDPNegociacao::LinhasOrigem() {
   QStringList linhas;
   const Bookmark b = nClientDataSet.bookmark();
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next())
-    linhas << QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8")
-                  .arg(nClientDataSet["ORIGEMLCTOCAIXA"].asString(), nClientDataSet["TITULORECIBO"].asString().simplified(),
-                       nClientDataSet["DOCUMENTO"].asString(),
+    linhas << QStringLiteral("%1;%2;%3;%4;%5;%6;%7;%8;%9")
+                  .arg(nClientDataSet["ORIGEMLCTOCAIXA"].asString(),
+                       nClientDataSet["TITULORECIBO"].asString().simplified(),
+                       nClientDataSet["CODIGOPESSOAFIN"].asString(), nClientDataSet["DOCUMENTO"].asString(),
                        nClientDataSet["DTVENCTO"].asDate().toString(QStringLiteral("dd/MM/yyyy")),
                        FormatarDecimal(nClientDataSet["VALORNOMINAL"].asDecimal()),
                        FormatarDecimal(nClientDataSet["VALORTOTAL"].asDecimal()),
@@ -897,8 +902,9 @@ void TnKuxDPNegociacao::ConcluirSemTela() {
   const bool excluir = Param(QStringLiteral("pExcluir")).GetAsBoolean();
   if (FNegociacao.CODIGOACERTO > 0) {
     if (excluir) {
+      FExcluida = false;
       ExcluirNegociacao();
-      if (!FNegociacao.CommitTransacao) throw Error(QStringLiteral("A negociação não foi removida."));
+      if (!FExcluida) throw Error(QStringLiteral("A negociação não foi removida."));
       return;
     }
   } else if (!Param(QStringLiteral("pArquivo")).isEmpty()) {
@@ -909,12 +915,14 @@ void TnKuxDPNegociacao::ConcluirSemTela() {
       const QString a = QLatin1String(alias);
       if (!Param(a).isEmpty()) plano.insert(a, Param(a).GetAsString());
     }
-    if (FNegociacao.CODIGOPESSOAFIN > 0) plano.insert(QStringLiteral("pCodigoPessoaFin"), QString::number(FNegociacao.CODIGOPESSOAFIN));
+    if (FNegociacao.CODIGOPESSOAFIN > 0)
+      plano.insert(QStringLiteral("pCodigoPessoaFin"), QString::number(FNegociacao.CODIGOPESSOAFIN));
     QString erro;
     if (!Planejar(plano, &erro)) throw Error(erro);
+    FCabecalhoGravado = 0;
     actGravarExecute();
-    if (!FNegociacao.CommitTransacao) throw Error(QStringLiteral("A negociação não foi gravada."));
-    const int cab = FNegociacao.CodigoCabecalho;
+    if (FCabecalhoGravado == 0) throw Error(QStringLiteral("A negociação não foi gravada."));
+    const int cab = FCabecalhoGravado;
     QSqlQuery q = nDMConexao().ExecuteQuery(
         QStringLiteral("select PARCELAREC, DATAVENCIMENTOREC, VALORREC, CODIGORECEBER from KUXCONTARECEBER where"
                        " CODIGOESCRIT = ? and CODIGORECEBERCAB = ? order by PARCELAREC"),
@@ -927,6 +935,11 @@ void TnKuxDPNegociacao::ConcluirSemTela() {
                                                .arg(q.value(3).toInt()));
     return;
   }
+  Msg(TnTipoMensagem::ntMsgInformacao, FRodape);
+  if (!FPessoaOrigem.trimmed().isEmpty())
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Origem: ") + FPessoaOrigem);
+  if (!FPessoaDestino.trimmed().isEmpty())
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Destino: ") + FPessoaDestino);
   for (const QString& l : LinhasOrigem()) Msg(TnTipoMensagem::ntMsgInformacao, l);
   if (FNegociacao.CODIGOACERTO > 0)
     for (const kux::TnNegociacaoTitulos& p : FNegociacao.ListaTitulosSaida)

@@ -92,6 +92,8 @@ class TnKuxDPNegociacao : public platform::TnDMPowerParamTab {
   QDate FDataOper;
   QString FCODIGOPESSOAFIN;
   int FPaginaLancamentos = -1;
+  int FCabecalhoGravado = 0;  // header of the last committed save
+  bool FExcluida = false;     // the last deletion was committed
   bool FDetalhar = false, FNegociar = false, FExcluir = false, FBoleto = false;
   QString FTotalOrigem = QStringLiteral("0,00"), FTotalDestino = QStringLiteral("0,00");
   QString FPessoaOrigem, FPessoaDestino, FRodape;

@@ -155,8 +155,8 @@ void TnKuxDPNegociacaoDetalhamento::ValidarDado() {
                             QStringLiteral("CODIGOPESSOAFIN = ?"), {Param("pCodigoPessoaFin").GetAsInteger()}))
     throw EnParam(QStringLiteral("pCodigoPessoaFin"), kux::TKuxMensagens::ClienteFornecedorNaoLocalizada());
   const QVariantList conta{Param("pCodigoConta").GetAsInteger()};
-  if (!sql.PegarTemRegistro(QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"), QStringLiteral("CODIGOCONTA = ?"),
-                            conta))
+  if (!sql.PegarTemRegistro(QStringLiteral("KUXCONTA"), QStringLiteral("CODIGOCONTA"),
+                            QStringLiteral("CODIGOCONTA = ?"), conta))
     throw EnParam(QStringLiteral("pCodigoConta"), kux::TKuxMensagens::ContaNaoLocalizada());
   const QVariant tipo = sql.PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
                                             QStringLiteral("CODIGOCONTA = ?"), conta);
@@ -165,8 +165,8 @@ void TnKuxDPNegociacaoDetalhamento::ValidarDado() {
   if (!Param("pConfiguracaoBoleto").isEmpty() &&
       (!TabelaExiste(nDMConexao(), QStringLiteral("EMPRESACFGBOLETO")) ||
        !sql.PegarTemRegistro(QStringLiteral("EMPRESACFGBOLETO"), QStringLiteral("CODIGOESCRIT"),
-                            QStringLiteral("CODIGOESCRIT = ? and CODIGOEMPRESACFGBOLETO = ?"),
-                            {Param("pCodigoEscrit").GetAsInteger(), Param("pConfiguracaoBoleto").GetAsInteger()})))
+                             QStringLiteral("CODIGOESCRIT = ? and CODIGOEMPRESACFGBOLETO = ?"),
+                             {Param("pCodigoEscrit").GetAsInteger(), Param("pConfiguracaoBoleto").GetAsInteger()})))
     throw EnParam(QStringLiteral("pConfiguracaoBoleto"), kux::TKuxMensagens::ConfiguracaoBoletoNaoLocalizada());
   if (Param("pDataVencto").GetAsDate() < n.DataAcerto)
     throw EnParam(QStringLiteral("pDataVencto"),

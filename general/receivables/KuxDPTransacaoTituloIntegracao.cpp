@@ -14,12 +14,7 @@ using namespace platform;
 namespace {
 
 FieldDef dinheiro(const char* nome, const char* rotulo, bool visivel = true) {
-  return {.name = nome,
-          .type = FieldType::Decimal,
-          .precision = 15,
-          .scale = 2,
-          .label = rotulo,
-          .visible = visivel};
+  return {.name = nome, .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = rotulo, .visible = visivel};
 }
 
 Decimal dec(const QVariant& v) { return v.isNull() ? Decimal() : Decimal::fromVariant(v); }
@@ -264,8 +259,9 @@ void TnKuxDPTransacaoTituloLocacao::Carregar(int escrit, int acerto) {
                      " TIB.CODIGOTITULOBAIXA where ACT.CODIGOESCRIT = ? and ACT.CODIGOACERTO = ?"
                      " order by TIB.CODIGOTITULO, TIB.CODIGOTITULOBAIXA"),
       {escrit, acerto});
-  const QStringList nomes{"CODIGOTITULO", "CODIGOTITULOBAIXA", "CODIGOPESSOAFIN", "NOME", "DTPAGAMENTO",
-                          "VLRNOMINAL", "VLRBONIFICADO", "VLRDESCONTO", "VLRMULTA", "VLRJUROS", "VLRTARIFAS", "VLRPAGO"};
+  const QStringList nomes{"CODIGOTITULO", "CODIGOTITULOBAIXA", "CODIGOPESSOAFIN", "NOME",
+                          "DTPAGAMENTO",  "VLRNOMINAL",        "VLRBONIFICADO",   "VLRDESCONTO",
+                          "VLRMULTA",     "VLRJUROS",          "VLRTARIFAS",      "VLRPAGO"};
   while (q.next()) {
     nClientDataSet.append();
     for (int i = 0; i < nomes.size(); ++i) nClientDataSet[nomes.at(i)].setValue(q.value(i));
@@ -338,13 +334,10 @@ static const ClassRegistrar registroLocacao(ClasseOculta("TnKuxDPTransacaoTitulo
                                                           .verificaSelecao = "CodigoEscrit",
                                                           .modules = {Modulo::nKux}},
                                                          QStringLiteral("TnKuxDPTransacao")));
-static const ClassRegistrar registroVenda(ClasseOculta("TnKuxDPTransacaoTituloVenda", "DP",
-                                                       fabrica<TnKuxDPTransacaoTituloVenda>,
-                                                       {.caption = "Transação - Titulos Venda",
-                                                        .index = 3,
-                                                        .imageIndex = 52,
-                                                        .modules = {Modulo::nKux}},
-                                                       QStringLiteral("TnKuxDPTransacao")));
+static const ClassRegistrar registroVenda(
+    ClasseOculta("TnKuxDPTransacaoTituloVenda", "DP", fabrica<TnKuxDPTransacaoTituloVenda>,
+                 {.caption = "Transação - Titulos Venda", .index = 3, .imageIndex = 52, .modules = {Modulo::nKux}},
+                 QStringLiteral("TnKuxDPTransacao")));
 static const ClassRegistrar registroIncorporacao(ClasseOculta("TnKuxDPTransacaoTituloIncorporacao", "DP",
                                                               fabrica<TnKuxDPTransacaoTituloIncorporacao>,
                                                               {.caption = "Transação - Titulos Incorporação",

@@ -35,12 +35,13 @@ int GravarNegociacao() {
   if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ? and TIPOCONTA = 2"),
                         {ContaClientes})
            .next() ||
-      con.ExecuteQuery(QStringLiteral("select 1 from PESSOAFINANCEIRO where NOME = ?"), {QString::fromUtf8(NomeCliente)})
+      con.ExecuteQuery(QStringLiteral("select 1 from PESSOAFINANCEIRO where NOME = ?"),
+                       {QString::fromUtf8(NomeCliente)})
           .next())
     return 0;
   const QDate hoje = Nutil::Date();
-  QSqlQuery inicio =
-      con.ExecuteQuery(QStringLiteral("select DATAINICIOUTILKUX from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {Escrit});
+  QSqlQuery inicio = con.ExecuteQuery(
+      QStringLiteral("select DATAINICIOUTILKUX from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"), {Escrit});
   if (!inicio.next() || (!inicio.value(0).isNull() && inicio.value(0).toDate() > hoje)) return 0;
 
   int n = 0;
@@ -54,10 +55,11 @@ int GravarNegociacao() {
   const int cab = proximo(con, QStringLiteral("KUXCONTARECEBERCAB"), QStringLiteral("CODIGORECEBERCAB"));
   const Decimal valor = Decimal::fromString(QStringLiteral("850.00"));
   n += con.ExecuteDirect(
-      QStringLiteral("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN,"
-                     " DATALANCAMENTORECCAB, DATAENTRADARECCAB, TIPODOCCAB, CODIGOCONTA, ORIGEMREC, TIPOVENCTOCAB,"
-                     " PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB, HISTORICOCAIXACAB) values (?, ?, ?, ?, ?, 99, ?, 1, 0,"
-                     " 4, ?, ?, 'Honorários de consultoria')"),
+      QStringLiteral(
+          "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN,"
+          " DATALANCAMENTORECCAB, DATAENTRADARECCAB, TIPODOCCAB, CODIGOCONTA, ORIGEMREC, TIPOVENCTOCAB,"
+          " PARCELASCAB, DATAVENCTORECCAB, VALORRECCAB, HISTORICOCAIXACAB) values (?, ?, ?, ?, ?, 99, ?, 1, 0,"
+          " 4, ?, ?, 'Honorários de consultoria')"),
       {Escrit, cab, cliente, hoje.addDays(-90), hoje.addDays(-90), ContaClientes, hoje.addDays(-75),
        (valor * Decimal(4)).toVariant()});
   QSqlQuery m = con.ExecuteQuery(QStringLiteral("select coalesce(max(CODIGORECEBER), 0) from KUXCONTARECEBER"));

@@ -148,12 +148,12 @@ void TnNegociacao::gravar(TnDMConexao& con, KeyDrawer& chaves, int& codigo, int&
   codigo = static_cast<int>(chaves.Proximo(QStringLiteral("KUXACERTO"), QStringLiteral("CODIGOACERTO"),
                                            QStringLiteral("CODIGOESCRIT = ?"), {CodigoEscrit}));
   const Decimal totalEntrada = GetTotalEntrada();
-  con.ExecuteDirect(QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
-                                   " FINALIDADEACERTO, VALORACERTO, CODIGOUSUARIO, DATAHORAALTERACAO, TEMEXTORNO)"
-                                   " values (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                    {CodigoEscrit, codigo, DataAcerto, static_cast<int>(TTipoAcerto::taNegociacao), 1,
-                     totalEntrada.toVariant(), con.codigoUsuario() > 0 ? QVariant(con.codigoUsuario()) : QVariant(),
-                     QDateTime::currentDateTime()});
+  con.ExecuteDirect(
+      QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
+                     " FINALIDADEACERTO, VALORACERTO, CODIGOUSUARIO, DATAHORAALTERACAO, TEMEXTORNO)"
+                     " values (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+      {CodigoEscrit, codigo, DataAcerto, static_cast<int>(TTipoAcerto::taNegociacao), 1, totalEntrada.toVariant(),
+       con.codigoUsuario() > 0 ? QVariant(con.codigoUsuario()) : QVariant(), QDateTime::currentDateTime()});
 
   // The origins: each keeps the situation it had, and is taken only if it is
   // still open as it was offered.
@@ -162,10 +162,11 @@ void TnNegociacao::gravar(TnDMConexao& con, KeyDrawer& chaves, int& codigo, int&
     switch (static_cast<TOrigemNegociacao>(t.OrigemLcto)) {
       case TOrigemNegociacao::Receber: {
         const QVariantList chave{escrit, t.CodigoCabecalho, t.CodigoTitulo};
-        const int anterior = situacaoAtual(con,
-                                           QStringLiteral("select SITUACAOREC from KUXCONTARECEBER where CODIGOESCRIT = ?"
-                                                          " and CODIGORECEBERCAB = ? and CODIGORECEBER = ? with lock"),
-                                           chave);
+        const int anterior =
+            situacaoAtual(con,
+                          QStringLiteral("select SITUACAOREC from KUXCONTARECEBER where CODIGOESCRIT = ?"
+                                         " and CODIGORECEBERCAB = ? and CODIGORECEBER = ? with lock"),
+                          chave);
         if (anterior != 1 && anterior != 2)
           throw Error(QStringLiteral("A parcela %1 não está mais em aberto.").arg(descricaoTitulo(t)));
         con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB,"
@@ -179,16 +180,15 @@ void TnNegociacao::gravar(TnDMConexao& con, KeyDrawer& chaves, int& codigo, int&
       case TOrigemNegociacao::Locacao: {
         const QVariantList chave{escrit, t.CodigoTitulo};
         const int anterior = situacaoAtual(
-            con,
-            QStringLiteral("select SITUACAO from TITULOS where CODIGOESCRIT = ? and CODIGOTITULO = ? with lock"),
+            con, QStringLiteral("select SITUACAO from TITULOS where CODIGOESCRIT = ? and CODIGOTITULO = ? with lock"),
             chave);
         if (anterior != 0 && anterior != 2)
           throw Error(QStringLiteral("O título de locação %1 não está mais em aberto.").arg(t.CodigoTitulo));
         con.ExecuteDirect(QStringLiteral("insert into KUXACERTOTT (CODIGOESCRIT, CODIGOACERTO, CODIGOTITULO,"
                                          " SITUACAOANTERIOR) values (?, ?, ?, ?)"),
                           {escrit, codigo, t.CodigoTitulo, anterior});
-        con.ExecuteDirect(
-            QStringLiteral("update TITULOS set SITUACAO = 4 where CODIGOESCRIT = ? and CODIGOTITULO = ?"), chave);
+        con.ExecuteDirect(QStringLiteral("update TITULOS set SITUACAO = 4 where CODIGOESCRIT = ? and CODIGOTITULO = ?"),
+                          chave);
         break;
       }
       case TOrigemNegociacao::Comissao: {
@@ -225,8 +225,8 @@ void TnNegociacao::gravar(TnDMConexao& con, KeyDrawer& chaves, int& codigo, int&
                      " CODIGOCONTA, HISTORICOCAIXACAB, ORIGEMREC, TIPOVENCTOCAB, DIASVENCTOCAB, PARCELASCAB,"
                      " DATAVENCTORECCAB, VALORRECCAB) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
       {CodigoEscrit, cabecalho, CODIGOPESSOAFIN, DataAcerto, DataAcerto, kTipoDocNegociacao,
-       QStringLiteral("Negociação %1").arg(codigo), ConfigBoleto > 0 ? QVariant(ConfigBoleto) : QVariant(),
-       CodigoConta, COMPLEMENTO.isEmpty() ? QVariant() : QVariant(COMPLEMENTO.left(300)), kOrigemNegociacao,
+       QStringLiteral("Negociação %1").arg(codigo), ConfigBoleto > 0 ? QVariant(ConfigBoleto) : QVariant(), CodigoConta,
+       COMPLEMENTO.isEmpty() ? QVariant() : QVariant(COMPLEMENTO.left(300)), kOrigemNegociacao,
        TipoVencimento == 1 ? 1 : 0, TipoVencimento == 1 ? QVariant(Prazo) : QVariant(),
        static_cast<int>(ListaTitulosSaida.size()), PrimeiroVencimento, totalSaida.toVariant()});
 
@@ -276,16 +276,16 @@ void TnNegociacao::gravar(TnDMConexao& con, KeyDrawer& chaves, int& codigo, int&
                                      " CODIGORECEBER, OPERACAOACERTO) values (?, ?, ?, ?, 2)"),
                       {CodigoEscrit, codigo, cabecalho, titulo});
   }
-  con.ExecuteDirect(QStringLiteral("insert into KUXACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB,"
-                                   " CODIGOPESSOAFIN, CODIGOCONTA, CODIGOHISTCTB, COMPLEMENTO, PARCELAS,"
-                                   " VALORNEGOCIACAO, DATAVENCTO, TIPOVENCTO, DIASVENCTO, TAXAJURO, TARIFA,"
-                                   " CODIGOEMPRESACFGBOLETO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {CodigoEscrit, codigo, cabecalho, CODIGOPESSOAFIN, CodigoConta,
-                     CodigoHistorico > 0 ? QVariant(CodigoHistorico) : QVariant(),
-                     COMPLEMENTO.isEmpty() ? QVariant() : QVariant(COMPLEMENTO.left(300)),
-                     static_cast<int>(ListaTitulosSaida.size()), totalEntrada.toVariant(), PrimeiroVencimento,
-                     TipoVencimento, TipoVencimento == 1 ? QVariant(Prazo) : QVariant(), TaxaJuros.toVariant(),
-                     Tarifa.toVariant(), ConfigBoleto > 0 ? QVariant(ConfigBoleto) : QVariant()});
+  con.ExecuteDirect(
+      QStringLiteral("insert into KUXACERTONEGOCIACAO (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB,"
+                     " CODIGOPESSOAFIN, CODIGOCONTA, CODIGOHISTCTB, COMPLEMENTO, PARCELAS,"
+                     " VALORNEGOCIACAO, DATAVENCTO, TIPOVENCTO, DIASVENCTO, TAXAJURO, TARIFA,"
+                     " CODIGOEMPRESACFGBOLETO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {CodigoEscrit, codigo, cabecalho, CODIGOPESSOAFIN, CodigoConta,
+       CodigoHistorico > 0 ? QVariant(CodigoHistorico) : QVariant(),
+       COMPLEMENTO.isEmpty() ? QVariant() : QVariant(COMPLEMENTO.left(300)), static_cast<int>(ListaTitulosSaida.size()),
+       totalEntrada.toVariant(), PrimeiroVencimento, TipoVencimento, TipoVencimento == 1 ? QVariant(Prazo) : QVariant(),
+       TaxaJuros.toVariant(), Tarifa.toVariant(), ConfigBoleto > 0 ? QVariant(ConfigBoleto) : QVariant()});
 }
 
 bool TnNegociacao::Excluir(TnDMConexao& con) {
@@ -299,7 +299,8 @@ bool TnNegociacao::Excluir(TnDMConexao& con) {
                                                   " CODIGOACERTO = ? with lock"),
                                    acerto);
     if (!a.next()) throw Error(TKuxMensagens::NegociacaoNaoLocalizada());
-    if (a.value(0).toInt() != static_cast<int>(TTipoAcerto::taNegociacao)) throw Error(TKuxMensagens::NaoEhNegociacao());
+    if (a.value(0).toInt() != static_cast<int>(TTipoAcerto::taNegociacao))
+      throw Error(TKuxMensagens::NaoEhNegociacao());
     QSqlQuery n = con.ExecuteQuery(QStringLiteral("select CODIGORECEBERCAB from KUXACERTONEGOCIACAO where"
                                                   " CODIGOESCRIT = ? and CODIGOACERTO = ?"),
                                    acerto);
@@ -327,13 +328,14 @@ bool TnNegociacao::Excluir(TnDMConexao& con) {
       if (!lista.RemoverTitulos(con)) throw Error(lista.Mensagem);
     }
     // The origins take back the situation they had.
-    con.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER R set R.SITUACAOREC = (select L.SITUACAOANTERIOR from"
-                                     " KUXACERTOCR L where L.CODIGOESCRIT = R.CODIGOESCRIT and L.CODIGOACERTO = ? and"
-                                     " L.CODIGORECEBERCAB = R.CODIGORECEBERCAB and L.CODIGORECEBER = R.CODIGORECEBER)"
-                                     " where R.CODIGOESCRIT = ? and exists (select 1 from KUXACERTOCR L where"
-                                     " L.CODIGOESCRIT = R.CODIGOESCRIT and L.CODIGOACERTO = ? and L.CODIGORECEBERCAB ="
-                                     " R.CODIGORECEBERCAB and L.CODIGORECEBER = R.CODIGORECEBER and L.OPERACAOACERTO = 1)"),
-                      {CODIGOACERTO, CodigoEscrit, CODIGOACERTO});
+    con.ExecuteDirect(
+        QStringLiteral("update KUXCONTARECEBER R set R.SITUACAOREC = (select L.SITUACAOANTERIOR from"
+                       " KUXACERTOCR L where L.CODIGOESCRIT = R.CODIGOESCRIT and L.CODIGOACERTO = ? and"
+                       " L.CODIGORECEBERCAB = R.CODIGORECEBERCAB and L.CODIGORECEBER = R.CODIGORECEBER)"
+                       " where R.CODIGOESCRIT = ? and exists (select 1 from KUXACERTOCR L where"
+                       " L.CODIGOESCRIT = R.CODIGOESCRIT and L.CODIGOACERTO = ? and L.CODIGORECEBERCAB ="
+                       " R.CODIGORECEBERCAB and L.CODIGORECEBER = R.CODIGORECEBER and L.OPERACAOACERTO = 1)"),
+        {CODIGOACERTO, CodigoEscrit, CODIGOACERTO});
     con.ExecuteDirect(QStringLiteral("update TITULOS T set T.SITUACAO = (select L.SITUACAOANTERIOR from KUXACERTOTT L"
                                      " where L.CODIGOESCRIT = T.CODIGOESCRIT and L.CODIGOACERTO = ? and L.CODIGOTITULO"
                                      " = T.CODIGOTITULO) where T.CODIGOESCRIT = ? and exists (select 1 from KUXACERTOTT"

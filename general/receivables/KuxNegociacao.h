@@ -78,8 +78,8 @@ class TnNegociacao {
   // Simple interest for the days from the due date to the date of the
   // negotiation: the monthly rate (percent) pro rata per day of a 30-day
   // month, rounded half up to the cent; 0 when not overdue.
-  static platform::Decimal CalcularJuro(const QDate& dataAcerto, const QDate& dataVencto,
-                                        const platform::Decimal& base, const platform::Decimal& taxaMensal);
+  static platform::Decimal CalcularJuro(const QDate& dataAcerto, const QDate& dataVencto, const platform::Decimal& base,
+                                        const platform::Decimal& taxaMensal);
 
   // Replaces the plan: the selected titles' total split in Parcelas shares
   // (the last takes the remainder), dated by TipoVencimento from

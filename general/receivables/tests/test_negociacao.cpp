@@ -31,31 +31,42 @@ class Negociacao : public test::BancoTeste {
           "KUXCONTARECEBER", "KUXCONTARECEBERCAB", "TITULOS", "RECIBOTITULOS", "RECIBOEVENTO", "RECIBO",
           "VENDACOMISSAORECEBER", "VENDACOMISSAORECEBERCAB", "VENDAIMOVEL", "KUXCFGFINANCEIRO", "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    exec("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório 1') matching (CODIGOESCRIT)");
+    exec(
+        "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório 1') matching "
+        "(CODIGOESCRIT)");
     for (int p : {5, 6})
-      exec("update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, ?)"
-           " matching (CODIGOPESSOAFIN)",
-           {p, QStringLiteral("Cliente %1").arg(p), QStringLiteral("0000000000%1").arg(p)});
-    exec("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
-         " BALANCOFINANCEIRO, EHPLANOESPEC) values (10, 2, '1.01.010', 'Clientes', 1, 0, '0', '0')");
-    exec("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
-         " BALANCOFINANCEIRO, EHPLANOESPEC) values (1, 1, '1', 'Ativo', 1, 0, '0', '0')");
+      exec(
+          "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, ?)"
+          " matching (CODIGOPESSOAFIN)",
+          {p, QStringLiteral("Cliente %1").arg(p), QStringLiteral("0000000000%1").arg(p)});
+    exec(
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
+        " BALANCOFINANCEIRO, EHPLANOESPEC) values (10, 2, '1.01.010', 'Clientes', 1, 0, '0', '0')");
+    exec(
+        "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
+        " BALANCOFINANCEIRO, EHPLANOESPEC) values (1, 1, '1', 'Ativo', 1, 0, '0', '0')");
     exec("insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX) values (1, '2026-01-01')");
-    exec("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, PARCELASCAB) values"
-         " (1, 12, 5, 5)");
+    exec(
+        "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, PARCELASCAB) values"
+        " (1, 12, 5, 5)");
     parcela(101, 2, dia(10, 11, 2026), "1000.00", 1);
     parcela(102, 3, dia(10, 12, 2026), "500.00", 1);
     parcela(103, 4, dia(10, 1, 2027), "300.00", 4);
-    exec("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DATAREFERENCIA,"
-         " DTVENCTO, VLR) values (1, 33, 5, 1, 0, '2026-10-01', '2026-10-10', 800)");
-    exec("insert into RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, DTLANCAMENTO, DTVENCIMENTO, VLRALUGUEL,"
-         " VLRMULTA) values (1, 7, 3, '2026-11-01', '2026-11-05', 700, 714)");
-    exec("insert into RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, SEQEVENTO, CODIGOPESSOAFIN, TIPOPESSOA) values"
-         " (1, 7, 1, 5, 2)");
-    exec("insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN, QTDPARCELA, DOCUMENTO)"
-         " values (1, 40, 5, 2, 'V40')");
-    exec("insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, SITUACAODOC, DATAEMISSAO,"
-         " DATAVENCIMENTO, VALOR) values (1, 40, 1, 1, '2026-09-01', '2026-09-30', 250)");
+    exec(
+        "insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO, SITUACAO, DATAREFERENCIA,"
+        " DTVENCTO, VLR) values (1, 33, 5, 1, 0, '2026-10-01', '2026-10-10', 800)");
+    exec(
+        "insert into RECIBO (CODIGOESCRIT, CODIGORECIBO, CODIGOIMOVEL, DTLANCAMENTO, DTVENCIMENTO, VLRALUGUEL,"
+        " VLRMULTA) values (1, 7, 3, '2026-11-01', '2026-11-05', 700, 714)");
+    exec(
+        "insert into RECIBOEVENTO (CODIGOESCRIT, CODIGORECIBO, SEQEVENTO, CODIGOPESSOAFIN, TIPOPESSOA) values"
+        " (1, 7, 1, 5, 2)");
+    exec(
+        "insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN, QTDPARCELA, DOCUMENTO)"
+        " values (1, 40, 5, 2, 'V40')");
+    exec(
+        "insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC, SITUACAODOC, DATAEMISSAO,"
+        " DATAVENCIMENTO, VALOR) values (1, 40, 1, 1, '2026-09-01', '2026-09-30', 250)");
     exec("insert into VENDAIMOVEL (CODIGOESCRIT, CODIGOVENDA, CODIGOIMOVEL) values (1, 40, 9)");
     kux::TnNegociacao::GetInstance().Clear();
   }
@@ -63,11 +74,12 @@ class Negociacao : public test::BancoTeste {
   void exec(const char* sql, const QVariantList& binds = {}) { FConexao->ExecuteDirect(QString::fromUtf8(sql), binds); }
 
   void parcela(int codigo, int numero, const QDate& vencto, const char* valor, int situacao) {
-    exec("insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, CODIGOPESSOAFIN,"
-         " PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA,"
-         " SITUACAOREC) values (1, 12, ?, ?, 5, ?, '2026-06-01', ?, ?, ?, ?, 10, ?)",
-         {codigo, QStringLiteral("NF12-%1").arg(numero), numero, vencto, D(valor).toVariant(), D(valor).toVariant(),
-          D(valor).toVariant(), situacao});
+    exec(
+        "insert into KUXCONTARECEBER (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, DOCUMENTOREC, CODIGOPESSOAFIN,"
+        " PARCELAREC, DATALANCAMENTOREC, DATAVENCIMENTOREC, VALORREC, SALDOREC, NOMINALREC, CODIGOCONTA,"
+        " SITUACAOREC) values (1, 12, ?, ?, 5, ?, '2026-06-01', ?, ?, ?, ?, 10, ?)",
+        {codigo, QStringLiteral("NF12-%1").arg(numero), numero, vencto, D(valor).toVariant(), D(valor).toVariant(),
+         D(valor).toVariant(), situacao});
   }
 
   QStringList linhas(const QString& sql) {
@@ -238,10 +250,9 @@ TEST_F(Negociacao, DialogoDoPlanoConfereNaOrdemEOCancelamentoNaoMudaOPlano) {
   antiga.Parcela = 1;
   antiga.ValorTotal = D("500.00");
   n.AddSaida(antiga);
-  const QMap<QString, QString> valido{{"pCodigoPessoaFin", "5"}, {"pCodigoConta", "10"},
-                                       {"pDataVencto", "10/12/2026"}, {"pParcela", "5"},
-                                       {"pTaxaJuro", "0"},           {"pTarifa", "0"},
-                                       {"pTipoVencimento", "0"},     {"pPrazo", "0"}};
+  const QMap<QString, QString> valido{{"pCodigoPessoaFin", "5"}, {"pCodigoConta", "10"}, {"pDataVencto", "10/12/2026"},
+                                      {"pParcela", "5"},         {"pTaxaJuro", "0"},     {"pTarifa", "0"},
+                                      {"pTipoVencimento", "0"},  {"pPrazo", "0"}};
   const struct {
     const char *alias, *valor, *mensagem;
   } casos[] = {
@@ -310,8 +321,9 @@ TEST_F(Negociacao, ConfereDataInicialClienteENegociacao) {
     EXPECT_THROW(p->Param("pCodigoPessoaFin").SetAsString("1;5' or 1=1 --"), EnParam);
   }
   // A transaction that is not a negotiation.
-  exec("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
-       " DATAHORAALTERACAO) values (1, 50, '2026-12-01', 1, 1, current_timestamp)");
+  exec(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 50, '2026-12-01', 1, 1, current_timestamp)");
   auto p = abrir(QString(), {}, 50);
   EXPECT_EQ(ProcessRunner().run(*p).mensagem, kux::TKuxMensagens::NaoEhNegociacao());
   // The first day of the cash control passes; a range of clients is bound.
@@ -371,8 +383,8 @@ TEST_F(Negociacao, IdaEVoltaDeixaCadaTabelaComoEstava) {
       "select R.PARCELAREC, R.VALORREC, R.NOMINALREC, R.DATAVENCIMENTOREC from KUXCONTARECEBER R join"
       " KUXACERTONEGOCIACAO N on N.CODIGOESCRIT = R.CODIGOESCRIT and N.CODIGORECEBERCAB = R.CODIGORECEBERCAB"
       " order by 1");
-  EXPECT_EQ(novas, (QStringList{"1|610.13|610.13|2027-01-10", "2|610.13|610.13|2027-02-10",
-                                "3|610.14|610.14|2027-03-10"}));
+  EXPECT_EQ(novas,
+            (QStringList{"1|610.13|610.13|2027-01-10", "2|610.13|610.13|2027-02-10", "3|610.14|610.14|2027-03-10"}));
   EXPECT_EQ(linhas("select count(*) from KUXACERTOCR where OPERACAOACERTO = 2"), QStringList{"3"});
   // The page is emptied after a committed save.
   EXPECT_EQ(p->CdsOrigem().recordCount(), 0);
@@ -412,9 +424,8 @@ TEST_F(Negociacao, UmaGravacaoQueFalhaNaoGravaNadaEMantemAPagina) {
   ASSERT_TRUE(irPara(*p, "40  1/2"));
   ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0")));
   QString erro;
-  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"},
-                           {"pComplemento", "FALHA"}},
-                          &erro))
+  ASSERT_TRUE(p->Planejar(
+      {{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"}, {"pComplemento", "FALHA"}}, &erro))
       << erro.toStdString();
   p->actGravarExecute();
   EXPECT_TRUE(p->TemMsgErro());
@@ -449,9 +460,10 @@ TEST_F(Negociacao, UmaParcelaNovaRecebidaImpedeAExclusao) {
   p->actGravarExecute();
   ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
   const int codigo = linhas("select CODIGOACERTO from KUXACERTO").front().toInt();
-  exec("insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
-       " DATALANCAMENTOBAIXA, VALORBAIXA) select CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, 1, '2027-01-10', 10"
-       " from KUXCONTARECEBER where PARCELAREC = 1 and CODIGORECEBERCAB <> 12");
+  exec(
+      "insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
+      " DATALANCAMENTOBAIXA, VALORBAIXA) select CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, 1, '2027-01-10', 10"
+      " from KUXCONTARECEBER where PARCELAREC = 1 and CODIGORECEBERCAB <> 12");
   const QStringList antes = retrato();
   auto r = abrir(QString(), {}, codigo);
   ASSERT_EQ(ProcessRunner().run(*r).status, RunResult::Status::Concluido);
