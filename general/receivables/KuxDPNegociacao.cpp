@@ -85,12 +85,27 @@ TnKuxDPNegociacao::TnKuxDPNegociacao(QObject* parent)
       dinheiro("MULTA", "Vlr Multa"),
       dinheiro("DESCONTO", "Vlr Desconto"),
       dinheiro("TARIFA", "Vlr Tarifa"),
-      {.name = "VALORTOTAL", .type = FieldType::Decimal, .precision = 32, .scale = 4, .label = "Vlr Total"},
+      dinheiro("VALORTOTAL", "Vlr Total"),
       {.name = "CODIGOPESSOAFIN", .type = FieldType::Integer, .visible = false},
       {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
       {.name = "CodigoEscrit", .type = FieldType::Integer, .visible = false},
   });
   CdsDestino.createDataSet();
+  // The grid shows the situation and the source by name, money as money.
+  for (const FieldDef& f : nClientDataSet.fieldDefs()) {
+    ColumnDef c{.name = f.name,
+                .type = f.type,
+                .size = f.size,
+                .precision = f.precision,
+                .scale = f.scale,
+                .label = f.label,
+                .visible = f.visible};
+    if (f.type == FieldType::Decimal) c.displayFormat = QStringLiteral("#,##0.00");
+    if (f.name == QLatin1String("SITUACAODOC"))
+      c.pickList = QStringLiteral("Aberto=0;Aberto=1;Parcial=2;Quitado=3;Negociado=4;Cancelado=5");
+    if (f.name == QLatin1String("ORIGEMLCTOCAIXA")) c.pickList = QStringLiteral("Locação=1;Financeiro=2;Comissão=3");
+    ColunasGrade << c;
+  }
 }
 
 void TnKuxDPNegociacao::DataModuleCreate() {
@@ -104,6 +119,15 @@ void TnKuxDPNegociacao::DataModuleCreate() {
     const Field* f = nClientDataSet.findField(QStringLiteral("SELECIONAR"));
     return f && nClientDataSet.valueAt(linha, f->index()).toInt() == 1;
   };
+  // The page's four buttons, over the origin grid.
+  AddAcaoGrade({QStringLiteral("Excluir Negociação"), QStringLiteral("Excluir Negociação"),
+                QStringLiteral("Ctrl+Shift+E"), [this] { ExcluirNegociacao(); }});
+  AddAcaoGrade({QStringLiteral("Detalhamento"), QStringLiteral("Detalhamento"), QStringLiteral("F6"),
+                [this] { Detalhamento(); }});
+  AddAcaoGrade(
+      {QStringLiteral("Negociar"), QStringLiteral("Negociar"), QStringLiteral("Ctrl+Shift+N"), [this] { Negociar(); }});
+  AddAcaoGrade({QStringLiteral("Imprimir Boletos"), QStringLiteral("Imprimir Boletos"), QStringLiteral("Ctrl+Shift+B"),
+                [this] { Boletos(); }});
   SetTemAlteracao(false);
 }
 
