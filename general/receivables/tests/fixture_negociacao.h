@@ -96,7 +96,8 @@ class Negociacao : public platform::test::BancoTeste {
     return r;
   }
 
-  platform::DMPtr<TnKuxDPNegociacao> abrir(const QString& cliente, const QDate& data = dia(10, 12, 2026), int codigo = 0) {
+  platform::DMPtr<TnKuxDPNegociacao> abrir(const QString& cliente, const QDate& data = dia(10, 12, 2026),
+                                           int codigo = 0) {
     auto p = platform::CriarDMNovoAs<TnKuxDPNegociacao>(QStringLiteral("TnKuxDPNegociacao"));
     p->Param("pCodigoEscrit").SetAsInteger(1);
     if (codigo > 0) {
@@ -124,4 +125,3 @@ class Negociacao : public platform::test::BancoTeste {
     return t;
   }
 };
-

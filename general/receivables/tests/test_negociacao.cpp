@@ -6,6 +6,7 @@
 #include "../KuxDPNegociacaoTitulo.h"
 #include "../KuxNegociacao.h"
 #include "fixture_negociacao.h"
+#include "mutacao.h"
 #include "test_database.h"
 
 #include <platform/db.h>
@@ -13,7 +14,9 @@
 #include <platform/registry.h>
 
 #include <QSqlQuery>
+#include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -361,6 +364,48 @@ TEST_F(Negociacao, UmaParcelaNovaRecebidaImpedeAExclusao) {
   EXPECT_TRUE(r->TextoMensagens().contains(QStringLiteral("já foi recebida")));
   EXPECT_EQ(retrato(), antes);
   exec("delete from KUXCONTARECEBERBAIXA");
+}
+
+// The titles file of a headless run, mangled: each copy is saved whole or
+// refused naming its line, and a refused one writes nothing.
+TEST_F(Negociacao, ArquivoDeTitulosEstragadoOuGravaTudoOuNada) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  QTemporaryDir pasta;
+  const QString caminho = pasta.filePath(QStringLiteral("titulos.txt"));
+  const QStringList antes = retrato();
+  int gravadas = 0;
+  test::LimitesMutacao limites;
+  limites.maximo = 60;
+  const int lidas = test::LerMutacoes("# origem;titulo;multa;taxa;desconto\n2;12 2/5;20,00;2;10,00\n1;33;0;1;0\n",
+                                      limites, [&](const QByteArray& copia) {
+                                        QFile f(caminho);
+                                        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                        f.write(copia);
+                                        f.close();
+                                        kux::TnNegociacao::GetInstance().Clear();
+                                        auto p = abrir("5");
+                                        p->Param("pArquivo").SetAsString(caminho);
+                                        p->Param("pCodigoConta").SetAsString("10");
+                                        p->Param("pDataVencto").SetAsString("10/01/2027");
+                                        p->Param("pParcela").SetAsString("2");
+                                        ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+                                        try {
+                                          p->ConcluirSemTela();
+                                        } catch (const Error& e) {
+                                          EXPECT_FALSE(e.mensagem().isEmpty());
+                                          EXPECT_EQ(retrato(), antes);
+                                          return;
+                                        }
+                                        ++gravadas;
+                                        const int codigo = linhas("select CODIGOACERTO from KUXACERTO").front().toInt();
+                                        auto r = abrir(QString(), {}, codigo);
+                                        r->Param("pExcluir").SetAsString("1");
+                                        ASSERT_EQ(ProcessRunner().run(*r).status, RunResult::Status::Concluido);
+                                        r->ConcluirSemTela();
+                                        EXPECT_EQ(retrato(), antes);
+                                      });
+  EXPECT_GT(lidas, 1);
+  EXPECT_GE(gravadas, 1);  // the unchanged copy at least
 }
 
 }  // namespace

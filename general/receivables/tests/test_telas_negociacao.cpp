@@ -106,16 +106,18 @@ TEST_F(Negociacao, DialogosDoTituloEDoPlano) {
 }
 
 TEST_F(Negociacao, VistaDosTitulosDeVenda) {
-  for (const char* t : {"KUXACERTOCXVCRPARC", "VENDAPARCELARECEBERBAIXA", "VENDAPARCELARECEBER",
-                        "VENDAPARCELARECEBERCAB"})
+  for (const char* t :
+       {"KUXACERTOCXVCRPARC", "VENDAPARCELARECEBERBAIXA", "VENDAPARCELARECEBER", "VENDAPARCELARECEBERCAB"})
     exec(QStringLiteral("delete from %1").arg(QLatin1String(t)).toUtf8().constData());
-  exec("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
-       " DATAHORAALTERACAO) values (1, 60, '2026-12-10', 6, 1, current_timestamp)");
+  exec(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 60, '2026-12-10', 6, 1, current_timestamp)");
   exec("insert into VENDAPARCELARECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN) values (1, 40, 5)");
   exec("insert into VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA, SITUACAO) values (1, 40, 1, 3)");
   exec("insert into VENDAPARCELARECEBERBAIXA values (1, 40, 1, 1, '2026-12-10', 100, 2, 1, 5, 3)");
-  exec("insert into KUXACERTOCXVCRPARC (CODIGOESCRIT, CODIGOACERTO, CODIGOVENDA, CODIGOPARCELA, CODIGOBAIXA)"
-       " values (1, 60, 40, 1, 1)");
+  exec(
+      "insert into KUXACERTOCXVCRPARC (CODIGOESCRIT, CODIGOACERTO, CODIGOVENDA, CODIGOPARCELA, CODIGOBAIXA)"
+      " values (1, 60, 40, 1, 1)");
   kux::TTransacao& tr = kux::TTransacao::GetInstance();
   tr.CodigoEscrit = 1;
   tr.CodigoTransacao = 60;
