@@ -8,6 +8,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 #include <platform/ui_service.h>
 
 #include <QFile>
@@ -198,7 +199,8 @@ void TnKuxDPNegociacao::ProcurarDadosNegociacao() {
     return;
   }
   if (codigo <= 0) return;
-  const QVariantList chave{Param("pCodigoEscrit").GetAsInteger(), codigo};
+  const qint64 escrit = Param("pCodigoEscrit").isEmpty() ? gCodigoEscrit() : Param("pCodigoEscrit").GetAsInteger();
+  const QVariantList chave{escrit, codigo};
   const QVariant cliente =
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXACERTONEGOCIACAO"), QStringLiteral("CODIGOPESSOAFIN"),
                                       QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ?"), chave);
@@ -214,6 +216,8 @@ void TnKuxDPNegociacao::ProcurarDadosNegociacao() {
 
 void TnKuxDPNegociacao::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
+  // The office of the module's selection, unless a caller named one.
+  if (Param("pCodigoEscrit").isEmpty() && gCodigoEscrit() > 0) Param("pCodigoEscrit").SetAsInteger(gCodigoEscrit());
   TnDMSQLDataSet& sql = nDMSQLDataSet();
   const qint64 escrit = Param("pCodigoEscrit").GetAsInteger();
   const qint64 codigo = Param("pCodigoAcerto").isEmpty() ? 0 : Param("pCodigoAcerto").GetAsInteger();

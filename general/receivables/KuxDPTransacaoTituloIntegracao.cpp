@@ -5,6 +5,7 @@
 #include <platform/finance_model.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -104,6 +105,8 @@ void TnKuxDPTransacaoTituloIntegracao::ConfigurarParametros(TnpqPowerParam& para
 void TnKuxDPTransacaoTituloIntegracao::Executar() {
   TnDMPowerParamGrid::Executar();
   kux::TTransacao& t = kux::TTransacao::GetInstance();
+  if (Param(QStringLiteral("pCodigoEscrit")).isEmpty() && gCodigoEscrit() > 0)
+    Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(gCodigoEscrit());
   if (!Param(QStringLiteral("pCodigoAcerto")).isEmpty()) {
     const int codigo = static_cast<int>(Param(QStringLiteral("pCodigoAcerto")).GetAsInteger());
     if (codigo != t.CodigoTransacao || t.CodigoEscrit != Param(QStringLiteral("pCodigoEscrit")).GetAsInteger()) {

@@ -408,4 +408,49 @@ TEST_F(Negociacao, ArquivoDeTitulosEstragadoOuGravaTudoOuNada) {
   EXPECT_GE(gravadas, 1);  // the unchanged copy at least
 }
 
+// Two pages over the same title: the second save finds it negotiated and
+// writes nothing; without a boleto service a plan with boletos is refused
+// before any question.
+TEST_F(Negociacao, TituloJaNegociadoPorOutraPaginaERecusado) {
+  struct Perguntas : HeadlessDialogs {
+    Perguntas() : HeadlessDialogs({QStringLiteral("Sim")}, true) {}
+    int nMessageDlg(const QString& t, DlgKind k, const QStringList& b, int d) override {
+      feitas << t;
+      return HeadlessDialogs::nMessageDlg(t, k, b, d);
+    }
+    QStringList feitas;
+  };
+  auto dialogos = std::make_unique<Perguntas>();
+  Perguntas* perguntas = dialogos.get();
+  DialogsGuard guarda(std::move(dialogos));
+  auto preparar = [&](TnKuxDPNegociacao& p) {
+    ASSERT_EQ(ProcessRunner().run(p).status, RunResult::Status::Concluido);
+    ASSERT_TRUE(irPara(p, "12  3/5"));
+    ASSERT_TRUE(p.RecalcularOrigem(D("0"), D("0"), D("0")));
+    ASSERT_TRUE(p.Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "1"}}));
+  };
+  auto primeira = abrir("5");
+  preparar(*primeira);
+  kux::TnNegociacao salva = kux::TnNegociacao::GetInstance();
+  kux::TnNegociacao::GetInstance().ConfigBoleto = 3;
+  const QStringList antes = retrato();
+  primeira->actGravarExecute();
+  EXPECT_TRUE(primeira->TextoMensagens().contains(QStringLiteral("boletos")));
+  EXPECT_EQ(retrato(), antes);
+  EXPECT_TRUE(perguntas->feitas.isEmpty());
+  kux::TnNegociacao::GetInstance().ConfigBoleto = 0;
+  // The other page took the same title in the meantime.
+  auto segunda = abrir("5");
+  preparar(*segunda);
+  segunda->actGravarExecute();
+  ASSERT_FALSE(segunda->TemMsgErro()) << segunda->TextoMensagens().toStdString();
+  EXPECT_TRUE(perguntas->feitas.isEmpty());  // no boleto configuration, no question
+  const QStringList depois = retrato();
+  kux::TnNegociacao::GetInstance() = salva;
+  primeira->LimparMsgLista();
+  primeira->actGravarExecute();
+  EXPECT_TRUE(primeira->TextoMensagens().contains(QStringLiteral("não está mais em aberto")));
+  EXPECT_EQ(retrato(), depois);
+}
+
 }  // namespace
