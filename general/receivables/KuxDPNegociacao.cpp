@@ -20,6 +20,12 @@ using namespace platform;
 
 namespace {
 
+// The office of the module's current selection (the desk's), else the session's.
+int escritorioDaSelecao() {
+  const int s = TnSelecao::GetInstance().PegarValor(QStringLiteral("CODIGOESCRIT")).toInt();
+  return s > 0 ? s : gCodigoEscrit();
+}
+
 constexpr const char* kCategoria = "02 Movimentos\\Área de Trabalho";
 const QString kPergunta = QStringLiteral(
     "Existe uma negociação já calculada. Alterando a seleção de origem os registros de destinos serão removidos."
@@ -199,7 +205,8 @@ void TnKuxDPNegociacao::ProcurarDadosNegociacao() {
     return;
   }
   if (codigo <= 0) return;
-  const qint64 escrit = Param("pCodigoEscrit").isEmpty() ? gCodigoEscrit() : Param("pCodigoEscrit").GetAsInteger();
+  const qint64 escrit =
+      Param("pCodigoEscrit").isEmpty() ? escritorioDaSelecao() : Param("pCodigoEscrit").GetAsInteger();
   const QVariantList chave{escrit, codigo};
   const QVariant cliente =
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXACERTONEGOCIACAO"), QStringLiteral("CODIGOPESSOAFIN"),
@@ -217,7 +224,8 @@ void TnKuxDPNegociacao::ProcurarDadosNegociacao() {
 void TnKuxDPNegociacao::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
   // The office of the module's selection, unless a caller named one.
-  if (Param("pCodigoEscrit").isEmpty() && gCodigoEscrit() > 0) Param("pCodigoEscrit").SetAsInteger(gCodigoEscrit());
+  if (Param("pCodigoEscrit").isEmpty() && escritorioDaSelecao() > 0)
+    Param("pCodigoEscrit").SetAsInteger(escritorioDaSelecao());
   TnDMSQLDataSet& sql = nDMSQLDataSet();
   const qint64 escrit = Param("pCodigoEscrit").GetAsInteger();
   const qint64 codigo = Param("pCodigoAcerto").isEmpty() ? 0 : Param("pCodigoAcerto").GetAsInteger();

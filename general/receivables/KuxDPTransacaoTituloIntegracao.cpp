@@ -14,6 +14,12 @@ using namespace platform;
 
 namespace {
 
+// The office of the module's current selection (the desk's), else the session's.
+int escritorioDaSelecao() {
+  const int s = TnSelecao::GetInstance().PegarValor(QStringLiteral("CODIGOESCRIT")).toInt();
+  return s > 0 ? s : gCodigoEscrit();
+}
+
 FieldDef dinheiro(const char* nome, const char* rotulo, bool visivel = true) {
   return {.name = nome, .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = rotulo, .visible = visivel};
 }
@@ -105,8 +111,8 @@ void TnKuxDPTransacaoTituloIntegracao::ConfigurarParametros(TnpqPowerParam& para
 void TnKuxDPTransacaoTituloIntegracao::Executar() {
   TnDMPowerParamGrid::Executar();
   kux::TTransacao& t = kux::TTransacao::GetInstance();
-  if (Param(QStringLiteral("pCodigoEscrit")).isEmpty() && gCodigoEscrit() > 0)
-    Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(gCodigoEscrit());
+  if (Param(QStringLiteral("pCodigoEscrit")).isEmpty() && escritorioDaSelecao() > 0)
+    Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escritorioDaSelecao());
   if (!Param(QStringLiteral("pCodigoAcerto")).isEmpty()) {
     const int codigo = static_cast<int>(Param(QStringLiteral("pCodigoAcerto")).GetAsInteger());
     if (codigo != t.CodigoTransacao || t.CodigoEscrit != Param(QStringLiteral("pCodigoEscrit")).GetAsInteger()) {

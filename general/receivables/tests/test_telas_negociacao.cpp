@@ -4,12 +4,16 @@
 #include "../KuxDPNegociacaoDetalhamento.h"
 #include "../KuxDPNegociacaoTitulo.h"
 #include "../KuxDPTransacaoTituloIntegracao.h"
+#include "../../transactions/KuxDPAreaTrabalho.h"
+#include "../../transactions/forms/KuxFPAreaTrabalho.h"
 #include "fixture_negociacao.h"
 #include "screenshot.h"
 
 #include <platform/finance_model.h>
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmPowerParamTab.h>
+#include <platform/session.h>
+#include <platform/settings.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace platform;
 
@@ -133,6 +138,38 @@ TEST_F(Negociacao, VistaDosTitulosDeVenda) {
   kux::TTransacao::Destruir();
   exec("delete from KUXACERTOCXVCRPARC");
   exec("delete from KUXACERTO");
+}
+
+// The work area's negotiation button opens the page in a tab of the desk.
+TEST_F(Negociacao, AreaDeTrabalhoAbreAPaginaDaNegociacao) {
+  Settings::current().setValue(QStringLiteral("produto"), 1);
+  test::EntrarComoAdministrador();
+  if (!TnSelecao::GetInstance().nSelecao.has("CODIGOESCRIT"))
+    TnSelecao::GetInstance().nSelecao.add("CODIGOESCRIT", QMetaType(QMetaType::Int), 1);
+  TnSelecao::GetInstance().nSelecao.setValue("CODIGOESCRIT", 1);
+  {
+    auto area = CriarDMNovoAs<TnKuxDPAreaTrabalho>("TnKuxDPAreaTrabalho");
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*area));
+    auto* mesa = dynamic_cast<TnKuxFPAreaTrabalho*>(form.get());
+    ASSERT_NE(mesa, nullptr);
+    form->resize(1280, 1000);
+    form->show();
+    mesa->Botao("btnExNegociacao")->click();
+    QTest::qWait(20);
+    ASSERT_EQ(mesa->pgAreaTrabalho()->count(), 1);
+    auto* pagina = mesa->pgAreaTrabalho()->widget(0)->findChild<TnFrmPowerParamTab*>("TnFrmKuxDPNegociacao");
+    ASSERT_NE(pagina, nullptr);
+    auto& p = CriarDMAs<TnKuxDPNegociacao>("TnKuxDPNegociacao", "DPAreaTrabalho");
+    p.Param("pDataOper").SetAsString("10/12/2026");
+    p.Param("pCodigoPessoaFin").SetAsString("5");
+    ASSERT_EQ(ProcessRunner().run(p).status, RunResult::Status::Concluido);
+    EXPECT_EQ(p.Param("pCodigoEscrit").GetAsInteger(), 1);
+    EXPECT_EQ(p.CdsOrigem().recordCount(), 5);
+    QTest::qWait(20);
+    EXPECT_TRUE(test::Fotografar(*form, "negociacao_area_trabalho"));
+  }
+  Session::current().logout();
+  Settings::current().remove(QStringLiteral("produto"));
 }
 
 }  // namespace
