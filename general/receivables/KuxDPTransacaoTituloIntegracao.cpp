@@ -333,8 +333,8 @@ void TnKuxDPTransacaoTituloIncorporacao::Carregar(int escrit, int acerto) {
   }
 }
 
-// Opened by the transaction page's integration-titles button, which checks
-// the transaction's rights; they show what it settled and take its right.
+// Opened by the transaction page's integration-titles button; what they show
+// is booked on the chart's accounts, so they take the chart's right.
 static const ClassRegistrar registroLocacao(ClasseOculta("TnKuxDPTransacaoTituloLocacao", "DP",
                                                          fabrica<TnKuxDPTransacaoTituloLocacao>,
                                                          {.caption = "Transação - Títulos Locação",
@@ -342,11 +342,11 @@ static const ClassRegistrar registroLocacao(ClasseOculta("TnKuxDPTransacaoTitulo
                                                           .imageIndex = 52,
                                                           .verificaSelecao = "CodigoEscrit",
                                                           .modules = {Modulo::nKux}},
-                                                         QStringLiteral("TnKuxDPTransacao")));
+                                                         QStringLiteral("TnKuxDMKUXCONTA")));
 static const ClassRegistrar registroVenda(
     ClasseOculta("TnKuxDPTransacaoTituloVenda", "DP", fabrica<TnKuxDPTransacaoTituloVenda>,
                  {.caption = "Transação - Titulos Venda", .index = 3, .imageIndex = 52, .modules = {Modulo::nKux}},
-                 QStringLiteral("TnKuxDPTransacao")));
+                 QStringLiteral("TnKuxDMKUXCONTA")));
 static const ClassRegistrar registroIncorporacao(ClasseOculta("TnKuxDPTransacaoTituloIncorporacao", "DP",
                                                               fabrica<TnKuxDPTransacaoTituloIncorporacao>,
                                                               {.caption = "Transação - Titulos Incorporação",
@@ -354,4 +354,4 @@ static const ClassRegistrar registroIncorporacao(ClasseOculta("TnKuxDPTransacaoT
                                                                .imageIndex = 52,
                                                                .verificaSelecao = "CodigoEscrit",
                                                                .modules = {Modulo::nKux}},
-                                                              QStringLiteral("TnKuxDPTransacao")));
+                                                              QStringLiteral("TnKuxDMKUXCONTA")));
