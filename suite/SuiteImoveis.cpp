@@ -73,7 +73,8 @@ const char* const tabelas[][2] = {
     {"VENDAPARCELAREPASSEBAIXA",
      "CREATE TABLE VENDAPARCELAREPASSEBAIXA (CODIGOESCRIT INTEGER NOT NULL, CODIGOVENDA INTEGER NOT NULL,"
      " CODIGOPARCELA INTEGER NOT NULL, CODIGOPESSOAFIN INTEGER NOT NULL, CODIGOBAIXA INTEGER NOT NULL,"
-     " DATABAIXA DATE, VALORBAIXA " DINHEIRO ", VALORJURO " DINHEIRO ", VALORMULTA " DINHEIRO ", VALORDESCONTO " DINHEIRO
+     " DATABAIXA DATE, VALORBAIXA " DINHEIRO ", VALORJURO " DINHEIRO ", VALORMULTA " DINHEIRO
+     ", VALORDESCONTO " DINHEIRO
      ", CONSTRAINT PKVENDAPARCELAREPASSEBAIXA PRIMARY KEY (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA,"
      " CODIGOPESSOAFIN, CODIGOBAIXA))"},
     {"VENDACOMISSAOPAGAR",
@@ -103,21 +104,21 @@ const char* const tabelas[][2] = {
      " CODIGONOTAENTPARCELABAIXA))"},
 };
 
-const SchemaStep passo180{
-    QStringLiteral("SuitePk"), 180, "Títulos de locação, vendas e notas de entrada dos módulos imobiliários",
-    [](TnDMConexao& con) {
-      for (const auto& [nome, ddl] : tabelas)
-        CriarTabelaSeFaltar(con, QString::fromLatin1(nome), QString::fromLatin1(ddl));
-      // The properties of a sale as one text, for the commission rows.
-      con.ExecuteDefinition(QStringLiteral(
-          "CREATE OR ALTER PROCEDURE IMOVEISVENDA (PCODIGOESCRIT INTEGER, PCODIGOVENDA INTEGER)"
-          " RETURNS (IMOVEIS VARCHAR(100)) AS"
-          " BEGIN"
-          "   IMOVEIS = NULL;"
-          "   SELECT CAST(LIST(CODIGOIMOVEL, ',') AS VARCHAR(100)) FROM VENDAIMOVEL"
-          "    WHERE CODIGOESCRIT = :PCODIGOESCRIT AND CODIGOVENDA = :PCODIGOVENDA INTO :IMOVEIS;"
-          "   SUSPEND;"
-          " END"));
-    }};
+const SchemaStep passo180{QStringLiteral("SuitePk"), 180,
+                          "Títulos de locação, vendas e notas de entrada dos módulos imobiliários",
+                          [](TnDMConexao& con) {
+                            for (const auto& [nome, ddl] : tabelas)
+                              CriarTabelaSeFaltar(con, QString::fromLatin1(nome), QString::fromLatin1(ddl));
+                            // The properties of a sale as one text, for the commission rows.
+                            con.ExecuteDefinition(QStringLiteral(
+                                "CREATE OR ALTER PROCEDURE IMOVEISVENDA (PCODIGOESCRIT INTEGER, PCODIGOVENDA INTEGER)"
+                                " RETURNS (IMOVEIS VARCHAR(100)) AS"
+                                " BEGIN"
+                                "   IMOVEIS = NULL;"
+                                "   SELECT CAST(LIST(CODIGOIMOVEL, ',') AS VARCHAR(100)) FROM VENDAIMOVEL"
+                                "    WHERE CODIGOESCRIT = :PCODIGOESCRIT AND CODIGOVENDA = :PCODIGOVENDA INTO :IMOVEIS;"
+                                "   SUSPEND;"
+                                " END"));
+                          }};
 
 }  // namespace
