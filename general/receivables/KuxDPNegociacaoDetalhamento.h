@@ -13,6 +13,10 @@ class TnKuxDPNegociacaoDetalhamento : public platform::TnDMPowerParamGrid {
   explicit TnKuxDPNegociacaoDetalhamento(QObject* parent = nullptr);
 
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
+  // A dialog of the negotiation: headless, the negotiation takes its parameters.
+  QString MotivoSemTela() const override {
+    return QStringLiteral("O parcelamento abre-se pela negociação: use TnKuxDPNegociacao com os parâmetros do plano.");
+  }
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void npqPowerParamParamChange(platform::TnpqParamItem& item) override;
   void ValidarDado() override;

@@ -16,6 +16,10 @@ class TnKuxDPNegociacaoTitulo : public platform::TnDMPowerParam {
   explicit TnKuxDPNegociacaoTitulo(QObject* parent = nullptr);
 
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }
+  // A dialog of the negotiation: headless, the negotiation takes its parameters.
+  QString MotivoSemTela() const override {
+    return QStringLiteral("O recálculo de um título abre-se pela negociação: use TnKuxDPNegociacao com pArquivo.");
+  }
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void ValidarDado() override;
   void Executar() override;
