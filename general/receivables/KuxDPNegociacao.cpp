@@ -779,6 +779,7 @@ TnDMPowerParamGrid::EstiloCelula TnKuxDPNegociacao::PegarEstiloCelula(int linha,
 
 void TnKuxDPNegociacao::MensagensDaNegociacao() {
   for (const kux::TMensagem& m : FNegociacao.ListaMensagens) Msg(m.Tipo, m.Mensagem);
+  if (OnMensagens) OnMensagens();
 }
 
 void TnKuxDPNegociacao::actGravarExecute(QObject*) {

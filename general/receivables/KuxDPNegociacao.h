@@ -63,6 +63,8 @@ class TnKuxDPNegociacao : public platform::TnDMPowerParamTab {
   QString PessoaOrigem() const { return FPessoaOrigem; }
   QString PessoaDestino() const { return FPessoaDestino; }
   QString Rodape() const { return FRodape; }
+  // Set by the form: shows the messages of a save, a deletion or a print.
+  std::function<void()> OnMensagens;
   // The offered rows as the headless run prints them.
   QStringList LinhasOrigem();
 

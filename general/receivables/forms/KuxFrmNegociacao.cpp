@@ -5,6 +5,7 @@
 
 #include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmPowerParamTab.h>
 
 #include <QGroupBox>
@@ -115,9 +116,18 @@ class TnFrmKuxDPNegociacao : public TnFrmPowerParamTab {
       if (anterior) anterior();
       Atualizar();
     };
+    // What the entity answered to a save or a deletion, beside the form.
+    processo.OnMensagens = [this] {
+      if (FNeg.GetMsgLista().empty()) return;
+      auto* janela = new TnFrmMsgTree(FNeg.GetMsgLista(), windowTitle(), this);
+      janela->setAttribute(Qt::WA_DeleteOnClose);
+      janela->show();
+    };
     Atualizar();
     if (const QScreen* tela = screen()) resize(tela->availableGeometry().size() * 0.9);
   }
+
+  ~TnFrmKuxDPNegociacao() override { FNeg.OnMensagens = nullptr; }
 
   void Atualizar() {
     FPessoaOrigem->setText(FNeg.PessoaOrigem());

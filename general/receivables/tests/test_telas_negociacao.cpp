@@ -11,6 +11,7 @@
 
 #include <platform/finance_model.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmPowerParamTab.h>
 #include <platform/session.h>
 #include <platform/settings.h>
@@ -66,6 +67,12 @@ TEST_F(Negociacao, PaginaMostraOrigensDestinosTotaisEBotoes) {
   form->resize(1280, 900);
   QTest::qWait(20);
   EXPECT_TRUE(test::Fotografar(*form, "negociacao_lancamentos"));
+  // Saved from the button: the entity's answer shows beside the page, and the page empties.
+  tab->btnGravar()->click();
+  QTest::qWait(20);
+  EXPECT_NE(form->findChild<TnFrmMsgTree*>(), nullptr);
+  EXPECT_EQ(p->CdsOrigem().recordCount(), 0);
+  EXPECT_EQ(linhas("select TIPOACERTO from KUXACERTO"), QStringList{"2"});
 }
 
 TEST_F(Negociacao, DialogosDoTituloEDoPlano) {
