@@ -27,6 +27,12 @@ QString descricaoTitulo(const TnNegociacaoTitulos& t) {
 
 }  // namespace
 
+// The transaction screens' cache of receivables reloads this office's.
+void TnNegociacao::avisarTitulos() const {
+  TnSujeitoContaRecPag sujeito(1, CodigoEscrit);
+  NotificarObservadores(sujeito);
+}
+
 TnNegociacao& TnNegociacao::GetInstance() {
   static TnNegociacao negociacao;
   return negociacao;
@@ -135,6 +141,7 @@ bool TnNegociacao::Salvar(TnDMConexao& conexao) {
   CODIGOACERTO = codigo;
   CodigoCabecalho = cabecalho;
   CommitTransacao = true;
+  avisarTitulos();
   mensagem(QStringLiteral("Negociação %1 gravada: contas a receber %2 em %3 parcela(s), total %4.")
                .arg(codigo)
                .arg(cabecalho)
@@ -364,6 +371,7 @@ bool TnNegociacao::Excluir(TnDMConexao& con) {
     return false;
   }
   CommitTransacao = true;
+  avisarTitulos();
   mensagem(QStringLiteral("Negociação %1 removida.").arg(CODIGOACERTO), TnTipoMensagem::ntMsgInformacao);
   return true;
 }

@@ -98,6 +98,7 @@ class TnNegociacao {
  private:
   void mensagem(const QString& texto, TnTipoMensagem tipo) { ListaMensagens.push_back({texto, tipo}); }
   void gravar(platform::TnDMConexao& conexao, KeyDrawer& chaves, int& codigo, int& cabecalho);
+  void avisarTitulos() const;
 };
 
 }  // namespace kux

@@ -259,8 +259,12 @@ TEST_F(Negociacao, IdaEVoltaDeixaCadaTabelaComoEstava) {
     EXPECT_EQ(p->CdsDestino.recordCount(), 3);
   }
 
+  TListaCds& cache = TListaCds::Criar();
   p->actGravarExecute();
   ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
+  // The transaction screens' receivables are read again.
+  EXPECT_TRUE(cache.Desatualizado(QStringLiteral("CONTARECPAG/1/1")));
+  TListaCds::Destruir();
   const QStringList acertos = linhas("select CODIGOACERTO, TIPOACERTO, VALORACERTO from KUXACERTO");
   ASSERT_EQ(acertos.size(), 1);
   const int codigo = acertos.front().section('|', 0, 0).toInt();
