@@ -11,6 +11,7 @@
 #include <platform/schema.h>
 
 #include <QSqlQuery>
+#include <tuple>
 
 using namespace platform;
 
@@ -137,6 +138,93 @@ int GravarNegociacao() {
   return n + 1;
 }
 
+// What two integration transactions of the real-estate modules settled for
+// the same client: a sale instalment with its surcharge and a commission
+// (kind 6), and a rental title paid in two write-offs (kind 5).
+int GravarIntegracoes() {
+  TnDMConexao& con = nDMConexao();
+  for (const char* t :
+       {"KUXACERTO", "KUXACERTOCXVCRPARC", "KUXACERTOCXVCR", "KUXACERTOCXTT", "VENDAPARCELARECEBER", "TITULOSBAIXA"})
+    if (!TabelaExiste(con, QLatin1String(t))) return 0;
+  QSqlQuery c = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOAFIN from PESSOAFINANCEIRO where NOME = ?"),
+                                 {QString::fromUtf8(NomeCliente)});
+  if (!c.next()) return 0;
+  const int cliente = c.value(0).toInt();
+  if (con.ExecuteQuery(QStringLiteral("select 1 from VENDAPARCELARECEBERCAB where CODIGOESCRIT = ? and"
+                                      " CODIGOPESSOAFIN = ?"),
+                       {Escrit, cliente})
+          .next())
+    return 0;
+  const QDate hoje = Nutil::Date();
+  const auto acerto = [&](int tipo, const char* valor) {
+    const int codigo = proximo(con, QStringLiteral("KUXACERTO"), QStringLiteral("CODIGOACERTO"));
+    con.ExecuteDirect(QStringLiteral("insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO,"
+                                     " FINALIDADEACERTO, VALORACERTO, DATAHORAALTERACAO, TEMEXTORNO) values (?, ?, ?,"
+                                     " ?, 1, ?, current_timestamp, 0)"),
+                      {Escrit, codigo, hoje.addDays(-3), tipo, Decimal::fromString(QLatin1String(valor)).toVariant()});
+    return codigo;
+  };
+  int n = 0;
+  // The sale: instalment 1 received with interest, fine, surcharge and discount; its commission.
+  const int venda = proximo(con, QStringLiteral("VENDAPARCELARECEBERCAB"), QStringLiteral("CODIGOVENDA"));
+  const int vendaAcerto = acerto(static_cast<int>(kux::TTipoAcerto::taIntegracaoVenda), "131.00");
+  n +=
+      con.ExecuteDirect(QStringLiteral("insert into VENDAPARCELARECEBERCAB (CODIGOESCRIT, CODIGOVENDA, CODIGOPESSOAFIN)"
+                                       " values (?, ?, ?)"),
+                        {Escrit, venda, cliente});
+  n += con.ExecuteDirect(QStringLiteral("insert into VENDAPARCELARECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA,"
+                                        " SITUACAO, DATAVENCIMENTO, VALOR) values (?, ?, 1, 3, ?, 100)"),
+                         {Escrit, venda, hoje.addDays(-10)});
+  n +=
+      con.ExecuteDirect(QStringLiteral("insert into VENDAPARCELARECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA, CODIGOPARCELA,"
+                                       " CODIGOBAIXA, DATABAIXA, VALORBAIXA, VALORJURO, VALORMULTA, VALORDESCONTO,"
+                                       " VALORACRESCIMOCONTRATUAL) values (?, ?, 1, 1, ?, 100, 2, 1, 5, 3)"),
+                        {Escrit, venda, hoje.addDays(-3)});
+  n += con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXVCRPARC (CODIGOESCRIT, CODIGOACERTO, CODIGOVENDA,"
+                                        " CODIGOPARCELA, CODIGOBAIXA) values (?, ?, ?, 1, 1)"),
+                         {Escrit, vendaAcerto, venda});
+  if (!con.ExecuteQuery(
+              QStringLiteral("select 1 from VENDACOMISSAORECEBERCAB where CODIGOESCRIT = ? and CODIGOVENDA = ?"),
+              {Escrit, venda})
+           .next())
+    n += con.ExecuteDirect(QStringLiteral("insert into VENDACOMISSAORECEBERCAB (CODIGOESCRIT, CODIGOVENDA,"
+                                          " CODIGOPESSOAFIN, QTDPARCELA) values (?, ?, ?, 1)"),
+                           {Escrit, venda, cliente});
+  n += con.ExecuteDirect(
+      QStringLiteral("insert into VENDACOMISSAORECEBER (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC,"
+                     " SITUACAODOC, DATAEMISSAO, DATAVENCIMENTO, VALOR) values (?, ?, 9, 3, ?, ?, 30)"),
+      {Escrit, venda, hoje.addDays(-20), hoje.addDays(-3)});
+  n += con.ExecuteDirect(QStringLiteral("insert into VENDACOMISSAORECEBERBAIXA (CODIGOESCRIT, CODIGOVENDA,"
+                                        " CODIGOCOMISSAOREC, CODIGOBAIXA, DATABAIXA, VALORBAIXA, VALORJURO, VALORMULTA,"
+                                        " VALORDESCONTO) values (?, ?, 9, 1, ?, 30, 0, 0, 0)"),
+                         {Escrit, venda, hoje.addDays(-3)});
+  n +=
+      con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXVCR (CODIGOESCRIT, CODIGOVENDA, CODIGOCOMISSAOREC,"
+                                       " CODIGOBAIXA, CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA) values (?, ?, 9, 1, ?, 0,"
+                                       " ?)"),
+                        {Escrit, venda, vendaAcerto, ContaClientes});
+  // The rental title paid in two parts.
+  const int titulo = proximo(con, QStringLiteral("TITULOS"), QStringLiteral("CODIGOTITULO"));
+  const int aluguelAcerto = acerto(static_cast<int>(kux::TTipoAcerto::taIntegracaoLocacao), "1224.00");
+  n += con.ExecuteDirect(QStringLiteral("insert into TITULOS (CODIGOESCRIT, CODIGOTITULO, CODIGOPESSOAFIN, OPERACAO,"
+                                        " SITUACAO, DATAREFERENCIA, DTVENCTO, VLR) values (?, ?, ?, 1, 3, ?, ?, 1200)"),
+                         {Escrit, titulo, cliente, hoje.addDays(-70), hoje.addDays(-65)});
+  for (const auto& [baixa, pago, multa] : {std::tuple{1, "600.00", "0.00"}, std::tuple{2, "624.00", "24.00"}}) {
+    n += con.ExecuteDirect(
+        QStringLiteral("insert into TITULOSBAIXA (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA,"
+                       " DTPAGAMENTO, VLRNOMINAL, VLRBONIFICADO, VLRDESCONTO, VLRMULTA, VLRJUROS,"
+                       " VLRTARIFAS, VLRPAGO) values (?, ?, ?, ?, 600, 0, 0, ?, 0, 0, ?)"),
+        {Escrit, titulo, baixa, hoje.addDays(-3 - 30 * (2 - baixa)),
+         Decimal::fromString(QLatin1String(multa)).toVariant(), Decimal::fromString(QLatin1String(pago)).toVariant()});
+    n += con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXTT (CODIGOESCRIT, CODIGOTITULO, CODIGOTITULOBAIXA,"
+                                          " CODIGOACERTO, CODIGOCAIXA, CODIGOCONTA) values (?, ?, ?, ?, 0, ?)"),
+                           {Escrit, titulo, baixa, aluguelAcerto, ContaClientes});
+  }
+  return n + 2;
+}
+
 const DemoStep passo{88, QStringLiteral("Cliente com títulos vencidos e uma negociação"), GravarNegociacao};
+const DemoStep passoIntegracoes{89, QStringLiteral("Transações de integração de venda e de locação do cliente"),
+                                GravarIntegracoes};
 
 }  // namespace
