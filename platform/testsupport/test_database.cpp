@@ -29,6 +29,7 @@ TnDMConexao& AbrirBancoTeste(bool aplicarSchema) {
     ConnectionSettings s;
     s.path = CaminhoBancoTeste();
     s.user = QStringLiteral("SYSDBA");
+    s.gravacaoForcada = false;  // a scratch file: nothing to keep past a crash
     con.open(s);
     std::atexit(removerBancoTeste);
     aberto = true;

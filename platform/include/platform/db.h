@@ -30,6 +30,9 @@ struct ConnectionSettings {
   QString path;
   QString user;
   QString password;
+  // A new embedded file writes through to the disk on every commit; a
+  // scratch database (a test's) may leave that to the system.
+  bool gravacaoForcada = true;
 
   bool servidor() const { return !host.isEmpty(); }
   // Embedded files connect as SYSDBA without a password; a server takes the

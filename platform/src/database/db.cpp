@@ -191,7 +191,7 @@ static QString textoStatus(const ISC_STATUS* status) {
 
 // The file is made under a name of its own and takes its real name only once
 // whole: a run killed while creating leaves no half-made database behind.
-static void criarBancoEmbutido(const QString& caminho) {
+static void criarBancoEmbutido(const QString& caminho, bool gravacaoForcada) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   const QFileInfo destino(caminho);
   const QString prefixo = destino.fileName() + QStringLiteral(".criando-");
@@ -214,6 +214,15 @@ static void criarBancoEmbutido(const QString& caminho) {
     throw EBancoDados(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(caminho, texto), texto);
   }
   isc_detach_database(status, &banco);
+  if (!gravacaoForcada) {
+    // Attached once with forced writes off, the file keeps the setting.
+    const QByteArray arquivo = QFile::encodeName(provisorio);
+    const char dpb[] = {
+        isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A', isc_dpb_force_write, 1, 0};
+    isc_db_handle outro = 0;
+    if (isc_attach_database(status, 0, arquivo.constData(), &outro, sizeof dpb, dpb) == 0)
+      isc_detach_database(status, &outro);
+  }
   // link() refuses to replace a database another process made meanwhile.
   const QByteArray de = QFile::encodeName(provisorio), para = QFile::encodeName(caminho);
   const int erro = ::link(de.constData(), para.constData()) == 0 ? 0 : errno;
@@ -237,7 +246,8 @@ TnDMConexao::~TnDMConexao() { close(); }
 void TnDMConexao::open(const ConnectionSettings& settings) {
   close();
   FSettings = settings;
-  if (!settings.servidor() && !QFileInfo::exists(settings.path)) criarBancoEmbutido(settings.path);
+  if (!settings.servidor() && !QFileInfo::exists(settings.path))
+    criarBancoEmbutido(settings.path, settings.gravacaoForcada);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConexao);
     if (settings.servidor()) {
