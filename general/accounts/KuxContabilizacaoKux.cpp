@@ -68,9 +68,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
   TnDMConexao& con() { return nDMConexao(); }
 
   void LerEscritorio() {
-    QSqlQuery q = con().ExecuteQuery(
-        QStringLiteral("select CODIGOEMPRESA, CODIGOESTAB from ESCRITORIO where CODIGOESCRIT = ?"),
-        {FParametros.escritorio});
+    QSqlQuery q =
+        con().ExecuteQuery(QStringLiteral("select CODIGOEMPRESA, CODIGOESTAB from ESCRITORIO where CODIGOESCRIT = ?"),
+                           {FParametros.escritorio});
     if (q.next()) {
       FEmpresa = q.value(0).toInt();
       FEstab = q.value(1).toInt();
@@ -135,7 +135,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         valor = FCalculo.Calcular(r.formula, valores);
       } catch (const Error& e) {
         Mensagem(TnTipoMensagem::ntMsgErro,
-                 QStringLiteral("%1 %2: %3").arg(NomeFonteContab(static_cast<int>(doc.tipo))).arg(doc.codigo)
+                 QStringLiteral("%1 %2: %3")
+                     .arg(NomeFonteContab(static_cast<int>(doc.tipo)))
+                     .arg(doc.codigo)
                      .arg(e.mensagem()),
                  true);
         continue;
@@ -190,10 +192,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     grupo.GerarPartidasDobradas(&recusas);
     for (const auto& n : recusas.roots()) Mensagem(static_cast<TnTipoMensagem>(n->kind), n->text, true);
     const int gravados = Gravar(grupo.Documentos());
-    Mensagem(TnTipoMensagem::ntMsgInformacao,
-             QStringLiteral("%1 lançamentos contábeis gerados de %2 documentos.")
-                 .arg(gravados)
-                 .arg(grupo.Documentos().size()));
+    Mensagem(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 lançamentos contábeis gerados de %2 documentos.")
+                                                  .arg(gravados)
+                                                  .arg(grupo.Documentos().size()));
   }
 
   void GerarPagar(TGrupoLancamento& grupo) {
@@ -206,11 +207,15 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                        " and L.CODIGOPAGARCAB = H.CODIGOPAGARCAB) order by H.CODIGOPAGARCAB"),
         {FParametros.escritorio, FParametros.inicio, FParametros.fim});
     for (q->first(); !q->eof(); q->next()) {
-      Documento d{TnGerarContabilizacao::gcContaPagar, q->field(0).asInteger(), q->field(1).value().toDate(),
-                  q->field(4).asInteger(), q->field(5).asString().trimmed(), {}};
-      d.marcas = {{"NumNF", q->field(6).asString()},   {"SerNF", q->field(7).asString().trimmed()},
-                  {"EspNF", q->field(8).asString().trimmed()}, {"HistFin", q->field(9).asString().trimmed()},
-                  {"NomePessoa", d.nomePessoa},          {"DataNF", d.data.toString("dd/MM/yyyy")}};
+      Documento d{TnGerarContabilizacao::gcContaPagar, q->field(0).asInteger(),
+                  q->field(1).value().toDate(),        q->field(4).asInteger(),
+                  q->field(5).asString().trimmed(),    {}};
+      d.marcas = {{"NumNF", q->field(6).asString()},
+                  {"SerNF", q->field(7).asString().trimmed()},
+                  {"EspNF", q->field(8).asString().trimmed()},
+                  {"HistFin", q->field(9).asString().trimmed()},
+                  {"NomePessoa", d.nomePessoa},
+                  {"DataNF", d.data.toString("dd/MM/yyyy")}};
       Aplicar(grupo, d, q->field(2).asInteger(), TipoTabelaPagar,
               {{"VALOR", Decimal::fromVariant(q->field(3).value())}});
     }
@@ -218,8 +223,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
 
   void GerarTransacoes(TGrupoLancamento& grupo, TnGerarContabilizacao tipo) {
     const int finalidade = static_cast<int>(tipo) - 1;  // 2 receipts -> 1, 3 -> 2, 4 -> 3
-    const QString tipos = tipo == TnGerarContabilizacao::gcTransferencia ? QStringLiteral("1, 2, 4, 5, 6, 8")
-                                                                         : QStringLiteral("1, 7");
+    const QString tipos =
+        tipo == TnGerarContabilizacao::gcTransferencia ? QStringLiteral("1, 2, 4, 5, 6, 8") : QStringLiteral("1, 7");
     auto q = con().ExecuteQueryView(
         QStringLiteral(
             "select A.CODIGOACERTO, A.DATAACERTO, X.CODIGOCONTA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
@@ -227,7 +232,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
             " C.HISTORICOCAIXA from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = A.CODIGOESCRIT and"
             " X.CODIGOACERTO = A.CODIGOACERTO join KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and"
             " C.CODIGOCAIXA = X.CODIGOCAIXA"
-            " left join KUXCONTAPAGARCAB CP on CP.CODIGOESCRIT = X.CODIGOESCRIT and CP.CODIGOPAGARCAB = X.CODIGOPAGARCAB"
+            " left join KUXCONTAPAGARCAB CP on CP.CODIGOESCRIT = X.CODIGOESCRIT and CP.CODIGOPAGARCAB = "
+            "X.CODIGOPAGARCAB"
             " left join KUXCONTARECEBERCAB CR on CR.CODIGOESCRIT = X.CODIGOESCRIT and"
             " CR.CODIGORECEBERCAB = X.CODIGORECEBERCAB"
             " left join PESSOA P on P.CODIGOPESSOA = coalesce(CP.CODIGOPESSOAFIN, CR.CODIGOPESSOAFIN)"
@@ -237,8 +243,12 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
             .arg(tipos),
         {FParametros.escritorio, finalidade, FParametros.inicio, FParametros.fim});
     for (q->first(); !q->eof(); q->next()) {
-      Documento d{tipo, q->field(0).asInteger(), q->field(1).value().toDate(), q->field(8).asInteger(),
-                  q->field(9).asString().trimmed(), {}};
+      Documento d{tipo,
+                  q->field(0).asInteger(),
+                  q->field(1).value().toDate(),
+                  q->field(8).asInteger(),
+                  q->field(9).asString().trimmed(),
+                  {}};
       d.marcas = {{"HistFin", q->field(10).asString().trimmed()},
                   {"NomePessoa", d.nomePessoa},
                   {"DataPgto", d.data.toString("dd/MM/yyyy")}};
@@ -297,8 +307,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         vinculo = QStringLiteral("KUXCONTAPAGARCABCTB");
       } else if (fonte >= 2 && fonte <= 4) {
         vinculo = QStringLiteral("KUXACERTOCTB");
-        condicao = QStringLiteral(" and exists (select 1 from KUXACERTO A where A.CODIGOESCRIT = V.CODIGOESCRIT and"
-                                  " A.CODIGOACERTO = V.CODIGOACERTO and A.FINALIDADEACERTO = %1)")
+        condicao = QStringLiteral(
+                       " and exists (select 1 from KUXACERTO A where A.CODIGOESCRIT = V.CODIGOESCRIT and"
+                       " A.CODIGOACERTO = V.CODIGOACERTO and A.FINALIDADEACERTO = %1)")
                        .arg(fonte - 1);
       } else if (fonte == 0) {
         vinculo = QStringLiteral("CONTARECEBERCTB");
@@ -348,16 +359,14 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     TnDestinoContabImport arquivo(caminho, FInscFederal);
     arquivo.Gravar(Gerados());
     FArquivoGerado = caminho;
-    Mensagem(TnTipoMensagem::ntMsgInformacao,
-             QStringLiteral("Arquivo gerado: %1 (%2 lançamentos).")
-                 .arg(QDir::toNativeSeparators(caminho))
-                 .arg(arquivo.Linhas()));
+    Mensagem(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Arquivo gerado: %1 (%2 lançamentos).")
+                                                  .arg(QDir::toNativeSeparators(caminho))
+                                                  .arg(arquivo.Linhas()));
   }
 
   void Integrar() {
     LerEscritorio();
-    if (FEmpresa == 0)
-      throw Error(QStringLiteral("O escritório selecionado não possuí uma empresa vinculada"));
+    if (FEmpresa == 0) throw Error(QStringLiteral("O escritório selecionado não possuí uma empresa vinculada"));
     TEscopoIntegracao escopo{FEmpresa, FEstab, FParametros.inicio, FParametros.fim, {}};
     for (int f : FParametros.fontes) escopo.tipos << static_cast<TnGerarContabilizacao>(f);
     TnDestinoContabIntegra integra(escopo);
@@ -383,9 +392,10 @@ TnFactoryContabilizacaoKux::Fabrica& Instalada() {
 
 }  // namespace
 
-std::unique_ptr<TnContabilizacaoKux> TnFactoryContabilizacaoKux::NovaContabilizacao(
-    const QDate& inicio, const QDate& fim, int escritorio, int tipo, const QList<int>& fontes, const QString& arquivo,
-    int opcao) {
+std::unique_ptr<TnContabilizacaoKux> TnFactoryContabilizacaoKux::NovaContabilizacao(const QDate& inicio,
+                                                                                    const QDate& fim, int escritorio,
+                                                                                    int tipo, const QList<int>& fontes,
+                                                                                    const QString& arquivo, int opcao) {
   const TParametrosContab p{inicio, fim, escritorio, tipo, fontes, arquivo, opcao};
   if (Instalada()) return Instalada()(p);
   return std::make_unique<TnContabilizacaoMinima>(p);

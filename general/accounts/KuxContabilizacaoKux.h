@@ -58,8 +58,8 @@ class TnContabilizacaoKux {
 class TnFactoryContabilizacaoKux {
  public:
   using Fabrica = std::function<std::unique_ptr<TnContabilizacaoKux>(const TParametrosContab&)>;
-  static std::unique_ptr<TnContabilizacaoKux> NovaContabilizacao(const QDate& inicio, const QDate& fim,
-                                                                 int escritorio, int tipo, const QList<int>& fontes,
+  static std::unique_ptr<TnContabilizacaoKux> NovaContabilizacao(const QDate& inicio, const QDate& fim, int escritorio,
+                                                                 int tipo, const QList<int>& fontes,
                                                                  const QString& arquivo, int opcao);
   // Puts another engine in place (an empty one: the module's own) and gives the previous one.
   static Fabrica Instalar(Fabrica fabrica);

@@ -53,9 +53,9 @@ void TnKuxDMKuxContaTabelaCtb::ConfigurarCampo(Field* campo) {
 void TnKuxDMKuxContaTabelaCtb::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
   // A synthetic account gives its tables to the analytic ones below it, through the chart's grid.
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                                        QStringLiteral("CODIGOCONTA = ?"),
-                                                        {nClientDataSet["CODIGOCONTA"].value()});
+  const QVariant tipo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
+                                      QStringLiteral("CODIGOCONTA = ?"), {nClientDataSet["CODIGOCONTA"].value()});
   if (!tipo.isNull() && tipo.toInt() != 2)
     throw EnField(QStringLiteral("CODIGOCONTA"),
                   QStringLiteral("Somente uma conta analítica pode ter tabelas contábeis, verifique!"));

@@ -75,14 +75,17 @@ const RegisterDef& TnKuxDMTabelaCtbRegra::Definicao() const {
 }
 
 QStringList TnKuxDMTabelaCtbRegra::TokensComplemento() const {
-  QStringList t{"Data Nota Fiscal[DataNF]",         "Data Pagamento [DataPgto]",
-                "Espécie Nota Fiscal [EspNF]",      "Histórico Financeiro [HistFin]",
-                "Nome Pessoa [NomePessoa]",         "Número Cheque Emitido [NumCheque]",
-                "Número Nota Fiscal [NumNF]",       "Número Parcela [NumParcela]",
-                "Observação Pagar/Receber [Obs]",   "Série Nota Fiscal [SerNF]"};
+  QStringList t{"Data Nota Fiscal[DataNF]",       "Data Pagamento [DataPgto]",   "Espécie Nota Fiscal [EspNF]",
+                "Histórico Financeiro [HistFin]", "Nome Pessoa [NomePessoa]",    "Número Cheque Emitido [NumCheque]",
+                "Número Nota Fiscal [NumNF]",     "Número Parcela [NumParcela]", "Observação Pagar/Receber [Obs]",
+                "Série Nota Fiscal [SerNF]"};
   if (Session::current().PegarProduto() == 2)
-    t << "Código Venda [CodigoVenda]" << "Data Venda [DataVenda]" << "Estrutura Imóvel [EstrutImovel]"
-      << "Complemento Imóvel [ComplImovel]" << "Tipo Imóvel [TipoImovel]" << "Empreendimento [NomeEmpre]";
+    t << "Código Venda [CodigoVenda]"
+      << "Data Venda [DataVenda]"
+      << "Estrutura Imóvel [EstrutImovel]"
+      << "Complemento Imóvel [ComplImovel]"
+      << "Tipo Imóvel [TipoImovel]"
+      << "Empreendimento [NomeEmpre]";
   return t;
 }
 
@@ -92,7 +95,8 @@ void TnKuxDMTabelaCtbRegra::InserirToken(const QString& token) {
   if (inicio < 0) return;
   Field& compl_ = nClientDataSet["COMPLEMENTOHIST"];
   const QString texto = compl_.asString() + token.mid(inicio);
-  if (texto.size() > 100) throw EnField(compl_.name(), QStringLiteral("O complemento do histórico não comporta a marca."));
+  if (texto.size() > 100)
+    throw EnField(compl_.name(), QStringLiteral("O complemento do histórico não comporta a marca."));
   if (nClientDataSet.state() == DataSetState::Browse) nClientDataSet.edit();
   compl_.setValue(texto);
 }
@@ -164,8 +168,8 @@ void TnKuxDMTabelaCtbRegra::ValidarDado() {
     condicao += QStringLiteral(" and CODIGOEMPRESA = ?");
     binds << empresa.value();
   }
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
-                                                        condicao, binds);
+  const QVariant tipo =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"), condicao, binds);
   if (!tipo.isNull() && tipo.toInt() == 1)
     throw EnField(conta.name(), QStringLiteral("A conta contábil deve ser analítica, verifique!"));
 }
@@ -193,7 +197,6 @@ const ModuleSet Modulos{Modulo::nKux, Modulo::Zuli, Modulo::Lavo, Modulo::Wemo};
 static const ClassRegistrar registroRegra(ClasseOculta("TnKuxDMTabelaCtbRegra", "DM", fabrica<TnKuxDMTabelaCtbRegra>,
                                                        {.caption = "Regras Contábeis", .modules = Modulos},
                                                        "TnKuxDMTabelaCtb"));
-static const ClassRegistrar registroConsulta(ClasseOculta("TnKuxDCTabelaCtbRegra", "DC",
-                                                          fabrica<TnKuxDCTabelaCtbRegra>,
+static const ClassRegistrar registroConsulta(ClasseOculta("TnKuxDCTabelaCtbRegra", "DC", fabrica<TnKuxDCTabelaCtbRegra>,
                                                           {.caption = "Regras Contábeis", .modules = Modulos},
                                                           "TnKuxDMTabelaCtb"));
