@@ -407,12 +407,6 @@ TnFactoryContabilizacaoKux::Fabrica TnFactoryContabilizacaoKux::Instalar(Fabrica
   return anterior;
 }
 
-QString OpcoesContabilizacaoGerar() {
-  QStringList r;
-  for (const auto& [codigo, nome] : Fontes) r << QStringLiteral("%1=%2").arg(QString::fromUtf8(nome)).arg(codigo);
-  return r.join(QLatin1Char(';'));
-}
-
 QString NomeFonteContab(int codigo) {
   for (const auto& [c, nome] : Fontes)
     if (c == codigo) return QString::fromUtf8(nome);

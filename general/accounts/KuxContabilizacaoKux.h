@@ -65,8 +65,6 @@ class TnFactoryContabilizacaoKux {
   static Fabrica Instalar(Fabrica fabrica);
 };
 
-// The sources a user may choose, "Nome=código;..." as a check list takes them.
-QString OpcoesContabilizacaoGerar();
 // Their names by code ("Recebimento" for 2); the code as text when unknown.
 QString NomeFonteContab(int codigo);
 // ";"-separated codes, each 0 when not a number.

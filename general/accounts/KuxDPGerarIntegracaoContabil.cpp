@@ -4,6 +4,7 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/finance_model.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -60,7 +61,7 @@ void TnKuxDPGerarIntegracaoContabil::ConfigurarParametros(TnpqPowerParam& params
                    .caption = "Gerar",
                    .kind = TnTipoParam::ntpCheckLista,
                    .position = 15,
-                   .list = kux::OpcoesContabilizacaoGerar(),
+                   .list = kux::OpcoesContabilizacaoGerarByModulo(0).join(QLatin1Char(';')),
                    .required = true});
   params.AddParam({.alias = "pDeletar",
                    .caption = "Substituir Dados Existentes",
@@ -163,15 +164,17 @@ void TnKuxDPGerarIntegracaoContabil::Excluir() {
   for (int codigo : FGerar) {
     const QString vinculo = TabelaVinculo(codigo);
     if (!TabelaExiste(con, vinculo)) continue;
-    QString junta = QStringLiteral("join %1 CO on CO.CODIGOESCRIT = CT.CODIGOESCRIT"
-                                   " and CO.KUXCHAVELCTOCTB = CT.KUXCHAVELCTOCTB ")
+    QString junta = QStringLiteral(
+                        "join %1 CO on CO.CODIGOESCRIT = CT.CODIGOESCRIT"
+                        " and CO.KUXCHAVELCTOCTB = CT.KUXCHAVELCTOCTB ")
                         .arg(vinculo);
     QVariantList binds{FCodigoEscrit, FDataInicial, FDataFinal};
     if (vinculo == QLatin1String("KUXACERTOCTB")) {
       const int finalidade = codigo == 2 ? 1 : codigo == 3 ? 2 : 3;
-      junta += QStringLiteral("join KUXACERTO AC on AC.CODIGOESCRIT = CO.CODIGOESCRIT and AC.CODIGOACERTO ="
-                              " CO.CODIGOACERTO and AC.FINALIDADEACERTO = %1 and AC.TIPOACERTO in (%2)"
-                              " and AC.DATAACERTO between ? and ? ")
+      junta += QStringLiteral(
+                   "join KUXACERTO AC on AC.CODIGOESCRIT = CO.CODIGOESCRIT and AC.CODIGOACERTO ="
+                   " CO.CODIGOACERTO and AC.FINALIDADEACERTO = %1 and AC.TIPOACERTO in (%2)"
+                   " and AC.DATAACERTO between ? and ? ")
                    .arg(finalidade)
                    .arg(codigo == 2 || codigo == 3 ? QStringLiteral("1, 7") : QStringLiteral("1, 2, 4, 6, 8, 5"));
       binds = {FDataInicial, FDataFinal, FCodigoEscrit, FDataInicial, FDataFinal};
@@ -218,8 +221,7 @@ void TnKuxDPGerarIntegracaoContabil::Excluir() {
     comEscrit += valores;
     for (const QString& t : tabelas)
       if (TabelaExiste(con, t))
-        con.ExecuteDirect(QStringLiteral("delete from %1 where CODIGOESCRIT = ? and (%2)").arg(t, chavesIn),
-                          comEscrit);
+        con.ExecuteDirect(QStringLiteral("delete from %1 where CODIGOESCRIT = ? and (%2)").arg(t, chavesIn), comEscrit);
     // The shares carry no office of their own: their entry's key is enough.
     con.ExecuteDirect(QStringLiteral("delete from KUXLCTOGER where %1").arg(chavesIn), valores);
     con.ExecuteDirect(QStringLiteral("delete from KUXLCTOCTB where CODIGOESCRIT = ? and (%1)").arg(chavesIn),
@@ -275,9 +277,9 @@ void TnKuxDPGerarIntegracaoContabil::GerarMotor() {
   const auto copiar = [this, &motor] {
     const auto& msgs = motor->Mensagens();
     if (msgs.isEmpty()) return;
-    MessageNode* topo = Produto0()
-                            ? MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Gerar Integração Contábil - Novo"))
-                            : nullptr;
+    MessageNode* topo =
+        Produto0() ? MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Gerar Integração Contábil - Novo"))
+                   : nullptr;
     MessageNode* anterior = nullptr;
     for (int i = 0; i < msgs.size(); ++i) {
       const auto& m = msgs[i];
@@ -304,7 +306,8 @@ void TnKuxDPGerarIntegracaoContabil::Executar() {
   FDataInicial = Param("pDataInicial").GetAsDate();
   FDataFinal = Param("pDataFinal").GetAsDate();
   if (FDataInicial > FDataFinal)
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
   FDeletarExistente = Param("pDeletar").GetAsString().trimmed() == QLatin1String("1");
   FBlocos = 0;
   LerFontesPermitidas();

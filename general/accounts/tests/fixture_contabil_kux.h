@@ -68,8 +68,8 @@ class ContabilKux : public platform::test::BancoTeste {
  protected:
   void SetUp() override {
     FConexao = &platform::test::AbrirBancoTeste(true);
-    for (const char* t : {"KUXLCTOGER", "KUXACERTOCTB", "KUXCONTAPAGARCABCTB", "KUXLCTOCTB", "KUXACERTOCX",
-                          "KUXACERTO", "KUXCFGFINANCEIRO", "KUXCFGVENDA", "KUXCFGINCORPORACAO"})
+    for (const char* t : {"KUXLCTOGER", "KUXACERTOCTB", "KUXCONTAPAGARCABCTB", "KUXLCTOCTB", "KUXACERTOCX", "KUXACERTO",
+                          "KUXCFGFINANCEIRO", "KUXCFGVENDA", "KUXCFGINCORPORACAO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     platform::Settings::current().setValue("produto", 0);
     Motor() = {};
@@ -85,9 +85,9 @@ class ContabilKux : public platform::test::BancoTeste {
   }
 
   void contabiliza(const char* tabela, const QVariant& valor, int escrit = 1) {
-    FConexao->ExecuteDirect(QStringLiteral("insert into %1 (CODIGOESCRIT, CONTABILIZA) values (?, ?)")
-                                .arg(QLatin1String(tabela)),
-                            {escrit, valor});
+    FConexao->ExecuteDirect(
+        QStringLiteral("insert into %1 (CODIGOESCRIT, CONTABILIZA) values (?, ?)").arg(QLatin1String(tabela)),
+        {escrit, valor});
   }
 
   // A transaction of `finalidade` with one generated entry per value.
@@ -110,11 +110,11 @@ class ContabilKux : public platform::test::BancoTeste {
         "insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB, CODIGOORIGLCTOCTB,"
         " CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB, CONTADEBITO, CONTACREDITO, VALORLCTOCTB)"
         " values (?, 1, 1, 1, 'FN', 'x', 2, 'doc', ?, 110, ?, ?)",
-        {chave, data, soDebito ? 0 : 210, QString::fromLatin1(valor)});
+        {chave, data, soDebito ? 0 : 210, platform::Decimal::parseBr(QString::fromLatin1(valor)).toVariant()});
     FConexao->ExecuteDirect(
         "insert into KUXLCTOGER (KUXCHAVELCTOCTB, SEQLCTOGER, LADOLCTOGER, CODIGOCENTROCUSTO, PERCENTUALCC,"
         " VALORLCTOGER) values (?, 1, 'D', 1, 100, ?)",
-        {chave, QString::fromLatin1(valor)});
+        {chave, platform::Decimal::parseBr(QString::fromLatin1(valor)).toVariant()});
     return chave;
   }
 

@@ -1,7 +1,9 @@
 #include "KuxDPGerarIntegracaoContabil.h"
 #include "fixture_contabil_kux.h"
 
+#include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 
 using namespace platform;
 
@@ -35,8 +37,8 @@ class ComFinanceiro : public GerarIntegracao {
  protected:
   void SetUp() override {
     GerarIntegracao::SetUp();
-    FRegistro = std::make_unique<ClassRegistrar>(ClassInfo{
-        .name = "TZuliDPGerarContabilizacao", .kind = "DP", .create = fabrica<TFakeGerarContabilizacao>});
+    FRegistro = std::make_unique<ClassRegistrar>(
+        ClassInfo{.name = "TZuliDPGerarContabilizacao", .kind = "DP", .create = fabrica<TFakeGerarContabilizacao>});
   }
   void TearDown() override {
     FRegistro.reset();
@@ -68,18 +70,33 @@ TEST_F(ComFinanceiro, BillingAndReceivablesRunTheFinanceProcessAlone) {
             (QStringList{"Gerar Integração Contábil", "-Cliente 9 sem conta contábil."}));
 }
 
-TEST_F(GerarIntegracao, SwitchesOffRefuseTheirSourcesAndTheRestRuns) {
-  contabiliza("KUXCFGFINANCEIRO", "0");
-  contabiliza("KUXCFGVENDA", 0);
-  contabiliza("KUXCFGINCORPORACAO", 1);
-  auto p = processo("1;6;7;6");
-  p->Executar();
-  EXPECT_EQ(p->Gerar(), (QList<int>{7}));
-  ASSERT_EQ(Motor().fontes.size(), 1);
-  EXPECT_EQ(Motor().fontes[0], (QList<int>{7}));
-  EXPECT_EQ(textos(*p->GetMsgTreeLista()),
-            (QStringList{"Módulo Vendas: Escritório Selecionado está Configurado para não Contabilizar.",
-                         "Módulo Financeiro: Escritório Selecionado está Configurado para não Contabilizar."}));
+TEST_F(GerarIntegracao, SwitchesOffRefuseTheirSources) {
+  const QString nao = "Escritório Selecionado está Configurado para não Contabilizar.";
+  const struct {
+    int modulo;
+    const char* tabela;
+    int chave;
+    const char* gerar;
+    QList<int> motor;
+    QStringList mensagens;
+  } casos[] = {
+      {Modulo::Wemo, "KUXCFGVENDA", 0, "6", {}, {"Módulo Vendas: " + nao}},
+      {Modulo::Wemo, "KUXCFGVENDA", 1, "6", {6}, {}},
+      {Modulo::Zuli, "KUXCFGFINANCEIRO", 0, "1;3", {}, {"Módulo Financeiro: " + nao}},
+      {Modulo::Lavo, "KUXCFGINCORPORACAO", 0, "7", {}, {"Módulo Incorporação: " + nao}},
+      {Modulo::Lavo, "KUXCFGINCORPORACAO", 1, "7", {7}, {}},
+  };
+  for (const auto& c : casos) {
+    FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(c.tabela)));
+    contabiliza(c.tabela, c.chave);
+    Session::current().setModulos({c.modulo});
+    Motor() = {};
+    auto p = processo(c.gerar);
+    p->Executar();
+    Session::current().setModulos({Modulo::Zuli});
+    EXPECT_EQ(Motor().fontes, c.motor.isEmpty() ? QList<QList<int>>{} : QList<QList<int>>{c.motor}) << c.gerar;
+    EXPECT_EQ(textos(*p->GetMsgTreeLista()), c.mensagens) << c.gerar;
+  }
 }
 
 TEST_F(GerarIntegracao, FinanceProcessMissingIsSaidAndTheEngineRuns) {
@@ -94,7 +111,7 @@ TEST_F(GerarIntegracao, EngineMessagesNestAsTheyCome) {
   contabiliza("KUXCFGFINANCEIRO", "1");
   using M = kux::TMensagemContab;
   const auto info = TnTipoMensagem::ntMsgInformacao;
-  Motor().mensagens = {M{info, "Início", false}, M{info, "Pagamento 7", false}, M{info, "sem conta", true},
+  Motor().mensagens = {M{info, "Início", false},       M{info, "Pagamento 7", false}, M{info, "sem conta", true},
                        M{info, "sem histórico", true}, M{info, "Pagamento 8", false}, M{info, "Fim", false}};
   auto p = processo("3");
   p->Executar();
@@ -106,7 +123,7 @@ TEST_F(GerarIntegracao, EngineMessagesNestAsTheyCome) {
 TEST_F(GerarIntegracao, ReplacingDeletesEveryEntryOfTheSourcesInBlocks) {
   contabiliza("KUXCFGFINANCEIRO", "1");
   for (int t = 1; t <= 100; ++t) transacao(t, 3, kInicio.addDays(t % 28), {"10,00", "5,00"});
-  transacao(500, 2, kInicio, {"7,00"});            // a payment: not chosen
+  transacao(500, 2, kInicio, {"7,00"});               // a payment: not chosen
   transacao(501, 3, kInicio.addMonths(1), {"7,00"});  // another month
   ASSERT_EQ(contar("KUXLCTOCTB"), 202);
   auto p = processo("4", true);
