@@ -229,7 +229,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         QStringLiteral(
             "select A.CODIGOACERTO, A.DATAACERTO, X.CODIGOCONTA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
             " X.VALORDESCONTO, X.VALORTARIFA, coalesce(CP.CODIGOPESSOAFIN, CR.CODIGOPESSOAFIN), P.NOMEPESSOA,"
-            " C.HISTORICOCAIXA from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = A.CODIGOESCRIT and"
+            " C.HISTORICOCAIXA, X.TIPOMOVCAIXA from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = A.CODIGOESCRIT "
+            "and"
             " X.CODIGOACERTO = A.CODIGOACERTO join KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and"
             " C.CODIGOCAIXA = X.CODIGOCAIXA"
             " left join KUXCONTAPAGARCAB CP on CP.CODIGOESCRIT = X.CODIGOESCRIT and CP.CODIGOPAGARCAB = "
@@ -259,7 +260,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                {"JURO", Decimal::fromVariant(q->field(4).value())},
                {"MULTA", Decimal::fromVariant(q->field(5).value())},
                {"DESCONTO", Decimal::fromVariant(q->field(6).value())},
-               {"TARIFA", Decimal::fromVariant(q->field(7).value())}});
+               {"TARIFA", Decimal::fromVariant(q->field(7).value())},
+               {"MOV", Decimal(q->field(11).asInteger())}});
     }
   }
 

@@ -29,7 +29,7 @@ Vinculo VinculoDe(int codigo) {
   switch (codigo) {
     case 0:
       return Session::current().PegarProduto() == 0 ? Vinculo{"CONTARECEBERCTB", "NUMERODCTOCR"}
-                                                     : Vinculo{"KUXCONTARECEBERCABCTB", "CODIGORECEBERCAB"};
+                                                    : Vinculo{"KUXCONTARECEBERCABCTB", "CODIGORECEBERCAB"};
     case 1:
       return {"KUXCONTAPAGARCABCTB", "CODIGOPAGARCAB"};
     case 5:
@@ -49,8 +49,7 @@ const char* const kSomas =
     ", sum(case when coalesce(CT.CONTADEBITO, 0) <> 0 then CT.VALORLCTOCTB else 0 end) VALORDEBITO"
     ", sum(case when coalesce(CT.CONTACREDITO, 0) <> 0 then CT.VALORLCTOCTB else 0 end) VALORCREDITO ";
 
-const char* const kDivergente =
-    " where (VALORDEBITO <> VALORCREDITO) or (VALORDEBITO = 0) or (VALORCREDITO = 0)";
+const char* const kDivergente = " where (VALORDEBITO <> VALORCREDITO) or (VALORDEBITO = 0) or (VALORCREDITO = 0)";
 
 }  // namespace
 
@@ -93,10 +92,8 @@ void TnKuxDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 25,
                    .list = kux::OpcoesContabilizacaoGerar().join(QLatin1Char(';')),
                    .required = true});
-  params.AddParam({.alias = "pArquivoDestino",
-                   .caption = "Arquivo Destino",
-                   .position = 30,
-                   .dictionary = "DICARQUIVOSALVAR"});
+  params.AddParam(
+      {.alias = "pArquivoDestino", .caption = "Arquivo Destino", .position = 30, .dictionary = "DICARQUIVOSALVAR"});
   params.AddParam({.alias = "pGerarInscFederal",
                    .caption = "Gerar Inscrição Federal Cliente",
                    .kind = TnTipoParam::ntpCombo,
@@ -144,7 +141,8 @@ void TnKuxDPGerarContabilizacao::ValidarDado() {
   FDataInicial = Param("pDataInicial").GetAsDate();
   FDataFinal = Param("pDataFinal").GetAsDate();
   if (FDataInicial > FDataFinal)
-    throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
+    throw EnParam(QStringLiteral("pDataFinal"),
+                  QStringLiteral("A data final não pode anteceder a data inicial, verifique!"));
   FGerarCtb = kux::CodigosContab(Param("pGerar").GetAsString());
   ConferirSaldos();
 }
@@ -174,8 +172,8 @@ int TnKuxDPGerarContabilizacao::Divergentes(int codigo) {
   if (!TabelaExiste(nDMConexao(), QLatin1String(VinculoDe(codigo).tabela))) return 0;
   QVariantList binds;
   const QString tabela = TabelaDerivada(codigo, binds);
-  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select count(*) from ") + tabela + QLatin1String(kDivergente),
-                                          binds);
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(QStringLiteral("select count(*) from ") + tabela + QLatin1String(kDivergente), binds);
   return q.next() ? q.value(0).toInt() : 0;
 }
 
@@ -207,10 +205,10 @@ void TnKuxDPGerarContabilizacao::ImprimirConferencia() {
                    {QStringLiteral("pSomenteDiferenca"), QStringLiteral("1")}};
   ReportTable tabela;
   tabela.title = QStringLiteral("Conferência dos Lançamentos Contábeis");
-  tabela.header = {QStringLiteral("Escritório: %1").arg(FCodigoEscrit),
-                   QStringLiteral("Período: %1 a %2")
-                       .arg(FDataInicial.toString(QStringLiteral("dd/MM/yyyy")),
-                            FDataFinal.toString(QStringLiteral("dd/MM/yyyy")))};
+  tabela.header = {
+      QStringLiteral("Escritório: %1").arg(FCodigoEscrit),
+      QStringLiteral("Período: %1 a %2")
+          .arg(FDataInicial.toString(QStringLiteral("dd/MM/yyyy")), FDataFinal.toString(QStringLiteral("dd/MM/yyyy")))};
   tabela.columns = {{QStringLiteral("Origem"), Qt::AlignLeft, 16},
                     {QStringLiteral("Documento"), Qt::AlignLeft, 20},
                     {QStringLiteral("Débito"), Qt::AlignRight, 14},
@@ -220,8 +218,8 @@ void TnKuxDPGerarContabilizacao::ImprimirConferencia() {
     if (!TabelaExiste(nDMConexao(), QLatin1String(VinculoDe(codigo).tabela))) continue;
     QVariantList binds;
     const QString derivada = TabelaDerivada(codigo, binds);
-    QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select * from ") + derivada + QLatin1String(kDivergente), binds);
+    QSqlQuery q =
+        nDMConexao().ExecuteQuery(QStringLiteral("select * from ") + derivada + QLatin1String(kDivergente), binds);
     while (q.next()) {
       const int colunas = q.record().count();
       QStringList documento;

@@ -28,16 +28,14 @@ TEST_P(RegraCalculo, ChecksAndComputes) {
     EXPECT_THROW(regra.Calcular(QString::fromUtf8(c.formula), valores), platform::Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formulas, RegraCalculo,
-                         ::testing::Values(Caso{"VALOR*0,5", true, "50"}, Caso{"VALOR * 0.5 ", true, "50"},
-                                           Caso{"valor+juro-desconto", true, "101.5"},
-                                           Caso{"(VALOR+JURO)*2", true, "205"}, Caso{"-DESCONTO", true, "-1"},
-                                           Caso{"VALOR/3", true, "33.33"}, Caso{"MULTA", true, "0"},
-                                           Caso{"", false, ""}, Caso{"   ", false, ""}, Caso{"VALOR*", false, ""},
-                                           Caso{"(VALOR", false, ""}, Caso{"VALOR)", false, ""},
-                                           Caso{"PRECO*2", false, ""}, Caso{"VALOR 2", false, ""},
-                                           Caso{"1,2,3", false, ""}, Caso{"VALOR;drop", false, ""},
-                                           Caso{"5,", false, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, RegraCalculo,
+    ::testing::Values(Caso{"VALOR*0,5", true, "50"}, Caso{"VALOR * 0.5 ", true, "50"},
+                      Caso{"valor+juro-desconto", true, "101.5"}, Caso{"(VALOR+JURO)*2", true, "205"},
+                      Caso{"-DESCONTO", true, "-1"}, Caso{"VALOR/3", true, "33.33"}, Caso{"MULTA", true, "0"},
+                      Caso{"", false, ""}, Caso{"   ", false, ""}, Caso{"VALOR*", false, ""}, Caso{"(VALOR", false, ""},
+                      Caso{"VALOR)", false, ""}, Caso{"PRECO*2", false, ""}, Caso{"VALOR 2", false, ""},
+                      Caso{"1,2,3", false, ""}, Caso{"VALOR;drop", false, ""}, Caso{"5,", false, ""}));
 
 TEST(RegraCalculoDivisao, ByZeroRefused) {
   TnDMRegraBaseCalculo regra;

@@ -16,7 +16,8 @@ class TnDMRegraBaseCalculo {
  public:
   void Registrar(const QString& variavel);
   // The general financial module's variables: a document's value and its
-  // interest, fine, discount and fee.
+  // interest, fine, discount and fee, and MOV, the side of a transaction's
+  // line (1 debit, -1 credit).
   void RegistrarKUX();
   QStringList Variaveis() const;
 

@@ -73,9 +73,8 @@ class Analisador {
     if (c.isDigit()) {
       const int inicio = FPos;
       bool separador = false;
-      while (FPos < FTexto.size() &&
-             (FTexto[FPos].isDigit() ||
-              (!separador && (FTexto[FPos] == QLatin1Char(',') || FTexto[FPos] == QLatin1Char('.'))))) {
+      while (FPos < FTexto.size() && (FTexto[FPos].isDigit() || (!separador && (FTexto[FPos] == QLatin1Char(',') ||
+                                                                                FTexto[FPos] == QLatin1Char('.'))))) {
         if (!FTexto[FPos].isDigit()) separador = true;
         ++FPos;
       }
@@ -113,7 +112,7 @@ void TnDMRegraBaseCalculo::Registrar(const QString& variavel) {
 }
 
 void TnDMRegraBaseCalculo::RegistrarKUX() {
-  for (const char* v : {"VALOR", "VALORNOMINAL", "JURO", "MULTA", "DESCONTO", "TARIFA"})
+  for (const char* v : {"VALOR", "VALORNOMINAL", "JURO", "MULTA", "DESCONTO", "TARIFA", "MOV"})
     Registrar(QLatin1String(v));
 }
 
