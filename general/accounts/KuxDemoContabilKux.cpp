@@ -48,11 +48,15 @@ const std::vector<Tabela>& Tabelas() {
   static const std::vector<Tabela> t{
       {1, "Recebimento em caixa", {{1, 11010, 1, "[HistFin]", "VALOR"}}, {{Caixa, Recebimento}}},
       {2, "Recebimento em banco", {{1, 11011, 1, "[HistFin]", "VALOR"}}, {{Banco, Recebimento}}},
-      {3, "Receita recebida", {{-1, 31010, 1, "[HistFin] [NomePessoa]", "VALOR"}},
+      {3,
+       "Receita recebida",
+       {{-1, 31010, 1, "[HistFin] [NomePessoa]", "VALOR"}},
        {{Honorarios, Recebimento}, {Receita, Recebimento}}},
       {4, "Pagamento pelo caixa", {{-1, 11010, 2, "[HistFin]", "VALOR"}}, {{Caixa, Pagamento}}},
       {5, "Pagamento pelo banco", {{-1, 11011, 2, "[HistFin]", "VALOR"}}, {{Banco, Pagamento}}},
-      {6, "Despesa paga", {{1, 41001, 2, "[HistFin] [NomePessoa]", "VALOR"}},
+      {6,
+       "Despesa paga",
+       {{1, 41001, 2, "[HistFin] [NomePessoa]", "VALOR"}},
        {{Aluguel, Pagamento}, {Energia, Pagamento}}},
       // A transfer's line posts on its own side.
       {7, "Movimentação do caixa", {{1, 11010, 3, "[HistFin]", "VALOR*MOV"}}, {{Caixa, Movimentacao}}},

@@ -65,6 +65,8 @@ void TnKuxDMKuxLctoCtb::ConfigurarParametros(TnpqPowerParam& params) {
       {.alias = "pDataEmissao", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 5, .enabled = false});
   params.AddParam(
       {.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpTexto, .position = 6, .enabled = false});
+  // A transaction ("KUXACERTO") or a payable ("KUXCONTAPAGARCAB") whose code is pCodigoCabecalho.
+  params.AddParam({.alias = "pOrigemCabecalho", .kind = TnTipoParam::ntpOculto, .position = 90, .visible = false});
 }
 
 // The receivable's number, or the invoice's series and number.
@@ -177,7 +179,10 @@ void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
 void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   nClientDataSet.emptyDataSet();
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    CarregarDoCabecalho();
+    return;
+  }
   auto lidos = nDMConexao().ExecuteQueryView(
       QStringLiteral(
           "select KUXCHAVELCTOCTB, DATALCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, VALORLCTOCTB, DOCUMENTOLCTOCTB"
@@ -207,6 +212,29 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
                                                                  QStringLiteral("V.SERIENS = ? and V.NUMERONS = ?")),
                                                      {escrit, Texto("pSerieNS"), Texto("pNumeroNS").toInt()});
   copiar(*gerados);
+}
+
+// A transaction's or a payable's generated entries, through their link rows.
+void TnKuxDMKuxLctoCtb::CarregarDoCabecalho() {
+  const QString origem = Texto("pOrigemCabecalho").toUpper();
+  const QString codigo = Texto("pCodigoCabecalho");
+  if (codigo.isEmpty() || (origem != QLatin1String("KUXACERTO") && origem != QLatin1String("KUXCONTAPAGARCAB"))) return;
+  const bool transacao = origem == QLatin1String("KUXACERTO");
+  if (!TabelaExiste(nDMConexao(), transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB")))
+    return;
+  auto lidos = nDMConexao().ExecuteQueryView(
+      QStringLiteral(
+          "select L.KUXCHAVELCTOCTB, L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.DOCUMENTOLCTOCTB"
+          " from KUXLCTOCTB L join %1 V on V.CODIGOESCRIT = L.CODIGOESCRIT and V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB"
+          " where V.CODIGOESCRIT = ? and V.%2 = ? order by L.KUXCHAVELCTOCTB")
+          .arg(transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB"),
+               transacao ? QStringLiteral("CODIGOACERTO") : QStringLiteral("CODIGOPAGARCAB")),
+      {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), codigo.toInt()});
+  for (lidos->first(); !lidos->eof(); lidos->next()) {
+    nClientDataSet.append();
+    for (int i = 0; i < lidos->fieldCount(); ++i) nClientDataSet.field(i).setValue(lidos->field(i).value());
+    nClientDataSet.post();
+  }
 }
 
 static const ClassRegistrar registro(

@@ -26,4 +26,5 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   QString Documento() const;
   QString Texto(const char* alias) const;
   void GerarPelaIntegracao(int escritorio);
+  void CarregarDoCabecalho();
 };

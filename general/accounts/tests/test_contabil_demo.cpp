@@ -6,9 +6,12 @@
 
 #include <platform/db.h>
 #include <platform/decimal.h>
+#include <platform/process_grid.h>
 #include <platform/registry.h>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace platform;
 
@@ -23,8 +26,12 @@ QStringList Lancamentos(TnDMConexao& con) {
       " L.CODIGOESCRIT and A.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB where L.CODIGOESCRIT = 1"
       " order by 1, 2, 3, 4, 5, 6");
   while (q.next())
-    r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                     Decimal::fromVariant(q.value(4)).toString(), q.value(5).toString()}
+    r << QStringList{q.value(0).toString(),
+                     q.value(1).toString(),
+                     q.value(2).toString(),
+                     q.value(3).toString(),
+                     Decimal::fromVariant(q.value(4)).toString(),
+                     q.value(5).toString()}
              .join('|');
   return r;
 }
@@ -68,8 +75,9 @@ TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
       "select min(D), max(D) from (select DATAACERTO D from KUXACERTO where CODIGOESCRIT = 1 union all"
       " select DATALANCAMENTOPAGCAB from KUXCONTAPAGARCAB where CODIGOESCRIT = 1)");
   ASSERT_TRUE(periodo.next());
-  con.ExecuteDirect("update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')"
-                    " matching (CODIGOESCRIT)");
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')"
+      " matching (CODIGOESCRIT)");
   auto p = CriarDMNovoAs<TnKuxDPGerarIntegracaoContabil>("TnKuxDPGerarIntegracaoContabil");
   p->Param("pCodigoEscrit").SetAsInteger(1);
   p->Param("pDataInicial").SetAsDate(periodo.value(0).toDate());
@@ -78,6 +86,31 @@ TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
   p->Param("pDeletar").SetAsString("1");
   p->Executar();
   EXPECT_EQ(Lancamentos(con), antes);
+}
+
+TEST(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  for (const auto& [vinculo, coluna, origem] :
+       {std::tuple{"KUXACERTOCTB", "CODIGOACERTO", "KUXACERTO"},
+        std::tuple{"KUXCONTAPAGARCABCTB", "CODIGOPAGARCAB", "KUXCONTAPAGARCAB"}}) {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select first 1 %1, count(*) from %2 where CODIGOESCRIT = 1 group by %1 order by 2 desc")
+            .arg(coluna, vinculo));
+    ASSERT_TRUE(q.next()) << vinculo;
+    DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+    auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
+    ASSERT_NE(lcto, nullptr);
+    lcto->Param("pCodigoEscrit").SetAsInteger(1);
+    if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+      lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+    lcto->Param("pCodigoCabecalho").SetAsString(q.value(0).toString());
+    lcto->Param("pOrigemCabecalho").SetAsString(origem);
+    lcto->Executar();
+    auto* grade = dynamic_cast<TnDMPowerParamGrid*>(lcto);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->nClientDataSet.recordCount(), q.value(1).toInt()) << vinculo;
+  }
 }
 
 }  // namespace

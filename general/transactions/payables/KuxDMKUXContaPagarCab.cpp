@@ -515,6 +515,10 @@ void TnKuxDMKUXContaPagarCab::AbrirIntegracaoContabil() {
   }
   if (!FLctoCtb) FLctoCtb = &CriarDM(classe, nullptr, QStringLiteral("KuxContaPagarCab"));
   if (auto* lcto = dynamic_cast<TnDMPowerParam*>(FLctoCtb)) {
+    for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QString::number(Escritorio())},
+                                       std::pair{"pCodigoCabecalho", nClientDataSet["CODIGOPAGARCAB"].asString()},
+                                       std::pair{"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")}})
+      if (TnpqParamItem* i = lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias))) i->SetAsString(valor);
     QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
     ShowFormModal(*lcto, FForm);
   }
