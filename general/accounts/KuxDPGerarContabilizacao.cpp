@@ -264,8 +264,6 @@ void TnKuxDPGerarContabilizacao::Executar() {
     throw;
   }
   copiar();
-  if (!motor->ArquivoGerado().isEmpty())
-    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Arquivo gravado: %1").arg(motor->ArquivoGerado()));
 }
 
 static const ClassRegistrar registro({
