@@ -34,8 +34,10 @@ const bool dicionario = [] {
 }  // namespace
 
 int kux::CodigoModuloAtual() {
-  // The ordinal of the running module among the suite's modules.
-  return Session::current().PegarModuloAtual() + 1;
+  // The finance program and the general financial module's program keep the
+  // same tables: both are the general financial module here.
+  const int modulo = Session::current().PegarModuloAtual();
+  return (modulo == Modulo::Zuli ? Modulo::nKux : modulo) + 1;
 }
 
 TnKuxDMTabelaCtb::TnKuxDMTabelaCtb(QObject* parent) : TnDMClientDataSet(parent) {

@@ -157,8 +157,14 @@ void TnKuxDMTabelaCtbRegra::ValidarDado() {
   const Field& regra = nClientDataSet["REGRAVALOR"];
   TnDMRegraBaseCalculo calculo;
   calculo.RegistrarKUX();
-  if (regra.asString().isEmpty() || !calculo.ValidarFormulaKUX(regra.asString()))
-    throw EnField(regra.name(), QStringLiteral("Problema na fórmula para gerar o valor do lançamento!"));
+  if (regra.asString().isEmpty() || !calculo.ValidarFormulaKUX(regra.asString())) {
+    const QString texto = QStringLiteral("Problema na fórmula para gerar o valor do lançamento!");
+    // An import's report names the column and the value it refused.
+    throw EnField(regra.name(), Importacao()
+                                    ? QStringLiteral("%1 (%2) \"%3\": %4")
+                                          .arg(regra.def().displayLabel(), regra.name(), regra.asString(), texto)
+                                    : texto);
+  }
   const Field& conta = nClientDataSet["CONTACTB"];
   if (!Produto0() || conta.isNull()) return;
   const Field& empresa = nClientDataSet["CODIGOEMPRESA"];
