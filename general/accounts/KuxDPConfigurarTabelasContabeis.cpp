@@ -44,7 +44,10 @@ void TnKuxDPConfigurarTabelasContabeis::DataModuleCreate() {
   nClientDataSet.setFieldDefs({
       {.name = "CONTA", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
       {.name = "SA", .type = FieldType::String, .size = 2, .label = "S/A", .readOnly = true},
-      {.name = "CLASSIFDESCR", .type = FieldType::String, .size = 200, .label = "Classificação / Descrição",
+      {.name = "CLASSIFDESCR",
+       .type = FieldType::String,
+       .size = 200,
+       .label = "Classificação / Descrição",
        .readOnly = true},
       {.name = "CODIGOTABELACTB", .type = FieldType::Integer, .label = "Tabela Contábil"},
       {.name = "CODIGOTABELACTBORIGINAL", .type = FieldType::Integer, .visible = false},
@@ -65,12 +68,19 @@ void TnKuxDPConfigurarTabelasContabeis::DataModuleCreate() {
   ColunasGrade = {
       {.name = "CONTA", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
       {.name = "SA", .type = FieldType::String, .size = 2, .label = "S/A", .readOnly = true},
-      {.name = "CLASSIFDESCR", .type = FieldType::String, .size = 200, .label = "Classificação / Descrição",
+      {.name = "CLASSIFDESCR",
+       .type = FieldType::String,
+       .size = 200,
+       .label = "Classificação / Descrição",
        .readOnly = true},
-      {.name = "CODIGOTABELACTB", .type = FieldType::Integer, .label = "Tabela Contábil",
+      {.name = "CODIGOTABELACTB",
+       .type = FieldType::Integer,
+       .label = "Tabela Contábil",
        .dictionary = "CODIGOTABELACTB",
-       .link = LinkDef{.lookupClass = "TnKuxDCTabelaCtb", .keyFields = "CODIGOTABELACTB",
-                       .resultField = "CODIGOTABELACTB", .showDescription = true}},
+       .link = LinkDef{.lookupClass = "TnKuxDCTabelaCtb",
+                       .keyFields = "CODIGOTABELACTB",
+                       .resultField = "CODIGOTABELACTB",
+                       .showDescription = true}},
   };
   SetPaginaGrade(CriarTab(QStringLiteral("Configuração")));
   AddAcaoGrade({QStringLiteral("Limpar Tabela"), QStringLiteral("Tira a tabela contábil da conta"),
@@ -87,8 +97,7 @@ void TnKuxDPConfigurarTabelasContabeis::DataModuleCreate() {
   };
 }
 
-TnDMPowerParamGrid::EstiloCelula TnKuxDPConfigurarTabelasContabeis::PegarEstiloCelula(int linha,
-                                                                                     const QString&) const {
+TnDMPowerParamGrid::EstiloCelula TnKuxDPConfigurarTabelasContabeis::PegarEstiloCelula(int linha, const QString&) const {
   const Dataset& ds = nClientDataSet;
   if (!ds.active() || linha < 0 || linha >= ds.recordCount()) return {};
   EstiloCelula e;

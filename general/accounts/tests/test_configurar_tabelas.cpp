@@ -15,7 +15,8 @@ class ConfigurarTabelas : public ContasTeste {
     ContasTeste::SetUp();
     for (const char* t : {"KUXCONTATABELACTB", "TABELACTBREGRA", "TABELACTB"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    for (int t : {5, 7}) FConexao->ExecuteDirect("insert into TABELACTB values (?, 'T', ?)", {t, kux::CodigoModuloAtual()});
+    for (int t : {5, 7})
+      FConexao->ExecuteDirect("insert into TABELACTB values (?, 'T', ?)", {t, kux::CodigoModuloAtual()});
     FConexao->ExecuteDirect("insert into TABELACTB values (9, 'Outro', ?)", {kux::CodigoModuloAtual() + 1});
     conta(1, 1, "3");
     conta(2, 1, "3.01");
