@@ -82,7 +82,8 @@ TEST_F(TelasContabil, ProcessesAndTheTransactionsEntries) {
   auto* lcto = dynamic_cast<TnDMPowerParamGrid*>(dm.get());
   ASSERT_NE(lcto, nullptr);
   lcto->Param("pCodigoEscrit").SetAsInteger(1);
-  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho")) lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
   lcto->Param("pCodigoCabecalho").SetAsString(q.value(0).toString());
   lcto->Param("pOrigemCabecalho").SetAsString("KUXACERTO");
   lcto->Executar();
