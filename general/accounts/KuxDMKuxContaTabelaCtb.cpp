@@ -50,16 +50,44 @@ void TnKuxDMKuxContaTabelaCtb::ConfigurarCampo(Field* campo) {
   for (int i = 0; i < nClientDataSet.fieldCount(); ++i) EdEnabledField(nClientDataSet.field(i), analitica);
 }
 
+bool TnKuxDMKuxContaTabelaCtb::Sintetica(const QVariant& conta) const {
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
+                                                        QStringLiteral("CODIGOCONTA = ?"), {conta});
+  return !tipo.isNull() && tipo.toInt() != 2;
+}
+
 void TnKuxDMKuxContaTabelaCtb::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
-  // A synthetic account gives its tables to the analytic ones below it, through the chart's grid.
-  const QVariant tipo =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                      QStringLiteral("CODIGOCONTA = ?"), {nClientDataSet["CODIGOCONTA"].value()});
-  if (!tipo.isNull() && tipo.toInt() != 2)
+  // On the screen a synthetic account takes no table; an import hands it down.
+  if (!Importacao() && Sintetica(nClientDataSet["CODIGOCONTA"].value()))
     throw EnField(QStringLiteral("CODIGOCONTA"),
                   QStringLiteral("Somente uma conta analítica pode ter tabelas contábeis, verifique!"));
   kux::ChecarTabelaDoModulo(nClientDataSet["CODIGOTABELACTB"].value(), QStringLiteral("CODIGOTABELACTB"));
+}
+
+void TnKuxDMKuxContaTabelaCtb::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
+  TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
+  if (applied || delta.kind() == UpdateKind::Delete) return;
+  const QVariant conta = delta.PegarValorDelta(QStringLiteral("CODIGOCONTA"));
+  if (!Sintetica(conta)) return;
+  TnDMConexao& con = nDataSetProvider.conexao();
+  const QVariant tipo = delta.PegarValorDelta(QStringLiteral("TIPOCONTACTB"));
+  const QVariant tabela = delta.PegarValorDelta(QStringLiteral("CODIGOTABELACTB"));
+  // The accounts after this one in the chart's order, up to the next synthetic one.
+  QSqlQuery q =
+      con.ExecuteQuery(QStringLiteral("select CODIGOCONTA, TIPOCONTA from KUXCONTA order by CLASSIFCONTA, DESCRCONTA"));
+  bool depois = false;
+  while (q.next()) {
+    if (!depois) {
+      depois = q.value(0).toLongLong() == conta.toLongLong();
+      continue;
+    }
+    if (q.value(1).toInt() != 2) break;
+    con.ExecuteDirect(QStringLiteral("update or insert into KUXCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB,"
+                                     " CODIGOTABELACTB) values (?, ?, ?) matching (CODIGOCONTA, TIPOCONTACTB)"),
+                      {q.value(0), tipo, tabela});
+  }
+  applied = true;
 }
 
 const RegisterDef& TnKuxDCKuxContaTabelaCtb::Definicao() const {

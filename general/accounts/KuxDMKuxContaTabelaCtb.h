@@ -12,6 +12,14 @@ class TnKuxDMKuxContaTabelaCtb : public platform::TnDMClientDataSet {
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;
+
+ protected:
+  // An imported row of a synthetic account gives its table to the analytic
+  // accounts below it, as the per-account grid does.
+  void nDataSetProviderBeforeUpdateRecord(const platform::Delta& delta, bool& applied) override;
+
+ private:
+  bool Sintetica(const QVariant& conta) const;
 };
 
 class TnKuxDCKuxContaTabelaCtb : public platform::TnDMLookup {

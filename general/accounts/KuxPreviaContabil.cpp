@@ -19,8 +19,7 @@ const SchemaStep passo401{QStringLiteral("KuxPkPb"), 401, "Escritório e serviç
                             for (const char* c : {"CODIGOESCRIT INTEGER", "CODIGOSERVICOESCRIT SMALLINT"}) {
                               const QString nome = QString::fromLatin1(c).section(QLatin1Char(' '), 0, 0);
                               if (!CampoExiste(con, QStringLiteral("KUXLCTOGER"), nome))
-                                con.ExecuteDefinition(QStringLiteral("ALTER TABLE KUXLCTOGER ADD ") +
-                                                      QLatin1String(c));
+                                con.ExecuteDefinition(QStringLiteral("ALTER TABLE KUXLCTOGER ADD ") + QLatin1String(c));
                             }
                           }};
 
@@ -89,7 +88,8 @@ const RegisterDef& TnKuxDMKuxLctoGer::Tabela() {
 
 bool TnKuxDMKuxLctoGer::DataValidaKuxLctoGer(int escritorio, const QDate& data) {
   QSqlQuery q = nDMConexao().ExecuteQuery(
-      QStringLiteral("select UTILCENTROCUSTOCTB, INICIOUTILCENTROCUSTOCTB from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+      QStringLiteral(
+          "select UTILCENTROCUSTOCTB, INICIOUTILCENTROCUSTOCTB from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
       {escritorio});
   if (!q.next() || q.value(0).toString().trimmed() != QLatin1String("1")) return false;
   return q.value(1).isNull() || !data.isValid() || q.value(1).toDate() <= data;
@@ -182,10 +182,11 @@ void TnKuxDMKuxLctoGer::ValidarDado() {
   const Decimal valor = ds["VALORLCTOGER"].asDecimal();
   if (valor <= Decimal(0))
     throw EnField(QStringLiteral("VALORLCTOGER"), QStringLiteral("Valor do lançamento deve ser maior que zero."));
-  const Decimal total = (TotalNatureza(ds["LADOLCTOGER"].asString().trimmed()) + valor).round(2, Rounding::HalfAwayFromZero);
+  const Decimal total =
+      (TotalNatureza(ds["LADOLCTOGER"].asString().trimmed()) + valor).round(2, Rounding::HalfAwayFromZero);
   if (FLancamento.valor > Decimal(0) && FLancamento.valor < total)
-    throw Error(QStringLiteral(
-        "O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
+    throw Error(
+        QStringLiteral("O total dos lançamentos da operação é maior que o valor do lançamento contábil. Verifique!"));
 }
 
 // The accounting module's mirror of a deleted row goes in the same apply.
@@ -207,26 +208,22 @@ const RegisterDef& TnKuxDCKuxLctoGer::Definicao() const {
   return def;
 }
 
-static const ClassRegistrar registroPagar(ClasseOculta("TnKuxDMKUXContaPagarCabCtb", "DM",
-                                                       fabrica<TnKuxDMKUXContaPagarCabCtb>,
-                                                       {.category = "02 Movimentos", .caption = kCaptionPrevia,
-                                                        .modules = {Modulo::nKux, Modulo::Zuli}},
-                                                       "TnKuxDMKUXContaPagarCab"));
-static const ClassRegistrar registroAcerto(ClasseOculta("TnKuxDMKuxAcertoCtb", "DM", fabrica<TnKuxDMKuxAcertoCtb>,
-                                                        {.category = "02 Movimentos", .caption = kCaptionPrevia,
-                                                         .modules = {Modulo::nKux}},
-                                                        "TnKuxDPTransacao"));
+static const ClassRegistrar registroPagar(
+    ClasseOculta("TnKuxDMKUXContaPagarCabCtb", "DM", fabrica<TnKuxDMKUXContaPagarCabCtb>,
+                 {.category = "02 Movimentos", .caption = kCaptionPrevia, .modules = {Modulo::nKux, Modulo::Zuli}},
+                 "TnKuxDMKUXContaPagarCab"));
+static const ClassRegistrar registroAcerto(ClasseOculta(
+    "TnKuxDMKuxAcertoCtb", "DM", fabrica<TnKuxDMKuxAcertoCtb>,
+    {.category = "02 Movimentos", .caption = kCaptionPrevia, .modules = {Modulo::nKux}}, "TnKuxDPTransacao"));
 namespace {
 const ModuleSet ModulosGer{Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo,
                            Modulo::Dabu, Modulo::Lavo, Modulo::Huva};
 }
-static const ClassRegistrar registroGer(ClasseOculta("TnKuxDMKuxLctoGer", "DM", fabrica<TnKuxDMKuxLctoGer>,
-                                                     {.category = "02 Movimentos",
-                                                      .caption = "Prévia Lançamento Gerencial",
-                                                      .modules = ModulosGer},
-                                                     "TnKuxDMKuxLctoCtb"));
-static const ClassRegistrar registroGerConsulta(ClasseOculta("TnKuxDCKuxLctoGer", "DC", fabrica<TnKuxDCKuxLctoGer>,
-                                                             {.category = "02 Movimentos",
-                                                              .caption = "Prévia Lançamento Gerencial",
-                                                              .modules = ModulosGer},
-                                                             "TnKuxDMKuxLctoCtb"));
+static const ClassRegistrar registroGer(
+    ClasseOculta("TnKuxDMKuxLctoGer", "DM", fabrica<TnKuxDMKuxLctoGer>,
+                 {.category = "02 Movimentos", .caption = "Prévia Lançamento Gerencial", .modules = ModulosGer},
+                 "TnKuxDMKuxLctoCtb"));
+static const ClassRegistrar registroGerConsulta(
+    ClasseOculta("TnKuxDCKuxLctoGer", "DC", fabrica<TnKuxDCKuxLctoGer>,
+                 {.category = "02 Movimentos", .caption = "Prévia Lançamento Gerencial", .modules = ModulosGer},
+                 "TnKuxDMKuxLctoCtb"));

@@ -206,6 +206,17 @@ TEST_F(TabelasCtb, TableTakesTheModuleAndLinksOnlyItsModulesTables) {
   EXPECT_EQ(vincular(2, 9).mensagem, "Tabela não cadastrada ou inválida para o módulo atual.");
   EXPECT_NE(vincular(1, 1).mensagem, "");
   EXPECT_EQ(vincular(2, 1).mensagem, "");
+  // An import on the synthetic account does what the per-account grid does.
+  conta(3, 2, "3.02");
+  conta(4, 1, "4");
+  conta(5, 2, "4.01");
+  vinculo->SetImportacao(true);
+  vinculo->Refresh();
+  EXPECT_EQ(vinculo->ImportarRegistro({{"CODIGOCONTA", "1"}, {"TIPOCONTACTB", "3"}, {"CODIGOTABELACTB", "1"}}), "");
+  QStringList r;
+  QSqlQuery q = FConexao->ExecuteQuery("select CODIGOCONTA, TIPOCONTACTB from KUXCONTATABELACTB order by 1, 2");
+  while (q.next()) r << q.value(0).toString() + "/" + q.value(1).toString();
+  EXPECT_EQ(r, (QStringList{"2/2", "2/3", "3/3"}));
 }
 
 }  // namespace
