@@ -147,7 +147,8 @@ void TnKuxDMTabelaCtbRegra::ConfigurarAutoValor(Field* campo) {
   if (hist.isNull()) hist.setValue(0);
   Field& usuario = nClientDataSet["CODIGOUSUARIO"];
   Field& momento = nClientDataSet["DATAHORAALTERACAO"];
-  const bool edicao = nClientDataSet.state() == DataSetState::Edit;
+  // An import carries the stamps of its file.
+  const bool edicao = nClientDataSet.state() == DataSetState::Edit && !Importacao();
   if (usuario.isNull() || edicao) usuario.setValue(nDataSetProvider.conexao().codigoUsuario());
   if (momento.isNull() || edicao) momento.setValue(Clock::current().now());
 }

@@ -120,6 +120,11 @@ void TnKuxDMKuxLctoGer::ConfigurarCampo(Field* campo) {
 }
 
 void TnKuxDMKuxLctoGer::nClientDataSetNewRecord() {
+  // Without its entry (an import), the row names the entry itself.
+  if (FLancamento.chave == 0) {
+    TnDMClientDataSet::nClientDataSetNewRecord();
+    return;
+  }
   if (!DataValidaKuxLctoGer(FLancamento.escritorio, FLancamento.data))
     throw Error(QStringLiteral("Verifique as configurações de uso do centro de custo..."));
   TnDMClientDataSet::nClientDataSetNewRecord();
@@ -179,6 +184,19 @@ Decimal TnKuxDMKuxLctoGer::TotalNatureza(const QString& lado, bool semAtual) con
 void TnKuxDMKuxLctoGer::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
   const Dataset& ds = nClientDataSet;
+  if (FLancamento.chave == 0 || FLancamento.chave != ds["KUXCHAVELCTOCTB"].value().toLongLong()) {
+    // The row's own entry, read from the database.
+    QSqlQuery q = nDMConexao().ExecuteQuery(
+        QStringLiteral("select CODIGOESCRIT, CONTADEBITO, CONTACREDITO, VALORLCTOCTB, DATALCTOCTB, TIPOGERACAO"
+                       " from KUXLCTOCTB where KUXCHAVELCTOCTB = ?"),
+        {ds["KUXCHAVELCTOCTB"].value()});
+    if (!q.next())
+      throw EnField(QStringLiteral("KUXCHAVELCTOCTB"),
+                    QStringLiteral("Lançamento contábil %1 não encontrado.").arg(ds["KUXCHAVELCTOCTB"].asString()));
+    FLancamento = {q.value(0).toInt(),      ds["KUXCHAVELCTOCTB"].value().toLongLong(), q.value(1).toLongLong(),
+                   q.value(2).toLongLong(), Decimal::fromVariant(q.value(3)),           q.value(4).toDate(),
+                   q.value(5).toInt()};
+  }
   const Decimal valor = ds["VALORLCTOGER"].asDecimal();
   if (valor <= Decimal(0))
     throw EnField(QStringLiteral("VALORLCTOGER"), QStringLiteral("Valor do lançamento deve ser maior que zero."));
@@ -214,7 +232,7 @@ static const ClassRegistrar registroPagar(
                  "TnKuxDMKUXContaPagarCab"));
 static const ClassRegistrar registroAcerto(ClasseOculta(
     "TnKuxDMKuxAcertoCtb", "DM", fabrica<TnKuxDMKuxAcertoCtb>,
-    {.category = "02 Movimentos", .caption = kCaptionPrevia, .modules = {Modulo::nKux}}, "TnKuxDPTransacao"));
+    {.category = "02 Movimentos", .caption = kCaptionPrevia, .modules = {Modulo::nKux}}, "TnKuxDMKUXCONTA"));
 namespace {
 const ModuleSet ModulosGer{Modulo::Zuli, Modulo::nKux, Modulo::Buro, Modulo::Wemo,
                            Modulo::Dabu, Modulo::Lavo, Modulo::Huva};

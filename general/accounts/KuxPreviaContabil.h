@@ -66,7 +66,7 @@ class TnKuxDMKuxLctoGer : public platform::TnDMClientDataSet {
 
  private:
   platform::Decimal TotalMemoria(const QString& lado, bool semAtual) const;
-  TLancamentoGer FLancamento;
+  mutable TLancamentoGer FLancamento;
   bool FModoMemoria = false;
 };
 
