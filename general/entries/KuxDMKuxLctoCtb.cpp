@@ -141,7 +141,10 @@ void TnKuxDMKuxLctoCtb::GerarPelaIntegracao(int escritorio) {
 
 void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    if (Texto("pOrigemCabecalho").toUpper() == QLatin1String("KUXCONTAPAGARCAB")) GerarDoCabecalho();
+    return;
+  }
   TransactionGuard guarda;
   ExcluirContabilizacao();
   const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
@@ -212,6 +215,40 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
                                                                  QStringLiteral("V.SERIENS = ? and V.NUMERONS = ?")),
                                                      {escrit, Texto("pSerieNS"), Texto("pNumeroNS").toInt()});
   copiar(*gerados);
+}
+
+// A new payable's entries by its account's table, through the module's
+// regeneration for its day (documents already posted stay as they are), when
+// the office posts. A failure leaves the payable unposted for the next
+// regeneration; the save itself stands.
+void TnKuxDMKuxLctoCtb::GerarDoCabecalho() {
+  const QString classe = QStringLiteral("TnKuxDPGerarIntegracaoContabil");
+  const int escrit = Texto("pCodigoEscrit").toInt();
+  if (!FindClassInfo(classe) || !TabelaExiste(nDMConexao(), QStringLiteral("KUXCFGFINANCEIRO"))) return;
+  const QString contabiliza = nDMSQLDataSet()
+                                  .PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("CONTABILIZA"),
+                                                   QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+                                  .toString()
+                                  .trimmed();
+  if (contabiliza.isEmpty() || contabiliza == QLatin1String("0")) return;
+  DMPtr<> dm = CriarDMNovo(classe);
+  auto* processo = dynamic_cast<TnDMPowerParam*>(dm.get());
+  if (!processo) return;
+  const QDate data = Param(QStringLiteral("pDataEmissao")).GetAsDate();
+  processo->Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escrit);
+  processo->Param(QStringLiteral("pDataInicial")).SetAsDate(data);
+  processo->Param(QStringLiteral("pDataFinal")).SetAsDate(data);
+  processo->Param(QStringLiteral("pGerar")).SetAsString(QStringLiteral("1"));
+  processo->Param(QStringLiteral("pDeletar")).SetAsString(QStringLiteral("0"));
+  QString erro;
+  try {
+    TransactionGuard guarda;
+    processo->Executar();
+    guarda.commit();
+  } catch (const Error& e) {
+    erro = e.mensagem();
+  }
+  if (!erro.isEmpty()) Ndialogs::nShowMessage(erro);
 }
 
 // A transaction's or a payable's generated entries, through their link rows.

@@ -27,4 +27,5 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   QString Texto(const char* alias) const;
   void GerarPelaIntegracao(int escritorio);
   void CarregarDoCabecalho();
+  void GerarDoCabecalho();
 };

@@ -7,6 +7,7 @@
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/process_grid.h>
+#include <platform/register.h>
 #include <platform/registry.h>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,41 @@ TEST(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->nClientDataSet.recordCount(), q.value(1).toInt()) << vinculo;
   }
+}
+
+TEST(ContabilDemo, NewPayablePostsByItsAccountsTable) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')"
+      " matching (CODIGOESCRIT)");
+  QSqlQuery fornecedor = con.ExecuteQuery(
+      "select first 1 CODIGOPESSOAFIN from KUXCONTAPAGARCAB where CODIGOESCRIT = 1 and CODIGOPESSOAFIN is not null");
+  ASSERT_TRUE(fornecedor.next());
+  auto dm = CriarDMNovoAs<TnDMClientDataSet>("TnKuxDMKUXContaPagarCab");
+  dm->SetImportacao(true);
+  dm->Abrir();
+  ASSERT_EQ(dm->ImportarRegistro({{"CODIGOESCRIT", "1"},
+                                  {"CODIGOPAGARCAB", "98"},
+                                  {"CODIGOPESSOAFIN", fornecedor.value(0).toString()},
+                                  {"DATALANCAMENTOPAGCAB", "20/12/2026"},
+                                  {"DATAENTRADAPAGCAB", "20/12/2026"},
+                                  {"NUMERONF", "4321"},
+                                  {"CODIGOCONTA", "14"},
+                                  {"ORIGEMPAG", "1"},
+                                  {"TIPOVENCTOCAB", "0"},
+                                  {"PARCELASCAB", "1"},
+                                  {"DATAVENCTOPAGCAB", "30/12/2026"},
+                                  {"VALORPAGCAB", "77,00"}}),
+            "");
+  QSqlQuery q = con.ExecuteQuery(
+      "select L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB from KUXCONTAPAGARCABCTB V join KUXLCTOCTB L on"
+      " L.KUXCHAVELCTOCTB = V.KUXCHAVELCTOCTB where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB = 98");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toLongLong(), 41001);
+  EXPECT_EQ(q.value(1).toLongLong(), 21101);
+  EXPECT_EQ(Decimal::fromVariant(q.value(2)), Decimal(77));
+  EXPECT_FALSE(q.next());
 }
 
 }  // namespace

@@ -496,6 +496,7 @@ void TnKuxDMKUXContaPagarCab::GerarContabilizacao(const Delta& delta) {
       {"pCodigoPessoaFin", delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")).toString()},
       {"pDataEmissao", delta.PegarValorDelta(QStringLiteral("DATALANCAMENTOPAGCAB")).toDate().toString("dd/MM/yyyy")},
       {"pValor", Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORPAGCAB"))).toString()},
+      {"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")},
   };
   for (const auto& [alias, valor] : parametros) {
     if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
