@@ -18,3 +18,10 @@ inline constexpr const char* Movimentos02_Financeiro03 = "02 Movimentos\\03 Fina
 inline constexpr const char* Movimentos02_AreaDeTrabalho = "02 Movimentos\\Área de Trabalho";
 inline constexpr const char* Movimentos02_AreaDeTrabalho_Transacao = "02 Movimentos\\Área de Trabalho\\Transação";
 }  // namespace KuxPkPbMenu
+
+namespace KuxPkPbMenu {
+inline constexpr const char* Cadastros01_TabelasContabeis50 = "01 Cadastros\\50 Tabelas Contábeis";
+inline constexpr const char* Cadastros01_Contabilizacao70_Pagar10 =
+    "01 Cadastros\\70 Contabilização\\10 Conta Pagar/Pagamento/Movimento";
+inline constexpr const char* Arquivos110 = "110 Arquivos";
+}  // namespace KuxPkPbMenu

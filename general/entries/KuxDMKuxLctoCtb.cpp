@@ -65,6 +65,8 @@ void TnKuxDMKuxLctoCtb::ConfigurarParametros(TnpqPowerParam& params) {
       {.alias = "pDataEmissao", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 5, .enabled = false});
   params.AddParam(
       {.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpTexto, .position = 6, .enabled = false});
+  // A transaction ("KUXACERTO") or a payable ("KUXCONTAPAGARCAB") whose code is pCodigoCabecalho.
+  params.AddParam({.alias = "pOrigemCabecalho", .kind = TnTipoParam::ntpOculto, .position = 90, .visible = false});
 }
 
 // The receivable's number, or the invoice's series and number.
@@ -139,7 +141,10 @@ void TnKuxDMKuxLctoCtb::GerarPelaIntegracao(int escritorio) {
 
 void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    if (Texto("pOrigemCabecalho").toUpper() == QLatin1String("KUXCONTAPAGARCAB")) GerarDoCabecalho();
+    return;
+  }
   TransactionGuard guarda;
   ExcluirContabilizacao();
   const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
@@ -177,7 +182,10 @@ void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
 void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   nClientDataSet.emptyDataSet();
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    CarregarDoCabecalho();
+    return;
+  }
   auto lidos = nDMConexao().ExecuteQueryView(
       QStringLiteral(
           "select KUXCHAVELCTOCTB, DATALCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, VALORLCTOCTB, DOCUMENTOLCTOCTB"
@@ -207,6 +215,63 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
                                                                  QStringLiteral("V.SERIENS = ? and V.NUMERONS = ?")),
                                                      {escrit, Texto("pSerieNS"), Texto("pNumeroNS").toInt()});
   copiar(*gerados);
+}
+
+// A new payable's entries by its account's table, through the module's
+// regeneration for its day (documents already posted stay as they are), when
+// the office posts. A failure leaves the payable unposted for the next
+// regeneration; the save itself stands.
+void TnKuxDMKuxLctoCtb::GerarDoCabecalho() {
+  const QString classe = QStringLiteral("TnKuxDPGerarIntegracaoContabil");
+  const int escrit = Texto("pCodigoEscrit").toInt();
+  if (!FindClassInfo(classe) || !TabelaExiste(nDMConexao(), QStringLiteral("KUXCFGFINANCEIRO"))) return;
+  const QString contabiliza = nDMSQLDataSet()
+                                  .PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("CONTABILIZA"),
+                                                   QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+                                  .toString()
+                                  .trimmed();
+  if (contabiliza.isEmpty() || contabiliza == QLatin1String("0")) return;
+  DMPtr<> dm = CriarDMNovo(classe);
+  auto* processo = dynamic_cast<TnDMPowerParam*>(dm.get());
+  if (!processo) return;
+  const QDate data = Param(QStringLiteral("pDataEmissao")).GetAsDate();
+  processo->Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escrit);
+  processo->Param(QStringLiteral("pDataInicial")).SetAsDate(data);
+  processo->Param(QStringLiteral("pDataFinal")).SetAsDate(data);
+  processo->Param(QStringLiteral("pGerar")).SetAsString(QStringLiteral("1"));
+  processo->Param(QStringLiteral("pDeletar")).SetAsString(QStringLiteral("0"));
+  QString erro;
+  try {
+    TransactionGuard guarda;
+    processo->Executar();
+    guarda.commit();
+  } catch (const Error& e) {
+    erro = e.mensagem();
+  }
+  if (!erro.isEmpty()) Ndialogs::nShowMessage(erro);
+}
+
+// A transaction's or a payable's generated entries, through their link rows.
+void TnKuxDMKuxLctoCtb::CarregarDoCabecalho() {
+  const QString origem = Texto("pOrigemCabecalho").toUpper();
+  const QString codigo = Texto("pCodigoCabecalho");
+  if (codigo.isEmpty() || (origem != QLatin1String("KUXACERTO") && origem != QLatin1String("KUXCONTAPAGARCAB"))) return;
+  const bool transacao = origem == QLatin1String("KUXACERTO");
+  if (!TabelaExiste(nDMConexao(), transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB")))
+    return;
+  auto lidos = nDMConexao().ExecuteQueryView(
+      QStringLiteral(
+          "select L.KUXCHAVELCTOCTB, L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.DOCUMENTOLCTOCTB"
+          " from KUXLCTOCTB L join %1 V on V.CODIGOESCRIT = L.CODIGOESCRIT and V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB"
+          " where V.CODIGOESCRIT = ? and V.%2 = ? order by L.KUXCHAVELCTOCTB")
+          .arg(transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB"),
+               transacao ? QStringLiteral("CODIGOACERTO") : QStringLiteral("CODIGOPAGARCAB")),
+      {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), codigo.toInt()});
+  for (lidos->first(); !lidos->eof(); lidos->next()) {
+    nClientDataSet.append();
+    for (int i = 0; i < lidos->fieldCount(); ++i) nClientDataSet.field(i).setValue(lidos->field(i).value());
+    nClientDataSet.post();
+  }
 }
 
 static const ClassRegistrar registro(

@@ -26,4 +26,6 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   QString Documento() const;
   QString Texto(const char* alias) const;
   void GerarPelaIntegracao(int escritorio);
+  void CarregarDoCabecalho();
+  void GerarDoCabecalho();
 };

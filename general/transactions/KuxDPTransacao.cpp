@@ -1171,6 +1171,8 @@ TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
   ParametrosSemEventos semEventos(p);
   if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pCodigoEscrit"))) i->SetAsInteger(FEscrit);
   p.Param(QStringLiteral("pCodigoCabecalho")).SetAsInteger(FCodigo);
+  if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pOrigemCabecalho")))
+    i->SetAsString(QStringLiteral("KUXACERTO"));
   if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pDataEmissao"))) i->SetAsDate(Entidade().DataTransacao);
   if (TnpqParamItem* i = p.ParamUnCheck(QStringLiteral("pValor")))
     i->SetAsString(FormatarDecimal(Entidade().TotalOrigem().abs(), kMascara));

@@ -496,6 +496,7 @@ void TnKuxDMKUXContaPagarCab::GerarContabilizacao(const Delta& delta) {
       {"pCodigoPessoaFin", delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")).toString()},
       {"pDataEmissao", delta.PegarValorDelta(QStringLiteral("DATALANCAMENTOPAGCAB")).toDate().toString("dd/MM/yyyy")},
       {"pValor", Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORPAGCAB"))).toString()},
+      {"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")},
   };
   for (const auto& [alias, valor] : parametros) {
     if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
@@ -515,6 +516,10 @@ void TnKuxDMKUXContaPagarCab::AbrirIntegracaoContabil() {
   }
   if (!FLctoCtb) FLctoCtb = &CriarDM(classe, nullptr, QStringLiteral("KuxContaPagarCab"));
   if (auto* lcto = dynamic_cast<TnDMPowerParam*>(FLctoCtb)) {
+    for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QString::number(Escritorio())},
+                                       std::pair{"pCodigoCabecalho", nClientDataSet["CODIGOPAGARCAB"].asString()},
+                                       std::pair{"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")}})
+      if (TnpqParamItem* i = lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias))) i->SetAsString(valor);
     QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
     ShowFormModal(*lcto, FForm);
   }
