@@ -75,7 +75,7 @@ const RegisterDef& TnKuxDMKuxLctoGer::Tabela() {
            .pickList = "Débito=D;Crédito=C", .control = ControlKind::Combo},
           {.name = "CODIGOSERVICOESCRIT", .type = FieldType::SmallInt, .label = "Serviço", .visible = false},
           {.name = "PERCENTUALCC", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "%",
-           .enabled = false, .displayFormat = "#,##0.00"},
+           .dictionary = "DICALIQUOTA", .enabled = false, .displayFormat = "#,##0.00"},
           {.name = "VALORLCTOGER", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor",
            .dictionary = "DICVALOR", .required = true, .displayFormat = "#,##0.00"},
       },

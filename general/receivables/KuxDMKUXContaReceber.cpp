@@ -123,7 +123,8 @@ void TnKuxDMKUXContaReceber::ConfigurarCampo(Field* campo) {
   Dataset& ds = nClientDataSet;
   if (campo || !ds.active()) return;
   for (const char* c : {"SALDOREC", "PARCELAREC", "DATALANCAMENTOREC"}) EdEnabledField(ds[c], false);
-  const bool editavel = (ds.isEmpty() || ds["SITUACAOREC"].asInteger() == Aberto) && !CabecalhoNegociado();
+  // No instalment is typed here (they come from the plan): an empty list has nothing to edit.
+  const bool editavel = !ds.isEmpty() && ds["SITUACAOREC"].asInteger() == Aberto && !CabecalhoNegociado();
   EdEnabledField(ds["DATAVENCIMENTOREC"], editavel);
   EdEnabledField(ds["VALORREC"], editavel);
 }
@@ -136,10 +137,20 @@ bool TnKuxDMKUXContaReceber::TemBaixa() const {
              {ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value(), ds["CODIGORECEBER"].value()}) > 0;
 }
 
+// Whether the row being posted differs from what was read (an import brings
+// every row back, also the ones it leaves as they stand).
+static bool LinhaAlterada(const Dataset& ds) {
+  if (ds.state() == DataSetState::Insert) return true;
+  for (int i = 0; i < ds.fieldCount(); ++i)
+    if (ds.field(i).value() != ds.field(i).oldValue()) return true;
+  return false;
+}
+
 void TnKuxDMKUXContaReceber::nClientDataSetBeforeEdit() {
   TnDMClientDataSet::nClientDataSetBeforeEdit();
   const int situacao = static_cast<int>(nClientDataSet["SITUACAOREC"].asInteger());
-  if (situacao >= 2 && situacao <= 4)
+  // An import is judged on posting, by what it changes.
+  if (situacao >= 2 && situacao <= 4 && !Importacao())
     throw Error(
         QStringLiteral("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
   FCodigoEscrit = static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
@@ -160,7 +171,7 @@ void TnKuxDMKUXContaReceber::nClientDataSetBeforePost() {
   Dataset& ds = nClientDataSet;
   if (ds.state() == DataSetState::Edit) {
     const int situacao = static_cast<int>(ds["SITUACAOREC"].asInteger());
-    if (situacao >= 2 && situacao <= 4)
+    if (situacao >= 2 && situacao <= 4 && LinhaAlterada(ds))
       throw Error(
           QStringLiteral("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
     const Decimal valor = ds["VALORREC"].asDecimal();
@@ -520,7 +531,9 @@ class TnKuxDMKUXCONTASALDO : public TnDMClientDataSet {
   }
   void ValidarDado() override {
     TnDMClientDataSet::ValidarDado();
-    throw Error(QStringLiteral("Os saldos das contas são mantidos pelos lançamentos e não podem ser alterados."));
+    // A row brought back as it stands (an export imported again) changes nothing.
+    if (LinhaAlterada(nClientDataSet))
+      throw Error(QStringLiteral("Os saldos das contas são mantidos pelos lançamentos e não podem ser alterados."));
   }
 
  protected:

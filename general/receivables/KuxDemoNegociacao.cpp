@@ -19,7 +19,7 @@ namespace {
 
 constexpr int Escrit = 1;
 constexpr int ContaClientes = 10;
-const char* const NomeCliente = "Construtora Horizonte Ltda";
+const char* const NomeCliente = "Incorporadora Vale Verde Ltda";
 
 int proximo(TnDMConexao& con, const QString& tabela, const QString& coluna) {
   QSqlQuery q = con.ExecuteQuery(

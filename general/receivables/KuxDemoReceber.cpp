@@ -137,7 +137,7 @@ int GravarContasReceber() {
     }
   }
   const int construtora = Pessoa(con, QStringLiteral("Construtora Horizonte Ltda"), "33.014.556/0001-96");
-  const int comprador = Pessoa(con, QStringLiteral("Marcos Antônio Ribeiro"), "529.982.247-25");
+  const int comprador = Pessoa(con, QStringLiteral("Marcos Antônio Ribeiro"), "247.863.015-07");
   const int fiador = Pessoa(con, QStringLiteral("Helena Duarte Ribeiro"), "390.533.447-05");
   const QDate hoje = Nutil::Date();
   const QDate inicioMes(hoje.year(), hoje.month(), 1);

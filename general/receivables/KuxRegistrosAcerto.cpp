@@ -147,6 +147,8 @@ std::vector<std::unique_ptr<ClassRegistrar>> Registrar() {
                    .criarMenu = false,
                    .controlaDireito = false,
                    .modules = {Modulo::nKux}}},
+        // Written by the transactions: the chart's right, as the transaction's companions.
+        .dono = QStringLiteral("TnKuxDMKUXCONTA"),
     }));
   return saida;
 }

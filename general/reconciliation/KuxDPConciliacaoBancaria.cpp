@@ -781,5 +781,6 @@ static const ClassRegistrar registro{{
                .verificaSelecao = "CodigoEscrit",
                .criarMenu = false,
                .modules = {Modulo::Zuli, Modulo::nKux}}},
-    .dono = "TnKuxDPAreaTrabalho",
+    // It writes transactions and reconciliation marks: the chart's right, not the desk's openness.
+    .dono = "TnKuxDMKUXCONTA",
 }};

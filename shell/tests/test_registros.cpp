@@ -392,7 +392,7 @@ TEST(Registros, EveryListedClassTakesItsOwnOrItsOwnersRight) {
   // (the financial desk, whose page and lookup check the rights of each
   // operation themselves).
   EXPECT_EQ(livres.join(", ").toStdString(),
-            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDCKuxAcerto, "
-            "TnKuxDMKuxContaRateioAutor, TnKuxDPAreaTrabalho, TnKuxDPTransacao");
+            "TZuliDCCfgEscritorio, TZuliDMSelecao, TZuliDPPeriodoMovimento, TnKuxDCKUXACERTODOC, TnKuxDCKuxAcerto, "
+            "TnKuxDMKUXACERTODOC, TnKuxDMKuxContaRateioAutor, TnKuxDPAreaTrabalho, TnKuxDPTransacao");
   EXPECT_GT(nenhum, 0);
 }

@@ -62,7 +62,8 @@ class Digitacao : public Telas {
       if (c->rotulo()->isVisible() && c->rotulo()->font().bold())
         EXPECT_TRUE(c->editor()->isEnabled() && !(LinhaDe(c->foco()) == nullptr && qobject_cast<QLineEdit*>(c->foco())))
             << nome.toStdString() << ": required but cannot be typed";
-      if (QLineEdit* ed = LinhaDe(c->foco())) {
+      // A field the register keeps shut (an instalment list with nothing to edit) takes no typing.
+      if (QLineEdit* ed = LinhaDe(c->foco()); ed && ed->isEnabled()) {
         for (const QString& texto : kErrados) {
           DigitarESair(form, ed, texto);
           if (HasFatalFailure()) return;

@@ -41,9 +41,10 @@ int GravarTitulosAgenda() {
   const QDate hoje = Nutil::Date();
   const QDate inicio(hoje.year(), hoje.month(), 1);
   int n = con.ExecuteDirect(
-      QStringLiteral("insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN,"
-                     " DATALANCAMENTORECCAB, CODIGOCONTA, HISTORICOCAIXACAB, PARCELASCAB, DATAVENCTORECCAB,"
-                     " VALORRECCAB) values (?, ?, ?, ?, ?, ?, 3, ?, 900)"),
+      QStringLiteral(
+          "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN,"
+          " DATALANCAMENTORECCAB, CODIGOCONTA, HISTORICOCAIXACAB, PARCELASCAB, DATAVENCTORECCAB,"
+          " VALORRECCAB, TIPODOCCAB, TIPOVENCTOCAB, ORIGEMREC) values (?, ?, ?, ?, ?, ?, 3, ?, 900, 1, 0, 1)"),
       {Escrit, cab, pessoa, inicio, codigoConta, kMarca, inicio.addDays(9)});
   // Two on the 10th and one on the 20th, the 20th's half received.
   const struct {

@@ -309,6 +309,7 @@ const ClassRegistrar registro({
     .kind = "DP",
     .create = fabrica<TnKuxDPAjustarHistoricos>,
     .gerarPrincAction = GerarPrincAction,
+    .dono = "TnKuxDMKUXCONTA",
 });
 
 }  // namespace

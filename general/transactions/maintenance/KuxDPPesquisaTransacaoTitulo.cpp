@@ -495,4 +495,5 @@ static const ClassRegistrar registro{{
                .criarMenu = false,
                .controlaDireito = false,
                .modules = {Modulo::Zuli, Modulo::nKux}}},
+    .dono = "TnKuxDMKUXCONTA",
 }};

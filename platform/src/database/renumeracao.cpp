@@ -28,6 +28,14 @@ QStringList tabelasComColuna(const QString& coluna) {
                   {coluna});
 }
 
+// The columns of the table's primary key; empty when it has none.
+QStringList chavePrimaria(const QString& tabela) {
+  return lerLista(QStringLiteral("select s.rdb$field_name from rdb$relation_constraints c"
+                                 " join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name"
+                                 " where c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY'"),
+                  {tabela});
+}
+
 QStringList colunasGravaveis(const QString& tabela) {
   return lerLista(QStringLiteral("select rf.rdb$field_name from rdb$relation_fields rf"
                                  " join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
@@ -197,6 +205,13 @@ int TnCopiarTabelas::Executar() {
       pendentes.removeAt(i);
       // Rows the database keeps itself (balances written by triggers) may have come with an earlier table.
       if (nDMSQLDataSet().PegarTemRegistro(t, FColuna, FColuna + " = ?", {FNovo})) continue;
+      // A row keyed without the column cannot stand twice: it moves to the new value.
+      const QStringList pk = chavePrimaria(t);
+      if (!pk.isEmpty() && !pk.contains(FColuna)) {
+        total +=
+            con.ExecuteDirect(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(t, FColuna), {FNovo, FAntigo});
+        continue;
+      }
       const QStringList cols = colunasGravaveis(t);
       QStringList sel;
       for (const QString& col : cols) sel << (col == FColuna ? QStringLiteral("cast(? as bigint)") : col);
