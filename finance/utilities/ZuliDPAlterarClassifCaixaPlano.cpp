@@ -107,9 +107,10 @@ void TZuliDPAlterarClassifCaixaPlano::AlterarEstrutura() {
                            binds);
   if (contas->isEmpty()) throw Error(Vdconsts::text("ZuliSSemRegCaixaPlano"));
 
-  Ndialogs::nMessageDlg(Vdconsts::text("ZuliSAlterarEstrCaixaPlanoAtencao"), DlgKind::Information, {QStringLiteral("Ok")});
+  Ndialogs::nMessageDlg(Vdconsts::text("ZuliSAlterarEstrCaixaPlanoAtencao"), DlgKind::Information,
+                        {QStringLiteral("Ok")});
   if (Ndialogs::nMessageDlg(Vdconsts::text("ZuliSAlterarEstrCaixaPlanoConfirmacao"), DlgKind::Confirmation,
-                  {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+                            {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
 
   QElapsedTimer cronometro;
@@ -125,8 +126,8 @@ void TZuliDPAlterarClassifCaixaPlano::AlterarEstrutura() {
         const QString& mascara = novas[grupo >= 1 && grupo <= 9 ? grupo : 0];
         const std::optional<QString> nova = Reclassificar(mascara, antiga);
         if (!nova)
-          throw Error(Vdconsts::text("ZuliSAlterarEstrCaixaPlanoErroFormato", antiga,
-                                     FormatarClassificacao(mascara, antiga)));
+          throw Error(
+              Vdconsts::text("ZuliSAlterarEstrCaixaPlanoErroFormato", antiga, FormatarClassificacao(mascara, antiga)));
         if (*nova != antiga)
           con.ExecuteDirect(QStringLiteral("update KUXCONTA set CLASSIFCONTA = ? where CODIGOCONTA = ?"),
                             {*nova, (*contas)["CODIGOCONTA"].value()});

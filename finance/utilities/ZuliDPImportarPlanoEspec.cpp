@@ -56,7 +56,7 @@ void TZuliDPImportarPlanoEspec::ConfigurarParametros(TnpqPowerParam& params) {
 }
 
 void TZuliDPImportarPlanoEspec::InserirConta(qint64 codigo, int tipo, const QString& classif, const QString& descr,
-                                            int natureza) {
+                                             int natureza) {
   nDMConexao().ExecuteDirect(
       QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
                      " BALANCOFINANCEIRO, MODALIDADECONTA, CODIGOMOEDA, CODIGOPESSOACONTA, CODIGOCONTABANC)"
@@ -91,13 +91,12 @@ void TZuliDPImportarPlanoEspec::Executar() {
                       QStringLiteral("O grupo '%1' não é válido: informe grupos de 1 a 9.").arg(g));
       termos << QStringLiteral("(CLASSIFCONTA like ?)");
       binds << g + QLatin1Char('%');
-      const QVariant tipo = sql.PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
-                                                QStringLiteral("CODIGOEMPRESA = ? and CLASSIFCONTA = ?"),
-                                                {codigoEmpresa, g});
+      const QVariant tipo =
+          sql.PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("TIPOCONTA"),
+                              QStringLiteral("CODIGOEMPRESA = ? and CLASSIFCONTA = ?"), {codigoEmpresa, g});
       if (!tipo.isNull() && tipo.toInt() == 2) throw Error(Vdconsts::text("ZuliSContaCtbAnalitica"));
-      const QVariant mascara =
-          sql.PegarValorCampo(QStringLiteral("CFGPLANOESPEC"), QStringLiteral("MASCGRUPO") + g,
-                              QStringLiteral("CODIGOEMPRESA = ?"), {codigoEmpresa});
+      const QVariant mascara = sql.PegarValorCampo(QStringLiteral("CFGPLANOESPEC"), QStringLiteral("MASCGRUPO") + g,
+                                                   QStringLiteral("CODIGOEMPRESA = ?"), {codigoEmpresa});
       const QString m = mascara.isNull() ? QString() : mascara.toString().trimmed();
       if (!primeiro && m.compare(mascaraAnterior, Qt::CaseInsensitive) != 0)
         throw Error(Vdconsts::text("ZuliSGruposCtbMascaraDiferente"));
@@ -115,9 +114,10 @@ void TZuliDPImportarPlanoEspec::Executar() {
   if (contas->isEmpty()) {
     const QVariant nome = sql.PegarValorCampo(QStringLiteral("EMPRESA"), QStringLiteral("NOMEEMPRESA"),
                                               QStringLiteral("CODIGOEMPRESA = ?"), {codigoEmpresa});
-    Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("A empresa '%1 - %2' não possuí plano de contas específico cadastrado")
-                                       .arg(codigoEmpresa, 4, 10, QLatin1Char('0'))
-                                       .arg(nome.toString().trimmed()));
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("A empresa '%1 - %2' não possuí plano de contas específico cadastrado")
+            .arg(codigoEmpresa, 4, 10, QLatin1Char('0'))
+            .arg(nome.toString().trimmed()));
     return;
   }
 

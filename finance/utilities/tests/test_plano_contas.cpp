@@ -33,9 +33,9 @@ class ImportarPlanoEspec : public test::BancoTeste {
         "insert into CFGPLANOESPEC (CODIGOEMPRESA, MASCGRUPO1, MASCGRUPO2, MASCGRUPO3) values"
         " (1, '9.9.99', '9.99.999', '9.9.99')");
     // code, type, classification, nature
-    const QVariantList linhas[] = {{1, 1, "1", 1},        {11, 1, "1.1", 1},      {9999, 2, "1.1.01", 1},
-                                   {10000, 2, "1.1.02", 1}, {2, 1, "2", 2},         {21, 2, "2.01.001", 2},
-                                   {3, 1, "3", 2},        {12345, 2, "3.1.01", 2}, {4, 2, "4", 1}};
+    const QVariantList linhas[] = {{1, 1, "1", 1},          {11, 1, "1.1", 1},       {9999, 2, "1.1.01", 1},
+                                   {10000, 2, "1.1.02", 1}, {2, 1, "2", 2},          {21, 2, "2.01.001", 2},
+                                   {3, 1, "3", 2},          {12345, 2, "3.1.01", 2}, {4, 2, "4", 1}};
     for (const QVariantList& l : linhas)
       con.ExecuteDirect(
           "insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO)"
@@ -147,7 +147,8 @@ class AlterarClassifCaixaPlano : public test::BancoTeste {
     int codigo = 1;
     for (const char* c : classifs)
       con.ExecuteDirect(
-          "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO) values (?, ?, ?, 'C', 1)",
+          "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO) values (?, ?, ?, 'C', "
+          "1)",
           {codigo++, QString(c).size() > 3 ? 2 : 1, c});
   }
 
