@@ -5,6 +5,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/files.h>
+#include <platform/finance/migracao.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/renumeracao.h>
@@ -32,11 +33,12 @@ const platform::SchemaStep passo435{
       CriarTabelaSeFaltar(con, "VERSAO",
                           "CREATE TABLE VERSAO (CHAVE VARCHAR(20) NOT NULL, DADO VARCHAR(100),"
                           " CONSTRAINT PKVERSAO PRIMARY KEY (CHAVE))");
-      CriarTabelaSeFaltar(con, "ZULICONVCONTAESCRIT",
-                          "CREATE TABLE ZULICONVCONTAESCRIT (CODIGOBANCO INTEGER NOT NULL, NUMEROAGENCIA INTEGER NOT NULL,"
-                          " NUMEROCONTA VARCHAR(20) NOT NULL, DIGITOCONTA VARCHAR(2) NOT NULL, CODIGOESCRIT INTEGER NOT NULL,"
-                          " CONSTRAINT PKZULICONVCONTAESCRIT PRIMARY KEY (CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
-                          " DIGITOCONTA))");
+      CriarTabelaSeFaltar(
+          con, "ZULICONVCONTAESCRIT",
+          "CREATE TABLE ZULICONVCONTAESCRIT (CODIGOBANCO INTEGER NOT NULL, NUMEROAGENCIA INTEGER NOT NULL,"
+          " NUMEROCONTA VARCHAR(20) NOT NULL, DIGITOCONTA VARCHAR(2) NOT NULL, CODIGOESCRIT INTEGER NOT NULL,"
+          " CONSTRAINT PKZULICONVCONTAESCRIT PRIMARY KEY (CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
+          " DIGITOCONTA))");
       CriarTabelaSeFaltar(con, "ZULICONVCONTABANCCX",
                           "CREATE TABLE ZULICONVCONTABANCCX (CODIGOCAIXACONTA INTEGER NOT NULL,"
                           " CODIGOESCRIT INTEGER NOT NULL, CODIGOCONTABANC INTEGER NOT NULL,"
@@ -68,16 +70,15 @@ QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().
 // Every table but `exceto` whose column `coluna` exists.
 QStringList tabelasComColuna(const QString& coluna, const QString& exceto) {
   QStringList r;
-  nDMConexao().LerSelecao(
-      QStringLiteral("select RF.RDB$RELATION_NAME from RDB$RELATION_FIELDS RF join RDB$RELATIONS R"
-                     " on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME where RF.RDB$FIELD_NAME = ?"
-                     " and coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null"),
-      {coluna}, [&r, &exceto](QSqlQuery& q) {
-        while (q.next()) {
-          const QString t = q.value(0).toString().trimmed();
-          if (t != exceto) r << t;
-        }
-      });
+  nDMConexao().LerSelecao(QStringLiteral("select RF.RDB$RELATION_NAME from RDB$RELATION_FIELDS RF join RDB$RELATIONS R"
+                                         " on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME where RF.RDB$FIELD_NAME = ?"
+                                         " and coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null"),
+                          {coluna}, [&r, &exceto](QSqlQuery& q) {
+                            while (q.next()) {
+                              const QString t = q.value(0).toString().trimmed();
+                              if (t != exceto) r << t;
+                            }
+                          });
   return r;
 }
 
@@ -169,7 +170,8 @@ void TZuliDPConverterFinanceiro::Executar() {
   CarregarUltimoItemConversao();
   for (int passo = 1; passo <= kUltimoPasso; ++passo, ++FIdItemConversaoAtual) {
     if (passo > FIdUltimoItemConversaoExecutado) {
-      GetProgresso().IncProgressoParcial(QStringLiteral("Etapa %1: %2...").arg(passo).arg(QString::fromUtf8(kItens[passo])));
+      GetProgresso().IncProgressoParcial(
+          QStringLiteral("Etapa %1: %2...").arg(passo).arg(QString::fromUtf8(kItens[passo])));
       try {
         ExecutarPasso(passo);
       } catch (const EPassoPendente& e) {
@@ -201,18 +203,41 @@ void TZuliDPConverterFinanceiro::ExecutarPasso(int passo) {
     TransactionGuard transacao(nDMConexao());
     if (AoIniciarPasso) AoIniciarPasso(passo);
     switch (passo) {
-      case 1: TransferirCodigoClienteEscritorio(); break;
-      case 2: ConverterEscritorios(); break;
-      case 3: SelecionarEscritorioContasBancarias(); break;
-      case 4: GerarContasBancarias(); break;
-      case 5: AjustarPlanosContas(); break;
-      case 6: AssociarPlanoContasContasCaixa(); break;
-      case 7: PopularCfgFinanceiro(); break;
-      case 8: MigrarCheques(); break;
-      case 9: MigrarContasPagar(); break;
-      case 10: GerarTransacoesCaixa(); break;
-      case 11: MigrarCaixaPlanEscrit(); break;
-      default: break;
+      case 1:
+        TransferirCodigoClienteEscritorio();
+        break;
+      case 2:
+        ConverterEscritorios();
+        break;
+      case 3:
+        SelecionarEscritorioContasBancarias();
+        break;
+      case 4:
+        GerarContasBancarias();
+        break;
+      case 5:
+        AjustarPlanosContas();
+        break;
+      case 6:
+        AssociarPlanoContasContasCaixa();
+        break;
+      case 7:
+        PopularCfgFinanceiro();
+        break;
+      case 8:
+        MigrarCheques();
+        break;
+      case 9:
+        MigrarContasPagar();
+        break;
+      case 10:
+        GerarTransacoesCaixa();
+        break;
+      case 11:
+        MigrarCaixaPlanEscrit();
+        break;
+      default:
+        break;
     }
     // The record is the step's last write.
     GravarItemConversaoExecutado(passo);
@@ -246,19 +271,18 @@ void TZuliDPConverterFinanceiro::ConverterEscritorios() {
   for (escritorios->first(); !escritorios->eof(); escritorios->next()) {
     const int antigo = static_cast<int>(escritorios->field(0).asInteger());
     const bool ocupado = !escritorios->field(2).isNull();
-    const int novo = ocupado ? static_cast<int>(nDMSQLDataSet().PegarCodigoVago(QStringLiteral("PESSOAFINANCEIRO"),
-                                                                                QStringLiteral("CODIGOPESSOAFIN"),
-                                                                                QString()))
+    const int novo = ocupado ? static_cast<int>(nDMSQLDataSet().PegarCodigoVago(
+                                   QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("CODIGOPESSOAFIN"), QString()))
                              : antigo;
-    con.ExecuteDirect(QStringLiteral(
-                          "INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, NOME,"
-                          " NOMEFANTASIA, TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO, SEQUENCIA, DTBAIXA, OBSERVACAO,"
-                          " CODIGOUSUARIO) SELECT CAST(? AS INTEGER), ES.CODIGOEMPRESA, ES.CODIGOESTAB, NULL,"
-                          " ES.NOMEESCRIT, ES.NOMEESCRIT, COALESCE(PF.TIPOINSCFEDERAL, 1), COALESCE(PF.INSCFEDERAL, ''),"
-                          " CURRENT_DATE, 0, NULL, NULL, NULL FROM ESCRITORIO ES"
-                          " LEFT JOIN PESSOAFINANCEIRO PF ON (PF.CODIGOPESSOAFIN = ES.CODIGOESCRIT)"
-                          " WHERE ES.CODIGOESCRIT = ?"),
-                      {novo, antigo});
+    con.ExecuteDirect(
+        QStringLiteral("INSERT INTO PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, NOME,"
+                       " NOMEFANTASIA, TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO, SEQUENCIA, DTBAIXA, OBSERVACAO,"
+                       " CODIGOUSUARIO) SELECT CAST(? AS INTEGER), ES.CODIGOEMPRESA, ES.CODIGOESTAB, NULL,"
+                       " ES.NOMEESCRIT, ES.NOMEESCRIT, COALESCE(PF.TIPOINSCFEDERAL, 1), COALESCE(PF.INSCFEDERAL, ''),"
+                       " CURRENT_DATE, 0, NULL, NULL, NULL FROM ESCRITORIO ES"
+                       " LEFT JOIN PESSOAFINANCEIRO PF ON (PF.CODIGOPESSOAFIN = ES.CODIGOESCRIT)"
+                       " WHERE ES.CODIGOESCRIT = ?"),
+        {novo, antigo});
     if (novo != antigo) {
       RenumerarEscritorio(antigo, novo);
       linhas << QStringLiteral("Escritório %1 renumerado para %2.").arg(antigo).arg(novo);
@@ -287,8 +311,8 @@ void TZuliDPConverterFinanceiro::RenumerarEscritorio(int antigo, int novo) {
     marcas << QStringLiteral("?");
     valores << (linha->field(i).name() == QLatin1String("CODIGOESCRIT") ? QVariant(novo) : linha->field(i).value());
   }
-  con.ExecuteDirect(
-      QStringLiteral("insert into ESCRITORIO (%1) values (%2)").arg(cols.join(", "), marcas.join(", ")), valores);
+  con.ExecuteDirect(QStringLiteral("insert into ESCRITORIO (%1) values (%2)").arg(cols.join(", "), marcas.join(", ")),
+                    valores);
   TnCopiarTabelas copiar;
   copiar.AddEntityByTable(QStringLiteral("ESCRITORIO"));
   copiar.SetarValorFiltro(QStringLiteral("CodigoEscrit"), antigo, novo);
@@ -309,7 +333,8 @@ void TZuliDPConverterFinanceiro::RenumerarEscritorio(int antigo, int novo) {
       }
     }
     if (pendentes.size() == antes)
-      throw Error(QStringLiteral("Não foi possível renumerar o escritório %1: %2").arg(antigo).arg(pendentes.join(", ")));
+      throw Error(
+          QStringLiteral("Não foi possível renumerar o escritório %1: %2").arg(antigo).arg(pendentes.join(", ")));
   }
   con.ExecuteDirect(QStringLiteral("delete from ESCRITORIO where CODIGOESCRIT = ?"), {antigo});
 }
@@ -323,7 +348,8 @@ void TZuliDPConverterFinanceiro::SelecionarEscritorioContasBancarias() {
   dialogo->Executar();
   // The owners given by the parameter; else the dialog fills them when one office takes them all.
   QHash<QString, QVariant> dados;
-  for (const QString& item : Param(QStringLiteral("pContasEscrit")).GetAsString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+  for (const QString& item :
+       Param(QStringLiteral("pContasEscrit")).GetAsString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
     dados.insert(item.section(QLatin1Char('='), 0, 0).trimmed(), item.section(QLatin1Char('='), 1).trimmed());
   if (!dados.isEmpty()) {
     Dataset& grade = dialogo->nClientDataSet;
@@ -378,17 +404,16 @@ void TZuliDPConverterFinanceiro::GerarContasBancarias() {
     const QVariant agencia = nDMSQLDataSet().PegarValorCampo(
         QStringLiteral("AGENCIA"), QStringLiteral("CODIGOAGENCIABANC"),
         QStringLiteral("CODIGOBANCO = ? and NUMEROAGENCIA = ?"), {contas->field(2).value(), contas->field(3).value()});
-    const qint64 codigo = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOACONTABANC"),
-                                                             QStringLiteral("CODIGOCONTABANC"),
-                                                             QStringLiteral("CODIGOPESSOAFIN = ?"), 0, 1, {escritorio});
+    const qint64 codigo =
+        nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOACONTABANC"), QStringLiteral("CODIGOCONTABANC"),
+                                           QStringLiteral("CODIGOPESSOAFIN = ?"), 0, 1, {escritorio});
     // The person's first account becomes its default.
     con.ExecuteDirect(
         QStringLiteral("INSERT INTO PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, TIPOCONTA,"
                        " CODIGOAGENCIABANC, NRCONTABANC, DGCONTABANC, DSCONTABANC, DTABERTURA, LIMITE, PADRAO)"
                        " VALUES (?, ?, ?, 1, ?, ?, ?, ?, NULL, NULL, (SELECT CASE WHEN COUNT(*) = 0 THEN 1 ELSE 0 END"
                        " FROM PESSOACONTABANC WHERE CODIGOPESSOAFIN = ? AND PADRAO = 1))"),
-        {escritorio, codigo, escritorio, agencia, conta, digito, texto(contas->field(1).value()).left(30),
-         escritorio});
+        {escritorio, codigo, escritorio, agencia, conta, digito, texto(contas->field(1).value()).left(30), escritorio});
     if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("ZULICONVCONTABANCCX"), QStringLiteral("*"),
                                           QStringLiteral("CODIGOCAIXACONTA = ? and CODIGOESCRIT = ?"),
                                           {contas->field(0).value(), escritorio}))
@@ -400,17 +425,17 @@ void TZuliDPConverterFinanceiro::GerarContasBancarias() {
 
 void TZuliDPConverterFinanceiro::AjustarPlanosContas() {
   TnDMConexao& con = nDMConexao();
-  auto contas = con.ExecuteQueryView(QStringLiteral(
-      "SELECT CC.CODIGOCAIXACONTA, CC.DESCRCAIXACONTA, CC.CODIGOBANCO, CC.NUMEROAGENCIA, CC.NUMEROCONTA,"
-      " CC.DIGITOCONTA, CC.CODIGOCAIXAPLANO FROM CAIXACONTA CC"));
+  auto contas = con.ExecuteQueryView(
+      QStringLiteral("SELECT CC.CODIGOCAIXACONTA, CC.DESCRCAIXACONTA, CC.CODIGOBANCO, CC.NUMEROAGENCIA, CC.NUMEROCONTA,"
+                     " CC.DIGITOCONTA, CC.CODIGOCAIXAPLANO FROM CAIXACONTA CC"));
   for (contas->first(); !contas->eof(); contas->next()) {
     if (contas->field(6).isNull()) continue;
     const QString conta = texto(contas->field(4).value());
     const QString digito = texto(contas->field(5).value());
-    const bool completa = !contas->field(2).isNull() && !contas->field(3).isNull() && !conta.isEmpty() &&
-                          !digito.isEmpty();
-    const int escritorio = PegarEscritorioContaBancaria(contas->field(2).value(), contas->field(3).value(), conta,
-                                                        digito);
+    const bool completa =
+        !contas->field(2).isNull() && !contas->field(3).isNull() && !conta.isEmpty() && !digito.isEmpty();
+    const int escritorio =
+        PegarEscritorioContaBancaria(contas->field(2).value(), contas->field(3).value(), conta, digito);
     QVariant agencia, contaBanc;
     if (completa) {
       agencia = nDMSQLDataSet().PegarValorCampo(QStringLiteral("AGENCIA"), QStringLiteral("CODIGOAGENCIABANC"),
@@ -428,9 +453,9 @@ void TZuliDPConverterFinanceiro::AjustarPlanosContas() {
     // A bank account without a known owner keeps no person: never the code -1.
     const QVariant pessoa = banco && escritorio > 0 ? QVariant(escritorio) : QVariant(QMetaType::fromType<int>());
     if (banco && escritorio <= 0)
-      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Conta caixa %1 (%2) sem escritório titular: conta %3 sem pessoa.")
-                                          .arg(contas->field(0).asString(), texto(contas->field(1).value()),
-                                               contas->field(6).asString()));
+      Msg(TnTipoMensagem::ntMsgAviso,
+          QStringLiteral("Conta caixa %1 (%2) sem escritório titular: conta %3 sem pessoa.")
+              .arg(contas->field(0).asString(), texto(contas->field(1).value()), contas->field(6).asString()));
     con.ExecuteDirect(QStringLiteral("UPDATE KUXCONTA SET MODALIDADECONTA = ?, CODIGOPESSOACONTA = ?,"
                                      " CODIGOCONTABANC = ? WHERE CODIGOCONTA = ?"),
                       {banco ? 4 : 1, pessoa, contaBanc.isNull() ? QVariant(QMetaType::fromType<int>()) : contaBanc,
@@ -441,8 +466,8 @@ void TZuliDPConverterFinanceiro::AjustarPlanosContas() {
 void TZuliDPConverterFinanceiro::AssociarPlanoContasContasCaixa() {
   if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXACONTA"), QStringLiteral("*"),
                                        QStringLiteral("CODIGOCAIXAPLANO IS NULL")))
-    throw EPassoPendente(QStringLiteral(
-        "há contas caixa sem conta do plano: associe-as em \"TZuliDPAssociarContaCaixaPlanoContas\"."));
+    throw EPassoPendente(
+        QStringLiteral("há contas caixa sem conta do plano: associe-as em \"TZuliDPAssociarContaCaixaPlanoContas\"."));
 }
 
 // ---- steps 7 to 11: settings, cheques, payables and cash ----
@@ -451,8 +476,8 @@ void TZuliDPConverterFinanceiro::PopularCfgFinanceiro() {
   TnDMSQLDataSet& sql = nDMSQLDataSet();
   if (sql.PegarQtdRegistro(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("*"), QString()) > 0) return;
   TnDMConexao& con = nDMConexao();
-  const auto padrao =
-      con.PrimeiraLinha(QStringLiteral("select first 1 CODIGOCONTA from KUXCONTA where TIPOCONTA = 2 order by CLASSIFCONTA"));
+  const auto padrao = con.PrimeiraLinha(
+      QStringLiteral("select first 1 CODIGOCONTA from KUXCONTA where TIPOCONTA = 2 order by CLASSIFCONTA"));
   const int conta = padrao ? padrao->value(0).toInt() : 0;
   const bool temCaixa = FDMConvBase->TabelaCampoExiste(QStringLiteral("CAIXA"));
   // The office configuration has no payment columns in some old databases.
@@ -461,8 +486,9 @@ void TZuliDPConverterFinanceiro::PopularCfgFinanceiro() {
                ? QStringLiteral("coalesce(CF.%1, ?)").arg(QLatin1String(c))
                : QStringLiteral("cast(? as integer)");
   };
-  const QString inicio = temCaixa ? QStringLiteral("coalesce((select min(C.DATALCTO) from CAIXA C"
-                                                   " where C.CODIGOESCRIT = CF.CODIGOESCRIT), current_date)")
+  const QString inicio = temCaixa ? QStringLiteral(
+                                        "coalesce((select min(C.DATALCTO) from CAIXA C"
+                                        " where C.CODIGOESCRIT = CF.CODIGOESCRIT), current_date)")
                                   : QStringLiteral("current_date");
   const QString sqlTexto =
       QStringLiteral(
@@ -481,15 +507,16 @@ void TZuliDPConverterFinanceiro::PopularCfgFinanceiro() {
   QVariantList binds;
   for (qsizetype i = sqlTexto.count(QLatin1Char('?')); i > 0; --i) binds << conta;
   con.ExecuteDirect(sqlTexto, binds);
-  AnexarLog(QStringLiteral("Utilizado uma conta padrão para as configurações gerais do escritório, verifique e "
-                           "corrija em: Configurações/Gerais do Escritório - Novo"));
+  AnexarLog(
+      QStringLiteral("Utilizado uma conta padrão para as configurações gerais do escritório, verifique e "
+                     "corrija em: Configurações/Gerais do Escritório - Novo"));
 }
 
 QVariant TZuliDPConverterFinanceiro::PegarContaBancariaContaCaixa(int escritorio, int caixaConta) {
   TnDMSQLDataSet& sql = nDMSQLDataSet();
-  const QVariant propria = sql.PegarValorCampo(QStringLiteral("ZULICONVCONTABANCCX"), QStringLiteral("CODIGOCONTABANC"),
-                                               QStringLiteral("CODIGOCAIXACONTA = ? and CODIGOESCRIT = ?"),
-                                               {caixaConta, escritorio});
+  const QVariant propria =
+      sql.PegarValorCampo(QStringLiteral("ZULICONVCONTABANCCX"), QStringLiteral("CODIGOCONTABANC"),
+                          QStringLiteral("CODIGOCAIXACONTA = ? and CODIGOESCRIT = ?"), {caixaConta, escritorio});
   if (!propria.isNull()) return propria;
   const auto outra = nDMConexao().PrimeiraLinha(
       QStringLiteral("select first 1 CODIGOESCRIT, CODIGOCONTABANC from ZULICONVCONTABANCCX where CODIGOCAIXACONTA = ?"
@@ -498,9 +525,8 @@ QVariant TZuliDPConverterFinanceiro::PegarContaBancariaContaCaixa(int escritorio
   if (!outra) return QVariant(QMetaType::fromType<int>());
   // The bank account of another office: a copy for this one.
   const QVariantList origem = *outra;
-  const qint64 codigo =
-      sql.PegarProximoCodigo(QStringLiteral("PESSOACONTABANC"), QStringLiteral("CODIGOCONTABANC"),
-                             QStringLiteral("CODIGOPESSOAFIN = ?"), 0, 1, {escritorio});
+  const qint64 codigo = sql.PegarProximoCodigo(QStringLiteral("PESSOACONTABANC"), QStringLiteral("CODIGOCONTABANC"),
+                                               QStringLiteral("CODIGOPESSOAFIN = ?"), 0, 1, {escritorio});
   nDMConexao().ExecuteDirect(
       QStringLiteral("insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOPESSOATITULAR, TIPOCONTA,"
                      " CODIGOAGENCIABANC, NRCONTABANC, DGCONTABANC, DSCONTABANC, DTABERTURA, LIMITE, PADRAO)"
@@ -538,8 +564,9 @@ void TZuliDPConverterFinanceiro::MigrarCheques() {
                              QStringLiteral("*"),
                              QStringLiteral("CC.CODIGOBANCO is null or CC.NUMEROAGENCIA is null or"
                                             " CC.NUMEROCONTA is null")) > 0)
-      throw EPassoPendente(QStringLiteral("há cheques emitidos de contas caixa sem dados bancários: complete-os em "
-                                          "\"TnDPDadosBancariosCaixaConta\"."));
+      throw EPassoPendente(
+          QStringLiteral("há cheques emitidos de contas caixa sem dados bancários: complete-os em "
+                         "\"TnDPDadosBancariosCaixaConta\"."));
     auto emitidos = con.ExecuteQueryView(QStringLiteral(
         "select CE.CODIGOESCRIT, CC.CODIGOBANCO, AG.CODIGOAGENCIABANC, CE.NUMEROCHEQUEEMITIDO, CE.DATACHEQUEEMITIDO,"
         " CE.NOMINALEMITIDO, CE.VALORCHEQUEEMITIDO, CE.PREDATADOEMITIDO, CC.NUMEROCONTA, CC.DIGITOCONTA,"
@@ -586,16 +613,15 @@ void TZuliDPConverterFinanceiro::MigrarCheques() {
   }
 }
 
-// The old payables and cash entries move through the general model's
-// writers; until this installation has them, a database that holds such rows
-// stops here rather than retire them unconverted.
 void TZuliDPConverterFinanceiro::MigrarContasPagar() {
-  if (FDMConvBase->TabelaCampoExiste(QStringLiteral("CONTAPAGAR")) &&
-      nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTAPAGAR"), QStringLiteral("*"), QString()))
-    throw EPassoPendente(
-        QStringLiteral("a migração das contas a pagar antigas (CONTAPAGAR) não está disponível nesta instalação."));
+  if (!FDMConvBase->TabelaCampoExiste(QStringLiteral("CONTAPAGAR"))) return;
+  const int n = kux::TZuliMigracaoContasPagar().Migrar(false);
+  if (n > 0) Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 conta(s) a pagar migrada(s).").arg(n));
 }
 
+// The old cash entries become transactions of the general model; until this
+// installation has that writer, a database that holds such rows stops here
+// rather than retire them unconverted.
 void TZuliDPConverterFinanceiro::GerarTransacoesCaixa() {
   if (FDMConvBase->TabelaCampoExiste(QStringLiteral("CAIXA")) &&
       nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXA"), QStringLiteral("*"), QString()))
@@ -607,22 +633,22 @@ void TZuliDPConverterFinanceiro::MigrarCaixaPlanEscrit() {
   if (!FDMConvBase->TabelaCampoExiste(QStringLiteral("CAIXAPLANESCRIT"))) return;
   TnDMConexao& con = nDMConexao();
   GetProgresso().IncProgressoParcial(QStringLiteral("Migrando dados de CaixaPlanEscrit para KuxCaixa..."));
-  auto saldos = con.ExecuteQueryView(QStringLiteral(
-      "select CP.CODIGOESCRIT, CP.DATASALDO, CP.DESPESARECEITA, CP.CODIGOCAIXAPLANO, CP.SALDOINICIAL"
-      " from CAIXAPLANESCRIT CP order by CP.CODIGOESCRIT, CP.CODIGOCAIXAPLANO"));
+  auto saldos = con.ExecuteQueryView(
+      QStringLiteral("select CP.CODIGOESCRIT, CP.DATASALDO, CP.DESPESARECEITA, CP.CODIGOCAIXAPLANO, CP.SALDOINICIAL"
+                     " from CAIXAPLANESCRIT CP order by CP.CODIGOESCRIT, CP.CODIGOCAIXAPLANO"));
   QHash<int, qint64> proximo;
   for (saldos->first(); !saldos->eof(); saldos->next()) {
     const int escritorio = static_cast<int>(saldos->field(0).asInteger());
     if (!proximo.contains(escritorio))
-      proximo[escritorio] = nDMSQLDataSet().PegarProximoCodigo(
-          QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"), QStringLiteral("CODIGOESCRIT = ?"), 0, 1,
-          {escritorio});
-    con.ExecuteDirect(QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA,"
-                                     " CODIGOCONTA, ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO,"
-                                     " DATAHORALCTO) values (?, ?, ?, ?, ?, 2, 0, ?, ?, current_timestamp)"),
-                      {escritorio, proximo[escritorio]++, saldos->field(1).value(),
-                       -static_cast<int>(saldos->field(2).asInteger()), saldos->field(3).value(),
-                       saldos->field(4).value(), con.codigoUsuario()});
+      proximo[escritorio] =
+          nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
+                                             QStringLiteral("CODIGOESCRIT = ?"), 0, 1, {escritorio});
+    con.ExecuteDirect(
+        QStringLiteral("insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA,"
+                       " CODIGOCONTA, ORIGEMLCTOCAIXA, CODIGOHISTCTB, VALORCAIXA, CODIGOUSUARIO,"
+                       " DATAHORALCTO) values (?, ?, ?, ?, ?, 2, 0, ?, ?, current_timestamp)"),
+        {escritorio, proximo[escritorio]++, saldos->field(1).value(), -static_cast<int>(saldos->field(2).asInteger()),
+         saldos->field(3).value(), saldos->field(4).value(), con.codigoUsuario()});
   }
 }
 
@@ -636,8 +662,9 @@ void TZuliDPConverterFinanceiro::RenomearTabelasInutilizadas() {
   };
   const Antiga antigas[] = {
       {"CONTAPAGA",
-       {"FKCONTAPAGACAIXACONTA", "FKCONTAPAGACAIXAPLANOCP", "FKCONTAPAGACAIXAPLANOCPDCTO", "FKCONTAPAGACAIXAPLANOCPJURO",
-        "FKCONTAPAGACAIXAPLANOCPMULTA", "FKCONTAPAGACONTAPAGAR", "FKCONTAPAGADEPARTAMENTOESCRIT"}},
+       {"FKCONTAPAGACAIXACONTA", "FKCONTAPAGACAIXAPLANOCP", "FKCONTAPAGACAIXAPLANOCPDCTO",
+        "FKCONTAPAGACAIXAPLANOCPJURO", "FKCONTAPAGACAIXAPLANOCPMULTA", "FKCONTAPAGACONTAPAGAR",
+        "FKCONTAPAGADEPARTAMENTOESCRIT"}},
       {"CONTAPAGAR", {"FKCONTAPAGARCAIXAPLANO", "FKCONTAPAGARESCRITORIO", "FKCONTAPAGARPESSOA"}},
       {"CAIXA",
        {"FKCAIXACAIXACONTA", "FKCAIXACAIXAPLANO", "FKCAIXACLIENTE", "FKCAIXADEPARTAMENTOESCRIT", "FKCAIXAESCRITORIO"}},
@@ -649,13 +676,15 @@ void TZuliDPConverterFinanceiro::RenomearTabelasInutilizadas() {
     GetProgresso().IncProgressoParcial(QStringLiteral("Renomeando tabela %1...").arg(tabela));
     if (!conv.TabelaCampoExiste(tabela)) continue;
     for (const QString& fk : a.fks) conv.DeletarCONSTRAINTS(tabela, fk);
-    if (tabela == QLatin1String("CAIXA")) conv.DeletarCONSTRAINTS(QStringLiteral("CAIXAITEM"), QStringLiteral("FKCAIXAITEMCAIXA"));
+    if (tabela == QLatin1String("CAIXA"))
+      conv.DeletarCONSTRAINTS(QStringLiteral("CAIXAITEM"), QStringLiteral("FKCAIXAITEMCAIXA"));
     conv.DeletarPRIMARYKEY(tabela);
     conv.Reconectar();
     if (conv.CriarBackupTabela(tabela))
       conv.DeletarTabela(tabela);
     else
-      throw Error(QStringLiteral("A cópia de segurança da tabela %1 não foi criada; a tabela foi mantida.").arg(tabela));
+      throw Error(
+          QStringLiteral("A cópia de segurança da tabela %1 não foi criada; a tabela foi mantida.").arg(tabela));
     conv.Reconectar();
   }
   conv.DeletarCONSTRAINTS(QStringLiteral("CHEQUEEMITIDOBACKUP"), QStringLiteral("FKCHEQUEEMITIDOESCRITORIO"));

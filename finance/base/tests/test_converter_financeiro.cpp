@@ -1,6 +1,7 @@
 // The conversion of an old-model database: every step in its own
 // transaction with its record, the resume at the first step not recorded,
 // and the old tables retired into their backups only at the end.
+#include "ZuliDPAjustarDadosContaPagarConv.h"
 #include "ZuliDPConverterFinanceiro.h"
 
 #include <platform/conversao.h>
@@ -19,9 +20,7 @@
 
 using namespace platform;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(" ; ").toStdString(); }
 QT_END_NAMESPACE
@@ -74,16 +73,21 @@ class ConverterFinanceiro : public test::BancoTeste {
         " NUMEROCHEQUERECEBIDO INTEGER, DATACHEQUERECEBIDO DATE, NOMESAIDACHEQUE VARCHAR(100),"
         " VALORCHEQUERECEBIDO NUMERIC(18,2), PREDATADORECEBIDO DATE, NUMEROCONTA VARCHAR(20), SITUACAOCHREC SMALLINT)");
     con.ExecuteDefinition(
-        "CREATE TABLE CONTAPAGAR (CODIGOESCRIT SMALLINT NOT NULL, NUMERODCTOCP VARCHAR(20) NOT NULL,"
-        " CONSTRAINT PKCONTAPAGAR PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCP))");
+        "CREATE TABLE CONTAPAGAR (CODIGOESCRIT SMALLINT NOT NULL, CODIGOPESSOA INTEGER NOT NULL, NUMERODCTOCP"
+        " VARCHAR(15) NOT NULL, VALORCP NUMERIC(18,2) NOT NULL, DATAVCTOCP DATE NOT NULL, STATUSCP SMALLINT NOT NULL,"
+        " CONSTRAINT PKCONTAPAGAR PRIMARY KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP))");
     con.ExecuteDefinition(
-        "CREATE TABLE CONTAPAGA (CODIGOESCRIT SMALLINT NOT NULL, NUMERODCTOCP VARCHAR(20) NOT NULL, SEQCP INTEGER"
-        " NOT NULL, CONSTRAINT PKCONTAPAGA PRIMARY KEY (CODIGOESCRIT, NUMERODCTOCP, SEQCP),"
-        " CONSTRAINT FKCONTAPAGACONTAPAGAR FOREIGN KEY (CODIGOESCRIT, NUMERODCTOCP) REFERENCES CONTAPAGAR)");
+        "CREATE TABLE CONTAPAGA (CODIGOESCRIT SMALLINT NOT NULL, CODIGOPESSOA INTEGER NOT NULL, NUMERODCTOCP"
+        " VARCHAR(15) NOT NULL, SEQCP SMALLINT NOT NULL, DATAPGTOCP DATE, VALORPGTOCP NUMERIC(18,2) DEFAULT 0 NOT NULL,"
+        " MULTAPGTOCP NUMERIC(18,2) DEFAULT 0, JUROPGTOCP NUMERIC(18,2) DEFAULT 0, DESCONTOPGTOCP NUMERIC(18,2)"
+        " DEFAULT 0 NOT NULL, CONSTRAINT PKCONTAPAGA PRIMARY KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP, SEQCP),"
+        " CONSTRAINT FKCONTAPAGACONTAPAGAR FOREIGN KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP) REFERENCES"
+        " CONTAPAGAR)");
     con.Reconectar();
-    for (const char* t : {"KUXCHEQUE", "KUXCAIXA", "KUXCFGFINANCEIRO", "CFGESCRITORIO", "PESSOACONTABANC", "KUXCONTA",
-                          "CAIXACONTA", "AGENCIA", "BANCO", "CLIENTE", "ESCRITORIO", "PESSOAFINANCEIRO", "VERSAO",
-                          "ZULICONVCONTAESCRIT", "ZULICONVCONTABANCCX"})
+    for (const char* t :
+         {"CAIXA", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB", "KUXCHEQUE", "KUXCAIXA",
+          "KUXCFGFINANCEIRO", "CFGESCRITORIO", "PESSOACONTABANC", "KUXCONTA", "CAIXACONTA", "AGENCIA", "BANCO",
+          "CLIENTE", "ESCRITORIO", "PESSOAFINANCEIRO", "VERSAO", "ZULICONVCONTAESCRIT", "ZULICONVCONTABANCCX"})
       con.ExecuteDirect(QString("delete from %1").arg(t));
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'ESCRITORIO UM')");
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'ESCRITORIO DOIS')");
@@ -97,7 +101,9 @@ class ConverterFinanceiro : public test::BancoTeste {
           {e, e == 1 ? QVariant(12) : QVariant()});
     con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO')");
     con.ExecuteDirect("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (7, 1, 100)");
-    const QVariantList contas[] = {{1, 1, "1", "CONTAS", 1}, {10, 2, "1.1", "BANCO", 1}, {11, 2, "1.2", "CAIXA", 1},
+    const QVariantList contas[] = {{1, 1, "1", "CONTAS", 1},
+                                   {10, 2, "1.1", "BANCO", 1},
+                                   {11, 2, "1.2", "CAIXA", 1},
                                    {12, 2, "1.3", "OUTRO BANCO", 1}};
     for (const QVariantList& c : contas)
       con.ExecuteDirect(
@@ -118,19 +124,25 @@ class ConverterFinanceiro : public test::BancoTeste {
       con.ExecuteDirect(
           "insert into CHEQUEEMITIDOBACKUP values (?, ?, ?, '2024-01-10', 'FORNECEDOR', 50.25, '2024-02-10', ?)",
           {c[0], c[1], c[2], c[3]});
-    const QVariantList recebidos[] = {{1, 100, 301, 5}, {1, 100, 302, 6}, {1, 100, 303, 7}, {1, 999, 304, 2},
-                                      {2, 100, 401, 5}};
+    const QVariantList recebidos[] = {
+        {1, 100, 301, 5}, {1, 100, 302, 6}, {1, 100, 303, 7}, {1, 999, 304, 2}, {2, 100, 401, 5}};
     for (const QVariantList& c : recebidos)
       con.ExecuteDirect(
           "insert into CHEQUERECEBIDOBACKUP values (?, 1, ?, ?, '2024-01-11', 'CLIENTE', 10.10, null, '999', ?)",
           {c[0], c[1], c[2], c[3]});
     con.ExecuteDirect("insert into CAIXAPLANESCRIT values (1, 10, '2023-12-31', -1, 1500.75)");
+    // Payables: partly paid, paid, open (office 2's).
+    con.ExecuteDirect("insert into CONTAPAGAR values (1, 2, 'NF1', 300.00, '2024-03-01', 2)");
+    con.ExecuteDirect("insert into CONTAPAGAR values (1, 2, 'NF2', 50.00, '2024-03-05', 3)");
+    con.ExecuteDirect("insert into CONTAPAGAR values (2, 2, 'NF3', 70.00, '2024-03-10', 1)");
+    con.ExecuteDirect("insert into CONTAPAGA values (1, 2, 'NF1', 1, '2024-03-01', 99.00, 0, 0, 1.00)");
+    con.ExecuteDirect("insert into CONTAPAGA values (1, 2, 'NF2', 1, '2024-03-05', 50.00, 0, 2.00, 0)");
     con.ExecuteDirect("insert into CAIXAPLANESCRIT values (1, 11, '2023-12-31', 1, 80.00)");
   }
 
   // Office 2 becomes 3; bank account 1 is office 1's, the other office 3's.
-  RunResult rodar(const QString& contas = "1/100/12345/6=1;1/999/555/1=3",
-                  std::function<void(int)> aoIniciar = {}, bool jaConvertido = false) {
+  RunResult rodar(const QString& contas = "1/100/12345/6=1;1/999/555/1=3", std::function<void(int)> aoIniciar = {},
+                  bool jaConvertido = false) {
     DMPtr<TZuliDPConverterFinanceiro> dp = CriarDMNovoAs<TZuliDPConverterFinanceiro>("TZuliDPConverterFinanceiro");
     dp->Param("pContasEscrit").SetAsString(contas);
     dp->AoIniciarPasso = std::move(aoIniciar);
@@ -156,7 +168,8 @@ TEST_F(ConverterFinanceiro, UmaExecucaoConverteTudoEAsTabelasAntigasFicamSoNaCop
             QStringList({"1|ESCRITORIO UM", "2|CLIENTE", "3|ESCRITORIO DOIS"}));
   EXPECT_EQ(linhas("select CODIGOESCRIT from ESCRITORIO order by 1"), QStringList({"1", "3"}));
   EXPECT_EQ(linhas("select CODIGOESCRIT from CFGESCRITORIO order by 1"), QStringList({"1", "3"}));
-  EXPECT_TRUE(Nutilarquivo::LerArquivo(Nutil::ArquivoIntegracaoFinKux(), true).contains("Escritório 2 renumerado para 3."));
+  EXPECT_TRUE(
+      Nutilarquivo::LerArquivo(Nutil::ArquivoIntegracaoFinKux(), true).contains("Escritório 2 renumerado para 3."));
   // Bank accounts with the first as default; chart modalities 4 and 1.
   EXPECT_EQ(linhas("select CODIGOPESSOAFIN, CODIGOCONTABANC, CODIGOAGENCIABANC, NRCONTABANC, DGCONTABANC, PADRAO"
                    " from PESSOACONTABANC order by 1, 2"),
@@ -165,20 +178,27 @@ TEST_F(ConverterFinanceiro, UmaExecucaoConverteTudoEAsTabelasAntigasFicamSoNaCop
                    " where CODIGOCONTA >= 10 order by 1"),
             QStringList({"10|4|1|1", "11|1|null|null", "12|4|3|1"}));
   // One setting per office, the default account where the office had none.
-  EXPECT_EQ(linhas("select CODIGOESCRIT, CONTAJUROSCRED, CONTAMULTACRED, CONTATARIFADEB from KUXCFGFINANCEIRO order by 1"),
-            QStringList({"1|12|10|10", "3|10|10|10"}));
+  EXPECT_EQ(
+      linhas("select CODIGOESCRIT, CONTAJUROSCRED, CONTAMULTACRED, CONTATARIFADEB from KUXCFGFINANCEIRO order by 1"),
+      QStringList({"1|12|10|10", "3|10|10|10"}));
   // Cheques: statuses mapped, codes consecutive per office, none dropped.
   EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCHEQUE, TIPOCHEQUE, NUMEROCHEQUE, STATUSCHEQUE, CODIGOCONTABANC,"
                    " CODIGOAGENCIABANC from KUXCHEQUE order by 1, 2"),
             QStringList({"1|1|1|101|6|1|7", "1|2|1|102|6|1|7", "1|3|1|103|3|1|7", "1|4|1|104|2|2|null",
                          "1|5|2|301|1|null|7", "1|6|2|302|3|null|7", "1|7|2|303|5|null|7", "1|8|2|304|2|null|null",
                          "3|1|1|201|6|2|7", "3|2|2|401|1|null|7"}));
-  EXPECT_TRUE(r.mensagem.contains("Cheque recebido 304 do escritório 1 migrado sem agência")) << r.mensagem.toStdString();
+  EXPECT_TRUE(r.mensagem.contains("Cheque recebido 304 do escritório 1 migrado sem agência"))
+      << r.mensagem.toStdString();
   // Opening balances with their sign, the balances kept by the database.
   EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, cast(VALORCAIXA as varchar(20)),"
                    " ORIGEMLCTOCAIXA from KUXCAIXA order by 1, 2"),
             QStringList({"1|1|10|1|1500.75|2", "1|2|11|-1|80.00|2"}));
   EXPECT_EQ(v("select count(*) from KUXCONTASALDO"), "2");
+  // Payables with their write-offs, balances and situations.
+  EXPECT_EQ(linhas("select CODIGOESCRIT, DOCUMENTOPAG, cast(VALORPAG as varchar(20)), cast(SALDOPAG as varchar(20)),"
+                   " SITUACAOPAG from KUXCONTAPAGAR order by 1, 2"),
+            QStringList({"1|NF1|300.00|200.00|2", "1|NF2|50.00|0.00|3", "3|NF3|70.00|70.00|1"}));
+  EXPECT_EQ(v("select count(*) from KUXCONTAPAGARBAIXA"), "2");
   // The four old tables only as their backups.
   TnDMConvBase conv;
   for (const char* t : {"CONTAPAGA", "CONTAPAGAR", "CAIXA", "CAIXAPLANESCRIT"}) {
@@ -222,8 +242,9 @@ TEST_F(ConverterFinanceiro, EtapasQueNaoSePreenchemParamSemGravarNemAposentarTab
   // Two offices and no owners given: step 3 stops.
   const RunResult sem = rodar("");
   EXPECT_FALSE(sem.semErros);
-  EXPECT_TRUE(sem.mensagem.contains("Etapa 3 (Seleção escritório para geração de Contas Bancárias e Planos de Contas)"
-                                    " não executada"))
+  EXPECT_TRUE(
+      sem.mensagem.contains("Etapa 3 (Seleção escritório para geração de Contas Bancárias e Planos de Contas)"
+                            " não executada"))
       << sem.mensagem.toStdString();
   EXPECT_TRUE(sem.mensagem.contains("pContasEscrit"));
   EXPECT_EQ(versao(), "2");
@@ -234,7 +255,8 @@ TEST_F(ConverterFinanceiro, EtapasQueNaoSePreenchemParamSemGravarNemAposentarTab
   EXPECT_TRUE(semPlano.mensagem.contains("TZuliDPAssociarContaCaixaPlanoContas"));
   EXPECT_EQ(versao(), "5");
   FConexao->ExecuteDirect("update CAIXACONTA set CODIGOCAIXAPLANO = 11 where CODIGOCAIXACONTA = 4");
-  FConexao->ExecuteDirect("insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, VALORLCTO) values (1, 1, '2024-01-02', 5)");
+  FConexao->ExecuteDirect(
+      "insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, VALORLCTO) values (1, 1, '2024-01-02', 5)");
   const RunResult caixa = rodar("");
   EXPECT_TRUE(caixa.mensagem.contains("Etapa 10")) << caixa.mensagem.toStdString();
   EXPECT_EQ(versao(), "9");
@@ -243,6 +265,59 @@ TEST_F(ConverterFinanceiro, EtapasQueNaoSePreenchemParamSemGravarNemAposentarTab
   EXPECT_FALSE(TnDMConvBase().TabelaCampoExiste("CAIXAPLANESCRITBACKUP"));
   // The start date of the settings is the office's first old cash entry.
   EXPECT_EQ(v("select DATAINICIOUTILKUX from KUXCFGFINANCEIRO where CODIGOESCRIT = 1"), "2024-01-02");
+}
+
+class RepararContasPagar : public ConverterFinanceiro {
+ protected:
+  struct Falha : TZuliDPAjustarDadosContaPagarConv {
+    int FChamadas = 0;
+    bool FNaTransacao = false;
+    bool FFalhar = false;
+    int Migrar() override {
+      ++FChamadas;
+      FNaTransacao = nDMConexao().InTransaction();
+      const int n = TZuliDPAjustarDadosContaPagarConv::Migrar();
+      if (FFalhar) throw Error("falha injetada na migração");
+      return n;
+    }
+  };
+  RunResult reparar(Falha& dp) {
+    dp.DataModuleCreate();
+    RunResult r = ProcessRunner().run(dp);
+    r.mensagem += dp.TextoMensagens();
+    return r;
+  }
+  void SemIndices() {
+    TnDMConvBase conv;
+    EXPECT_FALSE(conv.IndiceExiste("IXCONTAPAGARBACKUP"));
+    EXPECT_FALSE(conv.IndiceExiste("IXCONTAPAGABACKUP"));
+  }
+};
+
+TEST_F(RepararContasPagar, CompletaAsContasQueFaltamEDesfazAFalhaSemDeixarIndices) {
+  const RunResult conversao = rodar();
+  ASSERT_TRUE(conversao.semErros) << conversao.mensagem.toStdString();
+  FConexao->ExecuteDirect("delete from KUXCONTAPAGAR where DOCUMENTOPAG = 'NF3'");
+  {
+    Falha falha;
+    falha.FFalhar = true;
+    const RunResult r = reparar(falha);
+    EXPECT_FALSE(r.semErros);
+    EXPECT_TRUE(r.mensagem.contains("Ajuste das contas a pagar desfeito: falha injetada")) << r.mensagem.toStdString();
+    EXPECT_EQ(v("select count(*) from KUXCONTAPAGAR"), "2");
+    SemIndices();
+  }
+  // An index a killed run left does not stop the next.
+  TnDMConvBase().CriarIndice("CONTAPAGARBACKUP", "IXCONTAPAGARBACKUP", "CODIGOESCRIT, NUMERODCTOCP, CODIGOPESSOA");
+  Falha boa;
+  const RunResult r = reparar(boa);
+  EXPECT_TRUE(r.semErros) << r.mensagem.toStdString();
+  EXPECT_EQ(boa.FChamadas, 1);
+  EXPECT_TRUE(boa.FNaTransacao);
+  EXPECT_TRUE(r.mensagem.contains("Concluído."));
+  EXPECT_EQ(linhas("select CODIGOESCRIT, DOCUMENTOPAG from KUXCONTAPAGAR order by 1, 2"),
+            QStringList({"1|NF1", "1|NF2", "3|NF3"}));
+  SemIndices();
 }
 
 TEST(ConversaoBase, IndicesCriadosSoSeFaltamEApagadosSoSeExistem) {

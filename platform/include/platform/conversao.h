@@ -28,8 +28,8 @@ class TnDMConvBase {
   // Drops the table's primary key, whatever its name.
   bool DeletarPRIMARYKEY(const QString& tabela);
   // Creates the foreign key when the table has none of the name.
-  bool CriarCONSTRAINTS(const QString& tabela, const QString& nome, const QString& colunas,
-                        const QString& tabelaRef, const QString& colunasRef);
+  bool CriarCONSTRAINTS(const QString& tabela, const QString& nome, const QString& colunas, const QString& tabelaRef,
+                        const QString& colunasRef);
   // Copies the table, its columns with their types and every row, into
   // <tabela>BACKUP (which must not exist yet); answers whether the copy holds
   // as many rows as the table.

@@ -15,20 +15,32 @@ QString tipoColuna(int tipo, int subTipo, int escala, int precisao, int tamanho,
     return QStringLiteral("%1(%2,%3)").arg(subTipo == 2 ? "DECIMAL" : "NUMERIC").arg(p).arg(-escala);
   }
   switch (tipo) {
-    case 7: return QStringLiteral("SMALLINT");
-    case 8: return QStringLiteral("INTEGER");
-    case 16: return QStringLiteral("BIGINT");
-    case 10: return QStringLiteral("FLOAT");
-    case 27: return QStringLiteral("DOUBLE PRECISION");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 23: return QStringLiteral("BOOLEAN");
-    case 14: return QStringLiteral("CHAR(%1)").arg(tamanho);
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(tamanho);
+    case 7:
+      return QStringLiteral("SMALLINT");
+    case 8:
+      return QStringLiteral("INTEGER");
+    case 16:
+      return QStringLiteral("BIGINT");
+    case 10:
+      return QStringLiteral("FLOAT");
+    case 27:
+      return QStringLiteral("DOUBLE PRECISION");
+    case 12:
+      return QStringLiteral("DATE");
+    case 13:
+      return QStringLiteral("TIME");
+    case 35:
+      return QStringLiteral("TIMESTAMP");
+    case 23:
+      return QStringLiteral("BOOLEAN");
+    case 14:
+      return QStringLiteral("CHAR(%1)").arg(tamanho);
+    case 37:
+      return QStringLiteral("VARCHAR(%1)").arg(tamanho);
     case 261:
       return subTipo == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB SUB_TYPE %1").arg(subTipo);
-    default: break;
+    default:
+      break;
   }
   Q_UNUSED(segmento);
   throw Error(QStringLiteral("Tipo de coluna %1 não suportado na cópia de segurança.").arg(tipo));
@@ -37,12 +49,12 @@ QString tipoColuna(int tipo, int subTipo, int escala, int precisao, int tamanho,
 }  // namespace
 
 bool TnDMConvBase::TabelaCampoExiste(const QString& tabela, const QString& campo) const {
-  return campo.trimmed().isEmpty() ? TabelaExiste(FConexao, nome(tabela)) : CampoExiste(FConexao, nome(tabela), nome(campo));
+  return campo.trimmed().isEmpty() ? TabelaExiste(FConexao, nome(tabela))
+                                   : CampoExiste(FConexao, nome(tabela), nome(campo));
 }
 
 bool TnDMConvBase::IndiceExiste(const QString& indice) const {
-  return FConexao
-      .PrimeiraLinha(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = ?"), {nome(indice)})
+  return FConexao.PrimeiraLinha(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = ?"), {nome(indice)})
       .has_value();
 }
 
@@ -136,7 +148,8 @@ bool TnDMConvBase::CriarBackupTabela(const QString& tabela) {
 }
 
 void TnDMConvBase::DeletarTabela(const QString& tabela) {
-  if (TabelaExiste(FConexao, nome(tabela))) FConexao.ExecuteDefinition(QStringLiteral("DROP TABLE %1").arg(nome(tabela)));
+  if (TabelaExiste(FConexao, nome(tabela)))
+    FConexao.ExecuteDefinition(QStringLiteral("DROP TABLE %1").arg(nome(tabela)));
 }
 
 }  // namespace platform
