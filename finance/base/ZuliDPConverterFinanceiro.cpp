@@ -167,6 +167,14 @@ void TZuliDPConverterFinanceiro::Executar() {
         QStringLiteral("A conversão do financeiro só pode ser executada em banco de dados Firebird."));
     return;
   }
+  // A database already in the general model has neither the old opening
+  // balances nor a conversion under way: its offices must not be renumbered.
+  if (!conv.TabelaCampoExiste(QStringLiteral("CAIXAPLANESCRIT")) &&
+      !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("VERSAO"), QStringLiteral("*"), QStringLiteral("CHAVE = 'V'"))) {
+    Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Este banco de dados não está no modelo financeiro antigo "
+                                                  "(tabela CAIXAPLANESCRIT ausente): nada a converter."));
+    return;
+  }
   CarregarUltimoItemConversao();
   for (int passo = 1; passo <= kUltimoPasso; ++passo, ++FIdItemConversaoAtual) {
     if (passo > FIdUltimoItemConversaoExecutado) {

@@ -44,10 +44,12 @@ void TZuliDPAjustarDadosContaPagarConv::Executar() {
       conv.DeletarIndice(QStringLiteral("IXCONTAPAGABACKUP"));
       conv.Reconectar();
     } catch (const std::exception& e) {
-      Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Índices temporários não removidos: ") + QString::fromUtf8(e.what()));
+      Msg(TnTipoMensagem::ntMsgAviso,
+          QStringLiteral("Índices temporários não removidos: ") + QString::fromUtf8(e.what()));
     }
   });
-  conv.CriarIndice(pagar, QStringLiteral("IXCONTAPAGARBACKUP"), QStringLiteral("CODIGOESCRIT, NUMERODCTOCP, CODIGOPESSOA"));
+  conv.CriarIndice(pagar, QStringLiteral("IXCONTAPAGARBACKUP"),
+                   QStringLiteral("CODIGOESCRIT, NUMERODCTOCP, CODIGOPESSOA"));
   if (conv.TabelaCampoExiste(paga))
     conv.CriarIndice(paga, QStringLiteral("IXCONTAPAGABACKUP"),
                      QStringLiteral("CODIGOESCRIT, NUMERODCTOCP, CODIGOPESSOA, SEQCP"));
@@ -61,7 +63,8 @@ void TZuliDPAjustarDadosContaPagarConv::Executar() {
     Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Ajuste das contas a pagar desfeito: ") + e.mensagem());
     return;
   } catch (const std::exception& e) {
-    Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Ajuste das contas a pagar desfeito: ") + QString::fromUtf8(e.what()));
+    Msg(TnTipoMensagem::ntMsgErro,
+        QStringLiteral("Ajuste das contas a pagar desfeito: ") + QString::fromUtf8(e.what()));
     return;
   }
   Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 conta(s) a pagar migrada(s).").arg(migradas));

@@ -267,6 +267,15 @@ TEST_F(ConverterFinanceiro, EtapasQueNaoSePreenchemParamSemGravarNemAposentarTab
   EXPECT_EQ(v("select DATAINICIOUTILKUX from KUXCFGFINANCEIRO where CODIGOESCRIT = 1"), "2024-01-02");
 }
 
+TEST_F(ConverterFinanceiro, BancoJaNoModeloGeralNaoEConvertido) {
+  TnDMConvBase().DeletarTabela("CAIXAPLANESCRIT");
+  const RunResult r = rodar();
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE(r.mensagem.contains("não está no modelo financeiro antigo")) << r.mensagem.toStdString();
+  EXPECT_EQ(v("select count(*) from PESSOAFINANCEIRO"), "1");
+  EXPECT_EQ(v("select count(*) from VERSAO"), "0");
+}
+
 class RepararContasPagar : public ConverterFinanceiro {
  protected:
   struct Falha : TZuliDPAjustarDadosContaPagarConv {

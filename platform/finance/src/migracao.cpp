@@ -24,8 +24,8 @@ int TZuliMigracaoContasPagar::Migrar(bool ajustar) {
           .arg(temPlano ? QStringLiteral("P.CODIGOCAIXAPLANO") : QStringLiteral("cast(null as integer)"), pagar));
   platform::TnDMSQLDataSet sql(con);
   QHash<int, qint64> proximoCab;
-  qint64 proximoPagar = sql.PegarProximoCodigo(QStringLiteral("KUXCONTAPAGAR"), QStringLiteral("CODIGOPAGAR"),
-                                               QString(), 0, 1);
+  qint64 proximoPagar =
+      sql.PegarProximoCodigo(QStringLiteral("KUXCONTAPAGAR"), QStringLiteral("CODIGOPAGAR"), QString(), 0, 1);
   int migrados = 0;
   for (titulos->first(); !titulos->eof(); titulos->next()) {
     const int escritorio = static_cast<int>(titulos->field(0).asInteger());
@@ -36,9 +36,9 @@ int TZuliMigracaoContasPagar::Migrar(bool ajustar) {
                                         {escritorio, pessoa, documento}))
       continue;
     if (!proximoCab.contains(escritorio))
-      proximoCab[escritorio] = sql.PegarProximoCodigo(QStringLiteral("KUXCONTAPAGARCAB"),
-                                                      QStringLiteral("CODIGOPAGARCAB"),
-                                                      QStringLiteral("CODIGOESCRIT = ?"), 0, 1, {escritorio});
+      proximoCab[escritorio] =
+          sql.PegarProximoCodigo(QStringLiteral("KUXCONTAPAGARCAB"), QStringLiteral("CODIGOPAGARCAB"),
+                                 QStringLiteral("CODIGOESCRIT = ?"), 0, 1, {escritorio});
     const qint64 cab = proximoCab[escritorio]++;
     const qint64 parcela = proximoPagar++;
     const Decimal valor = Decimal::fromVariant(titulos->field(3).value());
@@ -68,7 +68,7 @@ int TZuliMigracaoContasPagar::Migrar(bool ajustar) {
     }
     Decimal saldo = valor - baixado;
     if (saldo < Decimal()) saldo = Decimal();
-    const auto situacao = baixado == Decimal()  ? TSituacaoDoc::sdAberto
+    const auto situacao = baixado == Decimal() ? TSituacaoDoc::sdAberto
                           : saldo == Decimal() ? TSituacaoDoc::sdQuitado
                                                : TSituacaoDoc::sdParcial;
     const QVariant sit = static_cast<int>(situacao);
