@@ -25,6 +25,7 @@ class TZuliDPConverterFinanceiro : public platform::TnDMPowerParam {
   void DataModuleCreate() override;
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
+  QString GetFormClass() const override { return QStringLiteral("TnFrmConverterFinanceiro"); }
 
   // The check list: "caption=number" per item.
   static QStringList ItensConversao();
