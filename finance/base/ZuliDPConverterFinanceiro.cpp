@@ -627,14 +627,10 @@ void TZuliDPConverterFinanceiro::MigrarContasPagar() {
   if (n > 0) Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 conta(s) a pagar migrada(s).").arg(n));
 }
 
-// The old cash entries become transactions of the general model; until this
-// installation has that writer, a database that holds such rows stops here
-// rather than retire them unconverted.
 void TZuliDPConverterFinanceiro::GerarTransacoesCaixa() {
-  if (FDMConvBase->TabelaCampoExiste(QStringLiteral("CAIXA")) &&
-      nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXA"), QStringLiteral("*"), QString()))
-    throw EPassoPendente(
-        QStringLiteral("a migração dos lançamentos de caixa antigos (CAIXA) não está disponível nesta instalação."));
+  if (!FDMConvBase->TabelaCampoExiste(QStringLiteral("CAIXA"))) return;
+  const int n = kux::TZuliMigracaoKux().MigrarDadosCaixa();
+  if (n > 0) Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("%1 lançamento(s) de caixa migrado(s).").arg(n));
 }
 
 void TZuliDPConverterFinanceiro::MigrarCaixaPlanEscrit() {

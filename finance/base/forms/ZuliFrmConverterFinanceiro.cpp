@@ -34,8 +34,8 @@ void TnFrmConverterFinanceiro::AtualizarMarcas() {
   const QStringList feitos = FConversao.ItensMarcados().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   for (int i = 0; i < FLista->topLevelItemCount(); ++i) {
     QTreeWidgetItem* linha = FLista->topLevelItem(i);
-    linha->setCheckState(0, feitos.contains(QString::number(linha->data(0, Qt::UserRole).toInt())) ? Qt::Checked
-                                                                                                     : Qt::Unchecked);
+    linha->setCheckState(
+        0, feitos.contains(QString::number(linha->data(0, Qt::UserRole).toInt())) ? Qt::Checked : Qt::Unchecked);
   }
 }
 

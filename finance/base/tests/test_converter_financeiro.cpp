@@ -59,7 +59,9 @@ class ConverterFinanceiro : public test::BancoTeste {
     if (!conv.TabelaCampoExiste("CAIXA"))
       con.ExecuteDefinition(
           "CREATE TABLE CAIXA (CODIGOESCRIT SMALLINT NOT NULL, SEQLCTO INTEGER NOT NULL, DATALCTO DATE NOT NULL,"
-          " VALORLCTO NUMERIC(18,2), CONSTRAINT PKCAIXA PRIMARY KEY (CODIGOESCRIT, SEQLCTO))");
+          " TIPOLCTO SMALLINT DEFAULT 1 NOT NULL, CODIGOCLIENTE INTEGER, CODIGOCAIXACONTA SMALLINT,"
+          " CODIGOCAIXAPLANO INTEGER, VALORLCTO NUMERIC(18,2) DEFAULT 0 NOT NULL, HISTORICOLCTO VARCHAR(100),"
+          " CONSTRAINT PKCAIXA PRIMARY KEY (CODIGOESCRIT, SEQLCTO))");
     con.ExecuteDefinition(
         "CREATE TABLE CAIXAPLANESCRIT (CODIGOESCRIT INTEGER NOT NULL, CODIGOCAIXAPLANO INTEGER NOT NULL,"
         " DATASALDO DATE, DESPESARECEITA SMALLINT, SALDOINICIAL NUMERIC(18,2),"
@@ -84,10 +86,28 @@ class ConverterFinanceiro : public test::BancoTeste {
         " CONSTRAINT FKCONTAPAGACONTAPAGAR FOREIGN KEY (CODIGOESCRIT, CODIGOPESSOA, NUMERODCTOCP) REFERENCES"
         " CONTAPAGAR)");
     con.Reconectar();
-    for (const char* t :
-         {"CAIXA", "KUXCONTAPAGARBAIXA", "KUXCONTAPAGAR", "KUXCONTAPAGARCAB", "KUXCHEQUE", "KUXCAIXA",
-          "KUXCFGFINANCEIRO", "CFGESCRITORIO", "PESSOACONTABANC", "KUXCONTA", "CAIXACONTA", "AGENCIA", "BANCO",
-          "CLIENTE", "ESCRITORIO", "PESSOAFINANCEIRO", "VERSAO", "ZULICONVCONTAESCRIT", "ZULICONVCONTABANCCX"})
+    for (const char* t : {"CAIXA",
+                          "KUXCONTAPAGARBAIXA",
+                          "KUXCONTAPAGAR",
+                          "KUXCONTAPAGARCAB",
+                          "KUXCHEQUE",
+                          "KUXCAIXACUSTO",
+                          "KUXACERTOCX",
+                          "KUXCAIXA",
+                          "KUXACERTO",
+                          "KUXCFGFINANCEIRO",
+                          "CFGESCRITORIO",
+                          "PESSOACONTABANC",
+                          "KUXCONTA",
+                          "CAIXACONTA",
+                          "AGENCIA",
+                          "BANCO",
+                          "CLIENTE",
+                          "ESCRITORIO",
+                          "PESSOAFINANCEIRO",
+                          "VERSAO",
+                          "ZULICONVCONTAESCRIT",
+                          "ZULICONVCONTABANCCX"})
       con.ExecuteDirect(QString("delete from %1").arg(t));
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'ESCRITORIO UM')");
     con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (2, 'ESCRITORIO DOIS')");
@@ -101,10 +121,9 @@ class ConverterFinanceiro : public test::BancoTeste {
           {e, e == 1 ? QVariant(12) : QVariant()});
     con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO')");
     con.ExecuteDirect("insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA) values (7, 1, 100)");
-    const QVariantList contas[] = {{1, 1, "1", "CONTAS", 1},
-                                   {10, 2, "1.1", "BANCO", 1},
-                                   {11, 2, "1.2", "CAIXA", 1},
-                                   {12, 2, "1.3", "OUTRO BANCO", 1}};
+    const QVariantList contas[] = {{1, 1, "1", "CONTAS", 1},     {10, 2, "1.1", "BANCO", 1},
+                                   {11, 2, "1.2", "CAIXA", 1},   {12, 2, "1.3", "OUTRO BANCO", 1},
+                                   {20, 2, "3.1", "RECEITA", 2}, {21, 2, "4.1", "DESPESA", 1}};
     for (const QVariantList& c : contas)
       con.ExecuteDirect(
           "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO) values (?, ?, ?, ?, ?)",
@@ -131,6 +150,13 @@ class ConverterFinanceiro : public test::BancoTeste {
           "insert into CHEQUERECEBIDOBACKUP values (?, 1, ?, ?, '2024-01-11', 'CLIENTE', 10.10, null, '999', ?)",
           {c[0], c[1], c[2], c[3]});
     con.ExecuteDirect("insert into CAIXAPLANESCRIT values (1, 10, '2023-12-31', -1, 1500.75)");
+    // Old cash: a receipt into the bank, a payment out of the cash.
+    con.ExecuteDirect(
+        "insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, TIPOLCTO, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, VALORLCTO,"
+        " HISTORICOLCTO) values (1, 1, '2024-01-05', 1, 1, 20, 100.00, 'HONORARIOS')");
+    con.ExecuteDirect(
+        "insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, TIPOLCTO, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, VALORLCTO)"
+        " values (1, 2, '2024-01-06', 2, 2, 21, 30.00)");
     // Payables: partly paid, paid, open (office 2's).
     con.ExecuteDirect("insert into CONTAPAGAR values (1, 2, 'NF1', 300.00, '2024-03-01', 2)");
     con.ExecuteDirect("insert into CONTAPAGAR values (1, 2, 'NF2', 50.00, '2024-03-05', 3)");
@@ -175,7 +201,7 @@ TEST_F(ConverterFinanceiro, UmaExecucaoConverteTudoEAsTabelasAntigasFicamSoNaCop
                    " from PESSOACONTABANC order by 1, 2"),
             QStringList({"1|1|7|12345|6|1", "1|2|null|555|1|0", "3|1|null|555|1|1", "3|2|7|12345|6|0"}));
   EXPECT_EQ(linhas("select CODIGOCONTA, MODALIDADECONTA, CODIGOPESSOACONTA, CODIGOCONTABANC from KUXCONTA"
-                   " where CODIGOCONTA >= 10 order by 1"),
+                   " where CODIGOCONTA between 10 and 12 order by 1"),
             QStringList({"10|4|1|1", "11|1|null|null", "12|4|3|1"}));
   // One setting per office, the default account where the office had none.
   EXPECT_EQ(
@@ -190,10 +216,19 @@ TEST_F(ConverterFinanceiro, UmaExecucaoConverteTudoEAsTabelasAntigasFicamSoNaCop
   EXPECT_TRUE(r.mensagem.contains("Cheque recebido 304 do escritório 1 migrado sem agência"))
       << r.mensagem.toStdString();
   // Opening balances with their sign, the balances kept by the database.
-  EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, cast(VALORCAIXA as varchar(20)),"
-                   " ORIGEMLCTOCAIXA from KUXCAIXA order by 1, 2"),
-            QStringList({"1|1|10|1|1500.75|2", "1|2|11|-1|80.00|2"}));
-  EXPECT_EQ(v("select count(*) from KUXCONTASALDO"), "2");
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, cast(VALORCAIXA as varchar(20)) from KUXCAIXA"
+                   " order by DATACAIXA, CODIGOCAIXA"),
+            QStringList({"10|1|1500.75", "11|-1|80.00", "20|-1|100.00", "10|1|100.00", "11|-1|30.00", "21|1|30.00"}));
+  EXPECT_EQ(v("select count(*) from KUXACERTO"), "2");
+  EXPECT_EQ(v("select count(*) from KUXCAIXA where HISTORICOCAIXA = 'HONORARIOS'"), "2");
+  // The balances the database keeps equal the entries.
+  EXPECT_EQ(v("select count(*) from (select CODIGOESCRIT, CODIGOCONTA, sum(iif(TIPOMOVCAIXA = 1, VALORCAIXA, 0)) D,"
+              " sum(iif(TIPOMOVCAIXA = -1, VALORCAIXA, 0)) C from KUXCAIXA group by 1, 2) E"
+              " join (select CODIGOESCRIT, CODIGOCONTA, sum(VALORDEB) D, sum(VALORCRED) C from KUXCONTASALDO"
+              " group by 1, 2) S on S.CODIGOESCRIT = E.CODIGOESCRIT and S.CODIGOCONTA = E.CODIGOCONTA"
+              " and S.D = E.D and S.C = E.C"),
+            "4");
+  EXPECT_EQ(v("select count(distinct CODIGOCONTA) from KUXCONTASALDO"), "4");
   // Payables with their write-offs, balances and situations.
   EXPECT_EQ(linhas("select CODIGOESCRIT, DOCUMENTOPAG, cast(VALORPAG as varchar(20)), cast(SALDOPAG as varchar(20)),"
                    " SITUACAOPAG from KUXCONTAPAGAR order by 1, 2"),
@@ -212,7 +247,7 @@ TEST_F(ConverterFinanceiro, UmaExecucaoConverteTudoEAsTabelasAntigasFicamSoNaCop
   const RunResult segunda = rodar("", {}, true);
   EXPECT_TRUE(segunda.mensagem.contains("O processo de conversão já foi executado com sucesso."));
   EXPECT_EQ(linhas("select CODIGOESCRIT, CODIGOCHEQUE from KUXCHEQUE order by 1, 2"), antes);
-  EXPECT_EQ(v("select count(*) from KUXCAIXA"), "2");
+  EXPECT_EQ(v("select count(*) from KUXCAIXA"), "6");
 }
 
 TEST_F(ConverterFinanceiro, FalhaNaEtapa5DeixaVersao4EORecomecoUsaAsEscolhasGravadas) {
@@ -255,10 +290,13 @@ TEST_F(ConverterFinanceiro, EtapasQueNaoSePreenchemParamSemGravarNemAposentarTab
   EXPECT_TRUE(semPlano.mensagem.contains("TZuliDPAssociarContaCaixaPlanoContas"));
   EXPECT_EQ(versao(), "5");
   FConexao->ExecuteDirect("update CAIXACONTA set CODIGOCAIXAPLANO = 11 where CODIGOCAIXACONTA = 4");
+  // An old entry without a plan account stops step 10 naming it.
   FConexao->ExecuteDirect(
-      "insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, VALORLCTO) values (1, 1, '2024-01-02', 5)");
+      "insert into CAIXA (CODIGOESCRIT, SEQLCTO, DATALCTO, VALORLCTO) values (1, 3, '2024-01-02', 5)");
   const RunResult caixa = rodar("");
-  EXPECT_TRUE(caixa.mensagem.contains("Etapa 10")) << caixa.mensagem.toStdString();
+  EXPECT_TRUE(caixa.mensagem.contains("Etapa 10 (Geração de Transações no Caixa) desfeita: Lançamento de caixa 1/3"))
+      << caixa.mensagem.toStdString();
+  EXPECT_EQ(v("select count(*) from KUXACERTO"), "0");
   EXPECT_EQ(versao(), "9");
   // Item 13 did not run: the old tables stand.
   EXPECT_TRUE(TnDMConvBase().TabelaCampoExiste("CAIXAPLANESCRIT"));

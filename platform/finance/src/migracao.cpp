@@ -1,6 +1,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/finance/migracao.h>
+#include <platform/finance/transaction.h>
 #include <platform/finance/types.h>
 #include <platform/schema.h>
 
@@ -96,6 +97,57 @@ int TZuliMigracaoContasPagar::Migrar(bool ajustar) {
     ++migrados;
   }
   return migrados;
+}
+
+int TZuliMigracaoKux::MigrarDadosCaixa() {
+  platform::TnDMConexao& con = platform::nDMConexao();
+  if (!platform::TabelaExiste(con, QStringLiteral("CAIXA"))) return 0;
+  const bool temHistorico = platform::CampoExiste(con, QStringLiteral("CAIXA"), QStringLiteral("HISTORICOLCTO"));
+  auto entradas = con.ExecuteQueryView(
+      QStringLiteral("select C.CODIGOESCRIT, C.SEQLCTO, C.DATALCTO, C.TIPOLCTO, C.CODIGOCAIXAPLANO, C.VALORLCTO,"
+                     " CC.CODIGOCAIXAPLANO, %1 from CAIXA C left join CAIXACONTA CC on CC.CODIGOCAIXACONTA ="
+                     " C.CODIGOCAIXACONTA order by C.CODIGOESCRIT, C.DATALCTO, C.SEQLCTO")
+          .arg(temHistorico ? QStringLiteral("C.HISTORICOLCTO") : QStringLiteral("cast(null as varchar(100))")));
+  int migradas = 0;
+  for (entradas->first(); !entradas->eof(); entradas->next()) {
+    const int escritorio = static_cast<int>(entradas->field(0).asInteger());
+    const QString entrada = QStringLiteral("%1/%2").arg(escritorio).arg(entradas->field(1).asInteger());
+    const Decimal valor = Decimal::fromVariant(entradas->field(5).value());
+    if (valor.isZero()) continue;
+    if (entradas->field(4).isNull() || entradas->field(6).isNull())
+      throw platform::Error(
+          QStringLiteral("Lançamento de caixa %1 sem conta do plano ou sem conta caixa com plano: não migrado.")
+              .arg(entrada));
+    const bool recebe = entradas->field(3).asInteger() != 2;
+    const int plano = static_cast<int>(entradas->field(4).asInteger());
+    const int caixa = static_cast<int>(entradas->field(6).asInteger());
+    QString historico = entradas->field(7).isNull() ? QString() : entradas->field(7).asString().trimmed();
+    if (historico.isEmpty()) historico = QStringLiteral("Lançamento de caixa %1 migrado").arg(entrada);
+    TTransacao t(con);
+    t.CodigoEscrit = escritorio;
+    t.DataTransacao = entradas->field(2).value().toDate();
+    t.Finalidade = recebe ? TFinalidadeAcerto::tsRecebimento : TFinalidadeAcerto::tsPagamento;
+    t.TipoAcerto = TTipoAcerto::taTransacao;
+    t.OrigemDado = 1;
+    TConta& origem = t.NovaContaOrigem();
+    origem.SetCodigoConta(recebe ? plano : caixa, con);
+    origem.TipoMovimento = MovCredito;
+    origem.SetValorConta(valor);
+    origem.HistoricoCaixa = historico;
+    TConta& destino = t.NovaContaDestino();
+    destino.SetCodigoConta(recebe ? caixa : plano, con);
+    destino.TipoMovimento = MovDebito;
+    destino.SetValorConta(valor);
+    destino.HistoricoCaixa = historico;
+    if (!t.Salvar()) {
+      QStringList erros;
+      for (const TMensagem& m : t.Mensagens())
+        if (m.Tipo == platform::TnTipoMensagem::ntMsgErro) erros << m.Mensagem;
+      throw platform::Error(QStringLiteral("Lançamento de caixa %1 não migrado: %2").arg(entrada, erros.join(' ')));
+    }
+    ++migradas;
+  }
+  return migradas;
 }
 
 }  // namespace kux

@@ -18,4 +18,15 @@ class TZuliMigracaoContasPagar {
   static QString TabelaContaPaga(bool ajustar) { return ajustar ? "CONTAPAGABACKUP" : "CONTAPAGA"; }
 };
 
+// The old cash entries (CAIXA) written as transactions of the general model:
+// an entry that receives moves its plan account into the cash account's
+// chart account, one that pays the other way. Runs in the caller's
+// transaction; an entry without either account refuses the whole run,
+// naming it.
+class TZuliMigracaoKux {
+ public:
+  // Answers how many entries became transactions.
+  int MigrarDadosCaixa();
+};
+
 }  // namespace kux
