@@ -10,6 +10,7 @@
 #include <platform/registry.h>
 #include <platform/renumeracao.h>
 #include <platform/schema.h>
+#include <platform/ui_service.h>
 
 #include <QDate>
 #include <QDir>
@@ -80,6 +81,14 @@ QStringList tabelasComColuna(const QString& coluna, const QString& exceto) {
                             }
                           });
   return r;
+}
+
+// Shows another process's dialog on the screen, inside the step's
+// transaction; false headless or when the user did not confirm it.
+bool abrirDialogo(const QString& classe) {
+  DMPtr<> dm = CriarDMNovo(classe);
+  if (!dm) return false;
+  return ShowFormModal(*dm);
 }
 
 }  // namespace
@@ -263,6 +272,7 @@ void TZuliDPConverterFinanceiro::ExecutarPasso(int passo) {
 // ---- steps 1 to 6: offices, bank accounts and the chart ----
 
 void TZuliDPConverterFinanceiro::TransferirCodigoClienteEscritorio() {
+  if (TZuliDPEscritorioCliente::ClientesNecessarios() > 0) abrirDialogo(QStringLiteral("TZuliDPEscritorioCliente"));
   const int faltam = TZuliDPEscritorioCliente::ClientesNecessarios();
   if (faltam > 0)
     throw EPassoPendente(QStringLiteral("execute \"TZuliDPEscritorioCliente\" e informe %1 cliente(s) com código até "
@@ -376,7 +386,7 @@ void TZuliDPConverterFinanceiro::SelecionarEscritorioContasBancarias() {
       throw EPassoPendente(QString(e.mensagem()).replace(kFimLinha, QStringLiteral(" ")).trimmed() +
                            QStringLiteral(" (parâmetro pContasEscrit: banco/agência/conta/dígito=escritório)."));
     }
-  } else if (!dialogo->DoPaint())
+  } else if (!dialogo->DoPaint() && !(ShowFormModal(*dialogo) && dialogo->Gravou()))
     throw EPassoPendente(QStringLiteral(
         "há escritórios diferentes para as contas bancárias das contas caixa: informe o escritório de cada uma "
         "em pContasEscrit (banco/agência/conta/dígito=escritório, separados por \";\")."));
@@ -472,8 +482,19 @@ void TZuliDPConverterFinanceiro::AjustarPlanosContas() {
 }
 
 void TZuliDPConverterFinanceiro::AssociarPlanoContasContasCaixa() {
-  if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXACONTA"), QStringLiteral("*"),
-                                       QStringLiteral("CODIGOCAIXAPLANO IS NULL")))
+  const auto semPlano = [] {
+    return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXACONTA"), QStringLiteral("*"),
+                                            QStringLiteral("CODIGOCAIXAPLANO IS NULL"));
+  };
+  if (semPlano()) {
+    // Read by other modules while the association is open.
+    TnDMConexao& con = nDMConexao();
+    con.ExecuteDirect(QStringLiteral("delete from VERSAO where CHAVE = 'J'"));
+    con.ExecuteDirect(QStringLiteral("insert into VERSAO (CHAVE, DADO) values ('J', '1')"));
+    abrirDialogo(QStringLiteral("TZuliDPAssociarContaCaixaPlanoContas"));
+    con.ExecuteDirect(QStringLiteral("delete from VERSAO where CHAVE = 'J'"));
+  }
+  if (semPlano())
     throw EPassoPendente(
         QStringLiteral("há contas caixa sem conta do plano: associe-as em \"TZuliDPAssociarContaCaixaPlanoContas\"."));
 }
@@ -567,11 +588,15 @@ void TZuliDPConverterFinanceiro::MigrarCheques() {
                                         .arg(tipo, numero.toString(), escritorio.toString()));
   };
   if (FDMConvBase->TabelaCampoExiste(QStringLiteral("CHEQUEEMITIDOBACKUP"))) {
-    if (sql.PegarQtdRegistro(QStringLiteral("CHEQUEEMITIDOBACKUP CE join CAIXACONTA CC on CC.CODIGOCAIXACONTA ="
-                                            " CE.CODIGOCAIXACONTA"),
-                             QStringLiteral("*"),
-                             QStringLiteral("CC.CODIGOBANCO is null or CC.NUMEROAGENCIA is null or"
-                                            " CC.NUMEROCONTA is null")) > 0)
+    const auto incompletas = [&sql] {
+      return sql.PegarQtdRegistro(QStringLiteral("CHEQUEEMITIDOBACKUP CE join CAIXACONTA CC on CC.CODIGOCAIXACONTA ="
+                                                 " CE.CODIGOCAIXACONTA"),
+                                  QStringLiteral("*"),
+                                  QStringLiteral("CC.CODIGOBANCO is null or CC.NUMEROAGENCIA is null or"
+                                                 " CC.NUMEROCONTA is null")) > 0;
+    };
+    if (incompletas()) abrirDialogo(QStringLiteral("TnDPDadosBancariosCaixaConta"));
+    if (incompletas())
       throw EPassoPendente(
           QStringLiteral("há cheques emitidos de contas caixa sem dados bancários: complete-os em "
                          "\"TnDPDadosBancariosCaixaConta\"."));
