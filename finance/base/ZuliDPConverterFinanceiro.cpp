@@ -85,10 +85,18 @@ QStringList tabelasComColuna(const QString& coluna, const QString& exceto) {
 
 // Shows another process's dialog on the screen, inside the step's
 // transaction; false headless or when the user did not confirm it.
+bool mostrarDialogo(DataModule& dm) {
+  try {
+    return ShowFormModal(dm);
+  } catch (const Error&) {
+    // Headless there is no screen: the step says what to give instead.
+    return false;
+  }
+}
+
 bool abrirDialogo(const QString& classe) {
   DMPtr<> dm = CriarDMNovo(classe);
-  if (!dm) return false;
-  return ShowFormModal(*dm);
+  return dm && mostrarDialogo(*dm);
 }
 
 }  // namespace
@@ -386,7 +394,7 @@ void TZuliDPConverterFinanceiro::SelecionarEscritorioContasBancarias() {
       throw EPassoPendente(QString(e.mensagem()).replace(kFimLinha, QStringLiteral(" ")).trimmed() +
                            QStringLiteral(" (parâmetro pContasEscrit: banco/agência/conta/dígito=escritório)."));
     }
-  } else if (!dialogo->DoPaint() && !(ShowFormModal(*dialogo) && dialogo->Gravou()))
+  } else if (!dialogo->DoPaint() && !(mostrarDialogo(*dialogo) && dialogo->Gravou()))
     throw EPassoPendente(QStringLiteral(
         "há escritórios diferentes para as contas bancárias das contas caixa: informe o escritório de cada uma "
         "em pContasEscrit (banco/agência/conta/dígito=escritório, separados por \";\")."));
