@@ -738,6 +738,6 @@ static const ClassRegistrar registro{{
                .index = 200,
                .separador = true,
                .criarMenu = false,
-               .controlaDireito = false,
+               // It renumbers offices and retires tables: only a user given its right runs it.
                .modules = {Modulo::Huva, Modulo::Zuli}}},
 }};
