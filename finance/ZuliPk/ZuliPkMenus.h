@@ -13,6 +13,7 @@ inline constexpr const char* Cadastros01_Clientes20_Consultas = "01 Cadastros\\2
 inline constexpr const char* Cadastros01_Clientes20_Consultas00 = "01 Cadastros\\20 Clientes\\00 Consultas";
 inline constexpr const char* Cadastros01_Consultas00 = "01 Cadastros\\00 Consultas";
 inline constexpr const char* Cadastros01_ContasCaixa30 = "01 Cadastros\\30 Contas Caixa";
+inline constexpr const char* Cadastros01_ContasCentroCusto45 = "01 Cadastros\\45 -Contas / Centro de Custos";
 inline constexpr const char* Cadastros01_NFSe30 = "01 Cadastros\\30 NFSe";
 inline constexpr const char* Cadastros02_Servicos35 = "02 Cadastros\\35 Serviços";
 inline constexpr const char* Cadastros02_Servicos55_Consultas00 = "02 Cadastros\\55 Serviços/00 Consultas";

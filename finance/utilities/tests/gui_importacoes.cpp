@@ -12,7 +12,8 @@ using namespace platform;
 TEST(FormsImportacao, TheProcessesOpenTheirParameterForms) {
   test::AbrirBancoTeste(true);
   for (const char* classe : {"TZuliDPImportarFornecedorCliente", "TZuliDPImportarEstab", "TZuliDPTrocarCliente",
-                             "TZuliDPGerarCodigoTributMunicRps", "TZuliDPGerarImpostoNFImportadas"}) {
+                             "TZuliDPGerarCodigoTributMunicRps", "TZuliDPGerarImpostoNFImportadas",
+                             "TZuliDPImportarPlanoEspec", "TZuliDPAlterarClassifCaixaPlano"}) {
     SCOPED_TRACE(classe);
     DMPtr<TnDMPowerParam> dp = CriarDMNovoAs<TnDMPowerParam>(classe);
     ASSERT_TRUE(dp);

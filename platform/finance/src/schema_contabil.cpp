@@ -122,4 +122,14 @@ const platform::SchemaStep passo531{
       }
     }};
 
+// What a chart import reads of the specific chart: each account's balance
+// nature and each top-level group's classification mask.
+const platform::SchemaStep passo635{
+    Biblioteca, 635, "Natureza das contas e máscaras dos grupos do plano específico", [](TnDMConexao& con) {
+      AdicionarColuna(con, "PLANOESPEC", "NATURSALDO", "SMALLINT DEFAULT 1 NOT NULL");
+      for (int g = 1; g <= 9; ++g)
+        AdicionarColuna(con, "CFGPLANOESPEC", QStringLiteral("MASCGRUPO%1").arg(g).toLatin1().constData(),
+                        "VARCHAR(30)");
+    }};
+
 }  // namespace
