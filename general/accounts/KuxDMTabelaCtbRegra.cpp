@@ -1,5 +1,7 @@
 #include "KuxDMTabelaCtbRegra.h"
 
+#include "KuxMarcasComplemento.h"
+
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -91,14 +93,7 @@ QStringList TnKuxDMTabelaCtbRegra::TokensComplemento() const {
 
 // The bracketed token goes to the end of the complement, when it fits.
 void TnKuxDMTabelaCtbRegra::InserirToken(const QString& token) {
-  const int inicio = token.indexOf(QLatin1Char('['));
-  if (inicio < 0) return;
-  Field& compl_ = nClientDataSet["COMPLEMENTOHIST"];
-  const QString texto = compl_.asString() + token.mid(inicio);
-  if (texto.size() > 100)
-    throw EnField(compl_.name(), QStringLiteral("O complemento do histórico não comporta a marca."));
-  if (nClientDataSet.state() == DataSetState::Browse) nClientDataSet.edit();
-  compl_.setValue(texto);
+  kux::InserirMarcaComplemento(*this, QStringLiteral("COMPLEMENTOHIST"), token);
 }
 
 QString TnKuxDMTabelaCtbRegra::DescricaoHistorico() {
@@ -115,14 +110,8 @@ void TnKuxDMTabelaCtbRegra::AntesConfigurar(QObject* form) { TnDMClientDataSet::
 
 void TnKuxDMTabelaCtbRegra::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
-  CriarToolButton(
-      form, QStringLiteral("btnMarcasComplemento"), QStringLiteral("Marcas do Complemento"), 0,
-      [this] {
-        QString escolha;
-        if (Ndialogs::nInputQueryListBox(QStringLiteral("Marcas do Complemento"), TokensComplemento(), escolha))
-          InserirToken(escolha);
-      },
-      QStringLiteral("F7"));
+  kux::CriarBotaoMarcasComplemento(*this, form, QStringLiteral("COMPLEMENTOHIST"),
+                                   [this] { return TokensComplemento(); });
 }
 
 void TnKuxDMTabelaCtbRegra::ConfigurarCampo(Field* campo) {

@@ -1,4 +1,5 @@
 #include "KuxPkPbMenus.h"
+#include "KuxMarcasComplemento.h"
 #include "KuxRegrasConciliacao.h"
 
 #include <platform/db.h>
@@ -50,6 +51,11 @@ const RegisterDef& TnKuxDMKUXCBCOMPLEMENTO::Definicao() const {
 void TnKuxDMKUXCBCOMPLEMENTO::DepoisConfigurar(QObject* form) {
   TnDMClientDataSet::DepoisConfigurar(form);
   SetAutoInsert(false);
+  // The posting fills the marks in from the statement line.
+  kux::CriarBotaoMarcasComplemento(*this, form, QStringLiteral("COMPLHISTCTB"), [this]() -> QStringList {
+    if (!nClientDataSet.active() || nClientDataSet["TIPOCONCILIACAO"].asInteger() != 2) return {};
+    return {QStringLiteral("Número do Documento [NUMDOC]"), QStringLiteral("Descrição Bancária [DESBAN]")};
+  });
 }
 
 void TnKuxDMKUXCBCOMPLEMENTO::ConfigurarCampo(Field* campo) {

@@ -1,6 +1,7 @@
 // The rule registers over the real tables: the link's validations, the
 // cash side's, and the field states of the link over cheque and kind.
 #include "../KuxRegrasConciliacao.h"
+#include "KuxMarcasComplemento.h"
 #include "fixture_conciliacao.h"
 #include "gravar_registro.h"
 
@@ -121,6 +122,28 @@ TEST_F(Regras, EstadosDosCamposPorChequeETipo) {
   // Leaving kind 2 cleared the history; no cheque cleared the status chosen before.
   EXPECT_TRUE(ds["CODIGOHISTCTB"].isNull());
   EXPECT_TRUE(ds["STATUSCHEQUE"].isNull());
+  ds.cancel();
+}
+
+TEST_F(Regras, MarcasDoComplementoVaoAoFimEnquantoCabem) {
+  auto dm = abrir<TnKuxDMKUXCBCOMPLEMENTO>("TnKuxDMKUXCBCOMPLEMENTO");
+  Dataset& ds = dm->nClientDataSet;
+  ds.append();
+  ds["TIPOCONCILIACAO"].setValue(2);
+  ds["COMPLHISTCTB"].setValue("Tarifa ");
+  kux::InserirMarcaComplemento(*dm, "COMPLHISTCTB", "Número do Documento [NUMDOC]");
+  kux::InserirMarcaComplemento(*dm, "COMPLHISTCTB", "Descrição Bancária [DESBAN]");
+  EXPECT_EQ(ds["COMPLHISTCTB"].asString(), "Tarifa [NUMDOC][DESBAN]");
+  // A mark that would not fit the column is refused naming the field; the text stays.
+  ds["COMPLHISTCTB"].setValue(QString(295, 'x'));
+  try {
+    kux::InserirMarcaComplemento(*dm, "COMPLHISTCTB", "Número do Documento [NUMDOC]");
+    ADD_FAILURE() << "cabia";
+  } catch (const EnField& e) {
+    EXPECT_EQ(e.campo().toUpper(), "COMPLHISTCTB");
+    EXPECT_EQ(e.mensagem(), "O complemento do histórico não comporta a marca.");
+  }
+  EXPECT_EQ(ds["COMPLHISTCTB"].asString(), QString(295, 'x'));
   ds.cancel();
 }
 
