@@ -36,7 +36,8 @@ inline void CriarBotaoMarcasComplemento(platform::TnDMClientDataSet& dm, QObject
         // No marks: the complement is shut for this row.
         const QStringList lista = marcas();
         QString escolha;
-        if (!lista.isEmpty() && platform::Ndialogs::nInputQueryListBox(QStringLiteral("Marcas do Complemento"), lista, escolha))
+        if (!lista.isEmpty() &&
+            platform::Ndialogs::nInputQueryListBox(QStringLiteral("Marcas do Complemento"), lista, escolha))
           InserirMarcaComplemento(dm, campo, escolha);
       },
       QStringLiteral("F7"));
