@@ -26,6 +26,10 @@ inline void IsolarInstalacao() {
   // folder, so files of fixed name (logs, temp files) never cross.
   qputenv("XDG_DATA_HOME",
           QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data/%1").arg(QCoreApplication::applicationPid()))));
+  // Saved parameter files live in the configuration folder: one per process too.
+  qputenv(
+      "XDG_CONFIG_HOME",
+      QFile::encodeName(QDir(pasta).filePath(QStringLiteral("xdgconfig/%1").arg(QCoreApplication::applicationPid()))));
 }
 
 }  // namespace platform::test

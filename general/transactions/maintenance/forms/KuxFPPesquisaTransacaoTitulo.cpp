@@ -32,7 +32,7 @@ TnKuxFPPesquisaTransacaoTitulo::TnKuxFPPesquisaTransacaoTitulo(TnKuxDPPesquisaTr
   });
   FDetalhe = detalhe;
   auto* divisor = new QSplitter(Qt::Vertical);
-  layout->replaceWidget(mestre, divisor);
+  delete layout->replaceWidget(mestre, divisor);  // the layout hands back the item it held the grid in
   divisor->addWidget(mestre);
   divisor->addWidget(detalhe);
   divisor->setStretchFactor(0, 3);
