@@ -16,8 +16,10 @@ function(zuli_add_test name)
   file(MAKE_DIRECTORY ${dir})
   # One variable only: CMake 3.25's test discovery splits a list of them
   # apart. The test mains derive the rest (settings, offscreen platform).
+  # Skipped only by the mark the test mains print when the run passed: a
+  # suite whose set-up failed must show as failed (testsupport/main).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" TIMEOUT 300
+    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "ZULI-TESTE-PULADO"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
 
 namespace platform::test {
 
@@ -30,6 +32,19 @@ inline void IsolarInstalacao() {
   qputenv(
       "XDG_CONFIG_HOME",
       QFile::encodeName(QDir(pasta).filePath(QStringLiteral("xdgconfig/%1").arg(QCoreApplication::applicationPid()))));
+}
+
+// CTest reports a test as skipped when the output shows this mark. Google
+// Test prints "[  SKIPPED ]" also for the tests of a suite whose set-up
+// failed, so the mark goes out only when the run itself passed.
+inline constexpr const char* MarcaTestePulado = "ZULI-TESTE-PULADO";
+
+inline int ResultadoDaExecucao(int codigo) {
+  if (codigo == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
+    std::printf("%s\n", MarcaTestePulado);
+    std::fflush(stdout);
+  }
+  return codigo;
 }
 
 }  // namespace platform::test

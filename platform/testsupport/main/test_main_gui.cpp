@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A scripted dialog's unexpected question fails the running test.
   platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-  return RUN_ALL_TESTS();
+  return platform::test::ResultadoDaExecucao(RUN_ALL_TESTS());
 }
