@@ -4,17 +4,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
 
@@ -76,30 +72,14 @@ QByteArray Retorno240(const QByteArray& remessa, const char* banco) {
 class RemessaRetornoHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE);
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     const Resultado demo = Rodar({"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.out.toStdString() << demo.err.toStdString();
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
-  static Resultado Rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("banco.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  static Resultado Rodar(const QStringList& args) { return FPrograma->rodar("banco.fdb", args); }
 
   // One column of the register's exported row of the document.
   static QString Coluna(const char* classe, const char* documento, const char* coluna) {
@@ -110,7 +90,7 @@ class RemessaRetornoHeadless : public ::testing::Test {
     return linhas.at(1).trimmed().split(u';').value(i);
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
@@ -126,7 +106,7 @@ TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
   };
   for (const Familia& f : familias) {
     SCOPED_TRACE(f.nome);
-    const QString pasta = FDir->filePath(QString::fromLatin1(f.nome));
+    const QString pasta = FPrograma->caminho(QString::fromLatin1(f.nome));
     QDir().mkpath(pasta);
     const Resultado rem = Rodar(
         QStringList{"--run", "TZuliDPGerarRemessa", "pCodigoEscrit=1", QStringLiteral("pContaCaixa=%1").arg(f.conta),

@@ -5,13 +5,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "nfse_fake.h"
+#include "programa_sem_tela.h"
 
 namespace {
 
@@ -33,44 +30,24 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << "sistema " << c.sistema; 
 class LegadoHeadless : public ::testing::TestWithParam<Caso> {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
     FFake = new platform::test::FakeNfse;
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(CANCELAMENTO_TESTE_LIB, pasta + "/libZzCancelamentoTeste.so"));
-    const QString certificados = FDir->filePath("certificados");
-    QDir().mkpath(certificados);
-    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
-    s.setValue("NfseCertificadosPasta", certificados);
-    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    s.sync();
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
+                                                    {{CANCELAMENTO_TESTE_LIB, "libZzCancelamentoTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    FPrograma->instalarCertificadoNfse();
+    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
   }
   static void TearDownTestSuite() {
+    delete FPrograma;
     delete FFake;
-    delete FDir;
   }
   static QString Rodar(int sistema, const QStringList& args, int* rc = nullptr) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL", FFake->url(""));
-    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"),
-            QStringList{"--database", FDir->filePath(QStringLiteral("s%1.fdb").arg(sistema))} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    if (rc) *rc = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    if (rc) *rc = s.rc;
+    return s.tudo();
   }
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
@@ -89,7 +66,7 @@ TEST_P(LegadoHeadless, CancelsAtTheMunicipalityWithTheScreensLines) {
   FFake->Limpar();
   FFake->Responder(c.caminho, "", c.cancelada);
   FFake->Responder(c.caminho, "", c.recusa);
-  const QString saida = FDir->filePath(QStringLiteral("saida%1").arg(c.sistema));
+  const QString saida = FPrograma->caminho(QStringLiteral("saida%1").arg(c.sistema));
   QDir().mkpath(saida);
   const QString t =
       Rodar(c.sistema,

@@ -3,46 +3,26 @@
 // with exit 1 and nothing changed.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 class CancelamentoHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(CANCELAMENTO_TESTE_LIB, pasta + "/libZzCancelamentoTeste.so"));
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
+                                                    {{CANCELAMENTO_TESTE_LIB, "libZzCancelamentoTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     const Resultado demo = rodar({"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.out.toStdString() << demo.err.toStdString();
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
-  static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("canc.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  static Resultado rodar(const QStringList& args) { return FPrograma->rodar("canc.fdb", args); }
   static QStringList cancelar(const QStringList& extra) {
     return QStringList{"--run",
                        "TZuliDPCancelarExcluirNotaFiscal",
@@ -59,7 +39,7 @@ class CancelamentoHeadless : public ::testing::Test {
     return linhas.join(u'\n');
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_F(CancelamentoHeadless, RefusalsExitOneAndTheNfsePhaseNamesItsFiles) {
@@ -73,7 +53,7 @@ TEST_F(CancelamentoHeadless, RefusalsExitOneAndTheNfsePhaseNamesItsFiles) {
   }
   EXPECT_EQ(complementos(), antes);
 
-  const QString saida = FDir->filePath("nfse");
+  const QString saida = FPrograma->caminho("nfse");
   QDir().mkpath(saida);
   const Resultado r = rodar(cancelar({"pNumeroNS=4-5", "pOperacao=3", "pPathRetornoNFSe=" + saida}));
   const QString tudo = r.out + r.err;

@@ -5,11 +5,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "nfse_fake.h"
 
@@ -39,41 +37,21 @@ std::string Nfses() {
 class Headless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
     FFake = new platform::test::FakeNfse;
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(PROVEDORES_TESTE_LIB, pasta + "/libZzProvedoresTeste.so"));
-    const QString certificados = FDir->filePath("certificados");
-    QDir().mkpath(certificados);
-    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
-    s.setValue("NfseCertificadosPasta", certificados);
-    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    s.sync();
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROVEDORES_TESTE_LIB, "libZzProvedoresTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    FPrograma->instalarCertificadoNfse();
+    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
   }
   static void TearDownTestSuite() {
     delete FFake;
-    delete FDir;
+    delete FPrograma;
   }
   static Resultado Rodar(int sistema, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL", FFake->url(""));
-    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"),
-            QStringList{"--database", FDir->filePath(QStringLiteral("s%1.fdb").arg(sistema))} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    return {s.rc, s.tudo()};
   }
   // `enviar`: the value of pEnviarLoteWebService, none when empty (Tinus only generates by default).
   static QStringList Envio(const QString& pasta, const char* enviar = "", int lote = 7) {
@@ -97,7 +75,7 @@ class Headless : public ::testing::Test {
       EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
     }
   }
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
@@ -112,7 +90,7 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   FFake->Responder("/UrlConsultaLote", ns + "CONSULTARLOTERPS.Execute", saida(Nfses()));
   const Resultado demo = Rodar(137, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
-  const QString pasta = FDir->filePath("manaus");
+  const QString pasta = FPrograma->caminho("manaus");
   const Resultado r = Rodar(137, Envio(pasta));
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_Retorno.xml"))) << r.texto.toStdString();
@@ -122,7 +100,7 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   ASSERT_EQ(pedidos.size(), 3u) << r.texto.toStdString();
   EXPECT_FALSE(pedidos[0].cliente.empty()) << "the send presents the certificate";
 
-  const QString consulta = FDir->filePath("manaus_consulta");
+  const QString consulta = FPrograma->caminho("manaus_consulta");
   QDir().mkpath(consulta);
   const Resultado q = Rodar(137, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
                                   "pPastaDestino=" + consulta, "--office", "1"});
@@ -134,7 +112,7 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   FFake->Responder("/UrlCancelarNfse", "",
                    saida("<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2026-12-03T10:00:00</DataHora>"
                          "</Confirmacao></Cancelamento></CancelarNfseResposta>"));
-  const QString retorno = FDir->filePath("manaus_cancelamento");
+  const QString retorno = FPrograma->caminho("manaus_cancelamento");
   QDir().mkpath(retorno);
   const Resultado c =
       Rodar(137, {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/01/2000",
@@ -143,7 +121,7 @@ TEST_F(Headless, ManausAMEnviaEConsultaMarcandoAsNotas) {
   EXPECT_EQ(c.rc, 0) << c.texto.toStdString();
   EXPECT_TRUE(c.texto.contains("2 NFSe cancelada(s) com sucesso.")) << c.texto.toStdString();
   EXPECT_TRUE(QFile::exists(QDir(retorno).filePath("Cancelar_nfse_7001_request.xml")));
-  SemSegredos(FDir->filePath("manaus"));
+  SemSegredos(FPrograma->caminho("manaus"));
   SemSegredos(consulta);
   SemSegredos(retorno);
 }
@@ -155,7 +133,7 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   FFake->Responder("/UrlConsultaLote", ns + "ConsultarLoteRps.ConsultarLoteRps", Envelope(Nfses()));
   const Resultado demo = Rodar(153, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
-  const QString pasta = FDir->filePath("tinus");
+  const QString pasta = FPrograma->caminho("tinus");
   const Resultado r = Rodar(153, Envio(pasta, "1"));
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 2u) << r.texto.toStdString();
@@ -163,7 +141,7 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   EXPECT_TRUE(marcadas.contains("7002")) << marcadas.toStdString();
 
   FFake->Limpar();
-  const QString arquivo = FDir->filePath("tinus_arquivo");
+  const QString arquivo = FPrograma->caminho("tinus_arquivo");
   const Resultado g = Rodar(153, Envio(arquivo, "0", 8));
   EXPECT_EQ(g.rc, 0) << g.texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
@@ -247,14 +225,14 @@ void Headless20x::Familia20x(int sistema) {
     for (const auto& [acao, resposta] : c.respostas) FFake->Responder("/Url", acao, resposta);
     const Resultado demo = Rodar(c.sistema, {"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
-    const QString pasta = FDir->filePath(c.nome);
+    const QString pasta = FPrograma->caminho(c.nome);
     const Resultado r = Rodar(c.sistema, Envio(pasta));
     EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
     EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_Retorno.xml"))) << r.texto.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Enviar_lote_7_request.xml")));
     EXPECT_EQ(FFake->Pedidos().size(), static_cast<size_t>(c.pedidosEnvio)) << r.texto.toStdString();
     if (c.sistema != 152) {
-      const QString consulta = FDir->filePath(QString(c.nome) + "_consulta");
+      const QString consulta = FPrograma->caminho(QString(c.nome) + "_consulta");
       QDir().mkpath(consulta);
       const Resultado q = Rodar(c.sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
                                             "pNumeroLoteRPS=7", "pPastaDestino=" + consulta, "--office", "1"});
@@ -267,7 +245,7 @@ void Headless20x::Familia20x(int sistema) {
     for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
 
     FFake->Responder("/Url", c.acaoCancelamento, c.cancelado);
-    const QString retorno = FDir->filePath(QString(c.nome) + "_cancelamento");
+    const QString retorno = FPrograma->caminho(QString(c.nome) + "_cancelamento");
     QDir().mkpath(retorno);
     const Resultado k = Rodar(c.sistema, {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1",
                                           "pDataInicial=01/01/2000", "pDataFinal=31/12/2099", "pSerieNS=1",

@@ -10,11 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "nfse_pki.h"
 
@@ -22,10 +21,7 @@ namespace {
 
 const QString NsEnvio = "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd";
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 // The demo quotes its currencies on the first of the month and today, so the
 // billing runs on today's date over the current month.
@@ -40,14 +36,8 @@ QString Periodo() {
 class GinfesHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE);
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     configurar("NfseSchemasPasta", ZULI_XSD_DIR);
     ASSERT_EQ(rodar({"--demo"}).rc, 0);
     const Resultado faturamento =
@@ -58,24 +48,12 @@ class GinfesHeadless : public ::testing::Test {
     ASSERT_EQ(faturamento.rc, 0) << faturamento.out.toStdString() << faturamento.err.toStdString();
     ASSERT_TRUE(faturamento.out.contains("Foram geradas 5 nota(s)")) << faturamento.out.toStdString();
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
-  static void configurar(const QString& chave, const QString& valor) {
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue(chave, valor);
-    s.sync();
-  }
+  static void configurar(const QString& chave, const QString& valor) { FPrograma->configurar(chave, valor); }
   static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_REPORT_DIR", FDir->filePath("relatorios"));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("demo.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_REPORT_DIR", FPrograma->caminho("relatorios"));
+    return FPrograma->rodar("demo.fdb", args);
   }
   static Resultado gerar(const QString& pasta, int lote, const char* inicio = "1", const char* fim = "5") {
     QDir().mkpath(pasta);
@@ -94,7 +72,7 @@ class GinfesHeadless : public ::testing::Test {
       QString b64 = m.captured(1).simplified().remove(' ');
       QString texto = "-----BEGIN CERTIFICATE-----\n";
       for (qsizetype i = 0; i < b64.size(); i += 64) texto += b64.mid(i, 64) + "\n";
-      pem = FDir->filePath("assinatura.pem");
+      pem = FPrograma->caminho("assinatura.pem");
       platform::Nutilarquivo::GravarArquivo(texto + "-----END CERTIFICATE-----\n", pem, true);
     }
     QProcess p;
@@ -104,11 +82,11 @@ class GinfesHeadless : public ::testing::Test {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
-  const QString saida = FDir->filePath("lotes");
+  const QString saida = FPrograma->caminho("lotes");
   const Resultado r = gerar(saida, 1);
   ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
   const QStringList lotes = QDir(saida).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_1_*.xml"}, QDir::Files);
@@ -126,20 +104,20 @@ TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
   QString tool;
   EXPECT_TRUE(Xmlsec1Verifica(assinado, QString(), &tool)) << tool.toStdString();
   // The demo's own test certificate signed it.
-  EXPECT_TRUE(QFile::exists(FDir->filePath("assinatura.pem")));
+  EXPECT_TRUE(QFile::exists(FPrograma->caminho("assinatura.pem")));
   QProcess openssl;
-  openssl.start("openssl", {"x509", "-noout", "-subject", "-in", FDir->filePath("assinatura.pem")});
+  openssl.start("openssl", {"x509", "-noout", "-subject", "-in", FPrograma->caminho("assinatura.pem")});
   openssl.waitForFinished(30000);
   EXPECT_TRUE(QString::fromUtf8(openssl.readAllStandardOutput()).contains("TESTE"));
 
   // A certificate of the installation's folder that the setting names signs in its place.
-  const QString certificados = FDir->filePath("certificados");
+  const QString certificados = FPrograma->caminho("certificados");
   QDir().mkpath(certificados);
   ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
   configurar("NfseCertificadosPasta", certificados);
   configurar("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
   configurar("NfseCertificado", "cliente.p12");
-  const QString outra = FDir->filePath("lotes2");
+  const QString outra = FPrograma->caminho("lotes2");
   const Resultado r2 = gerar(outra, 2);
   ASSERT_EQ(r2.rc, 0) << r2.out.toStdString() << r2.err.toStdString();
   const QStringList assinados2 = QDir(outra).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_2_*.xml"});
@@ -149,7 +127,7 @@ TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
 }
 
 TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {
-  const QString csv = FDir->filePath("municipio.csv");
+  const QString csv = FPrograma->caminho("municipio.csv");
   const auto sistema = [&](int codigo) {
     platform::Nutilarquivo::GravarArquivo(
         QStringLiteral("SIGLAESTADO;CODIGOMUNIC;NOMEMUNIC;SISTEMANFSE\r\nSC;8105;FLORIANOPOLIS;%1\r\n").arg(codigo),
@@ -158,7 +136,7 @@ TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {
     ASSERT_EQ(i.rc, 0) << i.out.toStdString() << i.err.toStdString();
   };
   sistema(85);
-  const QString saida = FDir->filePath("texto");
+  const QString saida = FPrograma->caminho("texto");
   const Resultado r = gerar(saida, 3);
   sistema(6);
   ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
@@ -168,7 +146,7 @@ TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {
   EXPECT_TRUE(r.out.contains(QDir(saida).filePath(arquivos[0]))) << r.out.toStdString();
 
   sistema(85);
-  const QString vazia = FDir->filePath("texto-vazia");
+  const QString vazia = FPrograma->caminho("texto-vazia");
   const Resultado recusa = gerar(vazia, 3, "500", "510");
   sistema(6);
   EXPECT_EQ(recusa.rc, 1) << recusa.out.toStdString();

@@ -3,57 +3,37 @@
 // NFS-e system, or several certificates and none chosen, exit 1.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "nfse_pki.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 class FrenteHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(PROVEDOR_TESTE_LIB, pasta + "/libZzRpsProvedorTeste.so"));
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROVEDOR_TESTE_LIB, "libZzRpsProvedorTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     // The office's certificate: the only one of the folder the settings name.
-    FCertificados = FDir->filePath("certificados");
+    FCertificados = FPrograma->caminho("certificados");
     QDir().mkpath(FCertificados);
     ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), FCertificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    QSettings s(FPrograma->caminho("zuli.ini"), QSettings::IniFormat);
     s.setValue("NfseCertificadosPasta", FCertificados);
     s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
     s.setValue("NfseSenhaCertificado_outro.p12", nfse_teste::kSenhaPfx);
     s.sync();
     ASSERT_EQ(rodar({"--demo"}).rc, 0);
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
-  static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("rps.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  static Resultado rodar(const QStringList& args) { return FPrograma->rodar("rps.fdb", args); }
   static QStringList parametros(const QString& pasta, const QString& escritorio, const QString& lote) {
     return {"--run",
             "TZuliDPGerarArqRPSBase",
@@ -69,12 +49,12 @@ class FrenteHeadless : public ::testing::Test {
             "1"};
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline QString FCertificados;
 };
 
 TEST_F(FrenteHeadless, AGenerateOnlyRunSignsTheBatchAndNamesItsFiles) {
-  const QString saida = FDir->filePath("lotes");
+  const QString saida = FPrograma->caminho("lotes");
   QDir().mkpath(saida);
   const Resultado r = rodar(parametros(saida, "1", "7"));
   ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
@@ -89,7 +69,7 @@ TEST_F(FrenteHeadless, AGenerateOnlyRunSignsTheBatchAndNamesItsFiles) {
 }
 
 TEST_F(FrenteHeadless, RefusalsExitOneWithTheirLine) {
-  const QString saida = FDir->filePath("recusas");
+  const QString saida = FPrograma->caminho("recusas");
   QDir().mkpath(saida);
   // An office the demo does not have: its municipality has no NFS-e system.
   const Resultado semSistema = rodar(parametros(saida, "999", "1"));

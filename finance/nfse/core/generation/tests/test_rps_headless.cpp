@@ -3,46 +3,26 @@
 // folder and the range said with exit 1 and nothing written.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 class RpsHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{GERADOR_TESTE_LIB, "libZzRpsGeradorTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     // The program with its libraries and the test generator's beside it.
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(GERADOR_TESTE_LIB, pasta + "/libZzRpsGeradorTeste.so"));
     ASSERT_EQ(rodar({"--demo"}).rc, 0);
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
-  static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("rps.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  static Resultado rodar(const QStringList& args) { return FPrograma->rodar("rps.fdb", args); }
   static QStringList parametros(const QString& pasta, const char* inicio, const char* fim) {
     return {"--run",
             "TZuliGerarArqRPSTeste",
@@ -56,11 +36,11 @@ class RpsHeadless : public ::testing::Test {
             "pCancelamento=0"};
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_F(RpsHeadless, TheGeneratorRunsByAliasAndNamesItsFile) {
-  const QString saida = FDir->filePath("lotes");
+  const QString saida = FPrograma->caminho("lotes");
   QDir().mkpath(saida);
   const Resultado r = rodar(parametros(saida, "1", "2"));
   ASSERT_EQ(r.rc, 0) << r.out.toStdString() << r.err.toStdString();
@@ -74,13 +54,13 @@ TEST_F(RpsHeadless, TheGeneratorRunsByAliasAndNamesItsFile) {
 }
 
 TEST_F(RpsHeadless, TheFolderAndRangeRefusalsSayTheirTextAndWriteNothing) {
-  const QString saida = FDir->filePath("vazia");
+  const QString saida = FPrograma->caminho("vazia");
   QDir().mkpath(saida);
   const struct {
     QString pasta;
     const char *inicio, *fim, *mensagem;
   } casos[] = {
-      {FDir->filePath("nao-existe"), "1", "2", "pPath: Pasta de destino do arquivo não existe"},
+      {FPrograma->caminho("nao-existe"), "1", "2", "pPath: Pasta de destino do arquivo não existe"},
       {saida, "2", "1", "pNumNotaFinal: Número NF-RPS Final é anterior a Inicial, verifique!"},
   };
   for (const auto& c : casos) {
@@ -89,7 +69,7 @@ TEST_F(RpsHeadless, TheFolderAndRangeRefusalsSayTheirTextAndWriteNothing) {
     EXPECT_EQ(r.rc, 1) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mensagem))) << r.err.toStdString();
     EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(FDir->filePath("nao-existe")));
+    EXPECT_FALSE(QFileInfo::exists(FPrograma->caminho("nao-existe")));
   }
 }
 
@@ -98,7 +78,7 @@ TEST_F(RpsHeadless, TheFolderAndRangeRefusalsSayTheirTextAndWriteNothing) {
 namespace {
 
 TEST_F(RpsHeadless, TheAbrasfGeneratorWritesTheDemoOfficesBatchOrSaysWhyNot) {
-  const QString saida = FDir->filePath("abrasf");
+  const QString saida = FPrograma->caminho("abrasf");
   QDir().mkpath(saida);
   QStringList args = parametros(saida, "1", "2");
   args[1] = "TZuliDPGerarArqRPSAbrasf";
@@ -110,7 +90,7 @@ TEST_F(RpsHeadless, TheAbrasfGeneratorWritesTheDemoOfficesBatchOrSaysWhyNot) {
       << r.out.toStdString();
 
   // A range without invoices says so, exits 1 and writes nothing.
-  const QString vazia = FDir->filePath("abrasf-vazia");
+  const QString vazia = FPrograma->caminho("abrasf-vazia");
   QDir().mkpath(vazia);
   args = parametros(vazia, "500", "510");
   args[1] = "TZuliDPGerarArqRPSAbrasf";

@@ -5,11 +5,10 @@
 // a clear line naming the log, and nothing marked.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 #include <map>
 #include <mutex>
 
@@ -18,10 +17,7 @@
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 std::string Escapar(const std::string& xml) { return QString::fromStdString(xml).toHtmlEscaped().toStdString(); }
 
@@ -68,8 +64,8 @@ class Caminho : public ::testing::Test {
   };
 
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{CAMINHO_TESTE_LIB, "libZzCaminhoTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FPeer = new platform::test::LoopbackPeer;
     FPeer->srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> g(FTrava);
@@ -81,18 +77,11 @@ class Caminho : public ::testing::Test {
       res.set_content(r.corpo, "text/xml; charset=utf-8");
     });
     FPeer->iniciar();
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(CAMINHO_TESTE_LIB, pasta + "/libZzCaminhoTeste.so"));
     // The office's certificate signs the batch.
-    const QString certificados = FDir->filePath("certificados");
+    const QString certificados = FPrograma->caminho("certificados");
     QDir().mkpath(certificados);
     ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    QSettings s(FPrograma->caminho("zuli.ini"), QSettings::IniFormat);
     s.setValue("NfseCertificadosPasta", certificados);
     s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
     s.sync();
@@ -101,20 +90,12 @@ class Caminho : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete FPeer;
-    delete FDir;
+    delete FPrograma;
   }
 
   static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL_CAMINHO", FPeer->url("/ws", false));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("caminho.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_TESTE_URL_CAMINHO", FPeer->url("/ws", false));
+    return FPrograma->rodar("caminho.fdb", args);
   }
   static Resultado enviar(const QString& pasta, int lote) {
     QDir().mkpath(pasta);
@@ -135,7 +116,7 @@ class Caminho : public ::testing::Test {
     return FChamadas[acao];
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::LoopbackPeer* FPeer = nullptr;
   static inline std::mutex FTrava;
   static inline std::map<std::string, Resposta> FRespostas;
@@ -171,7 +152,7 @@ TEST_F(Caminho, FalhasDaConsultaTerminamComUmaLinhaClaraENadaMarcado) {
     responder("urn:Envio", {200, Protocolo(lote)});
     responder("urn:ConsultaSituacaoLote", c.situacao);
     responder("urn:ConsultaLote", c.lote);
-    const QString pasta = FDir->filePath(QStringLiteral("falha%1").arg(lote));
+    const QString pasta = FPrograma->caminho(QStringLiteral("falha%1").arg(lote));
     const Resultado r = enviar(pasta, lote);
     const QString texto = r.out + r.err;
     EXPECT_EQ(r.rc, 1) << texto.toStdString();
@@ -187,7 +168,7 @@ TEST_F(Caminho, OLoteEnviadoEConsultadoMarcaAsNotas) {
   responder("urn:Envio", {200, Protocolo(7)});
   responder("urn:ConsultaSituacaoLote", {200, Situacao(4)});
   responder("urn:ConsultaLote", {200, Nfses()});
-  const QString pasta = FDir->filePath("caminho");
+  const QString pasta = FPrograma->caminho("caminho");
   const Resultado r = enviar(pasta, 7);
   const QString texto = r.out + r.err;
   EXPECT_EQ(r.rc, 0) << texto.toStdString();

@@ -2,19 +2,15 @@
 // that fails said and the others still queried, each file named, exit 1.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "loopback_peer.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 const std::string Resposta7 =
     "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>"
@@ -32,8 +28,9 @@ const std::string Resposta9 =
 class ConsultaHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{CONSULTA_TESTE_LIB, "libZzConsultaTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FPeer = new platform::test::LoopbackPeer;
     FPeer->srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
       ++FPedidos;
@@ -43,41 +40,26 @@ class ConsultaHeadless : public ::testing::Test {
                       "text/xml; charset=utf-8");
     });
     FPeer->iniciar();
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(CONSULTA_TESTE_LIB, pasta + "/libZzConsultaTeste.so"));
     const Resultado demo = rodar({"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.out.toStdString() << demo.err.toStdString();
   }
   static void TearDownTestSuite() {
     delete FPeer;
-    delete FDir;
+    delete FPrograma;
   }
 
   static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL_CONSULTA", FPeer->url("/ws", false));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"), QStringList{"--database", FDir->filePath("consulta.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_TESTE_URL_CONSULTA", FPeer->url("/ws", false));
+    return FPrograma->rodar("consulta.fdb", args);
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::LoopbackPeer* FPeer = nullptr;
   static inline std::atomic<int> FPedidos{0};
 };
 
 TEST_F(ConsultaHeadless, OsLotesDoIntervaloComProtocoloSaoConsultadosEUmQueFalhaDaSaida1) {
-  const QString saida = FDir->filePath("consultas");
+  const QString saida = FPrograma->caminho("consultas");
   const Resultado r = rodar({"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7-9",
                              "pPastaDestino=" + saida, "--office", "1"});
   const std::string tudo = (r.out + r.err).toStdString();

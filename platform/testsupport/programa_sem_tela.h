@@ -1,0 +1,48 @@
+#pragma once
+// The installed program run headless by a test, in a temporary folder of its
+// own: its settings file, databases and outputs live there, and it logs in
+// as the administrator. With test libraries, the program is copied beside
+// links to the build's libraries and theirs, so it loads them as it loads
+// its own.
+#include <QPair>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace platform::test {
+
+struct Saida {
+  int rc = -1;
+  QString out, err;
+  QString tudo() const { return out + err; }
+  std::string texto() const { return tudo().toStdString(); }
+};
+
+class ProgramaSemTela {
+ public:
+  // extras: {library file, name of its link beside the program}.
+  explicit ProgramaSemTela(const QString& programa, const QString& bibliotecas = {},
+                           const QList<QPair<QString, QString>>& extras = {});
+  // False when the folder or the copy could not be made (the reason in erro()).
+  bool valido() const { return FErro.isEmpty(); }
+  const QString& erro() const { return FErro; }
+  QString caminho(const QString& nome) const { return FDir.filePath(nome); }
+  QString configuracao() const { return caminho(QStringLiteral("zuli.ini")); }
+  void configurar(const QString& chave, const QVariant& valor) const;
+  // The office's client certificate of the test PKI in a folder the settings
+  // name, with its password; the test CA trusted for HTTPS.
+  void instalarCertificadoNfse() const;
+  void ambiente(const QString& nome, const QString& valor) { FAmbiente.insert(nome, valor); }
+  // Runs the program on the database of that name in the folder (or path).
+  Saida rodar(const QString& banco, const QStringList& args, int esperaMs = 180000) const;
+
+ private:
+  QTemporaryDir FDir;
+  QString FPrograma;
+  QProcessEnvironment FAmbiente;
+  QString FErro;
+};
+
+}  // namespace platform::test
