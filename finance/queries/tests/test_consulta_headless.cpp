@@ -3,43 +3,31 @@
 // the path, and an unknown code exits 1 naming it.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 namespace {
 
-struct Resultado {
-  int rc;
-  QString out, err;
-};
+using Resultado = platform::test::Saida;
 
 class ConsultaPersonalizadaHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
-    ASSERT_TRUE(FDir->isValid());
-    QDir().mkpath(FDir->filePath("relatorios"));
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE);
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    QDir().mkpath(FPrograma->caminho("relatorios"));
     const Resultado demo = rodar({"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.out.toStdString() << demo.err.toStdString();
   }
-  static void TearDownTestSuite() { delete FDir; }
+  static void TearDownTestSuite() { delete FPrograma; }
 
   static Resultado rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_REPORT_DIR", FDir->filePath("relatorios"));
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FDir->filePath("consulta.fdb")} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_REPORT_DIR", FPrograma->caminho("relatorios"));
+    return FPrograma->rodar("consulta.fdb", args);
   }
 
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_F(ConsultaPersonalizadaHeadless, TheDemoQueryIsListedAndRunsIntoTheReportFolder) {
@@ -54,7 +42,7 @@ TEST_F(ConsultaPersonalizadaHeadless, TheDemoQueryIsListedAndRunsIntoTheReportFo
   const Resultado r = rodar({"--run", "TZuliDPConsultaPersonalizada", "pCodigoConsulta=1"});
   ASSERT_EQ(r.rc, 0) << (r.out + r.err).toStdString();
   const QString caminho = r.out.trimmed().split('\n').last();
-  EXPECT_TRUE(caminho.startsWith(FDir->filePath("relatorios") + "/")) << caminho.toStdString();
+  EXPECT_TRUE(caminho.startsWith(FPrograma->caminho("relatorios") + "/")) << caminho.toStdString();
   QFile f(caminho);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
   const QStringList linhas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
