@@ -3,13 +3,8 @@
 #include "ZuliPkMenus.h"
 
 #include <platform/db.h>
-#include <platform/dialogs.h>
-#include <platform/formvisual.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
-
-#include <QFile>
-#include <QFileInfo>
 
 using namespace platform;
 
@@ -45,69 +40,13 @@ const RegisterDef& TZuliDMServicoContratoDoc::Tabela() {
 const RegisterDef& TZuliDMServicoContratoDoc::Definicao() const { return Tabela(); }
 
 void TZuliDMServicoContratoDoc::DataModuleCreate() {
-  TnDMClientDataSet::DataModuleCreate();
+  TnDMDocumentosArquivo::DataModuleCreate();
   SetAutoInsert(false);
 }
 
-void TZuliDMServicoContratoDoc::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  CriarToolButton(form, QStringLiteral("actCarregarArquivo"), QStringLiteral("Carregar Arquivo"), -1,
-                  [this] { actCarregarArquivo(); });
-  CriarToolButton(form, QStringLiteral("actSalvarArquivo"), QStringLiteral("Salvar Arquivo"), -1,
-                  [this] { actSalvarArquivo(); });
-}
-
 void TZuliDMServicoContratoDoc::nClientDataSetNewRecord() {
-  TnDMClientDataSet::nClientDataSetNewRecord();
+  TnDMDocumentosArquivo::nClientDataSetNewRecord();
   zuli::CopiarChavesDoMestre(*this, {{"CODIGOESCRIT", "CODIGOESCRIT"}, {"CODIGOCLIENTE", "CODIGOCLIENTE"}});
-}
-
-void TZuliDMServicoContratoDoc::CarregarArquivo(const QString& caminho) {
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-  const QByteArray conteudo = arquivo.readAll();
-  if (conteudo.isEmpty()) throw Error(QStringLiteral("O arquivo %1 está vazio.").arg(caminho));
-  nClientDataSet.editarOuIncluir();
-  nClientDataSet["NOMEARQUIVOBLOB"].setValue(QFileInfo(caminho).fileName());
-  nClientDataSet["FOTOGRANDE"].setValue(conteudo);
-}
-
-QByteArray TZuliDMServicoContratoDoc::PegarConteudo() const {
-  const Dataset& ds = nClientDataSet;
-  if (!ds.active() || (ds.isEmpty() && ds.state() == DataSetState::Browse)) return {};
-  const Field& conteudo = ds["FOTOGRANDE"];
-  UpdateKind kind;
-  const bool novo = ds.state() == DataSetState::Insert || (ds.updateStatus(kind) && kind == UpdateKind::Insert);
-  if (novo || conteudo.value() != conteudo.loadedValue()) return conteudo.value().toByteArray();
-  const QVariant guardado =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICOCONTRATODOC"), QStringLiteral("FOTOGRANDE"),
-                                      QStringLiteral("CODIGOESCRIT = ? and CODIGOCLIENTE = ? and SEQDOC = ?"),
-                                      {ds["CODIGOESCRIT"].value(), ds["CODIGOCLIENTE"].value(), ds["SEQDOC"].value()});
-  return guardado.toByteArray();
-}
-
-void TZuliDMServicoContratoDoc::SalvarArquivo(const QString& caminho) const {
-  const QByteArray conteudo = PegarConteudo();
-  if (conteudo.isEmpty()) throw Error(QStringLiteral("Não há arquivo para salvar."));
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-}
-
-void TZuliDMServicoContratoDoc::actCarregarArquivo() {
-  const auto caminho = Ndialogs::escolherArquivo(
-      {.caption = QStringLiteral("Carregar Arquivo"), .filter = QStringLiteral("Todos os arquivos (*)")});
-  if (caminho) CarregarArquivo(*caminho);
-}
-
-void TZuliDMServicoContratoDoc::actSalvarArquivo() {
-  if (!nClientDataSet.active() || nClientDataSet.isEmpty()) return;
-  const auto caminho = Ndialogs::escolherArquivo({.caption = QStringLiteral("Salvar Arquivo"),
-                                                  .filter = QStringLiteral("Todos os arquivos (*)"),
-                                                  .inicial = nClientDataSet["NOMEARQUIVOBLOB"].asString().trimmed(),
-                                                  .salvar = true});
-  if (caminho) SalvarArquivo(*caminho);
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDMServicoContratoDoc", "DM", fabrica<TZuliDMServicoContratoDoc>,

@@ -2,14 +2,10 @@
 #include "../../accounts/KuxPkPbMenus.h"
 
 #include <platform/db.h>
-#include <platform/dialogs.h>
 #include <platform/error.h>
-#include <platform/formvisual.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 using namespace platform;
@@ -45,16 +41,8 @@ const RegisterDef& TnKuxDMKUXACERTODOC::Tabela() {
 const RegisterDef& TnKuxDMKUXACERTODOC::Definicao() const { return Tabela(); }
 
 void TnKuxDMKUXACERTODOC::DataModuleCreate() {
-  TnDMClientDataSet::DataModuleCreate();
+  TnDMDocumentosArquivo::DataModuleCreate();
   SetAutoInsert(false);
-}
-
-void TnKuxDMKUXACERTODOC::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  CriarToolButton(form, QStringLiteral("actCarregarArquivo"), QStringLiteral("Carregar Arquivo"), -1,
-                  [this] { actCarregarArquivo(); });
-  CriarToolButton(form, QStringLiteral("actSalvarArquivo"), QStringLiteral("Salvar Arquivo"), -1,
-                  [this] { actSalvarArquivo(); });
 }
 
 void TnKuxDMKUXACERTODOC::VincularTransacao(int escrit, int codigo) {
@@ -106,65 +94,15 @@ void TnKuxDMKUXACERTODOC::DescartarPendencias() {
 }
 
 void TnKuxDMKUXACERTODOC::nClientDataSetNewRecord() {
-  TnDMClientDataSet::nClientDataSetNewRecord();
+  TnDMDocumentosArquivo::nClientDataSetNewRecord();
   nClientDataSet[QStringLiteral("CODIGOESCRIT")].setValue(FEscrit);
   nClientDataSet[QStringLiteral("CODIGOACERTO")].setValue(std::max(FCodigo, 0));
 }
 
 void TnKuxDMKUXACERTODOC::nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
                                                          ReconcileAction& acao) {
-  TnDMClientDataSet::nDataSetProviderReconcileError(delta, erro, kind, acao);
+  TnDMDocumentosArquivo::nDataSetProviderReconcileError(delta, erro, kind, acao);
   FUltimoErro = erro;
-}
-
-void TnKuxDMKUXACERTODOC::CarregarArquivo(const QString& caminho) {
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-  const QByteArray conteudo = arquivo.readAll();
-  if (conteudo.isEmpty()) throw Error(QStringLiteral("O arquivo %1 está vazio.").arg(caminho));
-  nClientDataSet.editarOuIncluir();
-  nClientDataSet[QStringLiteral("NOMEARQUIVOBLOB")].setValue(QFileInfo(caminho).fileName().left(200));
-  nClientDataSet[QStringLiteral("FOTOGRANDE")].setValue(conteudo);
-}
-
-QByteArray TnKuxDMKUXACERTODOC::PegarConteudo() const {
-  const Dataset& ds = nClientDataSet;
-  if (!ds.active() || (ds.isEmpty() && ds.state() == DataSetState::Browse)) return {};
-  const Field& conteudo = ds[QStringLiteral("FOTOGRANDE")];
-  UpdateKind kind;
-  const bool novo = ds.state() == DataSetState::Insert || (ds.updateStatus(kind) && kind == UpdateKind::Insert);
-  if (novo || conteudo.value() != conteudo.loadedValue()) return conteudo.value().toByteArray();
-  return nDMSQLDataSet()
-      .PegarValorCampo(QStringLiteral("KUXACERTODOC"), QStringLiteral("FOTOGRANDE"),
-                       QStringLiteral("CODIGOESCRIT = ? and CODIGOACERTO = ? and CODIGOVENDADOC = ?"),
-                       {ds[QStringLiteral("CODIGOESCRIT")].value(), ds[QStringLiteral("CODIGOACERTO")].value(),
-                        ds[QStringLiteral("CODIGOVENDADOC")].value()})
-      .toByteArray();
-}
-
-void TnKuxDMKUXACERTODOC::SalvarArquivo(const QString& caminho) const {
-  const QByteArray conteudo = PegarConteudo();
-  if (conteudo.isEmpty()) throw Error(QStringLiteral("Não há arquivo para salvar."));
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
-}
-
-void TnKuxDMKUXACERTODOC::actCarregarArquivo() {
-  const auto caminho = Ndialogs::escolherArquivo(
-      {.caption = QStringLiteral("Carregar Arquivo"), .filter = QStringLiteral("Todos os arquivos (*)")});
-  if (caminho) CarregarArquivo(*caminho);
-}
-
-void TnKuxDMKUXACERTODOC::actSalvarArquivo() {
-  if (!nClientDataSet.active() || nClientDataSet.isEmpty()) return;
-  const auto caminho =
-      Ndialogs::escolherArquivo({.caption = QStringLiteral("Salvar Arquivo"),
-                                 .filter = QStringLiteral("Todos os arquivos (*)"),
-                                 .inicial = nClientDataSet[QStringLiteral("NOMEARQUIVOBLOB")].asString().trimmed(),
-                                 .salvar = true});
-  if (caminho) SalvarArquivo(*caminho);
 }
 
 static const ClassRegistrar registro(ClasseOculta("TnKuxDMKUXACERTODOC", "DM", fabrica<TnKuxDMKUXACERTODOC>,

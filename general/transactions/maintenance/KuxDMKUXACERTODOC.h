@@ -4,20 +4,17 @@
 // transaction it edits; its changes wait in the change log until the
 // transaction is saved, and go when it is cancelled. Lists read one byte of
 // each file; the whole content is read only when it is saved back to disk.
-#include <platform/register.h>
+#include <platform/documentos.h>
 
-#include <QByteArray>
-
-class TnKuxDMKUXACERTODOC : public platform::TnDMClientDataSet {
+class TnKuxDMKUXACERTODOC : public platform::TnDMDocumentosArquivo {
   Q_OBJECT
  public:
-  explicit TnKuxDMKUXACERTODOC(QObject* parent = nullptr) : TnDMClientDataSet(parent) {}
+  explicit TnKuxDMKUXACERTODOC(QObject* parent = nullptr) : TnDMDocumentosArquivo(parent) {}
 
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
   QString ChavePrimaria() const override { return QStringLiteral("CODIGOESCRIT;CODIGOACERTO;CODIGOVENDADOC"); }
   void DataModuleCreate() override;
-  void DepoisConfigurar(QObject* form) override;
 
   // The documents of one transaction (0: one not yet saved), read again;
   // the same transaction again keeps what is pending, another one drops it.
@@ -31,14 +28,6 @@ class TnKuxDMKUXACERTODOC : public platform::TnDMClientDataSet {
   Q_INVOKABLE QString GravarPendencias(int codigoNovo);
   // Drops every pending change; the next link reads the table again.
   Q_INVOKABLE void DescartarPendencias();
-
-  // Puts the file into the current row (editing it), with its name.
-  void CarregarArquivo(const QString& caminho);
-  // The current row's whole content: as typed when it changed, else as stored.
-  QByteArray PegarConteudo() const;
-  void SalvarArquivo(const QString& caminho) const;
-  void actCarregarArquivo();
-  void actSalvarArquivo();
 
  protected:
   void nClientDataSetNewRecord() override;
