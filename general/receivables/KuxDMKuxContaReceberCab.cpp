@@ -702,6 +702,7 @@ void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lct
       {"pCodigoPessoaFin", "Cliente", cliente.toString()},
       {"pDataEmissao", "Data Emissão", emissao.toString(QStringLiteral("dd/MM/yyyy"))},
       {"pValor", "Valor Total", FormatarDecimal(valor)},
+      {"pOrigemCabecalho", "", QStringLiteral("KUXCONTARECEBERCAB")},
   };
   for (const auto& p : parametros) {
     if (!lcto.npqPowerParam.ParamUnCheck(QLatin1String(p.alias)))
