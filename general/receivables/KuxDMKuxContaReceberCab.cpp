@@ -340,18 +340,32 @@ bool TnKuxDMKuxContaReceberCab::Parcelamento() {
   return confirmado;
 }
 
-void TnKuxDMKuxContaReceberCab::nClientDataSetBeforePost() {
-  TnDMClientDataSet::nClientDataSetBeforePost();
-  const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
-  if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
-  // The plan is confirmed before anything is written: a header is never
-  // stored without the instalments it announces.
-  if (!Parcelamento()) {
-    if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
-    throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a receber não foi confirmado.")
-                                          : FPlano.Mensagem);
+void TnKuxDMKuxContaReceberCab::RegrasNomeandoCampo(const Dataset& ds, bool importacao,
+                                                    const std::function<void()>& regras) {
+  try {
+    regras();
+  } catch (const EnField& e) {
+    const Field* f = importacao ? ds.findField(e.campo()) : nullptr;
+    const QString rotulo = f ? f->def().displayLabel() : QString();
+    if (!f || e.mensagem().contains(QLatin1Char('"') + rotulo + QLatin1Char('"'))) throw;
+    throw EnField(e.campo(), QStringLiteral("%1 (campo \"%2\")").arg(e.mensagem(), rotulo));
   }
-  FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
+}
+
+void TnKuxDMKuxContaReceberCab::nClientDataSetBeforePost() {
+  RegrasNomeandoCampo(nClientDataSet, Importacao(), [this] {
+    TnDMClientDataSet::nClientDataSetBeforePost();
+    const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
+    if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
+    // The plan is confirmed before anything is written: a header is never
+    // stored without the instalments it announces.
+    if (!Parcelamento()) {
+      if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
+      throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a receber não foi confirmado.")
+                                            : FPlano.Mensagem);
+    }
+    FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
+  });
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeDelete() {
