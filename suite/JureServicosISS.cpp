@@ -4,6 +4,7 @@
 // answers to them.
 #include <platform/datamodule.h>
 #include <platform/db.h>
+#include <platform/demo.h>
 #include <platform/dialogs.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -16,10 +17,9 @@ using namespace platform;
 namespace {
 
 // Kind 2: the field serves both kinds of entry.
-const SchemaStep passo200{QStringLiteral("SuitePk"), 200, "Campos adicionais do ISS por município",
-                          [](TnDMConexao& con) {
-                            CriarTabelaSeFaltar(con, QStringLiteral("CAMPOADICIONALISS"),
-                                                QStringLiteral(R"(CREATE TABLE CAMPOADICIONALISS (
+const SchemaStep passo200{
+    QStringLiteral("SuitePk"), 200, "Campos adicionais do ISS por município", [](TnDMConexao& con) {
+      CriarTabelaSeFaltar(con, QStringLiteral("CAMPOADICIONALISS"), QStringLiteral(R"(CREATE TABLE CAMPOADICIONALISS (
                SIGLAESTADO CHAR(2) NOT NULL,
                CODIGOMUNIC INTEGER NOT NULL,
                TIPOCADASTRO SMALLINT NOT NULL,
@@ -29,7 +29,33 @@ const SchemaStep passo200{QStringLiteral("SuitePk"), 200, "Campos adicionais do 
                CONSTRAINT PKCAMPOADICIONALISS PRIMARY KEY (SIGLAESTADO, CODIGOMUNIC, TIPOCADASTRO, CODIGOCAMPO),
                CONSTRAINT CKCAMPOADICIONALISSTIPO CHECK (TIPOCADASTRO IN (0, 1, 2)),
                CONSTRAINT CKCAMPOADICIONALISSTAM CHECK (TAMANHOCAMPO BETWEEN 1 AND 25)))"));
-                          }};
+    }};
+
+// Demo: the fields Florianópolis asks of the model office's entries, so that
+// an integration on the desktop asks them.
+int GravarCamposDemo() {
+  TnDMConexao& con = nDMConexao();
+  if (!TabelaExiste(con, QStringLiteral("CAMPOADICIONALISS"))) return 0;
+  const struct {
+    int tipo, campo;
+    const char* descricao;
+    int tamanho;
+  } campos[] = {{1, 30, "Código do serviço municipal", 10},
+                {1, 31, "Regime especial de tributação", 2},
+                {0, 32, "Inscrição municipal do tomador", 20}};
+  int n = 0;
+  for (const auto& c : campos)
+    if (!con.ExecuteQuery(QStringLiteral("select 1 from CAMPOADICIONALISS where SIGLAESTADO = 'SC' and CODIGOMUNIC ="
+                                         " 8105 and TIPOCADASTRO = ? and CODIGOCAMPO = ?"),
+                          {c.tipo, c.campo})
+             .next())
+      n += con.ExecuteDirect(QStringLiteral("insert into CAMPOADICIONALISS (SIGLAESTADO, CODIGOMUNIC, TIPOCADASTRO,"
+                                            " CODIGOCAMPO, DESCRCAMPO, TAMANHOCAMPO) values ('SC', 8105, ?, ?, ?, ?)"),
+                             {c.tipo, c.campo, QString::fromUtf8(c.descricao), c.tamanho});
+  return n;
+}
+
+const DemoStep passoDemo{132, QStringLiteral("Campos adicionais do ISS de Florianópolis"), GravarCamposDemo};
 
 }  // namespace
 
@@ -63,9 +89,9 @@ class TJureServicosISS : public DataModule {
       const int tamanho = c.value(QStringLiteral("Tamanho")).toInt();
       QString atual = valores.value(i).toString();
       for (;;) {
-        const std::optional<QString> r = Dialogs::current().InputQuery(
-            QStringLiteral("Campos Adicionais do ISS") + titulo, c.value(QStringLiteral("Descricao")).toString(),
-            atual);
+        const std::optional<QString> r =
+            Dialogs::current().InputQuery(QStringLiteral("Campos Adicionais do ISS") + titulo,
+                                          c.value(QStringLiteral("Descricao")).toString(), atual);
         if (!r) return {};
         if (tamanho <= 0 || r->trimmed().size() <= tamanho) {
           respostas << r->trimmed();

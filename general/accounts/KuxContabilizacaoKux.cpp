@@ -231,8 +231,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     if (!TabelaExiste(con(), QStringLiteral("KUXCONTARECEBERCABCTB"))) return;
     auto q = con().ExecuteQueryView(
         QStringLiteral("select H.CODIGORECEBERCAB, H.DATALANCAMENTORECCAB, H.CODIGOCONTA, H.VALORRECCAB,"
-                       " H.CODIGOPESSOAFIN, P.NOMEPESSOA, H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB"
-                       " from KUXCONTARECEBERCAB H left join PESSOA P on P.CODIGOPESSOA = H.CODIGOPESSOAFIN"
+                       " H.CODIGOPESSOAFIN, P.NOME, H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB"
+                       " from KUXCONTARECEBERCAB H left join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN ="
+                       " H.CODIGOPESSOAFIN"
                        " where H.CODIGOESCRIT = ? and H.DATALANCAMENTORECCAB between ? and ?"
                        " and not exists (select 1 from KUXCONTARECEBERCABCTB L where L.CODIGOESCRIT ="
                        " H.CODIGOESCRIT and L.CODIGORECEBERCAB = H.CODIGORECEBERCAB) order by H.CODIGORECEBERCAB"),

@@ -657,7 +657,7 @@ TEST_F(ContasReceber, NovoCabecalhoLancaPelaTabelaDaContaDeReceita) {
   for (const auto& [regra, natureza, conta] : {std::tuple{1, 1, 11201}, {2, -1, 31001}})
     FConexao->ExecuteDirect(
         "insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB,"
-        " CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (50, ?, 0, ?, ?, 1, 'NF [NumNF]', 'VALOR')",
+        " CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (50, ?, 0, ?, ?, 1, 'NF [NumNF] [NomePessoa]', 'VALOR')",
         {regra, natureza, conta});
   // The table serves receivables (kind 0) only: the payable kind of the same account must not post.
   FConexao->ExecuteDirect(
@@ -677,8 +677,9 @@ TEST_F(ContasReceber, NovoCabecalhoLancaPelaTabelaDaContaDeReceita) {
   ASSERT_EQ(novo({.valor = "250.00"}).mensagem, "");
   const int cab = ultimoCab();
   // The earlier header of the day, never posted, is posted with it; each once.
-  EXPECT_EQ(lancados(), (QStringList{QStringLiteral("%1|11201|31001|100.00|2028-01-05|NF 123").arg(cab - 1),
-                                     QStringLiteral("%1|11201|31001|250.00|2028-01-05|NF 123").arg(cab)}));
+  EXPECT_EQ(lancados(),
+            (QStringList{QStringLiteral("%1|11201|31001|100.00|2028-01-05|NF 123 Construtora Teste").arg(cab - 1),
+                         QStringLiteral("%1|11201|31001|250.00|2028-01-05|NF 123 Construtora Teste").arg(cab)}));
   ASSERT_EQ(novo({.valor = "10.00", .emissao = QDate(2028, 1, 6)}).mensagem, "");
   EXPECT_EQ(lancados().size(), 3);
 
