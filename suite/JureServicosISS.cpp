@@ -89,9 +89,10 @@ class TJureServicosISS : public DataModule {
       const int tamanho = c.value(QStringLiteral("Tamanho")).toInt();
       QString atual = valores.value(i).toString();
       for (;;) {
-        const std::optional<QString> r =
-            Dialogs::current().InputQuery(QStringLiteral("Campos Adicionais do ISS") + titulo,
-                                          c.value(QStringLiteral("Descricao")).toString(), atual);
+        // The municipality in the window too: inbound entries ask one municipality after another.
+        const QString caption = QStringLiteral("Campos Adicionais do ISS") + titulo;
+        const std::optional<QString> r = Dialogs::current().InputQuery(
+            caption, caption + QLatin1Char('\n') + c.value(QStringLiteral("Descricao")).toString(), atual);
         if (!r) return {};
         if (tamanho <= 0 || r->trimmed().size() <= tamanho) {
           respostas << r->trimmed();
