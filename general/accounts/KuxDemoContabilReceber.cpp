@@ -20,8 +20,8 @@ constexpr qint64 Clientes = 11201, Honorarios = 31010;
 
 int GravarReceber() {
   TnDMConexao& con = nDMConexao();
-  for (const char* t : {"ESCRITORIO", "KUXCONTA", "TABELACTB", "PLANOESPEC", "KUXCONTARECEBERCAB",
-                        "KUXCONTARECEBERCABCTB"})
+  for (const char* t :
+       {"ESCRITORIO", "KUXCONTA", "TABELACTB", "PLANOESPEC", "KUXCONTARECEBERCAB", "KUXCONTARECEBERCABCTB"})
     if (!TabelaExiste(con, QLatin1String(t))) return 0;
   if (!con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = ? and TIPOCONTA = 2"), {Receita})
            .next() ||
@@ -36,9 +36,9 @@ int GravarReceber() {
     n += con.ExecuteDirect(QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
                                           " TIPOCONTA) values (?, ?, '1.1.02.001', 'CLIENTES A RECEBER', 2)"),
                            {Empresa, Clientes});
-  n += GravarDemo(QStringLiteral("TnKuxDMTabelaCtb"), {{QStringLiteral("CODIGOTABELACTB"), Tabela},
-                                                      {QStringLiteral("DESCRTABELACTB"),
-                                                       QStringLiteral("Conta a receber de honorários")}});
+  n += GravarDemo(QStringLiteral("TnKuxDMTabelaCtb"),
+                  {{QStringLiteral("CODIGOTABELACTB"), Tabela},
+                   {QStringLiteral("DESCRTABELACTB"), QStringLiteral("Conta a receber de honorários")}});
   int seq = 0;
   for (const auto& [natureza, conta] : {std::pair{1, Clientes}, {-1, Honorarios}})
     n += GravarDemo(QStringLiteral("TnKuxDMTabelaCtbRegra"),
@@ -60,7 +60,8 @@ int GravarReceber() {
                      " where CODIGOESCRIT = ?"),
       {Escrit});
   if (!q.next() || q.value(0).isNull()) return n;
-  const int antes = static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTARECEBERCABCTB"), "*", ""));
+  const int antes =
+      static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXCONTARECEBERCABCTB"), "*", ""));
   auto motor = kux::TnFactoryContabilizacaoKux::NovaContabilizacao(
       q.value(0).toDate(), q.value(1).toDate(), Escrit, static_cast<int>(kux::TnTipoContabilizacao::tcGeracao), {0},
       QString(), 0);
