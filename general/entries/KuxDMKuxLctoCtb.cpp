@@ -87,7 +87,10 @@ QString TnKuxDMKuxLctoCtb::Documento() const {
 // The document's rows of either writer: this one's and the generated entries with their link.
 void TnKuxDMKuxLctoCtb::ExcluirContabilizacao() {
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    if (Texto("pOrigemCabecalho").toUpper() == QLatin1String("KUXCONTARECEBERCAB")) ExcluirDoCabecalho();
+    return;
+  }
   const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
   TransactionGuard guarda;
   nDMConexao().ExecuteDirect(
@@ -258,6 +261,27 @@ void TnKuxDMKuxLctoCtb::GerarDoCabecalho() {
     erro = e.mensagem();
   }
   if (!erro.isEmpty()) Ndialogs::nShowMessage(erro);
+}
+
+// A deleted receivable header's generated entries go with it, their shares
+// and links too: none is left pointing at a header that is gone.
+void TnKuxDMKuxLctoCtb::ExcluirDoCabecalho() {
+  TnDMConexao& con = nDMConexao();
+  const int codigo = Texto("pCodigoCabecalho").toInt();
+  if (codigo <= 0 || !TabelaExiste(con, QStringLiteral("KUXCONTARECEBERCABCTB"))) return;
+  const QVariant escrit = Texto("pCodigoEscrit").toInt();
+  const QString chaves = QStringLiteral(
+      "select V.KUXCHAVELCTOCTB from KUXCONTARECEBERCABCTB V where V.CODIGOESCRIT = ? and V.CODIGORECEBERCAB = ?");
+  TransactionGuard guarda;
+  if (TabelaExiste(con, QStringLiteral("KUXLCTOGER")))
+    con.ExecuteDirect(QStringLiteral("delete from KUXLCTOGER where KUXCHAVELCTOCTB in (%1)").arg(chaves),
+                      {escrit, codigo});
+  con.ExecuteDirect(
+      QStringLiteral("delete from KUXLCTOCTB where CODIGOESCRIT = ? and KUXCHAVELCTOCTB in (%1)").arg(chaves),
+      {escrit, escrit, codigo});
+  con.ExecuteDirect(QStringLiteral("delete from KUXCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                    {escrit, codigo});
+  guarda.commit();
 }
 
 // A transaction's, a payable's or a receivable header's generated entries, through their link rows.

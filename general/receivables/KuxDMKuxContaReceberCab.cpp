@@ -395,10 +395,17 @@ void TnKuxDMKuxContaReceberCab::nDataSetProviderBeforeUpdateRecord(const Delta& 
   lista.CodigoCab = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")));
   lista.TipoLista = 1;
   if (!lista.RemoverTitulos(nDataSetProvider.conexao())) throw Error(lista.Mensagem.trimmed());
-  // Its guarantors go with it.
+  // Its guarantors go with it, and its accounting entries.
   nDataSetProvider.conexao().ExecuteDirect(
       QStringLiteral("delete from KUXCONTARECEBERFIADOR where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
       {lista.CodigoEscrit, lista.CodigoCab});
+  if (TnDMPowerParam* lcto = CriarDMIntegracaoCtb()) {
+    SetarParametrosIntegracaoCtb(*lcto, lista.CodigoEscrit, lista.CodigoCab,
+                                 delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")),
+                                 delta.PegarValorDelta(QStringLiteral("DATALANCAMENTORECCAB")).toDate(),
+                                 Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORRECCAB"))));
+    QMetaObject::invokeMethod(lcto, "ExcluirContabilizacao");
+  }
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeApplyUpdates() {

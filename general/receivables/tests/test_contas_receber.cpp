@@ -65,6 +65,7 @@ class LctoCtbEspia : public TnDMPowerParam {
                          Param("pCodigoPessoaFin").GetAsString(), Param("pValor").GetAsString());
   }
   Q_INVOKABLE void CarregarContabilizacao() {}
+  Q_INVOKABLE void ExcluirContabilizacao() {}
 };
 
 class ContasReceber : public ModeloTeste {
@@ -697,6 +698,14 @@ TEST_F(ContasReceber, NovoCabecalhoLancaPelaTabelaDaContaDeReceita) {
   lcto->CarregarContabilizacao();
   ASSERT_EQ(lcto->nClientDataSet.recordCount(), 1);
   EXPECT_EQ(lcto->nClientDataSet["VALORLCTOCTB"].asDecimal(), D("250.00"));
+
+  // A deleted header takes its entries along; the others stay.
+  ASSERT_TRUE(FCab->LocalizarChave({1, cab}));
+  FCab->nClientDataSet.remove();
+  ASSERT_EQ(FCab->ApplyUpdates(), 0);
+  EXPECT_EQ(lancados().size(), 2);
+  EXPECT_TRUE(linhas("select 1 from KUXCONTARECEBERCABCTB where CODIGORECEBERCAB = ?", {cab}).isEmpty());
+  EXPECT_EQ(linhas("select count(*) from KUXLCTOCTB").value(0), "2");
 }
 
 }  // namespace
