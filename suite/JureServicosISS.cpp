@@ -94,8 +94,8 @@ class TJureServicosISS : public DataModule {
         const std::optional<QString> r = Dialogs::current().InputQuery(
             caption, caption + QLatin1Char('\n') + c.value(QStringLiteral("Descricao")).toString(), atual);
         if (!r) return {};
-        if (tamanho <= 0 || r->trimmed().size() <= tamanho) {
-          respostas << r->trimmed();
+        if (tamanho <= 0 || r->size() <= tamanho) {
+          respostas << *r;  // as entered
           break;
         }
         Ndialogs::nShowMessage(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.")

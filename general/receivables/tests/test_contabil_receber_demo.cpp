@@ -55,8 +55,9 @@ TEST(ContabilReceberDemo, EachHeaderPostsItsValueAndIsExportedAndRegeneratedAlik
   // The export of receivables takes the finance module's and the general module's alike.
   const bool financeiro = TabelaExiste(con, "CONTARECEBERCTB");
   QSqlQuery esperados = con.ExecuteQuery(
-      QStringLiteral("select count(*) from KUXLCTOCTB L where L.CODIGOESCRIT = 1 and L.DATALCTOCTB between ? and ?"
-                     " and (exists (select 1 from KUXCONTARECEBERCABCTB V where V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB)%1)")
+      QStringLiteral(
+          "select count(*) from KUXLCTOCTB L where L.CODIGOESCRIT = 1 and L.DATALCTOCTB between ? and ?"
+          " and (exists (select 1 from KUXCONTARECEBERCABCTB V where V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB)%1)")
           .arg(financeiro ? QStringLiteral(" or exists (select 1 from CONTARECEBERCTB V where V.KUXCHAVELCTOCTB ="
                                            " L.KUXCHAVELCTOCTB)")
                           : QString()),
@@ -64,12 +65,11 @@ TEST(ContabilReceberDemo, EachHeaderPostsItsValueAndIsExportedAndRegeneratedAlik
   ASSERT_TRUE(esperados.next());
   QTemporaryDir pasta;
   auto exportacao = kux::TnFactoryContabilizacaoKux::NovaContabilizacao(
-      inicio, fim, 1, static_cast<int>(kux::TnTipoContabilizacao::tcExportacao), {0},
-      pasta.filePath("receber.txt"), 0);
+      inicio, fim, 1, static_cast<int>(kux::TnTipoContabilizacao::tcExportacao), {0}, pasta.filePath("receber.txt"), 0);
   exportacao->Executar();
   ASSERT_FALSE(exportacao->Mensagens().isEmpty());
-  EXPECT_TRUE(exportacao->Mensagens().last().texto.contains(
-      QStringLiteral("(%1 lançamentos)").arg(esperados.value(0).toInt())))
+  EXPECT_TRUE(
+      exportacao->Mensagens().last().texto.contains(QStringLiteral("(%1 lançamentos)").arg(esperados.value(0).toInt())))
       << exportacao->Mensagens().last().texto.toStdString();
 
   // Regenerated with "Substituir" where receivables go to the module's engine: the same rows, new entries.
