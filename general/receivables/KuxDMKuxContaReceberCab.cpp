@@ -727,7 +727,11 @@ void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lct
   };
   for (const auto& p : parametros) {
     if (!lcto.npqPowerParam.ParamUnCheck(QLatin1String(p.alias)))
-      lcto.npqPowerParam.AddParam({.alias = QLatin1String(p.alias), .caption = QString::fromUtf8(p.caption)});
+      // Shown for the header, not typed: the header's values.
+      lcto.npqPowerParam.AddParam({.alias = QLatin1String(p.alias),
+                                   .caption = QString::fromUtf8(p.caption),
+                                   .visible = *p.caption != '\0',
+                                   .enabled = false});
     lcto.Param(QLatin1String(p.alias)).SetAsString(p.valor);
   }
 }
