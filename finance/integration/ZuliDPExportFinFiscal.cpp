@@ -1,5 +1,7 @@
 #include "ZuliDPExportFinFiscal.h"
 
+#include <platform/ui_service.h>
+
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -273,6 +275,27 @@ void TZuliDPExportFinFiscal::LerRespostasISS() {
       throw EnParam(QStringLiteral("pArquivoISS"), Vdconsts::text("ZuliSFiscalArquivoISSLinha", i + 1, caminho));
     if (!valor.isEmpty()) FRespostasISS.emplace_back(codigo, valor);
   }
+}
+
+std::vector<std::pair<int, QString>> TZuliDPExportFinFiscal::PedirValoresISS(int tipoCadastro, int empresa, int estab,
+                                                                             const QString& titulo) {
+  const QString classe = QStringLiteral("TJureServicosISS");
+  if (dynamic_cast<HeadlessUi*>(&UiService::current()) || !FindClassInfo(classe)) return {};
+  DMPtr<> servico = CriarDMNovo(classe);
+  QVariantList campos;
+  QMetaObject::invokeMethod(servico.get(), "CriarCamposISS", Q_RETURN_ARG(QVariantList, campos), Q_ARG(int, empresa),
+                            Q_ARG(int, estab), Q_ARG(int, tipoCadastro), Q_ARG(bool, false), Q_ARG(bool, false));
+  if (campos.isEmpty()) return {};
+  QVariantList respostas;
+  QMetaObject::invokeMethod(servico.get(), "PedirValoresISS", Q_RETURN_ARG(QVariantList, respostas),
+                            Q_ARG(int, tipoCadastro), Q_ARG(QVariantList, campos), Q_ARG(QVariantList, QVariantList()),
+                            Q_ARG(bool, false), Q_ARG(QString, titulo));
+  std::vector<std::pair<int, QString>> valores;
+  for (int i = 0; i < campos.size() && i < respostas.size(); ++i) {
+    const QString v = respostas[i].toString();
+    if (!v.trimmed().isEmpty()) valores.emplace_back(campos[i].toMap().value(QStringLiteral("CodigoCampo")).toInt(), v);
+  }
+  return valores;
 }
 
 void TZuliDPExportFinFiscal::RegistrarErro(const QString& texto) {

@@ -81,6 +81,12 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
 
   // The ISS answers of a run without a screen (pArquivoISS): field code and value.
   const std::vector<std::pair<int, QString>>& RespostasISS() const { return FRespostasISS; }
+  // A municipality's additional ISS fields as the user answers them through
+  // the fiscal module (kind 1 outbound, 0 inbound), for a company's
+  // establishment: field code and answer, blank answers left out. None
+  // without a screen (a headless run takes pArquivoISS), without the fiscal
+  // module, for a municipality without fields, or when the user cancels.
+  std::vector<std::pair<int, QString>> PedirValoresISS(int tipoCadastro, int empresa, int estab, const QString& titulo);
 
   // The folder's paths of the files the last file run wrote.
   const QStringList& ArquivosGerados() const { return FArquivos; }

@@ -226,6 +226,11 @@ class Gerador {
   }
 
   // The four ISS fields of Joinville: 147 is the invoice's ISS status.
+  // The title of the additional ISS question: the client's municipality and state.
+  static QString TituloISS(const QSqlRecord& r) {
+    return QStringLiteral(" - %1 - %2").arg(S(r, "NOMEMUNIC"), S(r, "SIGLAESTADOCLIENTE"));
+  }
+
   static std::vector<std::pair<int, QString>> CamposJoinville(const QString& situacao, const QString& atividade) {
     return {{145, QStringLiteral("N")},
             {146, QStringLiteral("0")},
@@ -441,6 +446,7 @@ class Saidas : public Gerador {
   int FEmpresa = 0, FEstab = 0;
   bool FJoinville = false, FDetalhar = false;
   QString FAtividade;
+  std::optional<std::vector<std::pair<int, QString>>> FCamposSaida;
 
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
@@ -500,8 +506,12 @@ class Saidas : public Gerador {
       else if (EhJoinville(S(r, "SIGLAESTADOCLIENTE"), I(r, "CODIGOMUNICCLIENTE")))
         situacao = V(r, "BASEISSRETIDO").sign() > 0 ? QStringLiteral("S") : QStringLiteral("P");
       campos = CamposJoinville(situacao, FAtividade);
-    } else {
+    } else if (!P.Texto("pArquivoISS").isEmpty()) {
       campos = P.RespostasISS();
+    } else {
+      // Asked once per run; the same answers serve every invoice.
+      if (!FCamposSaida) FCamposSaida = P.PedirValoresISS(1, FEmpresa, FEstab, TituloISS(r));
+      campos = *FCamposSaida;
     }
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISSAIVALORISS",
@@ -679,6 +689,7 @@ class Entradas : public Gerador {
   std::optional<int> FPessoaEscrit;
   bool FEscritJoinville = false, FSomenteRetencao = true, FIrrfNaEmissao = false, FPisNaEmissao = false;
   QString FAtividade;
+  std::map<std::pair<QString, int>, std::vector<std::pair<int, QString>>> FCamposMunic;
 
   int PessoaEscritorio() {
     if (!FPessoaEscrit) {
@@ -780,6 +791,13 @@ class Entradas : public Gerador {
                                : V(r, "BASEISSRETIDO").sign() > 0 ? QStringLiteral("S")
                                                                   : QStringLiteral("P");
       campos = CamposJoinville(situacao, FAtividade);
+    } else {
+      // The client's municipality's fields, asked once per municipality and run.
+      const std::pair<QString, int> munic{S(r, "SIGLAESTADOCLIENTE"), I(r, "CODIGOMUNICCLIENTE")};
+      auto it = FCamposMunic.find(munic);
+      if (it == FCamposMunic.end())
+        it = FCamposMunic.emplace(munic, P.PedirValoresISS(0, empresa, estab, TituloISS(r))).first;
+      campos = it->second;
     }
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISENTVALORISS",

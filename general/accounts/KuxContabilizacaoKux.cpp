@@ -20,6 +20,7 @@ namespace {
 constexpr int OrigemInformar = 0, OrigemCliente = 1, OrigemFornecedor = 2, OrigemPropriaConta = 6;
 // Kinds of use of an account's table.
 constexpr int TipoTabelaPagar = 1;
+constexpr int TipoTabelaReceber = 0;
 
 const std::pair<int, const char*> Fontes[] = {{0, "Conta Receber"}, {1, "Conta Pagar"},    {2, "Recebimento"},
                                               {3, "Pagamento"},     {4, "Movimentação"},   {5, "Faturamento"},
@@ -165,6 +166,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     switch (t) {
       case TnGerarContabilizacao::gcContaPagar:
         return QStringLiteral("CP");
+      case TnGerarContabilizacao::gcContaReceber:
+        return QStringLiteral("CR");
       case TnGerarContabilizacao::gcRecebimento:
         return QStringLiteral("RE");
       case TnGerarContabilizacao::gcPagamento:
@@ -182,6 +185,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
       const auto tipo = static_cast<TnGerarContabilizacao>(fonte);
       if (tipo == TnGerarContabilizacao::gcContaPagar)
         GerarPagar(grupo);
+      else if (tipo == TnGerarContabilizacao::gcContaReceber)
+        GerarReceber(grupo);
       else if (fonte >= 2 && fonte <= 4)
         GerarTransacoes(grupo, tipo);
       else
@@ -217,6 +222,33 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"NomePessoa", d.nomePessoa},
                   {"DataNF", d.data.toString("dd/MM/yyyy")}};
       Aplicar(grupo, d, q->field(2).asInteger(), TipoTabelaPagar,
+              {{"VALOR", Decimal::fromVariant(q->field(3).value())}});
+    }
+  }
+
+  // The general module's receivable headers not posted yet, by their revenue account's table.
+  void GerarReceber(TGrupoLancamento& grupo) {
+    if (!TabelaExiste(con(), QStringLiteral("KUXCONTARECEBERCABCTB"))) return;
+    auto q = con().ExecuteQueryView(
+        QStringLiteral("select H.CODIGORECEBERCAB, H.DATALANCAMENTORECCAB, H.CODIGOCONTA, H.VALORRECCAB,"
+                       " H.CODIGOPESSOAFIN, P.NOME, H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB"
+                       " from KUXCONTARECEBERCAB H left join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN ="
+                       " H.CODIGOPESSOAFIN"
+                       " where H.CODIGOESCRIT = ? and H.DATALANCAMENTORECCAB between ? and ?"
+                       " and not exists (select 1 from KUXCONTARECEBERCABCTB L where L.CODIGOESCRIT ="
+                       " H.CODIGOESCRIT and L.CODIGORECEBERCAB = H.CODIGORECEBERCAB) order by H.CODIGORECEBERCAB"),
+        {FParametros.escritorio, FParametros.inicio, FParametros.fim});
+    for (q->first(); !q->eof(); q->next()) {
+      Documento d{TnGerarContabilizacao::gcContaReceber, q->field(0).asInteger(),
+                  q->field(1).value().toDate(),          q->field(4).asInteger(),
+                  q->field(5).asString().trimmed(),      {}};
+      d.marcas = {{"NumNF", q->field(6).asString()},
+                  {"SerNF", q->field(7).asString().trimmed()},
+                  {"EspNF", q->field(8).asString().trimmed()},
+                  {"HistFin", q->field(9).asString().trimmed()},
+                  {"NomePessoa", d.nomePessoa},
+                  {"DataNF", d.data.toString("dd/MM/yyyy")}};
+      Aplicar(grupo, d, q->field(2).asInteger(), TipoTabelaReceber,
               {{"VALOR", Decimal::fromVariant(q->field(3).value())}});
     }
   }
@@ -289,6 +321,10 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
           con().ExecuteDirect(QStringLiteral("insert into KUXCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB,"
                                              " KUXCHAVELCTOCTB) values (?, ?, ?)"),
                               {d.escritorio, d.codigoAcerto, chave});
+        else if (d.tipo == TnGerarContabilizacao::gcContaReceber)
+          con().ExecuteDirect(QStringLiteral("insert into KUXCONTARECEBERCABCTB (CODIGOESCRIT, CODIGORECEBERCAB,"
+                                             " KUXCHAVELCTOCTB) values (?, ?, ?)"),
+                              {d.escritorio, d.codigoAcerto, chave});
         else
           con().ExecuteDirect(QStringLiteral("insert into KUXACERTOCTB (CODIGOESCRIT, CODIGOACERTO, KUXCHAVELCTOCTB)"
                                              " values (?, ?, ?)"),
@@ -314,13 +350,19 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                        " A.CODIGOACERTO = V.CODIGOACERTO and A.FINALIDADEACERTO = %1)")
                        .arg(fonte - 1);
       } else if (fonte == 0) {
-        vinculo = QStringLiteral("CONTARECEBERCTB");
+        // The finance module's receivables and the general module's headers.
+        QStringList partes;
+        for (const char* t : {"CONTARECEBERCTB", "KUXCONTARECEBERCABCTB"})
+          if (TabelaExiste(con(), QLatin1String(t)))
+            partes << QStringLiteral("select CODIGOESCRIT, KUXCHAVELCTOCTB from %1").arg(QLatin1String(t));
+        if (partes.isEmpty()) continue;
+        vinculo = QLatin1Char('(') + partes.join(QStringLiteral(" union all ")) + QLatin1Char(')');
       } else if (fonte == 5) {
         vinculo = QStringLiteral("SERVICONOTACTB");
       } else {
         continue;
       }
-      if (!TabelaExiste(con(), vinculo)) continue;
+      if (!vinculo.startsWith(QLatin1Char('(')) && !TabelaExiste(con(), vinculo)) continue;
       auto q = con().ExecuteQueryView(
           QStringLiteral("select L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.CODIGOHISTCTB,"
                          " L.HISTORICOLCTOCTB, L.CHAVEORIGEM, L.DOCUMENTOLCTOCTB, L.CODIGOEMPRESA, L.CODIGOESTAB,"

@@ -21,7 +21,7 @@ const bool dicionario = [] {
   d.add({.name = "TIPOCONTACTB",
          .label = "Tipo",
          .type = FieldType::SmallInt,
-         .pickList = "Conta a Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4",
+         .pickList = "Conta a Receber=0;Conta a Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4",
          .control = ControlKind::Combo});
   d.add({.name = "NATURCUSTO",
          .label = "Natureza",

@@ -29,7 +29,7 @@ void TnKuxDPConfigurarTabelasContabeis::ConfigurarParametros(TnpqPowerParam& par
                    .kind = TnTipoParam::ntpCombo,
                    .position = 0,
                    .dictionary = "TIPOCONTACTB",
-                   .list = "Conta a Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4",
+                   .list = "Conta a Receber=0;Conta a Pagar=1;Recebimento=2;Pagamento=3;Movimentação=4",
                    .required = true});
 }
 

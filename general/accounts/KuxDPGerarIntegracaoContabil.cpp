@@ -70,6 +70,9 @@ void TnKuxDPGerarIntegracaoContabil::ConfigurarParametros(TnpqPowerParam& params
                    .list = "Sim=1;Não=0",
                    .required = true,
                    .defaultValue = "0"});
+  // Set by the general module's receivable header posting itself: its
+  // receivables go to the engine whatever the product.
+  params.AddParam({.alias = "pOrigemCabecalho", .kind = TnTipoParam::ntpOculto, .position = 90, .visible = false});
 }
 
 void TnKuxDPGerarIntegracaoContabil::LerFontesPermitidas() {
@@ -109,7 +112,7 @@ void TnKuxDPGerarIntegracaoContabil::Separar() {
   for (int codigo : FGerar) {
     switch (codigo) {
       case 0:
-        produto0 ? fin("1") : kux(0);
+        produto0 && !ReceberKux() ? fin("1") : kux(0);
         break;
       case 2:
         // On the cash basis the finance product posts its receipts as transfers.
@@ -137,10 +140,15 @@ void TnKuxDPGerarIntegracaoContabil::Separar() {
   }
 }
 
+bool TnKuxDPGerarIntegracaoContabil::ReceberKux() const {
+  const TnpqParamItem* p = npqPowerParam.ParamUnCheck(QStringLiteral("pOrigemCabecalho"));
+  return p && p->GetAsString().trimmed().compare(QLatin1String("KUXCONTARECEBERCAB"), Qt::CaseInsensitive) == 0;
+}
+
 QString TnKuxDPGerarIntegracaoContabil::TabelaVinculo(int codigo) const {
   switch (codigo) {
     case 0:
-      return Produto0() ? QStringLiteral("CONTARECEBERCTB") : QStringLiteral("KUXCONTARECEBERCABCTB");
+      return Produto0() && !ReceberKux() ? QStringLiteral("CONTARECEBERCTB") : QStringLiteral("KUXCONTARECEBERCABCTB");
     case 1:
       return QStringLiteral("KUXCONTAPAGARCABCTB");
     case 5:

@@ -29,6 +29,8 @@ class TnKuxDPGerarIntegracaoContabil : public platform::TnDMPowerParam {
   void GerarFinanceiro();
   void GerarMotor();
   QString TabelaVinculo(int codigo) const;
+  // A receivable header of the general module posting itself (pOrigemCabecalho).
+  bool ReceberKux() const;
 
   int FCodigoEscrit = 0;
   QDate FDataInicial;

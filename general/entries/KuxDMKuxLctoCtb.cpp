@@ -10,6 +10,8 @@
 #include <platform/registry.h>
 #include <platform/schema.h>
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -65,7 +67,8 @@ void TnKuxDMKuxLctoCtb::ConfigurarParametros(TnpqPowerParam& params) {
       {.alias = "pDataEmissao", .caption = "Data", .kind = TnTipoParam::ntpData, .position = 5, .enabled = false});
   params.AddParam(
       {.alias = "pValor", .caption = "Valor", .kind = TnTipoParam::ntpTexto, .position = 6, .enabled = false});
-  // A transaction ("KUXACERTO") or a payable ("KUXCONTAPAGARCAB") whose code is pCodigoCabecalho.
+  // A transaction ("KUXACERTO"), a payable ("KUXCONTAPAGARCAB") or a receivable header
+  // ("KUXCONTARECEBERCAB") whose code is pCodigoCabecalho.
   params.AddParam({.alias = "pOrigemCabecalho", .kind = TnTipoParam::ntpOculto, .position = 90, .visible = false});
 }
 
@@ -84,7 +87,10 @@ QString TnKuxDMKuxLctoCtb::Documento() const {
 // The document's rows of either writer: this one's and the generated entries with their link.
 void TnKuxDMKuxLctoCtb::ExcluirContabilizacao() {
   const QString doc = Documento();
-  if (doc.isEmpty()) return;
+  if (doc.isEmpty()) {
+    if (Texto("pOrigemCabecalho").toUpper() == QLatin1String("KUXCONTARECEBERCAB")) ExcluirDoCabecalho();
+    return;
+  }
   const int escrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
   TransactionGuard guarda;
   nDMConexao().ExecuteDirect(
@@ -142,7 +148,9 @@ void TnKuxDMKuxLctoCtb::GerarPelaIntegracao(int escritorio) {
 void TnKuxDMKuxLctoCtb::GerarContabilizacao() {
   const QString doc = Documento();
   if (doc.isEmpty()) {
-    if (Texto("pOrigemCabecalho").toUpper() == QLatin1String("KUXCONTAPAGARCAB")) GerarDoCabecalho();
+    const QString origem = Texto("pOrigemCabecalho").toUpper();
+    if (origem == QLatin1String("KUXCONTAPAGARCAB") || origem == QLatin1String("KUXCONTARECEBERCAB"))
+      GerarDoCabecalho();
     return;
   }
   TransactionGuard guarda;
@@ -217,7 +225,7 @@ void TnKuxDMKuxLctoCtb::CarregarContabilizacao() {
   copiar(*gerados);
 }
 
-// A new payable's entries by its account's table, through the module's
+// A new payable's or receivable header's entries by its account's table, through the module's
 // regeneration for its day (documents already posted stay as they are), when
 // the office posts. A failure leaves the payable unposted for the next
 // regeneration; the save itself stands.
@@ -238,8 +246,12 @@ void TnKuxDMKuxLctoCtb::GerarDoCabecalho() {
   processo->Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escrit);
   processo->Param(QStringLiteral("pDataInicial")).SetAsDate(data);
   processo->Param(QStringLiteral("pDataFinal")).SetAsDate(data);
-  processo->Param(QStringLiteral("pGerar")).SetAsString(QStringLiteral("1"));
+  const QString origem = Texto("pOrigemCabecalho").toUpper();
+  const bool receber = origem == QLatin1String("KUXCONTARECEBERCAB");
+  processo->Param(QStringLiteral("pGerar")).SetAsString(receber ? QStringLiteral("0") : QStringLiteral("1"));
   processo->Param(QStringLiteral("pDeletar")).SetAsString(QStringLiteral("0"));
+  if (TnpqParamItem* p = processo->npqPowerParam.ParamUnCheck(QStringLiteral("pOrigemCabecalho")))
+    p->SetAsString(origem);
   QString erro;
   try {
     TransactionGuard guarda;
@@ -251,21 +263,46 @@ void TnKuxDMKuxLctoCtb::GerarDoCabecalho() {
   if (!erro.isEmpty()) Ndialogs::nShowMessage(erro);
 }
 
-// A transaction's or a payable's generated entries, through their link rows.
+// A deleted receivable header's generated entries go with it, their shares
+// and links too: none is left pointing at a header that is gone.
+void TnKuxDMKuxLctoCtb::ExcluirDoCabecalho() {
+  TnDMConexao& con = nDMConexao();
+  const int codigo = Texto("pCodigoCabecalho").toInt();
+  if (codigo <= 0 || !TabelaExiste(con, QStringLiteral("KUXCONTARECEBERCABCTB"))) return;
+  const QVariant escrit = Texto("pCodigoEscrit").toInt();
+  const QString chaves = QStringLiteral(
+      "select V.KUXCHAVELCTOCTB from KUXCONTARECEBERCABCTB V where V.CODIGOESCRIT = ? and V.CODIGORECEBERCAB = ?");
+  TransactionGuard guarda;
+  if (TabelaExiste(con, QStringLiteral("KUXLCTOGER")))
+    con.ExecuteDirect(QStringLiteral("delete from KUXLCTOGER where KUXCHAVELCTOCTB in (%1)").arg(chaves),
+                      {escrit, codigo});
+  con.ExecuteDirect(
+      QStringLiteral("delete from KUXLCTOCTB where CODIGOESCRIT = ? and KUXCHAVELCTOCTB in (%1)").arg(chaves),
+      {escrit, escrit, codigo});
+  con.ExecuteDirect(QStringLiteral("delete from KUXCONTARECEBERCABCTB where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
+                    {escrit, codigo});
+  guarda.commit();
+}
+
+// A transaction's, a payable's or a receivable header's generated entries, through their link rows.
 void TnKuxDMKuxLctoCtb::CarregarDoCabecalho() {
   const QString origem = Texto("pOrigemCabecalho").toUpper();
   const QString codigo = Texto("pCodigoCabecalho");
-  if (codigo.isEmpty() || (origem != QLatin1String("KUXACERTO") && origem != QLatin1String("KUXCONTAPAGARCAB"))) return;
-  const bool transacao = origem == QLatin1String("KUXACERTO");
-  if (!TabelaExiste(nDMConexao(), transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB")))
-    return;
+  static const std::pair<const char*, std::pair<const char*, const char*>> vinculos[] = {
+      {"KUXACERTO", {"KUXACERTOCTB", "CODIGOACERTO"}},
+      {"KUXCONTAPAGARCAB", {"KUXCONTAPAGARCABCTB", "CODIGOPAGARCAB"}},
+      {"KUXCONTARECEBERCAB", {"KUXCONTARECEBERCABCTB", "CODIGORECEBERCAB"}}};
+  const auto it = std::find_if(std::begin(vinculos), std::end(vinculos),
+                               [&](const auto& v) { return origem == QLatin1String(v.first); });
+  if (codigo.isEmpty() || it == std::end(vinculos)) return;
+  const QString tabela = QLatin1String(it->second.first), coluna = QLatin1String(it->second.second);
+  if (!TabelaExiste(nDMConexao(), tabela)) return;
   auto lidos = nDMConexao().ExecuteQueryView(
       QStringLiteral(
           "select L.KUXCHAVELCTOCTB, L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.DOCUMENTOLCTOCTB"
           " from KUXLCTOCTB L join %1 V on V.CODIGOESCRIT = L.CODIGOESCRIT and V.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB"
           " where V.CODIGOESCRIT = ? and V.%2 = ? order by L.KUXCHAVELCTOCTB")
-          .arg(transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB"),
-               transacao ? QStringLiteral("CODIGOACERTO") : QStringLiteral("CODIGOPAGARCAB")),
+          .arg(tabela, coluna),
       {Param(QStringLiteral("pCodigoEscrit")).GetAsInteger(), codigo.toInt()});
   for (lidos->first(); !lidos->eof(); lidos->next()) {
     nClientDataSet.append();

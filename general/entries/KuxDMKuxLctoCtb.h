@@ -28,4 +28,5 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   void GerarPelaIntegracao(int escritorio);
   void CarregarDoCabecalho();
   void GerarDoCabecalho();
+  void ExcluirDoCabecalho();
 };

@@ -168,6 +168,10 @@ void TnKuxDMKUXContaReceber::ValidarDado() {
 }
 
 void TnKuxDMKUXContaReceber::nClientDataSetBeforePost() {
+  TnKuxDMKuxContaReceberCab::RegrasNomeandoCampo(nClientDataSet, Importacao(), [this] { ConferirAntesDeGravar(); });
+}
+
+void TnKuxDMKUXContaReceber::ConferirAntesDeGravar() {
   Dataset& ds = nClientDataSet;
   if (ds.state() == DataSetState::Edit) {
     const int situacao = static_cast<int>(ds["SITUACAOREC"].asInteger());

@@ -36,6 +36,7 @@ class TnKuxDMKUXContaReceber : public platform::TnDMClientDataSet {
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 
  private:
+  void ConferirAntesDeGravar();
   bool TemBaixa() const;
   void RecriarBoleto(const platform::Delta& delta);
   void Observador();

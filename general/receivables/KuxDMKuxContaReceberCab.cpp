@@ -340,18 +340,32 @@ bool TnKuxDMKuxContaReceberCab::Parcelamento() {
   return confirmado;
 }
 
-void TnKuxDMKuxContaReceberCab::nClientDataSetBeforePost() {
-  TnDMClientDataSet::nClientDataSetBeforePost();
-  const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
-  if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
-  // The plan is confirmed before anything is written: a header is never
-  // stored without the instalments it announces.
-  if (!Parcelamento()) {
-    if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
-    throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a receber não foi confirmado.")
-                                          : FPlano.Mensagem);
+void TnKuxDMKuxContaReceberCab::RegrasNomeandoCampo(const Dataset& ds, bool importacao,
+                                                    const std::function<void()>& regras) {
+  try {
+    regras();
+  } catch (const EnField& e) {
+    const Field* f = importacao ? ds.findField(e.campo()) : nullptr;
+    const QString rotulo = f ? f->def().displayLabel() : QString();
+    if (!f || e.mensagem().contains(QLatin1Char('"') + rotulo + QLatin1Char('"'))) throw;
+    throw EnField(e.campo(), QStringLiteral("%1 (campo \"%2\")").arg(e.mensagem(), rotulo));
   }
-  FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
+}
+
+void TnKuxDMKuxContaReceberCab::nClientDataSetBeforePost() {
+  RegrasNomeandoCampo(nClientDataSet, Importacao(), [this] {
+    TnDMClientDataSet::nClientDataSetBeforePost();
+    const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
+    if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
+    // The plan is confirmed before anything is written: a header is never
+    // stored without the instalments it announces.
+    if (!Parcelamento()) {
+      if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
+      throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a receber não foi confirmado.")
+                                            : FPlano.Mensagem);
+    }
+    FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
+  });
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeDelete() {
@@ -381,10 +395,17 @@ void TnKuxDMKuxContaReceberCab::nDataSetProviderBeforeUpdateRecord(const Delta& 
   lista.CodigoCab = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")));
   lista.TipoLista = 1;
   if (!lista.RemoverTitulos(nDataSetProvider.conexao())) throw Error(lista.Mensagem.trimmed());
-  // Its guarantors go with it.
+  // Its guarantors go with it, and its accounting entries.
   nDataSetProvider.conexao().ExecuteDirect(
       QStringLiteral("delete from KUXCONTARECEBERFIADOR where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
       {lista.CodigoEscrit, lista.CodigoCab});
+  if (TnDMPowerParam* lcto = CriarDMIntegracaoCtb()) {
+    SetarParametrosIntegracaoCtb(*lcto, lista.CodigoEscrit, lista.CodigoCab,
+                                 delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")),
+                                 delta.PegarValorDelta(QStringLiteral("DATALANCAMENTORECCAB")).toDate(),
+                                 Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORRECCAB"))));
+    QMetaObject::invokeMethod(lcto, "ExcluirContabilizacao");
+  }
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeApplyUpdates() {
@@ -702,10 +723,15 @@ void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lct
       {"pCodigoPessoaFin", "Cliente", cliente.toString()},
       {"pDataEmissao", "Data Emissão", emissao.toString(QStringLiteral("dd/MM/yyyy"))},
       {"pValor", "Valor Total", FormatarDecimal(valor)},
+      {"pOrigemCabecalho", "", QStringLiteral("KUXCONTARECEBERCAB")},
   };
   for (const auto& p : parametros) {
     if (!lcto.npqPowerParam.ParamUnCheck(QLatin1String(p.alias)))
-      lcto.npqPowerParam.AddParam({.alias = QLatin1String(p.alias), .caption = QString::fromUtf8(p.caption)});
+      // Shown for the header, not typed: the header's values.
+      lcto.npqPowerParam.AddParam({.alias = QLatin1String(p.alias),
+                                   .caption = QString::fromUtf8(p.caption),
+                                   .visible = *p.caption != '\0',
+                                   .enabled = false});
     lcto.Param(QLatin1String(p.alias)).SetAsString(p.valor);
   }
 }

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <functional>
 
 class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
   Q_OBJECT
@@ -41,6 +42,9 @@ class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
 
   // Texts of the document number the titles carry: "NF/1/123".
   static QString TextoDocumento(const QString& especie, const QString& serie, int numero);
+  // Runs a register's rules; on import a field's refusal also names its
+  // field, as the screen shows the refusal at it.
+  static void RegrasNomeandoCampo(const platform::Dataset& ds, bool importacao, const std::function<void()>& regras);
 
  protected:
   void ConfigurarTabela(platform::Field* campo) override;

@@ -4,12 +4,16 @@
 #include <platform/dialogs.h>
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmMsgTree.h>
+#include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnFrmPowerParam.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include "ZuliDPExportFinFiscal.h"
 #include "screenshot.h"
@@ -66,6 +70,50 @@ TEST(FormExportFiscal, FormCstButtonAndMessageTree) {
   arvore.show();
   EXPECT_TRUE(dp->TextoMensagens().contains("Escritório 1")) << dp->TextoMensagens().toStdString();
   EXPECT_TRUE(test::Fotografar(arvore, "TZuliDPExportFinFiscal_mensagens"));
+}
+
+// On the desktop the demo office's municipality asks its additional ISS
+// fields once, in the fiscal module's dialogs, and every head gets them.
+TEST(FormExportFiscal, DesktopAsksTheMunicipalitysIssFieldsOnce) {
+  test::AbrirBancoDemo();
+  UiService::install(std::make_unique<TnDesktopUi>());
+  DialogsGuard dialogos(std::make_unique<QtDialogs>());
+  const auto restaurar = qScopeGuard([] { UiService::install(nullptr); });
+  auto dp = CriarDMNovoAs<TZuliDPExportFinFiscal>("TZuliDPExportFinFiscal");
+  ASSERT_TRUE(dp);
+  for (const auto& [a, v] :
+       {std::pair{"pCodigoEscrit", "1"}, std::pair{"pDataInicial", "01/01/2024"}, std::pair{"pDataFinal", "31/01/2024"},
+        std::pair{"pMovimento", "2"}, std::pair{"pTipo", "2"}, std::pair{"pNaturezaAVista", "9002001"},
+        std::pair{"pNaturezaAPrazo", "9002002"}, std::pair{"pSomenteRetencao", "0"}})
+    dp->Param(a).SetAsString(v);
+  QStringList perguntas;
+  bool fotografado = false;
+  QTimer responder;
+  responder.setInterval(50);
+  QObject::connect(&responder, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    perguntas << d->labelText();
+    if (!fotografado) fotografado = test::Fotografar(*d, "TJureServicosISS_pergunta");
+    d->setTextValue(perguntas.size() == 1 ? QStringLiteral("01.07") : QStringLiteral("1"));
+    d->accept();
+  });
+  responder.start();
+  const RunResult r = ProcessRunner().run(*dp);
+  responder.stop();
+  ASSERT_EQ(r.status, RunResult::Status::Concluido) << dp->TextoMensagens().toStdString();
+  EXPECT_TRUE(fotografado);
+  EXPECT_EQ(perguntas, (QStringList{"Campos Adicionais do ISS - FLORIANOPOLIS - SC\nCódigo do serviço municipal",
+                                    "Campos Adicionais do ISS - FLORIANOPOLIS - SC\nRegime especial de tributação"}));
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      "select count(*), count(distinct v.CHAVELCTOFISSAI), list(distinct v.CODIGOCAMPO || '=' || v.VALOR, ';') from"
+      " LCTOFISSAIVALORISS v join LCTOFISSAI s on s.CODIGOEMPRESA = v.CODIGOEMPRESA and s.CHAVELCTOFISSAI ="
+      " v.CHAVELCTOFISSAI where s.CHAVEORIGEM starting 'FN|1|'");
+  ASSERT_TRUE(q.next());
+  EXPECT_GT(q.value(1).toInt(), 0);
+  EXPECT_EQ(q.value(0).toInt(), 2 * q.value(1).toInt());
+  const QStringList campos = q.value(2).toString().split(';');
+  EXPECT_EQ(QSet<QString>(campos.begin(), campos.end()), (QSet<QString>{"30=01.07", "31=1"}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The invoices written into the fiscal books on Firebird: the office's
 // outbound entries with their ISS fields, nature line, withheld taxes, items
 // and products, and the inbound entries of its client companies.
+#include <platform/dialogs.h>
 #include <platform/messages.h>
+#include <platform/ui_service.h>
 
 #include "ZuliLancamentosFiscais.h"
 #include "fixture_fiscal.h"
@@ -16,6 +18,34 @@ inline void PrintTo(const QVariant& v, std::ostream* os) {
 using namespace fiscal_teste;
 
 namespace {
+
+// A screen: the fiscal module's questions reach the scripted dialogs.
+class TelaFiscal : public UiService {
+ public:
+  using UiService::ShowFormModal;
+  bool ShowFormModal(QObject*, const QString&) override { return false; }
+  DataModule* CriarDetalhe(const QString&, const QString&, QObject*, const QString&, QObject*, bool) override {
+    return nullptr;
+  }
+  void AbrirClasse(Action&, const QString&) override {}
+};
+
+// The desktop of one test: a screen and the questions it expects.
+struct Desktop {
+  Desktop() : roteiro(new ScriptedDialogs), guarda(std::unique_ptr<Dialogs>(roteiro)) {
+    UiService::install(std::make_unique<TelaFiscal>());
+  }
+  ~Desktop() { UiService::install(nullptr); }
+  ScriptedDialogs* roteiro;
+  DialogsGuard guarda;
+};
+
+void CampoISS(TnDMConexao& con, const char* uf, int munic, int tipo, int campo, const char* descr, int tamanho) {
+  con.ExecuteDirect(
+      "insert into CAMPOADICIONALISS (SIGLAESTADO, CODIGOMUNIC, TIPOCADASTRO, CODIGOCAMPO, DESCRCAMPO, TAMANHOCAMPO)"
+      " values (?, ?, ?, ?, ?, ?)",
+      {uf, munic, tipo, campo, QString::fromUtf8(descr), tamanho});
+}
 
 class LancamentosFiscais : public BancoFiscal {
  protected:
@@ -278,6 +308,67 @@ TEST_F(LancamentosFiscais, IssFieldsOfJoinvilleOrTheAnswersOnEveryHead) {
   EXPECT_EQ(Contar("LCTOFISSAIVALORISS"), 0);
 }
 
+// Elsewhere on the desktop: the office's municipality's fields asked once per
+// run through the fiscal module; a file of answers is taken instead of asking,
+// a cancel or a run without a screen writes none.
+TEST_F(LancamentosFiscais, OtherMunicipalitiesAskTheirFieldsOnTheDesktop) {
+  FConexao->ExecuteDirect("delete from CAMPOADICIONALISS");
+  CampoISS(*FConexao, "SP", 100, 1, 11, "Ano de competência", 4);
+  CampoISS(*FConexao, "SP", 100, 2, 10, "Código do serviço", 25);
+  CampoISS(*FConexao, "SP", 100, 0, 12, "Só de entradas", 25);
+  CampoISS(*FConexao, "SC", 88, 1, 13, "Outro município", 25);
+  CampoISS(*FConexao, "SP", 100, 1, 14, "Deixado em branco", 25);
+  Nota(1, 8, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  Nota(1, 9, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  const auto campos = [this] {
+    QStringList l;
+    for (const QVariantList& r : Linhas("select s.NUMERONF, v.CODIGOCAMPO, v.VALOR from LCTOFISSAIVALORISS v join"
+                                        " LCTOFISSAI s on s.CODIGOEMPRESA = v.CODIGOEMPRESA and s.CHAVELCTOFISSAI ="
+                                        " v.CHAVELCTOFISSAI order by 1, 2"))
+      l << QStringLiteral("%1|%2|%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+    return l;
+  };
+  {
+    Desktop d;
+    d.roteiro->expect("Código do serviço", "1.05")
+        .expect("Ano de competência", "20266")
+        .expectMessage("no máximo 4 caracteres")
+        .expect("Ano de competência", "2026")
+        .expect("Deixado em branco", "  ");
+    ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+    EXPECT_TRUE(d.roteiro->done());
+    EXPECT_TRUE(d.roteiro->transcript().value(0).contains(" - São Paulo - SP"))
+        << d.roteiro->transcript().join('\n').toStdString();
+  }
+  EXPECT_EQ(campos(), (QStringList{"8|10|1.05", "8|11|2026", "9|10|1.05", "9|11|2026"}));
+
+  FConexao->ExecuteDirect("delete from LCTOFISSAI");
+  {
+    Desktop d;
+    d.roteiro->expectCancel("Código do serviço");
+    ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+    EXPECT_TRUE(d.roteiro->done());
+  }
+  EXPECT_TRUE(campos().isEmpty());
+
+  // A file of answers: nobody is asked.
+  QFile f(FPasta.filePath("iss-desktop.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("10=ABC\n");
+  f.close();
+  FConexao->ExecuteDirect("delete from LCTOFISSAI");
+  {
+    Desktop d;
+    ASSERT_EQ(Integrar("2", {{"pArquivoISS", f.fileName()}}).status, RunResult::Status::Concluido);
+  }
+  EXPECT_EQ(campos(), (QStringList{"8|10|ABC", "9|10|ABC"}));
+
+  // Without a screen and without the file: no question, no field row.
+  FConexao->ExecuteDirect("delete from LCTOFISSAI");
+  ASSERT_EQ(Integrar("2").status, RunResult::Status::Concluido);
+  EXPECT_TRUE(campos().isEmpty());
+}
+
 // --- Outbound items and products --------------------------------------
 
 TEST(AjusteIsentasOutras, SplitsWhatLiesOutsideTheBase) {
@@ -529,6 +620,25 @@ TEST_F(EntradasFiscais, KeysPerCompanyAndTheMessagesOfIncompleteOrUnconfiguredCl
       << m.toStdString();
   EXPECT_EQ(m.count("NF: 2 Série: 1 - O cadastro do cliente 2"), 1) << m.toStdString();
   EXPECT_FALSE(m.contains("NF: 4 ")) << m.toStdString();
+}
+
+// A client's municipality outside Joinville: its inbound fields asked once per
+// municipality and run, written on every entry of a client there.
+TEST_F(EntradasFiscais, OtherMunicipalitiesAskTheirInboundFieldsOncePerMunicipality) {
+  FConexao->ExecuteDirect("delete from CAMPOADICIONALISS");
+  CampoISS(*FConexao, "SP", 100, 0, 20, "Inscrição do tomador", 25);
+  CampoISS(*FConexao, "SP", 100, 1, 21, "Só de saídas", 25);
+  FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SP', CODIGOMUNIC = 100");
+  Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
+  Nota(1, 2, 2, 1, "0", {.bruto = "20"}, {{1, "1", "20"}});
+  {
+    Desktop d;
+    d.roteiro->expect("Inscrição do tomador", "123");
+    ASSERT_EQ(Integrar("1").status, RunResult::Status::Concluido);
+    EXPECT_TRUE(d.roteiro->done());
+  }
+  EXPECT_EQ(Linhas("select CODIGOEMPRESA, CODIGOCAMPO, VALOR from LCTOFISENTVALORISS order by 1"),
+            (QList<QVariantList>{{"2", "20", "123"}, {"5", "20", "123"}}));
 }
 
 TEST_F(EntradasFiscais, WithholdingValueDueDatesAndIssStatus) {

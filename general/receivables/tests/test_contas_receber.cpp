@@ -5,6 +5,7 @@
 #include "../../../platform/finance/tests/fixture_modelo.h"
 #include "KuxDMKUXContaReceber.h"
 #include "KuxDMKuxContaReceberCab.h"
+#include "../../entries/KuxDMKuxLctoCtb.h"
 #include "gravar_registro.h"
 
 #include <platform/dialogs.h>
@@ -64,6 +65,7 @@ class LctoCtbEspia : public TnDMPowerParam {
                          Param("pCodigoPessoaFin").GetAsString(), Param("pValor").GetAsString());
   }
   Q_INVOKABLE void CarregarContabilizacao() {}
+  Q_INVOKABLE void ExcluirContabilizacao() {}
 };
 
 class ContasReceber : public ModeloTeste {
@@ -641,6 +643,69 @@ TEST_F(ContasReceber, FiadoresSoEmPromissoriaEAteDois) {
   EXPECT_TRUE(linhas("select 1 from KUXCONTARECEBERFIADOR").isEmpty());
   EXPECT_TRUE(parcelas(promissoria).isEmpty());
   EXPECT_TRUE(notas().isEmpty());
+}
+
+// The real accounting module and engine: a new header posts by its revenue
+// account's table for receivables, once; an office that does not post gets
+// nothing, and its header still stands.
+TEST_F(ContasReceber, NovoCabecalhoLancaPelaTabelaDaContaDeReceita) {
+  nUnRegisterClass("TnKuxDMKUXLCTOCTB");
+  nRegisterClass({.name = "TnKuxDMKuxLctoCtb", .kind = "DP", .create = fabrica<TnKuxDMKuxLctoCtb>});
+  for (const char* t : {"KUXCONTARECEBERCABCTB", "KUXLCTOCTB", "KUXCONTATABELACTB", "TABELACTBREGRA", "TABELACTB"})
+    FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+  FConexao->ExecuteDirect(
+      "insert into TABELACTB (CODIGOTABELACTB, DESCRTABELACTB, CODIGOMODULO) values (50, 'Receitas', 52)");
+  for (const auto& [regra, natureza, conta] : {std::tuple{1, 1, 11201}, {2, -1, 31001}})
+    FConexao->ExecuteDirect(
+        "insert into TABELACTBREGRA (CODIGOTABELACTB, CODIGOREGRA, ORIGEMCONTACTB, NATUREZAREGRA, CONTACTB,"
+        " CODIGOHISTORICO, COMPLEMENTOHIST, REGRAVALOR) values (50, ?, 0, ?, ?, 1, 'NF [NumNF] [NomePessoa]', 'VALOR')",
+        {regra, natureza, conta});
+  // The table serves receivables (kind 0) only: the payable kind of the same account must not post.
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTATABELACTB (CODIGOCONTA, TIPOCONTACTB, CODIGOTABELACTB) values (10, 0, 50)");
+  const auto lancados = [this] {
+    return linhas(
+        "select V.CODIGORECEBERCAB, L.CONTADEBITO, L.CONTACREDITO, L.VALORLCTOCTB, L.DATALCTOCTB, L.HISTORICOLCTOCTB"
+        " from KUXLCTOCTB L join KUXCONTARECEBERCABCTB V on V.CODIGOESCRIT = L.CODIGOESCRIT and V.KUXCHAVELCTOCTB ="
+        " L.KUXCHAVELCTOCTB order by L.KUXCHAVELCTOCTB");
+  };
+
+  // An office that does not post.
+  ASSERT_EQ(novo({}).mensagem, "");
+  EXPECT_TRUE(lancados().isEmpty());
+
+  FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '1' where CODIGOESCRIT = 1");
+  ASSERT_EQ(novo({.valor = "250.00"}).mensagem, "");
+  const int cab = ultimoCab();
+  // The earlier header of the day, never posted, is posted with it; each once.
+  EXPECT_EQ(lancados(),
+            (QStringList{QStringLiteral("%1|11201|31001|100.00|2028-01-05|NF 123 Construtora Teste").arg(cab - 1),
+                         QStringLiteral("%1|11201|31001|250.00|2028-01-05|NF 123 Construtora Teste").arg(cab)}));
+  ASSERT_EQ(novo({.valor = "10.00", .emissao = QDate(2028, 1, 6)}).mensagem, "");
+  EXPECT_EQ(lancados().size(), 3);
+
+  // The header's page of entries reads its own.
+  DMPtr<> dm = CriarDMNovo(QStringLiteral("TnKuxDMKuxLctoCtb"));
+  auto* lcto = dynamic_cast<TnKuxDMKuxLctoCtb*>(dm.get());
+  ASSERT_NE(lcto, nullptr);
+  for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QStringLiteral("1")},
+                                     {"pCodigoCabecalho", QString::number(cab)},
+                                     {"pOrigemCabecalho", QStringLiteral("KUXCONTARECEBERCAB")}}) {
+    if (!lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias)))
+      lcto->npqPowerParam.AddParam({.alias = QLatin1String(alias)});
+    lcto->Param(QLatin1String(alias)).SetAsString(valor);
+  }
+  lcto->CarregarContabilizacao();
+  ASSERT_EQ(lcto->nClientDataSet.recordCount(), 1);
+  EXPECT_EQ(lcto->nClientDataSet["VALORLCTOCTB"].asDecimal(), D("250.00"));
+
+  // A deleted header takes its entries along; the others stay.
+  ASSERT_TRUE(FCab->LocalizarChave({1, cab}));
+  FCab->nClientDataSet.remove();
+  ASSERT_EQ(FCab->ApplyUpdates(), 0);
+  EXPECT_EQ(lancados().size(), 2);
+  EXPECT_TRUE(linhas("select 1 from KUXCONTARECEBERCABCTB where CODIGORECEBERCAB = ?", {cab}).isEmpty());
+  EXPECT_EQ(linhas("select count(*) from KUXLCTOCTB").value(0), "2");
 }
 
 }  // namespace

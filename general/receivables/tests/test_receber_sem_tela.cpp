@@ -74,13 +74,21 @@ TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
               "1;900;05/01/2028;1;10;0;;3;31/01/2028;100,00;Honorários\n"
               "1;900;05/01/2028;3;10;1;10;2;15/01/2028;250,50;Venda em promissórias\n"
               "1;900;05/01/2028;1;10;0;;2;01/01/2028;80,00;Vence antes da emissão\n"
-              "1;900;05/01/2028;1;Conta que não existe;0;;2;31/01/2028;10,00;Conta errada\n");
+              "1;900;05/01/2028;1;Conta que não existe;0;;2;31/01/2028;10,00;Conta errada\n"
+              "1;900;05/01/2028;1;10;0;;2;31/01/2028;0,00;Sem valor\n");
   Saida s = rodar({"--office", "1", "--import", "TnKuxDMKuxContaReceberCab", cab});
   EXPECT_EQ(s.rc, 1) << s.err.toStdString();
-  EXPECT_TRUE(s.err.contains("Linha 4: A data do primeiro vencimento não pode ser menor que a data de emissão!"))
+  // Each refusal names its line and its field.
+  EXPECT_TRUE(
+      s.err.contains("Linha 4: A data do primeiro vencimento não pode ser menor que a data de emissão!"
+                     " (campo \"Data Emissão\")"))
       << s.err.toStdString();
-  EXPECT_TRUE(s.err.contains("Linha 5:")) << s.err.toStdString();
-  EXPECT_TRUE(s.err.contains("2 registro(s) gravado(s), 2 recusado(s).")) << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains("Linha 5: Valor inválido para o campo \"Plano Receita\": Conta que não existe."))
+      << s.err.toStdString();
+  const QStringList linha6 = s.err.split('\n').filter(QStringLiteral("Linha 6: "));
+  ASSERT_EQ(linha6.size(), 1) << s.err.toStdString();
+  EXPECT_TRUE(linha6[0].endsWith(QStringLiteral("(campo \"Valor Total\")"))) << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains("2 registro(s) gravado(s), 3 recusado(s).")) << s.err.toStdString();
   s = rodar({"--export", "TnKuxDMKUXContaReceber"});
   ASSERT_EQ(s.rc, 0) << s.err.toStdString();
   QStringList parcelas;

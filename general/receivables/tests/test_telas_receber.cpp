@@ -175,13 +175,26 @@ TEST_F(TelasReceber, PlanoConfirmadoMostraAsParcelasNaPagina) {
 TEST_F(TelasReceber, IntegracaoContabilAbreOModuloDeContabilizacao) {
   auto dm = CriarDMNovoAs<TnKuxDMKuxContaReceberCab>(QStringLiteral("TnKuxDMKuxContaReceberCab"));
   dm->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ?"), {1});
+  ASSERT_FALSE(dm->nClientDataSet.isEmpty());
+  // The header's generated entry, through its link row.
+  FConexao->ExecuteDirect(
+      "insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB, CODIGOORIGLCTOCTB,"
+      " CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB, CONTADEBITO, CONTACREDITO, VALORLCTOCTB)"
+      " values (9001, 1, 1, 1, 'FN', 'x', 0, ?, ?, 11201, 31010, ?)",
+      {QStringLiteral("CR %1").arg(dm->nClientDataSet["CODIGORECEBERCAB"].asInteger()),
+       dm->nClientDataSet["DATALANCAMENTORECCAB"].value(), dm->nClientDataSet["VALORRECCAB"].value()});
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTARECEBERCABCTB (CODIGOESCRIT, CODIGORECEBERCAB, KUXCHAVELCTOCTB) values (1, ?, 9001)",
+      {dm->nClientDataSet["CODIGORECEBERCAB"].value()});
   TnFrmCadastro form(*dm);
   form.show();
   bool mostrado = false;
+  int linhasGrade = -1;
   QTimer fechar;
   fechar.setInterval(50);
   QObject::connect(&fechar, &QTimer::timeout, [&] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (auto* grade = d->findChild<QTableView*>(); grade && grade->model()) linhasGrade = grade->model()->rowCount();
       mostrado = test::Fotografar(*d, "contas_a_receber_integracao_contabil");
       d->reject();
     }
@@ -190,6 +203,9 @@ TEST_F(TelasReceber, IntegracaoContabilAbreOModuloDeContabilizacao) {
   dm->ExibirIntegracaoContabil();
   fechar.stop();
   EXPECT_TRUE(mostrado);
+  EXPECT_EQ(linhasGrade, 1);
+  FConexao->ExecuteDirect("delete from KUXCONTARECEBERCABCTB");
+  FConexao->ExecuteDirect("delete from KUXLCTOCTB where KUXCHAVELCTOCTB = 9001");
 }
 
 TEST_F(TelasReceber, SelecaoDoModulo51) {
