@@ -12,6 +12,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@ namespace platform::test {
 struct LoopbackPeer {
   std::unique_ptr<httplib::Server> srv;
   std::thread linha;
+  std::atomic<bool> encerrado{false};
   int porta = 0;
 
   explicit LoopbackPeer(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>()) : srv(std::move(s)) {}
@@ -33,7 +36,13 @@ struct LoopbackPeer {
   }
   void iniciar() {
     porta = srv->bind_to_any_port("127.0.0.1");
-    linha = std::thread([this] { srv->listen_after_bind(); });
+    linha = std::thread([this] {
+      srv->listen_after_bind();
+      encerrado = true;
+    });
+    // A stop() that comes before the accept loop has started does nothing,
+    // and the join would then wait for ever: a short test under load hung so.
+    while (!srv->is_running() && !encerrado) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   QString url(const char* caminho, bool tls = true) const {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(porta).arg(caminho);
