@@ -4,7 +4,8 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
-    {"ZuliSProvEnvioIndisponivel", "Envio de lote RPS do sistema de NFS-e %d não está disponível nesta instalação (%s)."},
+    {"ZuliSProvEnvioIndisponivel",
+     "Envio de lote RPS do sistema de NFS-e %d não está disponível nesta instalação (%s)."},
     {"ZuliSProvEnvioFalhou", "O envio do lote RPS não foi concluído: %s"},
     {"ZuliSProvNamespaceAusente",
      "A chave \"%s\" não está preenchida na configuração de NFS-e do escritório %d: informe o namespace publicado "

@@ -129,7 +129,7 @@ QString TZuliDPGerarArqRPSProvedor::PegarConteudoArqXMLLote() {
   const QByteArray bytes = Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);
   TnXMLDocument doc;
   doc.LoadFromXML(Arquivo().codificacao == Codificacao::Iso88591 ? QString::fromLatin1(bytes)
-                                                                  : QString::fromUtf8(bytes));
+                                                                 : QString::fromUtf8(bytes));
   return doc.DocumentElement().XML();
 }
 
@@ -190,8 +190,9 @@ QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaLote() {
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarSituacaoLote() {
-  return CriarServico(ClienteSituacao(), {.url = FUrlConsulta,
-                                          .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
+  return CriarServico(
+      ClienteSituacao(),
+      {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarLote() {

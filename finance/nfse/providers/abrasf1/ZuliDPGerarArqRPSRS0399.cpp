@@ -20,9 +20,8 @@ class TWsdlServicoEnviarRS0399 : public TWsdlServico {
     FCertificado = c.certificado;
   }
   QString Chamar(const QString& xml) override {
-    const SoapBinding porta{.targetNamespace = FNamespace,
-                            .versao = SoapVersion::Soap12,
-                            .acao = QStringLiteral("urn:%operationName%")};
+    const SoapBinding porta{
+        .targetNamespace = FNamespace, .versao = SoapVersion::Soap12, .acao = QStringLiteral("urn:%operationName%")};
     const QString operacao = QStringLiteral("recepcionarLoteRps");
     const QString resposta = Postar(MontarEnvelope(porta, operacao, {{QStringLiteral("xml"), xml}}),
                                     AcaoDaOperacao(porta, operacao), SoapVersion::Soap12);

@@ -34,8 +34,7 @@ class ClienteDuble : public TWsdlServico {
  public:
   explicit ClienteDuble(const nfse::ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {}
   QString Chamar(const QString& xml) override {
-    return Postar(xml, QString(FDescricao).remove(QRegularExpression(QStringLiteral("_\\d+$"))),
-                  SoapVersion::Soap11);
+    return Postar(xml, QString(FDescricao).remove(QRegularExpression(QStringLiteral("_\\d+$"))), SoapVersion::Soap11);
   }
 };
 nfse::FabricaServicoWsdl Duble() {
@@ -59,8 +58,8 @@ struct Caso {
   const char* envio;        // the send client's name; null: nothing is sent
   const char* situacao;     // the query's clients
   const char* lote;
-  bool portao;          // the batch is asked only once processed
-  const char* inicio;   // how the sent text starts
+  bool portao;         // the batch is asked only once processed
+  const char* inicio;  // how the sent text starts
   QString namespaceLote;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -116,16 +115,9 @@ class Provedores : public zuli::test::BaseRps {
     Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
     Settings::current().sync();
     FFake = new FakeNfse;
-    TnDMConexao& con = nDMConexao();
+    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
     cliente(8, "SC", 8105);
     cliente(9, "SC", 8105);
-    con.ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', RAZAOSOCIALCLIENTE ="
-                      " 'JOSE DA SILVA' WHERE CODIGOCLIENTE = 8");
-    con.ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
-                      {QStringLiteral("Ação & <Cia> Ltda")});
-    con.ExecuteDirect(
-        "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
-        " NUMEROFONECLIENTE = '32220000'");
     contrato(1, 8);
     contrato(1, 9);
   }
@@ -138,6 +130,16 @@ class Provedores : public zuli::test::BaseRps {
     FFake->Limpar();
     TnUtilNFSE::EsquecerCertificado();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
+        " NUMEROFONECLIENTE = '32220000', SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100,"
+        " CODIGOPESSOA = NULL");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', RAZAOSOCIALCLIENTE ="
+        " 'JOSE DA SILVA' WHERE CODIGOCLIENTE = 8");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
+                            {QStringLiteral("Ação & <Cia> Ltda")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
     FConexao->ExecuteDirect(
@@ -148,7 +150,7 @@ class Provedores : public zuli::test::BaseRps {
       nota("A", n, 6 + n, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
       FConexao->ExecuteDirect(
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
           {n});
     }
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
@@ -323,6 +325,18 @@ TEST_P(Familia, LoteEnvioEConsultaComoOsArquivosDourados) {
   }
   const QStringList textos = Textos();
   ASSERT_EQ(textos.size(), 3) << texto.toStdString();
+  // Each RPS is signed in the scope of the root's declarations and carries none itself.
+  EXPECT_FALSE(textos[0].contains("<Rps ")) << textos[0].left(400).toStdString();
+  if (c.sistema == 51) {
+    const auto pedido = FFake->Pedidos()[0];
+    EXPECT_NE(pedido.tipo.find("application/soap+xml"), std::string::npos) << pedido.tipo;
+    EXPECT_NE(pedido.tipo.find("action=\"urn:recepcionarLoteRps\""), std::string::npos) << pedido.tipo;
+    TnXMLDocument envelope;
+    envelope.LoadFromXML(QString::fromStdString(pedido.corpo));
+    const XmlNode operacao = PegarNodePorNome(envelope.DocumentElement(), "recepcionarLoteRps");
+    EXPECT_EQ(operacao.NamespaceURI(), "urn:nfse-remessa-teste");
+    EXPECT_EQ(operacao.ChildElements().value(0).LocalName(), "xml");
+  }
   EXPECT_TRUE(textos[0].startsWith(QString::fromLatin1(c.inicio))) << textos[0].left(80).toStdString();
   EXPECT_EQ(textos[0].count("<?xml"), QString::fromLatin1(c.inicio).count("<?xml"));
   EXPECT_TRUE(Dourado(d + "_envio.xml", textos[0]));
@@ -346,7 +360,8 @@ TEST_P(Familia, RespostasDoEnvio) {
   };
   const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
   const Resposta respostas[] = {
-      {Envio(c, kRecusado), 200,
+      {Envio(c, kRecusado),
+       200,
        {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
         "E20 - CNPJ invalido", "Para mais informações, consulte o arquivo: " + log}},
       {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
@@ -363,6 +378,202 @@ TEST_P(Familia, RespostasDoEnvio) {
     EXPECT_EQ(Protocolos(), 0);
     EXPECT_EQ(Marcadas(), 0);
   }
+}
+
+// The situation gate, one table: 1 and 2 end the query where the gate is on;
+// the batch follows any successful situation where it is off; 4 marks.
+TEST_P(Familia, SituacaoDoLoteDecideAConsulta) {
+  const Caso& c = GetParam();
+  if (!c.situacao) GTEST_SKIP() << "sem consulta";
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12&3'");
+  ProtocoloDoLote();
+  const std::string mensagens =
+      "<ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>"
+      "Protocolo inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarSituacaoLoteRpsResposta>";
+  struct Linha {
+    std::string situacao;
+    bool pedeLote;
+    const char* manchete;
+  };
+  const Linha linhas[] = {
+      {Situacao(1), !c.portao, "Lote ainda não recebido"},
+      {Situacao(2), !c.portao, "Lote ainda não processado"},
+      {Situacao(3), true, nullptr},
+      {Situacao(4), true, nullptr},
+      {mensagens, false, "Ocorreram problemas durante a consulta da situação do lote RPS."},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.situacao);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/consulta", "Consulta_Situacao_Lote", l.situacao);
+    Responder("/consulta", "Consulta_Lote", kLote);
+    const QString texto = Consultar(c.sistema);
+    const QStringList textos = Textos();
+    ASSERT_EQ(textos.size(), l.pedeLote ? 2 : 1) << texto.toStdString();
+    EXPECT_EQ(Marcadas(), l.pedeLote ? 3 : 0) << texto.toStdString();
+    if (!l.pedeLote) EXPECT_TRUE(texto.contains("[Erro] " + QString::fromUtf8(l.manchete))) << texto.toStdString();
+    // The registration goes as stored, escaped.
+    for (const QString& t : textos) EXPECT_TRUE(t.contains("<InscricaoMunicipal>12&amp;3<")) << t.toStdString();
+  }
+}
+
+// Values each provider writes its own way, on invoice 1: the rate, the ISS,
+// the e-mail, the telephone and the taker's registration.
+TEST_F(Provedores, ValoresDeCadaProvedor) {
+  FConexao->ExecuteDirect(
+      "UPDATE OR INSERT INTO PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRMUNIC) VALUES (70, 'CLIENTE 7',"
+      " '12.345-6') MATCHING (CODIGOPESSOA)");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOPESSOA = 70 WHERE CODIGOCLIENTE = 7");
+  const char* kInscricaoTomador = "//*[local-name()='IdentificacaoTomador']/*[local-name()='InscricaoMunicipal']";
+  const auto valor = [this](int sistema, const char* codificacao, const char* caminho) {
+    FFake->Limpar();
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    const QString texto = Gerar(sistema);
+    TnXMLDocument doc;
+    const QString arquivo = Arquivo(codificacao);
+    if (arquivo.isEmpty()) return "sem arquivo: " + texto;
+    doc.LoadFromXML(arquivo);
+    const QString xpath =
+        QString(caminho).startsWith('/') ? QString(caminho) : QString("(//*[local-name()='%1'])[1]").arg(caminho);
+    return TnXmlUtils::GetText(doc.DocumentElement(), xpath);
+  };
+  struct Taxa {
+    const char* aliquota;
+    const char* rs0399;
+    const char* rn0089;
+  };
+  for (const Taxa& t : {Taxa{"5", "0.0500", "0.05"}, Taxa{"2.5", "0.0250", "0.03"}, Taxa{"0", "0.0000", "0.00"}}) {
+    SCOPED_TRACE(t.aliquota);
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = ? WHERE NUMERONS = 1", {QString(t.aliquota)});
+    EXPECT_EQ(valor(51, "ISO-8859-1", "Aliquota"), t.rs0399);
+    EXPECT_EQ(valor(16, "ISO-8859-1", "Aliquota"), t.rs0399);
+    EXPECT_EQ(valor(15, "UTF-8", "Aliquota"), t.rn0089);
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISS = 0 WHERE NUMERONS = 1");
+  EXPECT_EQ(valor(15, "UTF-8", "ValorIss"), "0.00");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET EMAILCLIENTE = ? WHERE CODIGOCLIENTE = 7",
+                          {QString("a").repeated(90) + "@x.com.br;b@x.com.br"});
+  EXPECT_EQ(valor(15, "UTF-8", "Email"), QString("a").repeated(80));
+  EXPECT_EQ(valor(8, "UTF-8", "Email"), QString("a").repeated(80));
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET EMAILCLIENTE = 'a@x.com.br;b@x.com.br' WHERE CODIGOCLIENTE = 7");
+  EXPECT_EQ(valor(15, "UTF-8", "Email"), "a@x.com.br");
+  EXPECT_EQ(valor(8, "UTF-8", "Email"), "a@x.com.br");
+  EXPECT_EQ(valor(42, "ISO-8859-1", "Telefone"), "4832220000");
+  // The taker's registration only in the municipality where the service is rendered.
+  EXPECT_EQ(valor(42, "ISO-8859-1", kInscricaoTomador), "123456");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8200 WHERE CODIGOCLIENTE = 7");
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8200 WHERE CODIGOMUNIC = 8200");
+  EXPECT_EQ(valor(42, "ISO-8859-1", kInscricaoTomador), "");
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = NULL WHERE CODIGOMUNIC = 8200");
+}
+
+// A number missing: the RPS's line, no batch, no file, the lot kept (the
+// register takes no client without a name).
+TEST_F(Provedores, ClienteSemNumero) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
+  const QString texto = Gerar(42);
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = 100 WHERE CODIGOCLIENTE = 8");
+  EXPECT_TRUE(texto.contains("Cliente não possui NUMERO de Endereço:")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 6);
+}
+
+// The ISO-8859-1 file holds its bytes and reads back whole; what it cannot
+// hold is the RPS's problem, and no file is written.
+TEST_F(Provedores, ArquivoIso88591) {
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = ? WHERE NUMERONS = 3",
+                          {QStringLiteral("Serviços a João Conceição (=\"UTF-16)")});
+  for (int sistema : {51, 16, 42}) {
+    SCOPED_TRACE(sistema);
+    Gerar(sistema);
+    const QByteArray bytes = Bytes();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(60).constData();
+    EXPECT_TRUE(bytes.contains("Jo\xE3o Concei\xE7\xE3o")) << sistema;
+    EXPECT_TRUE(bytes.contains("(=\"UTF-16)"));
+    EXPECT_FALSE(bytes.contains("<Complemento"));
+    TnXMLDocument doc;
+    doc.LoadFromXML(Arquivo("ISO-8859-1"));
+    EXPECT_TRUE(doc.XML().contains(QStringLiteral("João Conceição")));
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = ? WHERE NUMERONS = 2",
+                          {QStringLiteral("Valor em € de obra")});
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  FFake->Limpar();
+  const QString texto = Gerar(51);
+  EXPECT_TRUE(texto.contains(
+      QStringLiteral("RPS 2: o elemento Discriminacao contém o caractere \"€\", que a codificação ISO-8859-1")))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado."));
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 6);
+}
+
+// Each batch against the published ABRASF 1.00 schema, with only the edits
+// the layout asks: RN0089's Id as id, Dueto's namespace put on, MG0420's
+// namespace, Id and versao mapped.
+TEST_F(Provedores, LotesNoEsquemaPublicado) {
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+  struct Linha {
+    int sistema;
+    const char* codificacao;
+  };
+  for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
+                         Linha{8, "UTF-8"}}) {
+    SCOPED_TRACE(l.sistema);
+    FFake->Limpar();
+    Gerar(l.sistema);
+    QString texto = Arquivo(l.codificacao).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
+    ASSERT_FALSE(texto.isEmpty());
+    QStringList edicoes;
+    if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
+    if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
+    if (l.sistema == 42) texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
+    EXPECT_EQ(ValidarXmlSchema(texto, xsd).join('|').toStdString(), "");
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  }
+  // MG0420's two requests too.
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  ProtocoloDoLote();
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420"})
+    dubles.emplace_back(nome, Duble());
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(4));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(42);
+  ASSERT_EQ(Textos().size(), 2);
+  for (QString t : Textos()) EXPECT_EQ(ValidarXmlSchema(t.replace(kNs2, kNs1), xsd).join('|').toStdString(), "");
+}
+
+// Without the municipality's client the batch is kept signed and the user
+// told; an empty address or namespace is refused naming its key, nothing sent.
+TEST_F(Provedores, ClienteAusenteEChavesVazias) {
+  FFake->Limpar();
+  QString texto = Gerar(15);
+  EXPECT_TRUE(
+      texto.contains("Envio de lote RPS do sistema de NFS-e 15 não está disponível nesta instalação "
+                     "(TWsdlServicoEnviarRN0089)."))
+      << texto.toStdString();
+  const QString assinado = FPasta.filePath("Lote_RPS_7_assinado.xml");
+  EXPECT_TRUE(texto.contains(assinado)) << texto.toStdString();
+  EXPECT_EQ(QFile(assinado).exists() ? Nutilarquivo::LerArquivo(assinado).count("<SignatureValue") : 0, 4);
+  EXPECT_TRUE(FFake->Pedidos().empty());
+
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves("")});
+  texto = Gerar(51);
+  EXPECT_TRUE(texto.contains("\"URLEnvio\"")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {QString(Chaves()).remove("NamespaceServico=urn:nfse-remessa-teste")});
+  texto = Gerar(51);
+  EXPECT_TRUE(texto.contains("\"NamespaceServico\"")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
