@@ -412,7 +412,9 @@ TEST_P(Familia, SituacaoDoLoteDecideAConsulta) {
     const QStringList textos = Textos();
     ASSERT_EQ(textos.size(), l.pedeLote ? 2 : 1) << texto.toStdString();
     EXPECT_EQ(Marcadas(), l.pedeLote ? 3 : 0) << texto.toStdString();
-    if (!l.pedeLote) EXPECT_TRUE(texto.contains("[Erro] " + QString::fromUtf8(l.manchete))) << texto.toStdString();
+    if (!l.pedeLote) {
+      EXPECT_TRUE(texto.contains("[Erro] " + QString::fromUtf8(l.manchete))) << texto.toStdString();
+    }
     // The registration goes as stored, escaped.
     for (const QString& t : textos) EXPECT_TRUE(t.contains("<InscricaoMunicipal>12&amp;3<")) << t.toStdString();
   }
