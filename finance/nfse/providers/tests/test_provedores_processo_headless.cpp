@@ -31,7 +31,8 @@ std::string Nfses() {
              "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
   return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
 }
-const std::string kSituacao4 = "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
+const std::string kSituacao4 =
+    "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
 
 class Headless : public ::testing::TestWithParam<int> {
  protected:
@@ -100,9 +101,9 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
 
   const QString pasta = FDir->filePath(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
-  const Resultado r = Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
-                                      "pNumNotaInicio=1", "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta, "--office",
-                                      "1"});
+  const Resultado r =
+      Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                      "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta, "--office", "1"});
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.texto.toStdString();
   if (sistema == 8) {

@@ -49,7 +49,8 @@ int Preparar() {
       " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
+  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
+                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
                         QStringLiteral("NamespaceServico=urn:nfse-remessa-teste")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
