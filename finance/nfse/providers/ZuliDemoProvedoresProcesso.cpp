@@ -38,7 +38,7 @@ int GravarModelos() {
   return n;
 }
 
-const DemoStep passo{119, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 1.00 de processo"),
-                     GravarModelos};
+const DemoStep passo{
+    119, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 1.00 de processo"), GravarModelos};
 
 }  // namespace

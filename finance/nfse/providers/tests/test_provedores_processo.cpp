@@ -15,7 +15,9 @@
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliEnviadorLoteRPS.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -576,6 +578,33 @@ TEST_F(Provedores, ClienteAusenteEChavesVazias) {
   texto = Gerar(51);
   EXPECT_TRUE(texto.contains("\"NamespaceServico\"")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// RS0399's port fed mangled answers: each is read or refused, never a crash.
+TEST_F(Provedores, PortaRS0399RecebeRespostasMutiladas) {
+  const std::string valida = Envio(kCasos[0], kAceito);
+  nfse::ConfigServicoWsdl cfg;
+  cfg.url = FFake->url("/envio");
+  cfg.descricao = "Envio_Lote_7";
+  cfg.pastaLog = FPasta.path() + "/";
+  cfg.namespaceServico = "urn:nfse-remessa-teste";
+  std::unique_ptr<TWsdlServico> porta = nfse::CriarServicoWsdl("TWsdlServicoEnviarRS0399", cfg);
+  ASSERT_NE(porta, nullptr);
+  const auto ler = [&](const QByteArray& copia) {
+    FFake->Limpar();
+    Responder("/envio", "urn:recepcionarLoteRps", copia.toStdString());
+    try {
+      const QString resposta = porta->ChamarAndLog("<EnviarLoteRpsEnvio/>");
+      const TRetornoWS r =
+          TEnviadorLoteRPSPR0094(FPasta.path() + "/", 7).MontarRetornoWS(resposta, "EnviarLoteRpsResposta");
+      if (r.sucesso) {
+        EXPECT_FALSE(r.protocolo.isEmpty());
+      }
+    } catch (const Error&) {
+      // Refused by name: the send reports it and names the answer's log.
+    }
+  };
+  EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 200}, ler), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
