@@ -14,6 +14,7 @@
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
 #include "ZuliEnviadorLoteRPS.h"
 #include "golden.h"
@@ -578,6 +579,39 @@ TEST_F(Provedores, ClienteAusenteEChavesVazias) {
   texto = Gerar(51);
   EXPECT_TRUE(texto.contains("\"NamespaceServico\"")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// The shared writer cleans the batch whatever the core's flag says.
+class ProvedorQueNaoLimpa : public zuli::nfse::provedores::TZuliDPGerarArqRPSProvedor {
+ public:
+  void InicializarVariaveis() override {
+    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
+    FNaoLimparNoVazio = true;
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoDeNinguem"); }
+  zuli::nfse::provedores::ArquivoLote Arquivo() const override {
+    return {zuli::nfse::provedores::Codificacao::Iso88591};
+  }
+};
+
+TEST_F(Provedores, ElementosVaziosSaemMesmoComALimpezaDesligada) {
+  Sistema(51);
+  ProvedorQueNaoLimpa p;
+  p.DataModuleCreate();
+  for (const auto& [alias, valor] :
+       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
+        std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+    p.Param(alias).SetAsString(valor);
+  p.Executar();
+  const QString texto = p.GetMsgTreeLista()->toText();
+  EXPECT_TRUE(texto.contains("(TWsdlServicoDeNinguem)")) << texto.toStdString();
+  const QByteArray bytes = Bytes();
+  ASSERT_FALSE(bytes.isEmpty());
+  EXPECT_FALSE(bytes.contains("<Complemento")) << bytes.constData();
+  EXPECT_FALSE(bytes.contains("/>")) << bytes.constData();
 }
 
 // RS0399's port fed mangled answers: each is read or refused, never a crash.

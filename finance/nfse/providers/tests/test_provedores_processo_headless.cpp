@@ -101,6 +101,13 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
 
   const QString pasta = FDir->filePath(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
+  // A range backwards is refused before anything is built or sent.
+  const Resultado invertida =
+      Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=2",
+                      "pNumNotaFinal=1", "pLote=7", "pPath=" + pasta, "--office", "1"});
+  EXPECT_NE(invertida.rc, 0) << invertida.texto.toStdString();
+  EXPECT_TRUE(QDir(pasta).isEmpty()) << invertida.texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
   const Resultado r =
       Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
                       "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta, "--office", "1"});
