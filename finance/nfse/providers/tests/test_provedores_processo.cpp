@@ -558,6 +558,7 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
 // Without the municipality's client the batch is kept signed and the user
 // told; an empty address or namespace is refused naming its key, nothing sent.
 TEST_F(Provedores, ClienteAusenteEChavesVazias) {
+  nfse::RegistroNfse::Remover("TWsdlServicoEnviarRN0089");
   FFake->Limpar();
   QString texto = Gerar(15);
   EXPECT_TRUE(

@@ -1,7 +1,7 @@
 // The demo office on one of the process providers for the program's headless
 // runs: its municipality takes the system ZULI_TESTE_SISTEMA names, its NFS-e
 // configuration points at ZULI_TESTE_URL, and the municipalities' clients
-// this installation lacks are doubles that post the text as handed to them.
+// are doubles that post the text as handed to them (in place of any real one).
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/library.h>
@@ -33,10 +33,8 @@ struct Dubles {
          {"TWsdlServicoEnviarRN0089", "TWsdlServicoConsultaSituacaoRN0089", "TWsdlServicoConsultaLoteRN0089",
           "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420",
           "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399"})
-      if (!zuli::nfse::RegistroNfse::Procurar(QString::fromLatin1(nome)))
-        registros.emplace_back(QString::fromLatin1(nome), [](const zuli::nfse::ConfigServicoWsdl& c) {
-          return std::make_unique<ClienteDuble>(c);
-        });
+      registros.emplace_back(QString::fromLatin1(nome),
+                             [](const zuli::nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
   }
 };
 const Dubles dubles;
