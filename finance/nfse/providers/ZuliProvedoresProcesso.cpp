@@ -63,6 +63,13 @@ void ForaDoLatin1(const XmlNode& no, QList<QPair<XmlNode, QChar>>& achados) {
   for (const XmlNode& f : filhos) ForaDoLatin1(f, achados);
 }
 
+zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descricao) {
+  zuli::nfse::ConfigServicoWsdl c;
+  c.url = url;
+  c.descricao = descricao;
+  return c;
+}
+
 void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
   QSaveFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -140,12 +147,11 @@ QString TZuliDPGerarArqRPSProvedor::AdicionarCabecalho(const QString& xml) {
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPGerarArqRPSProvedor::CriarWsdlServicoEnviar() {
-  zuli::nfse::ConfigServicoWsdl cfg{
-      .url = TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true),
-      .descricao = QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote),
-      .pastaLog = FCtx.FParPath,
-      .certificado = FCertificado,
-  };
+  zuli::nfse::ConfigServicoWsdl cfg =
+      Cliente(TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true),
+              QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote));
+  cfg.pastaLog = FCtx.FParPath;
+  cfg.certificado = FCertificado;
   ConfigurarCliente(cfg);
   std::unique_ptr<TWsdlServico> servico = zuli::nfse::CriarServicoWsdl(ClienteEnvio(), cfg);
   if (!servico)
@@ -164,14 +170,17 @@ void TZuliDPGerarArqRPSProvedor::GerarNFSe() {
   }
   // An address missing is refused before anything is signed or sent.
   TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true);
+  TRetornoWS retorno;
   try {
-    TZuliDPGerarArqRPSAbrasfWS::GerarNFSe();
+    retorno = EnviarLoteAssinado();
   } catch (const Error& e) {
     // A fault, an error status or an answer of another form: nothing was
     // accepted, the answer is in its log.
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvEnvioFalhou", e.mensagem()));
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", FLogResposta));
+    return;
   }
+  if (TratarRetornoEnvio(retorno)) ChamarConsultaLote(FCertificado);
 }
 
 // ---- query --------------------------------------------------------------------
@@ -190,14 +199,12 @@ QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaLote() {
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarSituacaoLote() {
-  return CriarServico(
-      ClienteSituacao(),
-      {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
+  return CriarServico(ClienteSituacao(),
+                      Cliente(FUrlConsulta, QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarLote() {
-  return CriarServico(ClienteLote(),
-                      {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS)});
+  return CriarServico(ClienteLote(), Cliente(FUrlConsulta, QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
 }
 
 // ---- registration ---------------------------------------------------------------
