@@ -275,18 +275,20 @@ void TZuliDPGerarArqRPSAbrasf::GravarLoteEmArquivo() {
   QString texto = FXmlDocument->XML(true);
   const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"), 0, Qt::CaseInsensitive);
   if (i >= 0) texto.replace(i, 8, QStringLiteral("=\"UTF-8"));
+  if (!ValidarNoSchema(texto)) return;
+  TnUtilNFSE::SalvarArquivoComoUTF8(texto, FNomeArquivoLoteRPS);
+}
+
+bool TZuliDPGerarArqRPSAbrasf::ValidarNoSchema(const QString& texto) {
   // Where the installation keeps the published schemas, a file the
   // municipality would refuse is caught before the upload.
   const QString pasta = Settings::current().value(QStringLiteral("NfseSchemasPasta")).toString().trimmed();
-  if (!pasta.isEmpty() && !PegarArquivoSchema().isEmpty()) {
-    const QStringList erros = ValidarXmlSchema(texto, QDir(pasta).filePath(PegarArquivoSchema()));
-    if (!erros.isEmpty()) {
-      Problema(Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
-      FNomeArquivoLoteRPS.clear();
-      return;
-    }
-  }
-  TnUtilNFSE::SalvarArquivoComoUTF8(texto, FNomeArquivoLoteRPS);
+  if (pasta.isEmpty() || PegarArquivoSchema().isEmpty()) return true;
+  const QStringList erros = ValidarXmlSchema(texto, QDir(pasta).filePath(PegarArquivoSchema()));
+  if (erros.isEmpty()) return true;
+  Problema(Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
+  FNomeArquivoLoteRPS.clear();
+  return false;
 }
 
 void TZuliDPGerarArqRPSAbrasf::SetarValorTagQtdeRps() {

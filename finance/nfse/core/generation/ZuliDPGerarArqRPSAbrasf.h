@@ -65,6 +65,9 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   QString Nome(const QString& antes, const QString& depois = QString()) const { return antes + FPref + depois; }
   // The line of a batch problem: a warning that marks the batch.
   void Problema(const QString& texto);
+  // The batch text against the published schema, where the installation keeps
+  // them; a refusal is the batch's problem and leaves no file name.
+  bool ValidarNoSchema(const QString& texto);
   QString Valor(int indice, const char* cache);
 
   bool FPodeIncrementarLote = true;

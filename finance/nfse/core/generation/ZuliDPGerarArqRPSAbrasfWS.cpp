@@ -82,7 +82,7 @@ QString TZuliDPGerarArqRPSAbrasfWS::ChamarAssinar(const QString& xml, const QStr
 }
 
 QString TZuliDPGerarArqRPSAbrasfWS::AssinarRpsELote(const QString& xml, const QString& certificado, bool somenteLote,
-                                                    const QString& namespaceDecl) {
+                                                    const QString& namespaceDecl, const QString& transforms) {
   QString texto = xml;
   if (!somenteLote) {
     // Each RPS of the list, found by name whatever the header before it; the
@@ -92,10 +92,12 @@ QString TZuliDPGerarArqRPSAbrasfWS::AssinarRpsELote(const QString& xml, const QS
     doc.LoadFromXML(texto);
     const qsizetype qtde = TnXmlUtils::SelectNodes(doc.DocumentElement(), lista).size();
     for (qsizetype i = 1; i <= qtde; ++i)
-      texto = TnUtilNFSE::AssinarXml2(texto, QStringLiteral("XPath:(%1)[%2]").arg(lista).arg(i), certificado);
+      texto = TnUtilNFSE::AssinarXml2(texto, QStringLiteral("XPath:(%1)[%2]").arg(lista).arg(i), certificado, QString(),
+                                      transforms);
     if (!namespaceDecl.isEmpty()) texto.replace(u'<' + FPref + u' ' + namespaceDecl, u'<' + FPref);
   }
-  return TnUtilNFSE::AssinarXml2(texto, XPathDoN(QStringLiteral("Lote") + FPref, 1), certificado);
+  return TnUtilNFSE::AssinarXml2(texto, XPathDoN(QStringLiteral("Lote") + FPref, 1), certificado, QString(),
+                                 transforms);
 }
 
 TRetornoWS TZuliDPGerarArqRPSAbrasfWS::MontarRetorno(const QString& resposta) {

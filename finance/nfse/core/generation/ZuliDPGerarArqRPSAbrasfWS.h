@@ -27,9 +27,10 @@ class TZuliDPGerarArqRPSAbrasfWS : public TZuliDPGerarArqRPSAbrasf {
 
   // Signs every "Inf" + prefix of the list (unless `somenteLote`) and then the
   // "Lote" + prefix element, each found by name in the document; with
-  // `namespaceDecl`, "<" + prefix + " " + it loses the declaration.
+  // `namespaceDecl`, "<" + prefix + " " + it loses the declaration; `transforms`
+  // as the signer names them, empty for its default.
   QString AssinarRpsELote(const QString& xml, const QString& certificado, bool somenteLote,
-                          const QString& namespaceDecl);
+                          const QString& namespaceDecl, const QString& transforms = QString());
 
   const QString& Certificado() const { return FCertificado; }
 

@@ -18,7 +18,8 @@ struct ConfigServicoWsdl {
   QString certificado;
   QString soapAction;
   QString elementoRetorno;
-  QString modeloCorpo;  // "{{template}}" stands for the request
+  QString modeloCorpo;         // "{{template}}" stands for the request
+  QString namespaceServico{};  // the service's namespace, where the installation sets it
 };
 using FabricaServicoWsdl = std::function<std::unique_ptr<platform::TWsdlServico>(const ConfigServicoWsdl&)>;
 

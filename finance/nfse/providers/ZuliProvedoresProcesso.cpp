@@ -1,0 +1,232 @@
+#include "ZuliProvedoresProcesso.h"
+
+#include <libxml/tree.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/xml.h>
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include "ZuliNFSeFactory.h"
+#include "ZuliServicosConsulta.h"
+
+using namespace platform;
+
+namespace zuli::nfse::provedores {
+
+namespace {
+
+const QRegularExpression& DeclaracaoInicial() {
+  static const QRegularExpression d(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
+  return d;
+}
+
+// The declarations go on the tree, first on the root and in the given order.
+void PorDeclaracoes(XmlNode raiz, const Buracos& declaracoes) {
+  _xmlNode* no = raiz.raw();
+  xmlNsPtr primeiro = nullptr, ultimo = nullptr;
+  for (const auto& [prefixo, uri] : declaracoes) {
+    const QByteArray p = prefixo.toUtf8(), u = uri.toUtf8();
+    xmlNsPtr ns = xmlNewNs(nullptr, BAD_CAST u.constData(), prefixo.isEmpty() ? nullptr : BAD_CAST p.constData());
+    if (!ns) throw Error(QStringLiteral("Declaração de namespace inválida: %1").arg(uri));
+    (ultimo ? ultimo->next : primeiro) = ns;
+    ultimo = ns;
+  }
+  if (!ultimo) return;
+  ultimo->next = no->nsDef;
+  no->nsDef = primeiro;
+}
+
+// The RPS an element belongs to, by its number; empty in the batch header.
+QString RpsDoElemento(XmlNode no) {
+  for (; !no.isNull(); no = no.Parent())
+    if (no.LocalName() == QLatin1String("InfRps"))
+      return no.FindChild(QStringLiteral("IdentificacaoRps")).FindChild(QStringLiteral("Numero")).Text();
+  return {};
+}
+
+// The first character of each element's own text that ISO-8859-1 lacks.
+void ForaDoLatin1(const XmlNode& no, QList<QPair<XmlNode, QChar>>& achados) {
+  const QList<XmlNode> filhos = no.ChildElements();
+  if (filhos.isEmpty()) {
+    const QString texto = no.Text();
+    for (qsizetype i = 0; i < texto.size(); ++i)
+      if (texto[i].unicode() > 0xFF) {
+        achados.append({no, texto[i]});
+        return;
+      }
+  }
+  for (const XmlNode& f : filhos) ForaDoLatin1(f, achados);
+}
+
+zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descricao) {
+  zuli::nfse::ConfigServicoWsdl c;
+  c.url = url;
+  c.descricao = descricao;
+  return c;
+}
+
+void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
+  QSaveFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", arquivo, f.errorString()));
+}
+
+}  // namespace
+
+QString NamespaceDaInstalacao(int codigoEscrit, const QString& chave) {
+  const QString ns = TnUtilNFSE::VarNfse(chave, codigoEscrit).trimmed();
+  if (ns.isEmpty()) throw Error(Vdconsts::text("ZuliSProvNamespaceAusente", chave, codigoEscrit));
+  return ns;
+}
+
+QString PrimeiroEmail(const QString& lista) { return lista.section(u';', 0, 0).trimmed().left(80); }
+
+QString AliquotaFracao(const Decimal& percentual, int casas) {
+  return percentual.divide(Decimal(100), casas, Rounding::HalfAwayFromZero).toString();
+}
+
+QString Declaracao(Codificacao c) {
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>")
+      .arg(c == Codificacao::Iso88591 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
+}
+
+Buracos DeclaracoesSchema() { return {{QStringLiteral("xsi"), kXsi}, {QStringLiteral("xsd"), kXsd}}; }
+
+// ---- generator ----------------------------------------------------------------
+
+void TZuliDPGerarArqRPSProvedor::GravarLoteEmArquivo() {
+  // Cleaned whatever the core's flag says: the municipality refuses empty elements.
+  XmlNode raiz = FXmlDocument->DocumentElement();
+  Nutilxml::LimparNoVazio(raiz);
+  const ArquivoLote arquivo = Arquivo();
+  PorDeclaracoes(raiz, arquivo.declaracoesRaiz);
+  const bool latin1 = arquivo.codificacao == Codificacao::Iso88591;
+  if (latin1) {
+    // The file says ISO-8859-1 and is written so: what it cannot hold is the RPS's problem.
+    QList<QPair<XmlNode, QChar>> achados;
+    ForaDoLatin1(raiz, achados);
+    for (const auto& [no, c] : achados) {
+      const QString rps = RpsDoElemento(no);
+      Problema(rps.isEmpty() ? Vdconsts::text("ZuliSProvForaLatin1Lote", no.LocalName(), QString(c))
+                             : Vdconsts::text("ZuliSProvForaLatin1", rps, no.LocalName(), QString(c)));
+    }
+    if (!achados.isEmpty()) {
+      FNomeArquivoLoteRPS.clear();
+      return;
+    }
+  }
+  QString texto = FXmlDocument->XML(true);
+  // The first occurrence is always the declaration's.
+  const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"));
+  if (i >= 0) texto.replace(i, 8, latin1 ? QStringLiteral("=\"ISO-8859-1") : QStringLiteral("=\"UTF-8"));
+  if (!ValidarNoSchema(texto)) return;
+  if (latin1)
+    GravarBytes(QStringEncoder(QStringConverter::Latin1).encode(texto), FNomeArquivoLoteRPS);
+  else
+    TnUtilNFSE::SalvarArquivoComoUTF8(texto, FNomeArquivoLoteRPS);
+}
+
+QString TZuliDPGerarArqRPSProvedor::PegarConteudoArqXMLLote() {
+  // Read in the encoding the file was written in, not guessed from its bytes.
+  const QByteArray bytes = Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);
+  TnXMLDocument doc;
+  doc.LoadFromXML(Arquivo().codificacao == Codificacao::Iso88591 ? QString::fromLatin1(bytes)
+                                                                 : QString::fromUtf8(bytes));
+  return doc.DocumentElement().XML();
+}
+
+QString TZuliDPGerarArqRPSProvedor::AdicionarCabecalho(const QString& xml) {
+  const std::optional<Codificacao> c = DeclaracaoEnvio();
+  if (!c) return xml;
+  return Declaracao(*c) + QString(xml).remove(DeclaracaoInicial());
+}
+
+std::unique_ptr<TWsdlServico> TZuliDPGerarArqRPSProvedor::CriarWsdlServicoEnviar() {
+  zuli::nfse::ConfigServicoWsdl cfg =
+      Cliente(TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true),
+              QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote));
+  cfg.pastaLog = FCtx.FParPath;
+  cfg.certificado = FCertificado;
+  ConfigurarCliente(cfg);
+  std::unique_ptr<TWsdlServico> servico = zuli::nfse::CriarServicoWsdl(ClienteEnvio(), cfg);
+  if (!servico)
+    throw Error(Vdconsts::text("ZuliSProvEnvioIndisponivel", static_cast<int>(FCtx.FSistemaNFSe), ClienteEnvio()));
+  FLogResposta = servico->PegarNomeArqLogResponse();
+  return servico;
+}
+
+void TZuliDPGerarArqRPSProvedor::GerarNFSe() {
+  if (!zuli::nfse::RegistroNfse::Procurar(ClienteEnvio())) {
+    // Without the client the batch is kept signed, as in a run that must not send.
+    MsgTree(TnTipoMensagem::ntMsgAviso,
+            Vdconsts::text("ZuliSProvEnvioIndisponivel", static_cast<int>(FCtx.FSistemaNFSe), ClienteEnvio()));
+    GerarSemEnvio();
+    return;
+  }
+  // An address missing is refused before anything is signed or sent.
+  TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true);
+  TRetornoWS retorno;
+  try {
+    retorno = EnviarLoteAssinado();
+  } catch (const Error& e) {
+    // A fault, an error status or an answer of another form: nothing was
+    // accepted, the answer is in its log.
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvEnvioFalhou", e.mensagem()));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", FLogResposta));
+    return;
+  }
+  if (TratarRetornoEnvio(retorno)) ChamarConsultaLote(FCertificado);
+}
+
+// ---- query --------------------------------------------------------------------
+
+void TZuliDPConsultarLoteRPSProvedor::Consultar() {
+  ConsultarLoteSomenteSituacaoSucesso = SomenteProcessado();
+  TZuliDPConsultarLoteRPSAbrasf::Consultar();
+}
+
+QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaSituacao() {
+  return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarSituacaoLoteRpsEnvio"), NamespaceRequisicao(), true);
+}
+
+QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaLote() {
+  return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarLoteRpsEnvio"), NamespaceRequisicao(), true);
+}
+
+std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarSituacaoLote() {
+  return CriarServico(ClienteSituacao(),
+                      Cliente(FUrlConsulta, QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)));
+}
+
+std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarLote() {
+  return CriarServico(ClienteLote(), Cliente(FUrlConsulta, QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
+}
+
+// ---- registration ---------------------------------------------------------------
+
+ClassInfo Gerador(const char* nome, DataModuleFactory criar) {
+  return ClasseOculta(QString::fromLatin1(nome), "DP", std::move(criar),
+                      {.category = "00 Arquivos",
+                       .caption = "Gerar Arquivo RPS",
+                       .criarMenu = false,
+                       .controlaDireito = false,
+                       .modules = {Modulo::Zuli}},
+                      "TZuliDPGerarArqRPSBase");
+}
+
+ClassInfo Consulta(const char* nome, DataModuleFactory criar) {
+  return ClasseOculta(QString::fromLatin1(nome), "DP", std::move(criar),
+                      {.category = "00 Arquivos",
+                       .caption = "Consultar Lote de RPS",
+                       .criarMenu = false,
+                       .controlaDireito = false,
+                       .modules = {Modulo::Zuli}},
+                      "TZuliDPConsultarLoteRPSBase");
+}
+
+}  // namespace zuli::nfse::provedores

@@ -1,0 +1,102 @@
+#pragma once
+// What the process providers share, so that a provider states only its
+// difference from the ABRASF 1.00 chain: the batch file as written (its
+// encoding declared and used alike, extra declarations on the root, always
+// cleaned), the namespaces the installation sets, the send client looked up by name (the
+// batch kept signed when this installation lacks it), and the batch query
+// with its clients, its request namespace and its situation gate.
+#include <platform/decimal.h>
+#include <platform/nfse.h>
+#include <platform/registry.h>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ZuliDPConsultarLoteRPSAbrasf.h"
+#include "ZuliDPGerarArqRPSAbrasfWS.h"
+
+namespace zuli::nfse::provedores {
+
+inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+inline const QString kAbrasf2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+inline const QString kXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+// The transforms of providers that canonicalise the signed element themselves.
+inline const QString kTransformsC14N = QStringLiteral("TransformEnvelopedSignature;TransformC14N");
+
+using Buracos = QList<QPair<QString, QString>>;
+
+// A namespace the municipality's maker publishes and the installation sets
+// under that CFGNFSE key ("NamespaceServico", "NamespaceSchema"); a missing
+// one refuses the run naming the key.
+QString NamespaceDaInstalacao(int codigoEscrit, const QString& chave);
+
+// The first address of a ";" list, at most 80 characters.
+QString PrimeiroEmail(const QString& lista);
+
+// A rate in percent as a fraction with that many decimals ("0.0500").
+QString AliquotaFracao(const platform::Decimal& percentual, int casas);
+
+enum class Codificacao { Utf8, Iso88591 };
+QString Declaracao(Codificacao c);
+
+// How the batch file is written.
+struct ArquivoLote {
+  Codificacao codificacao = Codificacao::Utf8;
+  // Declarations (prefix, URI) put on the root before its own.
+  Buracos declaracoesRaiz{};
+};
+
+// The schema declarations some providers put on the root (xsi, xsd).
+Buracos DeclaracoesSchema();
+
+// The ABRASF 1.00 web-service generator of a provider.
+class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
+  Q_OBJECT
+ public:
+  void GravarLoteEmArquivo() override;
+  QString PegarConteudoArqXMLLote() override;
+  QString AdicionarCabecalho(const QString& xml) override;
+  std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar() override;
+  void GerarNFSe() override;
+
+ protected:
+  // The registered name of the send client.
+  virtual QString ClienteEnvio() const = 0;
+  virtual ArquivoLote Arquivo() const { return {}; }
+  // The declaration put in front of the signed text; none by default.
+  virtual std::optional<Codificacao> DeclaracaoEnvio() const { return std::nullopt; }
+  // What the client needs beyond address, log and certificate.
+  virtual void ConfigurarCliente(zuli::nfse::ConfigServicoWsdl&) {}
+
+ private:
+  QString FLogResposta;
+};
+
+// The ABRASF 1.00 batch query of a provider: the template's flow.
+class TZuliDPConsultarLoteRPSProvedor : public TZuliDPConsultarLoteRPSAbrasf {
+  Q_OBJECT
+ public:
+  void Consultar() override;
+  QString MontarXMLConsultaSituacao() override;
+  QString MontarXMLConsultaLote() override;
+  std::unique_ptr<platform::TWsdlServico> PegarWsdlServicoConsultarSituacaoLote() override;
+  std::unique_ptr<platform::TWsdlServico> PegarWsdlServicoConsultarLote() override;
+
+ protected:
+  virtual QString ClienteSituacao() const = 0;
+  virtual QString ClienteLote() const = 0;
+  // The batch is asked only once the situation is 3 or 4.
+  virtual bool SomenteProcessado() const { return false; }
+  virtual QString NamespaceRequisicao() const { return kAbrasf10; }
+};
+
+// The registration of a provider's generator and query: reached through
+// "Gerar RPS NFSe" and "Consultar Lote de RPS", whose rights they take.
+platform::ClassInfo Gerador(const char* nome, platform::DataModuleFactory criar);
+platform::ClassInfo Consulta(const char* nome, platform::DataModuleFactory criar);
+
+}  // namespace zuli::nfse::provedores

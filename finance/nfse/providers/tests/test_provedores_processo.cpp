@@ -1,0 +1,648 @@
+// The process providers of the plain ABRASF 1.00 batch, one family over one
+// office of three invoices (a CPF taker, a withheld ISS, a client whose name
+// needs escaping) against a loopback HTTPS fake: the batch file and every text
+// handed to a client against its golden file, the signatures checked by
+// xmlsec1, the canned answers of the send, the situation gate of the query,
+// and the values each provider writes its own way.
+#include <platform/clock.h>
+#include <platform/settings.h>
+#include <platform/soap.h>
+#include <platform/xmldsig.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "ZuliGerarArqRPS.h"
+#include "ZuliNFSeFactory.h"
+#include "ZuliProvedoresProcesso.h"
+#include "ZuliServicosConsulta.h"
+#include "ZuliEnviadorLoteRPS.h"
+#include "golden.h"
+#include "mutacao.h"
+#include "nfse_fake.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+const QString kNs1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+
+// The municipality's clients that another library brings: doubles that post
+// the text as handed to them, the action named after the log.
+class ClienteDuble : public TWsdlServico {
+ public:
+  explicit ClienteDuble(const nfse::ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {}
+  QString Chamar(const QString& xml) override {
+    return Postar(xml, QString(FDescricao).remove(QRegularExpression(QStringLiteral("_\\d+$"))), SoapVersion::Soap11);
+  }
+};
+nfse::FabricaServicoWsdl Duble() {
+  return [](const nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); };
+}
+
+class Relogio : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
+  void sleepFor(int ms) override { pausas << ms; }
+  QList<int> pausas;
+};
+
+// ---- the family -----------------------------------------------------------------
+
+struct Caso {
+  const char* nome;
+  int sistema;
+  const char* dourado;      // prefix of the golden files
+  const char* codificacao;  // the batch file's
+  const char* envio;        // the send client's name; null: nothing is sent
+  const char* situacao;     // the query's clients
+  const char* lote;
+  bool portao;         // the batch is asked only once processed
+  const char* inicio;  // how the sent text starts
+  QString namespaceLote;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+const char* kDeclIso = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><EnviarLoteRpsEnvio";
+const char* kDeclUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><EnviarLoteRpsEnvio";
+
+const Caso kCasos[] = {
+    {"RS0399", 51, "rs0399", "ISO-8859-1", "TWsdlServicoEnviarRS0399", "TWsdlServicoConsultarSituacaoLoteRS0399",
+     "TWsdlServicoConsultarLoteRS0399", false, kDeclIso, kNs1},
+    {"PR0119", 16, "pr0119", "ISO-8859-1", "TWsdlServicoFozIguacuPREnvio", "TWsdlServicoFozIguacuPRConsultaSituacao",
+     "TWsdlServicoFozIguacuPRConsultaLote", false, "<EnviarLoteRpsEnvio", kNs1},
+    {"RN0089", 15, "rn0089", "UTF-8", "TWsdlServicoEnviarRN0089", "TWsdlServicoConsultaSituacaoRN0089",
+     "TWsdlServicoConsultaLoteRN0089", true, "<EnviarLoteRpsEnvio", kNs1},
+    {"MG0420", 42, "mg0420", "ISO-8859-1", "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420",
+     "TWsdlServicoConsultaLoteMG0420", true, kDeclUtf8, kNs2},
+    {"Dueto", 8, "dueto", "UTF-8", nullptr, nullptr, nullptr, false, nullptr, QString()},
+};
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+
+const std::string kAceito =
+    "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento>"
+    "<Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+const std::string kRecusado =
+    "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
+    "</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>CNPJ invalido</Mensagem>"
+    "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
+std::string Situacao(int s) {
+  return "<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>" + std::to_string(s) +
+         "</Situacao></ConsultarSituacaoLoteRpsResposta>";
+}
+std::string Nfse(int rps) {
+  const std::string n = std::to_string(500 + rps), r = std::to_string(rps);
+  return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n +
+         "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + r +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+}
+const std::string kLote =
+    "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse></ConsultarLoteRpsResposta>";
+const std::string kFalha =
+    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+    "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
+    "</soap:Envelope>";
+
+class Provedores : public zuli::test::BaseRps {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    FFake = new FakeNfse;
+    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
+    cliente(8, "SC", 8105);
+    cliente(9, "SC", 8105);
+    contrato(1, 8);
+    contrato(1, 9);
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    BaseRps::SetUp();
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
+        " NUMEROFONECLIENTE = '32220000', SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100,"
+        " CODIGOPESSOA = NULL");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', RAZAOSOCIALCLIENTE ="
+        " 'JOSE DA SILVA' WHERE CODIGOCLIENTE = 8");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
+                            {QStringLiteral("Ação & <Cia> Ltda")});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {Chaves()});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    for (int n : {1, 2, 3}) {
+      nota("A", n, 6 + n, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
+          {n});
+    }
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 5, VALORISSRETIDO = 50,"
+        " BASEISSRETIDO = 1000 WHERE NUMERONS = 2");
+  }
+  QString Chaves(const QString& envio = QString()) const {
+    return QStringList{"URLEnvio=" + (envio.isNull() ? FFake->url("/envio") : envio),
+                       "URLConsulta=" + FFake->url("/consulta"), "NamespaceServico=urn:nfse-remessa-teste"}
+        .join("\r\n");
+  }
+  void Sistema(int codigo) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
+  }
+  // The provider's generator as the factory makes it, over invoices 1 to 3 in batch 7.
+  QString Gerar(int sistema) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    EXPECT_NE(p.get(), nullptr);
+    if (!p) return {};
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
+          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+      p->Param(alias).SetAsString(valor);
+    QString erro;
+    try {
+      p->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + p->GetMsgTreeLista()->toText();
+  }
+  QString Consultar(int sistema) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + q->GetMsgTreeLista()->toText();
+  }
+  // The batch file as its declaration says.
+  QString Arquivo(const char* codificacao) {
+    QFile f(FPasta.filePath("Lote_RPS_7.xml"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray b = f.readAll();
+    return QByteArray(codificacao) == "UTF-8" ? QString::fromUtf8(b) : QString::fromLatin1(b);
+  }
+  QByteArray Bytes() {
+    QFile f(FPasta.filePath("Lote_RPS_7.xml"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
+  qint64 Marcadas() {
+    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
+  }
+  qint64 NumeroLote() {
+    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
+  }
+  void ProtocoloDoLote() {
+    FConexao->ExecuteDirect(
+        "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+        " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
+  }
+  // What reached the fake, in order; RS0399's batch is the part of its envelope.
+  static QStringList Textos() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos()) {
+      const QString corpo = QString::fromStdString(p.corpo);
+      r << (corpo.contains("recepcionarLoteRps") ? TnXmlUtils::ParseEscapedOrCDataXml(corpo, "xml") : corpo);
+    }
+    return r;
+  }
+  static QString SemAssinaturas(QString xml) {
+    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*?</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    return xml.remove(assinatura);
+  }
+  static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
+    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+      QFile f(test::PastaGolden() + "/" + nome);
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      f.write(SemAssinaturas(obtido).toUtf8());
+    }
+    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+  }
+  // xmlsec1 verifies every signature of the text; answers how many there are.
+  static int VerificarAssinaturas(const QString& xml) {
+    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("assinado.xml");
+    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
+    for (int i = 1; i <= n; ++i) {
+      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
+                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
+      for (const QString& ns : {QString(), kNs1, kNs2})
+        for (const char* elemento : {"InfRps", "LoteRps"})
+          for (const char* atributo : {"id", "Id"})
+            args << QString("--id-attr:%1").arg(atributo) << (ns.isEmpty() ? QString() : ns + ":") + elemento;
+      QProcess p;
+      p.start("xmlsec1", args << arquivo);
+      EXPECT_TRUE(p.waitForFinished(30000));
+      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
+    }
+    return n;
+  }
+  void Responder(const char* caminho, const std::string& acao, const std::string& corpo, int status = 200) {
+    FFake->Responder(caminho, acao, corpo, status);
+  }
+  // The send's answer as the client of the row reads it.
+  static std::string Envio(const Caso& c, const std::string& doc) {
+    if (c.sistema != 51) return doc;
+    return "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><recepcionarLoteRpsResponse>"
+           "<return>" +
+           Esc(doc) + "</return></recepcionarLoteRpsResponse></env:Body></env:Envelope>";
+  }
+  static std::string AcaoEnvio(const Caso& c) { return c.sistema == 51 ? "urn:recepcionarLoteRps" : "Envio_Lote"; }
+
+  static inline FakeNfse* FFake = nullptr;
+  Relogio relogio;
+  ClockGuard guarda{relogio};
+};
+
+class Familia : public Provedores, public ::testing::WithParamInterface<Caso> {
+ protected:
+  void SetUp() override {
+    Provedores::SetUp();
+    const Caso& c = GetParam();
+    for (const char* nome : {c.envio, c.situacao, c.lote})
+      if (nome && QByteArray(nome) != "TWsdlServicoEnviarRS0399") FDubles.emplace_back(nome, Duble());
+  }
+  std::list<nfse::RegistroServicoWsdl> FDubles;
+};
+
+TEST_P(Familia, LoteEnvioEConsultaComoOsArquivosDourados) {
+  const Caso& c = GetParam();
+  const QString d = QString::fromLatin1(c.dourado);
+  if (c.envio) {
+    Responder("/envio", AcaoEnvio(c), Envio(c, kAceito));
+    Responder("/consulta", "Consulta_Situacao_Lote", Situacao(4));
+    Responder("/consulta", "Consulta_Lote", kLote);
+  }
+  const QString texto = Gerar(c.sistema);
+
+  const QString arquivo = Arquivo(c.codificacao);
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(arquivo.startsWith(QString("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.codificacao)))
+      << arquivo.left(60).toStdString();
+  EXPECT_TRUE(Dourado(d + "_lote.xml", arquivo));
+  TnXMLDocument doc;
+  doc.LoadFromXML(arquivo);
+  const auto nomes = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='RazaoSocial']");
+  ASSERT_EQ(nomes.size(), 3);
+  EXPECT_EQ(nomes[2].Text(), "Acao & <Cia> Ltda");
+  EXPECT_EQ(doc.DocumentElement().NamespaceURI(), c.namespaceLote);
+
+  if (!c.envio) {
+    // A file for upload: nothing sent, the lot counted, the file named.
+    EXPECT_TRUE(FFake->Pedidos().empty());
+    EXPECT_FALSE(arquivo.contains("xmlns"));
+    EXPECT_EQ(NumeroLote(), 7);
+    EXPECT_TRUE(texto.contains("Arquivo gerado com sucesso em " + FPasta.filePath("Lote_RPS_7.xml")))
+        << texto.toStdString();
+    return;
+  }
+  const QStringList textos = Textos();
+  ASSERT_EQ(textos.size(), 3) << texto.toStdString();
+  // Each RPS is signed in the scope of the root's declarations and carries none itself.
+  EXPECT_FALSE(textos[0].contains("<Rps ")) << textos[0].left(400).toStdString();
+  if (c.sistema == 51) {
+    const auto pedido = FFake->Pedidos()[0];
+    EXPECT_NE(pedido.tipo.find("application/soap+xml"), std::string::npos) << pedido.tipo;
+    EXPECT_NE(pedido.tipo.find("action=\"urn:recepcionarLoteRps\""), std::string::npos) << pedido.tipo;
+    TnXMLDocument envelope;
+    envelope.LoadFromXML(QString::fromStdString(pedido.corpo));
+    const XmlNode operacao = PegarNodePorNome(envelope.DocumentElement(), "recepcionarLoteRps");
+    EXPECT_EQ(operacao.NamespaceURI(), "urn:nfse-remessa-teste");
+    EXPECT_EQ(operacao.ChildElements().value(0).LocalName(), "xml");
+  }
+  EXPECT_TRUE(textos[0].startsWith(QString::fromLatin1(c.inicio))) << textos[0].left(80).toStdString();
+  EXPECT_EQ(textos[0].count("<?xml"), QString::fromLatin1(c.inicio).count("<?xml"));
+  EXPECT_TRUE(Dourado(d + "_envio.xml", textos[0]));
+  EXPECT_EQ(VerificarAssinaturas(textos[0]), 4);
+  for (int i = 1; i <= 2; ++i) EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i), textos[i]));
+  EXPECT_EQ(Protocolos(), 1);
+  EXPECT_EQ(relogio.pausas, QList<int>{1000});
+  EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
+  EXPECT_EQ(NumeroLote(), 7);
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Envio_Lote_7_request.xml")));
+}
+
+// A refusal, a fault and an answer that is no XML: no protocol, nothing marked, the answer's log named.
+TEST_P(Familia, RespostasDoEnvio) {
+  const Caso& c = GetParam();
+  if (!c.envio) GTEST_SKIP() << "nada é enviado";
+  struct Resposta {
+    std::string corpo;
+    int status;
+    QStringList esperado;
+  };
+  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+  const Resposta respostas[] = {
+      {Envio(c, kRecusado),
+       200,
+       {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
+        "E20 - CNPJ invalido", "Para mais informações, consulte o arquivo: " + log}},
+      {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
+      {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
+  };
+  for (const Resposta& r : respostas) {
+    SCOPED_TRACE(r.corpo);
+    FFake->Limpar();
+    Responder("/envio", AcaoEnvio(c), r.corpo, r.status);
+    const QString texto = Gerar(c.sistema);
+    for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
+}
+
+// The situation gate, one table: 1 and 2 end the query where the gate is on;
+// the batch follows any successful situation where it is off; 4 marks.
+TEST_P(Familia, SituacaoDoLoteDecideAConsulta) {
+  const Caso& c = GetParam();
+  if (!c.situacao) GTEST_SKIP() << "sem consulta";
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12&3'");
+  ProtocoloDoLote();
+  const std::string mensagens =
+      "<ConsultarSituacaoLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>"
+      "Protocolo inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarSituacaoLoteRpsResposta>";
+  struct Linha {
+    std::string situacao;
+    bool pedeLote;
+    const char* manchete;
+  };
+  const Linha linhas[] = {
+      {Situacao(1), !c.portao, "Lote ainda não recebido"},
+      {Situacao(2), !c.portao, "Lote ainda não processado"},
+      {Situacao(3), true, nullptr},
+      {Situacao(4), true, nullptr},
+      {mensagens, false, "Ocorreram problemas durante a consulta da situação do lote RPS."},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.situacao);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/consulta", "Consulta_Situacao_Lote", l.situacao);
+    Responder("/consulta", "Consulta_Lote", kLote);
+    const QString texto = Consultar(c.sistema);
+    const QStringList textos = Textos();
+    ASSERT_EQ(textos.size(), l.pedeLote ? 2 : 1) << texto.toStdString();
+    EXPECT_EQ(Marcadas(), l.pedeLote ? 3 : 0) << texto.toStdString();
+    if (!l.pedeLote) {
+      EXPECT_TRUE(texto.contains("[Erro] " + QString::fromUtf8(l.manchete))) << texto.toStdString();
+    }
+    // The registration goes as stored, escaped.
+    for (const QString& t : textos) EXPECT_TRUE(t.contains("<InscricaoMunicipal>12&amp;3<")) << t.toStdString();
+  }
+}
+
+// Values each provider writes its own way, on invoice 1: the rate, the ISS,
+// the e-mail, the telephone and the taker's registration.
+TEST_F(Provedores, ValoresDeCadaProvedor) {
+  FConexao->ExecuteDirect(
+      "UPDATE OR INSERT INTO PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRMUNIC) VALUES (70, 'CLIENTE 7',"
+      " '12.345-6') MATCHING (CODIGOPESSOA)");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOPESSOA = 70 WHERE CODIGOCLIENTE = 7");
+  const char* kInscricaoTomador = "//*[local-name()='IdentificacaoTomador']/*[local-name()='InscricaoMunicipal']";
+  const auto valor = [this](int sistema, const char* codificacao, const char* caminho) {
+    FFake->Limpar();
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    const QString texto = Gerar(sistema);
+    TnXMLDocument doc;
+    const QString arquivo = Arquivo(codificacao);
+    if (arquivo.isEmpty()) return "sem arquivo: " + texto;
+    doc.LoadFromXML(arquivo);
+    const QString xpath =
+        QString(caminho).startsWith('/') ? QString(caminho) : QString("(//*[local-name()='%1'])[1]").arg(caminho);
+    return TnXmlUtils::GetText(doc.DocumentElement(), xpath);
+  };
+  struct Taxa {
+    const char* aliquota;
+    const char* rs0399;
+    const char* rn0089;
+  };
+  for (const Taxa& t : {Taxa{"5", "0.0500", "0.05"}, Taxa{"2.5", "0.0250", "0.03"}, Taxa{"0", "0.0000", "0.00"}}) {
+    SCOPED_TRACE(t.aliquota);
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = ? WHERE NUMERONS = 1", {QString(t.aliquota)});
+    EXPECT_EQ(valor(51, "ISO-8859-1", "Aliquota"), t.rs0399);
+    EXPECT_EQ(valor(16, "ISO-8859-1", "Aliquota"), t.rs0399);
+    EXPECT_EQ(valor(15, "UTF-8", "Aliquota"), t.rn0089);
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISS = 0 WHERE NUMERONS = 1");
+  EXPECT_EQ(valor(15, "UTF-8", "ValorIss"), "0.00");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET EMAILCLIENTE = ? WHERE CODIGOCLIENTE = 7",
+                          {QString("a").repeated(90) + "@x.com.br;b@x.com.br"});
+  EXPECT_EQ(valor(15, "UTF-8", "Email"), QString("a").repeated(80));
+  EXPECT_EQ(valor(8, "UTF-8", "Email"), QString("a").repeated(80));
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET EMAILCLIENTE = 'a@x.com.br;b@x.com.br' WHERE CODIGOCLIENTE = 7");
+  EXPECT_EQ(valor(15, "UTF-8", "Email"), "a@x.com.br");
+  EXPECT_EQ(valor(8, "UTF-8", "Email"), "a@x.com.br");
+  EXPECT_EQ(valor(42, "ISO-8859-1", "Telefone"), "4832220000");
+  // The taker's registration only in the municipality where the service is rendered.
+  EXPECT_EQ(valor(42, "ISO-8859-1", kInscricaoTomador), "123456");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8200 WHERE CODIGOCLIENTE = 7");
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8200 WHERE CODIGOMUNIC = 8200");
+  EXPECT_EQ(valor(42, "ISO-8859-1", kInscricaoTomador), "");
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = NULL WHERE CODIGOMUNIC = 8200");
+}
+
+// A number missing: the RPS's line, no batch, no file, the lot kept (the
+// register takes no client without a name).
+TEST_F(Provedores, ClienteSemNumero) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
+  const QString texto = Gerar(42);
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = 100 WHERE CODIGOCLIENTE = 8");
+  EXPECT_TRUE(texto.contains("Cliente não possui NUMERO de Endereço:")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 6);
+}
+
+// The ISO-8859-1 file holds its bytes and reads back whole; what it cannot
+// hold is the RPS's problem, and no file is written.
+TEST_F(Provedores, ArquivoIso88591) {
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = ? WHERE NUMERONS = 3",
+                          {QStringLiteral("Serviços a João Conceição (=\"UTF-16)")});
+  for (int sistema : {51, 16, 42}) {
+    SCOPED_TRACE(sistema);
+    Gerar(sistema);
+    const QByteArray bytes = Bytes();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(60).constData();
+    EXPECT_TRUE(bytes.contains("Jo\xE3o Concei\xE7\xE3o")) << sistema;
+    EXPECT_TRUE(bytes.contains("(=\"UTF-16)"));
+    EXPECT_FALSE(bytes.contains("<Complemento"));
+    TnXMLDocument doc;
+    doc.LoadFromXML(Arquivo("ISO-8859-1"));
+    EXPECT_TRUE(doc.XML().contains(QStringLiteral("João Conceição")));
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = ? WHERE NUMERONS = 2",
+                          {QStringLiteral("Valor em € de obra")});
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  FFake->Limpar();
+  const QString texto = Gerar(51);
+  EXPECT_TRUE(texto.contains(
+      QStringLiteral("RPS 2: o elemento Discriminacao contém o caractere \"€\", que a codificação ISO-8859-1")))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado."));
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 6);
+}
+
+// Each batch against the published ABRASF 1.00 schema, with only the edits
+// the layout asks: RN0089's Id as id, Dueto's namespace put on, MG0420's
+// namespace, Id and versao mapped.
+TEST_F(Provedores, LotesNoEsquemaPublicado) {
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+  struct Linha {
+    int sistema;
+    const char* codificacao;
+  };
+  for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
+                         Linha{8, "UTF-8"}}) {
+    SCOPED_TRACE(l.sistema);
+    FFake->Limpar();
+    Gerar(l.sistema);
+    QString texto = Arquivo(l.codificacao).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
+    ASSERT_FALSE(texto.isEmpty());
+    QStringList edicoes;
+    if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
+    if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
+    if (l.sistema == 42) texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
+    EXPECT_EQ(ValidarXmlSchema(texto, xsd).join('|').toStdString(), "");
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  }
+  // MG0420's two requests too.
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  ProtocoloDoLote();
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420"})
+    dubles.emplace_back(nome, Duble());
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(4));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(42);
+  ASSERT_EQ(Textos().size(), 2);
+  for (QString t : Textos()) EXPECT_EQ(ValidarXmlSchema(t.replace(kNs2, kNs1), xsd).join('|').toStdString(), "");
+}
+
+// Without the municipality's client the batch is kept signed and the user
+// told; an empty address or namespace is refused naming its key, nothing sent.
+TEST_F(Provedores, ClienteAusenteEChavesVazias) {
+  nfse::RegistroNfse::Remover("TWsdlServicoEnviarRN0089");
+  FFake->Limpar();
+  QString texto = Gerar(15);
+  EXPECT_TRUE(
+      texto.contains("Envio de lote RPS do sistema de NFS-e 15 não está disponível nesta instalação "
+                     "(TWsdlServicoEnviarRN0089)."))
+      << texto.toStdString();
+  const QString assinado = FPasta.filePath("Lote_RPS_7_assinado.xml");
+  EXPECT_TRUE(texto.contains(assinado)) << texto.toStdString();
+  EXPECT_EQ(QFile(assinado).exists() ? Nutilarquivo::LerArquivo(assinado).count("<SignatureValue") : 0, 4);
+  EXPECT_TRUE(FFake->Pedidos().empty());
+
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves("")});
+  texto = Gerar(51);
+  EXPECT_TRUE(texto.contains("\"URLEnvio\"")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {QString(Chaves()).remove("NamespaceServico=urn:nfse-remessa-teste")});
+  texto = Gerar(51);
+  EXPECT_TRUE(texto.contains("\"NamespaceServico\"")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// The shared writer cleans the batch whatever the core's flag says.
+class ProvedorQueNaoLimpa : public zuli::nfse::provedores::TZuliDPGerarArqRPSProvedor {
+ public:
+  void InicializarVariaveis() override {
+    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
+    FNaoLimparNoVazio = true;
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoDeNinguem"); }
+  zuli::nfse::provedores::ArquivoLote Arquivo() const override {
+    return {zuli::nfse::provedores::Codificacao::Iso88591};
+  }
+};
+
+TEST_F(Provedores, ElementosVaziosSaemMesmoComALimpezaDesligada) {
+  Sistema(51);
+  ProvedorQueNaoLimpa p;
+  p.DataModuleCreate();
+  for (const auto& [alias, valor] :
+       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
+        std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+    p.Param(alias).SetAsString(valor);
+  p.Executar();
+  const QString texto = p.GetMsgTreeLista()->toText();
+  EXPECT_TRUE(texto.contains("(TWsdlServicoDeNinguem)")) << texto.toStdString();
+  const QByteArray bytes = Bytes();
+  ASSERT_FALSE(bytes.isEmpty());
+  EXPECT_FALSE(bytes.contains("<Complemento")) << bytes.constData();
+  EXPECT_FALSE(bytes.contains("/>")) << bytes.constData();
+}
+
+// RS0399's port fed mangled answers: each is read or refused, never a crash.
+TEST_F(Provedores, PortaRS0399RecebeRespostasMutiladas) {
+  const std::string valida = Envio(kCasos[0], kAceito);
+  nfse::ConfigServicoWsdl cfg;
+  cfg.url = FFake->url("/envio");
+  cfg.descricao = "Envio_Lote_7";
+  cfg.pastaLog = FPasta.path() + "/";
+  cfg.namespaceServico = "urn:nfse-remessa-teste";
+  std::unique_ptr<TWsdlServico> porta = nfse::CriarServicoWsdl("TWsdlServicoEnviarRS0399", cfg);
+  ASSERT_NE(porta, nullptr);
+  const auto ler = [&](const QByteArray& copia) {
+    FFake->Limpar();
+    Responder("/envio", "urn:recepcionarLoteRps", copia.toStdString());
+    try {
+      const QString resposta = porta->ChamarAndLog("<EnviarLoteRpsEnvio/>");
+      const TRetornoWS r =
+          TEnviadorLoteRPSPR0094(FPasta.path() + "/", 7).MontarRetornoWS(resposta, "EnviarLoteRpsResposta");
+      if (r.sucesso) {
+        EXPECT_FALSE(r.protocolo.isEmpty());
+      }
+    } catch (const Error&) {
+      // Refused by name: the send reports it and names the answer's log.
+    }
+  };
+  EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 200}, ler), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace

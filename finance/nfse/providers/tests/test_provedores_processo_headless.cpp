@@ -1,0 +1,143 @@
+// The process providers through the program's --run on the demo office
+// against the loopback fake: the batch and the exchange logs written in the
+// folder named and their paths printed, the query marking the invoices;
+// Dueto's file alone; no file holds a secret.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "nfse_fake.h"
+
+namespace {
+
+struct Resultado {
+  int rc;
+  QString texto;
+};
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+const std::string kAceito =
+    "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
+std::string Nfses() {
+  std::string comps;
+  for (const char* n : {"1", "2"})
+    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
+             "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
+             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
+}
+const std::string kSituacao4 =
+    "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
+
+class Headless : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    FDir = new QTemporaryDir;
+    FFake = new platform::test::FakeNfse;
+    const QString pasta = FDir->filePath("programa");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
+    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
+    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
+      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    ASSERT_TRUE(QFile::link(PROVEDORES_TESTE_LIB, pasta + "/libZzProvedoresProcessoTeste.so"));
+    const QString certificados = FDir->filePath("certificados");
+    QDir().mkpath(certificados);
+    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
+    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
+    s.setValue("NfseCertificadosPasta", certificados);
+    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    s.sync();
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    delete FDir;
+  }
+  static Resultado Rodar(int sistema, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_TESTE_URL", FFake->url(""));
+    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    p.setProcessEnvironment(e);
+    p.start(FDir->filePath("programa/Zuli"),
+            QStringList{"--database", FDir->filePath(QStringLiteral("s%1.fdb").arg(sistema))} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+  }
+  static void SemSegredos(const QString& pasta) {
+    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      QFile f(it.next());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+    }
+  }
+  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::FakeNfse* FFake = nullptr;
+};
+
+TEST_P(Headless, EnviaEConsultaPeloPrograma) {
+  const int sistema = GetParam();
+  FFake->Limpar();
+  if (sistema == 51)
+    FFake->Responder("/envio", "urn:recepcionarLoteRps",
+                     "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
+                     "<recepcionarLoteRpsResponse><return>" +
+                         Esc(kAceito) + "</return></recepcionarLoteRpsResponse></env:Body></env:Envelope>");
+  else
+    FFake->Responder("/envio", "Envio_Lote", kAceito);
+  FFake->Responder("/consulta", "Consulta_Situacao_Lote", kSituacao4);
+  FFake->Responder("/consulta", "Consulta_Lote", Nfses());
+  const Resultado demo = Rodar(sistema, {"--demo"});
+  ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
+
+  const QString pasta = FDir->filePath(QStringLiteral("lote%1").arg(sistema));
+  QDir().mkpath(pasta);
+  // A range backwards is refused before anything is built or sent.
+  const Resultado invertida =
+      Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=2",
+                      "pNumNotaFinal=1", "pLote=7", "pPath=" + pasta, "--office", "1"});
+  EXPECT_NE(invertida.rc, 0) << invertida.texto.toStdString();
+  EXPECT_TRUE(QDir(pasta).isEmpty()) << invertida.texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  const Resultado r =
+      Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                      "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta, "--office", "1"});
+  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.texto.toStdString();
+  if (sistema == 8) {
+    EXPECT_TRUE(r.texto.contains("Arquivo gerado com sucesso em " + QDir(pasta).filePath("Lote_RPS_7.xml")))
+        << r.texto.toStdString();
+    EXPECT_TRUE(FFake->Pedidos().empty());
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"Lote_RPS_7.xml"});
+    return;
+  }
+  EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_response.xml"))) << r.texto.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Envio_Lote_7_request.xml")));
+  EXPECT_EQ(FFake->Pedidos().size(), 3u) << r.texto.toStdString();
+
+  // The query again, by itself.
+  const QString consulta = FDir->filePath(QStringLiteral("consulta%1").arg(sistema));
+  QDir().mkpath(consulta);
+  const Resultado q = Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
+                                      "pPastaDestino=" + consulta, "--office", "1"});
+  EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
+  EXPECT_TRUE(q.texto.contains(QDir(consulta).filePath("Consulta_Lote_7_response.xml"))) << q.texto.toStdString();
+  const QString marcadas = Rodar(sistema, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
+  SemSegredos(pasta);
+  SemSegredos(consulta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemas, Headless, ::testing::Values(51, 15, 42, 8),
+                         [](const auto& info) { return "Sistema" + std::to_string(info.param); });
+
+}  // namespace

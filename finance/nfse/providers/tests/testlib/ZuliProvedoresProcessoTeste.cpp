@@ -1,0 +1,69 @@
+// The demo office on one of the process providers for the program's headless
+// runs: its municipality takes the system ZULI_TESTE_SISTEMA names, its NFS-e
+// configuration points at ZULI_TESTE_URL, and the municipalities' clients
+// are doubles that post the text as handed to them (in place of any real one).
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/library.h>
+#include <platform/nfse.h>
+
+#include <QRegularExpression>
+#include <list>
+
+#include "ZuliNFSeFactory.h"
+#include "ZuliServicosConsulta.h"
+
+ZULI_LIBRARY("ZuliProvedoresProcessoTeste", "Zuli")
+
+namespace {
+
+class ClienteDuble : public platform::TWsdlServico {
+ public:
+  explicit ClienteDuble(const zuli::nfse::ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {}
+  QString Chamar(const QString& xml) override {
+    return Postar(xml, QString(FDescricao).remove(QRegularExpression(QStringLiteral("_\\d+$"))),
+                  platform::SoapVersion::Soap11);
+  }
+};
+
+struct Dubles {
+  std::list<zuli::nfse::RegistroServicoWsdl> registros;
+  Dubles() {
+    for (const char* nome :
+         {"TWsdlServicoEnviarRN0089", "TWsdlServicoConsultaSituacaoRN0089", "TWsdlServicoConsultaLoteRN0089",
+          "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420",
+          "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399"})
+      registros.emplace_back(QString::fromLatin1(nome),
+                             [](const zuli::nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
+  }
+};
+const Dubles dubles;
+
+int Preparar() {
+  platform::TnDMConexao& con = platform::nDMConexao();
+  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
+  int n = con.ExecuteDirect(
+      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
+      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
+      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
+      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
+  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
+                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste")};
+  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
+  n += con.ExecuteDirect(
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
+      " VALUES (79, 'PREFEITURA DE TESTE', '2', ?)",
+      {cfg.join(QStringLiteral("\r\n"))});
+  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect(
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
+      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
+      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
+  return n;
+}
+
+const platform::DemoStep passo{993, QStringLiteral("Escritório de teste num provedor de NFS-e de processo"), Preparar};
+
+}  // namespace
