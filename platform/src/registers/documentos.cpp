@@ -44,7 +44,8 @@ QByteArray TnDMDocumentosArquivo::PegarConteudo() const {
     valores << ds[coluna].value();
   }
   return nDMSQLDataSet()
-      .PegarValorCampo(Definicao().tabela, QStringLiteral("FOTOGRANDE"), condicao.join(QStringLiteral(" and ")), valores)
+      .PegarValorCampo(Definicao().tabela, QStringLiteral("FOTOGRANDE"), condicao.join(QStringLiteral(" and ")),
+                       valores)
       .toByteArray();
 }
 
