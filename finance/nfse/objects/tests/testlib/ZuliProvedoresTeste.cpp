@@ -20,6 +20,9 @@ int Preparar() {
   QStringList cfg;
   for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse", "Url"})
     cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
+  // The office's keys of the providers that identify it by one (Memory, RLZ, EddyData).
+  cfg << QStringLiteral("hashValidador=hv-teste") << QStringLiteral("Chave=ch-teste")
+      << QStringLiteral("token=tk-teste");
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
