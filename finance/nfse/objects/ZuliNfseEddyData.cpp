@@ -190,8 +190,8 @@ class TnTransmitidorLoteEddyData : public TnTransmitidorLote {
       resumo.SerieNS = req.Serie;
       const qsizetype i = resposta.indexOf("Cod.Verificacao: ");
       const qsizetype f = i < 0 ? -1 : resposta.indexOf(": -", i + 17);
-      resumo.CodigoVerif =
-          (f < 0 ? QString() : resposta.mid(i + 17, f - i - 17)) + "|" + TnUtilJson::GetValorJson(lote, "codigo_atividade");
+      resumo.CodigoVerif = (f < 0 ? QString() : resposta.mid(i + 17, f - i - 17)) + "|" +
+                           TnUtilJson::GetValorJson(lote, "codigo_atividade");
       resumo.DataEmissao = Nutil::Now();
       resp.NfseGeradas << resumo;
     } else {
@@ -227,16 +227,17 @@ class TnCanceladorNfseEddyData : public TnCanceladorNfse {
         .SetString("rps_numero", numero)
         .SetString("codigo_atividade", verificacao.section('|', 1, 1))
         .SetString("estado_documento", "C");
-    Nutilarquivo::GravarArquivo("Url: " + url + "\r\n\r\nResposta: " + j.GetJsonStr(),
-                                Nutilarquivo::JuntarCaminho(req.PastaLogs, "Cancelamento_Nfse_" + numero + "_envio.txt"));
+    Nutilarquivo::GravarArquivo(
+        "Url: " + url + "\r\n\r\nResposta: " + j.GetJsonStr(),
+        Nutilarquivo::JuntarCaminho(req.PastaLogs, "Cancelamento_Nfse_" + numero + "_envio.txt"));
     j.SetString("token", Token(req.CfgNfse));
     resp.Conteudo = TnWebServiceEddyData().Enviar(url, j.GetJsonStr(), req.PastaLogs, "Cancelar_nfse_" + numero);
     if (!resp.Conteudo.contains('{')) {
       resp.Erros = {Vdconsts::text("ZuliSNfseEddyDataCancelamentoInvalido")};
       return resp;
     }
-    const Json r =
-        LerJson({resp.Conteudo, Nutilarquivo::JuntarCaminho(req.PastaLogs, "Cancelar_nfse_" + numero + "_response.json")});
+    const Json r = LerJson(
+        {resp.Conteudo, Nutilarquivo::JuntarCaminho(req.PastaLogs, "Cancelar_nfse_" + numero + "_response.json")});
     resp.Sucesso = TnUtilJson::GetValorJson(r, "success") == "true";
     if (resp.Sucesso) {
       resp.DataCancelamento = Nutil::Now();

@@ -39,7 +39,8 @@ struct loterpswsdlPortType {
     return cfg->ExtrairURLDaCfgNfse("hashValidador", true);
   }
   static QString importarLoteRPS(const QString& xml, const QString& mun, const QString& cnpj, const QString& hash) {
-    return Envelope("importarLoteRPS", {"xml", "codMunicipio", "cnpjPrestador", "hashValidador"}, {xml, mun, cnpj, hash});
+    return Envelope("importarLoteRPS", {"xml", "codMunicipio", "cnpjPrestador", "hashValidador"},
+                    {xml, mun, cnpj, hash});
   }
   static QString consultarLoteRPS(const QString& prot, const QString& mun, const QString& cnpj, const QString& hash) {
     return Envelope("consultarLoteRPS", {"protocolo", "codMunicipio", "cnpjPrestador", "hashValidador"},
@@ -91,10 +92,9 @@ class TnGeradorLoteMemory : public TnGeradorLote {
     lote.SetAttribute("codMunicipio", municipio);
     lote.SetAttribute("versao", "1");
     lote.SetAttribute("Id", "999999");
-    resp.LoteGerado = AplicarTrocas(doc.XML(true), {{"<EnviarLoteRpsEnvio",
-                                                     "<EnviarLoteRpsEnvio xmlns:xs=\"" + kRps + "\" xmlns:xsi=\"" +
-                                                         kXsi + "\"",
-                                                     true}});
+    resp.LoteGerado = AplicarTrocas(
+        doc.XML(true),
+        {{"<EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio xmlns:xs=\"" + kRps + "\" xmlns:xsi=\"" + kXsi + "\"", true}});
     return resp;
   }
 
@@ -190,11 +190,11 @@ class TnConsultadorNfseMemory : public TnConsultadorNfse {
  public:
   TnConsultadorNfseResponse Exec(const TnConsultadorNfseRequest& req) override {
     TnConsultadorNfseResponse resp;
-    const ResultadoTroca r = Trocar(
-        loterpswsdlPortType::Descritor("consultarLoteRPS", "Consultar_lote_"), req.CfgNfse,
-        loterpswsdlPortType::consultarLoteRPS(req.Protocolo, req.CodigoRAISEscrit, req.CnpjEscrit,
-                                              loterpswsdlPortType::Hash(req.CfgNfse)),
-        req.PastaLogs, QString::number(req.NumeroLoteRPS));
+    const ResultadoTroca r =
+        Trocar(loterpswsdlPortType::Descritor("consultarLoteRPS", "Consultar_lote_"), req.CfgNfse,
+               loterpswsdlPortType::consultarLoteRPS(req.Protocolo, req.CodigoRAISEscrit, req.CnpjEscrit,
+                                                     loterpswsdlPortType::Hash(req.CfgNfse)),
+               req.PastaLogs, QString::number(req.NumeroLoteRPS));
     resp.XML = r.conteudo;
     const bool naFila = r.conteudo.toLower().contains("o lote está na fila de processamento");
     for (QString m : Erros(r.raiz())) {
@@ -235,8 +235,8 @@ class TnCanceladorNfseMemory : public TnCanceladorNfseAbrasf10 {
   void LerCancelamento(const ResultadoTroca& r, TnCanceladorNfseResponse& resp) const override {
     resp.Erros = Erros(r.raiz());
     resp.Sucesso = resp.Erros.isEmpty() && !Primeiro(r.raiz(), "confirmacao").trimmed().isEmpty();
-    resp.SomenteSolicitacao = r.resposta.toLower().contains(
-        "pedido de cancelamento foi enviado e requer aprovação do fiscal da prefeitura");
+    resp.SomenteSolicitacao =
+        r.resposta.toLower().contains("pedido de cancelamento foi enviado e requer aprovação do fiscal da prefeitura");
     if (resp.Sucesso) resp.DataCancelamento = Nutil::Now();
   }
 };

@@ -215,8 +215,8 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
   }
 
   // The protocol row and the invoice's number, both or neither.
-  void GravarProtocolo(const TnGeradorLoteRequest& req, const TnMapperRps& m, const Json& rps,
-                       const QString& protocolo, int lote, const QString& xml) {
+  void GravarProtocolo(const TnGeradorLoteRequest& req, const TnMapperRps& m, const Json& rps, const QString& protocolo,
+                       int lote, const QString& xml) {
     const QVariant numero = Inteiro(Texto(rps, "numeroNota"));
     const int n = int(m.IdentificacaoRpsNumero->asInteger());
     const QString serie = m.IdentificacaoRpsSerie->asString();

@@ -53,16 +53,16 @@ QString SemSegredos(Json doc) {
 
 Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-  const TnMapperItensNota* i = req.CdsItensNota ? (req.MapperItensNota ? req.MapperItensNota
-                                                                       : &req.CdsItensNota->Map<TnMapperItensNota>())
-                                                : nullptr;
+  const TnMapperItensNota* i =
+      req.CdsItensNota ? (req.MapperItensNota ? req.MapperItensNota : &req.CdsItensNota->Map<TnMapperItensNota>())
+                       : nullptr;
   if (i) req.CdsItensNota->first();
   const bool comItem = i && !req.CdsItensNota->eof();
   const auto item = [&](Field* TnMapperItensNota::*campo) -> const Field* { return comItem ? i->*campo : nullptr; };
-  const auto itemTexto = [&](Field* TnMapperItensNota::*campo) { return comItem ? (i->*campo)->asString() : QString(); };
-  const auto itemDecimal = [&](Field* TnMapperItensNota::*campo) {
-    return comItem ? Decimal_(item(campo)) : Json(0);
+  const auto itemTexto = [&](Field* TnMapperItensNota::*campo) {
+    return comItem ? (i->*campo)->asString() : QString();
   };
+  const auto itemDecimal = [&](Field* TnMapperItensNota::*campo) { return comItem ? Decimal_(item(campo)) : Json(0); };
   const Textos T{c160};
   const QString numeroRps = m.IdentificacaoRpsNumero->asString();
   const bool cancelar = c160 && req.Cancelamento == 1;
@@ -74,11 +74,9 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   doc["codigoIbgeCidade"] = T(m.ServicoCodigoMunicipio);
   if (cancelar) {
     doc["motivoCancelamento"] = nullptr;
-    const QVariant protocolo =
-        nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB",
-                                        "CODIGOESCRIT = ? AND NUMERONSINICIO = ? AND NUMERONSFIM = ?",
-                                        {req.CodigoEscrit, m.IdentificacaoRpsNumero->asInteger(),
-                                         m.IdentificacaoRpsNumero->asInteger()});
+    const QVariant protocolo = nDMSQLDataSet().PegarValorCampo(
+        "LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = ? AND NUMERONSINICIO = ? AND NUMERONSFIM = ?",
+        {req.CodigoEscrit, m.IdentificacaoRpsNumero->asInteger(), m.IdentificacaoRpsNumero->asInteger()});
     doc["protocolo"] = T(protocolo.toString());
     doc["tipoCancelamento"] = 1;
     const QVariant nota = nDMSQLDataSet().PegarValorCampo(
@@ -126,9 +124,8 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   tomador["endereco"] = end;
   tomador["nomeFantasia"] = T(m.TomadorNomeFantasia);
   tomador["codigoMunicipio"] = T(m.TomadorEnderecoCodigoMunicipio);
-  tomador["contato"] = {{"telefone", T(m.TomadorContatoTelefone)},
-                        {"email", T(m.TomadorEmail)},
-                        {"telefoneDdd", T(m.TomadorContatoDDD)}};
+  tomador["contato"] = {
+      {"telefone", T(m.TomadorContatoTelefone)}, {"email", T(m.TomadorEmail)}, {"telefoneDdd", T(m.TomadorContatoDDD)}};
   tomador["retemIss"] = m.ServicoIssRetido->asBoolean();
   nota["tomador"] = tomador;
   if (c160) {
@@ -229,9 +226,8 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   p["codigoCnae"] = T(QString());
   p["endereco"] = pend;
   p["inscricaoMobiliaria"] = 0;
-  p["contato"] = {{"telefone", T(m.PrestadorNumeroFone)},
-                  {"email", T(m.PrestadorEmail)},
-                  {"telefoneDdd", T(m.PrestadorDDDFone)}};
+  p["contato"] = {
+      {"telefone", T(m.PrestadorNumeroFone)}, {"email", T(m.PrestadorEmail)}, {"telefoneDdd", T(m.PrestadorDDDFone)}};
   doc["prestador"] = p;
   return doc;
 }

@@ -97,9 +97,14 @@ std::unique_ptr<Dataset> Conjunto(const QList<FieldDef>& defs, const QList<Linha
 
 QList<Linha> DoisItens() {
   const auto item = [](const char* codigo, const char* valor) {
-    return Linha{{"ItemListaServico", codigo}, {"Descricao", "Consultoria"}, {"DescricaoServico", "Contabilidade"},
-                 {"Quantidade", "2"},          {"ValorUnitario", valor},    {"ValorInss", "10"},
-                 {"AliqIss", "5"},             {"ValorISs", ""}};
+    return Linha{{"ItemListaServico", codigo},
+                 {"Descricao", "Consultoria"},
+                 {"DescricaoServico", "Contabilidade"},
+                 {"Quantidade", "2"},
+                 {"ValorUnitario", valor},
+                 {"ValorInss", "10"},
+                 {"AliqIss", "5"},
+                 {"ValorISs", ""}};
   };
   return {item("08.02", "12.5"), item("17.19", "0.125")};
 }
@@ -107,7 +112,8 @@ QList<Linha> DoisItens() {
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 std::string EmReturn(const std::string& doc) {
   return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:R "
-         "xmlns:ns1=\"urn:r\"><return xsi:type=\"xsd:string\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+         "xmlns:ns1=\"urn:r\"><return xsi:type=\"xsd:string\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
          Esc(doc) + "</return></ns1:R></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 const std::string kFalha =
@@ -134,7 +140,13 @@ class Proprios : public platform::test::BancoTeste {
         "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, BAIRROENDERESTAB, CEPENDERESTAB, EMAIL, "
         "ENDERECOESTAB, NUMENDERESTAB, SIGLAESTADO) VALUES (1, 1, 'ESCRITORIO TESTE', 'Centro', '01001-000', "
         "'escritorio@exemplo.com.br', 'Rua Um', 100, 'SP')");
-    c.ExecuteDirect("INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) VALUES (1, 'X', 1, 1)");
+    c.ExecuteDirect(
+        "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB) VALUES (1, 'X', 1, 1)");
+    c.ExecuteDirect("INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO) VALUES ('SP', 'SAO PAULO')");
+    c.ExecuteDirect(
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC) VALUES ('SP', 7107, 7107, "
+        "'SAO PAULO')");
+    c.ExecuteDirect("UPDATE ESTAB SET CODIGOMUNIC = 7107");
   }
   static void TearDownTestSuite() {
     delete FFake;
@@ -142,14 +154,17 @@ class Proprios : public platform::test::BancoTeste {
   }
   void SetUp() override {
     BancoTeste::SetUp();
+    Sistema(0);
     FFake->Limpar();
-    FCfg.configuracoes = QStringList{"Url=" + FFake->url("/ws") + "?wsdl", "hashValidador=" + kHash,
-                                     "Chave=" + kChave, "token=" + kToken}
+    FCfg.configuracoes = QStringList{"Url=" + FFake->url("/ws") + "?wsdl", "hashValidador=" + kHash, "Chave=" + kChave,
+                                     "token=" + kToken}
                              .join("\r\n");
     FCfg.FSenhaCifrada = FieldCipher::current().encipher(kSenha);
   }
-  static inline const QString kHash = "hv-S3GRED0", kChave = "CH-S3GRED0", kToken = "TK-S3GRED0",
-                              kSenha = "SN-S3GRED0";
+  static inline const QString kHash = "hv-S3GRED0", kChave = "CH-S3GRED0", kToken = "TK-S3GRED0", kSenha = "SN-S3GRED0";
+
+  // The system of the office's municipality.
+  static void Sistema(int codigo) { nDMConexao().ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo}); }
 
   template <class Fabrica>
   static auto Criar(const QString& nome) {
@@ -282,10 +297,11 @@ TEST_F(Proprios, MemoryLoteEnvioEPorta) {
 
 TEST_F(Proprios, MemoryConsultaECancelamento) {
   const auto nota = [](const char* n, const char* rps) {
-    return std::string("<nota><xml><![CDATA[") + Esc(std::string("<Nfse><Numero>") + n + "</Numero><NumeroRps>" +
-                                                      rps + "</NumeroRps><CodigoVerificacao>CV" + n +
-                                                      "</CodigoVerificacao><DataEmissao>06/03/2024 10:00:00"
-                                                      "</DataEmissao></Nfse>") +
+    return std::string("<nota><xml><![CDATA[") +
+           Esc(std::string("<Nfse><Numero>") + n + "</Numero><NumeroRps>" + rps + "</NumeroRps><CodigoVerificacao>CV" +
+               n +
+               "</CodigoVerificacao><DataEmissao>06/03/2024 10:00:00"
+               "</DataEmissao></Nfse>") +
            "]]></xml></nota>";
   };
   const QLocale antes;
@@ -303,9 +319,9 @@ TEST_F(Proprios, MemoryConsultaECancelamento) {
   const std::string semNotas = "<erro>Não há notas geradas para o lote de protocolo P-17</erro>";
   FFake->Limpar();
   // The service writes ISO-8859-1, as its declaration says.
-  const std::string naFila = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
-                             EmReturn("<retorno>" + semNotas +
-                                      "<situacao>O lote está na fila de processamento</situacao></retorno>");
+  const std::string naFila =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+      EmReturn("<retorno>" + semNotas + "<situacao>O lote está na fila de processamento</situacao></retorno>");
   FFake->Responder("/ws", kAcaoMemory + "consultarLoteRPS", QString::fromStdString(naFila).toLatin1().toStdString());
   EXPECT_EQ(Consultar(102).Erros, QStringList{Vdconsts::text("ZuliSNfseMemoryNaFila")});
   FFake->Limpar();
@@ -364,7 +380,8 @@ TEST_F(Proprios, RlzNotaEEnvio) {
   }
   const QString corpo = QString::fromStdString(Pedidos()[0].corpo);
   EXPECT_EQ(corpo.count("<?xml"), 1);
-  EXPECT_TRUE(corpo.contains("<params xsi:type=\"xsd:string\"><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><nota>"));
+  EXPECT_TRUE(
+      corpo.contains("<params xsi:type=\"xsd:string\"><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><nota>"));
   EXPECT_TRUE(corpo.contains("<chave>" + kChave + "</chave>"));
   SemSegredosNosArquivos();
 }
@@ -391,8 +408,9 @@ TEST(EddyDataJson, FormatosSobLocalidadeBrasileira) {
       .SetData("c", QDateTime(QDate(2024, 3, 5), QTime(23, 59)))
       .SetCEP("d", "01001-000")
       .SetInscrFederal("e", "11.222.333/0001-81");
-  EXPECT_EQ(j.GetJsonStr(),
-            "{\"a\":\"abc\",\"b\":\"abcde\",\"c\":\"2024-03-05 00:00:00\",\"d\":\"01001000\",\"e\":\"11.222.333/0001-81\"}");
+  EXPECT_EQ(
+      j.GetJsonStr(),
+      "{\"a\":\"abc\",\"b\":\"abcde\",\"c\":\"2024-03-05 00:00:00\",\"d\":\"01001000\",\"e\":\"11.222.333/0001-81\"}");
   QLocale::setDefault(antes);
 }
 
@@ -429,8 +447,9 @@ TEST_F(Proprios, EddyDataEnvioECancelamento) {
   const TnCanceladorNfseResponse invalido = Cancelar(154);
   EXPECT_FALSE(invalido.Sucesso);
   EXPECT_EQ(invalido.Erros, QStringList{Vdconsts::text("ZuliSNfseEddyDataCancelamentoInvalido")});
-  EXPECT_EQ(QString::fromStdString(Pedidos()[0].corpo),
-            "{\"token\":\"" + kToken + "\",\"rps_numero\":\"14\",\"codigo_atividade\":\"08.02\",\"estado_documento\":\"C\"}");
+  EXPECT_EQ(
+      QString::fromStdString(Pedidos()[0].corpo),
+      "{\"token\":\"" + kToken + "\",\"rps_numero\":\"14\",\"codigo_atividade\":\"08.02\",\"estado_documento\":\"C\"}");
   const QString log = Nutilarquivo::LerArquivo(FPasta.filePath("Cancelamento_Nfse_14_envio.txt"));
   EXPECT_TRUE(log.contains("Resposta: {\"token\":\"\",\"rps_numero\":\"14\"")) << log.toStdString();
   FFake->Limpar();
@@ -498,8 +517,8 @@ TEST_F(Proprios, SigissEnviaGravaEConsulta) {
     }
   EXPECT_EQ(envios, 2);
   EXPECT_EQ(Pedidos().size(), 4u);  // a token before every send
-  const auto lotes = con.ExecuteQueryView(
-      "SELECT NUMEROLOTERPS, PROTOCOLORECEB, STATUS FROM LOTERPSPROTOCOLO ORDER BY NUMEROLOTERPS");
+  const auto lotes =
+      con.ExecuteQueryView("SELECT NUMEROLOTERPS, PROTOCOLORECEB, STATUS FROM LOTERPSPROTOCOLO ORDER BY NUMEROLOTERPS");
   ASSERT_EQ(lotes->recordCount(), 2);
   lotes->first();
   EXPECT_EQ(lotes->field("NUMEROLOTERPS").asInteger(), 17);
@@ -553,6 +572,57 @@ TEST_F(Proprios, SigissEnviaGravaEConsulta) {
   EXPECT_EQ(Cancelar(40).Erros, QStringList{"m"});
   const TnCanceladorNfseResponse ok = Cancelar(40);
   EXPECT_TRUE(ok.Sucesso && ok.SomenteSolicitacao);
+  SemSegredosNosArquivos();
+}
+
+TEST_F(Proprios, Sigiss160AvisaDecodificaEGravaONumero) {
+  auto& con = nDMConexao();
+  con.ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  con.ExecuteDirect("DELETE FROM SERVICONOTACOMPLEM");
+  for (int n : {14, 15, 16})
+    con.ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', ?)", {n});
+  Sistema(160);
+  const auto rps = [](int n) {
+    Linha l = Rps(n);
+    l["IdentificacaoRpsSerie"] = "A";
+    return l;
+  };
+  const std::string xml = QByteArray("<CompNfse><nNFSe>9001</nNFSe></CompNfse>").toBase64().toStdString();
+  FFake->Responder("/sig/api/v1/conta/acesso", "", "{\"data\":\"tk-1\"}");
+  FFake->Responder(
+      "/sig/api/v1/nfse/emitir", "",
+      "{\"success\":true,\"data\":{\"rps\":[{\"protocolo\":\"P-1\",\"numeroNota\":\"701\",\"xmlResposta\":\"" + xml +
+          "\"}]}}");
+  FFake->Responder("/sig/api/v1/nfse/emitir", "",
+                   "{\"success\":true,\"data\":{\"rps\":[{\"protocolo\":null,\"xmlRequisicao\":\"" + xml +
+                       "\"}],\"mensagens\":[{\"mensagem\":\"m\",\"correcao\":\"Informe o CEP\"}]}}");
+  FFake->Responder("/sig/api/v1/nfse/emitir", "", "indisponível", 503);
+  const TnGeradorLoteResponse r = Gerar(160, {rps(14), rps(15), rps(16)});
+  // The accepted one a notice with its answer's file; the refused one its correction; the failure with both.
+  ASSERT_EQ(r.Avisos.size(), 2) << r.Avisos.join('|').toStdString();
+  EXPECT_TRUE(r.Avisos[1].startsWith("XML Resposta: "));
+  EXPECT_EQ(Nutilarquivo::LerArquivo(r.Avisos[1].mid(14)), "<CompNfse><nNFSe>9001</nNFSe></CompNfse>");
+  ASSERT_EQ(r.Erros.size(), 3) << r.Erros.join('|').toStdString();
+  EXPECT_EQ(r.Erros[0], "Informe o CEP");
+  EXPECT_TRUE(r.Erros[1].startsWith("XML Requisição: "));
+  EXPECT_TRUE(r.Erros[2].contains("RPS_16_response.json"));
+  EXPECT_TRUE(QFile::exists(Nutilarquivo::JuntarCaminho(Nutil::PegarDirTemp(), "RPS_14_JsonEnvio.json")));
+  EXPECT_TRUE(con.PrimeiraLinha("SELECT 1 FROM LOTERPSPROTOCOLO WHERE NUMEROLOTERPS = 17 AND PROTOCOLORECEB = 'P-1'"));
+
+  FFake->Limpar();
+  FFake->Responder("/sig/api/v1/conta/acesso", "", "{\"data\":\"tk-1\"}");
+  FFake->Responder("/sig/api/v1/nfse/consultar", "",
+                   "{\"success\":true,\"data\":{\"rps\":[{\"numeroNota\":\"701\",\"numeroLote\":\"17\","
+                   "\"cancelado\":false,\"xmlResposta\":\"" +
+                       xml + "\"}]}}");
+  const TnConsultadorNfseResponse c = Consultar(160);
+  ASSERT_EQ(c.NfseGeradas.size(), 1) << c.Erros.join('|').toStdString();
+  EXPECT_EQ(c.NfseGeradas[0].NfseNumero, "9001");
+  EXPECT_EQ(c.NfseGeradas[0].Status, "1");
+  EXPECT_EQ(con.PrimeiraLinha("SELECT NFSENUMERO FROM SERVICONOTACOMPLEM WHERE NUMERONS = 14")->value(0).toInt(), 9001);
+  const QString consulta =
+      Nutilarquivo::LerArquivo(Nutilarquivo::JuntarCaminho(Nutil::PegarDirTemp(), "RPS_14_JsonConsulta.json"));
+  EXPECT_TRUE(consulta.contains("\"senha\":\"\"")) << consulta.toStdString();
   SemSegredosNosArquivos();
 }
 
