@@ -41,6 +41,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "RPS número: %s enviado para prefeitura por meio da API de integração. Para acompanhar o status da NFS-e, "
      "consulte o lote %s através do menu: Arquivos/Consultar Lote de RPS."},
     {"ZuliSNfseSigissXmlResposta", "XML Resposta: %s"},
+    {"ZuliSNfseSigissResposta", "Resposta da API de integração: %s"},
     {"ZuliSNfseSigissXmlRequisicao", "XML Requisição: %s"},
     {"ZuliSNfseSigissJaInformado", "Já informado. %s"},
 };

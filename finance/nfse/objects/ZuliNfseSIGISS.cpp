@@ -142,7 +142,8 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
   void Processar(const TnGeradorLoteRequest& req, const TnMapperRps& m, int lote) {
     FResp.ExtensaoArquivo = "txt";
     const QString n = m.IdentificacaoRpsNumero->asString();
-    const QString temp = Nutil::PegarDirTemp();
+    // The run's folder when it names one, so that its files are found beside the batch's.
+    const QString temp = req.PathArquivo.isEmpty() ? Nutil::PegarDirTemp() : req.PathArquivo;
     const QString xml = Nutilarquivo::JuntarCaminho(temp, "RPS_" + n + ".xml");
     const bool cancelar = FC160 && req.Cancelamento == 1;
     const Json doc = sigiss::Emissao(req, FC160, lote);
@@ -189,6 +190,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
       FResp.LoteGerado = sigiss::SemSegredos(doc);
       if (!cancelar) {
         FResp.AddAviso(Vdconsts::text("ZuliSNfseSigissEnviado", n, lote));
+        FResp.AddAviso(Vdconsts::text("ZuliSNfseSigissResposta", c.r.logResposta));
         if (FC160) FResp.AddAviso(Vdconsts::text("ZuliSNfseSigissXmlResposta", xml));
       }
     } else if (!cancelar) {
@@ -241,14 +243,13 @@ class TnConsultadorNfseSIGISS : public TnConsultadorNfse {
     const bool c160 = Codigo160(req.CodigoEscrit);
     try {
       const Json doc = sigiss::Consulta(req, c160);
-      const QString temp = Nutil::PegarDirTemp();
+      const QString temp = req.PastaLogs.isEmpty() ? Nutil::PegarDirTemp() : req.PastaLogs;
       if (c160)
         TnUtilNFSE::SalvarArquivoComoUTF8(
             sigiss::SemSegredos(doc),
             Nutilarquivo::JuntarCaminho(temp, "RPS_" + QString::number(req.NumeroNSInicio) + "_JsonConsulta.json"));
-      const QString pasta = req.PastaLogs.isEmpty() ? temp : req.PastaLogs;
       const Chamada c =
-          Chamar("/api/v1/nfse/consultar", doc, pasta, "Consultar_lote_" + QString::number(req.NumeroLoteRPS));
+          Chamar("/api/v1/nfse/consultar", doc, temp, "Consultar_lote_" + QString::number(req.NumeroLoteRPS));
       const Json rps = c.rps();
       if (!c.ehJson) {
         resp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));

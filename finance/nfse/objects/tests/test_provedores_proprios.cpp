@@ -508,7 +508,7 @@ TEST_F(Proprios, SigissEnviaGravaEConsulta) {
   const TnGeradorLoteResponse r = Gerar(40, {Rps(14), semEmail, Rps(16)});
   ASSERT_EQ(r.Erros.size(), 1) << r.Erros.join('|').toStdString();
   EXPECT_TRUE(r.Erros[0].startsWith("É obrigatório informar o e-mail do cliente: Ação & Cia."));
-  EXPECT_EQ(r.Avisos.size(), 2);
+  EXPECT_EQ(r.Avisos.size(), 4);
   int envios = 0;
   for (const auto& p : Pedidos())
     if (p.caminho == "/sig/api/v1/nfse/emitir") {
@@ -599,14 +599,14 @@ TEST_F(Proprios, Sigiss160AvisaDecodificaEGravaONumero) {
   FFake->Responder("/sig/api/v1/nfse/emitir", "", "indisponível", 503);
   const TnGeradorLoteResponse r = Gerar(160, {rps(14), rps(15), rps(16)});
   // The accepted one a notice with its answer's file; the refused one its correction; the failure with both.
-  ASSERT_EQ(r.Avisos.size(), 2) << r.Avisos.join('|').toStdString();
-  EXPECT_TRUE(r.Avisos[1].startsWith("XML Resposta: "));
-  EXPECT_EQ(Nutilarquivo::LerArquivo(r.Avisos[1].mid(14)), "<CompNfse><nNFSe>9001</nNFSe></CompNfse>");
+  ASSERT_EQ(r.Avisos.size(), 3) << r.Avisos.join('|').toStdString();
+  EXPECT_TRUE(r.Avisos[2].startsWith("XML Resposta: "));
+  EXPECT_EQ(Nutilarquivo::LerArquivo(r.Avisos[2].mid(14)), "<CompNfse><nNFSe>9001</nNFSe></CompNfse>");
   ASSERT_EQ(r.Erros.size(), 3) << r.Erros.join('|').toStdString();
   EXPECT_EQ(r.Erros[0], "Informe o CEP");
   EXPECT_TRUE(r.Erros[1].startsWith("XML Requisição: "));
   EXPECT_TRUE(r.Erros[2].contains("RPS_16_response.json"));
-  EXPECT_TRUE(QFile::exists(Nutilarquivo::JuntarCaminho(Nutil::PegarDirTemp(), "RPS_14_JsonEnvio.json")));
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("RPS_14_JsonEnvio.json")));
   EXPECT_TRUE(con.PrimeiraLinha("SELECT 1 FROM LOTERPSPROTOCOLO WHERE NUMEROLOTERPS = 17 AND PROTOCOLORECEB = 'P-1'"));
 
   FFake->Limpar();
@@ -620,8 +620,7 @@ TEST_F(Proprios, Sigiss160AvisaDecodificaEGravaONumero) {
   EXPECT_EQ(c.NfseGeradas[0].NfseNumero, "9001");
   EXPECT_EQ(c.NfseGeradas[0].Status, "1");
   EXPECT_EQ(con.PrimeiraLinha("SELECT NFSENUMERO FROM SERVICONOTACOMPLEM WHERE NUMERONS = 14")->value(0).toInt(), 9001);
-  const QString consulta =
-      Nutilarquivo::LerArquivo(Nutilarquivo::JuntarCaminho(Nutil::PegarDirTemp(), "RPS_14_JsonConsulta.json"));
+  const QString consulta = Nutilarquivo::LerArquivo(FPasta.filePath("RPS_14_JsonConsulta.json"));
   EXPECT_TRUE(consulta.contains("\"senha\":\"\"")) << consulta.toStdString();
   SemSegredosNosArquivos();
 }
