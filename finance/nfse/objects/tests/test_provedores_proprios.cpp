@@ -19,6 +19,7 @@
 #include "ZuliNfseEddyData.h"
 #include "ZuliNfseSIGISS.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "test_database.h"
 
@@ -623,6 +624,46 @@ TEST_F(Proprios, Sigiss160AvisaDecodificaEGravaONumero) {
   const QString consulta = Nutilarquivo::LerArquivo(FPasta.filePath("RPS_14_JsonConsulta.json"));
   EXPECT_TRUE(consulta.contains("\"senha\":\"\"")) << consulta.toStdString();
   SemSegredosNosArquivos();
+}
+
+// Mangled answers are read or refused by name, never a crash.
+TEST_F(Proprios, RespostasMutiladas) {
+  const std::string nota =
+      "<nota><xml>" +
+      Esc("<Nfse><Numero>501</Numero><NumeroRps>14</NumeroRps><DataEmissao>06/03/2024</DataEmissao>"
+          "</Nfse>") +
+      "</xml></nota>";
+  const TnGeradorLoteResponse rlz = Gerar(134, {Rps(14)});
+  const TnGeradorLoteResponse eddy = Gerar(154, {Rps(14)});
+  const struct {
+    const char* nome;
+    std::string caminho, acao, valida;
+    std::function<void()> ler;
+  } leitores[] = {
+      {"Memory", "/ws", kAcaoMemory + "consultarLoteRPS", EmReturn("<retorno>" + nota + "<erro>e</erro></retorno>"),
+       [&] { Consultar(102); }},
+      {"RLZ", "/ws", kAcaoRlz, EmReturn("<retorno><numero>123</numero><mensagem>m</mensagem></retorno>"),
+       [&] { Transmitir(134, rlz.LoteGerado); }},
+      {"EddyData", "/ws", "", "{\"success\":false,\"message\":\"x\",\"dados\":{\"a\":\"b\"}}",
+       [&] { Transmitir(154, eddy.LoteGerado); }},
+      {"SIGISS", "/sig/api/v1/nfse/consultar", "",
+       "{\"success\":true,\"data\":{\"rps\":[{\"numeroNota\":\"7\",\"codigoVerificador\":\"C\","
+       "\"cancelado\":true}],\"mensagens\":[{\"correcao\":\"c\"}]}}",
+       [&] { Consultar(40); }},
+  };
+  for (const auto& l : leitores) {
+    SCOPED_TRACE(l.nome);
+    const int lidas = test::LerMutacoes(QByteArray::fromStdString(l.valida), {.maximo = 60}, [&](const QByteArray& c) {
+      FFake->Limpar();
+      FFake->Responder("/sig/api/v1/conta/acesso", "", "{\"data\":\"tk\"}");
+      FFake->Responder(l.caminho, l.acao, c.toStdString());
+      try {
+        l.ler();
+      } catch (const Error&) {
+      }
+    });
+    EXPECT_GT(lidas, 10);
+  }
 }
 
 // ---- the family's failures -------------------------------------------------------
