@@ -17,7 +17,8 @@ const Modelo kModelos[] = {
     {751, "Homologação - Memory (sistema 102)",
      "Url=https://homologacao.nfse.local/memory?wsdl\r\nhashValidador=informe-o-hash-da-prefeitura"},
     {752, "Homologação - RLZ (sistema 134)", "Url=https://homologacao.nfse.local/rlz\r\nChave=informe-a-chave"},
-    {753, "Homologação - EddyData (sistema 154)", "Url=https://homologacao.nfse.local/eddydata\r\ntoken=informe-o-token"},
+    {753, "Homologação - EddyData (sistema 154)",
+     "Url=https://homologacao.nfse.local/eddydata\r\ntoken=informe-o-token"},
     {754, "Homologação - SIGISS (sistemas 40 e 160)", ""},
 };
 

@@ -536,6 +536,12 @@ TEST_F(Proprios, SigissEnviaGravaEConsulta) {
   outro["NumeroLote"] = 30;
   EXPECT_EQ(Gerar(40, {outro}).Erros.size(), 1);
   EXPECT_FALSE(con.PrimeiraLinha("SELECT 1 FROM LOTERPSPROTOCOLO WHERE NUMEROLOTERPS = 30"));
+  // An update the database refuses (the number is wider than its column) takes the protocol row with it.
+  FFake->Limpar();
+  FFake->Responder("/sig/api/v1/conta/acesso", "", "{\"data\":\"tk-1\"}");
+  FFake->Responder("/sig/api/v1/nfse/emitir", "", Aceito("\"P-10\"", "\"12345678901234567\""));
+  EXPECT_EQ(Gerar(40, {outro}).Erros.size(), 1);
+  EXPECT_FALSE(con.PrimeiraLinha("SELECT 1 FROM LOTERPSPROTOCOLO WHERE NUMEROLOTERPS = 30"));
 
   // "protocolo" null: not accepted, the messages reported.
   FFake->Limpar();
@@ -623,6 +629,27 @@ TEST_F(Proprios, Sigiss160AvisaDecodificaEGravaONumero) {
   EXPECT_EQ(con.PrimeiraLinha("SELECT NFSENUMERO FROM SERVICONOTACOMPLEM WHERE NUMERONS = 14")->value(0).toInt(), 9001);
   const QString consulta = Nutilarquivo::LerArquivo(FPasta.filePath("RPS_14_JsonConsulta.json"));
   EXPECT_TRUE(consulta.contains("\"senha\":\"\"")) << consulta.toStdString();
+
+  // Cancelling through the generator: the reply record, and the refusal's reply kept in the run's folder.
+  FFake->Limpar();
+  FFake->Responder("/sig/api/v1/conta/acesso", "", "{\"data\":\"tk-1\"}");
+  FFake->Responder("/sig/api/v1/nfse/cancelar", "",
+                   "{\"success\":true,\"data\":{\"rps\":[{\"protocolo\":\"C-1\",\"numeroLote\":\"17\"}]}}");
+  FFake->Responder("/sig/api/v1/nfse/cancelar", "",
+                   "{\"success\":true,\"data\":{\"rps\":[{\"protocolo\":null}],\"mensagens\":[{\"correcao\":"
+                   "\"Nota ja cancelada\"}]}}");
+  TnGeradorLoteRequest cancelar = Pedido({rps(14)});
+  cancelar.Cancelamento = 1;
+  const auto gerador = Criar<FabricaGeradorLote>("TnGeradorLoteSIGISS");
+  const TnGeradorLoteResponse aceito = gerador->Exec(cancelar);
+  EXPECT_TRUE(aceito.RetornoCancelamento.sucesso);
+  EXPECT_EQ(aceito.RetornoCancelamento.protocolo, "C-1");
+  EXPECT_EQ(aceito.RetornoCancelamento.numeroLote, 17);
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("RPS_14_JsonCancelamento.json")));
+  const TnGeradorLoteResponse recusado = gerador->Exec(cancelar);
+  EXPECT_FALSE(recusado.RetornoCancelamento.sucesso);
+  EXPECT_EQ(recusado.RetornoCancelamento.mensagem, "Nota ja cancelada");
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Cancelar_Nfse_14.json")));
   SemSegredosNosArquivos();
 }
 
