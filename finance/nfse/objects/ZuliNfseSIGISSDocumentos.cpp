@@ -56,8 +56,14 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   const TnMapperItensNota* i =
       req.CdsItensNota ? (req.MapperItensNota ? req.MapperItensNota : &req.CdsItensNota->Map<TnMapperItensNota>())
                        : nullptr;
-  if (i) req.CdsItensNota->first();
-  const bool comItem = i && !req.CdsItensNota->eof();
+  // The RPS's first item: the batch's items are all in one dataset.
+  bool comItem = false;
+  if (i)
+    for (req.CdsItensNota->first(); !req.CdsItensNota->eof(); req.CdsItensNota->next())
+      if (i->NumeroNS->isNull() || i->NumeroNS->asInteger() == m.IdentificacaoRpsNumero->asInteger()) {
+        comItem = true;
+        break;
+      }
   const auto item = [&](Field* TnMapperItensNota::*campo) -> const Field* { return comItem ? i->*campo : nullptr; };
   const auto itemTexto = [&](Field* TnMapperItensNota::*campo) {
     return comItem ? (i->*campo)->asString() : QString();

@@ -479,6 +479,14 @@ TEST_F(Proprios, SigissDocumentosDe40E160) {
   EXPECT_TRUE(doc.contains("\"CodigoART\":null,\"CodigoObra\":0"));
   EXPECT_TRUE(doc.contains("\"valorServico\":1234.5"));
   EXPECT_TRUE(doc.contains("\"senha\":\"" + kSenha + "\""));  // the API asks it in the body, never in a file
+  // Each RPS takes its own first item from the batch's items.
+  QList<Linha> itens = DoisItens();
+  itens[0]["NumeroNs"] = 14;
+  itens[1]["NumeroNs"] = 15;
+  const TnGeradorLoteRequest doLote = Pedido({Rps(14), Rps(15)}, itens);
+  doLote.CdsRps->first();
+  doLote.CdsRps->next();
+  EXPECT_EQ(sigiss::Emissao(doLote, false, 18)["notas"][0]["servicos"][0]["itemListaServico"], "17.19");
 
   TnCanceladorNfseRequest c;
   c.CfgNfse = &FCfg;
