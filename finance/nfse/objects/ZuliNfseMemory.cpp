@@ -2,55 +2,13 @@
 // to the RPC/encoded port loterpswsdlPortType (ISO-8859-1) with the company's
 // tax id, the municipality and the office's validation hash on every call.
 #include <platform/clock.h>
-#include <platform/soap.h>
 #include <platform/text.h>
 
-#include "ZuliNfseKit.h"
+#include "ZuliWsdlMemory.h"
 
 using namespace platform;
 
 namespace zuli::nfse::kit {
-
-// The service's port: its operations take and answer texts.
-struct loterpswsdlPortType {
-  static const SoapBinding& Binding() {
-    static const SoapBinding b{.targetNamespace = "urn:loterpswsdl",
-                               .estilo = SoapStyle::RpcEncoded,
-                               .acao = "urn:loterpswsdl#%operationName%",
-                               .charset = "ISO-8859-1"};
-    return b;
-  }
-  // The operation's external name and its four parts, in order.
-  static QString Envelope(const QString& operacao, const QStringList& nomes, const QStringList& valores) {
-    QList<SoapPart> partes;
-    for (int i = 0; i < nomes.size(); ++i) partes << SoapPart{nomes[i], valores.value(i)};
-    return MontarEnvelope(Binding(), "tm_lote_rps_service." + operacao, partes);
-  }
-  static DescritorTroca Descritor(const QString& operacao, const char* log) {
-    return {.chaveUrl = "Url",
-            .obrigatoria = true,
-            .acao = AcaoDaOperacao(Binding(), "tm_lote_rps_service." + operacao),
-            .prefixoLog = log,
-            .elementoResposta = "return",
-            .semWsdl = true};
-  }
-  static QString Hash(const TCfgNfse* cfg) {
-    if (!cfg) throw Error(Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
-    return cfg->ExtrairURLDaCfgNfse("hashValidador", true);
-  }
-  static QString importarLoteRPS(const QString& xml, const QString& mun, const QString& cnpj, const QString& hash) {
-    return Envelope("importarLoteRPS", {"xml", "codMunicipio", "cnpjPrestador", "hashValidador"},
-                    {xml, mun, cnpj, hash});
-  }
-  static QString consultarLoteRPS(const QString& prot, const QString& mun, const QString& cnpj, const QString& hash) {
-    return Envelope("consultarLoteRPS", {"protocolo", "codMunicipio", "cnpjPrestador", "hashValidador"},
-                    {prot, mun, cnpj, hash});
-  }
-  static QString cancelarNFSE(const QString& numero, const QString& mun, const QString& cnpj, const QString& hash) {
-    return Envelope("cancelarNFSE", {"numeroNFSE", "codMunicipio", "cnpjPrestador", "hashValidador"},
-                    {numero, mun, cnpj, hash});
-  }
-};
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 #include "ZuliNFSeFactory.h"
-#include "ZuliNfseEddyData.h"
+#include "ZuliJsonEddyData.h"
 #include "ZuliNfseSIGISS.h"
 #include "golden.h"
 #include "mutacao.h"
