@@ -13,9 +13,9 @@ namespace zuli::nfse::kit {
 struct loterpswsdlPortType {
   static const platform::SoapBinding& Binding() {
     static const platform::SoapBinding b{.targetNamespace = "urn:loterpswsdl",
-                               .estilo = platform::SoapStyle::RpcEncoded,
-                               .acao = "urn:loterpswsdl#%operationName%",
-                               .charset = "ISO-8859-1"};
+                                         .estilo = platform::SoapStyle::RpcEncoded,
+                                         .acao = "urn:loterpswsdl#%operationName%",
+                                         .charset = "ISO-8859-1"};
     return b;
   }
   // The operation's external name and its four parts, in order.
