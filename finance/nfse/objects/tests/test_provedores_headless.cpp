@@ -94,7 +94,11 @@ class Headless : public ::testing::Test {
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
       QFile f(it.next());
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+      const QByteArray texto = f.readAll();
+      // The certificate's password and the office keys the test library configures.
+      for (const QByteArray s :
+           {nfse_teste::kSenhaPfx.toUtf8(), QByteArray("hv-teste"), QByteArray("ch-teste"), QByteArray("tk-teste")})
+        EXPECT_FALSE(texto.contains(s)) << f.fileName().toStdString() << " " << s.toStdString();
     }
   }
   static inline QTemporaryDir* FDir = nullptr;
