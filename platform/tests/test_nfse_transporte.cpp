@@ -136,6 +136,22 @@ TEST(Soap, EnvelopesOfBothVersionsAndStyles) {
   }
 }
 
+TEST(Soap, AnIso88591EnvelopeTravelsAndIsReadInItsOwnEncoding) {
+  const SoapBinding b{.targetNamespace = "urn:x", .estilo = SoapStyle::RpcEncoded, .charset = "ISO-8859-1"};
+  const QString envelope = MontarEnvelope(b, "op", {{"texto", "Ação"}});
+  EXPECT_TRUE(envelope.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+  const HttpRequest r = PedidoSoap("https://x/", envelope, "a", SoapVersion::Soap11);
+  EXPECT_TRUE(r.corpo.contains("A\xe7\xe3o"));
+  EXPECT_EQ(r.cabecalhos[0].second, "text/xml; charset=ISO-8859-1");
+  EXPECT_TRUE(PedidoSoap("https://x/", MontarEnvelope({}, "op", {{"t", "Ação"}}), "a", SoapVersion::Soap11)
+                  .corpo.contains("A\xc3\xa7\xc3\xa3o"));
+
+  const QByteArray latin1 = QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>A\xe7\xe3o</r>");
+  EXPECT_EQ(TextoDaResposta(latin1), QString::fromLatin1(latin1));
+  EXPECT_EQ(TextoDaResposta("<r>A\xe7\xe3o</r>", "text/xml; charset=ISO-8859-1"), "<r>Ação</r>");
+  EXPECT_EQ(TextoDaResposta("<r>A\xc3\xa7\xc3\xa3o</r>", "text/xml"), "<r>Ação</r>");
+}
+
 TEST(Soap, UnwrapsTheNamedElementAndTurnsFaultsIntoErrors) {
   EXPECT_EQ(TnSoapUtils::Desenvelopar(kRespostaSoap, "return"),
             "<Resposta><Protocolo>123</Protocolo><Obs>Recepção</Obs></Resposta>");

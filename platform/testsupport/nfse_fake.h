@@ -21,8 +21,9 @@ class FakeNfse {
  public:
   struct Pedido {
     std::string caminho, acao, corpo;
-    std::string cliente;  // the client certificate's common name; empty without one
-    std::string tipo;     // the Content-Type
+    std::string cliente;        // the client certificate's common name; empty without one
+    std::string tipo;           // the Content-Type
+    std::string autorizacao{};  // the Authorization header
   };
   struct Resposta {
     std::string corpo;
@@ -31,7 +32,7 @@ class FakeNfse {
   };
 
   FakeNfse() : FPeer(Servidor()) {
-    FPeer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto atender = [this](const httplib::Request& req, httplib::Response& res) {
       std::string acao = req.get_header_value("SOAPAction");
       const std::string tipo = req.get_header_value("Content-Type");
       // SOAP 1.2 names the action in the content type.
@@ -39,7 +40,7 @@ class FakeNfse {
         acao = tipo.substr(i + 8, tipo.find('"', i + 8) - i - 8);
       if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
       std::unique_lock<std::mutex> trava(FMutex);
-      FPedidos.push_back({req.path, acao, req.body, NomeDoCliente(req), tipo});
+      FPedidos.push_back({req.path, acao, req.body, NomeDoCliente(req), tipo, req.get_header_value("Authorization")});
       auto it = FRoteiro.find({req.path, acao});
       if (it == FRoteiro.end() || it->second.empty()) {
         res.status = 404;
@@ -54,7 +55,9 @@ class FakeNfse {
       }
       res.status = r.status;
       res.set_content(r.corpo, "text/xml; charset=utf-8");
-    });
+    };
+    FPeer.srv->Post(".*", atender);
+    FPeer.srv->Get(".*", atender);  // a REST service's token request
     FPeer.iniciar();
   }
 

@@ -3,6 +3,7 @@
 #include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/files.h>
+#include <platform/http.h>
 #include <platform/messages.h>
 #include <platform/soap.h>
 
@@ -41,6 +42,7 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
   TnEnviarMensagemSoapRequest p;
   p.Init();
   p.Url = cfg->ExtrairURLDaCfgNfse(d.chaveUrl, d.obrigatoria);
+  if (d.semWsdl && p.Url.endsWith(QStringLiteral("?wsdl"), Qt::CaseInsensitive)) p.Url.chop(5);
   if (d.exigeHttps && !p.Url.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive))
     throw Error(Vdconsts::text("ZuliSNfseKitSemHttps", d.chaveUrl, p.Url));
   p.Mensagem = envelope;
@@ -75,6 +77,37 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
     throw Error(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", r.logResposta, e.mensagem()));
   }
   return r;
+}
+
+ResultadoJson TrocarJson(const TrocaJson& t) {
+  if (!t.url.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive))
+    throw Error(Vdconsts::text("ZuliSNfseKitJsonSemHttps", t.url));
+  const QString pasta = t.pastaLog.isEmpty() ? Nutil::PegarDirTemp() : t.pastaLog;
+  ResultadoJson r;
+  r.logResposta = Nutilarquivo::JuntarCaminho(pasta, t.nomeLog + "_response.json");
+  HttpRequest pedido;
+  pedido.metodo = t.corpo.isEmpty() ? QStringLiteral("GET") : QStringLiteral("POST");
+  pedido.url = t.url;
+  pedido.corpo = t.corpo.toUtf8();
+  if (!t.corpo.isEmpty()) pedido.AddHeader("Content-Type", "application/json; charset=utf-8");
+  for (const auto& c : t.cabecalhos) pedido.AddHeader(c.first, c.second);
+  ExchangeLog::Gravar(Nutilarquivo::JuntarCaminho(pasta, t.nomeLog + "_request.json"), t.corpo);
+  try {
+    r.resposta = QString::fromUtf8(HttpClient().send(pedido).corpo);
+  } catch (const EHttp& e) {
+    ExchangeLog::Gravar(r.logResposta, QString::fromUtf8(e.corpo()));
+    throw EHttp(Vdconsts::text("ZuliSNfseKitFalhaServico", e.mensagem(), r.logResposta), e.status(), e.corpo());
+  }
+  ExchangeLog::Gravar(r.logResposta, r.resposta);
+  return r;
+}
+
+Json LerJson(const ResultadoJson& r) {
+  try {
+    return TnUtilJson::Parse(r.resposta);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", r.logResposta, e.mensagem()));
+  }
 }
 
 QString Certificado(const QString& doPedido, QString* escolhido) {

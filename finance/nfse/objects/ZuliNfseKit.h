@@ -5,6 +5,7 @@
 // NFS-e onto TnNfseResumo, message rewrites, and the bases of the ABRASF 1.00
 // family (generator, transmitter, query with an optional situation step,
 // canceller).
+#include <platform/json.h>
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/xml.h>
@@ -54,6 +55,8 @@ struct DescritorTroca {
   bool falhaNaResposta = false;
   // Secrets travel in the request: a plain "http:" address is refused.
   bool exigeHttps = false;
+  // The key names the service's WSDL: its "?wsdl" ending is dropped, the rest is the endpoint.
+  bool semWsdl = false;
 };
 
 struct ResultadoTroca {
@@ -71,6 +74,26 @@ struct ResultadoTroca {
 // answer's log.
 ResultadoTroca Trocar(const DescritorTroca& d, const platform::TCfgNfse* cfg, const QString& envelope,
                       const QString& pastaLog, const QString& numero, const QString& certificado = QString());
+
+// ---- one JSON exchange -------------------------------------------------------
+
+struct TrocaJson {
+  QString url;
+  QString corpo;                                      // empty: a GET
+  QList<QPair<QByteArray, QByteArray>> cabecalhos{};  // besides the JSON content type
+  QString pastaLog{};                                 // empty: the temporary folder
+  QString nomeLog{};                                  // the logs' name, before "_request.json"
+};
+struct ResultadoJson {
+  QString resposta;
+  QString logResposta;
+};
+// Posts the JSON (logs both sides, secrets masked): an address that is empty
+// or not https is refused before anything is sent; a transport failure or an
+// error status raises EHttp naming the answer's log.
+ResultadoJson TrocarJson(const TrocaJson& t);
+// The answer parsed; a text that is not JSON raises platform::Error naming the log.
+platform::Json LerJson(const ResultadoJson& r);
 
 // The certificate of the request, or the run's when it has none (`escolhido` then tells which).
 QString Certificado(const QString& doPedido, QString* escolhido = nullptr);

@@ -12,6 +12,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSNfseKitSemHttps",
      "O endereço \"%s\" da configuração de NFS-e (%s) não é seguro: informe um endereço https, pois o pedido leva "
      "a senha do usuário."},
+    {"ZuliSNfseKitJsonSemHttps",
+     "O endereço \"%s\" do serviço de NFS-e não é seguro ou não foi informado: informe um endereço https."},
     {"ZuliSNfseKitRpsInvalido", "O número de RPS \"%s\" da resposta do serviço não é um número inteiro."},
     {"ZuliSNfseTinusSemCertificado",
      "Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"},

@@ -27,6 +27,8 @@ struct SoapBinding {
   QString acao;
   // Parts written without the namespace (elementFormDefault unqualified).
   bool partesSemNamespace = false;
+  // The envelope's declared encoding, which its bytes on the wire follow; empty: UTF-8.
+  QString charset{};
 };
 
 QString SoapNamespace(SoapVersion versao);
@@ -35,15 +37,20 @@ QString MontarEnvelope(const SoapBinding& binding, const QString& operacao, cons
                        const QString& cabecalho = QString());
 // A body (one or more elements, as text) inside an envelope of that version.
 QString EnvelopeComCorpo(const QString& corpo, SoapVersion versao = SoapVersion::Soap11,
-                         const QString& cabecalho = QString());
+                         const QString& cabecalho = QString(), const QString& charset = QString());
 QString AcaoDaOperacao(const SoapBinding& binding, const QString& operacao);
 // Which version an envelope text is written in (1.1 when it has none).
 SoapVersion VersaoDoEnvelope(const QString& envelope);
 bool TemEnvelope(const QString& xml);
 
-// The HTTP request of one SOAP call: POST, UTF-8; SOAP 1.1 with the
-// SOAPAction header, SOAP 1.2 with the action in the content type.
+// The HTTP request of one SOAP call: POST, in the envelope's declared
+// encoding (UTF-8 or ISO-8859-1); SOAP 1.1 with the SOAPAction header,
+// SOAP 1.2 with the action in the content type.
 HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao);
+
+// An answer's text, read in the encoding its XML declaration (or else its
+// content type) names; UTF-8 when neither names ISO-8859-1.
+QString TextoDaResposta(const QByteArray& corpo, const QByteArray& tipo = QByteArray());
 
 // A fault answered by the service.
 class ESoapFault : public EHttp {

@@ -434,7 +434,7 @@ QString postarSoap(const QString& url, const QString& envelope, const QString& a
   HttpRequest pedido = PedidoSoap(url, envelope, acao, versao);
   TTratador(certificado).OnNeedClientCertificate(pedido);
   const HttpResponse resposta = HttpClient().send(pedido, true);
-  const QString texto = QString::fromUtf8(resposta.corpo);
+  const QString texto = TextoDaResposta(resposta.corpo, resposta.header("Content-Type"));
   ChecarSoapFault(texto, resposta.status);
   if (resposta.status >= 400)
     throw EHttp(QStringLiteral("O servidor respondeu com o erro HTTP %1.").arg(resposta.status), resposta.status,

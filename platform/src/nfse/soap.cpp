@@ -2,12 +2,26 @@
 
 #include <platform/xml.h>
 
+#include <QRegularExpression>
+
 namespace platform {
 
 namespace {
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
 const QString kEncoding = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+
+// Whether a declared encoding or a content type's charset names ISO-8859-1.
+bool ehLatin1(QString nome) {
+  nome = nome.trimmed().toLower();
+  return nome == QLatin1String("iso-8859-1") || nome == QLatin1String("latin1") || nome == QLatin1String("iso8859-1");
+}
+
+// The encoding named by the XML declaration at the start of the text.
+QString codificacaoDeclarada(const QString& inicio) {
+  static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*encoding=[\"']([^\"']+)[\"']"));
+  return declaracao.match(inicio).captured(1);
+}
 
 QString escapar(const QString& texto) {
   QString r = texto.toHtmlEscaped();
@@ -18,7 +32,8 @@ QString escapar(const QString& texto) {
 
 QString SoapNamespace(SoapVersion versao) { return versao == SoapVersion::Soap12 ? kSoap12 : kSoap11; }
 
-QString EnvelopeComCorpo(const QString& corpoInformado, SoapVersion versao, const QString& cabecalho) {
+QString EnvelopeComCorpo(const QString& corpoInformado, SoapVersion versao, const QString& cabecalho,
+                         const QString& charset) {
   // A body's own XML declaration inside the envelope would make it malformed.
   QString corpo = corpoInformado.trimmed();
   if (corpo.startsWith(QLatin1String("<?xml"))) {
@@ -26,11 +41,11 @@ QString EnvelopeComCorpo(const QString& corpoInformado, SoapVersion versao, cons
     if (fim >= 0) corpo = corpo.mid(fim + 2).trimmed();
   }
   return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+             "<?xml version=\"1.0\" encoding=\"%4\"?>"
              "<soap:Envelope xmlns:soap=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%2<soap:Body>%3</soap:Body></soap:Envelope>")
       .arg(SoapNamespace(versao), cabecalho.isEmpty() ? QString() : "<soap:Header>" + cabecalho + "</soap:Header>",
-           corpo);
+           corpo, charset.isEmpty() ? QStringLiteral("utf-8") : charset);
 }
 
 QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QList<SoapPart>& partes,
@@ -51,7 +66,7 @@ QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QLis
     }
     corpo += QStringLiteral("</%1>").arg(operacao);
   }
-  return EnvelopeComCorpo(corpo, b.versao, cabecalho);
+  return EnvelopeComCorpo(corpo, b.versao, cabecalho, b.charset);
 }
 
 QString AcaoDaOperacao(const SoapBinding& b, const QString& operacao) {
@@ -69,16 +84,27 @@ HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QStrin
   HttpRequest r;
   r.metodo = QStringLiteral("POST");
   r.url = url;
-  r.corpo = envelope.toUtf8();
+  const bool latin1 = ehLatin1(codificacaoDeclarada(envelope.left(200)));
+  const QByteArray charset = latin1 ? "ISO-8859-1" : "utf-8";
+  r.corpo = latin1 ? envelope.toLatin1() : envelope.toUtf8();
   if (versao == SoapVersion::Soap12) {
-    QByteArray tipo = "application/soap+xml; charset=utf-8";
+    QByteArray tipo = "application/soap+xml; charset=" + charset;
     if (!acao.isEmpty()) tipo += "; action=\"" + acao.toUtf8() + '"';
     r.AddHeader("Content-Type", tipo);
   } else {
-    r.AddHeader("Content-Type", "text/xml; charset=utf-8");
+    r.AddHeader("Content-Type", "text/xml; charset=" + charset);
     r.AddHeader("SOAPAction", '"' + acao.toUtf8() + '"');
   }
   return r;
+}
+
+QString TextoDaResposta(const QByteArray& corpo, const QByteArray& tipo) {
+  QString nome = codificacaoDeclarada(QString::fromLatin1(corpo.left(200)));
+  if (nome.isEmpty()) {
+    const qsizetype i = tipo.toLower().indexOf("charset=");
+    if (i >= 0) nome = QString::fromLatin1(tipo.mid(i + 8)).section(u';', 0, 0).remove(u'"');
+  }
+  return ehLatin1(nome) ? QString::fromLatin1(corpo) : QString::fromUtf8(corpo);
 }
 
 ESoapFault::ESoapFault(const QString& codigo, const QString& texto, int status, QByteArray corpo)

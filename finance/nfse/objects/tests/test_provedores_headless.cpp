@@ -72,7 +72,11 @@ class Headless : public ::testing::Test {
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
       QFile f(it.next());
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+      const QByteArray texto = f.readAll();
+      // The certificate's password and the office keys the test library configures.
+      for (const QByteArray s :
+           {nfse_teste::kSenhaPfx.toUtf8(), QByteArray("hv-teste"), QByteArray("ch-teste"), QByteArray("tk-teste")})
+        EXPECT_FALSE(texto.contains(s)) << f.fileName().toStdString() << " " << s.toStdString();
     }
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
@@ -258,6 +262,113 @@ void Headless20x::Familia20x(int sistema) {
     SemSegredos(retorno);
   }
 }
+
+// The providers with documents of their own on the demo office: Memory
+// sends the batch and finds the NFS-e by query, RLZ and EddyData issue each
+// RPS at once, SIGISS sends each to its API; the ones that cancel cancel.
+struct CasoProprio {
+  int sistema;
+  const char* nome;
+  std::vector<std::tuple<std::string, std::string, std::string>> envio;  // path, action, answer
+  std::vector<std::tuple<std::string, std::string, std::string>> consulta, cancelamento;
+  const char* retorno;  // a file the send leaves in the folder
+};
+
+class HeadlessProprios : public Headless, public ::testing::WithParamInterface<CasoProprio> {};
+void PrintTo(const CasoProprio& c, std::ostream* os) { *os << c.nome; }
+
+const std::string kMemory = "urn:loterpswsdl#tm_lote_rps_service.";
+std::string Retorno(const std::string& doc) { return Envelope("<r><return>" + Esc(doc) + "</return></r>"); }
+std::string NotaMemory(int n) {
+  const std::string s = std::to_string(n);
+  return "<nota><xml>" +
+         Esc("<Nfse><Numero>700" + s + "</Numero><NumeroRps>" + s + "</NumeroRps><CodigoVerificacao>VER" + s +
+             "</CodigoVerificacao><DataEmissao>02/12/2026 10:00:00</DataEmissao></Nfse>") +
+         "</xml></nota>";
+}
+const std::string kToken = "{\"data\":\"tk\"}";
+std::string Sigiss(const char* protocolo, const char* nota) {
+  return std::string("{\"success\":true,\"data\":{\"rps\":[{\"protocolo\":\"") + protocolo + "\",\"numeroNota\":\"" +
+         nota + "\",\"numeroLote\":\"17\",\"codigoVerificador\":\"VER\"}]}}";
+}
+
+const CasoProprio kProprios[] = {
+    {102,
+     "memory",
+     {{"/Url", kMemory + "importarLoteRPS", Retorno("<retorno><protocolo>P-77</protocolo></retorno>")},
+      {"/Url", kMemory + "consultarLoteRPS", Retorno("<retorno>" + NotaMemory(1) + NotaMemory(2) + "</retorno>")}},
+     {{"/Url", kMemory + "consultarLoteRPS", Retorno("<retorno>" + NotaMemory(1) + NotaMemory(2) + "</retorno>")}},
+     {{"/Url", kMemory + "cancelarNFSE", Retorno("<retorno><confirmacao>ok</confirmacao></retorno>")}},
+     "Enviar_lote_17_response.xml"},
+    {134,
+     "rlz",
+     {{"/Url", "urn:server.issqn#gravaNotaXML", Retorno("<retorno><numero>7001</numero></retorno>")},
+      {"/Url", "urn:server.issqn#gravaNotaXML", Retorno("<retorno><numero>7002</numero></retorno>")}},
+     {},
+     {},
+     "Enviar_lote_17_response.xml"},
+    {154,
+     "eddydata",
+     {{"/Url", "", "{\"success\":true,\"message\":\"Cod.Verificacao: VER1: - ok\"}"}},
+     {},
+     {{"/Url", "", "{\"success\":true}"}},
+     "Enviar_lote_17_response.json"},
+    {40,
+     "sigiss",
+     {{"/sig/api/v1/conta/acesso", "", kToken}, {"/sig/api/v1/nfse/emitir", "", Sigiss("P-1", "7001")}},
+     {{"/sig/api/v1/conta/acesso", "", kToken}, {"/sig/api/v1/nfse/consultar", "", Sigiss("P-1", "7001")}},
+     {{"/sig/api/v1/conta/acesso", "", kToken}, {"/sig/api/v1/nfse/cancelar", "", Sigiss("P-1", "7001")}},
+     ""},
+};
+
+TEST_P(HeadlessProprios, EnviaConsultaECancelaPeloPrograma) {
+  const CasoProprio& c = GetParam();
+  {
+    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    s.setValue("NfseSigissUrlBase", FFake->url("/sig"));
+    s.sync();
+  }
+  const auto roteiro = [](const auto& linhas) {
+    FFake->Limpar();
+    for (const auto& [caminho, acao, resposta] : linhas) FFake->Responder(caminho, acao, resposta);
+  };
+  roteiro(c.envio);
+  const Resultado demo = Rodar(c.sistema, {"--demo"});
+  ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
+  const QString pasta = FDir->filePath(c.nome);
+  const Resultado r = Rodar(c.sistema, Envio(pasta, "", 17));
+  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+  EXPECT_FALSE(FFake->Pedidos().empty()) << r.texto.toStdString();
+  if (*c.retorno) EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(c.retorno))) << r.texto.toStdString();
+  EXPECT_TRUE(r.texto.contains(pasta)) << "the files' paths are printed";
+  if (!c.consulta.empty()) {
+    roteiro(c.consulta);
+    const QString consulta = FDir->filePath(QString(c.nome) + "_consulta");
+    QDir().mkpath(consulta);
+    const Resultado q = Rodar(c.sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+                                          "pNumeroLoteRPS=17-19", "pPastaDestino=" + consulta, "--office", "1"});
+    EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
+    EXPECT_TRUE(q.texto.contains(consulta)) << q.texto.toStdString();
+    SemSegredos(consulta);
+  }
+  if (!c.cancelamento.empty()) {
+    roteiro(c.cancelamento);
+    const QString retorno = FDir->filePath(QString(c.nome) + "_cancelamento");
+    QDir().mkpath(retorno);
+    const Resultado k =
+        Rodar(c.sistema,
+              {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/01/2000",
+               "pDataFinal=31/12/2099", "pSerieNS=1", c.sistema == 40 ? "pNumeroNS=1" : "pNumeroNS=1-2", "pOperacao=3",
+               "pPathRetornoNFSe=" + retorno, "--office", "1", "--period", "01/01/2000-31/12/2099", "--answer", "Sim"});
+    EXPECT_EQ(k.rc, 0) << k.texto.toStdString();
+    EXPECT_TRUE(k.texto.contains("cancelada(s) com sucesso.")) << k.texto.toStdString();
+    SemSegredos(retorno);
+  }
+  SemSegredos(pasta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Proprios, HeadlessProprios, ::testing::ValuesIn(kProprios),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Headless20x, AbaseEmiteConsultaECancela) { Familia20x(76); }
 TEST_F(Headless20x, PublicSoftEmiteECancela) { Familia20x(152); }

@@ -20,6 +20,9 @@ int Preparar() {
   QStringList cfg;
   for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse", "Url"})
     cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
+  // The office's keys of the providers that identify it by one (Memory, RLZ, EddyData).
+  cfg << QStringLiteral("hashValidador=hv-teste") << QStringLiteral("Chave=ch-teste")
+      << QStringLiteral("token=tk-teste");
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
@@ -35,6 +38,14 @@ int Preparar() {
     n += con.ExecuteDirect(
         "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1, REGIMEESPECIALTRIBUTACAO = 6 WHERE CODIGOESCRIT = 1 AND"
         " COALESCE(REGIMEESPECIALTRIBUTACAO, 0) = 0");
+  // SIGISS asks every client's telephone.
+  if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 40)
+    n += con.ExecuteDirect(
+             "UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '33330000' WHERE DDDFONECLIENTE IS NULL OR"
+             " NUMEROFONECLIENTE IS NULL") +
+         con.ExecuteDirect(
+             "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '692060101' WHERE CODIGOESCRIT = 1"
+             " AND CODIGOTRIBMUNICSERVICO IS NULL");
   // Invoices 1 and 2 of series 1 without receipts, so that they may be cancelled.
   n += con.ExecuteDirect(
       "DELETE FROM CONTARECEBIDA WHERE CODIGOESCRIT = 1 AND NUMERODCTOCR IN (SELECT NUMERODCTOCR FROM CONTARECEBER"
