@@ -74,7 +74,7 @@ class Headless : public ::testing::Test {
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       const QByteArray texto = f.readAll();
       // The certificate's password and the office keys the test library configures.
-      for (const QByteArray s :
+      for (const QByteArray& s :
            {nfse_teste::kSenhaPfx.toUtf8(), QByteArray("hv-teste"), QByteArray("ch-teste"), QByteArray("tk-teste")})
         EXPECT_FALSE(texto.contains(s)) << f.fileName().toStdString() << " " << s.toStdString();
     }
@@ -323,11 +323,7 @@ const CasoProprio kProprios[] = {
 
 TEST_P(HeadlessProprios, EnviaConsultaECancelaPeloPrograma) {
   const CasoProprio& c = GetParam();
-  {
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue("NfseSigissUrlBase", FFake->url("/sig"));
-    s.sync();
-  }
+  FPrograma->configurar("NfseSigissUrlBase", FFake->url("/sig"));
   const auto roteiro = [](const auto& linhas) {
     FFake->Limpar();
     for (const auto& [caminho, acao, resposta] : linhas) FFake->Responder(caminho, acao, resposta);
@@ -335,7 +331,7 @@ TEST_P(HeadlessProprios, EnviaConsultaECancelaPeloPrograma) {
   roteiro(c.envio);
   const Resultado demo = Rodar(c.sistema, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
-  const QString pasta = FDir->filePath(c.nome);
+  const QString pasta = FPrograma->caminho(c.nome);
   const Resultado r = Rodar(c.sistema, Envio(pasta, "", 17));
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   EXPECT_FALSE(FFake->Pedidos().empty()) << r.texto.toStdString();
@@ -343,7 +339,7 @@ TEST_P(HeadlessProprios, EnviaConsultaECancelaPeloPrograma) {
   EXPECT_TRUE(r.texto.contains(pasta)) << "the files' paths are printed";
   if (!c.consulta.empty()) {
     roteiro(c.consulta);
-    const QString consulta = FDir->filePath(QString(c.nome) + "_consulta");
+    const QString consulta = FPrograma->caminho(QString(c.nome) + "_consulta");
     QDir().mkpath(consulta);
     const Resultado q = Rodar(c.sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
                                           "pNumeroLoteRPS=17-19", "pPastaDestino=" + consulta, "--office", "1"});
@@ -353,7 +349,7 @@ TEST_P(HeadlessProprios, EnviaConsultaECancelaPeloPrograma) {
   }
   if (!c.cancelamento.empty()) {
     roteiro(c.cancelamento);
-    const QString retorno = FDir->filePath(QString(c.nome) + "_cancelamento");
+    const QString retorno = FPrograma->caminho(QString(c.nome) + "_cancelamento");
     QDir().mkpath(retorno);
     const Resultado k =
         Rodar(c.sistema,
