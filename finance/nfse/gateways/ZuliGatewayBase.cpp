@@ -170,8 +170,7 @@ Json& objetoDo(Json& raiz, const QStringList& nomes) {
     const std::string n = nomes[i].toStdString();
     Json& filho = (*atual)[n];
     if (filho.is_null()) filho = Json::object();
-    if (!filho.is_object())
-      throw Error(QStringLiteral("O membro \"%1\" do documento não é um objeto.").arg(nomes[i]));
+    if (!filho.is_object()) throw Error(QStringLiteral("O membro \"%1\" do documento não é um objeto.").arg(nomes[i]));
     atual = &filho;
   }
   return *atual;
@@ -199,8 +198,9 @@ Json NumeroDoTexto(const QString& membro, const QString& texto) {
   static const QRegularExpression numero(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
   const QString t = texto.trimmed();
   if (!numero.match(t).hasMatch())
-    throw EDadoDocumento(QStringLiteral("O valor \"%1\" de \"%2\" não é um número: corrija o cadastro. Nada foi enviado.")
-                             .arg(t, membro));
+    throw EDadoDocumento(
+        QStringLiteral("O valor \"%1\" de \"%2\" não é um número: corrija o cadastro. Nada foi enviado.")
+            .arg(t, membro));
   return Json::parse(t.toStdString());
 }
 

@@ -15,15 +15,16 @@ bool Flag(const Field* f) { return f && !f->isNull() && f->asBoolean(); }
 std::optional<QString> ValidarRps(const TnGeradorLoteRequest& req) {
   const TnMapperRps& m = *req.MapperRps;
   const QString cliente = Texto(m.TomadorRazaoSocial);
-  const QString sufixo = QStringLiteral(" Por favor acesse o Módulo Hiro, no menu Cadastros/Empresa e informe esses dados.");
+  const QString sufixo =
+      QStringLiteral(" Por favor acesse o Módulo Hiro, no menu Cadastros/Empresa e informe esses dados.");
   if (Texto(m.TomadorContatoDDD).trimmed().isEmpty() || Texto(m.TomadorContatoTelefone).trimmed().isEmpty())
     return QStringLiteral("DDD e Telefone do cliente %1 são obrigatórios.").arg(cliente) + sufixo;
   if (Texto(m.TomadorEnderecoCodigoMunicipio).trimmed().isEmpty())
     return QStringLiteral("É obrigatório informar o município do cliente %1.").arg(cliente) + sufixo;
   const qint64 lote = Inteiro(m.NumeroLote);
-  const QVariant maior = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("LOTERPSAPITERCEIROS"), QStringLiteral("MAX(NUMEROLOTERPS)"), QStringLiteral("CODIGOESCRIT = ?"),
-      {req.CodigoEscrit});
+  const QVariant maior =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("LOTERPSAPITERCEIROS"), QStringLiteral("MAX(NUMEROLOTERPS)"),
+                                      QStringLiteral("CODIGOESCRIT = ?"), {req.CodigoEscrit});
   if (lote <= (maior.isNull() ? 0 : maior.toLongLong()))
     return QStringLiteral("O LoteRps: %1 já foi utilizado. Por favor tente com um numeração superior a essa.")
         .arg(Texto(m.NumeroLote));
@@ -57,8 +58,9 @@ std::optional<TnRpsGateway> RpsNoGateway(int codigoEscrit, int numeroNS, const Q
 }
 
 QString SemIdentificacao(const QString& gateway, int numeroNS, const QString& serieNS) {
-  return QStringLiteral("O RPS %1 série %2 não tem identificação no serviço %3: ele não foi enviado por este sistema. "
-                        "Nada foi enviado.")
+  return QStringLiteral(
+             "O RPS %1 série %2 não tem identificação no serviço %3: ele não foi enviado por este sistema. "
+             "Nada foi enviado.")
       .arg(numeroNS)
       .arg(serieNS.trimmed(), gateway);
 }

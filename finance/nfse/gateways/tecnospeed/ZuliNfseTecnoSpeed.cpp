@@ -52,8 +52,9 @@ void Recusa(TnResponseComum& r, const TnResponseJson& http, const Json& j, const
   r.Codigo = QString::number(http.CodeResponse);
   QString m = Valor(j, caminho);
   if (m.isEmpty())
-    m = j.empty() ? QStringLiteral("A resposta do serviço TecnoSpeed não pôde ser lida (HTTP %1).").arg(http.CodeResponse)
-                  : QStringLiteral("O serviço TecnoSpeed recusou o pedido (HTTP %1).").arg(http.CodeResponse);
+    m = j.empty()
+            ? QStringLiteral("A resposta do serviço TecnoSpeed não pôde ser lida (HTTP %1).").arg(http.CodeResponse)
+            : QStringLiteral("O serviço TecnoSpeed recusou o pedido (HTTP %1).").arg(http.CodeResponse);
   r.AddMensagem(m);
 }
 
@@ -67,9 +68,9 @@ QDateTime Data(const QString& texto) {
 
 struct TnEmpresa {
   QString Authorization, IDCertificado, NomeRazaoSocial, NomeFantasia, TipoConta, CnpjCpf, Email,
-      RegimeTributarioEspecial, RegimeTributario, IdCidade, Logradouro, Bairro, Numero, Complemento, Cep,
-      InscMunicipal, InscEstadual, Estado, TipoLogradouro, CodigoPais, DescricaoCidade, DescricaoPais, TipoBairro,
-      TelefoneDDD, TelefoneNumero;
+      RegimeTributarioEspecial, RegimeTributario, IdCidade, Logradouro, Bairro, Numero, Complemento, Cep, InscMunicipal,
+      InscEstadual, Estado, TipoLogradouro, CodigoPais, DescricaoCidade, DescricaoPais, TipoBairro, TelefoneDDD,
+      TelefoneNumero;
   bool Producao = false, SimplesNacional = false, CalculoAutomaticoIbpt = false;
   TnWSReqComDadosBanco DadosBanco;
   QString Login, Senha;
@@ -302,22 +303,38 @@ TnDadosEmpresaResponse Falhou(TnDadosEmpresaResponse r, const TnResponseComum& p
 
 QString TipoLogradouro(int codigo) {
   switch (codigo) {
-    case 2: return QStringLiteral("Alameda");
-    case 4: return QStringLiteral("Avenida");
-    case 6: return QStringLiteral("Chácara");
-    case 7: return QStringLiteral("Colônia");
-    case 8: return QStringLiteral("Condomínio");
-    case 13: return QStringLiteral("Estrada");
-    case 15: return QStringLiteral("Fazenda");
-    case 28: return QStringLiteral("Praça");
-    case 32: return QStringLiteral("Rodovia");
-    case 35: return QStringLiteral("Sítio");
-    case 36: return QStringLiteral("Travessa");
-    case 102: return QStringLiteral("Eqnp");
-    case 103: return QStringLiteral("Estância");
-    case 104: return QStringLiteral("Prolongamento");
-    case 105: return QStringLiteral("Vicinal");
-    default: return QStringLiteral("Rua");
+    case 2:
+      return QStringLiteral("Alameda");
+    case 4:
+      return QStringLiteral("Avenida");
+    case 6:
+      return QStringLiteral("Chácara");
+    case 7:
+      return QStringLiteral("Colônia");
+    case 8:
+      return QStringLiteral("Condomínio");
+    case 13:
+      return QStringLiteral("Estrada");
+    case 15:
+      return QStringLiteral("Fazenda");
+    case 28:
+      return QStringLiteral("Praça");
+    case 32:
+      return QStringLiteral("Rodovia");
+    case 35:
+      return QStringLiteral("Sítio");
+    case 36:
+      return QStringLiteral("Travessa");
+    case 102:
+      return QStringLiteral("Eqnp");
+    case 103:
+      return QStringLiteral("Estância");
+    case 104:
+      return QStringLiteral("Prolongamento");
+    case 105:
+      return QStringLiteral("Vicinal");
+    default:
+      return QStringLiteral("Rua");
   }
 }
 
@@ -338,9 +355,10 @@ TnDadosEmpresaResponse TnSincronizadorEmpresa::Executar(const TnWSReqComDadosBan
   resp.Authorization = cfg.ExtrairURLDaCfgNfse(QStringLiteral("TokenApi"));
   if (resp.Authorization.trimmed().isEmpty()) {
     resp.ResponseComum.Sucesso = false;
-    resp.ResponseComum.AddMensagem(QStringLiteral(
-        "A chave \"TokenApi\" do serviço TecnoSpeed não está preenchida na configuração de NFS-e do escritório %1.")
-                                       .arg(req.CodigoEscrit));
+    resp.ResponseComum.AddMensagem(
+        QStringLiteral(
+            "A chave \"TokenApi\" do serviço TecnoSpeed não está preenchida na configuração de NFS-e do escritório %1.")
+            .arg(req.CodigoEscrit));
     return resp;
   }
   ExchangeLog::RegistrarSegredo(resp.Authorization);
@@ -404,11 +422,11 @@ QString Discriminacao(QString t) {
 }
 
 QString CodigoTributacao(int codigoEscrit, int codigoCliente) {
-  const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral("SELECT SC.CFPS, E.CODIGOTRIBMUNICSERVICO FROM SERVICOCONTRATO SC"
-                     " JOIN ESCRITORIO E ON E.CODIGOESCRIT = SC.CODIGOESCRIT"
-                     " WHERE SC.CODIGOESCRIT = ? AND SC.CODIGOCLIENTE = ?"),
-      {codigoEscrit, codigoCliente});
+  const auto linha =
+      nDMConexao().PrimeiraLinha(QStringLiteral("SELECT SC.CFPS, E.CODIGOTRIBMUNICSERVICO FROM SERVICOCONTRATO SC"
+                                                " JOIN ESCRITORIO E ON E.CODIGOESCRIT = SC.CODIGOESCRIT"
+                                                " WHERE SC.CODIGOESCRIT = ? AND SC.CODIGOCLIENTE = ?"),
+                                 {codigoEscrit, codigoCliente});
   if (!linha) return {};
   const QString cfps = (*linha)[0].toString().trimmed();
   return (cfps.isEmpty() ? (*linha)[1].toString().trimmed() : cfps).left(20);
@@ -426,16 +444,18 @@ TnResponseComum Emitir(const TnGeradorLoteRequest& req, const QString& json, con
            QStringLiteral(" - Codigo Verificação:") + Valor(j, QStringLiteral("error/data/current/codigoVerificacao")) +
            QStringLiteral(" - Emissao:") + Valor(j, QStringLiteral("error/data/current/emissao"));
     if (m.isEmpty())
-      m = j.empty() ? QStringLiteral("A resposta do serviço TecnoSpeed não pôde ser lida (HTTP %1).").arg(r.CodeResponse)
-                    : QStringLiteral("O serviço TecnoSpeed recusou a nota (HTTP %1).").arg(r.CodeResponse);
+      m = j.empty()
+              ? QStringLiteral("A resposta do serviço TecnoSpeed não pôde ser lida (HTTP %1).").arg(r.CodeResponse)
+              : QStringLiteral("O serviço TecnoSpeed recusou a nota (HTTP %1).").arg(r.CodeResponse);
     out.AddMensagem(m);
     out.AddMensagem(ListaFields(r.JsonResponse));
     return out;
   }
   const auto documentos = j.find("documents");
   if (documentos == j.end() || !documentos->is_array())
-    throw Error(QStringLiteral("O serviço TecnoSpeed aceitou a nota sem dar os documentos dela (\"documents\"); "
-                               "consulte o lote antes de enviá-lo de novo."));
+    throw Error(
+        QStringLiteral("O serviço TecnoSpeed aceitou a nota sem dar os documentos dela (\"documents\"); "
+                       "consulte o lote antes de enviá-lo de novo."));
   out.Sucesso = true;
   out.Codigo = QStringLiteral("200");
   const QString protocolo = Valor(j, QStringLiteral("protocol"));
@@ -469,8 +489,7 @@ TnResponseComum Emitir(const TnGeradorLoteRequest& req, const QString& json, con
 
 QString TnGeradorLoteTecnoSpeed::MontarJsonNota(const TnGeradorLoteRequest& req) {
   const TnMapperRps& m = *req.MapperRps;
-  const TnMapperItensNota* itens =
-      req.CdsItensNota && !req.CdsItensNota->isEmpty() ? req.MapperItensNota : nullptr;
+  const TnMapperItensNota* itens = req.CdsItensNota && !req.CdsItensNota->isEmpty() ? req.MapperItensNota : nullptr;
   const QString cst = Flag(m.OptanteSimplesNacional) ? QStringLiteral("99") : QStringLiteral("01");
   const QString codigoTributacao = CodigoTributacao(req.CodigoEscrit, int(Inteiro(m.CodigoCliente)));
 
@@ -517,7 +536,8 @@ QString TnGeradorLoteTecnoSpeed::MontarJsonNota(const TnGeradorLoteRequest& req)
 
   Json parcela = Json::object();
   const QDate vencimento = m.DataVencimento && !m.DataVencimento->isNull() ? m.DataVencimento->asDate() : QDate();
-  parcela["dataVencimento"] = vencimento.isValid() ? Json(S(vencimento.toString(QStringLiteral("yyyy-MM-dd")))) : Json();
+  parcela["dataVencimento"] =
+      vencimento.isValid() ? Json(S(vencimento.toString(QStringLiteral("yyyy-MM-dd")))) : Json();
   parcela["numero"] = 1;
   parcela["tipoPagamento"] = Inteiro(m.ServicoVistaPrazo);
   parcela["valor"] = Num(m.ServicoValorLiquidoNfse);
@@ -544,7 +564,8 @@ QString TnGeradorLoteTecnoSpeed::MontarJsonNota(const TnGeradorLoteRequest& req)
       .SetTexto("tomador/endereco/codigoPais", Texto(m.TomadorEnderecoPais))
       .SetTexto("tomador/endereco/complemento", Texto(m.TomadorEnderecoComplemento))
       .SetTexto("tomador/endereco/descricaoCidade", Texto(m.TomadorEnderecoNomeMunic))
-      .SetString("tomador/endereco/descricaoPais", semPais ? QStringLiteral("Brasil") : Texto(m.TomadorEnderecoNomePais))
+      .SetString("tomador/endereco/descricaoPais",
+                 semPais ? QStringLiteral("Brasil") : Texto(m.TomadorEnderecoNomePais))
       .SetString("tomador/endereco/tipoBairro", QStringLiteral("Bairro"))
       .SetTexto("tomador/email", Texto(m.TomadorEmail))
       .SetString("tomador/inscricaoEstadual", semIE ? QStringLiteral("Isento") : Texto(m.TomadorInscricaoEstadual))
@@ -671,9 +692,11 @@ TnConsultadorNfseResponse TnConsultadorNfseTecnoSpeed::Exec(const TnConsultadorN
     return resp;
   }
   if (!FSincronizou)
-    FRespSinc = TnSincronizadorEmpresa().ExecConsultarCadastros({req.CodigoEscrit, QString::number(req.NumeroNSInicio),
+    FRespSinc = TnSincronizadorEmpresa().ExecConsultarCadastros({req.CodigoEscrit,
+                                                                 QString::number(req.NumeroNSInicio),
                                                                  req.SerieRPSOriginal.trimmed(),
-                                                                 QString::number(req.NumeroLoteRPS), {}});
+                                                                 QString::number(req.NumeroLoteRPS),
+                                                                 {}});
   if (!FRespSinc.ResponseComum.Sucesso) {
     FSincronizou = false;
     for (const QString& e : FRespSinc.ResponseComum.Mensagem) resp.AddErro(e);
@@ -685,13 +708,13 @@ TnConsultadorNfseResponse TnConsultadorNfseTecnoSpeed::Exec(const TnConsultadorN
   const TnResponseJson r = http.Get(QStringLiteral("nfse/") + id, Chave(chave));
   const Json j = Ler(r.JsonResponse);
   const QString numeroRpsTexto = Valor(j, QStringLiteral("rps/numero"));
-  const int numeroRps =
-      (numeroRpsTexto.isEmpty() ? Valor(j, QStringLiteral("idIntegracao")) : numeroRpsTexto).toInt();
+  const int numeroRps = (numeroRpsTexto.isEmpty() ? Valor(j, QStringLiteral("idIntegracao")) : numeroRpsTexto).toInt();
   if (!req.PastaLogs.isEmpty())
-    Nutilarquivo::GravarArquivo(r.JsonResponse, req.PastaLogs + QStringLiteral("JsonResponse_Lote_%1_rps_%2_serie_%3.json")
-                                                                     .arg(req.NumeroLoteRPS)
-                                                                     .arg(numeroRps)
-                                                                     .arg(req.SerieRPSOriginal.trimmed()));
+    Nutilarquivo::GravarArquivo(r.JsonResponse,
+                                req.PastaLogs + QStringLiteral("JsonResponse_Lote_%1_rps_%2_serie_%3.json")
+                                                    .arg(req.NumeroLoteRPS)
+                                                    .arg(numeroRps)
+                                                    .arg(req.SerieRPSOriginal.trimmed()));
   if (r.CodeResponse != 200) {
     TnResponseComum c;
     Recusa(c, r, j, QStringLiteral("error/message"));
@@ -722,8 +745,9 @@ TnConsultadorNfseResponse TnConsultadorNfseTecnoSpeed::Exec(const TnConsultadorN
     n.DataEmissao = Data(emissao);
     bool datas = n.DataEmissao.isValid();
     if (!datas)
-      resp.AddErro(QStringLiteral("A data de emissão \"%1\" da nota %2, dada pelo serviço TecnoSpeed, não pôde ser lida.")
-                       .arg(emissao, numeroNfse));
+      resp.AddErro(
+          QStringLiteral("A data de emissão \"%1\" da nota %2, dada pelo serviço TecnoSpeed, não pôde ser lida.")
+              .arg(emissao, numeroNfse));
     if (cancelada) {
       n.Status = QStringLiteral("2");
       const QString data = Valor(j, QStringLiteral("cancelamento/date"));
@@ -789,9 +813,10 @@ TnCancelamento Cancelar(int escrit, const TnRpsGateway& rps, int numero, const Q
       out.DataCancelamento = LerDataGateway(data);
       if (!out.DataCancelamento.isValid()) {
         out.Comum.Codigo = QStringLiteral("200");
-        out.Comum.AddMensagem(QStringLiteral("A data \"%1\" do cancelamento, dada pelo serviço TecnoSpeed, não pôde ser "
-                                             "lida.")
-                                  .arg(data));
+        out.Comum.AddMensagem(
+            QStringLiteral("A data \"%1\" do cancelamento, dada pelo serviço TecnoSpeed, não pôde ser "
+                           "lida.")
+                .arg(data));
         return out;
       }
       out.Comum.Sucesso = true;
@@ -814,7 +839,8 @@ TnCancelamento Cancelar(int escrit, const TnRpsGateway& rps, int numero, const Q
   }
   TnJsonCaminho corpo;
   corpo.SetString("codigo", "1").SetString("motivo", "Normal");
-  const TnResponseJson r = http.Post(QStringLiteral("nfse/cancelar/") + rps.IdNotaTerceiros, corpo.GetJsonStr(), Chave(chave));
+  const TnResponseJson r =
+      http.Post(QStringLiteral("nfse/cancelar/") + rps.IdNotaTerceiros, corpo.GetJsonStr(), Chave(chave));
   const Json j = Ler(r.JsonResponse);
   if (r.CodeResponse != 200) {
     Recusa(out.Comum, r, j, QStringLiteral("error/message"));
@@ -859,7 +885,8 @@ TnCanceladorNfseResponse TnCanceladorNfseTecnoSpeed::Exec(const TnCanceladorNfse
   resp.SomenteSolicitacao = c.SomenteSolicitacao;
   resp.DataCancelamento = c.DataCancelamento;
   resp.ExtensaoArquivo = QStringLiteral("txt");
-  resp.ComplementoStatus = c.Comum.Mensagem.isEmpty() ? QStringLiteral("Solicitação Enviada") : c.Comum.Mensagem.first();
+  resp.ComplementoStatus =
+      c.Comum.Mensagem.isEmpty() ? QStringLiteral("Solicitação Enviada") : c.Comum.Mensagem.first();
   const TnXmlNota xml = BuscarXml(rps->IdNotaTerceiros, FRespSinc.Authorization);
   if (!xml.Comum.Sucesso) {
     resp.Conteudo = c.Json;

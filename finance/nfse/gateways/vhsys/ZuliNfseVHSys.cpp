@@ -78,9 +78,9 @@ TnWSLoginResponse TnWSLogin::Exec(const QString& usuario, const QString& senha, 
   corpo["login"] = S(usuario);
   corpo["password"] = S(senha);
   int status = 0;
-  const TnRespostaVHSys r = ChamarComStatus(QStringLiteral("POST"), QStringLiteral("v1/auth/login"),
-                                            TnUtilJson::Escrever(corpo),
-                                            MontarHeaders({QStringLiteral("secret-key"), secretKey}), &status);
+  const TnRespostaVHSys r =
+      ChamarComStatus(QStringLiteral("POST"), QStringLiteral("v1/auth/login"), TnUtilJson::Escrever(corpo),
+                      MontarHeaders({QStringLiteral("secret-key"), secretKey}), &status);
   TnWSLoginResponse out;
   if (r.Sucesso) {
     out.Sucesso = true;
@@ -193,8 +193,9 @@ TnWSCadastroCertificadoResponse TnWSCadastroCertificado::Exec(const TnWSCadastro
     const QDateTime d = LerDataGateway(expira);
     if (!expira.isEmpty() && !d.isValid()) {
       out.Sucesso = false;
-      out.Erro = QStringLiteral("A data de expiração \"%1\" do certificado, dada pelo serviço VHSys, não pôde ser lida.")
-                     .arg(expira);
+      out.Erro =
+          QStringLiteral("A data de expiração \"%1\" do certificado, dada pelo serviço VHSys, não pôde ser lida.")
+              .arg(expira);
       return out;
     }
     out.DataExpiracao = d.isValid() ? d.toUTC().date() : QDate();
@@ -234,14 +235,13 @@ TnDadosEmpresaResponse Falha(const QString& erro, const QString& codigo) {
 TnWSAtualizacaoEmpresaRequest DadosEmpresa(int codigoEscrit) {
   TnWSAtualizacaoEmpresaRequest q;
   const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral(
-          "SELECT M.CODIGORAIS, ES.ENDERECOESTAB, ES.BAIRROENDERESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
-          " ES.CEPENDERESTAB, ES.DDDFONE, ES.NUMEROFONE, ES.NOMEESTAB, ES.NOMEFANTASIA, ES.TIPOINSCR,"
-          " ES.INSCRFEDERAL, ES.INSCRMUNIC, ES.EMAIL"
-          " FROM ESCRITORIO E"
-          " LEFT JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
-          " LEFT JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
-          " WHERE E.CODIGOESCRIT = ?"),
+      QStringLiteral("SELECT M.CODIGORAIS, ES.ENDERECOESTAB, ES.BAIRROENDERESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
+                     " ES.CEPENDERESTAB, ES.DDDFONE, ES.NUMEROFONE, ES.NOMEESTAB, ES.NOMEFANTASIA, ES.TIPOINSCR,"
+                     " ES.INSCRFEDERAL, ES.INSCRMUNIC, ES.EMAIL"
+                     " FROM ESCRITORIO E"
+                     " LEFT JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
+                     " LEFT JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
+                     " WHERE E.CODIGOESCRIT = ?"),
       {codigoEscrit});
   q.Id = TnVhSysRepository::GetIdEscrit(codigoEscrit);
   if (!linha) return q;
@@ -268,7 +268,8 @@ TnWSAtualizacaoEmpresaRequest DadosEmpresa(int codigoEscrit) {
 void GravarIdEscritorio(int codigoEscrit, const QString& id) {
   bool ok = false;
   const qint64 n = id.toLongLong(&ok);
-  if (!ok) throw Error(QStringLiteral("O serviço VHSys deu à empresa o identificador \"%1\", que não é um número.").arg(id));
+  if (!ok)
+    throw Error(QStringLiteral("O serviço VHSys deu à empresa o identificador \"%1\", que não é um número.").arg(id));
   TransactionGuard guarda;
   if (nDMSQLDataSet().UpDateValorCampo(QStringLiteral("ESCRITORIOAPITERCEIROS"), QStringLiteral("ID"), n,
                                        QStringLiteral("CODIGOESCRIT = ?"), {codigoEscrit}) == 0)
@@ -464,9 +465,9 @@ QString TnGeradorLoteVHSys::MontarJsonNota(const TnGeradorLoteRequest& req, cons
   j.SetString("codigo_atividade", Texto(m.ServicoItemListaServico));
   QString tributacao = Texto(m.ServicoItemListaServico);
   if (Texto(m.ServicoCodigoMunicipio).trimmed() == u"3550308") tributacao.remove(u'.');
-  const QVariant proprio = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOTRIBMUNICSERVICO"), QStringLiteral("CODIGOESCRIT = ?"),
-      {req.CodigoEscrit});
+  const QVariant proprio =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("ESCRITORIO"), QStringLiteral("CODIGOTRIBMUNICSERVICO"),
+                                      QStringLiteral("CODIGOESCRIT = ?"), {req.CodigoEscrit});
   if (!proprio.toString().trimmed().isEmpty()) tributacao = proprio.toString().trimmed();
   j.SetString("codigo_tributacao_municipio", tributacao);
   j.SetString("unidade_codigo", Texto(m.UnidadeCodigo));
@@ -483,8 +484,8 @@ QString TnGeradorLoteVHSys::MontarJsonNota(const TnGeradorLoteRequest& req, cons
   impostos.push_back(Imposto("CSLL", retido(m.ServicoValorCsll), m.ServicoAliqCsll, Ponto(m.ServicoValorCsll)));
   impostos.push_back(Imposto("IR", retido(m.ServicoValorIr), m.ServicoAliqIr, Ponto(m.ServicoValorIr)));
   impostos.push_back(Imposto("INSS", retido(m.ServicoValorInss), m.ServicoAliqInss, Ponto(m.ServicoValorInss)));
-  impostos.push_back(Imposto("ISS", issRetido, m.ServicoAliquota,
-                             Ponto(issRetido ? m.ServicoValorIssRetido : m.ServicoValorIss)));
+  impostos.push_back(
+      Imposto("ISS", issRetido, m.ServicoAliquota, Ponto(issRetido ? m.ServicoValorIssRetido : m.ServicoValorIss)));
   j.SetSubjson("nfs_impostos", impostos);
   return j.GetJsonStr();
 }
@@ -541,11 +542,10 @@ TnConsultadorNfseResponse TnConsultadorNfseVHSys::Exec(const TnConsultadorNfseRe
     throw Error(QStringLiteral("O protocolo \"%1\" do lote não é uma nota do serviço VHSys.").arg(req.Protocolo));
   const QString caminho = QStringLiteral("v1/nfse/id/") + QString::number(id);
   int status = 0;
-  const TnRespostaVHSys r = ChamarComStatus(
-      QStringLiteral("GET"), caminho, {},
-      MontarHeaders({QStringLiteral("consumer-id"), FRespSinc.ConsumerId, QStringLiteral("Authorization"),
-                     FRespSinc.Token}),
-      &status);
+  const TnRespostaVHSys r = ChamarComStatus(QStringLiteral("GET"), caminho, {},
+                                            MontarHeaders({QStringLiteral("consumer-id"), FRespSinc.ConsumerId,
+                                                           QStringLiteral("Authorization"), FRespSinc.Token}),
+                                            &status);
   if (!r.Sucesso) {
     resp.AddErro(Mensagem(r, status));
     return resp;
@@ -555,22 +555,23 @@ TnConsultadorNfseResponse TnConsultadorNfseVHSys::Exec(const TnConsultadorNfseRe
   const int numeroRps = Valor(j, QStringLiteral("data/numeracao_rps")).toInt();
   const int lote = Valor(j, QStringLiteral("data/numeracao_lote")).toInt();
   if (!req.PastaLogs.isEmpty())
-    Nutilarquivo::GravarArquivo(TnHttpPoint(Gateway()).UrlBase() + caminho,
-                                req.PastaLogs + QStringLiteral("consulta_lote_%1_rps_%2_serie_%3_request.txt")
-                                                    .arg(lote)
-                                                    .arg(numeroRps)
-                                                    .arg(serie));
+    Nutilarquivo::GravarArquivo(
+        TnHttpPoint(Gateway()).UrlBase() + caminho,
+        req.PastaLogs +
+            QStringLiteral("consulta_lote_%1_rps_%2_serie_%3_request.txt").arg(lote).arg(numeroRps).arg(serie));
   QString situacao = Valor(j, QStringLiteral("data/nota_situacao"));
   const bool recusada = situacao == u"REJEITADO" || situacao == u"ERRO DE PROCESSAMENTO";
   if (recusada) situacao += u' ' + Valor(j, QStringLiteral("data/nfs_status/0/observacao_status"));
   resp.Status = situacao;
   const QString xml = Valor(j, QStringLiteral("data/nota_xml")), chave = Valor(j, QStringLiteral("data/nota_key"));
-  resp.XML = !xml.isEmpty() && !chave.isEmpty() ? QStringLiteral("Xml: ") + xml + u'\r' + QStringLiteral("Danfe: ") + chave
-                                                 : r.Texto;
+  resp.XML = !xml.isEmpty() && !chave.isEmpty()
+                 ? QStringLiteral("Xml: ") + xml + u'\r' + QStringLiteral("Danfe: ") + chave
+                 : r.Texto;
   const QString numeroNfse = Valor(j, QStringLiteral("data/nota_numero"));
   // Only an issued note goes to the invoice; any other state is told, not written.
   if (recusada || numeroNfse.trimmed().isEmpty()) {
-    resp.AddAviso(QStringLiteral("A nota do RPS %1 não foi emitida pelo serviço VHSys: %2").arg(numeroRps).arg(situacao));
+    resp.AddAviso(
+        QStringLiteral("A nota do RPS %1 não foi emitida pelo serviço VHSys: %2").arg(numeroRps).arg(situacao));
     return resp;
   }
   const QString emissao = Valor(j, QStringLiteral("data/nota_data_emissao_rps"));
@@ -611,11 +612,11 @@ TnCanceladorNfseResponse TnCanceladorNfseVHSys::Exec(const TnCanceladorNfseReque
   FSincronizou = true;
   Json corpo = {{"ids", Json::array({S(rps->Id)})}, {"motivo_cancelamento", "Cancelamento"}};
   int status = 0;
-  const TnRespostaVHSys r = ChamarComStatus(
-      QStringLiteral("POST"), QStringLiteral("v1/nfse/cancelar"), TnUtilJson::Escrever(corpo),
-      MontarHeaders({QStringLiteral("consumer-id"), FRespSinc.ConsumerId, QStringLiteral("Authorization"),
-                     FRespSinc.Token}),
-      &status);
+  const TnRespostaVHSys r =
+      ChamarComStatus(QStringLiteral("POST"), QStringLiteral("v1/nfse/cancelar"), TnUtilJson::Escrever(corpo),
+                      MontarHeaders({QStringLiteral("consumer-id"), FRespSinc.ConsumerId,
+                                     QStringLiteral("Authorization"), FRespSinc.Token}),
+                      &status);
   if (!r.Sucesso) {
     resp.AddErro(Mensagem(r, status));
     resp.Sucesso = false;
