@@ -28,8 +28,7 @@ namespace {
 
 using Linha = QMap<QString, QVariant>;
 
-const std::string kLoginOk =
-    R"({"success":true,"data":{"access_token":"tok-vh-9f8e7d6c","token_type":"bearer"}})";
+const std::string kLoginOk = R"({"success":true,"data":{"access_token":"tok-vh-9f8e7d6c","token_type":"bearer"}})";
 const std::string kCidadeOk = R"({"success":true,"data":[{"id":77}]})";
 const std::string kEmpresaOk = R"({"success":true,"data":{"id":501,"consumer_id":"cons-1"}})";
 const std::string kConfigOk = R"({"success":true})";
@@ -64,7 +63,8 @@ class Gateways : public test::BancoTeste {
              "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
              " VALUES ('SP', 7107, 3550308, 'SAO PAULO', 3550308, 3550308)",
              "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
-             "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, NOMEFANTASIA, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
+             "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, NOMEFANTASIA, TIPOINSCR, INSCRFEDERAL, "
+             "INSCRMUNIC,"
              " CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, BAIRROENDERESTAB, CEPENDERESTAB, SIGLAESTADO,"
              " CODIGOMUNIC, DDDFONE, NUMEROFONE, EMAIL) VALUES (1, 1, 'CONTABIL PAULISTA LTDA', 'PAULISTA', 2,"
              " '11.222.333/0001-81', '12345', 4, 'PAULISTA', 1000, 'BELA VISTA', '01310-100', 'SP', 7107, '11',"
@@ -72,7 +72,8 @@ class Gateways : public test::BancoTeste {
              "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB, CODIGOCFGNFSE)"
              " VALUES (1, 'ESCRITORIO PAULISTA', 1, 1, 1)",
              "INSERT INTO CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
-             " CODIGOHISTCONTCRED, OPTANTESIMPLESNACIONAL, REGIMEESPECIALTRIBUTACAO) VALUES (1, '0', '0', 1, 1, '1', 0)",
+             " CODIGOHISTCONTCRED, OPTANTESIMPLESNACIONAL, REGIMEESPECIALTRIBUTACAO) VALUES (1, '0', '0', 1, 1, '1', "
+             "0)",
          })
       con.ExecuteDirect(QString::fromUtf8(sql));
     const FieldCipher& c = FieldCipher::current();
@@ -232,8 +233,7 @@ TEST_F(Gateways, TransporteRepeteGet502EDevolveErrosSemLevantar) {
       r = http.Post("c" + QString::number(status), "{}", h);
       EXPECT_EQ(r.CodeResponse, status);
       EXPECT_EQ(r.JsonResponse, "{\"erro\":true}");
-      EXPECT_EQ(Contar("POST " + p + "c" + std::to_string(status)),
-                1);
+      EXPECT_EQ(Contar("POST " + p + "c" + std::to_string(status)), 1);
     }
 
     // Credentials stay with the gateway's own host.
@@ -270,8 +270,8 @@ TEST_F(Gateways, DocumentosPorCaminho) {
   EXPECT_THROW(gateway::TnJsonCaminho().SetString("a", "1").SetString("a/b", "2"), Error);
   EXPECT_EQ(gateway::MontarHeaders({"Authorization", "t", "consumer-id", "c"}).size(), 2);
   EXPECT_EQ(gateway::MontarHeaders({"x-api-key"}).value(0).Valor, QString());
-  for (const auto& [valor, texto] : {std::pair{"10", "10"}, {"10.5", "10.5"}, {"1234.56", "1234.56"},
-                                     {"10.505", "10.51"}, {"0", "0"}})
+  for (const auto& [valor, texto] :
+       {std::pair{"10", "10"}, {"10.5", "10.5"}, {"1234.56", "1234.56"}, {"10.505", "10.51"}, {"0", "0"}})
     EXPECT_EQ(gateway::FormatarMoeda(Decimal::fromString(valor)), texto) << valor;
   EXPECT_EQ(gateway::Numero(Decimal::fromString("1500.50")).dump(), "1500.5");
   EXPECT_EQ(gateway::Numero(Decimal::fromString("100.00")).dump(), "100");
@@ -361,11 +361,11 @@ TEST_F(Gateways, VHSysEmiteSincronizandoUmaVezEAtualizaDepois) {
   auto lote = Pedido(Rps(42, 12));
   TnGeradorLoteResponse r = g->Exec(lote->req);
   EXPECT_TRUE(r.Erros.isEmpty()) << r.Erros.join("|").toStdString();
-  EXPECT_EQ(FFake->Rotas(), (std::vector<std::string>{"POST /vh/v1/auth/login", "GET /vh/v1/cidade?codigo_ibge=3550308",
-                                                      "POST /vh/v1/empresa/salvar", "POST /vh/v1/empresa/config",
-                                                      "POST /vh/v1/certificado/salvar",
-                                                      "GET /vh/v1/cidade?codigo_ibge=3550308", "POST /vh/v1/nfse/salvar",
-                                                      "POST /vh/v1/nfse/emitir"}));
+  EXPECT_EQ(FFake->Rotas(),
+            (std::vector<std::string>{"POST /vh/v1/auth/login", "GET /vh/v1/cidade?codigo_ibge=3550308",
+                                      "POST /vh/v1/empresa/salvar", "POST /vh/v1/empresa/config",
+                                      "POST /vh/v1/certificado/salvar", "GET /vh/v1/cidade?codigo_ibge=3550308",
+                                      "POST /vh/v1/nfse/salvar", "POST /vh/v1/nfse/emitir"}));
   EXPECT_EQ(J(FFake->Pedidos().back().corpo), J(R"({"ids":["9001"]})"));
   EXPECT_EQ(FFake->Pedidos()[4].cabecalho("secret-key"), kChaveVh.toStdString());
   EXPECT_EQ(FFake->Pedidos()[5].cabecalho("Authorization"), "Bearer tok-vh-9f8e7d6c");
@@ -483,9 +483,10 @@ TEST_F(Gateways, VHSysCacheDeMunicipioGuardaFalhas) {
 
 TEST_F(Gateways, VHSysConsultaECancelamento) {
   VhsysSincroniza();
-  FFake->Responder("GET /vh/v1/nfse/id/9001",
-                   R"({"success":true,"data":{"nota_situacao":"REJEITADO","nota_numero":"","serie_rps":"A1",)"
-                   R"("numeracao_rps":"42","numeracao_lote":"12","nfs_status":[{"observacao_status":"CNAE invalido"}]}})");
+  FFake->Responder(
+      "GET /vh/v1/nfse/id/9001",
+      R"({"success":true,"data":{"nota_situacao":"REJEITADO","nota_numero":"","serie_rps":"A1",)"
+      R"("numeracao_rps":"42","numeracao_lote":"12","nfs_status":[{"observacao_status":"CNAE invalido"}]}})");
   vhsys::TnConsultadorNfseVHSys c;
   TnConsultadorNfseRequest q;
   q.CodigoEscrit = 1;
@@ -498,8 +499,8 @@ TEST_F(Gateways, VHSysConsultaECancelamento) {
 
   FFake->Trocar("GET /vh/v1/nfse/id/9001",
                 R"({"success":true,"data":{"nota_situacao":"EMITIDA","nota_numero":"880","serie_rps":"A1",)"
-                   R"("numeracao_rps":"42","nota_data_emissao_rps":"2024-03-05","nota_chave":"AB12",)"
-                   R"("nota_xml":"http://x/n.xml","nota_key":"k1"}})");
+                R"("numeracao_rps":"42","nota_data_emissao_rps":"2024-03-05","nota_chave":"AB12",)"
+                R"("nota_xml":"http://x/n.xml","nota_key":"k1"}})");
   r = c.Exec(q);
   ASSERT_EQ(r.NfseGeradas.size(), 1);
   EXPECT_EQ(r.NfseGeradas[0].NfseNumero, "880");
@@ -507,9 +508,8 @@ TEST_F(Gateways, VHSysConsultaECancelamento) {
   EXPECT_EQ(r.XML, "Xml: http://x/n.xml\rDanfe: k1");
   EXPECT_EQ(Contar("POST /vh/v1/auth/login"), 1);
 
-  FFake->Trocar("GET /vh/v1/nfse/id/9001",
-                R"({"success":true,"data":{"nota_situacao":"EMITIDA","nota_numero":"880",)"
-                   R"("nota_data_emissao_rps":"amanha"}})");
+  FFake->Trocar("GET /vh/v1/nfse/id/9001", R"({"success":true,"data":{"nota_situacao":"EMITIDA","nota_numero":"880",)"
+                                           R"("nota_data_emissao_rps":"amanha"}})");
   r = c.Exec(q);
   EXPECT_TRUE(r.NfseGeradas.isEmpty());
   ASSERT_EQ(r.Erros.size(), 1);
@@ -563,8 +563,8 @@ TEST_F(Gateways, TecnoSpeedSincronizacaoPorCenario) {
       {"mesmo valido", "cert-1", kCertTs, 200, "", 0, true, true, "cert-1", false},
       {"vencido e registrado", "cert-1", expirado, 200, "", 0, true, false, "cert-1", false},
       {"outro id", "cert-0", expirado, 200, R"({"data":{"id":"cert-2"}})", 201, false, true, "cert-2", true},
-      {"sem certificado", nullptr, R"({"error":{"message":"nao ha"}})", 404, R"({"data":{"id":"cert-3"}})", 201,
-       false, true, "cert-3", true},
+      {"sem certificado", nullptr, R"({"error":{"message":"nao ha"}})", 404, R"({"data":{"id":"cert-3"}})", 201, false,
+       true, "cert-3", true},
       {"ja existe", "cert-0", R"({"id":"x","vencimento":"2025-01-31","nome":"OUTRO"})", 200,
        R"({"error":{"message":"Já existe um Certificado","data":{"current":{"id":"cert-9"}}}})", 409, true, true,
        "cert-9", true},
@@ -633,7 +633,8 @@ class TecnoSpeed : public Gateways {
  protected:
   void SetUp() override {
     Gateways::SetUp();
-    FConexao->ExecuteDirect("INSERT INTO ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) VALUES (1, 0, 'cert-1')");
+    FConexao->ExecuteDirect(
+        "INSERT INTO ESCRITORIOAPITERCEIROS (CODIGOESCRIT, ID, IDCERTIFICADO) VALUES (1, 0, 'cert-1')");
     Sincroniza();
   }
   void Sincroniza() {
@@ -667,9 +668,9 @@ TEST_F(TecnoSpeed, EmissaoGravaUmaLinhaPorTabelaESubstituiAoReenviar) {
   EXPECT_TRUE(QFile::exists(FPasta.filePath("JsonEnvido_Lote_13_rps_42_serie_A1.json")));
 
   FFake->Trocar("POST /ts/nfse",
-                   R"({"error":{"message":"Nota já emitida","data":{"current":{"situacao":"CONCLUIDO",)"
-                   R"("codigoVerificacao":"XYZ","emissao":"2024-03-05"}}}})",
-                   409);
+                R"({"error":{"message":"Nota já emitida","data":{"current":{"situacao":"CONCLUIDO",)"
+                R"("codigoVerificacao":"XYZ","emissao":"2024-03-05"}}}})",
+                409);
   auto terceiro = Pedido(Rps(43, 14));
   r = g.Exec(terceiro->req);
   EXPECT_EQ(r.Erros, QStringList{"Nota já emitida - Situação:CONCLUIDO - Codigo Verificação:XYZ - Emissao:2024-03-05"});
@@ -752,7 +753,8 @@ TEST_F(TecnoSpeed, CancelamentoEmDoisPassos) {
       "INSERT INTO LOTERPSAPITERCEIROS (CODIGOESCRIT, NUMEROLOTERPS, SERIENS, NUMERONS, ID, IDTOTAL, IDNOTATERCEIROS)"
       " VALUES (1, 12, 'A1', 42, 0, 0, 'doc-42')");
   FConexao->ExecuteDirect(
-      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, SERIERPSORIGINAL, STATUS,"
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, SERIERPSORIGINAL, "
+      "STATUS,"
       " NUMERONSINICIO, NUMERONSFIM) VALUES (1, 12, 'prot-emissao', CURRENT_TIMESTAMP, 'A1', '2', 42, 42)");
   FFake->Responder("POST /ts/nfse/cancelar/doc-42", R"({"data":{"protocol":"prot-canc"}})");
   FFake->Responder("GET /ts/nfse/xml/doc-42", R"({"error":{"message":"sem xml"}})", 404);
@@ -798,9 +800,9 @@ TEST_F(Gateways, NenhumLogGuardaSegredos) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QByteArray texto = log.readAll();
   EXPECT_TRUE(texto.contains("v1/auth/login"));
-  for (const QString& s : {kSenhaVh, kChaveVh, kTokenApi, kSenhaPref, nfse_teste::kSenhaPfx,
-                           QStringLiteral("tok-vh-9f8e7d6c"),
-                           QString::fromLatin1(nfse_teste::pki().pfx().toBase64().left(40))})
+  for (const QString& s :
+       {kSenhaVh, kChaveVh, kTokenApi, kSenhaPref, nfse_teste::kSenhaPfx, QStringLiteral("tok-vh-9f8e7d6c"),
+        QString::fromLatin1(nfse_teste::pki().pfx().toBase64().left(40))})
     EXPECT_FALSE(texto.contains(s.toUtf8())) << s.toStdString();
 }
 
