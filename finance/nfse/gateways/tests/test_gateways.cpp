@@ -17,6 +17,7 @@
 #include "../vhsys/ZuliNfseVHSys.h"
 #include "ZuliNFSeFactory.h"
 #include "fake_gateway.h"
+#include "mutacao.h"
 #include "test_database.h"
 #include "testclock.h"
 
@@ -804,6 +805,46 @@ TEST_F(Gateways, NenhumLogGuardaSegredos) {
        {kSenhaVh, kChaveVh, kTokenApi, kSenhaPref, nfse_teste::kSenhaPfx, QStringLiteral("tok-vh-9f8e7d6c"),
         QString::fromLatin1(nfse_teste::pki().pfx().toBase64().left(40))})
     EXPECT_FALSE(texto.contains(s.toUtf8())) << s.toStdString();
+}
+
+// Mangled answers of both queries: read or refused with a message, never a crash.
+TEST_F(TecnoSpeed, RespostasMutiladasNuncaDerrubam) {
+  tecnospeed::TnConsultadorNfseTecnoSpeed ts;
+  TnConsultadorNfseRequest q;
+  q.CodigoEscrit = 1;
+  q.NumeroLoteRPS = 12;
+  q.SerieRPSOriginal = "A1";
+  q.NumeroNSInicio = 42;
+  q.IDNotaTerceiros = "doc-42";
+  FFake->Responder("GET /ts/nfse/xml/doc-42", "<x/>");
+  FFake->Responder("POST /ts/nfse/resolve/doc-42", "{}");
+  const QByteArray notaTs =
+      R"({"status":"CONCLUIDO","numeroNfse":"880","rps":{"numero":42,"serie":"A1","dataEmissao":"2024-03-05"},)"
+      R"("retorno":{"codigoVerificacao":"CV1","situacao":"","mensagemRetorno":"ok"},"resolve":{"success":true}})";
+  const int lidas = test::LerMutacoes(notaTs, {.maximo = 60}, [&](const QByteArray& copia) {
+    FFake->Trocar("GET /ts/nfse/doc-42", copia.toStdString());
+    try {
+      ts.Exec(q);
+    } catch (const Error&) {
+    }
+  });
+  EXPECT_GT(lidas, 10);
+
+  VhsysSincroniza();
+  vhsys::TnConsultadorNfseVHSys vh;
+  TnConsultadorNfseRequest qv;
+  qv.CodigoEscrit = 1;
+  qv.Protocolo = "9001";
+  const QByteArray notaVh =
+      R"({"success":true,"data":{"nota_situacao":"EMITIDA","nota_numero":"880","serie_rps":"A1",)"
+      R"("numeracao_rps":"42","nota_data_emissao_rps":"2024-03-05","nfs_status":[{"observacao_status":"x"}]}})";
+  test::LerMutacoes(notaVh, {.maximo = 60}, [&](const QByteArray& copia) {
+    FFake->Trocar("GET /vh/v1/nfse/id/9001", copia.toStdString());
+    try {
+      vh.Exec(qv);
+    } catch (const Error&) {
+    }
+  });
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ class AdaptadorGateways : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES, CERTCONTEUDO, CERTSENHA)"
         " VALUES (1, 'Gateway', '1', ?, ?, ?)",
-        {QStringLiteral("UsuarioPrefeitura=u\r\nToken=") + c.encipher("tok-pref") + "\r\nTokenApi=" +
-             c.encipher("tok-api-adaptador"),
+        {QStringLiteral("UsuarioPrefeitura=u\r\nToken=") + c.encipher("tok-pref") +
+             "\r\nTokenApi=" + c.encipher("tok-api-adaptador"),
          c.encipher(QString::fromLatin1(nfse_teste::pki().pfx().toBase64())), c.encipher(nfse_teste::kSenhaPfx)});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
     for (int n : {1, 2}) {
