@@ -480,6 +480,9 @@ TEST_F(Gateways, VHSysCacheDeMunicipioGuardaFalhas) {
   EXPECT_FALSE(cache.GetId("1", "Bearer t").Sucesso);
   EXPECT_EQ(cache.GetId("1", "Bearer t").Erro, "nao achei");
   EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  // An answer that is not JSON is a failure that says so.
+  FFake->Responder("GET /vh/v1/cidade?codigo_ibge=2", "<html>Bad gateway</html>", 503);
+  EXPECT_TRUE(cache.GetId("2", "Bearer t").Erro.contains("não pôde ser lida (HTTP 503)"));
 }
 
 TEST_F(Gateways, VHSysConsultaECancelamento) {
