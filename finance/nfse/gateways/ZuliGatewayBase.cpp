@@ -114,7 +114,7 @@ TnResponseJson TnHttpPoint::Enviar(const QString& metodo, const QString& caminho
   const QString url = UrlBase() + caminho;
   Registrar(metodo.toLower(), url, headers,
             partes.isEmpty() ? LogNfse::Mascarar(QString::fromUtf8(corpo), FGateway.MembrosSecretos)
-                             : QStringLiteral("Envio de arquivo"));
+                             : QStringLiteral("Enfio de arquivo"));
   HttpRequest pedido;
   pedido.metodo = metodo;
   pedido.url = QUrl::fromUserInput(url).toString(QUrl::FullyEncoded);
