@@ -133,4 +133,10 @@ const platform::SchemaStep passo820{Biblioteca,
                                     "Protocolo de recebimento de lote RPS com 50 caracteres",
                                     {"ALTER TABLE LOTERPSPROTOCOLO ALTER COLUMN PROTOCOLORECEB TYPE VARCHAR(50)"}};
 
+// A gateway's cancellation protocol is kept beside the issue protocol, which stays.
+const platform::SchemaStep passo1312{Biblioteca,
+                                     1312,
+                                     "Protocolo de cancelamento do lote RPS",
+                                     {"ALTER TABLE LOTERPSPROTOCOLO ADD PROTOCOLOCANCEL VARCHAR(50)"}};
+
 }  // namespace

@@ -12,7 +12,7 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
   // clang-format off
   static const RegisterDef def{
       .tabela = "CLIENTEAPITERCEIROS",
-      .chave = "CODIGOCLIENTE",
+      .chave = "CODIGOCLIENTE;CODIGOESCRIT",
       .campos =
           {
               {.name = "CODIGOCLIENTE",
@@ -25,8 +25,17 @@ const RegisterDef& TZuliDMCLIENTEAPITERCEIROS::Tabela() {
                                .resultField = "CODIGOCLIENTE",
                                .opensRegister = true}},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
+              {.name = "CODIGOESCRIT",
+               .type = FieldType::Integer,
+               .hint = "Informe o código do Escritório",
+               .dictionary = "CODIGOESCRIT",
+               .required = true,
+               .link = LinkDef{.lookupClass = "DabuDCEscritorio",
+                               .keyFields = "CODIGOESCRIT",
+                               .resultField = "CODIGOESCRIT",
+                               .opensRegister = true}},
           },
-      .ordem = "T_T.CODIGOCLIENTE",
+      .ordem = "T_T.CODIGOCLIENTE, T_T.CODIGOESCRIT",
       .cadCons = "TZuliDCCLIENTEAPITERCEIROS",
   };
   // clang-format on

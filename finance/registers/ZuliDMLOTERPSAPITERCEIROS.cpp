@@ -44,6 +44,7 @@ const RegisterDef& TZuliDMLOTERPSAPITERCEIROS::Tabela() {
                .required = true},
               {.name = "ID", .type = FieldType::Integer, .label = "Id"},
               {.name = "IDTOTAL", .type = FieldType::Integer, .label = "Id Total", .required = true},
+              {.name = "IDNOTATERCEIROS", .type = FieldType::String, .size = 100, .label = "Id do Documento"},
           },
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMEROLOTERPS, T_T.SERIENS, T_T.NUMERONS",
       .cadCons = "TZuliDCLOTERPSAPITERCEIROS",

@@ -86,4 +86,21 @@ const platform::SchemaStep passo990{
           CONSTRAINT PKCLISERVDESCONS PRIMARY KEY (CODIGOCLIENTE, CODIGOSERVICOESCRIT),
           CONSTRAINT CKCLISERVDESCONSQTDE CHECK (QUANTIDADEDESCONSIDERAR >= 0)))"}};
 
+// The gateways name an RPS by a document id of their own, and a client's id
+// at a gateway belongs to the office's company there.
+const platform::SchemaStep passo1310{
+    Biblioteca,
+    1310,
+    "Identificador do documento no serviço de NFS-e de terceiros; cliente por escritório",
+    {"ALTER TABLE LOTERPSAPITERCEIROS ADD IDNOTATERCEIROS VARCHAR(100)",
+     "ALTER TABLE CLIENTEAPITERCEIROS ADD CODIGOESCRIT INTEGER DEFAULT 0 NOT NULL"}};
+
+const platform::SchemaStep passo1311{
+    Biblioteca,
+    1311,
+    "Chave dos clientes no serviço de NFS-e de terceiros por escritório",
+    {"ALTER TABLE CLIENTEAPITERCEIROS DROP CONSTRAINT PKCLIENTEAPITERCEIROS",
+     "ALTER TABLE CLIENTEAPITERCEIROS ADD CONSTRAINT PKCLIENTEAPITERCEIROS PRIMARY KEY "
+     "(CODIGOCLIENTE, CODIGOESCRIT)"}};
+
 }  // namespace

@@ -25,6 +25,19 @@ struct HttpRequest {
   // A PEM file of CAs to trust in place of the setting's; empty for the default.
   QString caArquivo;
 
+  // false: a redirect comes back as the answer, for a caller that decides
+  // which of its headers may follow it to another host.
+  bool seguirRedirecionamentos = true;
+  // A multipart form sent in place of `corpo`: a field, or a file read from
+  // `arquivo` (its name in the form is the file's, its type `tipo`).
+  struct ParteFormulario {
+    QByteArray nome;
+    QByteArray valor;
+    QString arquivo;
+    QByteArray tipo;
+  };
+  QList<ParteFormulario> formulario;
+
   void AddHeader(const QByteArray& nome, const QByteArray& valor) { cabecalhos.append({nome, valor}); }
 };
 

@@ -88,7 +88,7 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, pedido.seguirRedirecionamentos ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes (gzip, deflate)
   int limiteMs = pedido.tempoLimiteMs;
@@ -109,7 +109,24 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
     curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, senha.constData());
   }
-  if (metodo == "GET") {
+  curl_mime* formulario = nullptr;
+  QList<QByteArray> arquivos;
+  if (!pedido.formulario.isEmpty()) {
+    formulario = curl_mime_init(c);
+    for (const auto& parte : pedido.formulario) {
+      curl_mimepart* p = curl_mime_addpart(formulario);
+      curl_mime_name(p, parte.nome.constData());
+      if (parte.arquivo.isEmpty()) {
+        curl_mime_data(p, parte.valor.constData(), size_t(parte.valor.size()));
+      } else {
+        arquivos << parte.arquivo.toLocal8Bit();
+        curl_mime_filedata(p, arquivos.last().constData());
+      }
+      if (!parte.tipo.isEmpty()) curl_mime_type(p, parte.tipo.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, formulario);
+    if (metodo != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metodo.constData());
+  } else if (metodo == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metodo.constData());
@@ -135,6 +152,7 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   const QString erro = rc == CURLE_OK ? QString() : mensagemFalha(rc, pedido.url, detalhe);
   curl_slist_free_all(lista);
   curl_easy_cleanup(c);
+  curl_mime_free(formulario);
 
   if (rc != CURLE_OK) throw EHttp(erro, resposta.status, resposta.corpo);
   if (resposta.status >= 400 && !aceitarErros)

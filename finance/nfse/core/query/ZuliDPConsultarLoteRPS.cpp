@@ -129,7 +129,9 @@ void TZuliDPConsultarLoteRPS::PegarDadosConsulta() {
   FDataEmissao = lote.value(5).toDateTime();
 
   const QVariant id =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("LOTERPSAPITERCEIROS"), QStringLiteral("ID"),
+      // A gateway's own document id where it gave one, else the note id.
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("LOTERPSAPITERCEIROS"),
+                                      QStringLiteral("COALESCE(IDNOTATERCEIROS, CAST(ID AS VARCHAR(100)))"),
                                       QStringLiteral("CODIGOESCRIT = ? AND NUMERONS = ? AND SERIENS = ?"),
                                       {FParCodigoEscrit, FNumeroNSInicio, FSerieRPSOriginal});
   FIDNotaTerceiros = id.isNull() ? QString() : id.toString();
