@@ -121,6 +121,10 @@ static std::vector<ColumnDef> colunas(bool planoEspecifico) {
                        .keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC",
                        .showDescription = true,
                        .filter = filtroContaBancaria}},
+      {.name = "CONTACTB",
+       .type = FieldType::LargeInt,
+       .label = "Conta Contábil",
+       .hint = "Informe a conta contábil a que a própria conta é lançada pelas tabelas contábeis"},
   };
   if (planoEspecifico) {
     c.push_back({.name = "EHPLANOESPEC",

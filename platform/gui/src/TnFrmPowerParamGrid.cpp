@@ -45,6 +45,15 @@ class ModeloEstilizado : public QIdentityProxyModel {
         return f;
       }
     }
+    // A row drawn across shows every cell's text in its first one, which spans it.
+    if (index.isValid() && index.column() == 0 && role == Qt::DisplayRole && FProcesso.LinhaAtravessada(index.row())) {
+      QStringList partes;
+      for (int c = 0; c < columnCount(); ++c) {
+        const QString texto = QIdentityProxyModel::data(this->index(index.row(), c), role).toString();
+        if (!texto.trimmed().isEmpty()) partes << texto;
+      }
+      return partes.join(QStringLiteral("    "));
+    }
     return QIdentityProxyModel::data(index, role);
   }
 
@@ -157,6 +166,10 @@ TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
 
 void TnFrmPowerParamGrid::SeguirCursor() {
   const Dataset& ds = FGridProcess.nClientDataSet;
+  FGrid->clearSpans();
+  if (QAbstractItemModel* modelo = FGrid->model(); modelo && modelo->columnCount() > 1)
+    for (int r = 0; r < modelo->rowCount(); ++r)
+      if (FGridProcess.LinhaAtravessada(r)) FGrid->setSpan(r, 0, 1, modelo->columnCount());
   if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
   FGrid->viewport()->update();
   const auto& totais = FGridProcess.Totalizadores();
