@@ -62,6 +62,15 @@ class ModeloEstilizado : public QIdentityProxyModel {
   TnDatasetModel* FFonte;
 };
 
+// The rows the process draws across the grid span every column.
+void Atravessar(QTableView& grade, const TnDMPowerParamGrid& processo) {
+  grade.clearSpans();
+  QAbstractItemModel* modelo = grade.model();
+  if (!modelo || modelo->columnCount() < 2) return;
+  for (int r = 0; r < modelo->rowCount(); ++r)
+    if (processo.LinhaAtravessada(r)) grade.setSpan(r, 0, 1, modelo->columnCount());
+}
+
 }  // namespace
 
 TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* parent)
@@ -75,6 +84,16 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setModel(new ModeloEstilizado(process, new TnDatasetModel(process.nClientDataSet, {}, this), this));
   FGrid->installEventFilter(this);
+  // Rows come one by one: the spans are laid once they stop coming.
+  auto* spans = new QTimer(this);
+  spans->setSingleShot(true);
+  spans->setInterval(0);
+  connect(spans, &QTimer::timeout, this, [this] { Atravessar(*FGrid, FGridProcess); });
+  const auto agendar = [spans] { spans->start(); };
+  connect(FGrid->model(), &QAbstractItemModel::modelReset, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::layoutChanged, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::rowsInserted, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::rowsRemoved, spans, agendar);
   Dataset& ds = process.nClientDataSet;
   // The grid's current row is the dataset's, both ways.
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&ds](const QModelIndex& atual) {
@@ -166,10 +185,7 @@ TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
 
 void TnFrmPowerParamGrid::SeguirCursor() {
   const Dataset& ds = FGridProcess.nClientDataSet;
-  FGrid->clearSpans();
-  if (QAbstractItemModel* modelo = FGrid->model(); modelo && modelo->columnCount() > 1)
-    for (int r = 0; r < modelo->rowCount(); ++r)
-      if (FGridProcess.LinhaAtravessada(r)) FGrid->setSpan(r, 0, 1, modelo->columnCount());
+  Atravessar(*FGrid, FGridProcess);
   if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
   FGrid->viewport()->update();
   const auto& totais = FGridProcess.Totalizadores();
