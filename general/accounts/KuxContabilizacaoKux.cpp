@@ -164,9 +164,11 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     return (base + QLatin1Char(' ') + texto).trimmed();
   }
 
-  // The postings of one account's line of a document by its table's rules.
+  // The postings of one account's line of a document by its table's rules;
+  // the line's cost-centre shares go with those on the line's own side
+  // (MovDebito or MovCredito).
   void Aplicar(TGrupoLancamento& grupo, const Documento& doc, int conta, int tipoTabela,
-               const QHash<QString, Decimal>& valores, const std::vector<TRateioLancamento>& rateios) {
+               const QHash<QString, Decimal>& valores, const std::vector<TRateioLancamento>& rateios, int lado) {
     for (const Regra& r : Regras(conta, tipoTabela)) {
       qint64 contaCtb = 0;
       if (r.origem == OrigemInformar)
@@ -213,7 +215,7 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
       (debito ? l.contaDebito : l.contaCredito) = contaCtb;
       l.codigoAcerto = doc.codigo;
       l.numeroDcto = QStringLiteral("%1 %2").arg(Sigla(doc.tipo)).arg(doc.codigo);
-      l.rateios = rateios;
+      if ((debito ? MovDebito : MovCredito) == lado) l.rateios = rateios;
       grupo.Adicionar(l);
     }
   }
@@ -275,8 +277,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"NomePessoa", d.nomePessoa},
                   {"DataNF", d.data.toString("dd/MM/yyyy")}};
       const int conta = q->field(2).asInteger();
+      // The payable's account is its expense, on the debit side.
       Aplicar(grupo, d, conta, TipoTabelaPagar, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
-              Rateios(conta, 0, Decimal()));
+              Rateios(conta, 0, Decimal()), MovDebito);
     }
   }
 
@@ -324,7 +327,7 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                {"DESCONTO", Decimal::fromVariant(q->field(6).value())},
                {"TARIFA", Decimal::fromVariant(q->field(7).value())},
                {"MOV", Decimal(q->field(11).asInteger())}},
-              Rateios(conta, q->field(12).asInteger(), valor));
+              Rateios(conta, q->field(12).asInteger(), valor), q->field(11).asInteger());
     }
   }
 

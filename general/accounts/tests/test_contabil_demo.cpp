@@ -234,6 +234,53 @@ TEST(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
   EXPECT_EQ(Lancamentos(con), antes);
 }
 
+// A payable's account split 70/30 over two cost centres: the redone expense
+// entry carries the account's shares, the suppliers' side none.
+TEST(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
+  QSqlQuery pagar = con.ExecuteQuery(
+      "select first 1 H.CODIGOPAGARCAB, H.CODIGOCONTA, H.VALORPAGCAB from KUXCONTAPAGARCAB H where H.CODIGOESCRIT = 1"
+      " and exists (select 1 from KUXCONTAPAGARCABCTB V where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB ="
+      " H.CODIGOPAGARCAB) order by H.CODIGOPAGARCAB");
+  ASSERT_TRUE(pagar.next());
+  QSqlQuery centros = con.ExecuteQuery(
+      "select first 2 CODIGOCENTROCUSTO from KUXCENTROCUSTO where TIPOCENTROCUSTO = 2 order by CODIGOCENTROCUSTO");
+  QList<qint64> c;
+  while (centros.next()) c << centros.value(0).toLongLong();
+  ASSERT_EQ(c.size(), 2);
+  con.ExecuteDirect("delete from KUXCONTACUSTO where CODIGOCONTA = ?", {pagar.value(1)});
+  for (const auto& [centro, pct] : {std::pair{c[0], 70}, std::pair{c[1], 30}})
+    con.ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (?, ?, ?)",
+                      {pagar.value(1), centro, pct});
+  DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+  auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
+  ASSERT_NE(lcto, nullptr);
+  lcto->Param("pCodigoEscrit").SetAsInteger(1);
+  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+  lcto->Param("pCodigoCabecalho").SetAsString(pagar.value(0).toString());
+  lcto->Param("pOrigemCabecalho").SetAsString("KUXCONTAPAGARCAB");
+  ASSERT_TRUE(QMetaObject::invokeMethod(lcto, "RefazerContabilizacao", Qt::DirectConnection));
+  QSqlQuery g = con.ExecuteQuery(
+      "select G.LADOLCTOGER, G.CODIGOCENTROCUSTO, G.PERCENTUALCC, G.VALORLCTOGER from KUXCONTAPAGARCABCTB V join"
+      " KUXLCTOGER G on G.KUXCHAVELCTOCTB = V.KUXCHAVELCTOCTB where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB = ?"
+      " order by G.KUXCHAVELCTOCTB, G.SEQLCTOGER",
+      {pagar.value(0)});
+  QStringList linhas;
+  Decimal soma;
+  while (g.next()) {
+    linhas << QStringLiteral("%1|%2|%3")
+                  .arg(g.value(0).toString().trimmed(), g.value(1).toString(),
+                       Decimal::fromVariant(g.value(2)).toString());
+    soma += Decimal::fromVariant(g.value(3));
+  }
+  EXPECT_EQ(linhas, (QStringList{QStringLiteral("D|%1|70.00").arg(c[0]), QStringLiteral("D|%1|30.00").arg(c[1])}));
+  EXPECT_EQ(soma, Decimal::fromVariant(pagar.value(2)));
+}
+
 // The history adjustment redoes a transaction's accounting through the
 // module's engine: its entries follow the account's table as it is now, the
 // other documents' stay as they were.
