@@ -17,7 +17,11 @@ namespace kux {
 
 namespace {
 
-constexpr int OrigemInformar = 0, OrigemCliente = 1, OrigemFornecedor = 2, OrigemPropriaConta = 6;
+constexpr int OrigemInformar = 0, OrigemPropriaConta = 6;
+// The person's role of origins 1 to 5, as the specific chart keeps its accounts.
+const char PapelOrigem[] = {0, 'C', 'F', 'A', 'I', 'P'};
+const char* const NomeOrigem[] = {"Informar",  "Cliente",      "Fornecedor",   "Angariador",
+                                  "Inquilino", "Proprietário", "Própria Conta"};
 // Kinds of use of an account's table.
 constexpr int TipoTabelaPagar = 1;
 constexpr int TipoTabelaReceber = 0;
@@ -49,6 +53,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
  public:
   using TnContabilizacaoKux::TnContabilizacaoKux;
 
+  bool GeraFonte(int fonte) const override { return fonte >= 0 && fonte <= 4; }
+
   void Executar() override {
     switch (static_cast<TnTipoContabilizacao>(FParametros.tipo)) {
       case TnTipoContabilizacao::tcGeracao:
@@ -68,6 +74,12 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
  private:
   TnDMConexao& con() { return nDMConexao(); }
 
+  // The period's values, and the one document when the generation is limited to it.
+  QVariantList Binds(QVariantList binds) const {
+    if (FParametros.documento > 0) binds << FParametros.documento;
+    return binds;
+  }
+
   void LerEscritorio() {
     QSqlQuery q =
         con().ExecuteQuery(QStringLiteral("select CODIGOEMPRESA, CODIGOESTAB from ESCRITORIO where CODIGOESCRIT = ?"),
@@ -76,6 +88,49 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
       FEmpresa = q.value(0).toInt();
       FEstab = q.value(1).toInt();
     }
+  }
+
+  // The accounting account a chart account posts to by itself ("Própria Conta").
+  qint64 ContaCtbDaConta(int conta) {
+    auto it = FContasCtb.find(conta);
+    if (it != FContasCtb.end()) return it->second;
+    const qint64 ctb = nDMSQLDataSet()
+                           .PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("CONTACTB"),
+                                            QStringLiteral("CODIGOCONTA = ?"), {conta})
+                           .toLongLong();
+    FContasCtb.emplace(conta, ctb);
+    return ctb;
+  }
+
+  // A line's cost-centre shares: those typed on the cash entry, as shares of
+  // its value, or else the account's own.
+  std::vector<TRateioLancamento> Rateios(int conta, int caixa, const Decimal& valorLinha) {
+    std::vector<TRateioLancamento> r;
+    if (caixa > 0 && !valorLinha.isZero()) {
+      auto q = con().ExecuteQueryView(
+          QStringLiteral("select CODIGOCENTROCUSTO, VALORCUSTO from KUXCAIXACUSTO where CODIGOESCRIT = ? and"
+                         " CODIGOCAIXA = ? order by CODIGOCENTROCUSTO"),
+          {FParametros.escritorio, caixa});
+      Decimal soma, somaPct;
+      for (q->first(); !q->eof(); q->next()) {
+        const Decimal v = Decimal::fromVariant(q->field(1).value()).abs();
+        soma += v;
+        const Decimal pct = (v * Decimal(100)).divide(valorLinha.abs(), 2, Rounding::HalfAwayFromZero);
+        somaPct += pct;
+        r.push_back({0, q->field(0).value().toLongLong(), pct});
+      }
+      // Shares that cover the whole line end at 100%, so the last one takes what rounding left.
+      if (!r.empty() && soma == valorLinha.abs()) r.back().percentual += Decimal(100) - somaPct;
+      if (!r.empty()) return r;
+    }
+    auto it = FRateiosConta.find(conta);
+    if (it != FRateiosConta.end()) return it->second;
+    auto q = con().ExecuteQueryView(QStringLiteral("select CODIGOCENTROCUSTO, PERCENTUALCC from KUXCONTACUSTO where"
+                                                   " CODIGOCONTA = ? order by CODIGOCENTROCUSTO"),
+                                    {conta});
+    for (q->first(); !q->eof(); q->next())
+      r.push_back({0, q->field(0).value().toLongLong(), Decimal::fromVariant(q->field(1).value())});
+    return FRateiosConta.emplace(conta, std::move(r)).first->second;
   }
 
   const std::vector<Regra>& Regras(int conta, int tipo) {
@@ -110,23 +165,26 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
     return (base + QLatin1Char(' ') + texto).trimmed();
   }
 
-  // The postings of one account's line of a document by its table's rules.
+  // The postings of one account's line of a document by its table's rules;
+  // the line's cost-centre shares go with those on the line's own side
+  // (MovDebito or MovCredito).
   void Aplicar(TGrupoLancamento& grupo, const Documento& doc, int conta, int tipoTabela,
-               const QHash<QString, Decimal>& valores) {
+               const QHash<QString, Decimal>& valores, const std::vector<TRateioLancamento>& rateios, int lado) {
     for (const Regra& r : Regras(conta, tipoTabela)) {
       qint64 contaCtb = 0;
-      if (r.origem == OrigemInformar) {
+      if (r.origem == OrigemInformar)
         contaCtb = r.conta;
-      } else if ((r.origem == OrigemCliente || r.origem == OrigemFornecedor) && doc.pessoa > 0 && FEmpresa > 0) {
-        contaCtb = GerarNovaContaCtbParaPessoa(FEmpresa, doc.pessoa,
-                                               r.origem == OrigemCliente ? QLatin1Char('C') : QLatin1Char('F'));
-      }
+      else if (r.origem == OrigemPropriaConta)
+        contaCtb = ContaCtbDaConta(conta);
+      else if (r.origem > 0 && r.origem < OrigemPropriaConta && doc.pessoa > 0 && FEmpresa > 0)
+        contaCtb = GerarNovaContaCtbParaPessoa(FEmpresa, doc.pessoa, QLatin1Char(PapelOrigem[r.origem]));
       if (contaCtb == 0) {
+        const bool conhecida = r.origem >= 0 && r.origem <= OrigemPropriaConta;
         Mensagem(TnTipoMensagem::ntMsgAviso,
                  QStringLiteral("%1 %2: regra sem conta contábil para a origem %3 da conta %4.")
                      .arg(NomeFonteContab(static_cast<int>(doc.tipo)))
                      .arg(doc.codigo)
-                     .arg(r.origem == OrigemPropriaConta ? QStringLiteral("Própria Conta") : QString::number(r.origem))
+                     .arg(conhecida ? QString::fromUtf8(NomeOrigem[r.origem]) : QString::number(r.origem))
                      .arg(conta),
                  true);
         continue;
@@ -158,6 +216,7 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
       (debito ? l.contaDebito : l.contaCredito) = contaCtb;
       l.codigoAcerto = doc.codigo;
       l.numeroDcto = QStringLiteral("%1 %2").arg(Sigla(doc.tipo)).arg(doc.codigo);
+      if ((debito ? MovDebito : MovCredito) == lado) l.rateios = rateios;
       grupo.Adicionar(l);
     }
   }
@@ -209,8 +268,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                        " from KUXCONTAPAGARCAB H left join PESSOA P on P.CODIGOPESSOA = H.CODIGOPESSOAFIN"
                        " where H.CODIGOESCRIT = ? and H.DATALANCAMENTOPAGCAB between ? and ?"
                        " and not exists (select 1 from KUXCONTAPAGARCABCTB L where L.CODIGOESCRIT = H.CODIGOESCRIT"
-                       " and L.CODIGOPAGARCAB = H.CODIGOPAGARCAB) order by H.CODIGOPAGARCAB"),
-        {FParametros.escritorio, FParametros.inicio, FParametros.fim});
+                       " and L.CODIGOPAGARCAB = H.CODIGOPAGARCAB)%1 order by H.CODIGOPAGARCAB")
+            .arg(FParametros.documento > 0 ? QStringLiteral(" and H.CODIGOPAGARCAB = ?") : QString()),
+        Binds({FParametros.escritorio, FParametros.inicio, FParametros.fim}));
     for (q->first(); !q->eof(); q->next()) {
       Documento d{TnGerarContabilizacao::gcContaPagar, q->field(0).asInteger(),
                   q->field(1).value().toDate(),        q->field(4).asInteger(),
@@ -221,8 +281,10 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"HistFin", q->field(9).asString().trimmed()},
                   {"NomePessoa", d.nomePessoa},
                   {"DataNF", d.data.toString("dd/MM/yyyy")}};
-      Aplicar(grupo, d, q->field(2).asInteger(), TipoTabelaPagar,
-              {{"VALOR", Decimal::fromVariant(q->field(3).value())}});
+      const int conta = q->field(2).asInteger();
+      // The payable's account is its expense, on the debit side.
+      Aplicar(grupo, d, conta, TipoTabelaPagar, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
+              Rateios(conta, 0, Decimal()), MovDebito);
     }
   }
 
@@ -261,7 +323,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         QStringLiteral(
             "select A.CODIGOACERTO, A.DATAACERTO, X.CODIGOCONTA, X.VALORCAIXA, X.VALORJURO, X.VALORMULTA,"
             " X.VALORDESCONTO, X.VALORTARIFA, coalesce(CP.CODIGOPESSOAFIN, CR.CODIGOPESSOAFIN), P.NOMEPESSOA,"
-            " C.HISTORICOCAIXA, X.TIPOMOVCAIXA from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = A.CODIGOESCRIT "
+            " C.HISTORICOCAIXA, X.TIPOMOVCAIXA, X.CODIGOCAIXA from KUXACERTO A join KUXACERTOCX X on X.CODIGOESCRIT = "
+            "A.CODIGOESCRIT "
             "and"
             " X.CODIGOACERTO = A.CODIGOACERTO join KUXCAIXA C on C.CODIGOESCRIT = X.CODIGOESCRIT and"
             " C.CODIGOCAIXA = X.CODIGOCAIXA"
@@ -272,9 +335,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
             " left join PESSOA P on P.CODIGOPESSOA = coalesce(CP.CODIGOPESSOAFIN, CR.CODIGOPESSOAFIN)"
             " where A.CODIGOESCRIT = ? and A.FINALIDADEACERTO = ? and A.TIPOACERTO in (%1) and A.DATAACERTO"
             " between ? and ? and not exists (select 1 from KUXACERTOCTB L where L.CODIGOESCRIT = A.CODIGOESCRIT"
-            " and L.CODIGOACERTO = A.CODIGOACERTO) order by A.CODIGOACERTO, X.CODIGOCAIXA")
-            .arg(tipos),
-        {FParametros.escritorio, finalidade, FParametros.inicio, FParametros.fim});
+            " and L.CODIGOACERTO = A.CODIGOACERTO)%2 order by A.CODIGOACERTO, X.CODIGOCAIXA")
+            .arg(tipos, FParametros.documento > 0 ? QStringLiteral(" and A.CODIGOACERTO = ?") : QString()),
+        Binds({FParametros.escritorio, finalidade, FParametros.inicio, FParametros.fim}));
     for (q->first(); !q->eof(); q->next()) {
       Documento d{tipo,
                   q->field(0).asInteger(),
@@ -286,14 +349,17 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"NomePessoa", d.nomePessoa},
                   {"DataPgto", d.data.toString("dd/MM/yyyy")}};
       // Table kinds 2 to 4 follow the source codes of receipts, payments and transfers.
-      Aplicar(grupo, d, q->field(2).asInteger(), static_cast<int>(tipo),
+      const int conta = q->field(2).asInteger();
+      const Decimal valor = Decimal::fromVariant(q->field(3).value());
+      Aplicar(grupo, d, conta, static_cast<int>(tipo),
               {{"VALOR", Decimal::fromVariant(q->field(3).value())},
                {"VALORNOMINAL", Decimal::fromVariant(q->field(3).value())},
                {"JURO", Decimal::fromVariant(q->field(4).value())},
                {"MULTA", Decimal::fromVariant(q->field(5).value())},
                {"DESCONTO", Decimal::fromVariant(q->field(6).value())},
                {"TARIFA", Decimal::fromVariant(q->field(7).value())},
-               {"MOV", Decimal(q->field(11).asInteger())}});
+               {"MOV", Decimal(q->field(11).asInteger())}},
+              Rateios(conta, q->field(12).asInteger(), valor), q->field(11).asInteger());
     }
   }
 
@@ -317,6 +383,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                            " values (?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {chave, d.escritorio, d.empresa, d.estab, d.chaveOrigem, static_cast<int>(d.tipo), d.numeroDcto, d.data,
              d.contaDebito, c.contaCredito, p.valor.toVariant(), h.codigoHist, h.historico.left(300)});
+        int seq = 0;
+        GravarRateiosContab(chave, seq, QLatin1Char('D'), d, p.valor);
+        GravarRateiosContab(chave, seq, QLatin1Char('C'), c, p.valor);
         if (d.tipo == TnGerarContabilizacao::gcContaPagar)
           con().ExecuteDirect(QStringLiteral("insert into KUXCONTAPAGARCABCTB (CODIGOESCRIT, CODIGOPAGARCAB,"
                                              " KUXCHAVELCTOCTB) values (?, ?, ?)"),
@@ -426,6 +495,8 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
   int FEstab = 0;
   TnDMRegraBaseCalculo FCalculo;
   std::map<std::pair<int, int>, std::vector<Regra>> FRegras;
+  std::map<int, qint64> FContasCtb;
+  std::map<int, std::vector<TRateioLancamento>> FRateiosConta;
   QHash<int, QString> FHistoricos;
 };
 

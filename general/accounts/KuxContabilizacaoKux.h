@@ -31,6 +31,7 @@ struct TParametrosContab {
   QList<int> fontes;  // source codes (TnGerarContabilizacao)
   QString arquivo;
   int opcao = 0;
+  int documento = 0;  // one payable or transaction only; 0 every one of the period
 };
 
 class TnContabilizacaoKux {
@@ -38,6 +39,11 @@ class TnContabilizacaoKux {
   explicit TnContabilizacaoKux(TParametrosContab p) : FParametros(std::move(p)) {}
   virtual ~TnContabilizacaoKux() = default;
   virtual void Executar() = 0;
+  // Whether a generation (kind 3) writes the source's entries: the data of
+  // one it does not write is never deleted before it runs.
+  virtual bool GeraFonte(int /*fonte*/) const { return true; }
+  // Limits a generation to one payable (source 1) or transaction (2 to 4).
+  void SetDocumento(int codigo) { FParametros.documento = codigo; }
   void SetGerarInscFederal(bool v) { FInscFederal = v; }
   bool GerarInscFederal() const { return FInscFederal; }
   const TParametrosContab& Parametros() const { return FParametros; }

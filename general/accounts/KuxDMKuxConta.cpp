@@ -121,6 +121,10 @@ static std::vector<ColumnDef> colunas(bool planoEspecifico) {
                        .keyFields = "CODIGOPESSOACONTA;CODIGOCONTABANC",
                        .showDescription = true,
                        .filter = filtroContaBancaria}},
+      {.name = "CONTACTB",
+       .type = FieldType::LargeInt,
+       .label = "Conta Contábil",
+       .hint = "Informe a conta contábil a que a própria conta é lançada pelas tabelas contábeis"},
   };
   if (planoEspecifico) {
     c.push_back({.name = "EHPLANOESPEC",
@@ -220,6 +224,8 @@ void TnKuxDMKUXCONTA::ConfigurarCamposModalidade() {
   const TModalidadeConta modalidade = modalidadeConta(ds);
   Field& balanco = ds.field(QStringLiteral("BALANCOFINANCEIRO"));
   EdEnabledField(ds.field(QStringLiteral("MODALIDADECONTA")), !sintetica);
+  // Only an analytic account posts by itself.
+  EdEnabledField(ds.field(QStringLiteral("CONTACTB")), !sintetica);
   EdEnabledField(ds.field(QStringLiteral("CODIGOMOEDA")), !sintetica && modalidade == TModalidadeConta::mcMoeda);
   if (FProduto == 0) {
     EdEnabledField(balanco, !sintetica);
@@ -242,6 +248,7 @@ void TnKuxDMKUXCONTA::LimparCamposSintetica() {
   const bool editando = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
   if (!editando || tipoConta(ds) != TTipoConta::Sintetica) return;
   definir(ds.field(QStringLiteral("CODIGOMOEDA")), {});
+  definir(ds.field(QStringLiteral("CONTACTB")), {});
   definir(ds.field(QStringLiteral("MODALIDADECONTA")), static_cast<int>(TModalidadeConta::mcNenhuma));
 }
 
@@ -379,6 +386,14 @@ void TnKuxDMKUXCONTA::ValidarDado() {
     throw EnField(QStringLiteral("CODIGOMOEDA"),
                   QStringLiteral("Para contas com modalidade \"Conta Moeda\", a moeda deve ser diferente de Real !"));
   }
+  // The account's own accounting account takes entries: a synthetic one of the chart cannot.
+  const Field& ctb = ds.field(QStringLiteral("CONTACTB"));
+  if (!ctb.isNull() && TabelaExiste(nDataSetProvider.conexao(), QStringLiteral("PLANOESPEC")) &&
+      nDMSQLDataSet()
+              .PegarValorCampo(QStringLiteral("PLANOESPEC"), QStringLiteral("min(TIPOCONTA)"),
+                               QStringLiteral("CONTACTB = ?"), {ctb.value()})
+              .toInt() == 1)
+    throw EnField(ctb.name(), QStringLiteral("A conta contábil deve ser analítica, verifique!"));
   if (ds.state() == DataSetState::Edit) {
     const Field& fTipo = ds.field(QStringLiteral("TIPOCONTA"));
     if (static_cast<TTipoConta>(fTipo.oldValue().toInt()) == TTipoConta::Analitica && tipo == TTipoConta::Sintetica &&

@@ -73,6 +73,8 @@ void TnKuxDPGerarIntegracaoContabil::ConfigurarParametros(TnpqPowerParam& params
   // Set by the general module's receivable header posting itself: its
   // receivables go to the engine whatever the product.
   params.AddParam({.alias = "pOrigemCabecalho", .kind = TnTipoParam::ntpOculto, .position = 90, .visible = false});
+  // Set by a document's own redo of its accounting: only that payable or transaction.
+  params.AddParam({.alias = "pCodigoDocumento", .kind = TnTipoParam::ntpOculto, .position = 91, .visible = false});
 }
 
 void TnKuxDPGerarIntegracaoContabil::LerFontesPermitidas() {
@@ -116,12 +118,16 @@ void TnKuxDPGerarIntegracaoContabil::Separar() {
         break;
       case 2:
         // On the cash basis the finance product posts its receipts as transfers.
-        if (!produto0)
+        if (!produto0) {
           kux(2);
-        else if (Chave("KUXCFGFINANCEIRO", FCodigoEscrit) == 2)
+        } else if (Chave("KUXCFGFINANCEIRO", FCodigoEscrit) == 2) {
           kux(4);
-        else
+        } else {
+          // The receipts the finance process does not post (those of no
+          // finance receivable) go to the engine after it.
           fin("2");
+          kux(2);
+        }
         break;
       case 5:
         produto0 ? fin("0") : kux(5);
@@ -166,10 +172,10 @@ QString TnKuxDPGerarIntegracaoContabil::TabelaVinculo(int codigo) const {
 
 // The earlier entries of the chosen sources in the period, with their
 // shares and links, key block by key block.
-void TnKuxDPGerarIntegracaoContabil::Excluir() {
+void TnKuxDPGerarIntegracaoContabil::Excluir(const QList<int>& codigos) {
   TnDMConexao& con = nDMConexao();
   QList<qint64> chaves;
-  for (int codigo : FGerar) {
+  for (int codigo : codigos) {
     const QString vinculo = TabelaVinculo(codigo);
     if (!TabelaExiste(con, vinculo)) continue;
     QString junta = QStringLiteral(
@@ -209,7 +215,7 @@ void TnKuxDPGerarIntegracaoContabil::Excluir() {
   }
   FBlocos = 0;
   QStringList tabelas;
-  for (int codigo : FGerar) {
+  for (int codigo : codigos) {
     if (Produto0())
       for (const char* t : {"LCTOGERKUX", "LCTOCTBKUX"})
         if (!tabelas.contains(QLatin1String(t))) tabelas << QLatin1String(t);
@@ -278,12 +284,21 @@ void TnKuxDPGerarIntegracaoContabil::GerarFinanceiro() {
   DestruirDMDefinitivo(processo);
 }
 
-void TnKuxDPGerarIntegracaoContabil::GerarMotor() {
-  auto motor = kux::TnFactoryContabilizacaoKux::NovaContabilizacao(
-      FDataInicial, FDataFinal, FCodigoEscrit, static_cast<int>(kux::TnTipoContabilizacao::tcGeracao), FGerarKux,
-      QString(), 0);
+// Whether this run writes the source's data again: an earlier generation
+// that nothing here regenerates is kept, not deleted.
+bool TnKuxDPGerarIntegracaoContabil::Regenerado(int codigo, const kux::TnContabilizacaoKux* motor) const {
+  const bool financeiro = FindClassInfo(kProcessoFinanceiro) != nullptr;
+  if (Produto0()) {
+    if ((codigo == 0 && !ReceberKux()) || codigo == 5) return financeiro;
+    // Receipts go to the finance process, or as transfers on the cash basis.
+    if (codigo == 2) return financeiro && motor && !FGerarKux.isEmpty() && FGerarKux.contains(2);
+  }
+  return motor && FGerarKux.contains(codigo) && motor->GeraFonte(codigo);
+}
+
+void TnKuxDPGerarIntegracaoContabil::GerarMotor(kux::TnContabilizacaoKux& motor) {
   const auto copiar = [this, &motor] {
-    const auto& msgs = motor->Mensagens();
+    const auto& msgs = motor.Mensagens();
     if (msgs.isEmpty()) return;
     MessageNode* topo =
         Produto0() ? MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Gerar Integração Contábil - Novo"))
@@ -300,7 +315,7 @@ void TnKuxDPGerarIntegracaoContabil::GerarMotor() {
     }
   };
   try {
-    motor->Executar();
+    motor.Executar();
   } catch (...) {
     copiar();
     throw;
@@ -320,11 +335,39 @@ void TnKuxDPGerarIntegracaoContabil::Executar() {
   FBlocos = 0;
   LerFontesPermitidas();
   Separar();
+  const int documento = Param("pCodigoDocumento").GetAsString().trimmed().toInt();
+  if (documento > 0) {
+    // One payable or transaction: the engine posts it by its accounts' tables, whatever the regime.
+    FGerarFin.clear();
+    FGerarKux.clear();
+    for (int codigo : FGerar)
+      if (codigo >= 1 && codigo <= 4) FGerarKux << codigo;
+  }
+  std::unique_ptr<kux::TnContabilizacaoKux> motor;
+  if (!FGerarKux.isEmpty())
+    motor = kux::TnFactoryContabilizacaoKux::NovaContabilizacao(FDataInicial, FDataFinal, FCodigoEscrit,
+                                                                static_cast<int>(kux::TnTipoContabilizacao::tcGeracao),
+                                                                FGerarKux, QString(), 0);
+  if (motor && documento > 0) motor->SetDocumento(documento);
+  FSubstituidos.clear();
+  if (FDeletarExistente) {
+    QStringList mantidas;
+    for (int codigo : FGerar) {
+      if (Regenerado(codigo, motor.get()))
+        FSubstituidos << codigo;
+      else
+        mantidas << kux::NomeFonteContab(codigo);
+    }
+    if (!mantidas.isEmpty())
+      MsgTree(TnTipoMensagem::ntMsgAviso,
+              QStringLiteral("Dados existentes mantidos, por não serem gerados novamente nesta execução: %1.")
+                  .arg(mantidas.join(QStringLiteral(", "))));
+  }
   // One transaction: a failure of either engine brings the deleted entries back.
   TransactionGuard guarda;
-  if (FDeletarExistente) Excluir();
+  if (!FSubstituidos.isEmpty()) Excluir(FSubstituidos);
   if (!FGerarFin.isEmpty()) GerarFinanceiro();
-  if (!FGerarKux.isEmpty()) GerarMotor();
+  if (motor) GerarMotor(*motor);
   guarda.commit();
 }
 

@@ -4,6 +4,8 @@
 // earlier ones when asked. Billing, and in the finance product receivables
 // and receipts, go to the finance library's accounting process; the other
 // sources to the accounting engine. Everything in one transaction.
+#include "KuxContabilizacaoKux.h"
+
 #include <platform/process.h>
 
 #include <QDate>
@@ -21,13 +23,16 @@ class TnKuxDPGerarIntegracaoContabil : public platform::TnDMPowerParam {
   const QList<int>& GerarKux() const { return FGerarKux; }
   const QString& GerarFin() const { return FGerarFin; }
   int BlocosExcluidos() const { return FBlocos; }
+  // The sources whose earlier data the last run deleted.
+  const QList<int>& Substituidos() const { return FSubstituidos; }
 
  private:
   void LerFontesPermitidas();
   void Separar();
-  void Excluir();
+  bool Regenerado(int codigo, const kux::TnContabilizacaoKux* motor) const;
+  void Excluir(const QList<int>& codigos);
   void GerarFinanceiro();
-  void GerarMotor();
+  void GerarMotor(kux::TnContabilizacaoKux& motor);
   QString TabelaVinculo(int codigo) const;
   // A receivable header of the general module posting itself (pOrigemCabecalho).
   bool ReceberKux() const;
@@ -39,6 +44,7 @@ class TnKuxDPGerarIntegracaoContabil : public platform::TnDMPowerParam {
   QString FGerarFin;
   QList<int> FGerar;
   QList<int> FGerarKux;
+  QList<int> FSubstituidos;
   int FContabilizarFinKux = -1;
   int FContabilizarInc = -1;
   int FBlocos = 0;

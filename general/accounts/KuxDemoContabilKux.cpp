@@ -129,9 +129,24 @@ int GerarLancamentos() {
   return static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("KUXLCTOCTB"), "*", "")) - antes;
 }
 
+// The cash and bank accounts' own accounting accounts, for the rules whose
+// account is the document's own ("Própria Conta").
+int GravarContasProprias() {
+  TnDMConexao& con = nDMConexao();
+  if (!Pronto(con) || !CampoExiste(con, QStringLiteral("KUXCONTA"), QStringLiteral("CONTACTB"))) return 0;
+  int n = 0;
+  for (const auto& [conta, ctb] : {std::pair{Caixa, qint64(11010)}, std::pair{Banco, qint64(11011)}})
+    n += con.ExecuteDirect(
+        QStringLiteral("update KUXCONTA set CONTACTB = ? where CODIGOCONTA = ? and TIPOCONTA = 2 and CONTACTB is null"),
+        {ctb, conta});
+  return n;
+}
+
 // After the payables (64) and every transaction of the model office.
 const DemoStep passoTabelas{80, QStringLiteral("Tabelas contábeis de recebimentos, pagamentos e movimentações"),
                             GravarTabelas};
 const DemoStep passoLancamentos{81, QStringLiteral("Lançamentos contábeis gerados do mês"), GerarLancamentos};
+const DemoStep passoContasProprias{128, QStringLiteral("Contas contábeis próprias do caixa e do banco"),
+                                   GravarContasProprias};
 
 }  // namespace

@@ -54,6 +54,8 @@ const RegisterDef& TnKuxDMKuxAcertoCtb::Definicao() const {
 TnKuxDMKuxLctoGer::TnKuxDMKuxLctoGer(QObject* parent) : TnDMClientDataSet(parent) {
   // Rows come only through the entry.
   SetPerfCadNaoTrazNadaManual(2);
+  AddTotalizador({QStringLiteral("Total Débito"), [this] { return FormatarDecimal(TotalDebito()); }});
+  AddTotalizador({QStringLiteral("Total Crédito"), [this] { return FormatarDecimal(TotalCredito()); }});
 }
 
 const RegisterDef& TnKuxDMKuxLctoGer::Tabela() {
@@ -141,9 +143,34 @@ void TnKuxDMKuxLctoGer::nClientDataSetNewRecord() {
   if (resto > Decimal(0)) ds["VALORLCTOGER"].setValue(resto.toVariant());
 }
 
+// The row's own entry, read from the database when it is not the one opened
+// (an imported row): its share is a percentage of that entry's value.
+void TnKuxDMKuxLctoGer::LancamentoDaLinha(bool exigir) const {
+  const Dataset& ds = nClientDataSet;
+  const qint64 chave = ds["KUXCHAVELCTOCTB"].value().toLongLong();
+  if (FLancamento.chave != 0 && FLancamento.chave == chave) return;
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select CODIGOESCRIT, CONTADEBITO, CONTACREDITO, VALORLCTOCTB, DATALCTOCTB, TIPOGERACAO"
+                     " from KUXLCTOCTB where KUXCHAVELCTOCTB = ?"),
+      {ds["KUXCHAVELCTOCTB"].value()});
+  if (!q.next()) {
+    if (!exigir) return;
+    throw EnField(QStringLiteral("KUXCHAVELCTOCTB"),
+                  QStringLiteral("Lançamento contábil %1 não encontrado.").arg(ds["KUXCHAVELCTOCTB"].asString()));
+  }
+  FLancamento = {q.value(0).toInt(),
+                 chave,
+                 q.value(1).toLongLong(),
+                 q.value(2).toLongLong(),
+                 Decimal::fromVariant(q.value(3)),
+                 q.value(4).toDate(),
+                 q.value(5).toInt()};
+}
+
 void TnKuxDMKuxLctoGer::ConfigurarAutoValor(Field* campo) {
   TnDMClientDataSet::ConfigurarAutoValor(campo);
   if (campo) return;
+  if (!nClientDataSet["KUXCHAVELCTOCTB"].isNull()) LancamentoDaLinha(false);
   Field& pct = nClientDataSet["PERCENTUALCC"];
   const Decimal valor = nClientDataSet["VALORLCTOGER"].asDecimal();
   pct.setValue((FLancamento.valor > Decimal(0)
@@ -184,19 +211,7 @@ Decimal TnKuxDMKuxLctoGer::TotalNatureza(const QString& lado, bool semAtual) con
 void TnKuxDMKuxLctoGer::ValidarDado() {
   TnDMClientDataSet::ValidarDado();
   const Dataset& ds = nClientDataSet;
-  if (FLancamento.chave == 0 || FLancamento.chave != ds["KUXCHAVELCTOCTB"].value().toLongLong()) {
-    // The row's own entry, read from the database.
-    QSqlQuery q = nDMConexao().ExecuteQuery(
-        QStringLiteral("select CODIGOESCRIT, CONTADEBITO, CONTACREDITO, VALORLCTOCTB, DATALCTOCTB, TIPOGERACAO"
-                       " from KUXLCTOCTB where KUXCHAVELCTOCTB = ?"),
-        {ds["KUXCHAVELCTOCTB"].value()});
-    if (!q.next())
-      throw EnField(QStringLiteral("KUXCHAVELCTOCTB"),
-                    QStringLiteral("Lançamento contábil %1 não encontrado.").arg(ds["KUXCHAVELCTOCTB"].asString()));
-    FLancamento = {q.value(0).toInt(),      ds["KUXCHAVELCTOCTB"].value().toLongLong(), q.value(1).toLongLong(),
-                   q.value(2).toLongLong(), Decimal::fromVariant(q.value(3)),           q.value(4).toDate(),
-                   q.value(5).toInt()};
-  }
+  LancamentoDaLinha(true);
   const Decimal valor = ds["VALORLCTOGER"].asDecimal();
   if (valor <= Decimal(0))
     throw EnField(QStringLiteral("VALORLCTOGER"), QStringLiteral("Valor do lançamento deve ser maior que zero."));

@@ -66,6 +66,7 @@ class TnKuxDMKuxLctoGer : public platform::TnDMClientDataSet {
 
  private:
   platform::Decimal TotalMemoria(const QString& lado, bool semAtual) const;
+  void LancamentoDaLinha(bool exigir) const;
   mutable TLancamentoGer FLancamento;
   bool FModoMemoria = false;
 };

@@ -62,4 +62,13 @@ const platform::SchemaStep passo400{
                 .arg(QLatin1String(tabela), QLatin1String(colunas)));
     }};
 
+// The accounting account an account of the chart posts to by itself, for
+// the rules whose account is the document's own ("Própria Conta").
+const platform::SchemaStep passo480{
+    QStringLiteral("KuxPkPb"), 480, "Conta contábil da própria conta do plano", [](TnDMConexao& con) {
+      if (platform::TabelaExiste(con, QStringLiteral("KUXCONTA")) &&
+          !platform::CampoExiste(con, QStringLiteral("KUXCONTA"), QStringLiteral("CONTACTB")))
+        con.ExecuteDefinition(QStringLiteral("ALTER TABLE KUXCONTA ADD CONTACTB BIGINT"));
+    }};
+
 }  // namespace

@@ -284,6 +284,86 @@ void TnKuxDMKuxLctoCtb::ExcluirDoCabecalho() {
   guarda.commit();
 }
 
+// A transaction's or a payable's generated entries, their shares and mirror
+// rows, through their link rows (inside the caller's transaction).
+void TnKuxDMKuxLctoCtb::ExcluirGeradosDoDocumento(bool transacao, int escrit, int codigo) {
+  TnDMConexao& con = nDMConexao();
+  const QString vinculo = transacao ? QStringLiteral("KUXACERTOCTB") : QStringLiteral("KUXCONTAPAGARCABCTB");
+  const QString coluna = transacao ? QStringLiteral("CODIGOACERTO") : QStringLiteral("CODIGOPAGARCAB");
+  if (!TabelaExiste(con, vinculo)) return;
+  const QString chaves =
+      QStringLiteral("KUXCHAVELCTOCTB in (select KUXCHAVELCTOCTB from %1 where CODIGOESCRIT = ? and %2 = ?)")
+          .arg(vinculo, coluna);
+  // The accounting module's mirror rows of the managerial split and of the entries, where it keeps them.
+  for (const char* espelho : {"LCTOGERKUX", "LCTOCTBKUX"})
+    if (TabelaExiste(con, QLatin1String(espelho)))
+      con.ExecuteDirect(
+          QStringLiteral("delete from %1 where CODIGOESCRIT = ? and %2").arg(QLatin1String(espelho), chaves),
+          {escrit, escrit, codigo});
+  con.ExecuteDirect(QStringLiteral("delete from KUXLCTOGER where %1").arg(chaves), {escrit, codigo});
+  // The keys first: the link rows go before the entries they point to.
+  QList<qint64> lista;
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select KUXCHAVELCTOCTB from %1 where CODIGOESCRIT = ? and %2 = ?").arg(vinculo, coluna),
+      {escrit, codigo});
+  while (q.next()) lista << q.value(0).toLongLong();
+  con.ExecuteDirect(QStringLiteral("delete from %1 where CODIGOESCRIT = ? and %2 = ?").arg(vinculo, coluna),
+                    {escrit, codigo});
+  for (qint64 chave : lista)
+    con.ExecuteDirect(QStringLiteral("delete from KUXLCTOCTB where CODIGOESCRIT = ? and KUXCHAVELCTOCTB = ?"),
+                      {escrit, chave});
+}
+
+void TnKuxDMKuxLctoCtb::RefazerContabilizacao() {
+  const QString origem = Texto("pOrigemCabecalho").toUpper();
+  const bool transacao = origem == QLatin1String("KUXACERTO");
+  if (!transacao && origem != QLatin1String("KUXCONTAPAGARCAB")) {
+    GerarContabilizacao();
+    return;
+  }
+  const QString classe = QStringLiteral("TnKuxDPGerarIntegracaoContabil");
+  if (!FindClassInfo(classe))
+    throw Error(QStringLiteral("O processo %1 não está disponível para refazer a contabilização.").arg(classe));
+  const int escrit = Texto("pCodigoEscrit").toInt();
+  const int codigo = Texto("pCodigoCabecalho").toInt();
+  if (escrit <= 0 || codigo <= 0) throw Error(QStringLiteral("Documento não informado para refazer a contabilização."));
+  TnDMConexao& con = nDMConexao();
+  // The document's day and its source (payable 1; receipt, payment, transfer 2 to 4).
+  QSqlQuery doc = con.ExecuteQuery(
+      transacao ? QStringLiteral("select DATAACERTO, FINALIDADEACERTO + 1 from KUXACERTO where CODIGOESCRIT = ? and"
+                                 " CODIGOACERTO = ?")
+                : QStringLiteral("select DATALANCAMENTOPAGCAB, 1 from KUXCONTAPAGARCAB where CODIGOESCRIT = ? and"
+                                 " CODIGOPAGARCAB = ?"),
+      {escrit, codigo});
+  if (!doc.next())
+    throw Error(QStringLiteral("%1 Nº %2 não encontrado.")
+                    .arg(transacao ? QStringLiteral("Transação") : QStringLiteral("Conta a pagar"))
+                    .arg(codigo));
+  const QDate data = doc.value(0).toDate();
+  const int fonte = doc.value(1).toInt();
+  DMPtr<> dm = CriarDMNovo(classe);
+  auto* processo = dynamic_cast<TnDMPowerParam*>(dm.get());
+  if (!processo) throw Error(QStringLiteral("Classe %1 não é um processo.").arg(classe));
+  processo->Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escrit);
+  processo->Param(QStringLiteral("pDataInicial")).SetAsDate(data);
+  processo->Param(QStringLiteral("pDataFinal")).SetAsDate(data);
+  processo->Param(QStringLiteral("pGerar")).SetAsString(QString::number(fonte));
+  processo->Param(QStringLiteral("pDeletar")).SetAsString(QStringLiteral("0"));
+  processo->Param(QStringLiteral("pCodigoDocumento")).SetAsInteger(codigo);
+  TransactionGuard guarda(con);
+  ExcluirGeradosDoDocumento(transacao, escrit, codigo);
+  processo->Executar();
+  // What the engine refused (an unbalanced document, a rule without account) undoes the redo.
+  QStringList problemas;
+  for (const MessageNode* n : processo->GetMsgTreeLista()->nodes())
+    if (n->kind == static_cast<int>(TnTipoMensagem::ntMsgErro) ||
+        n->kind == static_cast<int>(TnTipoMensagem::ntMsgAviso))
+      problemas << n->text;
+  if (!problemas.isEmpty()) throw Error(problemas.join(QLatin1Char('\n')));
+  guarda.commit();
+  CarregarContabilizacao();
+}
+
 // A transaction's, a payable's or a receivable header's generated entries, through their link rows.
 void TnKuxDMKuxLctoCtb::CarregarDoCabecalho() {
   const QString origem = Texto("pOrigemCabecalho").toUpper();

@@ -16,6 +16,10 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
 
   // Replaces the document's entries by those of its current values.
   Q_INVOKABLE void GerarContabilizacao();
+  // The history adjustment's redo of a transaction's or payable's entries:
+  // the old ones go and the engine posts the document again by its accounts'
+  // tables, all in one transaction; anything it cannot post is raised.
+  Q_INVOKABLE void RefazerContabilizacao();
   // Removes the document's entries.
   Q_INVOKABLE void ExcluirContabilizacao();
   // Reads the document's entries into the grid.
@@ -29,4 +33,5 @@ class TnKuxDMKuxLctoCtb : public platform::TnDMPowerParamGrid {
   void CarregarDoCabecalho();
   void GerarDoCabecalho();
   void ExcluirDoCabecalho();
+  void ExcluirGeradosDoDocumento(bool transacao, int escrit, int codigo);
 };

@@ -120,6 +120,33 @@ TEST_F(Reports, SmallTablePrintsTitleHeaderHeadingsRowsAndTotals) {
   EXPECT_FALSE(PdfIsLandscape(path));
 }
 
+// A group's heading in the narrow first column runs across the table on one
+// line, and the other rows keep the columns they have without it.
+TEST_F(Reports, ASpanRowRunsAcrossTheTableWideningNoColumn) {
+  const auto xDe = [](const QString& palavras, const QString& palavra) {
+    const auto m = QRegularExpression(QStringLiteral(R"re(xMin="([\d.]+)"[^>]*>%1<)re").arg(palavra)).match(palavras);
+    EXPECT_TRUE(m.hasMatch()) << palavra.toStdString();
+    return m.captured(1).toDouble();
+  };
+  ReportRequest sem;
+  sem.name = "ZuliRRContaReceber";
+  sem.tables = {ContasReceber()};
+  const QString semCabecalho = ReportService::current().print(sem);
+  ReportRequest com = sem;
+  com.tables[0].title = "Com cabeçalho";
+  com.tables[0].rows.prepend(
+      {"Transação: 12345    Data: 05/11/2026   Valor: 1.234,56    Operação: Pagamento", "", "", ""});
+  com.tables[0].spanRows = {0};
+  const QString comCabecalho = ReportService::current().print(com);
+  const QString texto = PdfText(comCabecalho);
+  EXPECT_TRUE(texto.contains(
+      QRegularExpression(R"(Transação: 12345\s+Data: 05/11/2026\s+Valor: 1\.234,56\s+Operação: Pagamento)")))
+      << texto.toStdString();
+  for (const auto& row : ContasReceber().rows) EXPECT_TRUE(texto.contains(RowPattern(row)));
+  for (const char* palavra : {"Padaria", "10/01/2024", "1.034,56"})
+    EXPECT_DOUBLE_EQ(xDe(PdfWords(comCabecalho), palavra), xDe(PdfWords(semCabecalho), palavra)) << palavra;
+}
+
 TEST_F(Reports, ManyRowsRepeatTheHeaderAndNumberEveryPage) {
   ReportTable t = ContasReceber();
   t.rows.clear();

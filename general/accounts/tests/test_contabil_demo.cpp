@@ -4,11 +4,20 @@
 #include "KuxDPGerarIntegracaoContabil.h"
 #include "test_database.h"
 
+#include "../../transactions/maintenance/KuxDPAjustarHistoricos.h"
+
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/process_grid.h>
 #include <platform/register.h>
+#include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/runner.h>
+#include <platform/session.h>
+
+#include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +43,21 @@ QStringList Lancamentos(TnDMConexao& con) {
                      Decimal::fromVariant(q.value(4)).toString(),
                      q.value(5).toString()}
              .join('|');
+  return r;
+}
+
+// Each entry's cost-centre shares, in key order of their entries' documents.
+QStringList Rateios(TnDMConexao& con) {
+  QStringList r;
+  QSqlQuery q = con.ExecuteQuery(
+      "select L.DATALCTOCTB, L.CONTADEBITO, L.CONTACREDITO, G.LADOLCTOGER, G.CODIGOCENTROCUSTO, G.PERCENTUALCC,"
+      " G.VALORLCTOGER from KUXLCTOGER G join KUXLCTOCTB L on L.KUXCHAVELCTOCTB = G.KUXCHAVELCTOCTB where"
+      " L.CODIGOESCRIT = 1 order by 1, 2, 3, 4, 5, 6, 7");
+  while (q.next()) {
+    QStringList c;
+    for (int i = 0; i < 7; ++i) c << q.value(i).toString();
+    r << c.join('|');
+  }
   return r;
 }
 
@@ -70,8 +94,15 @@ TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
   EXPECT_TRUE(pagar.value(2).toString().startsWith("Pagamento NF")) << pagar.value(2).toString().toStdString();
   EXPECT_EQ(Decimal::fromVariant(pagar.value(3)), Decimal::fromVariant(pagar.value(4)));
 
-  // Regenerated with "Substituir": the same rows.
+  // Every origin regenerated with "Substituir": the same rows and shares.
+  // What neither engine of this program writes again (the finance library's
+  // sources here, sales, developments and inbound invoices) is kept.
   const QStringList antes = Lancamentos(con);
+  const QStringList rateiosAntes = Rateios(con);
+  for (const char* t : {"KUXCFGVENDA", "KUXCFGINCORPORACAO"})
+    con.ExecuteDirect(QStringLiteral("update or insert into %1 (CODIGOESCRIT, CONTABILIZA) values (1, 1)"
+                                     " matching (CODIGOESCRIT)")
+                          .arg(QLatin1String(t)));
   QSqlQuery periodo = con.ExecuteQuery(
       "select min(D), max(D) from (select DATAACERTO D from KUXACERTO where CODIGOESCRIT = 1 union all"
       " select DATALANCAMENTOPAGCAB from KUXCONTAPAGARCAB where CODIGOESCRIT = 1)");
@@ -79,14 +110,224 @@ TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
   con.ExecuteDirect(
       "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')"
       " matching (CODIGOESCRIT)");
-  auto p = CriarDMNovoAs<TnKuxDPGerarIntegracaoContabil>("TnKuxDPGerarIntegracaoContabil");
-  p->Param("pCodigoEscrit").SetAsInteger(1);
-  p->Param("pDataInicial").SetAsDate(periodo.value(0).toDate());
-  p->Param("pDataFinal").SetAsDate(periodo.value(1).toDate());
-  p->Param("pGerar").SetAsString("1;3;4");
-  p->Param("pDeletar").SetAsString("1");
-  p->Executar();
+  // Each module offers its own origins.
+  const struct {
+    int modulo;
+    const char* gerar;
+    QList<int> substituidos;
+    const char* mantidos;
+  } casos[] = {{Modulo::Zuli, "0;1;2;3;4;5;8", {1, 3, 4}, "Conta Receber, Recebimento, Faturamento, Nota Entrada"},
+               {Modulo::Wemo, "6", {}, "Vendas"},
+               {Modulo::Lavo, "7", {}, "Empreendimento"}};
+  for (const auto& c : casos) {
+    Session::current().setModulos({c.modulo});
+    auto p = CriarDMNovoAs<TnKuxDPGerarIntegracaoContabil>("TnKuxDPGerarIntegracaoContabil");
+    p->Param("pCodigoEscrit").SetAsInteger(1);
+    p->Param("pDataInicial").SetAsDate(periodo.value(0).toDate());
+    p->Param("pDataFinal").SetAsDate(periodo.value(1).toDate());
+    p->Param("pGerar").SetAsString(c.gerar);
+    p->Param("pDeletar").SetAsString("1");
+    p->Executar();
+    Session::current().setModulos({Modulo::Zuli});
+    EXPECT_EQ(p->Substituidos(), c.substituidos) << c.gerar;
+    EXPECT_TRUE(p->GetMsgTreeLista()->toText().contains(
+        QStringLiteral("Dados existentes mantidos, por não serem gerados novamente nesta execução: %1.")
+            .arg(QString::fromUtf8(c.mantidos))))
+        << p->GetMsgTreeLista()->toText().toStdString();
+  }
   EXPECT_EQ(Lancamentos(con), antes);
+  EXPECT_EQ(Rateios(con), rateiosAntes);
+}
+
+// The rent payment's line is split 60/40 over two cost centres: its expense
+// entry carries the same shares, to the cent.
+TEST(ContabilDemo, EntriesCarryTheirLinesCostCentreShares) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  QSqlQuery q = con.ExecuteQuery(
+      "select L.KUXCHAVELCTOCTB, L.VALORLCTOCTB from KUXACERTOCX X join KUXACERTOCTB V on V.CODIGOESCRIT ="
+      " X.CODIGOESCRIT and V.CODIGOACERTO = X.CODIGOACERTO join KUXLCTOCTB L on L.KUXCHAVELCTOCTB ="
+      " V.KUXCHAVELCTOCTB where X.CODIGOESCRIT = 1 and X.CODIGOCONTA = 13 and L.CONTADEBITO = 41001 and exists"
+      " (select 1 from KUXCAIXACUSTO C where C.CODIGOESCRIT = X.CODIGOESCRIT and C.CODIGOCAIXA = X.CODIGOCAIXA)");
+  ASSERT_TRUE(q.next());
+  const Decimal valor = Decimal::fromVariant(q.value(1));
+  QSqlQuery g = con.ExecuteQuery(
+      "select LADOLCTOGER, PERCENTUALCC, VALORLCTOGER from KUXLCTOGER where KUXCHAVELCTOCTB = ? order by SEQLCTOGER",
+      {q.value(0)});
+  QStringList lados;
+  QStringList percentuais;
+  Decimal soma;
+  while (g.next()) {
+    lados << g.value(0).toString().trimmed();
+    percentuais << Decimal::fromVariant(g.value(1)).toString();
+    soma += Decimal::fromVariant(g.value(2));
+  }
+  EXPECT_EQ(lados, (QStringList{"D", "D"}));
+  EXPECT_EQ(percentuais, (QStringList{"60.00", "40.00"}));
+  EXPECT_EQ(soma, valor);
+}
+
+// A payable's redo by its account's table, one rule origin after another:
+// the persons' accounts by role, the account's own, and a refusal that
+// leaves the entries as they were.
+TEST(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
+  QSqlQuery pagar = con.ExecuteQuery(
+      "select first 1 H.CODIGOPAGARCAB, H.CODIGOPESSOAFIN, H.CODIGOCONTA from KUXCONTAPAGARCAB H where"
+      " H.CODIGOESCRIT = 1 and H.CODIGOCONTA in (13, 14) and H.CODIGOPESSOAFIN is not null and exists (select 1 from"
+      " KUXCONTAPAGARCABCTB V where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB = H.CODIGOPAGARCAB)"
+      " order by H.CODIGOPAGARCAB");
+  ASSERT_TRUE(pagar.next());
+  const int codigo = pagar.value(0).toInt();
+  const int pessoa = pagar.value(1).toInt();
+  con.ExecuteDirect("update KUXCONTA set CONTACTB = 41050 where CODIGOCONTA = ?", {pagar.value(2)});
+  DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+  auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
+  ASSERT_NE(lcto, nullptr);
+  lcto->Param("pCodigoEscrit").SetAsInteger(1);
+  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+  lcto->Param("pCodigoCabecalho").SetAsInteger(codigo);
+  lcto->Param("pOrigemCabecalho").SetAsString("KUXCONTAPAGARCAB");
+  const auto credito = [&con, codigo] {
+    QStringList r;
+    QSqlQuery q = con.ExecuteQuery(
+        "select L.CONTACREDITO from KUXCONTAPAGARCABCTB V join KUXLCTOCTB L on L.KUXCHAVELCTOCTB = V.KUXCHAVELCTOCTB"
+        " where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB = ? and L.CONTACREDITO is not null",
+        {codigo});
+    while (q.next()) r << q.value(0).toString();
+    return r;
+  };
+  const auto contaPessoa = [&con, pessoa](const char* papel) {
+    QSqlQuery q = con.ExecuteQuery(
+        "select CONTACTB from PLANOESPEC where CODIGOEMPRESA = 1 and CODIGOPESSOA = ? and TIPOPESSOA = ?",
+        {pessoa, QString::fromLatin1(papel)});
+    return q.next() ? q.value(0).toString() : QString();
+  };
+  // The credit rule of the payables' table (suppliers, "Informar") takes each origin in turn.
+  const struct {
+    int origem;
+    const char* papel;  // the person's role in the specific chart; none for the account's own
+  } casos[] = {{1, "C"}, {2, "F"}, {3, "A"}, {4, "I"}, {5, "P"}, {6, nullptr}};
+  for (const auto& c : casos) {
+    con.ExecuteDirect(
+        "update TABELACTBREGRA set ORIGEMCONTACTB = ?, CONTACTB = null where CODIGOTABELACTB = 9 and NATUREZAREGRA = "
+        "-1",
+        {c.origem});
+    ASSERT_NO_THROW(QMetaObject::invokeMethod(lcto, "RefazerContabilizacao", Qt::DirectConnection)) << c.origem;
+    const QString esperada = c.papel ? contaPessoa(c.papel) : QStringLiteral("41050");
+    EXPECT_FALSE(esperada.isEmpty()) << c.origem;
+    EXPECT_EQ(credito(), QStringList{esperada}) << c.origem;
+  }
+  // An account without its own accounting account: the redo is refused, naming the origin, and nothing changes.
+  con.ExecuteDirect("update KUXCONTA set CONTACTB = null where CODIGOCONTA = ?", {pagar.value(2)});
+  const QStringList antes = Lancamentos(con);
+  try {
+    QMetaObject::invokeMethod(lcto, "RefazerContabilizacao", Qt::DirectConnection);
+    ADD_FAILURE() << "redo accepted without the account's accounting account";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("Própria Conta")) << e.mensagem().toStdString();
+  }
+  EXPECT_EQ(Lancamentos(con), antes);
+}
+
+// A payable's account split 70/30 over two cost centres: the redone expense
+// entry carries the account's shares, the suppliers' side none.
+TEST(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
+  QSqlQuery pagar = con.ExecuteQuery(
+      "select first 1 H.CODIGOPAGARCAB, H.CODIGOCONTA, H.VALORPAGCAB from KUXCONTAPAGARCAB H where H.CODIGOESCRIT = 1"
+      " and exists (select 1 from KUXCONTAPAGARCABCTB V where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB ="
+      " H.CODIGOPAGARCAB) order by H.CODIGOPAGARCAB");
+  ASSERT_TRUE(pagar.next());
+  QSqlQuery centros = con.ExecuteQuery(
+      "select first 2 CODIGOCENTROCUSTO from KUXCENTROCUSTO where TIPOCENTROCUSTO = 2 order by CODIGOCENTROCUSTO");
+  QList<qint64> c;
+  while (centros.next()) c << centros.value(0).toLongLong();
+  ASSERT_EQ(c.size(), 2);
+  con.ExecuteDirect("delete from KUXCONTACUSTO where CODIGOCONTA = ?", {pagar.value(1)});
+  for (const auto& [centro, pct] : {std::pair{c[0], 70}, std::pair{c[1], 30}})
+    con.ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (?, ?, ?)",
+                      {pagar.value(1), centro, pct});
+  DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+  auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
+  ASSERT_NE(lcto, nullptr);
+  lcto->Param("pCodigoEscrit").SetAsInteger(1);
+  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+  lcto->Param("pCodigoCabecalho").SetAsString(pagar.value(0).toString());
+  lcto->Param("pOrigemCabecalho").SetAsString("KUXCONTAPAGARCAB");
+  ASSERT_TRUE(QMetaObject::invokeMethod(lcto, "RefazerContabilizacao", Qt::DirectConnection));
+  QSqlQuery g = con.ExecuteQuery(
+      "select G.LADOLCTOGER, G.CODIGOCENTROCUSTO, G.PERCENTUALCC, G.VALORLCTOGER from KUXCONTAPAGARCABCTB V join"
+      " KUXLCTOGER G on G.KUXCHAVELCTOCTB = V.KUXCHAVELCTOCTB where V.CODIGOESCRIT = 1 and V.CODIGOPAGARCAB = ?"
+      " order by G.KUXCHAVELCTOCTB, G.SEQLCTOGER",
+      {pagar.value(0)});
+  QStringList linhas;
+  Decimal soma;
+  while (g.next()) {
+    linhas << QStringLiteral("%1|%2|%3")
+                  .arg(g.value(0).toString().trimmed(), g.value(1).toString(),
+                       Decimal::fromVariant(g.value(2)).toString());
+    soma += Decimal::fromVariant(g.value(3));
+  }
+  EXPECT_EQ(linhas, (QStringList{QStringLiteral("D|%1|70.00").arg(c[0]), QStringLiteral("D|%1|30.00").arg(c[1])}));
+  EXPECT_EQ(soma, Decimal::fromVariant(pagar.value(2)));
+}
+
+// The history adjustment redoes a transaction's accounting through the
+// module's engine: its entries follow the account's table as it is now, the
+// other documents' stay as they were.
+TEST(ContabilDemo, HistoryAdjustmentRedoesATransactionByItsTablesNow) {
+  TnDMConexao& con = test::AbrirBancoDemo();
+  test::EntrarComoAdministrador();
+  con.ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
+  QSqlQuery t = con.ExecuteQuery(
+      "select first 1 X.CODIGOACERTO from KUXACERTOCX X join KUXACERTO A on A.CODIGOESCRIT = X.CODIGOESCRIT and"
+      " A.CODIGOACERTO = X.CODIGOACERTO where X.CODIGOESCRIT = 1 and X.CODIGOCONTA = 13 and A.FINALIDADEACERTO = 2"
+      " and exists (select 1 from KUXACERTOCTB V where V.CODIGOESCRIT = 1 and V.CODIGOACERTO = X.CODIGOACERTO)"
+      " and exists (select 1 from KUXCAIXACUSTO C where C.CODIGOESCRIT = 1 and C.CODIGOCAIXA = X.CODIGOCAIXA)");
+  ASSERT_TRUE(t.next());
+  const int acerto = t.value(0).toInt();
+  const auto outros = [&con, acerto] {
+    QStringList r;
+    for (const QString& l : Lancamentos(con))
+      if (l.section('|', 0, 0) != QString::number(-acerto)) r << l;
+    return r;
+  };
+  const QStringList antes = outros();
+  // Rent expense now posts to the account's own accounting account.
+  con.ExecuteDirect("update KUXCONTA set CONTACTB = 41060 where CODIGOCONTA = 13");
+  con.ExecuteDirect("update TABELACTBREGRA set ORIGEMCONTACTB = 6, CONTACTB = null where CODIGOTABELACTB = 6");
+  QFile marcador(TnKuxDPAjustarHistoricos::ArquivoMarcador());
+  ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+  marcador.close();
+  const auto remover = qScopeGuard([] { QFile::remove(TnKuxDPAjustarHistoricos::ArquivoMarcador()); });
+  Session::current().setModulos({Modulo::nKux});
+  auto p = CriarDMNovoAs<TnKuxDPAjustarHistoricos>("TnKuxDPAjustarHistoricos");
+  p->Param("pCodigoEscrit").SetAsInteger(1);
+  p->Param("pCodigoAcerto").SetAsInteger(acerto);
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  p->AjustarTodas();
+  Session::current().setModulos({Modulo::Zuli});
+  const QString arvore = p->GetMsgTreeLista()->toText();
+  EXPECT_TRUE(arvore.contains("1 transações tiveram a contabilização redefinida com sucesso")) << arvore.toStdString();
+  QSqlQuery d = con.ExecuteQuery(
+      "select L.CONTADEBITO, (select count(*) from KUXLCTOGER G where G.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB) from"
+      " KUXACERTOCTB V join KUXLCTOCTB L on L.KUXCHAVELCTOCTB = V.KUXCHAVELCTOCTB where V.CODIGOESCRIT = 1 and"
+      " V.CODIGOACERTO = ? and L.CONTADEBITO is not null",
+      {acerto});
+  ASSERT_TRUE(d.next());
+  EXPECT_EQ(d.value(0).toLongLong(), 41060);
+  EXPECT_EQ(d.value(1).toInt(), 2);  // the line's shares go with the new entry
+  EXPECT_EQ(outros(), antes);
 }
 
 TEST(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {

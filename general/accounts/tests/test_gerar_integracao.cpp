@@ -107,6 +107,23 @@ TEST_F(GerarIntegracao, FinanceProcessMissingIsSaidAndTheEngineRuns) {
   EXPECT_TRUE(textos(*p->GetMsgTreeLista()).first().contains("TZuliDPGerarContabilizacao"));
 }
 
+// "Substituir" deletes only what the run writes again: here the finance
+// process is missing, so its receipts stay while the payments are replaced.
+TEST_F(GerarIntegracao, ReplacingKeepsWhatNothingWritesAgain) {
+  contabiliza("KUXCFGFINANCEIRO", "1");
+  transacao(1, 2, kInicio, {"10,00"});  // a payment
+  transacao(2, 1, kInicio, {"7,00"});   // a receipt
+  auto p = processo("2;3", true);
+  p->Executar();
+  EXPECT_EQ(p->Substituidos(), QList<int>{3});
+  EXPECT_EQ(contar("KUXACERTOCTB"), 1);
+  EXPECT_EQ(contar("KUXLCTOCTB"), 1);
+  // The receipts of no finance receivable go to the engine after the finance process.
+  EXPECT_EQ(Motor().fontes, (QList<QList<int>>{{2, 3}}));
+  EXPECT_TRUE(textos(*p->GetMsgTreeLista())
+                  .contains("Dados existentes mantidos, por não serem gerados novamente nesta execução: Recebimento."));
+}
+
 TEST_F(GerarIntegracao, EngineMessagesNestAsTheyCome) {
   contabiliza("KUXCFGFINANCEIRO", "1");
   using M = kux::TMensagemContab;

@@ -151,10 +151,37 @@ TEST_F(PlanoContas, ModalityDrivesTheFieldsAndTheRefusals) {
   EXPECT_EQ(recusa([&] { ds.post(); }).first, "CODIGOMOEDA");
 
   ds.field("CODIGOMOEDA").setValue(2);
-  ds.field("TIPOCONTA").setValue(1);  // a synthetic account keeps neither currency nor modality
+  ds.field("CONTACTB").setValue(11010);
+  ds.field("TIPOCONTA").setValue(1);  // a synthetic account keeps neither currency, modality nor accounting account
   EXPECT_TRUE(ds.field("CODIGOMOEDA").isNull());
+  EXPECT_TRUE(ds.field("CONTACTB").isNull());
   EXPECT_EQ(ds.field("MODALIDADECONTA").asInteger(), 0);
   EXPECT_FALSE(dm->EdEnabledField(ds.field("MODALIDADECONTA")));
+  EXPECT_FALSE(dm->EdEnabledField(ds.field("CONTACTB")));
+}
+
+TEST_F(PlanoContas, OwnAccountingAccountMustBeAnalytic) {
+  conta(2, 1, "1.01");
+  for (const auto& [ctb, tipo] : {std::pair{9100, 1}, std::pair{9101, 2}})
+    FConexao->ExecuteDirect(
+        "update or insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA)"
+        " values (1, ?, ?, 'Conta', ?) matching (CODIGOEMPRESA, CONTACTB)",
+        {ctb, QString::number(ctb), tipo});
+  auto dm = abrir();
+  Dataset& ds = dm->nClientDataSet;
+  ds.append();
+  ds.field("TIPOCONTA").setValue(2);
+  ds.field("CLASSIFCONTA").setText("101001");
+  ds.field("DESCRCONTA").setValue("Caixa");
+  ds.field("NATURSALDO").setValue(1);
+  ds.field("MODALIDADECONTA").setValue(1);
+  EXPECT_TRUE(dm->EdEnabledField(ds.field("CONTACTB")));
+  ds.field("CONTACTB").setValue(9100);
+  EXPECT_EQ(recusa([&] { ds.post(); }),
+            std::make_pair(QString("CONTACTB"), QString("A conta contábil deve ser analítica, verifique!")));
+  ds.field("CONTACTB").setValue(9101);
+  ds.post();
+  EXPECT_EQ(ds.field("CONTACTB").value().toLongLong(), 9101);
 }
 
 TEST_F(PlanoContas, BankAccountLinkedToTheHolderAndItsAccount) {

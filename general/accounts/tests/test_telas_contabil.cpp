@@ -3,6 +3,7 @@
 // generated entries; a picture of each for a person to look at.
 #include "KuxDMTabelaCtb.h"
 #include "KuxDPConfigurarTabelasContabeis.h"
+#include "KuxPreviaContabil.h"
 #include "screenshot.h"
 #include "test_database.h"
 
@@ -11,9 +12,11 @@
 #include <platform/gui/TnFrmPowerParamTab.h>
 
 #include <platform/db.h>
+#include <platform/decimal.h>
 #include <platform/process_grid.h>
 #include <platform/registry.h>
 
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -93,6 +96,31 @@ TEST_F(TelasContabil, ProcessesAndTheTransactionsEntries) {
   form->show();
   QTest::qWait(50);
   EXPECT_TRUE(test::Fotografar(*form, "integracao_contabil_transacao"));
+}
+
+// The rent's expense entry split 60/40 over two cost centres: the panel
+// under the grid totals each side.
+TEST_F(TelasContabil, ManagerialSplitShowsItsTotals) {
+  QSqlQuery q = FConexao->ExecuteQuery(
+      "select first 1 L.KUXCHAVELCTOCTB, L.CONTADEBITO, L.VALORLCTOCTB, L.DATALCTOCTB from KUXLCTOCTB L where"
+      " L.CODIGOESCRIT = 1 and exists (select 1 from KUXLCTOGER G where G.KUXCHAVELCTOCTB = L.KUXCHAVELCTOCTB and"
+      " G.LADOLCTOGER = 'D') order by L.KUXCHAVELCTOCTB");
+  ASSERT_TRUE(q.next());
+  auto dm = CriarDMNovoAs<TnKuxDMKuxLctoGer>("TnKuxDMKuxLctoGer");
+  const Decimal valor = Decimal::fromVariant(q.value(2));
+  dm->AbrirLancamento({1, q.value(0).toLongLong(), q.value(1).toLongLong(), 0, valor, q.value(3).toDate(), 3});
+  EXPECT_EQ(dm->nClientDataSet.recordCount(), 2);
+  TnFrmCadastro form(*dm);
+  form.resize(900, 500);
+  form.show();
+  QTest::qWait(50);
+  auto* debito = form.findChild<QLineEdit*>("EditTotal0");
+  auto* credito = form.findChild<QLineEdit*>("EditTotal1");
+  ASSERT_NE(debito, nullptr);
+  ASSERT_NE(credito, nullptr);
+  EXPECT_EQ(debito->text(), FormatarDecimal(valor));
+  EXPECT_EQ(credito->text(), "0,00");
+  EXPECT_TRUE(test::Fotografar(form, "rateio_gerencial_totais"));
 }
 
 }  // namespace

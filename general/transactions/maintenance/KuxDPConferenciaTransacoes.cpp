@@ -248,6 +248,14 @@ TnKuxDPConferenciaTransacoes::EstiloCelula TnKuxDPConferenciaTransacoes::PegarEs
   return e;
 }
 
+// A transaction's heading: no account and not its total.
+bool TnKuxDPConferenciaTransacoes::LinhaAtravessada(int linha) const {
+  if (linha < 0 || linha >= nClientDataSet.recordCount()) return false;
+  const int total = nClientDataSet.field(QStringLiteral("EHTOTAL")).index();
+  const int conta = nClientDataSet.field(QStringLiteral("CONTA")).index();
+  return nClientDataSet.valueAt(linha, total).toInt() != 1 && nClientDataSet.valueAt(linha, conta).toString().isEmpty();
+}
+
 void TnKuxDPConferenciaTransacoes::AbrirTransacao() {
   if (nClientDataSet.isEmpty()) return;
   const Field& ref = nClientDataSet[QStringLiteral("TRANSACAO")];
@@ -275,6 +283,9 @@ QString TnKuxDPConferenciaTransacoes::ImprimirResultado() {
   ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Conferência Transações"), {}, {},
                                   {"CONTA", "HISTORICO", "DEBITO", "CREDITO"});
   t.header << QStringLiteral("Período: %1 a %2").arg(FParDataInicial.toString(kData), FParDataFinal.toString(kData));
+  // Each transaction's heading runs across the row, as on the screen.
+  for (int i = 0; i < t.rows.size(); ++i)
+    if (LinhaAtravessada(i)) t.spanRows << i;
   r.tables << t;
   return ReportService::current().print(r);
 }

@@ -21,6 +21,7 @@ class TnKuxDPConferenciaTransacoes : public platform::TnDMPowerParamGrid {
   void nDBGridKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
   void nDBGridDblClick() override { AbrirTransacao(); }
   EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const override;
+  bool LinhaAtravessada(int linha) const override;
   // "Imprimir Dados da Consulta": the report's path; nothing on an empty grid.
   QString ImprimirResultado() override;
 

@@ -371,6 +371,11 @@ void TnDestinoContabPrevia::Gravar(const std::vector<TDocumentoContab>& document
   }
 }
 
+void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoContab& lancamento,
+                         const Decimal& valor) {
+  GravarRateios(nDMConexao(), chave, seq, lado, lancamento, valor);
+}
+
 // ---- persons' accounts
 
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -124,6 +125,23 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
   divisor->addWidget(FDetalhes);
   divisor->setStretchFactor(2, 2);
+
+  if (!FDM.Totalizadores().empty()) {
+    auto* totais = new QHBoxLayout;
+    totais->addStretch();
+    for (const TnDMClientDataSet::TotalizadorCadastro& t : FDM.Totalizadores()) {
+      totais->addWidget(new QLabel(t.caption));
+      auto* campo = new QLineEdit;
+      campo->setObjectName(QStringLiteral("EditTotal%1").arg(FTotais.size()));
+      campo->setReadOnly(true);
+      campo->setFocusPolicy(Qt::NoFocus);
+      campo->setAlignment(Qt::AlignRight);
+      campo->setMaximumWidth(140);
+      totais->addWidget(campo);
+      FTotais << campo;
+    }
+    layout->addLayout(totais);
+  }
 
   FStatus = new QStatusBar(this);
   FStatus->setObjectName(QStringLiteral("stbStatus"));
@@ -354,6 +372,15 @@ void TnFrmCadastro::EspelharEstado() {
   else
     FPainel1->setText(ds.state() == DataSetState::Browse ? FDM.TextoStatus() : QString());
   FPendente->setText(TemPendencias() ? QStringLiteral("Não gravado") : QString());
+  const auto& totais = FDM.Totalizadores();
+  for (qsizetype i = 0; i < FTotais.size() && i < static_cast<qsizetype>(totais.size()); ++i) {
+    const auto& t = totais[static_cast<size_t>(i)];
+    try {
+      FTotais[i]->setText(t.texto ? t.texto() : QString());
+    } catch (const std::exception&) {
+      FTotais[i]->clear();  // a total that cannot be read now shows nothing, never stops the form
+    }
+  }
   FGrade->SeguirCursor();
   FEspelhando = false;
 }

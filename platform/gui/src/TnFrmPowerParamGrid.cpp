@@ -45,6 +45,15 @@ class ModeloEstilizado : public QIdentityProxyModel {
         return f;
       }
     }
+    // A row drawn across shows every cell's text in its first one, which spans it.
+    if (index.isValid() && index.column() == 0 && role == Qt::DisplayRole && FProcesso.LinhaAtravessada(index.row())) {
+      QStringList partes;
+      for (int c = 0; c < columnCount(); ++c) {
+        const QString texto = QIdentityProxyModel::data(this->index(index.row(), c), role).toString();
+        if (!texto.trimmed().isEmpty()) partes << texto;
+      }
+      return partes.join(QStringLiteral("    "));
+    }
     return QIdentityProxyModel::data(index, role);
   }
 
@@ -52,6 +61,15 @@ class ModeloEstilizado : public QIdentityProxyModel {
   TnDMPowerParamGrid& FProcesso;
   TnDatasetModel* FFonte;
 };
+
+// The rows the process draws across the grid span every column.
+void Atravessar(QTableView& grade, const TnDMPowerParamGrid& processo) {
+  grade.clearSpans();
+  QAbstractItemModel* modelo = grade.model();
+  if (!modelo || modelo->columnCount() < 2) return;
+  for (int r = 0; r < modelo->rowCount(); ++r)
+    if (processo.LinhaAtravessada(r)) grade.setSpan(r, 0, 1, modelo->columnCount());
+}
 
 }  // namespace
 
@@ -66,6 +84,16 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setModel(new ModeloEstilizado(process, new TnDatasetModel(process.nClientDataSet, {}, this), this));
   FGrid->installEventFilter(this);
+  // Rows come one by one: the spans are laid once they stop coming.
+  auto* spans = new QTimer(this);
+  spans->setSingleShot(true);
+  spans->setInterval(0);
+  connect(spans, &QTimer::timeout, this, [this] { Atravessar(*FGrid, FGridProcess); });
+  const auto agendar = [spans] { spans->start(); };
+  connect(FGrid->model(), &QAbstractItemModel::modelReset, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::layoutChanged, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::rowsInserted, spans, agendar);
+  connect(FGrid->model(), &QAbstractItemModel::rowsRemoved, spans, agendar);
   Dataset& ds = process.nClientDataSet;
   // The grid's current row is the dataset's, both ways.
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&ds](const QModelIndex& atual) {
@@ -157,6 +185,7 @@ TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
 
 void TnFrmPowerParamGrid::SeguirCursor() {
   const Dataset& ds = FGridProcess.nClientDataSet;
+  Atravessar(*FGrid, FGridProcess);
   if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
   FGrid->viewport()->update();
   const auto& totais = FGridProcess.Totalizadores();

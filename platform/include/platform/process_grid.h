@@ -59,6 +59,9 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
   };
   /// `linha` counts the rows shown from 0, `campo` is the field's name.
   virtual EstiloCelula PegarEstiloCelula(int linha, const QString& campo) const { return {}; }
+  /// A row drawn across the grid and the printed table (a group's heading):
+  /// its cells' texts as one, from the first column to the last.
+  virtual bool LinhaAtravessada(int /*linha*/) const { return false; }
 
   // Totaliser fields under the grid ("Quantidade Títulos "): the form shows
   // each caption with its text and reads them again after every grid action.

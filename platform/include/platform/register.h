@@ -183,6 +183,15 @@ class TnDMClientDataSet : public DataModule {
   // The row being synchronised, while the paired lookup's Sincro operations run.
   const LinhaSincro* SincroLinha() const { return FSincroLinha; }
 
+  // Totals in a panel under the form's grid ("Total Débito"): the form reads
+  // each text again whenever the rows, the record or its state change.
+  struct TotalizadorCadastro {
+    QString caption;
+    std::function<QString()> texto;
+  };
+  void AddTotalizador(TotalizadorCadastro t) { FTotalizadores.push_back(std::move(t)); }
+  const std::vector<TotalizadorCadastro>& Totalizadores() const { return FTotalizadores; }
+
   // Screen state, headless.
   ActionState& AcoesForm() { return FAcoesForm; }
   bool EdEnabledField(const Field& campo) const;
@@ -330,6 +339,7 @@ class TnDMClientDataSet : public DataModule {
   QList<InfoDetalhe> FDetalhes;
   QStringList FChavesMestre;
   ActionState FAcoesForm;
+  std::vector<TotalizadorCadastro> FTotalizadores;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
   bool FAbortou = false;

@@ -35,6 +35,9 @@ struct ReportTable {
   QList<ReportColumn> columns;
   QList<QStringList> rows;
   QStringList totals;  // one text per column; empty when there is no totals row
+  // Rows drawn across the whole table (a group's heading): their cells' texts
+  // joined, in bold, widening no column.
+  QList<int> spanRows;
 };
 
 // A dataset's visible fields (or `campos`, in that order) as a table, rows in

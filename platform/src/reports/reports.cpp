@@ -230,7 +230,14 @@ class TabularLayout {
       for (const auto& linha : t.header) drawLine(linha, FCorpo);
       FY += FPad * 2;
       if (!t.columns.isEmpty()) drawRow(t, larguras, headings(t), FNegrito, true);
-      for (const auto& row : t.rows) {
+      for (qsizetype ri = 0; ri < t.rows.size(); ++ri) {
+        const QStringList& row = t.rows[ri];
+        if (t.spanRows.contains(static_cast<int>(ri))) {
+          const QString texto = TextoAtravessado(row);
+          if (FY + spanHeight(larguras, texto) > FLimite) continueTable(t, larguras);
+          drawSpan(larguras, texto);
+          continue;
+        }
         if (FY + rowHeight(t, larguras, row, FCorpo) > FLimite) continueTable(t, larguras);
         drawRow(t, larguras, row, FCorpo, false);
       }
@@ -245,6 +252,29 @@ class TabularLayout {
   }
 
   static double sum(const QList<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+
+  static QString TextoAtravessado(const QStringList& row) {
+    QStringList partes;
+    for (const QString& c : row)
+      if (!c.trimmed().isEmpty()) partes << c;
+    return partes.join(QStringLiteral("    "));
+  }
+
+  double spanHeight(const QList<double>& larguras, const QString& texto) const {
+    QFontMetricsF fm(FNegrito, &FDevice);
+    const QRectF r(0, 0, std::max(1.0, sum(larguras) - 2 * FPad), 1e9);
+    return std::min(fm.boundingRect(r, Qt::TextWordWrap, texto).height() + FPad, FLimite / 2);
+  }
+
+  void drawSpan(const QList<double>& larguras, const QString& texto) {
+    const double h = spanHeight(larguras, texto);
+    if (FPainter) {
+      FPainter->setFont(FNegrito);
+      FPainter->drawText(QRectF(FPad, FY, sum(larguras) - 2 * FPad, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         texto);
+    }
+    FY += h;
+  }
 
   static QStringList headings(const ReportTable& t) {
     QStringList h;
@@ -262,8 +292,9 @@ class TabularLayout {
     for (qsizetype i = 0; i < t.columns.size(); ++i) {
       const double dica = std::max(1, t.columns[i].width) * media;
       double n = std::max(dica, fb.horizontalAdvance(t.columns[i].caption));
-      for (const auto& row : t.rows)
-        if (i < row.size()) n = std::max(n, fm.horizontalAdvance(row[i]));
+      for (qsizetype r = 0; r < t.rows.size(); ++r)
+        if (i < t.rows[r].size() && !t.spanRows.contains(static_cast<int>(r)))
+          n = std::max(n, fm.horizontalAdvance(t.rows[r][i]));
       if (i < t.totals.size()) n = std::max(n, fb.horizontalAdvance(t.totals[i]));
       w << std::min(n, std::max(dica, 40 * media)) + 2 * FPad;
     }
@@ -284,8 +315,9 @@ class TabularLayout {
     QList<double> w;
     for (qsizetype i = 0; i < t.columns.size(); ++i) {
       double n = palavra(fb, t.columns[i].caption);
-      for (const auto& row : t.rows)
-        if (i < row.size()) n = std::max(n, palavra(fm, row[i]));
+      for (qsizetype r = 0; r < t.rows.size(); ++r)
+        if (i < t.rows[r].size() && !t.spanRows.contains(static_cast<int>(r)))
+          n = std::max(n, palavra(fm, t.rows[r][i]));
       if (i < t.totals.size()) n = std::max(n, palavra(fb, t.totals[i]));
       w << std::min(n + 2 * FPad, naturais.value(i));
     }

@@ -91,6 +91,12 @@ TEST_F(Conferencia, EachTransactionShowsItsHeadingLinesAndTotals) {
   ASSERT_EQ(relatorios->requests().size(), 1);
   EXPECT_EQ(relatorios->requests().first().name, "nKuxRRConferenciaTransacoes");
   EXPECT_EQ(relatorios->requests().first().param("pDataInicial"), "01/11/2026");
+  // The heading runs across the row, on the screen and in print; the lines and the total keep their cells.
+  EXPECT_TRUE(FProcesso->LinhaAtravessada(0));
+  EXPECT_FALSE(FProcesso->LinhaAtravessada(1));
+  EXPECT_FALSE(FProcesso->LinhaAtravessada(4));
+  ASSERT_EQ(relatorios->requests().first().tables.size(), 1);
+  EXPECT_EQ(relatorios->requests().first().tables.first().spanRows, QList<int>{0});
   // A period without transactions prints nothing.
   ASSERT_EQ(rodar({{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"}}).status, RunResult::Status::Concluido);
   EXPECT_TRUE(FProcesso->nClientDataSet.isEmpty());

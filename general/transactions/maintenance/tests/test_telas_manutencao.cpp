@@ -15,6 +15,7 @@
 #include "screenshot.h"
 
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
 #include <platform/registry.h>
 
 #include <QTabWidget>
@@ -86,6 +87,14 @@ TEST_F(Telas, TheCheckReportTheNegotiationsTheAdjustmentAndTheDocuments) {
   auto conferencia = CriarDMNovoAs<TnKuxDPConferenciaTransacoes>("TnKuxDPConferenciaTransacoes");
   auto f1 = mostrar(*conferencia);
   rodar(*conferencia, {{"pDataInicial", "01/11/2026"}, {"pDataFinal", "30/12/2026"}, {"pOrdenar", "1"}});
+  QTest::qWait(20);
+  // Each heading spans the row, showing its text once.
+  auto* grade = dynamic_cast<TnFrmPowerParamGrid*>(f1.get());
+  ASSERT_NE(grade, nullptr);
+  QTableView* tabela = grade->nDBGrid();
+  EXPECT_EQ(tabela->columnSpan(0, 0), tabela->model()->columnCount());
+  EXPECT_TRUE(tabela->model()->index(0, 0).data().toString().startsWith("Transação: "));
+  EXPECT_EQ(tabela->columnSpan(1, 0), 1);
   EXPECT_TRUE(test::Fotografar(*f1, "conferencia_transacoes", "manutencao"));
 
   auto negociacoes = CriarDMNovoAs<TnKuxDPConsultaNegociacao>("TnKuxDPConsultaNegociacao");

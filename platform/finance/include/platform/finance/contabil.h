@@ -197,6 +197,11 @@ class TnDestinoContabPrevia : public TnDestinoContab {
   platform::MessageList* FMensagens;
 };
 
+// A pair's cost-centre shares on one side ('D' or 'C') in KUXLCTOGER: the
+// posting's percentages of the pair's value, numbered on from `seq`.
+void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoContab& lancamento,
+                         const platform::Decimal& valor);
+
 // The person's account in the company's specific chart (PLANOESPEC), made
 // there when missing: kind "C" client, "F" supplier. Codes of the persons'
 // accounts are drawn inside the caller's transaction.

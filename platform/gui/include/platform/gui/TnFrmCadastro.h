@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
@@ -107,6 +108,7 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
   QSplitter* FDivisor = nullptr;
   QTabWidget* FDetalhes = nullptr;
   QList<TnCampoControle*> FControles;
+  QList<QLineEdit*> FTotais;  // the register's totals, in its order
   struct Detalhe {
     TnDMClientDataSet* dm;
     QStringList chaves;
