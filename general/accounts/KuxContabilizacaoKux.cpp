@@ -310,8 +310,10 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"HistFin", q->field(9).asString().trimmed()},
                   {"NomePessoa", d.nomePessoa},
                   {"DataNF", d.data.toString("dd/MM/yyyy")}};
-      Aplicar(grupo, d, q->field(2).asInteger(), TipoTabelaReceber,
-              {{"VALOR", Decimal::fromVariant(q->field(3).value())}});
+      const int conta = q->field(2).asInteger();
+      // The receivable's account is its revenue, on the credit side.
+      Aplicar(grupo, d, conta, TipoTabelaReceber, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
+              Rateios(conta, 0, Decimal()), MovCredito);
     }
   }
 
