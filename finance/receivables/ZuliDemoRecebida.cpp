@@ -47,6 +47,44 @@ int GravarPlanosRecebimento() {
   return n;
 }
 
+// The demo chart's analytic account of that description, added when missing.
+int ContaAnalitica(TnDMConexao& con, const QString& grupo, const QString& descricao, int natureza) {
+  if (auto l = con.PrimeiraLinha(QStringLiteral("select first 1 CODIGOCONTA from KUXCONTA where TIPOCONTA = 2 and"
+                                                " DESCRCONTA = ? order by CODIGOCONTA"),
+                                 {descricao}))
+    return l->value(0).toInt();
+  const int codigo =
+      con.PrimeiraLinha(QStringLiteral("select coalesce(max(CODIGOCONTA), 0) + 1 from KUXCONTA"))->value(0).toInt();
+  con.ExecuteDirect(
+      QStringLiteral("insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA,"
+                     " NATURSALDO, MODALIDADECONTA) values (?, 2, ?, ?, ?, 0)"),
+      {codigo, QStringLiteral("%1.%2").arg(grupo).arg(codigo, 3, 10, QLatin1Char('0')), descricao, natureza});
+  return codigo;
+}
+
+// The fine and fee accounts of the office's receipt plans: with all four set,
+// "Ajustar Recebimentos" settles the demo's receipts in the cash.
+int GravarPlanosMultaTarifa() {
+  TnDMConexao& con = nDMConexao();
+  if (!TabelaExiste(con, QStringLiteral("KUXCONTA")) ||
+      !con.ExecuteQuery(QStringLiteral("select 1 from KUXCONTA where CODIGOCONTA = 10")).next())
+    return 0;
+  const auto cfg = con.PrimeiraLinha(
+      QStringLiteral("select CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOTARIFA from CFGESCRITORIO where"
+                     " CODIGOESCRIT = 1"));
+  if (!cfg || (!cfg->value(0).isNull() && !cfg->value(1).isNull())) return 0;
+  int n = 0;
+  if (cfg->value(0).isNull())
+    n += con.ExecuteDirect(
+        QStringLiteral("update CFGESCRITORIO set CODIGOCAIXAPLANORCTOMULTA = ? where CODIGOESCRIT = 1"),
+        {ContaAnalitica(con, QStringLiteral("3.01"), QStringLiteral("Multas Recebidas"), -1)});
+  if (cfg->value(1).isNull())
+    n += con.ExecuteDirect(
+        QStringLiteral("update CFGESCRITORIO set CODIGOCAIXAPLANORCTOTARIFA = ? where CODIGOESCRIT = 1"),
+        {ContaAnalitica(con, QStringLiteral("4.01"), QStringLiteral("Despesas Bancárias"), 1)});
+  return n;
+}
+
 bool EmAberto(const char* documento) {
   return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBER"), QStringLiteral("*"),
                                           QStringLiteral("CODIGOESCRIT = 1 and NUMERODCTOCR = ? and STATUSCR = 1"),
@@ -90,6 +128,8 @@ int GravarRecebimentoIntegrado() {
   return 1;
 }
 
+const DemoStep passoMultaTarifa{122, QStringLiteral("Contas de multas e tarifas dos recebimentos"),
+                                GravarPlanosMultaTarifa};
 const DemoStep passoPlanos{149, QStringLiteral("Contas de juros e descontos dos recebimentos"),
                            GravarPlanosRecebimento};
 const DemoStep passoParcial{150, QStringLiteral("Recebimento parcial de uma nota a prazo"), GravarRecebimentoParcial};
