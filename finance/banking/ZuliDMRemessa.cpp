@@ -208,11 +208,15 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const Decimal tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
     const bool soTarifa = valor.isZero() && Decimal() < tarifa;
     const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
-    // A file read again finds its receipts, also on a receivable they closed.
-    if (sql.PegarTemRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                             QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ? and DATARCTOCR = ? and "
-                                            "VALORRCTOCR = ?"),
-                             {escrit, documento, data, valor.toVariant()})) {
+    // The document's receipts, read once: whether this file's receipt is among
+    // them (a file read again finds its receipts, also on a receivable they
+    // closed) and the next sequence.
+    const auto recebidas = con.PrimeiraLinha(
+        QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
+                       " VALORRCTOCR = ? then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and"
+                       " NUMERODCTOCR = ?"),
+        {data, valor.toVariant(), escrit, documento});
+    if (recebidas && recebidas->value(1).toInt() == 1) {
       GravarStatus(JaRecebido);
       continue;
     }
@@ -221,9 +225,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
       continue;
     }
 
-    const qint64 seq =
-        sql.PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                               QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0, 1, {escrit, documento});
+    const qint64 seq = recebidas && !recebidas->value(0).isNull() ? recebidas->value(0).toLongLong() : 1;
     GravarStatus(Postado);
     const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(seq);
     if (chavesUsadas.contains(chave)) {

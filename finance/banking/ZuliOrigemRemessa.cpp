@@ -167,6 +167,7 @@ void TnOrigemRemessa::Gerar() {
   FPrimeiroSemNumero = true;
   FResposta = -1;
   FCepsAvisados.clear();
+  FNumerados.clear();
   for (ds->first(); !ds->eof(); ds->next()) {
     const QString numero = ConfirmarReemissao(*ds);
     if (numero == QLatin1String("ERRO")) continue;
@@ -235,9 +236,14 @@ QString TnOrigemRemessa::Recalcular(const Dataset& ds, const QString& base, cons
 
 QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
   const QString documento = Texto(ds, "NUMERODCTOCR");
-  const QVariant armazenado = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
-      QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {FCodigoEscrit, documento});
+  // The number the run's selection read, unless the run numbered the document
+  // already (a receivable the selection lists twice): then the stored one.
+  const QVariant armazenado =
+      FNumerados.contains(documento)
+          ? nDMSQLDataSet().PegarValorCampo(QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
+                                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                                            {FCodigoEscrit, documento})
+          : ds.field(QStringLiteral("NOSSONUMERO")).value();
   const bool temNumero = !armazenado.isNull() && armazenado.toString() != QLatin1String("0");
   bool ok = false;
   const qint64 numeroArmazenado = armazenado.toString().trimmed().toLongLong(&ok);
@@ -285,6 +291,7 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
       QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = null "
                      "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
       {FContador, FCodigoCaixaConta, FCodigoEscrit, documento});
+  FNumerados.insert(documento);
 
   const QString numero = QString::number(FContador);
   QString bancoTexto = Zeros(QString::number(FCodigoBanco), 3);

@@ -44,4 +44,5 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   qint64 FContador = 0;
   bool FPrimeiroSemNumero = true;
   QSet<QString> FCepsAvisados;
+  QSet<QString> FNumerados;  // documents this run gave a number
 };

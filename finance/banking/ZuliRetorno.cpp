@@ -4,6 +4,7 @@
 #include <platform/messages.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QStringDecoder>
 
 using namespace platform;
@@ -175,16 +176,19 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     contas += contas.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
     bindsContas << c;
   }
-  const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("cr.CODIGOESCRIT"), cfg.codigoEscrit,
+  // The title is found by its number's index alone: the office and the cash
+  // accounts, which most receivables share, are compared as expressions so
+  // that the server does not also walk their indexes for every line. A
+  // number mostly finds one receivable; the rare several are named in the
+  // key's order below.
+  const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("(cr.CODIGOESCRIT + 0)"), cfg.codigoEscrit,
                                                              Nutilinclusao::tiNumeric, true);
-  // Sorted by expressions: ordered by the key's own columns the server would
-  // walk the whole key index instead of finding the title by its number.
   const QString sql =
       QStringLiteral(
           "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
           "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-          "where cr.NOSSONUMERO = ?%1%2 order by cr.CODIGOESCRIT + 0, cr.NUMERODCTOCR || ''")
-          .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA in (%1)").arg(contas),
+          "where cr.NOSSONUMERO = ?%1%2")
+          .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas),
                filtroEscrit);
 
   // Reasons of the rows that are not posted, by row, in the order appended.
@@ -193,7 +197,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   for (const TituloRetorno& t : titulos) {
     Receber r;
     int achados = 0;
-    QStringList documentos;
+    QList<QPair<int, QString>> documentos;
     bool numeroValido = false;
     const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
     if (t.liquidacao && numeroValido && nn > 0) {
@@ -208,7 +212,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
           r.caixaConta = q.value(3).toInt();
           r.cliente = q.value(4).toInt();
           r.cliente_nome = q.value(5).toString();
-          documentos << QStringLiteral("%1/%2").arg(r.escrit).arg(r.documento);
+          documentos << qMakePair(r.escrit, r.documento);
         }
       });
     }
@@ -218,7 +222,10 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     else if (achados == 0)
       motivo = Vdconsts::text("ZuliSRetornoNaoLocalizado", t.nossoNumero);
     else if (achados > 1) {
-      motivo = Vdconsts::text("ZuliSRetornoDuplicado", t.nossoNumero, documentos.join(QStringLiteral(", ")));
+      std::sort(documentos.begin(), documentos.end());
+      QStringList nomes;
+      for (const auto& [escrit, documento] : documentos) nomes << QStringLiteral("%1/%2").arg(escrit).arg(documento);
+      motivo = Vdconsts::text("ZuliSRetornoDuplicado", t.nossoNumero, nomes.join(QStringLiteral(", ")));
       destino.SetMensagem(motivo);
     }
     const QDate data = cfg.dataBaixa.isValid() ? cfg.dataBaixa : t.dataPagamento;

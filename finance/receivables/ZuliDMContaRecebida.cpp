@@ -173,11 +173,20 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
   // While one row is typed or imported its receivable does not change under
-  // it; in a batch it serves the row's save too (a receipt changes only its status).
+  // it; in a batch it serves the row's save too (a receipt changes only its
+  // status), and the rows of a batch posted before their save each read theirs once.
   const bool editando = Editando() || FEmLote;
-  if (editando && FContaLida && FEscritLido == codigoEscrit && FDctoLido == numeroDcto) return *FContaLida;
+  const QString chaveLote = FEmLote ? QString::number(codigoEscrit) + QChar(0x1F) + numeroDcto : QString();
+  if (FEmLote) {
+    const auto lida = FContasLote.constFind(chaveLote);
+    if (lida != FContasLote.constEnd()) return **lida;
+  } else if (editando && FContaLida && FEscritLido == codigoEscrit && FDctoLido == numeroDcto) {
+    return *FContaLida;
+  }
   const auto lembrar = [&]() -> const ContaReceber& {
-    if (editando) {
+    if (FEmLote) {
+      FContasLote.insert(chaveLote, std::make_shared<const ContaReceber>(c));
+    } else if (editando) {
       FContaLida = std::make_shared<const ContaReceber>(c);
       FEscritLido = codigoEscrit;
       FDctoLido = numeroDcto;
@@ -229,6 +238,7 @@ void TZuliDMContaRecebida::SetRecebimentosEmLote(bool v) {
   FContasPlano.clear();
   FTiposGrupo.clear();
   FContaLida.reset();
+  FContasLote.clear();
 }
 
 void TZuliDMContaRecebida::LerConfiguracaoEscritorio(int codigoEscrit) {
@@ -631,7 +641,8 @@ void TZuliDMContaRecebida::nDataSetProviderBeforeUpdateRecord(const Delta& delta
   const QString documento = delta.PegarValorDelta(QStringLiteral("NUMERODCTOCR")).toString();
   const int seq = delta.PegarValorDelta(QStringLiteral("SEQCR")).toInt();
   if (!AlteraRecebimento(delta)) return;
-  ValidarEdicaoIntegrada(escrit, documento, seq);
+  // A new receipt has no settlement yet: only a stored one is guarded.
+  if (delta.kind() != UpdateKind::Insert) ValidarEdicaoIntegrada(escrit, documento, seq);
   if (!FIntegrarTransacao) return;
   if (delta.kind() != UpdateKind::Insert)
     kux::TZuliIntegracaoKuxUtil::DeletarTransacao(
@@ -681,18 +692,18 @@ void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, i
 }
 
 void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
-  TnDMConexao& con = nDMConexao();
-  const auto linha = con.PrimeiraLinha(
-      QStringLiteral("select coalesce(sum(VALORRCTOCR), 0) + coalesce(sum(DESCONTORCTOCR), 0) from CONTARECEBIDA"
-                     " where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+  // Open (1) with nothing received, received in full (3) once the values and
+  // discounts reach the receivable's value, else partly (2): one statement.
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("update CONTARECEBER CR set STATUSCR = (select case when coalesce(sum(B.VALORRCTOCR), 0) +"
+                     " coalesce(sum(B.DESCONTORCTOCR), 0) <= 0 then 1 when coalesce(sum(B.VALORRCTOCR), 0) +"
+                     " coalesce(sum(B.DESCONTORCTOCR), 0) >= coalesce(CR.VALORCR, 0) then 3 else 2 end from"
+                     " CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR)"
+                     " where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR = ?"),
       {codigoEscrit, numeroDcto});
-  const Decimal total = linha ? dec(linha->value(0)) : Decimal();
-  const Decimal valor = PegarContaReceber(codigoEscrit, numeroDcto).valor;
-  const int status = total.sign() <= 0 ? 1 : (total >= valor ? 3 : 2);
-  con.ExecuteDirect(QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                    {status, codigoEscrit, numeroDcto});
   // What was read before this status is not kept past it.
   FContaLida.reset();
+  if (FEmLote) FContasLote.remove(QString::number(codigoEscrit) + QChar(0x1F) + numeroDcto);
 }
 
 void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta) {

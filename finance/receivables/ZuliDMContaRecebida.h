@@ -134,6 +134,8 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   mutable std::shared_ptr<const ContaReceber> FContaLida;
   mutable int FEscritLido = 0;
   mutable QString FDctoLido;
+  // In a batch, each receivable its rows name, read once until a receipt of it is saved.
+  mutable QHash<QString, std::shared_ptr<const ContaReceber>> FContasLote;
 };
 
 // The receipts register for a process without a screen: it opens empty and

@@ -45,7 +45,8 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
   {
     TZuliDMContaReceber dm;
     dm.Abrir();
-    EXPECT_EQ(dm.nClientDataSet.recordCount(), 4);
+    // The two invoices' four instalments and the month's two overdue fees.
+    EXPECT_EQ(dm.nClientDataSet.recordCount(), 6);
     TnFrmCadastro form(dm);
     form.resize(1000, 700);
     form.show();

@@ -332,7 +332,9 @@ void TnDMConexao::Commit(int) {
   if (FDepth == 0) return;
   QSqlDatabase db = database();
   if (FDepth > 1) {
-    ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + nomeSavepoint(FDepth));
+    // The savepoint is left to its successor: the next level opened at this
+    // depth takes its name, which releases it, and so do the release or the
+    // rollback of the level around it. A row of a batch costs one statement less.
     --FDepth;
     return;
   }

@@ -276,8 +276,39 @@ void TnDMClientDataSet::ValidarLigacao(Field& campo) {
   // While a file imports, the keys seen stand for the run: a row written by
   // the same run is looked up in the table and then kept.
   if (FLote && !c.filtrada && ligacaoNoCache(c, campo.name())) return;
-  TnDMClientDataSet* consulta = nullptr;
-  if (abrirLigacao(campo, consulta)) {
+  // Asked for one row only, the lookup's statement builds no dataset; where it
+  // cannot be asked so (a lookup filtered in memory, a select list no derived
+  // table takes), the lookup is opened on the row.
+  const auto existe = [&]() -> bool {
+    TnDMClientDataSet& consulta = *c.consulta;
+    const auto abrir = [&] {
+      TnDMClientDataSet* aberta = nullptr;
+      return abrirLigacao(campo, aberta);
+    };
+    if (consulta.nClientDataSet.filtered() || consulta.FOnLerValor) return abrir();
+    consulta.garantirCampos();
+    QStringList externas;
+    QVariantList binds = c.bindsInternos;
+    for (int i = 0; i < c.colunas.size(); ++i) {
+      if (c.valores[i].isNull()) {
+        externas << QStringLiteral("T_T.%1 is null").arg(c.colunas[i]);
+      } else {
+        externas << QStringLiteral("T_T.%1 = ?").arg(c.colunas[i]);
+        binds << c.valores[i];
+      }
+    }
+    QString sql = QStringLiteral("select first 1 1 from (%1) T_T")
+                      .arg(consulta.montarSql(consulta.condicoesBase() + c.internas, false));
+    if (!externas.isEmpty()) sql += QStringLiteral(" where ") + externas.join(QStringLiteral(" and "));
+    try {
+      return consulta.nDataSetProvider.conexao().PrimeiraLinha(sql, binds).has_value();
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados&) {
+      return abrir();
+    }
+  };
+  if (existe()) {
     if (FLote && !c.filtrada) {
       QStringList partes;
       for (int i = 0; i < c.colunas.size(); ++i)
