@@ -62,13 +62,19 @@ class ModeloEstilizado : public QIdentityProxyModel {
   TnDatasetModel* FFonte;
 };
 
-// The rows the process draws across the grid span every column.
-void Atravessar(QTableView& grade, const TnDMPowerParamGrid& processo) {
-  grade.clearSpans();
+// The rows the process draws across the grid span every column; those it
+// spanned before are put back first.
+void Atravessar(QTableView& grade, const TnDMPowerParamGrid& processo, QList<int>& atravessadas) {
   QAbstractItemModel* modelo = grade.model();
+  for (int r : atravessadas)
+    if (modelo && r < modelo->rowCount()) grade.setSpan(r, 0, 1, 1);
+  atravessadas.clear();
   if (!modelo || modelo->columnCount() < 2) return;
   for (int r = 0; r < modelo->rowCount(); ++r)
-    if (processo.LinhaAtravessada(r)) grade.setSpan(r, 0, 1, modelo->columnCount());
+    if (processo.LinhaAtravessada(r)) {
+      grade.setSpan(r, 0, 1, modelo->columnCount());
+      atravessadas << r;
+    }
 }
 
 }  // namespace
@@ -88,7 +94,7 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   auto* spans = new QTimer(this);
   spans->setSingleShot(true);
   spans->setInterval(0);
-  connect(spans, &QTimer::timeout, this, [this] { Atravessar(*FGrid, FGridProcess); });
+  connect(spans, &QTimer::timeout, this, [this] { Atravessar(*FGrid, FGridProcess, FLinhasAtravessadas); });
   const auto agendar = [spans] { spans->start(); };
   connect(FGrid->model(), &QAbstractItemModel::modelReset, spans, agendar);
   connect(FGrid->model(), &QAbstractItemModel::layoutChanged, spans, agendar);
@@ -185,7 +191,7 @@ TnFrmPowerParamGrid::~TnFrmPowerParamGrid() {
 
 void TnFrmPowerParamGrid::SeguirCursor() {
   const Dataset& ds = FGridProcess.nClientDataSet;
-  Atravessar(*FGrid, FGridProcess);
+  Atravessar(*FGrid, FGridProcess, FLinhasAtravessadas);
   if (ds.active() && ds.recNo() > 0) FGrid->setCurrentIndex(FGrid->model()->index(ds.recNo() - 1, 0));
   FGrid->viewport()->update();
   const auto& totais = FGridProcess.Totalizadores();

@@ -30,6 +30,9 @@ class TnFrmPowerParamGrid : public TnFrmPowerParam {
  private:
   TnDMPowerParamGrid& FGridProcess;
   QTableView* FGrid;
+  // The rows this form spanned, put back alone: the spans a descendant lays
+  // on other rows stay.
+  QList<int> FLinhasAtravessadas;
   QList<QLineEdit*> FTotais;
 };
 
