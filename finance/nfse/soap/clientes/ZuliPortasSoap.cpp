@@ -31,10 +31,10 @@ SoapBinding PortaNotaControl(const QString&) {
   b.versao = SoapVersion::Soap12;
   b.acao = b.targetNamespace + QStringLiteral("/%operationName%");
   b.charset = QStringLiteral("utf-8");
-  b.operacoes = Operacoes({"RecepcionarLoteRps", "ConsultaSituacaoLoteRPS", "ConsultarSituacaoLoteRPS",
-                           "ConsultaNFSePorRPS", "ConsultarNFSePorRPS", "ConsultarLoteRps", "ConsultarNfse",
-                           "CancelarNfse"},
-                          {Texto("xml")});
+  b.operacoes =
+      Operacoes({"RecepcionarLoteRps", "ConsultaSituacaoLoteRPS", "ConsultarSituacaoLoteRPS", "ConsultaNFSePorRPS",
+                 "ConsultarNFSePorRPS", "ConsultarLoteRps", "ConsultarNfse", "CancelarNfse"},
+                {Texto("xml")});
   return b;
 }
 
@@ -75,7 +75,8 @@ SoapBinding PortaBethaVersao2(const QString&) {
                           "RecepcionarLoteRpsEnvio",
                           "RecepcionarLoteRpsSincronoEnvio",
                           "SubstituirNfseEnvio"};
-  for (qsizetype i = 0; i < nomes.size(); ++i) b.operacoes.append({.nome = nomes[i], .acao = acoes[i], .partes = partes});
+  for (qsizetype i = 0; i < nomes.size(); ++i)
+    b.operacoes.append({.nome = nomes[i], .acao = acoes[i], .partes = partes});
   b.elementoResultado = QStringLiteral("return");
   return b;
 }
@@ -119,11 +120,10 @@ SoapBinding PortaPR0209(const QString& endereco) {
   b.targetNamespace = endereco;
   b.estilo = SoapStyle::RpcEncoded;
   b.acao = endereco + QStringLiteral("#%operationName%");
-  b.operacoes =
-      Operacoes({"EnviarLoteRps", "EnviarLoteRpsSincrono", "GerarNfse", "CancelarNfse", "SubstituirNfse",
-                 "ConsultarLoteRps", "ConsultarNfseRps", "ConsultarNfseServicoPrestado", "ConsultarNfseServicoTomado",
-                 "ConsultarNfseFaixa", "ValidarXml", "Teste"},
-                {Texto("xml")});
+  b.operacoes = Operacoes({"EnviarLoteRps", "EnviarLoteRpsSincrono", "GerarNfse", "CancelarNfse", "SubstituirNfse",
+                           "ConsultarLoteRps", "ConsultarNfseRps", "ConsultarNfseServicoPrestado",
+                           "ConsultarNfseServicoTomado", "ConsultarNfseFaixa", "ValidarXml", "Teste"},
+                          {Texto("xml")});
   return b;
 }
 
@@ -143,12 +143,12 @@ SoapBinding PortaCaxiasSul(const QString&) {
   SoapBinding b;
   b.targetNamespace = QStringLiteral("http://nfse.caxias.rs.gov.br/");
   b.estilo = SoapStyle::RpcEncoded;
-  b.operacoes = Operacoes({"anularNotaFiscal", "cancelarLote", "cancelarNotaFiscal", "consultarNotaFiscal",
-                           "consultarSituacaoNotaFiscal", "enviarLoteDms", "enviarLoteNotas", "inutilizacao",
-                           "licencaTLS", "obterCriticaLote", "obterCriticaLoteDms", "obterLoteNotaFiscal",
-                           "obterNotaFiscal", "obterNotaFiscalXml", "obterNotasEmPNG", "obterReciboLote",
-                           "obterStatusLoteDms", "pedidoGuia"},
-                          {Texto("xml")});
+  b.operacoes =
+      Operacoes({"anularNotaFiscal", "cancelarLote", "cancelarNotaFiscal", "consultarNotaFiscal",
+                 "consultarSituacaoNotaFiscal", "enviarLoteDms", "enviarLoteNotas", "inutilizacao", "licencaTLS",
+                 "obterCriticaLote", "obterCriticaLoteDms", "obterLoteNotaFiscal", "obterNotaFiscal",
+                 "obterNotaFiscalXml", "obterNotasEmPNG", "obterReciboLote", "obterStatusLoteDms", "pedidoGuia"},
+                {Texto("xml")});
   b.operacoes.append({.nome = QStringLiteral("ping"), .partes = {Texto("bd")}});
   return b;
 }
@@ -174,10 +174,10 @@ SoapBinding PortaAracajuSE(const QString&) {
   SoapBinding b;
   b.targetNamespace = NsAspNet();
   b.acao = NsAspNet() + QStringLiteral("INfseServices/%operationName%");
-  b.operacoes = Operacoes({"RecepcionarLoteRps", "ConsultarSituacaoLoteRps", "ConsultarNfsePorRps", "ConsultarNfse",
-                           "ConsultarLoteRps", "CancelarNfse"},
-                          {{.nome = QStringLiteral("cabec"), .anulavel = true},
-                           {.nome = QStringLiteral("msg"), .anulavel = true}});
+  b.operacoes = Operacoes(
+      {"RecepcionarLoteRps", "ConsultarSituacaoLoteRps", "ConsultarNfsePorRps", "ConsultarNfse", "ConsultarLoteRps",
+       "CancelarNfse"},
+      {{.nome = QStringLiteral("cabec"), .anulavel = true}, {.nome = QStringLiteral("msg"), .anulavel = true}});
   b.elementoResultado = QStringLiteral("%operationName%Result");
   return b;
 }

@@ -18,7 +18,7 @@ platform::SoapBinding PortaDsf(const QString& = {});           // LoteRps
 platform::SoapBinding PortaBethaVersao2(const QString& = {});  // NfseWS
 platform::SoapBinding PortaRS0399Consulta(const QString& = {});
 platform::SoapBinding PortaRS0399Cancelamento(const QString& = {});
-platform::SoapBinding PortaFozIguacu(const QString& = {});  // NFSEWSSoap
+platform::SoapBinding PortaFozIguacu(const QString& = {});   // NFSEWSSoap
 platform::SoapBinding PortaPR0209(const QString& endereco);  // NfseServicesPort
 platform::SoapBinding PortaFissLex(const QString& = {});     // WS_CancelarNfseSoapPort
 platform::SoapBinding PortaCaxiasSul(const QString& = {});   // Servicos

@@ -20,9 +20,14 @@ namespace {
 
 QString Esc(const QString& v) { return v.toHtmlEscaped(); }
 
+// "dd/mm/yyyy hh:mm:ss"; a text that is no date stays as it came.
 QString DataHora(const QString& texto) {
-  const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(texto.trimmed());
-  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+  try {
+    const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(texto.trimmed());
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+  } catch (const Error&) {
+    return texto.trimmed();
+  }
 }
 
 QString Filho(const XmlNode& no, int i) {
@@ -48,8 +53,7 @@ QString TConsultadorLoteRPSEspecCuritibaPR::MontarConsulta(const QString& operac
              "<%1 xmlns=\"%2\"><%1Envio xmlns=\"%3\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
              "xsi:schemaLocation=\"%3\"><Prestador><Cnpj>%4</Cnpj><InscricaoMunicipal>%5</InscricaoMunicipal>"
              "</Prestador><Protocolo>%6</Protocolo></%1Envio></%1>")
-      .arg(operacao, NsOperacoesCuritiba(), NsCuritiba(), Esc(CnpjPrestador), Esc(InscrMunicPrestador),
-           Esc(Protocolo));
+      .arg(operacao, NsOperacoesCuritiba(), NsCuritiba(), Esc(CnpjPrestador), Esc(InscrMunicPrestador), Esc(Protocolo));
 }
 
 QString TConsultadorLoteRPSEspecCuritibaPR::Enviar(const QString& corpo, const QString& acao,
@@ -74,8 +78,8 @@ bool TConsultadorLoteRPSEspecCuritibaPR::Validar(const QString& corpo, const QSt
   return false;
 }
 
-TConsultadorLoteRPSPR0094 TConsultadorLoteRPSEspecCuritibaPR::Leitor() const {
-  TConsultadorLoteRPSPR0094 l;
+TLeitorLoteRPSCuritiba TConsultadorLoteRPSEspecCuritibaPR::Leitor() const {
+  TLeitorLoteRPSCuritiba l;
   l.PathLog = PathLog;
   l.Lote = Lote;
   l.Path = Path;
@@ -107,6 +111,16 @@ void TConsultadorLoteRPSEspecCuritibaPR::Consultar(TRetornoWS& retorno) {
   }
   // Not yet processed (or not received): nothing to read yet.
   retorno.sucesso = false;
+}
+
+void TLeitorLoteRPSCuritiba::LerNfse(const XmlNode& inf, TNFSeGerada& nfse) {
+  nfse.status = QStringLiteral("1");
+  nfse.numeroNfse = Filho(inf, 0);
+  nfse.codigoVerificacao = Filho(inf, 1);
+  nfse.dataEmissao = DataHora(Filho(inf, 2));
+  const XmlNode rps = FilhoNo(inf, 3);
+  nfse.numeroRps = Filho(rps, 0);
+  nfse.serieRps = Filho(rps, 1);
 }
 
 void TConsultadorLoteRPSSC0126::LerNfse(const XmlNode& inf, TNFSeGerada& nfse) {

@@ -14,6 +14,13 @@ namespace zuli::nfse::soap {
 QString NsCuritiba();
 QString NsOperacoesCuritiba();
 
+// Curitiba's layout: the fields of InfNfse by position (number, code, date,
+// then the RPS's number and series).
+class TLeitorLoteRPSCuritiba : public TConsultadorLoteRPSPR0094 {
+ protected:
+  void LerNfse(const platform::XmlNode& infNfse, platform::TNFSeGerada& nfse) override;
+};
+
 class TConsultadorLoteRPSEspecCuritibaPR : public TnConsultorLoteCuritiba {
  public:
   void Consultar(platform::TRetornoWS& retorno) override;
@@ -28,7 +35,7 @@ class TConsultadorLoteRPSEspecCuritibaPR : public TnConsultorLoteCuritiba {
   bool Validar(const QString& corpo, const QString& descricao, platform::TRetornoWS& r);
   QString Enviar(const QString& corpo, const QString& acao, const QString& descricao);
   platform::TRetornoWS ConsultarLote();
-  TConsultadorLoteRPSPR0094 Leitor() const;
+  TLeitorLoteRPSCuritiba Leitor() const;
 };
 
 // Itajaí-SC: fields by position, shifted by one against Curitiba's.

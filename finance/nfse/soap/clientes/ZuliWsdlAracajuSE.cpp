@@ -60,8 +60,8 @@ QString TWsdlServicoAracajuSE::Chamar(const QString& xml) {
   const QString endpoint = EnderecoServico(FUrl, QStringLiteral("URLAmbiente"));
   const QString envelope = MontarEnvelope(xml);
   const QString acao = NsAspNet() + QStringLiteral("INfseServices/") + FOperacao;
-  const QString resposta = TnUtilNFSE::EnviarMensagemSoap(envelope, endpoint, acao, FPastaLog, FOperacao,
-                                                          FCertificado, {.corpoSomente = false});
+  const QString resposta = TnUtilNFSE::EnviarMensagemSoap(envelope, endpoint, acao, FPastaLog, FOperacao, FCertificado,
+                                                          {.corpoSomente = false});
   return ExtrairRetorno(resposta);
 }
 

@@ -34,8 +34,8 @@ const QList<DefChamadaSoap>& ChamadasSoapMunicipais() {
       {"LoteRps", PortaDsf, "", kConsulta},
       {"TWsdlServicoBethaVersao2Enviar", PortaBethaVersao2, "RecepcionarLoteRps", kEnvio, T::Servico, C::Abrasf202,
        true},
-      {"TWsdlServicoBethaVersao2Consultar", PortaBethaVersao2, "ConsultarLoteRps", kConsulta, T::Servico,
-       C::Abrasf202, true},
+      {"TWsdlServicoBethaVersao2Consultar", PortaBethaVersao2, "ConsultarLoteRps", kConsulta, T::Servico, C::Abrasf202,
+       true},
       {"TWsdlServicoBethaVersao2Cancelar", PortaBethaVersao2, "CancelarNfse", kCancelamento, T::Cancelamento,
        C::Abrasf202, true},
       {"TWsdlServicoConsultarLoteRS0399", PortaRS0399Consulta, "consultarLoteRps", kConsulta},
@@ -49,14 +49,13 @@ const QList<DefChamadaSoap>& ChamadasSoapMunicipais() {
       {"TWsdlServicoFozIguacuPRCancelarNfse", PortaFozIguacu, "CancelamentoNFSE", kCancelamento, T::Cancelamento,
        C::Nenhum, false, true},
       {"TWsdlServicoEnviarPR0209", PortaPR0209, "EnviarLoteRpsSincrono", kEnvio, T::Servico, C::Nenhum, true},
-      {"TWsdlServicoCancelarNFSePR0209", PortaPR0209, "CancelarNfse", kCancelamento, T::Cancelamento, C::Nenhum,
-       true},
+      {"TWsdlServicoCancelarNFSePR0209", PortaPR0209, "CancelarNfse", kCancelamento, T::Cancelamento, C::Nenhum, true},
       {"TWsdlServicoCancelarNfseFissLex", PortaFissLex, "Execute", kCancelamento, T::Cancelamento, C::Nenhum, false,
        false, true},
-      {"TWsdlServicoEnviarCaxiasSulRS", PortaCaxiasSul, "enviarLoteNotas", kEnvio, T::Servico, C::Nenhum, false,
-       false, false, "envioLote"},
-      {"TWsdlServicoPedidoStatusLoteCaxiasSulRS", PortaCaxiasSul, "obterReciboLote", kConsulta, T::Servico,
-       C::Nenhum, false, false, false, "pedidoStatusLote"},
+      {"TWsdlServicoEnviarCaxiasSulRS", PortaCaxiasSul, "enviarLoteNotas", kEnvio, T::Servico, C::Nenhum, false, false,
+       false, "envioLote"},
+      {"TWsdlServicoPedidoStatusLoteCaxiasSulRS", PortaCaxiasSul, "obterReciboLote", kConsulta, T::Servico, C::Nenhum,
+       false, false, false, "pedidoStatusLote"},
       {"TWsdlServicoCancelarNFSeCaxiasSulRS", PortaCaxiasSul, "cancelarNotaFiscal", kCancelamento, T::Cancelamento,
        C::Nenhum, false, false, false, "cancelarNotaFiscal"},
       {"TWsdlServicoEnviarDigifred", PortaDigifred, "RecepcionarLoteRps", kEnvio, T::Servico, C::Abrasf200},
@@ -133,8 +132,7 @@ QString TWsdlServicoMunicipal::Chamar(const QString& xml) {
   if (FDef.servicoPadrao) {
     // The caller's XML is the body element, which the service name repeats.
     const QString resposta = TnUtilNFSE::EnviarMensagemSoap2(TnUtilNFSE::EnveloparParaSoapPadrao(xml), endpoint,
-                                                             QString(), FPastaLog,
-                                                             QLatin1String(FDef.servicoPadrao));
+                                                             QString(), FPastaLog, QLatin1String(FDef.servicoPadrao));
     return TnSoapUtils::Desenvelopar(resposta, QStringLiteral("return"));
   }
   const QString envelope = MontarEnvelope(xml, endpoint);
@@ -180,14 +178,13 @@ struct Registros {
       const DefChamadaSoap* p = &d;
       if (d.tipo == T::Servico)
         itens.push_back(std::make_unique<ObjetoNfseRegistrar>(
-            QLatin1String(d.classe), FabricaServicoWsdl([p](const ConfigServicoWsdl& c) { return CriarServico(*p, c); })));
+            QLatin1String(d.classe),
+            FabricaServicoWsdl([p](const ConfigServicoWsdl& c) { return CriarServico(*p, c); })));
       else
         itens.push_back(std::make_unique<ObjetoNfseRegistrar>(
-            QLatin1String(d.classe),
-            zuli::cancelamento::FabricaClienteCancelamento(
-                [p](const QString& url, const QString& pastaLog, TnXMLDocument*, TnSistemaNFSe) {
-                  return CriarCancelamento(*p, url, pastaLog);
-                })));
+            QLatin1String(d.classe), zuli::cancelamento::FabricaClienteCancelamento(
+                                         [p](const QString& url, const QString& pastaLog, TnXMLDocument*,
+                                             TnSistemaNFSe) { return CriarCancelamento(*p, url, pastaLog); })));
     }
   }
 };

@@ -32,8 +32,8 @@ struct DefChamadaSoap {
   const char* chave;  // the configuration key of the address, named when it is empty
   TipoRegistro tipo = TipoRegistro::Servico;
   CabecalhoSoap cabecalho = CabecalhoSoap::Nenhum;
-  bool comCertificado = false;      // presents the client certificate it is given
-  bool retirarDeclaracao = false;   // the request goes without its XML declaration
+  bool comCertificado = false;       // presents the client certificate it is given
+  bool retirarDeclaracao = false;    // the request goes without its XML declaration
   bool desescaparResultado = false;  // the answer comes as escaped text
   // Posted as a body in the standard envelope under this description (Caxias do Sul).
   const char* servicoPadrao = nullptr;
