@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <chrono>
 #include <thread>
 
 namespace platform::test {
@@ -34,6 +35,8 @@ struct LoopbackPeer {
   void iniciar() {
     porta = srv->bind_to_any_port("127.0.0.1");
     linha = std::thread([this] { srv->listen_after_bind(); });
+    // A stop() before the loop runs would be lost and the join would hang.
+    while (porta > 0 && !srv->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   QString url(const char* caminho, bool tls = true) const {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(porta).arg(caminho);

@@ -51,12 +51,11 @@ QString TCanceladorNFSePR0094::MontarRequisicao(const TNFSeGerada& nfse) {
                             " xmlns:soap=\"%1\" xmlns:e=\"%2\" xmlns:xd=\"%3\" xmlns=\"%4\" xmlns:xsi=\"%5\""
                             " xsi:schemaLocation=\"%4\"")
                             .arg(kSoap12, NsOperacoesCuritiba(), kDsig, NsCuritiba(), kXsi);
-  QString pedido = QStringLiteral("<Pedido") + bloco +
-                   QStringLiteral("><InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse>") +
-                   E("Numero", nfse.numeroNfse) + E("Cnpj", nfse.cnpjPrestador) +
-                   E("InscricaoMunicipal", nfse.inscricaoMunicipal) + E("CodigoMunicipio", nfse.codigoMunicipio) +
-                   QStringLiteral("</IdentificacaoNfse>") + E("CodigoCancelamento", FCodigoCancelamento) +
-                   QStringLiteral("</InfPedidoCancelamento></Pedido>");
+  QString pedido =
+      QStringLiteral("<Pedido") + bloco + QStringLiteral("><InfPedidoCancelamento id=\"c1\"><IdentificacaoNfse>") +
+      E("Numero", nfse.numeroNfse) + E("Cnpj", nfse.cnpjPrestador) + E("InscricaoMunicipal", nfse.inscricaoMunicipal) +
+      E("CodigoMunicipio", nfse.codigoMunicipio) + QStringLiteral("</IdentificacaoNfse>") +
+      E("CodigoCancelamento", FCodigoCancelamento) + QStringLiteral("</InfPedidoCancelamento></Pedido>");
   TnUtilNFSE::AssinarTagXML(pedido, QStringLiteral("InfPedidoCancelamento"), PegarCertificado());
   // The signature was computed in that scope; the block itself goes.
   const qsizetype fim = pedido.indexOf(u'>');

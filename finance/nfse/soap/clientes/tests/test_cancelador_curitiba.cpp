@@ -48,8 +48,8 @@ class CanceladorCuritiba : public ::testing::Test {
   void SetUp() override { Fake().Limpar(); }
 
   static std::unique_ptr<TCanceladorNFSePR0094> Cancelador() {
-    auto c = std::make_unique<TCanceladorNFSePR0094>(1, QDir(nfse_teste::pki().pasta).filePath("canc_curitiba"),
-                                                     nullptr);
+    auto c =
+        std::make_unique<TCanceladorNFSePR0094>(1, QDir(nfse_teste::pki().pasta).filePath("canc_curitiba"), nullptr);
     c->Configurar(Fake().url("/curitiba"), QString::fromStdString(Acao));
     c->FCertificado = TnUtilNFSE::PegarCertificado();
     return c;
@@ -151,8 +151,9 @@ namespace {
 
 TEST_F(CanceladorCuritiba, TheSenderWantsAProtocolAndReadsAFaultAsAFailure) {
   const std::string acao = "http://www.e-governeapps2.com.br/RecepcionarLoteRps";
-  const std::string env = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                          "<RecepcionarLoteRpsResponse><RecepcionarLoteRpsResult>";
+  const std::string env =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+      "<RecepcionarLoteRpsResponse><RecepcionarLoteRpsResult>";
   const std::string fim = "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>";
   const struct {
     std::string resposta;
@@ -160,8 +161,10 @@ TEST_F(CanceladorCuritiba, TheSenderWantsAProtocolAndReadsAFaultAsAFailure) {
     bool sucesso;
     const char* protocolo;
   } casos[] = {
-      {env + "<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-22T08:00:00</DataRecebimento><Protocolo>P-77"
-             "</Protocolo>" + fim,
+      {env +
+           "<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-22T08:00:00</DataRecebimento><Protocolo>P-77"
+           "</Protocolo>" +
+           fim,
        200, true, "P-77"},
       {env + "<NumeroLote>7</NumeroLote>" + fim, 200, false, ""},
       {"<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><s:Fault><s:Code><s:Value>s:Receiver"

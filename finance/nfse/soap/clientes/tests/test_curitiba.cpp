@@ -39,8 +39,8 @@ std::string Inf(int n) {
          "</CodigoVerificacao><DataEmissao>2026-12-02T09:10:1" + s + "</DataEmissao><IdentificacaoRps><Numero>" + s +
          "</Numero><Serie>A</Serie></IdentificacaoRps><Discriminacao>Serviço</Discriminacao></InfNfse>";
 }
-const std::string Lote = Env("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" +
-                             Inf(1) + "</Nfse></CompNfse><CompNfse><Nfse>" + Inf(2) +
+const std::string Lote = Env("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" + Inf(1) +
+                             "</Nfse></CompNfse><CompNfse><Nfse>" + Inf(2) +
                              "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
 
 FakeNfse& Fake() {
@@ -94,8 +94,8 @@ TEST_F(Curitiba, ProcessedBatchIsQueriedAfterValidationAndItsNfseWritten) {
   TRetornoWS r;
   c->Consultar(r);
   ASSERT_TRUE(r.sucesso) << r.mensagem.toStdString() << r.mensagens.join("|").toStdString();
-  EXPECT_EQ(Acoes(), (std::vector<std::string>{"/ValidarXml", "/ConsultarSituacaoLoteRps", "/ValidarXml",
-                                               "/ConsultarLoteRps"}));
+  EXPECT_EQ(Acoes(),
+            (std::vector<std::string>{"/ValidarXml", "/ConsultarSituacaoLoteRps", "/ValidarXml", "/ConsultarLoteRps"}));
   EXPECT_EQ(r.mensagem, "A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado. ");
   ASSERT_EQ(r.nfses.size(), 2);
   EXPECT_EQ(r.nfses[1].numeroNfse, "502");
@@ -168,9 +168,10 @@ TEST_F(Curitiba, SituationDecidesWhetherTheBatchIsRead) {
 
 TEST_F(Curitiba, NeitherMessagesNorNfseAsksToTryLater) {
   Fake().Responder("/curitiba", Base + "/ValidarXml", Valido);
-  Fake().Responder("/curitiba", Base + "/ConsultarLoteRps",
-                   Env("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><NumeroLote>7</NumeroLote></ConsultarLoteRpsResult>"
-                       "</ConsultarLoteRpsResponse>"));
+  Fake().Responder(
+      "/curitiba", Base + "/ConsultarLoteRps",
+      Env("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><NumeroLote>7</NumeroLote></ConsultarLoteRpsResult>"
+          "</ConsultarLoteRpsResponse>"));
   TRetornoWS r;
   Consultor(7, false)->Consultar(r);
   EXPECT_FALSE(r.sucesso);
@@ -198,8 +199,7 @@ std::unique_ptr<TConsultadorLoteRPSPR0094> Faz() {
 
 const LinhaLeitor Leitores[] = {
     // By position: the names do not matter.
-    {"Curitiba", Faz<TLeitorLoteRPSCuritiba>,
-     "<a>503</a><b>V3</b><c>2026-12-02T09:10:13</c><d><e>3</e><f>B</f></d>"},
+    {"Curitiba", Faz<TLeitorLoteRPSCuritiba>, "<a>503</a><b>V3</b><c>2026-12-02T09:10:13</c><d><e>3</e><f>B</f></d>"},
     {"SC0126", Faz<TConsultadorLoteRPSSC0126>,
      "<a>503</a><x>outro</x><b>V3</b><c>2026-12-02T09:10:13</c><d><e>3</e><f>B</f></d>"},
     {"Betha2", Faz<TConsultadorLoteRPSBetha2>,
@@ -215,7 +215,7 @@ const LinhaLeitor Leitores[] = {
      "</IdentificacaoRps>"},
 };
 
-class LeitoresDoLote : public Curitiba, public ::testing::WithParamInterface<LinhaLeitor> {};
+class LeitoresDoLote : public ::testing::TestWithParam<LinhaLeitor> {};
 
 TEST_P(LeitoresDoLote, ReadOneInfNfseOfTheirLayout) {
   auto leitor = GetParam().criar();
@@ -223,9 +223,9 @@ TEST_P(LeitoresDoLote, ReadOneInfNfseOfTheirLayout) {
   leitor->CodigoEscrit = 2;
   leitor->Path = QDir(nfse_teste::pki().pasta).filePath("leitores") + u'/';
   QDir().mkpath(leitor->Path);
-  const TRetornoWS r = leitor->MontarRetornoWSConsultaLote(QString::fromStdString(
-      Env("<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse>" + GetParam().inf +
-          "</InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>")));
+  const TRetornoWS r = leitor->MontarRetornoWSConsultaLote(
+      QString::fromStdString(Env("<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse>" + GetParam().inf +
+                                 "</InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>")));
   ASSERT_TRUE(r.sucesso) << r.mensagens.join("|").toStdString();
   ASSERT_EQ(r.nfses.size(), 1);
   const TNFSeGerada& n = r.nfses[0];
