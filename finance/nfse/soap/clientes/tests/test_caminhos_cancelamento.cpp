@@ -56,20 +56,23 @@ const QString Recusada = QStringLiteral(
     "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>");
 const QString CaxiasConfirmada =
     QStringLiteral("<retCancelaNFSe><sit>100</sit><dhRecbto>2026-12-22T08:00:00</dhRecbto></retCancelaNFSe>");
-const QString CaxiasRecusada = QStringLiteral("<retCancelaNFSe><sit>200</sit><mot>Prazo expirado</mot></retCancelaNFSe>");
+const QString CaxiasRecusada =
+    QStringLiteral("<retCancelaNFSe><sit>200</sit><mot>Prazo expirado</mot></retCancelaNFSe>");
 
 // The answer as the system's service carries it.
 std::string Envelope(const Sistema& s, QString conteudo) {
-  if (s.forma == Forma::Caxias) conteudo = QStringLiteral("<r><return>%1</return></r>").arg(conteudo.toHtmlEscaped());
+  if (s.forma == Forma::Caxias)
+    conteudo = QStringLiteral("<r><return>%1</return></r>").arg(conteudo.toHtmlEscaped());
   else if (s.codigo == 13)
     conteudo = QStringLiteral("<R><CancelarNfseResult>%1</CancelarNfseResult></R>")
-                   .arg(QString(conteudo).remove(QStringLiteral("<CancelarNfseResposta>"))
+                   .arg(QString(conteudo)
+                            .remove(QStringLiteral("<CancelarNfseResposta>"))
                             .remove(QStringLiteral("</CancelarNfseResposta>")));
   else {
     QString dentro = conteudo.toHtmlEscaped();
     if (s.forma == Forma::Xml) dentro = conteudo;
     if (s.forma == Forma::DuasVezes) dentro = dentro.toHtmlEscaped();
-    const char* resultado = s.forma == Forma::Xml        ? "CancelamentoNFSEResult"
+    const char* resultado = s.forma == Forma::Xml         ? "CancelamentoNFSEResult"
                             : s.forma == Forma::Aracaju   ? "CancelarNfseResult"
                             : s.forma == Forma::DuasVezes ? "Cancelarnfseresposta"
                             : s.codigo == 25              ? "outputXML"
@@ -129,8 +132,9 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
   } casos[] = {
       {"confirmada", Envelope(s, caxias ? CaxiasConfirmada : Confirmada), 200, true},
       {"recusada", Envelope(s, caxias ? CaxiasRecusada : Recusada), 200, false},
-      {"falha", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>"
-                "s:Server</faultcode><faultstring>Servico fora</faultstring></s:Fault></s:Body></s:Envelope>",
+      {"falha",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>"
+       "s:Server</faultcode><faultstring>Servico fora</faultstring></s:Fault></s:Body></s:Envelope>",
        500, false},
       {"lixo", "<html>manutenção</html>", 200, false},
   };
