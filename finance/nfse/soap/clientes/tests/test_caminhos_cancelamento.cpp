@@ -24,7 +24,7 @@ FakeNfse& Fake() {
   return f;
 }
 
-enum class Forma { Texto, Xml, DuasVezes, Aracaju, Caxias };
+enum class Forma { Texto, Xml, DuasVezes, Aracaju, Caxias, NotaControl };
 
 struct Sistema {
   int codigo;
@@ -46,6 +46,7 @@ const Sistema Sistemas[] = {
     {106, "TWsdlServicoCancelarAracajuSE", "URLCancelamento", Forma::Aracaju},
     {82, "TWsdlServicoBethaVersao2Cancelar", "URLCancelamento", Forma::Texto},
     {13, "TCanceladorNFSePR0094", "URLCancelamento", Forma::Texto},
+    {3, "GetServicosSoap", "URLAmbiente", Forma::NotaControl},
 };
 
 const QString Confirmada = QStringLiteral(
@@ -56,6 +57,9 @@ const QString Recusada = QStringLiteral(
     "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>");
 const QString CaxiasConfirmada =
     QStringLiteral("<retCancelaNFSe><sit>100</sit><dhRecbto>2026-12-22T08:00:00</dhRecbto></retCancelaNFSe>");
+const QString NotaControlConfirmada = QStringLiteral(
+    "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><Inf><Sucesso>true</Sucesso><DataHora>"
+    "2026-12-23T09:00:00</DataHora></Inf></Confirmacao></Cancelamento></CancelarNfseResposta>");
 const QString CaxiasRecusada =
     QStringLiteral("<retCancelaNFSe><sit>200</sit><mot>Prazo expirado</mot></retCancelaNFSe>");
 
@@ -76,10 +80,11 @@ std::string Envelope(const Sistema& s, QString conteudo) {
                             : s.forma == Forma::Aracaju   ? "CancelarNfseResult"
                             : s.forma == Forma::DuasVezes ? "Cancelarnfseresposta"
                             : s.codigo == 25              ? "outputXML"
+                            : s.codigo == 3               ? "CancelarNfseResult"
                                                           : "return";
     conteudo = QStringLiteral("<R><%1>%2</%1></R>").arg(QLatin1String(resultado), dentro);
   }
-  const bool soap12 = s.codigo == 16 || s.codigo == 51 || s.codigo == 13;
+  const bool soap12 = s.codigo == 16 || s.codigo == 51 || s.codigo == 13 || s.codigo == 3;
   return QStringLiteral("<s:Envelope xmlns:s=\"%1\"><s:Body>%2</s:Body></s:Envelope>")
       .arg(SoapNamespace(soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11), conteudo)
       .toStdString();
@@ -130,7 +135,11 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
     int status;
     bool cancelada;
   } casos[] = {
-      {"confirmada", Envelope(s, caxias ? CaxiasConfirmada : Confirmada), 200, true},
+      {"confirmada",
+       Envelope(s, caxias                          ? CaxiasConfirmada
+                   : s.forma == Forma::NotaControl ? NotaControlConfirmada
+                                                   : Confirmada),
+       200, true},
       {"recusada", Envelope(s, caxias ? CaxiasRecusada : Recusada), 200, false},
       {"falha",
        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>"

@@ -35,8 +35,9 @@ std::string InfBetha(int n) {
   return "<InfNfse><Numero>800" + s + "</Numero><CodigoVerificacao>CV" + s +
          "</CodigoVerificacao><DataEmissao>2026-12-11T09:10:11</DataEmissao><DeclaracaoPrestacaoServico>"
          "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
-         s + "</Numero><Serie>A</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
-             "</DeclaracaoPrestacaoServico></InfNfse>";
+         s +
+         "</Numero><Serie>A</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+         "</DeclaracaoPrestacaoServico></InfNfse>";
 }
 const std::string Confirmada =
     "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2026-12-22T08:00:00"
@@ -132,10 +133,10 @@ TEST_F(PortasHeadless, Curitiba13QueriesAfterValidationAndCancels) {
   FFake->Responder("/curitiba", Ops + "/ConsultarSituacaoLoteRps",
                    Env12("<R><ConsultarSituacaoLoteRpsResult><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
                          "</ConsultarSituacaoLoteRpsResult></R>"));
-  FFake->Responder("/curitiba", Ops + "/ConsultarLoteRps",
-                   Env12("<R><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" + Inf(4) +
-                         "</Nfse></CompNfse><CompNfse><Nfse>" + Inf(5) +
-                         "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></R>"));
+  FFake->Responder(
+      "/curitiba", Ops + "/ConsultarLoteRps",
+      Env12("<R><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" + Inf(4) + "</Nfse></CompNfse><CompNfse><Nfse>" +
+            Inf(5) + "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></R>"));
   const QString consultas = FDir->filePath("c13");
   QString t = Consultar(13, "/curitiba", consultas, &rc);
   EXPECT_TRUE(t.contains("A consulta do lote confirmou a geração de 2 NFSe")) << t.toStdString();
@@ -143,9 +144,9 @@ TEST_F(PortasHeadless, Curitiba13QueriesAfterValidationAndCancels) {
   ArquivosImpressos(consultas, t);
 
   FFake->Limpar();
-  FFake->Responder("/curitiba", Ops + "/CancelarNfse", Env12("<R><CancelarNfseResult>" +
-                                                             Confirmada.substr(22, Confirmada.size() - 45) +
-                                                             "</CancelarNfseResult></R>"));
+  FFake->Responder(
+      "/curitiba", Ops + "/CancelarNfse",
+      Env12("<R><CancelarNfseResult>" + Confirmada.substr(22, Confirmada.size() - 45) + "</CancelarNfseResult></R>"));
   const QString cancelamentos = FDir->filePath("k13");
   QDir().mkpath(cancelamentos);
   t = Cancelar(13, "/curitiba", cancelamentos, &rc);

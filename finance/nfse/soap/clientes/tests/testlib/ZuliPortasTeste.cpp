@@ -15,9 +15,7 @@ int Preparar() {
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
   const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   if (!sistema || url.isEmpty()) return 0;
-  const QStringList cfg{"Url=" + url,
-                        "URLConsulta=" + url,
-                        "URLCancelamento=" + url,
+  const QStringList cfg{"Url=" + url, "URLConsulta=" + url, "URLCancelamento=" + url,
                         "SoapActionBase=http://www.e-governeapps2.com.br"};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   int n = con.ExecuteDirect(
