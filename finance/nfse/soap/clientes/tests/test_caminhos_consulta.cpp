@@ -5,6 +5,7 @@
 #include <platform/settings.h>
 #include <platform/soap.h>
 
+#include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "consulta_fixture.h"
 #include "nfse_fake.h"
 
@@ -126,6 +127,28 @@ TEST_F(CaminhosConsulta, NotaControlThroughItsServicosSoapPort) {
   auto q2 = consulta();
   executar(*q2);
   EXPECT_TRUE(coluna(1, "NFSENUMERO").toString().isEmpty());
+}
+
+TEST_F(CaminhosConsulta, RS0399ThroughItsQueryPort) {
+  sistema(51);
+  protocolo(7);
+  configuracoes("URLConsulta=" + Fake().url("/rs0399"));
+  Fake().Responder("/rs0399", "urn:consultarSituacaoLoteRps",
+                   Resultado(true, "consultarSituacaoLoteRps", "return",
+                             "<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+                             "</ConsultarSituacaoLoteRpsResposta>"));
+  Fake().Responder("/rs0399", "urn:consultarLoteRps",
+                   Resultado(true, "consultarLoteRps", "return",
+                             "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero>"
+                             "<CodigoVerificacao>CV1</CodigoVerificacao><DataEmissao>2024-03-05T14:30:15"
+                             "</DataEmissao><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                             "</IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"));
+  auto q = std::make_unique<TZuliDPConsultarLoteRPSAbrasf>();
+  q->DataModuleCreate();
+  parametros(*q);
+  q->Executar();
+  EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), "901");
+  EXPECT_EQ(Fake().Pedidos().size(), 2u);
 }
 
 }  // namespace
