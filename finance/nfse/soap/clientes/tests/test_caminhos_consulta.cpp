@@ -21,9 +21,8 @@ FakeNfse& Fake() {
 }
 
 std::string Env(bool soap12, const std::string& corpo) {
-  return "<s:Envelope xmlns:s=\"" +
-         SoapNamespace(soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11).toStdString() + "\"><s:Body>" + corpo +
-         "</s:Body></s:Envelope>";
+  return "<s:Envelope xmlns:s=\"" + SoapNamespace(soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11).toStdString() +
+         "\"><s:Body>" + corpo + "</s:Body></s:Envelope>";
 }
 std::string Resultado(bool soap12, const std::string& operacao, const std::string& resultado,
                       const std::string& conteudo) {
