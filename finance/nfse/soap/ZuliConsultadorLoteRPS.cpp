@@ -42,9 +42,12 @@ TRetornoWS TConsultadorLoteRPSPR0094::MontarRetornoWSSituacao(const QString& xml
   r.arquivo = PathLog + QStringLiteral("Consultar Situação do Lote RPS %1_response.xml").arg(Lote);
   TnXMLDocument doc;
   const XmlNode raiz = Carregar(doc, xml);
-  const XmlNode resposta = raiz.isNull()
-                               ? XmlNode()
-                               : TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
+  XmlNode resposta;
+  if (!raiz.isNull()) {
+    resposta = TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
+    if (resposta.isNull())
+      resposta = TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("ConsultarSituacaoLoteRpsResult"));
+  }
   const XmlNode lista =
       resposta.isNull() ? XmlNode() : TnUtilNFSE::PegarNodePorNome(resposta, QStringLiteral("ListaMensagemRetorno"));
   if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
@@ -101,17 +104,17 @@ TRetornoWS TConsultadorLoteRPSPR0094::MontarRetornoWSConsultaLote(const QString&
     g.codigoEscrit = QString::number(CodigoEscrit);
     r.nfses << g;
     LerNfse(inf, r.nfses.last());
-    XmlNode comp = inf.Parent();
-    for (XmlNode p = inf.Parent(); !p.isNull() && p.raw() != resposta.raw(); p = p.Parent())
-      if (p.LocalName() == QLatin1String("CompNfse")) comp = p;
-    comps += comp.XML();
+    comps += QStringLiteral("<tcCompNfse><Nfse>") + inf.XML() + QStringLiteral("</Nfse></tcCompNfse>");
   }
   r.sucesso = true;
   r.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(r.nfses.size()));
   r.arquivo = Path + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(Lote);
-  TnUtilNFSE::SalvarArquivoComoUTF8(
-      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ArrayOfTcCompNfse>%1</ArrayOfTcCompNfse>").arg(comps),
-      r.arquivo);
+  TnXMLDocument geradas;
+  geradas.LoadFromXML(QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%1</ArrayOfTcCompNfse>")
+                          .arg(comps));
+  geradas.Encoding = QStringLiteral("ISO-8859-1");
+  geradas.SalvarArquivo(r.arquivo);
   return r;
 }
 

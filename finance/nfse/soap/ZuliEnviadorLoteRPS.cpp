@@ -2,6 +2,9 @@
 
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/soap.h>
+
+#include <QDir>
 
 using namespace platform;
 
@@ -64,4 +67,22 @@ TRetornoWS TEnviadorLoteRPSPR0094::MontarRetornoWS(const QString& xml, const QSt
   r.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(Filho(inicio, QStringLiteral("DataRecebimento")).Text());
   r.sucesso = true;
   return r;
+}
+
+TRetornoWS TEnviadorLoteRPSPR0094::Enviar() {
+  const QString descricao = QStringLiteral("EnviarLoteRPS_") + QString::number(FNumeroLote);
+  QDir().mkpath(FPastaLog);
+  QString resposta;
+  try {
+    resposta = TnUtilNFSE::EnviarMensagemSoap(EnvelopeComCorpo(FXMLLoteRPS, SoapVersion::Soap12), FUrl, FSoapAction,
+                                              FPastaLog, descricao, FCertSelecionado);
+  } catch (const ESoapFault& f) {
+    TRetornoWS r;
+    r.numeroLote = FNumeroLote;
+    r.mensagem = f.texto().trimmed().isEmpty() ? f.mensagem() : f.texto();
+    r.mensagens << r.mensagem;
+    r.arquivo = FPastaLog + descricao + QStringLiteral("_response.xml");
+    return r;
+  }
+  return MontarRetornoWS(resposta, QString());
 }

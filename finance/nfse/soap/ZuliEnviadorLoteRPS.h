@@ -15,7 +15,14 @@ class TEnviadorLoteRPSPR0094 {
   // operation's result inside the envelope. An answer is accepted only with
   // a protocol; one that is neither a refusal nor an acceptance says so.
   platform::TRetornoWS MontarRetornoWS(const QString& xml, const QString& nomeNoInicio);
+  // Posts FXMLLoteRPS to FUrl in a SOAP 1.2 envelope and reads the answer;
+  // a fault is a failure with its text. The chosen certificate stays.
+  platform::TRetornoWS Enviar();
 
   QString FPastaLog;
   int FNumeroLote;
+  QString FUrl;
+  QString FSoapAction;
+  QString FXMLLoteRPS;
+  QString FCertSelecionado;
 };

@@ -208,6 +208,8 @@ class TWsdlServico {
  protected:
   // One SOAP post to FUrl with FCertificado on the connection; a fault raises ESoapFault.
   QString Postar(const QString& envelope, const QString& acao, SoapVersion versao);
+  // The same for a request already built (its headers the caller's).
+  QString Postar(HttpRequest pedido);
 };
 
 struct TnEnviarMensagemSoapRequest {

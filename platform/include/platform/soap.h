@@ -16,6 +16,29 @@ struct SoapPart {
   QString nome;
   QString valor;
   bool xml = false;
+  bool semNamespace = false;  // unqualified, whatever the binding says
+  bool anulavel = false;      // empty: written xsi:nil="true"
+  bool opcional = false;      // empty: left out
+};
+
+// One part as the port type declares it.
+struct SoapParteDef {
+  QString nome;
+  bool xml = false;
+  bool semNamespace = false;
+  bool anulavel = false;
+  bool opcional = false;
+};
+
+// One operation of a port type, as its binding registers it.
+struct SoapOperacaoDef {
+  QString nome;
+  QString acao;  // its own SOAP action; empty: the binding's rule
+  QList<SoapParteDef> partes;
+  // A request object's element, which is the body element; empty: the operation's name.
+  QString elementoCorpo;
+  // The answer's result element; empty: the binding's.
+  QString elementoResultado;
 };
 
 // What a binding states of its port type and one operation.
@@ -27,8 +50,19 @@ struct SoapBinding {
   QString acao;
   // Parts written without the namespace (elementFormDefault unqualified).
   bool partesSemNamespace = false;
-  // The envelope's declared encoding, which its bytes on the wire follow; empty: UTF-8.
-  QString charset{};
+  // The envelope's declared encoding, which its bytes on the wire follow, and
+  // the charset the content type names ("utf-8", "ISO-8859-1"); empty: UTF-8
+  // declared, and no charset named by a binding's own request.
+  QString charset;
+  // The port type's operations in interface order.
+  QList<SoapOperacaoDef> operacoes;
+  // The answer's result element; "%operationName%" is replaced. Empty: the
+  // response element's first child.
+  QString elementoResultado;
+
+  // Null when the port type has no operation of that name.
+  const SoapOperacaoDef* Operacao(const QString& nome) const;
+  QString ElementoResultado(const QString& operacao) const;
 };
 
 QString SoapNamespace(SoapVersion versao);
@@ -38,6 +72,7 @@ QString MontarEnvelope(const SoapBinding& binding, const QString& operacao, cons
 // A body (one or more elements, as text) inside an envelope of that version.
 QString EnvelopeComCorpo(const QString& corpo, SoapVersion versao = SoapVersion::Soap11,
                          const QString& cabecalho = QString(), const QString& charset = QString());
+// The operation's own action, else the binding's rule.
 QString AcaoDaOperacao(const SoapBinding& binding, const QString& operacao);
 // Which version an envelope text is written in (1.1 when it has none).
 SoapVersion VersaoDoEnvelope(const QString& envelope);
@@ -47,6 +82,9 @@ bool TemEnvelope(const QString& xml);
 // encoding (UTF-8 or ISO-8859-1); SOAP 1.1 with the SOAPAction header,
 // SOAP 1.2 with the action in the content type.
 HttpRequest PedidoSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao);
+// The same for an operation of a binding: its action, version and charset.
+HttpRequest PedidoSoap(const QString& url, const QString& envelope, const SoapBinding& binding,
+                       const QString& operacao);
 
 // An answer's text, read in the encoding its XML declaration (or else its
 // content type) names; UTF-8 when neither names ISO-8859-1.

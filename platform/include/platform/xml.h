@@ -80,6 +80,9 @@ class TnXMLDocument {
 
   // The whole document, with its declaration unless told otherwise.
   QString XML(bool comDeclaracao = true) const;
+  // The document saved in `Encoding` (a character it lacks as a reference);
+  // an error names the file.
+  void SalvarArquivo(const QString& arquivo) const;
 
   _xmlDoc* raw() const { return FDoc; }
 

@@ -429,9 +429,7 @@ struct LogsTroca {
 
 // One SOAP post: the client certificate on TLS when one is named, a fault
 // raised as ESoapFault, a status of 400 or above as EHttp.
-QString postarSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao,
-                   const QString& certificado) {
-  HttpRequest pedido = PedidoSoap(url, envelope, acao, versao);
+QString postarPedido(HttpRequest pedido, const QString& certificado) {
   TTratador(certificado).OnNeedClientCertificate(pedido);
   const HttpResponse resposta = HttpClient().send(pedido, true);
   const QString texto = TextoDaResposta(resposta.corpo, resposta.header("Content-Type"));
@@ -440,6 +438,11 @@ QString postarSoap(const QString& url, const QString& envelope, const QString& a
     throw EHttp(QStringLiteral("O servidor respondeu com o erro HTTP %1.").arg(resposta.status), resposta.status,
                 resposta.corpo);
   return texto;
+}
+
+QString postarSoap(const QString& url, const QString& envelope, const QString& acao, SoapVersion versao,
+                   const QString& certificado) {
+  return postarPedido(PedidoSoap(url, envelope, acao, versao), certificado);
 }
 
 // The one exchange under every sending entry point: the envelope logged,
@@ -573,6 +576,8 @@ QString TWsdlServico::ChamarAndLog(const QString& xml) {
 QString TWsdlServico::Postar(const QString& envelope, const QString& acao, SoapVersion versao) {
   return postarSoap(FUrl, envelope, acao, versao, FCertificado);
 }
+
+QString TWsdlServico::Postar(HttpRequest pedido) { return postarPedido(std::move(pedido), FCertificado); }
 
 // ---- helpers ---------------------------------------------------------------
 

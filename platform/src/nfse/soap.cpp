@@ -54,14 +54,23 @@ QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QLis
   if (b.estilo == SoapStyle::RpcEncoded) {
     corpo = QStringLiteral("<ns1:%1 xmlns:ns1=\"%2\" soap:encodingStyle=\"%3\">")
                 .arg(operacao, b.targetNamespace, kEncoding);
-    for (const SoapPart& p : partes)
+    for (const SoapPart& p : partes) {
+      if (p.valor.isEmpty() && p.opcional) continue;
       corpo += p.xml ? QStringLiteral("<%1>%2</%1>").arg(p.nome, p.valor)
                      : QStringLiteral("<%1 xsi:type=\"xsd:string\">%2</%1>").arg(p.nome, escapar(p.valor));
+    }
     corpo += QStringLiteral("</ns1:%1>").arg(operacao);
   } else {
     corpo = QStringLiteral("<%1 xmlns=\"%2\">").arg(operacao, b.targetNamespace);
     for (const SoapPart& p : partes) {
-      const QString abre = b.partesSemNamespace ? QStringLiteral("<%1 xmlns=\"\">").arg(p.nome) : "<" + p.nome + ">";
+      if (p.valor.isEmpty() && p.opcional) continue;
+      const bool semNs = b.partesSemNamespace || p.semNamespace;
+      if (p.valor.isEmpty() && p.anulavel) {
+        corpo +=
+            QStringLiteral("<%1%2 xsi:nil=\"true\"/>").arg(p.nome, semNs ? QStringLiteral(" xmlns=\"\"") : QString());
+        continue;
+      }
+      const QString abre = semNs ? QStringLiteral("<%1 xmlns=\"\">").arg(p.nome) : "<" + p.nome + ">";
       corpo += abre + (p.xml ? p.valor : escapar(p.valor)) + "</" + p.nome + ">";
     }
     corpo += QStringLiteral("</%1>").arg(operacao);
@@ -69,7 +78,20 @@ QString MontarEnvelope(const SoapBinding& b, const QString& operacao, const QLis
   return EnvelopeComCorpo(corpo, b.versao, cabecalho, b.charset);
 }
 
+const SoapOperacaoDef* SoapBinding::Operacao(const QString& nome) const {
+  for (const SoapOperacaoDef& o : operacoes)
+    if (o.nome == nome) return &o;
+  return nullptr;
+}
+
+QString SoapBinding::ElementoResultado(const QString& operacao) const {
+  const SoapOperacaoDef* o = Operacao(operacao);
+  QString e = o && !o->elementoResultado.isEmpty() ? o->elementoResultado : elementoResultado;
+  return e.replace(QLatin1String("%operationName%"), operacao);
+}
+
 QString AcaoDaOperacao(const SoapBinding& b, const QString& operacao) {
+  if (const SoapOperacaoDef* o = b.Operacao(operacao); o && !o->acao.isEmpty()) return o->acao;
   QString acao = b.acao;
   return acao.replace(QLatin1String("%operationName%"), operacao);
 }
@@ -105,6 +127,24 @@ QString TextoDaResposta(const QByteArray& corpo, const QByteArray& tipo) {
     if (i >= 0) nome = QString::fromLatin1(tipo.mid(i + 8)).section(u';', 0, 0).remove(u'"');
   }
   return ehLatin1(nome) ? QString::fromLatin1(corpo) : QString::fromUtf8(corpo);
+}
+
+HttpRequest PedidoSoap(const QString& url, const QString& envelope, const SoapBinding& b, const QString& operacao) {
+  HttpRequest r;
+  r.metodo = QStringLiteral("POST");
+  r.url = url;
+  r.corpo = ehLatin1(codificacaoDeclarada(envelope.left(200))) ? envelope.toLatin1() : envelope.toUtf8();
+  const QString acao = AcaoDaOperacao(b, operacao);
+  const QByteArray charset = b.charset.isEmpty() ? QByteArray() : "; charset=" + b.charset.toUtf8();
+  if (b.versao == SoapVersion::Soap12) {
+    QByteArray tipo = "application/soap+xml" + charset;
+    if (!acao.isEmpty()) tipo += "; action=\"" + acao.toUtf8() + '"';
+    r.AddHeader("Content-Type", tipo);
+  } else {
+    r.AddHeader("Content-Type", "text/xml" + charset);
+    r.AddHeader("SOAPAction", '"' + acao.toUtf8() + '"');
+  }
+  return r;
 }
 
 ESoapFault::ESoapFault(const QString& codigo, const QString& texto, int status, QByteArray corpo)

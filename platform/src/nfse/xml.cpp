@@ -210,6 +210,13 @@ QString TnXMLDocument::XML(bool comDeclaracao) const {
   return r;
 }
 
+void TnXMLDocument::SalvarArquivo(const QString& arquivo) const {
+  if (!FDoc) throw Error(QStringLiteral("Nenhum documento XML para gravar em %1.").arg(arquivo));
+  const QByteArray enc = (Encoding.isEmpty() ? QStringLiteral("UTF-8") : Encoding).toUtf8();
+  if (xmlSaveFileEnc(QFile::encodeName(arquivo).constData(), FDoc, enc.constData()) < 0)
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+}
+
 // ---- cleaning --------------------------------------------------------------
 
 namespace Nutilxml {

@@ -1,0 +1,16 @@
+// Texts of the municipal SOAP call objects.
+#include <platform/messages.h>
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSPortaSemEndereco",
+     "O endereço do serviço (%s) não está configurado: acesse Cadastros \\ NFSe / Configuração de Sistema NFSe."},
+    {"ZuliSPortaRespostaIlegivel", "A resposta do serviço da prefeitura não é um XML legível. Veja o arquivo %s."},
+    {"ZuliSPortaSemResultado",
+     "A resposta do serviço da prefeitura não traz o elemento %s onde era esperado. Veja o arquivo %s."},
+    {"ZuliSPortaSemOperacao", "A operação \"%s\" não existe no serviço de %s."},
+    {"ZuliSAracajuCData", "O XML da requisição contém \"]]>\" e não pode ser enviado dentro de CDATA."},
+};
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The batch queries of DSF (7) and NotaControl (3) with their real port
+// types in place, against the recording fake: the NFS-e of the answer reach
+// the invoices; a fault and a garbage answer write nothing.
+#include <platform/error.h>
+#include <platform/settings.h>
+#include <platform/soap.h>
+
+#include "ZuliDPConsultarLoteRPSAbrasf.h"
+#include "consulta_fixture.h"
+#include "nfse_fake.h"
+
+using namespace platform;
+using namespace zuli::test;
+using platform::test::FakeNfse;
+
+namespace {
+
+FakeNfse& Fake() {
+  static FakeNfse f;
+  return f;
+}
+
+std::string Env(bool soap12, const std::string& corpo) {
+  return "<s:Envelope xmlns:s=\"" + SoapNamespace(soap12 ? SoapVersion::Soap12 : SoapVersion::Soap11).toStdString() +
+         "\"><s:Body>" + corpo + "</s:Body></s:Envelope>";
+}
+std::string Resultado(bool soap12, const std::string& operacao, const std::string& resultado,
+                      const std::string& conteudo) {
+  return Env(soap12, "<" + operacao + "Response><" + resultado + ">" +
+                         QString::fromStdString(conteudo).toHtmlEscaped().toStdString() + "</" + resultado + "></" +
+                         operacao + "Response>");
+}
+
+const std::string Falha =
+    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Server"
+    "</faultcode><faultstring>Fora do ar</faultstring></s:Fault></s:Body></s:Envelope>";
+
+class CaminhosConsulta : public BaseConsulta {
+ protected:
+  static void SetUpTestSuite() {
+    BaseConsulta::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+  }
+  void SetUp() override {
+    BaseConsulta::SetUp();
+    Fake().Limpar();
+  }
+  std::unique_ptr<TZuliDPConsultarLoteRPS> consulta() {
+    auto q = std::make_unique<TZuliDPConsultarLoteRPS>();
+    q->DataModuleCreate();
+    parametros(*q);
+    return q;
+  }
+  // The refusal's text; empty when none.
+  static QString executar(TZuliDPConsultarLoteRPS& q) {
+    try {
+      q.Executar();
+    } catch (const Error& e) {
+      return e.mensagem();
+    }
+    return QString();
+  }
+};
+
+TEST_F(CaminhosConsulta, DsfThroughItsLoteRpsPort) {
+  sistema(7);
+  protocolo(7, "PROT-7");
+  configuracoes("URLAmbiente=" + Fake().url("/dsf") + "?wsdl");
+  const std::string retorno =
+      "<ns1:RetornoConsultaLote xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>1</CodCidade>"
+      "<Sucesso>true</Sucesso></Cabecalho><Alertas/><Erros/><ListaNFSe><ConsultaNFSe><InscricaoPrestador>1"
+      "</InscricaoPrestador><NumeroNFe>701</NumeroNFe><CodigoVerificacao>DV1</CodigoVerificacao><SerieRPS>A"
+      "</SerieRPS><NumeroRPS>1</NumeroRPS><DataEmissaoRPS>2024-03-05T10:11:12</DataEmissaoRPS></ConsultaNFSe>"
+      "</ListaNFSe></ns1:RetornoConsultaLote>";
+  for (const auto& [resposta, status, numero] :
+       {std::tuple{Falha, 500, ""}, std::tuple{std::string("<html/>"), 200, ""},
+        std::tuple{Resultado(false, "consultarLote", "consultarLoteReturn", retorno), 200, "701"}}) {
+    Fake().Limpar();
+    Fake().Responder("/dsf", "", resposta, status);
+    auto q = consulta();
+    const QString erro = executar(*q);
+    EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), QLatin1String(numero)) << erro.toStdString();
+    ASSERT_EQ(Fake().Pedidos().size(), 1u);
+    EXPECT_NE(Fake().Pedidos()[0].corpo.find("<mensagemXml xsi:type=\"xsd:string\">"), std::string::npos);
+    EXPECT_FALSE(erro.contains("não está disponível")) << erro.toStdString();
+  }
+}
+
+TEST_F(CaminhosConsulta, NotaControlThroughItsServicosSoapPort) {
+  sistema(3);
+  protocolo(7);
+  configuracoes("URLAmbiente=" + Fake().url("/nc") +
+                "\r\nXmlNsConsultarSituacaoLoteRpsEnvio=urn:sit\r\nXmlnsConsultarLoteRpsEnvio=urn:lote"
+                "\r\nNsTiposComplexos=urn:tc");
+  const std::string ns = "http://www.notacontrol.com.br/webservice/nfd/";
+  Fake().Responder("/nc", ns + "ConsultaSituacaoLoteRPS",
+                   Resultado(true, "ConsultaSituacaoLoteRPS", "ConsultaSituacaoLoteRPSResult",
+                             "<ConsultarSituacaoLoteRpsResposta xmlns=\"urn:nc\"><NumeroLote>7</NumeroLote><Situacao>4"
+                             "</Situacao></ConsultarSituacaoLoteRpsResposta>"));
+  Fake().Responder(
+      "/nc", ns + "ConsultarLoteRps",
+      Resultado(true, "ConsultarLoteRps", "ConsultarLoteRpsResult",
+                "<ConsultarLoteRpsResposta xmlns=\"urn:nc\" xmlns:tc=\"urn:tc\"><ListaNfse><tc:CompNfse><tc:Nfse>"
+                "<tc:InfNfse><tc:Numero>301</tc:Numero><tc:CodigoVerificacao>NC1</tc:CodigoVerificacao>"
+                "<tc:DataEmissao>2024-03-05T10:00:00</tc:DataEmissao><tc:IdentificacaoRps><tc:Numero>1</tc:Numero>"
+                "<tc:Serie>X</tc:Serie></tc:IdentificacaoRps></tc:InfNfse></tc:Nfse></tc:CompNfse></ListaNfse>"
+                "</ConsultarLoteRpsResposta>"));
+  auto q = consulta();
+  const QString erro = executar(*q);
+  EXPECT_EQ(erro, QString());
+  EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), "301");
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  for (const auto& p : pedidos) EXPECT_EQ(p.tipo.rfind("application/soap+xml", 0), 0u) << p.tipo;
+
+  Fake().Limpar();
+  Fake().Responder("/nc", ns + "ConsultaSituacaoLoteRPS", "<html/>");
+  SetUp();
+  sistema(3);
+  protocolo(7);
+  configuracoes("URLAmbiente=" + Fake().url("/nc") + "\r\nNsTiposComplexos=urn:tc");
+  auto q2 = consulta();
+  executar(*q2);
+  EXPECT_TRUE(coluna(1, "NFSENUMERO").toString().isEmpty());
+}
+
+TEST_F(CaminhosConsulta, RS0399ThroughItsQueryPort) {
+  sistema(51);
+  protocolo(7);
+  configuracoes("URLConsulta=" + Fake().url("/rs0399"));
+  Fake().Responder("/rs0399", "urn:consultarSituacaoLoteRps",
+                   Resultado(true, "consultarSituacaoLoteRps", "return",
+                             "<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+                             "</ConsultarSituacaoLoteRpsResposta>"));
+  Fake().Responder("/rs0399", "urn:consultarLoteRps",
+                   Resultado(true, "consultarLoteRps", "return",
+                             "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>901</Numero>"
+                             "<CodigoVerificacao>CV1</CodigoVerificacao><DataEmissao>2024-03-05T14:30:15"
+                             "</DataEmissao><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                             "</IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>"));
+  auto q = std::make_unique<TZuliDPConsultarLoteRPSAbrasf>();
+  q->DataModuleCreate();
+  parametros(*q);
+  q->Executar();
+  EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), "901");
+  EXPECT_EQ(Fake().Pedidos().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The program's headless batch query and cancellation over the real call
+// objects, on offices of systems 13, 82 and 106 against the recording fake:
+// the request and answer files land in the folder named, their paths printed.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "nfse_fake.h"
+
+namespace {
+
+std::string Env11(const std::string& corpo) {
+  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + corpo +
+         "</s:Body></s:Envelope>";
+}
+std::string Env12(const std::string& corpo) {
+  return "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + corpo + "</s:Body></s:Envelope>";
+}
+std::string Escapar(const std::string& xml) { return QString::fromStdString(xml).toHtmlEscaped().toStdString(); }
+
+std::string Inf(int n) {
+  const std::string s = std::to_string(n);
+  return "<InfNfse><Numero>800" + s + "</Numero><CodigoVerificacao>CV" + s +
+         "</CodigoVerificacao><DataEmissao>2026-12-11T09:10:11</DataEmissao><IdentificacaoRps><Numero>" + s +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse>";
+}
+std::string InfBetha(int n) {
+  const std::string s = std::to_string(n);
+  return "<InfNfse><Numero>800" + s + "</Numero><CodigoVerificacao>CV" + s +
+         "</CodigoVerificacao><DataEmissao>2026-12-11T09:10:11</DataEmissao><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
+         s +
+         "</Numero><Serie>A</Serie></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+         "</DeclaracaoPrestacaoServico></InfNfse>";
+}
+const std::string Confirmada =
+    "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2026-12-22T08:00:00"
+    "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+const std::string Ops = "http://www.e-governeapps2.com.br";
+
+class PortasHeadless : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FDir = new QTemporaryDir;
+    FFake = new platform::test::FakeNfse;
+    const QString pasta = FDir->filePath("programa");
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
+    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
+    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
+      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
+    ASSERT_TRUE(QFile::link(PORTAS_TESTE_LIB, pasta + "/libZzPortasTeste.so"));
+    const QString certificados = FDir->filePath("certificados");
+    QDir().mkpath(certificados);
+    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
+    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
+    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
+    s.setValue("NfseCertificadosPasta", certificados);
+    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    s.sync();
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    delete FDir;
+  }
+  static QString Rodar(int sistema, const QString& caminho, const QStringList& args, int* rc = nullptr) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
+    e.insert("ZULI_ADMIN_PASSWORD", "s");
+    e.insert("ZULI_PASSWORD", "s");
+    e.insert("ZULI_TESTE_URL", FFake->url(caminho.toUtf8().constData()));
+    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    p.setProcessEnvironment(e);
+    p.start(FDir->filePath("programa/Zuli"),
+            QStringList{"--database", FDir->filePath(QStringLiteral("p%1.fdb").arg(sistema))} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    if (rc) *rc = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+  }
+  // Every path the output names under the folder exists; the folder holds the exchange's request and answer.
+  static void ArquivosImpressos(const QString& saida, const QString& texto) {
+    static const QRegularExpression caminho(QStringLiteral("(/[^\\s:]+\\.xml)"));
+    int impressos = 0, pedidos = 0, respostas = 0;
+    for (auto it = caminho.globalMatch(texto); it.hasNext();) {
+      const QString c = it.next().captured(1);
+      if (!c.startsWith(saida)) continue;
+      ++impressos;
+      EXPECT_TRUE(QFile::exists(c)) << c.toStdString();
+    }
+    EXPECT_GT(impressos, 0) << texto.toStdString();
+    for (QDirIterator it(saida, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      QFile f(it.next());
+      pedidos += f.fileName().endsWith("_request.xml");
+      respostas += f.fileName().endsWith("_response.xml");
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+    }
+    EXPECT_GT(pedidos, 0);
+    EXPECT_GT(respostas, 0);
+  }
+  static QString Consultar(int sistema, const QString& caminho, const QString& saida, int* rc) {
+    return Rodar(sistema, caminho,
+                 {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
+                  "pPastaDestino=" + saida, "--office", "1"},
+                 rc);
+  }
+  static QString Cancelar(int sistema, const QString& caminho, const QString& saida, int* rc) {
+    return Rodar(sistema, caminho,
+                 {"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=01/12/2026",
+                  "pDataFinal=31/12/2026", "pSerieNS=A", "pNumeroNS=4-5", "pOperacao=3", "pPathRetornoNFSe=" + saida,
+                  "--office", "1", "--period", "01/12/2026-31/12/2026", "--answer", "Sim"},
+                 rc);
+  }
+  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::FakeNfse* FFake = nullptr;
+};
+
+TEST_F(PortasHeadless, Curitiba13QueriesAfterValidationAndCancels) {
+  int rc = -1;
+  const QString demo = Rodar(13, "/curitiba", {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  FFake->Responder("/curitiba", Ops + "/ValidarXml",
+                   Env12("<ValidarXmlResponse><ValidarXmlResult>O xml enviado é válido</ValidarXmlResult>"
+                         "</ValidarXmlResponse>"));
+  FFake->Responder("/curitiba", Ops + "/ConsultarSituacaoLoteRps",
+                   Env12("<R><ConsultarSituacaoLoteRpsResult><NumeroLote>7</NumeroLote><Situacao>4</Situacao>"
+                         "</ConsultarSituacaoLoteRpsResult></R>"));
+  FFake->Responder(
+      "/curitiba", Ops + "/ConsultarLoteRps",
+      Env12("<R><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" + Inf(4) + "</Nfse></CompNfse><CompNfse><Nfse>" +
+            Inf(5) + "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></R>"));
+  const QString consultas = FDir->filePath("c13");
+  QString t = Consultar(13, "/curitiba", consultas, &rc);
+  EXPECT_TRUE(t.contains("A consulta do lote confirmou a geração de 2 NFSe")) << t.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 4u);
+  ArquivosImpressos(consultas, t);
+
+  FFake->Limpar();
+  FFake->Responder(
+      "/curitiba", Ops + "/CancelarNfse",
+      Env12("<R><CancelarNfseResult>" + Confirmada.substr(22, Confirmada.size() - 45) + "</CancelarNfseResult></R>"));
+  const QString cancelamentos = FDir->filePath("k13");
+  QDir().mkpath(cancelamentos);
+  t = Cancelar(13, "/curitiba", cancelamentos, &rc);
+  EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 2u);
+  ArquivosImpressos(cancelamentos, t);
+}
+
+TEST_F(PortasHeadless, Betha82QueriesAndCancels) {
+  int rc = -1;
+  const QString demo = Rodar(82, "/betha", {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  FFake->Responder("/betha", "ConsultarLoteRpsEnvio",
+                   Env11("<R><return>" +
+                         Escapar("<ConsultarLoteRpsResposta><ListaNfse><CompNfse><Nfse>" + InfBetha(4) +
+                                 "</Nfse></CompNfse><CompNfse><Nfse>" + InfBetha(5) +
+                                 "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>") +
+                         "</return></R>"));
+  const QString consultas = FDir->filePath("c82");
+  QString t = Consultar(82, "/betha", consultas, &rc);
+  EXPECT_TRUE(t.contains("A consulta do lote confirmou a geração de 2 NFSe")) << t.toStdString();
+  ArquivosImpressos(consultas, t);
+
+  FFake->Limpar();
+  FFake->Responder("/betha", "CancelarNfseEnvio", Env11("<R><return>" + Escapar(Confirmada) + "</return></R>"));
+  const QString cancelamentos = FDir->filePath("k82");
+  QDir().mkpath(cancelamentos);
+  t = Cancelar(82, "/betha", cancelamentos, &rc);
+  EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
+  ArquivosImpressos(cancelamentos, t);
+}
+
+TEST_F(PortasHeadless, Aracaju106Cancels) {
+  int rc = -1;
+  const QString demo = Rodar(106, "/aracaju", {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  FFake->Responder("/aracaju", "http://tempuri.org/INfseServices/CancelarNfse",
+                   Env11("<R><CancelarNfseResult>" + Escapar(Confirmada) + "</CancelarNfseResult></R>"));
+  const QString cancelamentos = FDir->filePath("k106");
+  QDir().mkpath(cancelamentos);
+  const QString t = Cancelar(106, "/aracaju", cancelamentos, &rc);
+  EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 2u);
+  ArquivosImpressos(cancelamentos, t);
+}
+
+}  // namespace

@@ -1,0 +1,687 @@
+// The municipal call objects on the wire: every one, found by its class name,
+// against the recording loopback fake; then what some of them do besides.
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/nfse.h>
+#include <platform/settings.h>
+#include <platform/soap.h>
+#include <platform/xml.h>
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "ZuliCancelamentoNfse.h"
+#include "ZuliNFSeFactory.h"
+#include "ZuliPortasSoap.h"
+#include "ZuliServicosConsulta.h"
+#include "ZuliWsdlAracajuSE.h"
+#include "ZuliWsdlServicosMunicipais.h"
+#include "nfse_fake.h"
+
+using namespace platform;
+using namespace zuli::nfse;
+using namespace zuli::nfse::soap;
+using platform::test::FakeNfse;
+
+namespace {
+
+const QString Pedido = QStringLiteral("<Envio xmlns=\"urn:pedido\"><Senha>a&amp;b&lt;c</Senha></Envio>");
+const QString NsSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString NsSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
+FakeNfse& Fake() {
+  static FakeNfse f;
+  return f;
+}
+
+QString Pasta() {
+  const QString d = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("portas"));
+  QDir().mkpath(d);
+  return d + u'/';
+}
+
+// The answer envelope: response element, result element, its content.
+std::string Resposta(bool soap12, const QString& resposta, const QString& resultado, const QString& conteudo) {
+  const QString ns = soap12 ? NsSoap12 : NsSoap11;
+  return QStringLiteral("<s:Envelope xmlns:s=\"%1\"><s:Body><%2><%3>%4</%3></%2></s:Body></s:Envelope>")
+      .arg(ns, resposta, resultado, conteudo)
+      .toStdString();
+}
+
+enum class Parte { Texto, Xml };
+
+struct Linha {
+  const char* classe;
+  const char* operacaoDoChamador;  // for the port types called by operation
+  const char* caminho;
+  bool soap12;
+  // The action; "{url}" stands for the address.
+  const char* acao;
+  const char* corpo;  // body element
+  const char* ns;     // its namespace; "{url}" for the address
+  bool rpc;
+  // The parts in order, "-" before a name marks it unqualified.
+  QStringList partes;
+  Parte parte;
+  const char* cabecalho;  // what the header part holds; empty: none
+  const char* resposta;   // the answer's response and result elements
+  const char* resultado;
+  bool escapadoDuasVezes = false;
+};
+
+void PrintTo(const Linha& l, std::ostream* os) { *os << l.classe; }
+
+const QString Tempuri = QStringLiteral("http://tempuri.org/");
+
+const Linha Linhas[] = {
+    {"ServicosSoap",
+     "ConsultarLoteRps",
+     "/notacontrol",
+     true,
+     "http://www.notacontrol.com.br/webservice/nfd/ConsultarLoteRps",
+     "ConsultarLoteRps",
+     "http://www.notacontrol.com.br/webservice/nfd",
+     false,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "ConsultarLoteRpsResponse",
+     "ConsultarLoteRpsResult"},
+    {"GetServicosSoap",
+     "",
+     "/notacontrol",
+     true,
+     "http://www.notacontrol.com.br/webservice/nfd/CancelarNfse",
+     "CancelarNfse",
+     "http://www.notacontrol.com.br/webservice/nfd",
+     false,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "CancelarNfseResponse",
+     "CancelarNfseResult"},
+    {"LoteRps",
+     "consultarLote",
+     "/dsf",
+     false,
+     "",
+     "consultarLote",
+     "http://proces.wsnfe2.dsfnet.com.br",
+     true,
+     {"mensagemXml"},
+     Parte::Texto,
+     "",
+     "consultarLoteResponse",
+     "consultarLoteReturn"},
+    {"TWsdlServicoBethaVersao2Enviar",
+     "",
+     "/betha",
+     false,
+     "RecepcionarLoteRpsEnvio",
+     "RecepcionarLoteRps",
+     "http://www.betha.com.br/e-nota-contribuinte-ws",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "<versaoDados>2.02</versaoDados>",
+     "RecepcionarLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoBethaVersao2Consultar",
+     "",
+     "/betha",
+     false,
+     "ConsultarLoteRpsEnvio",
+     "ConsultarLoteRps",
+     "http://www.betha.com.br/e-nota-contribuinte-ws",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2.02\"",
+     "ConsultarLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoBethaVersao2Cancelar",
+     "",
+     "/betha",
+     false,
+     "CancelarNfseEnvio",
+     "CancelarNfse",
+     "http://www.betha.com.br/e-nota-contribuinte-ws",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "<versaoDados>2.02</versaoDados>",
+     "CancelarNfseResponse",
+     "return"},
+    {"TWsdlServicoConsultarLoteRS0399",
+     "",
+     "/rs0399",
+     true,
+     "urn:consultarLoteRps",
+     "consultarLoteRps",
+     "http://nfse.rs0399.rs.gov.br",
+     false,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "consultarLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoConsultarSituacaoLoteRS0399",
+     "",
+     "/rs0399",
+     true,
+     "urn:consultarSituacaoLoteRps",
+     "consultarSituacaoLoteRps",
+     "http://nfse.rs0399.rs.gov.br",
+     false,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "consultarSituacaoLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoCancelarNFSeRS0399",
+     "",
+     "/rs0399",
+     true,
+     "urn:cancelarNfse",
+     "cancelarNfse",
+     "http://nfse.rs0399.rs.gov.br",
+     false,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "cancelarNfseResponse",
+     "return"},
+    {"TWsdlServicoFozIguacuPREnvio",
+     "",
+     "/foz",
+     true,
+     "http://tempuri.org/RecebeLoteRPS",
+     "RecebeLoteRPS",
+     "http://tempuri.org/",
+     false,
+     {"xml"},
+     Parte::Xml,
+     "",
+     "RecebeLoteRPSResponse",
+     "RecebeLoteRPSResult"},
+    {"TWsdlServicoFozIguacuPRConsultaLote",
+     "",
+     "/foz",
+     true,
+     "http://tempuri.org/ConsultarLoteRPS",
+     "ConsultarLoteRPS",
+     "http://tempuri.org/",
+     false,
+     {"xml"},
+     Parte::Xml,
+     "",
+     "ConsultarLoteRPSResponse",
+     "ConsultarLoteRPSResult"},
+    {"TWsdlServicoFozIguacuPRConsultaSituacao",
+     "",
+     "/foz",
+     true,
+     "http://tempuri.org/ConsultarSituacaoLoteRPS",
+     "ConsultarSituacaoLoteRPS",
+     "http://tempuri.org/",
+     false,
+     {"xml"},
+     Parte::Xml,
+     "",
+     "ConsultarSituacaoLoteRPSResponse",
+     "ConsultarSituacaoLoteRPSResult"},
+    {"TWsdlServicoFozIguacuPRCancelarNfse",
+     "",
+     "/foz",
+     true,
+     "http://tempuri.org/CancelamentoNFSE",
+     "CancelamentoNFSE",
+     "http://tempuri.org/",
+     false,
+     {"xml"},
+     Parte::Xml,
+     "",
+     "CancelamentoNFSEResponse",
+     "CancelamentoNFSEResult"},
+    {"TWsdlServicoEnviarPR0209",
+     "",
+     "/pr0209",
+     false,
+     "{url}#EnviarLoteRpsSincrono",
+     "EnviarLoteRpsSincrono",
+     "{url}",
+     true,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "EnviarLoteRpsSincronoResponse",
+     "return"},
+    {"TWsdlServicoCancelarNFSePR0209",
+     "",
+     "/pr0209",
+     false,
+     "{url}#CancelarNfse",
+     "CancelarNfse",
+     "{url}",
+     true,
+     {"xml"},
+     Parte::Texto,
+     "",
+     "CancelarNfseResponse",
+     "return"},
+    {"TWsdlServicoCancelarNfseFissLex",
+     "",
+     "/fisslex",
+     false,
+     "FISS-LEXaction/AWS_CANCELARNFSE.Execute",
+     "WS_CancelarNfse.Execute",
+     "FISS-LEX",
+     false,
+     {"Cancelarnfseenvio"},
+     Parte::Texto,
+     "",
+     "WS_CancelarNfse.ExecuteResponse",
+     "Cancelarnfseresposta",
+     true},
+    {"TWsdlServicoEnviarDigifred",
+     "",
+     "/digifred",
+     false,
+     "http://www.abrasf.org.br/nfse.xsd/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest",
+     "http://www.abrasf.org.br/nfse.xsd",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "<versaoDados>2.00</versaoDados>",
+     "RecepcionarLoteRpsResponse",
+     "outputXML"},
+    {"TWsdlServicoConsultarDigifred",
+     "",
+     "/digifred",
+     false,
+     "http://www.abrasf.org.br/nfse.xsd/ConsultarLoteRps",
+     "ConsultarLoteRpsRequest",
+     "http://www.abrasf.org.br/nfse.xsd",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2.00\"",
+     "ConsultarLoteRpsResponse",
+     "outputXML"},
+    {"TWsdlServicoCancelarDigifred",
+     "",
+     "/digifred",
+     false,
+     "http://www.abrasf.org.br/nfse.xsd/CancelarNfse",
+     "CancelarNfseRequest",
+     "http://www.abrasf.org.br/nfse.xsd",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "<versaoDados>2.00</versaoDados>",
+     "CancelarNfseResponse",
+     "outputXML"},
+    {"TWsdlServicoEnviarSC0126",
+     "",
+     "/itajai",
+     false,
+     "",
+     "RecepcionarLoteRps",
+     "http://nfse.itajai.sc.gov.br/",
+     true,
+     {"XML"},
+     Parte::Texto,
+     "",
+     "RecepcionarLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoConsultaSituacaoSC0126",
+     "",
+     "/itajai",
+     false,
+     "",
+     "ConsultarSituacaoLoteRps",
+     "http://nfse.itajai.sc.gov.br/",
+     true,
+     {"XML"},
+     Parte::Texto,
+     "",
+     "ConsultarSituacaoLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoConsultaLoteSC0126",
+     "",
+     "/itajai",
+     false,
+     "",
+     "ConsultarLoteRps",
+     "http://nfse.itajai.sc.gov.br/",
+     true,
+     {"XML"},
+     Parte::Texto,
+     "",
+     "ConsultarLoteRpsResponse",
+     "return"},
+    {"TWsdlServicoCancelarNFSeSC0126",
+     "",
+     "/itajai",
+     false,
+     "",
+     "CancelarNfse",
+     "http://nfse.itajai.sc.gov.br/",
+     true,
+     {"XML"},
+     Parte::Texto,
+     "",
+     "CancelarNfseResponse",
+     "return"},
+    {"TWsdlServicoEnviarAracajuSE",
+     "",
+     "/aracaju",
+     false,
+     "http://tempuri.org/INfseServices/RecepcionarLoteRps",
+     "RecepcionarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"cabec", "msg"},
+     Parte::Texto,
+     "",
+     "RecepcionarLoteRpsResponse",
+     "RecepcionarLoteRpsResult"},
+    {"TWsdlServicoConsultarAracajuSE",
+     "",
+     "/aracaju",
+     false,
+     "http://tempuri.org/INfseServices/ConsultarLoteRps",
+     "ConsultarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"cabec", "msg"},
+     Parte::Texto,
+     "",
+     "ConsultarLoteRpsResponse",
+     "ConsultarLoteRpsResult"},
+    {"TWsdlServicoConsultarSituacaoAracajuSE",
+     "",
+     "/aracaju",
+     false,
+     "http://tempuri.org/INfseServices/ConsultarSituacaoLoteRps",
+     "ConsultarSituacaoLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"cabec", "msg"},
+     Parte::Texto,
+     "",
+     "ConsultarSituacaoLoteRpsResponse",
+     "ConsultarSituacaoLoteRpsResult"},
+    {"TWsdlServicoCancelarAracajuSE",
+     "",
+     "/aracaju",
+     false,
+     "http://tempuri.org/INfseServices/CancelarNfse",
+     "CancelarNfse",
+     "http://tempuri.org/",
+     false,
+     {"cabec", "msg"},
+     Parte::Texto,
+     "",
+     "CancelarNfseResponse",
+     "CancelarNfseResult"},
+};
+
+class Portas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    TnUtilNFSE::EsquecerCertificado();
+  }
+  void SetUp() override { Fake().Limpar(); }
+};
+
+// The call object of that name, as the core makes it.
+std::unique_ptr<TWsdlServico> Criar(const QString& classe, const QString& url, const QString& operacao = {},
+                                    const QString& certificado = {}) {
+  const std::any* a = RegistroNfse::Procurar(classe);
+  if (const auto* f = a ? std::any_cast<zuli::cancelamento::FabricaClienteCancelamento>(a) : nullptr) {
+    auto w = (*f)(url, Pasta(), nullptr, 0);
+    w->FCertificado = certificado;
+    return w;
+  }
+  return CriarServicoWsdl(classe, {.url = url,
+                                   .descricao = QStringLiteral("Chamada_") + classe,
+                                   .pastaLog = Pasta(),
+                                   .certificado = certificado,
+                                   .soapAction = operacao});
+}
+
+QString Trocar(QString texto, const QString& url) { return texto.replace(QLatin1String("{url}"), url); }
+
+class TodasAsChamadas : public Portas, public ::testing::WithParamInterface<Linha> {};
+
+TEST_P(TodasAsChamadas, WireAndAnswerFollowThePortType) {
+  const Linha& l = GetParam();
+  const QString url = Fake().url(l.caminho);
+  const QString acao = Trocar(QLatin1String(l.acao), url);
+  // The result as the service writes it: escaped text (twice for FissLex) or XML.
+  QString conteudo = l.parte == Parte::Xml ? QStringLiteral("<Resp>ok &amp; certo</Resp>")
+                                           : QStringLiteral("&lt;Resp&gt;ok &amp;amp; certo&lt;/Resp&gt;");
+  if (l.escapadoDuasVezes) conteudo = QString(conteudo).replace(u'&', QStringLiteral("&amp;"));
+  Fake().Responder(l.caminho, acao.toStdString(), Resposta(l.soap12, l.resposta, l.resultado, conteudo));
+
+  auto w = Criar(QLatin1String(l.classe), url, QLatin1String(l.operacaoDoChamador));
+  ASSERT_TRUE(w) << "nada registrado";
+  const QString resultado = w->Chamar(Pedido);
+  EXPECT_EQ(resultado, QStringLiteral("<Resp>ok &amp; certo</Resp>"));
+
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const auto& p = pedidos[0];
+  EXPECT_EQ(p.acao, acao.toStdString());
+  if (l.soap12) {
+    EXPECT_EQ(p.tipo.rfind("application/soap+xml", 0), 0u) << p.tipo;
+    EXPECT_NE(p.tipo.find("action=\"" + acao.toStdString() + "\""), std::string::npos) << p.tipo;
+  } else {
+    EXPECT_EQ(p.tipo.rfind("text/xml", 0), 0u) << p.tipo;
+  }
+  TnXMLDocument doc;
+  doc.LoadFromXML(QString::fromStdString(p.corpo));
+  const XmlNode env = doc.DocumentElement();
+  EXPECT_EQ(env.NamespaceURI(), l.soap12 ? NsSoap12 : NsSoap11);
+  const XmlNode body = env.FindChild(QStringLiteral("Body"));
+  ASSERT_FALSE(body.isNull());
+  ASSERT_EQ(body.ChildElements().size(), 1);
+  const XmlNode op = body.ChildElements().first();
+  EXPECT_EQ(op.LocalName(), QLatin1String(l.corpo));
+  EXPECT_EQ(op.NamespaceURI(), Trocar(QLatin1String(l.ns), url));
+  const QList<XmlNode> partes = op.ChildElements();
+  ASSERT_EQ(partes.size(), l.partes.size());
+  for (qsizetype i = 0; i < partes.size(); ++i) {
+    const bool semNs = l.partes[i].startsWith(u'-');
+    const QString nome = semNs ? l.partes[i].mid(1) : l.partes[i];
+    EXPECT_EQ(partes[i].LocalName(), nome);
+    // RPC accessors and unqualified parts carry no namespace.
+    EXPECT_EQ(partes[i].NamespaceURI(), semNs || l.rpc ? QString() : op.NamespaceURI()) << nome.toStdString();
+    const QString tipo = TnXmlUtils::GetText(partes[i], QStringLiteral("@*[local-name()='type']"));
+    EXPECT_EQ(tipo, l.rpc ? QStringLiteral("xsd:string") : QString()) << nome.toStdString();
+  }
+  const XmlNode dados = partes.last();
+  if (l.parte == Parte::Xml) {
+    ASSERT_EQ(dados.ChildElements().size(), 1);
+    EXPECT_EQ(dados.ChildElements().first().LocalName(), QStringLiteral("Envio"));
+  } else {
+    EXPECT_TRUE(dados.ChildElements().isEmpty());
+    EXPECT_EQ(dados.Text(), Pedido);
+  }
+  if (*l.cabecalho) {
+    EXPECT_TRUE(partes.first().Text().contains(QLatin1String(l.cabecalho))) << partes.first().Text().toStdString();
+    EXPECT_TRUE(partes.first().ChildElements().isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PrimeiroGrupo, TodasAsChamadas, ::testing::ValuesIn(Linhas),
+                         [](const auto& info) { return std::string(info.param.classe); });
+
+// Caxias do Sul posts the caller's XML as the body of the standard envelope,
+// its service name naming the logs; the answer is the `return` content.
+TEST_F(Portas, CaxiasDoSulPostsItsWrappedBodyUnderTheServiceName) {
+  const struct {
+    const char* classe;
+    const char* servico;
+  } casos[] = {{"TWsdlServicoEnviarCaxiasSulRS", "envioLote"},
+               {"TWsdlServicoPedidoStatusLoteCaxiasSulRS", "pedidoStatusLote"},
+               {"TWsdlServicoCancelarNFSeCaxiasSulRS", "cancelarNotaFiscal"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    Fake().Limpar();
+    Fake().Responder("/caxias", "", Resposta(false, "r", "return", "&lt;ok/&gt;"));
+    const QString corpo = QStringLiteral("<%1 xmlns=\"urn:caxias\"><x>1</x></%1>").arg(QLatin1String(c.servico));
+    auto w = Criar(QLatin1String(c.classe), Fake().url("/caxias"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Chamar(corpo), QStringLiteral("<ok/>"));
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].tipo.rfind("text/xml", 0), 0u);
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+    const XmlNode op = doc.DocumentElement().FindChild("Body").ChildElements().first();
+    EXPECT_EQ(op.LocalName(), QLatin1String(c.servico));
+    EXPECT_TRUE(QFile::exists(Pasta() + QLatin1String(c.servico) + "_request.xml"));
+    EXPECT_TRUE(QFile::exists(Pasta() + QLatin1String(c.servico) + "_response.xml"));
+  }
+}
+
+TEST_F(Portas, PR0209FormsNamespaceAndActionsFromTheAddressAsWritten) {
+  for (const QString& url : {Fake().url("/pr0209"), Fake().url("/pr0209/")}) {
+    SCOPED_TRACE(url.toStdString());
+    Fake().Limpar();
+    const std::string caminho = url.endsWith(u'/') ? "/pr0209/" : "/pr0209";
+    Fake().Responder(caminho, (url + "#CancelarNfse").toStdString(), Resposta(false, "r", "return", "ok"));
+    Fake().Responder(caminho, (url + "#EnviarLoteRpsSincrono").toStdString(), Resposta(false, "r", "return", "ok"));
+    for (const char* classe : {"TWsdlServicoCancelarNFSePR0209", "TWsdlServicoEnviarPR0209"})
+      EXPECT_EQ(Criar(QLatin1String(classe), url)->Chamar(Pedido), QStringLiteral("ok"));
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].acao, (url + "#CancelarNfse").toStdString());
+    EXPECT_EQ(pedidos[1].acao, (url + "#EnviarLoteRpsSincrono").toStdString());
+    EXPECT_NE(pedidos[0].corpo.find("xmlns:ns1=\"" + url.toStdString() + "\""), std::string::npos);
+  }
+}
+
+TEST_F(Portas, FozDropsALeadingDeclarationAndRefusesWhatDoesNotParse) {
+  Fake().Responder("/foz", "http://tempuri.org/RecebeLoteRPS", Resposta(true, "r", "RecebeLoteRPSResult", "<a/>"));
+  auto w = Criar("TWsdlServicoFozIguacuPREnvio", Fake().url("/foz"));
+  w->Chamar("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lote Id=\"1\"><b>x</b></Lote>");
+  w->Chamar("<Lote Id=\"2\"><b>x</b></Lote>");
+  EXPECT_THROW(w->Chamar("<Lote><b>x</Lote>"), std::exception);
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);  // nothing went for the broken request
+  EXPECT_EQ(pedidos[0].corpo.find("<?xml", 5), std::string::npos);
+  EXPECT_NE(pedidos[0].corpo.find("<xml><Lote Id=\"1\"><b>x</b></Lote></xml>"), std::string::npos);
+  EXPECT_NE(pedidos[1].corpo.find("<xml><Lote Id=\"2\"><b>x</b></Lote></xml>"), std::string::npos);
+  EXPECT_EQ(RetirarDeclaracaoXml("<a>1</a>"), QStringLiteral("<a>1</a>"));
+}
+
+TEST_F(Portas, AnEmptyAddressIsRefusedNamingItsKeyAndNoWsdlIsRead) {
+  for (const char* classe : {"TWsdlServicoBethaVersao2Enviar", "TWsdlServicoCancelarDigifred",
+                             "TWsdlServicoEnviarCaxiasSulRS", "TWsdlServicoEnviarAracajuSE"}) {
+    try {
+      Criar(QLatin1String(classe), QStringLiteral("  "))->Chamar(Pedido);
+      ADD_FAILURE() << classe;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QLatin1String("URL"))) << e.mensagem().toStdString();
+    }
+  }
+  EXPECT_TRUE(Fake().Pedidos().empty());
+  EXPECT_EQ(EnderecoServico("https://h/ws/Servico.svc?singleWsdl", "URLEnvio"),
+            QStringLiteral("https://h/ws/Servico.svc"));
+  EXPECT_EQ(EnderecoServico(" https://h/nfse?WSDL ", "URLEnvio"), QStringLiteral("https://h/nfse"));
+  // The WSDL address the office typed is the endpoint itself.
+  Fake().Responder("/digifred", "http://www.abrasf.org.br/nfse.xsd/RecepcionarLoteRps",
+                   Resposta(false, "r", "outputXML", "ok"));
+  EXPECT_EQ(Criar("TWsdlServicoEnviarDigifred", Fake().url("/digifred") + "?wsdl")->Chamar(Pedido), "ok");
+}
+
+TEST_F(Portas, TheCertificateGoesOnlyWhereTheGetterTakesOne) {
+  const QString cert = TnUtilNFSE::PegarCertificado();
+  ASSERT_FALSE(cert.isEmpty());
+  Fake().Responder("/betha", "ConsultarLoteRpsEnvio", Resposta(false, "r", "return", "ok"));
+  Fake().Responder("/rs0399", "urn:consultarLoteRps", Resposta(true, "r", "return", "ok"));
+  Criar("TWsdlServicoBethaVersao2Consultar", Fake().url("/betha"), {}, cert)->Chamar(Pedido);
+  Criar("TWsdlServicoBethaVersao2Consultar", Fake().url("/betha"))->Chamar(Pedido);
+  Criar("TWsdlServicoConsultarLoteRS0399", Fake().url("/rs0399"), {}, cert)->Chamar(Pedido);
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_FALSE(pedidos[0].cliente.empty());
+  EXPECT_TRUE(pedidos[1].cliente.empty());  // none given: no handler
+  EXPECT_TRUE(pedidos[2].cliente.empty());
+}
+
+TEST_F(Portas, AnAnswerOfAnotherShapeOrAFaultIsAClearError) {
+  const std::string semResultado = Resposta(false, "RecepcionarLoteRpsResponse", "outro", "x");
+  const std::string fault =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Server"
+      "</faultcode><faultstring>Lote recusado</faultstring></s:Fault></s:Body></s:Envelope>";
+  for (const std::string& r : {semResultado, std::string("<html>erro</html>"), std::string("nada")}) {
+    Fake().Limpar();
+    Fake().Responder("/betha", "RecepcionarLoteRpsEnvio", r);
+    auto w = Criar("TWsdlServicoBethaVersao2Enviar", Fake().url("/betha"));
+    try {
+      w->Chamar(Pedido);
+      ADD_FAILURE() << r;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(w->PegarNomeArqLogResponse())) << e.mensagem().toStdString();
+      EXPECT_TRUE(QFile::exists(w->PegarNomeArqLogResponse()));
+    }
+  }
+  Fake().Limpar();
+  Fake().Responder("/betha", "RecepcionarLoteRpsEnvio", fault, 500);
+  try {
+    Criar("TWsdlServicoBethaVersao2Enviar", Fake().url("/betha"))->Chamar(Pedido);
+    ADD_FAILURE();
+  } catch (const ESoapFault& f) {
+    EXPECT_EQ(f.texto(), QStringLiteral("Lote recusado"));
+  }
+}
+
+// ---- Aracaju-SE ---------------------------------------------------------------
+
+TEST_F(Portas, AracajuWritesItsOneLineEnvelopeAndKeepsACopy) {
+  TWsdlServicoAracajuSE w("RecepcionarLoteRps", Fake().url("/aracaju"), "Envio", Pasta() + "ara_");
+  const QString envelope = w.MontarEnvelope("<Lote>1</Lote>");
+  EXPECT_EQ(
+      envelope,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
+      "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:ns4301=\"http://tempuri.org\"> "
+      "<SOAP-ENV:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabec></cabec><msg><![CDATA[<Lote>1"
+      "</Lote>]]></msg></RecepcionarLoteRps></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  // The folder text and the name joined as they are.
+  EXPECT_EQ(TnUtilNFSE::PegarConteudoArquivo(Pasta() + "ara_requisicao_soap_RecepcionarLoteRps.xml"), envelope);
+  EXPECT_THROW(w.MontarEnvelope("<Lote><![CDATA[x]]></Lote>"), Error);
+}
+
+TEST_F(Portas, AracajuRefusesAnAnswerOfAnotherShapeNamingTheLog) {
+  const std::string comCabecalho =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header><h/></s:Header><s:Body>"
+      "<R><RecepcionarLoteRpsResult>x</RecepcionarLoteRpsResult></R></s:Body></s:Envelope>";
+  const std::string semNivel =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><R/></s:Body></s:Envelope>";
+  for (const std::string& r : {comCabecalho, semNivel}) {
+    Fake().Limpar();
+    Fake().Responder("/aracaju", "http://tempuri.org/INfseServices/RecepcionarLoteRps", r);
+    TWsdlServicoAracajuSE w("RecepcionarLoteRps", Fake().url("/aracaju"), "Envio", Pasta());
+    try {
+      w.Chamar("<Lote/>");
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(w.PegarNomeArqLogResponse())) << e.mensagem().toStdString();
+    }
+  }
+}
+
+}  // namespace
