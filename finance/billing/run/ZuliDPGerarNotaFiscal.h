@@ -64,7 +64,7 @@ class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
 
  private:
   int FQtdadeNotasGravadas = 0;
-  int FClientesPorLote = 2000;
+  int FClientesPorLote = 1500;
   // Proposal of the first invoice number.
   QString FSeriePropostaNumero;
   int FNumeroProposto = 1;
