@@ -2,7 +2,8 @@
 // 20,000 clients with 5 fixed services and a variable one each, IRRF and
 // PIS/COFINS/CSLL withheld, billed by the run, and beside each
 // the rows the run wrote (every table) inserted again through Firebird's
-// client API in one transaction.
+// client API in one transaction. Then a year of monthly runs of 2,000 clients:
+// the thirteenth beside the first.
 #include "ZuliDPGerarNotaFiscal.h"
 
 #include <platform/db.h>
@@ -19,9 +20,11 @@
 #include "bench_cliente_api.h"
 #include "bench_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace platform;
 
@@ -134,6 +137,86 @@ BENCHMARK(BM_Faturamento)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// A year of history: the same clients billed month after month (their own
+// series, from April 2024 on, after the runs above), and the thirteenth run
+// set beside the first.
+constexpr int ClientesAno = 2000, PrimeiroClienteAno = 70001, ServicoAno = PrimeiroServico + Servicos;
+std::vector<double> gMeses;  // seconds of each monthly run
+
+void popularAno() {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard g(con);
+  con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
+                                   " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE)"
+                                   " values (?, 'SERVICO MENSAL', 100, '1', '1', '1', '1', '0', 1)"),
+                    {ServicoAno});
+  for (int c = PrimeiroClienteAno; c < PrimeiroClienteAno + ClientesAno; ++c) {
+    con.ExecuteDirect(
+        QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
+                       " values (?, ?, 2, ?)"),
+        {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
+    con.ExecuteDirect(
+        QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
+                       " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
+                       " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
+                       " values (1, ?, '1', '1', '1', '1', '0', '0', 1, 10, 0, 0, 'E')"),
+        {c});
+    con.ExecuteDirect(QStringLiteral("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+                                     " COMPETINICIALVALID, VALORSERVICOFIXO, TEMPOREAJUSTE, CODIGOUSUARIO,"
+                                     " DATAHORALCTO, PODEDUPLICARSN, ORIGEMDADO, PERIODOSERVICOFIXO)"
+                                     " values (1, ?, ?, '2024-01-01', ?, 12, 1, current_timestamp, '1', 2,"
+                                     " '1;2;3;4;5;6;7;8;9;10;11;12')"),
+                      {c, ServicoAno, QString::number(600 + c % 900)});
+    for (int m = 0; m < 13; ++m)
+      con.ExecuteDirect(
+          QStringLiteral("insert into SERVICOVARIAVEL (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
+                         " DATASERVVAR, SEQSERVVAR, QTDADESERVVAR, VALORUNITSERVVAR, VALORTOTALSERVVAR,"
+                         " CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+                         " values (1, ?, ?, ?, 1, 1, ?, ?, 1, current_timestamp, 2)"),
+          {c, ServicoAno, QDate(2024, 4, 5).addMonths(m), QString::number(50 + c % 70), QString::number(50 + c % 70)});
+  }
+  g.commit();
+}
+
+void BM_DecimoTerceiroMes(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    popularAno();
+    state.ResumeTiming();
+    gMeses.clear();
+    qint64 numero = 1;
+    for (int m = 0; m < 13; ++m) {
+      const QDate emissao = QDate(2024, 4, 15).addMonths(m), inicio(emissao.year(), emissao.month(), 1);
+      const auto data = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+      auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>(QStringLiteral("TZuliDPGerarNotaFiscal"));
+      for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
+               {"pCodigoEscrit", "1"},
+               {"pDataBase", data(emissao)},
+               {"pDataEmissao", data(emissao)},
+               {"pDataInicial", data(inicio)},
+               {"pDataFinal", data(inicio.addMonths(1).addDays(-1))},
+               {"pSerie", "H"},
+               {"pNumeroInicialNota", QString::number(numero)},
+               {"pFormaPgto", "2"},
+               {"pDesconsidDataVcto", "1"},
+               {"pDataVcto", data(QDate(emissao.year(), emissao.month(), 10).addMonths(1))},
+               {"pCliente", QStringLiteral("%1-%2").arg(PrimeiroClienteAno).arg(PrimeiroClienteAno + ClientesAno - 1)}})
+        dp->Param(alias).SetAsString(valor);
+      const auto inicioRun = std::chrono::steady_clock::now();
+      const RunResult r = ProcessRunner().run(*dp);
+      const double segundos = bench::SegundosDesde(inicioRun);
+      if (r.status != RunResult::Status::Concluido || dp->QuantidadeNotasGravadas() != ClientesAno) {
+        state.SkipWithError(r.mensagem.isEmpty() ? "month not billed" : r.mensagem.toUtf8().constData());
+        return;
+      }
+      numero += dp->QuantidadeNotasGravadas();
+      gMeses.push_back(segundos);
+    }
+  }
+}
+
+BENCHMARK(BM_DecimoTerceiroMes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +239,23 @@ int main(int argc, char** argv) {
   if (gMedidas.size() == 2)
     bench::ImprimirCrescimento(QStringLiteral("billing"), gMedidas.begin()->second.run, gMedidas.begin()->first,
                                gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
+  if (gMeses.size() == 13 && gMeses.front() > 0) {
+    // On a shared machine one run is noisy: the medians of the first and the
+    // last three months say it again.
+    const auto mediana = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    const double inicio = mediana({gMeses.begin(), gMeses.begin() + 3}),
+                 fim = mediana({gMeses.end() - 3, gMeses.end()});
+    QStringList meses;
+    for (double m : gMeses) meses << QString::number(m, 'f', 2);
+    std::printf(
+        "billing after a year: %d clients, thirteenth monthly run %.2f s, first run %.2f s, ratio %.2f;"
+        " median of the last three months %.2f s, of the first three %.2f s, ratio %.2f (months: %s)\n",
+        ClientesAno, gMeses.back(), gMeses.front(), gMeses.back() / gMeses.front(), fim, inicio, fim / inicio,
+        meses.join(QLatin1Char(' ')).toUtf8().constData());
+  }
   con.close();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class DataModule;
@@ -99,6 +100,7 @@ class ContextoFaturamento {
   qint64 proximoNumero = 0, seqItem = 1;
   qint64 contadorDetalhe = 0;  // next SNBASEIMPDET.ID of the run's detail rows
   int notasGravadas = 0;
+  bool gravacaoDesfeita = false;  // the write found a receivable of one of its invoices and undid itself
   QStringList listaProximaLinha;  // the two exception codes of the last repeated pair
 
   // The accounting process, created once for the run and ended with it.
@@ -147,6 +149,14 @@ void GerarTextoLeiTransparencia(ContextoFaturamento& ctx);
 void AtualizarItensServicoVariavel(ContextoFaturamento& ctx);
 // An interactive run's only: everything in one transaction.
 void GravarNotasFiscais(ContextoFaturamento& ctx);
+// A large office is billed a batch of clients at a time, so that what the run
+// holds does not grow with the office: the clients of the selection in the
+// order of their codes, `tamanho` each; none (one pass) when the run must see
+// every client at once (a report's run, matrix and branches summed) or numbers
+// its invoices by name.
+std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho);
+// The condition that narrows a statement's clients to a batch (nonempty).
+QString FiltroLote(const QString& coluna, const QList<int>& lote);
 void GerarIntegracaoContabil(ContextoFaturamento& ctx);
 
 // Whether the exception row after the current one repeats its client and

@@ -301,6 +301,63 @@ void OrdenarDataSetsTemporarios(ContextoFaturamento& ctx) {
 
 }  // namespace ZuliGerarNotaFiscal
 
+namespace {
+
+// From the datasets of the items to the texts of the invoices, over the sources loaded.
+void GerarNotas(ContextoFaturamento& ctx) {
+  CriarDataSetsTemporarios(ctx);
+  OrdenarDataSetsTemporarios(ctx);
+  if (!ctx.p.fatPresumido)
+    GerarItensServicoFixo(ctx);
+  else
+    GerarItensFatPresumido(ctx);
+  CalcularBasesImpostos(ctx);
+  DescartarServicosFixosSemNota(ctx);
+  CalcularValoresImpostos(ctx);
+  GerarTextoLeiTransparencia(ctx);
+  AtualizarItensServicoVariavel(ctx);
+}
+
+// The batches one after the other in one transaction: what one batch wrote
+// stands or falls with the others. The datasets keep the last batch's rows.
+// False when no batch had anything to bill.
+bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lotes) {
+  Conjuntos& ds = ctx.ds;
+  const QString filtroCliente = ctx.filtroCliente, filtroClienteSF = ctx.filtroClienteSF;
+  int gravadas = 0;
+  bool faturou = false;
+  TransactionGuard transacao;
+  try {
+    for (const QList<int>& lote : lotes) {
+      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote);
+      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote);
+      if (!CarregarConfiguracao(ctx)) continue;
+      faturou = true;
+      // What the previous batch wrote.
+      for (Dataset* d : {&ds.servicoNotaComplem, &ds.servicoFixoFaturado})
+        if (d->active()) d->emptyDataSet();
+      GerarNotas(ctx);
+      GravarNotasFiscais(ctx);
+      if (ctx.gravacaoDesfeita) {
+        gravadas = 0;
+        transacao.rollback();
+        break;
+      }
+      gravadas += ctx.notasGravadas;
+    }
+    ctx.filtroCliente = filtroCliente;
+    ctx.filtroClienteSF = filtroClienteSF;
+    transacao.commit();
+  } catch (...) {
+    ctx.notasGravadas = 0;
+    throw;
+  }
+  ctx.notasGravadas = gravadas;
+  return faturou;
+}
+
+}  // namespace
+
 void TZuliDPGerarNotaFiscal::Executar() {
   TnDMPowerParam::Executar();
 
@@ -334,26 +391,22 @@ void TZuliDPGerarNotaFiscal::Executar() {
   progresso.ConfigurarProgressoTotal(0, 10, QStringLiteral("Gerando notas fiscais"));
 
   CarregarClientes(ctx);
-  if (!p.fatPresumido) {
+  const std::vector<QList<int>> lotes = LotesDeClientes(ctx, FClientesPorLote);
+  if (!lotes.empty()) {
     if (!p.gerarFixo && !p.gerarVariavel && !p.gerarHonorarioBalanco) return;
-    if (!CarregarConfiguracao(ctx)) return;
+    if (!GravarEmLotes(ctx, lotes)) return;
   } else {
-    CarregarConfiguracao(ctx);
-  }
-  CriarDataSetsTemporarios(ctx);
-  OrdenarDataSetsTemporarios(ctx);
-  if (!p.fatPresumido)
-    GerarItensServicoFixo(ctx);
-  else
-    GerarItensFatPresumido(ctx);
-  CalcularBasesImpostos(ctx);
-  DescartarServicosFixosSemNota(ctx);
-  CalcularValoresImpostos(ctx);
-  GerarTextoLeiTransparencia(ctx);
-  AtualizarItensServicoVariavel(ctx);
-  if (!p.interativo) return;
+    if (!p.fatPresumido) {
+      if (!p.gerarFixo && !p.gerarVariavel && !p.gerarHonorarioBalanco) return;
+      if (!CarregarConfiguracao(ctx)) return;
+    } else {
+      CarregarConfiguracao(ctx);
+    }
+    GerarNotas(ctx);
+    if (!p.interativo) return;
 
-  GravarNotasFiscais(ctx);
+    GravarNotasFiscais(ctx);
+  }
   FQtdadeNotasGravadas = ctx.notasGravadas;
   // Numbers of invoices that were not written are proposed again: no gap in the fiscal numbering.
   ctx.proximoNumero = p.numeroInicial + ctx.notasGravadas;
@@ -366,7 +419,7 @@ void TZuliDPGerarNotaFiscal::Executar() {
   }
   MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Foram geradas %1 nota(s)").arg(ctx.notasGravadas));
   if (ctx.notasGravadas > 0) MsgTree(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
-  if (ctx.notasGravadas > 0 && !cdsServicoNota.isEmpty()) {
+  if (ctx.notasGravadas > 0 && (!cdsServicoNota.isEmpty() || !lotes.empty())) {
     // The work is done: the progress says so before the report is asked for.
     GetProgresso().SetProgressoTotal(GetProgresso().totalMaximo());
     if (!Session::current().ModoTeste()) EscolherRelatorio(ctx);

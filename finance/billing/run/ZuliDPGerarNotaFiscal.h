@@ -59,9 +59,12 @@ class TZuliDPGerarNotaFiscal : public platform::TnDMPowerParam {
 
   // Invoices written by the last interactive run.
   int QuantidadeNotasGravadas() const { return FQtdadeNotasGravadas; }
+  // Clients billed at a time by an interactive run.
+  void SetClientesPorLote(int clientes) { FClientesPorLote = clientes; }
 
  private:
   int FQtdadeNotasGravadas = 0;
+  int FClientesPorLote = 1500;
   // Proposal of the first invoice number.
   QString FSeriePropostaNumero;
   int FNumeroProposto = 1;

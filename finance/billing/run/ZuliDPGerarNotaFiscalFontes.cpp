@@ -124,6 +124,30 @@ void CarregarClientes(ContextoFaturamento& ctx) {
   fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
 }
 
+std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho) {
+  const Parametros& p = ctx.p;
+  Dataset& clientes = *ctx.fontes.clientes;
+  // Matrix and branches sum their withholdings over the invoices of the run
+  // itself: all of them stay in one batch. Invoices numbered by name would
+  // take batches scattered over the codes, that no index reads in one range.
+  if (!p.interativo || p.fatPresumido || p.ordenacao == 2 || tamanho <= 0 || clientes.recordCount() <= tamanho ||
+      !ctx.ds.matrizFilial.isEmpty())
+    return {};
+  std::vector<QList<int>> lotes;
+  for (clientes.first(); !clientes.eof(); clientes.next()) {
+    if (lotes.empty() || lotes.back().size() >= tamanho) lotes.emplace_back();
+    lotes.back() << static_cast<int>(clientes.field("CODIGOCLIENTE").asInteger());
+  }
+  return lotes;
+}
+
+QString FiltroLote(const QString& coluna, const QList<int>& lote) {
+  // The batch is a run of the selection in the order of the codes: its ends
+  // and the selection's own condition bound it. Codes read from the client
+  // table, never typed: numbers only.
+  return QStringLiteral(" and %1 between %2 and %3\n").arg(coluna).arg(lote.first()).arg(lote.last());
+}
+
 namespace {
 
 QString MontarSQLServicosFixosFaturados(const ContextoFaturamento& ctx) {

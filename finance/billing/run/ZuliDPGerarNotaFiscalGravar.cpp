@@ -194,6 +194,7 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
   Conjuntos& ds = ctx.ds;
   progresso.IncProgressoTotal();
   ctx.notasGravadas = 0;
+  ctx.gravacaoDesfeita = false;
   Dataset& notas = ds.servicoNota;
   if (notas.isEmpty()) return;
 
@@ -510,6 +511,7 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
     transacao.commit();
   } catch (const EContaReceberExiste& e) {
     ctx.notasGravadas = 0;
+    ctx.gravacaoDesfeita = true;
     transacao.rollback();
     ctx.Adicionar(TnTipoMensagem::ntMsgErro,
                   QStringLiteral("Não foi possível gerar nota fiscal! Verifique a existência da Conta a Receber: ") +

@@ -32,4 +32,14 @@ const platform::SchemaStep passo950{
                                     QStringLiteral("CODIGOESCRIT, SERIENS, NUMERONS"), true);
     }};
 
+// A batch of clients reads the fixed services billed in the competence down
+// its own range of clients, not every client's of the month.
+const platform::SchemaStep passo1360{
+    QStringLiteral("ZuliPk"), 1360, "Índice dos serviços fixos faturados por competência e cliente",
+    [](platform::TnDMConexao& con) {
+      platform::CriarIndiceSeFaltar(con, QStringLiteral("SERVICOFIXOFATURADO"),
+                                    QStringLiteral("IXSERVICOFIXOFATCLIENTE"),
+                                    QStringLiteral("CODIGOESCRIT, COMPETENCIA, CODIGOPESSOAFIN"));
+    }};
+
 }  // namespace

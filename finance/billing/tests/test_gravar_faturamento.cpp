@@ -419,6 +419,83 @@ TEST_F(GravarFaturamentoRun, ARefusedClientIsBilledByTheNextRunOfTheMonth) {
   EXPECT_EQ(faturados(), (QStringList{"901|2024-03-01", "902|2024-03-01", "903|2024-03-01"}));
 }
 
+// A large office is billed a batch of clients at a time: the batches write
+// what one pass writes, numbered in the invoices' order, withholdings
+// included, and a refusal in the last batch undoes the earlier ones too.
+TEST_F(GravarFaturamentoRun, BatchesOfClientsWriteWhatOnePassWrites) {
+  clientes(7);
+  for (int c : {902, 905}) variavel(c, 91, QDate(2024, 3, 5));
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set PIS = '1', COFINS = '1', CSLL = '1'");
+  FConexao->ExecuteDirect(
+      "update SERVICOESCRIT set PIS = '1', COFINS = '1', CSLL = '1' where CODIGOSERVICOESCRIT = 91");
+  // By name the clients come in the reverse order of their codes.
+  FConexao->ExecuteDirect(
+      "update CLIENTE set RAZAOSOCIALCLIENTE = 'CLIENTE ' || (2000 - CODIGOCLIENTE)"
+      " where CODIGOCLIENTE between 901 and 907");
+  const auto restaurar = qScopeGuard([this] {
+    FConexao->ExecuteDirect(
+        "update SERVICOESCRIT set PIS = '0', COFINS = '0', CSLL = '0' where CODIGOSERVICOESCRIT = 91");
+    FConexao->ExecuteDirect(
+        "update CLIENTE set RAZAOSOCIALCLIENTE = 'CLIENTE ' || CODIGOCLIENTE where CODIGOCLIENTE between 901 and 907");
+  });
+  const auto gravado = [this] {
+    QStringList t;
+    for (const char* sql :
+         {"select NUMERONS, CODIGOCLIENTE, VALORSERVICO, BASEPIS, VALORPIS, VALORCOFINS, VALORCSLL, VALORLIQUIDO"
+          " from SERVICONOTA where SERIENS = 'T' order by 1",
+          "select NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM from SERVICONOTAITEM"
+          " where SERIENS = 'T' order by 1, 2",
+          "select NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, BASEIMPOSTO, VALORIMPOSTO from SERVICONOTAIMPOSTO"
+          " where SERIENS = 'T' order by 1, 2",
+          "select NUMERODCTOCR, CODIGOCLIENTE, VALORCR from CONTARECEBER where NUMERODCTOCR like 'T%' order by 1",
+          "select CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA from SERVICOFIXOFATURADO order by 1, 2",
+          "select CODIGOCLIENTE, NUMERONS, SEQSERVNOTAITEM from SERVICOVARIAVEL order by 1"})
+      t << QString::fromLatin1(sql).section(' ', 0, 1) << linhas(sql);
+    return t;
+  };
+  const auto apagar = [this] {
+    for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTAITEM", "SNBASEIMPDET", "SERVICOFIXOFATURADO"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
+    FConexao->ExecuteDirect("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null");
+  };
+  for (const char* ordenacao : {"1", "2"}) {
+    SCOPED_TRACE(ordenacao);
+    QStringList escrito[2];
+    for (const int porLote : {1000, 3}) {
+      auto dp = processo();
+      dp->SetClientesPorLote(porLote);
+      dp->Param("pOrdenacao").SetAsString(ordenacao);
+      const RunResult r = ProcessRunner().run(*dp);
+      ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+      EXPECT_EQ(dp->QuantidadeNotasGravadas(), 7);
+      EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "107");
+      EXPECT_FALSE(FConexao->InTransaction());
+      escrito[porLote == 3] = gravado();
+      apagar();
+    }
+    EXPECT_EQ(escrito[1], escrito[0]);
+    EXPECT_TRUE(escrito[0].filter(QRegularExpression("^\\d+\\|\\d+\\|4\\|")).size() > 0)
+        << "PIS withheld: " << escrito[0].join('\n').toStdString();
+    EXPECT_EQ(escrito[0].value(1).section('|', 1, 1), ordenacao[0] == '1' ? "901" : "907");
+  }
+
+  FConexao->ExecuteDirect(
+      "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR,"
+      " DATAVCTOCR, VALORCR, STATUSCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
+      " values (1, 'T106', 907, '2024-03-01', '2024-03-10', 5, 1, 1, current_timestamp, 2)");
+  auto dp = processo();
+  dp->SetClientesPorLote(3);
+  ASSERT_EQ(ProcessRunner().run(*dp).status, RunResult::Status::Concluido);
+  EXPECT_EQ(dp->QuantidadeNotasGravadas(), 0);
+  EXPECT_EQ(dp->Param("pNumeroInicialNota").GetAsString(), "100");
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"), 0);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOFIXOFATURADO", "*", "0 = 0"), 0);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOVARIAVEL", "*", "NUMERONS is not null"), 0);
+}
+
 // A bonus under IRRF leaves the base below what an earlier invoice of the day
 // withheld: nothing is withheld, nothing is given back, the net is the gross.
 TEST_F(GravarFaturamentoRun, AWithholdingBelowZeroIsZeroAndNeverRaisesTheNet) {
