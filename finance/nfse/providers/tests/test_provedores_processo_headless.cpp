@@ -5,11 +5,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "nfse_fake.h"
 
@@ -37,41 +35,21 @@ const std::string kSituacao4 =
 class Headless : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
+                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(PROVEDORES_TESTE_LIB, pasta + "/libZzProvedoresProcessoTeste.so"));
-    const QString certificados = FDir->filePath("certificados");
-    QDir().mkpath(certificados);
-    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
-    s.setValue("NfseCertificadosPasta", certificados);
-    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    s.sync();
+    FPrograma->instalarCertificadoNfse();
   }
   static void TearDownTestSuite() {
     delete FFake;
-    delete FDir;
+    delete FPrograma;
   }
   static Resultado Rodar(int sistema, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL", FFake->url(""));
-    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"),
-            QStringList{"--database", FDir->filePath(QStringLiteral("s%1.fdb").arg(sistema))} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
+    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    return {s.rc, s.tudo()};
   }
   static void SemSegredos(const QString& pasta) {
     for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
@@ -80,7 +58,7 @@ class Headless : public ::testing::TestWithParam<int> {
       EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
     }
   }
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
@@ -99,7 +77,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   const Resultado demo = Rodar(sistema, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
 
-  const QString pasta = FDir->filePath(QStringLiteral("lote%1").arg(sistema));
+  const QString pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
   // A range backwards is refused before anything is built or sent.
   const Resultado invertida =
@@ -125,7 +103,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   EXPECT_EQ(FFake->Pedidos().size(), 3u) << r.texto.toStdString();
 
   // The query again, by itself.
-  const QString consulta = FDir->filePath(QStringLiteral("consulta%1").arg(sistema));
+  const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(sistema));
   QDir().mkpath(consulta);
   const Resultado q = Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
                                       "pPastaDestino=" + consulta, "--office", "1"});

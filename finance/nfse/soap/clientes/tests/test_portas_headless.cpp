@@ -4,12 +4,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "programa_sem_tela.h"
 
 #include "nfse_fake.h"
 
@@ -47,42 +45,21 @@ const std::string Ops = "http://www.e-governeapps2.com.br";
 class PortasHeadless : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FDir = new QTemporaryDir;
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PORTAS_TESTE_LIB, "libZzPortasTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
-    const QString pasta = FDir->filePath("programa");
-    QDir().mkpath(pasta);
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, pasta + "/Zuli"));
-    QFile(pasta + "/Zuli").setPermissions(QFile(ZULI_EXE).permissions());
-    for (const QString& lib : QDir(LIBS_DIR).entryList({"lib*.so"}, QDir::Files))
-      ASSERT_TRUE(QFile::link(QDir(LIBS_DIR).filePath(lib), pasta + "/" + lib));
-    ASSERT_TRUE(QFile::link(PORTAS_TESTE_LIB, pasta + "/libZzPortasTeste.so"));
-    const QString certificados = FDir->filePath("certificados");
-    QDir().mkpath(certificados);
-    ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), certificados + "/cliente.p12"));
-    QSettings s(FDir->filePath("zuli.ini"), QSettings::IniFormat);
-    s.setValue("HttpCAArquivo", nfse_teste::pki().caPem());
-    s.setValue("NfseCertificadosPasta", certificados);
-    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    s.sync();
+    FPrograma->instalarCertificadoNfse();
   }
   static void TearDownTestSuite() {
     delete FFake;
-    delete FDir;
+    delete FPrograma;
   }
   static QString Rodar(int sistema, const QString& caminho, const QStringList& args, int* rc = nullptr) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_SETTINGS", FDir->filePath("zuli.ini"));
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_TESTE_URL", FFake->url(caminho.toUtf8().constData()));
-    e.insert("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    p.setProcessEnvironment(e);
-    p.start(FDir->filePath("programa/Zuli"),
-            QStringList{"--database", FDir->filePath(QStringLiteral("p%1.fdb").arg(sistema))} + args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    if (rc) *rc = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(caminho.toUtf8().constData()));
+    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("p%1.fdb").arg(sistema), args);
+    if (rc) *rc = s.rc;
+    return s.tudo();
   }
   // Every path the output names under the folder exists; the folder holds the exchange's request and answer.
   static void ArquivosImpressos(const QString& saida, const QString& texto) {
@@ -118,7 +95,7 @@ class PortasHeadless : public ::testing::Test {
                   "--office", "1", "--period", "01/12/2026-31/12/2026", "--answer", "Sim"},
                  rc);
   }
-  static inline QTemporaryDir* FDir = nullptr;
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
@@ -137,7 +114,7 @@ TEST_F(PortasHeadless, Curitiba13QueriesAfterValidationAndCancels) {
       "/curitiba", Ops + "/ConsultarLoteRps",
       Env12("<R><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse>" + Inf(4) + "</Nfse></CompNfse><CompNfse><Nfse>" +
             Inf(5) + "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></R>"));
-  const QString consultas = FDir->filePath("c13");
+  const QString consultas = FPrograma->caminho("c13");
   QString t = Consultar(13, "/curitiba", consultas, &rc);
   EXPECT_TRUE(t.contains("A consulta do lote confirmou a geração de 2 NFSe")) << t.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 4u);
@@ -147,7 +124,7 @@ TEST_F(PortasHeadless, Curitiba13QueriesAfterValidationAndCancels) {
   FFake->Responder(
       "/curitiba", Ops + "/CancelarNfse",
       Env12("<R><CancelarNfseResult>" + Confirmada.substr(22, Confirmada.size() - 45) + "</CancelarNfseResult></R>"));
-  const QString cancelamentos = FDir->filePath("k13");
+  const QString cancelamentos = FPrograma->caminho("k13");
   QDir().mkpath(cancelamentos);
   t = Cancelar(13, "/curitiba", cancelamentos, &rc);
   EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
@@ -166,14 +143,14 @@ TEST_F(PortasHeadless, Betha82QueriesAndCancels) {
                                  "</Nfse></CompNfse><CompNfse><Nfse>" + InfBetha(5) +
                                  "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>") +
                          "</return></R>"));
-  const QString consultas = FDir->filePath("c82");
+  const QString consultas = FPrograma->caminho("c82");
   QString t = Consultar(82, "/betha", consultas, &rc);
   EXPECT_TRUE(t.contains("A consulta do lote confirmou a geração de 2 NFSe")) << t.toStdString();
   ArquivosImpressos(consultas, t);
 
   FFake->Limpar();
   FFake->Responder("/betha", "CancelarNfseEnvio", Env11("<R><return>" + Escapar(Confirmada) + "</return></R>"));
-  const QString cancelamentos = FDir->filePath("k82");
+  const QString cancelamentos = FPrograma->caminho("k82");
   QDir().mkpath(cancelamentos);
   t = Cancelar(82, "/betha", cancelamentos, &rc);
   EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
@@ -187,7 +164,7 @@ TEST_F(PortasHeadless, Aracaju106Cancels) {
   FFake->Limpar();
   FFake->Responder("/aracaju", "http://tempuri.org/INfseServices/CancelarNfse",
                    Env11("<R><CancelarNfseResult>" + Escapar(Confirmada) + "</CancelarNfseResult></R>"));
-  const QString cancelamentos = FDir->filePath("k106");
+  const QString cancelamentos = FPrograma->caminho("k106");
   QDir().mkpath(cancelamentos);
   const QString t = Cancelar(106, "/aracaju", cancelamentos, &rc);
   EXPECT_TRUE(t.contains("2 NFSe cancelada(s) com sucesso.")) << t.toStdString();
