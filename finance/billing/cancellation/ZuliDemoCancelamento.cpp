@@ -4,6 +4,8 @@
 // office. None is linked to the demo office, which stays on its own system.
 #include <platform/demo.h>
 
+#include "../../config/ZuliDemoCfgNfse.h"
+
 using namespace platform;
 
 namespace {
@@ -14,7 +16,7 @@ int GravarModelos() {
     int codigo;
     const char* descricao;
     QStringList chaves;
-  } modelos[] = {
+  } linhas[] = {
       {201,
        "Modelo - Betha versão 1 (sistema 2)",
        {"CancelarNfseEnvio=" + base + "betha", "XmlNs=" + base + "betha/ns"}},
@@ -32,16 +34,10 @@ int GravarModelos() {
        "Modelo - IPM (sistemas 4 e 5)",
        {"PastaEntradaIPM=NFSe/IPM/eletron/entrada", "PastaRetornoIPM=NFSe/IPM/eletron/retorno"}},
   };
-  int n = 0;
-  for (const auto& m : modelos)
-    n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
-                    {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
-                     {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
-                     {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
-                     {QStringLiteral("CONFIGURACOES"), m.chaves.join(QStringLiteral("\r\n"))}})
-             ? 1
-             : 0;
-  return n;
+  std::vector<zuli::ModeloCfgNfse> modelos;
+  for (const auto& l : linhas)
+    modelos.push_back({l.codigo, QString::fromUtf8(l.descricao), zuli::ChavesCfgNfse(l.chaves)});
+  return zuli::GravarModelosCfgNfse(modelos);
 }
 
 const DemoStep passo{66, QStringLiteral("Configurações de NFS-e dos sistemas que cancelam pelo programa"),

@@ -3,39 +3,24 @@
 // attach to an office; the service namespace stays for the installation to fill.
 #include <platform/demo.h>
 
+#include "../../config/ZuliDemoCfgNfse.h"
+
 using namespace platform;
 
 namespace {
 
-struct Modelo {
-  int codigo;
-  const char* descricao;
-  const char* configuracoes;
-};
-
-const Modelo kModelos[] = {
-    {791, "Homologação - RS0399 (sistema 51)",
-     "URLEnvio=https://homologacao.nfse.local/rs0399\r\nURLConsulta=https://homologacao.nfse.local/rs0399\r\n"
-     "NamespaceServico="},
-    {792, "Homologação - Foz do Iguaçu-PR (sistema 16)",
-     "URLEnvio=https://homologacao.nfse.local/foz\r\nURLConsulta=https://homologacao.nfse.local/foz"},
-    {793, "Homologação - Natal-RN (sistema 15)",
-     "URLEnvio=https://homologacao.nfse.local/natal/axis2\r\nURLConsulta=https://homologacao.nfse.local/natal/axis2"},
-    {794, "Homologação - MG0420 (sistema 42)",
-     "URLEnvio=https://homologacao.nfse.local/mg0420\r\nURLConsulta=https://homologacao.nfse.local/mg0420"},
-};
-
 int GravarModelos() {
-  int n = 0;
-  for (const Modelo& m : kModelos)
-    n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
-                    {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
-                     {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
-                     {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
-                     {QStringLiteral("CONFIGURACOES"), QString::fromUtf8(m.configuracoes)}})
-             ? 1
-             : 0;
-  return n;
+  return zuli::GravarModelosCfgNfse({
+      {791, "Homologação - RS0399 (sistema 51)",
+       "URLEnvio=https://homologacao.nfse.local/rs0399\r\nURLConsulta=https://homologacao.nfse.local/rs0399\r\n"
+       "NamespaceServico="},
+      {792, "Homologação - Foz do Iguaçu-PR (sistema 16)",
+       "URLEnvio=https://homologacao.nfse.local/foz\r\nURLConsulta=https://homologacao.nfse.local/foz"},
+      {793, "Homologação - Natal-RN (sistema 15)",
+       "URLEnvio=https://homologacao.nfse.local/natal/axis2\r\nURLConsulta=https://homologacao.nfse.local/natal/axis2"},
+      {794, "Homologação - MG0420 (sistema 42)",
+       "URLEnvio=https://homologacao.nfse.local/mg0420\r\nURLConsulta=https://homologacao.nfse.local/mg0420"},
+  });
 }
 
 const DemoStep passo{

@@ -4,6 +4,8 @@
 // office. None is linked to the demo office.
 #include <platform/demo.h>
 
+#include "../../../config/ZuliDemoCfgNfse.h"
+
 using namespace platform;
 
 namespace {
@@ -18,7 +20,7 @@ int GravarModelos() {
     int codigo;
     const char* descricao;
     QStringList chaves;
-  } modelos[] = {
+  } linhas[] = {
       {771, "Modelo - Itajaí-SC (sistema 12)", enderecos("itajai")},
       {772,
        "Modelo - Curitiba-PR (sistema 13)",
@@ -32,16 +34,10 @@ int GravarModelos() {
       {778, "Modelo - Caxias do Sul-RS (sistemas 69 e 98)", enderecos("caxias")},
       {779, "Modelo - Aracaju-SE (sistema 106)", enderecos("aracaju")},
   };
-  int n = 0;
-  for (const auto& m : modelos)
-    n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
-                    {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
-                     {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
-                     {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
-                     {QStringLiteral("CONFIGURACOES"), m.chaves.join(QStringLiteral("\r\n"))}})
-             ? 1
-             : 0;
-  return n;
+  std::vector<zuli::ModeloCfgNfse> modelos;
+  for (const auto& l : linhas)
+    modelos.push_back({l.codigo, QString::fromUtf8(l.descricao), zuli::ChavesCfgNfse(l.chaves)});
+  return zuli::GravarModelosCfgNfse(modelos);
 }
 
 const DemoStep passo{116, QStringLiteral("Configurações de NFS-e dos serviços municipais do primeiro grupo"),
