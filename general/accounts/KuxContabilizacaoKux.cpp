@@ -261,20 +261,37 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                                                   .arg(grupo.Documentos().size()));
   }
 
-  void GerarPagar(TGrupoLancamento& grupo) {
+  // A titles header the engine posts by its account's table, not posted yet.
+  struct CabecalhoTitulos {
+    TnGerarContabilizacao tipo;
+    const char* tabela;   // "KUXCONTAPAGARCAB"
+    const char* vinculo;  // its link rows to the entries
+    const char* codigo;   // its key column after the office
+    const char* sufixo;   // of its date and value columns: "PAGCAB"
+    const char* pessoa;   // the join that names the person as P.NOME
+    int tipoTabela;
+    int lado;  // the side of the header's own account
+  };
+
+  void GerarCabecalhos(TGrupoLancamento& grupo, const CabecalhoTitulos& c) {
+    if (!TabelaExiste(con(), QLatin1String(c.vinculo))) return;
     auto q = con().ExecuteQueryView(
-        QStringLiteral("select H.CODIGOPAGARCAB, H.DATALANCAMENTOPAGCAB, H.CODIGOCONTA, H.VALORPAGCAB,"
-                       " H.CODIGOPESSOAFIN, P.NOMEPESSOA, H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB"
-                       " from KUXCONTAPAGARCAB H left join PESSOA P on P.CODIGOPESSOA = H.CODIGOPESSOAFIN"
-                       " where H.CODIGOESCRIT = ? and H.DATALANCAMENTOPAGCAB between ? and ?"
-                       " and not exists (select 1 from KUXCONTAPAGARCABCTB L where L.CODIGOESCRIT = H.CODIGOESCRIT"
-                       " and L.CODIGOPAGARCAB = H.CODIGOPAGARCAB)%1 order by H.CODIGOPAGARCAB")
-            .arg(FParametros.documento > 0 ? QStringLiteral(" and H.CODIGOPAGARCAB = ?") : QString()),
+        QStringLiteral("select H.%1, H.DATALANCAMENTO%2, H.CODIGOCONTA, H.VALOR%2, H.CODIGOPESSOAFIN, P.NOME,"
+                       " H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB from %3 H %4"
+                       " where H.CODIGOESCRIT = ? and H.DATALANCAMENTO%2 between ? and ?"
+                       " and not exists (select 1 from %5 L where L.CODIGOESCRIT = H.CODIGOESCRIT and L.%1 = H.%1)"
+                       "%6 order by H.%1")
+            .arg(QLatin1String(c.codigo), QLatin1String(c.sufixo), QLatin1String(c.tabela), QLatin1String(c.pessoa),
+                 QLatin1String(c.vinculo),
+                 FParametros.documento > 0 ? QStringLiteral(" and H.%1 = ?").arg(QLatin1String(c.codigo)) : QString()),
         Binds({FParametros.escritorio, FParametros.inicio, FParametros.fim}));
     for (q->first(); !q->eof(); q->next()) {
-      Documento d{TnGerarContabilizacao::gcContaPagar, q->field(0).asInteger(),
-                  q->field(1).value().toDate(),        q->field(4).asInteger(),
-                  q->field(5).asString().trimmed(),    {}};
+      Documento d{c.tipo,
+                  q->field(0).asInteger(),
+                  q->field(1).value().toDate(),
+                  q->field(4).asInteger(),
+                  q->field(5).asString().trimmed(),
+                  {}};
       d.marcas = {{"NumNF", q->field(6).asString()},
                   {"SerNF", q->field(7).asString().trimmed()},
                   {"EspNF", q->field(8).asString().trimmed()},
@@ -282,39 +299,26 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                   {"NomePessoa", d.nomePessoa},
                   {"DataNF", d.data.toString("dd/MM/yyyy")}};
       const int conta = q->field(2).asInteger();
-      // The payable's account is its expense, on the debit side.
-      Aplicar(grupo, d, conta, TipoTabelaPagar, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
-              Rateios(conta, 0, Decimal()), MovDebito);
+      Aplicar(grupo, d, conta, c.tipoTabela, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
+              Rateios(conta, 0, Decimal()), c.lado);
     }
   }
 
-  // The general module's receivable headers not posted yet, by their revenue account's table.
+  // A payable's account is its expense, on the debit side.
+  void GerarPagar(TGrupoLancamento& grupo) {
+    GerarCabecalhos(grupo, {TnGerarContabilizacao::gcContaPagar, "KUXCONTAPAGARCAB", "KUXCONTAPAGARCABCTB",
+                            "CODIGOPAGARCAB", "PAGCAB",
+                            "left join (select CODIGOPESSOA, NOMEPESSOA as NOME from PESSOA) P"
+                            " on P.CODIGOPESSOA = H.CODIGOPESSOAFIN",
+                            TipoTabelaPagar, MovDebito});
+  }
+
+  // The general module's receivable header: its revenue, on the credit side.
   void GerarReceber(TGrupoLancamento& grupo) {
-    if (!TabelaExiste(con(), QStringLiteral("KUXCONTARECEBERCABCTB"))) return;
-    auto q = con().ExecuteQueryView(
-        QStringLiteral("select H.CODIGORECEBERCAB, H.DATALANCAMENTORECCAB, H.CODIGOCONTA, H.VALORRECCAB,"
-                       " H.CODIGOPESSOAFIN, P.NOME, H.NUMERONF, H.SERIENF, H.ESPECIENF, H.HISTORICOCAIXACAB"
-                       " from KUXCONTARECEBERCAB H left join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN ="
-                       " H.CODIGOPESSOAFIN"
-                       " where H.CODIGOESCRIT = ? and H.DATALANCAMENTORECCAB between ? and ?"
-                       " and not exists (select 1 from KUXCONTARECEBERCABCTB L where L.CODIGOESCRIT ="
-                       " H.CODIGOESCRIT and L.CODIGORECEBERCAB = H.CODIGORECEBERCAB) order by H.CODIGORECEBERCAB"),
-        {FParametros.escritorio, FParametros.inicio, FParametros.fim});
-    for (q->first(); !q->eof(); q->next()) {
-      Documento d{TnGerarContabilizacao::gcContaReceber, q->field(0).asInteger(),
-                  q->field(1).value().toDate(),          q->field(4).asInteger(),
-                  q->field(5).asString().trimmed(),      {}};
-      d.marcas = {{"NumNF", q->field(6).asString()},
-                  {"SerNF", q->field(7).asString().trimmed()},
-                  {"EspNF", q->field(8).asString().trimmed()},
-                  {"HistFin", q->field(9).asString().trimmed()},
-                  {"NomePessoa", d.nomePessoa},
-                  {"DataNF", d.data.toString("dd/MM/yyyy")}};
-      const int conta = q->field(2).asInteger();
-      // The receivable's account is its revenue, on the credit side.
-      Aplicar(grupo, d, conta, TipoTabelaReceber, {{"VALOR", Decimal::fromVariant(q->field(3).value())}},
-              Rateios(conta, 0, Decimal()), MovCredito);
-    }
+    GerarCabecalhos(
+        grupo, {TnGerarContabilizacao::gcContaReceber, "KUXCONTARECEBERCAB", "KUXCONTARECEBERCABCTB",
+                "CODIGORECEBERCAB", "RECCAB", "left join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = H.CODIGOPESSOAFIN",
+                TipoTabelaReceber, MovCredito});
   }
 
   void GerarTransacoes(TGrupoLancamento& grupo, TnGerarContabilizacao tipo) {
