@@ -92,6 +92,12 @@ class TZuliDPConsultarLoteRPSProvedor : public TZuliDPConsultarLoteRPSAbrasf {
   // The batch is asked only once the situation is 3 or 4.
   virtual bool SomenteProcessado() const { return false; }
   virtual QString NamespaceRequisicao() const { return kAbrasf10; }
+  // The declarations (prefix, URI) on the request's root; the default
+  // namespace of `NamespaceRequisicao` unless told otherwise.
+  virtual Buracos DeclaracoesRequisicao() const { return {{QString(), NamespaceRequisicao()}}; }
+
+ private:
+  QString PrestadorProtocolo(const QString& raiz) const;
 };
 
 // The registration of a provider's generator and query: reached through

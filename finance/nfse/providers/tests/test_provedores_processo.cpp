@@ -80,6 +80,10 @@ const Caso kCasos[] = {
     {"MG0420", 42, "mg0420", "ISO-8859-1", "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420",
      "TWsdlServicoConsultaLoteMG0420", true, kDeclUtf8, kNs2},
     {"Dueto", 8, "dueto", "UTF-8", nullptr, nullptr, nullptr, false, nullptr, QString()},
+    {"Pronim29", 29, "pronim", "UTF-8", "TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim",
+     "TWsdlServicoConsultaLotePronim", true, "<EnviarLoteRpsEnvio", QString()},
+    {"Pronim34", 34, "pronim", "UTF-8", "TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim",
+     "TWsdlServicoConsultaLotePronim", true, "<EnviarLoteRpsEnvio", QString()},
 };
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
@@ -528,7 +532,7 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     const char* codificacao;
   };
   for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
-                         Linha{8, "UTF-8"}}) {
+                         Linha{8, "UTF-8"}, Linha{29, "UTF-8"}}) {
     SCOPED_TRACE(l.sistema);
     FFake->Limpar();
     Gerar(l.sistema);
@@ -537,6 +541,7 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     QStringList edicoes;
     if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
     if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
+    if (l.sistema == 29) texto.replace("<EnviarLoteRpsEnvio ", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\" ");
     if (l.sistema == 42) texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
     EXPECT_EQ(ValidarXmlSchema(texto, xsd).join('|').toStdString(), "");
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
@@ -553,6 +558,105 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
   Consultar(42);
   ASSERT_EQ(Textos().size(), 2);
   for (QString t : Textos()) EXPECT_EQ(ValidarXmlSchema(t.replace(kNs2, kNs1), xsd).join('|').toStdString(), "");
+  // Pronim's, with the namespace put on.
+  dubles.clear();
+  for (const char* nome : {"TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim"})
+    dubles.emplace_back(nome, Duble());
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(4));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(29);
+  ASSERT_EQ(Textos().size(), 2);
+  for (QString t : Textos()) {
+    t.replace(QRegularExpression("Envio xmlns:xsi"), "Envio xmlns=\"" + kNs1 + "\" xmlns:xsi");
+    EXPECT_EQ(ValidarXmlSchema(t, xsd).join('|').toStdString(), "") << t.toStdString();
+  }
+}
+
+// Pronim: the offices of RAIS 4321709 write the withheld ISS after the net
+// value; the rate keeps its fraction of a per cent in both groups; the root
+// declares the schemas in no namespace; the requests go as the municipality
+// reads them, byte for byte.
+TEST_F(Provedores, Pronim) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome :
+       {"TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTA SET VALORPIS = 6.50, VALORCOFINS = 30, VALORINSS = 0, VALORIRRF = 15, VALORCSLL = 10"
+      " WHERE NUMERONS = 2");
+  const auto lote = [this]() {
+    FFake->Limpar();
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    const QString texto = Gerar(29);
+    const QString arquivo = Arquivo("UTF-8");
+    EXPECT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+    return arquivo;
+  };
+  // The names and values under Valores of an RPS.
+  const auto valores = [](const QString& arquivo, int rps) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(arquivo);
+    QStringList r;
+    for (const XmlNode& n :
+         TnXmlUtils::SelectNodes(doc.DocumentElement(), QString("(//*[local-name()='Valores'])[%1]/*").arg(rps)))
+      r << n.LocalName() + "=" + n.Text();
+    return r.join(' ');
+  };
+  struct Linha {
+    int rais;
+    const char* retido;
+    const char* rps2;
+  };
+  const Linha linhas[] = {
+      {4321709, "50",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=1 ValorIss=50.00 BaseCalculo=1000.00 Aliquota=0.0500 ValorLiquidoNfse=888.50"
+       " ValorIssRetido=50.00"},
+      {4321709, "0",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=2 ValorIss=0.00 BaseCalculo=1000.00 Aliquota=0.0500 ValorLiquidoNfse=938.50"},
+      {8105, "50",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=1 ValorIss=50.00 ValorIssRetido=50.00 BaseCalculo=1000.00 Aliquota=0.0500"
+       " ValorLiquidoNfse=888.50"},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.rais);
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = ? WHERE CODIGOMUNIC = 8105", {l.rais});
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = ? WHERE NUMERONS = 2", {QString(l.retido)});
+    for (const char* aliquota : {"2.5", "5"}) {
+      FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = ? WHERE NUMERONS = 1", {QString(aliquota)});
+      const QString arquivo = lote();
+      EXPECT_TRUE(valores(arquivo, 1)
+                      .contains(QStringLiteral(" Aliquota=%1 ").arg(QString(aliquota) == "5" ? "0.0500" : "0.0250")))
+          << valores(arquivo, 1).toStdString();
+      EXPECT_EQ(valores(arquivo, 2).toStdString(), l.rps2);
+    }
+  }
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
+  const QString arquivo = lote();
+  EXPECT_TRUE(
+      arquivo.contains("<EnviarLoteRpsEnvio xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                       " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><LoteRps id=\"lote1\">"))
+      << arquivo.left(300).toStdString();
+  EXPECT_FALSE(arquivo.contains("versao"));
+
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12&3'");
+  ProtocoloDoLote();
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(3));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(29);
+  const QString corpo =
+      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+      "  <Prestador>    <Cnpj>11222333000181</Cnpj>    <InscricaoMunicipal>12&amp;3</InscricaoMunicipal>"
+      "  </Prestador>  <Protocolo>P-77</Protocolo>";
+  EXPECT_EQ(Textos(), (QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarSituacaoLoteRpsEnvio" + corpo +
+                                       "</ConsultarSituacaoLoteRpsEnvio>",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio" + corpo +
+                                       "</ConsultarLoteRpsEnvio>"}));
 }
 
 // Without the municipality's client the batch is kept signed and the user
