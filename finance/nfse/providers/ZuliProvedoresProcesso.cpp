@@ -97,6 +97,19 @@ QString Declaracao(Codificacao c) {
       .arg(c == Codificacao::Iso88591 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
 }
 
+QString MontarMensagemRetorno(const XmlNode& mensagem) {
+  QStringList partes;
+  for (const XmlNode& parte : mensagem.ChildElements()) partes << parte.Text();
+  return partes.join(QStringLiteral(" - "));
+}
+
+QStringList MensagensRetorno(const XmlNode& lista) {
+  QStringList linhas;
+  for (const XmlNode& mensagem : lista.ChildElements())
+    if (!mensagem.ChildElements().isEmpty()) linhas << MontarMensagemRetorno(mensagem);
+  return linhas;
+}
+
 Buracos DeclaracoesSchema() { return {{QStringLiteral("xsi"), kXsi}, {QStringLiteral("xsd"), kXsd}}; }
 
 // ---- generator ----------------------------------------------------------------

@@ -50,6 +50,12 @@ struct ArquivoLote {
   Buracos declaracoesRaiz{};
 };
 
+// One reply message as a line: the values of all its children joined by
+// " - ", untrimmed; empty when it has none.
+QString MontarMensagemRetorno(const platform::XmlNode& mensagem);
+// The lines of a message list, one per child that has children of its own.
+QStringList MensagensRetorno(const platform::XmlNode& lista);
+
 // The schema declarations some providers put on the root (xsi, xsd).
 Buracos DeclaracoesSchema();
 

@@ -746,6 +746,33 @@ TEST_F(Provedores, PortaRS0399RecebeRespostasMutiladas) {
   EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 200}, ler), 1);
 }
 
+// One reply message as one line, and a list as its lines.
+TEST(MensagemRetorno, PartesUnidasComoVieram) {
+  namespace p = zuli::nfse::provedores;
+  struct Linha {
+    const char* xml;
+    const char* texto;
+  };
+  for (const Linha& l : {
+           Linha{"<MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto</Mensagem><Correcao>Corrija</Correcao>"
+                 "</MensagemRetorno>",
+                 "E1 - Texto - Corrija"},
+           Linha{"<MensagemRetorno><Codigo>E1</Codigo></MensagemRetorno>", "E1"},
+           Linha{"<MensagemRetorno/>", ""},
+           Linha{"<MensagemRetorno><Codigo> E1 </Codigo><Mensagem>  Texto</Mensagem></MensagemRetorno>",
+                 " E1  -   Texto"},
+       }) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromUtf8(l.xml));
+    EXPECT_EQ(p::MontarMensagemRetorno(doc.DocumentElement()).toStdString(), l.texto) << l.xml;
+  }
+  TnXMLDocument lista;
+  lista.LoadFromXML(
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem></MensagemRetorno>"
+      "<MensagemRetorno/><MensagemRetorno><Codigo>E2</Codigo></MensagemRetorno></ListaMensagemRetorno>");
+  EXPECT_EQ(p::MensagensRetorno(lista.DocumentElement()), (QStringList{"E1 - Um", "E2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
