@@ -532,7 +532,7 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     const char* codificacao;
   };
   for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
-                         Linha{8, "UTF-8"}, Linha{29, "UTF-8"}}) {
+                         Linha{8, "UTF-8"}, Linha{29, "UTF-8"}, Linha{67, "UTF-8"}}) {
     SCOPED_TRACE(l.sistema);
     FFake->Limpar();
     Gerar(l.sistema);
@@ -542,7 +542,8 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
     if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
     if (l.sistema == 29) texto.replace("<EnviarLoteRpsEnvio ", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\" ");
-    if (l.sistema == 42) texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
+    if (l.sistema == 42 || l.sistema == 67)
+      texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
     EXPECT_EQ(ValidarXmlSchema(texto, xsd).join('|').toStdString(), "");
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
   }
@@ -744,6 +745,123 @@ TEST_F(Provedores, PortaRS0399RecebeRespostasMutiladas) {
     }
   };
   EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 200}, ler), 1);
+}
+
+// FissLex: its batch port and its query on the fake, the lot and RPS ids of
+// its own, the protocol kept under the lot sent, and the query's answers.
+class RelogioFissLex : public Relogio {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 5), QTime(14, 30)); }
+};
+
+std::string EnvelopeFissLex(const std::string& operacao, const std::string& parte, const std::string& doc) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" + operacao +
+         ".ExecuteResponse xmlns=\"FISS-LEX\"><" + parte + ">" + Esc(doc) + "</" + parte + "></" + operacao +
+         ".ExecuteResponse></soap:Body></soap:Envelope>";
+}
+
+TEST_F(Provedores, FissLex) {
+  const std::string kEnvio = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute";
+  const std::string kConsulta = "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute";
+  const auto consulta = [](const std::string& doc) {
+    return EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta", doc);
+  };
+  RelogioFissLex relogioFissLex;
+  ClockGuard guardaFissLex{relogioFissLex};
+  std::string aceito = kAceito;
+  aceito.replace(aceito.find("<NumeroLote>7"), 13, "<NumeroLote>9");
+  Responder("/envio", kEnvio, EnvelopeFissLex("WS_RecepcionarLoteRps", "Enviarloterpsresposta", aceito));
+  std::string lote = kLote;
+  for (size_t i; (i = lote.find("<Serie>A</Serie>")) != std::string::npos;) lote.replace(i, 16, "<Serie>X</Serie>");
+  Responder("/consulta", kConsulta, consulta(lote));
+  const QString texto = Gerar(67);
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u) << texto.toStdString();
+  EXPECT_EQ(pedidos[0].acao, kEnvio);
+  // "FISS-LEX" is no URI a parser takes: the envelope is read as text.
+  const QString corpo = QString::fromStdString(pedidos[0].corpo);
+  static const QRegularExpression parte(
+      QStringLiteral("<WS_RecepcionarLoteRps\\.Execute xmlns=\"FISS-LEX\"><Enviarloterpsenvio>(.*)"
+                     "</Enviarloterpsenvio></WS_RecepcionarLoteRps\\.Execute>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = parte.match(corpo);
+  ASSERT_TRUE(m.hasMatch()) << corpo.left(600).toStdString();
+  const QString enviado = QString(m.captured(1))
+                              .replace("&lt;", "<")
+                              .replace("&gt;", ">")
+                              .replace("&quot;", "\"")
+                              .replace("&apos;", "'")
+                              .replace("&amp;", "&");
+  EXPECT_TRUE(Dourado("fisslex_envio.xml", enviado));
+  EXPECT_TRUE(Dourado("fisslex_lote.xml", Arquivo("UTF-8")));
+  EXPECT_TRUE(enviado.contains("<LoteRps Id=\"lote705032024143000\" versao=\"1.00\">"))
+      << enviado.left(300).toStdString();
+  EXPECT_TRUE(enviado.contains("<InfRps Id=\"rps0000000000000001\">"));
+  EXPECT_TRUE(enviado.contains("<ItemListaServico>1719</ItemListaServico>"));
+  EXPECT_TRUE(enviado.contains("<Aliquota>0.0250</Aliquota>"));
+  EXPECT_FALSE(enviado.contains("<Rps xmlns"));
+  EXPECT_EQ(VerificarAssinaturas(enviado), 4);
+
+  EXPECT_EQ(pedidos[1].acao, kConsulta);
+  EXPECT_NE(pedidos[1].corpo.find(
+                "<WS_ConsultaLoteRps.Execute xmlns=\"FISS-LEX\"><Consultarloterpsenvio><Prestador xmlns=\"\"><Cnpj>"
+                "11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador><Protocolo xmlns=\"\">"
+                "P-77</Protocolo></Consultarloterpsenvio></WS_ConsultaLoteRps.Execute>"),
+            std::string::npos)
+      << pedidos[1].corpo;
+  // Kept under the lot sent; the answer's series ignored for the protocol row's.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
+  EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("confirmou a geração de 3 NFSe")) << texto.toStdString();
+
+  // The query's other answers: nothing marked, the messages or the try-later line.
+  struct Linha {
+    std::string doc;
+    QStringList linhas;
+  };
+  const Linha linhas[] = {
+      {"<Consultarloterpsresposta><Listamensagemretorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto"
+       "</Mensagem><Correcao>Corrija</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>"
+       "Outro</Mensagem></MensagemRetorno></Listamensagemretorno></Consultarloterpsresposta>",
+       {"E1 - Texto - Corrija", "E2 - Outro"}},
+      {"<ListaNfse><CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+       "</InfNfse></Nfse></CompNfse></ListaNfse>",
+       {"Por favor tente mais tarde."}},
+      {"<Consultarloterpsresposta/>", {"Por favor tente mais tarde."}},
+      {"", {"Resposta não reconhecida."}},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.doc);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/consulta", kConsulta, l.doc.empty() ? std::string("<html>fora do ar</html>") : consulta(l.doc));
+    const QString t = Consultar(67);
+    EXPECT_TRUE(t.contains("[Erro] A consulta do lote detectou problemas")) << t.toStdString();
+    for (const QString& linha : l.linhas) EXPECT_TRUE(t.contains(linha)) << t.toStdString();
+    EXPECT_TRUE(t.contains(FPasta.filePath("Consulta_Lote_7_response.xml"))) << t.toStdString();
+    EXPECT_EQ(Marcadas(), 0);
+  }
+
+  // An empty address is refused naming its key, nothing sent.
+  FFake->Limpar();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves("")});
+  EXPECT_TRUE(Gerar(67).contains("\"URLEnvio\""));
+  for (const char* cliente : {"TWsdlServicoEnviarLoteFissLex", "TWsdlServicoConsultarLoteFissLex"}) {
+    nfse::ConfigServicoWsdl cfg;
+    cfg.descricao = "Vazio_7";
+    cfg.pastaLog = FPasta.path() + "/";
+    std::unique_ptr<TWsdlServico> porta = nfse::CriarServicoWsdl(cliente, cfg);
+    ASSERT_NE(porta, nullptr);
+    try {
+      porta->ChamarAndLog("<a/>");
+      ADD_FAILURE() << cliente;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QString(cliente).contains("Enviar") ? "\"URLEnvio\"" : "\"URLConsulta\""))
+          << e.mensagem().toStdString();
+    }
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
 // One reply message as one line, and a list as its lines.
