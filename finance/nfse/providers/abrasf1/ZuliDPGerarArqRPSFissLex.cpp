@@ -21,14 +21,11 @@ const QString kServico = QStringLiteral("FISS-LEX");
 
 // "FISS-LEX" is a relative namespace, which no parser takes: the answer is
 // read without it.
-QString SemNamespaceDoServico(QString resposta) {
-  return resposta.remove(QStringLiteral(" xmlns=\"FISS-LEX\""));
-}
+QString SemNamespaceDoServico(QString resposta) { return resposta.remove(QStringLiteral(" xmlns=\"FISS-LEX\"")); }
 
 // An empty address is the office's configuration missing, never a host of ours.
 void ExigirEndereco(const QString& url, const char* chave) {
-  if (url.trimmed().isEmpty())
-    throw Error(Vdconsts::text("ZuliSProvEnderecoVazio", chave));
+  if (url.trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSProvEnderecoVazio", chave));
 }
 
 // WS_RecepcionarLoteRpsSoapPort: document/literal, the batch as the text of one part.
@@ -54,10 +51,9 @@ class TWsdlServicoEnviarLoteFissLex : public TWsdlServico {
     ExigirEndereco(FUrl, "URLEnvio");
     const SoapBinding porta = PortaRecepcionarLoteRps();
     const QString operacao = QStringLiteral("Execute");
-    const QString resposta =
-        Postar(MontarEnvelope(porta, porta.Operacao(operacao)->elementoCorpo,
-                              {{QStringLiteral("Enviarloterpsenvio"), xml}}),
-               AcaoDaOperacao(porta, operacao), SoapVersion::Soap11);
+    const QString resposta = Postar(
+        MontarEnvelope(porta, porta.Operacao(operacao)->elementoCorpo, {{QStringLiteral("Enviarloterpsenvio"), xml}}),
+        AcaoDaOperacao(porta, operacao), SoapVersion::Soap11);
     // An answer that is no envelope goes as it came, for the reply reader to refuse.
     if (!TemEnvelope(resposta)) return resposta;
     return TnSoapUtils::Desenvelopar(SemNamespaceDoServico(resposta), QStringLiteral("Enviarloterpsresposta"));
@@ -66,8 +62,7 @@ class TWsdlServicoEnviarLoteFissLex : public TWsdlServico {
 
 class TWsdlServicoConsultarLoteFissLex : public TWsdlServico {
  public:
-  explicit TWsdlServicoConsultarLoteFissLex(const ConfigServicoWsdl& c)
-      : TWsdlServico(c.url, c.descricao, c.pastaLog) {
+  explicit TWsdlServicoConsultarLoteFissLex(const ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {
     FCertificado = c.certificado;
   }
   QString Chamar(const QString& corpo) override {
@@ -89,8 +84,9 @@ class TZuliDPGerarArqRPSFissLex : public TZuliDPGerarArqRPSProvedor {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
     FNodeLoteRps.SetAttribute(QStringLiteral("Id"),
-                              QStringLiteral("lote%1%2").arg(FCtx.FParLote).arg(
-                                  Clock::current().now().toString(QStringLiteral("ddMMyyyyHHmmss"))));
+                              QStringLiteral("lote%1%2")
+                                  .arg(FCtx.FParLote)
+                                  .arg(Clock::current().now().toString(QStringLiteral("ddMMyyyyHHmmss"))));
     FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("1.00"));
   }
   void CriarTagsLoteRps() override {
@@ -99,8 +95,9 @@ class TZuliDPGerarArqRPSFissLex : public TZuliDPGerarArqRPSProvedor {
                              QStringLiteral("rps%1").arg(FQtdeRPSGerados + 1, 16, 10, QLatin1Char('0')));
     const Field& serie = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS");
     if (!serie.isNull())
-      FNodeInfRps.ChildNodes(QStringLiteral("IdentificacaoRps")).ChildNodes(QStringLiteral("Serie")).SetText(
-          serie.asString());
+      FNodeInfRps.ChildNodes(QStringLiteral("IdentificacaoRps"))
+          .ChildNodes(QStringLiteral("Serie"))
+          .SetText(serie.asString());
   }
   void CriarTagsTomador() override {
     TZuliDPGerarArqRPSProvedor::CriarTagsTomador();

@@ -260,7 +260,7 @@ class Provedores : public zuli::test::BaseRps {
     for (int i = 1; i <= n; ++i) {
       QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
                        QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const QString& ns : {QString(), kNs1, kNs2})
+      for (const QString& ns : {QString(), kNs1, kNs2, QStringLiteral("urn:nfse-remessa-teste")})
         for (const char* elemento : {"InfRps", "LoteRps"})
           for (const char* atributo : {"id", "Id"})
             args << QString("--id-attr:%1").arg(atributo) << (ns.isEmpty() ? QString() : ns + ":") + elemento;
@@ -862,6 +862,111 @@ TEST_F(Provedores, FissLex) {
     }
   }
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// PE0111: the batch alone in RecepcionarLoteRps/Arg, signed in the envelope;
+// the query at its own addresses and its ISO-8859-1 file of NFS-e.
+std::string EnvelopePE0111(const std::string& corpo) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
+
+TEST_F(Provedores, PE0111) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoEnviarOlindaPE", "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE",
+                           "TWsdlServicoConsultarLoteOlindaPE"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect(
+      "UPDATE CFGNFSE SET CONFIGURACOES = ?",
+      {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/situacao") + "\r\nURLConsultaLote=" + FFake->url("/lote")});
+  const std::string recebido =
+      "<RecepcionarLoteRpsResponse xmlns=\"urn:nfse-remessa-teste\"><RecepcionarLoteRpsResult><NumeroLote>9"
+      "</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento><Protocolo>P-77</Protocolo>"
+      "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>";
+  const auto situacao = [](int s) {
+    return EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>" + std::to_string(s) +
+                          "</Situacao></ConsultarSituacaoLoteRpsResponse>");
+  };
+  std::string nfses;
+  for (int n : {1, 2, 3}) {
+    const std::string s = std::to_string(500 + n);
+    nfses += "<CompNfse><Nfse><InfNfse><Numero>" + s + "</Numero><CodigoVerificacao>CV" + s +
+             "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>000" +
+             std::to_string(n) +
+             "</Numero><Serie>Z</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse>"
+             "</CompNfse>";
+  }
+  const std::string lote = EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><ListaNfse>" + nfses +
+                                          "</ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
+  Responder("/envio", "Envio_Lote", EnvelopePE0111(recebido));
+  Responder("/situacao", "Consulta_Situacao_Lote", situacao(4));
+  Responder("/lote", "Consulta_Lote", lote);
+  const QString texto = Gerar(31);
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u) << texto.toStdString();
+  const QString envelope = QString::fromStdString(pedidos[0].corpo);
+  EXPECT_EQ(envelope.count("<LoteRps"), 1);
+  EXPECT_FALSE(envelope.contains("EnviarLoteRpsEnvio"));
+  EXPECT_TRUE(envelope.contains("<RecepcionarLoteRps xmlns=\"urn:nfse-remessa-teste\"><Arg><LoteRps"))
+      << envelope.left(400).toStdString();
+  EXPECT_TRUE(Dourado("pe0111_envio.xml", envelope));
+  EXPECT_EQ(VerificarAssinaturas(envelope), 1);
+  // Kept under the lot sent, the other number told.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
+  EXPECT_TRUE(texto.contains("[Aviso] A prefeitura respondeu com o lote 9")) << texto.toStdString();
+  const QString corpo =
+      "<Arg><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+      "<Protocolo>P-77</Protocolo></Arg>";
+  EXPECT_EQ(pedidos[1].caminho, "/situacao");
+  EXPECT_EQ(pedidos[2].caminho, "/lote");
+  for (int i : {1, 2}) {
+    const QString t = QString::fromStdString(pedidos[i].corpo);
+    EXPECT_TRUE(t.startsWith("<?xml version=\"1.0\"?><")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString("<%1 xmlns=\"urn:nfse-remessa-teste\">%2</%1>")
+                               .arg(i == 1 ? "ConsultarSituacaoLoteRps" : "ConsultarLoteRps", corpo)))
+        << t.toStdString();
+  }
+  // RPS "0001" is invoice 1, the series the protocol row's; the date stored.
+  EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSEDATAEMISSAO = '2024-03-10 09:00:00'"),
+      3);
+  QFile arquivo(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << texto.toStdString();
+  const QByteArray bytes = arquivo.readAll();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(80).constData();
+  EXPECT_EQ(bytes.count("<tcCompNfse>"), 3);
+  EXPECT_TRUE(texto.contains(arquivo.fileName())) << texto.toStdString();
+
+  // The situation gate, a blank registration left out; two messages refuse the send.
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '   '");
+  for (int s : {2, 3}) {
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/situacao", "Consulta_Situacao_Lote", situacao(s));
+    Responder("/lote", "Consulta_Lote", lote);
+    const QString t = Consultar(31);
+    ASSERT_EQ(FFake->Pedidos().size(), s == 2 ? 1u : 2u) << t.toStdString();
+    EXPECT_EQ(FFake->Pedidos()[0].corpo.find("InscricaoMunicipal"), std::string::npos);
+    if (s == 2) {
+      EXPECT_TRUE(t.contains("[Erro] Lote ainda não processado")) << t.toStdString();
+    }
+  }
+  FFake->Limpar();
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  Responder("/envio", "Envio_Lote",
+            EnvelopePE0111("<RecepcionarLoteRpsResponse><RecepcionarLoteRpsResult><ListaMensagemRetorno>"
+                           "<MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem></MensagemRetorno>"
+                           "<MensagemRetorno><Codigo>E2</Codigo><Mensagem>Dois</Mensagem><Correcao>Corrija"
+                           "</Correcao></MensagemRetorno></ListaMensagemRetorno></RecepcionarLoteRpsResult>"
+                           "</RecepcionarLoteRpsResponse>"));
+  const QString recusa = Gerar(31);
+  EXPECT_TRUE(recusa.contains("devido a 2 problema(s).")) << recusa.toStdString();
+  EXPECT_TRUE(recusa.contains("E1 - Um"));
+  EXPECT_TRUE(recusa.contains("E2 - Dois - Corrija"));
+  EXPECT_EQ(Protocolos(), 0);
 }
 
 // One reply message as one line, and a list as its lines.
