@@ -172,9 +172,7 @@ class TZuliConsultarLoteRPSPE0111 : public TZuliDPConsultarLoteRPSProvedor {
   }
 
  protected:
-  QString ClienteSituacao() const override {
-    return QStringLiteral("TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE");
-  }
+  QString ClienteSituacao() const override { return QStringLiteral("TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE"); }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoConsultarLoteOlindaPE"); }
   bool SomenteProcessado() const override { return true; }
 
@@ -187,9 +185,9 @@ class TZuliConsultarLoteRPSPE0111 : public TZuliDPConsultarLoteRPSProvedor {
                QStringLiteral("<%1 xmlns=\"%2\"><Arg><Prestador><Cnpj>%3</Cnpj>%4</Prestador><Protocolo>%5</Protocolo>"
                               "</Arg></%1>")
                    .arg(corpo, Esc(ns), Esc(FCnpjEscrit),
-                        inscricao.isEmpty() ? QString()
-                                            : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>")
-                                                  .arg(Esc(inscricao)),
+                        inscricao.isEmpty()
+                            ? QString()
+                            : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(Esc(inscricao)),
                         Esc(FProtocolo)));
   }
   std::unique_ptr<TWsdlServico> Cliente(const QString& classe, const char* chave, const QString& log) {
