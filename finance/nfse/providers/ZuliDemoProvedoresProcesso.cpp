@@ -25,9 +25,19 @@ const Modelo kModelos[] = {
      "URLEnvio=https://homologacao.nfse.local/mg0420\r\nURLConsulta=https://homologacao.nfse.local/mg0420"},
 };
 
-int GravarModelos() {
+// The providers in their own wrappings, with the addresses and namespace they read.
+const Modelo kModelosProprios[] = {
+    {795, "Homologação - Pronim (sistemas 29 e 34)",
+     "URLEnvio=https://homologacao.nfse.local/pronim\r\nURLConsulta=https://homologacao.nfse.local/pronim"},
+    {796, "Homologação - PE0111 (sistema 31)",
+     "URLEnvio=https://homologacao.nfse.local/pe0111\r\nURLConsultaSituacao=https://homologacao.nfse.local/pe0111"
+     "\r\nURLConsultaLote=https://homologacao.nfse.local/pe0111\r\nNamespaceServico="},
+};
+
+template <size_t N>
+int Gravar(const Modelo (&modelos)[N]) {
   int n = 0;
-  for (const Modelo& m : kModelos)
+  for (const Modelo& m : modelos)
     n += GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
                     {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
                      {QStringLiteral("DESCRICAO"), QString::fromUtf8(m.descricao)},
@@ -38,7 +48,11 @@ int GravarModelos() {
   return n;
 }
 
+int GravarModelos() { return Gravar(kModelos); }
+
 const DemoStep passo{
     119, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 1.00 de processo"), GravarModelos};
+const DemoStep passoProprios{137, QStringLiteral("Configurações de NFS-e de homologação de Pronim e PE0111"),
+                             [] { return Gravar(kModelosProprios); }};
 
 }  // namespace
