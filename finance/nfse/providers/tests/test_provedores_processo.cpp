@@ -969,6 +969,44 @@ TEST_F(Provedores, PE0111) {
   EXPECT_EQ(Protocolos(), 0);
 }
 
+// The FissLex and PE0111 query readers fed mangled answers: each is read or
+// refused, never a crash, and nothing is marked that the answer does not hold.
+TEST_F(Provedores, ConsultasFissLexEPE0111RecebemRespostasMutiladas) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/consulta") +
+                           "\r\nURLConsultaLote=" + FFake->url("/consulta")});
+  ProtocoloDoLote();
+  const std::string nfses = "<ListaNfse>" + Nfse(1) + Nfse(2) + "</ListaNfse>";
+  struct Linha {
+    int sistema;
+    std::string acao, valida;
+  };
+  const Linha linhas[] = {
+      {67, "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
+       EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta", nfses)},
+      {31, "Consulta_Lote",
+       EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" + nfses +
+                      "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>")},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.sistema);
+    const auto ler = [&](const QByteArray& copia) {
+      FFake->Limpar();
+      FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+      Responder("/consulta", "Consulta_Situacao_Lote",
+                EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>4"
+                               "</Situacao></ConsultarSituacaoLoteRpsResponse>"));
+      Responder("/consulta", l.acao, copia.toStdString());
+      Consultar(l.sistema);
+      EXPECT_LE(Marcadas(), 2);
+    };
+    EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(l.valida), {.maximo = 60}, ler), 1);
+  }
+}
+
 // One reply message as one line, and a list as its lines.
 TEST(MensagemRetorno, PartesUnidasComoVieram) {
   namespace p = zuli::nfse::provedores;
