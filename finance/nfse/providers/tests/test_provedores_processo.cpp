@@ -967,6 +967,21 @@ TEST_F(Provedores, PE0111) {
   EXPECT_TRUE(recusa.contains("E1 - Um"));
   EXPECT_TRUE(recusa.contains("E2 - Dois - Corrija"));
   EXPECT_EQ(Protocolos(), 0);
+  // A fault, an answer that is no XML and one of another form: refused, the log named.
+  for (const auto& [resposta, status] : {std::pair{kFalha, 500}, std::pair{std::string("\x01 nada <<"), 200},
+                                         std::pair{EnvelopePE0111("<Outro/>"), 200}}) {
+    SCOPED_TRACE(resposta);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/envio", "Envio_Lote", resposta, status);
+    const QString t = Gerar(31);
+    EXPECT_TRUE(
+        t.contains("Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml")))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains("[Exceção]")) << t.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
 }
 
 // The FissLex and PE0111 query readers fed mangled answers: each is read or
