@@ -23,7 +23,20 @@ int GravarModelos() {
   });
 }
 
+// The providers in their own wrappings, with the addresses and namespace they read.
+int GravarModelosProprios() {
+  return zuli::GravarModelosCfgNfse({
+      {795, "Homologação - Pronim (sistemas 29 e 34)",
+       "URLEnvio=https://homologacao.nfse.local/pronim\r\nURLConsulta=https://homologacao.nfse.local/pronim"},
+      {796, "Homologação - PE0111 (sistema 31)",
+       "URLEnvio=https://homologacao.nfse.local/pe0111\r\nURLConsultaSituacao=https://homologacao.nfse.local/pe0111"
+       "\r\nURLConsultaLote=https://homologacao.nfse.local/pe0111\r\nNamespaceServico="},
+  });
+}
+
 const DemoStep passo{
     119, QStringLiteral("Configurações de NFS-e de homologação dos provedores ABRASF 1.00 de processo"), GravarModelos};
+const DemoStep passoProprios{137, QStringLiteral("Configurações de NFS-e de homologação de Pronim e PE0111"),
+                             GravarModelosProprios};
 
 }  // namespace

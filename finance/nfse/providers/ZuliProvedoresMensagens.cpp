@@ -14,6 +14,13 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "RPS %s: o elemento %s contém o caractere \"%s\", que a codificação ISO-8859-1 do arquivo não representa."},
     {"ZuliSProvForaLatin1Lote",
      "Lote RPS: o elemento %s contém o caractere \"%s\", que a codificação ISO-8859-1 do arquivo não representa."},
+    {"ZuliSProvEnderecoVazio",
+     "A chave \"%s\" não está preenchida na configuração de NFS-e do escritório: informe o endereço do serviço da "
+     "prefeitura."},
+    {"ZuliSProvRespostaNaoReconhecida", "Resposta não reconhecida."},
+    {"ZuliSProvOutroLote",
+     "A prefeitura respondeu com o lote %s; o protocolo foi registrado para o lote %d, que foi o enviado."},
+    {"ZuliSProvNfseIncompleta", "A NFS-e do RPS %s veio sem número ou código de verificação."},
     {"ZuliSProvArquivoNaoGravado", "O arquivo \"%s\" não pôde ser gravado: %s"},
 };
 

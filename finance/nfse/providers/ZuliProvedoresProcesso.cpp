@@ -70,6 +70,8 @@ zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descric
   return c;
 }
 
+QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+
 void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
   QSaveFile f(arquivo);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -93,6 +95,19 @@ QString AliquotaFracao(const Decimal& percentual, int casas) {
 QString Declaracao(Codificacao c) {
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>")
       .arg(c == Codificacao::Iso88591 ? QStringLiteral("ISO-8859-1") : QStringLiteral("UTF-8"));
+}
+
+QString MontarMensagemRetorno(const XmlNode& mensagem) {
+  QStringList partes;
+  for (const XmlNode& parte : mensagem.ChildElements()) partes << parte.Text();
+  return partes.join(QStringLiteral(" - "));
+}
+
+QStringList MensagensRetorno(const XmlNode& lista) {
+  QStringList linhas;
+  for (const XmlNode& mensagem : lista.ChildElements())
+    if (!mensagem.ChildElements().isEmpty()) linhas << MontarMensagemRetorno(mensagem);
+  return linhas;
 }
 
 Buracos DeclaracoesSchema() { return {{QStringLiteral("xsi"), kXsi}, {QStringLiteral("xsd"), kXsd}}; }
@@ -190,12 +205,24 @@ void TZuliDPConsultarLoteRPSProvedor::Consultar() {
   TZuliDPConsultarLoteRPSAbrasf::Consultar();
 }
 
+QString TZuliDPConsultarLoteRPSProvedor::PrestadorProtocolo(const QString& raiz) const {
+  // The blanks of indentation are part of the text the municipalities expect.
+  QString declaracoes;
+  for (const auto& [prefixo, uri] : DeclaracoesRequisicao())
+    declaracoes += QStringLiteral(" xmlns%1=\"%2\"").arg(prefixo.isEmpty() ? QString() : u':' + prefixo, Esc(uri));
+  return Declaracao(Codificacao::Utf8) +
+         QStringLiteral(
+             "<%1%2>  <Prestador>    <Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4"
+             "</InscricaoMunicipal>  </Prestador>  <Protocolo>%5</Protocolo></%1>")
+             .arg(raiz, declaracoes, Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
+}
+
 QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaSituacao() {
-  return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarSituacaoLoteRpsEnvio"), NamespaceRequisicao(), true);
+  return PrestadorProtocolo(QStringLiteral("ConsultarSituacaoLoteRpsEnvio"));
 }
 
 QString TZuliDPConsultarLoteRPSProvedor::MontarXMLConsultaLote() {
-  return MontarXMLPrestadorProtocolo(QStringLiteral("ConsultarLoteRpsEnvio"), NamespaceRequisicao(), true);
+  return PrestadorProtocolo(QStringLiteral("ConsultarLoteRpsEnvio"));
 }
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarSituacaoLote() {

@@ -50,6 +50,12 @@ struct ArquivoLote {
   Buracos declaracoesRaiz{};
 };
 
+// One reply message as a line: the values of all its children joined by
+// " - ", untrimmed; empty when it has none.
+QString MontarMensagemRetorno(const platform::XmlNode& mensagem);
+// The lines of a message list, one per child that has children of its own.
+QStringList MensagensRetorno(const platform::XmlNode& lista);
+
 // The schema declarations some providers put on the root (xsi, xsd).
 Buracos DeclaracoesSchema();
 
@@ -92,6 +98,12 @@ class TZuliDPConsultarLoteRPSProvedor : public TZuliDPConsultarLoteRPSAbrasf {
   // The batch is asked only once the situation is 3 or 4.
   virtual bool SomenteProcessado() const { return false; }
   virtual QString NamespaceRequisicao() const { return kAbrasf10; }
+  // The declarations (prefix, URI) on the request's root; the default
+  // namespace of `NamespaceRequisicao` unless told otherwise.
+  virtual Buracos DeclaracoesRequisicao() const { return {{QString(), NamespaceRequisicao()}}; }
+
+ private:
+  QString PrestadorProtocolo(const QString& raiz) const;
 };
 
 // The registration of a provider's generator and query: reached through

@@ -80,6 +80,10 @@ const Caso kCasos[] = {
     {"MG0420", 42, "mg0420", "ISO-8859-1", "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420",
      "TWsdlServicoConsultaLoteMG0420", true, kDeclUtf8, kNs2},
     {"Dueto", 8, "dueto", "UTF-8", nullptr, nullptr, nullptr, false, nullptr, QString()},
+    {"Pronim29", 29, "pronim", "UTF-8", "TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim",
+     "TWsdlServicoConsultaLotePronim", true, "<EnviarLoteRpsEnvio", QString()},
+    {"Pronim34", 34, "pronim", "UTF-8", "TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim",
+     "TWsdlServicoConsultaLotePronim", true, "<EnviarLoteRpsEnvio", QString()},
 };
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
@@ -256,7 +260,7 @@ class Provedores : public zuli::test::BaseRps {
     for (int i = 1; i <= n; ++i) {
       QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
                        QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const QString& ns : {QString(), kNs1, kNs2})
+      for (const QString& ns : {QString(), kNs1, kNs2, QStringLiteral("urn:nfse-remessa-teste")})
         for (const char* elemento : {"InfRps", "LoteRps"})
           for (const char* atributo : {"id", "Id"})
             args << QString("--id-attr:%1").arg(atributo) << (ns.isEmpty() ? QString() : ns + ":") + elemento;
@@ -528,7 +532,7 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     const char* codificacao;
   };
   for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
-                         Linha{8, "UTF-8"}}) {
+                         Linha{8, "UTF-8"}, Linha{29, "UTF-8"}, Linha{67, "UTF-8"}}) {
     SCOPED_TRACE(l.sistema);
     FFake->Limpar();
     Gerar(l.sistema);
@@ -537,7 +541,9 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     QStringList edicoes;
     if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
     if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
-    if (l.sistema == 42) texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
+    if (l.sistema == 29) texto.replace("<EnviarLoteRpsEnvio ", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\" ");
+    if (l.sistema == 42 || l.sistema == 67)
+      texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");
     EXPECT_EQ(ValidarXmlSchema(texto, xsd).join('|').toStdString(), "");
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
   }
@@ -553,6 +559,105 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
   Consultar(42);
   ASSERT_EQ(Textos().size(), 2);
   for (QString t : Textos()) EXPECT_EQ(ValidarXmlSchema(t.replace(kNs2, kNs1), xsd).join('|').toStdString(), "");
+  // Pronim's, with the namespace put on.
+  dubles.clear();
+  for (const char* nome : {"TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim"})
+    dubles.emplace_back(nome, Duble());
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(4));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(29);
+  ASSERT_EQ(Textos().size(), 2);
+  for (QString t : Textos()) {
+    t.replace(QRegularExpression("Envio xmlns:xsi"), "Envio xmlns=\"" + kNs1 + "\" xmlns:xsi");
+    EXPECT_EQ(ValidarXmlSchema(t, xsd).join('|').toStdString(), "") << t.toStdString();
+  }
+}
+
+// Pronim: the offices of RAIS 4321709 write the withheld ISS after the net
+// value; the rate keeps its fraction of a per cent in both groups; the root
+// declares the schemas in no namespace; the requests go as the municipality
+// reads them, byte for byte.
+TEST_F(Provedores, Pronim) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome :
+       {"TWsdlServicoEnviarPronim", "TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTA SET VALORPIS = 6.50, VALORCOFINS = 30, VALORINSS = 0, VALORIRRF = 15, VALORCSLL = 10"
+      " WHERE NUMERONS = 2");
+  const auto lote = [this]() {
+    FFake->Limpar();
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    const QString texto = Gerar(29);
+    const QString arquivo = Arquivo("UTF-8");
+    EXPECT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+    return arquivo;
+  };
+  // The names and values under Valores of an RPS.
+  const auto valores = [](const QString& arquivo, int rps) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(arquivo);
+    QStringList r;
+    for (const XmlNode& n :
+         TnXmlUtils::SelectNodes(doc.DocumentElement(), QString("(//*[local-name()='Valores'])[%1]/*").arg(rps)))
+      r << n.LocalName() + "=" + n.Text();
+    return r.join(' ');
+  };
+  struct Linha {
+    int rais;
+    const char* retido;
+    const char* rps2;
+  };
+  const Linha linhas[] = {
+      {4321709, "50",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=1 ValorIss=50.00 BaseCalculo=1000.00 Aliquota=0.0500 ValorLiquidoNfse=888.50"
+       " ValorIssRetido=50.00"},
+      {4321709, "0",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=2 ValorIss=0.00 BaseCalculo=1000.00 Aliquota=0.0500 ValorLiquidoNfse=938.50"},
+      {8105, "50",
+       "ValorServicos=1000.00 ValorPis=6.50 ValorCofins=30.00 ValorInss=0.00 ValorIr=15.00 ValorCsll=10.00"
+       " IssRetido=1 ValorIss=50.00 ValorIssRetido=50.00 BaseCalculo=1000.00 Aliquota=0.0500"
+       " ValorLiquidoNfse=888.50"},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.rais);
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = ? WHERE CODIGOMUNIC = 8105", {l.rais});
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = ? WHERE NUMERONS = 2", {QString(l.retido)});
+    for (const char* aliquota : {"2.5", "5"}) {
+      FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = ? WHERE NUMERONS = 1", {QString(aliquota)});
+      const QString arquivo = lote();
+      EXPECT_TRUE(valores(arquivo, 1)
+                      .contains(QStringLiteral(" Aliquota=%1 ").arg(QString(aliquota) == "5" ? "0.0500" : "0.0250")))
+          << valores(arquivo, 1).toStdString();
+      EXPECT_EQ(valores(arquivo, 2).toStdString(), l.rps2);
+    }
+  }
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
+  const QString arquivo = lote();
+  EXPECT_TRUE(
+      arquivo.contains("<EnviarLoteRpsEnvio xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                       " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><LoteRps id=\"lote1\">"))
+      << arquivo.left(300).toStdString();
+  EXPECT_FALSE(arquivo.contains("versao"));
+
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12&3'");
+  ProtocoloDoLote();
+  FFake->Limpar();
+  Responder("/consulta", "Consulta_Situacao_Lote", Situacao(3));
+  Responder("/consulta", "Consulta_Lote", kLote);
+  Consultar(29);
+  const QString corpo =
+      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+      "  <Prestador>    <Cnpj>11222333000181</Cnpj>    <InscricaoMunicipal>12&amp;3</InscricaoMunicipal>"
+      "  </Prestador>  <Protocolo>P-77</Protocolo>";
+  EXPECT_EQ(Textos(), (QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarSituacaoLoteRpsEnvio" + corpo +
+                                       "</ConsultarSituacaoLoteRpsEnvio>",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio" + corpo +
+                                       "</ConsultarLoteRpsEnvio>"}));
 }
 
 // Without the municipality's client the batch is kept signed and the user
@@ -640,6 +745,308 @@ TEST_F(Provedores, PortaRS0399RecebeRespostasMutiladas) {
     }
   };
   EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 200}, ler), 1);
+}
+
+// FissLex: its batch port and its query on the fake, the lot and RPS ids of
+// its own, the protocol kept under the lot sent, and the query's answers.
+class RelogioFissLex : public Relogio {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 5), QTime(14, 30)); }
+};
+
+std::string EnvelopeFissLex(const std::string& operacao, const std::string& parte, const std::string& doc) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" + operacao +
+         ".ExecuteResponse xmlns=\"FISS-LEX\"><" + parte + ">" + Esc(doc) + "</" + parte + "></" + operacao +
+         ".ExecuteResponse></soap:Body></soap:Envelope>";
+}
+
+TEST_F(Provedores, FissLex) {
+  const std::string kEnvio = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute";
+  const std::string kConsulta = "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute";
+  const auto consulta = [](const std::string& doc) {
+    return EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta", doc);
+  };
+  RelogioFissLex relogioFissLex;
+  ClockGuard guardaFissLex{relogioFissLex};
+  std::string aceito = kAceito;
+  aceito.replace(aceito.find("<NumeroLote>7"), 13, "<NumeroLote>9");
+  Responder("/envio", kEnvio, EnvelopeFissLex("WS_RecepcionarLoteRps", "Enviarloterpsresposta", aceito));
+  std::string lote = kLote;
+  for (size_t i; (i = lote.find("<Serie>A</Serie>")) != std::string::npos;) lote.replace(i, 16, "<Serie>X</Serie>");
+  Responder("/consulta", kConsulta, consulta(lote));
+  const QString texto = Gerar(67);
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u) << texto.toStdString();
+  EXPECT_EQ(pedidos[0].acao, kEnvio);
+  // "FISS-LEX" is no URI a parser takes: the envelope is read as text.
+  const QString corpo = QString::fromStdString(pedidos[0].corpo);
+  static const QRegularExpression parte(
+      QStringLiteral("<WS_RecepcionarLoteRps\\.Execute xmlns=\"FISS-LEX\"><Enviarloterpsenvio>(.*)"
+                     "</Enviarloterpsenvio></WS_RecepcionarLoteRps\\.Execute>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = parte.match(corpo);
+  ASSERT_TRUE(m.hasMatch()) << corpo.left(600).toStdString();
+  const QString enviado = QString(m.captured(1))
+                              .replace("&lt;", "<")
+                              .replace("&gt;", ">")
+                              .replace("&quot;", "\"")
+                              .replace("&apos;", "'")
+                              .replace("&amp;", "&");
+  EXPECT_TRUE(Dourado("fisslex_envio.xml", enviado));
+  EXPECT_TRUE(Dourado("fisslex_lote.xml", Arquivo("UTF-8")));
+  EXPECT_TRUE(enviado.contains("<LoteRps Id=\"lote705032024143000\" versao=\"1.00\">"))
+      << enviado.left(300).toStdString();
+  EXPECT_TRUE(enviado.contains("<InfRps Id=\"rps0000000000000001\">"));
+  EXPECT_TRUE(enviado.contains("<ItemListaServico>1719</ItemListaServico>"));
+  EXPECT_TRUE(enviado.contains("<Aliquota>0.0250</Aliquota>"));
+  EXPECT_FALSE(enviado.contains("<Rps xmlns"));
+  EXPECT_EQ(VerificarAssinaturas(enviado), 4);
+
+  EXPECT_EQ(pedidos[1].acao, kConsulta);
+  EXPECT_NE(pedidos[1].corpo.find(
+                "<WS_ConsultaLoteRps.Execute xmlns=\"FISS-LEX\"><Consultarloterpsenvio><Prestador xmlns=\"\"><Cnpj>"
+                "11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador><Protocolo xmlns=\"\">"
+                "P-77</Protocolo></Consultarloterpsenvio></WS_ConsultaLoteRps.Execute>"),
+            std::string::npos)
+      << pedidos[1].corpo;
+  // Kept under the lot sent; the answer's series ignored for the protocol row's.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
+  EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("confirmou a geração de 3 NFSe")) << texto.toStdString();
+
+  // The query's other answers: nothing marked, the messages or the try-later line.
+  struct Linha {
+    std::string doc;
+    QStringList linhas;
+  };
+  const Linha linhas[] = {
+      {"<Consultarloterpsresposta><Listamensagemretorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto"
+       "</Mensagem><Correcao>Corrija</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>"
+       "Outro</Mensagem></MensagemRetorno></Listamensagemretorno></Consultarloterpsresposta>",
+       {"E1 - Texto - Corrija", "E2 - Outro"}},
+      {"<ListaNfse><CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+       "</InfNfse></Nfse></CompNfse></ListaNfse>",
+       {"Por favor tente mais tarde."}},
+      {"<Consultarloterpsresposta/>", {"Por favor tente mais tarde."}},
+      {"", {"Resposta não reconhecida."}},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.doc);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/consulta", kConsulta, l.doc.empty() ? std::string("<html>fora do ar</html>") : consulta(l.doc));
+    const QString t = Consultar(67);
+    EXPECT_TRUE(t.contains("[Erro] A consulta do lote detectou problemas")) << t.toStdString();
+    for (const QString& linha : l.linhas) EXPECT_TRUE(t.contains(linha)) << t.toStdString();
+    EXPECT_TRUE(t.contains(FPasta.filePath("Consulta_Lote_7_response.xml"))) << t.toStdString();
+    EXPECT_EQ(Marcadas(), 0);
+  }
+
+  // An empty address is refused naming its key, nothing sent.
+  FFake->Limpar();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves("")});
+  EXPECT_TRUE(Gerar(67).contains("\"URLEnvio\""));
+  for (const char* cliente : {"TWsdlServicoEnviarLoteFissLex", "TWsdlServicoConsultarLoteFissLex"}) {
+    nfse::ConfigServicoWsdl cfg;
+    cfg.descricao = "Vazio_7";
+    cfg.pastaLog = FPasta.path() + "/";
+    std::unique_ptr<TWsdlServico> porta = nfse::CriarServicoWsdl(cliente, cfg);
+    ASSERT_NE(porta, nullptr);
+    try {
+      porta->ChamarAndLog("<a/>");
+      ADD_FAILURE() << cliente;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QString(cliente).contains("Enviar") ? "\"URLEnvio\"" : "\"URLConsulta\""))
+          << e.mensagem().toStdString();
+    }
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// PE0111: the batch alone in RecepcionarLoteRps/Arg, signed in the envelope;
+// the query at its own addresses and its ISO-8859-1 file of NFS-e.
+std::string EnvelopePE0111(const std::string& corpo) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
+
+TEST_F(Provedores, PE0111) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoEnviarOlindaPE", "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE",
+                           "TWsdlServicoConsultarLoteOlindaPE"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect(
+      "UPDATE CFGNFSE SET CONFIGURACOES = ?",
+      {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/situacao") + "\r\nURLConsultaLote=" + FFake->url("/lote")});
+  const std::string recebido =
+      "<RecepcionarLoteRpsResponse xmlns=\"urn:nfse-remessa-teste\"><RecepcionarLoteRpsResult><NumeroLote>9"
+      "</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento><Protocolo>P-77</Protocolo>"
+      "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>";
+  const auto situacao = [](int s) {
+    return EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>" + std::to_string(s) +
+                          "</Situacao></ConsultarSituacaoLoteRpsResponse>");
+  };
+  std::string nfses;
+  for (int n : {1, 2, 3}) {
+    const std::string s = std::to_string(500 + n);
+    nfses += "<CompNfse><Nfse><InfNfse><Numero>" + s + "</Numero><CodigoVerificacao>CV" + s +
+             "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>000" +
+             std::to_string(n) +
+             "</Numero><Serie>Z</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse>"
+             "</CompNfse>";
+  }
+  const std::string lote = EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult><ListaNfse>" + nfses +
+                                          "</ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
+  Responder("/envio", "Envio_Lote", EnvelopePE0111(recebido));
+  Responder("/situacao", "Consulta_Situacao_Lote", situacao(4));
+  Responder("/lote", "Consulta_Lote", lote);
+  const QString texto = Gerar(31);
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u) << texto.toStdString();
+  const QString envelope = QString::fromStdString(pedidos[0].corpo);
+  EXPECT_EQ(envelope.count("<LoteRps"), 1);
+  EXPECT_FALSE(envelope.contains("EnviarLoteRpsEnvio"));
+  EXPECT_TRUE(envelope.contains("<RecepcionarLoteRps xmlns=\"urn:nfse-remessa-teste\"><Arg><LoteRps"))
+      << envelope.left(400).toStdString();
+  EXPECT_TRUE(Dourado("pe0111_envio.xml", envelope));
+  EXPECT_EQ(VerificarAssinaturas(envelope), 1);
+  // Kept under the lot sent, the other number told.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
+  EXPECT_TRUE(texto.contains("[Aviso] A prefeitura respondeu com o lote 9")) << texto.toStdString();
+  const QString corpo =
+      "<Arg><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+      "<Protocolo>P-77</Protocolo></Arg>";
+  EXPECT_EQ(pedidos[1].caminho, "/situacao");
+  EXPECT_EQ(pedidos[2].caminho, "/lote");
+  for (int i : {1, 2}) {
+    const QString t = QString::fromStdString(pedidos[i].corpo);
+    EXPECT_TRUE(t.startsWith("<?xml version=\"1.0\"?><")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString("<%1 xmlns=\"urn:nfse-remessa-teste\">%2</%1>")
+                               .arg(i == 1 ? "ConsultarSituacaoLoteRps" : "ConsultarLoteRps", corpo)))
+        << t.toStdString();
+  }
+  // RPS "0001" is invoice 1, the series the protocol row's; the date stored.
+  EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
+  EXPECT_EQ(
+      nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSEDATAEMISSAO = '2024-03-10 09:00:00'"),
+      3);
+  QFile arquivo(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << texto.toStdString();
+  const QByteArray bytes = arquivo.readAll();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(80).constData();
+  EXPECT_EQ(bytes.count("<tcCompNfse>"), 3);
+  EXPECT_TRUE(texto.contains(arquivo.fileName())) << texto.toStdString();
+
+  // The situation gate, a blank registration left out; two messages refuse the send.
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '   '");
+  for (int s : {2, 3}) {
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/situacao", "Consulta_Situacao_Lote", situacao(s));
+    Responder("/lote", "Consulta_Lote", lote);
+    const QString t = Consultar(31);
+    ASSERT_EQ(FFake->Pedidos().size(), s == 2 ? 1u : 2u) << t.toStdString();
+    EXPECT_EQ(FFake->Pedidos()[0].corpo.find("InscricaoMunicipal"), std::string::npos);
+    if (s == 2) {
+      EXPECT_TRUE(t.contains("[Erro] Lote ainda não processado")) << t.toStdString();
+    }
+  }
+  FFake->Limpar();
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  Responder("/envio", "Envio_Lote",
+            EnvelopePE0111("<RecepcionarLoteRpsResponse><RecepcionarLoteRpsResult><ListaMensagemRetorno>"
+                           "<MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem></MensagemRetorno>"
+                           "<MensagemRetorno><Codigo>E2</Codigo><Mensagem>Dois</Mensagem><Correcao>Corrija"
+                           "</Correcao></MensagemRetorno></ListaMensagemRetorno></RecepcionarLoteRpsResult>"
+                           "</RecepcionarLoteRpsResponse>"));
+  const QString recusa = Gerar(31);
+  EXPECT_TRUE(recusa.contains("devido a 2 problema(s).")) << recusa.toStdString();
+  EXPECT_TRUE(recusa.contains("E1 - Um"));
+  EXPECT_TRUE(recusa.contains("E2 - Dois - Corrija"));
+  EXPECT_EQ(Protocolos(), 0);
+  // A fault, an answer that is no XML and one of another form: refused, the log named.
+  for (const auto& [resposta, status] : {std::pair{kFalha, 500}, std::pair{std::string("\x01 nada <<"), 200},
+                                         std::pair{EnvelopePE0111("<Outro/>"), 200}}) {
+    SCOPED_TRACE(resposta);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder("/envio", "Envio_Lote", resposta, status);
+    const QString t = Gerar(31);
+    EXPECT_TRUE(
+        t.contains("Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml")))
+        << t.toStdString();
+    EXPECT_FALSE(t.contains("[Exceção]")) << t.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
+}
+
+// The FissLex and PE0111 query readers fed mangled answers: each is read or
+// refused, never a crash, and nothing is marked that the answer does not hold.
+TEST_F(Provedores, ConsultasFissLexEPE0111RecebemRespostasMutiladas) {
+  std::list<nfse::RegistroServicoWsdl> dubles;
+  for (const char* nome : {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
+    dubles.emplace_back(nome, Duble());
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/consulta") +
+                           "\r\nURLConsultaLote=" + FFake->url("/consulta")});
+  ProtocoloDoLote();
+  const std::string nfses = "<ListaNfse>" + Nfse(1) + Nfse(2) + "</ListaNfse>";
+  struct Linha {
+    int sistema;
+    std::string acao, valida;
+  };
+  const Linha linhas[] = {
+      {67, "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
+       EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta", nfses)},
+      {31, "Consulta_Lote",
+       EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" + nfses +
+                      "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>")},
+  };
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.sistema);
+    const auto ler = [&](const QByteArray& copia) {
+      FFake->Limpar();
+      FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+      Responder("/consulta", "Consulta_Situacao_Lote",
+                EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>4"
+                               "</Situacao></ConsultarSituacaoLoteRpsResponse>"));
+      Responder("/consulta", l.acao, copia.toStdString());
+      Consultar(l.sistema);
+      EXPECT_LE(Marcadas(), 2);
+    };
+    EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(l.valida), {.maximo = 60}, ler), 1);
+  }
+}
+
+// One reply message as one line, and a list as its lines.
+TEST(MensagemRetorno, PartesUnidasComoVieram) {
+  namespace p = zuli::nfse::provedores;
+  struct Linha {
+    const char* xml;
+    const char* texto;
+  };
+  for (const Linha& l : {
+           Linha{"<MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto</Mensagem><Correcao>Corrija</Correcao>"
+                 "</MensagemRetorno>",
+                 "E1 - Texto - Corrija"},
+           Linha{"<MensagemRetorno><Codigo>E1</Codigo></MensagemRetorno>", "E1"},
+           Linha{"<MensagemRetorno/>", ""},
+           Linha{"<MensagemRetorno><Codigo> E1 </Codigo><Mensagem>  Texto</Mensagem></MensagemRetorno>",
+                 " E1  -   Texto"},
+       }) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromUtf8(l.xml));
+    EXPECT_EQ(p::MontarMensagemRetorno(doc.DocumentElement()).toStdString(), l.texto) << l.xml;
+  }
+  TnXMLDocument lista;
+  lista.LoadFromXML(
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem></MensagemRetorno>"
+      "<MensagemRetorno/><MensagemRetorno><Codigo>E2</Codigo></MensagemRetorno></ListaMensagemRetorno>");
+  EXPECT_EQ(p::MensagensRetorno(lista.DocumentElement()), (QStringList{"E1 - Um", "E2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),

@@ -29,6 +29,10 @@ std::string Nfses() {
              "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
   return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
 }
+std::string Envelope(const std::string& corpo) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
 const std::string kSituacao4 =
     "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
 
@@ -70,10 +74,31 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
                      "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>"
                      "<recepcionarLoteRpsResponse><return>" +
                          Esc(kAceito) + "</return></recepcionarLoteRpsResponse></env:Body></env:Envelope>");
+  else if (sistema == 67)
+    FFake->Responder("/envio", "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
+                     Envelope("<WS_RecepcionarLoteRps.ExecuteResponse xmlns=\"FISS-LEX\"><Enviarloterpsresposta>" +
+                              Esc(kAceito) + "</Enviarloterpsresposta></WS_RecepcionarLoteRps.ExecuteResponse>"));
+  else if (sistema == 31)
+    FFake->Responder("/envio", "Envio_Lote",
+                     Envelope("<RecepcionarLoteRpsResponse><RecepcionarLoteRpsResult><NumeroLote>7</NumeroLote>"
+                              "<Protocolo>P-77</Protocolo></RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse>"));
   else
     FFake->Responder("/envio", "Envio_Lote", kAceito);
-  FFake->Responder("/consulta", "Consulta_Situacao_Lote", kSituacao4);
-  FFake->Responder("/consulta", "Consulta_Lote", Nfses());
+  if (sistema == 31) {
+    FFake->Responder("/consulta", "Consulta_Situacao_Lote",
+                     Envelope("<ConsultarSituacaoLoteRpsResponse><Situacao>4</Situacao>"
+                              "</ConsultarSituacaoLoteRpsResponse>"));
+    FFake->Responder("/consulta", "Consulta_Lote",
+                     Envelope("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" + Nfses() +
+                              "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>"));
+  } else if (sistema == 67) {
+    FFake->Responder("/consulta", "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
+                     Envelope("<WS_ConsultaLoteRps.ExecuteResponse xmlns=\"FISS-LEX\"><Consultarloterpsresposta>" +
+                              Esc(Nfses()) + "</Consultarloterpsresposta></WS_ConsultaLoteRps.ExecuteResponse>"));
+  } else {
+    FFake->Responder("/consulta", "Consulta_Situacao_Lote", kSituacao4);
+    FFake->Responder("/consulta", "Consulta_Lote", Nfses());
+  }
   const Resultado demo = Rodar(sistema, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
 
@@ -100,7 +125,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   }
   EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Envio_Lote_7_response.xml"))) << r.texto.toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Envio_Lote_7_request.xml")));
-  EXPECT_EQ(FFake->Pedidos().size(), 3u) << r.texto.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), sistema == 67 ? 2u : 3u) << r.texto.toStdString();
 
   // The query again, by itself.
   const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(sistema));
@@ -115,7 +140,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   SemSegredos(consulta);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sistemas, Headless, ::testing::Values(51, 15, 42, 8),
+INSTANTIATE_TEST_SUITE_P(Sistemas, Headless, ::testing::Values(51, 15, 42, 8, 29, 31, 67),
                          [](const auto& info) { return "Sistema" + std::to_string(info.param); });
 
 }  // namespace

@@ -32,7 +32,9 @@ struct Dubles {
     for (const char* nome :
          {"TWsdlServicoEnviarRN0089", "TWsdlServicoConsultaSituacaoRN0089", "TWsdlServicoConsultaLoteRN0089",
           "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420",
-          "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399"})
+          "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399", "TWsdlServicoEnviarPronim",
+          "TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim", "TWsdlServicoEnviarOlindaPE",
+          "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
       registros.emplace_back(QString::fromLatin1(nome),
                              [](const zuli::nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
   }
@@ -49,6 +51,8 @@ int Preparar() {
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
   const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
                         QStringLiteral("URLConsulta=%1/consulta").arg(url),
+                        QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
+                        QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
                         QStringLiteral("NamespaceServico=urn:nfse-remessa-teste")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
