@@ -10,6 +10,12 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSPortaSemResultado",
      "A resposta do serviço da prefeitura não traz o elemento %s onde era esperado. Veja o arquivo %s."},
     {"ZuliSPortaSemOperacao", "A operação \"%s\" não existe no serviço de %s."},
+    {"ZuliSNatalSemAxis2",
+     "O endereço do serviço (%s) deve conter \"/axis2\": acesse Cadastros \\ NFSe / Configuração de Sistema NFSe."},
+    {"ZuliSPronimSemUrl", "A URL do Web Service não pode ser nula."},
+    {"ZuliSPronimSemMensagem", "A Mensagem de envio para o Web Service não pode ser nula."},
+    {"ZuliSPronimFalhaComunicacao", "Ocorreu um erro durante a comunicação com o Web Service: %s"},
+    {"ZuliSPronimSemConexao", "Não foi possível conectar o Web Service."},
     {"ZuliSAracajuCData", "O XML da requisição contém \"]]>\" e não pode ser enviado dentro de CDATA."},
 };
 

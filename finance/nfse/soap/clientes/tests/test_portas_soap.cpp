@@ -15,7 +15,9 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliWsdlAbrasfCdata.h"
 #include "ZuliWsdlAracajuSE.h"
+#include "ZuliWsdlPronim.h"
 #include "ZuliWsdlServicosMunicipais.h"
 #include "nfse_fake.h"
 
@@ -68,6 +70,7 @@ struct Linha {
   const char* resposta;   // the answer's response and result elements
   const char* resultado;
   bool escapadoDuasVezes = false;
+  const char* antesDoPedido = "";  // what the data part holds before the request
 };
 
 void PrintTo(const Linha& l, std::ostream* os) { *os << l.classe; }
@@ -427,6 +430,261 @@ const Linha Linhas[] = {
      "",
      "CancelarNfseResponse",
      "CancelarNfseResult"},
+    {"TWsdlServicoEnviarPronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     "RecepcionarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "RecepcionarLoteRpsResponse",
+     "RecepcionarLoteRpsResult"},
+    {"TWsdlServicoConsultaSituacaoPronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEConsultas/ConsultarSituacaoLoteRps",
+     "ConsultarSituacaoLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "ConsultarSituacaoLoteRpsResponse",
+     "ConsultarSituacaoLoteRpsResult"},
+    {"TWsdlServicoConsultaLotePronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEConsultas/ConsultarLoteRps",
+     "ConsultarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "ConsultarLoteRpsResponse",
+     "ConsultarLoteRpsResult"},
+    {"TWsdlServicoEnviarRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "RecepcionarLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoConsultaLoteRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoConsultaSituacaoRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "ConsultarSituacaoLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoCancelarNFSeRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoEnviarMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "RecepcionarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultaLoteMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultaSituacaoMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "ConsultarSituacaoLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarNFSeMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/ConsultarLoteRps",
+     "ConsultarLoteRpsRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/CancelarNfse",
+     "CancelarNfseRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarRS0148",
+     "",
+     "/rs0148",
+     false,
+     "",
+     "EnviarLoteRpsSincrono",
+     "http://ws.nfse.erechim.rs.gov.br/",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"0.01\"><versaoDados>2.01<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarRS0148",
+     "",
+     "/rs0148",
+     false,
+     "",
+     "CancelarNfse",
+     "http://ws.nfse.erechim.rs.gov.br/",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"0.01\"><versaoDados>2.01<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "GerarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
 };
 
 class Portas : public ::testing::Test {
@@ -458,7 +716,11 @@ std::unique_ptr<TWsdlServico> Criar(const QString& classe, const QString& url, c
                                    .soapAction = operacao});
 }
 
-QString Trocar(QString texto, const QString& url) { return texto.replace(QLatin1String("{url}"), url); }
+// "{raiz}" stands for the address before "/axis2".
+QString Trocar(QString texto, const QString& url) {
+  texto.replace(QLatin1String("{raiz}"), url.left(url.indexOf(QLatin1String("/axis2"))));
+  return texto.replace(QLatin1String("{url}"), url);
+}
 
 class TodasAsChamadas : public Portas, public ::testing::WithParamInterface<Linha> {};
 
@@ -514,7 +776,7 @@ TEST_P(TodasAsChamadas, WireAndAnswerFollowThePortType) {
     EXPECT_EQ(dados.ChildElements().first().LocalName(), QStringLiteral("Envio"));
   } else {
     EXPECT_TRUE(dados.ChildElements().isEmpty());
-    EXPECT_EQ(dados.Text(), Pedido);
+    EXPECT_EQ(dados.Text(), QLatin1String(l.antesDoPedido) + Pedido);
   }
   if (*l.cabecalho) {
     EXPECT_TRUE(partes.first().Text().contains(QLatin1String(l.cabecalho))) << partes.first().Text().toStdString();
@@ -682,6 +944,125 @@ TEST_F(Portas, AracajuRefusesAnAnswerOfAnotherShapeNamingTheLog) {
       EXPECT_TRUE(e.mensagem().contains(w.PegarNomeArqLogResponse())) << e.mensagem().toStdString();
     }
   }
+}
+
+// ---- Olinda-PE and the hand-built ABRASF envelopes ----------------------------
+
+// Olinda posts the caller's envelope as it stands, with no action, each
+// class under its own description and address key.
+TEST_F(Portas, OlindaPostsTheCallersEnvelopeUnchanged) {
+  const struct {
+    const char* classe;
+    const char* descricao;
+  } casos[] = {{"TWsdlServicoEnviarOlindaPE", "RecepcionarLoteRps"},
+               {"TWsdlServicoConsultarLoteOlindaPE", "ConsultarLoteRps"},
+               {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "ConsultarSituacaoLoteRps"},
+               {"TWsdlServicoCancelarNfseOlindaPE", "CancelarNfse"}};
+  const QString envelope = QStringLiteral(
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><Op xmlns=\"urn:o\">"
+      "<x>a &amp; b</x></Op></soap:Body></soap:Envelope>");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    Fake().Limpar();
+    Fake().Responder("/olinda", "", Resposta(false, "r", "s", "ok"));
+    auto w = Criar(QLatin1String(c.classe), Fake().url("/olinda"));
+    ASSERT_TRUE(w);
+    EXPECT_NE(w->Chamar(envelope).indexOf(QLatin1String("<s>ok</s>")), -1);
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(pedidos[0].corpo), envelope);
+    EXPECT_EQ(pedidos[0].acao, "");
+    EXPECT_TRUE(QFile::exists(Pasta() + QLatin1String(c.descricao) + "_request.xml"));
+  }
+  EXPECT_THROW(Criar("TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "")->Chamar(envelope), Error);
+}
+
+TEST_F(Portas, NatalRefusesAnAddressWithoutAxis2AndSendsNothing) {
+  auto w = Criar("TWsdlServicoEnviarRN0089", Fake().url("/natal/services"));
+  try {
+    w->Chamar(Pedido);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains(QLatin1String("URLEnvio"))) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(Fake().Pedidos().empty());
+}
+
+TEST_F(Portas, NatalDropsTheFirstDeclarationOfEachFormAndUnescapes) {
+  EXPECT_EQ(PrepararRetorno("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>&lt;b/&gt;</a>"
+                            "<?xml version='1.0' encoding='utf-8'?><?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?>"),
+            QStringLiteral("<a><b/></a><?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?>"));
+  // The message keeps its markup: only its declaration goes before it is framed.
+  TWsdlServicoAbrasfCdata w(EnvelopesCdata().first(), Fake().url("/natal/axis2/x"), "d", Pasta());
+  const QString env = w.MontarEnvelope("<?xml version=\"1.0\" encoding=\"UTF-8\"?><E>a &amp; b</E>");
+  EXPECT_NE(env.indexOf(QLatin1String("<nfseDadosMsg><![CDATA[<?xml version=\"1.0\"?><E>a &amp; b</E>]]>")), -1)
+      << env.toStdString();
+  EXPECT_THROW(w.MontarEnvelope("<E><![CDATA[x]]></E>"), Error);
+}
+
+TEST_F(Portas, HandBuiltReadersRefuseAReplyOfAnotherShape) {
+  for (const DefEnvelopeCdata& d : EnvelopesCdata()) {
+    SCOPED_TRACE(d.classe);
+    TWsdlServicoAbrasfCdata w(d, Fake().url("/x/axis2"), "d", Pasta());
+    for (const QString& r :
+         {QStringLiteral("<s:Envelope xmlns:s=\"urn:s\"><s:Body><R/></s:Body></s:Envelope>"), QStringLiteral("nada")}) {
+      try {
+        w.LerRetorno(r);
+        ADD_FAILURE() << r.toStdString();
+      } catch (const Error& e) {
+        EXPECT_TRUE(e.mensagem().contains(QLatin1String(d.descricao))) << e.mensagem().toStdString();
+      }
+    }
+  }
+  // João Pessoa reads `outputXML` by name wherever it stands.
+  TWsdlServicoAbrasfCdata pb(EnvelopesCdata()[9], Fake().url("/pb"), "d", Pasta());
+  EXPECT_EQ(pb.LerRetorno("<E><H/><B><X><outputXML>&lt;ok/&gt;</outputXML></X></B></E>"), QStringLiteral("<ok/>"));
+}
+
+// ---- Pronim's cancellation ----------------------------------------------------
+
+TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
+  const std::string acao = "http://tempuri.org/INFSEGeracao/CancelarNfse";
+  const QString pasta = Pasta() + "pronim_";
+  const struct {
+    const char* caso;
+    QString url;
+    const char* resposta;  // null: nothing served
+    const char* esperado;  // the error's start; null: success
+  } casos[] = {
+      {"sem endereco", "  ", nullptr, "A URL do Web Service não pode ser nula."},
+      {"recusada", "https://127.0.0.1:1/pronim", nullptr, "Ocorreu um erro durante a comunicação com o Web Service: "},
+      {"em branco", Fake().url("/pronim"), " \n ", "Não foi possível conectar o Web Service."},
+      {"resposta", Fake().url("/pronim"), nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Fake().Limpar();
+    QFile::remove(pasta + "requisicao_soap_cancelamento.xml");
+    Fake().Responder("/pronim", acao,
+                     c.resposta ? std::string(c.resposta)
+                                : Resposta(false, "CancelarNfseResponse", "CancelarNfseResult", "&lt;ok/&gt;"));
+    auto w = Criar("TWsdlServicoCancelarNFSePronim", c.url);
+    w->FPastaLog = pasta;
+    const QString pedido = QStringLiteral("<?xml version=\"1.0\"?><CancelarNfseEnvio>1</CancelarNfseEnvio>");
+    try {
+      const QString r = w->Chamar(pedido);
+      EXPECT_FALSE(c.esperado) << r.toStdString();
+      EXPECT_EQ(r, QStringLiteral("<ok/>"));
+      const auto pedidos = Fake().Pedidos();
+      ASSERT_EQ(pedidos.size(), 1u);
+      EXPECT_EQ(pedidos[0].acao, acao);
+      // The caller's text goes unchanged, its declaration inside the body.
+      EXPECT_NE(pedidos[0].corpo.find("<s:Body>" + pedido.toStdString() + "</s:Body>"), std::string::npos);
+    } catch (const Error& e) {
+      ASSERT_TRUE(c.esperado) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.esperado))) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(pasta + "requisicao_soap_cancelamento.xml"));
+  }
+  QString retorno, erro;
+  EXPECT_FALSE(TWsdlServicoCancelarNFSePronim::UsarWebService(" ", retorno, erro, Fake().url("/pronim")));
+  EXPECT_EQ(erro, QStringLiteral("A Mensagem de envio para o Web Service não pode ser nula."));
 }
 
 }  // namespace
