@@ -16,6 +16,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSPronimSemMensagem", "A Mensagem de envio para o Web Service não pode ser nula."},
     {"ZuliSPronimFalhaComunicacao", "Ocorreu um erro durante a comunicação com o Web Service: %s"},
     {"ZuliSPronimSemConexao", "Não foi possível conectar o Web Service."},
+    {"ZuliSPronim2RetornoInvalido", "Erro na leitura do XML de retorno, contém caracteres inválidos."},
     {"ZuliSAracajuCData", "O XML da requisição contém \"]]>\" e não pode ser enviado dentro de CDATA."},
 };
 

@@ -65,8 +65,7 @@ const QList<DefEnvelopeCdata>& EnvelopesCdata() {
       {"TWsdlServicoCancelarNFSeRN0089", U::NatalRN, "CancelarNfseRequest", "CancelarNfseRequest", "", kCancelamento,
        true},
       {"TWsdlServicoEnviarMG0420", U::MG0420, "RecepcionarLoteRpsRequest", "EnvioLote", "", kEnvio, false},
-      {"TWsdlServicoConsultaLoteMG0420", U::MG0420, "ConsultarLoteRpsRequest", "ConsultaLoteRps", "", kConsulta,
-       false},
+      {"TWsdlServicoConsultaLoteMG0420", U::MG0420, "ConsultarLoteRpsRequest", "ConsultaLoteRps", "", kConsulta, false},
       {"TWsdlServicoConsultaSituacaoMG0420", U::MG0420, "ConsultarSituacaoLoteRpsRequest", "ConsultaSituacaoLoteRps",
        "", kConsulta, false},
       {"TWsdlServicoCancelarNFSeMG0420", U::MG0420, "CancelarNfseRequest", "CancelarNfse", "", kCancelamento, true},
@@ -200,8 +199,8 @@ QString TWsdlServicoAbrasfCdata::Chamar(const QString& xml) {
   const bool local = FDef.unidade == U::NatalRN || FDef.unidade == U::MG0420;
   QString certificadoLocal;
   QString& certificado = local ? certificadoLocal : FCertificado;
-  const QString resposta = TnUtilNFSE::EnviarMensagemSoap(envelope, endpoint, Acao(), FPastaLog,
-                                                          QLatin1String(FDef.descricao), certificado);
+  const QString resposta =
+      TnUtilNFSE::EnviarMensagemSoap(envelope, endpoint, Acao(), FPastaLog, QLatin1String(FDef.descricao), certificado);
   return LerRetorno(resposta);
 }
 

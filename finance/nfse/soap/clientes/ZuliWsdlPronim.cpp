@@ -83,12 +83,12 @@ namespace {
 
 const ObjetoNfseRegistrar registro(
     QStringLiteral("TWsdlServicoCancelarNFSePronim"),
-    zuli::cancelamento::FabricaClienteCancelamento(
-        [](const QString& url, const QString& pastaLog, TnXMLDocument* doc, TnSistemaNFSe) {
-          auto w = std::make_unique<TWsdlServicoCancelarNFSePronim>(url, QString(), pastaLog);
-          w->FXmlDoc = doc;
-          return std::unique_ptr<TWsdlServico>(std::move(w));
-        }));
+    zuli::cancelamento::FabricaClienteCancelamento([](const QString& url, const QString& pastaLog, TnXMLDocument* doc,
+                                                      TnSistemaNFSe) {
+      auto w = std::make_unique<TWsdlServicoCancelarNFSePronim>(url, QString(), pastaLog);
+      w->FXmlDoc = doc;
+      return std::unique_ptr<TWsdlServico>(std::move(w));
+    }));
 
 }  // namespace
 

@@ -76,9 +76,9 @@ struct Registros {
     for (const DefSP0032& d : kSP0032) {
       const DefSP0032* p = &d;
       itens.push_back(std::make_unique<ObjetoNfseRegistrar>(
-          QLatin1String(d.classe), FabricaSP0032([p](const QString& url, const QString& descricao,
-                                                     const QString& pastaLog, const QString& login,
-                                                     const QString& senha) {
+          QLatin1String(d.classe),
+          FabricaSP0032([p](const QString& url, const QString& descricao, const QString& pastaLog, const QString& login,
+                            const QString& senha) {
             return std::make_unique<TWsdlServicoSP0032>(p->operacao, p->chave, url, descricao, pastaLog, login, senha);
           })));
     }

@@ -30,8 +30,7 @@ class TWsdlServicoSP0032 : public platform::TWsdlServico, public zuli::cancelame
 
 // (address, description, log folder, login, password)
 using FabricaSP0032 = std::function<std::unique_ptr<TWsdlServicoSP0032>(
-    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login,
-    const QString& senha)>;
+    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login, const QString& senha)>;
 
 // The lower-case MD5 digest the service takes for a password.
 QString SenhaSP0032(const QString& senha);

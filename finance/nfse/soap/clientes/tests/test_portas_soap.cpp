@@ -18,6 +18,8 @@
 #include "ZuliWsdlAbrasfCdata.h"
 #include "ZuliWsdlAracajuSE.h"
 #include "ZuliWsdlPronim.h"
+#include "ZuliWsdlPronimVersao2.h"
+#include "ZuliWsdlSP0032.h"
 #include "ZuliWsdlServicosMunicipais.h"
 #include "nfse_fake.h"
 
@@ -1063,6 +1065,103 @@ TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
   QString retorno, erro;
   EXPECT_FALSE(TWsdlServicoCancelarNFSePronim::UsarWebService(" ", retorno, erro, Fake().url("/pronim")));
   EXPECT_EQ(erro, QStringLiteral("A Mensagem de envio para o Web Service não pode ser nula."));
+}
+
+// ---- SP0032 -------------------------------------------------------------------
+
+TEST_F(Portas, SP0032SendsItsOperationCodeAndThePasswordDigest) {
+  const struct {
+    const char* classe;
+    const char* senha;
+    const char* operacao;
+    const char* digest;
+  } casos[] = {{"TWsdlServicoSP0032Enviar", "", "1", "d41d8cd98f00b204e9800998ecf8427e"},
+               {"TWsdlServicoSP0032Consultar", "segredo", "3", nullptr},
+               {"TWsdlServicoSP0032Cancelar", "segredo", "2", nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    Fake().Limpar();
+    Fake().Responder("/sp0032", "nfseaction/ANFSE.Execute",
+                     Resposta(false, "Nfse.ExecuteResponse", "Mensagem", "&lt;NOTA&gt;ok&lt;/NOTA&gt;"));
+    const auto* f = RegistroNfse::Buscar<FabricaSP0032>(QLatin1String(c.classe));
+    ASSERT_TRUE(f);
+    auto w = (*f)(Fake().url("/sp0032"), QStringLiteral("Consultar_Lote_7"), Pasta(), QStringLiteral("login&1"),
+                  QLatin1String(c.senha));
+    EXPECT_EQ(w->Chamar(Pedido), QStringLiteral("<NOTA>ok</NOTA>"));
+    const QString digest = c.digest ? QLatin1String(c.digest) : SenhaSP0032(QLatin1String(c.senha));
+    EXPECT_EQ(digest, digest.toLower());
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].acao, "nfseaction/ANFSE.Execute");
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+    const XmlNode op = doc.DocumentElement().FindChild("Body").ChildElements().first();
+    EXPECT_EQ(op.LocalName(), QStringLiteral("Nfse.Execute"));
+    EXPECT_EQ(op.NamespaceURI(), QStringLiteral("nfse"));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Operacao']"), QLatin1String(c.operacao));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Usuario']"), QStringLiteral("login&1"));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Senha']"), digest);
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Webxml']"), Pedido);
+  }
+  // Only under internal use is the request kept beside the logs.
+  EXPECT_FALSE(QFile::exists(Pasta() + "Consultar_Lote_7_request_Envelope.xml"));
+  const auto* f = RegistroNfse::Buscar<FabricaSP0032>(QStringLiteral("TWsdlServicoSP0032Enviar"));
+  EXPECT_THROW((*f)("", "d", Pasta(), "l", "s")->Chamar(Pedido), Error);
+  EXPECT_TRUE(RegistroNfse::Procurar(QStringLiteral("TWsdlServicoSP0032")));
+}
+
+// ---- Pronim version 2 -----------------------------------------------------------
+
+std::string RespostaPronim2(const QString& conteudo, bool comCabecalho = true) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">%1<s:Body><R><RResult>%2</RResult>"
+             "</R></s:Body></s:Envelope>")
+      .arg(comCabecalho ? QStringLiteral("<s:Header/>") : QString(), conteudo)
+      .toStdString();
+}
+
+TEST_F(Portas, PronimVersion2HeaderFollowsTheSystemAndTheReplyIsCleaned) {
+  for (const auto& [sistema, versao, dados] : {std::tuple{95, "202", "2.02"}, std::tuple{96, "203", "2.03"}}) {
+    SCOPED_TRACE(sistema);
+    Fake().Limpar();
+    Fake().Responder("/pronim2", "http://tempuri.org/INFSEGeracao/CancelarNfse",
+                     RespostaPronim2("&lt;?xml version=\"1.0\" encoding=\"utf-8\"?&gt;&#xD;\n\xEF\xBB\xBF"
+                                     "&lt;Resp&gt;ok&lt;/Resp&gt;"));
+    const auto* f =
+        RegistroNfse::Buscar<zuli::cancelamento::FabricaClienteCancelamento>("TWsdlServicoCancelarPronimVersao2");
+    ASSERT_TRUE(f);
+    TnXMLDocument doc;
+    auto w = (*f)(Fake().url("/pronim2"), Pasta(), &doc, sistema);
+    EXPECT_EQ(w->Chamar("<CancelarNfseEnvio/>"), QStringLiteral("<Resp>ok</Resp>"));
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const std::string& corpo = pedidos[0].corpo;
+    EXPECT_NE(corpo.find(std::string("<tem:cabecalho versao=\"") + versao + "\"><tem:versaoDados>" + dados +
+                         "</tem:versaoDados>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("<tem:CancelarNfse><tem:xmlEnvio><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                         "<CancelarNfseEnvio/>]]>"),
+              std::string::npos);
+    EXPECT_TRUE(QFile::exists(Pasta() + "requisicao_soap_CancelarNfse.xml"));
+  }
+  TWsdlServicoPronimVersao2 w("INFSEGeracao", "RecepcionarLoteRps", "URLEnvio", Fake().url("/pronim2"), "d", Pasta(),
+                              2);
+  // An upper-case declaration is not one of those removed: inside the tree it cannot stand.
+  for (const QString& r :
+       {QString::fromStdString(RespostaPronim2("&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;a/&gt;")),
+        QStringLiteral("<a><b></a>")}) {
+    try {
+      w.ExtrairCorpoRetorno(r);
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), QStringLiteral("Erro na leitura do XML de retorno, contém caracteres inválidos."));
+    }
+  }
+  EXPECT_THROW(w.ExtrairCorpoRetorno(QString::fromStdString(RespostaPronim2("x", false))), Error);
+  Fake().Limpar();
+  Fake().Responder("/pronim2", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", "  \n");
+  EXPECT_EQ(w.Chamar("<Lote/>"), QStringLiteral("Não foi possível conectar o Web Service."));
 }
 
 }  // namespace
