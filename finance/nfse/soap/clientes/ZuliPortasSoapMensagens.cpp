@@ -17,6 +17,14 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSPronimFalhaComunicacao", "Ocorreu um erro durante a comunicação com o Web Service: %s"},
     {"ZuliSPronimSemConexao", "Não foi possível conectar o Web Service."},
     {"ZuliSPronim2RetornoInvalido", "Erro na leitura do XML de retorno, contém caracteres inválidos."},
+    {"ZuliSSoftplanSemCliente",
+     "A configuração %s (cliente do serviço de NFSe da Softplan) não está preenchida nesta instalação."},
+    {"ZuliSSoftplanSemToken", "a resposta não traz o \"access_token\""},
+    {"ZuliSSoftplanFalhaToken",
+     "Erro ao solicitar o token de autenticação %s, tente novamente mais tarde ou contate o suporte!"},
+    {"ZuliSSoftplanHttp", "O serviço de NFSe da Softplan respondeu com o código HTTP %d."},
+    {"ZuliSSoftplanAedf",
+     "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres."},
     {"ZuliSAracajuCData", "O XML da requisição contém \"]]>\" e não pode ser enviado dentro de CDATA."},
 };
 

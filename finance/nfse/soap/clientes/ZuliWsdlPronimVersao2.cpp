@@ -71,8 +71,8 @@ QString TWsdlServicoPronimVersao2::ChamarServico(const QString& xml, const QStri
     const QList<XmlNode> filhos = no.ChildElements();
     if (filhos.isEmpty()) {
       GravarArquivoResponse(resposta);
-      throw Error(Vdconsts::text("ZuliSPortaSemResultado", operacao + QStringLiteral("Result"),
-                                 PegarNomeArqLogResponse()));
+      throw Error(
+          Vdconsts::text("ZuliSPortaSemResultado", operacao + QStringLiteral("Result"), PegarNomeArqLogResponse()));
     }
     no = filhos.first();
   }

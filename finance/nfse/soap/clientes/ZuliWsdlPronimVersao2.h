@@ -21,7 +21,7 @@ class TWsdlServicoPronimVersao2 : public platform::TWsdlServico {
   QString MontarEnvelope(const QString& xml, const QString& operacao) const;
   QString ExtrairCorpoRetorno(const QString& resposta);
 
-  int FVersaoCab;  // 2: ABRASF 2.02; 3: 2.03
+  int FVersaoCab;                              // 2: ABRASF 2.02; 3: 2.03
   platform::TnXMLDocument* FXmlDoc = nullptr;  // the caller's; the reply is loaded into it
 
  private:

@@ -1,5 +1,6 @@
 // The municipal call objects on the wire: every one, found by its class name,
 // against the recording loopback fake; then what some of them do besides.
+#include <platform/crypto.h>
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/nfse.h>
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include "ZuliCancelamentoNfse.h"
@@ -17,6 +19,7 @@
 #include "ZuliServicosConsulta.h"
 #include "ZuliWsdlAbrasfCdata.h"
 #include "ZuliWsdlAracajuSE.h"
+#include "ZuliRestSoftplan.h"
 #include "ZuliWsdlPronim.h"
 #include "ZuliWsdlPronimVersao2.h"
 #include "ZuliWsdlSP0032.h"
@@ -1162,6 +1165,103 @@ TEST_F(Portas, PronimVersion2HeaderFollowsTheSystemAndTheReplyIsCleaned) {
   Fake().Limpar();
   Fake().Responder("/pronim2", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", "  \n");
   EXPECT_EQ(w.Chamar("<Lote/>"), QStringLiteral("Não foi possível conectar o Web Service."));
+}
+
+// ---- Softplan -------------------------------------------------------------------
+
+class Softplan : public Portas {
+ protected:
+  void SetUp() override {
+    Portas::SetUp();
+    Settings::current().setValue(kSoftplanClienteId, "zuli-cliente-teste");
+    Settings::current().setValue(kSoftplanClienteSecret, "0123456789abcdef0123456789abcdef");
+  }
+  std::unique_ptr<zuli::cancelamento::TnClienteSoftplan> Cliente(const QString& login = "a&b=c+d") {
+    const auto* f = RegistroNfse::Buscar<zuli::cancelamento::FabricaSoftplan>(QStringLiteral("TRestServicoSoftplan"));
+    EXPECT_TRUE(f);
+    return (*f)(Fake().url("/softplan/nfse"), "CancelarNfse", Pasta(), login, "s3nha", Fake().url("/softplan/token"));
+  }
+};
+
+TEST_F(Softplan, AsksAFreshTokenAndPostsTheDocumentWithIt) {
+  Fake().Responder("/softplan/token", "", "{\"access_token\":\"tk-1\",\"token_type\":\"bearer\"}");
+  Fake().Responder("/softplan/token", "", "{\"access_token\":\"tk-2\"}");
+  Fake().Responder("/softplan/nfse", "", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ok>&quot;sim&quot;</ok>");
+  Fake().Responder("/softplan/nfse", "", "<erro><message>AEDF inválida</message></erro>\n", 400);
+  auto c = Cliente();
+  EXPECT_EQ(c->Chamar("<xmlCancelamentoNfpse/>"), QStringLiteral("<ok>&quot;sim&quot;</ok>"));
+  EXPECT_EQ(c->Chamar("<xmlCancelamentoNfpse/>"), QStringLiteral("<erro><message>AEDF inválida</message></erro>"));
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 4u);
+  EXPECT_EQ(pedidos[0].caminho, "/softplan/token");
+  EXPECT_EQ(pedidos[0].tipo, "application/x-www-form-urlencoded");
+  EXPECT_EQ(pedidos[0].autorizacao,
+            "Basic " + QByteArray("zuli-cliente-teste:0123456789abcdef0123456789abcdef").toBase64().toStdString());
+  // The login arrives whole, the password as its upper-case digest.
+  const QUrlQuery form(QString::fromStdString(pedidos[0].corpo));
+  EXPECT_EQ(form.queryItemValue("username", QUrl::FullyDecoded), QStringLiteral("a&b=c+d"));
+  EXPECT_EQ(form.queryItemValue("password"), Nutil::GetMD5("s3nha").toUpper());
+  EXPECT_EQ(form.queryItemValue("grant_type"), QStringLiteral("password"));
+  EXPECT_EQ(form.queryItemValue("client_id"), QStringLiteral("zuli-cliente-teste"));
+  EXPECT_EQ(pedidos[1].autorizacao, "Bearer tk-1");
+  EXPECT_EQ(pedidos[1].tipo.rfind("application/xml", 0), 0u);
+  EXPECT_EQ(pedidos[1].corpo, "<xmlCancelamentoNfpse/>");
+  EXPECT_EQ(pedidos[3].autorizacao, "Bearer tk-2");
+}
+
+TEST_F(Softplan, ATokenFailureCallsNoService) {
+  for (const auto& [corpo, status] :
+       {std::pair{"{\"erro\":1}", 200}, std::pair{"nada", 200}, std::pair{"{\"error\":\"invalid_grant\"}", 401}}) {
+    SCOPED_TRACE(corpo);
+    Fake().Limpar();
+    Fake().Responder("/softplan/token", "", corpo, status);
+    try {
+      Cliente()->Chamar("<x/>");
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Erro ao solicitar o token de autenticação ")));
+      EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral(", tente novamente mais tarde ou contate o suporte!")));
+    }
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].caminho, "/softplan/token");
+  }
+  // Without the installation's client nothing goes out.
+  Fake().Limpar();
+  Settings::current().remove(kSoftplanClienteSecret);
+  EXPECT_THROW(Cliente()->Chamar("<x/>"), Error);
+  EXPECT_TRUE(Fake().Pedidos().empty());
+}
+
+TEST_F(Softplan, AedfFollowsTheEnvironment) {
+  const QString erro = QStringLiteral(
+      "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres.");
+  const struct {
+    const char* valor;
+    const char* ambiente;
+    const char* configurado;
+    const char* esperado;  // null: refused
+  } casos[] = {{"1234567", "2", "", "123456"},
+               {"123456", "2", "", nullptr},
+               {"123456", "1", "", "123456"},
+               {"  ", "1", "AEDF=654321", "654321"},
+               {"", "2", "AEDF=7654321", "765432"},
+               {"12345678", "1", "", nullptr},
+               {"", "1", "", nullptr}};
+  auto c = Cliente();
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.valor);
+    TCfgNfse cfg;
+    cfg.tipoAmbiente = QLatin1String(k.ambiente);
+    cfg.configuracoes = QLatin1String(k.configurado);
+    try {
+      EXPECT_EQ(c->PegarAedfCfgNfse(QLatin1String(k.valor), cfg), QLatin1String(k.esperado));
+      EXPECT_TRUE(k.esperado);
+    } catch (const Error& e) {
+      EXPECT_FALSE(k.esperado);
+      EXPECT_EQ(e.mensagem(), erro);
+    }
+  }
 }
 
 }  // namespace
