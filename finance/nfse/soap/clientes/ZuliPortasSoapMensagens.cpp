@@ -25,6 +25,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSoftplanHttp", "O serviço de NFSe da Softplan respondeu com o código HTTP %d."},
     {"ZuliSSoftplanAedf",
      "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres."},
+    {"ZuliSSimplIssClasse", "A classe \"%s\" não existe no serviço da SimplISS."},
+    {"ZuliSSimplIssSemConfirmacao", "A resposta do serviço não traz a confirmação do cancelamento."},
     {"ZuliSAracajuCData", "O XML da requisição contém \"]]>\" e não pode ser enviado dentro de CDATA."},
 };
 

@@ -23,6 +23,7 @@
 #include "ZuliWsdlPronim.h"
 #include "ZuliWsdlPronimVersao2.h"
 #include "ZuliWsdlSP0032.h"
+#include "ZuliWsdlSimplISS.h"
 #include "ZuliWsdlServicosMunicipais.h"
 #include "nfse_fake.h"
 
@@ -1261,6 +1262,111 @@ TEST_F(Softplan, AedfFollowsTheEnvironment) {
       EXPECT_FALSE(k.esperado);
       EXPECT_EQ(e.mensagem(), erro);
     }
+  }
+}
+
+// ---- SimplISS -------------------------------------------------------------------
+
+TEST_F(Portas, SimplIssSendsItsOneLineEnvelope) {
+  TWsdlServicoSimplISSEnviar w(Fake().url("/simpliss"), "Envio_Lote_7", Pasta(), "12345678000199", "p<2");
+  EXPECT_EQ(
+      w.MontarEnvelopeEnvio("<EnviarLoteRpsEnvio/>"),
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><soapenv:Envelope "
+      "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:sis=\"http://www.sistema.com.br/Sistema.Ws.Nfse\" "
+      "xmlns:nfse=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\" "
+      "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:sis1=\"http://www.sistema.com.br/Sistema.Ws.Nfse.Cn\">"
+      "<soapenv:Header/><soapenv:Body><sis:RecepcionarLoteRps "
+      "xmlns=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\"><EnviarLoteRpsEnvio/><sis:pParam>"
+      "<sis1:P1>12345678000199</sis1:P1><sis1:P2>p&lt;2</sis1:P2></sis:pParam></sis:RecepcionarLoteRps>"
+      "</soapenv:Body></soapenv:Envelope>");
+  Fake().Responder("/simpliss", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/RecepcionarLoteRps",
+                   Resposta(false, "R", "RecepcionarLoteRpsResult", "<Protocolo>9</Protocolo>"));
+  EXPECT_EQ(w.Chamar("<EnviarLoteRpsEnvio/>"), QStringLiteral("<RecepcionarLoteRpsResult><Protocolo>9</Protocolo>"
+                                                              "</RecepcionarLoteRpsResult>"));
+}
+
+TEST_F(Portas, SimplIssQueryIsWrittenFromItsObjectsAndTheAnswerReadIntoThem) {
+  const std::string resposta =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><ConsultarLoteRpsResponse "
+      "xmlns=\"http://www.sistema.com.br/Sistema.Ws.Nfse\"><ConsultarLoteRpsResult "
+      "xmlns:d=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\"><d:ListaNfse><d:CompNfse><d:Nfse>"
+      "<d:InfNfse id=\"n1\"><d:Numero>000123</d:Numero><d:CodigoVerificacao>AB-1</d:CodigoVerificacao>"
+      "<d:Servico><d:Valores><d:ValorServicos>1234.50</d:ValorServicos></d:Valores></d:Servico></d:InfNfse>"
+      "</d:Nfse></d:CompNfse><d:CompNfse><d:Nfse><d:InfNfse><d:Numero>124</d:Numero></d:InfNfse></d:Nfse>"
+      "</d:CompNfse></d:ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse></s:Body></s:Envelope>";
+  Fake().Responder("/simpliss", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarLoteRps", resposta);
+  const auto* f = RegistroNfse::Buscar<FabricaSimplIssServico>(QStringLiteral("TWsdlServicoSimplISSConsultar"));
+  ASSERT_TRUE(f);
+  auto w = (*f)(Fake().url("/simpliss"), "Consulta_Lote_7", Pasta(), "12345678000199", "segredo");
+  auto* c = dynamic_cast<TWsdlServicoSimplISSConsultar*>(w.get());
+  ASSERT_TRUE(c);
+  const TnObjetoSoap r = c->ChamarConsultarLoteRps("PROT-1", "999");
+  const auto notas = r.Objetos("ListaNfse");
+  ASSERT_EQ(notas.size(), 2);
+  const TnObjetoSoap* inf = notas[0]->Objeto("Nfse")->Objeto("InfNfse");
+  EXPECT_EQ(inf->Valor("id"), QStringLiteral("n1"));
+  EXPECT_EQ(inf->Valor("Numero"), QStringLiteral("000123"));  // decimals kept as their text
+  EXPECT_EQ(inf->Objeto("Servico")->Objeto("Valores")->Valor("ValorServicos"), QStringLiteral("1234.50"));
+  EXPECT_FALSE(r.Presente("ListaMensagemRetorno"));
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].corpo.find("<sis:ConsultarLoteRpsEnvio><nfse:Prestador><nfse:Cnpj>12345678000199</nfse:Cnpj>"
+                                  "<nfse:InscricaoMunicipal>999</nfse:InscricaoMunicipal></nfse:Prestador>"
+                                  "<nfse:Protocolo>PROT-1</nfse:Protocolo></sis:ConsultarLoteRpsEnvio>"),
+            std::string::npos)
+      << pedidos[0].corpo;
+  // No log shows the password the envelope carries.
+  for (const QString& arquivo : QDir(Pasta()).entryList(QDir::Files))
+    EXPECT_FALSE(TnUtilNFSE::PegarConteudoArquivo(Pasta() + arquivo).contains("segredo")) << arquivo.toStdString();
+}
+
+TEST_F(Portas, SimplIssCancellationCarriesCodeOneAndReadsItsConfirmation) {
+  const std::string ok =
+      "<s:Envelope "
+      "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse><CancelarNfseResult>"
+      "<Cancelamento><Confirmacao id=\"c\"><DataHoraCancelamento>2026-03-04T10:20:30</DataHoraCancelamento>"
+      "</Confirmacao></Cancelamento></CancelarNfseResult></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string recusa =
+      "<s:Envelope "
+      "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse><CancelarNfseResult>"
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Nota inexistente</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></CancelarNfseResult></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string vazia =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse>"
+      "<CancelarNfseResult/></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string acao = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse";
+  for (const auto& r : {ok, recusa, vazia}) Fake().Responder("/simpliss", acao, r);
+  const auto* f =
+      RegistroNfse::Buscar<zuli::cancelamento::FabricaSimplIss>(QStringLiteral("TWsdlServicoSimplISSCancelar"));
+  ASSERT_TRUE(f);
+  auto c = (*f)(Fake().url("/simpliss"), Pasta(), "12345678000199", "segredo");
+  const auto r1 = c->ChamarCancelarNfse("00042", "999", 4205407);
+  EXPECT_TRUE(r1.mensagens.isEmpty());
+  EXPECT_EQ(r1.dataHoraCancelamento, QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+  const auto r2 = c->ChamarCancelarNfse("43", "999", 4205407);
+  ASSERT_EQ(r2.mensagens.size(), 1);
+  EXPECT_EQ(r2.mensagens[0].codigo, QStringLiteral("E1"));
+  EXPECT_EQ(c->ChamarCancelarNfse("44", "999", 4205407).mensagens.size(), 1);  // nothing confirmed
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_NE(pedidos[0].corpo.find("<nfse:InfPedidoCancelamento><nfse:IdentificacaoNfse><nfse:Numero>00042</nfse:Numero>"
+                                  "<nfse:Cnpj>12345678000199</nfse:Cnpj><nfse:InscricaoMunicipal>999"
+                                  "</nfse:InscricaoMunicipal><nfse:CodigoMunicipio>4205407</nfse:CodigoMunicipio>"
+                                  "</nfse:IdentificacaoNfse><nfse:CodigoCancelamento>1</nfse:CodigoCancelamento>"
+                                  "</nfse:InfPedidoCancelamento>"),
+            std::string::npos)
+      << pedidos[0].corpo;
+  EXPECT_THROW((*f)("", Pasta(), "l", "s")->ChamarCancelarNfse("1", "2", 3), Error);
+}
+
+TEST_F(Portas, SimplIssReaderRefusesMangledAnswers) {
+  TWsdlServicoSimplISSCancelar w(Fake().url("/simpliss"), "", Pasta(), "l", "s");
+  const std::string acao = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse";
+  for (const std::string& r : {std::string("<a>"), std::string("<s:Envelope xmlns:s=\"urn:s\"/>")}) {
+    Fake().Limpar();
+    Fake().Responder("/simpliss", acao, r);
+    EXPECT_THROW(w.ChamarCancelarNfse("1", "2", 3), Error);
   }
 }
 
