@@ -50,8 +50,7 @@ const TabelaClassesSoap& ClassesSimplIss() {
       {"tcIdentificacaoRps", {N("Numero"), T("Serie"), N("Tipo", true)}},
       {"tcMensagemRetorno", {T("Codigo"), T("Mensagem"), T("Correcao")}},
       {"tcCompNfse",
-       {O("Nfse", "tcNfse"), O("NfseCancelamento", "tcCancelamentoNfse"),
-        O("NfseSubstituicao", "tcSubstituicaoNfse")}},
+       {O("Nfse", "tcNfse"), O("NfseCancelamento", "tcCancelamentoNfse"), O("NfseSubstituicao", "tcSubstituicaoNfse")}},
       {"tcNfse", {O("InfNfse", "tcInfNfse"), R("Signature")}},
       {"tcInfNfse",
        {A("id"),
@@ -75,8 +74,12 @@ const TabelaClassesSoap& ClassesSimplIss() {
         O("OrgaoGerador", "tcIdentificacaoOrgaoGerador"),
         O("ContrucaoCivil", "tcDadosConstrucaoCivil")}},
       {"tcDadosServico",
-       {O("Valores", "tcValores"), T("ItemListaServico"), N("CodigoCnae"), T("CodigoTributacaoMunicipio"),
-        T("Discriminacao"), N("CodigoMunicipio", true),
+       {O("Valores", "tcValores"),
+        T("ItemListaServico"),
+        N("CodigoCnae"),
+        T("CodigoTributacaoMunicipio"),
+        T("Discriminacao"),
+        N("CodigoMunicipio", true),
         {.nome = "ItensServico", .tipo = K::Objeto, .classe = "tcItemServico", .repete = true}}},
       {"tcItemServico", {T("Descricao"), N("Quantidade", true), N("ValorUnitario", true)}},
       {"tcValores",
@@ -99,8 +102,7 @@ const TabelaClassesSoap& ClassesSimplIss() {
         O("Endereco", "tcEndereco"), O("Contato", "tcContato")}},
       {"tcIdentificacaoOrgaoGerador", {N("CodigoMunicipio", true), T("Uf")}},
       {"tcIdentificacaoNfse", {N("Numero"), T("Cnpj"), T("InscricaoMunicipal"), N("CodigoMunicipio", true)}},
-      {"tcInfPedidoCancelamento",
-       {A("id"), O("IdentificacaoNfse", "tcIdentificacaoNfse"), T("CodigoCancelamento")}},
+      {"tcInfPedidoCancelamento", {A("id"), O("IdentificacaoNfse", "tcIdentificacaoNfse"), T("CodigoCancelamento")}},
       {"tcPedidoCancelamento", {O("InfPedidoCancelamento", "tcInfPedidoCancelamento"), R("Signature")}},
       {"tcConfirmacaoCancelamento", {A("id"), O("Pedido", "tcPedidoCancelamento"), TR("DataHoraCancelamento")}},
       {"tcCancelamentoNfse", {O("Confirmacao", "tcConfirmacaoCancelamento"), R("Signature")}},
@@ -119,9 +121,7 @@ TnObjetoSoap& TnObjetoSoap::Novo(const QString& campo, const QString& classe) {
   return FObjetos[campo].emplace_back(classe);
 }
 
-bool TnObjetoSoap::Presente(const QString& campo) const {
-  return FValores.count(campo) || FObjetos.count(campo);
-}
+bool TnObjetoSoap::Presente(const QString& campo) const { return FValores.count(campo) || FObjetos.count(campo); }
 
 QString TnObjetoSoap::Valor(const QString& campo) const {
   const auto i = FValores.find(campo);
@@ -176,7 +176,8 @@ QString SerializarSoap(const TabelaClassesSoap& tabela, const TnObjetoSoap& o, c
       case K::Objeto:
         for (const TnObjetoSoap* filho : o.Objetos(nome)) {
           const ClasseSoapDef* cf = Classe(tabela, filho->classe());
-          r += Elemento(prefixo, nome, cf ? Atributos(*cf, *filho) : QString(), SerializarSoap(tabela, *filho, prefixo));
+          r +=
+              Elemento(prefixo, nome, cf ? Atributos(*cf, *filho) : QString(), SerializarSoap(tabela, *filho, prefixo));
         }
         break;
       case K::Lista:
@@ -402,13 +403,13 @@ const ObjetoNfseRegistrar enviar(QStringLiteral("TWsdlServicoSimplISSEnviar"),
                                  FabricaSimplIssServico(Criar<TWsdlServicoSimplISSEnviar>));
 const ObjetoNfseRegistrar consultar(QStringLiteral("TWsdlServicoSimplISSConsultar"),
                                     FabricaSimplIssServico(Criar<TWsdlServicoSimplISSConsultar>));
-const ObjetoNfseRegistrar cancelar(
-    QLatin1String(zuli::cancelamento::NomeClienteSimplIss),
-    zuli::cancelamento::FabricaSimplIss(
-        [](const QString& url, const QString& pastaLog, const QString& login, const QString& senha) {
-          return std::unique_ptr<zuli::cancelamento::TnClienteSimplIssCancelar>(
-              std::make_unique<TWsdlServicoSimplISSCancelar>(url, QString(), pastaLog, login, senha));
-        }));
+const ObjetoNfseRegistrar cancelar(QLatin1String(zuli::cancelamento::NomeClienteSimplIss),
+                                   zuli::cancelamento::FabricaSimplIss([](const QString& url, const QString& pastaLog,
+                                                                          const QString& login, const QString& senha) {
+                                     return std::unique_ptr<zuli::cancelamento::TnClienteSimplIssCancelar>(
+                                         std::make_unique<TWsdlServicoSimplISSCancelar>(url, QString(), pastaLog, login,
+                                                                                        senha));
+                                   }));
 
 }  // namespace
 

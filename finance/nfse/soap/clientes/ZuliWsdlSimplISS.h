@@ -17,8 +17,8 @@
 
 namespace zuli::nfse::soap {
 
-QString NsSimplIssServico();  // S
-QString NsSimplIssDados();    // D
+QString NsSimplIssServico();      // S
+QString NsSimplIssDados();        // D
 QString NsSimplIssCredenciais();  // C
 
 enum class TipoCampoSoap { Texto, Numero, Atributo, Objeto, Lista, XmlBruto };
@@ -105,8 +105,8 @@ class TWsdlServicoSimplISSCancelar : public TWsdlServicoSimplISS, public zuli::c
   QString Chamar(const QString& xml) override;
   TnObjetoSoap Cancelar(const QString& numeroNfse, const QString& inscricaoMunicipal, int codigoRais);
   zuli::cancelamento::TnRespostaCancelarSimplIss ChamarCancelarNfse(const QString& numeroNfse,
-                                                                     const QString& inscricaoMunicipal,
-                                                                     int codigoRais) override;
+                                                                    const QString& inscricaoMunicipal,
+                                                                    int codigoRais) override;
   TnObjetoSoap FRespostaCancelarNFse;
   QString FNumeroNFse, FInscricaoMunicipal;
   int FCodigRaisMunic = 0;
@@ -114,7 +114,6 @@ class TWsdlServicoSimplISSCancelar : public TWsdlServicoSimplISS, public zuli::c
 
 // (address, description, log folder, login, password): the sender and the query.
 using FabricaSimplIssServico = std::function<std::unique_ptr<TWsdlServicoSimplISS>(
-    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login,
-    const QString& senha)>;
+    const QString& url, const QString& descricao, const QString& pastaLog, const QString& login, const QString& senha)>;
 
 }  // namespace zuli::nfse::soap
