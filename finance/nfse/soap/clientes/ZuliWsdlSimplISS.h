@@ -40,6 +40,7 @@ struct ClasseSoapDef {
 // A table of classes: version 1's, version 2's.
 using TabelaClassesSoap = QList<ClasseSoapDef>;
 const TabelaClassesSoap& ClassesSimplIss();
+const TabelaClassesSoap& ClassesSimplIssVersao2();
 
 // One data object: the values and objects set on it, by element name.
 class TnObjetoSoap {

@@ -1370,4 +1370,20 @@ TEST_F(Portas, SimplIssReaderRefusesMangledAnswers) {
   }
 }
 
+TEST_F(Portas, SimplIssVersion2WritesRequiredElementsAlways) {
+  const auto& t = ClassesSimplIssVersao2();
+  EXPECT_EQ(SerializarSoap(t, TnObjetoSoap("tcLoteRps"), ""), QStringLiteral("<QuantidadeRps>0</QuantidadeRps>"));
+  EXPECT_EQ(SerializarSoap(t, TnObjetoSoap("tcInfDeclaracaoPrestacaoServico"), ""),
+            QStringLiteral("<Competencia></Competencia><OptanteSimplesNacional>0</OptanteSimplesNacional>"
+                           "<IncentivoFiscal>0</IncentivoFiscal>"));
+  // A set optional element is written once, the list's items under their own name.
+  TnObjetoSoap lote("tcLoteRps");
+  lote.Definir("Id", "L1").Definir("NumeroLote", "0007").Definir("QuantidadeRps", "1");
+  lote.Novo("ListaRps", "tcDeclaracaoPrestacaoServico");
+  EXPECT_EQ(SerializarSoap(t, lote, "d"),
+            QStringLiteral("<d:NumeroLote>0007</d:NumeroLote><d:QuantidadeRps>1</d:QuantidadeRps><d:ListaRps><d:Rps>"
+                           "</d:Rps></d:ListaRps>"));
+  EXPECT_THROW(SerializarSoap(t, TnObjetoSoap("Desconhecida"), ""), Error);
+}
+
 }  // namespace
