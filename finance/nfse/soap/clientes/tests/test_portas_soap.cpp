@@ -25,6 +25,7 @@
 #include "ZuliWsdlSP0032.h"
 #include "ZuliWsdlSimplISS.h"
 #include "ZuliWsdlServicosMunicipais.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 
 using namespace platform;
@@ -1384,6 +1385,41 @@ TEST_F(Portas, SimplIssVersion2WritesRequiredElementsAlways) {
             QStringLiteral("<d:NumeroLote>0007</d:NumeroLote><d:QuantidadeRps>1</d:QuantidadeRps><d:ListaRps><d:Rps>"
                            "</d:Rps></d:ListaRps>"));
   EXPECT_THROW(SerializarSoap(t, TnObjetoSoap("Desconhecida"), ""), Error);
+}
+
+// The readers of the services' answers take mangled copies: read or refused, never a crash.
+TEST_F(Portas, AnswerReadersRefuseMangledReplies) {
+  const QByteArray cancelamento =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse>"
+      "<CancelarNfseResult><Cancelamento><Confirmacao id=\"c\"><DataHoraCancelamento>2026-03-04T10:20:30"
+      "</DataHoraCancelamento></Confirmacao></Cancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>E1"
+      "</Codigo></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResult></CancelarNfseResponse></s:Body>"
+      "</s:Envelope>";
+  const QByteArray abrasf = QByteArray::fromStdString(
+      Resposta(false, "R", "outputXML", "&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;Resp&gt;ok&lt;/Resp&gt;"));
+  std::vector<std::unique_ptr<TWsdlServicoAbrasfCdata>> leitores;
+  for (const DefEnvelopeCdata& d : EnvelopesCdata())
+    leitores.push_back(std::make_unique<TWsdlServicoAbrasfCdata>(d, Fake().url("/x/axis2"), "d", Pasta()));
+  test::LerMutacoes(abrasf, {.maximo = 200, .limiteMs = 4000}, [&](const QByteArray& copia) {
+    for (auto& l : leitores) try {
+        l->LerRetorno(QString::fromUtf8(copia));
+      } catch (const Error&) {
+      }
+  });
+  TWsdlServicoPronimVersao2 pronim("INFSEGeracao", "CancelarNfse", "URLCancelamento", Fake().url("/p"), "", Pasta(), 2);
+  test::LerMutacoes(cancelamento, {.maximo = 200, .limiteMs = 4000}, [&](const QByteArray& copia) {
+    TnXMLDocument doc;
+    try {
+      doc.LoadFromXML(QString::fromUtf8(copia));
+      const XmlNode r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), "CancelarNfseResult");
+      if (r) LerObjetoSoap(ClassesSimplIss(), r, "CancelarNfseResposta");
+    } catch (const Error&) {
+    }
+    try {
+      pronim.ExtrairCorpoRetorno(QString::fromUtf8(copia));
+    } catch (const Error&) {
+    }
+  });
 }
 
 }  // namespace
