@@ -49,6 +49,7 @@ const Sistema Sistemas[] = {
     {13, "TCanceladorNFSePR0094", "URLCancelamento", Forma::Texto},
     {3, "GetServicosSoap", "URLAmbiente", Forma::NotaControl},
     {29, "TWsdlServicoCancelarNFSePronim", "URLCancelamento", Forma::Texto},
+    {15, "TWsdlServicoCancelarNFSeRN0089", "URLCancelamento", Forma::Texto},
     {41, "TWsdlServicoCancelarPB0096", "URLCancelamento", Forma::Texto},
     {42, "TWsdlServicoCancelarNFSeMG0420", "URLCancelamento", Forma::Texto},
     {49, "TWsdlServicoCancelarRS0148", "URLCancelamento", Forma::Texto},
@@ -137,7 +138,8 @@ class CaminhosCancelamento : public zuli::test::BaseCancelamento, public ::testi
 
 TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
   const Sistema& s = GetParam();
-  const QString url = Fake().url("/canc");
+  // Natal's namespace is the address before "/axis2".
+  const QString url = Fake().url("/canc/axis2");
   const bool caxias = s.forma == Forma::Caxias;
   const struct {
     const char* caso;
@@ -163,7 +165,7 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
     sistema(s.codigo, QStringLiteral("%1=%2").arg(QLatin1String(s.chave), url));
     nota(5);
     complemento(5, QStringLiteral("2026000055"));
-    Fake().Responder("/canc", Acao(s, url), c.resposta, c.status);
+    Fake().Responder("/canc/axis2", Acao(s, url), c.resposta, c.status);
     auto p = processo(3);
     try {
       p->Executar();
