@@ -19,14 +19,18 @@ struct ModeloCfgNfse {
 
 inline QString ChavesCfgNfse(const QStringList& linhas) { return linhas.join(QStringLiteral("\r\n")); }
 
-// Answers how many were written (a model already there is kept).
+// Answers how many were written. A model already there is kept; another
+// model under the same code is refused by the register's key, so two steps
+// that chose one code never lose a model in silence.
 inline int GravarModelosCfgNfse(const std::vector<ModeloCfgNfse>& modelos) {
   int n = 0;
   for (const ModeloCfgNfse& m : modelos)
-    n += platform::GravarDemo(QStringLiteral("TZuliDMCFGNFSE"), {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
-                                                                 {QStringLiteral("DESCRICAO"), m.descricao},
-                                                                 {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
-                                                                 {QStringLiteral("CONFIGURACOES"), m.configuracoes}})
+    n += platform::GravarDemo(QStringLiteral("TZuliDMCFGNFSE"),
+                              {{QStringLiteral("CODIGOCFGNFSE"), m.codigo},
+                               {QStringLiteral("DESCRICAO"), m.descricao},
+                               {QStringLiteral("TIPOAMBIENTE"), QStringLiteral("2")},
+                               {QStringLiteral("CONFIGURACOES"), m.configuracoes}},
+                              {QStringLiteral("CODIGOCFGNFSE"), QStringLiteral("DESCRICAO")})
              ? 1
              : 0;
   return n;

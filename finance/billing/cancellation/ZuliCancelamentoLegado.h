@@ -72,6 +72,13 @@ using FabricaSoftplan = std::function<std::unique_ptr<TnClienteSoftplan>(
     const QString& urlToken)>;
 inline const char* const NomeClienteSoftplan = "TRestServicoSoftplan";
 
+// A call object that takes the office's login after it is made (SP0032).
+class TnClienteComLogin {
+ public:
+  virtual ~TnClienteComLogin() = default;
+  virtual void DefinirLogin(const QString& login, const QString& senha) = 0;
+};
+
 // Whether a program of that file name runs on this machine; IPM's desktop
 // client is asked through it, and a test puts its own in place.
 using SondaProcesso = std::function<bool(const QString& nomeArquivo)>;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "ZuliCancelamentoLegado.h"
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
 #include "ZuliDPCancelarExcluirNotaFiscal.h"
@@ -73,6 +74,12 @@ void CancelarAssessorPublico(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& n
   const QString url = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
   std::unique_ptr<TWsdlServico> cliente = f ? (*f)(url, p.FPastaNfse, &p.nXMLDocAux, p.FSistemaNFSe) : nullptr;
   if (!cliente) return Indisponivel(p, notas, nome);
+  if (auto* c = dynamic_cast<TnClienteComLogin*>(cliente.get())) {
+    QString login, senha;
+    TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.FCodigoEscrit, login, senha);
+    ExchangeLog::RegistrarSegredo(senha);
+    c->DefinirLogin(login, senha);
+  }
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     cliente->FDescricao = QStringLiteral("Cancelar_NFSE_") + zuli::nfse::ParteNomeArquivo(e.numero);
     const QString pedido = QStringLiteral(

@@ -10,17 +10,27 @@ using namespace platform;
 
 namespace {
 
+struct Modelo {
+  int codigo;
+  const char* descricao;
+  QStringList chaves;
+};
+
+template <std::size_t N>
+int Gravar(const Modelo (&modelos)[N]) {
+  std::vector<zuli::ModeloCfgNfse> linhas;
+  for (const Modelo& m : modelos)
+    linhas.push_back({m.codigo, QString::fromUtf8(m.descricao), zuli::ChavesCfgNfse(m.chaves)});
+  return zuli::GravarModelosCfgNfse(linhas);
+}
+
 int GravarModelos() {
   const QString base = QStringLiteral("https://homologacao.nfse.local/");
   const auto enderecos = [&](const char* sistema) {
     const QString b = base + QLatin1String(sistema);
     return QStringList{"URLEnvio=" + b, "URLConsulta=" + b, "URLCancelamento=" + b};
   };
-  const struct {
-    int codigo;
-    const char* descricao;
-    QStringList chaves;
-  } linhas[] = {
+  const Modelo modelos[] = {
       {771, "Modelo - Itajaí-SC (sistema 12)", enderecos("itajai")},
       {772,
        "Modelo - Curitiba-PR (sistema 13)",
@@ -34,13 +44,46 @@ int GravarModelos() {
       {778, "Modelo - Caxias do Sul-RS (sistemas 69 e 98)", enderecos("caxias")},
       {779, "Modelo - Aracaju-SE (sistema 106)", enderecos("aracaju")},
   };
-  std::vector<zuli::ModeloCfgNfse> modelos;
-  for (const auto& l : linhas)
-    modelos.push_back({l.codigo, QString::fromUtf8(l.descricao), zuli::ChavesCfgNfse(l.chaves)});
-  return zuli::GravarModelosCfgNfse(modelos);
+  return Gravar(modelos);
+}
+
+// The second group's, from 801 on.
+int GravarModelosSegundoGrupo() {
+  const QString base = QStringLiteral("https://homologacao.nfse.local/");
+  const auto enderecos = [&](const char* sistema, const QStringList& outras = {}) {
+    const QString b = base + QLatin1String(sistema);
+    return QStringList{"URLEnvio=" + b, "URLConsulta=" + b, "URLCancelamento=" + b} + outras;
+  };
+  const QString olinda = base + QStringLiteral("olinda");
+  const QString natal = base + QStringLiteral("natal/axis2/services/NfseWSService");
+  const QString softplan = base + QStringLiteral("softplan/");
+  const Modelo modelos[] = {
+      {801, "Modelo - Pronim (sistemas 29 e 34)", enderecos("pronim")},
+      {802,
+       "Modelo - Olinda-PE (sistema 31)",
+       {"URLEnvio=" + olinda, "URLConsultaLote=" + olinda, "URLConsultaSituacao=" + olinda,
+        "URLCancelamento=" + olinda}},
+      {803,
+       "Modelo - Natal-RN (sistema 15)",
+       {"URLEnvio=" + natal, "URLConsulta=" + natal, "URLCancelamento=" + natal}},
+      {804, "Modelo - MG0420 (sistema 42)", enderecos("mg0420")},
+      {805, "Modelo - João Pessoa-PB (sistema 41)", enderecos("pb0096")},
+      {806, "Modelo - Erechim-RS (sistema 49)", enderecos("rs0148")},
+      {807, "Modelo - SP0032 (sistema 30)", enderecos("sp0032", {"Login=usuario"})},
+      {808, "Modelo - Belo Horizonte-MG (sistemas 62 e 66)", enderecos("bhiss")},
+      {809, "Modelo - Pronim versão 2 (sistemas 95 e 96)", enderecos("pronim2")},
+      {810,
+       "Modelo - Florianópolis-SC (sistema 108)",
+       {"URLEnvio=" + softplan + "processamento", "URLCancelamento=" + softplan + "cancelamento",
+        "URLToken=" + softplan + "oauth/token", "Login=usuario", "AEDF=1234567"}},
+      {811, "Modelo - SimplISS (sistema 80)", enderecos("simpliss", {"Login=12345678000199"})},
+  };
+  return Gravar(modelos);
 }
 
 const DemoStep passo{116, QStringLiteral("Configurações de NFS-e dos serviços municipais do primeiro grupo"),
                      GravarModelos};
+const DemoStep passoSegundoGrupo{134, QStringLiteral("Configurações de NFS-e dos serviços municipais do segundo grupo"),
+                                 GravarModelosSegundoGrupo};
 
 }  // namespace

@@ -193,6 +193,41 @@ SoapBinding PortaItajaiSC(const QString&) {
   return b;
 }
 
+namespace {
+
+SoapBinding PortaPronim(const char* interface, const QStringList& operacoes) {
+  SoapBinding b;
+  b.targetNamespace = NsAspNet();
+  b.acao = NsAspNet() + QLatin1String(interface) + QStringLiteral("/%operationName%");
+  b.charset = QStringLiteral("utf-8");
+  b.operacoes = Operacoes(operacoes, {Texto("xmlEnvio")});
+  b.elementoResultado = QStringLiteral("%operationName%Result");
+  return b;
+}
+
+}  // namespace
+
+SoapBinding PortaPronimGeracao(const QString&) {
+  return PortaPronim("INFSEGeracao", {"RecepcionarLoteRps", "CancelarNfse"});
+}
+
+SoapBinding PortaPronimConsultas(const QString&) {
+  return PortaPronim("INFSEConsultas",
+                     {"ConsultarSituacaoLoteRps", "ConsultarNfsePorRps", "ConsultarLoteRps", "ConsultarNfse"});
+}
+
+SoapBinding PortaSP0032(const QString&) {
+  SoapBinding b;
+  b.targetNamespace = QStringLiteral("nfse");
+  b.acao = QStringLiteral("nfseaction/ANFSE.Execute");
+  b.charset = QStringLiteral("UTF-8");
+  b.operacoes.append({.nome = QStringLiteral("Execute"),
+                      .partes = {Texto("Operacao"), Texto("Usuario"), Texto("Senha"), Texto("Webxml")},
+                      .elementoCorpo = QStringLiteral("Nfse.Execute"),
+                      .elementoResultado = QStringLiteral("Mensagem")});
+  return b;
+}
+
 QString EnderecoServico(const QString& url, const QString& chave) {
   QString e = url.trimmed();
   for (const char* sufixo : {"?singleWsdl", "?wsdl"}) {

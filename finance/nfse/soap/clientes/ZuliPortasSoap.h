@@ -18,13 +18,16 @@ platform::SoapBinding PortaDsf(const QString& = {});           // LoteRps
 platform::SoapBinding PortaBethaVersao2(const QString& = {});  // NfseWS
 platform::SoapBinding PortaRS0399Consulta(const QString& = {});
 platform::SoapBinding PortaRS0399Cancelamento(const QString& = {});
-platform::SoapBinding PortaFozIguacu(const QString& = {});   // NFSEWSSoap
-platform::SoapBinding PortaPR0209(const QString& endereco);  // NfseServicesPort
-platform::SoapBinding PortaFissLex(const QString& = {});     // WS_CancelarNfseSoapPort
-platform::SoapBinding PortaCaxiasSul(const QString& = {});   // Servicos
-platform::SoapBinding PortaDigifred(const QString& = {});    // nfse
-platform::SoapBinding PortaAracajuSE(const QString& = {});   // INfseServices
-platform::SoapBinding PortaItajaiSC(const QString& = {});    // Services
+platform::SoapBinding PortaFozIguacu(const QString& = {});        // NFSEWSSoap
+platform::SoapBinding PortaPR0209(const QString& endereco);       // NfseServicesPort
+platform::SoapBinding PortaFissLex(const QString& = {});          // WS_CancelarNfseSoapPort
+platform::SoapBinding PortaCaxiasSul(const QString& = {});        // Servicos
+platform::SoapBinding PortaDigifred(const QString& = {});         // nfse
+platform::SoapBinding PortaAracajuSE(const QString& = {});        // INfseServices
+platform::SoapBinding PortaItajaiSC(const QString& = {});         // Services
+platform::SoapBinding PortaPronimGeracao(const QString& = {});    // INFSEGeracao
+platform::SoapBinding PortaPronimConsultas(const QString& = {});  // INFSEConsultas
+platform::SoapBinding PortaSP0032(const QString& = {});           // NfseSoapPort
 
 // The services' namespaces that requests and headers repeat.
 QString NsBethaVersao2();

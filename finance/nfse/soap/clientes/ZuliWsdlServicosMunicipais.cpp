@@ -65,6 +65,17 @@ const QList<DefChamadaSoap>& ChamadasSoapMunicipais() {
       {"TWsdlServicoConsultaSituacaoSC0126", PortaItajaiSC, "ConsultarSituacaoLoteRps", kConsulta},
       {"TWsdlServicoConsultaLoteSC0126", PortaItajaiSC, "ConsultarLoteRps", kConsulta},
       {"TWsdlServicoCancelarNFSeSC0126", PortaItajaiSC, "CancelarNfse", kCancelamento, T::Cancelamento},
+      {"TWsdlServicoEnviarPronim", PortaPronimGeracao, "RecepcionarLoteRps", kEnvio},
+      {"TWsdlServicoConsultaSituacaoPronim", PortaPronimConsultas, "ConsultarSituacaoLoteRps", kConsulta},
+      {"TWsdlServicoConsultaLotePronim", PortaPronimConsultas, "ConsultarLoteRps", kConsulta},
+      {"TWsdlServicoEnviarOlindaPE", nullptr, "", kEnvio, T::Servico, C::Nenhum, false, false, false, nullptr,
+       "RecepcionarLoteRps"},
+      {"TWsdlServicoConsultarLoteOlindaPE", nullptr, "", "URLConsultaLote", T::Servico, C::Nenhum, false, false, false,
+       nullptr, "ConsultarLoteRps"},
+      {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", nullptr, "", "URLConsultaSituacao", T::Servico, C::Nenhum,
+       false, false, false, nullptr, "ConsultarSituacaoLoteRps"},
+      {"TWsdlServicoCancelarNfseOlindaPE", nullptr, "", kCancelamento, T::Cancelamento, C::Nenhum, false, false, false,
+       nullptr, "CancelarNfse"},
   };
   return linhas;
 }
@@ -113,6 +124,7 @@ QString TWsdlServicoMunicipal::PrepararPedido(const QString& xml) const {
 }
 
 QString TWsdlServicoMunicipal::MontarEnvelope(const QString& xml, const QString& endpoint) const {
+  if (!FDef.porta) throw Error(Vdconsts::text("ZuliSPortaSemOperacao", FOperacao, QLatin1String(FDef.classe)));
   const SoapBinding porta = FDef.porta(endpoint);
   const SoapOperacaoDef* op = porta.Operacao(FOperacao);
   if (!op) throw Error(Vdconsts::text("ZuliSPortaSemOperacao", FOperacao, QLatin1String(FDef.classe)));
@@ -129,6 +141,8 @@ QString TWsdlServicoMunicipal::MontarEnvelope(const QString& xml, const QString&
 
 QString TWsdlServicoMunicipal::Chamar(const QString& xml) {
   const QString endpoint = EnderecoServico(FUrl, QLatin1String(FDef.chave));
+  if (FDef.postagemCrua)
+    return TnUtilNFSE::EnviarMensagemSoap2(xml, endpoint, QString(), FPastaLog, QLatin1String(FDef.postagemCrua));
   if (FDef.servicoPadrao) {
     // The caller's XML is the body element, which the service name repeats.
     const QString resposta = TnUtilNFSE::EnviarMensagemSoap2(TnUtilNFSE::EnveloparParaSoapPadrao(xml), endpoint,

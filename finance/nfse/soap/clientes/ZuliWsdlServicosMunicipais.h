@@ -37,6 +37,8 @@ struct DefChamadaSoap {
   bool desescaparResultado = false;  // the answer comes as escaped text
   // Posted as a body in the standard envelope under this description (Caxias do Sul).
   const char* servicoPadrao = nullptr;
+  // Posted unchanged, with no action, under this description (Olinda-PE); no port type.
+  const char* postagemCrua = nullptr;
 };
 
 // The rows of the first group.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "ZuliWsdlAbrasfCdata.h"
 #include "ZuliWsdlServicosMunicipais.h"
 #include "cancelamento_fixture.h"
 #include "nfse_fake.h"
@@ -47,6 +48,12 @@ const Sistema Sistemas[] = {
     {82, "TWsdlServicoBethaVersao2Cancelar", "URLCancelamento", Forma::Texto},
     {13, "TCanceladorNFSePR0094", "URLCancelamento", Forma::Texto},
     {3, "GetServicosSoap", "URLAmbiente", Forma::NotaControl},
+    {29, "TWsdlServicoCancelarNFSePronim", "URLCancelamento", Forma::Texto},
+    {15, "TWsdlServicoCancelarNFSeRN0089", "URLCancelamento", Forma::Texto},
+    {41, "TWsdlServicoCancelarPB0096", "URLCancelamento", Forma::Texto},
+    {42, "TWsdlServicoCancelarNFSeMG0420", "URLCancelamento", Forma::Texto},
+    {49, "TWsdlServicoCancelarRS0148", "URLCancelamento", Forma::Texto},
+    {62, "TWsdlServicoCancelarMG0066", "URLCancelamento", Forma::Texto},
 };
 
 const QString Confirmada = QStringLiteral(
@@ -76,12 +83,12 @@ std::string Envelope(const Sistema& s, QString conteudo) {
     QString dentro = conteudo.toHtmlEscaped();
     if (s.forma == Forma::Xml) dentro = conteudo;
     if (s.forma == Forma::DuasVezes) dentro = dentro.toHtmlEscaped();
-    const char* resultado = s.forma == Forma::Xml         ? "CancelamentoNFSEResult"
-                            : s.forma == Forma::Aracaju   ? "CancelarNfseResult"
-                            : s.forma == Forma::DuasVezes ? "Cancelarnfseresposta"
-                            : s.codigo == 25              ? "outputXML"
-                            : s.codigo == 3               ? "CancelarNfseResult"
-                                                          : "return";
+    const char* resultado = s.forma == Forma::Xml              ? "CancelamentoNFSEResult"
+                            : s.forma == Forma::Aracaju        ? "CancelarNfseResult"
+                            : s.forma == Forma::DuasVezes      ? "Cancelarnfseresposta"
+                            : s.codigo == 25 || s.codigo == 41 ? "outputXML"
+                            : s.codigo == 3                    ? "CancelarNfseResult"
+                                                               : "return";
     conteudo = QStringLiteral("<R><%1>%2</%1></R>").arg(QLatin1String(resultado), dentro);
   }
   const bool soap12 = s.codigo == 16 || s.codigo == 51 || s.codigo == 13 || s.codigo == 3;
@@ -95,6 +102,10 @@ std::string Acao(const Sistema& s, const QString& url) {
   if (s.codigo == 13) return "http://www.e-governeapps2.com.br/CancelarNfse";
   if (s.forma == Forma::Aracaju) return "http://tempuri.org/INfseServices/CancelarNfse";
   if (s.forma == Forma::Caxias) return "";
+  if (s.codigo == 29) return "http://tempuri.org/INFSEGeracao/CancelarNfse";
+  for (const DefEnvelopeCdata& d : EnvelopesCdata())
+    if (QLatin1String(d.classe) == QLatin1String(s.classe))
+      return TWsdlServicoAbrasfCdata(d, url, {}, {}).Acao().toStdString();
   const DefChamadaSoap* d = ChamadaSoap(QLatin1String(s.classe));
   return AcaoDaOperacao(d->porta(url), QLatin1String(d->operacao)).toStdString();
 }
@@ -127,7 +138,8 @@ class CaminhosCancelamento : public zuli::test::BaseCancelamento, public ::testi
 
 TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
   const Sistema& s = GetParam();
-  const QString url = Fake().url("/canc");
+  // Natal's namespace is the address before "/axis2".
+  const QString url = Fake().url("/canc/axis2");
   const bool caxias = s.forma == Forma::Caxias;
   const struct {
     const char* caso;
@@ -153,14 +165,18 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
     sistema(s.codigo, QStringLiteral("%1=%2").arg(QLatin1String(s.chave), url));
     nota(5);
     complemento(5, QStringLiteral("2026000055"));
-    Fake().Responder("/canc", Acao(s, url), c.resposta, c.status);
+    Fake().Responder("/canc/axis2", Acao(s, url), c.resposta, c.status);
     auto p = processo(3);
     try {
       p->Executar();
     } catch (const Error& e) {
       // An answer of no known shape stops the run, naming the log that holds it.
       EXPECT_FALSE(c.cancelada);
-      EXPECT_TRUE(e.mensagem().contains("_response.xml")) << e.mensagem().toStdString();
+      // Pronim's plain request reports the transport's own message.
+      const bool pronim =
+          s.codigo == 29 &&
+          e.mensagem().startsWith(QStringLiteral("Ocorreu um erro durante a comunicação com o Web Service: "));
+      EXPECT_TRUE(pronim || e.mensagem().contains("_response.xml")) << e.mensagem().toStdString();
     }
     const QString t = p->TextoMensagens();
     EXPECT_FALSE(t.contains("não está disponível")) << t.toStdString();

@@ -150,4 +150,37 @@ TEST_F(CaminhosConsulta, RS0399ThroughItsQueryPort) {
   EXPECT_EQ(Fake().Pedidos().size(), 2u);
 }
 
+// System 41 in one step through João Pessoa's hand-built envelope: a refusal,
+// a fault and a garbage answer mark nothing.
+TEST_F(CaminhosConsulta, JoaoPessoaThroughItsHandBuiltEnvelope) {
+  const std::string lote =
+      "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse><CompNfse><Nfse><InfNfse>"
+      "<Numero>901</Numero><CodigoVerificacao>CV1</CodigoVerificacao><DataEmissao>2024-03-05T14:30:15</DataEmissao>"
+      "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse>"
+      "</CompNfse></ListaNfse></ConsultarLoteRpsResposta>";
+  const std::string recusa =
+      "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno><MensagemRetorno>"
+      "<Codigo>E4</Codigo><Mensagem>Lote inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+      "</ConsultarLoteRpsResposta>";
+  for (const auto& [resposta, status, numero] :
+       {std::tuple{Falha, 500, ""}, std::tuple{std::string("<html/>"), 200, ""},
+        std::tuple{Resultado(false, "ConsultarLoteRps", "outputXML", recusa), 200, ""},
+        std::tuple{Resultado(false, "ConsultarLoteRps", "outputXML", lote), 200, "901"}}) {
+    SetUp();
+    sistema(41);
+    protocolo(7, "PROT-7");
+    configuracoes("URLConsulta=" + Fake().url("/pb0096"));
+    Fake().Responder("/pb0096", "http://nfse.abrasf.org.br/ConsultarLoteRps", resposta, status);
+    auto q = std::make_unique<TZuliDPConsultarLoteRPSPB0096>();
+    q->DataModuleCreate();
+    parametros(*q);
+    const QString erro = executar(*q);
+    EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), QLatin1String(numero)) << erro.toStdString();
+    ASSERT_EQ(Fake().Pedidos().size(), 1u);
+    EXPECT_NE(Fake().Pedidos()[0].corpo.find("<nfseDadosMsg xmlns=\"\"><![CDATA[<ConsultarLoteRpsEnvio"),
+              std::string::npos);
+    EXPECT_FALSE(erro.contains("não está disponível")) << erro.toStdString();
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The municipal call objects on the wire: every one, found by its class name,
 // against the recording loopback fake; then what some of them do besides.
+#include <platform/crypto.h>
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/nfse.h>
@@ -9,14 +10,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliWsdlAbrasfCdata.h"
 #include "ZuliWsdlAracajuSE.h"
+#include "ZuliRestSoftplan.h"
+#include "ZuliWsdlPronim.h"
+#include "ZuliWsdlPronimVersao2.h"
+#include "ZuliWsdlSP0032.h"
+#include "ZuliWsdlSimplISS.h"
 #include "ZuliWsdlServicosMunicipais.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 
 using namespace platform;
@@ -68,6 +77,7 @@ struct Linha {
   const char* resposta;   // the answer's response and result elements
   const char* resultado;
   bool escapadoDuasVezes = false;
+  const char* antesDoPedido = "";  // what the data part holds before the request
 };
 
 void PrintTo(const Linha& l, std::ostream* os) { *os << l.classe; }
@@ -427,6 +437,261 @@ const Linha Linhas[] = {
      "",
      "CancelarNfseResponse",
      "CancelarNfseResult"},
+    {"TWsdlServicoEnviarPronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     "RecepcionarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "RecepcionarLoteRpsResponse",
+     "RecepcionarLoteRpsResult"},
+    {"TWsdlServicoConsultaSituacaoPronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEConsultas/ConsultarSituacaoLoteRps",
+     "ConsultarSituacaoLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "ConsultarSituacaoLoteRpsResponse",
+     "ConsultarSituacaoLoteRpsResult"},
+    {"TWsdlServicoConsultaLotePronim",
+     "",
+     "/pronim",
+     false,
+     "http://tempuri.org/INFSEConsultas/ConsultarLoteRps",
+     "ConsultarLoteRps",
+     "http://tempuri.org/",
+     false,
+     {"xmlEnvio"},
+     Parte::Texto,
+     "",
+     "ConsultarLoteRpsResponse",
+     "ConsultarLoteRpsResult"},
+    {"TWsdlServicoEnviarRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "RecepcionarLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoConsultaLoteRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoConsultaSituacaoRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "ConsultarSituacaoLoteRpsRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoCancelarNFSeRN0089",
+     "",
+     "/natal/axis2/services/NfseWSService",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "{raiz}",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1\"",
+     "R",
+     "Res",
+     false,
+     "<?xml version=\"1.0\"?>"},
+    {"TWsdlServicoEnviarMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "RecepcionarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultaLoteMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultaSituacaoMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "ConsultarSituacaoLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarNFSeMG0420",
+     "",
+     "/mg0420",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/ConsultarLoteRps",
+     "ConsultarLoteRpsRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarPB0096",
+     "",
+     "/pb0096",
+     false,
+     "http://nfse.abrasf.org.br/CancelarNfse",
+     "CancelarNfseRequest",
+     "http://nfse.abrasf.org.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"2\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd\"><versaoDados>1<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarRS0148",
+     "",
+     "/rs0148",
+     false,
+     "",
+     "EnviarLoteRpsSincrono",
+     "http://ws.nfse.erechim.rs.gov.br/",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"0.01\"><versaoDados>2.01<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarRS0148",
+     "",
+     "/rs0148",
+     false,
+     "",
+     "CancelarNfse",
+     "http://ws.nfse.erechim.rs.gov.br/",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"0.01\"><versaoDados>2.01<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoEnviarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "GerarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoCancelarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "CancelarNfseRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
+    {"TWsdlServicoConsultarMG0066",
+     "",
+     "/mg0066",
+     false,
+     "",
+     "ConsultarLoteRpsRequest",
+     "http://ws.bhiss.pbh.gov.br",
+     false,
+     {"-nfseCabecMsg", "-nfseDadosMsg"},
+     Parte::Texto,
+     "versao=\"1.00\"><versaoDados>1.00<",
+     "R",
+     "outputXML"},
 };
 
 class Portas : public ::testing::Test {
@@ -458,7 +723,11 @@ std::unique_ptr<TWsdlServico> Criar(const QString& classe, const QString& url, c
                                    .soapAction = operacao});
 }
 
-QString Trocar(QString texto, const QString& url) { return texto.replace(QLatin1String("{url}"), url); }
+// "{raiz}" stands for the address before "/axis2".
+QString Trocar(QString texto, const QString& url) {
+  texto.replace(QLatin1String("{raiz}"), url.left(url.indexOf(QLatin1String("/axis2"))));
+  return texto.replace(QLatin1String("{url}"), url);
+}
 
 class TodasAsChamadas : public Portas, public ::testing::WithParamInterface<Linha> {};
 
@@ -514,7 +783,7 @@ TEST_P(TodasAsChamadas, WireAndAnswerFollowThePortType) {
     EXPECT_EQ(dados.ChildElements().first().LocalName(), QStringLiteral("Envio"));
   } else {
     EXPECT_TRUE(dados.ChildElements().isEmpty());
-    EXPECT_EQ(dados.Text(), Pedido);
+    EXPECT_EQ(dados.Text(), QLatin1String(l.antesDoPedido) + Pedido);
   }
   if (*l.cabecalho) {
     EXPECT_TRUE(partes.first().Text().contains(QLatin1String(l.cabecalho))) << partes.first().Text().toStdString();
@@ -682,6 +951,475 @@ TEST_F(Portas, AracajuRefusesAnAnswerOfAnotherShapeNamingTheLog) {
       EXPECT_TRUE(e.mensagem().contains(w.PegarNomeArqLogResponse())) << e.mensagem().toStdString();
     }
   }
+}
+
+// ---- Olinda-PE and the hand-built ABRASF envelopes ----------------------------
+
+// Olinda posts the caller's envelope as it stands, with no action, each
+// class under its own description and address key.
+TEST_F(Portas, OlindaPostsTheCallersEnvelopeUnchanged) {
+  const struct {
+    const char* classe;
+    const char* descricao;
+  } casos[] = {{"TWsdlServicoEnviarOlindaPE", "RecepcionarLoteRps"},
+               {"TWsdlServicoConsultarLoteOlindaPE", "ConsultarLoteRps"},
+               {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "ConsultarSituacaoLoteRps"},
+               {"TWsdlServicoCancelarNfseOlindaPE", "CancelarNfse"}};
+  const QString envelope = QStringLiteral(
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><Op xmlns=\"urn:o\">"
+      "<x>a &amp; b</x></Op></soap:Body></soap:Envelope>");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    Fake().Limpar();
+    Fake().Responder("/olinda", "", Resposta(false, "r", "s", "ok"));
+    auto w = Criar(QLatin1String(c.classe), Fake().url("/olinda"));
+    ASSERT_TRUE(w);
+    EXPECT_NE(w->Chamar(envelope).indexOf(QLatin1String("<s>ok</s>")), -1);
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(pedidos[0].corpo), envelope);
+    EXPECT_EQ(pedidos[0].acao, "");
+    EXPECT_TRUE(QFile::exists(Pasta() + QLatin1String(c.descricao) + "_request.xml"));
+  }
+  EXPECT_THROW(Criar("TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "")->Chamar(envelope), Error);
+}
+
+TEST_F(Portas, NatalRefusesAnAddressWithoutAxis2AndSendsNothing) {
+  auto w = Criar("TWsdlServicoEnviarRN0089", Fake().url("/natal/services"));
+  try {
+    w->Chamar(Pedido);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains(QLatin1String("URLEnvio"))) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(Fake().Pedidos().empty());
+}
+
+TEST_F(Portas, NatalDropsTheFirstDeclarationOfEachFormAndUnescapes) {
+  EXPECT_EQ(PrepararRetorno("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>&lt;b/&gt;</a>"
+                            "<?xml version='1.0' encoding='utf-8'?><?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?>"),
+            QStringLiteral("<a><b/></a><?XML VERSION=\"1.0\" ENCODING=\"utf-8\"?>"));
+  // The message keeps its markup: only its declaration goes before it is framed.
+  TWsdlServicoAbrasfCdata w(EnvelopesCdata().first(), Fake().url("/natal/axis2/x"), "d", Pasta());
+  const QString env = w.MontarEnvelope("<?xml version=\"1.0\" encoding=\"UTF-8\"?><E>a &amp; b</E>");
+  EXPECT_NE(env.indexOf(QLatin1String("<nfseDadosMsg><![CDATA[<?xml version=\"1.0\"?><E>a &amp; b</E>]]>")), -1)
+      << env.toStdString();
+  EXPECT_THROW(w.MontarEnvelope("<E><![CDATA[x]]></E>"), Error);
+}
+
+TEST_F(Portas, HandBuiltReadersRefuseAReplyOfAnotherShape) {
+  for (const DefEnvelopeCdata& d : EnvelopesCdata()) {
+    SCOPED_TRACE(d.classe);
+    TWsdlServicoAbrasfCdata w(d, Fake().url("/x/axis2"), "d", Pasta());
+    for (const QString& r :
+         {QStringLiteral("<s:Envelope xmlns:s=\"urn:s\"><s:Body><R/></s:Body></s:Envelope>"), QStringLiteral("nada")}) {
+      try {
+        w.LerRetorno(r);
+        ADD_FAILURE() << r.toStdString();
+      } catch (const Error& e) {
+        EXPECT_TRUE(e.mensagem().contains(QLatin1String(d.descricao))) << e.mensagem().toStdString();
+      }
+    }
+  }
+  // João Pessoa reads `outputXML` by name wherever it stands.
+  TWsdlServicoAbrasfCdata pb(EnvelopesCdata()[9], Fake().url("/pb"), "d", Pasta());
+  EXPECT_EQ(pb.LerRetorno("<E><H/><B><X><outputXML>&lt;ok/&gt;</outputXML></X></B></E>"), QStringLiteral("<ok/>"));
+}
+
+// ---- Pronim's cancellation ----------------------------------------------------
+
+TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
+  const std::string acao = "http://tempuri.org/INFSEGeracao/CancelarNfse";
+  const QString pasta = Pasta() + "pronim_";
+  const struct {
+    const char* caso;
+    QString url;
+    const char* resposta;  // null: nothing served
+    const char* esperado;  // the error's start; null: success
+  } casos[] = {
+      {"sem endereco", "  ", nullptr, "A URL do Web Service não pode ser nula."},
+      {"recusada", "https://127.0.0.1:1/pronim", nullptr, "Ocorreu um erro durante a comunicação com o Web Service: "},
+      {"em branco", Fake().url("/pronim"), " \n ", "Não foi possível conectar o Web Service."},
+      {"resposta", Fake().url("/pronim"), nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Fake().Limpar();
+    QFile::remove(pasta + "requisicao_soap_cancelamento.xml");
+    Fake().Responder("/pronim", acao,
+                     c.resposta ? std::string(c.resposta)
+                                : Resposta(false, "CancelarNfseResponse", "CancelarNfseResult", "&lt;ok/&gt;"));
+    auto w = Criar("TWsdlServicoCancelarNFSePronim", c.url);
+    w->FPastaLog = pasta;
+    const QString pedido = QStringLiteral("<?xml version=\"1.0\"?><CancelarNfseEnvio>1</CancelarNfseEnvio>");
+    try {
+      const QString r = w->Chamar(pedido);
+      EXPECT_FALSE(c.esperado) << r.toStdString();
+      EXPECT_EQ(r, QStringLiteral("<ok/>"));
+      const auto pedidos = Fake().Pedidos();
+      ASSERT_EQ(pedidos.size(), 1u);
+      EXPECT_EQ(pedidos[0].acao, acao);
+      // The caller's text goes unchanged, its declaration inside the body.
+      EXPECT_NE(pedidos[0].corpo.find("<s:Body>" + pedido.toStdString() + "</s:Body>"), std::string::npos);
+    } catch (const Error& e) {
+      ASSERT_TRUE(c.esperado) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.esperado))) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(pasta + "requisicao_soap_cancelamento.xml"));
+  }
+  QString retorno, erro;
+  EXPECT_FALSE(TWsdlServicoCancelarNFSePronim::UsarWebService(" ", retorno, erro, Fake().url("/pronim")));
+  EXPECT_EQ(erro, QStringLiteral("A Mensagem de envio para o Web Service não pode ser nula."));
+}
+
+// ---- SP0032 -------------------------------------------------------------------
+
+TEST_F(Portas, SP0032SendsItsOperationCodeAndThePasswordDigest) {
+  const struct {
+    const char* classe;
+    const char* senha;
+    const char* operacao;
+    const char* digest;
+  } casos[] = {{"TWsdlServicoSP0032Enviar", "", "1", "d41d8cd98f00b204e9800998ecf8427e"},
+               {"TWsdlServicoSP0032Consultar", "segredo", "3", nullptr},
+               {"TWsdlServicoSP0032Cancelar", "segredo", "2", nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.classe);
+    Fake().Limpar();
+    Fake().Responder("/sp0032", "nfseaction/ANFSE.Execute",
+                     Resposta(false, "Nfse.ExecuteResponse", "Mensagem", "&lt;NOTA&gt;ok&lt;/NOTA&gt;"));
+    const auto* f = RegistroNfse::Buscar<FabricaSP0032>(QLatin1String(c.classe));
+    ASSERT_TRUE(f);
+    auto w = (*f)(Fake().url("/sp0032"), QStringLiteral("Consultar_Lote_7"), Pasta(), QStringLiteral("login&1"),
+                  QLatin1String(c.senha));
+    EXPECT_EQ(w->Chamar(Pedido), QStringLiteral("<NOTA>ok</NOTA>"));
+    const QString digest = c.digest ? QLatin1String(c.digest) : SenhaSP0032(QLatin1String(c.senha));
+    EXPECT_EQ(digest, digest.toLower());
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].acao, "nfseaction/ANFSE.Execute");
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+    const XmlNode op = doc.DocumentElement().FindChild("Body").ChildElements().first();
+    EXPECT_EQ(op.LocalName(), QStringLiteral("Nfse.Execute"));
+    EXPECT_EQ(op.NamespaceURI(), QStringLiteral("nfse"));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Operacao']"), QLatin1String(c.operacao));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Usuario']"), QStringLiteral("login&1"));
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Senha']"), digest);
+    EXPECT_EQ(TnXmlUtils::GetText(op, "*[local-name()='Webxml']"), Pedido);
+  }
+  // Only under internal use is the request kept beside the logs.
+  EXPECT_FALSE(QFile::exists(Pasta() + "Consultar_Lote_7_request_Envelope.xml"));
+  const auto* f = RegistroNfse::Buscar<FabricaSP0032>(QStringLiteral("TWsdlServicoSP0032Enviar"));
+  EXPECT_THROW((*f)("", "d", Pasta(), "l", "s")->Chamar(Pedido), Error);
+  EXPECT_TRUE(RegistroNfse::Procurar(QStringLiteral("TWsdlServicoSP0032")));
+}
+
+// ---- Pronim version 2 -----------------------------------------------------------
+
+std::string RespostaPronim2(const QString& conteudo, bool comCabecalho = true) {
+  return QStringLiteral(
+             "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">%1<s:Body><R><RResult>%2</RResult>"
+             "</R></s:Body></s:Envelope>")
+      .arg(comCabecalho ? QStringLiteral("<s:Header/>") : QString(), conteudo)
+      .toStdString();
+}
+
+TEST_F(Portas, PronimVersion2HeaderFollowsTheSystemAndTheReplyIsCleaned) {
+  for (const auto& [sistema, versao, dados] : {std::tuple{95, "202", "2.02"}, std::tuple{96, "203", "2.03"}}) {
+    SCOPED_TRACE(sistema);
+    Fake().Limpar();
+    Fake().Responder("/pronim2", "http://tempuri.org/INFSEGeracao/CancelarNfse",
+                     RespostaPronim2("&lt;?xml version=\"1.0\" encoding=\"utf-8\"?&gt;&#xD;\n\xEF\xBB\xBF"
+                                     "&lt;Resp&gt;ok&lt;/Resp&gt;"));
+    const auto* f =
+        RegistroNfse::Buscar<zuli::cancelamento::FabricaClienteCancelamento>("TWsdlServicoCancelarPronimVersao2");
+    ASSERT_TRUE(f);
+    TnXMLDocument doc;
+    auto w = (*f)(Fake().url("/pronim2"), Pasta(), &doc, sistema);
+    EXPECT_EQ(w->Chamar("<CancelarNfseEnvio/>"), QStringLiteral("<Resp>ok</Resp>"));
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    const std::string& corpo = pedidos[0].corpo;
+    EXPECT_NE(corpo.find(std::string("<tem:cabecalho versao=\"") + versao + "\"><tem:versaoDados>" + dados +
+                         "</tem:versaoDados>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("<tem:CancelarNfse><tem:xmlEnvio><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                         "<CancelarNfseEnvio/>]]>"),
+              std::string::npos);
+    EXPECT_TRUE(QFile::exists(Pasta() + "requisicao_soap_CancelarNfse.xml"));
+  }
+  TWsdlServicoPronimVersao2 w("INFSEGeracao", "RecepcionarLoteRps", "URLEnvio", Fake().url("/pronim2"), "d", Pasta(),
+                              2);
+  // An upper-case declaration is not one of those removed: inside the tree it cannot stand.
+  for (const QString& r :
+       {QString::fromStdString(RespostaPronim2("&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;a/&gt;")),
+        QStringLiteral("<a><b></a>")}) {
+    try {
+      w.ExtrairCorpoRetorno(r);
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.mensagem(), QStringLiteral("Erro na leitura do XML de retorno, contém caracteres inválidos."));
+    }
+  }
+  EXPECT_THROW(w.ExtrairCorpoRetorno(QString::fromStdString(RespostaPronim2("x", false))), Error);
+  Fake().Limpar();
+  Fake().Responder("/pronim2", "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", "  \n");
+  EXPECT_EQ(w.Chamar("<Lote/>"), QStringLiteral("Não foi possível conectar o Web Service."));
+}
+
+// ---- Softplan -------------------------------------------------------------------
+
+class Softplan : public Portas {
+ protected:
+  void SetUp() override {
+    Portas::SetUp();
+    Settings::current().setValue(kSoftplanClienteId, "zuli-cliente-teste");
+    Settings::current().setValue(kSoftplanClienteSecret, "0123456789abcdef0123456789abcdef");
+  }
+  std::unique_ptr<zuli::cancelamento::TnClienteSoftplan> Cliente(const QString& login = "a&b=c+d") {
+    const auto* f = RegistroNfse::Buscar<zuli::cancelamento::FabricaSoftplan>(QStringLiteral("TRestServicoSoftplan"));
+    EXPECT_TRUE(f);
+    return (*f)(Fake().url("/softplan/nfse"), "CancelarNfse", Pasta(), login, "s3nha", Fake().url("/softplan/token"));
+  }
+};
+
+TEST_F(Softplan, AsksAFreshTokenAndPostsTheDocumentWithIt) {
+  Fake().Responder("/softplan/token", "", "{\"access_token\":\"tk-1\",\"token_type\":\"bearer\"}");
+  Fake().Responder("/softplan/token", "", "{\"access_token\":\"tk-2\"}");
+  Fake().Responder("/softplan/nfse", "", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ok>&quot;sim&quot;</ok>");
+  Fake().Responder("/softplan/nfse", "", "<erro><message>AEDF inválida</message></erro>\n", 400);
+  auto c = Cliente();
+  EXPECT_EQ(c->Chamar("<xmlCancelamentoNfpse/>"), QStringLiteral("<ok>&quot;sim&quot;</ok>"));
+  EXPECT_EQ(c->Chamar("<xmlCancelamentoNfpse/>"), QStringLiteral("<erro><message>AEDF inválida</message></erro>"));
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 4u);
+  EXPECT_EQ(pedidos[0].caminho, "/softplan/token");
+  EXPECT_EQ(pedidos[0].tipo, "application/x-www-form-urlencoded");
+  EXPECT_EQ(pedidos[0].autorizacao,
+            "Basic " + QByteArray("zuli-cliente-teste:0123456789abcdef0123456789abcdef").toBase64().toStdString());
+  // The login arrives whole, the password as its upper-case digest.
+  const QUrlQuery form(QString::fromStdString(pedidos[0].corpo));
+  EXPECT_EQ(form.queryItemValue("username", QUrl::FullyDecoded), QStringLiteral("a&b=c+d"));
+  EXPECT_EQ(form.queryItemValue("password"), Nutil::GetMD5("s3nha").toUpper());
+  EXPECT_EQ(form.queryItemValue("grant_type"), QStringLiteral("password"));
+  EXPECT_EQ(form.queryItemValue("client_id"), QStringLiteral("zuli-cliente-teste"));
+  EXPECT_EQ(pedidos[1].autorizacao, "Bearer tk-1");
+  EXPECT_EQ(pedidos[1].tipo.rfind("application/xml", 0), 0u);
+  EXPECT_EQ(pedidos[1].corpo, "<xmlCancelamentoNfpse/>");
+  EXPECT_EQ(pedidos[3].autorizacao, "Bearer tk-2");
+}
+
+TEST_F(Softplan, ATokenFailureCallsNoService) {
+  for (const auto& [corpo, status] :
+       {std::pair{"{\"erro\":1}", 200}, std::pair{"nada", 200}, std::pair{"{\"error\":\"invalid_grant\"}", 401}}) {
+    SCOPED_TRACE(corpo);
+    Fake().Limpar();
+    Fake().Responder("/softplan/token", "", corpo, status);
+    try {
+      Cliente()->Chamar("<x/>");
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Erro ao solicitar o token de autenticação ")));
+      EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral(", tente novamente mais tarde ou contate o suporte!")));
+    }
+    const auto pedidos = Fake().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].caminho, "/softplan/token");
+  }
+  // Without the installation's client nothing goes out.
+  Fake().Limpar();
+  Settings::current().remove(kSoftplanClienteSecret);
+  EXPECT_THROW(Cliente()->Chamar("<x/>"), Error);
+  EXPECT_TRUE(Fake().Pedidos().empty());
+}
+
+TEST_F(Softplan, AedfFollowsTheEnvironment) {
+  const QString erro = QStringLiteral(
+      "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres.");
+  const struct {
+    const char* valor;
+    const char* ambiente;
+    const char* configurado;
+    const char* esperado;  // null: refused
+  } casos[] = {{"1234567", "2", "", "123456"},
+               {"123456", "2", "", nullptr},
+               {"123456", "1", "", "123456"},
+               {"  ", "1", "AEDF=654321", "654321"},
+               {"", "2", "AEDF=7654321", "765432"},
+               {"12345678", "1", "", nullptr},
+               {"", "1", "", nullptr}};
+  auto c = Cliente();
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.valor);
+    TCfgNfse cfg;
+    cfg.tipoAmbiente = QLatin1String(k.ambiente);
+    cfg.configuracoes = QLatin1String(k.configurado);
+    try {
+      EXPECT_EQ(c->PegarAedfCfgNfse(QLatin1String(k.valor), cfg), QLatin1String(k.esperado));
+      EXPECT_TRUE(k.esperado);
+    } catch (const Error& e) {
+      EXPECT_FALSE(k.esperado);
+      EXPECT_EQ(e.mensagem(), erro);
+    }
+  }
+}
+
+// ---- SimplISS -------------------------------------------------------------------
+
+TEST_F(Portas, SimplIssSendsItsOneLineEnvelope) {
+  TWsdlServicoSimplISSEnviar w(Fake().url("/simpliss"), "Envio_Lote_7", Pasta(), "12345678000199", "p<2");
+  EXPECT_EQ(
+      w.MontarEnvelopeEnvio("<EnviarLoteRpsEnvio/>"),
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><soapenv:Envelope "
+      "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:sis=\"http://www.sistema.com.br/Sistema.Ws.Nfse\" "
+      "xmlns:nfse=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\" "
+      "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:sis1=\"http://www.sistema.com.br/Sistema.Ws.Nfse.Cn\">"
+      "<soapenv:Header/><soapenv:Body><sis:RecepcionarLoteRps "
+      "xmlns=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\"><EnviarLoteRpsEnvio/><sis:pParam>"
+      "<sis1:P1>12345678000199</sis1:P1><sis1:P2>p&lt;2</sis1:P2></sis:pParam></sis:RecepcionarLoteRps>"
+      "</soapenv:Body></soapenv:Envelope>");
+  Fake().Responder("/simpliss", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/RecepcionarLoteRps",
+                   Resposta(false, "R", "RecepcionarLoteRpsResult", "<Protocolo>9</Protocolo>"));
+  EXPECT_EQ(w.Chamar("<EnviarLoteRpsEnvio/>"), QStringLiteral("<RecepcionarLoteRpsResult><Protocolo>9</Protocolo>"
+                                                              "</RecepcionarLoteRpsResult>"));
+}
+
+TEST_F(Portas, SimplIssQueryIsWrittenFromItsObjectsAndTheAnswerReadIntoThem) {
+  const std::string resposta =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><ConsultarLoteRpsResponse "
+      "xmlns=\"http://www.sistema.com.br/Sistema.Ws.Nfse\"><ConsultarLoteRpsResult "
+      "xmlns:d=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\"><d:ListaNfse><d:CompNfse><d:Nfse>"
+      "<d:InfNfse id=\"n1\"><d:Numero>000123</d:Numero><d:CodigoVerificacao>AB-1</d:CodigoVerificacao>"
+      "<d:Servico><d:Valores><d:ValorServicos>1234.50</d:ValorServicos></d:Valores></d:Servico></d:InfNfse>"
+      "</d:Nfse></d:CompNfse><d:CompNfse><d:Nfse><d:InfNfse><d:Numero>124</d:Numero></d:InfNfse></d:Nfse>"
+      "</d:CompNfse></d:ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse></s:Body></s:Envelope>";
+  Fake().Responder("/simpliss", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarLoteRps", resposta);
+  const auto* f = RegistroNfse::Buscar<FabricaSimplIssServico>(QStringLiteral("TWsdlServicoSimplISSConsultar"));
+  ASSERT_TRUE(f);
+  auto w = (*f)(Fake().url("/simpliss"), "Consulta_Lote_7", Pasta(), "12345678000199", "segredo");
+  auto* c = dynamic_cast<TWsdlServicoSimplISSConsultar*>(w.get());
+  ASSERT_TRUE(c);
+  const TnObjetoSoap r = c->ChamarConsultarLoteRps("PROT-1", "999");
+  const auto notas = r.Objetos("ListaNfse");
+  ASSERT_EQ(notas.size(), 2);
+  const TnObjetoSoap* inf = notas[0]->Objeto("Nfse")->Objeto("InfNfse");
+  EXPECT_EQ(inf->Valor("id"), QStringLiteral("n1"));
+  EXPECT_EQ(inf->Valor("Numero"), QStringLiteral("000123"));  // decimals kept as their text
+  EXPECT_EQ(inf->Objeto("Servico")->Objeto("Valores")->Valor("ValorServicos"), QStringLiteral("1234.50"));
+  EXPECT_FALSE(r.Presente("ListaMensagemRetorno"));
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].corpo.find("<sis:ConsultarLoteRpsEnvio><nfse:Prestador><nfse:Cnpj>12345678000199</nfse:Cnpj>"
+                                  "<nfse:InscricaoMunicipal>999</nfse:InscricaoMunicipal></nfse:Prestador>"
+                                  "<nfse:Protocolo>PROT-1</nfse:Protocolo></sis:ConsultarLoteRpsEnvio>"),
+            std::string::npos)
+      << pedidos[0].corpo;
+  // No log shows the password the envelope carries.
+  for (const QString& arquivo : QDir(Pasta()).entryList(QDir::Files))
+    EXPECT_FALSE(TnUtilNFSE::PegarConteudoArquivo(Pasta() + arquivo).contains("segredo")) << arquivo.toStdString();
+}
+
+TEST_F(Portas, SimplIssCancellationCarriesCodeOneAndReadsItsConfirmation) {
+  const std::string ok =
+      "<s:Envelope "
+      "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse><CancelarNfseResult>"
+      "<Cancelamento><Confirmacao id=\"c\"><DataHoraCancelamento>2026-03-04T10:20:30</DataHoraCancelamento>"
+      "</Confirmacao></Cancelamento></CancelarNfseResult></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string recusa =
+      "<s:Envelope "
+      "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse><CancelarNfseResult>"
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Nota inexistente</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></CancelarNfseResult></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string vazia =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse>"
+      "<CancelarNfseResult/></CancelarNfseResponse></s:Body></s:Envelope>";
+  const std::string acao = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse";
+  for (const auto& r : {ok, recusa, vazia}) Fake().Responder("/simpliss", acao, r);
+  const auto* f =
+      RegistroNfse::Buscar<zuli::cancelamento::FabricaSimplIss>(QStringLiteral("TWsdlServicoSimplISSCancelar"));
+  ASSERT_TRUE(f);
+  auto c = (*f)(Fake().url("/simpliss"), Pasta(), "12345678000199", "segredo");
+  const auto r1 = c->ChamarCancelarNfse("00042", "999", 4205407);
+  EXPECT_TRUE(r1.mensagens.isEmpty());
+  EXPECT_EQ(r1.dataHoraCancelamento, QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+  const auto r2 = c->ChamarCancelarNfse("43", "999", 4205407);
+  ASSERT_EQ(r2.mensagens.size(), 1);
+  EXPECT_EQ(r2.mensagens[0].codigo, QStringLiteral("E1"));
+  EXPECT_EQ(c->ChamarCancelarNfse("44", "999", 4205407).mensagens.size(), 1);  // nothing confirmed
+  const auto pedidos = Fake().Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_NE(pedidos[0].corpo.find("<nfse:InfPedidoCancelamento><nfse:IdentificacaoNfse><nfse:Numero>00042</nfse:Numero>"
+                                  "<nfse:Cnpj>12345678000199</nfse:Cnpj><nfse:InscricaoMunicipal>999"
+                                  "</nfse:InscricaoMunicipal><nfse:CodigoMunicipio>4205407</nfse:CodigoMunicipio>"
+                                  "</nfse:IdentificacaoNfse><nfse:CodigoCancelamento>1</nfse:CodigoCancelamento>"
+                                  "</nfse:InfPedidoCancelamento>"),
+            std::string::npos)
+      << pedidos[0].corpo;
+  EXPECT_THROW((*f)("", Pasta(), "l", "s")->ChamarCancelarNfse("1", "2", 3), Error);
+}
+
+TEST_F(Portas, SimplIssReaderRefusesMangledAnswers) {
+  TWsdlServicoSimplISSCancelar w(Fake().url("/simpliss"), "", Pasta(), "l", "s");
+  const std::string acao = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse";
+  for (const std::string& r : {std::string("<a>"), std::string("<s:Envelope xmlns:s=\"urn:s\"/>")}) {
+    Fake().Limpar();
+    Fake().Responder("/simpliss", acao, r);
+    EXPECT_THROW(w.ChamarCancelarNfse("1", "2", 3), Error);
+  }
+}
+
+TEST_F(Portas, SimplIssVersion2WritesRequiredElementsAlways) {
+  const auto& t = ClassesSimplIssVersao2();
+  EXPECT_EQ(SerializarSoap(t, TnObjetoSoap("tcLoteRps"), ""), QStringLiteral("<QuantidadeRps>0</QuantidadeRps>"));
+  EXPECT_EQ(SerializarSoap(t, TnObjetoSoap("tcInfDeclaracaoPrestacaoServico"), ""),
+            QStringLiteral("<Competencia></Competencia><OptanteSimplesNacional>0</OptanteSimplesNacional>"
+                           "<IncentivoFiscal>0</IncentivoFiscal>"));
+  // A set optional element is written once, the list's items under their own name.
+  TnObjetoSoap lote("tcLoteRps");
+  lote.Definir("Id", "L1").Definir("NumeroLote", "0007").Definir("QuantidadeRps", "1");
+  lote.Novo("ListaRps", "tcDeclaracaoPrestacaoServico");
+  EXPECT_EQ(SerializarSoap(t, lote, "d"),
+            QStringLiteral("<d:NumeroLote>0007</d:NumeroLote><d:QuantidadeRps>1</d:QuantidadeRps><d:ListaRps><d:Rps>"
+                           "</d:Rps></d:ListaRps>"));
+  EXPECT_THROW(SerializarSoap(t, TnObjetoSoap("Desconhecida"), ""), Error);
+}
+
+// The readers of the services' answers take mangled copies: read or refused, never a crash.
+TEST_F(Portas, AnswerReadersRefuseMangledReplies) {
+  const QByteArray cancelamento =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><CancelarNfseResponse>"
+      "<CancelarNfseResult><Cancelamento><Confirmacao id=\"c\"><DataHoraCancelamento>2026-03-04T10:20:30"
+      "</DataHoraCancelamento></Confirmacao></Cancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>E1"
+      "</Codigo></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResult></CancelarNfseResponse></s:Body>"
+      "</s:Envelope>";
+  const QByteArray abrasf = QByteArray::fromStdString(
+      Resposta(false, "R", "outputXML", "&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;Resp&gt;ok&lt;/Resp&gt;"));
+  std::vector<std::unique_ptr<TWsdlServicoAbrasfCdata>> leitores;
+  for (const DefEnvelopeCdata& d : EnvelopesCdata())
+    leitores.push_back(std::make_unique<TWsdlServicoAbrasfCdata>(d, Fake().url("/x/axis2"), "d", Pasta()));
+  test::LerMutacoes(abrasf, {.maximo = 200, .limiteMs = 4000}, [&](const QByteArray& copia) {
+    for (auto& l : leitores) try {
+        l->LerRetorno(QString::fromUtf8(copia));
+      } catch (const Error&) {
+      }
+  });
+  TWsdlServicoPronimVersao2 pronim("INFSEGeracao", "CancelarNfse", "URLCancelamento", Fake().url("/p"), "", Pasta(), 2);
+  test::LerMutacoes(cancelamento, {.maximo = 200, .limiteMs = 4000}, [&](const QByteArray& copia) {
+    TnXMLDocument doc;
+    try {
+      doc.LoadFromXML(QString::fromUtf8(copia));
+      const XmlNode r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), "CancelarNfseResult");
+      if (r) LerObjetoSoap(ClassesSimplIss(), r, "CancelarNfseResposta");
+    } catch (const Error&) {
+    }
+    try {
+      pronim.ExtrairCorpoRetorno(QString::fromUtf8(copia));
+    } catch (const Error&) {
+    }
+  });
 }
 
 }  // namespace
