@@ -54,6 +54,10 @@ const Sistema Sistemas[] = {
     {42, "TWsdlServicoCancelarNFSeMG0420", "URLCancelamento", Forma::Texto},
     {49, "TWsdlServicoCancelarRS0148", "URLCancelamento", Forma::Texto},
     {62, "TWsdlServicoCancelarMG0066", "URLCancelamento", Forma::Texto},
+    {66, "TWsdlServicoCancelarMG0066", "URLCancelamento", Forma::Texto},
+    {34, "TWsdlServicoCancelarNFSePronim", "URLCancelamento", Forma::Texto},
+    {31, "TWsdlServicoCancelarNfseOlindaPE", "URLCancelamento", Forma::Xml},
+    {98, "TWsdlServicoCancelarNFSeCaxiasSulRS", "URLCancelamento", Forma::Caxias},
 };
 
 const QString Confirmada = QStringLiteral(
@@ -102,11 +106,13 @@ std::string Acao(const Sistema& s, const QString& url) {
   if (s.codigo == 13) return "http://www.e-governeapps2.com.br/CancelarNfse";
   if (s.forma == Forma::Aracaju) return "http://tempuri.org/INfseServices/CancelarNfse";
   if (s.forma == Forma::Caxias) return "";
-  if (s.codigo == 29) return "http://tempuri.org/INFSEGeracao/CancelarNfse";
+  if (s.codigo == 29 || s.codigo == 34) return "http://tempuri.org/INFSEGeracao/CancelarNfse";
   for (const DefEnvelopeCdata& d : EnvelopesCdata())
     if (QLatin1String(d.classe) == QLatin1String(s.classe))
       return TWsdlServicoAbrasfCdata(d, url, {}, {}).Acao().toStdString();
   const DefChamadaSoap* d = ChamadaSoap(QLatin1String(s.classe));
+  // Olinda posts its text with an empty action.
+  if (!d->porta) return "";
   return AcaoDaOperacao(d->porta(url), QLatin1String(d->operacao)).toStdString();
 }
 
@@ -174,7 +180,7 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
       EXPECT_FALSE(c.cancelada);
       // Pronim's plain request reports the transport's own message.
       const bool pronim =
-          s.codigo == 29 &&
+          (s.codigo == 29 || s.codigo == 34) &&
           e.mensagem().startsWith(QStringLiteral("Ocorreu um erro durante a comunicação com o Web Service: "));
       EXPECT_TRUE(pronim || e.mensagem().contains("_response.xml")) << e.mensagem().toStdString();
     }
