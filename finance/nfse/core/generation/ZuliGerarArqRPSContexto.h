@@ -202,6 +202,9 @@ void IncrementarNumeroLote(ContextoRps& ctx);
 void GravaLoteBanco(const ContextoRps& ctx);
 // The LOTERPSPROTOCOLO row of an accepted batch, with the server's time.
 void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qint64 numeroLote);
+// The row of a lot that holds invoices `inicio` to `fim` only.
+void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qint64 numeroLote, qint64 inicio,
+                            qint64 fim);
 using GravadorProtocolo = std::function<void(const QString& protocolo, qint64 numeroLote)>;
 // The reply of a send: an accepted batch keeps its protocol row and the
 // office's batch number in one transaction, then waits a second through the

@@ -63,12 +63,16 @@ void IncrementarNumeroLote(ContextoRps& ctx) {
 }
 
 void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qint64 numeroLote) {
+  GravarLoteRPSProtocolo(ctx, protocolo, numeroLote, ctx.FParNumNotaInicio, ctx.FParNumNotaFinal);
+}
+
+void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qint64 numeroLote, qint64 inicio,
+                            qint64 fim) {
   // The server's time in the form every kind of server reads.
   Nutildb::ExecutarSQLDireto(
       "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, SERIERPSORIGINAL,"
       " STATUS, NUMERONSINICIO, NUMERONSFIM) VALUES (?, ?, ?, CURRENT_TIMESTAMP, ?, ?, ?, ?)",
-      {ctx.FParCodigoEscrit, numeroLote, protocolo, ctx.FParSerieNF, QStringLiteral("2"), ctx.FParNumNotaInicio,
-       ctx.FParNumNotaFinal});
+      {ctx.FParCodigoEscrit, numeroLote, protocolo, ctx.FParSerieNF, QStringLiteral("2"), inicio, fim});
 }
 
 bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const GravadorProtocolo& gravar) {

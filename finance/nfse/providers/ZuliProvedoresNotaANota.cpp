@@ -1,0 +1,76 @@
+#include "ZuliProvedoresNotaANota.h"
+
+#include <platform/db.h>
+#include <platform/messages.h>
+#include <platform/nfse_sistema.h>
+
+namespace rps = zuli::rps;
+using namespace platform;
+
+namespace zuli::nfse::provedores {
+
+void TZuliDPGerarArqRPSNotaANota::Executar() {
+  TZuliGerarArqRPS::Executar();
+  ValidarCarregarParametros();
+  InicializarVariaveis();
+  // Run by its own name, it serves the office's own system.
+  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
+  CarregarDadosRps();
+  const auto liberar = [this] {
+    FCtx.FCdsExcecaoIss.reset();
+    FCtx.curSERVICONOTAITEM.reset();
+    FCtx.curSERVICONOTACOMPLEM.reset();
+    FCtx.curCFGESCRITORIO.reset();
+  };
+  if (FCtx.curCFGESCRITORIO->isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+    liberar();
+    return;
+  }
+  try {
+    CarregarCfgEscritorio();
+    CarregarDadosComplemento();
+    FCertificado = PegarCertificadoAbrasf();
+    PodeIncluirRpsNoLote();
+  } catch (const Parada&) {
+    liberar();
+    return;
+  } catch (...) {
+    liberar();
+    throw;
+  }
+  liberar();
+  if (FQtdeRPSGerados == 0) {
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
+    FCtx.FOcorreramErros = true;
+  }
+}
+
+void TZuliDPGerarArqRPSNotaANota::GerarRPS() {
+  const std::optional<Aceite> aceite = EnviarNota();
+  if (!aceite) return;
+  const qint64 lote = FCtx.FNumeroLote.trimmed().toLongLong();
+  const QString antes = FCtx.FNumeroLote;
+  try {
+    // The protocol, the NFS-e and the office's lot stand or fall together:
+    // a lot kept without its NFS-e would send the invoice again.
+    TransactionGuard transacao;
+    rps::GravarLoteRPSProtocolo(FCtx, aceite->protocolo, lote, NumeroNota(), NumeroNota());
+    rps::AtualizarDadosServicoNotaComplem(aceite->nfses);
+    rps::IncrementarNumeroLote(FCtx);
+    transacao.commit();
+  } catch (...) {
+    FCtx.FNumeroLote = antes;
+    throw;
+  }
+}
+
+qint64 TZuliDPGerarArqRPSNotaANota::NumeroNota() const {
+  return FCtx.curCFGESCRITORIO->field(FCtx.ixNUMERONS).asInteger();
+}
+
+QString TZuliDPGerarArqRPSNotaANota::SerieNota() const {
+  return FCtx.curCFGESCRITORIO->field(FCtx.ixSERIENS).asString().trimmed();
+}
+
+}  // namespace zuli::nfse::provedores

@@ -1,0 +1,241 @@
+// The providers that issue one invoice per call against a loopback HTTPS
+// fake, over three invoices of office 1 from lot 10: each accepted one a lot
+// of its own with its protocol row and NFS-e; the first refusal ends the run
+// with the invoices before it recorded and those after it never sent.
+#include <platform/clock.h>
+#include <platform/settings.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+#include "ZuliGerarArqRPS.h"
+#include "ZuliNFSeFactory.h"
+#include "ZuliRestSoftplan.h"
+#include "nfse_fake.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+std::string Nfpse(int numero) {
+  const std::string n = std::to_string(numero);
+  return "<retorno><xmlNfpse><cdAutenticacao>A" + n + "</cdAutenticacao><numeroSerie>88" + n +
+         "</numeroSerie><codigoVerificacao>CV" + n + "</codigoVerificacao><dataEmissao>2024-03-05T10:00:0" + n +
+         "</dataEmissao><dataProcessamento>2024-03-05T10:01:00</dataProcessamento></xmlNfpse></retorno>";
+}
+const std::string kToken = R"({"access_token":"tk-softplan","token_type":"bearer"})";
+
+class NotaANota : public zuli::test::BaseRps {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings& s = Settings::current();
+    s.setValue("HttpCAArquivo", p.caPem());
+    s.setValue("NfseCertificadosPasta", p.pasta);
+    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    s.setValue(nfse::soap::kSoftplanClienteId, "cliente-zuli");
+    s.setValue(nfse::soap::kSoftplanClienteSecret, "segredo-do-cliente-softplan");
+    s.sync();
+    FFake = new FakeNfse;
+    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
+    cliente(8, "SC", 8105);
+    cliente(9, "SC", 8105);
+    contrato(1, 8);
+    contrato(1, 9);
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    BaseRps::SetUp();
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = '1234567' WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = '9201'");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000'");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
+                            {QStringLiteral("Ação & <Cia> Ltda")});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
+        {QStringList{"URLEnvio=" + FFake->url("/softplan/nfse"), "URLToken=" + FFake->url("/softplan/token"),
+                     "Login=escritorio"}
+             .join("\r\n")});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    for (int n : {5, 6, 7}) {
+      nota("A", n, n + 2, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "171901|692060"}});
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          {n});
+    }
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
+  }
+  void Sistema(int codigo) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
+  }
+  QString Gerar(int sistema, int inicio = 5, int fim = 7) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    EXPECT_NE(p.get(), nullptr);
+    if (!p) return {};
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
+          std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path() + "/"}})
+      p->Param(alias).SetAsString(valor);
+    QString erro;
+    try {
+      p->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + p->GetMsgTreeLista()->toText();
+  }
+  // Lot, first and last invoice of every protocol row, in lot order.
+  QStringList Protocolos() {
+    QStringList r;
+    auto ds = Nutildb::ExecutarSQL(
+        "SELECT NUMEROLOTERPS, NUMERONSINICIO, NUMERONSFIM, PROTOCOLORECEB FROM LOTERPSPROTOCOLO ORDER BY 1");
+    for (ds->first(); !ds->eof(); ds->next())
+      r << QStringLiteral("%1:%2-%3:%4")
+               .arg(ds->field(0).asString(), ds->field(1).asString(), ds->field(2).asString(), ds->field(3).asString());
+    return r;
+  }
+  qint64 NumeroLote() {
+    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
+  }
+  QString Nfse(int nota) {
+    return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = ?", {nota}).toString();
+  }
+  // The bodies posted to the issue endpoint, in order.
+  static QStringList Emissoes() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos())
+      if (p.caminho == "/softplan/nfse") r << QString::fromStdString(p.corpo);
+    return r;
+  }
+
+  static inline FakeNfse* FFake = nullptr;
+};
+
+TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
+  FFake->Responder("/softplan/token", "", kToken);
+  for (int n : {5, 6, 7}) FFake->Responder("/softplan/nfse", "", Nfpse(n));
+  const QString texto = Gerar(108);
+  EXPECT_EQ(Protocolos(), (QStringList{"10:5-5:CV5", "11:6-6:CV6", "12:7-7:CV7"})) << texto.toStdString();
+  EXPECT_EQ(NumeroLote(), 12);
+  EXPECT_EQ(Nfse(5), "885");
+  EXPECT_EQ(Nfse(7), "887");
+  for (const char* log : {"Envio_Lote10_A5_request.xml", "Envio_Lote11_A6_response.xml", "Envio_Lote12_A7_request.xml"})
+    EXPECT_TRUE(QFile::exists(FPasta.filePath(log))) << log << "\n" << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote 11 Nota A6")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Retorno do lote confirmou a geração da NFSe Nº 886")) << texto.toStdString();
+
+  const QStringList emissoes = Emissoes();
+  ASSERT_EQ(emissoes.size(), 3);
+  for (const auto& p : FFake->Pedidos())
+    if (p.caminho == "/softplan/nfse") EXPECT_EQ(p.autorizacao, "Bearer tk-softplan");
+  // The document's elements in their order, the client's name escaped.
+  const QString primeiro = emissoes[0];
+  QStringList ordem;
+  static const QRegularExpression elemento(QStringLiteral("<(\\w+)>"));
+  for (auto it = elemento.globalMatch(primeiro.section("<Signature", 0, 0)); it.hasNext();)
+    ordem << it.next().captured(1);
+  EXPECT_EQ(ordem.mid(0, 14),
+            (QStringList{"xmlProcessamentoNfpse", "bairroTomador", "baseCalculo", "baseCalculoSubstituicao", "cfps",
+                         "codigoMunicipioTomador", "codigoPostalTomador", "complementoEnderecoTomador",
+                         "dadosAdicionais", "dataEmissao", "emailTomador", "identificacaoTomador",
+                         "inscricaoMunicipalTomador", "itensServico"}));
+  EXPECT_TRUE(primeiro.contains("<aliquota>0.020</aliquota><baseCalculo>1000.00</baseCalculo>"))
+      << primeiro.toStdString();
+  EXPECT_TRUE(primeiro.contains("<idCNAE>692060</idCNAE><quantidade>1.00</quantidade>")) << primeiro.toStdString();
+  EXPECT_TRUE(primeiro.contains("<numeroAEDF>1234567</numeroAEDF>"));
+  EXPECT_TRUE(primeiro.contains("<cfps>9201</cfps>"));
+  EXPECT_TRUE(primeiro.contains("<telefoneTomador>4832220000</telefoneTomador>"));
+  EXPECT_TRUE(emissoes[2].contains("<razaoSocialTomador>Acao &amp; &lt;Cia&gt; Ltda</razaoSocialTomador>"))
+      << emissoes[2].toStdString();
+  // The signature holds as the service received the text.
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("nfpse.xml");
+  TnUtilNFSE::SalvarArquivoComoUTF8(emissoes[2], arquivo);
+  QProcess x;
+  x.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
+  ASSERT_TRUE(x.waitForFinished(30000));
+  EXPECT_EQ(x.exitCode(), 0) << x.readAllStandardError().toStdString();
+}
+
+TEST_F(NotaANota, SoftplanStopsAtTheFirstRefusal) {
+  const std::string falha = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"/>";
+  const struct {
+    const char* caso;
+    std::string resposta;
+    int status;
+    const char* linha;
+  } casos[] = {
+      {"mensagem", "<retorno><xmlNfpse><message>CFPS inexistente</message></xmlNfpse></retorno>", 200,
+       "Nota A6 retorno: CFPS inexistente"},
+      {"curta", "<retorno><xmlNfpse><a>1</a><b>2</b></xmlNfpse></retorno>", 200, "não traz a NFS-e"},
+      {"ilegível", "<html>manutenção", 200, "O sistema da prefeitura recusou o lote RPS"},
+      {"HTTP", "{\"erro\":1}", 500, "[Exceção]"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FFake->Responder("/softplan/token", "", kToken);
+    FFake->Responder("/softplan/nfse", "", Nfpse(5));
+    FFake->Responder("/softplan/nfse", "", c.resposta, c.status);
+    const QString texto = Gerar(108);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote 11 Nota A6") || c.status != 200) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), QStringList{"10:5-5:CV5"}) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 10);
+    EXPECT_EQ(Nfse(5), "885");
+    EXPECT_TRUE(Nfse(6).isEmpty());
+    EXPECT_EQ(Emissoes().size(), 2) << texto.toStdString();
+  }
+}
+
+TEST_F(NotaANota, SoftplanChecksBeforeSending) {
+  // A rate of zero declares no base.
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0");
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0 WHERE CODIGOESCRIT = 1");
+  FFake->Responder("/softplan/token", "", kToken);
+  FFake->Responder("/softplan/nfse", "", Nfpse(5));
+  Gerar(108, 5, 5);
+  ASSERT_EQ(Emissoes().size(), 1);
+  EXPECT_TRUE(Emissoes()[0].contains("<baseCalculo>0</baseCalculo><baseCalculoSubstituicao>"))
+      << Emissoes()[0].toStdString();
+  EXPECT_TRUE(Emissoes()[0].contains("<aliquota>0.000</aliquota><baseCalculo>0.00</baseCalculo>"));
+
+  // A contract without CFPS, or with one that is no number: nothing is sent.
+  for (const char* cfps : {static_cast<const char*>(nullptr), "ABC"}) {
+    SetUp();
+    FConexao->ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = ?",
+                            {cfps ? QVariant(QString::fromLatin1(cfps)) : QVariant()});
+    FFake->Responder("/softplan/token", "", kToken);
+    const QString texto = Gerar(108);
+    EXPECT_TRUE(
+        texto.contains(cfps ? "possui um valor de CFPS inválido (ABC)" : "não possui valor de CFPS especificado"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+    EXPECT_TRUE(Emissoes().isEmpty());
+    EXPECT_TRUE(Protocolos().isEmpty());
+    EXPECT_EQ(NumeroLote(), 9);
+  }
+
+  // An office without NFS-e configuration is told so.
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+  EXPECT_TRUE(Gerar(108).contains("não possui configuração de NFS-e"));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+}  // namespace
