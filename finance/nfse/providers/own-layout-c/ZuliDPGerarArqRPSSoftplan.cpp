@@ -7,6 +7,7 @@
 #include <platform/xml.h>
 
 #include "ZuliCancelamentoLegado.h"
+#include "ZuliProvedoresFlorianopolis.h"
 #include "ZuliProvedoresNotaANota.h"
 #include "ZuliProvedoresProcesso.h"
 
@@ -20,9 +21,6 @@ namespace {
 
 const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSoftplanSemCfg", "O escritório %d não possui configuração de NFS-e: informe-a antes de enviar os RPS."},
-    {"ZuliSSoftplanSemCfps", "O contrato com o cliente %s não possui valor de CFPS especificado."},
-    {"ZuliSSoftplanCfpsInvalido",
-     "O contrato com o cliente %s possui um valor de CFPS inválido (%s). O mesmo deve ser numérico."},
     {"ZuliSSoftplanNota", "Lote %s Nota %s%s"},
     {"ZuliSSoftplanArquivo", "Arquivo gerado com sucesso em %s"},
     {"ZuliSSoftplanAceita",
@@ -50,28 +48,7 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
     if (!FCfgNfse) throw Error(Vdconsts::text("ZuliSSoftplanSemCfg", FCtx.FParCodigoEscrit));
   }
 
-  QString MontarDescrVencimentoObs() override {
-    QString texto = TZuliDPGerarArqRPSNotaANota::MontarDescrVencimentoObs();
-    const Decimal deducoes = rps::CalcularTotalDeducoesNota(FCtx);
-    if (deducoes > Decimal()) texto = QStringLiteral("Desconto: ") + rps::IntFormatFloat(deducoes, 2) + u' ' + texto;
-    texto += QStringLiteral("\r\n");
-    UltimoItem();
-    const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
-    const struct {
-      const char* rotulo;
-      int ContextoRpsIndice;
-      const char* cache;
-    } retencoes[] = {{"Retenção IRRF", FCtx.ixVALORIRRF, "ixVALORIRRF"},
-                     {"Retenção CSLL", FCtx.ixVALORCSLL, "ixVALORCSLL"},
-                     {"Retenção PIS", FCtx.ixVALORPIS, "ixVALORPIS"},
-                     {"Retenção COFINS", FCtx.ixVALORCOFINS, "ixVALORCOFINS"},
-                     {"Retenção INSS", FCtx.ixVALORINSS, "ixVALORINSS"},
-                     {"Retenção ISS", FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO"}};
-    for (const auto& r : retencoes)
-      texto += rps::VerificarGerarValor(QString::fromUtf8(r.rotulo),
-                                        rps::Campo(itens, r.ContextoRpsIndice, r.cache).asDecimal());
-    return texto;
-  }
+  QString MontarDescrVencimentoObs() override { return DadosAdicionaisComRetencoes(FCtx); }
 
   QString PegarConteudoArqXMLLote() override {
     const Decimal r = Dividir(rps::PegarAliquota(FCtx), Decimal(100));
@@ -80,7 +57,8 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
     const Dataset* nota = FCtx.curCFGESCRITORIO.get();
     const auto campo = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
     const QString bairro = PegarBairroTomador(0);
-    const QString cfps = PegarCFPS();
+    const std::optional<qint64> numeroCfps = PegarCFPS(*this);
+    const QString cfps = numeroCfps ? QString::number(*numeroCfps) : QString();
     const bool tributado = r > Decimal();
     QString lista;
     const QString cst = PegarCst(rps::Campo(nota, FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").asInteger());
@@ -254,23 +232,6 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
     return (rps::Campo(nota, FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE").asString() +
             rps::Campo(nota, FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString())
         .left(14);
-  }
-
-  QString PegarCFPS() {
-    const Dataset* nota = FCtx.curCFGESCRITORIO.get();
-    const Field& f = rps::Campo(nota, FCtx.ixServicoNotaCFPS, "ixServicoNotaCFPS");
-    const QString cliente = rps::Campo(nota, FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString();
-    if (f.isNull() || f.asString().trimmed().isEmpty()) {
-      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSoftplanSemCfps", cliente), true);
-      return {};
-    }
-    bool ok = false;
-    const qint64 valor = f.asString().trimmed().toLongLong(&ok);
-    if (!ok) {
-      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSoftplanCfpsInvalido", cliente, f.asString()), true);
-      return {};
-    }
-    return QString::number(valor);
   }
 
   QString PegarNumeroAEDF() {

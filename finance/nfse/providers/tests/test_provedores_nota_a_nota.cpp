@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QDir>
 #include <QUrlQuery>
 
 #include "ZuliGerarArqRPS.h"
@@ -14,6 +15,7 @@
 #include "ZuliRestSoftplan.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
+#include "testclock.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -66,7 +68,7 @@ class NotaANota : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
         {QStringList{"URLEnvio=" + FFake->url("/softplan/nfse"), "URLToken=" + FFake->url("/softplan/token"),
-                     "Login=escritorio"}
+                     "Login=escritorio", "NamespaceSchema=urn:requisicao-teste"}
              .join("\r\n")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
     for (int n : {5, 6, 7}) {
@@ -236,6 +238,96 @@ TEST_F(NotaANota, SoftplanChecksBeforeSending) {
   FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
   EXPECT_TRUE(Gerar(108).contains("não possui configuração de NFS-e"));
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// Florianópolis's requests: files for upload, all or none.
+class Requisicoes : public NotaANota {
+ protected:
+  QStringList Arquivos() const { return QDir(FPasta.path()).entryList({"Requisicao_*.xml"}, QDir::Files, QDir::Name); }
+  QString Ler(const QString& nome) const {
+    QFile f(FPasta.filePath(nome));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  TestClock relogio{QDateTime(QDate(2024, 3, 20), QTime(9, 30, 15, 250))};
+  ClockGuard guarda{relogio};
+};
+
+TEST_F(Requisicoes, OnePerInvoiceWrittenOnlyWhenTheRangePasses) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
+  // Invoice 6 untaxed; invoice 7 with a second line of the same CNAE.
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0 WHERE NUMERONS = 6");
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0 WHERE CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+      " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL)"
+      " VALUES (1, 'A', 7, 2, 1, 3, 100, 300, '171901|692060')");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5 WHERE NUMERONS = 5");
+  const QString texto = Gerar(18);
+  EXPECT_TRUE(texto.contains("3 requisições de emissão de NFS-e foram geradas com sucesso")) << texto.toStdString();
+  EXPECT_EQ(Arquivos(), (QStringList{"Requisicao_10_240320093015250.xml", "Requisicao_11_240320093015250.xml",
+                                     "Requisicao_12_240320093015250.xml"}))
+      << texto.toStdString();
+  EXPECT_EQ(NumeroLote(), 12);
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_TRUE(Protocolos().isEmpty());
+
+  const QString a = Ler(Arquivos().value(0)), b = Ler(Arquivos().value(1)), c = Ler(Arquivos().value(2));
+  EXPECT_TRUE(
+      a.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><InfRequisicao xmlns=\"urn:requisicao-teste\""
+                   " xmlns:dsig=\"http://www.w3.org/2000/09/xmldsig#\"><Versao>2.0</Versao><TipoSistema>1"
+                   "</TipoSistema><Identificacao>A_5</Identificacao><AEDF><AEDF>1234567</AEDF><TipoAedf>"
+                   "NORMAL</TipoAedf></AEDF><DataEmissao>2024-03-20</DataEmissao><CFPS>9201</CFPS>"))
+      << a.toStdString();
+  EXPECT_TRUE(a.contains("<Aliquota>0.025</Aliquota>")) << a.toStdString();
+  EXPECT_TRUE(a.contains("<BaseCalculo>1000.00</BaseCalculo>")) << a.toStdString();
+  EXPECT_TRUE(a.contains("<CNPJ>11444777000161</CNPJ>"));
+  EXPECT_TRUE(a.contains("<Telefone>4832220000</Telefone>"));
+  // Nothing to add but its line break, and that stays.
+  EXPECT_TRUE(a.contains("<DadosAdicionais>&#13;\n</DadosAdicionais>")) << a.toStdString();
+  EXPECT_FALSE(a.contains("ComplementoEndereco")) << "an empty complement is pruned";
+  // Untaxed: no base, the rate zero, the ISS kept at zero.
+  EXPECT_TRUE(b.contains("<Aliquota>0</Aliquota>")) << b.toStdString();
+  EXPECT_TRUE(b.contains("<BaseCalculo>0.00</BaseCalculo><ValorISSQN>0.00</ValorISSQN>")) << b.toStdString();
+  EXPECT_TRUE(b.contains("<CPF>11144477735</CPF>")) << b.toStdString();
+  EXPECT_FALSE(b.contains("{exc}"));
+  // Two lines of one CNAE are one, quantities summed, the unit value averaged.
+  EXPECT_EQ(c.count("<ItemServico>"), 1) << c.toStdString();
+  EXPECT_TRUE(c.contains("<ValorUnitario>325.00</ValorUnitario><Quantidade>4</Quantidade><ValorTotal>1300.00"))
+      << c.toStdString();
+  EXPECT_TRUE(c.contains("R$ 1000.00| ")) << c.toStdString();
+  for (const char* nunca : {"Prestador", "CodigoVerificacao", "StatusRequisicao", "NomeMunicipio", "Pais"})
+    EXPECT_FALSE(a.contains(QString("<") + nunca)) << nunca;
+}
+
+TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
+  const struct {
+    const char* caso;
+    const char* sql;
+    const char* linha;
+  } casos[] = {
+      {"sem CFPS", "UPDATE SERVICOCONTRATO SET CFPS = NULL WHERE CODIGOCLIENTE = 7",
+       "O contrato com o cliente 7 não possui valor de CFPS especificado."},
+      {"AEDF curta", "UPDATE CFGESCRITORIO SET AEDFESCRIT = '12345'",
+       "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres."},
+      {"quantidade zero", "UPDATE SERVICONOTAITEM SET QTDADESERVNOTAITEM = 0 WHERE NUMERONS = 6",
+       "informe uma quantidade maior que zero"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FConexao->ExecuteDirect(QString::fromLatin1(c.sql));
+    const QString texto = Gerar(18);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_TRUE(Arquivos().isEmpty()) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 9);
+  }
+  // The configuration's AEDF is taken as typed: its blanks count.
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = NULL");
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = CONFIGURACOES || ? ",
+                          {QStringLiteral("\r\nAEDF= 12345 ")});
+  const QString texto = Gerar(18, 5, 5);
+  EXPECT_TRUE(Ler(Arquivos().value(0)).contains("<AEDF> 12345 </AEDF>")) << texto.toStdString();
 }
 
 }  // namespace
