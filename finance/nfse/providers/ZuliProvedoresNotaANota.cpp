@@ -30,7 +30,7 @@ void TZuliDPGerarArqRPSNotaANota::Executar() {
   try {
     CarregarCfgEscritorio();
     CarregarDadosComplemento();
-    FCertificado = PegarCertificadoAbrasf();
+    if (UsaCertificado()) FCertificado = PegarCertificadoAbrasf();
     PodeIncluirRpsNoLote();
   } catch (const Parada&) {
     liberar();
@@ -63,6 +63,7 @@ void TZuliDPGerarArqRPSNotaANota::GerarRPS() {
     FCtx.FNumeroLote = antes;
     throw;
   }
+  AposAceite(lote);
 }
 
 qint64 TZuliDPGerarArqRPSNotaANota::NumeroNota() const {

@@ -28,6 +28,9 @@ class TZuliDPGerarArqRPSNotaANota : public TZuliDPGerarArqRPSAbrasfWS {
   // Builds, sends and reads the current note. A refusal throws Parada after
   // its lines; a note skipped by a check of its own returns nothing.
   virtual std::optional<Aceite> EnviarNota() = 0;
+  // After an accepted note is recorded under its lot.
+  virtual void AposAceite(qint64 /*lote*/) {}
+  virtual bool UsaCertificado() const { return true; }
   // Ends the run at once, after the lines already written.
   struct Parada {};
   qint64 NumeroNota() const;

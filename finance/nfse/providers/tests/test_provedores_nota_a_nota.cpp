@@ -3,6 +3,7 @@
 // of its own with its protocol row and NFS-e; the first refusal ends the run
 // with the invoices before it recorded and those after it never sent.
 #include <platform/clock.h>
+#include <platform/crypto.h>
 #include <platform/settings.h>
 
 #include <QProcess>
@@ -12,6 +13,7 @@
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliNfseMGM.h"
 #include "ZuliRestSoftplan.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
@@ -328,6 +330,141 @@ TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
                           {QStringLiteral("\r\nAEDF= 12345 ")});
   const QString texto = Gerar(18, 5, 5);
   EXPECT_TRUE(Ler(Arquivos().value(0)).contains("<AEDF> 12345 </AEDF>")) << texto.toStdString();
+}
+
+// MGM: the invoice's values as EnvNfe's string parameters, "ok" accepting it.
+class Mgm : public NotaANota {
+ protected:
+  void SetUp() override {
+    NotaANota::SetUp();
+    FConexao->ExecuteDirect(
+        "UPDATE CFGNFSE SET CONFIGURACOES = ?, SENHA = ?",
+        {QStringList{"URLEnvio=" + FFake->url("/mgm/envia"), "URLConsulta=" + FFake->url("/mgm/consulta"),
+                     "NamespaceServico=http://ns.mgm.teste", "HostAcao=http://acao.mgm.teste", "usuario=usuario-mgm",
+                     "prf=11.222.333/0001-81"}
+             .join("\r\n"),
+         FieldCipher::current().encipher("s3nha-mgm")});
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET CODIGOTRIBMUNICSIMPLESNACIONAL = '0107' WHERE CODIGOESCRIT = 1");
+  }
+  static std::string Okk(const std::string& texto) {
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+           "<ns1:EnvNfeResponse xmlns:ns1=\"http://ns.mgm.teste/issqn/wservice/wsnfeenvia.php\"><return>" +
+           (texto.empty() ? std::string() : "<item><okk>" + texto + "</okk></item><item><okk>outro</okk></item>") +
+           "</return></ns1:EnvNfeResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  }
+  static constexpr const char* kAcao = "http://acao.mgm.teste/issqn/wservice/wsnfeenvia.php/EnvNfe";
+  static std::vector<FakeNfse::Pedido> Envios() {
+    std::vector<FakeNfse::Pedido> r;
+    for (const auto& p : FFake->Pedidos())
+      if (p.caminho == "/mgm/envia") r.push_back(p);
+    return r;
+  }
+  // The values of the EnvNfe parts of a request, in order.
+  static QList<QPair<QString, QString>> Partes(const FakeNfse::Pedido& p) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromLatin1(p.corpo.c_str()));
+    QList<QPair<QString, QString>> r;
+    for (const XmlNode& n : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='EnvNfe']/*"))
+      r << qMakePair(n.LocalName(), n.Text());
+    return r;
+  }
+};
+
+TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
+  const struct {
+    const char* caso;
+    std::vector<std::string> respostas;
+    QStringList protocolos;
+    qint64 lote;
+    size_t envios;
+    const char* linha;
+  } casos[] = {
+      {"aceitas", {"ok", "OK", "ok\n"}, {"10:5-5:10", "11:6-6:11", "12:7-7:12"}, 12, 3, "foi recebido com sucesso"},
+      {"recusada", {"ok", "erro X"}, {"10:5-5:10"}, 10, 2, "erro X"},
+      {"ok com texto", {"ok", "ok x"}, {"10:5-5:10"}, 10, 2, "ok x"},
+      {"vazia", {"ok", ""}, {"10:5-5:10"}, 10, 2, "resposta vazia do serviço"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    for (const std::string& r : c.respostas) FFake->Responder("/mgm/envia", kAcao, Okk(r));
+    const QString texto = Gerar(97);
+    EXPECT_EQ(Protocolos(), c.protocolos) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), c.lote);
+    EXPECT_EQ(Envios().size(), c.envios) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+  }
+  // On the wire: 110 string parts in their order, unwritten ones empty, the
+  // Simples Nacional data never among them; the password sent, never logged.
+  const auto pedidos = Envios();
+  ASSERT_FALSE(pedidos.empty());
+  const auto partes = Partes(pedidos[0]);
+  ASSERT_EQ(partes.size(), 110);
+  QStringList nomes;
+  for (const auto& p : partes) nomes << p.first;
+  EXPECT_EQ(nomes, zuli::nfse::mgm::ParametrosEnvNfe());
+  EXPECT_EQ(partes[1].second, "s3nha-mgm");
+  EXPECT_EQ(partes[4].second, "5");
+  EXPECT_EQ(partes[nomes.indexOf("f2n")].second, "");
+  EXPECT_EQ(partes[nomes.indexOf("ret")].second, "NAO");
+  EXPECT_EQ(partes[nomes.indexOf("item1")].second, "171901|692060");
+  EXPECT_EQ(partes[nomes.indexOf("val1")].second, "1000.00");
+  EXPECT_EQ(partes[nomes.indexOf("item2")].second, "");
+  EXPECT_NE(pedidos[0].corpo.find("xsi:type=\"xsd:string\""), std::string::npos);
+  EXPECT_NE(pedidos[0].tipo.find("ISO-8859-1"), std::string::npos) << pedidos[0].tipo;
+  for (const QString& log : QDir(FPasta.path()).entryList(QDir::Files)) {
+    QFile f(FPasta.filePath(log));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3nha-mgm")) << log.toStdString();
+  }
+}
+
+TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
+  // The second client without district, the third invoice with nine items.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
+  for (int seq = 2; seq <= 9; ++seq)
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL)"
+        " VALUES (1, 'A', 7, ?, 1, 1, 10, 10, '171901|692060')",
+        {seq});
+  FFake->Responder("/mgm/envia", kAcao, Okk("ok"));
+  const QString texto = Gerar(97);
+  EXPECT_TRUE(texto.contains("Cliente 8 com BAIRRO incorreto :")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("o serviço da prefeitura recebe no máximo 8")) << texto.toStdString();
+  EXPECT_EQ(Protocolos(), QStringList{"10:5-5:10"});
+  EXPECT_EQ(Envios().size(), 1u);
+
+  // A Simples Nacional invoice of two items: the office's code on each item,
+  // the items' own codes, rates and values beside it.
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET OPTANTESIMPLESNACIONAL = '1'");
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+      " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL)"
+      " VALUES (1, 'A', 5, 2, 1, 1, 250, 250, '0901')");
+  FFake->Responder("/mgm/envia", kAcao, Okk("ok"));
+  Gerar(97, 5, 5);
+  ASSERT_EQ(Envios().size(), 1u);
+  const auto partes = Partes(Envios()[0]);
+  QMap<QString, QString> v;
+  for (const auto& p : partes) v[p.first] = p.second;
+  EXPECT_EQ(v["item1"], "0107");
+  EXPECT_EQ(v["item2"], "0107");
+  EXPECT_EQ(v["iteser1"], "171901|692060");
+  EXPECT_EQ(v["iteser2"], "0901");
+  EXPECT_EQ(v["valser2"], "250.00");
+  EXPECT_EQ(v["alqser1"], v["aliq1"]);
+  EXPECT_EQ(v["iteser3"], "");
+
+  // Before anything is sent: an address over plain HTTP, and no configuration at all.
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'https://', 'http://')");
+  EXPECT_TRUE(Gerar(97).contains("deve começar por https://"));
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+  EXPECT_TRUE(Gerar(97).contains("não possui configuração de NFS-e"));
+  EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
 }  // namespace

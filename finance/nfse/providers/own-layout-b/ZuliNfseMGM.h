@@ -1,0 +1,66 @@
+#pragma once
+// MGM (system 97): the flat request documents whose values travel as the
+// string parameters of its RPC/encoded port webservicePortType, and the two
+// calls on it. The namespace and action hosts are the office configuration's
+// keys "NamespaceServico" and "HostAcao"; the endpoint is URLEnvio or
+// URLConsulta itself (no description is read at run time).
+#include <platform/nfse.h>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace zuli::nfse::mgm {
+
+// A flat request: an element is made the first time it is written or read,
+// after the others; a rewrite keeps its place; an unknown name is refused.
+class TnNfseMGM {
+ public:
+  TnNfseMGM(QString raiz, const QStringList& nomes) : FRaiz(std::move(raiz)), FNomes(nomes) {}
+  QString Valor(const QString& nome);
+  void Definir(const QString& nome, const QString& valor);
+  // The document's text, with `pass` emptied: what the logs keep.
+  QString XmlParaLog() const;
+  const QString& Raiz() const { return FRaiz; }
+
+ private:
+  qsizetype Indice(const QString& nome);
+  QString FRaiz;
+  QStringList FNomes;
+  QList<QPair<QString, QString>> FValores;
+};
+
+// The 113 elements of EnvNfeRequest (the first 110 are EnvNfe's parameters).
+const QStringList& ElementosEnvio();
+// The parameters of EnvNfe, in order.
+QStringList ParametrosEnvNfe();
+TnNfseMGM NewNfseEnvio();
+TnNfseMGM NewNfseConsulta();
+
+// One call of the port: the document's values as the operation's parts; the
+// answer is the first `okk` of the array, or the refusal text of an empty one.
+class TnWsdlServicoMGM : public platform::TWsdlServico {
+ public:
+  TnWsdlServicoMGM(TnNfseMGM& dados, const platform::TCfgNfse& cfg, const QString& chaveUrl, QString descricao,
+                   QString pastaLog);
+
+ protected:
+  QString ChamarOperacao(const QString& servico, const QString& operacao, const QList<platform::SoapPart>& partes);
+  TnNfseMGM& FDados;
+  QString FHostNamespace, FHostAcao;
+};
+
+class TnWsdlServicoMGMEnvio : public TnWsdlServicoMGM {
+ public:
+  using TnWsdlServicoMGM::TnWsdlServicoMGM;
+  QString Chamar(const QString& xml) override;
+};
+
+class TnWsdlServicoMGMConsulta : public TnWsdlServicoMGM {
+ public:
+  using TnWsdlServicoMGM::TnWsdlServicoMGM;
+  QString Chamar(const QString& xml) override;
+};
+
+}  // namespace zuli::nfse::mgm
