@@ -71,8 +71,8 @@ class TZuliEnvioPorNome : public TZuliEnvioRelatado<Base> {
     cfg.certificado = this->FCertificado;
     std::unique_ptr<platform::TWsdlServico> servico = CriarServicoWsdl(ClienteEnvio(), cfg);
     if (!servico)
-      throw platform::Error(platform::Vdconsts::text(
-          "ZuliSProvEnvioIndisponivel", static_cast<int>(this->FCtx.FSistemaNFSe), ClienteEnvio()));
+      throw platform::Error(platform::Vdconsts::text("ZuliSProvEnvioIndisponivel",
+                                                     static_cast<int>(this->FCtx.FSistemaNFSe), ClienteEnvio()));
     return servico;
   }
 };

@@ -103,8 +103,7 @@ class TZuliDPGerarArqRPSMG0066 : public BaseMG0066 {
     retorno.sucesso = true;
     retorno.numeroLote = numero;
     retorno.protocolo = protocolo;
-    retorno.dataRecebimento =
-        TnUtilNFSE::DateTimeXMLToDateTime(r.FindChild(QStringLiteral("DataRecebimento")).Text());
+    retorno.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(r.FindChild(QStringLiteral("DataRecebimento")).Text());
     return retorno;
   }
 
@@ -150,9 +149,11 @@ class TZuliDPGerarArqRPSRS0326 : public TZuliDPGerarArqRPSMG0066 {
     substituido.AddChild(
         QStringLiteral("Serie"),
         rps::Campo(complem, FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO").asString().trimmed());
-    substituido.AddChild(
-        QStringLiteral("Tipo"),
-        rps::Campo(complem, FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO").asString().trimmed().left(1));
+    substituido.AddChild(QStringLiteral("Tipo"),
+                         rps::Campo(complem, FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO")
+                             .asString()
+                             .trimmed()
+                             .left(1));
   }
   QString PegarConteudoArqXMLLote() override {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>") +

@@ -104,9 +104,9 @@ class TZuliDPConsultarLoteRPSDigifred : public TZuliDPConsultarLoteRPSAbrasf {
                .arg(kAbrasf2, Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
   }
   std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override {
-    return CriarServico(QStringLiteral("TWsdlServicoConsultarDigifred"),
-                        {.url = FUrlConsulta,
-                         .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
+    return CriarServico(
+        QStringLiteral("TWsdlServicoConsultarDigifred"),
+        {.url = FUrlConsulta, .descricao = QStringLiteral("Consulta_Situacao_Lote_%1").arg(FParNumeroLoteRPS)});
   }
 
   void MontarRetornoWSConsultaLoteDigifred(TRetornoWS& retorno, const QString& xml) {
@@ -141,8 +141,8 @@ class TZuliDPConsultarLoteRPSDigifred : public TZuliDPConsultarLoteRPSAbrasf {
     if (const XmlNode lista = PegarNodePorNome(raiz, QStringLiteral("ListaMensagemRetorno")); !lista.isNull()) {
       retorno.mensagem = problemas;
       for (const XmlNode& m : lista.ChildElements())
-        retorno.mensagens << Texto(m, "Codigo") + QStringLiteral(" - ") + Texto(m, "Mensagem") +
-                                 QStringLiteral(" - ") + Texto(m, "Correcao");
+        retorno.mensagens << Texto(m, "Codigo") + QStringLiteral(" - ") + Texto(m, "Mensagem") + QStringLiteral(" - ") +
+                                 Texto(m, "Correcao");
       return;
     }
     const XmlNode listaNfse = r.isNull() ? XmlNode() : PegarNodePorNome(r, QStringLiteral("ListaNfse"));

@@ -43,9 +43,9 @@ struct Sistema {
   const char* acaoEnvio;
   const char* acaoSituacao;  // null: no situation step
   const char* acaoLote;
-  const char* dados;         // the element that carries the document sent
-  const char* raizAceito;    // the send answer's document element
-  int assinaturasDeTres;     // signatures of a batch of three
+  const char* dados;       // the element that carries the document sent
+  const char* raizAceito;  // the send answer's document element
+  int assinaturasDeTres;   // signatures of a batch of three
   const char* idPrimeiroRps;
 };
 void PrintTo(const Sistema& s, std::ostream* os) { *os << s.nome; }
@@ -55,8 +55,7 @@ const Sistema kSistemas[] = {
      "http://www.abrasf.org.br/nfse.xsd/ConsultarLoteRps", "nfseDadosMsg", "EnviarLoteRpsResposta", 4, "rps1"},
     {"MG0066", 62, "mg0066", "", nullptr, "", "nfseDadosMsg", "GerarNfseResposta", 4, "InfRps1"},
     {"RS0326", 66, "rs0326", "", nullptr, "", "nfseDadosMsg", "GerarNfseResposta", 4, "InfRps1"},
-    {"DBSeller", 59, "dbseller", "urn:envio", "urn:situacao", "urn:lote", "xml", "EnviarLoteRpsResposta", 1,
-     "lote1"},
+    {"DBSeller", 59, "dbseller", "urn:envio", "urn:situacao", "urn:lote", "xml", "EnviarLoteRpsResposta", 1, "lote1"},
 };
 
 // The answer as the system's call object reads it.
@@ -297,7 +296,8 @@ TEST_P(Familia, FaixaEmLotesDeCinquenta) {
     EXPECT_TRUE(QFile::exists(FPasta.filePath(QString("Lote_RPS_%1.xml").arg(7 + i))));
   }
   EXPECT_EQ(VerificarAssinaturas(lotes[2]), s.codigo == 59 ? 1 : 21);
-  EXPECT_TRUE(texto.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."))
+      << texto.toStdString();
   EXPECT_TRUE(texto.contains(FPasta.filePath("Envio_Lote_8_response.xml"))) << texto.toStdString();
   EXPECT_EQ(Protocolos(), 2);
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS IN (7, 9)"), 2);
@@ -339,7 +339,8 @@ TEST_P(Familia, TextosComoOsArquivosDourados) {
   EXPECT_TRUE(Dourado(d + "_envio.xml", enviados[0]));
   EXPECT_EQ(VerificarAssinaturas(enviados[0]), s.assinaturasDeTres);
   const QStringList consultas = Documentos(s, "/consulta");
-  for (int i = 0; i < consultas.size(); ++i) EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));
+  for (int i = 0; i < consultas.size(); ++i)
+    EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));
   EXPECT_EQ(consultas.size(), s.acaoSituacao ? 2 : 1);
   EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
   const std::string corpo = FFake->Pedidos()[0].corpo;
@@ -357,9 +358,10 @@ TEST_P(Familia, TextosComoOsArquivosDourados) {
   }
   // DBSeller: the batch behind its declaration as CDATA, in the configured namespace.
   if (s.codigo == 59) {
-    EXPECT_NE(corpo.find("<RecepcionarLoteRps xmlns=\"urn:dbseller-teste\"><xml xmlns=\"\"><![CDATA[<?xml version=\"1.0\""
-                         " encoding=\"UTF-8\"?><EnviarLoteRpsEnvio"),
-              std::string::npos)
+    EXPECT_NE(
+        corpo.find("<RecepcionarLoteRps xmlns=\"urn:dbseller-teste\"><xml xmlns=\"\"><![CDATA[<?xml version=\"1.0\""
+                   " encoding=\"UTF-8\"?><EnviarLoteRpsEnvio"),
+        std::string::npos)
         << corpo.substr(0, 600);
     for (const auto& p : FFake->Pedidos())
       if (p.caminho == "/consulta") EXPECT_NE(p.corpo.find("xmlns:ii=\"urn:dbseller-teste\""), std::string::npos);
@@ -530,8 +532,9 @@ TEST_F(Lotes, RespostasDoEnvioDBSeller) {
 
   FFake->Limpar();
   FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
-  ResponderEnvio(s, "<ErroWebServiceResposta><MensagemErro>x</MensagemErro><Protocolo>P-7</Protocolo>"
-                    "</ErroWebServiceResposta>");
+  ResponderEnvio(s,
+                 "<ErroWebServiceResposta><MensagemErro>x</MensagemErro><Protocolo>P-7</Protocolo>"
+                 "</ErroWebServiceResposta>");
   ResponderConsulta(s, ListaNfse({1}));
   texto = Gerar(59, 1, 1);
   EXPECT_EQ(Protocolos(), 1) << texto.toStdString();
@@ -580,7 +583,8 @@ TEST_F(Lotes, ConsultaDigifred) {
   // The request fits the published ABRASF 2.01 schema.
   const QStringList pedidos = Documentos(s, "/consulta");
   ASSERT_FALSE(pedidos.isEmpty());
-  EXPECT_EQ(ValidarXmlSchema(pedidos[0], QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")).join('|').toStdString(), "");
+  EXPECT_EQ(ValidarXmlSchema(pedidos[0], QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")).join('|').toStdString(),
+            "");
 }
 
 // MG0066's reader for 62 and 66: three NFS-e, "E4 - M" in both message shapes
@@ -642,7 +646,8 @@ TEST_F(Lotes, ConsultaMG0066) {
   // The request: declaration, Cnpj under Prestador, the registration alphanumeric;
   // the 1.00 schema with its namespace mapped.
   const QString pedido = Documentos(s, "/consulta").value(0);
-  EXPECT_TRUE(pedido.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio")) << pedido.toStdString();
+  EXPECT_TRUE(pedido.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio"))
+      << pedido.toStdString();
   EXPECT_EQ(ValidarXmlSchema(QString(pedido).replace(kNs2, kNs1), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd"))
                 .join('|')
                 .toStdString(),
