@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
+#include "ZuliWsdlServicoGenerico.h"
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
@@ -355,6 +356,7 @@ TEST_P(Familia, TextosComoOsArquivosDourados) {
   if (s.codigo == 62 || s.codigo == 66) {
     EXPECT_FALSE(enviados[0].contains("<?xml")) << enviados[0].left(80).toStdString();
     EXPECT_NE(corpo.find("GerarNfseRequest"), std::string::npos);
+    EXPECT_EQ(corpo.find("encoding=\"utf-8\""), std::string::npos);
   }
   // DBSeller: the batch behind its declaration as CDATA, in the configured namespace.
   if (s.codigo == 59) {
@@ -576,10 +578,11 @@ TEST_F(Lotes, ConsultaDigifred) {
     const QString texto = Consultar(25);
     for (const QString& e : l.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
     EXPECT_EQ(Marcadas(), l.marcadas) << texto.toStdString();
-    EXPECT_EQ(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")), l.marcadas > 0);
+    QFile salvo(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
+    EXPECT_EQ(salvo.exists(), l.marcadas > 0);
+    // As received, not the cleaned document.
+    if (l.marcadas > 0 && salvo.open(QIODevice::ReadOnly)) EXPECT_EQ(salvo.readAll().toStdString(), l.resposta);
   }
-  QFile salvo(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
-  ASSERT_FALSE(salvo.exists());
   // The request fits the published ABRASF 2.01 schema.
   const QStringList pedidos = Documentos(s, "/consulta");
   ASSERT_FALSE(pedidos.isEmpty());
@@ -703,6 +706,21 @@ TEST_F(Lotes, RespostasMutiladas) {
       EXPECT_TRUE(!texto.contains("[Exceção]") || texto.contains("consulte o arquivo")) << texto.toStdString();
     });
   }
+}
+
+// A request held as CDATA keeps its declaration, and the section's end
+// marker inside it is split so that the text arrives whole.
+TEST(WsdlGenerico, PedidoEmCdata) {
+  TWsdlServicoGenerico cdata("https://x", "a", "<op><xml><![CDATA[{{template}}]]></xml></op>", "r", "d", "", "", false);
+  const QString pedido = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><E>a]]>b</E>";
+  const QString mensagem = cdata.MontarMensagem(pedido);
+  EXPECT_TRUE(mensagem.contains("<![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><E>a]]]]><![CDATA[>b</E>]]>"))
+      << mensagem.toStdString();
+  EXPECT_EQ(TnXmlUtils::ParseEscapedOrCDataXml(mensagem, "xml").remove(QRegularExpression("^<\\?xml[^>]*\\?>")),
+            "<E>a]]>b</E>");
+  // Outside CDATA the declaration still goes.
+  TWsdlServicoGenerico corpo("https://x", "a", "<op>{{template}}</op>", "r", "d", "", "", false);
+  EXPECT_TRUE(corpo.MontarMensagem(pedido).contains("<op><E>a]]>b</E></op>"));
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ void PrintTo(const Sistema& s, std::ostream* os) { *os << s.codigo; }
 class Headless : public ::testing::TestWithParam<Sistema> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_LOTE_LIB, "libZzProvedoresLoteTeste.so"}});
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROVEDORES_LOTE_LIB, "libZzProvedoresLoteTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
@@ -74,8 +74,7 @@ TEST_P(Headless, LotePeloPrograma) {
     FFake->Responder("/envio", s.acaoEnvio,
                      Envelope(s.codigo == 62 ? "GerarNfse" : "RecepcionarLoteRps",
                               std::string("<") + s.raiz + "><NumeroLote>" + std::to_string(lote) +
-                                  "</NumeroLote><Protocolo>P-" + std::to_string(lote) + "</Protocolo></" + s.raiz +
-                                  ">",
+                                  "</NumeroLote><Protocolo>P-" + std::to_string(lote) + "</Protocolo></" + s.raiz + ">",
                               !dbseller));
   if (dbseller)
     FFake->Responder("/consulta", "urn:situacao",
@@ -107,12 +106,12 @@ TEST_P(Headless, LotePeloPrograma) {
   // The batch asked again, by itself.
   const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(s.codigo));
   QDir().mkpath(consulta);
-  const platform::test::Saida q =
-      Rodar(s.codigo, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
-                       "pPastaDestino=" + consulta, "--office", "1"});
+  const platform::test::Saida q = Rodar(s.codigo, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+                                                   "pNumeroLoteRPS=7", "pPastaDestino=" + consulta, "--office", "1"});
   EXPECT_EQ(q.rc, 0) << q.tudo().toStdString();
   EXPECT_TRUE(q.tudo().contains("confirmou a geração de 2 NFSe")) << q.tudo().toStdString();
-  const QString marcadas = Rodar(s.codigo, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).tudo();
+  const QString marcadas =
+      Rodar(s.codigo, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).tudo();
   for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
   SemSegredos(pasta);
   SemSegredos(consulta);

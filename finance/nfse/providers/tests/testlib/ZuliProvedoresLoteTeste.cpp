@@ -17,8 +17,9 @@ int Preparar() {
       " WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND"
       " E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND"
       " ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)";
-  int n = con.ExecuteDirect(QStringLiteral("UPDATE MUNICIPIO SET SISTEMANFSE = ?") + QLatin1String(municipioDoEscritorio),
-                            {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
+  int n =
+      con.ExecuteDirect(QStringLiteral("UPDATE MUNICIPIO SET SISTEMANFSE = ?") + QLatin1String(municipioDoEscritorio),
+                        {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
   const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
                         QStringLiteral("URLConsulta=%1/consulta").arg(url),
                         QStringLiteral("SoapActionEnvio=urn:envio"),
