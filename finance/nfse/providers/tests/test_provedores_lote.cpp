@@ -540,6 +540,29 @@ TEST_F(Lotes, RespostasDoEnvioDBSeller) {
   ResponderConsulta(s, ListaNfse({1}));
   texto = Gerar(59, 1, 1);
   EXPECT_EQ(Protocolos(), 1) << texto.toStdString();
+
+  // Without the service's namespace nothing is sent, the key named.
+  FFake->Limpar();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ? WHERE CODIGOCFGNFSE = 1",
+                          {QString(Chaves()).remove(QRegularExpression("\r\nNamespaceServico=[^\r]*"))});
+  texto = Gerar(59, 1, 1);
+  EXPECT_TRUE(texto.contains("A chave \"NamespaceServico\" não está preenchida")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// A system whose send client this installation lacks keeps each batch signed
+// and says so; nothing is sent.
+TEST_F(Lotes, ClienteAusente) {
+  Notas(1, 3);
+  const QString nome = QStringLiteral("TWsdlServicoEnviarMG0066");
+  const std::any fabrica = *nfse::RegistroNfse::Procurar(nome);
+  nfse::RegistroNfse::Remover(nome);
+  const QString texto = Gerar(62, 1, 3);
+  nfse::RegistroNfse::Registrar(nome, fabrica);
+  EXPECT_TRUE(texto.contains("não está disponível nesta instalação (TWsdlServicoEnviarMG0066)")) << texto.toStdString();
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Lote_RPS_7_assinado.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(Protocolos(), 0);
 }
 
 // Digifred's reader, one table: the batch list side by side, the general list,
