@@ -154,7 +154,7 @@ class Lotes : public zuli::test::BaseRps {
       nota("A", n, 7, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
       FConexao->ExecuteDirect(
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
           {n});
     }
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
@@ -367,6 +367,10 @@ TEST_P(Familia, TextosComoOsArquivosDourados) {
         << corpo.substr(0, 600);
     for (const auto& p : FFake->Pedidos())
       if (p.caminho == "/consulta") EXPECT_NE(p.corpo.find("xmlns:ii=\"urn:dbseller-teste\""), std::string::npos);
+    // The core's batch, as written, fits the published 1.00 schema.
+    arquivo.seek(0);
+    const QString lote = QString::fromUtf8(arquivo.readAll()).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
+    EXPECT_EQ(ValidarXmlSchema(lote, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).join('|').toStdString(), "");
   }
 }
 
@@ -715,6 +719,21 @@ TEST_F(Lotes, ConsultaDBSeller) {
 // The readers of the answers take mangled copies without crashing.
 TEST_F(Lotes, RespostasMutiladas) {
   Notas(1, 3);
+  {
+    SCOPED_TRACE("envio 62");
+    test::LimitesMutacao limites;
+    limites.maximo = 20;
+    test::LerMutacoes(QByteArray::fromStdString(Aceito(Do(62), 7)), limites, [&](const QByteArray& copia) {
+      FFake->Limpar();
+      FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+      FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+      ResponderEnvio(Do(62), copia.toStdString());
+      ResponderConsulta(Do(62), ListaNfse({1}));
+      const QString texto = Gerar(62, 1, 3);
+      EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    });
+  }
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
   ProtocoloDoLote();
   for (int sistema : {25, 62}) {
     SCOPED_TRACE(sistema);
