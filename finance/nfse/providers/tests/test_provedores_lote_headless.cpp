@@ -1,8 +1,8 @@
 // The providers that send in batches of a limit through the program's --run
 // on the demo office against the loopback fake, with their own call objects:
-// the demo's invoices in a slice of fifty, the batch written and sent with
-// its logs in the folder named and their paths printed, the query marking
-// the invoices; no file holds a secret.
+// a range of 120 in three batches of their own lots, each written and sent
+// with its logs in the folder named and their paths printed, the query of
+// the three marking the invoices; no file holds a secret.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -66,11 +66,11 @@ class Headless : public ::testing::TestWithParam<Sistema> {
   static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
-TEST_P(Headless, LotePeloPrograma) {
+TEST_P(Headless, TresLotesPeloPrograma) {
   const Sistema& s = GetParam();
   const bool dbseller = s.codigo == 59;
   FFake->Limpar();
-  for (int lote : {7})
+  for (int lote : {7, 8, 9})
     FFake->Responder("/envio", s.acaoEnvio,
                      Envelope(s.codigo == 62 ? "GerarNfse" : "RecepcionarLoteRps",
                               std::string("<") + s.raiz + "><NumeroLote>" + std::to_string(lote) +
@@ -90,24 +90,24 @@ TEST_P(Headless, LotePeloPrograma) {
   QDir().mkpath(pasta);
   const platform::test::Saida r =
       Rodar(s.codigo, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
-                       "pNumNotaFinal=50", "pLote=7", "pPath=" + pasta, "--office", "1"});
+                       "pNumNotaFinal=120", "pLote=7", "pPath=" + pasta, "--office", "1"});
   const QString texto = r.tudo();
   EXPECT_EQ(r.rc, 0) << texto.toStdString();
-  for (const char* arquivo : {"Lote_RPS_7.xml", "Envio_Lote_7_request.xml", "Envio_Lote_7_response.xml"}) {
+  for (const char* arquivo : {"Lote_RPS_7.xml", "Lote_RPS_8.xml", "Lote_RPS_9.xml", "Envio_Lote_7_response.xml",
+                              "Envio_Lote_8_response.xml", "Envio_Lote_9_response.xml"}) {
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(arquivo))) << arquivo << "\n" << texto.toStdString();
     if (QByteArray(arquivo).endsWith("response.xml"))
       EXPECT_TRUE(texto.contains(QDir(pasta).filePath(arquivo))) << arquivo;
   }
   int envios = 0;
   for (const auto& p : FFake->Pedidos()) envios += p.caminho == "/envio";
-  EXPECT_EQ(envios, 1) << texto.toStdString();
-  EXPECT_FALSE(QFile::exists(QDir(pasta).filePath("Lote_RPS_8.xml")));
+  EXPECT_EQ(envios, 3) << texto.toStdString();
 
-  // The batch asked again, by itself.
+  // The three batches asked again, by themselves.
   const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(s.codigo));
   QDir().mkpath(consulta);
   const platform::test::Saida q = Rodar(s.codigo, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
-                                                   "pNumeroLoteRPS=7", "pPastaDestino=" + consulta, "--office", "1"});
+                                                   "pNumeroLoteRPS=7-9", "pPastaDestino=" + consulta, "--office", "1"});
   EXPECT_EQ(q.rc, 0) << q.tudo().toStdString();
   EXPECT_TRUE(q.tudo().contains("confirmou a geração de 2 NFSe")) << q.tudo().toStdString();
   const QString marcadas =
