@@ -17,14 +17,18 @@ TWsdlServicoGenerico::TWsdlServicoGenerico(QString url, QString soapAction, QStr
 QString TWsdlServicoGenerico::MontarMensagem(const QString& xml) const {
   QString mensagem = xml;
   if (!FTemplate.trimmed().isEmpty()) {
-    // Inside a template the request's own XML declaration would make it malformed.
+    static const QString marca = QStringLiteral("{{template}}");
+    // Inside a template the request's own XML declaration would make it
+    // malformed, unless the template holds it as CDATA text, where only the
+    // section's end marker must be split.
     QString pedido = xml.trimmed();
-    if (pedido.startsWith(QLatin1String("<?xml"))) {
+    if (FTemplate.contains(QStringLiteral("<![CDATA[") + marca + QStringLiteral("]]>"))) {
+      pedido.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    } else if (pedido.startsWith(QLatin1String("<?xml"))) {
       const qsizetype fim = pedido.indexOf(QLatin1String("?>"));
       if (fim >= 0) pedido = pedido.mid(fim + 2).trimmed();
     }
     mensagem = FTemplate;
-    static const QString marca = QStringLiteral("{{template}}");
     const qsizetype i = mensagem.indexOf(marca);
     if (i >= 0) mensagem.replace(i, marca.size(), pedido);
   }

@@ -165,3 +165,4 @@ void TZuliAbrasfDeclaracao<G>::GerarRPS() {
 }
 
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
+template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
