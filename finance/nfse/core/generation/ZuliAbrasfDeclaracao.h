@@ -5,6 +5,7 @@
 // (TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>) and overrides only the
 // builders or getters in which its layout differs.
 #include "ZuliDPGerarArqRPSAbrasf.h"
+#include "ZuliDPGerarArqRPSAbrasfWS.h"
 
 template <class Gerador>
 class TZuliAbrasfDeclaracao : public Gerador {
@@ -34,3 +35,4 @@ class TZuliAbrasfDeclaracao : public Gerador {
 
 // The set comes built for the ABRASF generator; another base adds its line.
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
+extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
