@@ -82,8 +82,10 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
     XmlNode rpsNo = FNodeInfRps.AddChild(QStringLiteral("Rps"));
     rpsNo.SetAttribute(FNomeElementoId, QStringLiteral("rps1"));
     XmlNode id = rpsNo.ChildNodes(QStringLiteral("IdentificacaoRps"));
-    id.ChildNodes(QStringLiteral("Numero")).SetText(rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-    id.ChildNodes(QStringLiteral("Serie")).SetText(EhAmbienteHomologacao() ? QStringLiteral("TESTE") : FCtx.FParSerieNF);
+    id.ChildNodes(QStringLiteral("Numero"))
+        .SetText(rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.ChildNodes(QStringLiteral("Serie"))
+        .SetText(EhAmbienteHomologacao() ? QStringLiteral("TESTE") : FCtx.FParSerieNF);
     id.ChildNodes(QStringLiteral("Tipo")).SetText(QStringLiteral("1"));
     rpsNo.ChildNodes(QStringLiteral("DataEmissao"))
         .SetText(Clock::current().now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
@@ -141,11 +143,11 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   // The municipality's own code of a municipality; 0, reported, when the
   // register has none for that RAIS code.
   qint64 PegarCodigoSecundMunicipio(qint64 codigoRais, const QString& contexto) {
-    const QVariant linha = codigoRais == 0 ? QVariant()
-                                           : nDMSQLDataSet().PegarValorCampo(
-                                                 QStringLiteral("MUNICIPIO"),
-                                                 QStringLiteral("NOMEMUNIC, SIGLAESTADO, CODIGOSECUND"),
-                                                 QStringLiteral("CODIGORAIS = ?"), {codigoRais});
+    const QVariant linha = codigoRais == 0
+                               ? QVariant()
+                               : nDMSQLDataSet().PegarValorCampo(QStringLiteral("MUNICIPIO"),
+                                                                 QStringLiteral("NOMEMUNIC, SIGLAESTADO, CODIGOSECUND"),
+                                                                 QStringLiteral("CODIGORAIS = ?"), {codigoRais});
     qint64 codigo = 0;
     QString nome = Vdconsts::text("ZuliSGO0095RaisSemMunicipio", QString::number(codigoRais));
     if (!linha.isNull()) {
@@ -163,7 +165,8 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   QString ChamarAssinar(const QString& xml, const QString& certificado) override {
     TnXMLDocument doc;
     doc.LoadFromXML(xml);
-    const XmlNode inf = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    const XmlNode inf =
+        TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("InfDeclaracaoPrestacaoServico"));
     const XmlNode rpsNo = inf.isNull() ? XmlNode() : inf.FindChild(QStringLiteral("Rps"));
     if (rpsNo.isNull()) throw Error(Vdconsts::text("ZuliSGO0095SemRps"));
     // Signed alone, as the document renders it (with its namespace), and the
@@ -259,8 +262,8 @@ class TZuliDPConsultarLoteRPSGO0095 : public TZuliDPConsultarLoteRPSAbrasf {
   }
   std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override {
     auto servico = std::make_unique<TWsdlServicoConsultarGoianiaGO>(
-        FUrlConsulta, QStringLiteral("Consulta_Situacao_Lote_") + QString::number(FParNumeroLoteRPS),
-        FParPastaDestino, false, QString());
+        FUrlConsulta, QStringLiteral("Consulta_Situacao_Lote_") + QString::number(FParNumeroLoteRPS), FParPastaDestino,
+        false, QString());
     servico->FNamespaceServico = NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"));
     return servico;
   }

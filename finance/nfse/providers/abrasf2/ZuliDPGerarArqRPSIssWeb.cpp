@@ -73,7 +73,8 @@ class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
     const Dataset* notas = FCtx.curCFGESCRITORIO.get();
     XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
     XmlNode id = rpsNo.ChildNodes(QStringLiteral("IdentificacaoRps"));
-    id.ChildNodes(QStringLiteral("Numero")).SetText(rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.ChildNodes(QStringLiteral("Numero"))
+        .SetText(rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
     id.ChildNodes(QStringLiteral("Serie")).SetText(FCtx.FParSerieNF);
     id.ChildNodes(QStringLiteral("Tipo")).SetText(QStringLiteral("1"));
     const QString emissao =
@@ -106,9 +107,9 @@ class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   }
   std::unique_ptr<TWsdlServico> CriarWsdlServicoEnviar() override {
     const int escritorio = FCtx.FParCodigoEscrit;
-    FTemplateEnvio = QStringLiteral("<ws:gerarNfse xmlns:ws=\"%1\">{{template}}%2</ws:gerarNfse>")
-                         .arg(Esc(NamespaceDaInstalacao(escritorio, QStringLiteral("NamespaceServico"))),
-                              Credenciais(escritorio));
+    FTemplateEnvio =
+        QStringLiteral("<ws:gerarNfse xmlns:ws=\"%1\">{{template}}%2</ws:gerarNfse>")
+            .arg(Esc(NamespaceDaInstalacao(escritorio, QStringLiteral("NamespaceServico"))), Credenciais(escritorio));
     std::unique_ptr<TWsdlServico> servico = Base::CriarWsdlServicoEnviar();
     FLogResposta = servico->PegarNomeArqLogResponse();
     return servico;

@@ -99,13 +99,17 @@ class GerarNfse : public zuli::test::BaseRps {
   void Ambiente(const char* tipo, const QString& envio = QString()) {
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    const QString chaves =
-        QStringList{"URLEnvio=" + (envio.isNull() ? FFake->url("/envio") : envio),
-                    "URLConsulta=" + FFake->url("/consulta"), "URLConsultaLote=" + FFake->url("/consulta"),
-                    "SoapActionEnvio=gerarNfse", "SoapActionConsultaLote=consultarNfsePorRps",
-                    "ElementoRespostaEnvio=return", "ElementoRetornoConsultaLote=return", "Usuario=ilha",
-                    "NamespaceServico=" + (FSistema == 56 ? kNsGynWs : kNsIssWeb), "NamespaceSchema=" + kNsGyn}
-            .join("\r\n");
+    const QString chaves = QStringList{"URLEnvio=" + (envio.isNull() ? FFake->url("/envio") : envio),
+                                       "URLConsulta=" + FFake->url("/consulta"),
+                                       "URLConsultaLote=" + FFake->url("/consulta"),
+                                       "SoapActionEnvio=gerarNfse",
+                                       "SoapActionConsultaLote=consultarNfsePorRps",
+                                       "ElementoRespostaEnvio=return",
+                                       "ElementoRetornoConsultaLote=return",
+                                       "Usuario=ilha",
+                                       "NamespaceServico=" + (FSistema == 56 ? kNsGynWs : kNsIssWeb),
+                                       "NamespaceSchema=" + kNsGyn}
+                               .join("\r\n");
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', ?, ?)",
         {QString::fromLatin1(tipo), chaves});
@@ -263,9 +267,11 @@ TEST_F(GerarNfse, IssWebEnviaCadaRpsAssinadoComUsuarioESenhaEGravaANfse) {
     EXPECT_TRUE(TnUtilNFSE::PegarNodePorNome(raiz, "Discriminacao").Text().contains("HONORÁRIOS CONTÁBEIS"));
   }
   // Each RPS its own lot, kept with its blank protocol, and its NFS-e in the invoice.
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "LIST(NUMEROLOTERPS || ':' || NUMERONSINICIO ||"
-                                                                 " ':' || PROTOCOLORECEB || '.')",
-                                            "1 = 1")
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("LOTERPSPROTOCOLO",
+                                 "LIST(NUMEROLOTERPS || ':' || NUMERONSINICIO ||"
+                                 " ':' || PROTOCOLORECEB || '.')",
+                                 "1 = 1")
                 .toString(),
             "7:5: .,8:6: .");
   EXPECT_EQ(NumeroLote(), 8);
@@ -378,7 +384,8 @@ std::string RespostaGyn(const char* operacao, const std::string& doc) {
   return Soap(std::string("<") + operacao + "Response xmlns=\"http://nfse.teste.gyn/ws/\"><" + operacao + "Result>" +
               Esc(doc) + "</" + operacao + "Result></" + operacao + "Response>");
 }
-std::string AceitoGyn(int nfse, const std::string& mensagens = std::string(), const char* emissao = "2020-03-25T15:00:00") {
+std::string AceitoGyn(int nfse, const std::string& mensagens = std::string(),
+                      const char* emissao = "2020-03-25T15:00:00") {
   return RespostaGyn("GerarNfse", "<GerarNfseResposta>" + mensagens + "<ListaNfse><CompNfse><Nfse>" +
                                       Inf(nfse, emissao) + "</Nfse></CompNfse></ListaNfse></GerarNfseResposta>");
 }
@@ -432,21 +439,19 @@ TEST_P(GO0095SemCodigoSecundario, ORpsNaoEGeradoNemEnviado) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, GO0095SemCodigoSecundario,
-    ::testing::Values(
-        SemCodigo{"Vazio", "UPDATE MUNICIPIO SET CODIGOSECUND = NULL WHERE CODIGOMUNIC = 8200",
-                  "Município de JOINVILLE-SC (Município do tomador)"},
-        SemCodigo{"Zero", "UPDATE MUNICIPIO SET CODIGOSECUND = '0' WHERE CODIGOMUNIC = 8105",
-                  "Município de FLORIANOPOLIS-SC (Município da prestação do serviço)"},
-        SemCodigo{"SemMunicipio", "UPDATE MUNICIPIO SET CODIGORAIS = NULL WHERE CODIGOMUNIC = 8200",
-                  "(Município do tomador)"}),
+    ::testing::Values(SemCodigo{"Vazio", "UPDATE MUNICIPIO SET CODIGOSECUND = NULL WHERE CODIGOMUNIC = 8200",
+                                "Município de JOINVILLE-SC (Município do tomador)"},
+                      SemCodigo{"Zero", "UPDATE MUNICIPIO SET CODIGOSECUND = '0' WHERE CODIGOMUNIC = 8105",
+                                "Município de FLORIANOPOLIS-SC (Município da prestação do serviço)"},
+                      SemCodigo{"SemMunicipio", "UPDATE MUNICIPIO SET CODIGORAIS = NULL WHERE CODIGOMUNIC = 8200",
+                                "(Município do tomador)"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(GerarNfse, GO0095EnviaAssinadoEAvancaOLoteSomenteSobreAceitos) {
   Sistema(56);
-  FFake->Responder("/envio", kAcaoGerar, AceitoGyn(905, "<ListaMensagemRetorno>" + Mensagem("L000", "Sucesso") +
-                                                            "</ListaMensagemRetorno>"));
   FFake->Responder("/envio", kAcaoGerar,
-                   RecusaGyn(Mensagem("L000", "Sucesso") + Mensagem("E10", "RPS ja informado")));
+                   AceitoGyn(905, "<ListaMensagemRetorno>" + Mensagem("L000", "Sucesso") + "</ListaMensagemRetorno>"));
+  FFake->Responder("/envio", kAcaoGerar, RecusaGyn(Mensagem("L000", "Sucesso") + Mensagem("E10", "RPS ja informado")));
   FFake->Responder("/envio", kAcaoGerar, AceitoGyn(907, std::string(), nullptr));
   const QString texto = Gerar(5, 7, 10);
 
@@ -464,12 +469,15 @@ TEST_F(GerarNfse, GO0095EnviaAssinadoEAvancaOLoteSomenteSobreAceitos) {
   EXPECT_TRUE(doc.contains("</InfDeclaracaoPrestacaoServico><Signature xmlns=")) << doc.toStdString();
   QString erro;
   EXPECT_TRUE(Verifica(doc, "Rps", &erro)) << erro.toStdString();
-  EXPECT_EQ(doc.left(doc.indexOf("<Signature")), Arquivo(10).mid(Arquivo(10).indexOf("<GerarNfseEnvio")).left(doc.indexOf("<Signature") - 0))
+  EXPECT_EQ(doc.left(doc.indexOf("<Signature")),
+            Arquivo(10).mid(Arquivo(10).indexOf("<GerarNfseEnvio")).left(doc.indexOf("<Signature") - 0))
       << "o documento vai byte a byte";
 
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "LIST(NUMEROLOTERPS || ':' || NUMERONSINICIO || '-' ||"
-                                                                 " NUMERONSFIM || ':' || PROTOCOLORECEB || '.')",
-                                            "1 = 1")
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("LOTERPSPROTOCOLO",
+                                 "LIST(NUMEROLOTERPS || ':' || NUMERONSINICIO || '-' ||"
+                                 " NUMERONSFIM || ':' || PROTOCOLORECEB || '.')",
+                                 "1 = 1")
                 .toString(),
             "10:5-5: .,11:7-7: .");
   EXPECT_EQ(NumeroLote(), 11);
@@ -486,9 +494,10 @@ TEST_F(GerarNfse, GO0095EnviaAssinadoEAvancaOLoteSomenteSobreAceitos) {
 TEST_F(GerarNfse, GO0095RespostaSemNumeroNaoRegistraNada) {
   Sistema(56);
   FFake->Responder("/envio", kAcaoGerar,
-                   RespostaGyn("GerarNfse", "<GerarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><CodigoVerificacao>"
-                                            "X</CodigoVerificacao></InfNfse></Nfse></CompNfse></ListaNfse>"
-                                            "</GerarNfseResposta>"));
+                   RespostaGyn("GerarNfse",
+                               "<GerarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><CodigoVerificacao>"
+                               "X</CodigoVerificacao></InfNfse></Nfse></CompNfse></ListaNfse>"
+                               "</GerarNfseResposta>"));
   const QString texto = Gerar(5, 5, 10);
   EXPECT_TRUE(texto.contains("Resposta não reconhecida.")) << texto.toStdString();
   EXPECT_EQ(Protocolos(), 0);
@@ -517,7 +526,8 @@ TEST_F(GerarNfse, GoianiaGOLevaODocumentoEmCdataEAcaoDaOperacao) {
   EXPECT_TRUE(pedidos[1].cliente.empty());
   for (const auto& p : pedidos) EXPECT_EQ(Cdata(QString::fromStdString(p.corpo)), documento);
   EXPECT_TRUE(QString::fromStdString(pedidos[0].corpo)
-                  .contains("<GerarNfse xmlns=\"" + kNsGynWs + "\"><ArquivoXML><![CDATA[<?xml version=\"1.0\"?><a "
+                  .contains("<GerarNfse xmlns=\"" + kNsGynWs +
+                            "\"><ArquivoXML><![CDATA[<?xml version=\"1.0\"?><a "
                             "xmlns=\"urn:x\">x]]]]><![CDATA[>y &amp; z</a>]]></ArquivoXML></GerarNfse>"));
 }
 
@@ -534,11 +544,11 @@ TEST_F(GerarNfse, GO0095ConsultaCadaRpsDoProtocolo) {
   Sistema(56);
   Protocolo(10, 5, 7);
   for (int n : {905, 906, 907})
-    FFake->Responder("/consulta", kAcaoConsultar,
-                     RespostaGyn("ConsultarNfseRps", "<ConsultarNfseRpsResposta><ListaMensagemRetorno>" +
-                                                         Mensagem("L000", "Sucesso") +
-                                                         "</ListaMensagemRetorno><CompNfse><Nfse>" + Inf(n) +
-                                                         "</Nfse></CompNfse></ConsultarNfseRpsResposta>"));
+    FFake->Responder(
+        "/consulta", kAcaoConsultar,
+        RespostaGyn("ConsultarNfseRps", "<ConsultarNfseRpsResposta><ListaMensagemRetorno>" +
+                                            Mensagem("L000", "Sucesso") + "</ListaMensagemRetorno><CompNfse><Nfse>" +
+                                            Inf(n) + "</Nfse></CompNfse></ConsultarNfseRpsResposta>"));
   const QString texto = Consultar(10);
 
   const QStringList corpos = Corpos();
@@ -556,10 +566,11 @@ TEST_F(GerarNfse, GO0095ConsultaCadaRpsDoProtocolo) {
 TEST_F(GerarNfse, GO0095ConsultaJulgaCadaMensagem) {
   Sistema(56);
   Protocolo(10, 5, 5);
-  FFake->Responder("/consulta", kAcaoConsultar,
-                   RespostaGyn("ConsultarNfseRps", "<ConsultarNfseRpsResposta><ListaMensagemRetorno>" +
-                                                       Mensagem("L000", "Sucesso") + Mensagem("E4", "RPS nao encontrado") +
-                                                       "</ListaMensagemRetorno></ConsultarNfseRpsResposta>"));
+  FFake->Responder(
+      "/consulta", kAcaoConsultar,
+      RespostaGyn("ConsultarNfseRps", "<ConsultarNfseRpsResposta><ListaMensagemRetorno>" + Mensagem("L000", "Sucesso") +
+                                          Mensagem("E4", "RPS nao encontrado") +
+                                          "</ListaMensagemRetorno></ConsultarNfseRpsResposta>"));
   const QString texto = Consultar(10);
   EXPECT_TRUE(texto.contains("E4 - RPS nao encontrado - Corrija")) << texto.toStdString();
   EXPECT_EQ(Marcadas(), 0);
