@@ -18,8 +18,8 @@ int GravarModelos() {
                             "ElementoRetornoConsultaLote=return", "Usuario=", "NamespaceServico="})},
       {825, "Homologação - Goiânia-GO (sistema 56)",
        zuli::ChavesCfgNfse({"URLEnvio=https://homologacao.nfse.local/goiania",
-                            "URLConsulta=https://homologacao.nfse.local/goiania", "NamespaceServico=",
-                            "NamespaceSchema="})},
+                            "URLConsulta=https://homologacao.nfse.local/goiania",
+                            "NamespaceServico=", "NamespaceSchema="})},
   });
 }
 
