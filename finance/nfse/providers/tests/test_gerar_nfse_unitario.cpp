@@ -18,6 +18,7 @@
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlGoianiaGO.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -581,6 +582,31 @@ TEST_F(GerarNfse, GO0095ConsultaSemProtocoloNaoEnvia) {
   const QString texto = Consultar(10);
   EXPECT_TRUE(texto.contains("Não existe protocolo de recebimento")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// Mangled answers of both systems: refused or recorded whole, never a crash
+// nor an NFS-e without its number.
+TEST_F(GerarNfse, RespostasMutiladasSaoRecusadasOuGravadasInteiras) {
+  for (const auto& [sistema, acao, valido] :
+       {std::tuple{44, std::string("gerarNfse"), AceitoIssWeb(5, 905)}, std::tuple{56, kAcaoGerar, AceitoGyn(905)}}) {
+    Sistema(sistema);
+    const int lidas =
+        test::LerMutacoes(QByteArray::fromStdString(valido), {.maximo = 25}, [&](const QByteArray& copia) {
+          FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+          FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL, NFSECODIGOVERIF = NULL");
+          FFake->Limpar();
+          FFake->Responder("/envio", acao, copia.toStdString());
+          const QString texto = Gerar(5, 5, 10);
+          EXPECT_FALSE(texto.isEmpty());
+          const QVariantList c = Complemento(5);
+          if (!c.value(0).isNull()) {
+            EXPECT_FALSE(c.value(0).toString().trimmed().isEmpty()) << texto.toStdString();
+            EXPECT_FALSE(c.value(1).toString().trimmed().isEmpty()) << texto.toStdString();
+          }
+          EXPECT_EQ(Protocolos(), c.value(0).isNull() ? 0 : 1) << texto.toStdString();
+        });
+    EXPECT_GT(lidas, 1);
+  }
 }
 
 }  // namespace
