@@ -1,48 +1,22 @@
 // System 44 (IssWeb): each RPS its own GerarNfseEnvio, signed on its
 // declaration and posted at once with the office's IssWeb user and secret;
-// the answer holds the NFS-e. The query asks for the NFS-e of the batch's one
-// RPS in an envelope of its own, with no situation step.
+// the answer holds the NFS-e.
 #include <platform/decimal.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
 #include "ZuliAbrasfDeclaracao.h"
+#include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
+using namespace zuli::nfse::unitaria;
 namespace rps = zuli::rps;
 
 namespace {
 
 QString Esc(const QString& t) { return t.toHtmlEscaped(); }
-
-// The office's IssWeb user and secret as they go on the wire; the secret,
-// escaped as sent, is hidden in every log.
-QString Credenciais(int escritorio) {
-  QString login, senha;
-  TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(escritorio, login, senha);
-  if (!senha.isEmpty()) ExchangeLog::RegistrarSegredo(Esc(senha));
-  return QStringLiteral("<username>") + Esc(TnUtilNFSE::VarNfse(QStringLiteral("Usuario"), escritorio)) +
-         QStringLiteral("</username><password>") + Esc(senha) + QStringLiteral("</password>");
-}
-
-QString Texto(const XmlNode& no, const char* nome) {
-  const XmlNode f = no.isNull() ? XmlNode() : no.FindChild(QString::fromLatin1(nome));
-  return f.isNull() ? QString() : f.Text().trimmed();
-}
-
-// The NFS-e of an answer: its own number, code and issue date. False when
-// the answer holds none, or one without number or code.
-bool LerNfse(const XmlNode& raiz, TNFSeGerada& g) {
-  const XmlNode inf = TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("InfNfse"));
-  g.numeroNfse = Texto(inf, "Numero");
-  g.codigoVerificacao = Texto(inf, "CodigoVerificacao");
-  const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(Texto(inf, "DataEmissao"));
-  g.dataEmissao = emissao.isValid() ? emissao.toString(Qt::ISODate) : QString();
-  g.status = QStringLiteral("1");
-  return !g.numeroNfse.isEmpty() && !g.codigoVerificacao.isEmpty();
-}
 
 class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
   Q_OBJECT
@@ -135,7 +109,7 @@ class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
       return;
     }
     TNFSeGerada g;
-    if (!LerNfse(raiz, g)) {
+    if (!LerNfse(TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("InfNfse")), g)) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return;
     }
@@ -156,77 +130,7 @@ class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   QString FLogResposta;
 };
 
-class TZuliDPConsultarLoteRpsIssWeb : public TZuliDPConsultarLoteRpsAbrasfGenerico {
-  Q_OBJECT
- public:
-  void Consultar() override {
-    FTemplateConsultaLote =
-        QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope"
-            " xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:xsi=\"%1\" xmlns:xsd=\"%2\""
-            " xmlns:tns=\"%3\" xmlns:ccn1=\"%4\"><soap:Body>{{template}}</soap:Body></soap:Envelope>")
-            .arg(kXsi, kXsd, Esc(NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"))),
-                 kAbrasf2);
-    TZuliDPConsultarLoteRpsAbrasfGenerico::Consultar();
-  }
-  bool ConsultarSituacao() override { return true; }
-  QString MontarXMLConsultaLote() override {
-    return QStringLiteral(
-               "<tns:consultarNfsePorRps><ccn1:ConsultarNfseRpsEnvio><ccn1:IdentificacaoRps><ccn1:Numero>%1"
-               "</ccn1:Numero><ccn1:Serie>%2</ccn1:Serie><ccn1:Tipo>1</ccn1:Tipo></ccn1:IdentificacaoRps>"
-               "<ccn1:Prestador><ccn1:CpfCnpj><ccn1:Cnpj>%3</ccn1:Cnpj></ccn1:CpfCnpj><ccn1:InscricaoMunicipal>%4"
-               "</ccn1:InscricaoMunicipal></ccn1:Prestador></ccn1:ConsultarNfseRpsEnvio>%5"
-               "</tns:consultarNfsePorRps>")
-        .arg(QString::number(FNumeroNSInicio), Esc(FSerieRPSOriginal), Esc(FCnpjEscrit), Esc(FInscrMunicEscrit),
-             Credenciais(FParCodigoEscrit));
-  }
-  TRetornoWS MontarRetornoWSConsultaLote(const QString& xml) override {
-    TRetornoWS retorno;
-    retorno.numeroLote = FParNumeroLoteRPS;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
-    TnXMLDocument doc;
-    XmlNode resposta;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      resposta = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarNfseRpsResposta"));
-    } catch (const Error&) {
-    }
-    if (resposta.isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSConsultaRespostaIlegivel");
-      return retorno;
-    }
-    const XmlNode lista = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ListaMensagemRetorno"));
-    if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
-      for (const XmlNode& m : lista.ChildElements())
-        if (!m.ChildElements().isEmpty()) retorno.mensagens << TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
-      return retorno;
-    }
-    TNFSeGerada g;
-    if (TnUtilNFSE::PegarNodePorNome(resposta, QStringLiteral("InfNfse")).isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSConsultaTenteMaisTarde");
-      return retorno;
-    }
-    if (!LerNfse(resposta, g)) {
-      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
-      return retorno;
-    }
-    // The RPS is the batch's, whatever the answer repeats of it.
-    g.codigoEscrit = QString::number(FParCodigoEscrit);
-    g.numeroRps = QString::number(FNumeroNSInicio);
-    g.serieRps = FSerieRPSOriginal;
-    retorno.nfses << g;
-    retorno.sucesso = true;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", 1);
-    return retorno;
-  }
-
- private:
-  static QString Esc(const QString& t) { return t.toHtmlEscaped(); }
-};
-
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSIssWeb", fabrica<TZuliDPGerarArqRPSIssWeb>));
-const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRpsIssWeb", fabrica<TZuliDPConsultarLoteRpsIssWeb>));
 
 }  // namespace
 

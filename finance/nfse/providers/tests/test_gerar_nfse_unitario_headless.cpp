@@ -23,7 +23,8 @@ std::string Inf(int rps) {
          "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao></InfNfse>";
 }
 std::string Resposta(int sistema, const std::string& operacao, const std::string& doc) {
-  if (sistema == 44) return Soap("<" + operacao + "Response><return>" + Esc(doc) + "</return></" + operacao + "Response>");
+  if (sistema == 44)
+    return Soap("<" + operacao + "Response><return>" + Esc(doc) + "</return></" + operacao + "Response>");
   return Soap("<" + operacao + "Response><" + operacao + "Result>" + Esc(doc) + "</" + operacao + "Result></" +
               operacao + "Response>");
 }
@@ -31,8 +32,8 @@ std::string Resposta(int sistema, const std::string& operacao, const std::string
 class Headless : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{TESTE_LIB, "libZzGerarNfseUnitarioTeste.so"}});
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{TESTE_LIB, "libZzGerarNfseUnitarioTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
@@ -58,15 +59,19 @@ TEST_P(Headless, CadaRpsEnviadoEConsultadoPeloPrograma) {
     const std::string nfse = "<CompNfse><Nfse>" + Inf(rps) + "<IdentificacaoRps><Numero>" + std::to_string(rps) +
                              "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></Nfse></CompNfse>";
     if (sistema == 44) {
-      FFake->Responder("/envio", "gerarNfse",
-                       Resposta(44, "gerarNfse", "<GerarNfseResposta><ListaNfse>" + nfse + "</ListaNfse></GerarNfseResposta>"));
-      FFake->Responder("/consulta", "consultarNfsePorRps",
-                       Resposta(44, "consultarNfsePorRps", "<ConsultarNfseRpsResposta>" + nfse + "</ConsultarNfseRpsResposta>"));
+      FFake->Responder(
+          "/envio", "gerarNfse",
+          Resposta(44, "gerarNfse", "<GerarNfseResposta><ListaNfse>" + nfse + "</ListaNfse></GerarNfseResposta>"));
+      FFake->Responder(
+          "/consulta", "consultarNfsePorRps",
+          Resposta(44, "consultarNfsePorRps", "<ConsultarNfseRpsResposta>" + nfse + "</ConsultarNfseRpsResposta>"));
     } else {
-      FFake->Responder("/envio", gyn + "GerarNfse",
-                       Resposta(56, "GerarNfse", "<GerarNfseResposta><ListaNfse>" + nfse + "</ListaNfse></GerarNfseResposta>"));
-      FFake->Responder("/consulta", gyn + "ConsultarNfseRps",
-                       Resposta(56, "ConsultarNfseRps", "<ConsultarNfseRpsResposta>" + nfse + "</ConsultarNfseRpsResposta>"));
+      FFake->Responder(
+          "/envio", gyn + "GerarNfse",
+          Resposta(56, "GerarNfse", "<GerarNfseResposta><ListaNfse>" + nfse + "</ListaNfse></GerarNfseResposta>"));
+      FFake->Responder(
+          "/consulta", gyn + "ConsultarNfseRps",
+          Resposta(56, "ConsultarNfseRps", "<ConsultarNfseRpsResposta>" + nfse + "</ConsultarNfseRpsResposta>"));
     }
   }
   const platform::test::Saida demo = Rodar(sistema, {"--demo"});
@@ -92,8 +97,9 @@ TEST_P(Headless, CadaRpsEnviadoEConsultadoPeloPrograma) {
 
   const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(sistema));
   QDir().mkpath(consulta);
-  const platform::test::Saida q = Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
-                                                  "pNumeroLoteRPS=10-11", "pPastaDestino=" + consulta, "--office", "1"});
+  const platform::test::Saida q =
+      Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=10-11",
+                      "pPastaDestino=" + consulta, "--office", "1"});
   EXPECT_EQ(q.rc, 0) << q.tudo().toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 4u) << q.tudo().toStdString();
   const QString marcadas =

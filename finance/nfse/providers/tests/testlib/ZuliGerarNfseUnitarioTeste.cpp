@@ -21,17 +21,18 @@ int Preparar() {
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {sistema});
   n += con.ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300'");
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
-                        QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                        QStringLiteral("SoapActionEnvio=gerarNfse"),
-                        QStringLiteral("SoapActionConsultaLote=consultarNfsePorRps"),
-                        QStringLiteral("ElementoRespostaEnvio=return"),
-                        QStringLiteral("ElementoRetornoConsultaLote=return"),
-                        QStringLiteral("Usuario=ilha"),
-                        QStringLiteral("NamespaceServico=") +
-                            (sistema == 56 ? QStringLiteral("http://nfse.teste.gyn/ws/") : QStringLiteral("urn:issweb")),
-                        QStringLiteral("NamespaceSchema=http://nfse.teste.gyn/xsd/nfse_gyn_v02.xsd")};
+  const QStringList cfg{
+      QStringLiteral("URLEnvio=%1/envio").arg(url),
+      QStringLiteral("URLConsulta=%1/consulta").arg(url),
+      QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+      QStringLiteral("SoapActionEnvio=gerarNfse"),
+      QStringLiteral("SoapActionConsultaLote=consultarNfsePorRps"),
+      QStringLiteral("ElementoRespostaEnvio=return"),
+      QStringLiteral("ElementoRetornoConsultaLote=return"),
+      QStringLiteral("Usuario=ilha"),
+      QStringLiteral("NamespaceServico=") +
+          (sistema == 56 ? QStringLiteral("http://nfse.teste.gyn/ws/") : QStringLiteral("urn:issweb")),
+      QStringLiteral("NamespaceSchema=http://nfse.teste.gyn/xsd/nfse_gyn_v02.xsd")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 96");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES, SENHA)"
