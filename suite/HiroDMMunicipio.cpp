@@ -4,8 +4,19 @@
 #include <platform/db.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 
 using namespace platform;
+
+namespace {
+
+// Some municipal NFS-e systems number the municipalities their own way.
+const SchemaStep passo220{QStringLiteral("SuitePk"), 220, "Código secundário do município", [](TnDMConexao& con) {
+                            if (!CampoExiste(con, QStringLiteral("MUNICIPIO"), QStringLiteral("CODIGOSECUND")))
+                              con.ExecuteDirect(QStringLiteral("ALTER TABLE MUNICIPIO ADD CODIGOSECUND VARCHAR(20)"));
+                          }};
+
+}  // namespace
 
 const RegisterDef& THiroDMMunicipio::Definicao() const {
   // clang-format off
@@ -29,6 +40,8 @@ const RegisterDef& THiroDMMunicipio::Definicao() const {
           {.name = "SISTEMANFSE", .type = FieldType::SmallInt, .label = "Sistema NFS-e",
            .hint = "Código do sistema de NFS-e do município; 0 = não configurado", .defaultValue = 0, .rangeMin = 0,
            .rangeMessage = "Sistema de NFS-e inválido!"},
+          {.name = "CODIGOSECUND", .type = FieldType::String, .size = 20, .label = "Código Secundário",
+           .hint = "Código do município na tabela própria da prefeitura, quando o sistema de NFS-e o pede"},
       },
       .ordem = "T_T.SIGLAESTADO, T_T.NOMEMUNIC",
   };

@@ -2,6 +2,8 @@
 
 #include <platform/messages.h>
 
+#include "ZuliDPGerarArqRPSAbrasfWS.h"
+
 using namespace platform;
 namespace rps = zuli::rps;
 
@@ -166,3 +168,4 @@ void TZuliAbrasfDeclaracao<G>::GerarRPS() {
 
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
+template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;

@@ -36,3 +36,4 @@ class TZuliAbrasfDeclaracao : public Gerador {
 // The set comes built for the ABRASF generator; another base adds its line.
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
+extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
