@@ -168,12 +168,12 @@ QStringList LoteSC0126::IncluirNota(bool temComplemento) {
   XmlNode id = inf.AddChild(QStringLiteral("IdentificacaoRps"));
   id.AddChild(QStringLiteral("Numero"), numero);
   const QString serieRps = n(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").asString();
-  id.AddChild(QStringLiteral("Serie"), serieRps.trimmed().isEmpty()
-                                           ? n(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed()
-                                           : serieRps);
+  id.AddChild(QStringLiteral("Serie"),
+              serieRps.trimmed().isEmpty() ? n(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed() : serieRps);
   id.AddChild(QStringLiteral("Tipo"), n(FCtx.ixTIPO, "ixTIPO").asString());
-  inf.AddChild(QStringLiteral("DataEmissao"),
-               n(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  inf.AddChild(
+      QStringLiteral("DataEmissao"),
+      n(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
   if (temComplemento) {
     const QString natureza = NaturezaOperacao(static_cast<int>(
         Nutil::LimparStrToInteger(c(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString(), -1)));
@@ -229,7 +229,8 @@ QStringList LoteSC0126::IncluirNota(bool temComplemento) {
   QStringList linhas = QString(v.descricao).replace(kCrLf, QStringLiteral("\r")).split(u'\r');
   for (QString& l : linhas) Nutil::LimparString(l);
   servico.AddChild(QStringLiteral("Discriminacao"), linhas.join(u'\r'));
-  QString municipio = temComplemento ? c(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS").asString().trimmed() : QString();
+  QString municipio =
+      temComplemento ? c(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS").asString().trimmed() : QString();
   if (municipio.isEmpty()) municipio = n(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString();
   servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
 
@@ -251,7 +252,8 @@ QStringList LoteSC0126::IncluirNota(bool temComplemento) {
   endereco.AddChild(QStringLiteral("Numero"), numEnder.isNull() || rps::EhZeros(numEnder.asString())
                                                   ? QStringLiteral("SN")
                                                   : numEnder.asString());
-  endereco.AddChild(QStringLiteral("Complemento"), Limpo(n(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
+  endereco.AddChild(QStringLiteral("Complemento"),
+                    Limpo(n(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
   endereco.AddChild(QStringLiteral("Bairro"), Limpo(bairro));
   endereco.AddChild(QStringLiteral("CodigoMunicipio"), n(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
   endereco.AddChild(QStringLiteral("Uf"), n(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString());
@@ -281,10 +283,11 @@ QString LoteSC0126::Texto(const QString& namespaceSchema) {
   const QString raiz = QStringLiteral("<EnviarLoteRpsEnvio>");
   const qsizetype r = texto.indexOf(raiz);
   if (r >= 0)
-    texto.replace(r, raiz.size(),
-                  QStringLiteral("<EnviarLoteRpsEnvio xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                                 " xsi:schemaLocation=\"%1 schema_nfse_v02.xsd\">")
-                      .arg(ns));
+    texto.replace(
+        r, raiz.size(),
+        QStringLiteral("<EnviarLoteRpsEnvio xmlns=\"%1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                       " xsi:schemaLocation=\"%1 schema_nfse_v02.xsd\">")
+            .arg(ns));
   return texto;
 }
 

@@ -156,7 +156,8 @@ TEST_F(GeisWeb, ValorQueNaoCabeFalhaOLote) {
   // A number wider than its field, on a note of its own.
   nota("A", 123456789, 10, {{1, "10.00", nullptr, nullptr, "1", "7.02"}});
   FConexao->ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO) VALUES (1, 'A', 123456789, 1)");
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO) VALUES (1, 'A', 123456789, "
+      "1)");
   const QString texto = Gerar(123456789, 123456789);
   EXPECT_TRUE(texto.contains("O campo 4 tem 8 posições")) << texto.toStdString();
   EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.txt")));
@@ -164,9 +165,10 @@ TEST_F(GeisWeb, ValorQueNaoCabeFalhaOLote) {
 
 TEST(RegistroFixo, PosicoesEAjustes) {
   using namespace zuli::nfse::texto;
-  const QList<CampoFixo> campos{
-      {1, 1, 3, Ajuste::ZerosEsquerda}, {2, 4, 3, Ajuste::BrancosEsquerda}, {3, 7, 3, Ajuste::BrancosDireita},
-      {4, 10, 1, Ajuste::Exato}};
+  const QList<CampoFixo> campos{{1, 1, 3, Ajuste::ZerosEsquerda},
+                                {2, 4, 3, Ajuste::BrancosEsquerda},
+                                {3, 7, 3, Ajuste::BrancosDireita},
+                                {4, 10, 1, Ajuste::Exato}};
   QStringList problemas;
   EXPECT_EQ(MontarRegistro(campos, {"7", "ab", "longo", "X"}, problemas), "007 ablonX");
   EXPECT_TRUE(problemas.isEmpty()) << problemas.join('|').toStdString();

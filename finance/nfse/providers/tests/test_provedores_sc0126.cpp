@@ -204,8 +204,9 @@ class Itajai : public zuli::test::BaseRps {
   static QString Valor(const QString& xml, int rps, const char* elemento) {
     TnXMLDocument doc;
     doc.LoadFromXML(xml);
-    return TnXmlUtils::GetText(doc.DocumentElement(),
-                               QString("(//*[local-name()='InfRps'])[%1]//*[local-name()='%2']").arg(rps).arg(elemento));
+    return TnXmlUtils::GetText(
+        doc.DocumentElement(),
+        QString("(//*[local-name()='InfRps'])[%1]//*[local-name()='%2']").arg(rps).arg(elemento));
   }
   qint64 NumeroLote() {
     return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
@@ -223,9 +224,9 @@ class Itajai : public zuli::test::BaseRps {
     TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
     for (int i = 1; i <= n; ++i) {
       QProcess p;
-      p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                          QString("(//*[local-name()='Signature'])[%1]").arg(i), "--id-attr:id",
-                          kNs + ":" + elemento, arquivo});
+      p.start("xmlsec1",
+              {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
+               QString("(//*[local-name()='Signature'])[%1]").arg(i), "--id-attr:id", kNs + ":" + elemento, arquivo});
       EXPECT_TRUE(p.waitForFinished(30000));
       EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
     }
@@ -338,12 +339,16 @@ TEST_F(Itajai, ProblemasDeCadaNota) {
   }();
   const QString texto = Gerar(1, 12);
   FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = 'CLIENTE 7' WHERE CODIGOCLIENTE = 7");
-  QStringList esperadas{"Cliente 7 com CPF/CNPJ invalidos :123", "Cliente 7 com CEP incorreto :88000",
-                        "Cliente 7 com LOGRADOURO incorreto :", "Cliente 7 com BAIRRO incorreto :",
-                        "Nota Fiscal 12 com Valor Total = 0,00", "Serviço 3 sem código municipal",
+  QStringList esperadas{"Cliente 7 com CPF/CNPJ invalidos :123",
+                        "Cliente 7 com CEP incorreto :88000",
+                        "Cliente 7 com LOGRADOURO incorreto :",
+                        "Cliente 7 com BAIRRO incorreto :",
+                        "Nota Fiscal 12 com Valor Total = 0,00",
+                        "Serviço 3 sem código municipal",
                         "Lote RPS não gerado"};
   if (semRazao) esperadas << "Cliente 7 com RAZAO SOCIAL incorreto :";
-  for (const QString& m : esperadas) EXPECT_TRUE(texto.contains("[Aviso] " + m)) << m.toStdString() << "\n" << texto.toStdString();
+  for (const QString& m : esperadas)
+    EXPECT_TRUE(texto.contains("[Aviso] " + m)) << m.toStdString() << "\n" << texto.toStdString();
   EXPECT_FALSE(texto.contains("Cliente 8")) << texto.toStdString();
   EXPECT_FALSE(QFile::exists(Arquivo()));
   EXPECT_TRUE(FFake->Pedidos().empty());

@@ -68,7 +68,8 @@ void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {
                        rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString()),
         true);
   }
-  const QString natureza = Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString().trimmed();
+  const QString natureza =
+      Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString().trimmed();
   const qsizetype n = QStringLiteral("1234").indexOf(natureza.size() == 1 ? natureza : QStringLiteral("-"));
   if (n < 0) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSGeisWebNatureza", natureza), true);
   const QString total = Centavos(rps::CalcularValorTotalNota(FCtx));
