@@ -46,7 +46,8 @@ class TZuliDPGerarArqRPSSC0126 : public TZuliDPGerarArqRPSProvedor {
  private:
   // The batch written, or false with its reasons in the tree.
   bool GerarArquivo();
-  void Aviso(const char* id) { MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text(id)); }
+  // What stops the batch is an error, so that a headless run says so in its exit code.
+  void Erro(const char* id) { MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text(id)); }
 };
 
 void TZuliDPGerarArqRPSSC0126::Executar() {
@@ -84,7 +85,7 @@ bool TZuliDPGerarArqRPSSC0126::GerarArquivo() {
   CarregarDadosRps();
   Dataset& notas = *FCtx.curCFGESCRITORIO;
   if (notas.isEmpty()) {
-    Aviso("ZuliSRpsAbrasfSemNotas");
+    Erro("ZuliSRpsAbrasfSemNotas");
     return false;
   }
   // Read before anything is built: without it the batch cannot name its schema.
@@ -93,8 +94,8 @@ bool TZuliDPGerarArqRPSSC0126::GerarArquivo() {
   notas.first();
   const Field& inscricao = rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB");
   if (inscricao.isNull()) {
-    Aviso("ZuliSSC0126SemInscricao");
-    Aviso("ZuliSSC0126LoteNaoGerado");
+    Erro("ZuliSSC0126SemInscricao");
+    Erro("ZuliSSC0126LoteNaoGerado");
     return false;
   }
   sc::Escritorio cfg;
@@ -136,7 +137,7 @@ bool TZuliDPGerarArqRPSSC0126::GerarArquivo() {
     gerado = true;
   } else {
     FNomeArquivoLoteRPS.clear();
-    Aviso("ZuliSSC0126LoteNaoGerado");
+    Erro("ZuliSSC0126LoteNaoGerado");
   }
   // The lot is the office's whether the batch was written or not.
   rps::GravaLoteBanco(FCtx);

@@ -45,9 +45,17 @@ class ItajaiGeisWebHeadless : public ::testing::Test {
     FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
     return FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
   }
-  static QStringList Gerar(const QString& pasta, const char* inicio = "pNumNotaInicio=1") {
-    return {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", inicio, "pNumNotaFinal=2",
-            "pLote=7", "pPath=" + pasta, "--office", "1"};
+  static QStringList Gerar(const QString& pasta, int inicio = 1, int fim = 2) {
+    return {"--run",
+            "TZuliDPGerarArqRPSBase",
+            "pCodigoEscrit=1",
+            "pSerieNF=1",
+            QStringLiteral("pNumNotaInicio=%1").arg(inicio),
+            QStringLiteral("pNumNotaFinal=%1").arg(fim),
+            "pLote=7",
+            "pPath=" + pasta,
+            "--office",
+            "1"};
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
@@ -56,8 +64,9 @@ class ItajaiGeisWebHeadless : public ::testing::Test {
 TEST_F(ItajaiGeisWebHeadless, ItajaiEnviaEConsulta) {
   FFake->Limpar();
   FFake->Responder("/envio", "",
-                   Soap("RecepcionarLoteRps", "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77"
-                                              "</Protocolo></EnviarLoteRpsResposta>"));
+                   Soap("RecepcionarLoteRps",
+                        "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77"
+                        "</Protocolo></EnviarLoteRpsResposta>"));
   FFake->Responder("/consulta", "",
                    Soap("ConsultarSituacaoLoteRps",
                         "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"));
@@ -70,11 +79,17 @@ TEST_F(ItajaiGeisWebHeadless, ItajaiEnviaEConsulta) {
   EXPECT_NE(ausente.rc, 0);
   EXPECT_TRUE(FFake->Pedidos().empty()) << ausente.tudo().toStdString();
 
+  // An empty range is refused in the exit code, and nothing is written.
+  const auto vazia = Rodar(12, Gerar(pasta, 900, 901));
+  EXPECT_NE(vazia.rc, 0) << vazia.tudo().toStdString();
+  EXPECT_TRUE(QDir(pasta).isEmpty());
+
   const auto r = Rodar(12, Gerar(pasta));
   EXPECT_EQ(r.rc, 0) << r.tudo().toStdString();
   const QStringList xmls = QDir(pasta).entryList({"*rps.xml"}, QDir::Files);
   ASSERT_EQ(xmls.size(), 1) << r.tudo().toStdString();
-  EXPECT_TRUE(QRegularExpression("^\\d{8}\\d{14}0000000007rps\\.xml$").match(xmls[0]).hasMatch()) << xmls[0].toStdString();
+  EXPECT_TRUE(QRegularExpression("^\\d{8}\\d{14}0000000007rps\\.xml$").match(xmls[0]).hasMatch())
+      << xmls[0].toStdString();
   EXPECT_TRUE(r.tudo().contains("Arquivo gerado com sucesso em " + QDir(pasta).filePath(xmls[0])));
   EXPECT_TRUE(r.tudo().contains(QDir(pasta).filePath("Envio_Lote_7_response.xml"))) << r.tudo().toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 3u) << r.tudo().toStdString();
@@ -100,7 +115,7 @@ TEST_F(ItajaiGeisWebHeadless, GeisWebEscreveOArquivo) {
   ASSERT_EQ(demo.rc, 0) << demo.tudo().toStdString();
   const QString pasta = FPrograma->caminho("lote28");
   QDir().mkpath(pasta);
-  const auto invertida = Rodar(28, Gerar(pasta, "pNumNotaInicio=3"));
+  const auto invertida = Rodar(28, Gerar(pasta, 3, 2));
   EXPECT_NE(invertida.rc, 0);
   EXPECT_TRUE(QDir(pasta).isEmpty());
   const auto r = Rodar(28, Gerar(pasta));

@@ -14,6 +14,7 @@
 #include "ZuliLoteRpsSC0126.h"
 #include "ZuliNFSeFactory.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
 #include "rps_fixture.h"
@@ -329,26 +330,14 @@ TEST_F(Itajai, ProblemasDeCadaNota) {
   FConexao->ExecuteDirect(
       "UPDATE CLIENTE SET INSCRFEDERAL = '123', CEPENDERCLIENTE = '88000', LOGRADCLIENTE = '',"
       " BAIRROENDERCLIENTE = '' WHERE CODIGOCLIENTE = 7");
-  const bool semRazao = [&] {
-    try {
-      FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = NULL WHERE CODIGOCLIENTE = 7");
-      return true;
-    } catch (const Error&) {
-      return false;
-    }
-  }();
   const QString texto = Gerar(1, 12);
-  FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = 'CLIENTE 7' WHERE CODIGOCLIENTE = 7");
-  QStringList esperadas{"Cliente 7 com CPF/CNPJ invalidos :123",
-                        "Cliente 7 com CEP incorreto :88000",
-                        "Cliente 7 com LOGRADOURO incorreto :",
-                        "Cliente 7 com BAIRRO incorreto :",
-                        "Nota Fiscal 12 com Valor Total = 0,00",
-                        "Serviço 3 sem código municipal",
-                        "Lote RPS não gerado"};
-  if (semRazao) esperadas << "Cliente 7 com RAZAO SOCIAL incorreto :";
+  // (The register takes no client without a name: that check has no row to fire on.)
+  const QStringList esperadas{"Cliente 7 com CPF/CNPJ invalidos :123", "Cliente 7 com CEP incorreto :88000",
+                              "Cliente 7 com LOGRADOURO incorreto :",  "Cliente 7 com BAIRRO incorreto :",
+                              "Nota Fiscal 12 com Valor Total = 0,00", "Serviço 3 sem código municipal"};
   for (const QString& m : esperadas)
     EXPECT_TRUE(texto.contains("[Aviso] " + m)) << m.toStdString() << "\n" << texto.toStdString();
+  EXPECT_TRUE(texto.contains("[Erro] Lote RPS não gerado")) << texto.toStdString();
   EXPECT_FALSE(texto.contains("Cliente 8")) << texto.toStdString();
   EXPECT_FALSE(QFile::exists(Arquivo()));
   EXPECT_TRUE(FFake->Pedidos().empty());
@@ -483,6 +472,26 @@ TEST_F(Itajai, ConsultaAssinadaGravaASerieDoProtocolo) {
   EXPECT_TRUE(texto.contains("[Erro]")) << texto.toStdString();
   EXPECT_TRUE(texto.contains(FPasta.filePath("Consulta_Lote_7_response.xml"))) << texto.toStdString();
   EXPECT_EQ(Marcadas("A"), 0);
+}
+
+// Mangled batch answers: read or refused, never a crash; what is written is
+// an NFS-e number of this batch's invoices.
+TEST_F(Itajai, RespostasDaConsultaMutiladas) {
+  nota("A", 1, 8, {{1, "100.00", nullptr, nullptr, "1", "71"}});
+  FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', 1)");
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-05 10:00:00', '2', 'A', 1, 1)");
+  const auto ler = [&](const QByteArray& copia) {
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    FFake->Responder("/consulta", "", Soap("ConsultarSituacaoLoteRps", Situacao(4)));
+    FFake->Responder("/consulta", "", Soap("ConsultarLoteRps", copia.toStdString()));
+    Consultar();
+    const QVariant numero = nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1");
+    if (!numero.isNull()) EXPECT_FALSE(numero.toString().trimmed().isEmpty());
+  };
+  EXPECT_GT(platform::test::LerMutacoes(QByteArray::fromStdString(Lote({1})), {.maximo = 40}, ler), 1);
 }
 
 TEST_F(Itajai, AcaoSemItemDeMenu) {
