@@ -156,6 +156,11 @@ class Itajai : public zuli::test::BaseRps {
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, INCENTIVADORCULTURAL)"
           " VALUES (1, 'A', ?, ?, '0')",
           {numero, natureza});
+    // Note 2 replaces an earlier RPS and was taken through an intermediary.
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTACOMPLEM SET RPSSUBSTITUIDO = '1', NUMERORPSSUBSTITUIDO = 90, SERIERPSSUBSTITUIDO = ' B ',"
+        " TIPORPSSUBSTITUIDO = 1, INTERMSERVICO = '1', DOCUMENTOINTERMSERVICO = '11.222.333/0001-81',"
+        " RAZAOSOCIALINTERMSERVICO = 'Intermediária  Ltda', INSCRICAOMUNICINTERMSERVICO = '998' WHERE NUMERONS = 2");
   }
   QString Gerar(int inicio, int fim, const QString& observacao = {}, const QString& pasta = {}) {
     DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(12), false);
