@@ -141,6 +141,7 @@ TEST_F(GeisWeb, ValorQueNaoCabeFalhaOLote) {
       {"natureza 5", "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 5",
        "Natureza da operação \"5\" não é aceita pelo GeisWeb"},
       {"código de 5", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '17.019'", "O campo 5 tem 4 posições"},
+      {"total negativo", "UPDATE SERVICONOTA SET VALORBRUTO = -5", "O valor total do RPS é negativo (-5.00)"},
   };
   for (const Linha& l : linhas) {
     SCOPED_TRACE(l.nome);
@@ -152,6 +153,7 @@ TEST_F(GeisWeb, ValorQueNaoCabeFalhaOLote) {
     EXPECT_EQ(NumeroLote(), 6);
     FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1");
     FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '7.02'");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORBRUTO = 1234.50");
   }
   // A number wider than its field, on a note of its own.
   nota("A", 123456789, 10, {{1, "10.00", nullptr, nullptr, "1", "7.02"}});

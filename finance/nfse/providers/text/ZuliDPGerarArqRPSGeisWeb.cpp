@@ -18,6 +18,7 @@ namespace {
 const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSGeisWebNatureza", "Natureza da operação \"%s\" não é aceita pelo GeisWeb, que aceita de 1 a 4."},
     {"ZuliSGeisWebTamanho", "O registro tem %d caracteres e o leiaute do GeisWeb tem %d."},
+    {"ZuliSGeisWebNegativo", "O valor total do RPS é negativo (%s), e o leiaute do GeisWeb só tem valores positivos."},
 };
 
 using A = Ajuste;
@@ -72,7 +73,11 @@ void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {
       Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString().trimmed();
   const qsizetype n = QStringLiteral("1234").indexOf(natureza.size() == 1 ? natureza : QStringLiteral("-"));
   if (n < 0) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSGeisWebNatureza", natureza), true);
-  const QString total = Centavos(rps::CalcularValorTotalNota(FCtx));
+  const Decimal valorTotal = rps::CalcularValorTotalNota(FCtx);
+  // Its digits alone would read as a positive amount.
+  if (valorTotal < Decimal())
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSGeisWebNegativo", rps::IntFormatFloat(valorTotal, 2)), true);
+  const QString total = Centavos(valorTotal);
   itens.first();
   QStringList impostos;
   for (int ix : {FCtx.ixVALORPIS, FCtx.ixVALORCOFINS, FCtx.ixVALORCSLL, FCtx.ixVALORIRRF, FCtx.ixVALORINSS}) {
