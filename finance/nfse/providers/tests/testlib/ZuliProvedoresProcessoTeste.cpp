@@ -53,7 +53,8 @@ int Preparar() {
                         QStringLiteral("URLConsulta=%1/consulta").arg(url),
                         QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
                         QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste")};
+                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
+                        QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
@@ -65,6 +66,9 @@ int Preparar() {
       " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
       " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
+  // GeisWeb takes natures 1 to 4 only.
+  if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 28)
+    n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1 WHERE CODIGOESCRIT = 1");
   return n;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Fixed-width records of the text batches for upload, as a table of
+// positions: each field states where it starts, how wide it is and how its
+// value fills it. A value that does not fit is the RPS's problem, never
+// written shifted: every later field would move.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zuli::nfse::texto {
+
+enum class Ajuste {
+  ZerosEsquerda,    // right-aligned, "0" on the left; longer: a problem
+  BrancosEsquerda,  // right-aligned, blanks on the left; longer: a problem
+  BrancosDireita,   // left-aligned, blanks on the right; longer: cut
+  Exato,            // exactly the width, or a problem
+};
+
+struct CampoFixo {
+  int numero;
+  int inicio;  // 1-based position in the record
+  int largura;
+  Ajuste ajuste;
+};
+
+// The record of these fields and values (one per field, in table order);
+// `problemas` gets a line for each value that does not fit and for a table
+// whose positions do not follow each other.
+QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valores, QStringList& problemas);
+
+// The length of a record of that table.
+int TamanhoRegistro(const QList<CampoFixo>& campos);
+
+}  // namespace zuli::nfse::texto
