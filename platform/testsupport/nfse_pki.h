@@ -86,7 +86,8 @@ inline const Pki& pki() {
     const QByteArray servidor = "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
     criarCa(r.pasta, "ca", "Zuli Teste CA");
     criarCa(r.pasta, "outraca", "Outra CA de Teste");
-    emitir(r.pasta, "servidor", "127.0.0.1", "ca", servidor + "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+    emitir(r.pasta, "servidor", "127.0.0.1", "ca",
+           servidor + "subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:www.localhost\n");
     emitir(r.pasta, "outrohost", "outro.exemplo.invalid", "ca",
            servidor + "subjectAltName=DNS:outro.exemplo.invalid\n");
     emitir(r.pasta, "outraca-servidor", "127.0.0.1", "outraca", servidor + "subjectAltName=IP:127.0.0.1\n");

@@ -146,7 +146,9 @@ TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
   const QStringList emissoes = Emissoes();
   ASSERT_EQ(emissoes.size(), 3);
   for (const auto& p : FFake->Pedidos())
-    if (p.caminho == "/softplan/nfse") EXPECT_EQ(p.autorizacao, "Bearer tk-softplan");
+    if (p.caminho == "/softplan/nfse") {
+      EXPECT_EQ(p.autorizacao, "Bearer tk-softplan");
+    }
   // The document's elements in their order, the client's name escaped.
   const QString primeiro = emissoes[0];
   QStringList ordem;
@@ -465,6 +467,100 @@ TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
   FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
   EXPECT_TRUE(Gerar(97).contains("não possui configuração de NFS-e"));
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// MGM's query: the page the service names, fetched from the provider's own
+// host, marks the invoice; anything else leaves it as it was.
+class MgmConsulta : public Mgm {
+ protected:
+  void SetUp() override {
+    Mgm::SetUp();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = CONFIGURACOES || ?",
+                            {QStringLiteral("\r\nHostsNfse=www.localhost")});
+    FConexao->ExecuteDirect(
+        "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+        " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 10, '10', '2024-03-10 10:00:00', '2', 'A', 5, 5)");
+  }
+  static std::string Porta() { return FFake->url("").section(':', 2, 2).section('/', 0, 0).toStdString(); }
+  static std::string Pagina(const std::string& status, bool comData = true) {
+    return "<html><body>\n<td><span class=\"r\">N&uacute;mero da NFS-e</span></td><td><span>111</span></td>\n"
+           "<p>Número da NFS-e: <span>456</span></p>\n<p>Número do Controle: <b><span>ABC-9</span></b></p>\n" +
+           std::string(comData ? "<p>Data de Emissão NFS-e: <span>05/03/2024</span></p>\n" : "") +
+           "<p>STATUS DA NFS-E: <span>" + status + "</span></p>\n</body></html>\n";
+  }
+  QString Consultar() {
+    Sistema(97);
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(97));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(10);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + q->GetMsgTreeLista()->toText();
+  }
+  QString Coluna(const char* coluna) {
+    return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", coluna, "NUMERONS = 5").toString().trimmed();
+  }
+  static constexpr const char* kAcaoConsulta = "http://acao.mgm.teste/issqn/wservice/wsnfeconsulta.php/ConsultaNfe";
+};
+
+TEST_F(MgmConsulta, ThePageOfTheProvidersHostMarksTheInvoice) {
+  FFake->Responder("/mgm/consulta", kAcaoConsulta, Okk("www.localhost:" + Porta() + "/nota?id=1"));
+  FFake->Responder("/nota", "", Pagina("Emitida"));
+  // A page a former query left is never read as this one's.
+  const QString antiga = FPasta.filePath("Consulta_Lote_10_ResponseDownload.xml");
+  {
+    QFile f(antiga);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Número da NFS-e: <span>999</span>");
+  }
+  const QString texto = Consultar();
+  EXPECT_TRUE(texto.contains("Série: A Número: 5 NFSe: 456")) << texto.toStdString();
+  EXPECT_EQ(Coluna("NFSENUMERO"), "456");
+  EXPECT_EQ(Coluna("NFSECODIGOVERIF"), "ABC-9");
+  EXPECT_EQ(Coluna("NFSESTATUS"), "1");
+  EXPECT_FALSE(Coluna("NFSEDATAEMISSAO").isEmpty());
+  // The query sent the office's credentials and the protocol row's invoice.
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_NE(pedidos[0].corpo.find(">s3nha-mgm<"), std::string::npos);
+  EXPECT_NE(pedidos[0].corpo.find(">5</ctr>"), std::string::npos) << pedidos[0].corpo;
+  EXPECT_NE(pedidos[0].corpo.find(">2</tipo>"), std::string::npos);
+}
+
+TEST_F(MgmConsulta, AnythingButAFullPageLeavesTheInvoiceAsItWas) {
+  const std::string casa = "www.localhost:" + Porta() + "/nota?id=1";
+  const struct {
+    const char* caso;
+    std::string resposta, pagina;
+    int status;
+    const char* linha;
+    const char* situacao;
+  } casos[] = {
+      {"sem data", casa, Pagina("Emitida", false), 200, "Erro ao fazer o download na RPS gerada", ""},
+      {"outro servidor", "www.exemplo.invalid/nota?id=1", Pagina("Emitida"), 200, "HostsNfse", ""},
+      {"404", casa, "nada", 404, "Erro ao fazer o download na RPS gerada", ""},
+      {"sem endereço", "RPS nao encontrado", "", 200, "Inconsistência na geração da RPS. RPS nao encontrado", ""},
+      {"cancelada", casa, Pagina("Cancelada"), 200, "NFSe: 456", "2"},
+      {"outra situação", casa, Pagina("Suspensa"), 200, "não é conhecida", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSESTATUS = NULL");
+    FFake->Responder("/mgm/consulta", kAcaoConsulta, Okk(c.resposta));
+    if (!c.pagina.empty()) FFake->Responder("/nota", "", c.pagina, c.status);
+    const QString texto = Consultar();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(Coluna("NFSESTATUS"), QString::fromLatin1(c.situacao)) << texto.toStdString();
+    if (*c.situacao == 0 && QByteArray(c.caso) != "outra situação") {
+      EXPECT_TRUE(Coluna("NFSENUMERO").isEmpty());
+    }
+  }
 }
 
 }  // namespace
