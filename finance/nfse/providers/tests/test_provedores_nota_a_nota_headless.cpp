@@ -1,0 +1,118 @@
+// The systems that take one invoice per call through the program's --run on
+// the demo office against the loopback fake: Florianópolis writes its
+// request files, Softplan and MGM issue invoices 1 and 2 as lots 10 and 11
+// (MGM's query then marking them), a refusal exits 1; no file holds the
+// office's password.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "nfse_fake.h"
+#include "programa_sem_tela.h"
+
+namespace {
+
+std::string Okk(const std::string& texto) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>"
+         "<item><okk>" +
+         texto + "</okk></item></return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+std::string Nfpse(int n) {
+  const std::string t = std::to_string(n);
+  return "<retorno><xmlNfpse><a>A</a><n>88" + t + "</n><c>CV" + t +
+         "</c><e>2024-03-05T10:00:00</e><r>2024-03-05T10:01:00</r></xmlNfpse></retorno>";
+}
+const std::string kAcaoEnvio = "http://acao.mgm.teste/issqn/wservice/wsnfeenvia.php/EnvNfe";
+const std::string kAcaoConsulta = "http://acao.mgm.teste/issqn/wservice/wsnfeconsulta.php/ConsultaNfe";
+
+class NotaANotaHeadless : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{NOTA_A_NOTA_TESTE_LIB, "libZzNotaANotaTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    FFake = new platform::test::FakeNfse;
+    FPrograma->instalarCertificadoNfse();
+    FPrograma->configurar("SoftplanTokenClienteId", "cliente-zuli");
+    FPrograma->configurar("SoftplanTokenClienteSecret", "segredo-do-cliente");
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    delete FPrograma;
+  }
+  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
+    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
+    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    return FPrograma->rodar(QStringLiteral("n%1.fdb").arg(sistema), args);
+  }
+  static platform::test::Saida Gerar(int sistema, const QString& pasta) {
+    return Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                           "pNumNotaFinal=2", "pLote=10", "pPath=" + pasta, "--office", "1"});
+  }
+  static QString Exportar(int sistema, const char* registro) {
+    return Rodar(sistema, {"--export", registro, "--where", "CODIGOESCRIT=1"}).out;
+  }
+  static std::string Porta() { return FFake->url("").section(':', 2, 2).section('/', 0, 0).toStdString(); }
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
+  static inline platform::test::FakeNfse* FFake = nullptr;
+};
+
+TEST_P(NotaANotaHeadless, IssuesOrWritesEachInvoiceThroughTheProgram) {
+  const int sistema = GetParam();
+  FFake->Limpar();
+  const auto demo = Rodar(sistema, {"--demo"});
+  ASSERT_EQ(demo.rc, 0) << demo.texto();
+  const QString pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
+  QDir().mkpath(pasta);
+  if (sistema == 108) {
+    FFake->Responder("/token", "", R"({"access_token":"tk"})");
+    FFake->Responder("/envio", "", Nfpse(1));
+    FFake->Responder("/envio", "", Nfpse(2));
+  } else if (sistema == 97) {
+    FFake->Responder("/envio", kAcaoEnvio, Okk("ok"));
+    FFake->Responder("/consulta", kAcaoConsulta, Okk("www.localhost:" + Porta() + "/nota?id=1"));
+    FFake->Responder("/nota", "",
+                     "<p>Número da NFS-e: <span>456</span></p>\n<p>Número do Controle: <span>ABC</span></p>\n"
+                     "<p>Data de Emissão NFS-e: <span>05/03/2024</span></p>\n<p>Status da NFS-e: <span>Emitida"
+                     "</span></p>\n");
+  }
+  const auto r = Gerar(sistema, pasta);
+  EXPECT_EQ(r.rc, 0) << r.texto();
+  if (sistema == 18) {
+    const QStringList arquivos = QDir(pasta).entryList({"Requisicao_*.xml"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(arquivos.size(), 2) << r.texto();
+    EXPECT_TRUE(arquivos[0].startsWith("Requisicao_10_"));
+    EXPECT_TRUE(r.tudo().contains(QDir(pasta).filePath(arquivos[1]))) << r.texto();
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  } else {
+    const QString protocolos = Exportar(sistema, "TZuliDCLoteRPSProtocolo");
+    EXPECT_TRUE(protocolos.contains("\n1;10;")) << protocolos.toStdString();
+    EXPECT_TRUE(protocolos.contains("\n1;11;")) << protocolos.toStdString();
+    const QString marcadas = Exportar(sistema, "TZuliDMSERVICONOTACOMPLEM");
+    EXPECT_TRUE(marcadas.contains(sistema == 108 ? ";882;" : ";456;")) << marcadas.toStdString();
+    // The next one refused: exit 1, its line shown, nothing more recorded.
+    FFake->Limpar();
+    if (sistema == 108)
+      FFake->Responder("/envio", "", "<retorno><xmlNfpse><message>AEDF vencida</message></xmlNfpse></retorno>");
+    else
+      FFake->Responder("/envio", kAcaoEnvio, Okk("erro X"));
+    FFake->Responder("/token", "", R"({"access_token":"tk"})");
+    const auto recusa =
+        Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=3",
+                        "pNumNotaFinal=3", "pLote=12", "pPath=" + pasta, "--office", "1"});
+    EXPECT_EQ(recusa.rc, 1) << recusa.texto();
+    EXPECT_TRUE(recusa.tudo().contains(sistema == 108 ? "AEDF vencida" : "erro X")) << recusa.texto();
+    EXPECT_EQ(Exportar(sistema, "TZuliDCLoteRPSProtocolo"), protocolos);
+  }
+  for (QDirIterator it(pasta, QDir::Files); it.hasNext();) {
+    QFile f(it.next());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3nha-teste")) << f.fileName().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemas, NotaANotaHeadless, ::testing::Values(18, 108, 97),
+                         [](const auto& info) { return "Sistema" + std::to_string(info.param); });
+
+}  // namespace
