@@ -2,6 +2,8 @@
 
 #include <platform/messages.h>
 
+#include "ZuliDPGerarArqRPSAbrasfWS.h"
+
 using namespace platform;
 namespace rps = zuli::rps;
 
@@ -165,3 +167,4 @@ void TZuliAbrasfDeclaracao<G>::GerarRPS() {
 }
 
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
+template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWS>;

@@ -34,3 +34,4 @@ class TZuliAbrasfDeclaracao : public Gerador {
 
 // The set comes built for the ABRASF generator; another base adds its line.
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
+// The web-service generator has its line in the source (ZuliDPGerarArqRPSAbrasfWS.h).
