@@ -5,6 +5,11 @@ namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSProvLoteEmitido", "O lote RPS nº %d foi recebido com sucesso pelo site da prefeitura. "},
+    {"ZuliSProvEscritorioSemPais", "Escritório sem CÓDIGO DE PAÍS associado."},
+    {"ZuliSProvClienteSemPais", "Cliente %s sem CÓDIGO DE PAÍS associado."},
+    {"ZuliSProvClienteSemRazao", "Cliente %s não possui RAZAO SOCIAL."},
+    {"ZuliSProvClienteSemNumero", "Cliente %s não possui NUMERO de Endereço: "},
+    {"ZuliSProvConsultaIndisponivel", "A consulta de lote RPS não está disponível nesta instalação (%s)."},
 };
 
 }  // namespace

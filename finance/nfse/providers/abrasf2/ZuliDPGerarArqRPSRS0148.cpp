@@ -43,8 +43,9 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   QString PegarConteudoArqXMLLote() override {
     TnXMLDocument doc;
     doc.LoadFromXML(Base::PegarConteudoArqXMLLote());
-    doc.DocumentElement().FindChild(Nome(QStringLiteral("Lote"))).SetAttribute(QStringLiteral("versao"),
-                                                                               QStringLiteral("2.01"));
+    doc.DocumentElement()
+        .FindChild(Nome(QStringLiteral("Lote")))
+        .SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
     return doc.DocumentElement().XML();
   }
   QString ChamarAssinar(const QString& xml, const QString& certificado) override {
@@ -97,7 +98,8 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
       MsgTree(TnTipoMensagem::ntMsgErro, naoReconhecida);
       return false;
     }
-    const XmlNode r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("EnviarLoteRpsSincronoResposta"));
+    const XmlNode r =
+        TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("EnviarLoteRpsSincronoResposta"));
     const XmlNode erros = r.FindChild(QStringLiteral("ListaMensagemRetorno"));
     if (!erros.isNull() && !erros.ChildElements().isEmpty()) {
       const QStringList linhas = MensagensRetorno(erros);

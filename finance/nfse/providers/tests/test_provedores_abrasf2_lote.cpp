@@ -80,7 +80,14 @@ class Abrasf2 : public zuli::test::BaseRps {
     cliente(9, "SC", 8105);
     contrato(1, 8);
     contrato(1, 9);
+    // A state abroad whose country nobody set.
+    FConexao_()->ExecuteDirect(
+        "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL) VALUES ('EX', 'EXTERIOR', NULL, 0)");
+    FConexao_()->ExecuteDirect(
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
+        " VALUES ('EX', 9001, 9999001, 'LONGE', 9999001, 9001)");
   }
+  static TnDMConexao* FConexao_() { return &nDMConexao(); }
   static void TearDownTestSuite() {
     delete FFake;
     FFake = nullptr;
@@ -107,8 +114,8 @@ class Abrasf2 : public zuli::test::BaseRps {
                             {QStringLiteral("Ação & <Cia> Ltda")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    const QString chaves = QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta")}
-                               .join("\r\n");
+    const QString chaves =
+        QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta")}.join("\r\n");
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
         {chaves});
@@ -188,7 +195,7 @@ class Abrasf2 : public zuli::test::BaseRps {
   }
   static QStringList Schema(const QString& xml) {
     return ValidarXmlSchema(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")),
-                                      QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
+                            QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
   }
   // xmlsec1 verifies every signature of the text as it was sent; answers how many there are.
   static int VerificarAssinaturas(const QString& xml) {
@@ -238,9 +245,10 @@ const std::string kAceitoPB =
 TEST_F(Abrasf2, PB0096DoLoteANotasMarcadas) {
   FFake->Responder("/envio", kAcaoPB, SaidaPB("RecepcionarLoteRps", kAceitoPB));
   FFake->Responder("/consulta", kConsultaPB,
-                   SaidaPB("ConsultarLoteRps", "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                                               "<ListaNfse>" +
-                                                   Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse></ConsultarLoteRpsResposta>"));
+                   SaidaPB("ConsultarLoteRps",
+                           "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+                           "<ListaNfse>" +
+                               Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse></ConsultarLoteRpsResposta>"));
   const QString texto = Gerar(41);
 
   const QString arquivo = Arquivo();
@@ -359,7 +367,8 @@ std::string Sincrono(const std::string& corpo) {
 // it is signed; an answer of two NFS-e writes two complements and moves the
 // number and the batch on.
 TEST_F(Abrasf2, RS0148EmiteNaResposta) {
-  FFake->Responder("/envio", "", Sincrono("<NumeroLote>7</NumeroLote><ListaNfse>" + Nfse(1) + Nfse(3) + "</ListaNfse>"));
+  FFake->Responder("/envio", "",
+                   Sincrono("<NumeroLote>7</NumeroLote><ListaNfse>" + Nfse(1) + Nfse(3) + "</ListaNfse>"));
   QString id;
   const QString texto = Gerar(49, "40", &id);
 
@@ -378,7 +387,8 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   TnXMLDocument doc;
   doc.LoadFromXML(enviado);
   QStringList ids;
-  for (const XmlNode& n : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='InfDeclaracaoPrestacaoServico']"))
+  for (const XmlNode& n :
+       TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='InfDeclaracaoPrestacaoServico']"))
     ids << n.Attribute("Id");
   EXPECT_EQ(ids, QStringList({"40", "41", "42"}));
   EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), "2.01");
@@ -386,7 +396,8 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   EXPECT_EQ(Marcadas(), 2) << texto.toStdString();
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 3").toDateTime(),
             QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
-  EXPECT_TRUE(texto.contains("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("O lote RPS nº 7 foi recebido com sucesso pelo site da prefeitura."))
+      << texto.toStdString();
   EXPECT_TRUE(texto.contains("NFSe Nº 501 (A 1)"));
   EXPECT_TRUE(texto.contains("NFSe Nº 503 (A 3)"));
   EXPECT_TRUE(texto.trimmed().endsWith(FPasta.filePath("Envio_Lote_7_response.xml"))) << texto.toStdString();
@@ -405,16 +416,19 @@ TEST_F(Abrasf2, RS0148RespostasSemEmissao) {
     QStringList esperado;
   };
   const Resposta respostas[] = {
-      {"recusa", Sincrono(kMensagens), 200,
+      {"recusa",
+       Sincrono(kMensagens),
+       200,
        {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
         "E20 - CNPJ invalido"}},
       {"vazia", Sincrono("<NumeroLote>7</NumeroLote>"), 200, {"Resposta não reconhecida."}},
-      {"sem código", Sincrono("<ListaNfse>" + Nfse(1) + Nfse(2, "", "") + "</ListaNfse>"), 200,
+      {"sem código",
+       Sincrono("<ListaNfse>" + Nfse(1) + Nfse(2, "", "") + "</ListaNfse>"),
+       200,
        {"Resposta não reconhecida."}},
       {"outro documento", SaidaRS("<Outro/>"), 200, {"Resposta não reconhecida."}},
       // The second NFS-e cannot be written: the first is not kept alone.
-      {"falha na segunda", Sincrono("<ListaNfse>" + Nfse(1) + Nfse(2, std::string(30, '9')) + "</ListaNfse>"), 200,
-       {}},
+      {"falha na segunda", Sincrono("<ListaNfse>" + Nfse(1) + Nfse(2, std::string(30, '9')) + "</ListaNfse>"), 200, {}},
       {"falha SOAP", kFalha, 500, {"Servico fora do ar"}},
       {"não é XML", "\x01 nada disso <<", 200, {}},
   };
@@ -427,8 +441,8 @@ TEST_F(Abrasf2, RS0148RespostasSemEmissao) {
     QString id;
     const QString texto = Gerar(49, "40", &id);
     for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Para mais informações, consulte o arquivo: " +
-                               FPasta.filePath("Envio_Lote_7_response.xml")))
+    EXPECT_TRUE(
+        texto.contains("Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml")))
         << texto.toStdString();
     EXPECT_EQ(FFake->Pedidos().size(), 1u);
     EXPECT_EQ(Marcadas(), 0) << texto.toStdString();
@@ -443,11 +457,167 @@ TEST_F(Abrasf2, RS0148PrimeiraDeclaracaoEAliquota) {
     FFake->Limpar();
     FFake->Responder("/envio", "", Sincrono(kMensagens));
     Gerar(49, parametro);
-    EXPECT_EQ(Valor(Arquivo(), "(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]/@Id"), "1") << parametro.toStdString();
+    EXPECT_EQ(Valor(Arquivo(), "(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]/@Id"), "1")
+        << parametro.toStdString();
   }
   FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 5 WHERE NUMERONS = 1");
   Gerar(49, "1");
   EXPECT_EQ(Valor(Arquivo(), "(//*[local-name()='Aliquota'])[1]"), "05.00");
+}
+
+// ---- system 19 ------------------------------------------------------------------
+
+class PR0209 : public Abrasf2 {
+ protected:
+  void SetUp() override {
+    Abrasf2::SetUp();
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    FEnvio = FFake->url("/envio").toStdString() + "#EnviarLoteRpsSincrono";
+    FConsulta = FFake->url("/consulta").toStdString() + "#ConsultarLoteRps";
+  }
+  static std::string Saida(const std::string& operacao, const std::string& doc) {
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns1:" + operacao +
+           "Response xmlns:ns1=\"urn:pr0209\"><return>" + Esc(doc) + "</return></ns1:" + operacao +
+           "Response></soap:Body></soap:Envelope>";
+  }
+  static QString Xml(const FakeNfse::Pedido& p) {
+    return TnXmlUtils::ParseEscapedOrCDataXml(QString::fromStdString(p.corpo), QStringLiteral("xml"));
+  }
+  std::string FEnvio, FConsulta;
+};
+
+const std::string kConsultaPR =
+    "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>"
+    "<CompNfse><Nfse><InfNfse><Numero>701</Numero><CodigoVerificacao>CV701</CodigoVerificacao>"
+    "<DataEmissao>2019-03-04T10:20:30</DataEmissao><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+    "</IdentificacaoRps><PrestadorServico><RazaoSocial>Jo\xC3\xA3o</RazaoSocial></PrestadorServico></InfNfse></Nfse>"
+    "</CompNfse><CompNfse><Nfse><InfNfse><Numero>702</Numero><CodigoVerificacao>CV702</CodigoVerificacao>"
+    "<DataEmissao>2019-03-04T10:20:30</DataEmissao><IdentificacaoRps><Numero>2</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+    "</IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResposta>";
+
+// Sent and asked with the office's certificate; the answer read as a receipt
+// (its NFS-e ignored, the protocol kept under the batch sent), the NFS-e
+// brought by the query with their dates and kept in an ISO-8859-1 file.
+TEST_F(PR0209, LoteEnvioEConsulta) {
+  FFake->Responder("/envio", FEnvio,
+                   Saida("EnviarLoteRpsSincrono",
+                         "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>9"
+                         "</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento><Protocolo>P&amp;77"
+                         "</Protocolo><ListaNfse>" +
+                             Nfse(3) + "</ListaNfse></EnviarLoteRpsSincronoResposta>"));
+  FFake->Responder("/consulta", FConsulta, Saida("ConsultarLoteRps", kConsultaPR));
+  const QString texto = Gerar(19);
+
+  const QString arquivo = Arquivo();
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(Dourado("pr0209_lote.xml", arquivo));
+  EXPECT_TRUE(arquivo.contains("xsi:schemaLocation=\"http://www.abrasf.org.br/nfse.xsd nfse_v2.01.xsd \""));
+  EXPECT_EQ(Conta(arquivo, "//*[local-name()='InfDeclaracaoPrestacaoServico']/*[local-name()='Rps'][@Id='rps']"), 3);
+  EXPECT_EQ(Valor(arquivo, "(//*[local-name()='DataEmissao'])[1]"), "2024-03-10");
+  EXPECT_EQ(Valor(arquivo, "(//*[local-name()='Competencia'])[1]"), "2024-03-02");
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u) << texto.toStdString();
+  for (const auto& p : pedidos) EXPECT_FALSE(p.cliente.empty()) << p.caminho << ": sem certificado do cliente";
+  const QString enviado = Xml(pedidos[0]);
+  EXPECT_EQ(Schema(enviado), QStringList());
+  EXPECT_EQ(VerificarAssinaturas(enviado), 1);
+  EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@Id"), "InfRps1");
+
+  const QString consulta = Xml(pedidos[1]);
+  EXPECT_TRUE(consulta.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio"))
+      << consulta.toStdString();
+  EXPECT_TRUE(consulta.contains("<Protocolo>P&amp;77</Protocolo>")) << consulta.toStdString();
+  EXPECT_FALSE(consulta.contains("InscricaoMunicipal"));
+  EXPECT_EQ(Schema(consulta), QStringList());
+
+  EXPECT_TRUE(texto.contains("A prefeitura respondeu com o lote 9; o protocolo foi registrado para o lote 7"))
+      << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
+  EXPECT_EQ(Marcadas(), 2) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 3").toString(), "");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 2").toDateTime(),
+            QDateTime(QDate(2019, 3, 4), QTime(10, 20, 30)));
+  QFile nfses(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
+  ASSERT_TRUE(nfses.open(QIODevice::ReadOnly));
+  const QByteArray bytes = nfses.readAll();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(80).constData();
+  EXPECT_TRUE(bytes.contains("Jo\xE3o"));
+  EXPECT_EQ(bytes.count("<tcCompNfse>"), 2);
+  EXPECT_EQ(NumeroLote(), 7);
+
+  // Values of its own: the taker without registration sends "0", the code padded to four.
+  EXPECT_EQ(Valor(arquivo, "(//*[local-name()='IdentificacaoTomador'])[2]/*[local-name()='InscricaoMunicipal']"), "0");
+  EXPECT_EQ(Valor(arquivo, "(//*[local-name()='ResponsavelRetencao'])[2]"), "1");
+  EXPECT_EQ(Valor(arquivo, "(//*[local-name()='ValorIss'])[2]"), "50.00");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '1.05' WHERE NUMERONS = 1");
+  FFake->Limpar();
+  Gerar(19);
+  EXPECT_EQ(Valor(Arquivo(), "(//*[local-name()='ItemListaServico'])[1]"), "0105");
+}
+
+// Each blocking problem on its own: its line, no batch, no file, nothing sent.
+TEST_F(PR0209, ProblemasQueBloqueiamOLote) {
+  struct Caso {
+    const char* nome;
+    const char* preparar;
+    const char* desfazer;
+    QString linha;
+  };
+  const Caso casos[] = {
+      {"escritório sem país", "UPDATE ESTAB SET SIGLAESTADO = 'EX', CODIGOMUNIC = 9001",
+       "UPDATE ESTAB SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8105", "Escritório sem CÓDIGO DE PAÍS associado."},
+      {"cliente sem país", "UPDATE CLIENTE SET SIGLAESTADO = 'EX', CODIGOMUNIC = 9001 WHERE CODIGOCLIENTE = 7",
+       "UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8105 WHERE CODIGOCLIENTE = 7",
+       "Cliente 7 sem CÓDIGO DE PAÍS associado."},
+      {"cliente sem número", "UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 7",
+       "UPDATE CLIENTE SET NUMENDERCLIENTE = 100 WHERE CODIGOCLIENTE = 7", "Cliente 7 não possui NUMERO de Endereço: "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    FConexao->ExecuteDirect(QString::fromLatin1(c.preparar));
+    const QString texto = Gerar(19);
+    FConexao->ExecuteDirect(QString::fromLatin1(c.desfazer));
+    EXPECT_TRUE(texto.contains(c.linha)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+    EXPECT_TRUE(FFake->Pedidos().empty());
+    EXPECT_EQ(NumeroLote(), 6);
+  }
+}
+
+// The query's answers: messages by position, neither list, an unknown body.
+TEST_F(PR0209, RespostasDaConsulta) {
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
+  Sistema(19);
+  struct Caso {
+    std::string corpo;
+    QStringList linhas;
+  };
+  const Caso casos[] = {
+      {Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta>" + kMensagens + "</ConsultarLoteRpsResposta>"),
+       {"A consulta do lote detectou problemas", "E10 - RPS ja informado", "E20 - CNPJ invalido"}},
+      {Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><ListaNfse/></ConsultarLoteRpsResposta>"),
+       {"Por favor tente mais tarde."}},
+      {Saida("ConsultarLoteRps", "<Outro/>"), {"Resposta não reconhecida."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.corpo);
+    FFake->Limpar();
+    FFake->Responder("/consulta", FConsulta, c.corpo);
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(19));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    q->Executar();
+    const QString texto = q->GetMsgTreeLista()->toText();
+    for (const QString& l : c.linhas) EXPECT_TRUE(texto.contains(l)) << texto.toStdString();
+    EXPECT_EQ(Marcadas(), 0);
+    EXPECT_FALSE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
+  }
 }
 
 }  // namespace
