@@ -9,6 +9,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSProvClienteSemPais", "Cliente %s sem CÓDIGO DE PAÍS associado."},
     {"ZuliSProvClienteSemRazao", "Cliente %s não possui RAZAO SOCIAL."},
     {"ZuliSProvClienteSemNumero", "Cliente %s não possui NUMERO de Endereço: "},
+    {"ZuliSProvCodigoMunicipalLongo",
+     "Serviço %s com código municipal inválido: %s (deve possuir no máximo 5 caracteres, incluindo o ponto)."},
+    {"ZuliSProvRegimeInvalido", "\"Regime Especial Tributação\" inválido. Por favor verifique o complemento do RPS."},
     {"ZuliSProvConsultaIndisponivel", "A consulta de lote RPS não está disponível nesta instalação (%s)."},
 };
 

@@ -42,7 +42,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsInicio() override {
     FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
-    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
     FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
     FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
   }
@@ -80,7 +81,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
     servico.AddChild(QStringLiteral("ItemListaServico"),
                      PegarCodigoMunicipalValidar().remove(u'.').trimmed().rightJustified(4, u'0'));
-    servico.AddChild(QStringLiteral("CodigoCnae"), Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+    servico.AddChild(QStringLiteral("CodigoCnae"),
+                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
     const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
@@ -90,7 +92,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("ExigibilidadeISS"),
                      Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
     servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
-    servico.AddChild(QStringLiteral("NumeroProcesso"), Complem(FCtx.ixComplemNUMEROPROCESSO, "ixComplemNUMEROPROCESSO"));
+    servico.AddChild(QStringLiteral("NumeroProcesso"),
+                     Complem(FCtx.ixComplemNUMEROPROCESSO, "ixComplemNUMEROPROCESSO"));
   }
   void CriarTagsPrestador() override {
     XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
@@ -102,9 +105,9 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
     XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
     identificacao.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("Cnpj")
-                                                                             : QStringLiteral("Cpf"),
-                  rps::PegarInscrFederalTomador(FCtx));
+        .AddChild(
+            Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"),
+            rps::PegarInscrFederalTomador(FCtx));
     identificacao.AddChild(QStringLiteral("InscricaoMunicipal"), Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString());
     if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
       Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
@@ -172,7 +175,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     // The protocol belongs to the batch sent, whatever number the answer names.
     const QString numero = r.FindChild(QStringLiteral("NumeroLote")).Text().trimmed();
     if (numero.toLongLong() != FCtx.FParLote)
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSProvOutroLote", numero, static_cast<int>(FCtx.FParLote)));
+      MsgTree(TnTipoMensagem::ntMsgAviso,
+              Vdconsts::text("ZuliSProvOutroLote", numero, static_cast<int>(FCtx.FParLote)));
     return retorno;
   }
 

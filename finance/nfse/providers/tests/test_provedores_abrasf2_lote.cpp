@@ -112,14 +112,7 @@ class Abrasf2 : public zuli::test::BaseRps {
         " 'JOSE DA SILVA' WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
                             {QStringLiteral("Ação & <Cia> Ltda")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    const QString chaves =
-        QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta")}.join("\r\n");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {chaves});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    Configurar(FFake->url("/envio"));
     for (int n : {1, 2, 3}) {
       nota("A", n, 6 + n, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
       FConexao->ExecuteDirect(
@@ -131,6 +124,17 @@ class Abrasf2 : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 5, VALORISSRETIDO = 50,"
         " BASEISSRETIDO = 1000 WHERE NUMERONS = 2");
+  }
+  void Configurar(const QString& envio) {
+    const QString chaves = QStringList{"URLEnvio=" + envio, "URLConsulta=" + FFake->url("/consulta"),
+                                       "NamespaceServico=http://nfse.abrasf.org.br"}
+                               .join("\r\n");
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {chaves});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
   void Sistema(int codigo) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
@@ -615,6 +619,240 @@ TEST_F(PR0209, RespostasDaConsulta) {
     q->Executar();
     const QString texto = q->GetMsgTreeLista()->toText();
     for (const QString& l : c.linhas) EXPECT_TRUE(texto.contains(l)) << texto.toStdString();
+    EXPECT_EQ(Marcadas(), 0);
+    EXPECT_FALSE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
+  }
+}
+
+// ---- system 37 ------------------------------------------------------------------
+
+class RO0017 : public Abrasf2 {
+ protected:
+  // The text of a part of the request, as it travelled escaped.
+  static QString Parte(const FakeNfse::Pedido& p, const char* parte) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(p.corpo));
+    return PegarNodePorNome(doc.DocumentElement(), QString::fromLatin1(parte)).Text();
+  }
+  // xmlsec1 verifies the signature found by the path in that text alone.
+  static void Verificar(const QString& xml, const QString& caminho) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("assinado.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+    f.close();
+    QProcess p;
+    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath", caminho, f.fileName()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << caminho.toStdString() << ": " << p.readAllStandardError().toStdString();
+  }
+};
+
+const std::string kConsultaRO =
+    "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>"
+    "<CompNfse><Nfse><InfNfse><Numero>801</Numero><CodigoVerificacao>CV801</CodigoVerificacao>"
+    "<DataEmissao>2019-03-04T10:20:30</DataEmissao><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+    "</IdentificacaoRps><PrestadorServico><RazaoSocial>Concei\xC3\xA7\xC3\xA3o</RazaoSocial></PrestadorServico>"
+    "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>803</Numero><CodigoVerificacao>CV803"
+    "</CodigoVerificacao><DataEmissao>2019-03-04T10:20:30</DataEmissao><IdentificacaoRps><Numero>3</Numero>"
+    "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse></ListaNfse>"
+    "</ConsultarLoteRpsResposta>";
+
+// Built with identifiers in the file, sent without them behind the ISO-8859-1
+// declaration, every signature over its final element; the query asked in the
+// municipality's exact text and its NFS-e kept in an ISO-8859-1 file.
+TEST_F(RO0017, LoteEnvioEConsulta) {
+  FFake->Responder("/envio", kAcaoPB, SaidaPB("RecepcionarLoteRps", kAceitoPB));
+  FFake->Responder("/consulta", kConsultaPB, SaidaPB("ConsultarLoteRps", kConsultaRO));
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '00123'");
+  const QString texto = Gerar(37);
+
+  const QString arquivo = Arquivo();
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(Dourado("ro0017_lote.xml", arquivo));
+  QStringList ids;
+  for (int i = 1; i <= 3; ++i)
+    ids << Valor(arquivo, QString("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[%1]/@id").arg(i));
+  EXPECT_EQ(ids, QStringList({"rps1", "rps2", "rps3"}));
+  EXPECT_EQ(Valor(arquivo, "//*[local-name()='LoteRps']/*[local-name()='InscricaoMunicipal']"), "123");
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u) << texto.toStdString();
+  EXPECT_EQ(pedidos[0].acao, kAcaoPB);
+  EXPECT_EQ(pedidos[1].acao, kConsultaPB);
+  EXPECT_EQ(Parte(pedidos[0], "nfseCabecMsg"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cabecalho xmlns=\"http://www.abrasf.org.br/nfse.xsd\""
+            " versao=\"2.00\"><versaoDados>2.00</versaoDados></cabecalho>");
+  const QString enviado = Parte(pedidos[0], "nfseDadosMsg");
+  EXPECT_TRUE(enviado.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><EnviarLoteRpsEnvio"))
+      << enviado.left(80).toStdString();
+  EXPECT_TRUE(Dourado("ro0017_envio.xml", enviado));
+  EXPECT_FALSE(enviado.contains(" id=")) << enviado.toStdString();
+  EXPECT_FALSE(enviado.contains("default:")) << enviado.toStdString();
+  EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), "2.00");
+  EXPECT_EQ(Schema(enviado), QStringList());
+  // Each declaration's reference is its Rps, the batch's the document: both "".
+  EXPECT_EQ(Conta(enviado, "//*[local-name()='Reference'][@URI='']"), 4);
+  // Each Rps as it travelled, on its own.
+  static const QRegularExpression rps(QStringLiteral("<Rps xmlns=.*?</Signature></Rps>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+  int verificadas = 0;
+  for (auto m = rps.globalMatch(enviado); m.hasNext(); ++verificadas)
+    Verificar(m.next().captured(0), "/*/*[local-name()='Signature']");
+  EXPECT_EQ(verificadas, 3);
+  Verificar(QString(enviado).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), "/*/*[local-name()='Signature']");
+
+  EXPECT_EQ(
+      Parte(pedidos[1], "nfseDadosMsg"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+      "  <Prestador>    <CpfCnpj>       <Cnpj>11222333000181</Cnpj>    </CpfCnpj>     <InscricaoMunicipal>123"
+      "</InscricaoMunicipal>  </Prestador>  <Protocolo>P-77</Protocolo></ConsultarLoteRpsEnvio>");
+  EXPECT_EQ(Schema(Parte(pedidos[1], "nfseDadosMsg")), QStringList());
+
+  EXPECT_EQ(Protocolos(), 1);
+  EXPECT_EQ(Marcadas(), 2) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 3").toDateTime(),
+            QDateTime(QDate(2019, 3, 4), QTime(10, 20, 30)));
+  QFile nfses(FPasta.filePath("NFSe_geradas_Lote_7.xml"));
+  ASSERT_TRUE(nfses.open(QIODevice::ReadOnly));
+  const QByteArray bytes = nfses.readAll();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << bytes.left(80).constData();
+  EXPECT_TRUE(bytes.contains("Concei\xE7\xE3o"));
+  EXPECT_EQ(bytes.count("<tcCompNfse>"), 2);
+}
+
+// Values and problems of its own, on invoice 1; a problem leaves no file.
+TEST_F(RO0017, ValoresEProblemas) {
+  const auto valor = [&](const char* caminho) {
+    FFake->Limpar();
+    const QString texto = Gerar(37);
+    const QString arquivo = Arquivo();
+    return arquivo.isEmpty() ? "sem arquivo: " + texto : Valor(arquivo, QString::fromLatin1(caminho));
+  };
+  const char* kInscricao = "//*[local-name()='LoteRps']/*[local-name()='InscricaoMunicipal']";
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '9999999999'");
+  EXPECT_EQ(valor(kInscricao), "9999999999");
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '1234567890123456'");
+  EXPECT_TRUE(valor(kInscricao).contains("Lote RPS não gerado."));
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 5 WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("(//*[local-name()='Aliquota'])[1]"), "5.0000");
+  EXPECT_EQ(valor("(//*[local-name()='ValorDeducoes'])[1]"), "0.00");
+  EXPECT_EQ(valor("(//*[local-name()='Email'])[1]"), "contas@cliente.com.br");
+
+  struct Problema {
+    const char* nome;
+    const char* preparar;
+    const char* desfazer;
+    QString linha;
+  };
+  const Problema problemas[] = {
+      {"código longo", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '10.05.1' WHERE NUMERONS = 1",
+       "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '17.19' WHERE NUMERONS = 1",
+       "Serviço Consultoria com código municipal inválido: 10.05.1 (deve possuir no máximo 5 caracteres, incluindo o "
+       "ponto)."},
+      {"regime", "UPDATE SERVICONOTACOMPLEM SET REGIMEESPECIALTRIBUTACAO = 9 WHERE NUMERONS = 1",
+       "UPDATE SERVICONOTACOMPLEM SET REGIMEESPECIALTRIBUTACAO = NULL WHERE NUMERONS = 1",
+       "\"Regime Especial Tributação\" inválido. Por favor verifique o complemento do RPS."},
+  };
+  FConexao->ExecuteDirect("UPDATE SERVICOESCRIT SET DESCRSERVICOESCRIT = 'Consultoria' WHERE CODIGOSERVICOESCRIT = 1");
+  for (const Problema& p : problemas) {
+    SCOPED_TRACE(p.nome);
+    FFake->Limpar();
+    FConexao->ExecuteDirect(QString::fromUtf8(p.preparar));
+    const QString texto = Gerar(37);
+    FConexao->ExecuteDirect(QString::fromUtf8(p.desfazer));
+    EXPECT_TRUE(texto.contains(p.linha)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICOESCRIT SET DESCRSERVICOESCRIT = 'HONORARIOS' WHERE CODIGOSERVICOESCRIT = 1");
+}
+
+// The port: the address as the endpoint ("?wsdl" cut, nothing read first), an
+// empty one refused naming its key, a reply that cannot be read and the
+// other answers of the send: nothing kept, the log named.
+TEST_F(RO0017, PortaERespostasDoEnvio) {
+  const QString log = "Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml");
+  struct Caso {
+    const char* nome;
+    QString url;
+    std::string corpo;
+    int status;
+    QStringList linhas;
+    size_t pedidos;
+  };
+  const Caso casos[] = {
+      {"?wsdl",
+       FFake->url("/envio?wsdl"),
+       SaidaPB("RecepcionarLoteRps", "<EnviarLoteRpsResposta>" + kMensagens + "</EnviarLoteRpsResposta>"),
+       200,
+       {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado"},
+       1},
+      {"sem endereço", "", "", 200, {"URLEnvio"}, 0},
+      {"ilegível",
+       FFake->url("/envio"),
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+       "<soap:Body><Outra/></soap:Body></soap:Envelope>",
+       200,
+       {"Erro ao realizar conversão dos dados de resposta XML. Por favor, execute a consulta de lote RPS novamente "
+        "mais tarde.",
+        log},
+       1},
+      {"falha SOAP", FFake->url("/envio"), kFalha, 500, {"Servico fora do ar", log}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    Configurar(c.url);
+    FFake->Responder("/envio", kAcaoPB, c.corpo, c.status);
+    const QString texto = Gerar(37);
+    for (const QString& l : c.linhas) EXPECT_TRUE(texto.contains(l)) << texto.toStdString();
+    const auto pedidos = FFake->Pedidos();
+    ASSERT_EQ(pedidos.size(), c.pedidos) << texto.toStdString();
+    for (const auto& p : pedidos) EXPECT_EQ(p.caminho, "/envio");
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
+}
+
+// The query's answers: only ListaMensagemRetornoLote is read.
+TEST_F(RO0017, RespostasDaConsulta) {
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
+  Sistema(37);
+  const std::string lote =
+      "<ListaMensagemRetornoLote><MensagemRetorno><Codigo>E10</Codigo><Mensagem>Lote inexistente</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetornoLote>";
+  struct Caso {
+    std::string corpo;
+    QStringList linhas;
+  };
+  const Caso casos[] = {
+      {"<ConsultarLoteRpsResposta>" + lote + "</ConsultarLoteRpsResposta>", {"E10 - Lote inexistente"}},
+      {"<ConsultarLoteRpsResposta>" + kMensagens + "</ConsultarLoteRpsResposta>", {"Por favor tente mais tarde."}},
+      {"<Outro/>", {"Resposta não reconhecida."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.corpo);
+    FFake->Limpar();
+    FFake->Responder("/consulta", kConsultaPB, SaidaPB("ConsultarLoteRps", c.corpo));
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(37));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const Error& e) {
+      erro = e.mensagem();
+    }
+    const QString texto = erro + q->GetMsgTreeLista()->toText();
+    for (const QString& l : c.linhas) EXPECT_TRUE(texto.contains(l)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("E20")) << texto.toStdString();
     EXPECT_EQ(Marcadas(), 0);
     EXPECT_FALSE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
   }
