@@ -46,7 +46,8 @@ QString SimNao(const Field& f) {
 class TWsdlServicoRO0017 : public TWsdlServico {
  public:
   TWsdlServicoRO0017(const ConfigServicoWsdl& c, QString operacao)
-      : TWsdlServico(Endpoint(c.url), c.descricao, c.pastaLog), FNamespace(c.namespaceServico),
+      : TWsdlServico(Endpoint(c.url), c.descricao, c.pastaLog),
+        FNamespace(c.namespaceServico),
         FOperacao(std::move(operacao)) {}
   QString Chamar(const QString& xml) override {
     const SoapBinding porta{.targetNamespace = FNamespace, .acao = FNamespace + QStringLiteral("/%operationName%")};
@@ -55,9 +56,11 @@ class TWsdlServicoRO0017 : public TWsdlServico {
                                   "<versaoDados>2.00</versaoDados></cabecalho>")
                                   .arg(kAbrasf2);
     // The request object is the body element; its parts go as escaped text.
-    const QString corpo = QStringLiteral("<%1Request xmlns=\"%2\"><nfseCabecMsg>%3</nfseCabecMsg><nfseDadosMsg>%4"
-                                         "</nfseDadosMsg></%1Request>")
-                              .arg(FOperacao, FNamespace.toHtmlEscaped(), cabecalho.toHtmlEscaped(), xml.toHtmlEscaped());
+    const QString corpo =
+        QStringLiteral(
+            "<%1Request xmlns=\"%2\"><nfseCabecMsg>%3</nfseCabecMsg><nfseDadosMsg>%4"
+            "</nfseDadosMsg></%1Request>")
+            .arg(FOperacao, FNamespace.toHtmlEscaped(), cabecalho.toHtmlEscaped(), xml.toHtmlEscaped());
     const QString resposta = Postar(EnvelopeComCorpo(corpo), AcaoDaOperacao(porta, FOperacao), SoapVersion::Soap11);
     TnXMLDocument doc;
     XmlNode saida;
@@ -98,7 +101,8 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsInicio() override {
     FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
-    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
     FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
     FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
   }
@@ -141,9 +145,10 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     v.AddChild(QStringLiteral("ValorIr"), valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
     v.AddChild(QStringLiteral("ValorCsll"), valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
     v.AddChild(QStringLiteral("OutrasRetencoes"), sub);
-    v.AddChild(QStringLiteral("ValorIss"),
-               rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
-                                               rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal()));
+    v.AddChild(
+        QStringLiteral("ValorIss"),
+        rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
+                                        rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal()));
     v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
     v.AddChild(QStringLiteral("DescontoIncondicionado"), sub);
     v.AddChild(QStringLiteral("DescontoCondicionado"), sub);
@@ -155,7 +160,8 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
                               codigo));
     else
       servico.AddChild(QStringLiteral("ItemListaServico"), codigo);
-    servico.AddChild(QStringLiteral("CodigoCnae"), Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+    servico.AddChild(QStringLiteral("CodigoCnae"),
+                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
     servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
                      Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
@@ -218,9 +224,9 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
       xmlNodePtr antiga = xmlReplaceNode(entrada.raw(), copia);
       xmlFreeNode(antiga);
     }
-    return TnUtilNFSE::AssinarXml2(doc.DocumentElement().XML(),
-                                   QStringLiteral("XPath:(//*[local-name()='%1'])[1]").arg(Nome(QStringLiteral("Lote"))),
-                                   certificado);
+    return TnUtilNFSE::AssinarXml2(
+        doc.DocumentElement().XML(),
+        QStringLiteral("XPath:(//*[local-name()='%1'])[1]").arg(Nome(QStringLiteral("Lote"))), certificado);
   }
 
  protected:
