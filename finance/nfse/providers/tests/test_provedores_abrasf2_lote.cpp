@@ -13,6 +13,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
 #include "rps_fixture.h"
@@ -855,6 +856,58 @@ TEST_F(RO0017, RespostasDaConsulta) {
     EXPECT_FALSE(texto.contains("E20")) << texto.toStdString();
     EXPECT_EQ(Marcadas(), 0);
     EXPECT_FALSE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
+  }
+}
+
+// Mangled answers of the municipalities: read or refused, never a crash, and
+// never part of what they name written.
+TEST_F(RO0017, RespostasMutiladas) {
+  const test::LimitesMutacao limites{.maximo = 25, .limiteMs = 8000};
+  const auto nenhumaOuTodas = [this](qint64 todas) {
+    const qint64 n = Marcadas();
+    EXPECT_TRUE(n == 0 || n == todas) << n;
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  };
+  const std::string sincrono =
+      "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>" + Nfse(1) + Nfse(2) +
+      "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+  EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(SaidaRS(sincrono)), limites,
+                              [&](const QByteArray& copia) {
+                                FFake->Limpar();
+                                FFake->Responder("/envio", "", copia.toStdString());
+                                Gerar(49, "40");
+                                nenhumaOuTodas(2);
+                              }),
+            1);
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
+  const std::string acao19 = FFake->url("/consulta").toStdString() + "#ConsultarLoteRps";
+  for (const auto& [sistema, acao, corpo] :
+       {std::tuple{37, kConsultaPB, SaidaPB("ConsultarLoteRps", kConsultaRO)},
+        std::tuple{19, acao19,
+                   "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                   "<ns1:ConsultarLoteRpsResponse xmlns:ns1=\"urn:pr0209\"><return>" +
+                       Esc(kConsultaRO) + "</return></ns1:ConsultarLoteRpsResponse></soap:Body></soap:Envelope>"}}) {
+    SCOPED_TRACE(sistema);
+    Sistema(sistema);
+    EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(corpo), limites,
+                                [&](const QByteArray& copia) {
+                                  FFake->Limpar();
+                                  FFake->Responder("/consulta", acao, copia.toStdString());
+                                  DMPtr<TnDMPowerParam> q =
+                                      nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
+                                  q->Param("pCodigoEscrit").SetAsInteger(1);
+                                  q->Param("pNumeroLoteRPS").SetAsInteger(7);
+                                  q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+                                  try {
+                                    q->Executar();
+                                  } catch (const Error&) {
+                                  }
+                                  nenhumaOuTodas(2);
+                                }),
+              1);
   }
 }
 

@@ -25,8 +25,8 @@ const std::string kNs = "xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
 const std::string kAceito = "<EnviarLoteRpsResposta " + kNs +
                             "><NumeroLote>7</NumeroLote><DataRecebimento>2026-12-02T10:00:00</DataRecebimento>"
                             "<Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
-const std::string kConsulta = "<ConsultarLoteRpsResposta " + kNs + "><ListaNfse>" + Comps() +
-                              "</ListaNfse></ConsultarLoteRpsResposta>";
+const std::string kConsulta =
+    "<ConsultarLoteRpsResposta " + kNs + "><ListaNfse>" + Comps() + "</ListaNfse></ConsultarLoteRpsResposta>";
 std::string Saida(const std::string& resposta, const std::string& resultado, const std::string& doc) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><r:" + resposta +
          " xmlns:r=\"urn:r\"><" + resultado + ">" + Esc(doc) + "</" + resultado + "></r:" + resposta +
@@ -36,9 +36,9 @@ std::string Saida(const std::string& resposta, const std::string& resultado, con
 class Headless : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"},
-                                                     {ABRASF2_TESTE_LIB, "libZzAbrasf2LoteTeste.so"}});
+    FPrograma = new platform::test::ProgramaSemTela(
+        ZULI_EXE, LIBS_DIR,
+        {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}, {ABRASF2_TESTE_LIB, "libZzAbrasf2LoteTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
@@ -97,9 +97,9 @@ TEST_P(Headless, GeraEnviaEMarcaPeloPrograma) {
   ASSERT_EQ(demo.rc, 0) << demo.tudo().toStdString();
   const QString pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
-  const QStringList lote{"--run",          "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
-                         "pNumNotaInicio=1", "pNumNotaFinal=2",      "pLote=7",         "pPath=" + pasta,
-                         "--office",       "1"};
+  const QStringList lote{
+      "--run",   "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1", "pNumNotaFinal=2",
+      "pLote=7", "pPath=" + pasta,         "--office",        "1"};
   QStringList invertida = lote;
   invertida.replace(4, "pNumNotaInicio=3");
   const auto recusada = Rodar(sistema, invertida);
@@ -115,7 +115,8 @@ TEST_P(Headless, GeraEnviaEMarcaPeloPrograma) {
   EXPECT_TRUE(texto.contains(QDir(pasta).filePath("Envio_Lote_7_response.xml"))) << texto.toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Envio_Lote_7_request.xml")));
   EXPECT_EQ(FFake->Pedidos().size(), sistema == 49 ? 1u : 2u) << texto.toStdString();
-  const QString marcadas = Rodar(sistema, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).tudo();
+  const QString marcadas =
+      Rodar(sistema, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).tudo();
   for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;
   if (sistema == 49) return;
 

@@ -15,6 +15,7 @@ int Preparar() {
       "UPDATE SERVICONOTACOMPLEM SET REGIMEESPECIALTRIBUTACAO = NULL WHERE CODIGOESCRIT = 1");
 }
 
-const platform::DemoStep passo{994, QStringLiteral("Complementos do escritório de teste sem regime especial"), Preparar};
+const platform::DemoStep passo{994, QStringLiteral("Complementos do escritório de teste sem regime especial"),
+                               Preparar};
 
 }  // namespace
