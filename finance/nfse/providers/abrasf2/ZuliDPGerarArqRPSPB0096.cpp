@@ -7,6 +7,7 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
+#include "ZuliAbrasf2Lote.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -15,10 +16,7 @@ namespace rps = zuli::rps;
 
 namespace {
 
-QString Data(const Field& f) { return f.asDate().toString(QStringLiteral("yyyy-MM-dd")); }
-QString SimNao(const Field& f) {
-  return f.asString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
-}
+QString Data(const Field& f) { return DataAbrasf(f.asDate()); }
 QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
 
 class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
@@ -186,10 +184,10 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
                          Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
     FNodeInfRps.AddChild(
         QStringLiteral("OptanteSimplesNacional"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
     FNodeInfRps.AddChild(
         QStringLiteral("IncentivoFiscal"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
   }
 };
 

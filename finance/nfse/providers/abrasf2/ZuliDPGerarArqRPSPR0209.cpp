@@ -1,14 +1,12 @@
 // System 19 (PR0209): the ABRASF 2.01 synchronous batch of the whole range,
 // its LoteRps signed, sent with the office's client certificate and read as a
-// receipt (the NFS-e of the answer come through the query); the query asks
-// the same port, with the certificate, and keeps the NFS-e in a file of its own.
+// receipt: the NFS-e of the answer come through the query that follows.
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include "ZuliDPConsultarLoteRPS.h"
+#include "ZuliAbrasf2Lote.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliServicosConsulta.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -18,11 +16,6 @@ namespace {
 
 const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kLocal = kAbrasf2 + QStringLiteral(" nfse_v2.01.xsd");
-QString Data(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString SimNao(const Field& f) {
-  return f.asString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
-}
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
 
 class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
@@ -59,7 +52,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
     rpsNo.AddChild(QStringLiteral("DataEmissao"), PegarDataEmissao());
     rpsNo.AddChild(QStringLiteral("Status"), QStringLiteral("1"));
-    FNodeInfRps.AddChild(QStringLiteral("Competencia"), Data(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"),
+                         DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
   }
   void CriarTagsServico() override {
     const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
@@ -135,12 +129,12 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
                          Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
     FNodeInfRps.AddChild(
         QStringLiteral("OptanteSimplesNacional"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
     FNodeInfRps.AddChild(
         QStringLiteral("IncentivoFiscal"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
   }
-  QString PegarDataEmissao() override { return Data(Clock::current().now().date()); }
+  QString PegarDataEmissao() override { return DataAbrasf(Clock::current().now().date()); }
   QString PegarArquivoSchema() override { return {}; }
   QString ChamarAssinar(const QString& xml, const QString& certificado) override {
     return AssinarRpsELote(xml, certificado, true, QString());
@@ -195,102 +189,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   }
 };
 
-class TZuliDPConsultarLoteRPSPR0209 : public TZuliDPConsultarLoteRPS {
-  Q_OBJECT
- public:
-  void Consultar() override {
-    TRetornoWS retorno;
-    PegarDadosConsulta();
-    if (FCertSelecionado.isEmpty()) FCertSelecionado = PegarCert();
-    zuli::nfse::ConfigServicoWsdl cfg;
-    cfg.url = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
-    cfg.descricao = QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS);
-    cfg.certificado = FCertSelecionado;
-    const QString cliente = QStringLiteral("GetNfseServicesPort");
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(cliente, cfg);
-    if (!porta) throw EConsultarLote(Vdconsts::text("ZuliSProvConsultaIndisponivel", cliente));
-    MontarRetornoWSConsultaLotePR0209(retorno, porta->Chamar(MontarXMLConsultaLotePR0209()));
-    if (retorno.sucesso) {
-      AtualizarDadosServicoNotaComplem(retorno.nfses);
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
-                            MontarArrayDescrNFSeGeradas(retorno.nfses));
-    } else {
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
-    }
-  }
-  QString MontarXMLConsultaLotePR0209() const {
-    return Declaracao(Codificacao::Utf8) +
-           QStringLiteral(
-               "<ConsultarLoteRpsEnvio xmlns=\"%1\" xmlns:xsi=\"%2\" xsi:schemaLocation=\"%3\"><Prestador><CpfCnpj>"
-               "<Cnpj>%4</Cnpj></CpfCnpj></Prestador><Protocolo>%5</Protocolo></ConsultarLoteRpsEnvio>")
-               .arg(kAbrasf2, kXsi, kLocal, Esc(FCnpjEscrit), Esc(FProtocolo));
-  }
-  void MontarRetornoWSConsultaLotePR0209(TRetornoWS& retorno, const QString& xml) {
-    retorno.sucesso = false;
-    retorno.mensagens.clear();
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
-    TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-    }
-    if (r.isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
-      return;
-    }
-    const XmlNode lista = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("ListaMensagemRetorno"));
-    if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
-      for (const XmlNode& m : lista.ChildElements()) {
-        const QList<XmlNode> partes = m.ChildElements();
-        if (!partes.isEmpty()) retorno.mensagens << partes[0].Text() + QStringLiteral(" - ") + partes.value(1).Text();
-      }
-      return;
-    }
-    const XmlNode listaNfse = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("ListaNfse"));
-    if (listaNfse.isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSConsultaTenteMaisTarde");
-      return;
-    }
-    QString comps;
-    TNFSeGeradaArray nfses;
-    for (const XmlNode& comp : listaNfse.ChildElements()) {
-      const XmlNode inf = TnUtilNFSE::PegarNodePorNome(comp, QStringLiteral("InfNfse"));
-      const XmlNode id = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("IdentificacaoRps"));
-      TNFSeGerada g;
-      g.codigoEscrit = QString::number(FParCodigoEscrit);
-      g.numeroRps = TnUtilNFSE::PegarNodePorNome(id, QStringLiteral("Numero")).Text().trimmed();
-      g.serieRps = TnUtilNFSE::PegarNodePorNome(id, QStringLiteral("Serie")).Text().trimmed();
-      g.status = QStringLiteral("1");
-      g.codigoVerificacao = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("CodigoVerificacao")).Text().trimmed();
-      const QDateTime emissao =
-          TnUtilNFSE::DateTimeXMLToDateTime(TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("DataEmissao")).Text());
-      g.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd.MM.yyyy HH.mm.ss")) : QString();
-      g.numeroNfse = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("Numero")).Text().trimmed();
-      // An entry that does not say which RPS it issued, or how, is no NFS-e.
-      if (inf.isNull() || g.numeroRps.isEmpty() || g.numeroNfse.isEmpty() || g.codigoVerificacao.isEmpty()) {
-        retorno.mensagens << Vdconsts::text("ZuliSProvNfseIncompleta", g.numeroRps);
-        return;
-      }
-      nfses << g;
-      comps += QStringLiteral("<tcCompNfse><Nfse>") + inf.XML() + QStringLiteral("</Nfse></tcCompNfse>");
-    }
-    retorno.sucesso = true;
-    retorno.nfses = nfses;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(nfses.size()));
-    retorno.arquivo = FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
-    TnXMLDocument arquivo;
-    arquivo.LoadFromXML(QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"%1\" xmlns:xsd=\"%2\">%3</ArrayOfTcCompNfse>")
-                            .arg(kXsi, kXsd, comps));
-    arquivo.Encoding = QStringLiteral("ISO-8859-1");
-    arquivo.SalvarArquivo(retorno.arquivo);
-  }
-};
-
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPR0209", fabrica<TZuliDPGerarArqRPSPR0209>));
-const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRPSPR0209", fabrica<TZuliDPConsultarLoteRPSPR0209>));
 
 }  // namespace
 

@@ -1,17 +1,14 @@
 // System 37 (RO0017): ABRASF 2.00 declarations of the whole range in one
-// batch, through the municipality's own document/literal port (the ABRASF
-// 2.00 header, the messages as escaped text). Declarations and batch take
-// their sent form (no identifiers, the batch's version) before they are
-// signed, each declaration on its own, so no signed text is edited after.
+// batch, sent through the municipality's own port (ZuliWsdlPortoVelhoRO).
+// Declarations and batch take their sent form (no identifiers, the batch's
+// version) before they are signed, each declaration on its own, so no signed
+// text is edited after.
 #include <libxml/tree.h>
 #include <platform/clock.h>
 #include <platform/messages.h>
-#include <platform/soap.h>
 
-#include <QRegularExpression>
-
+#include "ZuliAbrasf2Lote.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliServicosConsulta.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -20,76 +17,12 @@ namespace rps = zuli::rps;
 
 namespace {
 
-const QString kConversao = QStringLiteral("Erro ao realizar conversão dos dados de resposta XML");
-
 // The special regimes the municipality takes, as "code=description" lines.
 QString GetListaRegimeEspecialTributacaoPortoVelhoRO() {
   return QStringLiteral(
       "1=Microempresa Municipal\r\n2=Estimativa\r\n3=Sociedade de Profissionais\r\n4=Cooperativa\r\n"
       "5=Microempresário Individual (MEI)\r\n6=Microempresário e Empresa de Pequeno Porte (ME EPP)");
 }
-
-// The registration's digits without leading zeros, as text: no integer can cut it.
-QString Inscricao(const QString& texto) {
-  QString digitos = texto;
-  digitos.remove(QRegularExpression(QStringLiteral("\\D")));
-  while (digitos.startsWith(u'0')) digitos.remove(0, 1);
-  return digitos;
-}
-
-QString Data(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-QString SimNao(const Field& f) {
-  return f.asString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
-}
-
-// nfseSOAP: document/literal, the action the namespace and the operation.
-class TWsdlServicoRO0017 : public TWsdlServico {
- public:
-  TWsdlServicoRO0017(const ConfigServicoWsdl& c, QString operacao)
-      : TWsdlServico(Endpoint(c.url), c.descricao, c.pastaLog),
-        FNamespace(c.namespaceServico),
-        FOperacao(std::move(operacao)) {}
-  QString Chamar(const QString& xml) override {
-    const SoapBinding porta{.targetNamespace = FNamespace, .acao = FNamespace + QStringLiteral("/%operationName%")};
-    const QString cabecalho = QStringLiteral(
-                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cabecalho xmlns=\"%1\" versao=\"2.00\">"
-                                  "<versaoDados>2.00</versaoDados></cabecalho>")
-                                  .arg(kAbrasf2);
-    // The request object is the body element; its parts go as escaped text.
-    const QString corpo =
-        QStringLiteral(
-            "<%1Request xmlns=\"%2\"><nfseCabecMsg>%3</nfseCabecMsg><nfseDadosMsg>%4"
-            "</nfseDadosMsg></%1Request>")
-            .arg(FOperacao, FNamespace.toHtmlEscaped(), cabecalho.toHtmlEscaped(), xml.toHtmlEscaped());
-    const QString resposta = Postar(EnvelopeComCorpo(corpo), AcaoDaOperacao(porta, FOperacao), SoapVersion::Soap11);
-    TnXMLDocument doc;
-    XmlNode saida;
-    try {
-      doc.LoadFromXML(resposta);
-      saida = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("outputXML"));
-    } catch (const Error&) {
-    }
-    if (saida.isNull()) throw Error(kConversao);
-    return saida.Text();
-  }
-  QString ChamarAndLog(const QString& xml) override {
-    try {
-      return TWsdlServico::ChamarAndLog(xml);
-    } catch (const Error& e) {
-      if (!e.mensagem().contains(kConversao)) throw;
-      throw Error(e.mensagem() + QStringLiteral(". Por favor, execute a consulta de lote RPS novamente mais tarde."));
-    }
-  }
-
- private:
-  // The configured address is the endpoint itself: no description is read at run time.
-  static QString Endpoint(const QString& url) {
-    QString u = url.trimmed();
-    const qsizetype i = u.indexOf(QStringLiteral("?wsdl"), 0, Qt::CaseInsensitive);
-    return i < 0 ? u : u.left(i);
-  }
-  QString FNamespace, FOperacao;
-};
 
 class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
@@ -107,7 +40,7 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
   }
   QString PegarInscrMunicEscrit() override {
-    const QString inscricao = Inscricao(TZuliDPGerarArqRPSProvedor::PegarInscrMunicEscrit());
+    const QString inscricao = InscricaoDigitos(TZuliDPGerarArqRPSProvedor::PegarInscrMunicEscrit());
     if (inscricao.isEmpty()) Problema(Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"));
     return inscricao;
   }
@@ -121,11 +54,12 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
     id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
     id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
-    rpsNo.AddChild(QStringLiteral("DataEmissao"), Data(Clock::current().now().date()));
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), DataAbrasf(Clock::current().now().date()));
     rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
                                                  ? QStringLiteral("1")
                                                  : QStringLiteral("2"));
-    FNodeInfRps.AddChild(QStringLiteral("Competencia"), Data(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"),
+                         DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
   }
   void CriarTagsServico() override {
     const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
@@ -181,10 +115,10 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"), PegarRegimeEspecialTributacao());
     FNodeInfRps.AddChild(
         QStringLiteral("OptanteSimplesNacional"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
     FNodeInfRps.AddChild(
         QStringLiteral("IncentivoFiscal"),
-        SimNao(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
   }
   QString PegarTelefoneCliente() override { return TZuliDPGerarArqRPSProvedor::PegarTelefoneCliente().left(20); }
   QString PegarEmailTomador() override { return PrimeiroEmail(TZuliDPGerarArqRPSProvedor::PegarEmailTomador()); }
@@ -246,111 +180,7 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   }
 };
 
-class TZuliDPConsultarLoteRPSRO0017 : public TZuliDPConsultarLoteRPSAbrasf {
-  Q_OBJECT
- public:
-  void Consultar() override {
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
-    std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
-    TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, MontarXMLConsultaLote()));
-    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-    retorno.arquivo = servico->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno, arquivoNfse);
-    MostrarArquivo(retorno.arquivo);
-  }
-  QString MontarXMLConsultaLote() override {
-    // The blank runs are the municipality's.
-    return Declaracao(Codificacao::Utf8) +
-           QStringLiteral(
-               "<ConsultarLoteRpsEnvio xmlns=\"%1\">  <Prestador>    <CpfCnpj>       <Cnpj>%2</Cnpj>    </CpfCnpj> "
-               "    <InscricaoMunicipal>%3</InscricaoMunicipal>  </Prestador>  <Protocolo>%4</Protocolo>"
-               "</ConsultarLoteRpsEnvio>")
-               .arg(kAbrasf2, FCnpjEscrit.toHtmlEscaped(), Inscricao(FInscrMunicEscrit).toHtmlEscaped(),
-                    FProtocolo.toHtmlEscaped());
-  }
-  std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override {
-    ConfigServicoWsdl c;
-    c.url = FUrlConsulta;
-    c.descricao = QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS);
-    c.pastaLog = FParPastaDestino;
-    c.namespaceServico = NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"));
-    return CriarServico(QStringLiteral("TWsdlServicoConsultaLoteRO0017"), c);
-  }
-  TRetornoWS MontarRetornoWSConsultaLote(const QString& xml) override {
-    TRetornoWS retorno;
-    retorno.numeroLote = FParNumeroLoteRPS;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
-    TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-    }
-    if (r.isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
-      return retorno;
-    }
-    const XmlNode lista = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("ListaMensagemRetornoLote"));
-    if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
-      for (const XmlNode& m : lista.ChildElements())
-        if (!m.ChildElements().isEmpty())
-          retorno.mensagens << m.FindChild(QStringLiteral("Codigo")).Text() + QStringLiteral(" - ") +
-                                   m.FindChild(QStringLiteral("Mensagem")).Text();
-      return retorno;
-    }
-    const XmlNode listaNfse = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("ListaNfse"));
-    if (listaNfse.isNull()) {
-      retorno.mensagens << Vdconsts::text("ZuliSConsultaTenteMaisTarde");
-      return retorno;
-    }
-    QString comps;
-    for (const XmlNode& comp : listaNfse.ChildElements()) {
-      const XmlNode inf = TnUtilNFSE::PegarNodePorNome(comp, QStringLiteral("InfNfse"));
-      const XmlNode id = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("IdentificacaoRps"));
-      TNFSeGerada g;
-      g.codigoEscrit = QString::number(FParCodigoEscrit);
-      g.numeroRps = TnUtilNFSE::PegarNodePorNome(id, QStringLiteral("Numero")).Text().trimmed();
-      g.serieRps = TnUtilNFSE::PegarNodePorNome(id, QStringLiteral("Serie")).Text().trimmed();
-      g.status = QStringLiteral("1");
-      g.codigoVerificacao = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("CodigoVerificacao")).Text().trimmed();
-      const QDateTime emissao =
-          TnUtilNFSE::DateTimeXMLToDateTime(TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("DataEmissao")).Text());
-      g.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd.MM.yyyy HH.mm.ss")) : QString();
-      g.numeroNfse = TnUtilNFSE::PegarNodePorNome(inf, QStringLiteral("Numero")).Text().trimmed();
-      // No partial record reaches the complements.
-      if (inf.isNull() || g.numeroRps.isEmpty() || g.numeroNfse.isEmpty() || g.codigoVerificacao.isEmpty()) {
-        retorno.nfses.clear();
-        retorno.mensagens << Vdconsts::text("ZuliSProvNfseIncompleta", g.numeroRps);
-        return retorno;
-      }
-      retorno.nfses << g;
-      comps += QStringLiteral("<tcCompNfse><Nfse>") + inf.XML() + QStringLiteral("</Nfse></tcCompNfse>");
-    }
-    retorno.sucesso = true;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(retorno.nfses.size()));
-    retorno.arquivo = FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
-    TnXMLDocument arquivo;
-    arquivo.LoadFromXML(QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"%1\" xmlns:xsd=\"%2\">%3</ArrayOfTcCompNfse>")
-                            .arg(kXsi, kXsd, comps));
-    arquivo.Encoding = QStringLiteral("ISO-8859-1");
-    arquivo.SalvarArquivo(retorno.arquivo);
-    return retorno;
-  }
-};
-
-const zuli::nfse::RegistroServicoWsdl envio(QStringLiteral("TWsdlServicoEnviarRO0017"), [](const ConfigServicoWsdl& c) {
-  return std::make_unique<TWsdlServicoRO0017>(c, QStringLiteral("RecepcionarLoteRps"));
-});
-const zuli::nfse::RegistroServicoWsdl consultaLote(QStringLiteral("TWsdlServicoConsultaLoteRO0017"),
-                                                   [](const ConfigServicoWsdl& c) {
-                                                     return std::make_unique<TWsdlServicoRO0017>(
-                                                         c, QStringLiteral("ConsultarLoteRps"));
-                                                   });
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSRO0017", fabrica<TZuliDPGerarArqRPSRO0017>));
-const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRPSRO0017", fabrica<TZuliDPConsultarLoteRPSRO0017>));
 
 }  // namespace
 

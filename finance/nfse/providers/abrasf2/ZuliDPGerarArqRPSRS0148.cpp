@@ -90,13 +90,15 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
  private:
   // True only when the municipality issued every NFS-e of its answer and they were written.
   bool ProcessarRetornoEnvioSincrono(const QString& resposta) {
-    const QString naoReconhecida = Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
+    const auto naoReconhecida = [this] {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvRespostaNaoReconhecida"));
+      return false;
+    };
     TnXMLDocument doc;
     try {
       doc.LoadFromXML(resposta);
     } catch (const Error&) {
-      MsgTree(TnTipoMensagem::ntMsgErro, naoReconhecida);
-      return false;
+      return naoReconhecida();
     }
     const XmlNode r =
         TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("EnviarLoteRpsSincronoResposta"));
@@ -125,17 +127,12 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
           TnUtilNFSE::DateTimeXMLToDateTime(inf.FindChild(QStringLiteral("DataEmissao")).Text().trimmed());
       n.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
       // An entry that does not say which RPS it issued, or how, is no NFS-e.
-      if (inf.isNull() || n.numeroRps.toLongLong() <= 0 || n.numeroNfse.isEmpty() || n.codigoVerificacao.isEmpty()) {
-        MsgTree(TnTipoMensagem::ntMsgErro, naoReconhecida);
-        return false;
-      }
+      if (inf.isNull() || n.numeroRps.toLongLong() <= 0 || n.numeroNfse.isEmpty() || n.codigoVerificacao.isEmpty())
+        return naoReconhecida();
       nfses << n;
       linhas << QStringLiteral("NFSe Nº %1 (%2 %3)").arg(n.numeroNfse, n.serieRps, n.numeroRps);
     }
-    if (nfses.isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgErro, naoReconhecida);
-      return false;
-    }
+    if (nfses.isEmpty()) return naoReconhecida();
     rps::AtualizarDadosServicoNotaComplem(nfses);
     MostrarMensagemNaTree(Vdconsts::text("ZuliSProvLoteEmitido", static_cast<int>(FCtx.FParLote)),
                           TnTipoMensagem::ntMsgConfirmacao, &linhas);
