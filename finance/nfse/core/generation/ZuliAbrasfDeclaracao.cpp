@@ -169,3 +169,4 @@ void TZuliAbrasfDeclaracao<G>::GerarRPS() {
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
 template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
+template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWS>;

@@ -37,3 +37,4 @@ class TZuliAbrasfDeclaracao : public Gerador {
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>;
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
 extern template class TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
+// The web-service generator has its line in the source (ZuliDPGerarArqRPSAbrasfWS.h).

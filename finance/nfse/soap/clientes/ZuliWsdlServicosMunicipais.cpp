@@ -76,6 +76,7 @@ const QList<DefChamadaSoap>& ChamadasSoapMunicipais() {
        false, false, false, nullptr, "ConsultarSituacaoLoteRps"},
       {"TWsdlServicoCancelarNfseOlindaPE", nullptr, "", kCancelamento, T::Cancelamento, C::Nenhum, false, false, false,
        nullptr, "CancelarNfse"},
+      {"GetNfseServicesPort", PortaPR0209, "ConsultarLoteRps", kConsulta, T::Servico, C::Nenhum, true},
   };
   return linhas;
 }

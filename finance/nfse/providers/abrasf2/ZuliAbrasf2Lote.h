@@ -1,0 +1,28 @@
+#pragma once
+// What the whole-range ABRASF 2.0x providers share: their date and flag
+// texts, the registration as its digits, and the reading of a batch query's
+// NFS-e list with the collection file it leaves.
+#include <platform/dataset.h>
+#include <platform/nfse.h>
+#include <platform/xml.h>
+
+#include <QDate>
+#include <QString>
+
+namespace zuli::nfse::provedores {
+
+// "yyyy-MM-dd".
+QString DataAbrasf(const QDate& data);
+// "1" when the flag is "1", else "2".
+QString SimNaoAbrasf(const platform::Field& campo);
+// The digits without leading zeros, as text: no integer type cuts a long one.
+QString InscricaoDigitos(const QString& texto);
+
+// The NFS-e of a query's ListaNfse, their issue dates "dd.MM.yyyy HH.mm.ss",
+// into the answer, and an ISO-8859-1 ArrayOfTcCompNfse of their InfNfse
+// under `arquivo`. An entry without its RPS, number or code is no NFS-e: the
+// answer then fails with none of them, and no file is written.
+void LerNfsesDaConsulta(const platform::XmlNode& listaNfse, int codigoEscrit, const QString& arquivo,
+                        platform::TRetornoWS& retorno);
+
+}  // namespace zuli::nfse::provedores

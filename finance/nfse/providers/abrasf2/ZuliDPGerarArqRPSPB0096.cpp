@@ -1,0 +1,198 @@
+// System 41 (PB0096): ABRASF 2.0x declarations under the prefix "nfse:" in
+// one batch of the whole range; the batch is signed with its version already
+// on it, so the signature covers what is sent, and goes through João Pessoa's
+// SOAP wrapper behind the UTF-8 declaration. The core's query of system 41
+// follows an accepted send.
+#include <libxml/tree.h>
+#include <platform/messages.h>
+#include <platform/text.h>
+
+#include "ZuliAbrasf2Lote.h"
+#include "ZuliProvedoresProcesso.h"
+
+using namespace platform;
+using namespace zuli::nfse::provedores;
+namespace rps = zuli::rps;
+
+namespace {
+
+QString Data(const Field& f) { return DataAbrasf(f.asDate()); }
+QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
+
+class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
+  Q_OBJECT
+ public:
+  void InicializarVariaveis() override {
+    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
+    FNomeElementoId = QStringLiteral("Id");
+  }
+  void CriarTagRaiz() override {
+    FXmlDocument->Encoding = QStringLiteral("UTF-8");
+    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")));
+    // Every element, the taker's unprefixed ones too, is made in the root's
+    // namespace: the schema wants them all in it.
+    xmlSetNs(raiz.raw(), xmlNewNs(raiz.raw(), BAD_CAST kAbrasf2.toUtf8().constData(), BAD_CAST "nfse"));
+    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    FNodeLoteRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote1"));
+  }
+  void CriarTagsInicio() override {
+    FNodeLoteRps.ChildNodes(QStringLiteral("NumeroLote")).SetText(QString::number(FCtx.FParLote));
+    FNodeLoteRps.ChildNodes(QStringLiteral("CpfCnpj"))
+        .ChildNodes(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()))
+        .SetText(rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Quantidade"))).SetText(QStringLiteral("0"));
+  }
+  void CriarTagsLoteRps() override {
+    XmlNode entrada = FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Lista"))).AddChild(FPref);
+    FNodeInfRps = entrada.AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
+    XmlNode id = rpsNo.AddChild(Nome(QStringLiteral("Identificacao")));
+    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), Data(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS")));
+    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
+                                                 ? QStringLiteral("1")
+                                                 : QStringLiteral("2"));
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"), Data(Campo(FCtx.ixDATABASENS, "ixDATABASENS")));
+  }
+  void CriarTagsServico() override {
+    const QString zero = rps::IntFormatFloat(Decimal(), 2);
+    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+    FCtx.curSERVICONOTAITEM->first();
+    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
+    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
+    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
+    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
+    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
+    v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
+    v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
+    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
+    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
+    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
+    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
+    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
+                     Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
+    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
+    servico.AddChild(QStringLiteral("CodigoMunicipio"),
+                     QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
+                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+    servico.AddChild(QStringLiteral("NumeroProcesso"));
+  }
+  void CriarTagsPrestador() override {
+    FNodeInfRps.AddChild(QStringLiteral("Prestador"))
+        .AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()),
+                  rps::PegarInscrFederalEscrit(FCtx));
+  }
+  void CriarTagsTomador() override {
+    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
+    XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
+    const bool cnpj = Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2;
+    identificacao.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(cnpj ? 2 : 1), rps::PegarInscrFederalTomador(FCtx));
+    if (cnpj && rps::PegarCodigoRaisMunicipioTomador(FCtx) == rps::PegarCodigoMunicipioPrestacaoServico(FCtx)) {
+      const QString inscricao =
+          (Campo(FCtx.ixCodigoEmpresaCliente, "ixCodigoEmpresaCliente").asInteger() < 1
+               ? Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")
+               : Campo(FCtx.ixServicoNotaINSCRMUNICESTABCLIENTE, "ixServicoNotaINSCRMUNICESTABCLIENTE"))
+              .asString()
+              .trimmed();
+      if (!inscricao.isEmpty() && inscricao != u"0")
+        identificacao.AddChild(QStringLiteral("InscricaoMunicipal"), inscricao);
+    }
+    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
+      Problema(Vdconsts::text("ZuliSRpsAbrasfSemRazaoSocial"));
+    tomador.ChildNodes(QStringLiteral("RazaoSocial")).SetText(PegarRazaoSocialTomador());
+    XmlNode endereco = tomador.ChildNodes(QStringLiteral("Endereco"));
+    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+    endereco.AddChild(QStringLiteral("Numero"),
+                      rps::ForcarTag(Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString().trimmed()));
+    endereco.AddChild(QStringLiteral("Complemento"),
+                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
+    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
+    XmlNode contato = tomador.ChildNodes(QStringLiteral("Contato"));
+    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
+    contato.AddChild(QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
+  }
+  void GerarRPS() override {
+    CriarTagsLoteRps();
+    CriarTagsServico();
+    CriarTagsPrestador();
+    CriarTagsTomador();
+    CriarTagsFimRps();
+  }
+  QString PegarCodigoMunicipalValidar() override {
+    return TZuliDPGerarArqRPSProvedor::PegarCodigoMunicipalValidar().remove(u'.');
+  }
+  QString PegarAliquotaStr() override { return Aliquota(rps::PegarAliquota(FCtx)); }
+  // The file lacks the version the send adds; the sent text is the one the schema checks.
+  QString PegarArquivoSchema() override { return {}; }
+  QString ChamarAssinar(const QString& xml, const QString& certificado) override {
+    // The version goes on before signing: the signature covers the batch as sent.
+    TnXMLDocument doc;
+    doc.LoadFromXML(xml);
+    XmlNode lote = doc.DocumentElement().FindChild(Nome(QStringLiteral("Lote")));
+    lote.SetAttribute(QStringLiteral("versao"), QStringLiteral("1.02"));
+    return AssinarRpsELote(doc.DocumentElement().XML(), certificado, true, QString());
+  }
+
+  // "00.00": 5 → 05.00, 12.5 → 12.50.
+  static QString Aliquota(const Decimal& percentual) {
+    return rps::IntFormatFloat(percentual, 2).rightJustified(5, u'0');
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPB0096"); }
+  std::optional<Codificacao> DeclaracaoEnvio() const override { return Codificacao::Utf8; }
+
+ private:
+  const Field& Campo(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+  }
+  QString Complem(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
+  }
+  void CriarTagsFimRps() {
+    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+    if (Complem(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO").trimmed() == u"1") {
+      // No column holds the intermediary's kind: fourteen digits are a CNPJ.
+      const QString doc = Nutil::LimparStrToAlphaNumeric(
+          Complem(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
+      XmlNode inter = FNodeInfRps.AddChild(QStringLiteral("Intermediario"));
+      XmlNode id = inter.AddChild(QStringLiteral("IdentificacaoIntermediario"));
+      id.AddChild(QStringLiteral("CpfCnpj")).AddChild(NomeDoc(doc.size() == 14 ? 2 : 1), doc);
+      id.AddChild(QStringLiteral("InscricaoMunicipal"),
+                  Complem(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
+      inter.AddChild(QStringLiteral("RazaoSocial"),
+                     Complem(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO"));
+    }
+    XmlNode obra = FNodeInfRps.AddChild(QStringLiteral("ConstrucaoCivil"));
+    obra.AddChild(QStringLiteral("CodigoObra"),
+                  Complem(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
+    obra.AddChild(QStringLiteral("Art"), Complem(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
+    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
+                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+    FNodeInfRps.AddChild(
+        QStringLiteral("OptanteSimplesNacional"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+    FNodeInfRps.AddChild(
+        QStringLiteral("IncentivoFiscal"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  }
+};
+
+const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPB0096", fabrica<TZuliDPGerarArqRPSPB0096>));
+
+}  // namespace
+
+#include "ZuliDPGerarArqRPSPB0096.moc"

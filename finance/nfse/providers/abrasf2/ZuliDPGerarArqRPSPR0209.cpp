@@ -1,0 +1,196 @@
+// System 19 (PR0209): the ABRASF 2.01 synchronous batch of the whole range,
+// its LoteRps signed, sent with the office's client certificate and read as a
+// receipt: the NFS-e of the answer come through the query that follows.
+#include <platform/clock.h>
+#include <platform/messages.h>
+#include <platform/text.h>
+
+#include "ZuliAbrasf2Lote.h"
+#include "ZuliProvedoresProcesso.h"
+
+using namespace platform;
+using namespace zuli::nfse::provedores;
+namespace rps = zuli::rps;
+
+namespace {
+
+const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+const QString kLocal = kAbrasf2 + QStringLiteral(" nfse_v2.01.xsd");
+
+class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
+  Q_OBJECT
+ public:
+  void InicializarVariaveis() override {
+    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
+    FNomeElementoId = QStringLiteral("Id");
+  }
+  void CriarTagRaiz() override {
+    XmlNode raiz =
+        FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("SincronoEnvio")), kAbrasf2);
+    // The trailing blank is the municipality's.
+    raiz.SetAttribute(QStringLiteral("xsi:schemaLocation"), kLocal + u' ');
+    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    FNodeLoteRps.SetAttribute(FNomeElementoId, Nome(QStringLiteral("Inf"), QStringLiteral("1")));
+    FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
+  }
+  void CriarTagsInicio() override {
+    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+    FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
+  }
+  void CriarTagsLoteRps() override {
+    FNodeInfRps = FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Lista")))
+                      .AddChild(FPref)
+                      .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
+    rpsNo.SetAttribute(FNomeElementoId, QStringLiteral("rps"));
+    XmlNode id = rpsNo.AddChild(Nome(QStringLiteral("Identificacao")));
+    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), PegarDataEmissao());
+    rpsNo.AddChild(QStringLiteral("Status"), QStringLiteral("1"));
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"),
+                         DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
+  }
+  void CriarTagsServico() override {
+    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+    FCtx.curSERVICONOTAITEM->first();
+    const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
+    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
+    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
+    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
+    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    const Decimal iss = rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
+                        rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal();
+    v.AddChild(QStringLiteral("ValorIss"), rps::IntFormatFloat(iss, 2));
+    v.AddChild(QStringLiteral("Aliquota"), rps::IntFormatFloat(rps::PegarAliquota(FCtx), 2));
+    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
+    servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
+    servico.AddChild(QStringLiteral("ItemListaServico"),
+                     PegarCodigoMunicipalValidar().remove(u'.').trimmed().rightJustified(4, u'0'));
+    servico.AddChild(QStringLiteral("CodigoCnae"),
+                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
+    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
+    const Field& pais = Campo(FCtx.ixCODIGOPAISESCRIT, "ixCODIGOPAISESCRIT");
+    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvEscritorioSemPais"));
+    servico.AddChild(QStringLiteral("CodigoPais"), pais.asString());
+    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
+                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
+    servico.AddChild(QStringLiteral("NumeroProcesso"),
+                     Complem(FCtx.ixComplemNUMEROPROCESSO, "ixComplemNUMEROPROCESSO"));
+  }
+  void CriarTagsPrestador() override {
+    XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
+    prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+  }
+  void CriarTagsTomador() override {
+    const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString().trimmed();
+    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
+    XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
+    identificacao.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(
+            Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"),
+            rps::PegarInscrFederalTomador(FCtx));
+    identificacao.AddChild(QStringLiteral("InscricaoMunicipal"), Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString());
+    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
+      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
+    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
+    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
+    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+    // Only a number never filled in is a problem; an empty one goes empty.
+    const Field& numero = Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+    if (numero.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemNumero", cliente));
+    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(numero.asString().trimmed()));
+    endereco.AddChild(QStringLiteral("Complemento"),
+                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
+    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+    const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
+    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));
+    endereco.AddChild(QStringLiteral("CodigoPais"), pais.asString());
+    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
+    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
+    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
+    contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
+    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
+                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+    FNodeInfRps.AddChild(
+        QStringLiteral("OptanteSimplesNacional"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+    FNodeInfRps.AddChild(
+        QStringLiteral("IncentivoFiscal"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  }
+  QString PegarDataEmissao() override { return DataAbrasf(Clock::current().now().date()); }
+  QString PegarArquivoSchema() override { return {}; }
+  QString ChamarAssinar(const QString& xml, const QString& certificado) override {
+    return AssinarRpsELote(xml, certificado, true, QString());
+  }
+  TRetornoWS MontarRetorno(const QString& resposta) override {
+    TRetornoWS retorno;
+    retorno.numeroLote = static_cast<int>(FCtx.FParLote);
+    TnXMLDocument doc;
+    XmlNode r;
+    try {
+      doc.LoadFromXML(resposta);
+      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("EnviarLoteRpsSincronoResposta"));
+    } catch (const Error&) {
+    }
+    if (r.isNull()) {
+      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
+      return retorno;
+    }
+    const XmlNode lista = r.FindChild(QStringLiteral("ListaMensagemRetorno"));
+    if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
+      retorno.mensagens = MensagensRetorno(lista);
+      return retorno;
+    }
+    // The NFS-e of the answer are ignored: the query that follows brings them.
+    retorno.protocolo = r.FindChild(QStringLiteral("Protocolo")).Text().trimmed();
+    if (retorno.protocolo.isEmpty()) {
+      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
+      return retorno;
+    }
+    retorno.sucesso = true;
+    retorno.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(r.FindChild(QStringLiteral("DataRecebimento")).Text());
+    // The protocol belongs to the batch sent, whatever number the answer names.
+    const QString numero = r.FindChild(QStringLiteral("NumeroLote")).Text().trimmed();
+    if (numero.toLongLong() != FCtx.FParLote)
+      MsgTree(TnTipoMensagem::ntMsgAviso,
+              Vdconsts::text("ZuliSProvOutroLote", numero, static_cast<int>(FCtx.FParLote)));
+    return retorno;
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPR0209"); }
+  ArquivoLote Arquivo() const override {
+    return {Codificacao::Utf8, {{QStringLiteral("ds"), kDsig}, {QStringLiteral("xsi"), kXsi}}};
+  }
+
+ private:
+  const Field& Campo(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+  }
+  QString Complem(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
+  }
+};
+
+const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPR0209", fabrica<TZuliDPGerarArqRPSPR0209>));
+
+}  // namespace
+
+#include "ZuliDPGerarArqRPSPR0209.moc"

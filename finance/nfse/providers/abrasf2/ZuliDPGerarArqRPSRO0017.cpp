@@ -1,0 +1,187 @@
+// System 37 (RO0017): ABRASF 2.00 declarations of the whole range in one
+// batch, sent through the municipality's own port (ZuliWsdlPortoVelhoRO).
+// Declarations and batch take their sent form (no identifiers, the batch's
+// version) before they are signed, each declaration on its own, so no signed
+// text is edited after.
+#include <libxml/tree.h>
+#include <platform/clock.h>
+#include <platform/messages.h>
+
+#include "ZuliAbrasf2Lote.h"
+#include "ZuliProvedoresProcesso.h"
+
+using namespace platform;
+using namespace zuli::nfse::provedores;
+using zuli::nfse::ConfigServicoWsdl;
+namespace rps = zuli::rps;
+
+namespace {
+
+// The special regimes the municipality takes, as "code=description" lines.
+QString GetListaRegimeEspecialTributacaoPortoVelhoRO() {
+  return QStringLiteral(
+      "1=Microempresa Municipal\r\n2=Estimativa\r\n3=Sociedade de Profissionais\r\n4=Cooperativa\r\n"
+      "5=Microempresário Individual (MEI)\r\n6=Microempresário e Empresa de Pequeno Porte (ME EPP)");
+}
+
+class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
+  Q_OBJECT
+ public:
+  void CriarTagRaiz() override {
+    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
+    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
+  }
+  void CriarTagsInicio() override {
+    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+    FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
+  }
+  QString PegarInscrMunicEscrit() override {
+    const QString inscricao = InscricaoDigitos(TZuliDPGerarArqRPSProvedor::PegarInscrMunicEscrit());
+    if (inscricao.isEmpty()) Problema(Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"));
+    return inscricao;
+  }
+  void CriarTagsLoteRps() override {
+    FNodeInfRps = FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Lista")))
+                      .AddChild(FPref)
+                      .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    FNodeInfRps.SetAttribute(FNomeElementoId, QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
+    XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
+    XmlNode id = rpsNo.AddChild(Nome(QStringLiteral("Identificacao")));
+    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), DataAbrasf(Clock::current().now().date()));
+    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
+                                                 ? QStringLiteral("1")
+                                                 : QStringLiteral("2"));
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"),
+                         DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
+  }
+  void CriarTagsServico() override {
+    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+    FCtx.curSERVICONOTAITEM->first();
+    const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
+    const auto valor = [&](int ix, const char* cache) {
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, ix, cache).asDecimal());
+    };
+    const QString sub = QStringLiteral("{sub}");
+    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
+    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
+    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
+    v.AddChild(QStringLiteral("ValorDeducoes"), sub);
+    v.AddChild(QStringLiteral("ValorPis"), valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+    v.AddChild(QStringLiteral("ValorCofins"), valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+    v.AddChild(QStringLiteral("ValorInss"), valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+    v.AddChild(QStringLiteral("ValorIr"), valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+    v.AddChild(QStringLiteral("ValorCsll"), valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    v.AddChild(QStringLiteral("OutrasRetencoes"), sub);
+    v.AddChild(
+        QStringLiteral("ValorIss"),
+        rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
+                                        rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal()));
+    v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
+    v.AddChild(QStringLiteral("DescontoIncondicionado"), sub);
+    v.AddChild(QStringLiteral("DescontoCondicionado"), sub);
+    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
+    const QString codigo = PegarCodigoMunicipalValidar();
+    if (codigo.size() > 5)
+      Problema(Vdconsts::text("ZuliSProvCodigoMunicipalLongo",
+                              rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString().trimmed(),
+                              codigo));
+    else
+      servico.AddChild(QStringLiteral("ItemListaServico"), codigo);
+    servico.AddChild(QStringLiteral("CodigoCnae"),
+                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
+                     Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
+    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
+    servico.AddChild(QStringLiteral("CodigoMunicipio"),
+                     QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
+                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+  }
+  void CriarTagsPrestador() override {
+    XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
+    prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+    prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+  }
+  void CriarTagsTomador() override {
+    TZuliDPGerarArqRPSProvedor::CriarTagsTomador();
+    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"), PegarRegimeEspecialTributacao());
+    FNodeInfRps.AddChild(
+        QStringLiteral("OptanteSimplesNacional"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+    FNodeInfRps.AddChild(
+        QStringLiteral("IncentivoFiscal"),
+        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  }
+  QString PegarTelefoneCliente() override { return TZuliDPGerarArqRPSProvedor::PegarTelefoneCliente().left(20); }
+  QString PegarEmailTomador() override { return PrimeiroEmail(TZuliDPGerarArqRPSProvedor::PegarEmailTomador()); }
+  QString PegarAliquotaStr() override { return rps::IntFormatFloat(rps::PegarAliquota(FCtx), 4); }
+  // The file keeps the identifiers the sent text has not; the sent text is the one to check.
+  QString PegarArquivoSchema() override { return {}; }
+  QString PegarRegimeEspecialTributacao() {
+    const QString regime =
+        Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").trimmed();
+    if (!GetListaRegimeEspecialTributacaoPortoVelhoRO().contains(u'=' + regime))
+      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSProvRegimeInvalido"), true);
+    return regime;
+  }
+  QString ChamarAssinar(const QString& xml, const QString& certificado) override {
+    return AssinarLoteRpsPortoVelhoRO(xml, certificado);
+  }
+  // The final form first, then the signatures: each declaration signed in its
+  // Rps on its own (the reference "" is that Rps), the batch last.
+  QString AssinarLoteRpsPortoVelhoRO(const QString& xml, const QString& certificado) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(xml);
+    XmlNode lote = doc.DocumentElement().FindChild(Nome(QStringLiteral("Lote")));
+    xmlUnsetProp(lote.raw(), BAD_CAST "id");
+    lote.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.00"));
+    XmlNode lista = lote.FindChild(Nome(QStringLiteral("Lista")));
+    for (XmlNode entrada : lista.ChildElements()) {
+      xmlUnsetProp(entrada.FindChild(QStringLiteral("InfDeclaracaoPrestacaoServico")).raw(), BAD_CAST "id");
+      TnXMLDocument sozinho;
+      sozinho.LoadFromXML(entrada.XML());
+      XmlNode raiz = sozinho.DocumentElement();
+      if (raiz.NamespaceURI().isEmpty())
+        xmlSetNs(raiz.raw(), xmlNewNs(raiz.raw(), BAD_CAST kAbrasf2.toUtf8().constData(), nullptr));
+      TnXMLDocument assinado;
+      assinado.LoadFromXML(TnUtilNFSE::AssinarXml2(
+          raiz.XML(), QStringLiteral("XPath://*[local-name()='InfDeclaracaoPrestacaoServico']"), certificado));
+      xmlNodePtr copia = xmlDocCopyNode(assinado.DocumentElement().raw(), doc.DocumentElement().raw()->doc, 1);
+      xmlNodePtr antiga = xmlReplaceNode(entrada.raw(), copia);
+      xmlFreeNode(antiga);
+    }
+    return TnUtilNFSE::AssinarXml2(
+        doc.DocumentElement().XML(),
+        QStringLiteral("XPath:(//*[local-name()='%1'])[1]").arg(Nome(QStringLiteral("Lote"))), certificado);
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarRO0017"); }
+  // Declared ISO-8859-1 as the municipality asks; the message travels as escaped text in the UTF-8 envelope.
+  std::optional<Codificacao> DeclaracaoEnvio() const override { return Codificacao::Iso88591; }
+  void ConfigurarCliente(ConfigServicoWsdl& c) override {
+    c.namespaceServico = NamespaceDaInstalacao(FCtx.FParCodigoEscrit, QStringLiteral("NamespaceServico"));
+  }
+
+ private:
+  const Field& Campo(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+  }
+  QString Complem(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
+  }
+};
+
+const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSRO0017", fabrica<TZuliDPGerarArqRPSRO0017>));
+
+}  // namespace
+
+#include "ZuliDPGerarArqRPSRO0017.moc"
