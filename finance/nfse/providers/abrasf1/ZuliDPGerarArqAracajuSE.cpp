@@ -55,12 +55,12 @@ class TZuliConsultarLoteRPSAracajuSE : public TZuliDPConsultarLoteRPSProvedor {
       try {
         TnXMLDocument doc;
         doc.LoadFromXML(limpo);
-        const XmlNode lista = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ListaMensagemRetorno"));
+        const XmlNode lista =
+            TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ListaMensagemRetorno"));
         QStringList linhas;
         for (const XmlNode& m : lista.ChildElements()) {
           const QList<XmlNode> partes = m.ChildElements();
-          if (!partes.isEmpty())
-            linhas << partes.value(1).Text() + QStringLiteral(" - ") + partes.value(2).Text();
+          if (!partes.isEmpty()) linhas << partes.value(1).Text() + QStringLiteral(" - ") + partes.value(2).Text();
         }
         if (!linhas.isEmpty()) retorno.mensagens = linhas;
       } catch (const std::exception&) {
@@ -109,7 +109,8 @@ class TZuliDPGerarArqAracajuSE : public TZuliDPGerarArqRPSProvedor {
   void CriarTagRaiz() override {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
-    FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote") + Param(QStringLiteral("pLote")).GetAsString().trimmed());
+    FNodeLoteRps.SetAttribute(FNomeElementoId,
+                              QStringLiteral("lote") + Param(QStringLiteral("pLote")).GetAsString().trimmed());
   }
   QString PegarCodigoMunicipalValidar() override {
     const QString codigo = TZuliDPGerarArqRPSProvedor::PegarCodigoMunicipalValidar();

@@ -44,7 +44,9 @@ class TZuliDPGerarArqRPSPR0350 : public TZuliDPGerarArqRPSProvedor {
     const QString codigo = Nutil::LimparStrToAlphaNumeric(campo.asString());
     if (codigo.size() != 9)
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSPR0350CodigoTributacaoInvalido", campo.asString()), true);
-    FNodeInfRps.ChildNodes(QStringLiteral("Servico")).ChildNodes(QStringLiteral("CodigoTributacaoMunicipio")).SetText(codigo);
+    FNodeInfRps.ChildNodes(QStringLiteral("Servico"))
+        .ChildNodes(QStringLiteral("CodigoTributacaoMunicipio"))
+        .SetText(codigo);
   }
   TRetornoWS MontarRetorno(const QString& resposta) override {
     // The protocol belongs to the lot sent, whatever number the answer names.

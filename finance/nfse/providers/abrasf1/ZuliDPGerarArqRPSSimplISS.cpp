@@ -91,8 +91,8 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     v.AddChild(QStringLiteral("ValorIr"), dinheiro(ir));
     v.AddChild(QStringLiteral("ValorCsll"), dinheiro(csll));
     v.AddChild(QStringLiteral("IssRetido"), retido ? QStringLiteral("1") : QStringLiteral("2"));
-    const Decimal iss = Nutil::RoundValor(
-        (total * rps::PegarAliquota(FCtx)).divide(Decimal(100), 6, Rounding::HalfAwayFromZero), 2);
+    const Decimal iss =
+        Nutil::RoundValor((total * rps::PegarAliquota(FCtx)).divide(Decimal(100), 6, Rounding::HalfAwayFromZero), 2);
     v.AddChild(QStringLiteral("ValorIss"), dinheiro(iss));
     if (retido) v.AddChild(QStringLiteral("ValorIssRetido"), dinheiro(issRetido));
     v.AddChild(QStringLiteral("OutrasRetencoes"), QStringLiteral("0.00"));
@@ -120,9 +120,9 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
       XmlNode item = servico.AddChild(QStringLiteral("ItensServico"));
       item.AddChild(QStringLiteral("Descricao"), descricao);
       item.AddChild(QStringLiteral("Quantidade"), Quantidade(numero, descricao));
-      item.AddChild(QStringLiteral("ValorUnitario"),
-                    dinheiro(rps::Campo(itens, FCtx.ixItemVALORUNITSERVNOTAITEM, "ixItemVALORUNITSERVNOTAITEM")
-                                 .asDecimal()));
+      item.AddChild(
+          QStringLiteral("ValorUnitario"),
+          dinheiro(rps::Campo(itens, FCtx.ixItemVALORUNITSERVNOTAITEM, "ixItemVALORUNITSERVNOTAITEM").asDecimal()));
     }
     itens->first();
   }
@@ -134,9 +134,9 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     id.AddChild(QStringLiteral("CpfCnpj"))
         .AddChild(cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"), rps::PegarInscrFederalTomador(FCtx));
     // The taker's own state registration, not the office's.
-    id.AddChild(QStringLiteral("InscricaoEstadual"),
-                Nutil::LimparStrToAlphaNumeric(
-                    rps::Campo(notas, FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR").asString()));
+    id.AddChild(
+        QStringLiteral("InscricaoEstadual"),
+        Nutil::LimparStrToAlphaNumeric(rps::Campo(notas, FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR").asString()));
     if (rps::Campo(notas, FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull()) {
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSimplIssSemRazao"));
       FCtx.FOcorreramErros = true;
@@ -155,7 +155,8 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
     endereco.AddChild(QStringLiteral("CodigoMunicipio"),
                       rps::Campo(notas, FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
-    endereco.AddChild(QStringLiteral("Uf"), rps::Campo(notas, FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+    endereco.AddChild(QStringLiteral("Uf"),
+                      rps::Campo(notas, FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
     XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
     contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
@@ -233,13 +234,14 @@ class TZuliDPConsultarLoteRPSRSSimplISS : public TZuliDPConsultarLoteRPSProvedor
     }
     const TRetornoWS retorno = LerRetornoConsultaLote(resposta);
     if (!retorno.sucesso) {
-      MostrarMensagemNaTree(retorno.mensagem, retorno.mensagens.isEmpty() ? TnTipoMensagem::ntMsgAviso
-                                                                          : TnTipoMensagem::ntMsgErro,
+      MostrarMensagemNaTree(retorno.mensagem,
+                            retorno.mensagens.isEmpty() ? TnTipoMensagem::ntMsgAviso : TnTipoMensagem::ntMsgErro,
                             retorno.mensagens);
       return;
     }
     ChamarAtualizarDadosServicoNotaComplem(retorno.nfses);
-    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao, MontarArrayDescrNFSeGeradas(retorno.nfses));
+    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
+                          MontarArrayDescrNFSeGeradas(retorno.nfses));
   }
 
  protected:
@@ -271,8 +273,8 @@ class TZuliDPConsultarLoteRPSRSSimplISS : public TZuliDPConsultarLoteRPSProvedor
       g.serieRps = id ? id->Valor(QStringLiteral("Serie")) : QString();
       g.status = QStringLiteral("1");
       g.codigoVerificacao = inf->Valor(QStringLiteral("CodigoVerificacao"));
-      g.dataEmissao =
-          TnUtilNFSE::DateTimeXMLToDateTime(inf->Valor(QStringLiteral("DataEmissao"))).toString(QStringLiteral("dd/MM/yyyy"));
+      g.dataEmissao = TnUtilNFSE::DateTimeXMLToDateTime(inf->Valor(QStringLiteral("DataEmissao")))
+                          .toString(QStringLiteral("dd/MM/yyyy"));
       g.numeroNfse = inf->Valor(QStringLiteral("Numero"));
       retorno.nfses << g;
     }
@@ -288,7 +290,8 @@ class TZuliDPConsultarLoteRPSRSSimplISS : public TZuliDPConsultarLoteRPSProvedor
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSSimplISS", fabrica<TZuliDPGerarArqRPSSimplISS>));
-const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRPSRSSimplISS", fabrica<TZuliDPConsultarLoteRPSRSSimplISS>));
+const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRPSRSSimplISS",
+                                       fabrica<TZuliDPConsultarLoteRPSRSSimplISS>));
 
 }  // namespace
 

@@ -121,7 +121,8 @@ class LoteB : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br', NUMEROFONECLIENTE = '32220000',"
-        " SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100, CODIGOPESSOA = NULL,"
+        " SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100, CODIGOPESSOA = NULL, BAIRROENDERCLIENTE = "
+        "'CENTRO',"
         " INSCRESTAD = '25.123.456-7'");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', RAZAOSOCIALCLIENTE ="
@@ -133,10 +134,10 @@ class LoteB : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES) VALUES (1, 'Teste', '2',"
         " ?, ?)",
-        {QString::fromLatin1(kSenha), QStringList{"URLEnvio=" + FFake->url("/envio"),
-                                                  "URLConsulta=" + FFake->url("/consulta"),
-                                                  QString("NamespaceSchema=") + kGinfes, "Login=11222333000181"}
-                                          .join("\r\n")});
+        {QString::fromLatin1(kSenha),
+         QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta"),
+                     QString("NamespaceSchema=") + kGinfes, "Login=11222333000181", "Url=" + FFake->url("/curitiba")}
+             .join("\r\n")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
     for (int n : {1, 2, 3}) {
       nota("A", n, 6 + n, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
@@ -262,8 +263,8 @@ class PR0350 : public LoteB {
  protected:
   void SetUp() override {
     LoteB::SetUp();
-    for (const char* nome : {"TWsdlServicoEnviarPR0350", "TWsdlServicoConsultarSituacaoLotePR0350",
-                             "TWsdlServicoConsultarLotePR0350"})
+    for (const char* nome :
+         {"TWsdlServicoEnviarPR0350", "TWsdlServicoConsultarSituacaoLotePR0350", "TWsdlServicoConsultarLotePR0350"})
       FDubles.emplace_back(nome, [](const nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
   }
   std::list<nfse::RegistroServicoWsdl> FDubles;
@@ -286,8 +287,8 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   EXPECT_EQ(arquivo.count(tipos), 5);
   for (const char* e : {"NumeroLote", "Cnpj", "InscricaoMunicipal", "QuantidadeRps", "ListaRps"})
     EXPECT_TRUE(arquivo.contains(QString("<%1").arg(e) + tipos)) << e;
-  EXPECT_TRUE(arquivo.contains(QString("<EnviarLoteRpsEnvio xmlns=\"%1/servico_enviar_lote_rps_envio_v03.xsd\"")
-                                   .arg(kGinfes)));
+  EXPECT_TRUE(
+      arquivo.contains(QString("<EnviarLoteRpsEnvio xmlns=\"%1/servico_enviar_lote_rps_envio_v03.xsd\"").arg(kGinfes)));
   EXPECT_TRUE(texto.contains("RPS não foi incluído no lote")) << texto.toStdString();
 
   const QStringList corpos = Corpos();
@@ -296,7 +297,9 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   EXPECT_EQ(Verificar(corpos[0], {QString("Id|%1/servico_enviar_lote_rps_envio_v03.xsd:LoteRps").arg(kGinfes)}), 1);
   EXPECT_TRUE(corpos[0].contains(QRegularExpression("</LoteRps><Signature")));
   // The signed batch is the municipality's schema.
-  EXPECT_EQ(ValidarXmlSchema(corpos[0], ZULI_XSD_DIR "/GINFES/servico_enviar_lote_rps_envio_v03.xsd").join('|').toStdString(), "");
+  EXPECT_EQ(
+      ValidarXmlSchema(corpos[0], ZULI_XSD_DIR "/GINFES/servico_enviar_lote_rps_envio_v03.xsd").join('|').toStdString(),
+      "");
   // Both queries signed over their root, the protocol escaped.
   const char* raizes[] = {"ConsultarSituacaoLoteRpsEnvio", "ConsultarLoteRpsEnvio"};
   for (int i = 1; i <= 2; ++i) {
@@ -395,7 +398,8 @@ TEST_F(Aracaju, LoteSemAssinaturaCertificadoNoTls) {
   EXPECT_EQ(TnXmlUtils::GetText(doc.DocumentElement(), "(//*[local-name()='InfRps'])[1]/@Id"), "InfRps1");
   EXPECT_EQ(TnXmlUtils::GetText(doc.DocumentElement(), "(//*[local-name()='ItemListaServico'])[1]"), "1719");
   // Namespace and Id spelling mapped, it is the published schema.
-  const QString mapeado = QString(arquivo).remove(QRegularExpression("^<\\?xml[^>]*\\?>")).replace(kNs2, kNs1).replace(" Id=\"", " id=\"");
+  const QString mapeado =
+      QString(arquivo).remove(QRegularExpression("^<\\?xml[^>]*\\?>")).replace(kNs2, kNs1).replace(" Id=\"", " id=\"");
   EXPECT_EQ(ValidarXmlSchema(mapeado, ZULI_XSD_DIR "/ABRASF/nfse.xsd").join('|').toStdString(), "");
 
   const auto pedidos = FFake->Pedidos();
@@ -434,7 +438,8 @@ TEST_F(Aracaju, SituacaoDoLote) {
   }
   // The municipality's messages: what and how to correct it.
   FFake->Limpar();
-  FFake->Responder("/consulta", AcaoAracaju("ConsultarSituacaoLoteRps"), RespostaAracaju("ConsultarSituacaoLoteRps", Situacao(3)));
+  FFake->Responder("/consulta", AcaoAracaju("ConsultarSituacaoLoteRps"),
+                   RespostaAracaju("ConsultarSituacaoLoteRps", Situacao(3)));
   std::string mensagens = kRecusado;
   mensagens.replace(mensagens.find("EnviarLoteRpsResposta"), 21, "ConsultarLoteRpsResposta");
   mensagens.replace(mensagens.rfind("EnviarLoteRpsResposta"), 21, "ConsultarLoteRpsResposta");
@@ -458,7 +463,8 @@ TEST_F(Aracaju, AceitoAindaNaoProcessado) {
   FFake->Limpar();
   FFake->Responder("/envio", AcaoAracaju("RecepcionarLoteRps"), RespostaAracaju("RecepcionarLoteRps", kRecusado));
   texto = Gerar(106);
-  EXPECT_TRUE(texto.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."))
+      << texto.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 1u);
   EXPECT_EQ(Protocolos(), 0);
 }
@@ -467,12 +473,12 @@ TEST_F(Aracaju, AceitoAindaNaoProcessado) {
 
 class SimplIss : public LoteB {};
 
-const std::string kSimplIssLote =
-    "<ListaNfse>" + Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse>";
+const std::string kSimplIssLote = "<ListaNfse>" + Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse>";
 
 TEST_F(SimplIss, EnviadoSemAssinaturaComCredenciais) {
   // The answer in the service's namespaces, as the service writes it.
-  const std::string aceito = "<NumeroLote xmlns=\"" + std::string(kSisDados) + "\">7</NumeroLote><DataRecebimento>"
+  const std::string aceito = "<NumeroLote xmlns=\"" + std::string(kSisDados) +
+                             "\">7</NumeroLote><DataRecebimento>"
                              "2024-03-10T10:00:00</DataRecebimento><Protocolo>P-77</Protocolo>";
   FFake->Responder("/envio", AcaoSimplIss("RecepcionarLoteRps"), RespostaSimplIss("RecepcionarLoteRps", aceito));
   FFake->Responder("/consulta", AcaoSimplIss("ConsultarLoteRps"), RespostaSimplIss("ConsultarLoteRps", kSimplIssLote));
@@ -595,6 +601,109 @@ TEST_F(SimplIss, Consulta) {
   const QString texto = Consultar(80);
   EXPECT_TRUE(texto.contains("Não existe protocolo de recebimento para o número de lote RPS informado."))
       << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// ---- Curitiba -------------------------------------------------------------------
+
+class Curitiba : public LoteB {};
+
+const char* kCuritiba = "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd";
+std::string AcaoCuritiba() { return "http://www.e-governeapps2.com.br/RecepcionarLoteRps"; }
+std::string RespostaCuritiba(const std::string& doc) {
+  return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><RecepcionarLoteRpsResponse"
+         " xmlns=\"http://www.e-governeapps2.com.br/\"><RecepcionarLoteRpsResult>" +
+         doc.substr(doc.find('>') + 1, doc.rfind('<') - doc.find('>') - 1) +
+         "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>";
+}
+
+TEST_F(Curitiba, LoteAssinadoNoEnvelopeEnviado) {
+  FFake->Responder("/curitiba", AcaoCuritiba(), RespostaCuritiba(kAceito));
+  const QString texto = Gerar(13);
+
+  const QString arquivo = Arquivo();
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(Dourado("curitiba_lote.xml", arquivo));
+  EXPECT_TRUE(texto.contains("RPS não foi incluído no lote pois não possui complemento cadastrado."))
+      << texto.toStdString();
+  QString mapeado = QString(arquivo).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
+  mapeado.replace(kCuritiba, kNs1);
+  EXPECT_EQ(ValidarXmlSchema(mapeado, ZULI_XSD_DIR "/ABRASF/nfse.xsd").join('|').toStdString(), "");
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_GE(pedidos.size(), 1u) << texto.toStdString();
+  EXPECT_EQ(pedidos[0].acao, AcaoCuritiba());
+  EXPECT_FALSE(pedidos[0].cliente.empty());
+  const QString envelope = QString::fromStdString(pedidos[0].corpo);
+  const qsizetype a = envelope.indexOf("<soap:Body>") + 11, b = envelope.lastIndexOf("</soap:Body>");
+  const QString corpo = envelope.mid(a, b - a);
+  EXPECT_TRUE(corpo.startsWith("<e:RecepcionarLoteRps xmlns=\"")) << corpo.left(80).toStdString();
+  EXPECT_TRUE(corpo.endsWith("</e:RecepcionarLoteRps>"));
+  EXPECT_FALSE(corpo.contains("<Rps ")) << corpo.toStdString();
+  EXPECT_EQ(Verificar(envelope, {QString("id|%1:InfRps").arg(kCuritiba), QString("id|%1:LoteRps").arg(kCuritiba)}), 4);
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Log/EnviarLoteRPS_7_response.xml")));
+  EXPECT_EQ(Protocolos(), 1);
+  // The query follows once.
+  EXPECT_GE(pedidos.size(), 2u) << texto.toStdString();
+  EXPECT_EQ(NumeroLote(), 7);
+
+  // Refused: no row, no query.
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  FFake->Limpar();
+  FFake->Responder("/curitiba", AcaoCuritiba(), RespostaCuritiba(kRecusado));
+  const QString recusa = Gerar(13);
+  EXPECT_TRUE(recusa.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."))
+      << recusa.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  EXPECT_EQ(Protocolos(), 0);
+}
+
+// Values Curitiba writes its own way, on invoice 1.
+TEST_F(Curitiba, Valores) {
+  const auto valor = [this](const char* nome) {
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    FFake->Limpar();
+    const QString texto = Gerar(13);
+    const QString arquivo = Arquivo();
+    if (arquivo.isEmpty()) return "sem arquivo: " + texto;
+    TnXMLDocument doc;
+    doc.LoadFromXML(arquivo);
+    return TnXmlUtils::GetText(doc.DocumentElement(), QString("(//*[local-name()='%1'])[1]").arg(nome));
+  };
+  struct Caso {
+    const char* coluna;
+    QVariant valor;
+    const char* elemento;
+    QString esperado;
+  };
+  const Caso casos[] = {
+      {"UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = ? WHERE NUMERONS = 1", "17.01", "ItemListaServico", "1701"},
+      {"UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = ? WHERE NUMERONS = 1", "1.05.01", "ItemListaServico", "105.01"},
+      {"UPDATE SERVICONOTA SET ALIQISS = ? WHERE NUMERONS = 1", "2", "Aliquota", "0.0200"},
+      {"UPDATE SERVICONOTA SET VALORISSRETIDO = ? WHERE NUMERONS = 1", "12.50", "ValorIss", "37.50"},
+      {"UPDATE ESTAB SET INSCRMUNIC = ?", QString("1").repeated(16), "Cnpj",
+       "sem arquivo: Prestador dos serviços possui INSCRIÇÃO MUNICIPAL inválida. A mesma deve ter no máximo 15 "
+       "dígitos."},
+      {"UPDATE CLIENTE SET BAIRROENDERCLIENTE = ? WHERE CODIGOCLIENTE = 7", "", "Bairro",
+       "sem arquivo: [Aviso] Cliente 7 com BAIRRO incorreto :"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    FConexao->ExecuteDirect(c.coluna, {c.valor});
+    const QString obtido = valor(c.elemento);
+    if (c.esperado.startsWith("sem arquivo"))
+      EXPECT_TRUE(obtido.startsWith("sem arquivo") && obtido.contains(c.esperado.mid(13))) << obtido.toStdString();
+    else
+      EXPECT_EQ(obtido, c.esperado);
+    SetUp();
+  }
+}
+
+// A run that must not send keeps the signed batch and sends nothing; a missing address is named.
+TEST_F(Curitiba, SemEnvioESemEndereco) {
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'Url=', 'UrlX=')");
+  const QString texto = Gerar(13);
+  EXPECT_TRUE(texto.contains("\"Url\"")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
