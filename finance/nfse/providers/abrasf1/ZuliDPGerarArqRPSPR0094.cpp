@@ -36,7 +36,8 @@ class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), NsCuritiba());
+    XmlNode raiz =
+        FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), NsCuritiba());
     const QByteArray xsi = kXsi.toUtf8(), local = NsCuritiba().toUtf8();
     xmlNsPtr ns = xmlNewNs(raiz.raw(), BAD_CAST xsi.constData(), BAD_CAST "xsi");
     xmlSetNsProp(raiz.raw(), ns, BAD_CAST "schemaLocation", BAD_CAST local.constData());
@@ -123,8 +124,7 @@ class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
     const qsizetype n = TnXmlUtils::SelectNodes(doc.DocumentElement(), inf).size();
     for (qsizetype i = 1; i <= n; ++i)
       envelope = TnUtilNFSE::AssinarXml2(envelope, QStringLiteral("XPath:(%1)[%2]").arg(inf).arg(i), certificado);
-    envelope =
-        TnUtilNFSE::AssinarXml2(envelope, QStringLiteral("XPath://*[local-name()='LoteRps']"), certificado);
+    envelope = TnUtilNFSE::AssinarXml2(envelope, QStringLiteral("XPath://*[local-name()='LoteRps']"), certificado);
     const qsizetype inicio = envelope.indexOf(abre) + abre.size();
     return envelope.mid(inicio, envelope.lastIndexOf(fecha) - inicio);
   }

@@ -14,6 +14,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliServicosConsulta.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -602,6 +603,34 @@ TEST_F(SimplIss, Consulta) {
   EXPECT_TRUE(texto.contains("Não existe protocolo de recebimento para o número de lote RPS informado."))
       << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// Mangled answers of both queries: read or refused, never a crash, no invoice marked the answer does not name.
+TEST_F(SimplIss, RespostasMutiladasDasConsultas) {
+  ProtocoloDoLote();
+  struct Leitor {
+    int sistema;
+    std::string valido;
+  };
+  const Leitor leitores[] = {
+      {80, RespostaSimplIss("ConsultarLoteRps", kSimplIssLote)},
+      {106, RespostaAracaju("ConsultarLoteRps", kLote)},
+  };
+  for (const Leitor& l : leitores) {
+    SCOPED_TRACE(l.sistema);
+    const int lidas = test::LerMutacoes(
+        QByteArray::fromStdString(l.valido), {.maximo = 60, .limiteMs = 6000}, [&](const QByteArray& copia) {
+          FFake->Limpar();
+          FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+          FFake->Responder("/consulta", AcaoSimplIss("ConsultarLoteRps"), copia.toStdString());
+          FFake->Responder("/consulta", AcaoAracaju("ConsultarSituacaoLoteRps"),
+                           RespostaAracaju("ConsultarSituacaoLoteRps", Situacao(4)));
+          FFake->Responder("/consulta", AcaoAracaju("ConsultarLoteRps"), copia.toStdString());
+          Consultar(l.sistema);
+          EXPECT_LE(Marcadas(), 3);
+        });
+    EXPECT_GT(lidas, 10);
+  }
 }
 
 // ---- Curitiba -------------------------------------------------------------------

@@ -34,7 +34,8 @@ struct Dubles {
           "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420",
           "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399", "TWsdlServicoEnviarPronim",
           "TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim", "TWsdlServicoEnviarOlindaPE",
-          "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
+          "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE",
+          "TWsdlServicoEnviarPR0350", "TWsdlServicoConsultarSituacaoLotePR0350", "TWsdlServicoConsultarLotePR0350"})
       registros.emplace_back(QString::fromLatin1(nome),
                              [](const zuli::nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
   }
@@ -53,7 +54,10 @@ int Preparar() {
                         QStringLiteral("URLConsulta=%1/consulta").arg(url),
                         QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
                         QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste")};
+                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
+                        QStringLiteral("Url=%1/curitiba").arg(url),
+                        QStringLiteral("Login=11222333000181"),
+                        QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
@@ -65,6 +69,9 @@ int Preparar() {
       " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
       " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect(
+      "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '012345678' WHERE CODIGOESCRIT = 1 AND"
+      " CODIGOTRIBMUNICSERVICO IS NULL");
   return n;
 }
 
