@@ -23,7 +23,8 @@ int GravarModelos() {
   });
 }
 
-const DemoStep passo{176, QStringLiteral("Configurações de NFS-e de homologação de Curitiba, SimplISS, PR0350 e Aracaju"),
+const DemoStep passo{176,
+                     QStringLiteral("Configurações de NFS-e de homologação de Curitiba, SimplISS, PR0350 e Aracaju"),
                      GravarModelos};
 
 }  // namespace

@@ -28,10 +28,12 @@ std::string Comps() {
              "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
   return comps;
 }
-std::string Lote() { return "<ConsultarLoteRpsResposta><ListaNfse>" + Comps() + "</ListaNfse></ConsultarLoteRpsResposta>"; }
+std::string Lote() {
+  return "<ConsultarLoteRpsResposta><ListaNfse>" + Comps() + "</ListaNfse></ConsultarLoteRpsResposta>";
+}
 std::string Operacao(const std::string& op, const std::string& ns, const std::string& conteudo) {
-  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op + "Response xmlns=\"" +
-         ns + "\"><" + op + "Result>" + conteudo + "</" + op + "Result></" + op + "Response></s:Body></s:Envelope>";
+  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op + "Response xmlns=\"" + ns +
+         "\"><" + op + "Result>" + conteudo + "</" + op + "Result></" + op + "Response></s:Body></s:Envelope>";
 }
 const std::string kSis = "http://www.sistema.com.br/Sistema.Ws.Nfse";
 const std::string kTempuri = "http://tempuri.org/";
@@ -85,8 +87,8 @@ class Headless : public ::testing::TestWithParam<int> {
     }
   }
   static QStringList Gerar(int sistema, const QString& pasta) {
-    return {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
-            "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta, "--office", "1"};
+    return {"--run",   "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1", "pNumNotaFinal=2",
+            "pLote=7", "pPath=" + pasta,         "--office",        "1"};
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
