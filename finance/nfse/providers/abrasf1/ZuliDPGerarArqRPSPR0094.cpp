@@ -35,6 +35,12 @@ const QString kOperacao = QStringLiteral("RecepcionarLoteRps");
 class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
+  void Executar() override {
+    TZuliDPGerarArqRPSProvedor::Executar();
+    // The lot of a batch that was not written is stored all the same: the
+    // next run proposes the one after it.
+    if (FCtx.FParCancelamento == 0 && (FCtx.FOcorreramErros || FQtdeRPSGerados <= 0)) rps::GravaLoteBanco(FCtx);
+  }
   void CriarTagRaiz() override {
     XmlNode raiz =
         FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), NsCuritiba());

@@ -81,7 +81,9 @@ inline std::string RespostaAracaju(const char* operacao, const std::string& doc)
          "Response xmlns=\"http://tempuri.org/\"><" + op + "Result>" + Esc(doc) + "</" + op + "Result></" + op +
          "Response></s:Body></s:Envelope>";
 }
-inline std::string AcaoAracaju(const char* operacao) { return std::string("http://tempuri.org/INfseServices/") + operacao; }
+inline std::string AcaoAracaju(const char* operacao) {
+  return std::string("http://tempuri.org/INfseServices/") + operacao;
+}
 
 inline const char* kSisServico = "http://www.sistema.com.br/Sistema.Ws.Nfse";
 inline const char* kSisDados = "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd";

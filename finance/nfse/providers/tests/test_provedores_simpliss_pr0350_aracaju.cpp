@@ -480,6 +480,16 @@ TEST_F(Curitiba, Valores) {
   }
 }
 
+// A batch that is not written still stores its lot; nothing is sent.
+TEST_F(Curitiba, LoteGuardadoSemArquivo) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = '' WHERE CODIGOCLIENTE = 7");
+  const QString texto = Gerar(13);
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+  EXPECT_TRUE(Arquivo().isEmpty());
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 7);
+}
+
 // A run that must not send keeps the signed batch and sends nothing; a missing address is named.
 TEST_F(Curitiba, SemEnvioESemEndereco) {
   FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'Url=', 'UrlX=')");
