@@ -68,13 +68,18 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   EXPECT_EQ(NumeroLote(), 7);
 }
 
-// Refusal, a reply without protocol, a fault, garbage: no row, nothing marked, the log named; the lot still moves.
+// Refusal, a reply without protocol, a fault, garbage, a time-out: no row, nothing marked, the log named; the lot
+// still moves.
 TEST_F(PR0350, RespostasDoEnvio) {
   const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+  Settings::current().setValue("HttpTempoLimiteMs", 300);
+  const std::unique_ptr<void, void (*)(void*)> restaurar(
+      this, [](void*) { Settings::current().remove("HttpTempoLimiteMs"); });
   struct Resposta {
     std::string corpo;
     int status;
     QStringList esperado;
+    int atrasoMs = 0;
   };
   const Resposta respostas[] = {
       {kRecusado,
@@ -84,12 +89,13 @@ TEST_F(PR0350, RespostasDoEnvio) {
       {kSemProtocolo, 200, {"O sistema da prefeitura recusou o lote RPS devido a 1 problema(s)."}},
       {kFalha, 500, {"Servico fora do ar"}},
       {"\x01 nada disso <<", 200, {}},
+      {kAceito, 200, {"O envio do lote RPS não foi concluído"}, 1500},
   };
   for (const Resposta& r : respostas) {
     SCOPED_TRACE(r.corpo);
     FFake->Limpar();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
-    FFake->Responder("/envio", "Envio_Lote", r.corpo, r.status);
+    FFake->Responder("/envio", "Envio_Lote", r.corpo, r.status, r.atrasoMs);
     const QString texto = Gerar(74);
     for (const QString& linha : r.esperado + QStringList{"Para mais informações, consulte o arquivo: " + log})
       EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
