@@ -17,11 +17,12 @@ namespace zuli::nfse::kit {
 
 QString AplicarTrocas(QString texto, const TabelaTrocas& tabela) {
   for (const Troca& t : tabela) {
+    const Qt::CaseSensitivity caixa = t.semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (!t.soPrimeira) {
-      texto.replace(t.de, t.para);
+      texto.replace(t.de, t.para, caixa);
       continue;
     }
-    const qsizetype i = texto.indexOf(t.de);
+    const qsizetype i = texto.indexOf(t.de, 0, caixa);
     if (i >= 0) texto.replace(i, t.de.size(), t.para);
   }
   return texto;

@@ -27,6 +27,7 @@ struct Troca {
   QString de;
   QString para;
   bool soPrimeira = false;
+  bool semCaixa = false;  // any letter case matches `de`
 };
 using TabelaTrocas = QList<Troca>;
 

@@ -110,6 +110,23 @@ QStringList MensagensRetorno(const XmlNode& lista) {
   return linhas;
 }
 
+QString Assinar(QString xml, const Assinaturas& linhas, const QString& certificado) {
+  for (const Assinatura& a : linhas) {
+    if (a.elemento.startsWith(QLatin1String("XPath:"))) {
+      xml = TnUtilNFSE::AssinarXml2(xml, a.elemento, certificado, a.local, a.transforms);
+      continue;
+    }
+    const QString todos = QStringLiteral("//*[local-name()='%1']").arg(a.elemento);
+    TnXMLDocument doc;
+    doc.LoadFromXML(xml);
+    const qsizetype n = TnXmlUtils::SelectNodes(doc.DocumentElement(), todos).size();
+    for (qsizetype i = 1; i <= n; ++i)
+      xml = TnUtilNFSE::AssinarXml2(xml, QStringLiteral("XPath:(%1)[%2]").arg(todos).arg(i), certificado, a.local,
+                                    a.transforms);
+  }
+  return xml;
+}
+
 Buracos DeclaracoesSchema() { return {{QStringLiteral("xsi"), kXsi}, {QStringLiteral("xsd"), kXsd}}; }
 
 // ---- generator ----------------------------------------------------------------
@@ -135,7 +152,7 @@ void TZuliDPGerarArqRPSProvedor::GravarLoteEmArquivo() {
       return;
     }
   }
-  QString texto = FXmlDocument->XML(true);
+  QString texto = zuli::nfse::kit::AplicarTrocas(FXmlDocument->XML(true), arquivo.trocas);
   // The first occurrence is always the declaration's.
   const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"));
   if (i >= 0) texto.replace(i, 8, latin1 ? QStringLiteral("=\"ISO-8859-1") : QStringLiteral("=\"UTF-8"));
@@ -152,7 +169,12 @@ QString TZuliDPGerarArqRPSProvedor::PegarConteudoArqXMLLote() {
   TnXMLDocument doc;
   doc.LoadFromXML(Arquivo().codificacao == Codificacao::Iso88591 ? QString::fromLatin1(bytes)
                                                                  : QString::fromUtf8(bytes));
-  return doc.DocumentElement().XML();
+  return zuli::nfse::kit::AplicarTrocas(doc.DocumentElement().XML(), TrocasEnvio());
+}
+
+QString TZuliDPGerarArqRPSProvedor::ChamarAssinar(const QString& xml, const QString& certificado) {
+  const std::optional<Assinaturas> linhas = AssinaturasEnvio();
+  return linhas ? Assinar(xml, *linhas, certificado) : TZuliDPGerarArqRPSAbrasfWS::ChamarAssinar(xml, certificado);
 }
 
 QString TZuliDPGerarArqRPSProvedor::AdicionarCabecalho(const QString& xml) {
@@ -195,7 +217,7 @@ void TZuliDPGerarArqRPSProvedor::GerarNFSe() {
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", FLogResposta));
     return;
   }
-  if (TratarRetornoEnvio(retorno)) ChamarConsultaLote(FCertificado);
+  if (TratarRetornoEnvio(retorno)) ConsultarAposEnvio();
 }
 
 // ---- query --------------------------------------------------------------------

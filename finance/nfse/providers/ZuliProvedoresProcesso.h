@@ -17,6 +17,7 @@
 
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
+#include "ZuliNfseKit.h"
 
 namespace zuli::nfse::provedores {
 
@@ -48,7 +49,21 @@ struct ArquivoLote {
   Codificacao codificacao = Codificacao::Utf8;
   // Declarations (prefix, URI) put on the root before its own.
   Buracos declaracoesRaiz{};
+  // Rewrites of the text saved, in order, before its declaration is made to name its encoding.
+  zuli::nfse::kit::TabelaTrocas trocas{};
 };
+
+// One signature: `elemento` a local name (every element of it, in document
+// order) or "XPath:" + an expression (the first match); `local` where it goes
+// ("XPath:" + its parent; empty: right after the element).
+struct Assinatura {
+  QString elemento;
+  QString local{};
+  QString transforms{};
+};
+using Assinaturas = QList<Assinatura>;
+// The rows in order, each over the text the one before signed.
+QString Assinar(QString xml, const Assinaturas& linhas, const QString& certificado);
 
 // One reply message as a line: the values of all its children joined by
 // " - ", untrimmed; empty when it has none.
@@ -77,8 +92,19 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   virtual std::optional<Codificacao> DeclaracaoEnvio() const { return std::nullopt; }
   // What the client needs beyond address, log and certificate.
   virtual void ConfigurarCliente(zuli::nfse::ConfigServicoWsdl&) {}
+  // The signatures of the sent text; none given: the chain's own (each RPS,
+  // then the lot); an empty list: sent unsigned.
+  virtual std::optional<Assinaturas> AssinaturasEnvio() const { return std::nullopt; }
+  // Rewrites of the text read back from the file before it is signed and sent.
+  virtual zuli::nfse::kit::TabelaTrocas TrocasEnvio() const { return {}; }
+  // The batch query once an accepted send kept its protocol.
+  virtual void ConsultarAposEnvio() { ChamarConsultaLote(FCertificado); }
 
- private:
+ public:
+  QString ChamarAssinar(const QString& xml, const QString& certificado) override;
+
+ protected:
+  // The send client's answer log, named when the send fails.
   QString FLogResposta;
 };
 

@@ -34,7 +34,8 @@ struct Dubles {
           "TWsdlServicoEnviarMG0420", "TWsdlServicoConsultaSituacaoMG0420", "TWsdlServicoConsultaLoteMG0420",
           "TWsdlServicoConsultarSituacaoLoteRS0399", "TWsdlServicoConsultarLoteRS0399", "TWsdlServicoEnviarPronim",
           "TWsdlServicoConsultaSituacaoPronim", "TWsdlServicoConsultaLotePronim", "TWsdlServicoEnviarOlindaPE",
-          "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
+          "TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE",
+          "TWsdlServicoEnviarPR0350", "TWsdlServicoConsultarSituacaoLotePR0350", "TWsdlServicoConsultarLotePR0350"})
       registros.emplace_back(QString::fromLatin1(nome),
                              [](const zuli::nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); });
   }
@@ -54,7 +55,12 @@ int Preparar() {
                         QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
                         QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
                         QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
-                        QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")};
+                        QStringLiteral("Url=%1/curitiba").arg(url),
+                        QStringLiteral("Login=11222333000181"),
+                        // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
+                        qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
+                            ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
+                            : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
@@ -69,6 +75,9 @@ int Preparar() {
   // GeisWeb takes natures 1 to 4 only.
   if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 28)
     n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect(
+      "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '012345678' WHERE CODIGOESCRIT = 1 AND"
+      " CODIGOTRIBMUNICSERVICO IS NULL");
   return n;
 }
 
