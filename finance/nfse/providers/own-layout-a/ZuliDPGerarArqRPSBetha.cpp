@@ -12,6 +12,7 @@
 #include <platform/xmldsig.h>
 
 #include "ZuliGerarArqRPS.h"
+#include "ZuliLoteRpsProprio.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliXMLRPSBetha.h"
 
@@ -113,8 +114,7 @@ void TZuliDPGerarArqRPSBetha::Executar() {
     const QString serie = RPSF(ixSERIENS).asString();
     const qint64 numero = RPSF(ixNUMERONS).asInteger();
     CarregarItensNota(FCtx.FParCodigoEscrit, serie, numero);
-    const bool achou =
-        FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
+    const bool achou = FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
     if (FCtx.curSERVICONOTAITEM->isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
       continue;
@@ -250,114 +250,26 @@ QString TZuliDPGerarArqRPSBetha::MontarDiscriminacaoItens() {
 void TZuliDPGerarArqRPSBetha::MontarRps(TXMLLoteRpsType lote, const QString& servico, const Decimal& aliquota,
                                         const Decimal& valorServico, const QString& discriminacao,
                                         bool achouComplemento) {
-  const QString prestador = Nutil::LimparStrToAlphaNumeric(RPSF(ixINSCRFEDERAL).asString());
-  const QString inscrPrestador = FormatarInscricaoMunicipal(RPSF(ixINSCRMUNICESTAB).asString());
-  if (lote.NumeroLote().isEmpty()) {
-    lote.SetNumeroLote(QString::number(FCtx.FNumeroLote.toLongLong()));
-    lote.SetCnpj(prestador);
-    if (RPSF(ixINSCRMUNICESTAB).isNull()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
-      FCtx.FOcorreramErros = true;
-    }
-    lote.SetInscricaoMunicipal(inscrPrestador);
-    lote.SetId(QStringLiteral("Lote1"));
-  }
-  const int qtde = lote.QuantidadeRps().toInt() + 1;
-  lote.SetQuantidadeRps(QString::number(qtde));
-  TXMLRpsType rpsNo = lote.ListaRps().Add();
-  TXMLInfRpsType inf = rpsNo.InfRps();
-  inf.SetId(QStringLiteral("rps%1").arg(qtde));
-  inf.IdentificacaoRps().SetNumero(RPSF(ixNUMERONS).asString());
-  inf.IdentificacaoRps().SetSerie(RPSF(ixSERIENS).asString().trimmed());
-  inf.IdentificacaoRps().SetTipo(RPSF(ixTIPO).asString());
-  const QDateTime emissao = RPSF(ixDATAEMISSAONS).asDateTime();
-  inf.SetDataEmissao(emissao.toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
-                     emissao.toString(QStringLiteral("HH:mm:ss")));
-  if (achouComplemento) {
-    inf.SetNaturezaOperacao(COMPLF(ixComplemNATUREZAOPERACAO).asString());
-    inf.SetRegimeEspecialTributacao(COMPLF(ixComplemREGIMEESPECIALTRIBUTACAO).asString());
-    inf.SetOptanteSimplesNacional(COMPLF(ixComplemOPTANTESIMPLESNACIONAL).asString() == u"1" ? "1" : "2");
-    inf.SetIncentivadorCultural(COMPLF(ixComplemINCENTIVADORCULTURAL).asString() == u"1" ? "1" : "2");
-  }
-  inf.SetStatus(RPSF(ixOPERACAO).asString() == u"0" ? "1" : "2");
-  if (achouComplemento && COMPLF(ixComplemRPSSUBSTITUIDO).asInteger() == 1) {
-    inf.RpsSubstituido().SetNumero(COMPLF(ixComplemNUMERORPSSUBSTITUIDO).asString());
-    inf.RpsSubstituido().SetSerie(COMPLF(ixComplemSERIERPSSUBSTITUIDO).asString().trimmed());
-    inf.RpsSubstituido().SetTipo(COMPLF(ixComplemTIPORPSSUBSTITUIDO).asString());
-  }
-  FCtx.curSERVICONOTAITEM->first();
-  const Decimal issRetido = ITEMF(ixVALORISSRETIDO).asDecimal();
-  const bool retido = issRetido > Decimal();
-  TXMLValoresType valores = inf.Servico().Valores();
-  valores.SetValorServicos(rps::IntFormatFloat(valorServico, 2));
-  valores.SetValorPis(rps::IntFormatFloat(ITEMF(ixVALORPIS).asDecimal(), 2));
-  valores.SetValorCofins(rps::IntFormatFloat(ITEMF(ixVALORCOFINS).asDecimal(), 2));
-  valores.SetValorInss(rps::IntFormatFloat(ITEMF(ixVALORINSS).asDecimal(), 2));
-  valores.SetValorIr(rps::IntFormatFloat(ITEMF(ixVALORIRRF).asDecimal(), 2));
-  valores.SetValorCsll(rps::IntFormatFloat(ITEMF(ixVALORCSLL).asDecimal(), 2));
-  valores.SetIssRetido(retido ? "1" : "2");
-  valores.SetValorIss(rps::IntFormatFloat(ITEMF(ixVALORISS).asDecimal() + issRetido, 2));
-  valores.SetValorIssRetido(retido ? rps::IntFormatFloat(issRetido, 2) : QStringLiteral("0"));
-  valores.SetBaseCalculo(rps::IntFormatFloat(valorServico, 2));
-  if (aliquota > Decimal())
-    valores.SetAliquota(zuli::nfse::provedores::AliquotaFracao(aliquota, 4));
-  else if (!RPSF(ixServicoNotaALIQUOTAISSPADRAO).isNull())
-    valores.SetAliquota(rps::ForcarTag(QStringLiteral("0.00")));
-  const Decimal liquido = valorServico - ITEMF(ixVALORPIS).asDecimal() - ITEMF(ixVALORCOFINS).asDecimal() -
-                          ITEMF(ixVALORINSS).asDecimal() - ITEMF(ixVALORIRRF).asDecimal() -
-                          ITEMF(ixVALORCSLL).asDecimal() - (retido ? issRetido : Decimal());
-  valores.SetValorLiquidoNfse(rps::IntFormatFloat(liquido, 2));
-  TXMLServicoType serv = inf.Servico();
-  QString item = QString(servico);
+  zuli::nfse::proprios::ValoresRps v;
+  v.idLote = QStringLiteral("Lote1");
+  v.idRps = QStringLiteral("rps%1");
+  v.inscrPrestador = FormatarInscricaoMunicipal(RPSF(ixINSCRMUNICESTAB).asString());
+  v.inscrTomador = FormatarInscricaoMunicipal(RPSF(ixINSCRMUNIC).asString());
+  QString item = servico;
   if (const qsizetype p = item.indexOf(u'.'); p >= 0) item.remove(p, 1);
   item = item.trimmed();
   if (item.size() < 4) item.prepend(u'0');
-  serv.SetItemListaServico(item);
-  if (achouComplemento) {
-    serv.SetCodigoCnae(COMPLF(ixComplemCODIGOCNAESERVICO).asString());
-    serv.SetCodigoTributacaoMunicipio(COMPLF(ixComplemCODIGOTRIBMUNICSERVICO).asString());
-  }
-  QString d = QString(discriminacao).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-  serv.SetDiscriminacao(Nutil::LimparString(d));
-  if (achouComplemento) serv.SetCodigoMunicipio(COMPLF(ixComplemCODIGORAIS).asString());
-  if (serv.CodigoMunicipio().trimmed().isEmpty()) serv.SetCodigoMunicipio(RPSF(ixCODIGORAISESCRIT).asString());
-  inf.Prestador().SetCnpj(prestador);
-  inf.Prestador().SetInscricaoMunicipal(inscrPrestador);
-
-  TXMLTomadorType tomador = inf.Tomador();
-  const QString docTomador = Nutil::LimparStrToAlphaNumeric(RPSF(ixTOMADOR_DOC).asString());
-  if (RPSF(ixTIPOINSCR).asInteger() == 2)
-    tomador.IdentificacaoTomador().CpfCnpj().SetCnpj(docTomador);
-  else
-    tomador.IdentificacaoTomador().CpfCnpj().SetCpf(docTomador);
-  tomador.IdentificacaoTomador().SetInscricaoMunicipal(FormatarInscricaoMunicipal(RPSF(ixINSCRMUNIC).asString()));
-  QString razao = RPSF(ixTOMADOR_RAZAO).asString().left(60);
-  tomador.SetRazaoSocial(Nutil::LimparString(razao));
-  QString rua = RPSF(ixLOGRADCLIENTE).asString() + u' ' + RPSF(ixENDERECOCLIENTE).asString();
-  tomador.Endereco().SetEndereco(Nutil::LimparString(rua));
-  tomador.Endereco().SetNumero(RPSF(ixNUMENDERCLIENTE).asString());
-  QString complemento = RPSF(ixCOMPLENDERCLIENTE).asString();
-  tomador.Endereco().SetComplemento(Nutil::LimparString(complemento));
-  QString bairro = RPSF(ixBAIRROENDERCLIENTE).asString();
-  tomador.Endereco().SetBairro(Nutil::LimparString(bairro));
-  tomador.Endereco().SetCodigoMunicipio(RPSF(ixCODIGOMUNICRAIS).asString());
-  tomador.Endereco().SetUf(RPSF(ixSIGLAESTADO).asString());
-  tomador.Endereco().SetCep(Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()));
-  QString fone = RPSF(ixDDDFONECLIENTE).asString() + RPSF(ixNUMEROFONECLIENTE).asString();
-  if (!fone.trimmed().isEmpty()) fone = fone.rightJustified(8, u'0');
-  tomador.Contato().SetTelefone(fone);
-  tomador.Contato().SetEmail(PegarPrimeiroEmailTomador());
-  MontarCondicaoPagamento(inf);
-  if (achouComplemento && COMPLF(ixComplemINTERMSERVICO).asInteger() == 1) {
-    QString nome = COMPLF(ixComplemRAZAOSOCIALINTERMSERVICO).asString();
-    inf.IntermediarioServico().SetRazaoSocial(Nutil::LimparString(nome));
-    inf.IntermediarioServico().CpfCnpj().SetCnpj(COMPLF(ixComplemDOCUMENTOINTERMSERVICO).asString());
-    inf.IntermediarioServico().SetInscricaoMunicipal(COMPLF(ixComplemINSCRICAOMUNICINTERMSERVICO).asString());
-  }
-  if (achouComplemento && COMPLF(ixComplemCONSTRUCAOCIVIL).asInteger() == 1) {
-    inf.ConstrucaoCivil().SetCodigoObra(COMPLF(ixComplemCODIGOOBRACONTRUCAOCIVIL).asString());
-    inf.ConstrucaoCivil().SetArt(COMPLF(ixComplemARTCONTRUCAOCIVIL).asString());
-  }
+  v.itemListaServico = item;
+  if (aliquota > Decimal())
+    v.aliquota = zuli::nfse::provedores::AliquotaFracao(aliquota, 4);
+  else if (!RPSF(ixServicoNotaALIQUOTAISSPADRAO).isNull())
+    v.aliquota = rps::ForcarTag(QStringLiteral("0.00"));
+  v.discriminacao = discriminacao;
+  v.telefone = RPSF(ixDDDFONECLIENTE).asString() + RPSF(ixNUMEROFONECLIENTE).asString();
+  v.email = PegarPrimeiroEmailTomador();
+  v.valorServico = valorServico;
+  v.complemento = achouComplemento;
+  MontarCondicaoPagamento(zuli::nfse::proprios::AdicionarRps(FCtx, lote, v).InfRps());
 }
 
 void TZuliDPGerarArqRPSBetha::MontarCondicaoPagamento(TXMLInfRpsType inf) {
@@ -447,8 +359,8 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
             .arg(fim - inicio)
             .arg(rpsTexto);
     for (int i = 1; i <= fim - inicio; ++i)
-      envio = TnUtilNFSE::AssinarXml2(envio, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i),
-                                      FCertificado);
+      envio =
+          TnUtilNFSE::AssinarXml2(envio, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), FCertificado);
     envio = TnUtilNFSE::AssinarXml2(envio, QStringLiteral("LoteRps"), FCertificado);
     Salvar(envio, QStringLiteral("EnviarLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote));
     QString resposta, erro;
@@ -459,8 +371,7 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
     if (TratarRetornoEnvioLote(resposta, notas)) {
       TnXMLDocument r;
       r.LoadFromXML(resposta);
-      ConsultarSituacaoLote(cnpj, inscricao, Primeiro(r.DocumentElement(), QStringLiteral("Protocolo")).Text(),
-                            notas);
+      ConsultarSituacaoLote(cnpj, inscricao, Primeiro(r.DocumentElement(), QStringLiteral("Protocolo")).Text(), notas);
     }
     rps::IncrementarNumeroLote(FCtx);
     progresso.IncProgressoTotal();
@@ -521,9 +432,10 @@ bool TZuliDPGerarArqRPSBetha::TratarRetornoEnvioLote(const QString& resposta, co
       } else if (Primeiro(r, QStringLiteral("Protocolo")).isNull()) {
         MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SemProtocolo"));
       } else {
-        MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgInformacao,
-                                     Vdconsts::text("ZuliSBetha1Enviado", Primeiro(r, QStringLiteral("NumeroLote")).Text(),
-                                                    Primeiro(r, QStringLiteral("Protocolo")).Text()));
+        MessageNode* linha =
+            MsgTree(TnTipoMensagem::ntMsgInformacao,
+                    Vdconsts::text("ZuliSBetha1Enviado", Primeiro(r, QStringLiteral("NumeroLote")).Text(),
+                                   Primeiro(r, QStringLiteral("Protocolo")).Text()));
         for (const NotaLote& n : notas)
           MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSBetha1Nota", n.numero, n.serie), linha);
         aceito = true;
@@ -553,9 +465,10 @@ QString TZuliDPGerarArqRPSBetha::LerSituacaoLote(const QString& resposta) {
   const XmlNode r = Primeiro(f, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
   const XmlNode l = Primeiro(r, QStringLiteral("ListaMensagemRetorno"));
   if (!l.isNull() && !l.ChildElements().isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgErro,
-            Vdconsts::text("ZuliSBetha1SituacaoErro",
-                           Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem")).Text()));
+    MsgTree(
+        TnTipoMensagem::ntMsgErro,
+        Vdconsts::text("ZuliSBetha1SituacaoErro",
+                       Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem")).Text()));
     return QStringLiteral("3");
   }
   const XmlNode s = Primeiro(r, QStringLiteral("Situacao"));
@@ -645,8 +558,8 @@ void TZuliDPGerarArqRPSBetha::ConsultarLoteRps(const QString& cnpj, const QStrin
     transacao.commit();
   } catch (const std::exception& e) {
     // Nothing was kept: the batch can be asked again by its protocol.
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1NfseNaoGravadas", protocolo,
-                                                      QString::fromUtf8(e.what())));
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSBetha1NfseNaoGravadas", protocolo, QString::fromUtf8(e.what())));
   }
 }
 

@@ -20,7 +20,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBetha1Nota", "Nota nº %s, série %s"},
     {"ZuliSBetha1RespostaInvalida", "Erro: retorno do Web Service não é um XML válido."},
     {"ZuliSBetha1ConsulteSite", "Para consultar o status do lote RPS, acesse o site da Prefeitura."},
-    {"ZuliSBetha1ConsulteSiteLote", "Para obter mais informações sobre o lote já emitido, acesse o site da Prefeitura."},
+    {"ZuliSBetha1ConsulteSiteLote",
+     "Para obter mais informações sobre o lote já emitido, acesse o site da Prefeitura."},
     {"ZuliSBetha1SituacaoFora", "Erro: arquivo XML da consulta não está no padrão."},
     {"ZuliSBetha1SituacaoErro", "Erro ao processar Lote RPS: %s"},
     {"ZuliSBetha1SituacaoIlegivel",
@@ -32,6 +33,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBetha1NfseIncompleta", "uma NFS-e da resposta veio sem número do RPS ou código de verificação"},
     {"ZuliSBetha1NfseNaoGravadas",
      "As NFS-e do lote de protocolo %s não foram gravadas nas notas (%s): consulte o lote novamente."},
+    {"ZuliSProprioTipoInscr",
+     "O cliente %d está cadastrado com um tipo de inscrição que não corresponde ao número %s: o RPS segue pelo "
+     "número."},
 };
 
 }  // namespace

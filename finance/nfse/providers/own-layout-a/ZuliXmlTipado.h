@@ -63,15 +63,15 @@ class ColecaoTipada : public NoTipado {
 }  // namespace zuli::xml
 
 // Members of a typed node, named after the element or attribute they reach.
-#define ZULI_XML_TEXTO(Nome)                                     \
-  QString Nome() const { return Texto(#Nome); }                  \
+#define ZULI_XML_TEXTO(Nome)                    \
+  QString Nome() const { return Texto(#Nome); } \
   void Set##Nome(const QString& valor) { SetTexto(#Nome, valor); }
-#define ZULI_XML_ATRIBUTO(Nome)                                  \
-  QString Nome() const { return Atributo(#Nome); }               \
+#define ZULI_XML_ATRIBUTO(Nome)                    \
+  QString Nome() const { return Atributo(#Nome); } \
   void Set##Nome(const QString& valor) { SetAtributo(#Nome, valor); }
 #define ZULI_XML_ELEMENTO(Tipo, Nome) \
   Tipo Nome() const { return Elemento<Tipo>(#Nome); }
-#define ZULI_XML_TIPO(Classe, NomeXml) \
- public:                              \
+#define ZULI_XML_TIPO(Classe, NomeXml)          \
+ public:                                        \
   static constexpr const char* kNome = NomeXml; \
   using NoTipado::NoTipado;

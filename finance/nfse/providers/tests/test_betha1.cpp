@@ -84,8 +84,8 @@ std::string Env(const std::string& corpo) {
 }
 std::string Aceito(int lote) {
   return Env("<ns2:EnviarLoteRpsResposta xmlns:ns2=\"urn:b\"><NumeroLote>" + std::to_string(lote) +
-             "</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento><Protocolo>P-" +
-             std::to_string(lote) + "</Protocolo></ns2:EnviarLoteRpsResposta>");
+             "</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento><Protocolo>P-" + std::to_string(lote) +
+             "</Protocolo></ns2:EnviarLoteRpsResposta>");
 }
 std::string Situacao(const std::string& s) {
   return Env("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>" + s +
@@ -196,8 +196,8 @@ class Betha1 : public zuli::test::BaseRps {
     QStringList r;
     for (d->first(); !d->eof(); d->next())
       r << QString("%1:%2:%3-%4")
-               .arg(d->field(0).asString(), d->field(1).isNull() ? "?" : d->field(1).asString(),
-                    d->field(2).asString(), d->field(3).asString());
+               .arg(d->field(0).asString(), d->field(1).isNull() ? "?" : d->field(1).asString(), d->field(2).asString(),
+                    d->field(3).asString());
     return r;
   }
   qint64 Marcadas() {
@@ -211,9 +211,9 @@ class Betha1 : public zuli::test::BaseRps {
     TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
     for (int i = 1; i <= n; ++i) {
       QProcess p;
-      p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "InfRps",
-                          "--id-attr:Id", "LoteRps", "--node-xpath",
-                          QString("(//*[local-name()='Signature'])[%1]").arg(i), arquivo});
+      p.start("xmlsec1",
+              {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "InfRps", "--id-attr:Id",
+               "LoteRps", "--node-xpath", QString("(//*[local-name()='Signature'])[%1]").arg(i), arquivo});
       EXPECT_TRUE(p.waitForFinished(30000));
       EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
     }
@@ -243,7 +243,8 @@ TEST_F(Betha1, LoteComoODouradoEnviadoConsultadoEMarcado) {
       "UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 16, VALORISSRETIDO = 12.50, VALORPIS = 5.20 WHERE NUMERONS = 3");
   FConexao->ExecuteDirect(
       "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-      " INCENTIVADORCULTURAL, CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST) VALUES (1, 'A', 1, 1, '1', '0',"
+      " INCENTIVADORCULTURAL, CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST) VALUES (1, 'A', 1, 1, "
+      "'1', '0',"
       " '6920601', 'SC', 8200)");
   for (int parcela : {1, 2})
     FConexao->ExecuteDirect(
@@ -390,9 +391,9 @@ TEST_F(Betha1, SubLotesComSeuNumeroEsuaFaixa) {
 
 // What the service answers to a send, and what stops the sending.
 TEST_F(Betha1, RespostasDoEnvio) {
-  const std::string recusa = Env(
-      "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>RPS\nja "
-      "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>");
+  const std::string recusa =
+      Env("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>RPS\nja "
+          "informado</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>");
   struct Caso {
     const char* nome;
     std::vector<FakeNfse::Resposta> respostas;
@@ -401,15 +402,22 @@ TEST_F(Betha1, RespostasDoEnvio) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"recusa e segue", {{recusa}, {Aceito(8)}}, 2, 8,
+      {"recusa e segue",
+       {{recusa}, {Aceito(8)}},
+       2,
+       8,
        "Lote RPS não foi aceito devido ao seguinte problema: RPS ja informado"},
       {"falha SOAP",
        {{Env("<env:Fault><faultcode>S</faultcode><faultstring>Schema invalido</faultstring></env:Fault>"), 500},
         {Aceito(8)}},
-       2, 8,
+       2,
+       8,
        "Lote RPS não foi aceito devido ao seguinte problema: Arquivo XML do Lote RPS está fora do padrão. Causa: "
        "Schema invalido"},
-      {"sem protocolo", {{Env("<EnviarLoteRpsResposta/>")}, {Aceito(8)}}, 2, 8,
+      {"sem protocolo",
+       {{Env("<EnviarLoteRpsResposta/>")}, {Aceito(8)}},
+       2,
+       8,
        "Erro na comunicação com o Web Service da Prefeitura. Tente novamente mais tarde."},
       {"não é XML", {{"<<< nada"}}, 1, 7, "Erro: retorno do Web Service não é um XML válido."},
       {"segundo post falha", {{Aceito(7)}, {"", 500}}, 2, 7, "Não foi possível conectar o Web Service."},
@@ -454,8 +462,9 @@ TEST_F(Betha1, AcompanhamentoDaSituacao) {
     qint64 marcadas;
     const char* mensagem;
   };
-  const std::string semSituacao = Env("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote>"
-                                      "</ConsultarSituacaoLoteRpsResposta>");
+  const std::string semSituacao =
+      Env("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote>"
+          "</ConsultarSituacaoLoteRpsResposta>");
   const Caso casos[] = {
       {"1 três vezes", Situacao("1"), "", 3, "7:1:1-2", 0,
        "Atenção: Lote RPS enviado, porém ainda não foi recebido/processado pelo sistema da Prefeitura."},

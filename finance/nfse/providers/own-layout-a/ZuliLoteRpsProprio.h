@@ -1,0 +1,40 @@
+#pragma once
+// What the generators over the "EnviarLoteRpsEnvio" document write alike: the
+// lot's header on its first RPS and one RPS of the current invoice, from the
+// values each provider works out its own way.
+#include <platform/decimal.h>
+
+#include <optional>
+
+#include "ZuliGerarArqRPSContexto.h"
+#include "ZuliXMLRPSBetha.h"
+
+namespace zuli::nfse::proprios {
+
+struct ValoresRps {
+  QString idLote;           // the LoteRps Id on the first RPS
+  QString idRps;            // the InfRps Id; "%1" stands for the RPS's count
+  QString inscrPrestador;   // as written in LoteRps and Prestador
+  QString inscrTomador;
+  QString itemListaServico;
+  std::optional<QString> aliquota;  // none: no element
+  QString discriminacao;            // before its CR LF become CR and it is cleaned
+  QString telefone;
+  QString email;
+  platform::Decimal valorServico;
+  bool complemento = false;  // the invoice's complement row is current
+};
+
+// Adds the current invoice's RPS to the lot (its header on the first one, the
+// count raised) and answers it; a provider without a municipal registration
+// is reported and fails the lot.
+xml::betha1::TXMLRpsType AdicionarRps(rps::ContextoRps& ctx, xml::betha1::TXMLLoteRpsType lote,
+                                      const ValoresRps& v);
+
+// The taker's tax id under Cnpj or Cpf: a number of 14 digits is a company's,
+// one of 11 a person's, whatever kind the client says (a kind that
+// contradicts the number is reported); any other goes by the kind.
+void EscreverCpfCnpj(rps::ContextoRps& ctx, xml::betha1::TXMLCpfCnpjType destino, const QString& documento,
+                     qint64 tipoInscr);
+
+}  // namespace zuli::nfse::proprios
