@@ -62,7 +62,6 @@ class TZuliDPGerarArqRPSBetha : public TZuliGerarArqRPS {
   QString MontarDiscriminacaoItens();
   QString FormatarInscricaoMunicipal(const QString& inscricao) const;
   QString PegarPrimeiroEmailTomador() const;
-  void ResolverServico(QString& servico, Decimal& excecao);
 
   void EnviarLotesRps(TnXMLDocument& documento);
   bool EnviarMensagemWebService(const QString& mensagem, QString& resposta, QString& erro, const QString& url);
@@ -119,24 +118,10 @@ void TZuliDPGerarArqRPSBetha::Executar() {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
       continue;
     }
-    const qint64 cliente = RPSF(ixCODIGOCLIENTE).asInteger();
-    const auto falha = [&](const char* id, const QString& valor) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text(id, cliente, valor));
-      FCtx.FOcorreramErros = true;
-    };
-    const QString doc = RPSF(ixTOMADOR_DOC).asString();
-    if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc)) falha("ZuliSRpsGinfesCpfCnpj", doc);
-    if (RPSF(ixTOMADOR_RAZAO).isNull()) falha("ZuliSRpsGinfesRazao", QString());
-    if (Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()).size() != 8)
-      falha("ZuliSRpsGinfesCep", RPSF(ixCEPENDERCLIENTE).asString());
-    if (RPSF(ixLOGRADCLIENTE).asString().isEmpty()) falha("ZuliSRpsGinfesLogradouro", RPSF(ixLOGRADCLIENTE).asString());
-    if (RPSF(ixNUMENDERCLIENTE).isNull()) falha("ZuliSBetha1Numero", QString());
-    if (RPSF(ixBAIRROENDERCLIENTE).asString().isEmpty())
-      falha("ZuliSRpsGinfesBairro", RPSF(ixBAIRROENDERCLIENTE).asString());
-
+    zuli::nfse::proprios::ChecarTomador(FCtx);
     QString servico;
     Decimal excecao;
-    ResolverServico(servico, excecao);
+    zuli::nfse::proprios::ResolverCodigoServico(FCtx, servico, excecao);
     if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
       FCtx.FOcorreramErros = true;
@@ -175,42 +160,6 @@ void TZuliDPGerarArqRPSBetha::Executar() {
   if (arquivo.isEmpty()) return;
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", arquivo));
   EnviarLotesRps(documento);
-}
-
-void TZuliDPGerarArqRPSBetha::ResolverServico(QString& servico, Decimal& excecao) {
-  servico.clear();
-  excecao = Decimal();
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  for (itens.first(); !itens.eof(); itens.next())
-    if (const QString c = ITEMF(ixCODIGOMUNICIPAL).asString(); !c.isEmpty()) {
-      servico = c;
-      break;
-    }
-  if (servico.isEmpty()) {
-    const auto ex = Nutildb::ExecutarSQL(
-        "SELECT EXCECAOISS.CODIGOMUNICIPAL, EXCECAOISS.ALIQISS FROM SERVICOCONTRATOEXCECAOISS INNER JOIN EXCECAOISS"
-        " ON (SERVICOCONTRATOEXCECAOISS.CODIGOEXCECAOISS = EXCECAOISS.CODIGOEXCECAOISS)"
-        " WHERE SERVICOCONTRATOEXCECAOISS.CODIGOCLIENTE = ? AND SERVICOCONTRATOEXCECAOISS.CODIGOESCRIT = ?"
-        " AND EXCECAOISS.CODIGOMUNICIPAL IS NOT NULL",
-        {RPSF(ixCODIGOCLIENTE).asInteger(), RPSF(ixCODIGOESCRIT).asInteger()});
-    ex->first();
-    if (!ex->isEmpty()) {
-      servico = ex->field(QStringLiteral("CODIGOMUNICIPAL")).asString();
-      excecao = ex->field(QStringLiteral("ALIQISS")).asDecimal();
-    }
-  }
-  if (servico.isEmpty())
-    for (itens.first(); !itens.eof(); itens.next()) {
-      const auto s = Nutildb::ExecutarSQL(
-          "SELECT SERVICOESCRIT.CODIGOMUNICIPAL FROM SERVICOESCRIT WHERE SERVICOESCRIT.CODIGOSERVICOESCRIT = ?",
-          {ITEMF(ixCODIGOSERVICOESCRIT).asInteger()});
-      s->first();
-      if (!s->isEmpty() && !s->field(0).isNull()) {
-        servico = s->field(0).asString();
-        break;
-      }
-    }
-  servico = rps::FormatarCodigoMunicipal(servico);
 }
 
 QString TZuliDPGerarArqRPSBetha::FormatarInscricaoMunicipal(const QString& inscricao) const {

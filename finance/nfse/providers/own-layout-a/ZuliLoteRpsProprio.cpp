@@ -1,5 +1,6 @@
 #include "ZuliLoteRpsProprio.h"
 
+#include <platform/db.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
@@ -18,6 +19,59 @@ namespace {
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 QString Dois(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
 }  // namespace
+
+void ChecarTomador(rps::ContextoRps& ctx) {
+  const qint64 cliente = RPSF(ixCODIGOCLIENTE).asInteger();
+  const auto falha = [&](const char* id, const QString& valor) {
+    if (ctx.FMsgTree) ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, Vdconsts::text(id, cliente, valor));
+    ctx.FOcorreramErros = true;
+  };
+  const QString doc = RPSF(ixTOMADOR_DOC).asString();
+  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc)) falha("ZuliSRpsGinfesCpfCnpj", doc);
+  if (RPSF(ixTOMADOR_RAZAO).isNull()) falha("ZuliSRpsGinfesRazao", QString());
+  if (Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()).size() != 8)
+    falha("ZuliSRpsGinfesCep", RPSF(ixCEPENDERCLIENTE).asString());
+  if (RPSF(ixLOGRADCLIENTE).asString().isEmpty()) falha("ZuliSRpsGinfesLogradouro", RPSF(ixLOGRADCLIENTE).asString());
+  if (RPSF(ixNUMENDERCLIENTE).isNull()) falha("ZuliSBetha1Numero", QString());
+  if (RPSF(ixBAIRROENDERCLIENTE).asString().isEmpty())
+    falha("ZuliSRpsGinfesBairro", RPSF(ixBAIRROENDERCLIENTE).asString());
+}
+
+void ResolverCodigoServico(rps::ContextoRps& ctx, QString& servico, Decimal& excecao) {
+  servico.clear();
+  excecao = Decimal();
+  Dataset& itens = *ctx.curSERVICONOTAITEM;
+  for (itens.first(); !itens.eof(); itens.next())
+    if (const QString c = ITEMF(ixCODIGOMUNICIPAL).asString(); !c.isEmpty()) {
+      servico = c;
+      break;
+    }
+  if (servico.isEmpty()) {
+    const auto ex = Nutildb::ExecutarSQL(
+        "SELECT EXCECAOISS.CODIGOMUNICIPAL, EXCECAOISS.ALIQISS FROM SERVICOCONTRATOEXCECAOISS INNER JOIN EXCECAOISS"
+        " ON (SERVICOCONTRATOEXCECAOISS.CODIGOEXCECAOISS = EXCECAOISS.CODIGOEXCECAOISS)"
+        " WHERE SERVICOCONTRATOEXCECAOISS.CODIGOCLIENTE = ? AND SERVICOCONTRATOEXCECAOISS.CODIGOESCRIT = ?"
+        " AND EXCECAOISS.CODIGOMUNICIPAL IS NOT NULL",
+        {RPSF(ixCODIGOCLIENTE).asInteger(), RPSF(ixCODIGOESCRIT).asInteger()});
+    ex->first();
+    if (!ex->isEmpty()) {
+      servico = ex->field(QStringLiteral("CODIGOMUNICIPAL")).asString();
+      excecao = ex->field(QStringLiteral("ALIQISS")).asDecimal();
+    }
+  }
+  if (servico.isEmpty())
+    for (itens.first(); !itens.eof(); itens.next()) {
+      const auto s = Nutildb::ExecutarSQL(
+          "SELECT SERVICOESCRIT.CODIGOMUNICIPAL FROM SERVICOESCRIT WHERE SERVICOESCRIT.CODIGOSERVICOESCRIT = ?",
+          {ITEMF(ixCODIGOSERVICOESCRIT).asInteger()});
+      s->first();
+      if (!s->isEmpty() && !s->field(0).isNull()) {
+        servico = s->field(0).asString();
+        break;
+      }
+    }
+  servico = rps::FormatarCodigoMunicipal(servico);
+}
 
 void EscreverCpfCnpj(rps::ContextoRps& ctx, TXMLCpfCnpjType destino, const QString& documento, qint64 tipoInscr) {
   bool cnpj = tipoInscr == 2;
@@ -40,8 +94,7 @@ TXMLRpsType AdicionarRps(rps::ContextoRps& ctx, TXMLLoteRpsType lote, const Valo
     lote.SetNumeroLote(QString::number(ctx.FNumeroLote.toLongLong()));
     lote.SetCnpj(prestador);
     if (RPSF(ixINSCRMUNICESTAB).isNull()) {
-      if (ctx.FMsgTree)
-        ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
+      if (ctx.FMsgTree) ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
       ctx.FOcorreramErros = true;
     }
     lote.SetInscricaoMunicipal(v.inscrPrestador);

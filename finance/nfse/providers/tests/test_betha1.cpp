@@ -153,15 +153,16 @@ class Betha1 : public zuli::test::BaseRps {
     }
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
   }
-  QString Gerar(int ate, int lote = 7) {
-    DMPtr<TnDMPowerParam> p = zuli::nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(2), false);
+  QString Gerar(int ate, const QString& lote = "7", int sistema = 2) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    DMPtr<TnDMPowerParam> p = zuli::nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
     EXPECT_NE(p.get(), nullptr);
     if (!p) return {};
     p->Param("pCodigoEscrit").SetAsString("1");
     p->Param("pSerieNF").SetAsString("A");
     p->Param("pNumNotaInicio").SetAsInteger(1);
     p->Param("pNumNotaFinal").SetAsInteger(ate);
-    p->Param("pLote").SetAsInteger(lote);
+    p->Param("pLote").SetAsString(lote);
     p->Param("pPath").SetAsString(FPasta.path() + "/");
     QString erro;
     try {
@@ -493,6 +494,103 @@ TEST_F(Betha1, AcompanhamentoDaSituacao) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
     EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
   }
+}
+
+// ---- RS0080: the same document as a file for upload ------------------------------
+
+using Rs0080 = Betha1;
+
+// Client 8's contract exception gives invoice 1 its code and rate; invoice 2
+// has its own code and rate, a phone to pad and a withheld ISS.
+void DuasNotas(Betha1& t, TnDMConexao& c) {
+  c.ExecuteDirect(
+      "INSERT INTO EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO,"
+      " VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO, CFGVALORMINIMOISSRETIDO, VALORMINIMOISSRETIDO, CODIGOMUNICIPAL)"
+      " VALUES (1, 'ISS', 'SC', 8105, 1, 0, 3, 'NOR', 0, 0, '1401')");
+  c.ExecuteDirect(
+      "INSERT INTO SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) VALUES (1, 8, 1)");
+  c.ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = '1234' WHERE CODIGOCLIENTE = 7");
+  (void)t;
+}
+
+TEST_F(Rs0080, LoteComoODouradoByteAByteSemNadaEnviado) {
+  DuasNotas(*this, *FConexao);
+  nota("A", 1, 8, {{1, "500.00", "parcela única"}});
+  nota("A", 2, 7, {{1, "1000.00", nullptr, nullptr, "1", "701"}}, "0", 1, "Obs da nota");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, VALORISSRETIDO = 10 WHERE NUMERONS = 2");
+  for (int n : {1, 2})
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+        " INCENTIVADORCULTURAL, CODIGOCNAESERVICO) VALUES (1, 'A', ?, 51, '0', '0', '6920601')",
+        {n});
+  // The lot is a whole number for the panel: "007" is lot 7, in the file name too.
+  const QString texto = Gerar(2, "007", 1);
+  const QStringList lotes = Arquivos("LOTE_RPS_ABRASF_7_");
+  ASSERT_EQ(lotes.size(), 1) << texto.toStdString();
+  QFile f(FPasta.filePath(lotes[0]));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+    QFile g(test::PastaGolden() + "/rs0080_lote.xml");
+    g.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    g.write(bytes);
+  }
+  QFile g(test::PastaGolden() + "/rs0080_lote.xml");
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bytes, g.readAll());
+  EXPECT_TRUE(bytes.startsWith("<EnviarLoteRpsEnvio xmlns=\"\"><LoteRps id=\"1\"><NumeroLote>7</NumeroLote>"));
+  const QString xml = QString::fromLatin1(bytes);
+  EXPECT_TRUE(xml.contains("<ItemListaServico>14.01</ItemListaServico>"));
+  EXPECT_TRUE(xml.contains("<Aliquota>0.0300</Aliquota>"));
+  EXPECT_TRUE(xml.contains("<QuantidadeRps>2</QuantidadeRps>"));
+  EXPECT_TRUE(xml.contains("<InfRps id=\"2\">"));
+  const QStringList erros = ValidarXmlSchema(
+      QString(xml).replace("xmlns=\"\"", "xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""),
+      ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+  EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 7);
+  EXPECT_EQ(Protocolos(), QStringList());
+}
+
+TEST_F(Rs0080, CodigoDeServicoDasDuasVariantes) {
+  struct Caso {
+    const char* codigo;
+    const char* sistema1;
+    const char* sistema32;
+  };
+  const Caso casos[] = {{"71", "7.01", "701"},
+                        {"701", "7.01", "701"},
+                        {"1401", "14.01", "1401"},
+                        {"14011", "14011", "14011"},
+                        {"7.1", "7.1", "71"}};
+  for (const Caso& c : casos)
+    for (const auto& [sistema, esperado] : {std::pair{1, c.sistema1}, std::pair{32, c.sistema32}}) {
+      SCOPED_TRACE(std::string(c.codigo) + " em " + std::to_string(sistema));
+      Reiniciar();
+      nota("A", 1, 7, {{1, "1000.00", nullptr, nullptr, "1", c.codigo}});
+      const QString texto = Gerar(1, "7", sistema);
+      EXPECT_TRUE(Ler(Arquivos("LOTE_RPS_ABRASF_7_").value(0))
+                      .contains(QString("<ItemListaServico>%1</ItemListaServico>").arg(esperado)))
+          << texto.toStdString();
+    }
+}
+
+// Every finding of the range is listed; no file, and the number is not used up.
+TEST_F(Rs0080, UmCepErradoNaoGeraONemGuardaOLote) {
+  nota("A", 1, 7, {{1, "1000.00", nullptr, nullptr, "1", "1401"}});
+  nota("A", 2, 8, {{1, "0.00", nullptr, nullptr, "1", "1401"}});
+  nota("A", 3, 8, {});
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CEPENDERCLIENTE = '8801' WHERE CODIGOCLIENTE = 8");
+  const QString texto = Gerar(3, "7", 1);
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CEPENDERCLIENTE = '88015-100' WHERE CODIGOCLIENTE = 8");
+  for (const char* m :
+       {"Cliente 8 com CEP incorreto :8801", "Nota Fiscal2 com Valor Total = 0,00",
+        "Não foi possível incluir o RPS n° 3 (série \"A\") no lote pois já está cancelado.", "Lote RPS não gerado"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(m))) << m << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Cliente 7"));
+  EXPECT_TRUE(Arquivos("LOTE_RPS_ABRASF_").isEmpty());
+  EXPECT_EQ(NumeroLote(), 6);
 }
 
 }  // namespace
