@@ -58,9 +58,12 @@ QString TZuliDPGerarArqRPSRS0080::MontarDiscriminacao(Decimal& descontos, Decima
   }
   itens.first();
   const std::pair<const char*, int rps::ContextoRps::*> retencoes[] = {
-      {"Retenção IRRF: R$ ", &rps::ContextoRps::ixVALORIRRF},   {"Retenção CSLL: R$ ", &rps::ContextoRps::ixVALORCSLL},
-      {"Retenção PIS: R$ ", &rps::ContextoRps::ixVALORPIS},     {"Retenção COFINS: R$ ", &rps::ContextoRps::ixVALORCOFINS},
-      {"Retenção INSS: R$ ", &rps::ContextoRps::ixVALORINSS},   {"Retenção ISS: R$ ", &rps::ContextoRps::ixVALORISSRETIDO},
+      {"Retenção IRRF: R$ ", &rps::ContextoRps::ixVALORIRRF},
+      {"Retenção CSLL: R$ ", &rps::ContextoRps::ixVALORCSLL},
+      {"Retenção PIS: R$ ", &rps::ContextoRps::ixVALORPIS},
+      {"Retenção COFINS: R$ ", &rps::ContextoRps::ixVALORCOFINS},
+      {"Retenção INSS: R$ ", &rps::ContextoRps::ixVALORINSS},
+      {"Retenção ISS: R$ ", &rps::ContextoRps::ixVALORISSRETIDO},
   };
   if (!itens.isEmpty())
     for (const auto& [rotulo, ix] : retencoes)

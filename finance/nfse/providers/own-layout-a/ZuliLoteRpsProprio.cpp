@@ -20,10 +20,10 @@ QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 QString Dois(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
 }  // namespace
 
-void ChecarTomador(rps::ContextoRps& ctx) {
+void ChecarTomador(rps::ContextoRps& ctx, TnTipoMensagem tipo) {
   const qint64 cliente = RPSF(ixCODIGOCLIENTE).asInteger();
   const auto falha = [&](const char* id, const QString& valor) {
-    if (ctx.FMsgTree) ctx.FMsgTree->add(TnTipoMensagem::ntMsgAviso, Vdconsts::text(id, cliente, valor));
+    if (ctx.FMsgTree) ctx.FMsgTree->add(tipo, Vdconsts::text(id, cliente, valor));
     ctx.FOcorreramErros = true;
   };
   const QString doc = RPSF(ixTOMADOR_DOC).asString();

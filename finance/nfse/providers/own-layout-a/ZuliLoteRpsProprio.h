@@ -38,7 +38,7 @@ void EscreverCpfCnpj(rps::ContextoRps& ctx, xml::betha1::TXMLCpfCnpjType destino
 
 // The checks of the current invoice's taker, each failure reported and the
 // lot failed; all of them run.
-void ChecarTomador(rps::ContextoRps& ctx);
+void ChecarTomador(rps::ContextoRps& ctx, platform::TnTipoMensagem tipo = platform::TnTipoMensagem::ntMsgAviso);
 
 // The municipal service code of the current invoice: its first item's, else
 // the client's contract ISS exception's (which also gives its rate), else the

@@ -36,6 +36,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSProprioTipoInscr",
      "O cliente %d está cadastrado com um tipo de inscrição que não corresponde ao número %s: o RPS segue pelo "
      "número."},
+    {"ZuliSXmlInteiroInvalido", "O elemento \"%s\" deve conter um número inteiro, mas contém \"%s\"."},
+    {"ZuliSJoinvilleSituacao", "Cliente %d com SITUÇÃO DO CLIENTE incorreto :%s"},
+    {"ZuliSJoinvilleInscricao", "Cliente %d com INSCRIÇÃO MUNICIPAL incorreta :%s"},
 };
 
 }  // namespace

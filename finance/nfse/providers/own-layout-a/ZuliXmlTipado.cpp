@@ -1,6 +1,8 @@
 #include "ZuliXmlTipado.h"
 
 #include <libxml/tree.h>
+#include <platform/error.h>
+#include <platform/messages.h>
 
 namespace zuli::xml {
 
@@ -11,6 +13,14 @@ QList<XmlNode> NoTipado::Filhos(const char* nome) const {
   for (const XmlNode& f : FNo.ChildElements())
     if (f.LocalName() == QLatin1String(nome)) r << f;
   return r;
+}
+
+qint32 NoTipado::Inteiro(const char* nome) const {
+  const QString texto = Texto(nome);
+  bool ok = false;
+  const qint32 valor = texto.trimmed().toInt(&ok);
+  if (!ok) throw platform::Error(platform::Vdconsts::text("ZuliSXmlInteiroInvalido", QString::fromLatin1(nome), texto));
+  return valor;
 }
 
 XmlNode NoTipado::InserirFilho(const char* nome, int indice) {
@@ -33,3 +43,14 @@ TXMLEnviarLoteRpsEnvioType NewEnviarLoteRpsEnvio(platform::TnXMLDocument& docume
 }
 
 }  // namespace zuli::xml::betha1
+
+#include "ZuliXMLRPSJoinville.h"
+
+namespace zuli::xml::joinville {
+
+TXMLLoteType NewLote(platform::TnXMLDocument& documento) {
+  documento.Version = QStringLiteral("1.0");
+  return TXMLLoteType(documento.CriarDocumento(QLatin1String(TXMLLoteType::kNome)));
+}
+
+}  // namespace zuli::xml::joinville

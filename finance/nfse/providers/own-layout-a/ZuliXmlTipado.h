@@ -25,6 +25,8 @@ class NoTipado {
   }
   QString Texto(const char* nome) const { return FNo.ChildNodes(QLatin1String(nome)).Text(); }
   void SetTexto(const char* nome, const QString& valor) { FNo.ChildNodes(QLatin1String(nome)).SetText(valor); }
+  // A leaf that holds a 32-bit whole number; any other text is refused naming the element.
+  qint32 Inteiro(const char* nome) const;
   QString Atributo(const char* nome) const { return FNo.Attribute(QLatin1String(nome)); }
   void SetAtributo(const char* nome, const QString& valor) { FNo.SetAttribute(QLatin1String(nome), valor); }
   // A new element of that name at `indice` among the children of that name
@@ -69,6 +71,15 @@ class ColecaoTipada : public NoTipado {
 #define ZULI_XML_ATRIBUTO(Nome)                    \
   QString Nome() const { return Atributo(#Nome); } \
   void Set##Nome(const QString& valor) { SetAtributo(#Nome, valor); }
+#define ZULI_XML_TEXTO_EM(Nome, xml)          \
+  QString Nome() const { return Texto(xml); } \
+  void Set##Nome(const QString& valor) { SetTexto(xml, valor); }
+#define ZULI_XML_INTEIRO_EM(Nome, xml)         \
+  qint32 Nome() const { return Inteiro(xml); } \
+  void Set##Nome(qint32 valor) { SetTexto(xml, QString::number(valor)); }
+#define ZULI_XML_ATRIBUTO_EM(Nome, xml)          \
+  QString Nome() const { return Atributo(xml); } \
+  void Set##Nome(const QString& valor) { SetAtributo(xml, valor); }
 #define ZULI_XML_ELEMENTO(Tipo, Nome) \
   Tipo Nome() const { return Elemento<Tipo>(#Nome); }
 #define ZULI_XML_TIPO(Classe, NomeXml)          \

@@ -13,6 +13,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliXMLRPSBetha.h"
+#include "ZuliXMLRPSJoinville.h"
 #include "golden.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
@@ -115,6 +116,9 @@ class Betha1 : public zuli::test::BaseRps {
     if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
     cliente(8, "SC", 8105);
     contrato(1, 8);
+    nDMConexao().ExecuteDirect(
+        "INSERT INTO SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
+        " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) VALUES (3, 'REEMBOLSO', 0, 2, '0', '0', '0', '0', 1)");
   }
   static void TearDownTestSuite() {
     delete FFake;
@@ -139,7 +143,8 @@ class Betha1 : public zuli::test::BaseRps {
   }
   static QString Chaves(const QString& envio) {
     return QStringList{"EnvioLote=" + envio, "ConsultaSituacao=" + FFake->url("/situacao"),
-                       "ConsultaLoteRPS=" + FFake->url("/lote"), "XmlNs=" + kNs}
+                       "ConsultaLoteRPS=" + FFake->url("/lote"), "XmlNs=" + kNs,
+                       "NamespaceServico=http://www.joinville.sc.gov.br/nfse"}
         .join("\r\n");
   }
   // Invoices of one fee of 1000.00 each, a complement each.
@@ -155,7 +160,9 @@ class Betha1 : public zuli::test::BaseRps {
   }
   QString Gerar(int ate, const QString& lote = "7", int sistema = 2) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = zuli::nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    // Joinville's office writes its file here; sending it is another provider's.
+    DMPtr<TnDMPowerParam> p =
+        zuli::nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), sistema == 11);
     EXPECT_NE(p.get(), nullptr);
     if (!p) return {};
     p->Param("pCodigoEscrit").SetAsString("1");
@@ -591,6 +598,154 @@ TEST_F(Rs0080, UmCepErradoNaoGeraONemGuardaOLote) {
   EXPECT_FALSE(texto.contains("Cliente 7"));
   EXPECT_TRUE(Arquivos("LOTE_RPS_ABRASF_").isEmpty());
   EXPECT_EQ(NumeroLote(), 6);
+}
+
+// ---- Joinville: the "lote" file -----------------------------------------------
+
+namespace jv = zuli::xml::joinville;
+static_assert(!std::is_same_v<jv::TXMLRpsType, b1::TXMLRpsType>);
+static_assert(!std::is_same_v<jv::TXMLPrestadorType, b1::TXMLPrestadorType>);
+
+TEST(DocumentoJoinville, OrdemDoPrimeiroAcessoTextoEscapadoEInteiros) {
+  TnXMLDocument doc;
+  jv::TXMLLoteType lote = jv::NewLote(doc);
+  EXPECT_EQ(lote.Versao(), "");
+  lote.SetNumero(15);
+  lote.SetVersao("1.0");
+  lote.SetNumero(16);
+  lote.prestador().SetRazaoSocial("Ação & <Cia>");
+  lote.rps().Add().SetNumero(2);
+  lote.rps().Add().SetNumero(1);
+  QStringList nomes;
+  for (const XmlNode& n : lote.No().ChildElements()) nomes << n.LocalName();
+  EXPECT_EQ(nomes, (QStringList{"versao", "numero", "prestador", "rps", "rps"}));
+  EXPECT_EQ(lote.Numero(), 16);
+  EXPECT_EQ(lote.rps().Count(), 2);
+  EXPECT_EQ(lote.rps().Items(0).Numero(), 2);
+  const QString xml = doc.XML(false);
+  EXPECT_TRUE(xml.contains("<razao_social>Ação &amp; &lt;Cia&gt;</razao_social>")) << xml.toStdString();
+  EXPECT_FALSE(xml.contains("xmlns"));
+  lote.rps().Items(1).tomador().SetCep("88A");
+  lote.rps().Items(1).No().FindChild("tomador").ChildNodes("numero").SetText("12A");
+  try {
+    lote.rps().Items(1).tomador().Numero();
+    ADD_FAILURE() << "um número que não é inteiro foi lido";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("\"numero\"")) << e.mensagem().toStdString();
+    EXPECT_TRUE(e.mensagem().contains("12A"));
+  }
+}
+
+using Joinville = Betha1;
+
+// One note with items in Joinville, one without items, one with a
+// reimbursement of 300 less a bonus of 100.
+void TresNotas(Betha1& t, TnDMConexao& c) {
+  (void)t;
+  c.ExecuteDirect("UPDATE CFGESCRITORIO SET DEDUZIRRESSARCIMENTOS = '1', ALIQUOTAISSPADRAO = 2 WHERE CODIGOESCRIT = 1");
+  c.ExecuteDirect(
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, SIGLAESTADOLOCALPREST,"
+      " CODIGOMUNICLOCALPREST) VALUES (1, 'A', 1, 1, 'SC', 8200)");
+  c.ExecuteDirect(
+      "UPDATE SERVICONOTA SET VALORBONIF = 100, VALORISSRETIDO = 10, VALORLIQUIDO = 1190 WHERE NUMERONS = 3");
+}
+
+TEST_F(Joinville, LoteComoODouradoEmUtf8ComOsNamespacesDoMunicipio) {
+  nota("A", 1, 7, {{1, "1000.00", "março", nullptr, "1", "1401"}});
+  nota("A", 2, 7, {});
+  nota("A", 3, 8, {{1, "1200.00", nullptr, nullptr, "1", "701"}, {3, "300.00"}}, "0", 1, "Obs & nota");
+  TresNotas(*this, *FConexao);
+  const QString texto = Gerar(3, "15", 11);
+  EXPECT_TRUE(texto.contains("Não foi possível incluir o RPS n° 2 (série \"A\") no lote pois já está cancelado."))
+      << texto.toStdString();
+  const QStringList lotes = Arquivos("LOTE_RPS_JOINVILLE_15_");
+  ASSERT_EQ(lotes.size(), 1) << texto.toStdString();
+  EXPECT_TRUE(QRegularExpression("^LOTE_RPS_JOINVILLE_15_\\d{15}\\.xml$").match(lotes[0]).hasMatch());
+  QFile f(FPasta.filePath(lotes[0]));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << xml.left(80).toStdString();
+  EXPECT_TRUE(
+      xml.contains("<lote xmlns=\"http://www.joinville.sc.gov.br/nfse\" xmlns:xsi=\"http://www.w3.org/2001/"
+                   "XMLSchema-instance\" xsi:schemaLocation=\"http://www.joinville.sc.gov.br/nfse rps_1.0.xsd\">"))
+      << xml.toStdString();
+  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+    QFile g(test::PastaGolden() + "/joinville_lote.xml");
+    g.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    g.write(xml.toUtf8());
+  }
+  EXPECT_TRUE(test::XmlIgualAoGolden("joinville_lote.xml", xml));
+  TnXMLDocument d;
+  d.LoadFromXML(xml);
+  const auto locais = TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"rps", "local_servico"}));
+  ASSERT_EQ(locais.size(), 2);
+  EXPECT_EQ(locais[0].Text(), "0");
+  EXPECT_EQ(locais[1].Text(), "FLORIANOPOLIS");
+  EXPECT_EQ(TnXmlUtils::GetText(d.DocumentElement(), TnXmlUtils::X({"valor_deducao"})), "200.00");
+  EXPECT_EQ(NumeroLote(), 15);
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+TEST_F(Joinville, CodigosEDescricaoIgualEmQualquerLocale) {
+  struct Caso {
+    const char* codigo;
+    const char* servico;
+  };
+  for (const Caso& c : {Caso{"1401", "14.01"}, Caso{"701", "7.01"}, Caso{"71", "7.01"}, Caso{"14011", "14011"}}) {
+    SCOPED_TRACE(c.codigo);
+    Reiniciar();
+    nota("A", 1, 7, {{1, "1234.50", nullptr, nullptr, "1", c.codigo}});
+    Gerar(1, "15", 11);
+    TnXMLDocument d;
+    d.LoadFromXML(Ler(Arquivos("LOTE_RPS_JOINVILLE_15_").value(0)));
+    EXPECT_EQ(TnXmlUtils::GetText(d.DocumentElement(), TnXmlUtils::X({"servico"})), c.servico);
+  }
+  QStringList descricoes;
+  const QLocale antes;
+  for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+    QLocale::setDefault(l);
+    Reiniciar();
+    nota("A", 1, 7, {{1, "1234.50", nullptr, nullptr, "1", "1401"}});
+    Gerar(1, "15", 11);
+    TnXMLDocument d;
+    d.LoadFromXML(Ler(Arquivos("LOTE_RPS_JOINVILLE_15_").value(0)));
+    descricoes << TnXmlUtils::GetText(d.DocumentElement(), TnXmlUtils::X({"descricao_servicos"}));
+  }
+  QLocale::setDefault(antes);
+  EXPECT_TRUE(descricoes.value(0).startsWith("1 - HONORARIOS  - R$ 1.234,50\r\nLíquido da NF: R$ "))
+      << descricoes.value(0).toStdString();
+  EXPECT_EQ(descricoes.value(0), descricoes.value(1));
+}
+
+// Every finding is listed; no file, the number entered kept.
+TEST_F(Joinville, ProblemasDosClientesSemLote) {
+  struct Caso {
+    const char* sql;
+    std::vector<const char*> mensagens;
+  };
+  const Caso casos[] = {
+      {"UPDATE CLIENTE SET SITUACAOCLIENTE = 'X' WHERE CODIGOCLIENTE = 7",
+       {"Cliente 7 com SITUÇÃO DO CLIENTE incorreto :X"}},
+      {"UPDATE CLIENTE SET LOGRADCLIENTE = '', CEPENDERCLIENTE = '8801510' WHERE CODIGOCLIENTE = 7",
+       {"Cliente 7 com CEP incorreto :8801510", "Cliente 7 com LOGRADOURO incorreto :"}},
+      {"UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 7", {"Cliente 7 com NUMERO incorreto :"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    Reiniciar();
+    nota("A", 1, 7, {{1, "1000.00", nullptr, nullptr, "1", "1401"}});
+    FConexao->ExecuteDirect(c.sql);
+    const QString texto = Gerar(1, "15", 11);
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET SITUACAOCLIENTE = '0', LOGRADCLIENTE = 'RUA', CEPENDERCLIENTE = '88015-100',"
+        " NUMENDERCLIENTE = 100 WHERE CODIGOCLIENTE = 7");
+    for (const char* m : c.mensagens)
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(m))) << m << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains("[Erro] Lote RPS não gerado")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]"));
+    EXPECT_TRUE(Arquivos("LOTE_RPS_JOINVILLE_").isEmpty());
+    EXPECT_EQ(NumeroLote(), 15);
+  }
 }
 
 }  // namespace
