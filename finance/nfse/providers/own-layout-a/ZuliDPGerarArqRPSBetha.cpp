@@ -311,7 +311,8 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
       envio =
           TnUtilNFSE::AssinarXml2(envio, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), FCertificado);
     envio = TnUtilNFSE::AssinarXml2(envio, QStringLiteral("LoteRps"), FCertificado);
-    Salvar(envio, QStringLiteral("EnviarLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote));
+    MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio",
+                               Salvar(envio, QStringLiteral("EnviarLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
     QString resposta, erro;
     if (!EnviarMensagemWebService(envio, resposta, erro, FUrlEnvio)) {
       MsgTree(TnTipoMensagem::ntMsgErro, erro);
@@ -349,7 +350,11 @@ bool TZuliDPGerarArqRPSBetha::EnviarMensagemWebService(const QString& mensagem, 
     pedido.certificadoPkcs12 = certificado.pkcs12;
     pedido.senhaCertificado = certificado.senha;
     // A fault comes with an error status; its body is the answer to read.
-    resposta = QString::fromUtf8(HttpClient().send(pedido, true).corpo);
+    // Any other error status is the service failing, not an answer.
+    const HttpResponse r = HttpClient().send(pedido, true);
+    resposta = QString::fromUtf8(r.corpo);
+    if (r.status >= 400 && !resposta.contains(QStringLiteral("Fault")))
+      throw Error(QStringLiteral("HTTP %1").arg(r.status));
   } catch (const std::exception& e) {
     erro = Vdconsts::text("ZuliSBetha1ErroComunicacao", QString::fromUtf8(e.what()));
     return false;
@@ -464,7 +469,9 @@ void TZuliDPGerarArqRPSBetha::ConsultarSituacaoLote(const QString& cnpj, const Q
       {FCtx.FParCodigoEscrit, FCtx.FNumeroLote.toLongLong(), protocolo,
        situacao.isEmpty() ? QStringLiteral("2") : situacao, FCtx.FParSerieNF, notas.first().numero.toLongLong(),
        notas.last().numero.toLongLong()});
-  Salvar(pedido, QStringLiteral("ConsultarSituacaoLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote));
+  MsgTree(-1, Vdconsts::text(
+                  "ZuliSBetha1ArquivoEnvio",
+                  Salvar(pedido, QStringLiteral("ConsultarSituacaoLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
   const QString arquivo =
       Salvar(resposta, QStringLiteral("ConsultarSituacaoLoteRpsResposta (Lote %1)").arg(FCtx.FNumeroLote));
   MsgTree(-1, Vdconsts::text("ZuliSRpsConsulteArquivoRetorno", arquivo));
@@ -483,8 +490,11 @@ void TZuliDPGerarArqRPSBetha::ConsultarLoteRps(const QString& cnpj, const QStrin
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1ConsulteSiteLote"));
     return;
   }
-  Salvar(pedido, QStringLiteral("ConsultarLoteRPSEnvio (Lote %1)").arg(FCtx.FNumeroLote));
-  Salvar(resposta, QStringLiteral("ConsultarLoteRPSResposta (Lote %1)").arg(FCtx.FNumeroLote));
+  MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio",
+                             Salvar(pedido, QStringLiteral("ConsultarLoteRPSEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
+  MsgTree(-1,
+          Vdconsts::text("ZuliSRpsConsulteArquivoRetorno",
+                         Salvar(resposta, QStringLiteral("ConsultarLoteRPSResposta (Lote %1)").arg(FCtx.FNumeroLote))));
   try {
     TnXMLDocument doc;
     doc.LoadFromXML(resposta);

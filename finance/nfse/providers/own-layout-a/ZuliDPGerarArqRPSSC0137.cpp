@@ -113,8 +113,7 @@ void TZuliDPGerarArqRPSSC0137::Executar() {
     QString servico;
     Decimal excecao;
     zuli::nfse::proprios::ResolverCodigoServico(FCtx, servico, excecao);
-    if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal())
-      Erro(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
+    if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) Erro(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
     if (servico.isEmpty()) {
       FCtx.curSERVICONOTAITEM->last();
       Erro(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", ITEMF(ixCODIGOSERVICOESCRIT).asString()));

@@ -39,6 +39,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSXmlInteiroInvalido", "O elemento \"%s\" deve conter um número inteiro, mas contém \"%s\"."},
     {"ZuliSJoinvilleSituacao", "Cliente %d com SITUÇÃO DO CLIENTE incorreto :%s"},
     {"ZuliSJoinvilleInscricao", "Cliente %d com INSCRIÇÃO MUNICIPAL incorreta :%s"},
+    {"ZuliSBetha1ArquivoEnvio", "Arquivo enviado ao Web Service: %s"},
 };
 
 }  // namespace

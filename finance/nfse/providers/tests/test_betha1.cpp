@@ -428,7 +428,12 @@ TEST_F(Betha1, RespostasDoEnvio) {
        8,
        "Erro na comunicação com o Web Service da Prefeitura. Tente novamente mais tarde."},
       {"não é XML", {{"<<< nada"}}, 1, 7, "Erro: retorno do Web Service não é um XML válido."},
-      {"segundo post falha", {{Aceito(7)}, {"", 500}}, 2, 7, "Não foi possível conectar o Web Service."},
+      {"segundo post vazio", {{Aceito(7)}, {"", 200}}, 2, 7, "Não foi possível conectar o Web Service."},
+      {"segundo post falha",
+       {{Aceito(7)}, {"", 500}},
+       2,
+       7,
+       "Ocorreu um erro durante a comunicação com o Web Service: HTTP 500"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
