@@ -17,7 +17,7 @@ int GravarModelos() {
   });
 }
 
-const platform::DemoStep passo{180, QStringLiteral("Configurações de NFS-e de homologação de Betha versão 1 e Joinville"),
-                               GravarModelos};
+const platform::DemoStep passo{
+    180, QStringLiteral("Configurações de NFS-e de homologação de Betha versão 1 e Joinville"), GravarModelos};
 
 }  // namespace

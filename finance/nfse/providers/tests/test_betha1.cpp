@@ -15,6 +15,7 @@
 #include "ZuliXMLRPSBetha.h"
 #include "ZuliXMLRPSJoinville.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -505,6 +506,34 @@ TEST_F(Betha1, AcompanhamentoDaSituacao) {
     EXPECT_EQ(Marcadas(), c.marcadas);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
     EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+  }
+}
+
+// The service's answers mangled: each is refused with a clear message or
+// read, never a crash, and nothing half-written stays.
+TEST_F(Betha1, RespostasMutiladasNaoDerrubamOEnvio) {
+  Notas(1);
+  struct Alvo {
+    const char* caminho;
+    std::string valido;
+  };
+  const Alvo alvos[] = {{"/envio", Aceito(7)}, {"/situacao", Situacao("4")}, {"/lote", Lote(Compl(1))}};
+  for (const Alvo& a : alvos) {
+    SCOPED_TRACE(a.caminho);
+    test::LerMutacoes(
+        QByteArray::fromStdString(a.valido), {.maximo = 30, .limiteMs = 15000}, [&](const QByteArray& copia) {
+          FFake->Limpar();
+          FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+          FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+          for (const Alvo& b : alvos)
+            FFake->Responder(b.caminho, "", b.caminho == a.caminho ? copia.toStdString() : b.valido);
+          const QString texto = Gerar(1);
+          const qsizetype excecao = texto.indexOf("[Exceção]");
+          if (excecao >= 0)
+            EXPECT_TRUE(texto.mid(excecao).startsWith("[Exceção] Erro: retorno do Web Service não é um XML válido."))
+                << texto.toStdString();
+          EXPECT_LE(Marcadas(), 1);
+        });
   }
 }
 

@@ -23,8 +23,7 @@ struct Resultado {
 class ProprioA : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FPrograma =
-        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROPRIO_TESTE_LIB, "libZzProprioATeste.so"}});
+    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROPRIO_TESTE_LIB, "libZzProprioATeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
@@ -45,10 +44,11 @@ class ProprioA : public ::testing::Test {
     return p;
   }
   static QStringList Lote(const QString& pasta, const QString& extra = {}, int lote = 7) {
-    QStringList a{"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+    QStringList a{"--run",           "TZuliDPGerarArqRPSBase",      "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
                   "pNumNotaFinal=2", QString("pLote=%1").arg(lote), "pPath=" + pasta};
     if (!extra.isEmpty()) a << extra;
-    return a << "--office" << "1";
+    return a << "--office"
+             << "1";
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
@@ -59,8 +59,9 @@ TEST_F(ProprioA, BethaEnviaPeloProgramaEImprimeCadaArquivo) {
   FFake->Responder("/envio", "",
                    Env("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-7</Protocolo>"
                        "</EnviarLoteRpsResposta>"));
-  FFake->Responder("/situacao", "", Env("<ConsultarSituacaoLoteRpsResposta><Situacao>3</Situacao>"
-                                        "</ConsultarSituacaoLoteRpsResposta>"));
+  FFake->Responder("/situacao", "",
+                   Env("<ConsultarSituacaoLoteRpsResposta><Situacao>3</Situacao>"
+                       "</ConsultarSituacaoLoteRpsResposta>"));
   const Resultado demo = Rodar(2, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
   const QString pasta = Pasta("betha");
@@ -68,7 +69,8 @@ TEST_F(ProprioA, BethaEnviaPeloProgramaEImprimeCadaArquivo) {
   EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
   const QStringList arquivos = QDir(pasta).entryList(QDir::Files);
   EXPECT_EQ(arquivos.size(), 5) << arquivos.join(", ").toStdString();
-  for (const QString& a : arquivos) EXPECT_TRUE(r.texto.contains(a)) << a.toStdString() << "\n" << r.texto.toStdString();
+  for (const QString& a : arquivos)
+    EXPECT_TRUE(r.texto.contains(a)) << a.toStdString() << "\n" << r.texto.toStdString();
   EXPECT_EQ(FFake->Pedidos().size(), 2u);
 
   // No answer at the address: the run is refused, its files kept.
