@@ -269,6 +269,11 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1ConfigIlegivel", QString::fromUtf8(e.what())));
     return;
   }
+  // The root is bound to the prefix "e", which no empty namespace can take.
+  if (FXmlNs.trimmed().isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvNamespaceAusente", "XmlNs", FCtx.FParCodigoEscrit));
+    return;
+  }
   const int tamanho = FCodigoMunicipioRaisEscrit == kRaisTamanhoGrande ? 50 : 5;
   FCertificado = GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
   if (FCertificado.trimmed().isEmpty()) {

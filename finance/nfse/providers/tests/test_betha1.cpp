@@ -456,6 +456,12 @@ TEST_F(Betha1, SemEnderecoOuSemCertificadoNadaEEnviado) {
   EXPECT_TRUE(Gerar(2).contains("A URL do Web Service não pode ser nula."));
   EXPECT_TRUE(FFake->Pedidos().empty());
 
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {QString(Chaves(FFake->url("/envio"))).replace("XmlNs=" + kNs, "XmlNs=")});
+  EXPECT_TRUE(Gerar(2).contains("A chave \"XmlNs\" não está preenchida na configuração de NFS-e do escritório 1"));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves(FFake->url("/envio"))});
   QTemporaryDir vazia;
   Settings::current().setValue("NfseCertificadosPasta", vazia.path());
   TnUtilNFSE::EsquecerCertificado();
