@@ -8,6 +8,7 @@
 #include <platform/xml.h>
 
 #include <QDir>
+#include <functional>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -361,6 +362,48 @@ TEST_F(Betha1, CodigoDeServicoEAliquota) {
               c.esperada != nullptr);
     if (c.esperada) EXPECT_EQ(aliquota.Text(), c.esperada);
     EXPECT_FALSE(d.XML().contains("{exc}"));
+  }
+}
+
+// What fails a lot: every finding listed, no file, nothing sent, the number entered kept.
+TEST_F(Betha1, ProblemasDoLoteSemArquivo) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    std::vector<const char*> mensagens;
+  };
+  const Caso casos[] = {
+      {"cliente",
+       [this] {
+         nota("A", 1, 7, {{1, "1000.00", nullptr, nullptr, "1", "1401"}});
+         FConexao->ExecuteDirect(
+             "UPDATE CLIENTE SET CEPENDERCLIENTE = '8801', BAIRROENDERCLIENTE = '' WHERE CODIGOCLIENTE = 7");
+       },
+       {"Cliente 7 com CEP incorreto :8801", "Cliente 7 com BAIRRO incorreto :"}},
+      {"valor e código",
+       [this] {
+         nota("A", 1, 7, {{2, "0.00"}});
+         FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORBRUTO = 0");
+       },
+       {"Nota Fiscal1 com Valor Total = 0,00", "Serviço 2 sem código municipal"}},
+      {"sem itens",
+       [this] { nota("A", 1, 7, {}); },
+       {"Não foi possível incluir o RPS n° 1 (série \"A\") no lote pois já está cancelado.",
+        "Todos os RPS informados já foram cancelados."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Reiniciar();
+    c.preparar();
+    const QString texto = Gerar(1);
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO' WHERE CODIGOCLIENTE = 7");
+    for (const char* m : c.mensagens)
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(m))) << m << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado")) << texto.toStdString();
+    EXPECT_TRUE(Arquivos("LOTE_RPS_BETHA_").isEmpty());
+    EXPECT_TRUE(FFake->Pedidos().empty());
+    EXPECT_EQ(NumeroLote(), 7);
   }
 }
 
