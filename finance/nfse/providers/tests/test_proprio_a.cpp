@@ -1,8 +1,9 @@
-// Betha version 1 (system 2): the typed batch document, the batch file of a
-// four-invoice office against its golden file, and the sending in sub-batches
-// against a loopback HTTPS fake of the service: signatures checked by
-// xmlsec1 as posted, the situation followed on the installed clock, the
-// protocol rows and the issued NFS-e written back.
+// The own-layout providers. Betha version 1 (system 2): the typed batch
+// document, the batch file of a four-invoice office against its golden file,
+// and the sending in sub-batches against a loopback HTTPS fake of the
+// service: signatures checked by xmlsec1 as posted, the situation followed on
+// the installed clock, the protocol rows and the issued NFS-e written back.
+// RS0080 (1 and 32) and Joinville (11): their files for upload.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
