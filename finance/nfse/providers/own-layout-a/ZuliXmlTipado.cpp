@@ -1,0 +1,56 @@
+#include "ZuliXmlTipado.h"
+
+#include <libxml/tree.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+
+namespace zuli::xml {
+
+using platform::XmlNode;
+
+QList<XmlNode> NoTipado::Filhos(const char* nome) const {
+  QList<XmlNode> r;
+  for (const XmlNode& f : FNo.ChildElements())
+    if (f.LocalName() == QLatin1String(nome)) r << f;
+  return r;
+}
+
+qint32 NoTipado::Inteiro(const char* nome) const {
+  const QString texto = Texto(nome);
+  bool ok = false;
+  const qint32 valor = texto.trimmed().toInt(&ok);
+  if (!ok) throw platform::Error(platform::Vdconsts::text("ZuliSXmlInteiroInvalido", QString::fromLatin1(nome), texto));
+  return valor;
+}
+
+XmlNode NoTipado::InserirFilho(const char* nome, int indice) {
+  const QList<XmlNode> irmaos = Filhos(nome);
+  if (indice < 0 || indice >= irmaos.size()) return FNo.AddChild(QLatin1String(nome));
+  _xmlNode* novo = xmlNewDocNode(FNo.raw()->doc, FNo.raw()->ns, reinterpret_cast<const xmlChar*>(nome), nullptr);
+  return XmlNode(xmlAddPrevSibling(irmaos.at(indice).raw(), novo));
+}
+
+}  // namespace zuli::xml
+
+#include "ZuliXMLRPSBetha.h"
+
+namespace zuli::xml::betha1 {
+
+TXMLEnviarLoteRpsEnvioType NewEnviarLoteRpsEnvio(platform::TnXMLDocument& documento, const QString& namespaceUri) {
+  documento.Version = QStringLiteral("1.0");
+  return TXMLEnviarLoteRpsEnvioType(
+      documento.CriarDocumento(QLatin1String(TXMLEnviarLoteRpsEnvioType::kNome), namespaceUri));
+}
+
+}  // namespace zuli::xml::betha1
+
+#include "ZuliXMLRPSJoinville.h"
+
+namespace zuli::xml::joinville {
+
+TXMLLoteType NewLote(platform::TnXMLDocument& documento) {
+  documento.Version = QStringLiteral("1.0");
+  return TXMLLoteType(documento.CriarDocumento(QLatin1String(TXMLLoteType::kNome)));
+}
+
+}  // namespace zuli::xml::joinville
