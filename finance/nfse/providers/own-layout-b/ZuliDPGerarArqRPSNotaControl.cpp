@@ -158,7 +158,7 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     lote.Adicionar(Tc + QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
     lote.Adicionar(Tc + QStringLiteral("CpfCnpj")).Adicionar(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
     lote.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
-    rps::NoGinfes& quantidade = lote.Adicionar(Tc + QStringLiteral("QuantidadeRps"));
+    lote.Adicionar(Tc + QStringLiteral("QuantidadeRps"));
     rps::NoGinfes& lista = lote.Adicionar(Tc + QStringLiteral("ListaRps"));
     Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
     for (notas.first(); !notas.eof(); notas.next()) {
@@ -184,7 +184,8 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
       FCtx.FOcorreramErros = true;
     }
     if (!FCtx.FOcorreramErros) {
-      quantidade.texto = QString::number(FQtdeRps);
+      // Looked up again: adding its siblings may have moved it.
+      lote.Filho(Tc + QStringLiteral("QuantidadeRps")).texto = QString::number(FQtdeRps);
       QString corpo;
       {
         QXmlStreamWriter w(&corpo);
@@ -192,7 +193,8 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
         w.writeNamespace(FNsTipos, QStringLiteral("tc"));
         Escrever(w, raiz, FNsEnvio, FNsTipos);
       }
-      FArquivoLoteGerado = Salvar(corpo, rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE"), true));
+      FArquivoLoteGerado =
+          Salvar(corpo, rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE"), true));
       MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FArquivoLoteGerado));
       gerado = true;
     } else {
@@ -314,8 +316,7 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
     rps::NoGinfes& sub = inf.Adicionar(Tc + QStringLiteral("RpsSubstituido"));
     sub.Adicionar(Tc + QStringLiteral("Numero"),
                   compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
-    Texto(sub, Tc + QStringLiteral("Serie"),
-          compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
+    Texto(sub, Tc + QStringLiteral("Serie"), compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
     sub.Adicionar(Tc + QStringLiteral("Tipo"), compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
   }
   rps::NoGinfes& servico = inf.Adicionar(Tc + QStringLiteral("Servico"));
@@ -336,7 +337,8 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   valores.Adicionar(Tc + QStringLiteral("Aliquota"), ValorOuZero(aliquota));
   dec2("ValorLiquidoNfse", liquido);
   servico.Adicionar(Tc + QStringLiteral("ItemListaServico"), nc::ItemListaServico(codigoMunicipal));
-  servico.Adicionar(Tc + QStringLiteral("CodigoCnae"), compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+  servico.Adicionar(Tc + QStringLiteral("CodigoCnae"),
+                    compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
   Texto(servico, Tc + QStringLiteral("CodigoTributacaoMunicipio"), rps::PegarCodigoTributacaoMunicipio(FCtx, true));
   Texto(servico, Tc + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
   QString local = compl_(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS");
@@ -351,7 +353,8 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   rps::NoGinfes& tomador = inf.Adicionar(Tc + QStringLiteral("Tomador"));
   rps::NoGinfes& idTomador = tomador.Adicionar(Tc + QStringLiteral("IdentificacaoTomador"));
   // By the number itself: a kind that says otherwise cannot put a CNPJ in Cpf.
-  const bool cnpj = doc.length() == 14 || (doc.length() != 11 && campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2);
+  const bool cnpj =
+      doc.length() == 14 || (doc.length() != 11 && campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2);
   idTomador.Adicionar(Tc + QStringLiteral("CpfCnpj"))
       .Adicionar(Tc + (cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf")), doc);
   Texto(idTomador, Tc + QStringLiteral("InscricaoMunicipal"),
@@ -364,7 +367,8 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   Texto(endereco, Tc + QStringLiteral("Complemento"),
         Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
   Texto(endereco, Tc + QStringLiteral("Bairro"), Limpo(bairro));
-  endereco.Adicionar(Tc + QStringLiteral("Cidade"), campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
+  endereco.Adicionar(Tc + QStringLiteral("Cidade"),
+                     campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
   Texto(endereco, Tc + QStringLiteral("Estado"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
   endereco.Adicionar(Tc + QStringLiteral("Cep"), cep);
   rps::NoGinfes& contato = tomador.Adicionar(Tc + QStringLiteral("Contato"));
@@ -405,11 +409,10 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
     return;
   }
-  const QString assinado =
-      GetCoDSAssinadorInstancia().AssinarTag(xml, QStringLiteral("LoteRps"), certificado);
-  FArquivoAssinado =
-      Salvar(assinado, rps::CriarNomeArquivoXML(
-                           FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
+  const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(xml, QStringLiteral("LoteRps"), certificado);
+  FArquivoAssinado = Salvar(
+      assinado,
+      rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
   QString resposta;
   QString logResposta;
   try {
@@ -469,8 +472,8 @@ TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QStrin
   TRetornoWS retorno;
   legivel = false;
   // Kept before it is read: an accepted batch must leave its evidence.
-  retorno.arquivo = rps::CriarNomeArquivoXML(
-      FCtx, QStringLiteral("NOTACONTROL_LOTE_%1_ENVIO_RESPOSTA").arg(FCtx.FParLote), false);
+  retorno.arquivo =
+      rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_LOTE_%1_ENVIO_RESPOSTA").arg(FCtx.FParLote), false);
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, retorno.arquivo);
   TnXMLDocument doc;
   try {

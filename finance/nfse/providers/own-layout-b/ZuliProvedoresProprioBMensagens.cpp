@@ -23,3 +23,28 @@ const platform::Vdconsts::RegistroMensagens mensagens{
 };
 
 }  // namespace
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagensDsf{
+    {"ZuliSRpsDsfSemInscrMunic", "Escritório/Prestador dos serviços sem INSCRIÇÃO MUNICIPAL."},
+    {"ZuliSRpsDsfSemItens", "Nota %d %s não possui ítens."},
+    {"ZuliSRpsDsfDescontoMaior", "RPS %d (Série %s) com bonificação/desconto maior que faturamento/ressarcimento."},
+    {"ZuliSRpsDsfSemCodigoFederal", "Municípios da prestação de serviço não possui código federal."},
+    {"ZuliSRpsDsfCidadeTomador", "O município do cliente não possui código federal válido."},
+    {"ZuliSRpsDsfQuantidade", "O serviço %s tem quantidade zero ou negativa."},
+    {"ZuliSRpsDsfPastaNaoCriada", "A pasta %s não pôde ser criada."},
+    {"ZuliSRpsDsfSemTransporte",
+     "O envio de lote RPS do DSF (%s) não está disponível nesta instalação: o lote foi gravado e não foi enviado."},
+    {"ZuliSRpsDsfErroDesconhecido",
+     "Ocorreu um erro desconhecido na tentativa de envio do Lote RPS. Por favor tente novamente"},
+    {"ZuliSRpsDsfRespostaIlegivel",
+     "A resposta da prefeitura não pôde ser lida: nenhum protocolo foi registrado. Consulte o arquivo %s."},
+    {"ZuliSRpsDsfComProblemas",
+     "O Lote RPS não pôde ser processado pelo sistema da prefeitura, pois o mesmo possui problemas."},
+    {"ZuliSRpsDsfEnviado",
+     "O lote RPS número %d foi enviado com sucesso. O número do Lote RPS no sistema da prefeitura é: %s."},
+    {"ZuliSRpsDsfConsulteRetorno", "Para maiores informações, consulte o arquivo de retorno: %s"},
+};
+
+}  // namespace

@@ -36,7 +36,8 @@ class Relogio : public Clock {
 // The SOAP 1.2 answer of RecepcionarLoteRps with the document as its escaped result.
 std::string Resposta(const std::string& doc) {
   return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-         "<RecepcionarLoteRpsResponse xmlns=\"http://www.notacontrol.com.br/webservice/nfd\"><RecepcionarLoteRpsResult>" +
+         "<RecepcionarLoteRpsResponse "
+         "xmlns=\"http://www.notacontrol.com.br/webservice/nfd\"><RecepcionarLoteRpsResult>" +
          QString::fromStdString(doc).toHtmlEscaped().toStdString() +
          "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>";
 }
@@ -181,8 +182,8 @@ class NotaControl : public zuli::test::BaseRps {
 };
 
 TEST(NotaControlValores, CodigoTelefoneERegime) {
-  for (const auto& [entrada, saida] : {std::pair{"17.01", "1701"}, std::pair{"1.02.03", "102.03"},
-                                       std::pair{" 1401 ", "1401"}, std::pair{"", ""}})
+  for (const auto& [entrada, saida] :
+       {std::pair{"17.01", "1701"}, std::pair{"1.02.03", "102.03"}, std::pair{" 1401 ", "1401"}, std::pair{"", ""}})
     EXPECT_EQ(nc::ItemListaServico(entrada), saida) << entrada;
   EXPECT_EQ(nc::Telefone("1234"), "00001234");
   EXPECT_EQ(nc::Telefone("  "), "");
@@ -198,8 +199,8 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
     const char* serie;
     const char* municipio;
   };
-  for (const Caso& c : {Caso{"2", "notacontrol_homologacao.xml", "8", "999"},
-                        Caso{"1", "notacontrol_producao.xml", "A", "8105"}}) {
+  for (const Caso& c :
+       {Caso{"2", "notacontrol_homologacao.xml", "8", "999"}, Caso{"1", "notacontrol_producao.xml", "A", "8105"}}) {
     SCOPED_TRACE(c.ambiente);
     FFake->Limpar();
     FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
@@ -220,9 +221,11 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
     EXPECT_TRUE(Dourado(QString::fromLatin1(c.dourado), arquivo));
     TnXMLDocument doc;
     doc.LoadFromXML(arquivo);
-    for (const XmlNode& s : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='IdentificacaoRps']/*[local-name()='Serie']"))
+    for (const XmlNode& s :
+         TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='IdentificacaoRps']/*[local-name()='Serie']"))
       EXPECT_EQ(s.Text(), c.serie);
-    for (const XmlNode& m : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='MunicipioPrestacaoServico']"))
+    for (const XmlNode& m :
+         TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='MunicipioPrestacaoServico']"))
       EXPECT_EQ(m.Text(), c.municipio);
 
     const QByteArray assinado = Bytes("NOTACONTROL_ENVIO_LOTE_7_ASSINADO_240302140509123.xml");
@@ -232,12 +235,17 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
     EXPECT_EQ(FFake->Pedidos()[0].tipo.find("application/soap+xml"), 0u) << FFake->Pedidos()[0].tipo;
 
     // The reply's batch in the message, the run's batch in the row.
-    EXPECT_TRUE(texto.contains("O lote RPS nº 8 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
-                               "recebimento é NC-PROT-1."))
+    EXPECT_TRUE(
+        texto.contains("O lote RPS nº 8 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
+                       "recebimento é NC-PROT-1."))
         << texto.toStdString();
-    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "NUMEROLOTERPS", "PROTOCOLORECEB = 'NC-PROT-1'"
-                                              " AND STATUS = '2' AND SERIERPSORIGINAL = 'A' AND NUMERONSINICIO = 1"
-                                              " AND NUMERONSFIM = 2").toInt(), 7);
+    EXPECT_EQ(nDMSQLDataSet()
+                  .PegarValorCampo("LOTERPSPROTOCOLO", "NUMEROLOTERPS",
+                                   "PROTOCOLORECEB = 'NC-PROT-1'"
+                                   " AND STATUS = '2' AND SERIERPSORIGINAL = 'A' AND NUMERONSINICIO = 1"
+                                   " AND NUMERONSFIM = 2")
+                  .toInt(),
+              7);
     EXPECT_EQ(NumeroLote(), 7);
     EXPECT_FALSE(Bytes("NOTACONTROL_LOTE_7_ENVIO_RESPOSTA_240302140509123.xml").isEmpty());
   }
@@ -252,11 +260,15 @@ TEST_F(NotaControl, RecusaListaAsMensagensEExplicaORegimeDeRibeiraoPreto) {
     bool dica;
   };
   const Caso casos[] = {
-      {"duas", 3543402, Mensagem("E10", "RPS ja informado") + Mensagem("E160", "Regime"),
+      {"duas",
+       3543402,
+       Mensagem("E10", "RPS ja informado") + Mensagem("E160", "Regime"),
        {"[Erro] O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
         "E160 - Regime"},
        false},
-      {"ribeirao", 3543402, Mensagem("e160", "estrutura invalida"),
+      {"ribeirao",
+       3543402,
+       Mensagem("e160", "estrutura invalida"),
        {"[Erro] O sistema da prefeitura recusou o lote RPS devido a 1 problema(s).", "e160 - estrutura invalida"},
        true},
       {"outra cidade", 4205407, Mensagem("E160", "estrutura invalida"), {}, false},
@@ -297,14 +309,15 @@ TEST_F(NotaControl, FalhaDoEnvioNaoRegistraNada) {
       "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault><soap:Code>"
       "<soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text xml:lang=\"pt\">Servico fora do ar"
       "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
-  for (const Caso& c : {Caso{"500", "erro interno", 500, 0, true}, Caso{"fault", falha, 500, 0, true},
-                        Caso{"sem XML", "isto nao e XML", 200, 0, true},
-                        Caso{"tempo", Resposta(kAceito), 200, 4000, true}}) {
+  for (const Caso& c :
+       {Caso{"500", "erro interno", 500, 0, true}, Caso{"fault", falha, 500, 0, true},
+        Caso{"sem XML", "isto nao e XML", 200, 0, true}, Caso{"tempo", Resposta(kAceito), 200, 4000, true}}) {
     SCOPED_TRACE(c.nome);
     FFake->Limpar();
     FFake->Responder("/nc", kAcao, c.corpo, c.status, c.atraso);
     const QString texto = Gerar();
-    EXPECT_TRUE(texto.contains("[Erro] Erro ao enviar o Lote RPS para o sistema da prefeitura: ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("[Erro] Erro ao enviar o Lote RPS para o sistema da prefeitura: "))
+        << texto.toStdString();
     EXPECT_FALSE(texto.contains("recebido com sucesso"));
     EXPECT_EQ(texto.contains("Para mais informações, consulte o arquivo"), c.logNomeado) << texto.toStdString();
     EXPECT_EQ(Protocolos(), 0);
@@ -343,13 +356,18 @@ TEST_F(NotaControl, ProblemasDaFaixaImpedemOLote) {
     QStringList linhas;
   };
   const Caso casos[] = {
-      {"cep e bairro", "UPDATE CLIENTE SET CEPENDERCLIENTE = '8801510', BAIRROENDERCLIENTE = ' '",
+      {"cep e bairro",
+       "UPDATE CLIENTE SET CEPENDERCLIENTE = '8801510', BAIRROENDERCLIENTE = ' '",
        {"RPS \"A 1\": Cliente 8 com CEP incorreto :8801510", "RPS \"A 2\": Cliente 9 com CEP incorreto :8801510",
         "RPS \"A 1\": Cliente 8 com BAIRRO incorreto : "}},
-      {"numero", "UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 9",
+      {"numero",
+       "UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 9",
        {"RPS \"A 2\": Cliente 9 com NUMERO incorreto :"}},
-      {"valor", "UPDATE SERVICONOTA SET VALORBRUTO = 0 WHERE NUMERONS = 2", {"RPS \"A 2\": Nota Fiscal2 com Valor Total = 0,00"}},
-      {"sem itens", "DELETE FROM SERVICONOTAITEM",
+      {"valor",
+       "UPDATE SERVICONOTA SET VALORBRUTO = 0 WHERE NUMERONS = 2",
+       {"RPS \"A 2\": Nota Fiscal2 com Valor Total = 0,00"}},
+      {"sem itens",
+       "DELETE FROM SERVICONOTAITEM",
        {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
         "Nenhuma nota da faixa informa pôde ser incluída no lote RPS"}},
   };
