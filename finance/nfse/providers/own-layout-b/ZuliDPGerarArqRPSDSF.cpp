@@ -43,9 +43,9 @@ const QString kNsTipos = QStringLiteral("http://localhost:8080/WsNFe2/tp");
 const QString kSchemaLocation = QStringLiteral("http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd");
 
 QStringList PegarTiposBairro() {
-  return {"BAIRRO",  "BOSQUE",      "CHACARA", "CONJUNTO", "DESMEMBRAMENTO", "DISTRITO", "FAVELA",
-          "FAZENDA", "GLEBA",       "HORTO",   "JARDIM",   "LOTEAMENTO",     "NUCLEO",   "PARQUE",
-          "RESIDENCIAL", "SITIO",   "TROPICAL", "VILA",    "ZONA"};
+  return {"BAIRRO",   "BOSQUE", "CHACARA", "CONJUNTO",   "DESMEMBRAMENTO", "DISTRITO", "FAVELA",      "FAZENDA",
+          "GLEBA",    "HORTO",  "JARDIM",  "LOTEAMENTO", "NUCLEO",         "PARQUE",   "RESIDENCIAL", "SITIO",
+          "TROPICAL", "VILA",   "ZONA"};
 }
 
 void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome) {
@@ -98,9 +98,8 @@ QString AliquotaAtividade(const Decimal& aliquota) {
 }
 
 QString TextoAssinatura(const PartesAssinatura& p) {
-  return Esquerda(p.inscricaoMunicipal, 11, u'0') + Direita(p.serie, 5, u' ') +
-         Esquerda(p.numero, 12, u'0') + p.emissao.toString(QStringLiteral("yyyyMMdd")) +
-         Direita(p.tributacao, 2, u' ') + p.situacao +
+  return Esquerda(p.inscricaoMunicipal, 11, u'0') + Direita(p.serie, 5, u' ') + Esquerda(p.numero, 12, u'0') +
+         p.emissao.toString(QStringLiteral("yyyyMMdd")) + Direita(p.tributacao, 2, u' ') + p.situacao +
          (p.tipoRecolhimento == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("S")) +
          FormatarValorAssinatura(p.valor, 15) + FormatarValorAssinatura(Decimal(), 15) + QStringLiteral("0") +
          Direita(p.codigoAtividade, 9, u'0') + Esquerda(p.cpfCnpjTomador, 14, u'0');
@@ -255,8 +254,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
                                     nomeBairro);
   rpsNo.Add(QStringLiteral("TipoBairroTomador"), tipoBairro);
   rpsNo.Add(QStringLiteral("BairroTomador"), nomeBairro);
-  const auto siafiCliente = dsf::ExtrairCodigoSIAFI(
-      texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE"));
+  const auto siafiCliente =
+      dsf::ExtrairCodigoSIAFI(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE"));
   if (!siafiCliente) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfCidadeTomador"), true);
   rpsNo.Add(QStringLiteral("CidadeTomador"), siafiCliente ? QString::number(*siafiCliente) : QString());
   rpsNo.Add(QStringLiteral("CidadeTomadorDescricao"), up(texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").left(50)));
@@ -265,8 +264,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   rpsNo.Add(QStringLiteral("EmailTomador"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
   QString codigoAtividade;
   if (temComplemento) {
-    codigoAtividade = Direita(
-        Digitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
+    codigoAtividade =
+        Direita(Digitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
     rpsNo.Add(QStringLiteral("CodigoAtividade"), codigoAtividade);
   }
   itens.first();
@@ -278,7 +277,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   const QString recolhimento =
       valorItem(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO") > Decimal() ? QStringLiteral("R") : QStringLiteral("A");
   rpsNo.Add(QStringLiteral("TipoRecolhimento"), recolhimento);
-  const Field* federalPrestacao = temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
+  const Field* federalPrestacao =
+      temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
   const bool doComplemento = federalPrestacao && !federalPrestacao->isNull();
   const Field& federalEscrit = campo(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
   const std::optional<qint64> siafi =
@@ -296,10 +296,10 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   QString tributacao;
   if (temComplemento) {
     rpsNo.Add(QStringLiteral("Operacao"),
-              dsf::PegarOperacao(static_cast<int>(
-                  compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asInteger())));
-    tributacao = dsf::PegarTributacao(static_cast<int>(
-        compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asInteger()));
+              dsf::PegarOperacao(
+                  static_cast<int>(compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asInteger())));
+    tributacao = dsf::PegarTributacao(
+        static_cast<int>(compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asInteger()));
     rpsNo.Add(QStringLiteral("Tributacao"), tributacao);
   }
   rpsNo.Add(QStringLiteral("ValorPIS"), Dec2(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
@@ -310,11 +310,12 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   rpsNo.Add(QStringLiteral("AliquotaPIS"), Dec2(campo(FCtx.ixServicoNotaALIQPIS, "ixServicoNotaALIQPIS").asDecimal()));
   rpsNo.Add(QStringLiteral("AliquotaCOFINS"),
             Dec2(campo(FCtx.ixServicoNotaALIQCOFINS, "ixServicoNotaALIQCOFINS").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaINSS"), Dec2(campo(FCtx.ixServicoNotaALIQINSS, "ixServicoNotaALIQINSS").asDecimal()));
+  rpsNo.Add(QStringLiteral("AliquotaINSS"),
+            Dec2(campo(FCtx.ixServicoNotaALIQINSS, "ixServicoNotaALIQINSS").asDecimal()));
   rpsNo.Add(QStringLiteral("AliquotaIR"), Dec2(campo(FCtx.ixServicoNotaALIQIRRF, "ixServicoNotaALIQIRRF").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaCSLL"), Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
-  rpsNo.Add(QStringLiteral("DescricaoRPS"),
-            up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
+  rpsNo.Add(QStringLiteral("AliquotaCSLL"),
+            Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
+  rpsNo.Add(QStringLiteral("DescricaoRPS"), up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
   rpsNo.Add(QStringLiteral("DDDPrestador"), texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB"));
   rpsNo.Add(QStringLiteral("TelefonePrestador"),
             texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"));
@@ -349,24 +350,32 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
       d = Decimal();
       const Decimal quantidade = itens.field(ixQtde).asDecimal();
       if (quantidade <= Decimal()) {
-        RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfQuantidade", rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT,
-                                                                                       "ixCODIGOSERVICOESCRIT")
-                                                                              .asString()),
-                                  true);
+        RelatarProblemaGeracaoRPS(
+            Vdconsts::text("ZuliSRpsDsfQuantidade",
+                           rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString()),
+            true);
         continue;
       }
-      linha(up(rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
-               QStringLiteral(" - ") + rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() +
-               u' ' + rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString()),
-            quantidade.normalized().toString(), x.divide(quantidade, 2, Rounding::HalfAwayFromZero), x);
+      linha(
+          up(rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
+             QStringLiteral(" - ") + rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() +
+             u' ' + rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString()),
+          quantidade.normalized().toString(), x.divide(quantidade, 2, Rounding::HalfAwayFromZero), x);
     }
   }
-  if (lista.filhos.empty())
-    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
+  if (lista.filhos.empty()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
 
   // The digest from the values written, never by reading the tree back.
-  dsf::PartesAssinatura p{inscricao,   QStringLiteral("NF"), QString::number(numero), emissao.date(), tributacao,
-                          QStringLiteral("N"), recolhimento, valor, codigoAtividade, cpfCnpj};
+  dsf::PartesAssinatura p{inscricao,
+                          QStringLiteral("NF"),
+                          QString::number(numero),
+                          emissao.date(),
+                          tributacao,
+                          QStringLiteral("N"),
+                          recolhimento,
+                          valor,
+                          codigoAtividade,
+                          cpfCnpj};
   assinatura.texto = dsf::CalcularHashSHA1(dsf::TextoAssinatura(p));
 }
 
@@ -528,10 +537,9 @@ void TZuliDPGerarArqRPSDSF::GerarNFSE() {
     return;
   }
   // Kept before it is read: an accepted batch must leave its evidence.
-  const QString arquivo = QDir(FCtx.FParPath)
-                              .filePath(QStringLiteral("DSF_RETORNO_ENVIO_%1-%2.xml")
-                                            .arg(FCtx.FParLote)
-                                            .arg(Nutil::CarimboDeTempo()));
+  const QString arquivo =
+      QDir(FCtx.FParPath)
+          .filePath(QStringLiteral("DSF_RETORNO_ENVIO_%1-%2.xml").arg(FCtx.FParLote).arg(Nutil::CarimboDeTempo()));
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
   TnXMLDocument doc;
   QList<XmlNode> h;

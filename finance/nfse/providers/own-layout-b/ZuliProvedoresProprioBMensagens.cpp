@@ -44,6 +44,10 @@ const platform::Vdconsts::RegistroMensagens mensagensDsf{
      "O Lote RPS não pôde ser processado pelo sistema da prefeitura, pois o mesmo possui problemas."},
     {"ZuliSRpsDsfEnviado",
      "O lote RPS número %d foi enviado com sucesso. O número do Lote RPS no sistema da prefeitura é: %s."},
+    {"ZuliSRpsDsfOperacaoIndisponivel", "A operação \"%s\" do DSF não está disponível nesta instalação."},
+    {"ZuliSRpsDsfEnvioSemLote", "Envio DSF sem remetente ou lote válidos (\"%s\", \"%s\")."},
+    {"ZuliSRpsDsfArquivoAusente", "O arquivo do lote %s não existe: gere o lote RPS novamente."},
+    {"ZuliSRpsDsfSemPorta", "O serviço LoteRps do DSF não está disponível nesta instalação."},
     {"ZuliSRpsDsfConsulteRetorno", "Para maiores informações, consulte o arquivo de retorno: %s"},
 };
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliDPGerarArqRPSDSF.h"
@@ -76,6 +77,8 @@ class Dsf : public zuli::test::BaseRps {
     Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
     Settings::current().sync();
     FFake = new FakeNfse;
+    // The installation's own transport, kept for the test that uses it.
+    if (const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(Nome())) FReal = *f;
     if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
     cliente(8, "SC", 8105);
     cliente(9, "SC", 8200);
@@ -97,7 +100,8 @@ class Dsf : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET NUMENDERCLIENTE = 100, CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'JARDIM"
         " AMERICA', CODIGOPESSOA = NULL");
-    FConexao->ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 8",
                             {QStringLiteral("Associação São João")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
@@ -111,7 +115,8 @@ class Dsf : public zuli::test::BaseRps {
     for (int n : {1, 2})
       FConexao->ExecuteDirect(
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, SITUACAOTRIBUTARIAIPM,"
-          " CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST) VALUES (1, 'A', ?, ?, ?, 6920601, 'SC', 8105)",
+          " CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST) VALUES (1, 'A', ?, ?, ?, 6920601, 'SC', "
+          "8105)",
           {n, n, n + 2});
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5 WHERE NUMERONS = 1");
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = 3, ALIQISSRETIDO = 2 WHERE NUMERONS = 2");
@@ -158,6 +163,8 @@ class Dsf : public zuli::test::BaseRps {
     return n;
   }
   static QString Cnpj() { return QStringLiteral("11222333000181"); }
+  static QString Nome() { return QString::fromLatin1(zuli::cancelamento::NomeTransporteDSF); }
+  static inline std::optional<FabricaTransporteDSF> FReal;
 
   static inline FakeNfse* FFake = nullptr;
   QTemporaryDir FDados;
@@ -259,17 +266,20 @@ TEST_F(Dsf, LoteComoODouradoChamadasNaOrdemEProtocoloAceito) {
   ASSERT_TRUE(dourado.open(QIODevice::ReadOnly));
   EXPECT_EQ(bytes, dourado.readAll());
   EXPECT_TRUE(bytes.endsWith("</ns1:ReqEnvioLoteRPS>\r\n"));
-  EXPECT_TRUE(bytes.contains(" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
-                             "http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd\"><Cabecalho>"));
+  EXPECT_TRUE(
+      bytes.contains(" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
+                     "http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd\"><Cabecalho>"));
   EXPECT_TRUE(bytes.contains("<Lote Id=\"lote:\"><RPS Id=\"rps:1\">"));
   EXPECT_TRUE(bytes.contains("<CodCidade>4205407</CodCidade>"));
 
-  EXPECT_EQ(chamadas, (QStringList{"Ambiente=2", "Operacao=Envio", "CnpjRemetente=" + Cnpj(),
-                                   "UrlServico=" + FFake->url("/dsf"), "UrlServicoEnvio=" + FFake->url("/dsf"),
-                                   "Sistema=DSFNET", "Municipio=4205407", "Certificado=" + nfse_teste::pki().clientePfx(),
-                                   "NumeroLote=57", "Executar", "RetornoEnvio"}));
-  EXPECT_TRUE(texto.contains("[Confirmação] O lote RPS número 57 foi enviado com sucesso. O número do Lote RPS no "
-                             "sistema da prefeitura é: DSF-998."))
+  EXPECT_EQ(
+      chamadas,
+      (QStringList{"Ambiente=2", "Operacao=Envio", "CnpjRemetente=" + Cnpj(), "UrlServico=" + FFake->url("/dsf"),
+                   "UrlServicoEnvio=" + FFake->url("/dsf"), "Sistema=DSFNET", "Municipio=4205407",
+                   "Certificado=" + nfse_teste::pki().clientePfx(), "NumeroLote=57", "Executar", "RetornoEnvio"}));
+  EXPECT_TRUE(
+      texto.contains("[Confirmação] O lote RPS número 57 foi enviado com sucesso. O número do Lote RPS no "
+                     "sistema da prefeitura é: DSF-998."))
       << texto.toStdString();
   EXPECT_TRUE(QFile::exists(FPasta.filePath("DSF_RETORNO_ENVIO_57-240302140509123.xml")));
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 57").toString(),
@@ -312,12 +322,49 @@ TEST_F(Dsf, CadaRespostaDeixaOQueDeve) {
 }
 
 TEST_F(Dsf, SemTransporteOLoteFicaGravado) {
+  zuli::nfse::RegistroNfse::Remover(Nome());
   auto g = Gerador();
   const QString texto = Executar(*g);
   EXPECT_TRUE(texto.contains("O envio de lote RPS do DSF (TnTransporteNfseDSF) não está disponível nesta instalação"))
       << texto.toStdString();
   EXPECT_TRUE(QFile::exists(FPasta.filePath(Cnpj() + "_57.xml")));
   EXPECT_EQ(NumeroLote(), 56);
+}
+
+TEST_F(Dsf, OTransporteDaInstalacaoPostaOLoteAssinado) {
+  ASSERT_TRUE(FReal.has_value());
+  const zuli::nfse::ObjetoNfseRegistrar reg(Nome(), *FReal);
+  const std::string resposta =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><enviarResponse><enviarReturn>" +
+      Retorno("true").toHtmlEscaped().toStdString() + "</enviarReturn></enviarResponse></s:Body></s:Envelope>";
+  FFake->Responder("/dsf", "", resposta);
+  auto g = Gerador();
+  const QString texto = Executar(*g);
+  EXPECT_TRUE(texto.contains("O lote RPS número 57 foi enviado com sucesso")) << texto.toStdString();
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  TnXMLDocument env;
+  env.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+  const QString lote =
+      TnXmlUtils::SelectNodes(env.DocumentElement(), "//*[local-name()='mensagemXml']").value(0).Text();
+  ASSERT_TRUE(lote.contains("<Signature")) << lote.left(300).toStdString();
+  // The signed text is the batch file's, Lote signed by its Id.
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("lote.xml");
+  TnUtilNFSE::SalvarArquivoComoUTF8(lote, arquivo);
+  QProcess p;
+  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "Lote", arquivo});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  // An operation the transport does not know is refused by name.
+  std::unique_ptr<TnTransporteNfseDSF> t = (*FReal)();
+  t->Operacao("Cancelamento");
+  try {
+    t->Executar();
+    ADD_FAILURE() << "sem recusa";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("não está disponível")) << e.mensagem().toStdString();
+  }
 }
 
 TEST_F(Dsf, ProblemasImpedemLoteEEnvio) {
