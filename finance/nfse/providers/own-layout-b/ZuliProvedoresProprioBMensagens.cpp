@@ -52,3 +52,21 @@ const platform::Vdconsts::RegistroMensagens mensagensDsf{
 };
 
 }  // namespace
+
+namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagensIpm{
+    {"ZuliSRpsIpmForaLatin1", "RPS %s: o caractere \"%s\" não pode ser gravado na codificação ISO-8859-1 do arquivo."},
+    {"ZuliSRpsIpmArquivoGerado", "Arquivo com RPS da nota Nº %s (série %s) gerado com sucesso em %s"},
+    {"ZuliSRpsIpmSemEletron",
+     "Para efetuar a geração das NFSe, você deve executar e logar no sistema Eletron (ele deve estar instalado no "
+     "diretório de instalação do Tarvelo, na pasta NFSe/IPM). "},
+    {"ZuliSRpsIpmPendentes", "%d RPS ainda não foram processados pelo sistema da prefeitura:"},
+    {"ZuliSRpsIpmNfseGerada", "NFSe nº %s gerada pelo sistema da prefeitura com sucesso"},
+    {"ZuliSRpsIpmRpsComProblemas",
+     "RPS %s %s apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe não gerada"},
+    {"ZuliSRpsIpmRespostaIlegivel", "RPS %s %s: a resposta do sistema Eletron não pôde ser lida. NFSe não gerada"},
+    {"ZuliSRpsIpmConsulteArquivo", "Para mais informações, consulte o arquivo %s"},
+};
+
+}  // namespace

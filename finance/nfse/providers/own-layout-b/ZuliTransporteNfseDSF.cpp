@@ -42,8 +42,7 @@ class TransporteDSF : public TnTransporteNfseDSF {
   void Executar() override {
     FRetorno.clear();
     // Only the send is known here: a cancellation through DSF has no request of its own.
-    if (FOperacao != QLatin1String("Envio"))
-      throw Error(Vdconsts::text("ZuliSRpsDsfOperacaoIndisponivel", FOperacao));
+    if (FOperacao != QLatin1String("Envio")) throw Error(Vdconsts::text("ZuliSRpsDsfOperacaoIndisponivel", FOperacao));
     // Names of our own making only: the remitter's digits and the batch number.
     const QRegularExpression digitos(QStringLiteral("^\\d+$"));
     if (!digitos.match(FCnpj).hasMatch() || !digitos.match(FLote).hasMatch())
@@ -68,8 +67,9 @@ class TransporteDSF : public TnTransporteNfseDSF {
   QString FOperacao, FCnpj, FUrl, FUrlEnvio, FCertificado, FLote, FRetorno;
 };
 
-const zuli::nfse::ObjetoNfseRegistrar registro(
-    QString::fromLatin1(zuli::cancelamento::NomeTransporteDSF),
-    zuli::cancelamento::FabricaTransporteDSF([] { return std::make_unique<TransporteDSF>(); }));
+const zuli::nfse::ObjetoNfseRegistrar registro(QString::fromLatin1(zuli::cancelamento::NomeTransporteDSF),
+                                               zuli::cancelamento::FabricaTransporteDSF([] {
+                                                 return std::make_unique<TransporteDSF>();
+                                               }));
 
 }  // namespace
