@@ -90,8 +90,10 @@ namespace {
 constexpr int kAraquari = 4201307, kRioDoSul = 4214805, kSaoBentoSul = 4215802;
 
 QString PastaCliente(int codigoEscrit, const char* chave, const char* padrao) {
-  const QString v = TnUtilNFSE::VarNfse(QLatin1String(chave), codigoEscrit).trimmed();
-  return v.isEmpty() ? Nutilarquivo::JuntarCaminho(QCoreApplication::applicationDirPath(), QLatin1String(padrao)) : v;
+  // A relative folder is the client's place under the program's folder, where it is installed.
+  QString v = TnUtilNFSE::VarNfse(QLatin1String(chave), codigoEscrit).trimmed();
+  if (v.isEmpty()) v = QLatin1String(padrao);
+  return QDir::isRelativePath(v) ? Nutilarquivo::JuntarCaminho(QCoreApplication::applicationDirPath(), v) : v;
 }
 
 }  // namespace
@@ -178,7 +180,8 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
   if (FEhAraquariSC || FEhSaoBentoSulSC) {
     No& r = nfse.Add(QStringLiteral("rps"));
     r.Add(QStringLiteral("nro_recibo_provisorio"), QString::number(numero));
-    r.Add(QStringLiteral("serie_recibo_provisorio"), texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed());
+    r.Add(QStringLiteral("serie_recibo_provisorio"),
+          texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed());
     r.Add(QStringLiteral("data_emissao_recibo_provisorio"),
           campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
     r.Add(QStringLiteral("hora_emissao_recibo_provisorio"), QStringLiteral("00:00:01"));
@@ -195,7 +198,8 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
   nf.Add(QStringLiteral("valor_cofins"), ipm::Dinheiro(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
   nf.Add(QStringLiteral("observacao"), texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao);
   No& prestador = nfse.Add(QStringLiteral("prestador"));
-  prestador.Add(QStringLiteral("cpfcnpj"), Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL")));
+  prestador.Add(QStringLiteral("cpfcnpj"),
+                Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL")));
   const QString federalEscrit = texto(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
   prestador.Add(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(federalEscrit));
   No& tomador = nfse.Add(QStringLiteral("tomador"));
@@ -228,10 +232,12 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
                             QLatin1String("2")
           ? QStringLiteral("N")
           : QStringLiteral("S");
-  const Field* federalPrestacao = temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
-  QString situacao = temComplemento
-                         ? compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString().trimmed()
-                         : QString();
+  const Field* federalPrestacao =
+      temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
+  QString situacao =
+      temComplemento
+          ? compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString().trimmed()
+          : QString();
   if (situacao.isEmpty()) situacao = texto(FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").trimmed();
   itens.first();
   Decimal aliquota = valorItem(FCtx.ixALIQISS, "ixALIQISS");
@@ -255,7 +261,8 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
     l.Add(QStringLiteral("aliquota_item_lista_servico"), ipm::Dinheiro(aliquota));
     l.Add(QStringLiteral("situacao_tributaria"), situacao);
     l.Add(QStringLiteral("valor_tributavel"), ipm::Dinheiro(valor));
-    if (FEhRioDoSulSC || !umaLinha) l.Add(QStringLiteral("valor_deducao"), FEhRioDoSulSC ? QStringLiteral("0") : QString());
+    if (FEhRioDoSulSC || !umaLinha)
+      l.Add(QStringLiteral("valor_deducao"), FEhRioDoSulSC ? QStringLiteral("0") : QString());
     l.Add(QStringLiteral("valor_issrf"), ipm::Dinheiro(retido));
   };
   const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
@@ -365,7 +372,8 @@ void TZuliDPGerarArqRPSIpm::Executar() {
           // One certificate for the whole run.
           if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit);
           texto.replace(0, 6, QStringLiteral("<nfse id=\"nota\">"));
-          TnUtilNFSE::AssinarTagXML(texto, QStringLiteral("nfse"), certificado, QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
+          TnUtilNFSE::AssinarTagXML(texto, QStringLiteral("nfse"), certificado,
+                                    QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
           bytes = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto).toUtf8();
         } else {
           // The bytes say what the declaration says.
@@ -393,9 +401,8 @@ void TZuliDPGerarArqRPSIpm::Executar() {
         QSaveFile f(arquivos[i].first);
         if (!f.open(QIODevice::WriteOnly) || f.write(arquivos[i].second) != arquivos[i].second.size() || !f.commit())
           throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", arquivos[i].first, f.errorString()));
-        MsgTree(TnTipoMensagem::ntMsgInformacao,
-                Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero, FCtx.FParSerieNF.trimmed(),
-                               arquivos[i].first));
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
+                                                                FCtx.FParSerieNF.trimmed(), arquivos[i].first));
       }
     }
   } catch (...) {
@@ -449,8 +456,9 @@ void TZuliDPGerarArqRPSIpm::GerarNFSe(const QList<ipm::TIpmRPS>& lista) {
 
 void TZuliDPGerarArqRPSIpm::ProcessarRetornoRps(const ipm::TIpmRPS& r) {
   const QString serie = FCtx.FParSerieNF.trimmed();
-  const QString arquivo = QDir(PastaRetorno())
-                              .filePath(QStringLiteral("s_%1-%2-%3.xml").arg(QString::number(FCtx.FParLote), serie, r.Numero));
+  const QString arquivo =
+      QDir(PastaRetorno())
+          .filePath(QStringLiteral("s_%1-%2-%3.xml").arg(QString::number(FCtx.FParLote), serie, r.Numero));
   const QByteArray bytes = Nutilarquivo::LerBytes(arquivo);
   // ANSI unless it says UTF-8 by its mark.
   const QString texto = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
@@ -466,8 +474,8 @@ void TZuliDPGerarArqRPSIpm::ProcessarRetornoRps(const ipm::TIpmRPS& r) {
   if (!raiz) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsIpmRespostaIlegivel", serie, r.Numero));
   } else if (!numeroNfse.isEmpty()) {
-    const QDate data = QDate::fromString(raiz.FindChild(QStringLiteral("data_nfse")).Text().trimmed(),
-                                         QStringLiteral("dd/MM/yyyy"));
+    const QDate data =
+        QDate::fromString(raiz.FindChild(QStringLiteral("data_nfse")).Text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     TNFSeGerada g;
     g.codigoEscrit = QString::number(FCtx.FParCodigoEscrit);
     g.serieRps = serie;
@@ -477,8 +485,7 @@ void TZuliDPGerarArqRPSIpm::ProcessarRetornoRps(const ipm::TIpmRPS& r) {
     g.dataEmissao = data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     g.numeroNfse = numeroNfse;
     rps::AtualizarDadosServicoNotaComplem({g});
-    MessageNode* no =
-        MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsIpmNfseGerada", numeroNfse));
+    MessageNode* no = MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsIpmNfseGerada", numeroNfse));
     MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("RPS \"%1 %2\"").arg(serie, r.Numero), no);
   } else {
     MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsIpmRpsComProblemas", serie, r.Numero));

@@ -52,8 +52,9 @@ class Ipm : public zuli::test::BaseRps {
       return eletron;
     };
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 4, CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
-    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 2, NUMEROLOTE = 6, SITUACAOTRIBUTARIAIPM = 0"
-                            " WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect(
+        "UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 2, NUMEROLOTE = 6, SITUACAOTRIBUTARIAIPM = 0"
+        " WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ?, CODIGOPESSOA = NULL",
                             {QStringLiteral("Associação São João")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
@@ -63,8 +64,8 @@ class Ipm : public zuli::test::BaseRps {
         {"PastaEntradaIPM=" + FCliente.filePath("entrada") + "\r\nPastaRetornoIPM=" + FCliente.filePath("retorno")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
     for (int n : {1, 2, 3}) {
-      nota("A", n, 8, {{1, "20.00", nullptr, nullptr, "1", "17.01"}, {1, "50.00", nullptr, nullptr, "2", "17.01"},
-                       {2, "30.00"}});
+      nota("A", n, 8,
+           {{1, "20.00", nullptr, nullptr, "1", "17.01"}, {1, "50.00", nullptr, nullptr, "2", "17.01"}, {2, "30.00"}});
       FConexao->ExecuteDirect(
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, SITUACAOTRIBUTARIAIPM"
           " , SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST) VALUES (1, 'A', ?, 1, 3, 'SC', 8105)",
@@ -113,8 +114,8 @@ class Ipm : public zuli::test::BaseRps {
 };
 
 TEST(IpmValores, CodigosDinheiroERetorno) {
-  for (const auto& [entrada, normal] : {std::pair{"15", "1.05"}, std::pair{"105", "1.05"},
-                                        std::pair{"1701", "17.01"}, std::pair{"1.5", "1.5"}})
+  for (const auto& [entrada, normal] :
+       {std::pair{"15", "1.05"}, std::pair{"105", "1.05"}, std::pair{"1701", "17.01"}, std::pair{"1.5", "1.5"}})
     EXPECT_EQ(ipm::NormalizarCodigoMunicipal(entrada), normal) << entrada;
   EXPECT_EQ(ipm::CodigoItemLista("1.05", true), "0105");
   EXPECT_EQ(ipm::CodigoItemLista("1.05", false), "0105");
@@ -140,32 +141,43 @@ TEST_F(Ipm, DocumentoDeCadaCaminhoEMunicipio) {
     QStringList naoContem;
   };
   const Caso casos[] = {
-      {"por item", "", 4,
+      {"por item",
+       "",
+       4,
        {"<nfse><nf><numero>1</numero><valor_total>70,00</valor_total><valor_desconto>0,00</valor_desconto>",
         "<valor_rps>0</valor_rps>",
         "<itens><lista><tributa_municipio_prestador>S</tributa_municipio_prestador><codigo_local_prestacao_servico>"
-        "4205</codigo_local_prestacao_servico><codigo_item_lista_servico>1701</codigo_item_lista_servico><descritivo>1 - "
+        "4205</codigo_local_prestacao_servico><codigo_item_lista_servico>1701</codigo_item_lista_servico><descritivo>1 "
+        "- "
         "HONORARIOS </descritivo><aliquota_item_lista_servico>2,50</aliquota_item_lista_servico><situacao_tributaria>3"
         "</situacao_tributaria><valor_tributavel>40,00</valor_tributavel><valor_deducao></valor_deducao><valor_issrf>"
         "0,00</valor_issrf></lista></itens></nfse>",
         "<tipo>J</tipo>", "<nome_razao_social>Associação São João</nome_razao_social>"},
        {"<rps>", "unidade_codigo", "<valor_tributavel>20,00"}},
-      {"sistema 5", "", 5,
+      {"sistema 5",
+       "",
+       5,
        {"<unidade_codigo>1</unidade_codigo><unidade_quantidade>2</unidade_quantidade><unidade_valor_unitario>20,00"
         "</unidade_valor_unitario>"},
        {}},
-      {"uma linha", "UPDATE CFGESCRITORIO SET DESCRPADRAOSERVICOS = 'Serviços contábeis'", 4,
+      {"uma linha",
+       "UPDATE CFGESCRITORIO SET DESCRPADRAOSERVICOS = 'Serviços contábeis'",
+       4,
        {"<lista><tributa_municipio_prestador>S</tributa_municipio_prestador><codigo_local_prestacao_servico>4205"
         "</codigo_local_prestacao_servico><codigo_item_lista_servico>1701</codigo_item_lista_servico><descritivo>"
         "Serviços contábeis</descritivo><aliquota_item_lista_servico>2,50</aliquota_item_lista_servico>"
         "<situacao_tributaria>3</situacao_tributaria><valor_tributavel>70,00</valor_tributavel><valor_issrf>0,00"
         "</valor_issrf></lista>"},
        {"valor_deducao"}},
-      {"araquari", "UPDATE MUNICIPIO SET CODIGORAIS = 4201307 WHERE CODIGOMUNIC = 8105", 4,
+      {"araquari",
+       "UPDATE MUNICIPIO SET CODIGORAIS = 4201307 WHERE CODIGOMUNIC = 8105",
+       4,
        {"<nfse><rps><nro_recibo_provisorio>1</nro_recibo_provisorio><serie_recibo_provisorio>",
         "<hora_emissao_recibo_provisorio>00:00:01</hora_emissao_recibo_provisorio></rps><nf>"},
        {}},
-      {"rio do sul", "UPDATE MUNICIPIO SET CODIGORAIS = 4214805 WHERE CODIGOMUNIC = 8105", 4,
+      {"rio do sul",
+       "UPDATE MUNICIPIO SET CODIGORAIS = 4214805 WHERE CODIGOMUNIC = 8105",
+       4,
        {"<valor_deducao>0</valor_deducao>"},
        {"<rps>"}},
   };
@@ -177,7 +189,8 @@ TEST_F(Ipm, DocumentoDeCadaCaminhoEMunicipio) {
     auto g = Gerador(c.sistema);
     const QString texto = Executar(*g);
     ASSERT_EQ(g->Documentos().size(), 3) << texto.toStdString();
-    for (const QString& t : c.contem) EXPECT_TRUE(g->Documentos()[0].contains(t)) << t.toStdString() << "\n" << g->Documentos()[0].toStdString();
+    for (const QString& t : c.contem)
+      EXPECT_TRUE(g->Documentos()[0].contains(t)) << t.toStdString() << "\n" << g->Documentos()[0].toStdString();
     for (const QString& t : c.naoContem) EXPECT_FALSE(g->Documentos()[0].contains(t)) << t.toStdString();
     EXPECT_EQ(Arquivos().size(), 3) << texto.toStdString();
   }
@@ -202,7 +215,8 @@ TEST_F(Ipm, ArquivosComBytesDaDeclaracaoEAssinaturaDeRioDoSul) {
     QFile a(FPasta.filePath(nome));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     const QByteArray b = a.readAll();
-    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfse id=\"nota\"><nf><valor_total>")) << b.left(80).toStdString();
+    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfse id=\"nota\"><nf><valor_total>"))
+        << b.left(80).toStdString();
     EXPECT_TRUE(b.contains("Associação São João"));
     QProcess p;
     p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", "nfse", a.fileName()});
@@ -222,20 +236,24 @@ TEST_F(Ipm, EntregaAoEletronELeituraDasRespostas) {
               "<retorno><numero_nfse> 456 </numero_nfse><cod_verificador_autenticidade>ABC123"
               "</cod_verificador_autenticidade><data_nfse>05/03/2024</data_nfse><codigo_html><p>nota</p>"
               "</codigo_html></retorno>");
-    Responder("s_7-A-2.xml", "<retorno><mensagem><codigo>Tomador com CEP invalido</codigo></mensagem>"
-                             "<numero_nfse> </numero_nfse></retorno>");
+    Responder("s_7-A-2.xml",
+              "<retorno><mensagem><codigo>Tomador com CEP invalido</codigo></mensagem>"
+              "<numero_nfse> </numero_nfse></retorno>");
   };
   auto g = Gerador();
   const QString texto = Executar(*g);
   EXPECT_EQ(relogio.pausas, QList<int>{5000});
-  EXPECT_TRUE(texto.contains("[Confirmação] NFSe nº 456 gerada pelo sistema da prefeitura com sucesso\n"
-                             "  [Informação] RPS \"A 1\""))
+  EXPECT_TRUE(
+      texto.contains("[Confirmação] NFSe nº 456 gerada pelo sistema da prefeitura com sucesso\n"
+                     "  [Informação] RPS \"A 1\""))
       << texto.toStdString();
-  EXPECT_TRUE(texto.contains("[Erro] RPS A 2 apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
-                             "não gerada\n  [Informação] Tomador com CEP invalido"))
+  EXPECT_TRUE(
+      texto.contains("[Erro] RPS A 2 apresentou problemas ao ser processado pelo sistema da prefeitura. NFSe "
+                     "não gerada\n  [Informação] Tomador com CEP invalido"))
       << texto.toStdString();
-  EXPECT_TRUE(texto.contains("[Aviso] 1 RPS ainda não foram processados pelo sistema da prefeitura:\n"
-                             "  [Informação] A 3"))
+  EXPECT_TRUE(
+      texto.contains("[Aviso] 1 RPS ainda não foram processados pelo sistema da prefeitura:\n"
+                     "  [Informação] A 3"))
       << texto.toStdString();
   EXPECT_TRUE(texto.contains("Para mais informações, consulte o arquivo " + FCliente.filePath("retorno/s_7-A-1.xml")));
   QSqlQuery q = FConexao->ExecuteQuery(
@@ -246,7 +264,8 @@ TEST_F(Ipm, EntregaAoEletronELeituraDasRespostas) {
   EXPECT_EQ(q.value(2).toString().toStdString(), "ABC123");
   EXPECT_EQ(q.value(3).toDateTime().date(), QDate(2024, 3, 5));
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "NUMERONS", "NFSENUMERO IS NOT NULL"), 1);
-  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), "sp");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
+            "sp");
   EXPECT_EQ(Protocolos(), 1);
 }
 
@@ -254,8 +273,9 @@ TEST_F(Ipm, SemEletronOuComProblemaNadaEhRegistrado) {
   eletron = false;
   auto g = Gerador();
   QString texto = Executar(*g);
-  EXPECT_TRUE(texto.contains("[Erro] Para efetuar a geração das NFSe, você deve executar e logar no sistema Eletron "
-                             "(ele deve estar instalado no diretório de instalação do Tarvelo, na pasta NFSe/IPM). \n"))
+  EXPECT_TRUE(
+      texto.contains("[Erro] Para efetuar a geração das NFSe, você deve executar e logar no sistema Eletron "
+                     "(ele deve estar instalado no diretório de instalação do Tarvelo, na pasta NFSe/IPM). \n"))
       << texto.toStdString();
   EXPECT_EQ(Arquivos().size(), 3);
   EXPECT_EQ(Protocolos(), 0);
