@@ -413,6 +413,7 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
   FArquivoAssinado = Salvar(
       assinado,
       rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsNcAssinado", FArquivoAssinado));
   QString resposta;
   QString logResposta;
   try {
@@ -446,6 +447,7 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
     MsgTree(TnTipoMensagem::ntMsgConfirmacao,
             Vdconsts::text("ZuliSRpsNcRecebido", retorno.numeroLote, retorno.protocolo));
     CadastrarLoteRPSProtocolo(retorno.protocolo);
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
     return;
   }
   const TnStringArray mensagens = retorno.mensagens;

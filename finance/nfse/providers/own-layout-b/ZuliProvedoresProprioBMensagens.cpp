@@ -4,6 +4,7 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSRpsNcAssinado", "Lote RPS assinado gravado em %s"},
     {"ZuliSRpsNcNumero", "Cliente %d com NUMERO incorreto :%s"},
     {"ZuliSRpsNcNenhumaIncluida", "Nenhuma nota da faixa informa pôde ser incluída no lote RPS"},
     {"ZuliSRpsNcRegimeInvalido", "Número: %d, série: %s"},
