@@ -566,12 +566,17 @@ void TZuliDPGerarArqRPSDSF::GerarNFSE() {
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
     return;
   }
-  {
+  try {
     // The protocol and the office's batch number stand or fall together.
     TransactionGuard transacao;
     rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
     rps::GravaLoteBanco(FCtx);
     transacao.commit();
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
+    return;
   }
   MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsDsfEnviado", FCtx.FParLote, protocolo));
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));

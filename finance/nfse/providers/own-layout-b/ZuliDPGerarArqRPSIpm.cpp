@@ -445,7 +445,12 @@ void TZuliDPGerarArqRPSIpm::GerarNFSe(const QList<ipm::TIpmRPS>& lista) {
   {
     // The hand-over and the office's batch number stand together.
     TransactionGuard transacao;
-    rps::GravarLoteRPSProtocolo(FCtx, QStringLiteral("sp"), FCtx.FParLote);
+    // A batch handed over again keeps the row of its first hand-over.
+    if (!nDMConexao()
+             .ExecuteQuery("SELECT 1 FROM LOTERPSPROTOCOLO WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+                           {FCtx.FParCodigoEscrit, FCtx.FParLote})
+             .next())
+      rps::GravarLoteRPSProtocolo(FCtx, QStringLiteral("sp"), FCtx.FParLote);
     rps::GravaLoteBanco(FCtx);
     transacao.commit();
   }

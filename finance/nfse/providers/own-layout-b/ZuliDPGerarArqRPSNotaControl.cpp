@@ -501,11 +501,17 @@ TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QStrin
 }
 
 void TZuliDPGerarArqRPSNotaControl::CadastrarLoteRPSProtocolo(const QString& protocolo) {
-  // The protocol and the office's batch number stand or fall together.
-  TransactionGuard transacao;
-  rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
-  rps::GravaLoteBanco(FCtx);
-  transacao.commit();
+  // The protocol and the office's batch number stand or fall together; one
+  // that cannot be kept (a batch number already used) is told with its text.
+  try {
+    TransactionGuard transacao;
+    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
+    rps::GravaLoteBanco(FCtx);
+    transacao.commit();
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+  }
 }
 
 static const ClassRegistrar registro({

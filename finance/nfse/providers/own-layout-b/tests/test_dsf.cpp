@@ -15,6 +15,7 @@
 #include "ZuliDPGerarArqRPSDSF.h"
 #include "ZuliNFSeFactory.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -319,6 +320,17 @@ TEST_F(Dsf, CadaRespostaDeixaOQueDeve) {
     EXPECT_EQ(NumeroLote(), c.protocolo ? 57 : 56);
     EXPECT_EQ(Consultas(), c.protocolo ? 1 : 0);
   }
+}
+
+TEST_F(Dsf, RespostaMutiladaNuncaDerrubaOEnvio) {
+  const int lidas =
+      test::LerMutacoes(Retorno("true").toUtf8(), {.maximo = 30, .limiteMs = 8000}, [&](const QByteArray& copia) {
+        QStringList chamadas;
+        const QString texto = Enviar(QString::fromUtf8(copia), chamadas);
+        EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("foi enviado com sucesso") || texto.contains("[Erro]")) << texto.toStdString();
+      });
+  EXPECT_GT(lidas, 1);
 }
 
 TEST_F(Dsf, SemTransporteOLoteFicaGravado) {

@@ -11,6 +11,7 @@
 
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliDPGerarArqRPSIpm.h"
+#include "mutacao.h"
 #include "nfse_pki.h"
 #include "rps_fixture.h"
 
@@ -267,6 +268,28 @@ TEST_F(Ipm, EntregaAoEletronELeituraDasRespostas) {
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
             "sp");
   EXPECT_EQ(Protocolos(), 1);
+}
+
+TEST_F(Ipm, RespostaMutiladaEhRecusadaSemQueda) {
+  eletron = false;
+  auto g = Gerador();
+  Executar(*g);
+  eletron = true;
+  const QList<ipm::TIpmRPS> um{{"1", FPasta.filePath("IPM_NF_A-1_ENVIO_240305140709045.xml")}};
+  ASSERT_TRUE(QFile::exists(um[0].Arquivo));
+  const QByteArray valida =
+      "<retorno><numero_nfse>456</numero_nfse><cod_verificador_autenticidade>ABC123</cod_verificador_autenticidade>"
+      "<data_nfse>05/03/2024</data_nfse><codigo_html><p>x</p></codigo_html></retorno>";
+  const int lidas = test::LerMutacoes(valida, {.maximo = 40, .limiteMs = 8000}, [&](const QByteArray& copia) {
+    relogio.durante = [&] { Responder("s_7-A-1.xml", copia); };
+    g->GetMsgTreeLista()->clear();
+    EXPECT_NO_THROW(g->GerarNFSe(um));
+    const QString texto = g->GetMsgTreeLista()->toText();
+    EXPECT_TRUE(texto.contains("gerada pelo sistema da prefeitura com sucesso") || texto.contains("NFSe não gerada") ||
+                texto.contains("ainda não foram processados"))
+        << texto.toStdString();
+  });
+  EXPECT_GT(lidas, 1);
 }
 
 TEST_F(Ipm, SemEletronOuComProblemaNadaEhRegistrado) {

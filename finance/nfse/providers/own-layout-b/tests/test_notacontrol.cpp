@@ -13,6 +13,7 @@
 #include "ZuliDPGerarArqRPSNotaControl.h"
 #include "ZuliNFSeFactory.h"
 #include "golden.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -333,6 +334,20 @@ TEST_F(NotaControl, RespostaIlegivelFicaGuardadaSemProtocolo) {
       << texto.toStdString();
   EXPECT_TRUE(QFile::exists(arquivo));
   EXPECT_EQ(Protocolos(), 0);
+}
+
+TEST_F(NotaControl, RespostaMutiladaEhRecusadaSemQueda) {
+  DMPtr<TnDMPowerParam> p = Criar();
+  const int lidas = test::LerMutacoes(
+      QByteArray::fromStdString(kAceito), {.maximo = 25, .limiteMs = 8000}, [&](const QByteArray& copia) {
+        FFake->Limpar();
+        FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+        FFake->Responder("/nc", kAcao, Resposta(copia.toStdString()));
+        const QString texto = Executar(*p);
+        EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("[Confirmação]") || texto.contains("[Erro]")) << texto.toStdString();
+      });
+  EXPECT_GT(lidas, 1);
 }
 
 TEST_F(NotaControl, SegundaExecucaoLeOEnderecoDeNovo) {

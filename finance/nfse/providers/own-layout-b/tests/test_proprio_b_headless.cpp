@@ -14,7 +14,8 @@ std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlE
 class ProprioB : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROPRIO_B_TESTE_LIB, "libZzProprioBTeste.so"}});
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROPRIO_B_TESTE_LIB, "libZzProprioBTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
@@ -33,9 +34,9 @@ class ProprioB : public ::testing::Test {
     EXPECT_EQ(demo.rc, 0) << demo.texto();
     pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
     QDir().mkpath(pasta);
-    return FPrograma->rodar(banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
-                                    "pNumNotaInicio=1", "pNumNotaFinal=3", "pLote=7", "pPath=" + pasta, "--office",
-                                    "1", "--period", "01/12/2026-31/12/2026"});
+    return FPrograma->rodar(
+        banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                "pNumNotaFinal=3", "pLote=7", "pPath=" + pasta, "--office", "1", "--period", "01/12/2026-31/12/2026"});
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
@@ -72,8 +73,9 @@ TEST_F(ProprioB, DsfEnviaPeloTransporteDaInstalacao) {
                        Esc(retorno) + "</enviarReturn></enviarResponse></s:Body></s:Envelope>");
   QString pasta;
   const platform::test::Saida s = Gerar(7, pasta);
-  EXPECT_TRUE(s.tudo().contains("O lote RPS número 7 foi enviado com sucesso. O número do Lote RPS no sistema da "
-                                "prefeitura é: DSF-5."))
+  EXPECT_TRUE(
+      s.tudo().contains("O lote RPS número 7 foi enviado com sucesso. O número do Lote RPS no sistema da "
+                        "prefeitura é: DSF-5."))
       << s.texto();
   EXPECT_EQ(QDir(pasta).entryList({"*_7.xml"}, QDir::Files).size(), 1) << s.texto();
 }

@@ -19,11 +19,10 @@ int Preparar() {
       " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{QStringLiteral("URLAmbiente=%1/nc").arg(url),
-                        QStringLiteral("XmlNsEnviarLoteRpsEnvio=urn:nc-envio"),
-                        QStringLiteral("NsTiposComplexos=urn:nc-tipos"),
-                        QStringLiteral("PastaEntradaIPM=%1/entrada").arg(pasta),
-                        QStringLiteral("PastaRetornoIPM=%1/retorno").arg(pasta)};
+  const QStringList cfg{
+      QStringLiteral("URLAmbiente=%1/nc").arg(url), QStringLiteral("XmlNsEnviarLoteRpsEnvio=urn:nc-envio"),
+      QStringLiteral("NsTiposComplexos=urn:nc-tipos"), QStringLiteral("PastaEntradaIPM=%1/entrada").arg(pasta),
+      QStringLiteral("PastaRetornoIPM=%1/retorno").arg(pasta)};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 89");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
