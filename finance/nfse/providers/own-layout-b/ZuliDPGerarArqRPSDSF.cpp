@@ -499,7 +499,8 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     throw;
   }
   liberar();
-  if (gerado) GerarNFSE();
+  // A run that must not reach the municipality keeps the written batch.
+  if (gerado && !FCtx.FIgnorarEnvio) GerarNFSE();
 }
 
 void TZuliDPGerarArqRPSDSF::GerarNFSE() {

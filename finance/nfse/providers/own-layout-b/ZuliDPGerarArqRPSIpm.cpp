@@ -411,7 +411,8 @@ void TZuliDPGerarArqRPSIpm::Executar() {
     throw;
   }
   liberar();
-  if (!escritos.isEmpty()) GerarNFSe(escritos);
+  // A run that must not reach the municipality hands nothing over.
+  if (!escritos.isEmpty() && !FCtx.FIgnorarEnvio) GerarNFSe(escritos);
 }
 
 void TZuliDPGerarArqRPSIpm::GerarNFSe(const QList<ipm::TIpmRPS>& lista) {

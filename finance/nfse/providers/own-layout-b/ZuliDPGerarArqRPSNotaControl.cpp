@@ -409,11 +409,14 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
     return;
   }
+  const bool semEnvio = FCtx.FIgnorarEnvio;
   const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(xml, QStringLiteral("LoteRps"), certificado);
   FArquivoAssinado = Salvar(
       assinado,
       rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsNcAssinado", FArquivoAssinado));
+  // A run that must not reach the municipality keeps the signed batch.
+  if (semEnvio) return;
   QString resposta;
   QString logResposta;
   try {

@@ -400,6 +400,17 @@ TEST_F(NotaControl, ProblemasDaFaixaImpedemOLote) {
   }
 }
 
+TEST_F(NotaControl, SemEnvioOLoteFicaAssinado) {
+  DMPtr<TnDMPowerParam> p = Criar();
+  dynamic_cast<TZuliGerarArqRPS&>(*p).Contexto().FIgnorarEnvio = true;
+  const QString texto = Executar(*p);
+  EXPECT_EQ(Arquivos(), (QStringList{"NOTACONTROL_ENVIO_LOTE_7_240302140509123.xml",
+                                     "NOTACONTROL_ENVIO_LOTE_7_ASSINADO_240302140509123.xml"}))
+      << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(NumeroLote(), 6);
+}
+
 TEST_F(NotaControl, SemInscricaoMunicipalNadaEhGerado) {
   FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = NULL");
   const QString texto = Gerar();
