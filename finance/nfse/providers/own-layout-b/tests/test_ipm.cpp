@@ -240,6 +240,8 @@ TEST_F(Ipm, EntregaAoEletronELeituraDasRespostas) {
     Responder("s_7-A-2.xml",
               "<retorno><mensagem><codigo>Tomador com CEP invalido</codigo></mensagem>"
               "<numero_nfse> </numero_nfse></retorno>");
+    // An answer still being written counts as none.
+    Responder("s_7-A-3.xml", "");
   };
   auto g = Gerador();
   const QString texto = Executar(*g);

@@ -400,6 +400,18 @@ TEST_F(NotaControl, ProblemasDaFaixaImpedemOLote) {
   }
 }
 
+TEST_F(NotaControl, CertificadoChamadoNenhumServe) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(QFile::copy(nfse_teste::pki().clientePfx(), pasta.filePath("Nenhum X.p12")));
+  Settings::current().setValue("NfseCertificadosPasta", pasta.path());
+  Settings::current().setValue("NfseSenhaCertificado_Nenhum X.p12", nfse_teste::kSenhaPfx);
+  FFake->Responder("/nc", kAcao, Resposta(kAceito));
+  const QString texto = Gerar();
+  Settings::current().setValue("NfseCertificadosPasta", nfse_teste::pki().pasta);
+  EXPECT_FALSE(texto.contains("você deve escolher um certificado")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("recebido com sucesso")) << texto.toStdString();
+}
+
 TEST_F(NotaControl, SemEnvioOLoteFicaAssinado) {
   DMPtr<TnDMPowerParam> p = Criar();
   dynamic_cast<TZuliGerarArqRPS&>(*p).Contexto().FIgnorarEnvio = true;
