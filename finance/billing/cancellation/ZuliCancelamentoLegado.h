@@ -36,6 +36,11 @@ class TnTransporteNfseDSF {
   virtual void InscricaoMunicipal(const QString& v) = 0;
   virtual void Executar() = 0;
   virtual QString RetornoCancelamento() = 0;
+  // The batch send (operation "Envio"): the second address, the batch whose
+  // file it sends and its reply; a transport that only cancels keeps these.
+  virtual void UrlServicoEnvio(const QString&) {}
+  virtual void NumeroLote(const QString&) {}
+  virtual QString RetornoEnvio() { return {}; }
 };
 using FabricaTransporteDSF = std::function<std::unique_ptr<TnTransporteNfseDSF>()>;
 inline const char* const NomeTransporteDSF = "TnTransporteNfseDSF";

@@ -1,0 +1,599 @@
+#include "ZuliDPGerarArqRPSDSF.h"
+
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/nfse.h>
+#include <platform/nfse_sistema.h>
+#include <platform/registry.h>
+#include <platform/settings.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+#include <list>
+
+#include "ZuliCancelamentoLegado.h"
+#include "ZuliServicosConsulta.h"
+
+using namespace platform;
+namespace rps = zuli::rps;
+namespace dsf = zuli::rps::dsf;
+
+namespace {
+
+// Filled to the width, never cut: a longer value is the municipality's to refuse.
+QString Esquerda(const QString& t, int largura, QChar c) { return t.rightJustified(largura, c, false); }
+QString Direita(const QString& t, int largura, QChar c) { return t.leftJustified(largura, c, false); }
+
+}  // namespace
+
+namespace zuli::rps::dsf {
+
+const QString kNsLote = QStringLiteral("http://localhost:8080/WsNFe2/lote");
+const QString kNsTipos = QStringLiteral("http://localhost:8080/WsNFe2/tp");
+const QString kSchemaLocation = QStringLiteral("http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd");
+
+QStringList PegarTiposBairro() {
+  return {"BAIRRO",   "BOSQUE", "CHACARA", "CONJUNTO",   "DESMEMBRAMENTO", "DISTRITO", "FAVELA",      "FAZENDA",
+          "GLEBA",    "HORTO",  "JARDIM",  "LOTEAMENTO", "NUCLEO",         "PARQUE",   "RESIDENCIAL", "SITIO",
+          "TROPICAL", "VILA",   "ZONA"};
+}
+
+void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome) {
+  for (const QString& t : PegarTiposBairro()) {
+    const qsizetype i = bairro.indexOf(t);
+    if (i < 0) continue;
+    tipo = t;
+    nome = bairro.mid(i + t.size());
+    return;
+  }
+  tipo = QStringLiteral("BAIRRO");
+  nome = bairro;
+}
+
+std::optional<qint64> ExtrairCodigoSIAFI(const QString& codigoFederal) {
+  bool ok = false;
+  const qint64 v = codigoFederal.trimmed().toLongLong(&ok);
+  return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+QString RetirarAcentosEUpperCase(const QString& texto) {
+  QString r = Nutil::LimparAcentuacao(texto);
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+QString PegarOperacao(int codigo) {
+  static const char* const letras[] = {"", "A", "B", "C", "D", "J"};
+  return codigo >= 0 && codigo <= 5 ? QString::fromLatin1(letras[codigo]) : QString();
+}
+
+QString PegarTributacao(int codigo) {
+  static const char* const letras[] = {"C", "E", "F", "K", "N", "T", "G", "H"};
+  return codigo >= 0 && codigo <= 7 ? QString::fromLatin1(letras[codigo]) : QString();
+}
+
+QString FormatarValorAssinatura(const Decimal& valor, int largura) {
+  const Decimal centavos = valor.round(2, Rounding::HalfAwayFromZero) * Decimal(100);
+  return Esquerda(QString::number(centavos.abs().toInt64()), largura, u'0');
+}
+
+QString AliquotaAtividade(const Decimal& aliquota) {
+  QString t = aliquota.normalized().toString();
+  if (t.contains(u'.')) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+  }
+  return t;
+}
+
+QString TextoAssinatura(const PartesAssinatura& p) {
+  return Esquerda(p.inscricaoMunicipal, 11, u'0') + Direita(p.serie, 5, u' ') + Esquerda(p.numero, 12, u'0') +
+         p.emissao.toString(QStringLiteral("yyyyMMdd")) + Direita(p.tributacao, 2, u' ') + p.situacao +
+         (p.tipoRecolhimento == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("S")) +
+         FormatarValorAssinatura(p.valor, 15) + FormatarValorAssinatura(Decimal(), 15) + QStringLiteral("0") +
+         Direita(p.codigoAtividade, 9, u'0') + Esquerda(p.cpfCnpjTomador, 14, u'0');
+}
+
+QString CalcularHashSHA1(const QString& texto) {
+  return QString::fromLatin1(QCryptographicHash::hash(toLatin1Strict(texto), QCryptographicHash::Sha1).toHex());
+}
+
+QString PastaGeradas() {
+  QString base = Settings::current().value(QStringLiteral("NfsePastaDados")).toString().trimmed();
+  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  return QDir(base).filePath(QStringLiteral("NFSe/Geradas"));
+}
+
+}  // namespace zuli::rps::dsf
+
+// A small element tree, written in order, empty elements included; a
+// child's reference stays valid while its siblings are added.
+struct TZuliDPGerarArqRPSDSF::No {
+  QString nome, texto;
+  QList<QPair<QString, QString>> atributos;
+  std::list<No> filhos;
+  No& Add(const QString& n, const QString& t = QString()) {
+    filhos.push_back({n, t, {}, {}});
+    return filhos.back();
+  }
+  No* Achar(const QString& n) {
+    for (No& f : filhos)
+      if (f.nome == n) return &f;
+    return nullptr;
+  }
+  void Escrever(QXmlStreamWriter& w) const {
+    w.writeStartElement(nome);
+    for (const auto& [a, v] : atributos) w.writeAttribute(a, v);
+    if (filhos.empty())
+      w.writeCharacters(texto);
+    else
+      for (const No& f : filhos) f.Escrever(w);
+    w.writeEndElement();
+  }
+};
+
+namespace {
+
+QString Digitos(const QString& texto) {
+  QString r;
+  for (const QChar c : texto)
+    if (c.isDigit()) r += c;
+  return r;
+}
+
+QString Dec2(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
+
+}  // namespace
+
+bool TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const bool antes = FCtx.FOcorreramErros;
+  const auto problema = [&](const QString& t) { RelatarProblemaGeracaoRPS(t, true); };
+  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
+  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
+  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
+    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
+  const QString cep = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
+  if (Nutil::LimparStrToAlphaNumeric(cep).length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cep));
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
+  const Field& numero = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  if (numero.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numero.asString()));
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
+  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
+  if (campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() <= Decimal())
+    problema(Vdconsts::text("ZuliSRpsGinfesValorZero", campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger()));
+  return !FCtx.FOcorreramErros || antes;
+}
+
+void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const auto texto = [&](int ix, const char* cache) { return campo(ix, cache).asString(); };
+  const auto up = [](const QString& t) { return dsf::RetirarAcentosEUpperCase(t); };
+  const QString serie = texto(FCtx.ixSERIENS, "ixSERIENS");
+  const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
+  const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
+  const auto compl_ = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&complem, ix, cache); };
+  // Without a complement the RPS has no taxation: the digest and the schema both need it.
+  if (!temComplemento) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), true);
+
+  const QDateTime emissao = campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime();
+  if (emissao < FInicio) FInicio = emissao;
+  if (emissao > FFim) FFim = emissao;
+  ++FQtdRps;
+
+  // Bonuses and discounts (D), reimbursements deducted (R), discounts added (S).
+  const int ixTipo = rps::Campo(&itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").index();
+  const int ixTotal = rps::Campo(&itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").index();
+  Decimal d, r, s;
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const qint64 tipo = itens.field(ixTipo).asInteger();
+    const Decimal v = itens.field(ixTotal).asDecimal();
+    if (tipo == -1 || (tipo == -2 && !FSomarDescontos)) d += v;
+    if (tipo == 2 && FDeduzirRessarcimentos) r += v;
+    if (tipo == -2 && FSomarDescontos) s += v;
+  }
+  const Decimal valor = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + s - r;
+  FTotal += valor;
+
+  No& rpsNo = lote.Add(QStringLiteral("RPS"));
+  rpsNo.atributos << QPair{QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FQtdRps)};
+  No& assinatura = rpsNo.Add(QStringLiteral("Assinatura"));
+  const QString inscricao = Digitos(texto(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB"));
+  rpsNo.Add(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
+  rpsNo.Add(QStringLiteral("RazaoSocialPrestador"), up(texto(FCtx.ixNOMEESTAB, "ixNOMEESTAB")));
+  rpsNo.Add(QStringLiteral("TipoRPS"), QStringLiteral("RPS"));
+  rpsNo.Add(QStringLiteral("SerieRPS"), QStringLiteral("NF"));
+  rpsNo.Add(QStringLiteral("NumeroRPS"), QString::number(numero));
+  rpsNo.Add(QStringLiteral("DataEmissaoRPS"), emissao.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  rpsNo.Add(QStringLiteral("SituacaoRPS"), QStringLiteral("N"));
+  rpsNo.Add(QStringLiteral("SerieRPSSubstituido"));
+  rpsNo.Add(QStringLiteral("NumeroRPSSubstituido"), QStringLiteral("0"));
+  rpsNo.Add(QStringLiteral("NumeroNFSeSubstituida"), QStringLiteral("0"));
+  rpsNo.Add(QStringLiteral("DataEmissaoNFSeSubstituida"), QStringLiteral("1900-01-01"));
+  rpsNo.Add(QStringLiteral("SeriePrestacao"), QStringLiteral("99"));
+  // The client's place: its person's when the person has a state.
+  const Field& ufPessoa = campo(FCtx.ixServicoNotaSIGLAESTADOPESSOA, "ixServicoNotaSIGLAESTADOPESSOA");
+  const QString uf = ufPessoa.isNull() ? texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO") : ufPessoa.asString();
+  const QString munic = ufPessoa.isNull()
+                            ? texto(FCtx.ixServicoNotaCODIGOMUNICCLIENTE, "ixServicoNotaCODIGOMUNICCLIENTE")
+                            : texto(FCtx.ixServicoNotaCODIGOMUNICPESSOA, "ixServicoNotaCODIGOMUNICPESSOA");
+  const bool mesmoMunicipio =
+      uf.trimmed() == texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT").trimmed() &&
+      munic.trimmed() == texto(FCtx.ixServicoNotaCODIGOMUNICESCRIT, "ixServicoNotaCODIGOMUNICESCRIT").trimmed();
+  rpsNo.Add(QStringLiteral("InscricaoMunicipalTomador"),
+            mesmoMunicipio ? Esquerda(Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")), 7, u'0')
+                           : QStringLiteral("0000000"));
+  const QString cpfCnpj = Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"));
+  rpsNo.Add(QStringLiteral("CPFCNPJTomador"), cpfCnpj);
+  rpsNo.Add(QStringLiteral("RazaoSocialTomador"), up(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").left(120)));
+  rpsNo.Add(QStringLiteral("TipoLogradouroTomador"),
+            rps::PegarTipoLogradouro(up(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").left(10))));
+  rpsNo.Add(QStringLiteral("LogradouroTomador"), up(texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").left(50)));
+  rpsNo.Add(QStringLiteral("NumeroEnderecoTomador"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
+  QString tipoBairro, nomeBairro;
+  dsf::ExtrairTipoBairroENomeBairro(up(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").left(50)), tipoBairro,
+                                    nomeBairro);
+  rpsNo.Add(QStringLiteral("TipoBairroTomador"), tipoBairro);
+  rpsNo.Add(QStringLiteral("BairroTomador"), nomeBairro);
+  const auto siafiCliente =
+      dsf::ExtrairCodigoSIAFI(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE"));
+  if (!siafiCliente) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfCidadeTomador"), true);
+  rpsNo.Add(QStringLiteral("CidadeTomador"), siafiCliente ? QString::number(*siafiCliente) : QString());
+  rpsNo.Add(QStringLiteral("CidadeTomadorDescricao"), up(texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").left(50)));
+  rpsNo.Add(QStringLiteral("CEPTomador"),
+            Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")));
+  rpsNo.Add(QStringLiteral("EmailTomador"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
+  QString codigoAtividade;
+  if (temComplemento) {
+    codigoAtividade =
+        Direita(Digitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
+    rpsNo.Add(QStringLiteral("CodigoAtividade"), codigoAtividade);
+  }
+  itens.first();
+  const auto valorItem = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
+  Decimal aliquota = valorItem(FCtx.ixALIQISS, "ixALIQISS");
+  if (aliquota <= Decimal()) aliquota = valorItem(FCtx.ixALIQISSRETIDO, "ixALIQISSRETIDO");
+  if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
+  rpsNo.Add(QStringLiteral("AliquotaAtividade"), dsf::AliquotaAtividade(aliquota));
+  const QString recolhimento =
+      valorItem(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO") > Decimal() ? QStringLiteral("R") : QStringLiteral("A");
+  rpsNo.Add(QStringLiteral("TipoRecolhimento"), recolhimento);
+  const Field* federalPrestacao =
+      temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
+  const bool doComplemento = federalPrestacao && !federalPrestacao->isNull();
+  const Field& federalEscrit = campo(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
+  const std::optional<qint64> siafi =
+      doComplemento ? dsf::ExtrairCodigoSIAFI(federalPrestacao->asString())
+                    : (federalEscrit.isNull() ? std::nullopt : dsf::ExtrairCodigoSIAFI(federalEscrit.asString()));
+  if (siafi) {
+    FUltimoMunicipio = QString::number(*siafi);
+    rpsNo.Add(QStringLiteral("MunicipioPrestacao"), FUltimoMunicipio);
+  } else {
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfSemCodigoFederal"), true);
+  }
+  rpsNo.Add(QStringLiteral("MunicipioPrestacaoDescricao"),
+            up(doComplemento ? compl_(FCtx.ixComplemNOMEMUNIC, "ixComplemNOMEMUNIC").asString()
+                             : texto(FCtx.ixNOMEMUNICESCRIT, "ixNOMEMUNICESCRIT")));
+  QString tributacao;
+  if (temComplemento) {
+    rpsNo.Add(QStringLiteral("Operacao"),
+              dsf::PegarOperacao(
+                  static_cast<int>(compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asInteger())));
+    tributacao = dsf::PegarTributacao(
+        static_cast<int>(compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asInteger()));
+    rpsNo.Add(QStringLiteral("Tributacao"), tributacao);
+  }
+  rpsNo.Add(QStringLiteral("ValorPIS"), Dec2(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
+  rpsNo.Add(QStringLiteral("ValorCOFINS"), Dec2(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
+  rpsNo.Add(QStringLiteral("ValorINSS"), Dec2(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
+  rpsNo.Add(QStringLiteral("ValorIR"), Dec2(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
+  rpsNo.Add(QStringLiteral("ValorCSLL"), Dec2(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
+  rpsNo.Add(QStringLiteral("AliquotaPIS"), Dec2(campo(FCtx.ixServicoNotaALIQPIS, "ixServicoNotaALIQPIS").asDecimal()));
+  rpsNo.Add(QStringLiteral("AliquotaCOFINS"),
+            Dec2(campo(FCtx.ixServicoNotaALIQCOFINS, "ixServicoNotaALIQCOFINS").asDecimal()));
+  rpsNo.Add(QStringLiteral("AliquotaINSS"),
+            Dec2(campo(FCtx.ixServicoNotaALIQINSS, "ixServicoNotaALIQINSS").asDecimal()));
+  rpsNo.Add(QStringLiteral("AliquotaIR"), Dec2(campo(FCtx.ixServicoNotaALIQIRRF, "ixServicoNotaALIQIRRF").asDecimal()));
+  rpsNo.Add(QStringLiteral("AliquotaCSLL"),
+            Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
+  rpsNo.Add(QStringLiteral("DescricaoRPS"), up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
+  rpsNo.Add(QStringLiteral("DDDPrestador"), texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB"));
+  rpsNo.Add(QStringLiteral("TelefonePrestador"),
+            texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"));
+  rpsNo.Add(QStringLiteral("DDDTomador"), texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE"));
+  rpsNo.Add(QStringLiteral("TelefoneTomador"), texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"));
+  rpsNo.Add(QStringLiteral("MotCancelamento"));
+
+  // The items: one line for the default text, else the items that consume D front to back.
+  No& lista = rpsNo.Add(QStringLiteral("Itens"));
+  const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
+  const auto linha = [&](const QString& descricao, const QString& quantidade, const Decimal& unitario,
+                         const Decimal& total) {
+    No& item = lista.Add(QStringLiteral("Item"));
+    item.Add(QStringLiteral("DiscriminacaoServico"), descricao);
+    item.Add(QStringLiteral("Quantidade"), quantidade);
+    item.Add(QStringLiteral("ValorUnitario"), Dec2(unitario));
+    item.Add(QStringLiteral("ValorTotal"), Dec2(total));
+  };
+  if (!padrao.trimmed().isEmpty() && valor > d) {
+    linha(up(padrao), QStringLiteral("1"), valor, valor);
+  } else {
+    const int ixQtde = rps::Campo(&itens, FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").index();
+    for (itens.first(); !itens.eof(); itens.next()) {
+      const qint64 tipo = itens.field(ixTipo).asInteger();
+      if (!(tipo == 1 || (tipo == 2 && !FDeduzirRessarcimentos))) continue;
+      const Decimal v = itens.field(ixTotal).asDecimal();
+      if (d > Decimal() && v <= d) {
+        d -= v;
+        continue;
+      }
+      const Decimal x = v - d;
+      d = Decimal();
+      const Decimal quantidade = itens.field(ixQtde).asDecimal();
+      if (quantidade <= Decimal()) {
+        RelatarProblemaGeracaoRPS(
+            Vdconsts::text("ZuliSRpsDsfQuantidade",
+                           rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString()),
+            true);
+        continue;
+      }
+      linha(
+          up(rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
+             QStringLiteral(" - ") + rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() +
+             u' ' + rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString()),
+          quantidade.normalized().toString(), x.divide(quantidade, 2, Rounding::HalfAwayFromZero), x);
+    }
+  }
+  if (lista.filhos.empty()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
+
+  // The digest from the values written, never by reading the tree back.
+  dsf::PartesAssinatura p{inscricao,
+                          QStringLiteral("NF"),
+                          QString::number(numero),
+                          emissao.date(),
+                          tributacao,
+                          QStringLiteral("N"),
+                          recolhimento,
+                          valor,
+                          codigoAtividade,
+                          cpfCnpj};
+  assinatura.texto = dsf::CalcularHashSHA1(dsf::TextoAssinatura(p));
+}
+
+void TZuliDPGerarArqRPSDSF::Executar() {
+  TZuliGerarArqRPS::Executar();
+  ValidarCarregarParametros();
+  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  FPathArquivoGerado.clear();
+  FTextoLote.clear();
+  FQtdRps = 0;
+  FTotal = Decimal();
+  FUltimoMunicipio.clear();
+  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
+  const auto liberar = [this] {
+    FCtx.FCdsExcecaoIss.reset();
+    FCtx.curSERVICONOTAITEM.reset();
+    FCtx.curSERVICONOTACOMPLEM.reset();
+    FCtx.curCFGESCRITORIO.reset();
+  };
+  bool gerado = false;
+  TnFraProgresso& progresso = ProgressoDoForm();
+  try {
+    CarregarDadosRps();
+    CarregarCfgEscritorio();
+    Dataset& notas = *FCtx.curCFGESCRITORIO;
+    if (notas.isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+      liberar();
+      return;
+    }
+    progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
+    progresso.MostrarSimples(FForm);
+    notas.first();
+    FCtx.FOcorreramErros = false;
+    const Field& im = rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB");
+    if (im.isNull() || im.asString().trimmed().isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemInscrMunic"));
+      FCtx.FOcorreramErros = true;
+    }
+    FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
+    FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
+    FCtx.FAliquotaISSPadrao = rps::PegarAliquotaIssPadraoEscrit(FCtx.FParCodigoEscrit);
+
+    No raiz{QStringLiteral("ns1:ReqEnvioLoteRPS"), {}, {}, {}};
+    raiz.atributos << QPair{QStringLiteral("xmlns:ns1"), dsf::kNsLote}
+                   << QPair{QStringLiteral("xmlns:tipos"), dsf::kNsTipos}
+                   << QPair{QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")};
+    No& cab = raiz.Add(QStringLiteral("Cabecalho"));
+    No& codCidade = cab.Add(QStringLiteral("CodCidade"));
+    FCpfCnpjRemetente = Esquerda(
+        Nutil::LimparStrToAlphaNumeric(rps::Campo(&notas, FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString()), 14, u'0');
+    cab.Add(QStringLiteral("CPFCNPJRemetente"), FCpfCnpjRemetente);
+    cab.Add(QStringLiteral("RazaoSocialRemetente"),
+            dsf::RetirarAcentosEUpperCase(rps::Campo(&notas, FCtx.ixNOMEESTAB, "ixNOMEESTAB").asString()));
+    cab.Add(QStringLiteral("transacao"), QStringLiteral("true"));
+    No& dtInicio = cab.Add(QStringLiteral("dtInicio"));
+    No& dtFim = cab.Add(QStringLiteral("dtFim"));
+    No& qtd = cab.Add(QStringLiteral("QtdRPS"), QStringLiteral("1"));
+    No& total = cab.Add(QStringLiteral("ValorTotalServicos"));
+    cab.Add(QStringLiteral("ValorTotalDeducoes"), QStringLiteral("0.00"));
+    cab.Add(QStringLiteral("Versao"), QStringLiteral("1"));
+    cab.Add(QStringLiteral("MetodoEnvio"), QStringLiteral("WS"));
+    No& lote = raiz.Add(QStringLiteral("Lote"));
+    lote.atributos << QPair{QStringLiteral("Id"), QStringLiteral("lote:")};
+    FInicio = FFim = rps::Campo(&notas, FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime();
+    CarregarDadosComplemento();
+
+    for (notas.first(); !notas.eof(); notas.next()) {
+      progresso.IncProgressoTotal();
+      const QString serie = notas.field(FCtx.ixSERIENS).asString();
+      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
+      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      if (FCtx.curSERVICONOTAITEM->isEmpty()) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie));
+        FCtx.FOcorreramErros = true;
+        continue;
+      }
+      ValidarDadosTomador();
+      AdicionarRps(lote);
+    }
+    codCidade.texto = Esquerda(FUltimoMunicipio, 4, u'0');
+    FCodCidade = codCidade.texto;
+    total.texto = Dec2(FTotal);
+    dtInicio.texto = FInicio.date().toString(QStringLiteral("yyyy-MM-dd"));
+    dtFim.texto = FFim.date().toString(QStringLiteral("yyyy-MM-dd"));
+    qtd.texto = QString::number(FQtdRps);
+    progresso.Ocultar();
+
+    QString corpo;
+    {
+      QXmlStreamWriter w(&corpo);
+      raiz.Escrever(w);
+    }
+    const qsizetype i = corpo.indexOf(QStringLiteral("><Cabecalho>"));
+    if (i >= 0)
+      corpo.insert(i, QStringLiteral(" xsi:schemaLocation=\"%1 %2\"").arg(dsf::kNsLote, dsf::kSchemaLocation));
+    corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    corpo += QStringLiteral("\r\n");
+    FTextoLote = corpo;
+
+    if (FCtx.FOcorreramErros) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+    } else {
+      // Accents are gone: what is left is single-byte text; anything else is refused, never replaced.
+      const QByteArray bytes = toLatin1Strict(corpo);
+      const QString pasta = dsf::PastaGeradas();
+      if (!QDir().mkpath(pasta)) throw Error(Vdconsts::text("ZuliSRpsDsfPastaNaoCriada", pasta));
+      const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
+      FPathArquivoGerado = QDir(pasta).filePath(nome);
+      for (const QString& destino : {FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)}) {
+        QSaveFile f(destino);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, f.errorString()));
+      }
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FPathArquivoGerado));
+      gerado = true;
+    }
+  } catch (...) {
+    progresso.Ocultar();
+    liberar();
+    throw;
+  }
+  liberar();
+  // A run that must not reach the municipality keeps the written batch.
+  if (gerado && !FCtx.FIgnorarEnvio) GerarNFSE();
+}
+
+void TZuliDPGerarArqRPSDSF::GerarNFSE() {
+  using zuli::cancelamento::FabricaTransporteDSF;
+  using zuli::cancelamento::NomeTransporteDSF;
+  using zuli::cancelamento::TnTransporteNfseDSF;
+  const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(QLatin1String(NomeTransporteDSF));
+  std::unique_ptr<TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
+  if (!componente) {
+    // The batch stays written for a later send.
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfSemTransporte", QLatin1String(NomeTransporteDSF)));
+    return;
+  }
+  const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
+  if (!cfg) throw Error(Vdconsts::text("ZuliSRpsObjSemCfgNfse", FCtx.FParCodigoEscrit));
+  const QString certificado = GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
+  if (certificado.trimmed().isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
+    return;
+  }
+  const QString url = cfg->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+  componente->Ambiente(cfg->tipoAmbiente);
+  componente->Operacao(QStringLiteral("Envio"));
+  componente->CnpjRemetente(FCpfCnpjRemetente);
+  componente->UrlServico(url);
+  componente->UrlServicoEnvio(url);
+  componente->Sistema(QStringLiteral("DSFNET"));
+  componente->Municipio(FCodCidade);
+  componente->Certificado(certificado);
+  componente->NumeroLote(QString::number(FCtx.FParLote));
+  componente->Executar();
+  const QString resposta = componente->RetornoEnvio();
+  if (resposta.trimmed().isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfErroDesconhecido"));
+    return;
+  }
+  // Kept before it is read: an accepted batch must leave its evidence.
+  const QString arquivo =
+      QDir(FCtx.FParPath)
+          .filePath(QStringLiteral("DSF_RETORNO_ENVIO_%1-%2.xml").arg(FCtx.FParLote).arg(Nutil::CarimboDeTempo()));
+  TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
+  TnXMLDocument doc;
+  QList<XmlNode> h;
+  try {
+    doc.LoadFromXML(resposta);
+    const QList<XmlNode> raiz = doc.DocumentElement().ChildElements();
+    if (!raiz.isEmpty()) h = raiz.first().ChildElements();
+  } catch (const std::exception&) {
+    h.clear();
+  }
+  if (h.size() < 2) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfRespostaIlegivel", arquivo));
+    return;
+  }
+  const bool sucesso = h[1].LocalName() == QLatin1String("Sucesso") &&
+                       h[1].Text().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  const QString protocolo = sucesso && h.size() >= 3 ? h[2].Text().trimmed() : QString();
+  if (sucesso && protocolo.isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfRespostaIlegivel", arquivo));
+    return;
+  }
+  if (!sucesso) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfComProblemas"));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
+    return;
+  }
+  try {
+    // The protocol and the office's batch number stand or fall together.
+    TransactionGuard transacao;
+    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
+    rps::GravaLoteBanco(FCtx);
+    transacao.commit();
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
+    return;
+  }
+  MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsDsfEnviado", FCtx.FParLote, protocolo));
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
+  ChamarConsultaLote(certificado);
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDPGerarArqRPSDSF",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarArqRPSDSF>,
+    .menus = {{.category = "110 Arquivos",
+               .caption = "Gerar RPS NFSe",
+               .index = 15,
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
+    // Reached through "Gerar RPS NFSe", whose right it takes.
+    .dono = "TZuliDPGerarArqRPSBase",
+});

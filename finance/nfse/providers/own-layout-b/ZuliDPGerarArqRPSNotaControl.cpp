@@ -1,0 +1,531 @@
+#include "ZuliDPGerarArqRPSNotaControl.h"
+
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/files.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/nfse_sistema.h>
+#include <platform/registry.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include "ZuliServicosConsulta.h"
+
+using namespace platform;
+namespace rps = zuli::rps;
+
+namespace zuli::rps::notacontrol {
+
+QString ItemListaServico(const QString& codigo) {
+  QString c = codigo;
+  const qsizetype ponto = c.indexOf(u'.');
+  if (ponto >= 0) c.remove(ponto, 1);
+  return c.trimmed();
+}
+
+QString Telefone(const QString& numero) {
+  QString fone = numero.trimmed();
+  if (fone.isEmpty()) return fone;
+  while (fone.length() < 8) fone.prepend(u'0');
+  return fone;
+}
+
+bool EhRegimeEspecialTributacaoInvalido(const QString& regime) {
+  return regime == QLatin1String("5") || regime == QLatin1String("6");
+}
+
+}  // namespace zuli::rps::notacontrol
+
+namespace {
+
+namespace nc = zuli::rps::notacontrol;
+
+const QString Tc = QStringLiteral("tc:");
+const QString Ribeirao = QStringLiteral("3543402");
+
+QString Declaracao() { return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"); }
+
+void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnvio, const QString& nsTipos) {
+  if (no.Vazio()) return;
+  const bool tipos = no.nome.startsWith(Tc);
+  w.writeStartElement(tipos ? nsTipos : nsEnvio, tipos ? no.nome.mid(Tc.size()) : no.nome);
+  if (no.nome == QLatin1String("LoteRps")) w.writeAttribute(QStringLiteral("id"), QStringLiteral("lote"));
+  if (no.filhos.isEmpty())
+    w.writeCharacters(no.texto);
+  else
+    for (const rps::NoGinfes& f : no.filhos) Escrever(w, f, nsEnvio, nsTipos);
+  w.writeEndElement();
+}
+
+QString SemDeclaracao(const QString& xml) {
+  if (!xml.startsWith(QStringLiteral("<?xml"))) return xml;
+  const qsizetype fim = xml.indexOf(QStringLiteral("?>"));
+  return fim < 0 ? xml : xml.mid(fim + 2).trimmed();
+}
+
+QString Limpo(QString texto) { return Nutil::LimparString(texto); }
+
+QString Digitos(const QString& texto) {
+  QString r;
+  for (const QChar c : texto)
+    if (c.isDigit()) r += c;
+  return r;
+}
+
+// A zero value the layout still wants, written as the shared XML layer writes "{sub}".
+QString ValorOuZero(const Decimal& v) { return v > Decimal() ? rps::IntFormatFloat(v, 2) : QStringLiteral("0.00"); }
+
+XmlNode FilhoN(const XmlNode& no, int n) {
+  const QList<XmlNode> filhos = no.ChildElements();
+  return n >= 1 && n <= filhos.size() ? filhos[n - 1] : XmlNode();
+}
+
+}  // namespace
+
+void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nome, const QString& valor) {
+  // The batch is ISO-8859-1: a character it cannot carry is the note's
+  // problem, never a silent "?" in the municipality's record.
+  for (const QChar c : valor)
+    if (c.unicode() > 0xFF && !FLatin1Relatado) {
+      FLatin1Relatado = true;
+      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesForaLatin1", nome.mid(Tc.size()), QString(c)), true);
+      break;
+    }
+  pai.Adicionar(nome, valor);
+}
+
+QString TZuliDPGerarArqRPSNotaControl::Salvar(const QString& corpo, const QString& nome) {
+  QSaveFile f(nome);
+  if (!f.open(QIODevice::WriteOnly) || f.write(toLatin1Strict(Declaracao() + corpo)) < 0 || !f.commit())
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, f.errorString()));
+  return nome;
+}
+
+void TZuliDPGerarArqRPSNotaControl::Executar() {
+  TZuliGerarArqRPS::Executar();
+  FRpsRegimeEspecialInvalido.clear();
+  ValidarCarregarParametros();
+  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  FArquivoLoteGerado.clear();
+  FArquivoAssinado.clear();
+  FQtdeRps = 0;
+  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
+  const auto liberar = [this] {
+    FCtx.FCdsExcecaoIss.reset();
+    FCtx.curSERVICONOTAITEM.reset();
+    FCtx.curSERVICONOTACOMPLEM.reset();
+    FCtx.curCFGESCRITORIO.reset();
+  };
+  bool gerado = false;
+  try {
+    CarregarDadosRps();
+    if (FCtx.curCFGESCRITORIO->isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+      liberar();
+      return;
+    }
+    const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
+    if (!cfg) throw Error(Vdconsts::text("ZuliSRpsObjSemCfgNfse", FCtx.FParCodigoEscrit));
+    CarregarCfgEscritorio();
+    FCtx.FOcorreramErros = false;
+    CarregarDadosComplemento();
+    FNsEnvio = cfg->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsEnviarLoteRpsEnvio"), true).trimmed();
+    FNsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTiposComplexos"), true).trimmed();
+
+    Dataset& notas = *FCtx.curCFGESCRITORIO;
+    TnFraProgresso& progresso = ProgressoDoForm();
+    progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
+    progresso.MostrarSimples(FForm);
+    notas.first();
+    FCnpjPrestador = Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx));
+    const Field& im = rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB");
+    if (im.isNull() || Digitos(im.asString()).isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+      progresso.Ocultar();
+      liberar();
+      return;
+    }
+    FInscrMunicPrestador = Digitos(im.asString());
+
+    rps::NoGinfes raiz{QStringLiteral("EnviarLoteRpsEnvio"), {}, {}};
+    rps::NoGinfes& lote = raiz.Adicionar(QStringLiteral("LoteRps"));
+    lote.Adicionar(Tc + QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    lote.Adicionar(Tc + QStringLiteral("CpfCnpj")).Adicionar(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
+    lote.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+    lote.Adicionar(Tc + QStringLiteral("QuantidadeRps"));
+    rps::NoGinfes& lista = lote.Adicionar(Tc + QStringLiteral("ListaRps"));
+    Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
+    for (notas.first(); !notas.eof(); notas.next()) {
+      progresso.IncProgressoTotal();
+      const QString serie = notas.field(FCtx.ixSERIENS).asString();
+      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
+      const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
+      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      if (FCtx.curSERVICONOTAITEM->isEmpty()) {
+        RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfCancelado"), false);
+        continue;
+      }
+      if (!temComplemento) {
+        RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), false);
+        continue;
+      }
+      GerarRps(lista);
+    }
+    progresso.Ocultar();
+
+    if (FQtdeRps == 0) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsNcNenhumaIncluida"));
+      FCtx.FOcorreramErros = true;
+    }
+    if (!FCtx.FOcorreramErros) {
+      // Looked up again: adding its siblings may have moved it.
+      lote.Filho(Tc + QStringLiteral("QuantidadeRps")).texto = QString::number(FQtdeRps);
+      QString corpo;
+      {
+        QXmlStreamWriter w(&corpo);
+        w.writeDefaultNamespace(FNsEnvio);
+        w.writeNamespace(FNsTipos, QStringLiteral("tc"));
+        Escrever(w, raiz, FNsEnvio, FNsTipos);
+      }
+      FArquivoLoteGerado =
+          Salvar(corpo, rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE"), true));
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FArquivoLoteGerado));
+      gerado = true;
+    } else {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+    }
+    // The office's batch number moves only with an accepted batch (with its
+    // protocol): a failed run leaves no gap in the sequence.
+  } catch (...) {
+    liberar();
+    throw;
+  }
+  liberar();
+  if (gerado) GerarNFSE(FArquivoLoteGerado);
+}
+
+QString TZuliDPGerarArqRPSNotaControl::ProcurarCodigoMunicipal(QString& servicoSemCodigo, Decimal& aliquotaExcecao) {
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
+  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const QString c = itens.field(ixCodigo).asString().trimmed();
+    if (!c.isEmpty()) return c;
+  }
+  QString codigo;
+  rps::PegarCamposExcecaoIss(
+      FCtx, FCtx.FParCodigoEscrit,
+      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
+      codigo, aliquotaExcecao);
+  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    servicoSemCodigo = itens.field(ixServico).asString();
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
+                                                       {itens.field(ixServico).asInteger()});
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+  }
+  return {};
+}
+
+void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const auto compl_ = [&](int ix, const char* cache) { return rps::Campo(complem, ix, cache).asString().trimmed(); };
+  const auto problema = [&](const QString& texto) { RelatarProblemaGeracaoRPS(texto, true); };
+  FLatin1Relatado = false;
+  const bool homologacao = EhAmbienteHomologacao();
+  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
+
+  // The client: every check is made, the RPS is built all the same.
+  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
+  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
+    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
+  const QString cepGuardado = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
+  const QString cep = Nutil::LimparStrToAlphaNumeric(cepGuardado);
+  if (cep.length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cepGuardado));
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
+  const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  if (numEnder.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numEnder.asString()));
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
+  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
+
+  // The note's values, alike on every item row.
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  QString servicoSemCodigo;
+  Decimal aliquotaExcecao;
+  const QString codigoMunicipal = ProcurarCodigoMunicipal(servicoSemCodigo, aliquotaExcecao);
+  if (codigoMunicipal.isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
+  itens.first();
+  const auto valor = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
+  const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+  itens.first();
+  const Decimal pis = valor(FCtx.ixVALORPIS, "ixVALORPIS"), cofins = valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"),
+                inss = valor(FCtx.ixVALORINSS, "ixVALORINSS"), ir = valor(FCtx.ixVALORIRRF, "ixVALORIRRF"),
+                csll = valor(FCtx.ixVALORCSLL, "ixVALORCSLL"), iss = valor(FCtx.ixVALORISS, "ixVALORISS"),
+                retido = valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
+  // The note's own rates, then its client's exception, then the office's.
+  Decimal aliquota = valor(FCtx.ixALIQISS, "ixALIQISS");
+  if (aliquota <= Decimal()) aliquota = valor(FCtx.ixALIQISSRETIDO, "ixALIQISSRETIDO");
+  if (aliquota <= Decimal()) aliquota = aliquotaExcecao;
+  if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
+  const Decimal liquido = servicos - pis - cofins - inss - ir - csll - retido;
+
+  const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
+  if (campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() <= Decimal())
+    problema(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
+
+  QString serie = campo(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").asString().trimmed();
+  if (serie.isEmpty()) serie = campo(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed();
+  if (homologacao) serie = QStringLiteral("8");
+
+  rps::NoGinfes& inf = lista.Adicionar(Tc + QStringLiteral("Rps")).Adicionar(Tc + QStringLiteral("InfRps"));
+  rps::NoGinfes& id = inf.Adicionar(Tc + QStringLiteral("IdentificacaoRps"));
+  id.Adicionar(Tc + QStringLiteral("Numero"), QString::number(numero));
+  Texto(id, Tc + QStringLiteral("Serie"), serie);
+  id.Adicionar(Tc + QStringLiteral("Tipo"), campo(FCtx.ixTIPO, "ixTIPO").asString().trimmed());
+  inf.Adicionar(
+      Tc + QStringLiteral("DataEmissao"),
+      campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  const auto umOuDois = [](const QString& v) { return v == QLatin1String("1") ? v : QStringLiteral("2"); };
+  inf.Adicionar(Tc + QStringLiteral("NaturezaOperacao"),
+                compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+  const QString regime = compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO");
+  inf.Adicionar(Tc + QStringLiteral("RegimeEspecialTributacao"), regime);
+  // Still sent: Ribeirão Preto's refusal of these regimes is explained after the send.
+  if (nc::EhRegimeEspecialTributacaoInvalido(regime))
+    FRpsRegimeEspecialInvalido << Vdconsts::text("ZuliSRpsNcRegimeInvalido", numero, serie);
+  inf.Adicionar(Tc + QStringLiteral("OptanteSimplesNacional"),
+                umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+  inf.Adicionar(Tc + QStringLiteral("IncentivadorCultural"),
+                umOuDois(compl_(FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  inf.Adicionar(Tc + QStringLiteral("Status"),
+                campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0") ? QStringLiteral("1")
+                                                                                                : QStringLiteral("2"));
+  if (compl_(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO") == QLatin1String("1")) {
+    rps::NoGinfes& sub = inf.Adicionar(Tc + QStringLiteral("RpsSubstituido"));
+    sub.Adicionar(Tc + QStringLiteral("Numero"),
+                  compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
+    Texto(sub, Tc + QStringLiteral("Serie"), compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
+    sub.Adicionar(Tc + QStringLiteral("Tipo"), compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
+  }
+  rps::NoGinfes& servico = inf.Adicionar(Tc + QStringLiteral("Servico"));
+  rps::NoGinfes& valores = servico.Adicionar(Tc + QStringLiteral("Valores"));
+  const auto dec2 = [&](const char* nome, const Decimal& v) {
+    valores.Adicionar(Tc + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
+  };
+  dec2("ValorServicos", servicos);
+  dec2("ValorPis", pis);
+  dec2("ValorCofins", cofins);
+  dec2("ValorInss", inss);
+  dec2("ValorIr", ir);
+  dec2("ValorCsll", csll);
+  valores.Adicionar(Tc + QStringLiteral("IssRetido"), retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
+  valores.Adicionar(Tc + QStringLiteral("ValorIss"), ValorOuZero(iss + retido));
+  dec2("ValorIssRetido", retido);
+  dec2("BaseCalculo", servicos);
+  valores.Adicionar(Tc + QStringLiteral("Aliquota"), ValorOuZero(aliquota));
+  dec2("ValorLiquidoNfse", liquido);
+  servico.Adicionar(Tc + QStringLiteral("ItemListaServico"), nc::ItemListaServico(codigoMunicipal));
+  servico.Adicionar(Tc + QStringLiteral("CodigoCnae"),
+                    compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+  Texto(servico, Tc + QStringLiteral("CodigoTributacaoMunicipio"), rps::PegarCodigoTributacaoMunicipio(FCtx, true));
+  Texto(servico, Tc + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
+  QString local = compl_(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS");
+  if (local.isEmpty()) local = campo(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString().trimmed();
+  if (homologacao) local = QStringLiteral("999");
+  servico.Adicionar(Tc + QStringLiteral("MunicipioPrestacaoServico"), local);
+
+  rps::NoGinfes& prestador = inf.Adicionar(Tc + QStringLiteral("Prestador"));
+  prestador.Adicionar(Tc + QStringLiteral("CpfCnpj")).Adicionar(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
+  prestador.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+
+  rps::NoGinfes& tomador = inf.Adicionar(Tc + QStringLiteral("Tomador"));
+  rps::NoGinfes& idTomador = tomador.Adicionar(Tc + QStringLiteral("IdentificacaoTomador"));
+  // By the number itself: a kind that says otherwise cannot put a CNPJ in Cpf.
+  const bool cnpj =
+      doc.length() == 14 || (doc.length() != 11 && campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2);
+  idTomador.Adicionar(Tc + QStringLiteral("CpfCnpj"))
+      .Adicionar(Tc + (cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf")), doc);
+  Texto(idTomador, Tc + QStringLiteral("InscricaoMunicipal"),
+        campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString().trimmed());
+  Texto(tomador, Tc + QStringLiteral("RazaoSocial"), Limpo(razao.asString().left(60)));
+  rps::NoGinfes& endereco = tomador.Adicionar(Tc + QStringLiteral("Endereco"));
+  Texto(endereco, Tc + QStringLiteral("Endereco"),
+        Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()));
+  Texto(endereco, Tc + QStringLiteral("Numero"), numEnder.asString().trimmed());
+  Texto(endereco, Tc + QStringLiteral("Complemento"),
+        Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
+  Texto(endereco, Tc + QStringLiteral("Bairro"), Limpo(bairro));
+  endereco.Adicionar(Tc + QStringLiteral("Cidade"),
+                     campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
+  Texto(endereco, Tc + QStringLiteral("Estado"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+  endereco.Adicionar(Tc + QStringLiteral("Cep"), cep);
+  rps::NoGinfes& contato = tomador.Adicionar(Tc + QStringLiteral("Contato"));
+  Texto(contato, Tc + QStringLiteral("Telefone"),
+        nc::Telefone(campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString()));
+  Texto(contato, Tc + QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
+
+  if (compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
+    rps::NoGinfes& interm = inf.Adicionar(Tc + QStringLiteral("IntermediarioServico"));
+    Texto(interm, Tc + QStringLiteral("RazaoSocial"),
+          Limpo(compl_(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO")));
+    interm.Adicionar(Tc + QStringLiteral("CpfCnpj"))
+        .Adicionar(Tc + QStringLiteral("Cnpj"),
+                   compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
+    interm.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"),
+                     compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
+  }
+  if (compl_(FCtx.ixComplemCONSTRUCAOCIVIL, "ixComplemCONSTRUCAOCIVIL") == QLatin1String("1")) {
+    rps::NoGinfes& obra = inf.Adicionar(Tc + QStringLiteral("ConstrucaoCivil"));
+    Texto(obra, Tc + QStringLiteral("CodigoObra"),
+          compl_(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
+    Texto(obra, Tc + QStringLiteral("Art"), compl_(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
+  }
+  ++FQtdeRps;
+}
+
+// ---- Sending -----------------------------------------------------------------
+
+QString TZuliDPGerarArqRPSNotaControl::EscolherCertificado() {
+  return GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
+}
+
+void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
+  const QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(arquivoLote)));
+  // An empty choice is the one "no certificate": a certificate may be named anything.
+  const QString certificado = EscolherCertificado();
+  if (certificado.trimmed().isEmpty()) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
+    return;
+  }
+  const bool semEnvio = FCtx.FIgnorarEnvio;
+  const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(xml, QStringLiteral("LoteRps"), certificado);
+  FArquivoAssinado = Salvar(
+      assinado,
+      rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsNcAssinado", FArquivoAssinado));
+  // A run that must not reach the municipality keeps the signed batch.
+  if (semEnvio) return;
+  QString resposta;
+  QString logResposta;
+  try {
+    // The address as it stands now, not as an earlier run of this instance read it.
+    zuli::nfse::ConfigServicoWsdl c;
+    c.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), FCtx.FParCodigoEscrit, true);
+    c.descricao = QStringLiteral("Envio_Lote_%1").arg(FCtx.FParLote);
+    c.pastaLog = FCtx.FParPath;
+    c.certificado = certificado;
+    c.soapAction = QStringLiteral("RecepcionarLoteRps");
+    std::unique_ptr<TWsdlServico> servico = zuli::nfse::CriarServicoWsdl(QStringLiteral("ServicosSoap"), c);
+    if (!servico) throw Error(Vdconsts::text("ZuliSRpsNcSemCliente"));
+    logResposta = servico->PegarNomeArqLogResponse();
+    resposta = servico->ChamarAndLog(Declaracao() + assinado);
+  } catch (const std::exception& e) {
+    // Nothing recorded: the batch may be sent again under the same number.
+    const auto* erro = dynamic_cast<const Error*>(&e);
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsGinfesErroEnvio", erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+    if (!logResposta.isEmpty() && QFile::exists(logResposta))
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", logResposta));
+    return;
+  }
+  bool legivel = false;
+  const TRetornoWS retorno = CriarRetornoEnviarLoteRPS(resposta, legivel);
+  if (!legivel) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsNcRespostaIlegivel", retorno.arquivo));
+    return;
+  }
+  if (retorno.sucesso) {
+    MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+            Vdconsts::text("ZuliSRpsNcRecebido", retorno.numeroLote, retorno.protocolo));
+    CadastrarLoteRPSProtocolo(retorno.protocolo);
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
+    return;
+  }
+  const TnStringArray mensagens = retorno.mensagens;
+  MostrarMensagemNaTree(Vdconsts::text("ZuliSRpsNcRecusado", static_cast<int>(mensagens.size())),
+                        TnTipoMensagem::ntMsgErro, &mensagens);
+  const QString municipio =
+      QString::number(nDMSQLDataSet()
+                          .PegarValorCampo("ESCRITORIO E JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND"
+                                           " ES.CODIGOESTAB = E.CODIGOESTAB JOIN MUNICIPIO M ON M.SIGLAESTADO ="
+                                           " ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC",
+                                           "M.CODIGOFEDERAL", "E.CODIGOESCRIT = ?", {FCtx.FParCodigoEscrit})
+                          .toLongLong());
+  if (municipio == Ribeirao && mensagens.size() == 1 && mensagens.first().toUpper().contains(QLatin1String("E160")) &&
+      !FRpsRegimeEspecialInvalido.isEmpty()) {
+    const TnStringArray rpsInvalidos = FRpsRegimeEspecialInvalido;
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSRpsNcRibeiraoRegime", static_cast<int>(rpsInvalidos.size())),
+                          TnTipoMensagem::ntMsgErro, &rpsInvalidos);
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsNcRibeiraoCorrigir"));
+  }
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
+}
+
+TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel) {
+  TRetornoWS retorno;
+  legivel = false;
+  // Kept before it is read: an accepted batch must leave its evidence.
+  retorno.arquivo =
+      rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_LOTE_%1_ENVIO_RESPOSTA").arg(FCtx.FParLote), false);
+  TnUtilNFSE::SalvarArquivoComoUTF8(resposta, retorno.arquivo);
+  TnXMLDocument doc;
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const std::exception&) {
+    return retorno;
+  }
+  const XmlNode raiz = doc.DocumentElement();
+  if (!raiz) return retorno;
+  for (const XmlNode& filho : raiz.ChildElements())
+    if (filho.NodeName().contains(QStringLiteral("ListaMensagemRetorno"))) {
+      for (const XmlNode& m : FilhoN(raiz, 1).ChildElements())
+        retorno.mensagens << FilhoN(m, 1).Text().trimmed() + QStringLiteral(" - ") + FilhoN(m, 2).Text().trimmed();
+      legivel = !retorno.mensagens.isEmpty();
+      return retorno;
+    }
+  bool ok = false;
+  retorno.numeroLote = FilhoN(raiz, 1).Text().trimmed().toInt(&ok);
+  retorno.protocolo = FilhoN(raiz, 3).Text().trimmed();
+  legivel = ok && !retorno.protocolo.isEmpty();
+  retorno.sucesso = legivel;
+  return retorno;
+}
+
+void TZuliDPGerarArqRPSNotaControl::CadastrarLoteRPSProtocolo(const QString& protocolo) {
+  // The protocol and the office's batch number stand or fall together; one
+  // that cannot be kept (a batch number already used) is told with its text.
+  try {
+    TransactionGuard transacao;
+    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
+    rps::GravaLoteBanco(FCtx);
+    transacao.commit();
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+  }
+}
+
+static const ClassRegistrar registro({
+    .name = "TZuliDPGerarArqRPSNotaControl",
+    .kind = "DP",
+    .create = fabrica<TZuliDPGerarArqRPSNotaControl>,
+    .menus = {{.category = "00 Arquivos",
+               .caption = "Gerar Arquivo RPS (Nota Control)",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {Modulo::Zuli}}},
+    // Reached through "Gerar RPS NFSe", whose right it takes.
+    .dono = "TZuliDPGerarArqRPSBase",
+});

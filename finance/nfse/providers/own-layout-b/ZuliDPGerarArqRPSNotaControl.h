@@ -1,0 +1,52 @@
+#pragma once
+// NotaControl (system 3): one EnviarLoteRpsEnvio in the namespaces of the
+// office's CFGNFSE, every note checked, written as ISO-8859-1; then LoteRps
+// signed, sent by SOAP 1.2 (RecepcionarLoteRps) and, once the municipality
+// accepted it, its protocol and the office's batch number kept together.
+#include <platform/nfse.h>
+
+#include <QStringList>
+
+#include "ZuliDPGerarArqRPSGinfesGissOnline.h"
+#include "ZuliGerarArqRPS.h"
+
+namespace zuli::rps::notacontrol {
+
+// The service code without its first "." (17.01 -> 1701, 1.02.03 -> 102.03).
+QString ItemListaServico(const QString& codigo);
+// Zeros in front of a phone that is not blank, up to 8 characters.
+QString Telefone(const QString& numero);
+bool EhRegimeEspecialTributacaoInvalido(const QString& regime);
+
+}  // namespace zuli::rps::notacontrol
+
+class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPS {
+  Q_OBJECT
+ public:
+  void Executar() override;
+
+  // The sending of the written batch.
+  void GerarNFSE(const QString& arquivoLote);
+  // The certificate the user chooses; empty when none.
+  virtual QString EscolherCertificado();
+
+  const QString& ArquivoLoteGerado() const { return FArquivoLoteGerado; }
+  const QString& ArquivoAssinado() const { return FArquivoAssinado; }
+  const QStringList& RpsRegimeEspecialInvalido() const { return FRpsRegimeEspecialInvalido; }
+
+ private:
+  void GerarRps(zuli::rps::NoGinfes& lista);
+  void Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
+  QString ProcurarCodigoMunicipal(QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
+  QString Salvar(const QString& corpo, const QString& nome);
+  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel);
+  void CadastrarLoteRPSProtocolo(const QString& protocolo);
+
+  QString FArquivoLoteGerado;
+  QString FArquivoAssinado;
+  QStringList FRpsRegimeEspecialInvalido;
+  QString FNsEnvio, FNsTipos;
+  QString FCnpjPrestador, FInscrMunicPrestador;
+  int FQtdeRps = 0;
+  bool FLatin1Relatado = false;
+};
