@@ -1,0 +1,358 @@
+// The own-layout providers on the test office against a loopback HTTPS fake:
+// SP0032's batch (its tree, its send with the password's digest, the answers
+// it accepts and refuses, the chained query) and its query.
+#include <platform/clock.h>
+#include <platform/settings.h>
+#include <platform/xml.h>
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include "ZuliNFSeFactory.h"
+#include "ZuliWsdlSP0032.h"
+#include "nfse_fake.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+class Relogio : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
+  void sleepFor(int ms) override { pausas << ms; }
+  QList<int> pausas;
+};
+
+std::string Esc(const QString& s) { return s.toHtmlEscaped().toStdString(); }
+
+const char* kSenha = "segredo-123";
+
+class OwnLayout : public zuli::test::BaseRps {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().sync();
+    FFake = new FakeNfse;
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    BaseRps::SetUp();
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = 'AV.', COMPLENDERCLIENTE = 'SALA 2'");
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES) VALUES (1, 'T', '2', ?, ?)",
+        {QString::fromLatin1(kSenha), "URLEnvio=" + FFake->url("/sp0032") + "\r\nLogin=escritorio1"});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+  }
+  void Sistema(int codigo) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
+  }
+  void Complemento(int numero) {
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+        " INCENTIVADORCULTURAL, CODIGOCNAESERVICO) VALUES (1, 'A', ?, 1, '0', '0', 6920601)",
+        {numero});
+  }
+  // Notes 5 to 7: 6 without items, 7 with two; 5 withholds ISS and IRRF.
+  void NotasSP0032() {
+    nota("A", 5, 7, {{1, "1000.00", "Honorários"}}, "15.00", 1, "Obs da nota");
+    nota("A", 6, 7, {});
+    nota("A", 7, 7, {{1, "300.00", "Folha", nullptr, "2"}, {1, "200.00", "Balanço"}});
+    for (int n : {5, 6, 7}) Complemento(n);
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTA SET VALORISSRETIDO = 50, ALIQISSRETIDO = 5, VALORPIS = 6.5, VALORCOFINS = 30,"
+        " VALORCSLL = 10 WHERE NUMERONS = 5");
+  }
+  static std::string Resposta(const QString& mensagem) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><Nfse.ExecuteResponse>"
+           "<Mensagem>" +
+           Esc(mensagem) + "</Mensagem></Nfse.ExecuteResponse></s:Body></s:Envelope>";
+  }
+  void Responder(const QString& mensagem, int status = 200) {
+    FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute", Resposta(mensagem), status);
+  }
+  static QString Emitidas(std::initializer_list<int> notas) {
+    QString r = "<NFSE>";
+    for (int n : notas)
+      r += QStringLiteral("<NOTA><SITCOD>1</SITCOD><COD>CV%1</COD><RPS>0000-0000-%2</RPS><DATA>09/03/2024</DATA></NOTA>")
+               .arg(n)
+               .arg(n, 4, 10, QLatin1Char('0'));
+    return r + "</NFSE>";
+  }
+  // The generator as the factory makes it, over notes 5 to 7 in batch 7.
+  QString Gerar(int sistema, int inicio = 5, int fim = 7) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    EXPECT_NE(p.get(), nullptr);
+    if (!p) return {};
+    p->Param("pCodigoEscrit").SetAsString("1");
+    p->Param("pSerieNF").SetAsString("A");
+    p->Param("pNumNotaInicio").SetAsInteger(inicio);
+    p->Param("pNumNotaFinal").SetAsInteger(fim);
+    p->Param("pLote").SetAsInteger(7);
+    p->Param("pPath").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      p->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + p->GetMsgTreeLista()->toText();
+  }
+  QString Consultar(int sistema) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + q->GetMsgTreeLista()->toText();
+  }
+  void ProtocoloDoLote(int inicio, int fim) {
+    FConexao->ExecuteDirect(
+        "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+        " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, '12345', '2024-03-10 10:00:00', '2', 'A', ?, ?)",
+        {inicio, fim});
+  }
+  QString Lote() {
+    QFile f(FPasta.filePath("Lote_RPS_7.xml"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
+  qint64 NumeroLote() {
+    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
+  }
+  QVariant Complem(int numero, const char* coluna) {
+    return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", QLatin1String(coluna),
+                                           QStringLiteral("CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = %1")
+                                               .arg(numero));
+  }
+  // The Webxml and the other fields of the n-th request the fake received.
+  static QString Campo(size_t n, const char* campo) {
+    const auto pedidos = FFake->Pedidos();
+    if (pedidos.size() <= n) return {};
+    TnXMLDocument doc;
+    doc.LoadFromXML(QString::fromStdString(pedidos[n].corpo));
+    return TnXmlUtils::GetText(doc.DocumentElement(), QStringLiteral("//*[local-name()='%1']").arg(campo));
+  }
+  // Every file the runs left in the folder, for what must never be in one.
+  QString TodosOsArquivos() {
+    QString r;
+    for (QDirIterator it(FPasta.path(), QDir::Files); it.hasNext();) {
+      QFile f(it.next());
+      f.open(QIODevice::ReadOnly);
+      r += QString::fromUtf8(f.readAll());
+    }
+    return r;
+  }
+
+  static inline FakeNfse* FFake = nullptr;
+  Relogio relogio;
+  ClockGuard guarda{relogio};
+};
+
+// ---- SP0032 -------------------------------------------------------------------
+
+TEST_F(OwnLayout, SP0032BuildsSendsRecordsAndQueriesTheBatch) {
+  NotasSP0032();
+  Responder("12345");
+  Responder(Emitidas({5, 7}));
+  const QString texto = Gerar(30);
+
+  const QString lote = Lote();
+  ASSERT_FALSE(lote.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(lote.startsWith("<?xml")) << lote.left(60).toStdString();
+  TnXMLDocument doc;
+  doc.LoadFromXML(lote);
+  const XmlNode raiz = doc.DocumentElement();
+  EXPECT_EQ(TnXmlUtils::GetText(raiz, "IDENTIFICACAO/INSCRICAO"), "12345");
+  EXPECT_EQ(TnXmlUtils::GetText(raiz, "IDENTIFICACAO/MESCOMP"), "03");
+  const auto notas = TnXmlUtils::SelectNodes(raiz, "NOTAS/NOTA");
+  ASSERT_EQ(notas.size(), 2);
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "RPS"), "0000-0000-0005");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "SEQUENCIA"), "5");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "RETIDO"), "S");
+  // IRRF (15,00) stays out of the withheld total.
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "IMPOSTO"), "96.50");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "PREFIXO"), "AVN");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "COMPLEMENTO"), "SALA 2");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "ATIVIDADE"), "6920601");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "DATAVENCIMENTO"), TnXmlUtils::GetText(notas[0], "DATAEMISSAO"));
+  const QString descricao = TnXmlUtils::GetText(notas[0], "SERVICOS/SERVICO/DESCRICAO");
+  EXPECT_TRUE(descricao.contains("Retenção IRRF: R$ 15,00")) << descricao.toStdString();
+  EXPECT_TRUE(descricao.endsWith("Obs da nota")) << descricao.toStdString();
+  const auto servicos = TnXmlUtils::SelectNodes(notas[1], "SERVICOS/SERVICO");
+  ASSERT_EQ(servicos.size(), 2);
+  EXPECT_EQ(TnXmlUtils::GetText(servicos[0], "QUANTIDADE"), "2");
+  EXPECT_EQ(TnXmlUtils::GetText(servicos[0], "VALORUNIT"), "300.00");
+  const QStringList ordem = [&] {
+    QStringList r;
+    for (const XmlNode& f : notas[0].ChildElements()) r << f.LocalName();
+    return r;
+  }();
+  EXPECT_EQ(ordem.size(), 47);
+  EXPECT_EQ(ordem.first(), "RPS");
+  EXPECT_EQ(ordem.last(), "SERVICOS");
+  EXPECT_TRUE(texto.contains("já está cancelado")) << texto.toStdString();
+
+  // The send: operation 1, the login and the digest, the batch without its plain declaration.
+  ASSERT_EQ(FFake->Pedidos().size(), 2u) << texto.toStdString();
+  EXPECT_EQ(FFake->Pedidos()[0].acao, "nfseaction/ANFSE.Execute");
+  EXPECT_EQ(Campo(0, "Operacao"), "1");
+  EXPECT_EQ(Campo(0, "Usuario"), "escritorio1");
+  EXPECT_EQ(Campo(0, "Senha"), nfse::soap::SenhaSP0032(kSenha));
+  EXPECT_TRUE(Campo(0, "Webxml").startsWith("<NFSE>")) << Campo(0, "Webxml").left(60).toStdString();
+  EXPECT_EQ(Campo(1, "Operacao"), "3");
+  EXPECT_EQ(Campo(1, "Webxml"), "<NFSE><IDENTIFICACAO><INSCRICAO>12345</INSCRICAO><LOTE>7</LOTE></IDENTIFICACAO></NFSE>");
+
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB || '/' || NUMERONSINICIO || '/' || NUMERONSFIM",
+                                 "NUMEROLOTERPS = 7")
+                .toString(),
+            "12345/5/7");
+  EXPECT_EQ(NumeroLote(), 7);
+  EXPECT_TRUE(relogio.pausas.isEmpty());
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Consultar_Lote_7_request.xml")));
+  EXPECT_EQ(Complem(5, "NFSENUMERO").toString(), "0000-0000-0005");
+  EXPECT_EQ(Complem(7, "NFSECODIGOVERIF").toString(), "CV7");
+  EXPECT_TRUE(texto.contains("confirmou a geração de 2 NFSe")) << texto.toStdString();
+  // Neither the password nor its digest is in any file of the run.
+  const QString arquivos = TodosOsArquivos();
+  EXPECT_FALSE(arquivos.contains(kSenha));
+  EXPECT_FALSE(arquivos.contains(nfse::soap::SenhaSP0032(kSenha)));
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7_request_Envelope.xml")));
+}
+
+TEST_F(OwnLayout, SP0032AnswersThatAreNotAProtocolRecordNothing) {
+  struct Caso {
+    const char* nome;
+    QString mensagem;
+    int status;
+    QStringList esperado;
+  };
+  const QString log = FPasta.filePath("Lote_RPS_7_response.xml");
+  const QList<Caso> casos = {
+      {"inconsistencias",
+       "<NFSE><INCONSISTENCIA><ERRO><CODIGO>10</CODIGO><TEXTO>CEP invalido</TEXTO></ERRO></INCONSISTENCIA></NFSE>", 200,
+       {"A consulta do lote detectou problemas durante o processamento do lote RPS.", "10 - CEP invalido",
+        "Para mais informações, consulte o arquivo: " + log}},
+      {"texto simples", "Senha inválida", 200, {"Senha inválida"}},
+      {"outro xml", "<RETORNO><OK/></RETORNO>", 200, {"Para mais informações, consulte o arquivo: " + log}},
+      {"falha soap", QString(), 500, {"Para mais informações, consulte o arquivo: " + log}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    NotasSP0032();
+    if (c.status == 500)
+      FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute",
+                       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                       "<faultcode>s:Server</faultcode><faultstring>fora do ar</faultstring></s:Fault></s:Body>"
+                       "</s:Envelope>",
+                       500);
+    else
+      Responder(c.mensagem);
+    const QString texto = Gerar(30);
+    for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(NumeroLote(), 6);
+    EXPECT_FALSE(texto.contains("foi recebido")) << texto.toStdString();
+  }
+}
+
+TEST_F(OwnLayout, SP0032RefusesBeforeSendingWhatTheBatchCannotCarry) {
+  NotasSP0032();
+  // A client without street type, and a term note without receivable.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = NULL");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VISTAPRAZO = 2 WHERE NUMERONS = 7");
+  const QString texto = Gerar(30);
+  EXPECT_TRUE(texto.contains("Cliente 7 não possui LOGRADOURO")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Nenhuma nota gerada.")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  EXPECT_EQ(Protocolos(), 0);
+  TnXMLDocument doc;
+  doc.LoadFromXML(Lote());
+  const auto notas = TnXmlUtils::SelectNodes(doc.DocumentElement(), "NOTAS/NOTA");
+  ASSERT_EQ(notas.size(), 2);
+  EXPECT_TRUE(TnXmlUtils::SelectNodes(notas[0], "LOGRADOURO").isEmpty());
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "DATAVENCIMENTO"), TnXmlUtils::GetText(notas[1], "DATAEMISSAO"));
+
+  // An establishment without registration fails the batch, and so does a range of cancelled notes.
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = NULL");
+  EXPECT_TRUE(Gerar(30).contains("Prestador dos serviços não possui INSCRIÇÃO MUNICIPAL."));
+  EXPECT_TRUE(Gerar(30, 6, 6).contains("Todos os RPS informados já foram cancelados."));
+  EXPECT_TRUE(Gerar(30, 50, 60).contains("Não existem notas fiscais com o número dentro da faixa informada."));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+TEST_F(OwnLayout, SP0032QueryWritesTheIssuedNotesOfTheProtocolsSeries) {
+  for (int n : {42, 43, 44}) {
+    nota("A", n, 7, {{1, "100.00"}});
+    Complemento(n);
+  }
+  ProtocoloDoLote(42, 44);
+  Responder("<NFSE><NOTA><SITCOD></SITCOD><COD>AB1</COD><RPS>0000-0000-0042</RPS><DATA>09/03/2024</DATA></NOTA>"
+            "<NOTA><SITCOD>2</SITCOD><COD>AB2</COD><RPS>43</RPS><DATA>09/03/2024</DATA></NOTA></NFSE>");
+  const QString texto = Consultar(30);
+  EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado."))
+      << texto.toStdString();
+  EXPECT_EQ(Complem(42, "NFSENUMERO").toString(), "0000-0000-0042");
+  EXPECT_EQ(Complem(42, "NFSESTATUS").toString().trimmed(), "1");
+  EXPECT_EQ(Complem(43, "NFSESTATUS").toString().trimmed(), "2");
+  EXPECT_EQ(Complem(43, "NFSECODIGOVERIF").toString(), "AB2");
+  EXPECT_TRUE(Complem(44, "NFSENUMERO").isNull());
+  EXPECT_EQ(Campo(0, "Operacao"), "3");
+  EXPECT_TRUE(texto.contains("Consultar_Lote_7_response.xml")) << texto.toStdString();
+}
+
+TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriting) {
+  nota("A", 42, 7, {{1, "100.00"}});
+  Complemento(42);
+  ProtocoloDoLote(42, 42);
+  struct Caso {
+    const char* nome;
+    QString resposta;
+    QStringList esperado;
+  };
+  const QList<Caso> casos = {
+      {"duas inconsistencias",
+       "<NFSE><INCONSISTENCIA><SEQUENCIA>2</SEQUENCIA><CHAVE>CEP</CHAVE><ERRO>CEP invalido</ERRO><SEQUENCIA>3"
+       "</SEQUENCIA><CHAVE>CPF</CHAVE><ERRO>CPF invalido</ERRO><SEQUENCIA>9</SEQUENCIA></INCONSISTENCIA></NFSE>",
+       {"A consulta do lote detectou problemas durante o processamento do lote RPS.",
+        "Rps: 2 | Tag: CEP | Erro: CEP invalido", "Rps: 3 | Tag: CPF | Erro: CPF invalido"}},
+      {"em importacao", "<NFSE><INCONSISTENCIA/><IMPORTACAO><SITUACAO>1</SITUACAO></IMPORTACAO></NFSE>",
+       {"Lote em processamento."}},
+      {"sem xml", "isto nao e xml", {"Ocorreram erros na tentativa de integração com web service."}},
+      {"sem NFSE", "<OUTRO/>", {"Ocorreram erros na tentativa de integração com web service."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    Responder(c.resposta);
+    const QString texto = Consultar(30);
+    for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Rps: 9")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("confirmou")) << texto.toStdString();
+    EXPECT_TRUE(Complem(42, "NFSENUMERO").isNull());
+  }
+}
+
+}  // namespace
