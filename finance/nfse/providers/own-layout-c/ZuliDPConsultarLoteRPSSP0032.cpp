@@ -52,10 +52,11 @@ void TZuliDPConsultarLoteRPSSP0032::Consultar() {
   const QString descricao = QStringLiteral("Consultar_Lote_%1").arg(FParNumeroLoteRPS);
   QString log;
   try {
-    const auto* fabrica =
-        zuli::nfse::RegistroNfse::Buscar<zuli::nfse::soap::FabricaSP0032>(QStringLiteral("TWsdlServicoSP0032Consultar"));
+    const auto* fabrica = zuli::nfse::RegistroNfse::Buscar<zuli::nfse::soap::FabricaSP0032>(
+        QStringLiteral("TWsdlServicoSP0032Consultar"));
     if (!fabrica)
-      throw Error(Vdconsts::text("ZuliSProvEnvioIndisponivel", SistemaNF(), QStringLiteral("TWsdlServicoSP0032Consultar")));
+      throw Error(
+          Vdconsts::text("ZuliSProvEnvioIndisponivel", SistemaNF(), QStringLiteral("TWsdlServicoSP0032Consultar")));
     const QString url = TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FParCodigoEscrit, true);
     QString login, senha;
     TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(FParCodigoEscrit, login, senha);

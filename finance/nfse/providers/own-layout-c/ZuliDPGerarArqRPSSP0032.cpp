@@ -35,10 +35,10 @@ QString Valor(const Decimal& v) { return zuli::rps::IntFormatFloat(v, 2); }
 // The municipality's codes of the street types; any other word is a street.
 QString PrefixoLogradouro(const QString& palavra) {
   static const QList<QPair<QString, QString>> tabela = {
-      {"ALAMEDA", "ALA"},   {"AVENIDA", "AVN"},   {"BAIRRO", "BAI"},     {"BECO", "BECO"},      {"CHACARA", "CHAC"},
-      {"CONVERSAO", "CONV"}, {"ESTRADA", "EST"},   {"FAZENDA", "FAZ"},    {"LADEIRA", "LAD"},    {"LARGO", "LARGO"},
-      {"MARGINAL", "MARG"}, {"PASSAGEM", "PASSA"}, {"PASSEIO", "PASSE"},  {"PRACA", "PRC"},     {"PRAIA", "PRAIA"},
-      {"RODOVIA", "ROD"},   {"ROTATORIA", "ROTAT"}, {"SÍTIO", "SIT"},     {"TRAVESSA", "TVA"},   {"VIA", "VIA"}};
+      {"ALAMEDA", "ALA"},    {"AVENIDA", "AVN"},     {"BAIRRO", "BAI"},    {"BECO", "BECO"},    {"CHACARA", "CHAC"},
+      {"CONVERSAO", "CONV"}, {"ESTRADA", "EST"},     {"FAZENDA", "FAZ"},   {"LADEIRA", "LAD"},  {"LARGO", "LARGO"},
+      {"MARGINAL", "MARG"},  {"PASSAGEM", "PASSA"},  {"PASSEIO", "PASSE"}, {"PRACA", "PRC"},    {"PRAIA", "PRAIA"},
+      {"RODOVIA", "ROD"},    {"ROTATORIA", "ROTAT"}, {"SÍTIO", "SIT"},     {"TRAVESSA", "TVA"}, {"VIA", "VIA"}};
   for (const auto& [p, c] : tabela)
     if (p == palavra) return c;
   return QStringLiteral("RUA");
@@ -241,11 +241,23 @@ void TZuliDPGerarArqRPSSP0032::GerarNota() {
   add("DEDMATERIAIS", QStringLiteral("N"));
   add("DATAVENCIMENTO", vencimento.toString(QStringLiteral("dd/MM/yyyy")));
   const Decimal zero;
-  const QList<QPair<const char*, QString>> tributos = {
-      {"PIS", Valor(pis)},   {"RETPIS", "N"},  {"COFINS", Valor(cofins)}, {"RETCOFINS", "N"}, {"INSS", Valor(inss)},
-      {"RETINSS", "N"},      {"IR", Valor(zero)}, {"RETIR", "N"},        {"CSLL", Valor(csll)}, {"RETCSLL", "N"},
-      {"IPI", Valor(zero)},  {"RETIPI", "N"},  {"IOF", Valor(zero)},     {"RETIOF", "N"},     {"CIDE", Valor(zero)},
-      {"OUTROSTRIBUTOS", Valor(zero)}, {"OUTRASRETENCOES", Valor(zero)}};
+  const QList<QPair<const char*, QString>> tributos = {{"PIS", Valor(pis)},
+                                                       {"RETPIS", "N"},
+                                                       {"COFINS", Valor(cofins)},
+                                                       {"RETCOFINS", "N"},
+                                                       {"INSS", Valor(inss)},
+                                                       {"RETINSS", "N"},
+                                                       {"IR", Valor(zero)},
+                                                       {"RETIR", "N"},
+                                                       {"CSLL", Valor(csll)},
+                                                       {"RETCSLL", "N"},
+                                                       {"IPI", Valor(zero)},
+                                                       {"RETIPI", "N"},
+                                                       {"IOF", Valor(zero)},
+                                                       {"RETIOF", "N"},
+                                                       {"CIDE", Valor(zero)},
+                                                       {"OUTROSTRIBUTOS", Valor(zero)},
+                                                       {"OUTRASRETENCOES", Valor(zero)}};
   for (const auto& [nome, valor] : tributos) add(nome, valor);
   GerarServicos(n, vencimento, aPrazo);
 }

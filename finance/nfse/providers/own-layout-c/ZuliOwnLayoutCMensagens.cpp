@@ -17,6 +17,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSP0032ErroIntegracao", "Ocorreram erros na tentativa de integração com web service.\r\n%s"},
     {"ZuliSSP0032EmProcessamento", "Lote em processamento."},
     {"ZuliSSP0032Confirmou", "A consulta do lote confirmou a geração de %d NFSe a partir do lote informado. "},
+    {"ZuliSGovDigitalSemRazao", "Cliente não possui RAZAO SOCIAL."},
+    {"ZuliSGovDigitalSemNumero", "Cliente não possui NUMERO de Endereço:"},
 };
 
 }  // namespace

@@ -86,9 +86,10 @@ class OwnLayout : public zuli::test::BaseRps {
   static QString Emitidas(std::initializer_list<int> notas) {
     QString r = "<NFSE>";
     for (int n : notas)
-      r += QStringLiteral("<NOTA><SITCOD>1</SITCOD><COD>CV%1</COD><RPS>0000-0000-%2</RPS><DATA>09/03/2024</DATA></NOTA>")
-               .arg(n)
-               .arg(n, 4, 10, QLatin1Char('0'));
+      r +=
+          QStringLiteral("<NOTA><SITCOD>1</SITCOD><COD>CV%1</COD><RPS>0000-0000-%2</RPS><DATA>09/03/2024</DATA></NOTA>")
+              .arg(n)
+              .arg(n, 4, 10, QLatin1Char('0'));
     return r + "</NFSE>";
   }
   // The generator as the factory makes it, over notes 5 to 7 in batch 7.
@@ -140,9 +141,9 @@ class OwnLayout : public zuli::test::BaseRps {
     return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   QVariant Complem(int numero, const char* coluna) {
-    return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", QLatin1String(coluna),
-                                           QStringLiteral("CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = %1")
-                                               .arg(numero));
+    return nDMSQLDataSet().PegarValorCampo(
+        "SERVICONOTACOMPLEM", QLatin1String(coluna),
+        QStringLiteral("CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = %1").arg(numero));
   }
   // The Webxml and the other fields of the n-th request the fake received.
   static QString Campo(size_t n, const char* campo) {
@@ -220,7 +221,8 @@ TEST_F(OwnLayout, SP0032BuildsSendsRecordsAndQueriesTheBatch) {
   EXPECT_EQ(Campo(0, "Senha"), nfse::soap::SenhaSP0032(kSenha));
   EXPECT_TRUE(Campo(0, "Webxml").startsWith("<NFSE>")) << Campo(0, "Webxml").left(60).toStdString();
   EXPECT_EQ(Campo(1, "Operacao"), "3");
-  EXPECT_EQ(Campo(1, "Webxml"), "<NFSE><IDENTIFICACAO><INSCRICAO>12345</INSCRICAO><LOTE>7</LOTE></IDENTIFICACAO></NFSE>");
+  EXPECT_EQ(Campo(1, "Webxml"),
+            "<NFSE><IDENTIFICACAO><INSCRICAO>12345</INSCRICAO><LOTE>7</LOTE></IDENTIFICACAO></NFSE>");
 
   EXPECT_EQ(nDMSQLDataSet()
                 .PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB || '/' || NUMERONSINICIO || '/' || NUMERONSFIM",
@@ -250,7 +252,8 @@ TEST_F(OwnLayout, SP0032AnswersThatAreNotAProtocolRecordNothing) {
   const QString log = FPasta.filePath("Lote_RPS_7_response.xml");
   const QList<Caso> casos = {
       {"inconsistencias",
-       "<NFSE><INCONSISTENCIA><ERRO><CODIGO>10</CODIGO><TEXTO>CEP invalido</TEXTO></ERRO></INCONSISTENCIA></NFSE>", 200,
+       "<NFSE><INCONSISTENCIA><ERRO><CODIGO>10</CODIGO><TEXTO>CEP invalido</TEXTO></ERRO></INCONSISTENCIA></NFSE>",
+       200,
        {"A consulta do lote detectou problemas durante o processamento do lote RPS.", "10 - CEP invalido",
         "Para mais informações, consulte o arquivo: " + log}},
       {"texto simples", "Senha inválida", 200, {"Senha inválida"}},
@@ -309,8 +312,9 @@ TEST_F(OwnLayout, SP0032QueryWritesTheIssuedNotesOfTheProtocolsSeries) {
     Complemento(n);
   }
   ProtocoloDoLote(42, 44);
-  Responder("<NFSE><NOTA><SITCOD></SITCOD><COD>AB1</COD><RPS>0000-0000-0042</RPS><DATA>09/03/2024</DATA></NOTA>"
-            "<NOTA><SITCOD>2</SITCOD><COD>AB2</COD><RPS>43</RPS><DATA>09/03/2024</DATA></NOTA></NFSE>");
+  Responder(
+      "<NFSE><NOTA><SITCOD></SITCOD><COD>AB1</COD><RPS>0000-0000-0042</RPS><DATA>09/03/2024</DATA></NOTA>"
+      "<NOTA><SITCOD>2</SITCOD><COD>AB2</COD><RPS>43</RPS><DATA>09/03/2024</DATA></NOTA></NFSE>");
   const QString texto = Consultar(30);
   EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe a partir do lote informado."))
       << texto.toStdString();
@@ -338,7 +342,8 @@ TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriti
        "</SEQUENCIA><CHAVE>CPF</CHAVE><ERRO>CPF invalido</ERRO><SEQUENCIA>9</SEQUENCIA></INCONSISTENCIA></NFSE>",
        {"A consulta do lote detectou problemas durante o processamento do lote RPS.",
         "Rps: 2 | Tag: CEP | Erro: CEP invalido", "Rps: 3 | Tag: CPF | Erro: CPF invalido"}},
-      {"em importacao", "<NFSE><INCONSISTENCIA/><IMPORTACAO><SITUACAO>1</SITUACAO></IMPORTACAO></NFSE>",
+      {"em importacao",
+       "<NFSE><INCONSISTENCIA/><IMPORTACAO><SITUACAO>1</SITUACAO></IMPORTACAO></NFSE>",
        {"Lote em processamento."}},
       {"sem xml", "isto nao e xml", {"Ocorreram erros na tentativa de integração com web service."}},
       {"sem NFSE", "<OUTRO/>", {"Ocorreram erros na tentativa de integração com web service."}},
@@ -353,6 +358,123 @@ TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriti
     EXPECT_FALSE(texto.contains("confirmou")) << texto.toStdString();
     EXPECT_TRUE(Complem(42, "NFSENUMERO").isNull());
   }
+}
+
+// ---- Equiplano and GovDigital: files for upload ----------------------------------
+
+class Upload : public OwnLayout {
+ protected:
+  void SetUp() override {
+    OwnLayout::SetUp();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                            {QStringLiteral("NamespaceServico=urn:esnfs-teste\r\nNamespaceSchema=urn:enfs-teste")});
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
+    // Note 5 withholds ISS and COFINS at 3 %; 6 has no items; 7's codes have no point and two points.
+    nota("A", 5, 7, {{1, "1000.00", "Honorários", nullptr, "1", "01.05"}});
+    nota("A", 6, 7, {});
+    nota("A", 7, 7, {{1, "300.00", nullptr, nullptr, "1", "0105"}, {2, "50.00", nullptr, nullptr, "1", "1.2.3"}});
+    for (int n : {5, 6, 7}) Complemento(n);
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTA SET VALORISSRETIDO = 50, ALIQISSRETIDO = 5, VALORCOFINS = 30, ALIQCOFINS = 3,"
+        " ALIQISS = 2, VALORISS = 20 WHERE NUMERONS = 5");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET EMAILCLIENTE = NULL, NUMEROFONECLIENTE = NULL, DDDFONECLIENTE = NULL");
+  }
+  QByteArray Bytes() {
+    QFile f(FPasta.filePath("Lote_RPS_7.xml"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QString PorNome(const char* classe) {
+    DMPtr<TnDMPowerParam> p = CriarDMNovoAs<TnDMPowerParam>(QLatin1String(classe));
+    p->Param("pCodigoEscrit").SetAsString("1");
+    p->Param("pSerieNF").SetAsString("A");
+    p->Param("pNumNotaInicio").SetAsInteger(5);
+    p->Param("pNumNotaFinal").SetAsInteger(7);
+    p->Param("pLote").SetAsInteger(7);
+    p->Param("pPath").SetAsString(FPasta.path() + "/");
+    p->Executar();
+    return p->GetMsgTreeLista()->toText();
+  }
+};
+
+TEST_F(Upload, EquiplanoWritesThePrefixedRootAndTheMunicipalitysEntity) {
+  struct Caso {
+    int rais;
+    const char* entidade;
+    const char* aliquota;
+  } casos[] = {{4108403, "35", "2.00"}, {4116059, "12", "00000.02"}, {4120358, "47", "2.00"}, {8105, "0", ""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rais);
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = ? WHERE CODIGOMUNIC = 8105", {c.rais});
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    const QString texto = Gerar(79);
+    const QString lote = QString::fromUtf8(Bytes());
+    ASSERT_FALSE(lote.isEmpty()) << texto.toStdString();
+    EXPECT_TRUE(lote.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << lote.left(80).toStdString();
+    EXPECT_TRUE(FFake->Pedidos().empty());
+    // The root's tags alone carry the prefix.
+    EXPECT_EQ(lote.count("es:"), 2);
+    EXPECT_TRUE(lote.contains("<lote>")) << lote.left(300).toStdString();
+    EXPECT_TRUE(lote.contains("xsi:schemaLocation=\"urn:enfs-teste esRecepcionarLoteRpsEnvio_v01.xsd\""));
+    TnXMLDocument doc;
+    doc.LoadFromXML(lote);
+    const XmlNode raiz = doc.DocumentElement();
+    EXPECT_EQ(raiz.NodeName(), "es:enviarLoteRpsEnvio");
+    EXPECT_EQ(raiz.NamespaceURI(), "urn:esnfs-teste");
+    EXPECT_EQ(TnXmlUtils::GetText(raiz, "lote/prestador/idEntidade"), c.entidade);
+    // The rps written, not the complements loaded.
+    EXPECT_EQ(TnXmlUtils::GetText(raiz, "lote/qtRps"), "2");
+    const auto rps = TnXmlUtils::SelectNodes(raiz, "lote/listaRps/rps");
+    ASSERT_EQ(rps.size(), 2);
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "listaServicos/servico/vlAliquota"), c.aliquota);
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "listaServicos/servico/nrServicoItem"), "01");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "listaServicos/servico/nrServicoSubItem"), "05");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[1], "listaServicos/servico/nrServicoItem"), "1");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "isIssRetido"), "1");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "retencoes/vlAliquotaCofins"), "00000.03");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "retencoes/vlCofins"), "30.00");
+    EXPECT_EQ(TnXmlUtils::GetText(rps[0], "vlLiquidoRps"), "920.00");
+    EXPECT_TRUE(TnXmlUtils::SelectNodes(rps[0], "tomador/dsEmail").isEmpty());
+    EXPECT_TRUE(TnXmlUtils::SelectNodes(rps[0], "tomador/nrTelefone").isEmpty());
+    EXPECT_EQ(TnXmlUtils::SelectNodes(rps[0], "tomador/dsComplemento").size(), 1);
+  }
+  // Without the provider's namespace the run is refused by the key's name, and no file is left.
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = 'NamespaceSchema=urn:enfs-teste'");
+  QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  EXPECT_TRUE(Gerar(79).contains("NamespaceServico"));
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+}
+
+TEST_F(Upload, GovDigitalRunsByItsNameAndWritesTheBytesItDeclares) {
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET OBSERVNOTA = ? WHERE NUMERONS = 5",
+                          {QStringLiteral("Serviço de contabilidade")});
+  const QString texto = PorNome("TZuliDPGerarArqRPSGovDigital");
+  const QByteArray bytes = Bytes();
+  ASSERT_FALSE(bytes.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>"));
+  EXPECT_TRUE(bytes.contains("Servi\xE7o de contabilidade"));
+  EXPECT_FALSE(bytes.contains("Servi\xC3\xA7o"));
+  TnXMLDocument doc;
+  doc.LoadFromXML(QString::fromLatin1(bytes));
+  const XmlNode raiz = doc.DocumentElement();
+  EXPECT_TRUE(bytes.contains("xsi:noNamespaceSchemaLocation=\"govdigital.xsd\""));
+  const auto notas = TnXmlUtils::SelectNodes(raiz, "emissao/nf-e");
+  ASSERT_EQ(notas.size(), 2);
+  const auto deducoes = TnXmlUtils::SelectNodes(notas[1], "deducoes/deducao");
+  ASSERT_EQ(deducoes.size(), 6);
+  for (const XmlNode& d : deducoes) EXPECT_EQ(d.Text(), ".00") << d.Attribute("codigo").toStdString();
+  EXPECT_EQ(deducoes.last().Attribute("codigo"), "DESCONTO INCONDICIONAL");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "deducoes/deducao[@codigo='COFINS']"), "30.00");
+  // Only services of type 1 are items; the client without phone or e-mail has neither element.
+  EXPECT_EQ(TnXmlUtils::SelectNodes(notas[1], "itens/item").size(), 1);
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "itens/item/valor"), "300.00");
+  EXPECT_TRUE(TnXmlUtils::SelectNodes(notas[0], "tomador/telefone").isEmpty());
+  EXPECT_TRUE(TnXmlUtils::SelectNodes(notas[0], "tomador/email").isEmpty());
+
+  // A client without address number fails the batch: no file.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = NULL");
+  QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  EXPECT_TRUE(PorNome("TZuliDPGerarArqRPSGovDigital").contains("Cliente não possui NUMERO de Endereço:"));
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
 }
 
 }  // namespace
