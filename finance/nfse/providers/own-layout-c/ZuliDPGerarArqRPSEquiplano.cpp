@@ -104,18 +104,18 @@ void TZuliDPGerarArqRPSEquiplano::CriarTagsPrestador() {
   while (inscricao.startsWith(u'0')) inscricao.remove(0, 1);
   p.AddChild(QStringLiteral("nrInscricaoMunicipal"), inscricao);
   const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
-  p.AddChild(QStringLiteral("isOptanteSimplesNacional"),
-             complem->eof() ||
-                     rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")
-                             .asString()
-                             .trimmed() != QLatin1String("1")
-                 ? QStringLiteral("2")
-                 : QStringLiteral("1"));
+  p.AddChild(
+      QStringLiteral("isOptanteSimplesNacional"),
+      complem->eof() || rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")
+                                .asString()
+                                .trimmed() != QLatin1String("1")
+          ? QStringLiteral("2")
+          : QStringLiteral("1"));
   p.AddChild(QStringLiteral("idEntidade"),
-             QString::number(zuli::nfse::provedores::EntidadeDoMunicipio(
-                                 rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT")
-                                     .asInteger())
-                                 .id));
+             QString::number(
+                 zuli::nfse::provedores::EntidadeDoMunicipio(
+                     rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger())
+                     .id));
 }
 
 void TZuliDPGerarArqRPSEquiplano::CriarTagsLoteRps() {
@@ -203,7 +203,8 @@ void TZuliDPGerarArqRPSEquiplano::CriarTagsTotaisRetencoes() {
   r.AddChild(QStringLiteral("vlPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
   r.AddChild(QStringLiteral("vlIss"), Valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO"));
   using zuli::nfse::provedores::AliquotaRetencaoEquiplano;
-  r.AddChild(QStringLiteral("vlAliquotaCofins"), AliquotaRetencaoEquiplano(dec(FCtx.ixItemAliqCofins, "ixItemAliqCofins")));
+  r.AddChild(QStringLiteral("vlAliquotaCofins"),
+             AliquotaRetencaoEquiplano(dec(FCtx.ixItemAliqCofins, "ixItemAliqCofins")));
   r.AddChild(QStringLiteral("vlAliquotaCsll"), AliquotaRetencaoEquiplano(dec(FCtx.ixItemAliqCsll, "ixItemAliqCsll")));
   r.AddChild(QStringLiteral("vlAliquotaInss"), AliquotaRetencaoEquiplano(dec(FCtx.ixItemAliqInss, "ixItemAliqInss")));
   r.AddChild(QStringLiteral("vlAliquotaIrrf"), AliquotaRetencaoEquiplano(dec(FCtx.ixItemAliqIrrf, "ixItemAliqIrrf")));

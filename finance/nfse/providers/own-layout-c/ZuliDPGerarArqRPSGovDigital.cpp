@@ -63,10 +63,11 @@ void TZuliDPGerarArqRPSGovDigital::CriarTagRaiz() {
 void TZuliDPGerarArqRPSGovDigital::CriarTagsLoteRps() {
   const Dataset* notas = FCtx.curCFGESCRITORIO.get();
   FNodeInfRps = FNodeLoteRps.AddChild(QStringLiteral("nf-e"));
-  FNodeInfRps.AddChild(QStringLiteral("correlacao"), rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-  FNodeInfRps.AddChild(QStringLiteral("prestacao"), rps::Campo(notas, FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS")
-                                                        .asDate()
-                                                        .toString(QStringLiteral("yyyy-MM-dd")));
+  FNodeInfRps.AddChild(QStringLiteral("correlacao"),
+                       rps::Campo(notas, FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+  FNodeInfRps.AddChild(
+      QStringLiteral("prestacao"),
+      rps::Campo(notas, FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate().toString(QStringLiteral("yyyy-MM-dd")));
   FNodeInfRps.AddChild(
       QStringLiteral("exigibilidade"),
       rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO")
@@ -103,22 +104,23 @@ void TZuliDPGerarArqRPSGovDigital::CriarTagsTomador() {
 void TZuliDPGerarArqRPSGovDigital::CriarTagsServico() {
   using zuli::nfse::provedores::ValorGovDigital;
   Dataset* itens = FCtx.curSERVICONOTAITEM.get();
-  const QString padrao = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixDescrPadraoServicos, "ixDescrPadraoServicos")
-                             .asString()
-                             .trimmed();
+  const QString padrao =
+      rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixDescrPadraoServicos, "ixDescrPadraoServicos").asString().trimmed();
   XmlNode lista;
   for (itens->first(); !itens->eof(); itens->next()) {
     if (rps::Campo(itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger() != 1) continue;
     if (lista.isNull()) lista = FNodeInfRps.AddChild(QStringLiteral("itens"));
     XmlNode item = lista.AddChild(QStringLiteral("item"));
     item.AddChild(QStringLiteral("descricao"),
-                  !padrao.isEmpty() ? padrao
-                                    : rps::Campo(itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
-                                          QStringLiteral(" - ") +
-                                          rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() +
-                                          u' ' + rps::Campo(itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString());
-    item.AddChild(QStringLiteral("valor"),
-                  ValorGovDigital(rps::Campo(itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal()));
+                  !padrao.isEmpty()
+                      ? padrao
+                      : rps::Campo(itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
+                            QStringLiteral(" - ") +
+                            rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
+                            rps::Campo(itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString());
+    item.AddChild(
+        QStringLiteral("valor"),
+        ValorGovDigital(rps::Campo(itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal()));
   }
   QString obs = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixOBSERVNOTA, "ixOBSERVNOTA").asString();
   if (!FCtx.FParObservacao.isEmpty()) obs += QStringLiteral("\r\n") + FCtx.FParObservacao;

@@ -19,6 +19,15 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSP0032Confirmou", "A consulta do lote confirmou a geração de %d NFSe a partir do lote informado. "},
     {"ZuliSGovDigitalSemRazao", "Cliente não possui RAZAO SOCIAL."},
     {"ZuliSGovDigitalSemNumero", "Cliente não possui NUMERO de Endereço:"},
+    {"ZuliSRS0096SemSituacao", "A resposta da prefeitura não traz a situação do lote (sit)."},
+    {"ZuliSRS0096SemProtocolo", "A prefeitura aceitou o lote sem informar o protocolo (cLote)."},
+    {"ZuliSRS0096ErroDesconhecido", "Erro desconhecido"},
+    {"ZuliSRS0096SemRegime", "Regime Tributação não informado. Verifique o complemento do RPS"},
+    {"ZuliSRS0096ConsultaFalhou", "A consulta do lote RPS não foi concluída: %s"},
+    {"ZuliSRS0096ProblemasConsulta", "Ocorreram problemas durante a consulta da situação do lote RPS."},
+    {"ZuliSRS0096Pendentes", "NFS-e do lote ainda não emitidas pela prefeitura:"},
+    {"ZuliSRS0096Pendente", "NFS-e %d da resposta em situação %s: pendente, nada foi gravado."},
+    {"ZuliSRS0096SemChave", "NFS-e %d da resposta sem chave de acesso: nada foi gravado."},
 };
 
 }  // namespace

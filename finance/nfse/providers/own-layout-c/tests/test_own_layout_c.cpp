@@ -6,6 +6,8 @@
 #include <platform/xml.h>
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -475,6 +477,234 @@ TEST_F(Upload, GovDigitalRunsByItsNameAndWritesTheBytesItDeclares) {
   QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
   EXPECT_TRUE(PorNome("TZuliDPGerarArqRPSGovDigital").contains("Cliente não possui NUMERO de Endereço:"));
   EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+}
+
+// ---- RS0096 (Caxias do Sul) --------------------------------------------------------
+
+const char* kNsCaxias = "urn:caxias-teste";
+
+class Caxias : public OwnLayout {
+ protected:
+  void SetUp() override {
+    OwnLayout::SetUp();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                            {"URLEnvio=" + FFake->url("/rs0096") + "\r\nURLConsulta=" + FFake->url("/rs0096c") +
+                             "\r\nNamespaceServico=" + kNsCaxias});
+    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '0012345', COMPLENDERESTAB = NULL");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = 'RUA'");
+    // Series 1: 121, 122 without items, 123 with two lines and IRRF 15,00.
+    nota("1", 121, 7, {{1, "500.00", "Folha"}}, "0", 1, "Obs 121");
+    nota("1", 122, 7, {});
+    nota("1", 123, 7, {{1, "600.00", "Honorários"}, {1, "400.00", "Balanço"}}, "15.00");
+    for (int n : {121, 122, 123})
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+          " INCENTIVADORCULTURAL, REGIMEESPECIALTRIBUTACAO, CODIGOTRIBMUNICSERVICO, SIGLAESTADOLOCALTRIB,"
+          " CODIGOMUNICLOCALTRIB) VALUES (1, '1', ?, 1, '0', '0', 1, '0101', 'SC', 8105)",
+          {n});
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQIRRF = 1.5 WHERE NUMERONS = 123");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '17.19'");
+  }
+  QString GerarCaxias(int sistema) {
+    Sistema(sistema);
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    p->Param("pCodigoEscrit").SetAsString("1");
+    p->Param("pSerieNF").SetAsString("1");
+    p->Param("pNumNotaInicio").SetAsInteger(121);
+    p->Param("pNumNotaFinal").SetAsInteger(123);
+    p->Param("pLote").SetAsInteger(7);
+    p->Param("pPath").SetAsString(FPasta.path() + "/");
+    QString erro;
+    try {
+      p->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + p->GetMsgTreeLista()->toText();
+  }
+  static std::string Retorno(const QString& xml) {
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns:r xmlns:ns=\"" +
+           std::string(kNsCaxias) + "\"><return>" + Esc(xml) + "</return></ns:r></soap:Body></soap:Envelope>";
+  }
+  void ResponderEnvio(const QString& xml, int status = 200) {
+    FFake->Responder("/rs0096", "", status == 200 ? Retorno(xml) : xml.toStdString(), status);
+  }
+  void ResponderConsulta(const QString& xml) { FFake->Responder("/rs0096c", "", Retorno(xml)); }
+  static QString NfseEmitida(const QString& chave) {
+    return "<NFSe><sit>100</sit><chvAcessoNFSe>" + chave + "</chvAcessoNFSe></NFSe>";
+  }
+  QString ChaveGuardada(int numero) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("SERVICONOTACOMPLEM", "NFSECODIGOVERIF",
+                         QStringLiteral("CODIGOESCRIT = 1 AND SERIENS = '1' AND NUMERONS = %1").arg(numero))
+        .toString();
+  }
+  // The xml element inside tns:enviarLoteNotas as the fake received it.
+  static QString XmlEnviado(size_t n) {
+    const auto pedidos = FFake->Pedidos();
+    if (pedidos.size() <= n) return {};
+    const QString corpo = QString::fromStdString(pedidos[n].corpo);
+    const qsizetype i = corpo.indexOf("<xml>"), f = corpo.lastIndexOf("</xml>");
+    return i < 0 || f < i ? QString() : corpo.mid(i + 5, f - i - 5);
+  }
+  static bool Verificar(const QString& xml) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("assinado.xml");
+    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
+    QProcess p;
+    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
+    p.waitForFinished(30000);
+    if (p.exitCode() != 0) ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return p.exitCode() == 0;
+  }
+};
+
+TEST_F(Caxias, RS0096SignsSendsAndRecordsTheBatchWithItsKeys) {
+  ResponderEnvio(
+      "<retornoEnvioLote><sit>100</sit><cLote>987</cLote><dhRecbto>2024-03-10T10:00:00</dhRecbto>"
+      "</retornoEnvioLote>");
+  // The chained query finds 123 issued and 121 still being processed.
+  QString chave123;
+  const QString texto = GerarCaxias(69);
+  ASSERT_TRUE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml"))) << texto.toStdString();
+  const QString lote = Lote();
+  EXPECT_TRUE(lote.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << lote.left(60).toStdString();
+  TnXMLDocument doc;
+  doc.LoadFromXML(lote);
+  const XmlNode raiz = doc.DocumentElement();
+  EXPECT_EQ(raiz.Attribute("versao"), "1.0");
+  const auto notas = TnXmlUtils::SelectNodes(raiz, "NFS-e/infNFSe");
+  ASSERT_EQ(notas.size(), 2);
+  // Empty elements stay in the file.
+  EXPECT_EQ(TnXmlUtils::SelectNodes(notas[0], "prest/end/xCpl").size(), 1);
+  EXPECT_EQ(TnXmlUtils::GetText(notas[0], "prest/IM"), "12345");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "Id/ambienteEmi"), "2");
+  chave123 = TnXmlUtils::GetText(notas[1], "Id/refNF");
+  ASSERT_EQ(chave123.size(), 39) << chave123.toStdString();
+  EXPECT_EQ(chave123.mid(0, 2), "42");
+  EXPECT_EQ(chave123.mid(18, 3), "100");
+  EXPECT_EQ(chave123.mid(21, 9), "000000123");
+  EXPECT_EQ(chave123.right(9), TnXmlUtils::GetText(notas[1], "Id/cNFS-e"));
+  // Two lines; IRRF shared so that the lines add up to the note.
+  const auto det = TnXmlUtils::SelectNodes(notas[1], "det");
+  ASSERT_EQ(det.size(), 2);
+  EXPECT_EQ(TnXmlUtils::GetText(det[1], "nItem"), "2");
+  EXPECT_EQ(TnXmlUtils::GetText(det[0], "serv/qTrib"), "1");
+  EXPECT_EQ(TnXmlUtils::GetText(det[0], "serv/vRetIR"), "9.00");
+  EXPECT_EQ(TnXmlUtils::GetText(det[1], "serv/vRetIR"), "6.00");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "total/vServ"), "1000.00");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "total/Ret/vRetIR"), "15.00");
+  EXPECT_EQ(TnXmlUtils::GetText(notas[1], "total/vtLiq"), "985.00");
+  EXPECT_TRUE(TnXmlUtils::GetText(notas[0], "infAdic").startsWith("\\s\\nObs 121"))
+      << TnXmlUtils::GetText(notas[0], "infAdic").toStdString();
+
+  // What reached the service: the signed envioLote once, inside xml, no declaration.
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_GE(pedidos.size(), 2u) << texto.toStdString();
+  const QString corpo = QString::fromStdString(pedidos[0].corpo);
+  EXPECT_TRUE(corpo.contains("enviarLoteNotas xmlns:tns=\"" + QString(kNsCaxias) + "\""))
+      << corpo.left(400).toStdString();
+  const QString enviado = XmlEnviado(0);
+  EXPECT_EQ(enviado.count(QRegularExpression("<Signature[\\s>]")), 1);
+  EXPECT_FALSE(enviado.contains("<?xml"));
+  EXPECT_TRUE(Verificar(enviado));
+
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
+            "987");
+  EXPECT_TRUE(relogio.pausas.contains(1000));
+  EXPECT_TRUE(texto.contains("foi recebido com sucesso")) << texto.toStdString();
+  EXPECT_TRUE(QString::fromStdString(pedidos[1].corpo).contains("obterCriticaLote"));
+  EXPECT_TRUE(XmlEnviado(1).contains("<cLote>987</cLote>"));
+  // The keys are kept with the accepted protocol.
+  EXPECT_EQ(ChaveGuardada(123), chave123);
+  EXPECT_EQ(NumeroLote(), 7);
+}
+
+TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
+  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+  struct Caso {
+    const char* nome;
+    QString resposta;
+    int status;
+    QStringList esperado;
+  };
+  const QList<Caso> casos = {
+      {"sit 200",
+       "<retorno><sit>200</sit><mot>CNPJ do prestador invalido</mot></retorno>",
+       200,
+       {"devido a 1 problema(s).", "CNPJ do prestador invalido", log}},
+      {"sem sit", "<retorno><outro/></retorno>", 200, {"situação do lote", log}},
+      {"falha soap",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>"
+       "soap:Server</faultcode><faultstring>fora do ar</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+       500,
+       {log}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    ResponderEnvio(c.resposta, c.status);
+    const QString texto = GerarCaxias(98);
+    for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_TRUE(ChaveGuardada(123).isEmpty());
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  }
+}
+
+TEST_F(Caxias, RS0096CodesGiveTheSameDocumentButForTheRandomCodes) {
+  ResponderEnvio("<r><sit>200</sit><mot>x</mot></r>");
+  ResponderEnvio("<r><sit>200</sit><mot>x</mot></r>");
+  GerarCaxias(69);
+  const QString primeiro = Lote();
+  GerarCaxias(98);
+  const QString segundo = Lote();
+  ASSERT_FALSE(primeiro.isEmpty());
+  static const QRegularExpression aleatorio(QStringLiteral("<(cNFS-e|refNF)>[^<]*</\\1>"));
+  EXPECT_NE(primeiro, segundo);
+  EXPECT_EQ(QString(primeiro).replace(aleatorio, "<\\1/>"), QString(segundo).replace(aleatorio, "<\\1/>"));
+}
+
+TEST_F(Caxias, RS0096QueryWritesOnlyTheIssuedAndKeepsAStoredDate) {
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, '987', '2024-03-10 10:00:00', '2', '1', 121, "
+      "123)");
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTACOMPLEM SET NFSEDATAEMISSAO = '2024-03-01 08:00:00' WHERE NUMERONS = 123 AND SERIENS = '1'");
+  const QString chave = QStringLiteral("42") + "11222333000181" + "98" + "100" + "000000123" + "123456789";
+  ResponderConsulta("<retornoPedidoStatusLote>" + NfseEmitida(chave) +
+                    "<NFSe><sit>200</sit><motivos><mot>RPS 121 com CEP invalido</mot><mot>Aliquota invalida</mot>"
+                    "</motivos></NFSe><NFSe><sit>150</sit><chvAcessoNFSe>" +
+                    chave + "</chvAcessoNFSe></NFSe><NFSe><sit>100</sit></NFSe></retornoPedidoStatusLote>");
+  const QString texto = Consultar(69);
+  EXPECT_TRUE(texto.contains("Ocorreram problemas durante a consulta da situação do lote RPS.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("RPS 121 com CEP invalido"));
+  EXPECT_TRUE(texto.contains("Aliquota invalida"));
+  EXPECT_TRUE(texto.contains("situação 150: pendente")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("sem chave de acesso")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("confirmou a geração de 1 NFSe")) << texto.toStdString();
+  EXPECT_EQ(ChaveGuardada(123), chave);
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "SERIENS = '1' AND NUMERONS = 123")
+                .toString()
+                .trimmed(),
+            "123");
+  EXPECT_EQ(nDMSQLDataSet()
+                .PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "SERIENS = '1' AND NUMERONS = 123")
+                .toDateTime()
+                .date(),
+            QDate(2024, 3, 1));
+  EXPECT_TRUE(
+      nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "SERIENS = '1' AND NUMERONS = 121").isNull());
+  EXPECT_TRUE(XmlEnviado(0).contains("<Signature"));
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Pedido_Status_Lote7_request.xml")));
 }
 
 }  // namespace
