@@ -30,7 +30,8 @@ class TZuliDPConsultarLoteRpsRS0096 : public TZuliDPConsultarLoteRPS {
 
 void TZuliDPConsultarLoteRpsRS0096::Consultar() {
   PegarDadosConsulta();
-  const QString ns = zuli::nfse::provedores::NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"));
+  const QString ns =
+      zuli::nfse::provedores::NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"));
   zuli::nfse::ConfigServicoWsdl cfg;
   cfg.url = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
   cfg.descricao = QStringLiteral("Pedido_Status_Lote%1").arg(FParNumeroLoteRPS);
@@ -38,12 +39,12 @@ void TZuliDPConsultarLoteRpsRS0096::Consultar() {
   const QString nome = QStringLiteral("TWsdlServicoPedidoStatusLoteCaxiasSulRS");
   std::unique_ptr<TWsdlServico> servico = zuli::nfse::CriarServicoWsdl(nome, cfg);
   if (!servico) throw EConsultarLote(Vdconsts::text("ZuliSProvEnvioIndisponivel", SistemaNF(), nome));
-  const QString pedido = QStringLiteral("<pedidoStatusLote versao=\"1.0\"><CNPJ>%1</CNPJ><cLote>%2</cLote></pedidoStatusLote>")
-                             .arg(FCnpjEscrit.toHtmlEscaped(), FProtocolo.toHtmlEscaped());
-  const QString assinado =
-      TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("XPath:(//*[local-name()='pedidoStatusLote'])[1]"),
-                              TnUtilNFSE::PegarCertificado(FParCodigoEscrit), QString(),
-                              QStringLiteral("TransformEnvelopedSignature"));
+  const QString pedido =
+      QStringLiteral("<pedidoStatusLote versao=\"1.0\"><CNPJ>%1</CNPJ><cLote>%2</cLote></pedidoStatusLote>")
+          .arg(FCnpjEscrit.toHtmlEscaped(), FProtocolo.toHtmlEscaped());
+  const QString assinado = TnUtilNFSE::AssinarXml2(
+      pedido, QStringLiteral("XPath:(//*[local-name()='pedidoStatusLote'])[1]"),
+      TnUtilNFSE::PegarCertificado(FParCodigoEscrit), QString(), QStringLiteral("TransformEnvelopedSignature"));
   const QString corpo = QStringLiteral("<tns:obterCriticaLote xmlns:tns=\"%1\"><xml>").arg(ns.toHtmlEscaped()) +
                         QString(assinado).remove(QRegularExpression(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"))) +
                         QStringLiteral("</xml></tns:obterCriticaLote>");
@@ -76,9 +77,10 @@ QString TZuliDPConsultarLoteRpsRS0096::DataEmissao(const XmlNode& nfse, const QS
     const XmlNode d = PegarNodePorNome(nfse, QLatin1String(nome));
     if (!d.isNull() && LerDataHora(d.Text())) return d.Text().trimmed();
   }
-  const QVariant guardada = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NFSEDATAEMISSAO"),
-      QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"), {FParCodigoEscrit, FSerieRPSOriginal, numero});
+  const QVariant guardada =
+      nDMSQLDataSet().PegarValorCampo(QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NFSEDATAEMISSAO"),
+                                      QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
+                                      {FParCodigoEscrit, FSerieRPSOriginal, numero});
   const QDateTime quando = guardada.isNull() ? Clock::current().now() : guardada.toDateTime();
   return quando.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }

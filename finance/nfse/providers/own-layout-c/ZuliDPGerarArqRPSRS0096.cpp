@@ -83,7 +83,8 @@ class TZuliDPGerarArqRPSRS0096 : public zuli::nfse::provedores::TZuliDPGerarArqR
   }
   void CriarTagRaiz() override {
     // Asked before anything is built: the service's namespace is the installation's.
-    FNamespace = zuli::nfse::provedores::NamespaceDaInstalacao(FCtx.FParCodigoEscrit, QStringLiteral("NamespaceServico"));
+    FNamespace =
+        zuli::nfse::provedores::NamespaceDaInstalacao(FCtx.FParCodigoEscrit, QStringLiteral("NamespaceServico"));
     FNodeLoteRps = FXmlDocument->CriarDocumento(QStringLiteral("envioLote"));
     FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("1.0"));
   }
@@ -210,7 +211,8 @@ void RepartirTributos(rps::TnItemDiscriminacaoArray& linhas, const Dataset* nota
       const Decimal parte =
           i + 1 == linhas.size()
               ? t.valor - distribuido
-              : (soma.isZero() ? Decimal() : Nutil::RoundValor((t.valor * servico).divide(soma, 6, Rounding::HalfAwayFromZero), 2));
+              : (soma.isZero() ? Decimal()
+                               : Nutil::RoundValor((t.valor * servico).divide(soma, 6, Rounding::HalfAwayFromZero), 2));
       distribuido += parte;
       l.*t.campo = parte;
       l.*t.aliq = t.aliquota;
@@ -293,7 +295,8 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   ender.AddChild(QStringLiteral("cMun"), campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS"));
   ender.AddChild(QStringLiteral("xMun"), Cortar(campo(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"), 60));
   ender.AddChild(QStringLiteral("UF"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").trimmed());
-  ender.AddChild(QStringLiteral("CEP"), Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")));
+  ender.AddChild(QStringLiteral("CEP"),
+                 Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")));
   ender.AddChild(QStringLiteral("cPais"), campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS"));
   const QString pais = campo(FCtx.ixServicoNotaNOMEPAISCLIENTE, "ixServicoNotaNOMEPAISCLIENTE").trimmed();
   ender.AddChild(QStringLiteral("xPais"), pais.isEmpty() ? QStringLiteral("Brasil") : pais);

@@ -28,6 +28,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRS0096Pendentes", "NFS-e do lote ainda não emitidas pela prefeitura:"},
     {"ZuliSRS0096Pendente", "NFS-e %d da resposta em situação %s: pendente, nada foi gravado."},
     {"ZuliSRS0096SemChave", "NFS-e %d da resposta sem chave de acesso: nada foi gravado."},
+    {"ZuliSConamSituacao",
+     "Por favor, selecione uma Situação Tributária no menu Configurações / Configuração Escritório"},
+    {"ZuliSConamPeriodos", "Não é possível incluir NFs de diferentes períodos dentro do mesmo lote"},
 };
 
 }  // namespace

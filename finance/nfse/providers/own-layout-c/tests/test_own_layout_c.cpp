@@ -50,7 +50,9 @@ class OwnLayout : public zuli::test::BaseRps {
     FFake->Limpar();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
-    FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = 'AV.', COMPLENDERCLIENTE = 'SALA 2'");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET LOGRADCLIENTE = 'AV.', COMPLENDERCLIENTE = 'SALA 2', NUMENDERCLIENTE = 100,"
+        " EMAILCLIENTE = 'contas@cliente.com.br'");
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
     FConexao->ExecuteDirect(
@@ -705,6 +707,108 @@ TEST_F(Caxias, RS0096QueryWritesOnlyTheIssuedAndKeepsAStoredDate) {
       nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "SERIENS = '1' AND NUMERONS = 121").isNull());
   EXPECT_TRUE(XmlEnviado(0).contains("<Signature"));
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Pedido_Status_Lote7_request.xml")));
+}
+
+// ---- Conam ---------------------------------------------------------------------------
+
+class Conam : public OwnLayout {
+ protected:
+  void SetUp() override {
+    OwnLayout::SetUp();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                            {"URLEnvio=" + FFake->url("/conam") +
+                             "\r\nCodigoUsuario=USU-SECRETO-1\r\nCodigoContribuinte=CONTR-SECRETO-2"
+                             "\r\nSituacoesTributariasConam=1;2;4;6"});
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 1");
+    nota("A", 5, 7, {{1, "1000.00", nullptr, nullptr, "1", "17.19"}});
+    nota("A", 6, 7, {{1, "500.00", nullptr, nullptr, "1", "17.19"}});
+    for (int n : {5, 6}) Complemento(n);
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTA SET VALORISSRETIDO = 50, ALIQISSRETIDO = 5, VALORCOFINS = 30, ALIQCOFINS = 3,"
+        " VALORPIS = 6.5 WHERE NUMERONS = 5");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORIRRF = 7.5 WHERE NUMERONS = 6");
+  }
+  static std::string Resposta(const QString& corpo) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+           "http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ws_nfe.PROCESSARPSResponse xmlns=\"NFe\">" +
+           corpo.toStdString() + "</ws_nfe.PROCESSARPSResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  }
+  QString GerarConam() { return Gerar(47, 5, 6); }
+};
+
+TEST_F(Conam, ConamSendsTheBatchInItsTemplateWithTotalsAndHidesTheCodes) {
+  FFake->Responder("/conam", "NFeaction/AWS_NFE.PROCESSARPS",
+                   Resposta("<Sdt_processarpsout><Retorno>true</Retorno><Protocolo>P-47</Protocolo>"
+                            "</Sdt_processarpsout>"));
+  const QString texto = GerarConam();
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_GE(pedidos.size(), 1u) << texto.toStdString();
+  EXPECT_TRUE(pedidos[0].cliente.empty());
+  const QString corpo = QString::fromStdString(pedidos[0].corpo);
+  EXPECT_TRUE(corpo.contains("<ws_nfe.PROCESSARPS xmlns=\"NFe\"><Sdt_processarpsin>")) << corpo.left(500).toStdString();
+  EXPECT_FALSE(corpo.contains("{{template}}"));
+  TnXMLDocument doc;
+  doc.LoadFromXML(corpo);
+  const XmlNode sdt = TnXmlUtils::SelectNode(doc.DocumentElement(), "//*[local-name()='Sdt_processarpsin']");
+  auto texto_ = [&](const char* caminho) { return TnXmlUtils::GetText(sdt, QString::fromLatin1(caminho)); };
+  EXPECT_EQ(texto_("*[local-name()='Login']/*[local-name()='CodigoUsuario']"), "USU-SECRETO-1");
+  const QString reg90 = "*[local-name()='SDTRPS']/*[local-name()='Reg90']/*[local-name()='%1']";
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, reg90.arg("QtdRegNormal")), "2");
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, reg90.arg("QtdReg30")), "11");
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, reg90.arg("ValorTributos")), "94,00");
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, reg90.arg("ValorIssRetTom")), "50,00");
+  const QString sdtrps = "*[local-name()='SDTRPS']/*[local-name()='%1']";
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, sdtrps.arg("DTIni")), "06/03/2024");
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, sdtrps.arg("DTFin")), "07/03/2024");
+  EXPECT_EQ(TnXmlUtils::SelectNodes(sdt, sdtrps.arg("AlqIssSN_IP")).size(), 1);
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, "(//*[local-name()='RetFonte'])[1]"), "SIM");
+  EXPECT_EQ(TnXmlUtils::GetText(sdt, "(//*[local-name()='TributoSigla'])[5]"), "ISS");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
+            "P-47");
+  // The office's codes are on the wire only.
+  const QString arquivos = TodosOsArquivos();
+  EXPECT_FALSE(arquivos.contains("USU-SECRETO-1"));
+  EXPECT_FALSE(arquivos.contains("CONTR-SECRETO-2"));
+  EXPECT_TRUE(Lote().contains("<CodigoUsuario>***</CodigoUsuario>")) << Lote().left(300).toStdString();
+}
+
+TEST_F(Conam, ConamRefusesWhatTheMunicipalityWouldNotTake) {
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    std::string resposta;
+    int status;
+    QString esperado;
+    bool arquivo;
+  };
+  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+  const QList<Caso> casos = {
+      {"TRUE", nullptr,
+       Resposta("<Retorno>TRUE</Retorno><Protocolo>P</Protocolo><Messages><Message><Id>E1</Id>"
+                "<Description>Falha</Description></Message></Messages>"),
+       200, "E1 - Falha", true},
+      {"falha soap", nullptr,
+       "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+       "<SOAP-ENV:Fault><faultcode>Server</faultcode><faultstring>fora</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>"
+       "</SOAP-ENV:Envelope>",
+       500, log, true},
+      {"situacao", "UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 9", "", 200,
+       "Por favor, selecione uma Situação Tributária no menu Configurações / Configuração Escritório", false},
+      {"dois meses", "UPDATE SERVICONOTA SET DATAEMISSAONS = '2024-04-02' WHERE NUMERONS = 6", "", 200,
+       "Não é possível incluir NFs de diferentes períodos dentro do mesmo lote", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    if (c.sql) FConexao->ExecuteDirect(QString::fromLatin1(c.sql));
+    if (!c.resposta.empty()) FFake->Responder("/conam", "NFeaction/AWS_NFE.PROCESSARPS", c.resposta, c.status);
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    const QString texto = GerarConam();
+    EXPECT_TRUE(texto.contains(c.esperado)) << texto.toStdString();
+    EXPECT_EQ(texto.count(c.esperado), 1) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")), c.arquivo);
+  }
 }
 
 }  // namespace
