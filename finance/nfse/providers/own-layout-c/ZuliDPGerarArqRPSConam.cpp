@@ -178,7 +178,9 @@ void TZuliDPGerarArqRPSConam::GerarRPS() {
   const Decimal aliquota = rps::PegarAliquota(FCtx);
   const auto campo = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
   XmlNode r = FNodeLoteRps.AddChild(QStringLiteral("Reg20Item"));
-  const auto k = [&r](const char* nome, const QString& valor) { r.AddChild(QLatin1String(nome), rps::ForcarTag(valor)); };
+  const auto k = [&r](const char* nome, const QString& valor) {
+    r.AddChild(QLatin1String(nome), rps::ForcarTag(valor));
+  };
   r.AddChild(QStringLiteral("TipoNFS"), QStringLiteral("RPS"));
   k("NumRps", campo(FCtx.ixNUMERONS, "ixNUMERONS"));
   k("SerRps", campo(FCtx.ixSERIENS, "ixSERIENS"));
