@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlServicoGenerico.h"
 

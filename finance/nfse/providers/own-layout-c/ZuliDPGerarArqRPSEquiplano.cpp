@@ -8,6 +8,7 @@
 #include <platform/xml.h>
 
 #include "ZuliDPGerarArqRPSAbrasf.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;

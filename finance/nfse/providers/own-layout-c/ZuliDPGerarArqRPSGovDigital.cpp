@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 
 #include "ZuliDPGerarArqRPSAbrasf.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <random>
 
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;

@@ -16,6 +16,7 @@
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlSP0032.h"
 
@@ -48,17 +49,6 @@ QString PrefixoLogradouro(const QString& palavra) {
 
 namespace zuli::nfse::provedores {
 
-// What the municipality's answer to a send means.
-struct RespostaEnvioSP0032 {
-  bool aceito = false;
-  bool textoSimples = false;  // a refusal in plain words, not a list
-  QString protocolo;
-  QStringList inconsistencias;  // a refusal's lines
-};
-
-// Only a protocol of digits, or one inside an NFSE answer, is an acceptance;
-// a plain text of any other form is the municipality's refusal, and XML of
-// another shape a failed exchange.
 RespostaEnvioSP0032 LerRespostaEnvioSP0032(const QString& resposta) {
   RespostaEnvioSP0032 r;
   const QString texto = resposta.trimmed();

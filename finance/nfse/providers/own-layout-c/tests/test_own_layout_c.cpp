@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliWsdlSP0032.h"
+#include "mutacao.h"
 #include "nfse_fake.h"
 #include "rps_fixture.h"
 
@@ -707,6 +709,62 @@ TEST_F(Caxias, RS0096QueryWritesOnlyTheIssuedAndKeepsAStoredDate) {
       nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "SERIENS = '1' AND NUMERONS = 121").isNull());
   EXPECT_TRUE(XmlEnviado(0).contains("<Signature"));
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Pedido_Status_Lote7_request.xml")));
+}
+
+// ---- The answers' readers on mangled input ------------------------------------------
+
+TEST(Respostas, MangledAnswersAreReadOrRefusedNeverAcceptedWithoutAProtocol) {
+  namespace p = zuli::nfse::provedores;
+  const auto ler = [](const char* nome, const QByteArray& valido, const std::function<void(const QString&)>& f) {
+    SCOPED_TRACE(nome);
+    const int lidas = platform::test::LerMutacoes(valido, {}, [&](const QByteArray& copia) {
+      try {
+        f(QString::fromUtf8(copia));
+      } catch (const Error& e) {
+        EXPECT_FALSE(e.mensagem().isEmpty());
+      }
+    });
+    EXPECT_GT(lidas, 10);
+  };
+  ler("SP0032", "<NFSE><PROTOCOLO>12345</PROTOCOLO></NFSE>", [](const QString& t) {
+    const auto r = p::LerRespostaEnvioSP0032(t);
+    if (r.aceito) EXPECT_FALSE(r.protocolo.isEmpty());
+    if (r.aceito && !t.contains(u'<'))
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$")).match(r.protocolo).hasMatch());
+  });
+  ler("RS0096", "<r><sit>100</sit><cLote>987</cLote><dhRecbto>2024-03-10T10:00:00</dhRecbto></r>",
+      [](const QString& t) {
+        const auto r = p::LerRetornoEnvioRS0096(t, 7);
+        if (r.sucesso) EXPECT_FALSE(r.protocolo.isEmpty());
+        if (!r.sucesso) EXPECT_FALSE(r.mensagens.isEmpty());
+      });
+  ler("Conam", "<R><Retorno>true</Retorno><Protocolo>P-47</Protocolo></R>", [](const QString& t) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(t);
+    TRetornoWS r;
+    p::LerRetornoConam(r, doc.DocumentElement());
+    EXPECT_TRUE(r.sucesso ? !r.protocolo.isEmpty() : !r.mensagens.isEmpty());
+  });
+}
+
+TEST(Valores, TheFormatsOnlyTheseProvidersWrite) {
+  namespace p = zuli::nfse::provedores;
+  EXPECT_EQ(p::AliquotaRetencaoEquiplano(Decimal(3)), "00000.03");
+  EXPECT_EQ(p::AliquotaRetencaoEquiplano(Decimal(50)), "00000.50");
+  EXPECT_EQ(p::AliquotaRetencaoEquiplano(Decimal::fromString("4.65")), "00000.0465");
+  EXPECT_EQ(p::ItemSubItemEquiplano("01.05"), (QPair<QString, QString>{"01", "05"}));
+  EXPECT_EQ(p::ItemSubItemEquiplano("0105"), (QPair<QString, QString>{"1", "1"}));
+  EXPECT_EQ(p::ItemSubItemEquiplano("1.2.3"), (QPair<QString, QString>{"1", "1"}));
+  EXPECT_EQ(p::ValorGovDigital(Decimal()), ".00");
+  EXPECT_EQ(p::ValorGovDigital(Decimal::fromString("0.5")), ".50");
+  EXPECT_EQ(p::ValorGovDigital(Decimal::fromString("1234.5")), "1234.50");
+  EXPECT_EQ(p::TipoLogradouroConam(" avenida "), "AVENIDA");
+  EXPECT_EQ(p::TipoLogradouroConam("AV."), "RUA");
+  EXPECT_EQ(p::ValorConam(Decimal::fromString("94")), "94,00");
+  // A series longer than three characters grows the key.
+  EXPECT_EQ(p::ChaveAcessoRS0096("43", "11222333000181", "1", 123, "000000001").size(), 39);
+  EXPECT_EQ(p::ChaveAcessoRS0096("43", "11222333000181", "AB12", 123, "000000001").size(), 40);
+  EXPECT_NE(p::CodigoNFSeRS0096(), p::CodigoNFSeRS0096());
 }
 
 // ---- Conam ---------------------------------------------------------------------------

@@ -42,8 +42,8 @@ class Headless : public ::testing::TestWithParam<int> {
     return {s.rc, s.tudo()};
   }
   static QStringList Lote(const QString& classe, const QString& pasta) {
-    return {"--run", classe, "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1", "pNumNotaFinal=2", "pLote=7",
-            "pPath=" + pasta, "--office", "1"};
+    return {"--run",           classe,    "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+            "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta,  "--office",   "1"};
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::FakeNfse* FFake = nullptr;
@@ -53,9 +53,10 @@ class Headless : public ::testing::TestWithParam<int> {
 TEST_P(Headless, GeneratesThroughTheProgram) {
   const int sistema = GetParam();
   FFake->Limpar();
-  const std::string notas = "<NFSE><NOTA><SITCOD>1</SITCOD><COD>VER1</COD><RPS>0000-0000-0001</RPS><DATA>02/12/2026"
-                            "</DATA></NOTA><NOTA><SITCOD>1</SITCOD><COD>VER2</COD><RPS>2</RPS><DATA>02/12/2026</DATA>"
-                            "</NOTA></NFSE>";
+  const std::string notas =
+      "<NFSE><NOTA><SITCOD>1</SITCOD><COD>VER1</COD><RPS>0000-0000-0001</RPS><DATA>02/12/2026"
+      "</DATA></NOTA><NOTA><SITCOD>1</SITCOD><COD>VER2</COD><RPS>2</RPS><DATA>02/12/2026</DATA>"
+      "</NOTA></NFSE>";
   const auto mensagem = [](const std::string& m) {
     return Envelope("<Nfse.ExecuteResponse><Mensagem>" + Esc(m) + "</Mensagem></Nfse.ExecuteResponse>");
   };
@@ -66,8 +67,8 @@ TEST_P(Headless, GeneratesThroughTheProgram) {
     FFake->Responder("/envio", "nfseaction/ANFSE.Execute", mensagem(notas));
   } else if (sistema == 69) {
     FFake->Responder("/envio", "", retorno("<r><sit>100</sit><cLote>987</cLote></r>"));
-    FFake->Responder("/consulta", "", retorno("<r><NFSe><sit>100</sit><chvAcessoNFSe>" + chave +
-                                              "</chvAcessoNFSe></NFSe></r>"));
+    FFake->Responder("/consulta", "",
+                     retorno("<r><NFSe><sit>100</sit><chvAcessoNFSe>" + chave + "</chvAcessoNFSe></NFSe></r>"));
   } else if (sistema == 47) {
     FFake->Responder("/envio", "NFeaction/AWS_NFE.PROCESSARPS",
                      Envelope("<R xmlns=\"NFe\"><Retorno>true</Retorno><Protocolo>P-47</Protocolo></R>"));
@@ -109,8 +110,8 @@ TEST_P(Headless, GeneratesThroughTheProgram) {
     if (sistema == 30)
       FFake->Responder("/envio", "nfseaction/ANFSE.Execute", mensagem(notas));
     else
-      FFake->Responder("/consulta", "", retorno("<r><NFSe><sit>100</sit><chvAcessoNFSe>" + chave +
-                                                "</chvAcessoNFSe></NFSe></r>"));
+      FFake->Responder("/consulta", "",
+                       retorno("<r><NFSe><sit>100</sit><chvAcessoNFSe>" + chave + "</chvAcessoNFSe></NFSe></r>"));
     const Resultado q = Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=7",
                                         "pPastaDestino=" + consulta, "--office", "1"});
     EXPECT_EQ(q.rc, 0) << q.texto.toStdString();
