@@ -75,13 +75,11 @@ RespostaEnvioSP0032 LerRespostaEnvioSP0032(const QString& resposta) {
       for (const XmlNode& filho : inconsistencia.ChildElements()) r.inconsistencias << filho.Text();
     return r;
   }
-  for (const char* nome : {"PROTOCOLO", "LOTE"}) {
-    const XmlNode p = PegarNodePorNome(nfse, QLatin1String(nome));
-    if (!p.isNull() && !p.Text().trimmed().isEmpty()) {
-      r.aceito = true;
-      r.protocolo = p.Text().trimmed();
-      return r;
-    }
+  const XmlNode p = PegarNodePorNome(nfse, QStringLiteral("PROTOCOLO"));
+  if (!p.isNull() && !p.Text().trimmed().isEmpty()) {
+    r.aceito = true;
+    r.protocolo = p.Text().trimmed();
+    return r;
   }
   throw Error(Vdconsts::text("ZuliSSP0032RespostaDesconhecida"));
 }
