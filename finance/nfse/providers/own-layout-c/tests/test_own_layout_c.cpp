@@ -34,6 +34,17 @@ std::string Esc(const QString& s) { return s.toHtmlEscaped().toStdString(); }
 
 const char* kSenha = "segredo-123";
 
+// A short limit for the calls of one case, so that a slow fake is a time-out.
+struct TempoLimite {
+  explicit TempoLimite(bool ativo) : FAtivo(ativo) {
+    if (FAtivo) Settings::current().setValue("HttpTempoLimiteMs", 300);
+  }
+  ~TempoLimite() {
+    if (FAtivo) Settings::current().remove("HttpTempoLimiteMs");
+  }
+  bool FAtivo;
+};
+
 class OwnLayout : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
@@ -265,12 +276,16 @@ TEST_F(OwnLayout, SP0032AnswersThatAreNotAProtocolRecordNothing) {
       {"texto simples", "Senha inválida", 200, {"Senha inválida"}},
       {"outro xml", "<RETORNO><OK/></RETORNO>", 200, {"Para mais informações, consulte o arquivo: " + log}},
       {"falha soap", QString(), 500, {"Para mais informações, consulte o arquivo: " + log}},
+      {"tempo esgotado", "12345", 0, {"Para mais informações, consulte o arquivo: " + log}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     SetUp();
     NotasSP0032();
-    if (c.status == 500)
+    TempoLimite tempo(c.status == 0);
+    if (c.status == 0)
+      FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute", Resposta(c.mensagem), 200, 1500);
+    else if (c.status == 500)
       FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute",
                        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
                        "<faultcode>s:Server</faultcode><faultstring>fora do ar</faultstring></s:Fault></s:Body>"
@@ -648,12 +663,17 @@ TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
        "soap:Server</faultcode><faultstring>fora do ar</faultstring></soap:Fault></soap:Body></soap:Envelope>",
        500,
        {log}},
+      {"tempo esgotado", "<r><sit>100</sit><cLote>987</cLote></r>", 0, {log}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     FFake->Limpar();
     FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
-    ResponderEnvio(c.resposta, c.status);
+    TempoLimite tempo(c.status == 0);
+    if (c.status == 0)
+      FFake->Responder("/rs0096", "", Retorno(c.resposta), 200, 1500);
+    else
+      ResponderEnvio(c.resposta, c.status);
     const QString texto = GerarCaxias(98);
     for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
     EXPECT_EQ(Protocolos(), 0);
