@@ -682,6 +682,14 @@ TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
   }
 }
 
+TEST_F(Caxias, RS0096RefusesARegistrationTooLongBeforeItsZerosGo) {
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '0000000000012345'");
+  const QString texto = GerarCaxias(69);
+  EXPECT_TRUE(texto.contains("A mesma deve ter no máximo 15 dígitos.")) << texto.toStdString();
+  EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.xml")));
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
 TEST_F(Caxias, RS0096CodesGiveTheSameDocumentButForTheRandomCodes) {
   ResponderEnvio("<r><sit>200</sit><mot>x</mot></r>");
   ResponderEnvio("<r><sit>200</sit><mot>x</mot></r>");
