@@ -1,0 +1,121 @@
+// SP0032's batch query: the office's registration and the batch, answered by
+// the inconsistencies, a notice that the batch is still being imported, or
+// the notes issued.
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/nfse.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include "ZuliDPConsultarLoteRPS.h"
+#include "ZuliNFSeFactory.h"
+#include "ZuliProvedoresProcesso.h"
+#include "ZuliWsdlSP0032.h"
+
+using namespace platform;
+
+namespace {
+
+bool TemFilhos(const XmlNode& no) { return !no.isNull() && !no.ChildElements().isEmpty(); }
+
+// The flat run of SEQUENCIA, CHAVE and ERRO: one line per ERRO.
+QStringList LinhasInconsistencia(const XmlNode& inconsistencia) {
+  QStringList linhas, pecas;
+  for (const XmlNode& filho : inconsistencia.ChildElements()) {
+    const QString nome = filho.LocalName();
+    if (nome == QLatin1String("SEQUENCIA"))
+      pecas << QStringLiteral("Rps: ") + filho.Text();
+    else if (nome == QLatin1String("CHAVE"))
+      pecas << QStringLiteral("Tag: ") + filho.Text();
+    else if (nome == QLatin1String("ERRO")) {
+      pecas << QStringLiteral("Erro: ") + filho.Text();
+      linhas << pecas.join(QStringLiteral(" | "));
+      pecas.clear();
+    }
+  }
+  return linhas;
+}
+
+}  // namespace
+
+class TZuliDPConsultarLoteRPSSP0032 : public TZuliDPConsultarLoteRPS {
+  Q_OBJECT
+ public:
+  void Consultar() override;
+
+ private:
+  void LerResposta(const QString& resposta);
+};
+
+void TZuliDPConsultarLoteRPSSP0032::Consultar() {
+  PegarDadosConsulta();
+  const QString descricao = QStringLiteral("Consultar_Lote_%1").arg(FParNumeroLoteRPS);
+  QString log;
+  try {
+    const auto* fabrica = zuli::nfse::RegistroNfse::Buscar<zuli::nfse::soap::FabricaSP0032>(
+        QStringLiteral("TWsdlServicoSP0032Consultar"));
+    if (!fabrica)
+      throw Error(
+          Vdconsts::text("ZuliSProvEnvioIndisponivel", SistemaNF(), QStringLiteral("TWsdlServicoSP0032Consultar")));
+    const QString url = TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FParCodigoEscrit, true);
+    QString login, senha;
+    TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(FParCodigoEscrit, login, senha);
+    auto servico = (*fabrica)(url, descricao, FParPastaDestino, login, senha);
+    log = servico->PegarNomeArqLogResponse();
+    const qint64 inscricao = Nutil::LimparStrToInteger(FInscrMunicEscrit, -1);
+    const QString pergunta = QStringLiteral("<NFSE><IDENTIFICACAO><INSCRICAO>") +
+                             (inscricao < 0 ? QString() : QString::number(inscricao)) +
+                             QStringLiteral("</INSCRICAO><LOTE>") + QString::number(FParNumeroLoteRPS) +
+                             QStringLiteral("</LOTE></IDENTIFICACAO></NFSE>");
+    LerResposta(servico->ChamarAndLog(pergunta));
+  } catch (const EConsultarLote&) {
+    throw;
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSSP0032ErroIntegracao", e.mensagem()));
+  }
+  MostrarArquivo(log);
+}
+
+void TZuliDPConsultarLoteRPSSP0032::LerResposta(const QString& resposta) {
+  TnXMLDocument doc;
+  doc.LoadFromXML(resposta);
+  const XmlNode nfse = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("NFSE"));
+  if (nfse.isNull()) throw Error(Vdconsts::text("ZuliSSP0032RespostaDesconhecida"));
+  const XmlNode inconsistencia = nfse.FindChild(QStringLiteral("INCONSISTENCIA"));
+  if (TemFilhos(inconsistencia)) {
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032Inconsistencias"), TnTipoMensagem::ntMsgAviso,
+                          LinhasInconsistencia(inconsistencia));
+    return;
+  }
+  if (TemFilhos(nfse.FindChild(QStringLiteral("IMPORTACAO")))) {
+    MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032EmProcessamento"), TnTipoMensagem::ntMsgConfirmacao);
+    return;
+  }
+  TNFSeGeradaArray nfses;
+  for (const XmlNode& filho : nfse.ChildElements()) {
+    const XmlNode sitcod = PegarNodePorNome(filho, QStringLiteral("SITCOD"));
+    if (sitcod.isNull()) continue;
+    auto texto = [&filho](const char* nome) {
+      const XmlNode no = PegarNodePorNome(filho, QLatin1String(nome));
+      return no.isNull() ? QString() : no.Text().trimmed();
+    };
+    TNFSeGerada n;
+    n.codigoEscrit = QString::number(FParCodigoEscrit);
+    n.serieRps = FSerieRPSOriginal;
+    const QString rps = texto("RPS");
+    n.numeroRps = QString::number(Nutil::LimparStrToInteger(rps, 0));
+    n.status = sitcod.Text().trimmed().isEmpty() ? QStringLiteral("1") : sitcod.Text().trimmed();
+    n.codigoVerificacao = texto("COD");
+    n.dataEmissao = texto("DATA");
+    n.numeroNfse = rps;
+    nfses << n;
+  }
+  AtualizarDadosServicoNotaComplem(nfses);
+  MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032Confirmou", static_cast<int>(nfses.size())),
+                        TnTipoMensagem::ntMsgConfirmacao, MontarArrayDescrNFSeGeradas(nfses));
+}
+
+static const ClassRegistrar registro(zuli::nfse::provedores::Consulta("TZuliDPConsultarLoteRPSSP0032",
+                                                                      fabrica<TZuliDPConsultarLoteRPSSP0032>));
+
+#include "ZuliDPConsultarLoteRPSSP0032.moc"

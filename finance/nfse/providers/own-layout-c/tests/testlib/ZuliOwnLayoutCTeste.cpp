@@ -1,0 +1,53 @@
+// The demo office on one of the own-layout providers for the program's
+// headless runs: its municipality takes the system ZULI_TESTE_SISTEMA names,
+// its NFS-e configuration points at ZULI_TESTE_URL with every key they read,
+// and its invoices have the complements they need.
+#include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/library.h>
+
+ZULI_LIBRARY("ZuliOwnLayoutCTeste", "Zuli")
+
+namespace {
+
+int Preparar() {
+  platform::TnDMConexao& con = platform::nDMConexao();
+  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
+  int n = con.ExecuteDirect(
+      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
+      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
+      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
+      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
+  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
+                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+                        QStringLiteral("Login=escritorio-teste"),
+                        QStringLiteral("NamespaceServico=urn:servico-teste"),
+                        QStringLiteral("NamespaceSchema=urn:schema-teste"),
+                        QStringLiteral("CodigoUsuario=USUARIO-SECRETO"),
+                        QStringLiteral("CodigoContribuinte=CONTRIBUINTE-SECRETO"),
+                        QStringLiteral("SituacoesTributariasConam=1")};
+  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 988");
+  n += con.ExecuteDirect(
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES)"
+      " VALUES (988, 'PREFEITURA DE TESTE', '2', 'senha-de-teste', ?)",
+      {cfg.join(QStringLiteral("\r\n"))});
+  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 988 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect("UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 1 WHERE CODIGOESCRIT = 1");
+  n += con.ExecuteDirect(
+      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
+      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
+      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  n += con.ExecuteDirect(
+      "UPDATE SERVICONOTACOMPLEM C SET NATUREZAOPERACAO = 1, REGIMEESPECIALTRIBUTACAO = 1,"
+      " CODIGOTRIBMUNICSERVICO = '0101', CODIGOCNAESERVICO = 6920601,"
+      " SIGLAESTADOLOCALTRIB = (SELECT ES.SIGLAESTADO FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA ="
+      " ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1),"
+      " CODIGOMUNICLOCALTRIB = (SELECT ES.CODIGOMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA ="
+      " ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1) WHERE CODIGOESCRIT = 1");
+  return n;
+}
+
+const platform::DemoStep passo{988, QStringLiteral("Escritório de teste num provedor de NFS-e de leiaute próprio"),
+                               Preparar};
+
+}  // namespace
