@@ -52,8 +52,8 @@ void LerNfsesDaConsulta(const XmlNode& listaNfse, int codigoEscrit, const QStrin
   retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(nfses.size()));
   retorno.arquivo = arquivo;
   TnXMLDocument doc;
-  doc.LoadFromXML(
-      QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"%1\" xmlns:xsd=\"%2\">%3</ArrayOfTcCompNfse>").arg(kXsi, kXsd, comps));
+  doc.LoadFromXML(QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"%1\" xmlns:xsd=\"%2\">%3</ArrayOfTcCompNfse>")
+                      .arg(kXsi, kXsd, comps));
   doc.Encoding = QStringLiteral("ISO-8859-1");
   doc.SalvarArquivo(arquivo);
 }

@@ -50,17 +50,15 @@ int Preparar() {
       " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
-                        QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
-                        QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                        QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
-                        QStringLiteral("Url=%1/curitiba").arg(url),
-                        QStringLiteral("Login=11222333000181"),
-                        // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
-                        qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
-                            ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
-                            : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
+  const QStringList cfg{
+      QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
+      QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
+      QStringLiteral("URLConsultaLote=%1/consulta").arg(url), QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
+      QStringLiteral("Url=%1/curitiba").arg(url), QStringLiteral("Login=11222333000181"),
+      // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
+      qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
+          ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
+          : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
