@@ -1,11 +1,18 @@
 #include "ZuliJsonEddyData.h"
 
+#include "ZuliNfseKitTabelas.h"
+
 using namespace platform;
 
 namespace zuli::nfse::kit {
 
 QString TnJsonEddyDataUtils::FormatarMoeda(const Decimal& valor) {
   return Nutil::RoundValor(valor, 2).normalized().toString();
+}
+
+QString TnJsonEddyDataUtils::Moeda(const Field* f) { return FormatarMoeda(f->asDecimal()); }
+QString TnJsonEddyDataUtils::Data(const Field* f) {
+  return f->asDateTime().date().toString("yyyy-MM-dd") + " 00:00:00";
 }
 
 TnJsonEddyData& TnJsonEddyData::SetString(const char* nome, const QString& valor, int maximo) {
@@ -22,18 +29,21 @@ TnJsonEddyData& TnJsonEddyData::SetInscrFederal(const char* nome, const QString&
   return SetString(nome, valor);
 }
 TnJsonEddyData& TnJsonEddyData::SetCEP(const char* nome, const QString& valor) {
-  QString digitos;
-  for (const QChar c : valor)
-    if (c.isDigit()) digitos += c;
-  return SetString(nome, digitos);
+  return SetString(nome, Digitos(valor));
 }
 QString TnJsonEddyData::GetJsonStr() const { return TnUtilJson::Escrever(FJson); }
 
 QString TnWebServiceEddyData::Enviar(const QString& url, const QString& json, const QString& pastaLog,
                                      const QString& nomeLog) const {
-  const QString r = TrocarJson({.url = url, .corpo = json, .pastaLog = pastaLog, .nomeLog = nomeLog}).resposta;
-  const qsizetype i = r.indexOf(u'{');
-  return i < 0 ? r : r.mid(i);
+  return Trocar(url, json, pastaLog, nomeLog).resposta;
+}
+
+ResultadoJson TnWebServiceEddyData::Trocar(const QString& url, const QString& json, const QString& pastaLog,
+                                           const QString& nomeLog) const {
+  ResultadoJson r = TrocarJson({.url = url, .corpo = json, .pastaLog = pastaLog, .nomeLog = nomeLog});
+  const qsizetype i = r.resposta.indexOf(u'{');
+  if (i > 0) r.resposta = r.resposta.mid(i);
+  return r;
 }
 
 }  // namespace zuli::nfse::kit

@@ -14,6 +14,9 @@ namespace zuli::nfse::kit {
 struct TnJsonEddyDataUtils {
   // Rounded to cents half away from zero, shortest text, a point: 12.5, 3, 0.33.
   static QString FormatarMoeda(const platform::Decimal& valor);
+  // The same two as forms of a field, for the document's table.
+  static QString Moeda(const platform::Field* f);
+  static QString Data(const platform::Field* f);
 };
 
 class TnJsonEddyData {
@@ -36,6 +39,8 @@ class TnWebServiceEddyData {
  public:
   // Posts the JSON; the answer from its first "{" on (whole when it has none).
   QString Enviar(const QString& url, const QString& json, const QString& pastaLog, const QString& nomeLog) const;
+  // The same, with the answer's log, for LerJson.
+  ResultadoJson Trocar(const QString& url, const QString& json, const QString& pastaLog, const QString& nomeLog) const;
 };
 
 }  // namespace zuli::nfse::kit

@@ -117,6 +117,20 @@ QString Certificado(const QString& doPedido, QString* escolhido) {
   return c;
 }
 
+QString Chave(const TCfgNfse* cfg, const QString& chave) {
+  if (!cfg) throw Error(Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
+  return cfg->ExtrairURLDaCfgNfse(chave, true);
+}
+
+TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& numero) {
+  TnNfseResumo r;
+  r.NfseNumero = numero;
+  r.NumeroNS = req.NumeroNsInicial;
+  r.SerieNS = req.Serie;
+  r.DataEmissao = Nutil::Now();
+  return r;
+}
+
 bool Homologacao(const TCfgNfse* cfg) { return cfg && cfg->tipoAmbiente.trimmed() == QStringLiteral("2"); }
 
 // ---- answers ------------------------------------------------------------------
@@ -170,6 +184,14 @@ QStringList Mensagens(const XmlNode& raiz) {
 
 QString Primeiro(const XmlNode& raiz, const QString& nome) {
   return TnXmlUtils::GetText(raiz, QStringLiteral("descendant-or-self::*[local-name()='%1']").arg(nome));
+}
+
+QStringList Todos(const XmlNode& raiz, const QString& nome) {
+  QStringList r;
+  for (const XmlNode& e :
+       TnXmlUtils::SelectNodes(raiz, QStringLiteral("descendant-or-self::*[local-name()='%1']").arg(nome)))
+    r << e.Text();
+  return r;
 }
 
 QStringList ReescreverMensagens(QStringList mensagens, const QList<ReescritaMensagem>& tabela) {

@@ -113,6 +113,12 @@ inline const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#"
 inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 
+// The key's value in the office's configuration; no configuration, or no value, is an error naming it.
+QString Chave(const platform::TCfgNfse* cfg, const QString& chave);
+
+// The summary of an NFS-e the service issued at once for the batch's first RPS, dated now.
+TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& numero);
+
 // The environment of the office's configuration is the test one ("2").
 bool Homologacao(const platform::TCfgNfse* cfg);
 
@@ -142,6 +148,8 @@ TnNfseResumoArray LerResumos(const platform::XmlNode& raiz, const MapaResumo& ma
 QStringList Mensagens(const platform::XmlNode& raiz);
 // The text of the first element of that local name; empty when none.
 QString Primeiro(const platform::XmlNode& raiz, const QString& nome);
+// The texts of every element of that local name, in document order.
+QStringList Todos(const platform::XmlNode& raiz, const QString& nome);
 
 // A message that contains `contem` is replaced by `vira`.
 struct ReescritaMensagem {

@@ -4,6 +4,7 @@
 #include <platform/clock.h>
 #include <platform/text.h>
 
+#include "ZuliNfseKitTabelas.h"
 #include "ZuliWsdlMemory.h"
 
 using namespace platform;
@@ -13,16 +14,55 @@ namespace zuli::nfse::kit {
 namespace {
 
 QString SemCData(QString t) { return t.remove("<![CDATA[").remove("]]>"); }
-
 QStringList Erros(const XmlNode& raiz) {
   QStringList r;
-  for (const XmlNode& e : TnXmlUtils::SelectNodes(raiz, "descendant-or-self::*[local-name()='erro']"))
-    r << SemCData(e.Text());
+  for (const QString& e : Todos(raiz, "erro")) r << SemCData(e);
   return r;
 }
 
-QString Dinheiro(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
-QString UmOuDois(bool v) { return v ? "1" : "2"; }
+using M = TnMapperRps;
+using formas::Casas;
+bool EhCnpj(const M& m) { return m.TomadorInscrFederalTipo->asInteger() == 2; }
+bool EhCpf(const M& m) { return !EhCnpj(m); }
+
+// Each InfRps, element by element; the service-list code goes as the municipal tax code.
+const Tabela<M> kRps{{"IdentificacaoRps/Numero", &M::IdentificacaoRpsNumero, formas::Inteiro},
+                     {"IdentificacaoRps/Serie", ""},
+                     {"IdentificacaoRps/Tipo", &M::IdentificacaoRpsTipo},
+                     {"DataEmissao", &M::DataEmissao, formas::DataHora},
+                     {"NaturezaOperacao", &M::NaturezaOperacao},
+                     {"Status", &M::Status, formas::UmOuDois},
+                     {"Servico/Valores/ValorServicos", &M::ServicoValorServicos, Casas<2>},
+                     {"Servico/Valores/ValorDeducoes", "0.00"},
+                     {"Servico/Valores/ValorPis", &M::ServicoValorPis, Casas<2>},
+                     {"Servico/Valores/ValorCofins", &M::ServicoValorCofins, Casas<2>},
+                     {"Servico/Valores/ValorInss", &M::ServicoValorInss, Casas<2>},
+                     {"Servico/Valores/ValorIr", &M::ServicoValorIr, Casas<2>},
+                     {"Servico/Valores/ValorCsll", &M::ServicoValorCsll, Casas<2>},
+                     {"Servico/Valores/IssRetido", &M::ServicoIssRetido, formas::UmOuDois},
+                     {"Servico/Valores/ValorIss", &M::ServicoValorIss, Casas<2>},
+                     {"Servico/Valores/OutrasRetencoes", "0.00"},
+                     {"Servico/Valores/Aliquota", &M::ServicoAliquota, Casas<2>},
+                     {"Servico/Valores/DescontoIncondicionado", "0.00"},
+                     {"Servico/Valores/DescontoCondicionado", "0.00"},
+                     {"Servico/CodigoTributacaoMunicipio", &M::ServicoItemListaServico},
+                     {"Servico/CodigoCnae", &M::ServicoCodigoCnae},
+                     {"Servico/Discriminacao", &M::ServicoDiscriminacao, formas::SemAcento},
+                     {"Servico/CodigoMunicipio", &M::ServicoCodigoMunicipio},
+                     {"Prestador/Cnpj", &M::PrestadorCnpj},
+                     {"Prestador/InscricaoMunicipal", &M::PrestadorInscricaoMunicipal},
+                     {"Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", &M::TomadorInscrFederal, formas::Texto, EhCnpj},
+                     {"Tomador/IdentificacaoTomador/CpfCnpj/Cpf", &M::TomadorInscrFederal, formas::Texto, EhCpf},
+                     {"Tomador/RazaoSocial", &M::TomadorRazaoSocial, formas::SemAcento},
+                     {"Tomador/Endereco/Endereco", &M::TomadorEndereco, formas::SemAcento},
+                     {"Tomador/Endereco/Numero", &M::TomadorEnderecoNumero},
+                     {"Tomador/Endereco/Complemento", &M::TomadorEnderecoComplemento, formas::SemAcento},
+                     {"Tomador/Endereco/Bairro", &M::TomadorEnderecoBairro, formas::SemAcento},
+                     {"Tomador/Endereco/CodigoMunicipio", &M::TomadorEnderecoCodigoMunicipio},
+                     {"Tomador/Endereco/Uf", &M::TomadorEnderecoUf},
+                     {"Tomador/Endereco/Cep", &M::TomadorEnderecoCep},
+                     {"Tomador/Email", &M::TomadorEmail},
+                     {"Tomador/Telefone", &M::TomadorContatoTelefone}};
 
 }  // namespace
 
@@ -30,7 +70,7 @@ class TnGeradorLoteMemory : public TnGeradorLote {
  public:
   TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override {
     TnGeradorLoteResponse resp;
-    const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+    const M& m = MapperRps(req);
     TnXMLDocument doc;
     XmlNode lote = doc.CriarDocumento("EnviarLoteRpsEnvio").AddChild("LoteRps");
     req.CdsRps->first();
@@ -44,7 +84,9 @@ class TnGeradorLoteMemory : public TnGeradorLote {
     for (; !req.CdsRps->eof(); req.CdsRps->next()) {
       municipio = m.PrestadorCodigoRAIS->asString();
       if (lista.isNull()) lista = lote.AddChild("ListaRps");
-      Rps(lista.AddChild("Rps").AddChild("InfRps"), m);
+      XmlNode inf = lista.AddChild("Rps").AddChild("InfRps");
+      inf.SetAttribute("Id", m.IdentificacaoRpsNumero->asString());
+      EscreverXml(inf, kRps, m);
     }
     // Attributes in the order the service reads them.
     lote.SetAttribute("codMunicipio", municipio);
@@ -52,59 +94,12 @@ class TnGeradorLoteMemory : public TnGeradorLote {
     lote.SetAttribute("Id", "999999");
     resp.LoteGerado = AplicarTrocas(
         doc.XML(true),
-        {{"<EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio xmlns:xs=\"" + kRps + "\" xmlns:xsi=\"" + kXsi + "\"", true}});
+        {{"<EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio xmlns:xs=\"" + kXsd + "\" xmlns:xsi=\"" + kXsi + "\"", true}});
     return resp;
   }
 
  private:
-  static inline const QString kRps = QStringLiteral("http://www.memory.com.br/nfse/rps/xsd/rps.xsd");
-  static void Rps(XmlNode inf, const TnMapperRps& m) {
-    inf.SetAttribute("Id", m.IdentificacaoRpsNumero->asString());
-    XmlNode id = inf.AddChild("IdentificacaoRps");
-    id.AddChild("Numero", QString::number(m.IdentificacaoRpsNumero->asInteger()));
-    id.AddChild("Serie");
-    id.AddChild("Tipo", m.IdentificacaoRpsTipo->asString());
-    inf.AddChild("DataEmissao", m.DataEmissao->asDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
-    inf.AddChild("NaturezaOperacao", m.NaturezaOperacao->asString());
-    inf.AddChild("Status", UmOuDois(m.Status->asBoolean()));
-    XmlNode servico = inf.AddChild("Servico");
-    XmlNode v = servico.AddChild("Valores");
-    v.AddChild("ValorServicos", Dinheiro(m.ServicoValorServicos));
-    v.AddChild("ValorDeducoes", "0.00");
-    v.AddChild("ValorPis", Dinheiro(m.ServicoValorPis));
-    v.AddChild("ValorCofins", Dinheiro(m.ServicoValorCofins));
-    v.AddChild("ValorInss", Dinheiro(m.ServicoValorInss));
-    v.AddChild("ValorIr", Dinheiro(m.ServicoValorIr));
-    v.AddChild("ValorCsll", Dinheiro(m.ServicoValorCsll));
-    v.AddChild("IssRetido", UmOuDois(m.ServicoIssRetido->asBoolean()));
-    v.AddChild("ValorIss", Dinheiro(m.ServicoValorIss));
-    v.AddChild("OutrasRetencoes", "0.00");
-    v.AddChild("Aliquota", Dinheiro(m.ServicoAliquota));
-    v.AddChild("DescontoIncondicionado", "0.00");
-    v.AddChild("DescontoCondicionado", "0.00");
-    servico.AddChild("CodigoTributacaoMunicipio", m.ServicoItemListaServico->asString());
-    servico.AddChild("CodigoCnae", m.ServicoCodigoCnae->asString());
-    servico.AddChild("Discriminacao", Nutil::LimparAcentuacao(m.ServicoDiscriminacao->asString()));
-    servico.AddChild("CodigoMunicipio", m.ServicoCodigoMunicipio->asString());
-    XmlNode prestador = inf.AddChild("Prestador");
-    prestador.AddChild("Cnpj", m.PrestadorCnpj->asString());
-    prestador.AddChild("InscricaoMunicipal", m.PrestadorInscricaoMunicipal->asString());
-    XmlNode tomador = inf.AddChild("Tomador");
-    tomador.AddChild("IdentificacaoTomador")
-        .AddChild("CpfCnpj")
-        .AddChild(m.TomadorInscrFederalTipo->asInteger() == 2 ? "Cnpj" : "Cpf", m.TomadorInscrFederal->asString());
-    tomador.AddChild("RazaoSocial", Nutil::LimparAcentuacao(m.TomadorRazaoSocial->asString()));
-    XmlNode end = tomador.AddChild("Endereco");
-    end.AddChild("Endereco", Nutil::LimparAcentuacao(m.TomadorEndereco->asString()));
-    end.AddChild("Numero", m.TomadorEnderecoNumero->asString());
-    end.AddChild("Complemento", Nutil::LimparAcentuacao(m.TomadorEnderecoComplemento->asString()));
-    end.AddChild("Bairro", Nutil::LimparAcentuacao(m.TomadorEnderecoBairro->asString()));
-    end.AddChild("CodigoMunicipio", m.TomadorEnderecoCodigoMunicipio->asString());
-    end.AddChild("Uf", m.TomadorEnderecoUf->asString());
-    end.AddChild("Cep", m.TomadorEnderecoCep->asString());
-    tomador.AddChild("Email", m.TomadorEmail->asString());
-    tomador.AddChild("Telefone", m.TomadorContatoTelefone->asString());
-  }
+  static inline const QString kXsd = QStringLiteral("http://www.memory.com.br/nfse/rps/xsd/rps.xsd");
 };
 
 class TnTransmitidorLoteMemory : public TnTransmitidorLoteAbrasf10 {

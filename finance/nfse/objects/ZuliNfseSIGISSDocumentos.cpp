@@ -1,6 +1,7 @@
 // The SIGISS documents, member by member in the API's order.
 #include <platform/db.h>
 
+#include "ZuliNfseKitTabelas.h"
 #include "ZuliNfseSIGISS.h"
 
 using namespace platform;
@@ -52,10 +53,8 @@ QString SemSegredos(Json doc) {
 }
 
 Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
-  const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-  const TnMapperItensNota* i =
-      req.CdsItensNota ? (req.MapperItensNota ? req.MapperItensNota : &req.CdsItensNota->Map<TnMapperItensNota>())
-                       : nullptr;
+  const TnMapperRps& m = MapperRps(req);
+  const TnMapperItensNota* i = req.CdsItensNota ? &MapperItens(req) : nullptr;
   // The RPS's first item: the batch's items are all in one dataset.
   bool comItem = false;
   if (i)
