@@ -1,6 +1,6 @@
 #pragma once
 // The EddyData service's flat JSON (every value a string, pairs in the order
-// added) with its formats, and the client that posts it.
+// added) with its formats, the document of one RPS, and the client that posts it.
 #include <platform/decimal.h>
 #include <platform/json.h>
 
@@ -21,6 +21,8 @@ struct TnJsonEddyDataUtils {
 
 class TnJsonEddyData {
  public:
+  // The current RPS's 54 pairs in the service's order, the token empty; `natureza` "N", "I" or "S".
+  static TnJsonEddyData Rps(const TnGeradorLoteRequest& req, const QString& natureza);
   // Cut to `maximo` characters when it is above 0.
   TnJsonEddyData& SetString(const char* nome, const QString& valor, int maximo = 0);
   TnJsonEddyData& SetMoeda(const char* nome, const platform::Decimal& valor);

@@ -82,7 +82,7 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
 ResultadoJson TrocarJson(const TrocaJson& t) {
   if (!t.url.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive))
     throw Error(Vdconsts::text("ZuliSNfseKitJsonSemHttps", t.url));
-  const QString pasta = t.pastaLog.isEmpty() ? Nutil::PegarDirTemp() : t.pastaLog;
+  const QString pasta = PastaOuTemp(t.pastaLog);
   ResultadoJson r;
   r.logResposta = Nutilarquivo::JuntarCaminho(pasta, t.nomeLog + "_response.json");
   HttpRequest pedido;
@@ -130,6 +130,15 @@ TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& n
   r.DataEmissao = Nutil::Now();
   return r;
 }
+
+QString Digitos(const QString& texto) {
+  QString r;
+  for (const QChar c : texto)
+    if (c.isDigit()) r += c;
+  return r;
+}
+
+QString PastaOuTemp(const QString& pasta) { return pasta.isEmpty() ? Nutil::PegarDirTemp() : pasta; }
 
 bool Homologacao(const TCfgNfse* cfg) { return cfg && cfg->tipoAmbiente.trimmed() == QStringLiteral("2"); }
 
@@ -211,7 +220,7 @@ TnGeradorLoteResponse TnGeradorLoteAbrasf10::Exec(const TnGeradorLoteRequest& re
   resp.Init();
   PrepararLinhas(req);
   auto doc = Documento(req);
-  const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+  const TnMapperRps& m = MapperRps(req);
   const auto infs =
       TnXmlUtils::SelectNodes(doc->DocumentElement(), QStringLiteral("//*[local-name()='%1']").arg(ElementoRps()));
   if (!infs.isEmpty()) {

@@ -98,6 +98,19 @@ platform::Json LerJson(const ResultadoJson& r);
 // The certificate of the request, or the run's when it has none (`escolhido` then tells which).
 QString Certificado(const QString& doPedido, QString* escolhido = nullptr);
 
+// The caller's mapper of the batch's rows, or one over its dataset.
+inline const TnMapperRps& MapperRps(const TnGeradorLoteRequest& req) {
+  return req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+}
+inline const TnMapperItensNota& MapperItens(const TnGeradorLoteRequest& req) {
+  return req.MapperItensNota ? *req.MapperItensNota : req.CdsItensNota->Map<TnMapperItensNota>();
+}
+
+// The digits of the text, leading zeros kept.
+QString Digitos(const QString& texto);
+// The folder named, or the temporary one when none is.
+QString PastaOuTemp(const QString& pasta);
+
 // Registers class T under its name, as the factory of its kind of object.
 template <class Fabrica, class T>
 ObjetoNfseRegistrar Registrar(const char* nome) {

@@ -1,20 +1,10 @@
 #include "ZuliNfseKitTabelas.h"
 
-#include <platform/files.h>
 #include <platform/text.h>
 
 using namespace platform;
 
 namespace zuli::nfse::kit {
-
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
-QString PastaOuTemp(const QString& pasta) { return pasta.isEmpty() ? Nutil::PegarDirTemp() : pasta; }
 
 namespace formas {
 QString Texto(const Field* f) { return f->asString(); }

@@ -2,7 +2,7 @@
 // Documents whose shape is a table: one row per element (or JSON pair), its
 // path and where its value comes from (a mapper field in a form, a fixed
 // text, or one of the caller's own values), written in the rows' order. With
-// the forms the providers' documents share and the mappers of a request.
+// the forms the providers' documents share.
 #include <platform/xml.h>
 
 #include <QList>
@@ -12,19 +12,6 @@
 #include "ZuliNfseKit.h"
 
 namespace zuli::nfse::kit {
-
-// The caller's mapper of the batch's rows, or one over its dataset.
-inline const TnMapperRps& MapperRps(const TnGeradorLoteRequest& req) {
-  return req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-}
-inline const TnMapperItensNota& MapperItens(const TnGeradorLoteRequest& req) {
-  return req.MapperItensNota ? *req.MapperItensNota : req.CdsItensNota->Map<TnMapperItensNota>();
-}
-
-// The digits of the text, leading zeros kept.
-QString Digitos(const QString& texto);
-// The folder named, or the temporary one when none is.
-QString PastaOuTemp(const QString& pasta);
 
 // How a field's value is written.
 namespace formas {

@@ -1,10 +1,9 @@
-// Memory (system 102): a batch of its own, ABRASF-like in no namespace, sent
-// to the RPC/encoded port loterpswsdlPortType (ISO-8859-1) with the company's
-// tax id, the municipality and the office's validation hash on every call.
+// Memory (system 102): the batch (ZuliNfseMemoryLote.cpp) goes to the
+// RPC/encoded port loterpswsdlPortType (ISO-8859-1) with the company's tax
+// id, the municipality and the office's validation hash on every call.
 #include <platform/clock.h>
 #include <platform/text.h>
 
-#include "ZuliNfseKitTabelas.h"
 #include "ZuliWsdlMemory.h"
 
 using namespace platform;
@@ -20,87 +19,7 @@ QStringList Erros(const XmlNode& raiz) {
   return r;
 }
 
-using M = TnMapperRps;
-using formas::Casas;
-bool EhCnpj(const M& m) { return m.TomadorInscrFederalTipo->asInteger() == 2; }
-bool EhCpf(const M& m) { return !EhCnpj(m); }
-
-// Each InfRps, element by element; the service-list code goes as the municipal tax code.
-const Tabela<M> kRps{{"IdentificacaoRps/Numero", &M::IdentificacaoRpsNumero, formas::Inteiro},
-                     {"IdentificacaoRps/Serie", ""},
-                     {"IdentificacaoRps/Tipo", &M::IdentificacaoRpsTipo},
-                     {"DataEmissao", &M::DataEmissao, formas::DataHora},
-                     {"NaturezaOperacao", &M::NaturezaOperacao},
-                     {"Status", &M::Status, formas::UmOuDois},
-                     {"Servico/Valores/ValorServicos", &M::ServicoValorServicos, Casas<2>},
-                     {"Servico/Valores/ValorDeducoes", "0.00"},
-                     {"Servico/Valores/ValorPis", &M::ServicoValorPis, Casas<2>},
-                     {"Servico/Valores/ValorCofins", &M::ServicoValorCofins, Casas<2>},
-                     {"Servico/Valores/ValorInss", &M::ServicoValorInss, Casas<2>},
-                     {"Servico/Valores/ValorIr", &M::ServicoValorIr, Casas<2>},
-                     {"Servico/Valores/ValorCsll", &M::ServicoValorCsll, Casas<2>},
-                     {"Servico/Valores/IssRetido", &M::ServicoIssRetido, formas::UmOuDois},
-                     {"Servico/Valores/ValorIss", &M::ServicoValorIss, Casas<2>},
-                     {"Servico/Valores/OutrasRetencoes", "0.00"},
-                     {"Servico/Valores/Aliquota", &M::ServicoAliquota, Casas<2>},
-                     {"Servico/Valores/DescontoIncondicionado", "0.00"},
-                     {"Servico/Valores/DescontoCondicionado", "0.00"},
-                     {"Servico/CodigoTributacaoMunicipio", &M::ServicoItemListaServico},
-                     {"Servico/CodigoCnae", &M::ServicoCodigoCnae},
-                     {"Servico/Discriminacao", &M::ServicoDiscriminacao, formas::SemAcento},
-                     {"Servico/CodigoMunicipio", &M::ServicoCodigoMunicipio},
-                     {"Prestador/Cnpj", &M::PrestadorCnpj},
-                     {"Prestador/InscricaoMunicipal", &M::PrestadorInscricaoMunicipal},
-                     {"Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", &M::TomadorInscrFederal, formas::Texto, EhCnpj},
-                     {"Tomador/IdentificacaoTomador/CpfCnpj/Cpf", &M::TomadorInscrFederal, formas::Texto, EhCpf},
-                     {"Tomador/RazaoSocial", &M::TomadorRazaoSocial, formas::SemAcento},
-                     {"Tomador/Endereco/Endereco", &M::TomadorEndereco, formas::SemAcento},
-                     {"Tomador/Endereco/Numero", &M::TomadorEnderecoNumero},
-                     {"Tomador/Endereco/Complemento", &M::TomadorEnderecoComplemento, formas::SemAcento},
-                     {"Tomador/Endereco/Bairro", &M::TomadorEnderecoBairro, formas::SemAcento},
-                     {"Tomador/Endereco/CodigoMunicipio", &M::TomadorEnderecoCodigoMunicipio},
-                     {"Tomador/Endereco/Uf", &M::TomadorEnderecoUf},
-                     {"Tomador/Endereco/Cep", &M::TomadorEnderecoCep},
-                     {"Tomador/Email", &M::TomadorEmail},
-                     {"Tomador/Telefone", &M::TomadorContatoTelefone}};
-
 }  // namespace
-
-class TnGeradorLoteMemory : public TnGeradorLote {
- public:
-  TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override {
-    TnGeradorLoteResponse resp;
-    const M& m = MapperRps(req);
-    TnXMLDocument doc;
-    XmlNode lote = doc.CriarDocumento("EnviarLoteRpsEnvio").AddChild("LoteRps");
-    req.CdsRps->first();
-    const bool vazio = req.CdsRps->eof();
-    lote.AddChild("NumeroLote", vazio ? QString() : m.NumeroLote->asString());
-    lote.AddChild("Cnpj", vazio ? QString() : m.PrestadorCnpj->asString());
-    lote.AddChild("InscricaoMunicipal", vazio ? QString() : m.PrestadorInscricaoMunicipal->asString());
-    lote.AddChild("QuantidadeRps", QString::number(req.CdsRps->recordCount()));
-    QString municipio;
-    XmlNode lista;
-    for (; !req.CdsRps->eof(); req.CdsRps->next()) {
-      municipio = m.PrestadorCodigoRAIS->asString();
-      if (lista.isNull()) lista = lote.AddChild("ListaRps");
-      XmlNode inf = lista.AddChild("Rps").AddChild("InfRps");
-      inf.SetAttribute("Id", m.IdentificacaoRpsNumero->asString());
-      EscreverXml(inf, kRps, m);
-    }
-    // Attributes in the order the service reads them.
-    lote.SetAttribute("codMunicipio", municipio);
-    lote.SetAttribute("versao", "1");
-    lote.SetAttribute("Id", "999999");
-    resp.LoteGerado = AplicarTrocas(
-        doc.XML(true),
-        {{"<EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio xmlns:xs=\"" + kXsd + "\" xmlns:xsi=\"" + kXsi + "\"", true}});
-    return resp;
-  }
-
- private:
-  static inline const QString kXsd = QStringLiteral("http://www.memory.com.br/nfse/rps/xsd/rps.xsd");
-};
 
 class TnTransmitidorLoteMemory : public TnTransmitidorLoteAbrasf10 {
   DescritorTroca Envio(const TCfgNfse*) const override {
@@ -195,7 +114,6 @@ class TnCanceladorNfseMemory : public TnCanceladorNfseAbrasf10 {
 };
 
 namespace {
-const auto r1 = Registrar<FabricaGeradorLote, TnGeradorLoteMemory>("TnGeradorLoteMemory");
 const auto r2 = Registrar<FabricaTransmitidorLote, TnTransmitidorLoteMemory>("TnTransmitidorLoteMemory");
 const auto r3 = Registrar<FabricaConsultadorNfse, TnConsultadorNfseMemory>("TnConsultadorNfseMemory");
 const auto r4 = Registrar<FabricaCanceladorNfse, TnCanceladorNfseMemory>("TnCanceladorNfseMemory");
