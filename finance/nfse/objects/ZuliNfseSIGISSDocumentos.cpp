@@ -33,6 +33,104 @@ Json Numero(const Field* f) { return Numero(f->asString()); }
 Json DuasCasas(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2).toStdString(); }
 Json Data(const Field* f) { return f->asDateTime().toString("yyyy-MM-dd").toStdString(); }
 
+// A member of an object, in the API's order: a field of the RPS (or of its
+// first item) in a form, or a fixed value; some only under one code.
+using M = TnMapperRps;
+using I = TnMapperItensNota;
+using Forma = Json (*)(const Field*, bool c160);
+enum Quando { Sempre, So160 };
+// The forms; a missing item's field is an empty text or 0.
+Json Tx(const Field* f, bool c160) { return Textos{c160}(f ? f->asString() : QString()); }
+Json Dec(const Field* f, bool) { return f ? Decimal_(f) : Json(0); }
+Json Num(const Field* f, bool) { return Numero(f); }
+Json Sim(const Field* f, bool) { return f->asBoolean(); }
+struct Membro {
+  Membro(const char* n, Field* M::*c, Forma f = Tx, Quando q = Sempre) : nome(n), campo(c), forma(f), quando(q) {}
+  Membro(const char* n, Field* I::*c, Forma f = Tx) : nome(n), item(c), forma(f) {}
+  Membro(const char* n, Json v, Quando q = Sempre) : nome(n), fixo(std::move(v)), quando(q) {}
+  const char* nome;
+  Field* M::*campo = nullptr;
+  Field* I::*item = nullptr;
+  Forma forma = nullptr;
+  Json fixo{};
+  Quando quando = Sempre;
+};
+using Membros = std::vector<Membro>;
+void Escrever(Json& obj, const Membros& t, const M& m, const I* i, bool c160) {
+  for (const Membro& c : t)
+    if (c.quando == Sempre || c160)
+      obj[c.nome] = c.campo ? c.forma(m.*c.campo, c160) : c.item ? c.forma(i ? i->*c.item : nullptr, c160) : c.fixo;
+}
+
+const Membros kEnderecoTomador{{"logradouro", &M::TomadorEndereco},
+                               {"numero", &M::TomadorEnderecoNumero},
+                               {"complemento", &M::TomadorEnderecoComplemento},
+                               {"bairro", &M::TomadorEnderecoBairro},
+                               {"codigoPais", &M::ServicoCodigoPais, Num},
+                               {"codigoMunicipio", &M::TomadorEnderecoCodigoMunicipio},
+                               {"descricaoMunicipio", &M::TomadorEnderecoNomeMunic},
+                               {"uf", &M::TomadorEnderecoUf},
+                               {"cep", &M::TomadorEnderecoCep},
+                               {"cidade", &M::TomadorEnderecoNomeMunic},
+                               {"codigoTributacaoNacional", &M::ServicoCodigoTributacaoNacional, Tx, So160}};
+const Membros kEnderecoPrestador{{"logradouro", &M::PrestadorEnderecoLogradouro},
+                                 {"numero", &M::PrestadorEnderecoNumero},
+                                 {"complemento", &M::PrestadorEnderecoComplemento},
+                                 {"bairro", &M::PrestadorEnderecoBairro},
+                                 {"codigoPais", Json(0)},
+                                 {"codigoMunicipio", &M::ServicoCodigoMunicipio, Num},
+                                 {"descricaoMunicipio", &M::PrestadorEnderecoNomeMunic},
+                                 {"uf", &M::PrestadorUF},
+                                 {"cep", &M::PrestadorCEP},
+                                 {"cidade", &M::PrestadorEnderecoNomeMunic},
+                                 {"codigoTributacaoNacional", &M::ServicoCodigoTributacaoNacional, Tx, So160}};
+const Membros kServico{{"itemListaServico", &I::ItemListaServico},
+                       {"issRetido", &M::ServicoIssRetido, Sim},
+                       {"exigibilidadeIss", Json("1")},
+                       {"numeroProcesso", &M::NumeroProcesso},
+                       {"discriminacao", &M::ServicoDiscriminacao},
+                       {"codigoTributacaoMunicipio", &M::ServicoCodigoTributacaoMunicipio},
+                       {"codigoMunicipioPrestacaoServico", &M::ServicoCodigoMunicipio},
+                       {"codigoCnae", &M::ServicoCodigoCnae},
+                       {"baseCalculo", &M::ServicoBaseCalculo, Dec},
+                       {"valorServico", &M::ServicoValorServicos, Dec},
+                       {"valorDeducoes", Json(0)},
+                       {"quantidade", &I::Quantidade, Dec},
+                       {"valorIr", &M::ServicoValorIr, Dec},
+                       {"valorIssRetido", &I::ValorIssRetido, Dec},
+                       {"valorPis", &M::ServicoValorPis, Dec},
+                       {"valorCofins", &M::ServicoValorCofins, Dec},
+                       {"valorInss", &I::ValorInss, Dec},
+                       // The withheld INSS of the invoice (not its withheld ISS).
+                       {"valorInssRetido", &M::ServicoValorInss, Dec},
+                       {"valorCsll", &M::ServicoValorCsll, Dec},
+                       {"aliquotaPis", &M::ServicoAliqPis, Dec},
+                       {"aliquotaCofins", &M::ServicoAliqCofins, Dec},
+                       {"aliquotaInss", &M::ServicoAliqInss, Dec},
+                       {"aliquotaIr", &M::ServicoAliqIr, Dec},
+                       {"aliquotaCsll", &M::ServicoAliqCsll, Dec},
+                       {"valorLiquidoNfse", &M::ServicoValorLiquidoNfse, Dec},
+                       {"descontoIncondicionado", Json(0)},
+                       {"descontoCondicionado", Json(0)},
+                       {"aliquota", &M::ServicoAliquota, Dec},
+                       {"unidade", &M::UnidadeCodigo},
+                       {"descricaoServico", &I::DescricaoServico},
+                       {"codigoMunicipio", &M::ServicoCodigoMunicipio, Num}};
+// Code 160's members after the PIS/COFINS withholding ones.
+const Membros kServico160{{"NumeroTributacaoISSQN", &M::SituacaoTributaria, Num},
+                          {"ValorBasePisCofins", &M::ServicoBaseCalculo, Dec},
+                          {"ValorPisNaoRetido", &M::ServicoValorPis, Dec},
+                          {"ValorCofinsNaoRetido", &M::ServicoValorCofins, Dec},
+                          {"ValorReducaoAlimentacao", Json(0)},
+                          {"ValorReducaoAssistenciaMedica", Json(0)},
+                          {"ValorReducaoMateriais", Json(0)},
+                          {"ValorReducaoSubContratado", Json(0)},
+                          {"ValorReducaoTransporte", Json(0)},
+                          {"ValorRetidoCP", Json(0)},
+                          {"ValorRetidoCSLL", &M::ServicoValorCsll, Dec},
+                          {"ValorRetidoIRRF", &M::ServicoValorIr, Dec},
+                          {"observacoes", Json(nullptr)}};
+
 void Segredos(Json& doc, const TCfgNfse* cfg) {
   if (!cfg) throw Error(Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
   const QString senha = cfg->senha(), certificado = QString::fromLatin1(cfg->certificado().toBase64()),
@@ -63,11 +161,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
         comItem = true;
         break;
       }
-  const auto item = [&](Field* TnMapperItensNota::*campo) -> const Field* { return comItem ? i->*campo : nullptr; };
-  const auto itemTexto = [&](Field* TnMapperItensNota::*campo) {
-    return comItem ? (i->*campo)->asString() : QString();
-  };
-  const auto itemDecimal = [&](Field* TnMapperItensNota::*campo) { return comItem ? Decimal_(item(campo)) : Json(0); };
+  const I* item = comItem ? i : nullptr;
   const Textos T{c160};
   const QString numeroRps = m.IdentificacaoRpsNumero->asString();
   const bool cancelar = c160 && req.Cancelamento == 1;
@@ -110,17 +204,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   if (c160) nota["ValorDescontoCondicional"] = 0;
 
   Json end = Json::object();
-  end["logradouro"] = T(m.TomadorEndereco);
-  end["numero"] = T(m.TomadorEnderecoNumero);
-  end["complemento"] = T(m.TomadorEnderecoComplemento);
-  end["bairro"] = T(m.TomadorEnderecoBairro);
-  end["codigoPais"] = Numero(m.ServicoCodigoPais);
-  end["codigoMunicipio"] = T(m.TomadorEnderecoCodigoMunicipio);
-  end["descricaoMunicipio"] = T(m.TomadorEnderecoNomeMunic);
-  end["uf"] = T(m.TomadorEnderecoUf);
-  end["cep"] = T(m.TomadorEnderecoCep);
-  end["cidade"] = T(m.TomadorEnderecoNomeMunic);
-  if (c160) end["codigoTributacaoNacional"] = T(m.ServicoCodigoTributacaoNacional);
+  Escrever(end, kEnderecoTomador, m, item, c160);
   Json tomador = Json::object();
   tomador["razaoSocial"] = T(m.TomadorRazaoSocial);
   tomador["cpfCnpj"] = T(m.TomadorInscrFederal);
@@ -149,54 +233,14 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   }
 
   Json s = Json::object();
-  s["itemListaServico"] = T(itemTexto(&TnMapperItensNota::ItemListaServico));
-  s["issRetido"] = m.ServicoIssRetido->asBoolean();
-  s["exigibilidadeIss"] = T(QStringLiteral("1"));
-  s["numeroProcesso"] = T(m.NumeroProcesso);
-  s["discriminacao"] = T(m.ServicoDiscriminacao);
-  s["codigoTributacaoMunicipio"] = T(m.ServicoCodigoTributacaoMunicipio);
-  s["codigoMunicipioPrestacaoServico"] = T(m.ServicoCodigoMunicipio);
-  s["codigoCnae"] = T(m.ServicoCodigoCnae);
-  s["baseCalculo"] = Decimal_(m.ServicoBaseCalculo);
-  s["valorServico"] = Decimal_(m.ServicoValorServicos);
-  s["valorDeducoes"] = 0;
-  s["quantidade"] = itemDecimal(&TnMapperItensNota::Quantidade);
-  s["valorIr"] = Decimal_(m.ServicoValorIr);
-  s["valorIssRetido"] = itemDecimal(&TnMapperItensNota::ValorIssRetido);
-  s["valorPis"] = Decimal_(m.ServicoValorPis);
-  s["valorCofins"] = Decimal_(m.ServicoValorCofins);
-  s["valorInss"] = itemDecimal(&TnMapperItensNota::ValorInss);
-  // The withheld INSS of the invoice (not its withheld ISS).
-  s["valorInssRetido"] = Decimal_(m.ServicoValorInss);
-  s["valorCsll"] = Decimal_(m.ServicoValorCsll);
-  s["aliquotaPis"] = Decimal_(m.ServicoAliqPis);
-  s["aliquotaCofins"] = Decimal_(m.ServicoAliqCofins);
-  s["aliquotaInss"] = Decimal_(m.ServicoAliqInss);
-  s["aliquotaIr"] = Decimal_(m.ServicoAliqIr);
-  s["aliquotaCsll"] = Decimal_(m.ServicoAliqCsll);
-  s["valorLiquidoNfse"] = Decimal_(m.ServicoValorLiquidoNfse);
-  s["descontoIncondicionado"] = 0;
-  s["descontoCondicionado"] = 0;
-  s["aliquota"] = Decimal_(m.ServicoAliquota);
-  s["unidade"] = T(m.UnidadeCodigo);
-  s["descricaoServico"] = T(itemTexto(&TnMapperItensNota::DescricaoServico));
-  s["codigoMunicipio"] = Numero(m.ServicoCodigoMunicipio);
+  Escrever(s, kServico, m, item, c160);
   if (c160) {
     const bool pisCofins = m.ServicoValorPis->asDecimal().sign() > 0 || m.ServicoValorCofins->asDecimal().sign() > 0;
     s["CodigoNBS"] = nullptr;
     s["RetemPisCofins"] = pisCofins;
     s["CodigoSituacaoTributariaPisCofins"] = pisCofins ? 1 : 0;
     s["NumeroTipoRetencaoISSQN"] = m.ServicoValorIssRetido->asDecimal().isZero() ? 1 : 3;
-    s["NumeroTributacaoISSQN"] = Numero(m.SituacaoTributaria);
-    s["ValorBasePisCofins"] = Decimal_(m.ServicoBaseCalculo);
-    s["ValorPisNaoRetido"] = Decimal_(m.ServicoValorPis);
-    s["ValorCofinsNaoRetido"] = Decimal_(m.ServicoValorCofins);
-    for (const char* z : {"ValorReducaoAlimentacao", "ValorReducaoAssistenciaMedica", "ValorReducaoMateriais",
-                          "ValorReducaoSubContratado", "ValorReducaoTransporte", "ValorRetidoCP"})
-      s[z] = 0;
-    s["ValorRetidoCSLL"] = Decimal_(m.ServicoValorCsll);
-    s["ValorRetidoIRRF"] = Decimal_(m.ServicoValorIr);
-    s["observacoes"] = nullptr;
+    Escrever(s, kServico160, m, item, c160);
   }
   nota["servicos"] = Json::array({s});
   nota["prestadorServico"] = {{"uf", T(m.PrestadorUF)}, {"codigoMunicipio", Numero(m.PrestadorCodigoMunicipio)}};
@@ -209,17 +253,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   doc["notas"].push_back(nota);
 
   Json pend = Json::object();
-  pend["logradouro"] = T(m.PrestadorEnderecoLogradouro);
-  pend["numero"] = T(m.PrestadorEnderecoNumero);
-  pend["complemento"] = T(m.PrestadorEnderecoComplemento);
-  pend["bairro"] = T(m.PrestadorEnderecoBairro);
-  pend["codigoPais"] = 0;
-  pend["codigoMunicipio"] = Numero(m.ServicoCodigoMunicipio);
-  pend["descricaoMunicipio"] = T(m.PrestadorEnderecoNomeMunic);
-  pend["uf"] = T(m.PrestadorUF);
-  pend["cep"] = T(m.PrestadorCEP);
-  pend["cidade"] = T(m.PrestadorEnderecoNomeMunic);
-  if (c160) pend["codigoTributacaoNacional"] = T(m.ServicoCodigoTributacaoNacional);
+  Escrever(pend, kEnderecoPrestador, m, item, c160);
   Json p = Json::object();
   p["razaoSocial"] = T(QString());
   p["cpfcnpj"] = T(m.PrestadorCnpj);
