@@ -23,4 +23,26 @@ void AdicionarEm(XmlNode pai, const QString& caminho, const QString& valor) {
   pai.AddChild(nomes.last(), valor);
 }
 
+namespace objeto {
+void Escrever(Json& obj, const Membros& tabela, const TnMapperRps& m, const TnMapperItensNota* item, bool variante,
+              Forma texto) {
+  for (const Membro& c : tabela) {
+    if (c.soComVariante && !variante) continue;
+    const Forma forma = c.forma ? c.forma : texto;
+    obj[c.nome] = c.campo  ? forma(m.*c.campo, variante)
+                  : c.item ? forma(item ? item->*c.item : nullptr, variante)
+                           : c.fixo;
+  }
+}
+Json Decimal(const Field* f, bool) {
+  return f ? Json::parse(f->asDecimal().normalized().toString().toStdString()) : Json(0);
+}
+Json Codigo(const Field* f, bool) {
+  bool ok = false;
+  const qint64 n = f->asString().trimmed().toLongLong(&ok);
+  return ok ? Json(n) : Json(0);
+}
+Json Booleano(const Field* f, bool) { return f->asBoolean(); }
+}  // namespace objeto
+
 }  // namespace zuli::nfse::kit

@@ -3,11 +3,13 @@
 // path and where its value comes from (a mapper field in a form, a fixed
 // text, or one of the caller's own values), written in the rows' order. With
 // the forms the providers' documents share.
+#include <platform/json.h>
 #include <platform/xml.h>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "ZuliNfseKit.h"
 
@@ -73,5 +75,34 @@ template <class M>
 void EscreverXml(platform::XmlNode pai, const Tabela<M>& tabela, const M& m, const QStringList& extras = {}) {
   PorColuna(tabela, m, extras, [&](const QString& c, const QString& v) { AdicionarEm(pai, c, v); });
 }
+
+// JSON objects the same way: one member per row, in order.
+namespace objeto {
+// `variante`: the provider's variant flag (a second system code, say), which the forms see too.
+using Forma = platform::Json (*)(const platform::Field*, bool variante);
+struct Membro {
+  // No form: the text form the caller gives Escrever.
+  Membro(const char* n, platform::Field* TnMapperRps::*c, Forma f = nullptr, bool soVariante = false)
+      : nome(n), campo(c), forma(f), soComVariante(soVariante) {}
+  // A field of the RPS's item; a missing item reaches the form as null.
+  Membro(const char* n, platform::Field* TnMapperItensNota::*c, Forma f = nullptr) : nome(n), item(c), forma(f) {}
+  Membro(const char* n, platform::Json v, bool soVariante = false)
+      : nome(n), fixo(std::move(v)), soComVariante(soVariante) {}
+  const char* nome;
+  platform::Field* TnMapperRps::*campo = nullptr;
+  platform::Field* TnMapperItensNota::*item = nullptr;
+  Forma forma = nullptr;
+  platform::Json fixo{};
+  bool soComVariante = false;  // written only when the flag is on
+};
+using Membros = std::vector<Membro>;
+void Escrever(platform::Json& obj, const Membros& tabela, const TnMapperRps& m, const TnMapperItensNota* item,
+              bool variante, Forma texto);
+// The exact decimal as a JSON number ("1234,5" is 1234.5); a missing field 0.
+platform::Json Decimal(const platform::Field* f, bool variante);
+// A code as a JSON integer; 0 when empty or not a number.
+platform::Json Codigo(const platform::Field* f, bool variante);
+platform::Json Booleano(const platform::Field* f, bool variante);
+}  // namespace objeto
 
 }  // namespace zuli::nfse::kit

@@ -20,8 +20,6 @@ struct Textos {
   Json operator()(const Field* f) const { return (*this)(f->asString()); }
 };
 
-// A JSON number of the exact decimal text ("1234,5" is 1234.5).
-Json Decimal_(const Field* f) { return Json::parse(f->asDecimal().normalized().toString().toStdString()); }
 // A code read as a number; 0 when empty or not a number.
 Json Numero(const QString& t) {
   bool ok = false;
@@ -33,34 +31,16 @@ Json Numero(const Field* f) { return Numero(f->asString()); }
 Json DuasCasas(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2).toStdString(); }
 Json Data(const Field* f) { return f->asDateTime().toString("yyyy-MM-dd").toStdString(); }
 
-// A member of an object, in the API's order: a field of the RPS (or of its
-// first item) in a form, or a fixed value; some only under one code.
 using M = TnMapperRps;
 using I = TnMapperItensNota;
-using Forma = Json (*)(const Field*, bool c160);
-enum Quando { Sempre, So160 };
-// The forms; a missing item's field is an empty text or 0.
+using objeto::Membros;
+constexpr bool So160 = true;
+constexpr auto Dec = objeto::Decimal;
+constexpr auto Num = objeto::Codigo;
+constexpr auto Sim = objeto::Booleano;
+// A text of the table; a missing item's is empty.
 Json Tx(const Field* f, bool c160) { return Textos{c160}(f ? f->asString() : QString()); }
-Json Dec(const Field* f, bool) { return f ? Decimal_(f) : Json(0); }
-Json Num(const Field* f, bool) { return Numero(f); }
-Json Sim(const Field* f, bool) { return f->asBoolean(); }
-struct Membro {
-  Membro(const char* n, Field* M::*c, Forma f = Tx, Quando q = Sempre) : nome(n), campo(c), forma(f), quando(q) {}
-  Membro(const char* n, Field* I::*c, Forma f = Tx) : nome(n), item(c), forma(f) {}
-  Membro(const char* n, Json v, Quando q = Sempre) : nome(n), fixo(std::move(v)), quando(q) {}
-  const char* nome;
-  Field* M::*campo = nullptr;
-  Field* I::*item = nullptr;
-  Forma forma = nullptr;
-  Json fixo{};
-  Quando quando = Sempre;
-};
-using Membros = std::vector<Membro>;
-void Escrever(Json& obj, const Membros& t, const M& m, const I* i, bool c160) {
-  for (const Membro& c : t)
-    if (c.quando == Sempre || c160)
-      obj[c.nome] = c.campo ? c.forma(m.*c.campo, c160) : c.item ? c.forma(i ? i->*c.item : nullptr, c160) : c.fixo;
-}
+Json Decimal_(const Field* f) { return objeto::Decimal(f, false); }
 
 const Membros kEnderecoTomador{{"logradouro", &M::TomadorEndereco},
                                {"numero", &M::TomadorEnderecoNumero},
@@ -204,7 +184,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   if (c160) nota["ValorDescontoCondicional"] = 0;
 
   Json end = Json::object();
-  Escrever(end, kEnderecoTomador, m, item, c160);
+  objeto::Escrever(end, kEnderecoTomador, m, item, c160, Tx);
   Json tomador = Json::object();
   tomador["razaoSocial"] = T(m.TomadorRazaoSocial);
   tomador["cpfCnpj"] = T(m.TomadorInscrFederal);
@@ -233,14 +213,14 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   }
 
   Json s = Json::object();
-  Escrever(s, kServico, m, item, c160);
+  objeto::Escrever(s, kServico, m, item, c160, Tx);
   if (c160) {
     const bool pisCofins = m.ServicoValorPis->asDecimal().sign() > 0 || m.ServicoValorCofins->asDecimal().sign() > 0;
     s["CodigoNBS"] = nullptr;
     s["RetemPisCofins"] = pisCofins;
     s["CodigoSituacaoTributariaPisCofins"] = pisCofins ? 1 : 0;
     s["NumeroTipoRetencaoISSQN"] = m.ServicoValorIssRetido->asDecimal().isZero() ? 1 : 3;
-    Escrever(s, kServico160, m, item, c160);
+    objeto::Escrever(s, kServico160, m, item, c160, Tx);
   }
   nota["servicos"] = Json::array({s});
   nota["prestadorServico"] = {{"uf", T(m.PrestadorUF)}, {"codigoMunicipio", Numero(m.PrestadorCodigoMunicipio)}};
@@ -253,7 +233,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   doc["notas"].push_back(nota);
 
   Json pend = Json::object();
-  Escrever(pend, kEnderecoPrestador, m, item, c160);
+  objeto::Escrever(pend, kEnderecoPrestador, m, item, c160, Tx);
   Json p = Json::object();
   p["razaoSocial"] = T(QString());
   p["cpfcnpj"] = T(m.PrestadorCnpj);
