@@ -21,6 +21,10 @@ TnToken TnToken::Obter(const QString& url, const QString& pastaLog) {
 
 bool RespostaApi::Sucesso() const { return ehJson && TnUtilJson::GetValorJson(json, "success") == "true"; }
 
+QString RespostaApi::Ilegivel() const {
+  return Vdconsts::text("ZuliSNfseKitRespostaIlegivel", r.logResposta, QString());
+}
+
 Json RespostaApi::Em(std::initializer_list<const char*> caminho) const {
   const Json* j = ehJson ? &json : nullptr;
   for (const char* m : caminho) {

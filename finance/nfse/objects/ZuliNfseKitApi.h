@@ -29,6 +29,8 @@ struct RespostaApi {
   bool ehJson = false;
   // The "success" member is true.
   bool Sucesso() const;
+  // The message of an answer that is not JSON, naming its log.
+  QString Ilegivel() const;
   // The member at that path of objects; null when any step is missing.
   platform::Json Em(std::initializer_list<const char*> caminho) const;
 };

@@ -109,7 +109,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
     bool aceito = false;
     const Json rps = Rps(c);
     if (!c.ehJson) {
-      FResp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
+      FResp.AddErro(c.Ilegivel());
       return;
     }
     if (c.Sucesso()) {
@@ -205,7 +205,7 @@ class TnConsultadorNfseSIGISS : public TnConsultadorNfse {
           Api().Chamar("/api/v1/nfse/consultar", doc, temp, "Consultar_lote_" + QString::number(req.NumeroLoteRPS));
       const Json rps = Rps(c);
       if (!c.ehJson) {
-        resp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
+        resp.AddErro(c.Ilegivel());
         return resp;
       }
       if (!c.Sucesso()) {
@@ -258,7 +258,7 @@ class TnCanceladorNfseSIGISS : public TnCanceladorNfse {
                                          "Cancelar_nfse_" + req.NfseResumo.NfseNumero);
       resp.Conteudo = c.r.resposta;
       if (!c.ehJson)
-        resp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
+        resp.AddErro(c.Ilegivel());
       else if (!c.Sucesso())
         resp.AddErro(c.r.resposta);
       else if (Nulo(TextoJson(Rps(c), "numeroNota")))
