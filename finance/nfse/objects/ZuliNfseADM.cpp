@@ -100,9 +100,7 @@ class TnTransmitidorLoteADM : public TnTransmitidorNfseAbrasf20x {
 
 class TnCanceladorNfseADM : public TnCanceladorNfseAbrasf10 {
   QString Envelope(const TnCanceladorNfseRequest& req, const QString&) const override {
-    QString cnpj;
-    for (const QChar c : req.CnpjEscrit)
-      if (c.isDigit()) cnpj += c;
+    const QString cnpj = Digitos(req.CnpjEscrit);
     const QString pedido = PedidoCancelamento(req, req.CodigoMunicipioEscrit,
                                               {.xmlns = kAbrasf201, .id = "Cancelamento_" + cnpj, .codigo = "2"});
     return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfse=\"" + kWs + "\"><soapenv:Header>" +

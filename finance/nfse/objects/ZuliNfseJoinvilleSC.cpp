@@ -94,7 +94,7 @@ class TnGeradorLoteJoinvilleSC : public TnGeradorLote {
     XmlNode lote = doc.CriarDocumento("EnviarLoteRpsEnvio").AddChild("LoteRps");
     lote.SetAttribute("Id", "lote1");
     Dataset& rps = *req.CdsRps;
-    const TnMapperRps& m = req.MapperRps ? *req.MapperRps : rps.Map<TnMapperRps>();
+    const TnMapperRps& m = MapperRps(req);
     rps.first();
     Escrever(lote, "NumeroLote", rps.isEmpty() ? QString() : Texto(m.NumeroLote));
     Escrever(lote, "Prestador/CpfCnpj/Cnpj", rps.isEmpty() ? QString() : Texto(m.PrestadorCnpj));

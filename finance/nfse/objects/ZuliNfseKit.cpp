@@ -83,7 +83,7 @@ ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QStrin
 ResultadoJson TrocarJson(const TrocaJson& t) {
   if (!t.url.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive))
     throw Error(Vdconsts::text("ZuliSNfseKitJsonSemHttps", t.url));
-  const QString pasta = t.pastaLog.isEmpty() ? Nutil::PegarDirTemp() : t.pastaLog;
+  const QString pasta = PastaOuTemp(t.pastaLog);
   ResultadoJson r;
   r.logResposta = Nutilarquivo::JuntarCaminho(pasta, t.nomeLog + "_response.json");
   HttpRequest pedido;
@@ -117,6 +117,29 @@ QString Certificado(const QString& doPedido, QString* escolhido) {
   if (escolhido) *escolhido = c;
   return c;
 }
+
+QString Chave(const TCfgNfse* cfg, const QString& chave) {
+  if (!cfg) throw Error(Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
+  return cfg->ExtrairURLDaCfgNfse(chave, true);
+}
+
+TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& numero) {
+  TnNfseResumo r;
+  r.NfseNumero = numero;
+  r.NumeroNS = req.NumeroNsInicial;
+  r.SerieNS = req.Serie;
+  r.DataEmissao = Nutil::Now();
+  return r;
+}
+
+QString Digitos(const QString& texto) {
+  QString r;
+  for (const QChar c : texto)
+    if (c.isDigit()) r += c;
+  return r;
+}
+
+QString PastaOuTemp(const QString& pasta) { return pasta.isEmpty() ? Nutil::PegarDirTemp() : pasta; }
 
 bool Homologacao(const TCfgNfse* cfg) { return cfg && cfg->tipoAmbiente.trimmed() == QStringLiteral("2"); }
 
@@ -173,6 +196,14 @@ QString Primeiro(const XmlNode& raiz, const QString& nome) {
   return TnXmlUtils::GetText(raiz, QStringLiteral("descendant-or-self::*[local-name()='%1']").arg(nome));
 }
 
+QStringList Todos(const XmlNode& raiz, const QString& nome) {
+  QStringList r;
+  for (const XmlNode& e :
+       TnXmlUtils::SelectNodes(raiz, QStringLiteral("descendant-or-self::*[local-name()='%1']").arg(nome)))
+    r << e.Text();
+  return r;
+}
+
 QStringList ReescreverMensagens(QStringList mensagens, const QList<ReescritaMensagem>& tabela) {
   for (QString& m : mensagens)
     for (const ReescritaMensagem& r : tabela)
@@ -190,7 +221,7 @@ TnGeradorLoteResponse TnGeradorLoteAbrasf10::Exec(const TnGeradorLoteRequest& re
   resp.Init();
   PrepararLinhas(req);
   auto doc = Documento(req);
-  const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+  const TnMapperRps& m = MapperRps(req);
   const auto infs =
       TnXmlUtils::SelectNodes(doc->DocumentElement(), QStringLiteral("//*[local-name()='%1']").arg(ElementoRps()));
   if (!infs.isEmpty()) {

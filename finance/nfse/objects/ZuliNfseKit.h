@@ -99,6 +99,19 @@ platform::Json LerJson(const ResultadoJson& r);
 // The certificate of the request, or the run's when it has none (`escolhido` then tells which).
 QString Certificado(const QString& doPedido, QString* escolhido = nullptr);
 
+// The caller's mapper of the batch's rows, or one over its dataset.
+inline const TnMapperRps& MapperRps(const TnGeradorLoteRequest& req) {
+  return req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+}
+inline const TnMapperItensNota& MapperItens(const TnGeradorLoteRequest& req) {
+  return req.MapperItensNota ? *req.MapperItensNota : req.CdsItensNota->Map<TnMapperItensNota>();
+}
+
+// The digits of the text, leading zeros kept.
+QString Digitos(const QString& texto);
+// The folder named, or the temporary one when none is.
+QString PastaOuTemp(const QString& pasta);
+
 // Registers class T under its name, as the factory of its kind of object.
 template <class Fabrica, class T>
 ObjetoNfseRegistrar Registrar(const char* nome) {
@@ -113,6 +126,12 @@ inline const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/e
 inline const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+
+// The key's value in the office's configuration; no configuration, or no value, is an error naming it.
+QString Chave(const platform::TCfgNfse* cfg, const QString& chave);
+
+// The summary of an NFS-e the service issued at once for the batch's first RPS, dated now.
+TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& numero);
 
 // The environment of the office's configuration is the test one ("2").
 bool Homologacao(const platform::TCfgNfse* cfg);
@@ -143,6 +162,8 @@ TnNfseResumoArray LerResumos(const platform::XmlNode& raiz, const MapaResumo& ma
 QStringList Mensagens(const platform::XmlNode& raiz);
 // The text of the first element of that local name; empty when none.
 QString Primeiro(const platform::XmlNode& raiz, const QString& nome);
+// The texts of every element of that local name, in document order.
+QStringList Todos(const platform::XmlNode& raiz, const QString& nome);
 
 // A message that contains `contem` is replaced by `vira`.
 struct ReescritaMensagem {

@@ -14,6 +14,10 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "a senha do usuário."},
     {"ZuliSNfseKitJsonSemHttps",
      "O endereço \"%s\" do serviço de NFS-e não é seguro ou não foi informado: informe um endereço https."},
+    {"ZuliSNfseKitToken",
+     "O serviço de NFS-e não deu o token de acesso (veja o arquivo %s): nada foi enviado. Verifique o endereço do "
+     "serviço e tente novamente."},
+    {"ZuliSNfseKitNumeroInvalido", "O número de NFS-e \"%s\" da resposta do serviço não é um número inteiro."},
     {"ZuliSNfseKitRpsInvalido", "O número de RPS \"%s\" da resposta do serviço não é um número inteiro."},
     {"ZuliSNfseTinusSemCertificado",
      "Para gerar a assinatura do lote RPS, é necessário escolher um certificado digital"},

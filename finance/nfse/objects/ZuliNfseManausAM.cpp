@@ -41,12 +41,8 @@ QString Consulta(const QString& raiz, const TnConsultadorNfseRequest& req) {
 
 class TnGeradorLoteManausAM : public TnGeradorLoteAbrasf10 {
   void AjustarDocumento(XmlNode raiz, const TnGeradorLoteRequest&) override {
-    for (XmlNode item : TnXmlUtils::SelectNodes(raiz, "//*[local-name()='ItemListaServico']")) {
-      QString digitos;
-      for (const QChar c : item.Text())
-        if (c.isDigit()) digitos += c;
-      item.SetText(digitos);
-    }
+    for (XmlNode item : TnXmlUtils::SelectNodes(raiz, "//*[local-name()='ItemListaServico']"))
+      item.SetText(Digitos(item.Text()));
     IdMinusculo(raiz);
   }
   TabelaTrocas Trocas(const TnGeradorLoteRequest&) const override { return {DeclaracaoUtf8()}; }

@@ -1,6 +1,6 @@
-// Memory (system 102): a batch of its own, ABRASF-like in no namespace, sent
-// to the RPC/encoded port loterpswsdlPortType (ISO-8859-1) with the company's
-// tax id, the municipality and the office's validation hash on every call.
+// Memory (system 102): the batch (ZuliNfseMemoryLote.cpp) goes to the
+// RPC/encoded port loterpswsdlPortType (ISO-8859-1) with the company's tax
+// id, the municipality and the office's validation hash on every call.
 #include <platform/clock.h>
 #include <platform/text.h>
 
@@ -13,99 +13,13 @@ namespace zuli::nfse::kit {
 namespace {
 
 QString SemCData(QString t) { return t.remove("<![CDATA[").remove("]]>"); }
-
 QStringList Erros(const XmlNode& raiz) {
   QStringList r;
-  for (const XmlNode& e : TnXmlUtils::SelectNodes(raiz, "descendant-or-self::*[local-name()='erro']"))
-    r << SemCData(e.Text());
+  for (const QString& e : Todos(raiz, "erro")) r << SemCData(e);
   return r;
 }
 
-QString Dinheiro(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
-QString UmOuDois(bool v) { return v ? "1" : "2"; }
-
 }  // namespace
-
-class TnGeradorLoteMemory : public TnGeradorLote {
- public:
-  TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override {
-    TnGeradorLoteResponse resp;
-    const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-    TnXMLDocument doc;
-    XmlNode lote = doc.CriarDocumento("EnviarLoteRpsEnvio").AddChild("LoteRps");
-    req.CdsRps->first();
-    const bool vazio = req.CdsRps->eof();
-    lote.AddChild("NumeroLote", vazio ? QString() : m.NumeroLote->asString());
-    lote.AddChild("Cnpj", vazio ? QString() : m.PrestadorCnpj->asString());
-    lote.AddChild("InscricaoMunicipal", vazio ? QString() : m.PrestadorInscricaoMunicipal->asString());
-    lote.AddChild("QuantidadeRps", QString::number(req.CdsRps->recordCount()));
-    QString municipio;
-    XmlNode lista;
-    for (; !req.CdsRps->eof(); req.CdsRps->next()) {
-      municipio = m.PrestadorCodigoRAIS->asString();
-      if (lista.isNull()) lista = lote.AddChild("ListaRps");
-      Rps(lista.AddChild("Rps").AddChild("InfRps"), m);
-    }
-    // Attributes in the order the service reads them.
-    lote.SetAttribute("codMunicipio", municipio);
-    lote.SetAttribute("versao", "1");
-    lote.SetAttribute("Id", "999999");
-    resp.LoteGerado = AplicarTrocas(
-        doc.XML(true),
-        {{"<EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio xmlns:xs=\"" + kRps + "\" xmlns:xsi=\"" + kXsi + "\"", true}});
-    return resp;
-  }
-
- private:
-  static inline const QString kRps = QStringLiteral("http://www.memory.com.br/nfse/rps/xsd/rps.xsd");
-  static void Rps(XmlNode inf, const TnMapperRps& m) {
-    inf.SetAttribute("Id", m.IdentificacaoRpsNumero->asString());
-    XmlNode id = inf.AddChild("IdentificacaoRps");
-    id.AddChild("Numero", QString::number(m.IdentificacaoRpsNumero->asInteger()));
-    id.AddChild("Serie");
-    id.AddChild("Tipo", m.IdentificacaoRpsTipo->asString());
-    inf.AddChild("DataEmissao", m.DataEmissao->asDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
-    inf.AddChild("NaturezaOperacao", m.NaturezaOperacao->asString());
-    inf.AddChild("Status", UmOuDois(m.Status->asBoolean()));
-    XmlNode servico = inf.AddChild("Servico");
-    XmlNode v = servico.AddChild("Valores");
-    v.AddChild("ValorServicos", Dinheiro(m.ServicoValorServicos));
-    v.AddChild("ValorDeducoes", "0.00");
-    v.AddChild("ValorPis", Dinheiro(m.ServicoValorPis));
-    v.AddChild("ValorCofins", Dinheiro(m.ServicoValorCofins));
-    v.AddChild("ValorInss", Dinheiro(m.ServicoValorInss));
-    v.AddChild("ValorIr", Dinheiro(m.ServicoValorIr));
-    v.AddChild("ValorCsll", Dinheiro(m.ServicoValorCsll));
-    v.AddChild("IssRetido", UmOuDois(m.ServicoIssRetido->asBoolean()));
-    v.AddChild("ValorIss", Dinheiro(m.ServicoValorIss));
-    v.AddChild("OutrasRetencoes", "0.00");
-    v.AddChild("Aliquota", Dinheiro(m.ServicoAliquota));
-    v.AddChild("DescontoIncondicionado", "0.00");
-    v.AddChild("DescontoCondicionado", "0.00");
-    servico.AddChild("CodigoTributacaoMunicipio", m.ServicoItemListaServico->asString());
-    servico.AddChild("CodigoCnae", m.ServicoCodigoCnae->asString());
-    servico.AddChild("Discriminacao", Nutil::LimparAcentuacao(m.ServicoDiscriminacao->asString()));
-    servico.AddChild("CodigoMunicipio", m.ServicoCodigoMunicipio->asString());
-    XmlNode prestador = inf.AddChild("Prestador");
-    prestador.AddChild("Cnpj", m.PrestadorCnpj->asString());
-    prestador.AddChild("InscricaoMunicipal", m.PrestadorInscricaoMunicipal->asString());
-    XmlNode tomador = inf.AddChild("Tomador");
-    tomador.AddChild("IdentificacaoTomador")
-        .AddChild("CpfCnpj")
-        .AddChild(m.TomadorInscrFederalTipo->asInteger() == 2 ? "Cnpj" : "Cpf", m.TomadorInscrFederal->asString());
-    tomador.AddChild("RazaoSocial", Nutil::LimparAcentuacao(m.TomadorRazaoSocial->asString()));
-    XmlNode end = tomador.AddChild("Endereco");
-    end.AddChild("Endereco", Nutil::LimparAcentuacao(m.TomadorEndereco->asString()));
-    end.AddChild("Numero", m.TomadorEnderecoNumero->asString());
-    end.AddChild("Complemento", Nutil::LimparAcentuacao(m.TomadorEnderecoComplemento->asString()));
-    end.AddChild("Bairro", Nutil::LimparAcentuacao(m.TomadorEnderecoBairro->asString()));
-    end.AddChild("CodigoMunicipio", m.TomadorEnderecoCodigoMunicipio->asString());
-    end.AddChild("Uf", m.TomadorEnderecoUf->asString());
-    end.AddChild("Cep", m.TomadorEnderecoCep->asString());
-    tomador.AddChild("Email", m.TomadorEmail->asString());
-    tomador.AddChild("Telefone", m.TomadorContatoTelefone->asString());
-  }
-};
 
 class TnTransmitidorLoteMemory : public TnTransmitidorLoteAbrasf10 {
   DescritorTroca Envio(const TCfgNfse*) const override {
@@ -200,7 +114,6 @@ class TnCanceladorNfseMemory : public TnCanceladorNfseAbrasf10 {
 };
 
 namespace {
-const auto r1 = Registrar<FabricaGeradorLote, TnGeradorLoteMemory>("TnGeradorLoteMemory");
 const auto r2 = Registrar<FabricaTransmitidorLote, TnTransmitidorLoteMemory>("TnTransmitidorLoteMemory");
 const auto r3 = Registrar<FabricaConsultadorNfse, TnConsultadorNfseMemory>("TnConsultadorNfseMemory");
 const auto r4 = Registrar<FabricaCanceladorNfse, TnCanceladorNfseMemory>("TnCanceladorNfseMemory");

@@ -18,10 +18,6 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "O Web Service retornou uma resposta inválida para a solicitação de cancelmanto da nota. Por favor verifique o "
      "arquivo de retorno para mais informações. "},
     {"ZuliSNfseEddyDataNaoExiste", "Não existe NFS-e nº %s"},
-    {"ZuliSNfseSigissToken",
-     "O serviço de NFS-e não deu o token de acesso (veja o arquivo %s): nada foi enviado. Verifique o endereço do "
-     "serviço e tente novamente."},
-    {"ZuliSNfseSigissNumeroInvalido", "O número de NFS-e \"%s\" da resposta do serviço não é um número inteiro."},
     {"ZuliSNfseSigissTelefone",
      "DDD e Telefone do cliente %s são obrigatórios. Por favor acesse o Módulo Hiro, no menu Cadastros/Empresa e "
      "informe esses dados."},

@@ -46,7 +46,7 @@ class TnGeradorLotePublica : public TnGeradorLoteAbrasf10 {
     std::optional<TCfgNfse> lido;
     const TCfgNfse* cfg = req.CfgNfse;
     if (!cfg && (lido = TnUtilNFSE::PegarCfgNfsePorEscrit(req.CodigoEscrit))) cfg = &*lido;
-    const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+    const TnMapperRps& m = MapperRps(req);
     Dataset& rps = *req.CdsRps;
     for (rps.first(); !rps.eof(); rps.next()) {
       rps.edit();

@@ -9,6 +9,8 @@
 #include <platform/nfse_sistema.h>
 #include <platform/settings.h>
 
+#include "ZuliNfseKitApi.h"
+#include "ZuliNfseKitTabelas.h"
 #include "ZuliNfseSIGISS.h"
 
 using namespace platform;
@@ -19,73 +21,23 @@ namespace {
 
 bool Codigo160(int codigoEscrit) { return PegarSistemaNFSeEscritorio(codigoEscrit) == 160; }
 
-QString Base() { return Settings::current().value("NfseSigissUrlBase").toString().trimmed(); }
-
-// The token for the next call; a call without one never goes out.
-QByteArray Autorizacao(const QString& pastaLog) {
-  const ResultadoJson r =
-      TrocarJson({.url = Base() + "/api/v1/conta/acesso", .pastaLog = pastaLog, .nomeLog = "Token_nfse"});
-  QString token;
-  if (TnJSONUtil::EhJSON(r.resposta)) token = TnUtilJson::GetValorJson(TnUtilJson::Parse(r.resposta), "data");
-  if (token.trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSNfseSigissToken", r.logResposta));
-  ExchangeLog::RegistrarSegredo(token);
-  return "Bearer " + token.remove(u'"').toUtf8();
+// The API at the "NfseSigissUrlBase" setting, its token asked before every call.
+TnApi Api() {
+  return TnApi(Settings::current().value("NfseSigissUrlBase").toString().trimmed(), "/api/v1/conta/acesso");
 }
 
-struct Chamada {
-  ResultadoJson r;
-  Json json;
-  bool ehJson = false;
-  bool sucesso() const { return ehJson && TnUtilJson::GetValorJson(json, "success") == "true"; }
-  // The "rps" of "data": an array of one object.
-  Json rps() const {
-    const Json* d = ehJson && json.contains("data") ? &json["data"] : nullptr;
-    if (!d || !d->is_object() || !d->contains("rps")) return Json::object();
-    const Json& r = (*d)["rps"];
-    return r.is_array() ? (r.empty() ? Json::object() : r[0]) : r;
-  }
-  Json mensagens() const {
-    return ehJson && json.contains("data") && json["data"].is_object() && json["data"].contains("mensagens")
-               ? json["data"]["mensagens"]
-               : Json();
-  }
-};
-
-Chamada Chamar(const char* caminho, const Json& doc, const QString& pastaLog, const QString& nomeLog) {
-  Chamada c;
-  c.r = TrocarJson({.url = Base() + caminho,
-                    .corpo = TnUtilJson::Escrever(doc),
-                    .cabecalhos = {{"Authorization", Autorizacao(pastaLog)}},
-                    .pastaLog = pastaLog,
-                    .nomeLog = nomeLog});
-  c.ehJson = TnJSONUtil::EhJSON(c.r.resposta);
-  if (c.ehJson) c.json = TnUtilJson::Parse(c.r.resposta);
-  return c;
+// The "rps" of "data": an array of one object.
+Json Rps(const RespostaApi& c) {
+  const Json r = c.Em({"data", "rps"});
+  return r.is_array() ? (r.empty() ? Json::object() : r[0]) : r.is_null() ? Json::object() : r;
 }
-
-// A member's value as text: a string as it is, one-element arrays by their element, null as "null".
-QString Texto(const Json& j, const char* membro) {
-  if (!j.is_object() || !j.contains(membro)) return {};
-  Json v = j[membro];
-  while (v.is_array() && !v.empty()) v = v[0];
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>()).remove(u'"');
-  return QString::fromStdString(v.dump()).remove(u'"');
-}
-bool Vazio(const QString& t) { return t.isEmpty() || t == "null"; }
 // The first message's member under 160; the messages' JSON text under 40.
-QString Mensagem(const Chamada& c, bool c160, const char* membro = "correcao") {
-  const Json m = c.mensagens();
+QString Mensagem(const RespostaApi& c, bool c160, const char* membro = "correcao") {
+  const Json m = c.Em({"data", "mensagens"});
   if (!c160) return m.is_null() ? QString() : QString::fromStdString(m.dump());
-  return Texto(m.is_array() && !m.empty() ? m[0] : m, membro);
+  return TextoJson(m.is_array() && !m.empty() ? m[0] : m, membro);
 }
 QString Decodificar(const QString& base64) { return QString::fromUtf8(QByteArray::fromBase64(base64.toLatin1())); }
-QVariant Inteiro(const QString& t) {
-  if (Vazio(t)) return QVariant();
-  bool ok = false;
-  const qint64 n = t.trimmed().toLongLong(&ok);
-  if (!ok) throw Error(Vdconsts::text("ZuliSNfseSigissNumeroInvalido", t));
-  return n;
-}
 void GravarNumero(const QVariant& numero, int escrit, const QString& serie, int rps) {
   nDMConexao().ExecuteDirect(
       "UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = ? WHERE CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?",
@@ -99,7 +51,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
   TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override {
     FResp = TnGeradorLoteResponse();
     FC160 = Codigo160(req.CodigoEscrit);
-    const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
+    const TnMapperRps& m = MapperRps(req);
     // What was sent and recorded before a failure is reported with it.
     try {
       int posicao = 0;
@@ -143,25 +95,26 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
     FResp.ExtensaoArquivo = "txt";
     const QString n = m.IdentificacaoRpsNumero->asString();
     // The run's folder when it names one, so that its files are found beside the batch's.
-    const QString temp = req.PathArquivo.isEmpty() ? Nutil::PegarDirTemp() : req.PathArquivo;
+    const QString temp = PastaOuTemp(req.PathArquivo);
     const QString xml = Nutilarquivo::JuntarCaminho(temp, "RPS_" + n + ".xml");
     const bool cancelar = FC160 && req.Cancelamento == 1;
     const Json doc = sigiss::Emissao(req, FC160, lote);
-    const Chamada c = Chamar(cancelar ? "/api/v1/nfse/cancelar" : "/api/v1/nfse/emitir", doc, temp, "RPS_" + n);
+    const RespostaApi c =
+        Api().Chamar(cancelar ? "/api/v1/nfse/cancelar" : "/api/v1/nfse/emitir", doc, temp, "RPS_" + n);
     if (FC160)
       TnUtilNFSE::SalvarArquivoComoUTF8(
           sigiss::SemSegredos(doc),
           Nutilarquivo::JuntarCaminho(temp, "RPS_" + n + (cancelar ? "_JsonCancelamento.json" : "_JsonEnvio.json")));
     QString erro;
     bool aceito = false;
-    const Json rps = c.rps();
+    const Json rps = Rps(c);
     if (!c.ehJson) {
-      FResp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
+      FResp.AddErro(c.Ilegivel());
       return;
     }
-    if (c.sucesso()) {
-      const QString protocolo = Texto(rps, "protocolo");
-      if (!Vazio(protocolo)) {
+    if (c.Sucesso()) {
+      const QString protocolo = TextoJson(rps, "protocolo");
+      if (!Nulo(protocolo)) {
         aceito = true;
         if (cancelar)
           Cancelado(rps, protocolo);
@@ -169,7 +122,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
           GravarProtocolo(req, m, rps, protocolo, lote, xml);
       } else {
         erro = Mensagem(c, FC160);
-        if (FC160) TnUtilNFSE::SalvarArquivoComoUTF8(Decodificar(Texto(rps, "xmlRequisicao")), xml);
+        if (FC160) TnUtilNFSE::SalvarArquivoComoUTF8(Decodificar(TextoJson(rps, "xmlRequisicao")), xml);
         if (cancelar) {
           FResp.RetornoCancelamento.sucesso = false;
           FResp.RetornoCancelamento.mensagem = erro;
@@ -179,7 +132,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
         }
       }
     } else {
-      erro = FC160 ? Texto(c.json, "errors") : c.r.resposta;
+      erro = FC160 ? TextoJson(c.json, "errors") : c.r.resposta;
       if (cancelar) {
         FResp.RetornoCancelamento.sucesso = false;
         FResp.RetornoCancelamento.mensagem = erro;
@@ -209,7 +162,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
     TRetornoWS& r = FResp.RetornoCancelamento;
     r.status = "2";
     r.complementoStatus.clear();
-    r.numeroLote = Texto(rps, "numeroLote").toInt();
+    r.numeroLote = TextoJson(rps, "numeroLote").toInt();
     r.situacaoLote = 0;
     r.protocolo = protocolo;
     r.dataCancelamento = r.dataRecebimento = Nutil::Now();
@@ -219,7 +172,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
   // The protocol row and the invoice's number, both or neither.
   void GravarProtocolo(const TnGeradorLoteRequest& req, const TnMapperRps& m, const Json& rps, const QString& protocolo,
                        int lote, const QString& xml) {
-    const QVariant numero = Inteiro(Texto(rps, "numeroNota"));
+    const QVariant numero = InteiroDaResposta(TextoJson(rps, "numeroNota"));
     const int n = int(m.IdentificacaoRpsNumero->asInteger());
     const QString serie = m.IdentificacaoRpsSerie->asString();
     TransactionGuard t;
@@ -229,7 +182,7 @@ class TnGeradorLoteSIGISS : public TnGeradorLote {
         {req.CodigoEscrit, lote, protocolo, Nutil::Now(), serie, QStringLiteral("2"), n, n});
     GravarNumero(numero, req.CodigoEscrit, serie, n);
     t.commit();
-    if (FC160) TnUtilNFSE::SalvarArquivoComoUTF8(Decodificar(Texto(rps, "xmlResposta")), xml);
+    if (FC160) TnUtilNFSE::SalvarArquivoComoUTF8(Decodificar(TextoJson(rps, "xmlResposta")), xml);
   }
 
   TnGeradorLoteResponse FResp;
@@ -243,48 +196,48 @@ class TnConsultadorNfseSIGISS : public TnConsultadorNfse {
     const bool c160 = Codigo160(req.CodigoEscrit);
     try {
       const Json doc = sigiss::Consulta(req, c160);
-      const QString temp = req.PastaLogs.isEmpty() ? Nutil::PegarDirTemp() : req.PastaLogs;
+      const QString temp = PastaOuTemp(req.PastaLogs);
       if (c160)
         TnUtilNFSE::SalvarArquivoComoUTF8(
             sigiss::SemSegredos(doc),
             Nutilarquivo::JuntarCaminho(temp, "RPS_" + QString::number(req.NumeroNSInicio) + "_JsonConsulta.json"));
-      const Chamada c =
-          Chamar("/api/v1/nfse/consultar", doc, temp, "Consultar_lote_" + QString::number(req.NumeroLoteRPS));
-      const Json rps = c.rps();
+      const RespostaApi c =
+          Api().Chamar("/api/v1/nfse/consultar", doc, temp, "Consultar_lote_" + QString::number(req.NumeroLoteRPS));
+      const Json rps = Rps(c);
       if (!c.ehJson) {
-        resp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
+        resp.AddErro(c.Ilegivel());
         return resp;
       }
-      if (!c.sucesso()) {
+      if (!c.Sucesso()) {
         resp.AddErro(c.r.resposta);
         return resp;
       }
-      if (Vazio(Texto(rps, c160 ? "numeroLote" : "codigoVerificador"))) {
+      if (Nulo(TextoJson(rps, c160 ? "numeroLote" : "codigoVerificador"))) {
         resp.AddErro(Mensagem(c, c160));
         return resp;
       }
       TnNfseResumo r;
-      r.NfseNumero = Texto(rps, "numeroNota");
+      r.NfseNumero = TextoJson(rps, "numeroNota");
       r.SerieNS = req.SerieRPSOriginal;
       r.NumeroNS = req.NumeroNSInicio;
       r.DataEmissao = req.DataEmissao;
-      r.CodigoVerif = Texto(rps, "codigoVerificador");
-      r.Status = Texto(rps, "cancelado") == "true" ? "2" : "1";
+      r.CodigoVerif = TextoJson(rps, "codigoVerificador");
+      r.Status = TextoJson(rps, "cancelado") == "true" ? "2" : "1";
       if (c160) {
-        resp.XML = Decodificar(Texto(rps, "xmlResposta"));
+        resp.XML = Decodificar(TextoJson(rps, "xmlResposta"));
         const qsizetype i = resp.XML.indexOf("<nNFSe>"), f = resp.XML.indexOf("</nNFSe>");
         if (i >= 0 && f > i) {
           r.NfseNumero = resp.XML.mid(i + 7, f - i - 7).trimmed();
-          const QVariant numero = Inteiro(r.NfseNumero);
+          const QVariant numero = InteiroDaResposta(r.NfseNumero);
           TransactionGuard t;
           GravarNumero(numero, req.CodigoEscrit, r.SerieNS, r.NumeroNS);
           t.commit();
         }
       } else {
-        resp.XML = "Xml: " + Texto(rps, "xmlResposta") + "\r\rDanfe: " + Texto(rps, "linkNfse");
+        resp.XML = "Xml: " + TextoJson(rps, "xmlResposta") + "\r\rDanfe: " + TextoJson(rps, "linkNfse");
       }
       resp.NfseGeradas << r;
-      resp.AddAviso(Texto(rps, "linkNfse"));
+      resp.AddAviso(TextoJson(rps, "linkNfse"));
     } catch (const Error& e) {
       resp.AddErro(e.mensagem());
     }
@@ -300,15 +253,15 @@ class TnCanceladorNfseSIGISS : public TnCanceladorNfse {
     resp.Sucesso = false;
     resp.ExtensaoArquivo = "txt";
     try {
-      const QString pasta = req.PastaLogs.isEmpty() ? Nutil::PegarDirTemp() : req.PastaLogs;
-      const Chamada c = Chamar("/api/v1/nfse/cancelar", sigiss::Cancelamento(req), pasta,
-                               "Cancelar_nfse_" + req.NfseResumo.NfseNumero);
+      const QString pasta = PastaOuTemp(req.PastaLogs);
+      const RespostaApi c = Api().Chamar("/api/v1/nfse/cancelar", sigiss::Cancelamento(req), pasta,
+                                         "Cancelar_nfse_" + req.NfseResumo.NfseNumero);
       resp.Conteudo = c.r.resposta;
       if (!c.ehJson)
-        resp.AddErro(Vdconsts::text("ZuliSNfseKitRespostaIlegivel", c.r.logResposta, QString()));
-      else if (!c.sucesso())
+        resp.AddErro(c.Ilegivel());
+      else if (!c.Sucesso())
         resp.AddErro(c.r.resposta);
-      else if (Vazio(Texto(c.rps(), "numeroNota")))
+      else if (Nulo(TextoJson(Rps(c), "numeroNota")))
         resp.AddErro(Mensagem(c, true, "mensagem"));
       else {
         resp.Sucesso = true;

@@ -1,6 +1,7 @@
 // The SIGISS documents, member by member in the API's order.
 #include <platform/db.h>
 
+#include "ZuliNfseKitTabelas.h"
 #include "ZuliNfseSIGISS.h"
 
 using namespace platform;
@@ -19,8 +20,6 @@ struct Textos {
   Json operator()(const Field* f) const { return (*this)(f->asString()); }
 };
 
-// A JSON number of the exact decimal text ("1234,5" is 1234.5).
-Json Decimal_(const Field* f) { return Json::parse(f->asDecimal().normalized().toString().toStdString()); }
 // A code read as a number; 0 when empty or not a number.
 Json Numero(const QString& t) {
   bool ok = false;
@@ -31,6 +30,86 @@ Json Numero(const Field* f) { return Numero(f->asString()); }
 // A point whatever the locale.
 Json DuasCasas(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2).toStdString(); }
 Json Data(const Field* f) { return f->asDateTime().toString("yyyy-MM-dd").toStdString(); }
+
+using M = TnMapperRps;
+using I = TnMapperItensNota;
+using objeto::Membros;
+constexpr bool So160 = true;
+constexpr auto Dec = objeto::Decimal;
+constexpr auto Num = objeto::Codigo;
+constexpr auto Sim = objeto::Booleano;
+// A text of the table; a missing item's is empty.
+Json Tx(const Field* f, bool c160) { return Textos{c160}(f ? f->asString() : QString()); }
+Json Decimal_(const Field* f) { return objeto::Decimal(f, false); }
+
+const Membros kEnderecoTomador{{"logradouro", &M::TomadorEndereco},
+                               {"numero", &M::TomadorEnderecoNumero},
+                               {"complemento", &M::TomadorEnderecoComplemento},
+                               {"bairro", &M::TomadorEnderecoBairro},
+                               {"codigoPais", &M::ServicoCodigoPais, Num},
+                               {"codigoMunicipio", &M::TomadorEnderecoCodigoMunicipio},
+                               {"descricaoMunicipio", &M::TomadorEnderecoNomeMunic},
+                               {"uf", &M::TomadorEnderecoUf},
+                               {"cep", &M::TomadorEnderecoCep},
+                               {"cidade", &M::TomadorEnderecoNomeMunic},
+                               {"codigoTributacaoNacional", &M::ServicoCodigoTributacaoNacional, Tx, So160}};
+const Membros kEnderecoPrestador{{"logradouro", &M::PrestadorEnderecoLogradouro},
+                                 {"numero", &M::PrestadorEnderecoNumero},
+                                 {"complemento", &M::PrestadorEnderecoComplemento},
+                                 {"bairro", &M::PrestadorEnderecoBairro},
+                                 {"codigoPais", Json(0)},
+                                 {"codigoMunicipio", &M::ServicoCodigoMunicipio, Num},
+                                 {"descricaoMunicipio", &M::PrestadorEnderecoNomeMunic},
+                                 {"uf", &M::PrestadorUF},
+                                 {"cep", &M::PrestadorCEP},
+                                 {"cidade", &M::PrestadorEnderecoNomeMunic},
+                                 {"codigoTributacaoNacional", &M::ServicoCodigoTributacaoNacional, Tx, So160}};
+const Membros kServico{{"itemListaServico", &I::ItemListaServico},
+                       {"issRetido", &M::ServicoIssRetido, Sim},
+                       {"exigibilidadeIss", Json("1")},
+                       {"numeroProcesso", &M::NumeroProcesso},
+                       {"discriminacao", &M::ServicoDiscriminacao},
+                       {"codigoTributacaoMunicipio", &M::ServicoCodigoTributacaoMunicipio},
+                       {"codigoMunicipioPrestacaoServico", &M::ServicoCodigoMunicipio},
+                       {"codigoCnae", &M::ServicoCodigoCnae},
+                       {"baseCalculo", &M::ServicoBaseCalculo, Dec},
+                       {"valorServico", &M::ServicoValorServicos, Dec},
+                       {"valorDeducoes", Json(0)},
+                       {"quantidade", &I::Quantidade, Dec},
+                       {"valorIr", &M::ServicoValorIr, Dec},
+                       {"valorIssRetido", &I::ValorIssRetido, Dec},
+                       {"valorPis", &M::ServicoValorPis, Dec},
+                       {"valorCofins", &M::ServicoValorCofins, Dec},
+                       {"valorInss", &I::ValorInss, Dec},
+                       // The withheld INSS of the invoice (not its withheld ISS).
+                       {"valorInssRetido", &M::ServicoValorInss, Dec},
+                       {"valorCsll", &M::ServicoValorCsll, Dec},
+                       {"aliquotaPis", &M::ServicoAliqPis, Dec},
+                       {"aliquotaCofins", &M::ServicoAliqCofins, Dec},
+                       {"aliquotaInss", &M::ServicoAliqInss, Dec},
+                       {"aliquotaIr", &M::ServicoAliqIr, Dec},
+                       {"aliquotaCsll", &M::ServicoAliqCsll, Dec},
+                       {"valorLiquidoNfse", &M::ServicoValorLiquidoNfse, Dec},
+                       {"descontoIncondicionado", Json(0)},
+                       {"descontoCondicionado", Json(0)},
+                       {"aliquota", &M::ServicoAliquota, Dec},
+                       {"unidade", &M::UnidadeCodigo},
+                       {"descricaoServico", &I::DescricaoServico},
+                       {"codigoMunicipio", &M::ServicoCodigoMunicipio, Num}};
+// Code 160's members after the PIS/COFINS withholding ones.
+const Membros kServico160{{"NumeroTributacaoISSQN", &M::SituacaoTributaria, Num},
+                          {"ValorBasePisCofins", &M::ServicoBaseCalculo, Dec},
+                          {"ValorPisNaoRetido", &M::ServicoValorPis, Dec},
+                          {"ValorCofinsNaoRetido", &M::ServicoValorCofins, Dec},
+                          {"ValorReducaoAlimentacao", Json(0)},
+                          {"ValorReducaoAssistenciaMedica", Json(0)},
+                          {"ValorReducaoMateriais", Json(0)},
+                          {"ValorReducaoSubContratado", Json(0)},
+                          {"ValorReducaoTransporte", Json(0)},
+                          {"ValorRetidoCP", Json(0)},
+                          {"ValorRetidoCSLL", &M::ServicoValorCsll, Dec},
+                          {"ValorRetidoIRRF", &M::ServicoValorIr, Dec},
+                          {"observacoes", Json(nullptr)}};
 
 void Segredos(Json& doc, const TCfgNfse* cfg) {
   if (!cfg) throw Error(Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
@@ -52,10 +131,8 @@ QString SemSegredos(Json doc) {
 }
 
 Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
-  const TnMapperRps& m = req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
-  const TnMapperItensNota* i =
-      req.CdsItensNota ? (req.MapperItensNota ? req.MapperItensNota : &req.CdsItensNota->Map<TnMapperItensNota>())
-                       : nullptr;
+  const TnMapperRps& m = MapperRps(req);
+  const TnMapperItensNota* i = req.CdsItensNota ? &MapperItens(req) : nullptr;
   // The RPS's first item: the batch's items are all in one dataset.
   bool comItem = false;
   if (i)
@@ -64,11 +141,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
         comItem = true;
         break;
       }
-  const auto item = [&](Field* TnMapperItensNota::*campo) -> const Field* { return comItem ? i->*campo : nullptr; };
-  const auto itemTexto = [&](Field* TnMapperItensNota::*campo) {
-    return comItem ? (i->*campo)->asString() : QString();
-  };
-  const auto itemDecimal = [&](Field* TnMapperItensNota::*campo) { return comItem ? Decimal_(item(campo)) : Json(0); };
+  const I* item = comItem ? i : nullptr;
   const Textos T{c160};
   const QString numeroRps = m.IdentificacaoRpsNumero->asString();
   const bool cancelar = c160 && req.Cancelamento == 1;
@@ -111,17 +184,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   if (c160) nota["ValorDescontoCondicional"] = 0;
 
   Json end = Json::object();
-  end["logradouro"] = T(m.TomadorEndereco);
-  end["numero"] = T(m.TomadorEnderecoNumero);
-  end["complemento"] = T(m.TomadorEnderecoComplemento);
-  end["bairro"] = T(m.TomadorEnderecoBairro);
-  end["codigoPais"] = Numero(m.ServicoCodigoPais);
-  end["codigoMunicipio"] = T(m.TomadorEnderecoCodigoMunicipio);
-  end["descricaoMunicipio"] = T(m.TomadorEnderecoNomeMunic);
-  end["uf"] = T(m.TomadorEnderecoUf);
-  end["cep"] = T(m.TomadorEnderecoCep);
-  end["cidade"] = T(m.TomadorEnderecoNomeMunic);
-  if (c160) end["codigoTributacaoNacional"] = T(m.ServicoCodigoTributacaoNacional);
+  objeto::Escrever(end, kEnderecoTomador, m, item, c160, Tx);
   Json tomador = Json::object();
   tomador["razaoSocial"] = T(m.TomadorRazaoSocial);
   tomador["cpfCnpj"] = T(m.TomadorInscrFederal);
@@ -150,54 +213,14 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   }
 
   Json s = Json::object();
-  s["itemListaServico"] = T(itemTexto(&TnMapperItensNota::ItemListaServico));
-  s["issRetido"] = m.ServicoIssRetido->asBoolean();
-  s["exigibilidadeIss"] = T(QStringLiteral("1"));
-  s["numeroProcesso"] = T(m.NumeroProcesso);
-  s["discriminacao"] = T(m.ServicoDiscriminacao);
-  s["codigoTributacaoMunicipio"] = T(m.ServicoCodigoTributacaoMunicipio);
-  s["codigoMunicipioPrestacaoServico"] = T(m.ServicoCodigoMunicipio);
-  s["codigoCnae"] = T(m.ServicoCodigoCnae);
-  s["baseCalculo"] = Decimal_(m.ServicoBaseCalculo);
-  s["valorServico"] = Decimal_(m.ServicoValorServicos);
-  s["valorDeducoes"] = 0;
-  s["quantidade"] = itemDecimal(&TnMapperItensNota::Quantidade);
-  s["valorIr"] = Decimal_(m.ServicoValorIr);
-  s["valorIssRetido"] = itemDecimal(&TnMapperItensNota::ValorIssRetido);
-  s["valorPis"] = Decimal_(m.ServicoValorPis);
-  s["valorCofins"] = Decimal_(m.ServicoValorCofins);
-  s["valorInss"] = itemDecimal(&TnMapperItensNota::ValorInss);
-  // The withheld INSS of the invoice (not its withheld ISS).
-  s["valorInssRetido"] = Decimal_(m.ServicoValorInss);
-  s["valorCsll"] = Decimal_(m.ServicoValorCsll);
-  s["aliquotaPis"] = Decimal_(m.ServicoAliqPis);
-  s["aliquotaCofins"] = Decimal_(m.ServicoAliqCofins);
-  s["aliquotaInss"] = Decimal_(m.ServicoAliqInss);
-  s["aliquotaIr"] = Decimal_(m.ServicoAliqIr);
-  s["aliquotaCsll"] = Decimal_(m.ServicoAliqCsll);
-  s["valorLiquidoNfse"] = Decimal_(m.ServicoValorLiquidoNfse);
-  s["descontoIncondicionado"] = 0;
-  s["descontoCondicionado"] = 0;
-  s["aliquota"] = Decimal_(m.ServicoAliquota);
-  s["unidade"] = T(m.UnidadeCodigo);
-  s["descricaoServico"] = T(itemTexto(&TnMapperItensNota::DescricaoServico));
-  s["codigoMunicipio"] = Numero(m.ServicoCodigoMunicipio);
+  objeto::Escrever(s, kServico, m, item, c160, Tx);
   if (c160) {
     const bool pisCofins = m.ServicoValorPis->asDecimal().sign() > 0 || m.ServicoValorCofins->asDecimal().sign() > 0;
     s["CodigoNBS"] = nullptr;
     s["RetemPisCofins"] = pisCofins;
     s["CodigoSituacaoTributariaPisCofins"] = pisCofins ? 1 : 0;
     s["NumeroTipoRetencaoISSQN"] = m.ServicoValorIssRetido->asDecimal().isZero() ? 1 : 3;
-    s["NumeroTributacaoISSQN"] = Numero(m.SituacaoTributaria);
-    s["ValorBasePisCofins"] = Decimal_(m.ServicoBaseCalculo);
-    s["ValorPisNaoRetido"] = Decimal_(m.ServicoValorPis);
-    s["ValorCofinsNaoRetido"] = Decimal_(m.ServicoValorCofins);
-    for (const char* z : {"ValorReducaoAlimentacao", "ValorReducaoAssistenciaMedica", "ValorReducaoMateriais",
-                          "ValorReducaoSubContratado", "ValorReducaoTransporte", "ValorRetidoCP"})
-      s[z] = 0;
-    s["ValorRetidoCSLL"] = Decimal_(m.ServicoValorCsll);
-    s["ValorRetidoIRRF"] = Decimal_(m.ServicoValorIr);
-    s["observacoes"] = nullptr;
+    objeto::Escrever(s, kServico160, m, item, c160, Tx);
   }
   nota["servicos"] = Json::array({s});
   nota["prestadorServico"] = {{"uf", T(m.PrestadorUF)}, {"codigoMunicipio", Numero(m.PrestadorCodigoMunicipio)}};
@@ -210,17 +233,7 @@ Json Emissao(const TnGeradorLoteRequest& req, bool c160, int lote) {
   doc["notas"].push_back(nota);
 
   Json pend = Json::object();
-  pend["logradouro"] = T(m.PrestadorEnderecoLogradouro);
-  pend["numero"] = T(m.PrestadorEnderecoNumero);
-  pend["complemento"] = T(m.PrestadorEnderecoComplemento);
-  pend["bairro"] = T(m.PrestadorEnderecoBairro);
-  pend["codigoPais"] = 0;
-  pend["codigoMunicipio"] = Numero(m.ServicoCodigoMunicipio);
-  pend["descricaoMunicipio"] = T(m.PrestadorEnderecoNomeMunic);
-  pend["uf"] = T(m.PrestadorUF);
-  pend["cep"] = T(m.PrestadorCEP);
-  pend["cidade"] = T(m.PrestadorEnderecoNomeMunic);
-  if (c160) pend["codigoTributacaoNacional"] = T(m.ServicoCodigoTributacaoNacional);
+  objeto::Escrever(pend, kEnderecoPrestador, m, item, c160, Tx);
   Json p = Json::object();
   p["razaoSocial"] = T(QString());
   p["cpfcnpj"] = T(m.PrestadorCnpj);

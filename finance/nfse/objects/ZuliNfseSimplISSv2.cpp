@@ -115,7 +115,7 @@ class TnGeradorSimplISSv2 : public TnGeradorLote {
     TnXMLDocument doc;
     XmlNode inf = doc.CriarDocumento("GerarNfseEnvio").AddChild("Rps").AddChild("InfDeclaracaoPrestacaoServico");
     inf.SetAttribute("Id", "InfRps" + QString::number(rps.recNo()));
-    Declaracao(inf, req.MapperRps ? *req.MapperRps : rps.Map<TnMapperRps>(), rps.recNo());
+    Declaracao(inf, MapperRps(req), rps.recNo());
     resp.LoteGerado = AplicarTrocas(doc.XML(false), {{"<", "<nfse:"},
                                                      {"<nfse:/", "</nfse:"},
                                                      {"<nfse:GerarNfseEnvio>", "<sis:GerarNfseEnvio>"},

@@ -32,10 +32,7 @@ struct loterpswsdlPortType {
             .elementoResposta = "return",
             .semWsdl = true};
   }
-  static QString Hash(const platform::TCfgNfse* cfg) {
-    if (!cfg) throw platform::Error(platform::Vdconsts::text("ZuliSNfseKitSemConfiguracao"));
-    return cfg->ExtrairURLDaCfgNfse("hashValidador", true);
-  }
+  static QString Hash(const platform::TCfgNfse* cfg) { return Chave(cfg, "hashValidador"); }
   static QString importarLoteRPS(const QString& xml, const QString& mun, const QString& cnpj, const QString& hash) {
     return Envelope("importarLoteRPS", {"xml", "codMunicipio", "cnpjPrestador", "hashValidador"},
                     {xml, mun, cnpj, hash});
