@@ -168,6 +168,7 @@ void TnOrigemRemessa::Gerar() {
   FResposta = -1;
   FCepsAvisados.clear();
   FNumerados.clear();
+  FEmUsoLido = false;
   for (ds->first(); !ds->eof(); ds->next()) {
     const QString numero = ConfirmarReemissao(*ds);
     if (numero == QLatin1String("ERRO")) continue;
@@ -280,10 +281,7 @@ QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
 
 QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& base) {
   const QString documento = Texto(ds, "NUMERODCTOCR");
-  const QVariant emUso = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),
-      QStringLiteral("CODIGOCAIXACONTA = ? and NOSSONUMERO = ? and not (CODIGOESCRIT = ? and NUMERODCTOCR = ?)"),
-      {FCodigoCaixaConta, FContador, FCodigoEscrit, documento});
+  const QVariant emUso = NumeroEmUso(documento);
   if (!emUso.isNull())
     throw Error(Vdconsts::text("ZuliSRemessaNossoNumeroEmUso", QString::number(FContador),
                                QString::number(FCodigoCaixaConta), emUso.toString()));
@@ -292,6 +290,7 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
                      "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
       {FContador, FCodigoCaixaConta, FCodigoEscrit, documento});
   FNumerados.insert(documento);
+  NumeroAtribuido(documento);
 
   const QString numero = QString::number(FContador);
   QString bancoTexto = Zeros(QString::number(FCodigoBanco), 3);
@@ -318,6 +317,45 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
   ++FContador;
   if (FCodigoBanco == 748 && FContador > 99999) FContador = 1;
   return resultado;
+}
+
+// The document of another title of the account that holds FContador, null when none.
+QVariant TnOrigemRemessa::NumeroEmUso(const QString& documento) {
+  if (!FEmUsoLido) {
+    FEmUsoLido = true;
+    FEmUsoDesde = FContador;
+    FEmUso.clear();
+    FNumeroDoTitulo.clear();
+    nDMConexao().LerSelecao(QStringLiteral("select NOSSONUMERO, CODIGOESCRIT, NUMERODCTOCR from CONTARECEBER "
+                                           "where CODIGOCAIXACONTA = ? and NOSSONUMERO >= ?"),
+                            {FCodigoCaixaConta, FEmUsoDesde}, [this](QSqlQuery& q) {
+                              while (q.next()) {
+                                const QPair<int, QString> titulo{q.value(1).toInt(), q.value(2).toString()};
+                                FEmUso.insert(q.value(0).toLongLong(), titulo);
+                                FNumeroDoTitulo.insert(titulo, q.value(0).toLongLong());
+                              }
+                            });
+  }
+  // Below the numbers read (a counter that wrapped): ask the database.
+  if (FContador < FEmUsoDesde)
+    return nDMSQLDataSet().PegarValorCampo(
+        QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),
+        QStringLiteral("CODIGOCAIXACONTA = ? and NOSSONUMERO = ? and not (CODIGOESCRIT = ? and NUMERODCTOCR = ?)"),
+        {FCodigoCaixaConta, FContador, FCodigoEscrit, documento});
+  const QPair<int, QString> proprio{FCodigoEscrit, documento};
+  for (auto it = FEmUso.constFind(FContador); it != FEmUso.cend() && it.key() == FContador; ++it)
+    if (it.value() != proprio) return it.value().second;
+  return {};
+}
+
+// The title now holds FContador in the account: what was read is kept in step.
+void TnOrigemRemessa::NumeroAtribuido(const QString& documento) {
+  if (!FEmUsoLido) return;
+  const QPair<int, QString> titulo{FCodigoEscrit, documento};
+  const auto antigo = FNumeroDoTitulo.constFind(titulo);
+  if (antigo != FNumeroDoTitulo.cend()) FEmUso.remove(antigo.value(), titulo);
+  FNumeroDoTitulo.insert(titulo, FContador);
+  FEmUso.insert(FContador, titulo);
 }
 
 void TnOrigemRemessa::PreencherRegistro(const Dataset& ds, const QString& nossoNumero) {

@@ -29,6 +29,8 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   QString Recalcular(const platform::Dataset& ds, const QString& base, const QString& armazenado);
   QString BaseDoTitulo(const platform::Dataset& ds, qint64 contador);
   void PreencherRegistro(const platform::Dataset& ds, const QString& nossoNumero);
+  QVariant NumeroEmUso(const QString& documento);
+  void NumeroAtribuido(const QString& documento);
 
   bool FMsgExibir = false;
   platform::MessageList* FMsgLista = nullptr;
@@ -45,4 +47,10 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   bool FPrimeiroSemNumero = true;
   QSet<QString> FCepsAvisados;
   QSet<QString> FNumerados;  // documents this run gave a number
+  // The account's numbers from the run's first new one up, with their titles,
+  // read once: each new number is checked here, not by a query per title.
+  bool FEmUsoLido = false;
+  qint64 FEmUsoDesde = 0;
+  QMultiHash<qint64, QPair<int, QString>> FEmUso;
+  QHash<QPair<int, QString>, qint64> FNumeroDoTitulo;
 };

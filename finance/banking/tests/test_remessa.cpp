@@ -404,6 +404,20 @@ TEST_F(Execucao, NumberInUseOnTheAccountIsRefused) {
   EXPECT_FALSE(QFile::exists(Arquivo()));
 }
 
+TEST_F(Execucao, RenumberedTitlesFreeTheirNumberAndKeepTheirOwn) {
+  // A gives up 101 for 100 and B may then take 101; C's own 102 is no clash with itself.
+  Receber("A", 1, 101, 1);
+  Receber("B");
+  Receber("C", 1, 102, 1);
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: A", "Sim").expect("Conta: C", "Sim").expect("imprimir", "Não");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}}, d);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(NossoNumero("A"), QVariant(100));
+  EXPECT_EQ(NossoNumero("B"), QVariant(101));
+  EXPECT_EQ(NossoNumero("C"), QVariant(102));
+}
+
 TEST_F(Execucao, NextFreeNumberIsNumericPerAccount) {
   Receber("A", 1, 9, 1);
   Receber("B", 1, 10, 1);

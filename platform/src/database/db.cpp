@@ -13,11 +13,14 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <ibase.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 #include <csignal>
 #include <cerrno>
@@ -411,29 +414,147 @@ static QString selecaoExata(const QString& sql, const QSqlRecord& registro) {
       .arg(externas.join(QStringLiteral(", ")), sql, internas.join(QStringLiteral(", ")));
 }
 
+// The output columns of a prepared selection as the driver reports them once
+// it has run (names, types, NUMERIC precision and scale, required status), read
+// from the statement's own description: a selection that is read exactly need
+// not run plain first only to learn its columns.
+static std::optional<QSqlRecord> colunasDescritas(const QSqlQuery& q, const QSqlDatabase& db) {
+  const QVariant h = q.result() ? q.result()->handle() : QVariant();
+  if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_stmt_handle) || !h.constData()) return std::nullopt;
+  isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(h.constData());
+  if (!stmt) return std::nullopt;
+  ISC_STATUS_ARRAY status;
+  std::vector<char> memoria;
+  XSQLDA* da = nullptr;
+  for (short n = 32;;) {
+    memoria.assign(XSQLDA_LENGTH(n), 0);
+    da = reinterpret_cast<XSQLDA*>(memoria.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = n;
+    if (isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da)) return std::nullopt;
+    if (da->sqld <= da->sqln) break;
+    n = da->sqld;
+  }
+  QSqlRecord r;
+  std::optional<QSqlQuery> dominio;
+  for (int i = 0; i < da->sqld; ++i) {
+    const XSQLVAR& v = da->sqlvar[i];
+    const bool escala = v.sqlscale < 0;
+    QMetaType tipo;
+    switch (v.sqltype & ~1) {
+      case SQL_VARYING:
+      case SQL_TEXT:
+        tipo = QMetaType::fromType<QString>();
+        break;
+      case SQL_LONG:
+      case SQL_SHORT:
+        tipo = escala ? QMetaType::fromType<double>() : QMetaType::fromType<int>();
+        break;
+      case SQL_INT64:
+        tipo = escala ? QMetaType::fromType<double>() : QMetaType::fromType<qlonglong>();
+        break;
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+        tipo = QMetaType::fromType<double>();
+        break;
+      case SQL_TIMESTAMP:
+        tipo = QMetaType::fromType<QDateTime>();
+        break;
+      case SQL_TYPE_TIME:
+        tipo = QMetaType::fromType<QTime>();
+        break;
+      case SQL_TYPE_DATE:
+        tipo = QMetaType::fromType<QDate>();
+        break;
+      case SQL_BLOB:
+        tipo = QMetaType::fromType<QByteArray>();
+        break;
+      case SQL_BOOLEAN:
+        tipo = QMetaType::fromType<bool>();
+        break;
+      default:
+        return std::nullopt;  // a type the driver names otherwise: let it say
+    }
+    const QString tabela = QString::fromLatin1(v.relname, v.relname_length);
+    QSqlField f(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified(), tipo, tabela);
+    f.setLength(v.sqllen);
+    f.setPrecision(qAbs(v.sqlscale));
+    f.setRequiredStatus((v.sqltype & 1) == 0 ? QSqlField::Required : QSqlField::Optional);
+    if (escala) {
+      // The declared precision and nullability of a table's column, as the driver looks them up.
+      if (!dominio) {
+        dominio.emplace(db);
+        dominio->setForwardOnly(true);
+        if (!dominio->prepare(QStringLiteral(
+                "select b.RDB$FIELD_PRECISION, b.RDB$FIELD_SCALE, a.RDB$NULL_FLAG from RDB$RELATION_FIELDS a, "
+                "RDB$FIELDS b where b.RDB$FIELD_NAME = a.RDB$FIELD_SOURCE and a.RDB$RELATION_NAME = ? "
+                "and a.RDB$FIELD_NAME = ?")))
+          return std::nullopt;
+      }
+      dominio->bindValue(0, tabela.toUpper());
+      dominio->bindValue(1, QString::fromLatin1(v.sqlname, v.sqlname_length).toUpper());
+      if (!dominio->exec()) return std::nullopt;
+      if (dominio->next()) {
+        f.setLength(dominio->value(0).toInt());
+        f.setPrecision(qAbs(dominio->value(1).toInt()));
+        f.setRequiredStatus(dominio->value(2).toBool() ? QSqlField::Required : QSqlField::Optional);
+      }
+      dominio->finish();
+    }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    f.setSqlType(v.sqltype);
+    QT_WARNING_POP
+    r.append(f);
+  }
+  return r;
+}
+
 QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
   QString texto = sql;
   QVariantList valores = binds;
   prepararComando(texto, valores);
   const QSqlDatabase db = database();
-  QSqlQuery q = executarPreparado(db, texto, valores);
-  if (declarados) *declarados = q.record();
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+  for (const QVariant& v : valores) q.addBindValue(v);
   const QString palavra = primeiraPalavra(texto);
   if (q.isSelect() && (palavra == QStringLiteral("select") || palavra == QStringLiteral("with"))) {
     static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QString exata = bloqueio.match(texto).hasMatch() ? QString() : selecaoExata(texto, q.record());
+    bool executada = false;
+    std::optional<QSqlRecord> colunas;
+    if (!bloqueio.match(texto).hasMatch()) {
+      colunas = colunasDescritas(q, db);
+      if (!colunas) {
+        // Not described: learn the columns from the plain run.
+        if (!q.exec()) lancarErro(q.lastError(), texto);
+        executada = true;
+        colunas = q.record();
+      }
+    }
+    const QString exata = colunas ? selecaoExata(texto, *colunas) : QString();
     if (!exata.isEmpty()) {
-      q.finish();
+      if (executada) q.finish();
       try {
-        q = executarPreparado(db, exata, valores);
+        QSqlQuery e = executarPreparado(db, exata, valores);
+        if (declarados) *declarados = *colunas;
+        return e;
       } catch (const EBancoDados& e) {
         // A selection the server takes only at the top level: read it as it is.
         qCDebug(lcDb).noquote() << "leitura exata recusada:" << e.ErroBanco();
-        q = executarPreparado(db, texto, valores);
+        executada = false;
       }
     }
+    if (executada) {
+      if (declarados) *declarados = *colunas;
+      return q;
+    }
   }
+  if (!q.exec()) lancarErro(q.lastError(), texto);
+  if (declarados) *declarados = q.record();
   return q;
 }
 
