@@ -233,8 +233,9 @@ TEST_F(CaminhosConsulta, SP0032AndSimplIssThroughTheirQueryProcesses) {
       EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), QLatin1String(numero)) << texto.toStdString();
       EXPECT_EQ(Fake().Pedidos().size(), 1u) << texto.toStdString();
       EXPECT_FALSE(texto.contains("não está disponível")) << texto.toStdString();
-      // A fault or a garbage answer is reported, never taken for an empty batch.
-      if (!*numero) EXPECT_FALSE(texto.trimmed().isEmpty());
+      // A fault is reported with the service's reason, a garbage answer naming its log.
+      if (status == 500) EXPECT_TRUE(texto.contains("Fora do ar")) << texto.toStdString();
+      if (status == 200 && !*numero) EXPECT_TRUE(texto.contains("_response.xml")) << texto.toStdString();
     }
   }
 }
