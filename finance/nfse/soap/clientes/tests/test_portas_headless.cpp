@@ -176,6 +176,24 @@ TEST_F(PortasHeadless, Aracaju106Cancels) {
   ArquivosImpressos(cancelamentos, t);
 }
 
+// Without the installation's client secret Softplan's run names the setting
+// and asks nothing of the service: no token, no invoice cancelled.
+TEST_F(PortasHeadless, Softplan108WithoutClientSecretNamesTheSetting) {
+  int rc = -1;
+  const QString demo = Rodar(108, "/semsegredo", {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  FPrograma->configurar("SoftplanTokenClienteSecret", "");
+  const QString cancelamentos = FPrograma->caminho("k108sem");
+  QDir().mkpath(cancelamentos);
+  const QString t = Cancelar(108, "/semsegredo", cancelamentos, &rc);
+  FPrograma->configurar("SoftplanTokenClienteSecret", SegredoSoftplan);
+  EXPECT_NE(rc, 0) << t.toStdString();
+  EXPECT_TRUE(t.contains("SoftplanTokenClienteSecret")) << t.toStdString();
+  EXPECT_FALSE(t.contains("NFSe cancelada(s) com sucesso")) << t.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
 // The cancellation routines of their own: SP0032's Execute (30), SimplISS's
 // serialised request (80) and Softplan's token and REST call (108).
 // What the run leaves in the folder: SP0032's exchange files, named in its
