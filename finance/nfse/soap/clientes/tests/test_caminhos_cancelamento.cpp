@@ -1,6 +1,7 @@
 // The invoice cancellation's roads with the real call objects of both groups
 // in place, against the recording fake: a confirmation marks the NFS-e
 // cancelled; a refusal, a fault and a garbage answer mark nothing.
+#include <platform/crypto.h>
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/settings.h>
@@ -91,6 +92,9 @@ const QString SoftplanConfirmada = QStringLiteral(
     "</cdVerificacao><nuAedf>123456</nuAedf><dtEmissao>2026-12-10T10:00:00</dtEmissao><statusNFPSe>CANCELADA"
     "</statusNFPSe><dtCancelamento>2026-12-22T08:00:00</dtCancelamento></xmlNfpse>");
 const QString SoftplanRecusada = QStringLiteral("<erro><message>Prazo expirado</message></erro>");
+// The office's password at the municipality; SP0032 sends its MD5, Softplan
+// the MD5 in upper case.
+const char* const SenhaEscritorio = "s3nh&a<P2";
 const char* const SegredoSoftplan = "9c1e0b7d44a2f3e8b6d05a1c7e9f2b34";
 const char* const TokenSoftplan = R"({"access_token":"tk-3f9a1c","token_type":"bearer"})";
 
@@ -181,6 +185,8 @@ class CaminhosCancelamento : public zuli::test::BaseCancelamento, public ::testi
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
         {chaves});
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET SENHA = ? WHERE CODIGOCFGNFSE = 1",
+                            {FieldCipher::current().encipher(QLatin1String(SenhaEscritorio))});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
 };
@@ -246,6 +252,12 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
     const QString t = p->TextoMensagens();
     EXPECT_FALSE(t.contains("não está disponível")) << t.toStdString();
     EXPECT_EQ(Fake().Pedidos().size(), pedidos) << t.toStdString();
+    // The password travels as the service asks: SP0032's digest, Softplan's in upper case.
+    const QString md5 = Nutil::GetMD5(QLatin1String(SenhaEscritorio));
+    if (s.forma == Forma::SP0032 && !Fake().Pedidos().empty())
+      EXPECT_NE(Fake().Pedidos()[0].corpo.find(md5.toLower().toStdString()), std::string::npos);
+    if (s.forma == Forma::Softplan && !Fake().Pedidos().empty())
+      EXPECT_NE(Fake().Pedidos()[0].corpo.find(md5.toUpper().toStdString()), std::string::npos);
     EXPECT_EQ(valor("SERVICONOTACOMPLEM", "NFSESTATUS", "NUMERONS = 5"), c.cancelada ? "2" : "1") << t.toStdString();
     EXPECT_EQ(contem(*p, QString::fromUtf8(Sucesso(s))), c.cancelada) << t.toStdString();
   }
@@ -255,6 +267,10 @@ TEST_P(CaminhosCancelamento, ConfirmationMarksAndEveryOtherAnswerMarksNothing) {
     const QString texto = Nutilarquivo::LerArquivo(it.next());
     EXPECT_FALSE(texto.contains(nfse_teste::kSenhaPfx)) << it.filePath().toStdString();
     EXPECT_FALSE(texto.contains(QLatin1String(SegredoSoftplan))) << it.filePath().toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1String(SenhaEscritorio))) << it.filePath().toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("s3nh&amp;a&lt;P2"))) << it.filePath().toStdString();
+    EXPECT_FALSE(texto.contains(Nutil::GetMD5(QLatin1String(SenhaEscritorio)), Qt::CaseInsensitive))
+        << it.filePath().toStdString();
     EXPECT_FALSE(texto.contains(QLatin1String("tk-3f9a1c"))) << it.filePath().toStdString();
   }
 }
