@@ -1,11 +1,13 @@
-// The batch queries of DSF (7) and NotaControl (3) with their real port
-// types in place, against the recording fake: the NFS-e of the answer reach
+// The batch queries of DSF (7), NotaControl (3), RS0399 (51), João Pessoa
+// (41), SP0032 (30) and SimplISS (80) with their real call objects in place,
+// against the recording fake: the NFS-e of the answer reach
 // the invoices; a fault and a garbage answer write nothing.
 #include <platform/error.h>
 #include <platform/settings.h>
 #include <platform/soap.h>
 
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
+#include "ZuliNFSeFactory.h"
 #include "consulta_fixture.h"
 #include "nfse_fake.h"
 
@@ -180,6 +182,61 @@ TEST_F(CaminhosConsulta, JoaoPessoaThroughItsHandBuiltEnvelope) {
     EXPECT_NE(Fake().Pedidos()[0].corpo.find("<nfseDadosMsg xmlns=\"\"><![CDATA[<ConsultarLoteRpsEnvio"),
               std::string::npos);
     EXPECT_FALSE(erro.contains("não está disponível")) << erro.toStdString();
+  }
+}
+
+// SP0032 (30) and SimplISS (80) through their own query processes: the NFS-e
+// of the answer reach the invoice; a fault and a garbage answer write nothing.
+TEST_F(CaminhosConsulta, SP0032AndSimplIssThroughTheirQueryProcesses) {
+  const std::string sis = "http://www.sistema.com.br/Sistema.Ws.Nfse";
+  const struct {
+    int sistema;
+    const char* chave;
+    std::string acao;
+    std::string lote;
+    const char* numero;
+  } sistemas[] = {
+      {30, "URLEnvio", "nfseaction/ANFSE.Execute",
+       Resultado(false, "Nfse.Execute", "Mensagem",
+                 "<NFSE><NOTA><SITCOD>1</SITCOD><COD>AB1</COD><RPS>0000-0000-0001</RPS><DATA>09/03/2024</DATA></NOTA>"
+                 "</NFSE>"),
+       "0000-0000-0001"},
+      {80, "URLConsulta", sis + "/INfseService/ConsultarLoteRps",
+       Env(false, "<ConsultarLoteRpsResponse xmlns=\"" + sis +
+                      "\"><ConsultarLoteRpsResult><ListaNfse><CompNfse><Nfse><InfNfse><Numero>801</Numero>"
+                      "<CodigoVerificacao>S1</CodigoVerificacao><DataEmissao>2024-03-05T10:00:00</DataEmissao>"
+                      "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse>"
+                      "</Nfse></CompNfse></ListaNfse></ConsultarLoteRpsResult></ConsultarLoteRpsResponse>"),
+       "801"},
+  };
+  for (const auto& s : sistemas) {
+    SCOPED_TRACE(s.sistema);
+    for (const auto& [resposta, status, numero] :
+         {std::tuple{Falha, 500, ""}, std::tuple{std::string("<html>manutenção</html>"), 200, ""},
+          std::tuple{s.lote, 200, s.numero}}) {
+      SetUp();
+      sistema(s.sistema);
+      protocolo(7, "PROT-7");
+      configuracoes(QStringLiteral("%1=%2").arg(QLatin1String(s.chave), Fake().url("/lote")));
+      Fake().Responder("/lote", s.acao, resposta, status);
+      platform::DMPtr<TnDMPowerParam> q =
+          zuli::nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(s.sistema));
+      ASSERT_TRUE(q);
+      parametros(*q);
+      QString erro;
+      try {
+        q->Executar();
+      } catch (const Error& e) {
+        erro = e.mensagem();
+      }
+      const QString texto = erro + q->GetMsgTreeLista()->toText();
+      EXPECT_EQ(coluna(1, "NFSENUMERO").toString(), QLatin1String(numero)) << texto.toStdString();
+      EXPECT_EQ(Fake().Pedidos().size(), 1u) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("não está disponível")) << texto.toStdString();
+      // A fault is reported with the service's reason, a garbage answer naming its log.
+      if (status == 500) EXPECT_TRUE(texto.contains("Fora do ar")) << texto.toStdString();
+      if (status == 200 && !*numero) EXPECT_TRUE(texto.contains("_response.xml")) << texto.toStdString();
+    }
   }
 }
 

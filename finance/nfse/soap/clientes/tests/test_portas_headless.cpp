@@ -1,5 +1,6 @@
 // The program's headless batch query and cancellation over the real call
-// objects, on offices of systems 13, 82 and 106 against the recording fake:
+// objects, on offices of systems 13, 82, 106, 30, 80 and 108 against the
+// recording fake:
 // the request and answer files land in the folder named, their paths printed.
 #include <QDir>
 #include <QDirIterator>
@@ -41,6 +42,7 @@ const std::string Confirmada =
     "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2026-12-22T08:00:00"
     "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
 const std::string Ops = "http://www.e-governeapps2.com.br";
+const char* const SegredoSoftplan = "5be0c4a19d3f7e2680b1a4c9d7e3f215";
 
 class PortasHeadless : public ::testing::Test {
  protected:
@@ -49,6 +51,8 @@ class PortasHeadless : public ::testing::Test {
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FFake = new platform::test::FakeNfse;
     FPrograma->instalarCertificadoNfse();
+    FPrograma->configurar("SoftplanTokenClienteId", "zuli-cliente-headless");
+    FPrograma->configurar("SoftplanTokenClienteSecret", SegredoSoftplan);
   }
   static void TearDownTestSuite() {
     delete FFake;
@@ -171,5 +175,108 @@ TEST_F(PortasHeadless, Aracaju106Cancels) {
   EXPECT_EQ(FFake->Pedidos().size(), 2u);
   ArquivosImpressos(cancelamentos, t);
 }
+
+// Without the installation's client secret Softplan's run names the setting
+// and asks nothing of the service: no token, no invoice cancelled.
+TEST_F(PortasHeadless, Softplan108WithoutClientSecretNamesTheSetting) {
+  int rc = -1;
+  const QString demo = Rodar(108, "/semsegredo", {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  FPrograma->configurar("SoftplanTokenClienteSecret", "");
+  const QString cancelamentos = FPrograma->caminho("k108sem");
+  QDir().mkpath(cancelamentos);
+  const QString t = Cancelar(108, "/semsegredo", cancelamentos, &rc);
+  FPrograma->configurar("SoftplanTokenClienteSecret", SegredoSoftplan);
+  EXPECT_NE(rc, 0) << t.toStdString();
+  EXPECT_TRUE(t.contains("SoftplanTokenClienteSecret")) << t.toStdString();
+  EXPECT_FALSE(t.contains("NFSe cancelada(s) com sucesso")) << t.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// The cancellation routines of their own: SP0032's Execute (30), SimplISS's
+// serialised request (80) and Softplan's token and REST call (108).
+// What the run leaves in the folder: SP0032's exchange files, named in its
+// output; Softplan's, named only beside a refusal; none of SimplISS's typed
+// call, which logs nothing.
+enum class Arquivos { Impressos, Gravados, Nenhum };
+struct Proprio {
+  int sistema;
+  std::string acao;
+  std::string resposta;
+  size_t pedidos;  // for the two invoices
+  Arquivos arquivos;
+};
+void PrintTo(const Proprio& p, std::ostream* os) { *os << p.sistema; }
+
+class CancelamentoProprioHeadless : public PortasHeadless, public ::testing::WithParamInterface<Proprio> {};
+
+TEST_P(CancelamentoProprioHeadless, CancelsBothInvoicesAndWritesTheExchange) {
+  const Proprio& c = GetParam();
+  const QString caminho = QStringLiteral("/proprio%1").arg(c.sistema);
+  int rc = -1;
+  const QString demo = Rodar(c.sistema, caminho, {"--demo"}, &rc);
+  ASSERT_EQ(rc, 0) << demo.toStdString();
+  FFake->Limpar();
+  const std::string rota = caminho.toStdString();
+  if (c.sistema == 108) {
+    // Token and service share the address here: a fresh token before each call.
+    for (int i = 0; i < 2; ++i) {
+      FFake->Responder(rota, "", R"({"access_token":"tk-headless-77"})");
+      FFake->Responder(rota, "", c.resposta);
+    }
+  } else {
+    FFake->Responder(rota, c.acao, c.resposta);
+  }
+  const QString cancelamentos = FPrograma->caminho(QStringLiteral("k%1").arg(c.sistema));
+  QDir().mkpath(cancelamentos);
+  const QString t = Cancelar(c.sistema, caminho, cancelamentos, &rc);
+  EXPECT_EQ(rc, 0) << t.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), c.pedidos) << t.toStdString();
+  EXPECT_TRUE(t.contains("NFSe cancelada(s) com sucesso")) << t.toStdString();
+  EXPECT_FALSE(t.contains("não está disponível")) << t.toStdString();
+  EXPECT_FALSE(t.contains("não puderam ser canceladas")) << t.toStdString();
+  for (QDirIterator it(cancelamentos, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    EXPECT_FALSE(texto.contains(SegredoSoftplan)) << f.fileName().toStdString();
+    EXPECT_FALSE(texto.contains("tk-headless-77")) << f.fileName().toStdString();
+  }
+  const QStringList gravados = QDir(cancelamentos).entryList(QDir::Files);
+  switch (c.arquivos) {
+    case Arquivos::Impressos:
+      ArquivosImpressos(cancelamentos, t);
+      break;
+    case Arquivos::Gravados:
+      EXPECT_EQ(gravados.filter(QRegularExpression("_request\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
+      EXPECT_EQ(gravados.filter(QRegularExpression("_response\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
+      break;
+    case Arquivos::Nenhum:
+      EXPECT_TRUE(gravados.isEmpty()) << gravados.join(' ').toStdString();
+      break;
+  }
+}
+
+const std::string SimplIssConfirmada =
+    "<CancelarNfseResponse xmlns=\"http://www.sistema.com.br/Sistema.Ws.Nfse\"><CancelarNfseResult>"
+    "<Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-22T08:00:00</DataHoraCancelamento></Confirmacao>"
+    "</Cancelamento></CancelarNfseResult></CancelarNfseResponse>";
+const std::string SoftplanConfirmada =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmlNfpse><nuNotaFiscal>9004</nuNotaFiscal><cdVerificacao>V1"
+    "</cdVerificacao><nuAedf>123456</nuAedf><dtEmissao>2026-12-10T10:00:00</dtEmissao><statusNFPSe>CANCELADA"
+    "</statusNFPSe><dtCancelamento>2026-12-22T08:00:00</dtCancelamento></xmlNfpse>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sistemas, CancelamentoProprioHeadless,
+    ::testing::Values(Proprio{30, "nfseaction/ANFSE.Execute",
+                              Env11("<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem>" +
+                                    Escapar("<RETORNO><NOTA>Nota cancelada com SUCESSO</NOTA></RETORNO>") +
+                                    "</Mensagem></Nfse.ExecuteResponse>"),
+                              2, Arquivos::Impressos},
+                      Proprio{80, "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse",
+                              Env11(SimplIssConfirmada), 2, Arquivos::Nenhum},
+                      Proprio{108, "", SoftplanConfirmada, 4, Arquivos::Gravados}),
+    [](const auto& info) { return "Sistema" + std::to_string(info.param.sistema); });
 
 }  // namespace

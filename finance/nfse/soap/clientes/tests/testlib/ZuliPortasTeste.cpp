@@ -15,8 +15,12 @@ int Preparar() {
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
   const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   if (!sistema || url.isEmpty()) return 0;
-  const QStringList cfg{"Url=" + url, "URLConsulta=" + url, "URLCancelamento=" + url,
-                        "SoapActionBase=http://www.e-governeapps2.com.br"};
+  const QStringList cfg{"Url=" + url,
+                        "URLConsulta=" + url,
+                        "URLCancelamento=" + url,
+                        "SoapActionBase=http://www.e-governeapps2.com.br",
+                        "URLToken=" + url,
+                        "AEDF=1234567"};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   int n = con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
