@@ -24,6 +24,10 @@ XmlNode Abrir(TnXMLDocument& doc, const QString& xml, const MapaRetorno& mapa) {
   } catch (const std::exception&) {
     return {};
   }
+  if (mapa.limparAntes) {
+    if (!doc.DocumentElement().isNull()) Nutilxml::LimparNoVazio(doc.DocumentElement());
+    return Achar(doc.DocumentElement(), mapa.raizes);
+  }
   if (Achar(doc.DocumentElement(), mapa.raizes).isNull()) return {};
   if (!mapa.limpar) return Achar(doc.DocumentElement(), mapa.raizes);
   Nutilxml::LimparNoVazio(doc.DocumentElement());
@@ -50,8 +54,8 @@ QString DataHora(const QString& texto) {
   return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
 }
 
-TRetornoWS NaoReconhecida(TRetornoWS retorno) {
-  retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
+TRetornoWS NaoReconhecida(TRetornoWS retorno, const char* texto = nullptr) {
+  retorno.mensagens << Vdconsts::text(texto ? texto : "ZuliSProvRespostaNaoReconhecida");
   return retorno;
 }
 
@@ -61,10 +65,9 @@ void GravarArquivo(const MapaRetorno& mapa, const TnXMLDocument& doc, const QStr
     return;
   }
   TnXMLDocument geradas;
-  geradas.LoadFromXML(
-      QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%1</ArrayOfTcCompNfse>")
-          .arg(comps));
+  geradas.LoadFromXML(QStringLiteral("<ArrayOfTcCompNfse xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">%1</ArrayOfTcCompNfse>")
+                          .arg(comps));
   geradas.Encoding = QStringLiteral("ISO-8859-1");
   geradas.SalvarArquivo(arquivo);
 }
@@ -76,9 +79,47 @@ XmlNode CampoRetorno::Em(const XmlNode& no) const {
   return abaixo ? TnUtilNFSE::PegarNodePorNome(no, nome) : no.FindChild(nome);
 }
 
+QString CampoRetorno::Texto(const XmlNode& no) const {
+  const QString t = Em(no).Text();
+  return aparar ? t.trimmed() : t;
+}
+
+const MapaRetorno kMapaAbrasf10{
+    .raizes = {QStringLiteral("ConsultarLoteRpsResposta"), QStringLiteral("ConsultarLoteRpsResult")},
+    .limpar = true,
+    .mensagensAbaixo = true,
+    .regra = {.partes = {QStringLiteral("Codigo"), QStringLiteral("Mensagem"), QStringLiteral("Correcao")},
+              .rotulos = {QStringLiteral("Código: "), QStringLiteral("Mensagem: "), QStringLiteral("Correção: ")}},
+    .listaNfse = {},
+    .numero = {.nome = QStringLiteral("Numero"), .abaixo = true, .aparar = true},
+    .codigo = {.nome = QStringLiteral("CodigoVerificacao"), .abaixo = true, .aparar = true},
+    .data = {.nome = QStringLiteral("DataEmissao"), .abaixo = true, .aparar = true},
+    .rps = {.nome = QStringLiteral("IdentificacaoRps"), .abaixo = true},
+    .rpsNumero = {.nome = QStringLiteral("Numero"), .abaixo = true, .aparar = true},
+    .rpsSerie = {.nome = QStringLiteral("Serie"), .abaixo = true, .aparar = true},
+    .ignorarSemRps = true,
+    .serie = SerieRetorno::Resposta,
+    .arquivo = ArquivoNfse::CompNfseIso,
+    .dataComoVeio = true,
+    .limparAntes = true,
+    .ilegivelLote = "ZuliSConsultaRespostaIlegivel",
+    .ilegivelSituacao = "ZuliSConsultaSituacaoIlegivel"};
+
+const MapaRetorno kMapaAbrasf10Situacao{
+    .raizes = {QStringLiteral("ConsultarSituacaoLoteRpsResposta"), QStringLiteral("ConsultarSituacaoLoteRpsResult")},
+    .limpar = true,
+    .mensagensAbaixo = true,
+    .regra = kMapaAbrasf10.regra,
+    .limparAntes = true,
+    .ilegivelSituacao = "ZuliSConsultaSituacaoIlegivel"};
+
 QString RegraMensagem::Linha(const XmlNode& mensagem) const {
   QStringList textos;
-  if (!partes.isEmpty()) {
+  if (!rotulos.isEmpty()) {
+    for (qsizetype i = 0; i < partes.size(); ++i)
+      if (const QString t = TnUtilNFSE::PegarNodePorNome(mensagem, partes[i]).Text().trimmed(); !t.isEmpty())
+        textos << rotulos.value(i) + t;
+  } else if (!partes.isEmpty()) {
     for (const QString& nome : partes)
       if (const XmlNode p = mensagem.FindChild(nome); !p.isNull()) textos << p.Text();
   } else {
@@ -94,27 +135,29 @@ TRetornoWS LerRetornoLote(const MapaRetorno& mapa, const QString& xml, const Con
   retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
   TnXMLDocument doc;
   const XmlNode r = Abrir(doc, xml, mapa);
-  if (r.isNull()) return NaoReconhecida(retorno);
+  if (r.isNull()) return NaoReconhecida(retorno, mapa.ilegivelLote);
   if (std::optional<QStringList> linhas = Mensagens(r, mapa)) {
     retorno.mensagens = *linhas;
     return retorno;
   }
+  const QList<XmlNode> entradas = mapa.listaNfse.isEmpty()
+                                      ? TnXmlUtils::SelectNodes(r, u'.' + TnXmlUtils::X({mapa.inf.nome}))
+                                      : TnUtilNFSE::PegarNodePorNome(r, mapa.listaNfse).ChildElements();
   QString comps;
-  for (const XmlNode& comp : TnUtilNFSE::PegarNodePorNome(r, mapa.listaNfse).ChildElements()) {
-    const XmlNode inf = mapa.inf.Em(comp);
+  for (const XmlNode& comp : entradas) {
+    const XmlNode inf = mapa.listaNfse.isEmpty() ? comp : mapa.inf.Em(comp);
     const XmlNode id = mapa.rps.Em(inf);
     if (id.isNull() && mapa.ignorarSemRps) continue;
     TNFSeGerada g;
     g.codigoEscrit = QString::number(consulta.codigoEscrit);
-    g.numeroRps = id.FindChild(QStringLiteral("Numero")).Text();
+    g.numeroRps = mapa.rpsNumero.Texto(id);
     bool rpsOk = !id.isNull();
     if (mapa.rpsInteiro) g.numeroRps = QString::number(g.numeroRps.trimmed().toLongLong(&rpsOk));
-    g.serieRps = mapa.serie == SerieRetorno::Protocolo ? consulta.serieProtocolo
-                                                       : id.FindChild(QStringLiteral("Serie")).Text().trimmed();
+    g.serieRps = mapa.serie == SerieRetorno::Protocolo ? consulta.serieProtocolo : mapa.rpsSerie.Texto(id);
     g.status = QStringLiteral("1");
-    g.numeroNfse = mapa.numero.Em(inf).Text();
-    g.codigoVerificacao = mapa.codigo.Em(inf).Text();
-    g.dataEmissao = DataHora(mapa.data.Em(inf).Text());
+    g.numeroNfse = mapa.numero.Texto(inf);
+    g.codigoVerificacao = mapa.codigo.Texto(inf);
+    g.dataEmissao = mapa.dataComoVeio ? mapa.data.Texto(inf) : DataHora(mapa.data.Texto(inf));
     // An entry without its RPS, number or code is no NFS-e issued.
     if (!rpsOk || g.numeroNfse.isEmpty() || g.codigoVerificacao.isEmpty()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvNfseIncompleta", g.numeroRps);
@@ -140,14 +183,17 @@ TRetornoWS LerRetornoSituacao(const MapaRetorno& mapa, const QString& xml, int l
   retorno.mensagem = Vdconsts::text("ZuliSConsultaSituacaoProblemas");
   TnXMLDocument doc;
   const XmlNode r = Abrir(doc, xml, mapa);
-  if (r.isNull()) return NaoReconhecida(retorno);
+  if (r.isNull()) return NaoReconhecida(retorno, mapa.ilegivelSituacao);
   if (std::optional<QStringList> linhas = Mensagens(r, mapa)) {
     retorno.mensagens = *linhas;
     return retorno;
   }
+  const XmlNode situacao = TnUtilNFSE::PegarNodePorNome(r, mapa.situacao);
+  // Neither messages nor a situation: nothing tells what became of the batch.
+  if (situacao.isNull() && mapa.ilegivelSituacao) return NaoReconhecida(retorno, mapa.ilegivelSituacao);
   retorno.sucesso = true;
   retorno.numeroLote = lote;
-  retorno.situacaoLote = TnUtilNFSE::PegarNodePorNome(r, mapa.situacao).Text().trimmed().toInt();
+  retorno.situacaoLote = situacao.Text().trimmed().toInt();
   retorno.mensagem = TnUtilNFSE::GetDescricaoSituacaoLote(retorno.situacaoLote);
   return retorno;
 }

@@ -20,14 +20,19 @@ struct CampoRetorno {
   QString nome{};
   int posicao = -1;
   bool abaixo = false;
+  bool aparar = false;
+  QString Texto(const platform::XmlNode& no) const;
   platform::XmlNode Em(const platform::XmlNode& no) const;
 };
 
 // How one message becomes a line: the named parts present (in that order),
 // else the values of its children, at most `primeiras` when set; " - " between.
+// With `rotulos` (one per part) each part is looked for anywhere below,
+// trimmed, left out when empty and written after its label.
 struct RegraMensagem {
   QStringList partes{};
   int primeiras = 0;
+  QStringList rotulos{};
   QString Linha(const platform::XmlNode& mensagem) const;
 };
 
@@ -47,21 +52,32 @@ struct MapaRetorno {
   // A list anywhere below the reply's element, not only a child of it.
   bool mensagensAbaixo = false;
   RegraMensagem regra{};
-  // Batch answers: the list whose children are the NFS-e.
+  // Batch answers: the list whose children are the NFS-e; empty: every
+  // `inf` element anywhere in the reply.
   QString listaNfse = QStringLiteral("ListaNfse");
   CampoRetorno inf{QStringLiteral("InfNfse"), -1, true};
   CampoRetorno numero{QStringLiteral("Numero")};
   CampoRetorno codigo{QStringLiteral("CodigoVerificacao")};
   CampoRetorno data{QStringLiteral("DataEmissao")};
   CampoRetorno rps{QStringLiteral("IdentificacaoRps")};
+  CampoRetorno rpsNumero{QStringLiteral("Numero")};
+  CampoRetorno rpsSerie{QStringLiteral("Serie"), -1, false, true};
   // "0042" is RPS 42; a number that is none refuses the entry.
   bool rpsInteiro = false;
   // An entry without its RPS is passed over, not refused.
   bool ignorarSemRps = false;
   SerieRetorno serie = SerieRetorno::Protocolo;
   ArquivoNfse arquivo = ArquivoNfse::Resposta;
+  // The issue date as the answer wrote it, not read as a date.
+  bool dataComoVeio = false;
   // Situation answers: the situation's element, anywhere below.
   QString situacao = QStringLiteral("Situacao");
+  // Empty elements taken away before the reply's element is looked for, and
+  // the texts of an answer without it (batch, situation; empty: "Resposta
+  // não reconhecida."); a situation answer without its element is one too.
+  bool limparAntes = false;
+  const char* ilegivelLote = nullptr;
+  const char* ilegivelSituacao = nullptr;
   // Send answers: the protocol, date and batch number, anywhere below.
   QString protocolo = QStringLiteral("Protocolo");
   QString dataRecebimento = QStringLiteral("DataRecebimento");
@@ -72,9 +88,14 @@ struct MapaRetorno {
 struct ConsultaRetorno {
   int codigoEscrit = 0;
   int lote = 0;
-  QString pasta;          // where the NFS-e file goes
+  QString pasta;           // where the NFS-e file goes
   QString serieProtocolo;  // the protocol row's series
 };
+
+// The plain ABRASF 1.00 answers (ConsultarLoteRpsResposta/Result and the
+// situation's), as the core reads them.
+extern const MapaRetorno kMapaAbrasf10;
+extern const MapaRetorno kMapaAbrasf10Situacao;
 
 platform::TRetornoWS LerRetornoLote(const MapaRetorno& mapa, const QString& xml, const ConsultaRetorno& consulta);
 platform::TRetornoWS LerRetornoSituacao(const MapaRetorno& mapa, const QString& xml, int lote);

@@ -1124,7 +1124,9 @@ TEST(MapaRetorno, UmLeitorParaCadaLinhaDoMapa) {
     QStringList mensagens;
     const char* rps;
     const char* serie;
+    const char* data = "10/03/2024 09:00:00";
   };
+  const p::MapaRetorno* plano = &p::kMapaAbrasf10;
   const Linha linhas[] = {
       {&porNome, "<Resposta><ListaNfse>" + nfse + "</ListaNfse></Resposta>", true, {}, "0042", "S"},
       {&porPosicao, "<Result><ListaNfse>" + nfse + "</ListaNfse></Result>", true, {}, "42", "P"},
@@ -1148,6 +1150,25 @@ TEST(MapaRetorno, UmLeitorParaCadaLinhaDoMapa) {
        {"A NFS-e do RPS 0 veio sem número ou código de verificação."}},
       {&porNome, "<Outra/>", false, {"Resposta não reconhecida."}},
       {&porNome, "\x01 <<", false, {"Resposta não reconhecida."}},
+      // The plain ABRASF 1.00 row: every InfNfse wherever it is, values trimmed, the date as written.
+      {plano,
+       "<ConsultarLoteRpsResult><Outra><CompNfse><InfNfse><Numero> 501 </Numero><CodigoVerificacao>CV"
+       "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero> 0042 </Numero>"
+       "<Serie>S</Serie></IdentificacaoRps></InfNfse></CompNfse></Outra></ConsultarLoteRpsResult>",
+       true,
+       {},
+       "0042",
+       "S",
+       "2024-03-10T09:00:00"},
+      {plano,
+       "<ConsultarLoteRpsResposta><ListaMensagemRetorno><M><Codigo> E1 </Codigo><Mensagem> </Mensagem>"
+       "<Correcao>C</Correcao></M></ListaMensagemRetorno></ConsultarLoteRpsResposta>",
+       false,
+       {"Código: E1 - Correção: C"}},
+      {plano,
+       "<x><ConsultarLoteRpsResposta><Vazio/></ConsultarLoteRpsResposta></x>",
+       false,
+       {"não contém o elemento ConsultarLoteRpsResposta"}},
   };
   QTemporaryDir pasta;
   for (const Linha& l : linhas) {
@@ -1167,7 +1188,7 @@ TEST(MapaRetorno, UmLeitorParaCadaLinhaDoMapa) {
     EXPECT_EQ(r.nfses[0].numeroRps, l.rps);
     EXPECT_EQ(r.nfses[0].serieRps, l.serie);
     EXPECT_EQ(r.nfses[0].numeroNfse, "501");
-    EXPECT_EQ(r.nfses[0].dataEmissao, "10/03/2024 09:00:00");
+    EXPECT_EQ(r.nfses[0].dataEmissao, l.data);
     EXPECT_EQ(r.arquivo, pasta.filePath("NFSe_geradas_Lote_7.xml"));
     EXPECT_TRUE(QFile::exists(r.arquivo));
   }
@@ -1176,6 +1197,12 @@ TEST(MapaRetorno, UmLeitorParaCadaLinhaDoMapa) {
   EXPECT_TRUE(s.sucesso);
   EXPECT_EQ(s.situacaoLote, 3);
   EXPECT_EQ(p::LerRetornoSituacao(porNome, "<Outra/>", 7).mensagens, QStringList{"Resposta não reconhecida."});
+  // Without its situation the plain row's answer tells nothing.
+  const TRetornoWS sp = p::LerRetornoSituacao(
+      p::kMapaAbrasf10Situacao,
+      "<ConsultarSituacaoLoteRpsResult><NumeroLote>7</NumeroLote></ConsultarSituacaoLoteRpsResult>", 7);
+  EXPECT_FALSE(sp.sucesso);
+  EXPECT_TRUE(sp.mensagens.value(0).contains("não traz a situação do lote")) << sp.mensagens.join('|').toStdString();
   QString lote;
   const TRetornoWS e = p::LerRetornoEnvio(
       porPosicao, "<Result><NumeroLote> 9 </NumeroLote><Protocolo>P-1</Protocolo></Result>", 7, &lote);
