@@ -220,6 +220,17 @@ void TZuliDPGerarArqRPSProvedor::GerarNFSe() {
   if (TratarRetornoEnvio(retorno)) ConsultarAposEnvio();
 }
 
+TRetornoWS TZuliDPGerarArqRPSProvedor::MontarRetorno(const QString& resposta) {
+  const MapaRetorno* mapa = MapaEnvio();
+  if (!mapa) return TZuliDPGerarArqRPSAbrasfWS::MontarRetorno(resposta);
+  QString numero;
+  TRetornoWS retorno = LerRetornoEnvio(*mapa, resposta, static_cast<int>(FCtx.FParLote), &numero);
+  // The protocol belongs to the batch sent, whatever number the answer names.
+  if (retorno.sucesso && numero.toLongLong() != FCtx.FParLote)
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSProvOutroLote", numero, static_cast<int>(FCtx.FParLote)));
+  return retorno;
+}
+
 // ---- query --------------------------------------------------------------------
 
 void TZuliDPConsultarLoteRPSProvedor::Consultar() {
@@ -254,6 +265,18 @@ std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoC
 
 std::unique_ptr<TWsdlServico> TZuliDPConsultarLoteRPSProvedor::PegarWsdlServicoConsultarLote() {
   return CriarServico(ClienteLote(), Cliente(FUrlConsulta, QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS)));
+}
+
+TRetornoWS TZuliDPConsultarLoteRPSProvedor::MontarRetornoWSSituacao(const QString& xml) {
+  const MapaRetorno* mapa = MapaSituacao();
+  return mapa ? LerRetornoSituacao(*mapa, xml, FParNumeroLoteRPS)
+              : TZuliDPConsultarLoteRPSAbrasf::MontarRetornoWSSituacao(xml);
+}
+
+TRetornoWS TZuliDPConsultarLoteRPSProvedor::MontarRetornoWSConsultaLote(const QString& xml) {
+  const MapaRetorno* mapa = MapaLote();
+  if (!mapa) return TZuliDPConsultarLoteRPSAbrasf::MontarRetornoWSConsultaLote(xml);
+  return LerRetornoLote(*mapa, xml, {FParCodigoEscrit, FParNumeroLoteRPS, FParPastaDestino, FSerieRPSOriginal});
 }
 
 // ---- registration ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 #include "ZuliNfseKit.h"
+#include "ZuliProvedoresRetorno.h"
 
 namespace zuli::nfse::provedores {
 
@@ -83,6 +84,7 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   QString AdicionarCabecalho(const QString& xml) override;
   std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar() override;
   void GerarNFSe() override;
+  platform::TRetornoWS MontarRetorno(const QString& resposta) override;
 
  protected:
   // The registered name of the send client.
@@ -99,6 +101,8 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   virtual zuli::nfse::kit::TabelaTrocas TrocasEnvio() const { return {}; }
   // The batch query once an accepted send kept its protocol.
   virtual void ConsultarAposEnvio() { ChamarConsultaLote(FCertificado); }
+  // The row the send's answer is read by; none: the chain's own reader.
+  virtual const MapaRetorno* MapaEnvio() const { return nullptr; }
 
  public:
   QString ChamarAssinar(const QString& xml, const QString& certificado) override;
@@ -117,6 +121,8 @@ class TZuliDPConsultarLoteRPSProvedor : public TZuliDPConsultarLoteRPSAbrasf {
   QString MontarXMLConsultaLote() override;
   std::unique_ptr<platform::TWsdlServico> PegarWsdlServicoConsultarSituacaoLote() override;
   std::unique_ptr<platform::TWsdlServico> PegarWsdlServicoConsultarLote() override;
+  platform::TRetornoWS MontarRetornoWSSituacao(const QString& xml) override;
+  platform::TRetornoWS MontarRetornoWSConsultaLote(const QString& xml) override;
 
  protected:
   virtual QString ClienteSituacao() const = 0;
@@ -127,6 +133,9 @@ class TZuliDPConsultarLoteRPSProvedor : public TZuliDPConsultarLoteRPSAbrasf {
   // The declarations (prefix, URI) on the request's root; the default
   // namespace of `NamespaceRequisicao` unless told otherwise.
   virtual Buracos DeclaracoesRequisicao() const { return {{QString(), NamespaceRequisicao()}}; }
+  // The rows the answers are read by; none: the core's readers.
+  virtual const MapaRetorno* MapaSituacao() const { return nullptr; }
+  virtual const MapaRetorno* MapaLote() const { return nullptr; }
 
  private:
   QString PrestadorProtocolo(const QString& raiz) const;

@@ -42,6 +42,16 @@ SoapBinding PortaRecepcionarLoteRps() {
   return b;
 }
 
+// The query's answer: its own list name, messages by their parts, entries
+// without their RPS passed over, the series the protocol row's.
+const MapaRetorno kLote{
+    .raizes = {QStringLiteral("WS_ConsultaLoteRps.ExecuteResponse")},
+    .limpar = true,
+    .listasMensagens = {QStringLiteral("Listamensagemretorno")},
+    .mensagensAbaixo = true,
+    .regra = {.partes = {QStringLiteral("Codigo"), QStringLiteral("Mensagem"), QStringLiteral("Correcao")}},
+    .ignorarSemRps = true};
+
 class TWsdlServicoEnviarLoteFissLex : public TWsdlServico {
  public:
   explicit TWsdlServicoEnviarLoteFissLex(const ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {
@@ -154,69 +164,6 @@ class TZuliDPConsultarLoteRPSFissLex : public TZuliDPConsultarLoteRPSProvedor {
                "</Consultarloterpsenvio></WS_ConsultaLoteRps.Execute>")
         .arg(esc(FCnpjEscrit), esc(FInscrMunicEscrit), esc(FProtocolo));
   }
-  TRetornoWS MontarRetornoWSConsultaLote(const QString& xml) override {
-    TRetornoWS retorno;
-    retorno.numeroLote = FParNumeroLoteRPS;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
-    const QString resposta = QStringLiteral("WS_ConsultaLoteRps.ExecuteResponse");
-    TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      if (TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), resposta).isNull()) {
-        retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
-        return retorno;
-      }
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      // An answer left empty once cleaned holds neither list.
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), resposta);
-    } catch (const std::exception&) {
-      retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
-      return retorno;
-    }
-    const XmlNode lista = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("Listamensagemretorno"));
-    if (!lista.isNull() && !lista.ChildElements().isEmpty()) {
-      for (const XmlNode& m : lista.ChildElements()) {
-        if (m.ChildElements().isEmpty()) continue;
-        QStringList partes;
-        for (const char* nome : {"Codigo", "Mensagem", "Correcao"})
-          if (const XmlNode p = m.FindChild(QLatin1String(nome)); !p.isNull()) partes << p.Text();
-        retorno.mensagens << partes.join(QStringLiteral(" - "));
-      }
-      return retorno;
-    }
-    const XmlNode listaNfse = TnUtilNFSE::PegarNodePorNome(r, QStringLiteral("ListaNfse"));
-    for (const XmlNode& comp : listaNfse.ChildElements()) {
-      const XmlNode inf = TnUtilNFSE::PegarNodePorNome(comp, QStringLiteral("InfNfse"));
-      const XmlNode id = inf.FindChild(QStringLiteral("IdentificacaoRps"));
-      if (id.isNull()) continue;
-      TNFSeGerada g;
-      g.codigoEscrit = QString::number(FParCodigoEscrit);
-      g.numeroRps = id.FindChild(QStringLiteral("Numero")).Text();
-      g.serieRps = FSerieRPSOriginal;
-      g.status = QStringLiteral("1");
-      g.codigoVerificacao = inf.FindChild(QStringLiteral("CodigoVerificacao")).Text();
-      const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(inf.FindChild(QStringLiteral("DataEmissao")).Text());
-      g.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
-      g.numeroNfse = inf.FindChild(QStringLiteral("Numero")).Text();
-      // An entry without its number or code is no NFS-e issued.
-      if (g.numeroNfse.isEmpty() || g.codigoVerificacao.isEmpty()) {
-        retorno.mensagens << Vdconsts::text("ZuliSProvNfseIncompleta", g.numeroRps);
-        return retorno;
-      }
-      retorno.nfses << g;
-    }
-    // Neither messages nor NFS-e: the batch is not processed yet.
-    if (retorno.nfses.isEmpty()) {
-      retorno.mensagens << Vdconsts::text("ZuliSConsultaTenteMaisTarde");
-      return retorno;
-    }
-    retorno.sucesso = true;
-    retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(retorno.nfses.size()));
-    retorno.arquivo = FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
-    TnUtilNFSE::SalvarArquivoComoUTF8(doc.XML(), retorno.arquivo);
-    return retorno;
-  }
   std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override {
     ConfigServicoWsdl c;
     c.url = FUrlConsulta;
@@ -227,6 +174,7 @@ class TZuliDPConsultarLoteRPSFissLex : public TZuliDPConsultarLoteRPSProvedor {
  protected:
   QString ClienteSituacao() const override { return {}; }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoConsultarLoteFissLex"); }
+  const MapaRetorno* MapaLote() const override { return &kLote; }
 };
 
 const zuli::nfse::RegistroServicoWsdl envio(QStringLiteral("TWsdlServicoEnviarLoteFissLex"),

@@ -61,6 +61,8 @@ class TZuliDPConsultarLoteRPSMG0420 : public TZuliDPConsultarLoteRPSProvedor {
  protected:
   QString ClienteSituacao() const override { return QStringLiteral("TWsdlServicoConsultaSituacaoMG0420"); }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoConsultaLoteMG0420"); }
+  const MapaRetorno* MapaSituacao() const override { return &kMapaAbrasf10Situacao; }
+  const MapaRetorno* MapaLote() const override { return &kMapaAbrasf10; }
   bool SomenteProcessado() const override { return true; }
   QString NamespaceRequisicao() const override { return kAbrasf2; }
 };

@@ -23,6 +23,8 @@ class TZuliConsultarLoteRPSPR0119 : public TZuliDPConsultarLoteRPSProvedor {
  protected:
   QString ClienteSituacao() const override { return QStringLiteral("TWsdlServicoFozIguacuPRConsultaSituacao"); }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoFozIguacuPRConsultaLote"); }
+  const MapaRetorno* MapaSituacao() const override { return &kMapaAbrasf10Situacao; }
+  const MapaRetorno* MapaLote() const override { return &kMapaAbrasf10; }
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPR0119", fabrica<TZuliDPGerarArqRPSPR0119>));

@@ -51,6 +51,8 @@ class TZuliConsultarLoteRPSPronim : public TZuliDPConsultarLoteRPSProvedor {
  protected:
   QString ClienteSituacao() const override { return QStringLiteral("TWsdlServicoConsultaSituacaoPronim"); }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoConsultaLotePronim"); }
+  const MapaRetorno* MapaSituacao() const override { return &kMapaAbrasf10Situacao; }
+  const MapaRetorno* MapaLote() const override { return &kMapaAbrasf10; }
   bool SomenteProcessado() const override { return true; }
   Buracos DeclaracoesRequisicao() const override { return DeclaracoesSchema(); }
 };

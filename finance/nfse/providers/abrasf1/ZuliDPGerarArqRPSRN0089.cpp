@@ -50,6 +50,8 @@ class TZuliDPConsultarLoteRpsRN0089 : public TZuliDPConsultarLoteRPSProvedor {
  protected:
   QString ClienteSituacao() const override { return QStringLiteral("TWsdlServicoConsultaSituacaoRN0089"); }
   QString ClienteLote() const override { return QStringLiteral("TWsdlServicoConsultaLoteRN0089"); }
+  const MapaRetorno* MapaSituacao() const override { return &kMapaAbrasf10Situacao; }
+  const MapaRetorno* MapaLote() const override { return &kMapaAbrasf10; }
   bool SomenteProcessado() const override { return true; }
 };
 

@@ -15,6 +15,7 @@
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliProvedoresRetorno.h"
 #include "ZuliServicosConsulta.h"
 #include "ZuliEnviadorLoteRPS.h"
 #include "golden.h"
@@ -815,34 +816,6 @@ TEST_F(Provedores, FissLex) {
   EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
   EXPECT_TRUE(texto.contains("confirmou a geração de 3 NFSe")) << texto.toStdString();
 
-  // The query's other answers: nothing marked, the messages or the try-later line.
-  struct Linha {
-    std::string doc;
-    QStringList linhas;
-  };
-  const Linha linhas[] = {
-      {"<Consultarloterpsresposta><Listamensagemretorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto"
-       "</Mensagem><Correcao>Corrija</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>"
-       "Outro</Mensagem></MensagemRetorno></Listamensagemretorno></Consultarloterpsresposta>",
-       {"E1 - Texto - Corrija", "E2 - Outro"}},
-      {"<ListaNfse><CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
-       "</InfNfse></Nfse></CompNfse></ListaNfse>",
-       {"Por favor tente mais tarde."}},
-      {"<Consultarloterpsresposta/>", {"Por favor tente mais tarde."}},
-      {"", {"Resposta não reconhecida."}},
-  };
-  for (const Linha& l : linhas) {
-    SCOPED_TRACE(l.doc);
-    FFake->Limpar();
-    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
-    Responder("/consulta", kConsulta, l.doc.empty() ? std::string("<html>fora do ar</html>") : consulta(l.doc));
-    const QString t = Consultar(67);
-    EXPECT_TRUE(t.contains("[Erro] A consulta do lote detectou problemas")) << t.toStdString();
-    for (const QString& linha : l.linhas) EXPECT_TRUE(t.contains(linha)) << t.toStdString();
-    EXPECT_TRUE(t.contains(FPasta.filePath("Consulta_Lote_7_response.xml"))) << t.toStdString();
-    EXPECT_EQ(Marcadas(), 0);
-  }
-
   // An empty address is refused naming its key, nothing sent.
   FFake->Limpar();
   FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {Chaves("")});
@@ -984,43 +957,118 @@ TEST_F(Provedores, PE0111) {
   }
 }
 
-// The FissLex and PE0111 query readers fed mangled answers: each is read or
-// refused, never a crash, and nothing is marked that the answer does not hold.
-TEST_F(Provedores, ConsultasFissLexEPE0111RecebemRespostasMutiladas) {
-  std::list<nfse::RegistroServicoWsdl> dubles;
-  for (const char* nome : {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"})
-    dubles.emplace_back(nome, Duble());
-  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
-                          {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/consulta") +
-                           "\r\nURLConsultaLote=" + FFake->url("/consulta")});
-  ProtocoloDoLote();
-  const std::string nfses = "<ListaNfse>" + Nfse(1) + Nfse(2) + "</ListaNfse>";
+// The providers whose answers the reply map reads, one row each: how the
+// batch query's answer comes wrapped and what each reads its own way.
+struct CasoMapa {
+  const char* nome;
+  int sistema;
+  const char* acao;  // of the batch query's answer
+  std::string (*embrulho)(const std::string& doc);
+  const char* listaMensagens;
+  QStringList linhas;             // of the two messages
+  const char* incompleta;         // the line for an entry without its RPS
+  std::list<const char*> dubles;  // clients another library brings
+};
+void PrintTo(const CasoMapa& c, std::ostream* os) { *os << c.nome; }
+
+const CasoMapa kCasosMapa[] = {
+    {"FissLex",
+     67,
+     "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
+     [](const std::string& doc) {
+       return EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta",
+                              "<Consultarloterpsresposta>" + doc + "</Consultarloterpsresposta>");
+     },
+     "Listamensagemretorno",
+     {"E1 - Texto - Corrija", "E2 - Outro"},
+     "Por favor tente mais tarde.",
+     {}},
+    {"PE0111",
+     31,
+     "Consulta_Lote",
+     [](const std::string& doc) {
+       return EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" + doc +
+                             "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>");
+     },
+     "ListaMensagemRetorno",
+     {"E1 - Texto", "E2 - Outro"},
+     "A NFS-e do RPS 0 veio sem número",
+     {"TWsdlServicoEnviarConsultarSituacaoLoteOlindaPE", "TWsdlServicoConsultarLoteOlindaPE"}},
+};
+
+class FamiliaMapa : public Provedores, public ::testing::WithParamInterface<CasoMapa> {
+ protected:
+  void SetUp() override {
+    Provedores::SetUp();
+    for (const char* nome : GetParam().dubles) FDubles.emplace_back(nome, Duble());
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                            {Chaves() + "\r\nURLConsultaSituacao=" + FFake->url("/consulta") +
+                             "\r\nURLConsultaLote=" + FFake->url("/consulta")});
+    ProtocoloDoLote();
+  }
+  // The query over that answer, after a processed situation where there is one.
+  QString Consultar(const std::string& resposta) {
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    Responder(
+        "/consulta", "Consulta_Situacao_Lote",
+        EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResponse>"));
+    Responder("/consulta", GetParam().acao, resposta);
+    return Provedores::Consultar(GetParam().sistema);
+  }
+  std::list<nfse::RegistroServicoWsdl> FDubles;
+};
+
+// Accepted, two messages, an entry without its RPS, an empty list and an
+// answer that is no XML: only the first marks, every failure names its log.
+TEST_P(FamiliaMapa, RespostasDaConsulta) {
+  const CasoMapa& c = GetParam();
+  std::string lote = "<ListaNfse>" + Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse>";
+  for (size_t i; (i = lote.find("<Serie>A</Serie>")) != std::string::npos;) lote.replace(i, 16, "<Serie>X</Serie>");
+  const std::string lista = c.listaMensagens;
   struct Linha {
-    int sistema;
-    std::string acao, valida;
+    std::string doc;
+    QStringList linhas;
   };
   const Linha linhas[] = {
-      {67, "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
-       EnvelopeFissLex("WS_ConsultaLoteRps", "Consultarloterpsresposta", nfses)},
-      {31, "Consulta_Lote",
-       EnvelopePE0111("<ConsultarLoteRpsResponse><ConsultarLoteRpsResult>" + nfses +
-                      "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse>")},
+      {lote, {"confirmou a geração de 3 NFSe", "NFSe_geradas_Lote_7.xml"}},
+      {"<" + lista + "><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Texto</Mensagem><Correcao>Corrija</Correcao>" +
+           "</MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>Outro</Mensagem></MensagemRetorno></" +
+           lista + ">",
+       c.linhas},
+      {"<ListaNfse><CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+       "</InfNfse></Nfse></CompNfse></ListaNfse>",
+       {QString::fromUtf8(c.incompleta)}},
+      {"<ListaNfse/>", {"Por favor tente mais tarde."}},
+      {"", {"Resposta não reconhecida."}},
   };
   for (const Linha& l : linhas) {
-    SCOPED_TRACE(l.sistema);
-    const auto ler = [&](const QByteArray& copia) {
-      FFake->Limpar();
-      FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
-      Responder("/consulta", "Consulta_Situacao_Lote",
-                EnvelopePE0111("<ConsultarSituacaoLoteRpsResponse><Situacao>4"
-                               "</Situacao></ConsultarSituacaoLoteRpsResponse>"));
-      Responder("/consulta", l.acao, copia.toStdString());
-      Consultar(l.sistema);
-      EXPECT_LE(Marcadas(), 2);
-    };
-    EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(l.valida), {.maximo = 60}, ler), 1);
+    SCOPED_TRACE(l.doc);
+    const QString t = Consultar(l.doc.empty() ? std::string("<html>fora do ar</html>") : c.embrulho(l.doc));
+    for (const QString& linha : l.linhas) EXPECT_TRUE(t.contains(linha)) << t.toStdString();
+    const bool aceita = &l == &linhas[0];
+    // Marked with the protocol row's series, whatever the answer names.
+    EXPECT_EQ(Marcadas(), aceita ? 3 : 0) << t.toStdString();
+    if (!aceita) {
+      EXPECT_TRUE(t.contains("[Erro] A consulta do lote detectou problemas")) << t.toStdString();
+      EXPECT_TRUE(t.contains(FPasta.filePath("Consulta_Lote_7_response.xml"))) << t.toStdString();
+    }
   }
 }
+
+// Mangled answers are read or refused, never a crash, and nothing is marked
+// that the answer does not hold.
+TEST_P(FamiliaMapa, RespostasMutiladas) {
+  const std::string valida = GetParam().embrulho("<ListaNfse>" + Nfse(1) + Nfse(2) + "</ListaNfse>");
+  const auto ler = [&](const QByteArray& copia) {
+    Consultar(copia.toStdString());
+    EXPECT_LE(Marcadas(), 2);
+  };
+  EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(valida), {.maximo = 60}, ler), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapa, FamiliaMapa, ::testing::ValuesIn(kCasosMapa),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // One reply message as one line, and a list as its lines.
 TEST(MensagemRetorno, PartesUnidasComoVieram) {
@@ -1047,6 +1095,122 @@ TEST(MensagemRetorno, PartesUnidasComoVieram) {
       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem></MensagemRetorno>"
       "<MensagemRetorno/><MensagemRetorno><Codigo>E2</Codigo></MensagemRetorno></ListaMensagemRetorno>");
   EXPECT_EQ(p::MensagensRetorno(lista.DocumentElement()), (QStringList{"E1 - Um", "E2"}));
+}
+
+// The reply map's readers, one table over rows of their own: the element
+// looked for, the message rule, the values by name or by position, the RPS as
+// a number, the series' origin; zero NFS-e or an incomplete one is no success.
+TEST(MapaRetorno, UmLeitorParaCadaLinhaDoMapa) {
+  namespace p = zuli::nfse::provedores;
+  const p::MapaRetorno porNome{.raizes = {"Resposta", "Result"},
+                               .limpar = true,
+                               .regra = {.partes = {"Codigo", "Correcao"}},
+                               .serie = p::SerieRetorno::Resposta};
+  const p::MapaRetorno porPosicao{.raizes = {"Result"},
+                                  .listasMensagens = {"Lista2", "Lista1"},
+                                  .regra = {.primeiras = 2},
+                                  .numero = {.posicao = 0},
+                                  .codigo = {.posicao = 1},
+                                  .data = {.posicao = 2},
+                                  .rpsInteiro = true};
+  const std::string nfse =
+      "<CompNfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>"
+      "2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>0042</Numero><Serie>S</Serie></IdentificacaoRps>"
+      "</InfNfse></CompNfse>";
+  struct Linha {
+    const p::MapaRetorno* mapa;
+    std::string xml;
+    bool sucesso;
+    QStringList mensagens;
+    const char* rps;
+    const char* serie;
+    const char* data = "10/03/2024 09:00:00";
+  };
+  const p::MapaRetorno* plano = &p::kMapaAbrasf10;
+  const Linha linhas[] = {
+      {&porNome, "<Resposta><ListaNfse>" + nfse + "</ListaNfse></Resposta>", true, {}, "0042", "S"},
+      {&porPosicao, "<Result><ListaNfse>" + nfse + "</ListaNfse></Result>", true, {}, "42", "P"},
+      {&porNome, "<x><Result><ListaNfse>" + nfse + "</ListaNfse><Vazio/></Result></x>", true, {}, "0042", "S"},
+      {&porNome,
+       "<Resposta><ListaMensagemRetorno><M><Codigo>E1</Codigo><Mensagem>Um</Mensagem><Correcao>C</Correcao></M><M/>"
+       "</ListaMensagemRetorno></Resposta>",
+       false,
+       {"E1 - C"}},
+      {&porPosicao,
+       "<Result><Lista1><M><Codigo>E1</Codigo></M></Lista1><Lista2><M><A>a</A><B>b</B><C>c</C></M></Lista2></Result>",
+       false,
+       {"a - b"}},
+      {&porPosicao, "<Result><Lista2/><Lista1><M><A>a</A></M></Lista1></Result>", false, {"a"}},
+      {&porNome, "<Resposta><ListaNfse/></Resposta>", false, {"Por favor tente mais tarde."}},
+      {&porNome, "<Resposta/>", false, {"Por favor tente mais tarde."}},
+      {&porPosicao,
+       "<Result><ListaNfse><CompNfse><InfNfse><Numero>501</Numero><CodigoVerificacao/></InfNfse></CompNfse></ListaNfse>"
+       "</Result>",
+       false,
+       {"A NFS-e do RPS 0 veio sem número ou código de verificação."}},
+      {&porNome, "<Outra/>", false, {"Resposta não reconhecida."}},
+      {&porNome, "\x01 <<", false, {"Resposta não reconhecida."}},
+      // The plain ABRASF 1.00 row: every InfNfse wherever it is, values trimmed, the date as written.
+      {plano,
+       "<ConsultarLoteRpsResult><Outra><CompNfse><InfNfse><Numero> 501 </Numero><CodigoVerificacao>CV"
+       "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero> 0042 </Numero>"
+       "<Serie>S</Serie></IdentificacaoRps></InfNfse></CompNfse></Outra></ConsultarLoteRpsResult>",
+       true,
+       {},
+       "0042",
+       "S",
+       "2024-03-10T09:00:00"},
+      {plano,
+       "<ConsultarLoteRpsResposta><ListaMensagemRetorno><M><Codigo> E1 </Codigo><Mensagem> </Mensagem>"
+       "<Correcao>C</Correcao></M></ListaMensagemRetorno></ConsultarLoteRpsResposta>",
+       false,
+       {"Código: E1 - Correção: C"}},
+      {plano,
+       "<x><ConsultarLoteRpsResposta><Vazio/></ConsultarLoteRpsResposta></x>",
+       false,
+       {"não contém o elemento ConsultarLoteRpsResposta"}},
+  };
+  QTemporaryDir pasta;
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.xml);
+    const TRetornoWS r =
+        p::LerRetornoLote(*l.mapa, QString::fromStdString(l.xml), {1, 7, pasta.path() + "/", QStringLiteral("P")});
+    EXPECT_EQ(r.sucesso, l.sucesso);
+    EXPECT_EQ(r.numeroLote, 7);
+    if (!l.sucesso) {
+      ASSERT_EQ(r.mensagens.size(), l.mensagens.size()) << r.mensagens.join('|').toStdString();
+      for (qsizetype i = 0; i < l.mensagens.size(); ++i)
+        EXPECT_TRUE(r.mensagens[i].contains(l.mensagens[i])) << r.mensagens[i].toStdString();
+      EXPECT_TRUE(r.nfses.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(r.nfses.size(), 1);
+    EXPECT_EQ(r.nfses[0].numeroRps, l.rps);
+    EXPECT_EQ(r.nfses[0].serieRps, l.serie);
+    EXPECT_EQ(r.nfses[0].numeroNfse, "501");
+    EXPECT_EQ(r.nfses[0].dataEmissao, l.data);
+    EXPECT_EQ(r.arquivo, pasta.filePath("NFSe_geradas_Lote_7.xml"));
+    EXPECT_TRUE(QFile::exists(r.arquivo));
+  }
+  // The situation and the send answers read by the same rows.
+  const TRetornoWS s = p::LerRetornoSituacao(porNome, "<Resposta><Situacao> 3 </Situacao></Resposta>", 7);
+  EXPECT_TRUE(s.sucesso);
+  EXPECT_EQ(s.situacaoLote, 3);
+  EXPECT_EQ(p::LerRetornoSituacao(porNome, "<Outra/>", 7).mensagens, QStringList{"Resposta não reconhecida."});
+  // Without its situation the plain row's answer tells nothing.
+  const TRetornoWS sp = p::LerRetornoSituacao(
+      p::kMapaAbrasf10Situacao,
+      "<ConsultarSituacaoLoteRpsResult><NumeroLote>7</NumeroLote></ConsultarSituacaoLoteRpsResult>", 7);
+  EXPECT_FALSE(sp.sucesso);
+  EXPECT_TRUE(sp.mensagens.value(0).contains("não traz a situação do lote")) << sp.mensagens.join('|').toStdString();
+  QString lote;
+  const TRetornoWS e = p::LerRetornoEnvio(
+      porPosicao, "<Result><NumeroLote> 9 </NumeroLote><Protocolo>P-1</Protocolo></Result>", 7, &lote);
+  EXPECT_TRUE(e.sucesso);
+  EXPECT_EQ(e.protocolo, "P-1");
+  EXPECT_EQ(e.numeroLote, 7);
+  EXPECT_EQ(lote, "9");
+  EXPECT_FALSE(p::LerRetornoEnvio(porPosicao, "<Result><Protocolo> </Protocolo></Result>", 7, &lote).sucesso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Abrasf10, Familia, ::testing::ValuesIn(kCasos),
