@@ -64,8 +64,10 @@ const char* const SqlServico =
     "  and municPrest.CODIGOMUNIC = snc.CODIGOMUNICLOCALPREST"
     " join SERVICOCONTRATO sc on sc.CODIGOESCRIT = sn.CODIGOESCRIT and sc.CODIGOCLIENTE = sn.CODIGOCLIENTE"
     " join CAIXACONTA cc on cc.CODIGOCAIXACONTA = sc.CODIGOCAIXACONTA"
+    // "+ 0" keeps the optimizer on the invoice's index: through the due-date
+    // index both read every receivable for every invoice.
     " left join CONTARECEBER cr on cr.CODIGOESCRIT = sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS"
-    "  and cr.NUMERONS = sn.NUMERONS and cr.DATAVCTOCR = (select min(cr2.DATAVCTOCR) from CONTARECEBER cr2"
+    "  and cr.NUMERONS = sn.NUMERONS and cr.DATAVCTOCR + 0 = (select min(cr2.DATAVCTOCR + 0) from CONTARECEBER cr2"
     "  where cr2.CODIGOESCRIT = sn.CODIGOESCRIT and cr2.SERIENS = sn.SERIENS and cr2.NUMERONS = sn.NUMERONS)"
     " join CLIENTE cl on cl.CODIGOCLIENTE = sn.CODIGOCLIENTE"
     " left join PESSOA PES on PES.CODIGOPESSOA = cl.CODIGOPESSOA"

@@ -12,10 +12,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 using namespace platform;
 
@@ -32,6 +36,9 @@ QString Juntar(const QStringList& partes, const QString& sep) {
     if (!p.trimmed().isEmpty()) cheias << p.trimmed();
   return cheias.join(sep);
 }
+
+// An invoice: its series and number.
+using ChaveNota = std::pair<QString, qint64>;
 
 QString Texto(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
@@ -377,6 +384,33 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
   Dataset& itens = *dados.cdsItemsNota();
   Dataset* impostos = dados.cdsImposto();
   const bool saldo = Param(QStringLiteral("pDemonsSaldoAnterior")).GetAsBoolean();
+  // Items and taxes are read once and handed to their invoice by key, in
+  // the cursor's order: a scan of every row for every invoice grew with the
+  // square of the run.
+  QHash<ChaveNota, QList<Item>> itensPorNota;
+  for (itens.first(); !itens.eof(); itens.next()) {
+    Item it;
+    it.codigo = Texto(itens, "CODIGOSERVICOESCRIT");
+    it.descricao = Juntar({Texto(itens, "DESCRSERVICOESCRIT"), Texto(itens, "OBSSERVNOTAITEM")}, QStringLiteral(" - "));
+    it.unidade = Texto(itens, "UNIDSERVICOESCRIT");
+    it.tipo = itens.field(QStringLiteral("TIPOSERVICO")).isNull()
+                  ? 1
+                  : static_cast<int>(itens.field(QStringLiteral("TIPOSERVICO")).asInteger());
+    it.quantidade = Dec(itens, "QTDADESERVNOTAITEM");
+    it.unitario = Dec(itens, "VALORUNITSERVNOTAITEM");
+    it.total = Dec(itens, "VALORTOTALSERVNOTAITEM");
+    itensPorNota[ChaveNota{Texto(itens, "SERIENS"), itens.field(QStringLiteral("NUMERONS")).asInteger()}] << it;
+  }
+  QHash<QString, QList<Linha>> impostosPorEmpresa;
+  if (impostos)
+    for (impostos->first(); !impostos->eof(); impostos->next())
+      impostosPorEmpresa[Texto(*impostos, "CODIGOEMPRESA")]
+          << Linha{QStringLiteral("%1 - apuração %2 a %3 - vencimento %4")
+                       .arg(Texto(*impostos, "DESCRIMPOSTO"),
+                            DataBr(impostos->field(QStringLiteral("DATAINICIALAPURACAO")).asDate()),
+                            DataBr(impostos->field(QStringLiteral("DATAFINALAPURACAO")).asDate()),
+                            DataBr(impostos->field(QStringLiteral("DATAVCTOIMPOSTO")).asDate())),
+                   Dec(*impostos, "VALORIMPOSTO")};
   for (sv.first(); !sv.eof(); sv.next()) {
     const QString serie = Texto(sv, "SERIENS");
     const qint64 numero = sv.field(QStringLiteral("NUMERONS")).asInteger();
@@ -431,63 +465,65 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
     for (const auto& [nome, campo] : retidos)
       if (!Dec(sv, campo).isZero()) n.retidos << Linha{QString::fromUtf8(nome), Dec(sv, campo)};
 
-    for (itens.first(); !itens.eof(); itens.next()) {
-      if (Texto(itens, "SERIENS") != serie || itens.field(QStringLiteral("NUMERONS")).asInteger() != numero) continue;
-      Item it;
-      it.codigo = Texto(itens, "CODIGOSERVICOESCRIT");
-      it.descricao =
-          Juntar({Texto(itens, "DESCRSERVICOESCRIT"), Texto(itens, "OBSSERVNOTAITEM")}, QStringLiteral(" - "));
-      it.unidade = Texto(itens, "UNIDSERVICOESCRIT");
-      it.tipo = itens.field(QStringLiteral("TIPOSERVICO")).isNull()
-                    ? 1
-                    : static_cast<int>(itens.field(QStringLiteral("TIPOSERVICO")).asInteger());
-      it.quantidade = Dec(itens, "QTDADESERVNOTAITEM");
-      it.unitario = Dec(itens, "VALORUNITSERVNOTAITEM");
-      it.total = Dec(itens, "VALORTOTALSERVNOTAITEM");
-      n.itens << it;
-    }
+    n.itens = itensPorNota.value(ChaveNota{serie, numero});
     RatearDescontos(n.itens);
 
-    if (impostos) {
-      const QString empresa = Texto(sv, "CODIGOEMPRESA");
-      for (impostos->first(); !empresa.isEmpty() && !impostos->eof(); impostos->next())
-        if (Texto(*impostos, "CODIGOEMPRESA") == empresa)
-          n.impostos << Linha{QStringLiteral("%1 - apuração %2 a %3 - vencimento %4")
-                                  .arg(Texto(*impostos, "DESCRIMPOSTO"),
-                                       DataBr(impostos->field(QStringLiteral("DATAINICIALAPURACAO")).asDate()),
-                                       DataBr(impostos->field(QStringLiteral("DATAFINALAPURACAO")).asDate()),
-                                       DataBr(impostos->field(QStringLiteral("DATAVCTOIMPOSTO")).asDate())),
-                              Dec(*impostos, "VALORIMPOSTO")};
-    }
+    if (const QString empresa = Texto(sv, "CODIGOEMPRESA"); !empresa.isEmpty())
+      n.impostos = impostosPorEmpresa.value(empresa);
     FNotas << n;
   }
 
   // What each invoice received so far and, when asked, the client's open
-  // balance before the invoice was issued.
-  for (Nota& n : FNotas) {
+  // balance before the invoice was issued. Receivables and receipts are read
+  // per series over the numbers printed, not per invoice: a statement for
+  // every invoice made the print of a run many times the run's own time.
+  QHash<ChaveNota, QList<Linha>> parcelasPorNota;
+  QHash<ChaveNota, QHash<qint64, Decimal>> recebidoPorNota;  // by client
+  QHash<QString, std::pair<qint64, qint64>> faixas;          // series -> first and last number
+  for (const Nota& n : FNotas) {
+    auto f = faixas.find(n.serie);
+    if (f == faixas.end())
+      faixas.insert(n.serie, {n.numero, n.numero});
+    else
+      *f = {std::min(f->first, n.numero), std::max(f->second, n.numero)};
+  }
+  for (auto f = faixas.cbegin(); f != faixas.cend(); ++f) {
+    const QVariantList binds{escritorio.toInt(), f.key(), f->first, f->second};
     // Every receivable of the invoice, each instalment of a split too, by due date.
     const std::unique_ptr<Dataset> parcelas = nDMConexao().ExecuteQueryView(
-        QStringLiteral("select cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.VALORCR, cc.DESCRCAIXACONTA from CONTARECEBER cr"
+        QStringLiteral("select cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR, cr.DATAVCTOCR, cr.VALORCR,"
+                       " cc.DESCRCAIXACONTA from CONTARECEBER cr"
                        " left join CAIXACONTA cc on cc.CODIGOCAIXACONTA = cr.CODIGOCAIXACONTA"
-                       " where cr.CODIGOESCRIT = ? and cr.SERIENS = ? and cr.NUMERONS = ?"
-                       " order by cr.DATAVCTOCR, cr.NUMERODCTOCR"),
-        {escritorio.toInt(), n.serie, n.numero});
-    if (!parcelas->isEmpty()) n.vencimentos.clear();
+                       " where cr.CODIGOESCRIT = ? and cr.SERIENS = ? and cr.NUMERONS between ? and ?"
+                       " order by cr.NUMERONS, cr.DATAVCTOCR, cr.NUMERODCTOCR"),
+        binds);
     for (parcelas->first(); !parcelas->eof(); parcelas->next())
-      n.vencimentos << Linha{
-          QStringLiteral("Documento %1 - Vencimento %2 - %3 - %4")
-              .arg(Texto(*parcelas, "NUMERODCTOCR"), DataBr(parcelas->field(QStringLiteral("DATAVCTOCR")).asDate()),
-                   FormatarDecimal(Dec(*parcelas, "VALORCR"), QStringLiteral("#,##0.00")),
-                   Texto(*parcelas, "DESCRCAIXACONTA")),
-          {}};
-    definir("pCodigoClienteSaldoAnt", QString::number(n.codigoCliente));
-    definir("pImprimiParcial", QStringLiteral("1"));
-    definir("pSerieNSParcial", n.serie);
-    definir("pNumeroNSParcial", QString::number(n.numero));
-    dados.Executar();
-    n.recebido = dados.cdsRecParcial().field(0).asDecimal();
-    definir("pImprimiParcial", QStringLiteral("0"));
+      parcelasPorNota[ChaveNota{Texto(*parcelas, "SERIENS"), parcelas->field(QStringLiteral("NUMERONS")).asInteger()}]
+          << Linha{QStringLiteral("Documento %1 - Vencimento %2 - %3 - %4")
+                       .arg(Texto(*parcelas, "NUMERODCTOCR"),
+                            DataBr(parcelas->field(QStringLiteral("DATAVCTOCR")).asDate()),
+                            FormatarDecimal(Dec(*parcelas, "VALORCR"), QStringLiteral("#,##0.00")),
+                            Texto(*parcelas, "DESCRCAIXACONTA")),
+                   {}};
+    // What was received of each invoice, its cancelled receivables left out.
+    const std::unique_ptr<Dataset> recebidos = nDMConexao().ExecuteQueryView(
+        QStringLiteral("select cr.SERIENS, cr.NUMERONS, cr.CODIGOCLIENTE, sum(ra.VALORRCTOCR + ra.DESCONTORCTOCR)"
+                       " from CONTARECEBIDA ra join CONTARECEBER cr on cr.CODIGOESCRIT = ra.CODIGOESCRIT"
+                       " and cr.NUMERODCTOCR = ra.NUMERODCTOCR"
+                       " where cr.CODIGOESCRIT = ? and cr.SERIENS = ? and cr.NUMERONS between ? and ?"
+                       " and cr.STATUSCR <> 3 group by cr.SERIENS, cr.NUMERONS, cr.CODIGOCLIENTE"),
+        binds);
+    for (recebidos->first(); !recebidos->eof(); recebidos->next())
+      if (!recebidos->field(3).isNull())
+        recebidoPorNota[ChaveNota{recebidos->field(0).asString().trimmed(), recebidos->field(1).asInteger()}]
+                       [recebidos->field(2).asInteger()] = recebidos->field(3).asDecimal();
+  }
+  for (Nota& n : FNotas) {
+    const ChaveNota chave{n.serie, n.numero};
+    if (const auto p = parcelasPorNota.constFind(chave); p != parcelasPorNota.cend()) n.vencimentos = *p;
+    n.recebido = recebidoPorNota.value(chave).value(n.codigoCliente);
     if (!saldo) continue;
+    definir("pCodigoClienteSaldoAnt", QString::number(n.codigoCliente));
     definir("pDemonsSaldoAnt", QStringLiteral("1"));
     definir("pDemonsSaldoAntInterno", QStringLiteral("1"));
     definir("pDataSaldoAnt", DataBr(n.emissao));
