@@ -6,6 +6,8 @@
 #include "ZuliSC0037Leiaute.h"
 #include "ZuliSP0529Leiaute.h"
 #include "ZuliSP0563Leiaute.h"
+#include "ZuliImporterNfseSP0563.h"
+#include "mutacao.h"
 #include "rps_fixture.h"
 
 using namespace platform;
@@ -68,8 +70,7 @@ class Texto : public zuli::test::BaseRps {
     nota("A", 1234, 10,
          {{1, "12.34", nullptr, nullptr, "2", "7.02"}, {1, "0.00", nullptr, nullptr, "1", "7.02"}, {2, "10.00"}}, "0",
          1, "Contrato\r\n12/2024");
-    FConexao->ExecuteDirect(
-        "UPDATE SERVICONOTA SET ALIQISS = 5, VALORIRRF = 1.5 WHERE NUMERONS = 1234");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 5, VALORIRRF = 1.5 WHERE NUMERONS = 1234");
     FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET VALORUNITSERVNOTAITEM = 6.17 WHERE SEQSERVNOTAITEM = 1");
     FConexao->ExecuteDirect("DELETE FROM SERVICONOTAITEM WHERE SEQSERVNOTAITEM = 3");
     FConexao->ExecuteDirect(
@@ -231,7 +232,9 @@ TEST_F(Texto, SC0037LoteCampoACampo) {
   EXPECT_EQ(a[13], QString(15, '0'));
   EXPECT_EQ(a[23], "88015100");
   EXPECT_EQ(a[28], "000000000000150");
-  EXPECT_EQ(a[30], "1 - HONORARIOS  - R$ 12,34|1 - HONORARIOS  - R$ 0,00|Reten\u00E7\u00E3o IRRF: R$ 1,50|Contrato  12/2024|linha um  linha dois");
+  EXPECT_EQ(a[30],
+            "1 - HONORARIOS  - R$ 12,34|1 - HONORARIOS  - R$ 0,00|Reten\u00E7\u00E3o IRRF: R$ 1,50|Contrato  "
+            "12/2024|linha um  linha dois");
   const QStringList b = Campos(sc0037::kRps, linhas[2]);
   EXPECT_EQ(b[5], "C");
   EXPECT_EQ(b[6], "000000000010001");
@@ -256,15 +259,18 @@ TEST_F(Texto, SC0037CodigoESituacao) {
     const char* campo9;
     const char* letra;
   };
-  const Caso casos[] = {{"71", "0", "00000701", "T"},    {"701", "5", "00000701", "J"},
-                        {"1401", "4", "00001401", "E"},  {"14.01", "6", "00001401", "@"},
+  const Caso casos[] = {{"71", "0", "00000701", "T"},
+                        {"701", "5", "00000701", "J"},
+                        {"1401", "4", "00001401", "E"},
+                        {"14.01", "6", "00001401", "@"},
                         {"7.02", "2", "00000702", "F"}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codigo);
     SetUp();
     Preparar(10);
     FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = ?", {QString::fromLatin1(c.codigo)});
-    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = ?", {QString::fromLatin1(c.situacao)});
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = ?",
+                            {QString::fromLatin1(c.situacao)});
     const QString texto = Gerar(10);
     const QStringList linhas = Linhas(kSC0037);
     ASSERT_EQ(linhas.size(), 3) << texto.toStdString();
@@ -328,15 +334,14 @@ TEST_F(SP0563, DoisLeiautes) {
   const QStringList novo = Linhas(LeiauteSP0563("Lote_RPS_8_layout_2.txt", true));
   ASSERT_EQ(antigo.size(), 3) << texto.toStdString();
   ASSERT_EQ(novo.size(), 3) << texto.toStdString();
-  EXPECT_EQ(Campos(sp0563::kCabecalho, antigo[0]),
-            QStringList({"1", "001", "00012345", "20150222", "20150223"}));
+  EXPECT_EQ(Campos(sp0563::kCabecalho, antigo[0]), QStringList({"1", "001", "00012345", "20150222", "20150223"}));
   EXPECT_EQ(Campos(sp0563::kCabecalho, novo[0]), QStringList({"1", "002", "00012345", "20150222", "20150223"}));
   const QStringList a = Campos(sp0563::kRpsAntigo, antigo[1]);
   EXPECT_EQ(a.mid(0, 13), QStringList({"2", "RPS  ", "A    ", "000000001235", "20150222", "J", "000000000010000",
-                                        QString(15, '0'), "00702", "0200", "2", "2", "11444777000161"}));
+                                       QString(15, '0'), "00702", "0200", "2", "2", "11444777000161"}));
   const QStringList n = Campos(sp0563::kRpsLayout2, novo[1]);
   EXPECT_EQ(n.mid(0, 13), QStringList({"6", "RPS  ", "A    ", "000000000017", "20150223", "F", "000000000001234",
-                                        QString(15, '0'), "00702", "0500", "2", "1", "00011144477735"}));
+                                       QString(15, '0'), "00702", "0500", "2", "1", "00011144477735"}));
   EXPECT_EQ(n[13], "00000000") << "client of another municipality";
   EXPECT_EQ(n[28], "000000000000150");
   EXPECT_EQ(n[30], "000000000000150") << "the sum of the five";
@@ -384,6 +389,143 @@ TEST_F(SP0563, FalhaDeUmLeiauteNaoEscondeOutro) {
   EXPECT_TRUE(ambos.contains("Leiaute 2: Lote RPS não gerado.")) << ambos.toStdString();
   EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(NumeroLote(), 6);
+}
+
+// The result file of system 21, read back into the complements through the
+// query the desktop's "Consultar Lote de RPS" runs: no lot protocol needed.
+class ResultadoSP0563 : public Texto {
+ protected:
+  void SetUp() override {
+    Texto::SetUp();
+    Preparar(21);
+    nota("1", 123, 10, {{1, "50.00", nullptr, nullptr, "1", "7.02"}});
+    FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, '1', 123)");
+  }
+  static QByteArray Detalhe(const char* nfse, const char* data, const char* codigo, const char* serie,
+                            const char* numero, char status) {
+    QByteArray l = "2" + QByteArray(8, '0') + nfse + data + codigo + QByteArray(5, '0') + serie + numero +
+                   QByteArray(16, ' ') + status;
+    return l + QByteArray(947 - l.size(), ' ');
+  }
+  static QByteArray Valido() {
+    return "1" + QByteArray(40, ' ') + "\r\n" +
+           Detalhe("00000555", "20150223143005", "AB12CD34", "1    ", "000000000123", 'C') + "\r\n" +
+           Detalhe("00000556", "20150224080000", "XY98ZW76", "A    ", "000000001234", ' ') + "\r\n" +
+           Detalhe("00000557", "20150224080000", "XY98ZW77", "A    ", "000000009999", 'N') + "\r\n" + "9" +
+           QByteArray(20, '0') + "\r\n";
+  }
+  QString Consultar(const QByteArray& conteudo, const QString& nome = "resultado.txt") {
+    const QString caminho = FPasta.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    DMPtr<TnDMPowerParam> q = CriarDMNovoAs<TnDMPowerParam>("TZuliDPConsultarLoteRPSBase");
+    EXPECT_NE(q.get(), nullptr);
+    if (!q) return {};
+    q->Param("pCodigoEscrit").SetAsString("1");
+    q->Param("pNumeroLoteRPS").SetAsString("40");
+    q->Param("pNomeArquivoOrigem").SetAsString(caminho);
+    QString erro;
+    try {
+      q->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + q->GetMsgTreeLista()->toText();
+  }
+  QVariantList Complemento(const char* serie, int numero) {
+    const auto l = FConexao->PrimeiraLinha(
+        "SELECT NFSESTATUS, NFSEDATAEMISSAO, NFSENUMERO, NFSECODIGOVERIF FROM SERVICONOTACOMPLEM"
+        " WHERE CODIGOESCRIT = 1 AND SERIENS = ? AND NUMERONS = ?",
+        {QString::fromLatin1(serie), numero});
+    return l.value_or(QVariantList{});
+  }
+};
+
+TEST_F(ResultadoSP0563, MarcaAsNotasDoArquivo) {
+  const QString texto = Consultar(Valido());
+  EXPECT_TRUE(texto.contains("A consulta do lote localizou a geração de 2 NFSe no arquivo informado."))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("9999")) << "the line of no note is listed: " << texto.toStdString();
+  const QVariantList a = Complemento("1", 123);
+  ASSERT_EQ(a.size(), 4);
+  EXPECT_EQ(a[0].toString().trimmed(), "2");
+  EXPECT_EQ(a[1].toDateTime(), QDateTime(QDate(2015, 2, 23), QTime(14, 30, 5)));
+  EXPECT_EQ(a[2].toString().trimmed(), "00000555");
+  EXPECT_EQ(a[3].toString().trimmed(), "AB12CD34");
+  EXPECT_EQ(Complemento("A", 1234).value(0).toString().trimmed(), "1") << "a blank status";
+}
+
+// The importer alone: the status letter in either case, a note listed twice (the later wins).
+TEST_F(ResultadoSP0563, StatusENotaRepetida) {
+  using zuli::nfse::texto::sp0563::TImporterFlifeNfseSP0563;
+  const auto lidas = TImporterFlifeNfseSP0563(1).Ler(
+      Detalhe("00000001", "20150223143005", "AAAAAAAA", "1    ", "000000000123", 'c') + "\n" +
+      Detalhe("00000002", "20150223143005", "BBBBBBBB", "1    ", "00000000012x", 'x') + "\n" +
+      Detalhe("00000003", "20150223143005", "CCCCCCCC", "1    ", "  sem numero", 'C'));
+  ASSERT_EQ(lidas.size(), 3);
+  EXPECT_EQ(lidas[0].status, "2");
+  EXPECT_EQ(lidas[1].status, "1");
+  EXPECT_EQ(lidas[1].numeroRps, "12");
+  EXPECT_EQ(lidas[2].numeroRps, "0");
+  EXPECT_EQ(lidas[0].dataEmissao, "23/02/2015 14:30:05");
+  Consultar(Detalhe("00000001", "20150223143005", "AAAAAAAA", "1    ", "000000000123", 'C') + "\n" +
+            Detalhe("00000002", "20150223150000", "BBBBBBBB", "1    ", "000000000123", ' '));
+  const QVariantList a = Complemento("1", 123);
+  EXPECT_EQ(a.value(0).toString().trimmed(), "1");
+  EXPECT_EQ(a.value(2).toString().trimmed(), "00000002");
+}
+
+// What cannot be read refuses the whole file, naming its line; nothing is marked.
+TEST_F(ResultadoSP0563, RecusasNaoGravamNada) {
+  QByteArray curta = Valido();
+  curta.replace(Detalhe("00000556", "20150224080000", "XY98ZW76", "A    ", "000000001234", ' '),
+                Detalhe("00000556", "20150224080000", "XY98ZW76", "A    ", "000000001234", ' ').left(900));
+  QByteArray data = Valido();
+  data.replace("20150224080000", "2015022408AB00");
+  struct Caso {
+    const char* nome;
+    QByteArray conteudo;
+    QString arquivo;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"linha curta", curta, "r.txt", "A linha 3 do arquivo de resultado tem 900 caracteres"},
+      {"data ilegível", data, "r.txt", "A linha 3 do arquivo de resultado tem a data de emissão \"2015022408AB00\""},
+      {"sem detalhes", "1\r\n9\r\n", "r.txt",
+       "A consulta do lote não conseguiu localizar a geração de NFSe a partir do arquivo informado."},
+      {"extensão", Valido(), "resultado.csv", "Extensão do arquivo é inválida, informe um arquivo de texto .txt"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString texto = Consultar(c.conteudo, c.arquivo);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
+    EXPECT_TRUE(Complemento("1", 123).value(0).isNull()) << texto.toStdString();
+  }
+}
+
+// Mangled copies of a good file: read or refused by name, never a crash.
+TEST(ImporterSP0563, ArquivoMutilado) {
+  using zuli::nfse::texto::sp0563::TImporterFlifeNfseSP0563;
+  QByteArray valido = "1\r\n";
+  for (int i = 0; i < 3; ++i) {
+    QByteArray l = "2" + QByteArray(8, '0') + "00000555" + "20150223143005" + "AB12CD34" + QByteArray(5, '0') +
+                   "1    " + "000000000123" + QByteArray(16, ' ') + "C";
+    valido += l + QByteArray(947 - l.size(), ' ') + "\r\n";
+  }
+  valido += "9\r\n";
+  const int lidas = platform::test::LerMutacoes(valido, {}, [](const QByteArray& copia) {
+    try {
+      for (const TNFSeGerada& n : TImporterFlifeNfseSP0563(1).Ler(copia)) {
+        EXPECT_FALSE(n.dataEmissao.isEmpty());
+        EXPECT_FALSE(n.numeroRps.isEmpty());
+      }
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains("do arquivo de resultado")) << e.mensagem().toStdString();
+    }
+  });
+  EXPECT_GT(lidas, 100);
 }
 
 }  // namespace

@@ -148,13 +148,14 @@ QString TZuliDPGerarArqRPSSC0037::CodigoMunicipal() {
     Decimal aliquota;
     rps::PegarCamposExcecaoIss(
         FCtx, FCtx.FParCodigoEscrit,
-        static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()), codigo, aliquota);
+        static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
+        codigo, aliquota);
   }
   for (itens.first(); !itens.eof() && codigo.trimmed().isEmpty(); itens.next()) {
-    const auto linha = nDMConexao().PrimeiraLinha(
-        QStringLiteral("SELECT SERVICOESCRIT.CODIGOMUNICIPAL FROM SERVICOESCRIT"
-                       " WHERE SERVICOESCRIT.CODIGOSERVICOESCRIT = ?"),
-        {item(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asInteger()});
+    const auto linha =
+        nDMConexao().PrimeiraLinha(QStringLiteral("SELECT SERVICOESCRIT.CODIGOMUNICIPAL FROM SERVICOESCRIT"
+                                                  " WHERE SERVICOESCRIT.CODIGOSERVICOESCRIT = ?"),
+                                   {item(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asInteger()});
     if (linha && !linha->value(0).isNull()) codigo = linha->value(0).toString();
   }
   if (codigo.trimmed().isEmpty()) {
@@ -219,12 +220,14 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   descricao = rps::IntercalarStringsComSeparador(
       {descricao, nota(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA").asString(), FCtx.FParObservacao}, QStringLiteral("|"));
 
-  if (bruto <= Decimal()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSC0037ValorZero", QString::number(numero)), true);
+  if (bruto <= Decimal())
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSC0037ValorZero", QString::number(numero)), true);
   const QString guardado = nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
   const QString documento = Nutil::LimparStrToAlphaNumeric(guardado);
   if (!Nutil::ValidarInscrFederal(0, documento) && !Nutil::ValidarInscrFederal(1, documento))
     RelatarProblemaGeracaoRPS(
-        Vdconsts::text("ZuliSSC0037CpfCnpj", nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado), true);
+        Vdconsts::text("ZuliSSC0037CpfCnpj", nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
+        true);
 
   itens.first();
   const Decimal cofins = item(FCtx.ixVALORCOFINS, "ixVALORCOFINS").asDecimal();
@@ -234,39 +237,38 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   const Decimal pis = item(FCtx.ixVALORPIS, "ixVALORPIS").asDecimal();
   const bool retido = item(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal() > Decimal();
   const auto texto = [&](int ix, const char* cache) { return nota(ix, cache).asString(); };
-  Registro(sc0037::kRps,
-           {QStringLiteral("2"),
-            QStringLiteral("0"),
-            serie,
-            QString::number(numero),
-            Data(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
-            letra.isEmpty() ? QStringLiteral(" ") : letra,
-            ValorImplicito(servicos, 2),
-            QStringLiteral("0"),
-            codigo,
-            ValorImplicito(rps::PegarAliquota(FCtx), 2),
-            retido ? QStringLiteral("1") : QStringLiteral("0"),
-            texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
-                                                                                  : QStringLiteral("1"),
-            Digitos(guardado),
-            Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
-            Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")),
-            texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
-            texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"),
-            texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-            texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"),
-            texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
-            texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"),
-            texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
-            texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
-            Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
-            texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
-            ValorImplicito(cofins, 2),
-            ValorImplicito(csll, 2),
-            ValorImplicito(inss, 2),
-            ValorImplicito(irrf, 2),
-            ValorImplicito(pis, 2),
-            TextoCortado(descricao, 1000)});
+  Registro(sc0037::kRps, {QStringLiteral("2"),
+                          QStringLiteral("0"),
+                          serie,
+                          QString::number(numero),
+                          Data(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
+                          letra.isEmpty() ? QStringLiteral(" ") : letra,
+                          ValorImplicito(servicos, 2),
+                          QStringLiteral("0"),
+                          codigo,
+                          ValorImplicito(rps::PegarAliquota(FCtx), 2),
+                          retido ? QStringLiteral("1") : QStringLiteral("0"),
+                          texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
+                                                                                                 : QStringLiteral("1"),
+                          Digitos(guardado),
+                          Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
+                          Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")),
+                          texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
+                          texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"),
+                          texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
+                          texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"),
+                          texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
+                          texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"),
+                          texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
+                          texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
+                          Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
+                          texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
+                          ValorImplicito(cofins, 2),
+                          ValorImplicito(csll, 2),
+                          ValorImplicito(inss, 2),
+                          ValorImplicito(irrf, 2),
+                          ValorImplicito(pis, 2),
+                          TextoCortado(descricao, 1000)});
   ++FQuantidade;
   FServicos += servicos;
   FCofins += cofins;

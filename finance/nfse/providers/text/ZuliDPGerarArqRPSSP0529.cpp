@@ -60,9 +60,8 @@ void TZuliDPGerarArqRPSSP0529::GerarRPS() {
   const Decimal aliquota = simples || noMunicipio ? Decimal() : rps::PegarAliquota(FCtx);
   QDate vencimento = emissao;
   if (nota(FCtx.ixServicoNotaVISTAPRAZO, "ixServicoNotaVISTAPRAZO").asInteger() != 1) {
-    const QDate v =
-        rps::PegarDataVencimentoNF(FCtx.FParCodigoEscrit, nota(FCtx.ixNUMERONS, "ixNUMERONS").asInteger(),
-                                   nota(FCtx.ixSERIENS, "ixSERIENS").asString());
+    const QDate v = rps::PegarDataVencimentoNF(FCtx.FParCodigoEscrit, nota(FCtx.ixNUMERONS, "ixNUMERONS").asInteger(),
+                                               nota(FCtx.ixSERIENS, "ixSERIENS").asString());
     if (v.isValid()) vencimento = v;
   }
   const QString observacao = rps::IntercalarStringsComSeparador(
@@ -87,11 +86,12 @@ void TZuliDPGerarArqRPSSP0529::GerarRPS() {
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
   for (itens.first(); !itens.eof(); itens.next()) {
     const auto item = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&itens, ix, cache); };
-    Registro(sp0529::kItem,
-             {QStringLiteral("3"), numero,
-              ValorImplicito(item(FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").asDecimal(), 4),
-              QStringLiteral("UM"), TextoCortado(item(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString(), 255),
-              ValorImplicito(item(FCtx.ixItemVALORUNITSERVNOTAITEM, "ixItemVALORUNITSERVNOTAITEM").asDecimal(), 4)});
+    Registro(
+        sp0529::kItem,
+        {QStringLiteral("3"), numero,
+         ValorImplicito(item(FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").asDecimal(), 4),
+         QStringLiteral("UM"), TextoCortado(item(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString(), 255),
+         ValorImplicito(item(FCtx.ixItemVALORUNITSERVNOTAITEM, "ixItemVALORUNITSERVNOTAITEM").asDecimal(), 4)});
     ++FCountRegistro;
   }
 

@@ -140,8 +140,7 @@ void TZuliDPGerarArqRPSSP0563::GerarRPS() {
       valores << ValorImplicito(v, 2);
     }
     const bool comLocal = QStringLiteral(";F;B;N;V;").contains(u';' + situacao + u';') && !situacao.isEmpty();
-    valores << ValorImplicito(soma, 2) << QStringLiteral("0") << QString() << QStringLiteral("0")
-            << QStringLiteral("0")
+    valores << ValorImplicito(soma, 2) << QStringLiteral("0") << QString() << QStringLiteral("0") << QStringLiteral("0")
             << QString::number(comLocal ? rps::PegarCodigoMunicipioPrestacaoServico(FCtx) : 0) << QString();
   }
   valores << TextoCortado(discriminacao, 1000);

@@ -66,6 +66,12 @@ QString TextoCortado(const QString& texto, int largura) {
   return t.left(largura).trimmed();
 }
 
+QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha) {
+  QStringList r;
+  for (const CampoFixo& c : campos) r << linha.mid(c.inicio - 1, c.largura);
+  return r;
+}
+
 int TamanhoRegistro(const QList<CampoFixo>& campos) {
   return campos.isEmpty() ? 0 : campos.last().inicio + campos.last().largura - 1;
 }

@@ -35,6 +35,9 @@ QString ValorImplicito(const platform::Decimal& valor, int casas);
 // The first `largura` characters, line breaks as blanks, trimmed.
 QString TextoCortado(const QString& texto, int largura);
 
+// The fields of a record read back: each its positions of the line, as they stand.
+QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha);
+
 // The length of a record of that table.
 int TamanhoRegistro(const QList<CampoFixo>& campos);
 
