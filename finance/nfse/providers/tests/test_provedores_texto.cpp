@@ -3,6 +3,7 @@
 // with CR LF; the values that cannot be written in place fail the batch.
 #include "ZuliNFSeFactory.h"
 #include "ZuliRegistroFixo.h"
+#include "ZuliPE0132Leiaute.h"
 #include "ZuliSC0037Leiaute.h"
 #include "ZuliSP0529Leiaute.h"
 #include "ZuliSP0563Leiaute.h"
@@ -42,6 +43,9 @@ Leiaute LeiauteSP0563(const char* arquivo, bool layout2) {
            {layout2 ? u'6' : u'2', layout2 ? sp0563::kRpsLayout2 : sp0563::kRpsAntigo},
            {u'9', sp0563::kRodape}}};
 }
+
+const Leiaute kPE0132{
+    14, "Lote_RPS_7.txt", {{u'1', pe0132::kCabecalho}, {u'2', pe0132::kRps}, {u'9', pe0132::kRodape}}};
 
 QStringList Campos(const QList<CampoFixo>& tabela, const QString& linha) {
   QStringList r;
@@ -526,6 +530,74 @@ TEST(ImporterSP0563, ArquivoMutilado) {
     }
   });
   EXPECT_GT(lidas, 100);
+}
+
+// System 14: a note replacing RPS 17 of series A, field by field.
+TEST_F(Texto, PE0132RegistrosCampoACampo) {
+  Preparar(14);
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTACOMPLEM SET RPSSUBSTITUIDO = 1, SERIERPSSUBSTITUIDO = 'A', NUMERORPSSUBSTITUIDO = 17,"
+      " CODIGOCNAESERVICO = '6920601', NATUREZAOPERACAO = 1");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = 'Avenida' WHERE CODIGOCLIENTE = 10");
+  const QString texto = Gerar(14);
+  const QStringList linhas = Linhas(kPE0132);
+  ASSERT_EQ(linhas.size(), 3) << texto.toStdString();
+  EXPECT_EQ(linhas[0].size(), 51);
+  EXPECT_EQ(linhas[1].size(), 4954);
+  EXPECT_EQ(linhas[2].size(), 70);
+  EXPECT_EQ(Campos(pe0132::kCabecalho, linhas[0]),
+            QStringList({"10", "003", "2", "11222333000181", "000000000012345", "20240303", "20240303"}));
+  const QStringList d = Campos(pe0132::kRps, linhas[1]);
+  EXPECT_EQ(d.mid(0, 9), QStringList({"20", "0", "A    ", "000000000000017", "20240303", "1", "1", "00011144477735",
+                                      QString(15, '0')}));
+  EXPECT_EQ(d[11], "AVE");
+  EXPECT_EQ(d[27], "702 ");
+  EXPECT_EQ(d[28], "00000000000006920601");
+  EXPECT_EQ(d[29], "00500");
+  EXPECT_EQ(d[30], "000000000001234");
+  EXPECT_EQ(d[37], "000000000000150");
+  EXPECT_EQ(d[45], "A    ");
+  EXPECT_EQ(d[46], "000000000001234");
+  EXPECT_FALSE(d[48].contains(u'\r'));
+  EXPECT_TRUE(d[48].contains("|")) << d[48].trimmed().toStdString();
+  EXPECT_EQ(Campos(pe0132::kRodape, linhas[2]),
+            QStringList({"90", "00000001", "000000000001234", QString(15, '0'), QString(15, '0'), QString(15, '0')}));
+}
+
+// A street type of no word is "RUA"; what does not fit, or is missing, fails the batch.
+TEST_F(Texto, PE0132RecusasELogradouro) {
+  Preparar(14);
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = '6920601'");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET LOGRADCLIENTE = NULL WHERE CODIGOCLIENTE = 10");
+  Gerar(14);
+  const QStringList linhas = Linhas(kPE0132);
+  ASSERT_EQ(linhas.size(), 3);
+  EXPECT_EQ(Campos(pe0132::kRps, linhas[1])[11], "RUA");
+  QFile::remove(FPasta.filePath(kPE0132.arquivo));
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"código de 5", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '101.01'", "O campo 28 tem 4 posições"},
+      {"sem CNAE", "UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = NULL",
+       "Complemento do RPS não possui CÓDIGO CNAE cadastrado."},
+      {"sem inscrição", "UPDATE ESTAB SET INSCRMUNIC = NULL", "Prestador dos serviços não possui INSCRIÇÃO MUNICIPAL."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Preparar(14);
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = '6920601'");
+    FConexao->ExecuteDirect(c.sql);
+    const QString texto = Gerar(14);
+    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.filePath(kPE0132.arquivo)));
+    EXPECT_EQ(NumeroLote(), 6);
+  }
 }
 
 }  // namespace
