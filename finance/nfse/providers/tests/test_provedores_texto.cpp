@@ -7,6 +7,7 @@
 #include "ZuliSC0037Leiaute.h"
 #include "ZuliSP0529Leiaute.h"
 #include "ZuliSP0563Leiaute.h"
+#include "ZuliSmarapdLeiaute.h"
 #include "ZuliImporterNfseSP0563.h"
 #include "mutacao.h"
 #include "rps_fixture.h"
@@ -46,6 +47,14 @@ Leiaute LeiauteSP0563(const char* arquivo, bool layout2) {
 
 const Leiaute kPE0132{
     14, "Lote_RPS_7.txt", {{u'1', pe0132::kCabecalho}, {u'2', pe0132::kRps}, {u'9', pe0132::kRodape}}};
+
+const Leiaute kSmarapd{83,
+                       "Lote_RPS_7.txt",
+                       {{u'0', smarapd::kCabecalho},
+                        {u'1', smarapd::kRps},
+                        {u'2', smarapd::kItem},
+                        {u'3', smarapd::kVencimento},
+                        {u'9', smarapd::kRodape}}};
 
 QStringList Campos(const QList<CampoFixo>& tabela, const QString& linha) {
   QStringList r;
@@ -598,6 +607,53 @@ TEST_F(Texto, PE0132RecusasELogradouro) {
     EXPECT_FALSE(QFile::exists(FPasta.filePath(kPE0132.arquivo)));
     EXPECT_EQ(NumeroLote(), 6);
   }
+}
+
+// Smarapd: one note of two items, its ISS withheld.
+TEST_F(Texto, SmarapdRegistrosCampoACampo) {
+  Preparar(83);
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '17.01-A'");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET VALORUNITSERVNOTAITEM = 12.5 WHERE SEQSERVNOTAITEM = 2");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = 0.62, VALORISS = 0.99");
+  const QString texto = Gerar(83);
+  const QStringList linhas = Linhas(kSmarapd);
+  ASSERT_EQ(linhas.size(), 6) << texto.toStdString();
+  QString tipos;
+  for (const QString& l : linhas) tipos += l.at(0);
+  EXPECT_EQ(tipos, "012239");
+  EXPECT_EQ(Campos(smarapd::kCabecalho, linhas[0]).mid(0, 5),
+            QStringList({"0", "1", "11222333000181", "00012345", "10"}));
+  const QStringList r = Campos(smarapd::kRps, linhas[1]);
+  EXPECT_EQ(linhas[1].mid(32, 3), "511");
+  EXPECT_EQ(linhas[1].mid(35, 2), "17");
+  EXPECT_EQ(r[1], "00000001");
+  EXPECT_EQ(r[4], "03032024");
+  EXPECT_EQ(r[5], "01701A");
+  EXPECT_EQ(r[18], "S") << "position 553";
+  EXPECT_EQ(linhas[1].mid(552, 1), "S");
+  EXPECT_EQ(r[19], "00000000001234");
+  EXPECT_EQ(r[21], "00000000000062");
+  EXPECT_EQ(r[49], "00000000000062");
+  EXPECT_EQ(r[33], "F");
+  EXPECT_EQ(r[52], "032024");
+  const QStringList item = Campos(smarapd::kItem, linhas[3]);
+  EXPECT_EQ(item[2], "00000002");
+  EXPECT_EQ(linhas[3].mid(33, 19), "0000000012500000000");
+  EXPECT_EQ(Campos(smarapd::kVencimento, linhas[4]), QStringList({"3", "00000001", "01", "03032024", "00000000001234"}))
+      << "a cash note is due when issued";
+  EXPECT_EQ(Campos(smarapd::kRodape, linhas[5]),
+            QStringList({"9", "0001", "00000000001234", QString(14, '0'), "00000000000062"}));
+}
+
+// A person's bad tax id is told twice; no file.
+TEST_F(Texto, SmarapdPessoaInvalidaDuasVezes) {
+  Preparar(83);
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '1701'");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET INSCRFEDERAL = '111.444.777-00' WHERE CODIGOCLIENTE = 10");
+  const QString texto = Gerar(83);
+  EXPECT_EQ(texto.count("com CPF/CNPJ inv"), 2) << texto.toStdString();
+  EXPECT_FALSE(QFile::exists(FPasta.filePath(kSmarapd.arquivo)));
+  EXPECT_EQ(NumeroLote(), 6);
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ void TZuliDPGerarArqRPSPE0132::GerarCabecalho() {
   FCtx.curCFGESCRITORIO->first();
   PegarDatasInicialFinalNF(inicial, final_);
   FCtx.curCFGESCRITORIO->first();
-  Registro(pe0132::kCabecalho,
-           {QStringLiteral("10"), QStringLiteral("003"), Nota(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asString().trimmed(),
-            Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)), PegarInscrMunicipalPrestador(),
-            Data(inicial), Data(final_)});
+  Registro(pe0132::kCabecalho, {QStringLiteral("10"), QStringLiteral("003"),
+                                Nota(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asString().trimmed(),
+                                Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)),
+                                PegarInscrMunicipalPrestador(), Data(inicial), Data(final_)});
 }
 
 void TZuliDPGerarArqRPSPE0132::GerarRPS() {
@@ -49,7 +49,8 @@ void TZuliDPGerarArqRPSPE0132::GerarRPS() {
   const auto complem = [this](int ix, const char* cache) { return Complemento(ix, cache).asString().trimmed(); };
   const Decimal servicos = CalcularValorServicos();
   FValorTotalServicos += servicos;
-  const bool substitui = Nutil::LimparStrToInteger(complem(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO"), 0) != 0;
+  const bool substitui =
+      Nutil::LimparStrToInteger(complem(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO"), 0) != 0;
   const QString numero = texto(FCtx.ixNUMERONS, "ixNUMERONS").trimmed();
   QString tipoTomador = QStringLiteral("3");
   if (TomadorNoBrasil()) {
