@@ -8,6 +8,7 @@
 #include "ZuliSP0529Leiaute.h"
 #include "ZuliSP0563Leiaute.h"
 #include "ZuliSmarapdLeiaute.h"
+#include "ZuliBauhausLeiaute.h"
 #include "ZuliImporterNfseSP0563.h"
 #include "mutacao.h"
 #include "rps_fixture.h"
@@ -55,6 +56,8 @@ const Leiaute kSmarapd{83,
                         {u'2', smarapd::kItem},
                         {u'3', smarapd::kVencimento},
                         {u'9', smarapd::kRodape}}};
+
+const Leiaute kBauhaus{46, "Lote_RPS_7.txt", {{u'0', bauhaus::kRps}}};
 
 QStringList Campos(const QList<CampoFixo>& tabela, const QString& linha) {
   QStringList r;
@@ -654,6 +657,97 @@ TEST_F(Texto, SmarapdPessoaInvalidaDuasVezes) {
   EXPECT_EQ(texto.count("com CPF/CNPJ inv"), 2) << texto.toStdString();
   EXPECT_FALSE(QFile::exists(FPasta.filePath(kSmarapd.arquivo)));
   EXPECT_EQ(NumeroLote(), 6);
+}
+
+// Bauhaus: one record per note, items of types 1, 1 and 2 with reimbursements deducted.
+class Bauhaus : public Texto {
+ protected:
+  void SetUp() override {
+    Texto::SetUp();
+    Preparar(46);
+    if (!nDMSQLDataSet().PegarTemRegistro("SERVICOESCRIT", "CODIGOSERVICOESCRIT", "CODIGOSERVICOESCRIT = 3"))
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
+          " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) VALUES (3, 'REEMBOLSO', 10, 2, '0', '0', '0', '0', 1)");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET VALORTOTALSERVNOTAITEM = 1234.50 WHERE SEQSERVNOTAITEM = 1");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = 'a~b' WHERE SEQSERVNOTAITEM = 2");
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) VALUES (1, 'A', 1234, 3, 3, 1, 20, 20)");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORBRUTO = 1254.50");
+    FConexao->ExecuteDirect(
+        "UPDATE CFGESCRITORIO SET DEDUZIRRESSARCIMENTOS = '1', NUMEROCADMOBCONTRIB = '12.345-6' WHERE CODIGOESCRIT = "
+        "1");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '41' WHERE CODIGOMUNIC = 8105");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '52' WHERE CODIGOMUNIC = 8300");
+  }
+  void TearDown() override {
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET DEDUZIRRESSARCIMENTOS = '0', NUMEROCADMOBCONTRIB = NULL");
+    Texto::TearDown();
+  }
+};
+
+TEST_F(Bauhaus, RegistroCampoACampo) {
+  const QString texto = Gerar(46);
+  const QStringList linhas = Linhas(kBauhaus);
+  ASSERT_EQ(linhas.size(), 1) << texto.toStdString();
+  ASSERT_EQ(linhas[0].size(), 3443);
+  const QStringList c = Campos(bauhaus::kRps, linhas[0]);
+  EXPECT_EQ(c[3], "202403");
+  EXPECT_EQ(c[6], "000000000001234");
+  EXPECT_EQ(c[9], "03/03/2024");
+  EXPECT_EQ(c[13], "0000000001234,50");
+  EXPECT_EQ(c[17], "0000000000005,00");
+  EXPECT_TRUE(c[20].startsWith("~UN~1~1 - HONORARIOS Mar") || c[20].startsWith("~UN~1~1 - HONORARIOS "))
+      << c[20].trimmed().toStdString();
+  EXPECT_TRUE(c[20].contains("~1234.50~1234.50~UN~1~1 - HONORARIOS ab~0.00~0.00~@@Reten"))
+      << c[20].trimmed().toStdString();
+  EXPECT_TRUE(c[20].contains("IRRF: R$ 1,50 ")) << c[20].trimmed().toStdString();
+  EXPECT_FALSE(c[20].contains("REEMBOLSO"));
+  EXPECT_EQ(c[21], "000000000000041") << "place of service: the office's";
+  EXPECT_EQ(c[22], "000000000000002") << "items written";
+  EXPECT_EQ(c[24], "000000000123456") << "CMC digits";
+  EXPECT_EQ(c[32], "000000000000041");
+  EXPECT_EQ(c[44], "000000000000052");
+  EXPECT_EQ(c[55], "0000000000001,50");
+}
+
+TEST_F(Bauhaus, RecusasUmaVezPorNota) {
+  // A client's municipality missing from the register is 0, without a word.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOMUNIC = 8200 WHERE CODIGOCLIENTE = 10");
+  QString texto = Gerar(46);
+  const QStringList linhas = Linhas(kBauhaus);
+  ASSERT_EQ(linhas.size(), 1) << texto.toStdString();
+  EXPECT_EQ(Campos(bauhaus::kRps, linhas[0])[44], QString(15, '0'));
+  QFile::remove(FPasta.filePath(kBauhaus.arquivo));
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOMUNIC = 8300 WHERE CODIGOCLIENTE = 10");
+  nota("A", 1235, 10, {{1, "10.00", nullptr, nullptr, "1", "7.02"}});
+  FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', 1235)");
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"sem CMC", "UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = NULL",
+       "O escritório deve possuir um número de cadastro CMC."},
+      {"CMC sem dígitos", "UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = 'ABC'",
+       "O número de cadastro CMC \"ABC\" do escritório é inválido."},
+      {"sem código secundário", "UPDATE MUNICIPIO SET CODIGOSECUND = NULL WHERE CODIGOMUNIC = 8300",
+       "´Município do tomador de serviço (8300 - São José - SC) deve possuir"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = '123' WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '52' WHERE CODIGOMUNIC = 8300");
+    FConexao->ExecuteDirect(c.sql);
+    texto = Gerar(46);
+    EXPECT_EQ(texto.count(QString::fromUtf8(c.mensagem)), 2) << "once per note: " << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(FPasta.filePath(kBauhaus.arquivo)));
+    EXPECT_EQ(NumeroLote(), 6);
+  }
 }
 
 }  // namespace

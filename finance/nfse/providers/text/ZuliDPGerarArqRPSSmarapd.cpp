@@ -43,10 +43,9 @@ class TZuliDPGerarArqRPSSmarapd : public TZuliDPGerarArqRPSTxt {
 void TZuliDPGerarArqRPSSmarapd::GerarCabecalho() {
   FCtx.curCFGESCRITORIO->first();
   const bool cnpj = Nota(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asString().trimmed() == QLatin1String("1");
-  Registro(smarapd::kCabecalho,
-           {QStringLiteral("0"), cnpj ? QStringLiteral("2") : QStringLiteral("1"),
-            Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)), PegarInscrMunicipalPrestador(),
-            FVersaoArquivo, QString()});
+  Registro(smarapd::kCabecalho, {QStringLiteral("0"), cnpj ? QStringLiteral("2") : QStringLiteral("1"),
+                                 Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)),
+                                 PegarInscrMunicipalPrestador(), FVersaoArquivo, QString()});
 }
 
 void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
@@ -56,8 +55,8 @@ void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
   const QString sequencia = QString::number(FQtdeRPSGerados + 1);
   const Decimal servicos = CalcularValorServicos();
   const bool retido = TemIssRetido();
-  const Decimal iss = nota(retido ? FCtx.ixServicoNotaVALORISSRETIDO : FCtx.ixServicoNotaVALORISS, "ixServicoNotaISS")
-                          .asDecimal();
+  const Decimal iss =
+      nota(retido ? FCtx.ixServicoNotaVALORISSRETIDO : FCtx.ixServicoNotaVALORISS, "ixServicoNotaISS").asDecimal();
   FValorTotalServicos += servicos;
   FValorTotalISS += iss;
   const QDate emissao = nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate();
@@ -75,61 +74,60 @@ void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
   const QString documento = ValidarCliente();
   // A person's tax id is validated again, as the field asks: its warning shows twice.
   const QString documentoOuIe = tipo == QLatin1String("1") ? ValidarCliente() : PegarInscrEstadualTomador();
-  Registro(smarapd::kRps,
-           {QStringLiteral("1"),
-            sequencia,
-            zero,
-            QStringLiteral("1"),
-            Data(emissao),
-            codigo,
-            QStringLiteral("511"),
-            QStringLiteral("17"),
-            documento,
-            TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 100),
-            PegarCepTomador(),
-            TextoCortado(rua, 100),
-            TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 50),
-            TextoCortado(municipio, 60),
-            TextoCortado(estado, 2),
-            TextoCortado(rua, 100),
-            TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
-            QStringLiteral("S"),
-            retido ? QStringLiteral("S") : QStringLiteral("N"),
-            ValorImplicito(servicos, 2),
-            zero,
-            ValorImplicito(iss, 2),
-            aliquota,
-            ValorImplicito(servicos, 2),
-            valor(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
-            valor(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
-            valor(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
-            valor(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
-            valor(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
-            PegarNumeroRpsSubstituido().trimmed(),
-            QStringLiteral("S"),
-            TextoCortado(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao, 255),
-            Data(emissao),
-            pessoa,
-            TextoCortado(documentoOuIe, 20),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            zero,
-            QString(),
-            zero,
-            zero,
-            QStringLiteral("2"),
-            QStringLiteral("2"),
-            zero,
-            zero,
-            TextoCortado(municipio, 100),
-            TextoCortado(estado, 2),
-            ValorImplicito(iss, 2),
-            aliquota,
-            QString(),
-            emissao.toString(QStringLiteral("MMyyyy")),
-            QString()});
+  Registro(smarapd::kRps, {QStringLiteral("1"),
+                           sequencia,
+                           zero,
+                           QStringLiteral("1"),
+                           Data(emissao),
+                           codigo,
+                           QStringLiteral("511"),
+                           QStringLiteral("17"),
+                           documento,
+                           TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 100),
+                           PegarCepTomador(),
+                           TextoCortado(rua, 100),
+                           TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 50),
+                           TextoCortado(municipio, 60),
+                           TextoCortado(estado, 2),
+                           TextoCortado(rua, 100),
+                           TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
+                           QStringLiteral("S"),
+                           retido ? QStringLiteral("S") : QStringLiteral("N"),
+                           ValorImplicito(servicos, 2),
+                           zero,
+                           ValorImplicito(iss, 2),
+                           aliquota,
+                           ValorImplicito(servicos, 2),
+                           valor(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
+                           valor(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
+                           valor(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
+                           valor(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
+                           valor(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
+                           PegarNumeroRpsSubstituido().trimmed(),
+                           QStringLiteral("S"),
+                           TextoCortado(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao, 255),
+                           Data(emissao),
+                           pessoa,
+                           TextoCortado(documentoOuIe, 20),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           zero,
+                           QString(),
+                           zero,
+                           zero,
+                           QStringLiteral("2"),
+                           QStringLiteral("2"),
+                           zero,
+                           zero,
+                           TextoCortado(municipio, 100),
+                           TextoCortado(estado, 2),
+                           ValorImplicito(iss, 2),
+                           aliquota,
+                           QString(),
+                           emissao.toString(QStringLiteral("MMyyyy")),
+                           QString()});
 
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
   const QString quantidade = QString::number(itens.recordCount());
@@ -149,7 +147,8 @@ void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
 
   // The earliest due date of the note's receivables; a note without one is due when issued.
   const auto venc = nDMConexao().PrimeiraLinha(
-      QStringLiteral("SELECT MIN(DATAVCTOCR) FROM CONTARECEBER WHERE CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
+      QStringLiteral(
+          "SELECT MIN(DATAVCTOCR) FROM CONTARECEBER WHERE CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
       {FCtx.FParCodigoEscrit, texto(FCtx.ixSERIENS, "ixSERIENS"), nota(FCtx.ixNUMERONS, "ixNUMERONS").asInteger()});
   const QDate vencimento = venc && !venc->value(0).isNull() ? venc->value(0).toDate() : emissao;
   Registro(smarapd::kVencimento,
@@ -157,9 +156,9 @@ void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
 }
 
 void TZuliDPGerarArqRPSSmarapd::GerarRodape() {
-  Registro(smarapd::kRodape, {QStringLiteral("9"), QString::number(FQtdeRPSGerados),
-                              ValorImplicito(FValorTotalServicos, 2), ValorImplicito(FValorTotalDeducoes, 2),
-                              ValorImplicito(FValorTotalISS, 2)});
+  Registro(smarapd::kRodape,
+           {QStringLiteral("9"), QString::number(FQtdeRPSGerados), ValorImplicito(FValorTotalServicos, 2),
+            ValorImplicito(FValorTotalDeducoes, 2), ValorImplicito(FValorTotalISS, 2)});
 }
 
 const ClassRegistrar gerador(zuli::nfse::provedores::Gerador("TZuliDPGerarArqRPSSmarapd",
