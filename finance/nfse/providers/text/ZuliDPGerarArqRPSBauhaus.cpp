@@ -111,21 +111,21 @@ QString TZuliDPGerarArqRPSBauhaus::MontarDiscriminacao() {
 }
 
 qint64 TZuliDPGerarArqRPSBauhaus::CodigoSecundario(qint64 codigoRais, const char* rotulo) {
-  const QVariant linha =
-      codigoRais == 0 ? QVariant()
-                      : nDMSQLDataSet().PegarValorCampo(QStringLiteral("MUNICIPIO"),
-                                                        QStringLiteral("CODIGOMUNIC, NOMEMUNIC, SIGLAESTADO, CODIGOSECUND"),
-                                                        QStringLiteral("CODIGORAIS = ?"), {codigoRais});
+  const QVariant linha = codigoRais == 0 ? QVariant()
+                                         : nDMSQLDataSet().PegarValorCampo(
+                                               QStringLiteral("MUNICIPIO"),
+                                               QStringLiteral("CODIGOMUNIC, NOMEMUNIC, SIGLAESTADO, CODIGOSECUND"),
+                                               QStringLiteral("CODIGORAIS = ?"), {codigoRais});
   // A municipality the register does not hold is written 0, unreported.
   if (linha.isNull()) return 0;
   const QVariantList v = linha.toList();
   bool ok = false;
   const qint64 codigo = v.value(3).toString().trimmed().toLongLong(&ok);
   if (ok && codigo != 0) return codigo;
-  RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSBauhausSemSecundario", QString::fromUtf8(rotulo),
-                                           v.value(0).toString(), v.value(1).toString().trimmed(),
-                                           v.value(2).toString().trimmed()),
-                            true);
+  RelatarProblemaGeracaoRPS(
+      Vdconsts::text("ZuliSBauhausSemSecundario", QString::fromUtf8(rotulo), v.value(0).toString(),
+                     v.value(1).toString().trimmed(), v.value(2).toString().trimmed()),
+      true);
   return 0;
 }
 
@@ -184,14 +184,14 @@ void TZuliDPGerarArqRPSBauhaus::GerarRPS() {
       TextoCortado(rps::PegarRazaoSocialEscrit(FCtx), 115),
       TextoCortado(rps::PegarNomeFantasiaEscrit(FCtx), 60),
       Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)),
-      TextoCortado(texto(FCtx.ixDESCRTIPOLOGRAD, "ixDESCRTIPOLOGRAD") + u' ' +
-                       texto(FCtx.ixENDERECOESTAB, "ixENDERECOESTAB"),
-                   125),
+      TextoCortado(
+          texto(FCtx.ixDESCRTIPOLOGRAD, "ixDESCRTIPOLOGRAD") + u' ' + texto(FCtx.ixENDERECOESTAB, "ixENDERECOESTAB"),
+          125),
       TextoCortado(texto(FCtx.ixNUMENDERESTAB, "ixNUMENDERESTAB"), 10),
       TextoCortado(texto(FCtx.ixCOMPLENDERESTAB, "ixCOMPLENDERESTAB"), 60),
       TextoCortado(texto(FCtx.ixBAIRROENDERESTAB, "ixBAIRROENDERESTAB"), 60),
-      QString::number(CodigoSecundario(nota(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger(),
-                                       "do prestador de serviço")),
+      QString::number(
+          CodigoSecundario(nota(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger(), "do prestador de serviço")),
       TextoCortado(texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT"), 2),
       Nutil::LimparStrToAlphaNumeric(rps::PegarCEPPrestador(FCtx)),
       TextoCortado(texto(FCtx.ixEMAILESTAB, "ixEMAILESTAB"), 80),
@@ -201,20 +201,20 @@ void TZuliDPGerarArqRPSBauhaus::GerarRPS() {
       ValidarCliente(),
       QString::number(nota(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()),
       TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 115),
-      TextoCortado(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE") + u' ' +
-                       texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-                   125),
+      TextoCortado(
+          texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE") + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
+          125),
       TextoCortado(texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), 10),
       TextoCortado(texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), 60),
       TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 60),
-      QString::number(CodigoSecundario(nota(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asInteger(),
-                                       "do tomador de serviço")),
+      QString::number(
+          CodigoSecundario(nota(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asInteger(), "do tomador de serviço")),
       TextoCortado(texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"), 2),
       PegarCepTomador(),
       TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
-      TextoCortado(texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE") +
-                       texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"),
-                   11),
+      TextoCortado(
+          texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE") + texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"),
+          11),
       QString(),
       QStringLiteral("1"),
       Dinheiro(Decimal()),
