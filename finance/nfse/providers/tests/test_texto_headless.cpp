@@ -75,8 +75,13 @@ TEST_F(TextoHeadless, ResultadoDoSP0563) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("1\r\n" + linha + "\r\n9\r\n");
   f.close();
-  const QStringList consulta{"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1", "pNumeroLoteRPS=40",
-                             "pNomeArquivoOrigem=" + arquivo, "--office", "1"};
+  const QStringList consulta{"--run",
+                             "TZuliDPConsultarLoteRPSBase",
+                             "pCodigoEscrit=1",
+                             "pNumeroLoteRPS=40",
+                             "pNomeArquivoOrigem=" + arquivo,
+                             "--office",
+                             "1"};
   const auto q = Rodar(21, consulta);
   EXPECT_EQ(q.rc, 0) << q.tudo().toStdString();
   EXPECT_TRUE(q.tudo().contains("localizou a geração de 1 NFSe")) << q.tudo().toStdString();
