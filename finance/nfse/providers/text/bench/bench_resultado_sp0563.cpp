@@ -25,9 +25,9 @@ QByteArray gConteudo;
 void GerarArquivo() {
   gConteudo = "1\r\n";
   for (int i = 1; i <= Linhas; ++i) {
-    QByteArray l = "2" + QByteArray(8, '0') + QByteArray::number(900000 + i).rightJustified(8, '0') +
-                   "20150223143005" + "VERIF001" + QByteArray(5, '0') + "1    " +
-                   QByteArray::number(i).rightJustified(12, '0') + QByteArray(16, ' ') + (i % 7 ? "N" : "C");
+    QByteArray l = "2" + QByteArray(8, '0') + QByteArray::number(900000 + i).rightJustified(8, '0') + "20150223143005" +
+                   "VERIF001" + QByteArray(5, '0') + "1    " + QByteArray::number(i).rightJustified(12, '0') +
+                   QByteArray(16, ' ') + (i % 7 ? "N" : "C");
     gConteudo += l + QByteArray(947 - l.size(), ' ') + "\r\n";
   }
   gConteudo += "9\r\n";
