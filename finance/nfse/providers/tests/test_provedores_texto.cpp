@@ -576,6 +576,27 @@ TEST_F(Texto, PE0132RegistrosCampoACampo) {
             QStringList({"90", "00000001", "000000000001234", QString(15, '0'), QString(15, '0'), QString(15, '0')}));
 }
 
+// A client abroad is of kind 3, its registration kind left untested.
+TEST_F(Texto, PE0132TomadorNoExterior) {
+  Preparar(14);
+  if (!nDMSQLDataSet().PegarTemRegistro("ESTADO", "SIGLAESTADO", "SIGLAESTADO = 'EX'")) {
+    FConexao->ExecuteDirect(
+        "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL) VALUES ('EX', 'EXTERIOR', 1058, 0)");
+    FConexao->ExecuteDirect(
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
+        " VALUES ('EX', 9999, 9999999, 'LISBOA', 9999999, 9999)");
+  }
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET TIPOINSCR = 9, SIGLAESTADO = 'EX', CODIGOMUNIC = 9999 WHERE CODIGOCLIENTE = 10");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = '6920601'");
+  const QString texto = Gerar(14);
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET TIPOINSCR = 1, SIGLAESTADO = 'SC', CODIGOMUNIC = 8300 WHERE CODIGOCLIENTE = 10");
+  const QStringList linhas = Linhas(kPE0132);
+  ASSERT_EQ(linhas.size(), 3) << texto.toStdString();
+  EXPECT_EQ(Campos(pe0132::kRps, linhas[1])[6], "3");
+}
+
 // A street type of no word is "RUA"; what does not fit, or is missing, fails the batch.
 TEST_F(Texto, PE0132RecusasELogradouro) {
   Preparar(14);
