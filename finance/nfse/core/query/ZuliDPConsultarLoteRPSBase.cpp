@@ -128,7 +128,18 @@ QList<int> TZuliDPConsultarLoteRPSBase::MontarListaLotes(const QString& codigoEs
 void TZuliDPConsultarLoteRPSBase::Executar() {
   TnDMPowerParam::Executar();
   const QString lotes = Param("pNumeroLoteRPS").GetAsString();
-  for (const int lote : MontarListaLotes(Param("pCodigoEscrit").GetAsString(), lotes)) ConsultarLote(lote);
+  const QString escrit = Param("pCodigoEscrit").GetAsString().trimmed();
+  if (!escrit.isEmpty() && zuli::consulta::ExigeArquivoOrigem(TnUtilNFSE::PegarSistemaNFSeEscritorio(escrit.toInt()))) {
+    // The result file names its own notes: read once, whether or not a protocol of the lot was kept.
+    QString lote;
+    for (const QChar c : lotes.trimmed()) {
+      if (!c.isDigit()) break;
+      lote += c;
+    }
+    ConsultarLote(lote.toInt());
+  } else {
+    for (const int lote : MontarListaLotes(escrit, lotes)) ConsultarLote(lote);
+  }
   // The panel keeps the interval the user typed.
   Param("pNumeroLoteRPS").SetAsString(lotes);
 }

@@ -3,6 +3,8 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
+#include "ZuliGerarArqRPSContexto.h"
+
 using namespace platform;
 
 namespace zuli::nfse::texto {
@@ -23,7 +25,9 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
     const CampoFixo& c = campos[i];
     if (registro.size() + 1 != c.inicio)
       problemas << Vdconsts::text("ZuliSTextoPosicao", c.numero, c.inicio, static_cast<int>(registro.size()) + 1);
-    const QString v = valores.value(i);
+    // A line break inside a field would split the record in two.
+    QString v = valores.value(i);
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
     const auto longo = [&] {
       problemas << Vdconsts::text("ZuliSTextoCampoLongo", c.numero, c.largura, v, static_cast<int>(v.size()));
     };
@@ -36,6 +40,9 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
       case Ajuste::BrancosDireita:
         registro += Nutil::PreencherDireita(v, c.largura, u' ');
         break;
+      case Ajuste::Livre:
+        registro += v.left(c.largura);
+        break;
       case Ajuste::Exato:
         if (v.size() != c.largura)
           problemas << Vdconsts::text("ZuliSTextoCampoExato", c.numero, c.largura, v, static_cast<int>(v.size()));
@@ -44,6 +51,25 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
     }
   }
   return registro;
+}
+
+QString ValorImplicito(const Decimal& valor, int casas) {
+  QString r;
+  for (const QChar c : zuli::rps::IntFormatFloat(Nutil::RoundValor(valor, casas), casas))
+    if (c.isDigit()) r += c;
+  return r;
+}
+
+QString TextoCortado(const QString& texto, int largura) {
+  QString t = texto;
+  t.replace(u'\r', u' ').replace(u'\n', u' ');
+  return t.left(largura).trimmed();
+}
+
+QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha) {
+  QStringList r;
+  for (const CampoFixo& c : campos) r << linha.mid(c.inicio - 1, c.largura);
+  return r;
 }
 
 int TamanhoRegistro(const QList<CampoFixo>& campos) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <platform/decimal.h>
 
 namespace zuli::nfse::texto {
 
@@ -14,6 +15,7 @@ enum class Ajuste {
   BrancosEsquerda,  // right-aligned, blanks on the left; longer: a problem
   BrancosDireita,   // left-aligned, blanks on the right; longer: cut
   Exato,            // exactly the width, or a problem
+  Livre,            // the record's last field: cut at the width, never filled
 };
 
 struct CampoFixo {
@@ -27,6 +29,14 @@ struct CampoFixo {
 // `problemas` gets a line for each value that does not fit and for a table
 // whose positions do not follow each other.
 QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valores, QStringList& problemas);
+
+// The value rounded to `casas` decimals, in digits with the decimals implied.
+QString ValorImplicito(const platform::Decimal& valor, int casas);
+// The first `largura` characters, line breaks as blanks, trimmed.
+QString TextoCortado(const QString& texto, int largura);
+
+// The fields of a record read back: each its positions of the line, as they stand.
+QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha);
 
 // The length of a record of that table.
 int TamanhoRegistro(const QList<CampoFixo>& campos);
