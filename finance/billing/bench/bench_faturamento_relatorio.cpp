@@ -105,16 +105,16 @@ int main(int argc, char** argv) {
   // The report the run's choice opens first, with the parameters it sets.
   auto pdf = std::make_unique<PdfReports>();
   pdf->SetPastaRelatorios(qEnvironmentVariableIsEmpty("ZULI_REPORT_DIR") ? pasta.filePath(QStringLiteral("rel"))
-                                                                          : qEnvironmentVariable("ZULI_REPORT_DIR"));
+                                                                         : qEnvironmentVariable("ZULI_REPORT_DIR"));
   ReportService::install(std::move(pdf));
   auto rel = CriarDMNovoAs<ZuliRRServicoNota>(QStringLiteral("ZuliRRServicoNota"));
-  for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
-           {"pCodigoEscrit", "1"},
-           {"pDataInicial", "15/03/2024"},
-           {"pDataFinal", "15/03/2024"},
-           {"pDataEmissao", "15/03/2024"},
-           {"pListarImpostos", "3"},
-           {"pDemonsSaldoAnterior", "0"}})
+  for (const auto& [alias, valor] :
+       std::initializer_list<std::pair<const char*, QString>>{{"pCodigoEscrit", "1"},
+                                                              {"pDataInicial", "15/03/2024"},
+                                                              {"pDataFinal", "15/03/2024"},
+                                                              {"pDataEmissao", "15/03/2024"},
+                                                              {"pListarImpostos", "3"},
+                                                              {"pDemonsSaldoAnterior", "0"}})
     rel->Param(alias).SetAsString(valor);
   inicio = std::chrono::steady_clock::now();
   const RunResult rr = ProcessRunner().run(*rel);
