@@ -1,0 +1,288 @@
+// Betha's second version over one office of three invoices, the second
+// without complement, against a loopback HTTPS fake: the batch as sent
+// against its golden file and the ABRASF 2.02 schema (Betha's namespace
+// mapped onto ABRASF's), every signature checked by xmlsec1 over what was
+// sent, the values Betha writes its own way and the refusals.
+#include <platform/settings.h>
+#include <platform/xml.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "ZuliNFSeFactory.h"
+#include "golden.h"
+#include "nfse_fake.h"
+#include "nfse_pki.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+namespace nfse = zuli::nfse;
+using platform::test::FakeNfse;
+
+namespace {
+
+const QString kNsBetha = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
+const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+const std::string kAcao = "RecepcionarLoteRpsEnvio";
+
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string Saida(const std::string& doc) {
+  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><RecepcionarLoteRpsResponse>"
+         "<return>" +
+         Esc(doc) + "</return></RecepcionarLoteRpsResponse></s:Body></s:Envelope>";
+}
+const std::string kRecusa =
+    "<EnviarLoteRpsResposta xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"><ListaMensagemRetorno>"
+    "<MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado</Mensagem></MensagemRetorno>"
+    "</ListaMensagemRetorno></EnviarLoteRpsResposta>";
+
+class Betha2 : public zuli::test::BaseRps {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    const auto& p = nfse_teste::pki();
+    Settings::current().setValue("HttpCAArquivo", p.caPem());
+    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
+    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    Settings::current().sync();
+    FFake = new FakeNfse;
+    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
+    cliente(8, "SC", 8105);
+    cliente(9, "SC", 8105);
+    contrato(1, 8);
+    contrato(1, 9);
+    nDMConexao().ExecuteDirect(
+        "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL) VALUES ('EX', 'EXTERIOR', NULL, 0)");
+    nDMConexao().ExecuteDirect(
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
+        " VALUES ('EX', 9001, 9999001, 'LONGE', 9999001, 9001)");
+  }
+  static void TearDownTestSuite() {
+    delete FFake;
+    FFake = nullptr;
+  }
+  void SetUp() override {
+    BaseRps::SetUp();
+    FFake->Limpar();
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 2, INSCRFEDERAL = '11.222.333/0001-81'");
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
+        " NUMEROFONECLIENTE = '32220000', SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100,"
+        " COMPLENDERCLIENTE = 'SALA 2'");
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
+                            {QStringLiteral("Ação & <Cia> Ltda")});
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 82 WHERE CODIGOMUNIC = 8105");
+    Configurar(FFake->url("/betha"));
+    for (int n : {1, 2, 3}) {
+      nota("A", n, 6 + n, {{1, "1000.00", "Honorários\r\ncontábeis", nullptr, "1", "17.19"}});
+      // The second invoice has no complement: it stays out of the batch.
+      if (n != 2)
+        FConexao->ExecuteDirect(
+            "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+            " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '2', '0')",
+            {n});
+    }
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET DATAEMISSAONS = '2024-03-17'");
+  }
+  void Configurar(const QString& envio) {
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {QStringLiteral("URLEnvio=") + envio});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+  }
+  QString Gerar() {
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(82), false);
+    EXPECT_NE(p.get(), nullptr);
+    if (!p) return {};
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
+          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+      p->Param(alias).SetAsString(valor);
+    QString erro;
+    try {
+      p->Executar();
+    } catch (const Error& e) {
+      erro = "[Exceção] " + e.mensagem() + "\n";
+    }
+    return erro + p->GetMsgTreeLista()->toText();
+  }
+  QString Arquivo() {
+    QFile f(FPasta.filePath("Lote_RPS_7.xml"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // The batch of each request, as the data part's text.
+  static QStringList Dados() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos()) {
+      TnXMLDocument doc;
+      doc.LoadFromXML(QString::fromStdString(p.corpo));
+      r << TnXmlUtils::GetText(doc.DocumentElement(), "//*[local-name()='nfseDadosMsg']");
+    }
+    return r;
+  }
+  static QString SemAssinaturas(QString xml) {
+    static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature\\b.*?</(\\w+:)?Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    return xml.remove(assinatura);
+  }
+  static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
+    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
+      QFile f(test::PastaGolden() + "/" + nome);
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      f.write(SemAssinaturas(obtido).toUtf8());
+    }
+    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+  }
+  static QStringList Schema(const QString& xml) {
+    return ValidarXmlSchema(QString(xml).replace(kNsBetha, kNs2), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
+  }
+  static int VerificarAssinaturas(const QString& xml) {
+    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("assinado.xml");
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    f.write(xml.toUtf8());
+    f.close();
+    for (int i = 1; i <= n; ++i) {
+      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
+                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
+      for (const char* elemento : {"LoteRps", "InfDeclaracaoPrestacaoServico"})
+        args << "--id-attr:Id" << kNsBetha + ":" + elemento;
+      QProcess p;
+      p.start("xmlsec1", args << arquivo);
+      EXPECT_TRUE(p.waitForFinished(30000));
+      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
+    }
+    return n;
+  }
+  static QString Valor(const QString& xml, const QString& caminho) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(xml);
+    return TnXmlUtils::GetText(doc.DocumentElement(), caminho);
+  }
+  static int Conta(const QString& xml, const QString& caminho) {
+    TnXMLDocument doc;
+    doc.LoadFromXML(xml);
+    return static_cast<int>(TnXmlUtils::SelectNodes(doc.DocumentElement(), caminho).size());
+  }
+
+  static inline FakeNfse* FFake = nullptr;
+};
+
+// Built, signed per declaration and then the lot, sent to the configured
+// address with the 2.02 header; the refusal's messages shown, nothing kept.
+TEST_F(Betha2, LoteAssinadoEnviado) {
+  FFake->Responder("/betha", kAcao, Saida(kRecusa));
+  const QString texto = Gerar();
+
+  const QString arquivo = Arquivo();
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+  TnXMLDocument envelope;
+  envelope.LoadFromXML(QString::fromStdString(FFake->Pedidos()[0].corpo));
+  const QString cabecalho = TnXmlUtils::GetText(envelope.DocumentElement(), "//*[local-name()='nfseCabecMsg']");
+  EXPECT_EQ(Valor(cabecalho, "/*/@versao"), "2.02") << cabecalho.toStdString();
+  EXPECT_EQ(Valor(cabecalho, "//*[local-name()='versaoDados']"), "2.02");
+  const QString enviado = Dados()[0];
+  EXPECT_FALSE(enviado.startsWith("<?xml")) << enviado.left(60).toStdString();
+  EXPECT_TRUE(Dourado("betha2_envio.xml", enviado));
+  EXPECT_EQ(Schema(enviado), QStringList());
+  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  EXPECT_FALSE(enviado.contains(QRegularExpression("<Rps [^>]*xmlns"))) << enviado.toStdString();
+  EXPECT_EQ(Valor(enviado, "//*[local-name()='QuantidadeRps']"), "2");
+  TnXMLDocument doc;
+  doc.LoadFromXML(enviado);
+  QStringList ids;
+  for (const XmlNode& n :
+       TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='InfDeclaracaoPrestacaoServico']"))
+    ids << n.Attribute("Id");
+  EXPECT_EQ(ids, QStringList({"rps1", "rps2"}));
+  EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), "2.02");
+  EXPECT_TRUE(texto.contains("E10 - RPS ja informado")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"), 0);
+}
+
+// Values on the first declaration, one table.
+TEST_F(Betha2, Valores) {
+  const auto valor = [&](const char* caminho) {
+    Gerar();
+    const QString arquivo = Arquivo();
+    if (arquivo.isEmpty()) return QStringLiteral("sem arquivo");
+    return Valor(arquivo, QStringLiteral("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]") +
+                              QString::fromLatin1(caminho));
+  };
+  const auto conta = [&](const char* caminho) {
+    Gerar();
+    return Conta(Arquivo(), QStringLiteral("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]") +
+                                QString::fromLatin1(caminho));
+  };
+  FFake->Responder("/betha", kAcao, Saida(kRecusa));
+  EXPECT_EQ(valor("//*[local-name()='DataEmissao']"), "2024-03-17");
+  EXPECT_EQ(valor("//*[local-name()='Competencia']"), "2024-03-01");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '1.05' WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("//*[local-name()='ItemListaServico']"), "105");
+  // Accents gone, the line break a blank.
+  EXPECT_TRUE(valor("//*[local-name()='Discriminacao']").contains("Honorarios contabeis"));
+  EXPECT_EQ(valor("//*[local-name()='Email']"), "contas@cliente.com.br");
+  EXPECT_EQ(valor("//*[local-name()='Telefone']"), "32220000");
+  EXPECT_EQ(conta("//*[local-name()='CodigoCnae']"), 0);
+  FConexao->ExecuteDirect("UPDATE ESTAB SET CODIGOATIVFEDERAL = '6920601'");
+  EXPECT_EQ(valor("//*[local-name()='CodigoTributacaoMunicipio']"), "6920601");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOATIVFEDERAL = '6201-5/01' WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("//*[local-name()='CodigoCnae']"), "6201501");
+  EXPECT_EQ(valor("//*[local-name()='CodigoTributacaoMunicipio']"), "6201501");
+  // Neither an optant nor withheld: no rate, no one responsible.
+  for (const auto& [optante, esperado] : {std::pair{"2", "2"}, std::pair{"0", "2"}, std::pair{"1", "1"}}) {
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET OPTANTESIMPLESNACIONAL = ? WHERE NUMERONS = 1",
+                            {QString(optante)});
+    EXPECT_EQ(valor("//*[local-name()='OptanteSimplesNacional']"), esperado) << optante;
+    EXPECT_EQ(conta("//*[local-name()='Aliquota']"), optante == std::string("1") ? 1 : 0) << optante;
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET OPTANTESIMPLESNACIONAL = NULL WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("//*[local-name()='OptanteSimplesNacional']"), "2");
+  EXPECT_EQ(conta("//*[local-name()='ResponsavelRetencao']"), 0);
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 12.5, VALORISSRETIDO = 125,"
+      " BASEISSRETIDO = 1000 WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("//*[local-name()='IssRetido']"), "1");
+  EXPECT_EQ(valor("//*[local-name()='ResponsavelRetencao']"), "1");
+  EXPECT_EQ(conta("//*[local-name()='Aliquota']"), 1);
+  EXPECT_EQ(conta("//*[local-name()='ConstrucaoCivil']"), 0);
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET ARTCONTRUCAOCIVIL = 'ART-9' WHERE NUMERONS = 1");
+  EXPECT_EQ(valor("//*[local-name()='ConstrucaoCivil']/*[local-name()='Art']"), "ART-9");
+  // An office by CPF: Cpf in the batch's head and in the provider.
+  FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35'");
+  Gerar();
+  EXPECT_EQ(Conta(Arquivo(), "//*[local-name()='CpfCnpj' and not(ancestor::*[local-name()='Tomador'])]"
+                             "/*[local-name()='Cpf']"),
+            3);
+}
+
+// A client's missing data refuses the batch naming the client; an empty
+// address refuses the run naming the key; nothing is sent.
+TEST_F(Betha2, Recusas) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'EX', CODIGOMUNIC = 9001 WHERE CODIGOCLIENTE = 7");
+  QString texto = Gerar();
+  EXPECT_TRUE(texto.contains("Cliente 7 sem CÓDIGO DE PAÍS associado.")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = NULL"
+                          " WHERE CODIGOCLIENTE = 7");
+  texto = Gerar();
+  EXPECT_TRUE(texto.contains("Cliente 7 não possui NUMERO de Endereço")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = 100 WHERE CODIGOCLIENTE = 7");
+  Configurar(QString());
+  texto = Gerar();
+  EXPECT_TRUE(texto.contains("URLEnvio")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+}  // namespace
