@@ -56,7 +56,8 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
                                                  : QStringLiteral("2"));
     if (Complem(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO").trimmed() == u"1") {
       XmlNode sub = rpsNo.AddChild(QStringLiteral("RpsSubstituido"));
-      sub.AddChild(QStringLiteral("Numero"), Complem(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
+      sub.AddChild(QStringLiteral("Numero"),
+                   Complem(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
       sub.AddChild(QStringLiteral("Serie"),
                    Complem(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO").trimmed());
       sub.AddChild(QStringLiteral("Tipo"), Complem(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
@@ -87,9 +88,9 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar().remove(u'.'));
     servico.AddChild(QStringLiteral("CodigoCnae"), cnae);
     servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
-                     cnae.isEmpty() ? Digitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab")
-                                                  .asString())
-                                    : cnae);
+                     cnae.isEmpty()
+                         ? Digitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
+                         : cnae);
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
     const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
@@ -140,7 +141,8 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
   QString PegarDiscriminacao() override {
     // A line break becomes a blank, so that words of two lines are not glued.
     static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
-    return Nutil::LimparAcentuacao(TZuliDPGerarArqRPSProvedor::PegarDiscriminacao().replace(quebra, QStringLiteral(" ")));
+    return Nutil::LimparAcentuacao(
+        TZuliDPGerarArqRPSProvedor::PegarDiscriminacao().replace(quebra, QStringLiteral(" ")));
   }
   QString PegarArquivoSchema() override { return {}; }
 

@@ -92,7 +92,7 @@ class Betha2 : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {QStringLiteral("URLEnvio=") + envio});
+        {QStringLiteral("URLEnvio=") + envio + QStringLiteral("\r\nURLConsulta=") + FFake->url("/betha")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
   QString Gerar() {
@@ -141,7 +141,8 @@ class Betha2 : public zuli::test::BaseRps {
     return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
   }
   static QStringList Schema(const QString& xml) {
-    return ValidarXmlSchema(QString(xml).replace(kNsBetha, kNs2), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
+    return ValidarXmlSchema(QString(xml).replace(kNsBetha, kNs2),
+                            QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
   }
   static int VerificarAssinaturas(const QString& xml) {
     const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
@@ -210,6 +211,38 @@ TEST_F(Betha2, LoteAssinadoEnviado) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"), 0);
 }
 
+std::string Nfse(int rps) {
+  const std::string r = std::to_string(rps), n = std::to_string(500 + rps);
+  return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n +
+         "</CodigoVerificacao><DataEmissao>2024-03-17T09:00:00</DataEmissao><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
+         r +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+         "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+// An accepted batch keeps its protocol and the batch query follows at once.
+TEST_F(Betha2, AceitoConsultado) {
+  FFake->Responder("/betha", kAcao,
+                   Saida("<EnviarLoteRpsResposta xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\">"
+                         "<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-17T10:00:00</DataRecebimento>"
+                         "<Protocolo>P-82</Protocolo></EnviarLoteRpsResposta>"));
+  FFake->Responder("/betha", "ConsultarLoteRpsEnvio",
+                   "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                   "<ConsultarLoteRpsResponse><return>" +
+                       Esc("<ConsultarLoteRpsResposta xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\">"
+                           "<Situacao>4</Situacao><ListaNfse>" +
+                           Nfse(1) + Nfse(3) + "</ListaNfse></ConsultarLoteRpsResposta>") +
+                       "</return></ConsultarLoteRpsResponse></s:Body></s:Envelope>");
+  const QString texto = Gerar();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
+            "P-82")
+      << texto.toStdString();
+  EXPECT_GE(FFake->Pedidos().size(), 2u) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2)
+      << texto.toStdString();
+}
+
 // Values on the first declaration, one table.
 TEST_F(Betha2, Valores) {
   const auto valor = [&](const char* caminho) {
@@ -261,8 +294,9 @@ TEST_F(Betha2, Valores) {
   // An office by CPF: Cpf in the batch's head and in the provider.
   FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35'");
   Gerar();
-  EXPECT_EQ(Conta(Arquivo(), "//*[local-name()='CpfCnpj' and not(ancestor::*[local-name()='Tomador'])]"
-                             "/*[local-name()='Cpf']"),
+  EXPECT_EQ(Conta(Arquivo(),
+                  "//*[local-name()='CpfCnpj' and not(ancestor::*[local-name()='Tomador'])]"
+                  "/*[local-name()='Cpf']"),
             3);
 }
 
@@ -273,8 +307,9 @@ TEST_F(Betha2, Recusas) {
   QString texto = Gerar();
   EXPECT_TRUE(texto.contains("Cliente 7 sem CÓDIGO DE PAÍS associado.")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
-  FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = NULL"
-                          " WHERE CODIGOCLIENTE = 7");
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = NULL"
+      " WHERE CODIGOCLIENTE = 7");
   texto = Gerar();
   EXPECT_TRUE(texto.contains("Cliente 7 não possui NUMERO de Endereço")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
