@@ -1,8 +1,9 @@
-// Betha's second version over one office of three invoices, the second
-// without complement, against a loopback HTTPS fake: the batch as sent
-// against its golden file and the ABRASF 2.02 schema (Betha's namespace
-// mapped onto ABRASF's), every signature checked by xmlsec1 over what was
-// sent, the values Betha writes its own way and the refusals.
+// The ABRASF 2.0x batches signed per declaration (Betha's and Pronim's
+// second versions) over one office of three invoices, the second without
+// complement, against a loopback HTTPS fake: the batch as sent against its
+// golden file and the ABRASF 2.02 schema (a provider's namespace mapped onto
+// ABRASF's), every signature checked by xmlsec1 over what was sent, the
+// values each writes its own way and the refusals.
 #include <platform/settings.h>
 #include <platform/xml.h>
 
@@ -36,7 +37,7 @@ const std::string kRecusa =
     "<MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado</Mensagem></MensagemRetorno>"
     "</ListaMensagemRetorno></EnviarLoteRpsResposta>";
 
-class Betha2 : public zuli::test::BaseRps {
+class Declaracao : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
@@ -95,9 +96,10 @@ class Betha2 : public zuli::test::BaseRps {
         {QStringLiteral("URLEnvio=") + envio + QStringLiteral("\r\nURLConsulta=") + FFake->url("/betha")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
-  QString Gerar() {
+  QString Gerar(int sistema = 82) {
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(82), false);
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
     EXPECT_NE(p.get(), nullptr);
     if (!p) return {};
     for (const auto& [alias, valor] :
@@ -140,9 +142,10 @@ class Betha2 : public zuli::test::BaseRps {
     }
     return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
   }
-  static QStringList Schema(const QString& xml) {
-    return ValidarXmlSchema(QString(xml).replace(kNsBetha, kNs2),
-                            QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
+  static QStringList Schema(QString xml) {
+    // Pronim's batch has no namespace: the schema's goes on its root.
+    if (!xml.contains(kNsBetha)) xml.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs2 + "\">");
+    return ValidarXmlSchema(xml.replace(kNsBetha, kNs2), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
   }
   static int VerificarAssinaturas(const QString& xml) {
     const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
@@ -156,7 +159,7 @@ class Betha2 : public zuli::test::BaseRps {
       QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
                        QString("(//*[local-name()='Signature'])[%1]").arg(i)};
       for (const char* elemento : {"LoteRps", "InfDeclaracaoPrestacaoServico"})
-        args << "--id-attr:Id" << kNsBetha + ":" + elemento;
+        args << "--id-attr:Id" << (xml.contains(kNsBetha) ? kNsBetha + ":" : QString()) + elemento;
       QProcess p;
       p.start("xmlsec1", args << arquivo);
       EXPECT_TRUE(p.waitForFinished(30000));
@@ -180,7 +183,7 @@ class Betha2 : public zuli::test::BaseRps {
 
 // Built, signed per declaration and then the lot, sent to the configured
 // address with the 2.02 header; the refusal's messages shown, nothing kept.
-TEST_F(Betha2, LoteAssinadoEnviado) {
+TEST_F(Declaracao, LoteAssinadoEnviado) {
   FFake->Responder("/betha", kAcao, Saida(kRecusa));
   const QString texto = Gerar();
 
@@ -222,7 +225,7 @@ std::string Nfse(int rps) {
 }
 
 // An accepted batch keeps its protocol and the batch query follows at once.
-TEST_F(Betha2, AceitoConsultado) {
+TEST_F(Declaracao, AceitoConsultado) {
   FFake->Responder("/betha", kAcao,
                    Saida("<EnviarLoteRpsResposta xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\">"
                          "<NumeroLote>7</NumeroLote><DataRecebimento>2024-03-17T10:00:00</DataRecebimento>"
@@ -244,7 +247,7 @@ TEST_F(Betha2, AceitoConsultado) {
 }
 
 // Values on the first declaration, one table.
-TEST_F(Betha2, Valores) {
+TEST_F(Declaracao, Valores) {
   const auto valor = [&](const char* caminho) {
     Gerar();
     const QString arquivo = Arquivo();
@@ -302,7 +305,7 @@ TEST_F(Betha2, Valores) {
 
 // A client's missing data refuses the batch naming the client; an empty
 // address refuses the run naming the key; nothing is sent.
-TEST_F(Betha2, Recusas) {
+TEST_F(Declaracao, Recusas) {
   FConexao->ExecuteDirect("UPDATE CLIENTE SET SIGLAESTADO = 'EX', CODIGOMUNIC = 9001 WHERE CODIGOCLIENTE = 7");
   QString texto = Gerar();
   EXPECT_TRUE(texto.contains("Cliente 7 sem CÓDIGO DE PAÍS associado.")) << texto.toStdString();
@@ -317,6 +320,65 @@ TEST_F(Betha2, Recusas) {
   Configurar(QString());
   texto = Gerar();
   EXPECT_TRUE(texto.contains("URLEnvio")) << texto.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// ---- Pronim version 2 -------------------------------------------------------------
+
+std::string SaidaPronim(const std::string& doc) {
+  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header/><s:Body>"
+         "<RecepcionarLoteRpsResponse xmlns=\"http://tempuri.org/\"><RecepcionarLoteRpsResult>" +
+         Esc(doc) + "</RecepcionarLoteRpsResult></RecepcionarLoteRpsResponse></s:Body></s:Envelope>";
+}
+const std::string kAcaoPronim = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps";
+
+// The batch sent in CDATA under the header of its version, every
+// declaration and the lot signed; 95 and 96 differ only by their table.
+TEST_F(Declaracao, PronimVersoes) {
+  struct Caso {
+    int sistema;
+    const char* versao;
+    const char* cabecalho;
+    int aliquotas, emails;
+    const char* competencia;
+    const char* telefone;
+  };
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET DATABASENS = '2024-02-01'");
+  for (const Caso& c : {Caso{95, "2.02", "202", 0, 0, "2024-02-01", "32220000"},
+                        Caso{96, "2.03", "203", 2, 2, "2024-03-17", "4832220000"}}) {
+    SCOPED_TRACE(c.sistema);
+    FFake->Limpar();
+    FFake->Responder("/betha", kAcaoPronim,
+                     SaidaPronim("<EnviarLoteRpsResposta>" + kRecusa.substr(kRecusa.find("<Lista"))));
+    const QString texto = Gerar(c.sistema);
+    ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+    const QString corpo = QString::fromStdString(FFake->Pedidos()[0].corpo);
+    static const QRegularExpression cdata(QStringLiteral("<!\\[CDATA\\[(.*?)\\]\\]>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QString enviado = cdata.match(corpo).captured(1);
+    ASSERT_FALSE(enviado.isEmpty()) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains(QString("cabecalho versao=\"%1\"").arg(c.cabecalho))) << corpo.toStdString();
+    EXPECT_EQ(enviado.count("<?xml"), 1);
+    EXPECT_TRUE(Dourado(QString("pronim%1_envio.xml").arg(c.sistema), enviado));
+    EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), c.versao);
+    EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@Id"), "lote");
+    EXPECT_EQ(Conta(enviado, "//*[local-name()='Valores']/*[2][local-name()='Aliquota']"), c.aliquotas);
+    EXPECT_EQ(Conta(enviado, "//*[local-name()='Email']"), c.emails);
+    EXPECT_EQ(Valor(enviado, "(//*[local-name()='Competencia'])[1]"), c.competencia);
+    EXPECT_EQ(Valor(enviado, "(//*[local-name()='Telefone'])[1]"), c.telefone);
+    EXPECT_EQ(Conta(enviado, "//*[local-name()='CodigoCnae']"), 0);
+    EXPECT_EQ(Conta(enviado, "//*[local-name()='Tomador']//*[local-name()='Complemento']"), 0);
+    EXPECT_EQ(VerificarAssinaturas(enviado.mid(enviado.indexOf("?>") + 2)), 3);
+    if (c.sistema == 95) EXPECT_EQ(Schema(enviado.mid(enviado.indexOf("?>") + 2)), QStringList());
+    EXPECT_TRUE(texto.contains("E10 - RPS ja informado")) << texto.toStdString();
+  }
+}
+
+// Version 3 wants the area code: without it nothing is sent.
+TEST_F(Declaracao, PronimSemDdd) {
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET DDDFONECLIENTE = NULL WHERE CODIGOCLIENTE = 7");
+  const QString texto = Gerar(96);
+  EXPECT_TRUE(texto.contains("Cliente 7 não possui DDD informado no cadastro de Pessoa")) << texto.toStdString();
   EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
