@@ -382,4 +382,50 @@ TEST_F(Declaracao, PronimSemDdd) {
   EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
+// An accepted batch is asked at once: two NFS-e mark their invoices with
+// the RPS of their declarations and are kept in a file; a message on an RPS
+// is its code and text.
+TEST_F(Declaracao, PronimConsulta) {
+  const auto consulta = [](const std::string& doc) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header/><s:Body>"
+           "<ConsultarLoteRpsResponse xmlns=\"http://tempuri.org/\"><ConsultarLoteRpsResult>" +
+           Esc(doc) + "</ConsultarLoteRpsResult></ConsultarLoteRpsResponse></s:Body></s:Envelope>";
+  };
+  const std::string aceito = SaidaPronim(
+      "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-17T10:00:00</DataRecebimento>"
+      "<Protocolo>P-96</Protocolo></EnviarLoteRpsResposta>");
+  const std::string acaoConsulta = "http://tempuri.org/INFSEConsultas/ConsultarLoteRps";
+  FFake->Responder("/betha", kAcaoPronim, aceito);
+  FFake->Responder("/betha", acaoConsulta,
+                   consulta("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + Nfse(1) + Nfse(3) +
+                            "</ListaNfse></ConsultarLoteRpsResposta>"));
+  QString texto = Gerar(96);
+  ASSERT_EQ(FFake->Pedidos().size(), 2u) << texto.toStdString();
+  const QString pedido = QString::fromStdString(FFake->Pedidos()[1].corpo);
+  EXPECT_TRUE(pedido.contains("<ConsultarLoteRpsEnvio><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj>"))
+      << pedido.toStdString();
+  EXPECT_TRUE(pedido.contains("<Protocolo>P-96</Protocolo>"));
+  EXPECT_TRUE(pedido.contains("cabecalho versao=\"203\""));
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO = 503 AND NUMERONS = 3"),
+            1)
+      << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2);
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
+  EXPECT_TRUE(texto.contains("2 NFSe")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Para mais informações, consulte o arquivo: ")) << texto.toStdString();
+
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+  FFake->Limpar();
+  FFake->Responder("/betha", kAcaoPronim, aceito);
+  FFake->Responder("/betha", acaoConsulta,
+                   consulta("<ConsultarLoteRpsResposta><ListaMensagemRetornoLote><MensagemRetorno>"
+                            "<IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+                            "<Codigo>E160</Codigo><Mensagem>texto</Mensagem></MensagemRetorno>"
+                            "</ListaMensagemRetornoLote></ConsultarLoteRpsResposta>"));
+  texto = Gerar(95);
+  EXPECT_TRUE(texto.contains("E160 - texto")) << texto.toStdString();
+  EXPECT_TRUE(QString::fromStdString(FFake->Pedidos().back().corpo).contains("cabecalho versao=\"202\""));
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 0);
+}
+
 }  // namespace
