@@ -159,7 +159,11 @@ class Declaracao : public zuli::test::BaseRps {
       QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
                        QString("(//*[local-name()='Signature'])[%1]").arg(i)};
       for (const char* elemento : {"LoteRps", "InfDeclaracaoPrestacaoServico"})
-        args << "--id-attr:Id" << (xml.contains(kNsBetha) ? kNsBetha + ":" : QString()) + elemento;
+        args << "--id-attr:Id"
+             << (xml.contains(kNsBetha) ? kNsBetha + ":"
+                 : xml.contains(kNs2)   ? kNs2 + ":"
+                                        : QString()) +
+                    elemento;
       QProcess p;
       p.start("xmlsec1", args << arquivo);
       EXPECT_TRUE(p.waitForFinished(30000));
@@ -426,6 +430,63 @@ TEST_F(Declaracao, PronimConsulta) {
   EXPECT_TRUE(texto.contains("E160 - texto")) << texto.toStdString();
   EXPECT_TRUE(QString::fromStdString(FFake->Pedidos().back().corpo).contains("cabecalho versao=\"202\""));
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 0);
+}
+
+// ---- GovDigital web service ---------------------------------------------------------
+
+// The generic client as the office's keys name it: the batch in the
+// template once, its action from the configuration; two NFS-e beside a
+// message issue both invoices, the message a warning; messages alone refuse.
+TEST_F(Declaracao, GovDigitalSincrono) {
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {"URLEnvio=" + FFake->url("/gov") +
+                           "\r\nSoapActionEnvio=urn:gov:Recepcionar\r\nElementoRespostaEnvio=outputXML"});
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '01.07'");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = 'ISS 5%' WHERE NUMERONS = 3");
+  const auto resposta = [](const std::string& doc) {
+    return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<RecepcionarLoteRpsSincronoResponse><outputXML>" +
+           Esc(doc) + "</outputXML></RecepcionarLoteRpsSincronoResponse></soapenv:Body></soapenv:Envelope>";
+  };
+  const std::string nfses = "<ListaNfse>" + Nfse(1) + Nfse(3) + "</ListaNfse>";
+  FFake->Responder("/gov", "urn:gov:Recepcionar",
+                   resposta("<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + nfses +
+                            "<ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>aviso</Mensagem>"
+                            "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>"));
+  QString texto = Gerar(17);
+  ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+  const QString corpo = QString::fromStdString(FFake->Pedidos()[0].corpo);
+  EXPECT_EQ(corpo.count("<soapenv:Envelope"), 1) << corpo.toStdString();
+  EXPECT_FALSE(corpo.contains("{{template}}"));
+  static const QRegularExpression dados(QStringLiteral("<nfseDadosMsg><!\\[CDATA\\[(.*?)\\]\\]>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  QString enviado = dados.match(corpo).captured(1);
+  ASSERT_TRUE(enviado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><EnviarLoteRpsSincronoEnvio"))
+      << corpo.toStdString();
+  enviado = enviado.mid(enviado.indexOf("?>") + 2);
+  EXPECT_TRUE(Dourado("govdigital_envio.xml", enviado));
+  EXPECT_EQ(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")), QStringList());
+  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  EXPECT_EQ(Valor(enviado, "(//*[local-name()='ItemListaServico'])[1]"), "01.07");
+  EXPECT_EQ(Valor(enviado, "(//*[local-name()='ValorIss'])[2]"), "25.00");
+  EXPECT_TRUE(Valor(enviado, "(//*[local-name()='Discriminacao'])[2]").contains("ISS 5%"));
+  EXPECT_EQ(Conta(enviado, "//*[local-name()='Aliquota']"), 0);
+  EXPECT_TRUE(texto.contains("Código: A1 - Mensagem: aviso")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2)
+      << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), "7");
+
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  FFake->Limpar();
+  FFake->Responder("/gov", "urn:gov:Recepcionar",
+                   resposta("<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4"
+                            "</Codigo><Mensagem>recusado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                            "</EnviarLoteRpsSincronoResposta>"));
+  texto = Gerar(17);
+  EXPECT_TRUE(texto.contains("Código: E4 - Mensagem: recusado")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 0);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"), 0);
 }
 
 }  // namespace
