@@ -4,6 +4,7 @@
 // its Rps and then the lot, behind the UTF-8 declaration. Success is an
 // NFS-e at least in the answer: the messages beside it are the
 // municipality's warnings; without a protocol the lot stands for it.
+#include <platform/error.h>
 #include <platform/messages.h>
 
 #include "ZuliAbrasfDeclaracao.h"
@@ -37,9 +38,10 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
     servico.ChildNodes(QStringLiteral("CodigoCnae"))
         .SetText(Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").trimmed());
     Base::CriarTagsServico();
-    // A rate only where the optant withholds; an empty element is cleaned away.
-    if (!(TemIssRetido() && Optante()))
-      servico.ChildNodes(QStringLiteral("Valores")).ChildNodes("Aliquota").SetText({});
+    // A rate only where the optant withholds.
+    platform::XmlNode valores = servico.ChildNodes(QStringLiteral("Valores"));
+    if (!(TemIssRetido() && Optante())) valores.ChildNodes(QStringLiteral("Aliquota")).Remove();
+    if (!ValorIssSempre()) valores.ChildNodes(QStringLiteral("ValorIss")).Remove();
   }
   void CriarTagsTomador() override {
     Base::CriarTagsTomador();
@@ -85,9 +87,32 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
     retorno.sucesso = true;
   }
 
+  // A fault, an error status or an answer of another form issues nothing:
+  // the sub-batch is reported with its log, and the range goes on.
+  void GerarNFSe() override {
+    FLogResposta.clear();
+    try {
+      Base::GerarNFSe();
+    } catch (const platform::Error& e) {
+      FGerouNFSe = false;
+      MsgTree(platform::TnTipoMensagem::ntMsgErro, platform::Vdconsts::text("ZuliSProvEnvioFalhou", e.mensagem()));
+      if (!FLogResposta.isEmpty())
+        MsgTree(platform::TnTipoMensagem::ntMsgInformacao,
+                platform::Vdconsts::text("ZuliSRpsConsulteArquivo", FLogResposta));
+    }
+  }
+  std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar() override {
+    std::unique_ptr<platform::TWsdlServico> servico = CriarCliente();
+    FLogResposta = servico->PegarNomeArqLogResponse();
+    return servico;
+  }
+
  protected:
   // The ISS value goes, zero included; else it is left out.
   virtual bool ValorIssSempre() const { return false; }
+  // The send client; the generic one the configuration names unless told otherwise.
+  virtual std::unique_ptr<platform::TWsdlServico> CriarCliente() { return Base::CriarWsdlServicoEnviar(); }
+  QString FLogResposta;
   const platform::Field& Campo(int indice, const char* cache) const {
     return zuli::rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
   }

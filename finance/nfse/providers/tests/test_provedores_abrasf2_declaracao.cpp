@@ -489,4 +489,76 @@ TEST_F(Declaracao, GovDigitalSincrono) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"), 0);
 }
 
+// ---- Coplan -------------------------------------------------------------------------
+
+// Seven invoices under the limit of three: three sub-batches of lots 7 to 9,
+// each "lote1" with its declarations from rps1, posted in Coplan's envelope;
+// answers escaped or in CDATA issue alike, a fault ends its sub-batch only.
+TEST_F(Declaracao, CoplanSubLotes) {
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 4314902 WHERE CODIGOMUNIC = 8105");
+  for (int n = 4; n <= 7; ++n) {
+    nota("A", n, 7, {{1, "1000.00", "Honorários", nullptr, "1", "01.07"}});
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+        " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '2', '0')",
+        {n});
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET OBSSERVNOTAITEM = 'ISS 5%' WHERE NUMERONS = 3");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '01.07'");
+  const auto saida = [](const std::string& doc, bool cdata) {
+    const std::string r = "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + doc +
+                          "</EnviarLoteRpsSincronoResposta>";
+    return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<Recepcionarloterpssincronoresponse xmlns=\"Tributario\"><outputXML>" +
+           (cdata ? "<![CDATA[" + r + "]]>" : Esc(r)) +
+           "</outputXML></Recepcionarloterpssincronoresponse></soapenv:Body></soapenv:Envelope>";
+  };
+  const std::string acao = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO";
+  FFake->Responder("/betha", acao, saida("<ListaNfse>" + Nfse(1) + Nfse(3) + "</ListaNfse>", false));
+  FFake->Responder("/betha", acao,
+                   "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                   "<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>fora do ar</faultstring>"
+                   "</soapenv:Fault></soapenv:Body></soapenv:Envelope>",
+                   500);
+  FFake->Responder("/betha", acao, saida("<ListaNfse>" + Nfse(7) + "</ListaNfse>", true));
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 126 WHERE CODIGOMUNIC = 8105");
+  DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(126), false);
+  ASSERT_NE(p.get(), nullptr);
+  for (const auto& [alias, valor] :
+       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("7")},
+        std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
+    p->Param(alias).SetAsString(valor);
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 7 WHERE CODIGOESCRIT = 1");
+  p->Executar();
+  const QString texto = p->GetMsgTreeLista()->toText();
+
+  ASSERT_EQ(FFake->Pedidos().size(), 3u) << texto.toStdString();
+  static const QRegularExpression dados(QStringLiteral("<trib:Nfsedadosmsg><!\\[CDATA\\[(.*?)\\]\\]>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  QStringList lotes;
+  for (const auto& pedido : FFake->Pedidos()) {
+    QString enviado = dados.match(QString::fromStdString(pedido.corpo)).captured(1);
+    ASSERT_TRUE(enviado.startsWith("<?xml")) << pedido.corpo;
+    enviado = enviado.mid(enviado.indexOf("?>") + 2);
+    EXPECT_EQ(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")), QStringList());
+    EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@Id"), "lote1");
+    EXPECT_EQ(Valor(enviado, "(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]/@Id"), "rps1");
+    EXPECT_EQ(Conta(enviado, "//*[local-name()='ValorIss']"), 0);
+    EXPECT_EQ(Valor(enviado, "(//*[local-name()='ItemListaServico'])[1]"), "0107");
+    lotes << Valor(enviado, "//*[local-name()='NumeroLote']");
+    if (lotes.size() == 1) {
+      EXPECT_TRUE(Dourado("coplan_envio.xml", enviado));
+      EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+      EXPECT_TRUE(Valor(enviado, "(//*[local-name()='Discriminacao'])[2]").contains("ISS 5%"));
+    }
+  }
+  EXPECT_EQ(lotes, QStringList({"7", "8", "9"}));
+  EXPECT_TRUE(texto.contains("fora do ar")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(FPasta.filePath("Envio_lote_8_response.xml"))) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 3)
+      << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), "7");
+}
+
 }  // namespace
