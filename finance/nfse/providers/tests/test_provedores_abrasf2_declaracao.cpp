@@ -561,4 +561,55 @@ TEST_F(Declaracao, CoplanSubLotes) {
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(), "7");
 }
 
+// RPS 1 to 3 asked one by one: NFS-e, a message, NFS-e mark 1 and 3, each
+// kept in its own file; a failed call stops the run with what was written.
+TEST_F(Declaracao, CoplanConsulta) {
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?", {"URLConsulta=" + FFake->url("/coplan")});
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, '7', '2024-03-17 10:00:00', '2', 'A', 1, 3)");
+  const auto saida = [](const std::string& doc) {
+    return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<Consultarnfseporrpsresponse xmlns=\"Tributario\"><outputXML>" +
+           Esc("<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + doc +
+               "</ConsultarNfseRpsResposta>") +
+           "</outputXML></Consultarnfseporrpsresponse></soapenv:Body></soapenv:Envelope>";
+  };
+  const std::string acao = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARNFSEPORRPS";
+  const auto consultar = [&] {
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(126));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    q->Executar();
+    return q->GetMsgTreeLista()->toText();
+  };
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 126 WHERE CODIGOMUNIC = 8105");
+  FFake->Responder("/coplan", acao, saida(Nfse(1)));
+  FFake->Responder("/coplan", acao,
+                   saida("<ListaMensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>nao achado</Mensagem>"
+                         "</MensagemRetorno></ListaMensagemRetorno>"));
+  FFake->Responder("/coplan", acao, saida(Nfse(3)));
+  QString texto = consultar();
+  ASSERT_EQ(FFake->Pedidos().size(), 3u) << texto.toStdString();
+  for (int i = 0; i < 3; ++i) {
+    const QString dados = QString::fromStdString(FFake->Pedidos()[i].corpo);
+    EXPECT_TRUE(dados.contains(QString("<Numero>%1</Numero><Serie>A</Serie>").arg(i + 1))) << dados.toStdString();
+  }
+  EXPECT_TRUE(texto.contains("E9 - nao achado")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2)
+      << texto.toStdString();
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7_RPS_1.xml")));
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7_RPS_3.xml")));
+
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+  FFake->Limpar();
+  FFake->Responder("/coplan", acao, saida(Nfse(1)));
+  FFake->Responder("/coplan", acao, "sem xml", 500);
+  texto = consultar();
+  EXPECT_EQ(FFake->Pedidos().size(), 2u) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("A consulta do RPS 2 falhou")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 1);
+}
+
 }  // namespace
