@@ -4,6 +4,7 @@
 // golden file and the ABRASF 2.02 schema (a provider's namespace mapped onto
 // ABRASF's), every signature checked by xmlsec1 over what was sent, the
 // values each writes its own way and the refusals.
+#include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
@@ -610,6 +611,64 @@ TEST_F(Declaracao, CoplanConsulta) {
   EXPECT_EQ(FFake->Pedidos().size(), 2u) << texto.toStdString();
   EXPECT_TRUE(texto.contains("A consulta do RPS 2 falhou")) << texto.toStdString();
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 1);
+}
+
+class Relogio : public Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 17), QTime(10, 5, 9)); }
+  void sleepFor(int) override {}
+};
+
+// RPS 1 to 3 asked one by one through the configured keys: NFS-e for 1 and
+// 3, a message for 2; every answer kept in the run's folder named by the
+// clock, both summaries; answers without anything say so.
+TEST_F(Declaracao, GovDigitalConsulta) {
+  Relogio relogio;
+  ClockGuard guarda{relogio};
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                          {"URLConsultaLote=" + FFake->url("/gov") +
+                           "\r\nSoapActionConsultaLote=urn:gov:Consultar\r\nElementoRetornoConsultaLote=outputXML"});
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, '7', '2024-03-17 10:00:00', '2', 'A', 1, 3)");
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 17 WHERE CODIGOMUNIC = 8105");
+  const auto saida = [](const std::string& doc) {
+    return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<ConsultarNfsePorRpsResponse><outputXML>" +
+           Esc("<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + doc +
+               "</ConsultarNfseRpsResposta>") +
+           "</outputXML></ConsultarNfsePorRpsResponse></soapenv:Body></soapenv:Envelope>";
+  };
+  const auto consultar = [&] {
+    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(17));
+    q->Param("pCodigoEscrit").SetAsInteger(1);
+    q->Param("pNumeroLoteRPS").SetAsInteger(7);
+    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
+    q->Executar();
+    return q->GetMsgTreeLista()->toText();
+  };
+  FFake->Responder("/gov", "urn:gov:Consultar", saida(Nfse(1)));
+  FFake->Responder("/gov", "urn:gov:Consultar",
+                   saida("<ListaMensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>nao achado</Mensagem>"
+                         "</MensagemRetorno></ListaMensagemRetorno>"));
+  FFake->Responder("/gov", "urn:gov:Consultar", saida(Nfse(3)));
+  QString texto = consultar();
+  ASSERT_EQ(FFake->Pedidos().size(), 3u) << texto.toStdString();
+  const QString corpo = QString::fromStdString(FFake->Pedidos()[0].corpo);
+  EXPECT_EQ(corpo.count("<soapenv:Envelope"), 1);
+  EXPECT_TRUE(corpo.contains("versao=\"2.00\"")) << corpo.toStdString();
+  EXPECT_TRUE(corpo.contains("<Numero>1</Numero><Serie>A</Serie>")) << corpo.toStdString();
+  const QDir pasta(FPasta.filePath("Consulta_lote_7_17032024100509"));
+  EXPECT_EQ(pasta.entryList(QDir::Files).size(), 3) << texto.toStdString();
+  EXPECT_TRUE(pasta.exists("Consulta_RPS_2.xml"));
+  EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Ocorreram problemas na consulta do lote rps.")) << texto.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2);
+
+  FFake->Limpar();
+  for (int i = 0; i < 3; ++i) FFake->Responder("/gov", "urn:gov:Consultar", saida(""));
+  texto = consultar();
+  EXPECT_TRUE(texto.contains("A consulta não detectou NFSe geradas a partir do lote informado")) << texto.toStdString();
 }
 
 }  // namespace
