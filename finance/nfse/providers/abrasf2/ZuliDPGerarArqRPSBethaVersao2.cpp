@@ -1,0 +1,198 @@
+// System 82 (Betha version 2): the ABRASF 2.02 batch of the whole range in
+// Betha's own namespace, one declaration "rps<n>" per invoice with a
+// complement, each signed into its Rps and then the lot. The core's batch
+// query follows an accepted send.
+#include <platform/messages.h>
+#include <platform/text.h>
+
+#include <QRegularExpression>
+
+#include "ZuliAbrasf2Lote.h"
+#include "ZuliProvedoresProcesso.h"
+
+using namespace platform;
+using namespace zuli::nfse::provedores;
+namespace rps = zuli::rps;
+
+namespace {
+
+const QString kNsBetha = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
+
+QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
+QString Digitos(QString texto) { return texto.remove(QRegularExpression(QStringLiteral("\\D"))); }
+
+class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
+  Q_OBJECT
+ public:
+  void CriarTagRaiz() override {
+    FXmlDocument->Encoding = QStringLiteral("UTF-8");
+    XmlNode raiz = FXmlDocument->CriarDocumento(QStringLiteral("EnviarLoteRpsEnvio"), kNsBetha);
+    FNodeLoteRps = raiz.AddChild(QStringLiteral("LoteRps"));
+    FNodeLoteRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote1"));
+    FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.02"));
+  }
+  void CriarTagsInicio() override {
+    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()),
+                  rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("QuantidadeRps"), QStringLiteral("0"));
+    FNodeLoteRps.AddChild(QStringLiteral("ListaRps"));
+  }
+  void CriarTagsLoteRps() override {
+    FNodeInfRps = FNodeLoteRps.FindChild(QStringLiteral("ListaRps"))
+                      .AddChild(QStringLiteral("Rps"))
+                      .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    FNodeInfRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
+    XmlNode rpsNo = FNodeInfRps.AddChild(QStringLiteral("Rps"));
+    XmlNode id = rpsNo.AddChild(QStringLiteral("IdentificacaoRps"));
+    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+    const QDate emissao = Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate();
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), DataAbrasf(emissao));
+    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
+                                                 ? QStringLiteral("1")
+                                                 : QStringLiteral("2"));
+    if (Complem(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO").trimmed() == u"1") {
+      XmlNode sub = rpsNo.AddChild(QStringLiteral("RpsSubstituido"));
+      sub.AddChild(QStringLiteral("Numero"),
+                   Complem(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
+      sub.AddChild(QStringLiteral("Serie"),
+                   Complem(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO").trimmed());
+      sub.AddChild(QStringLiteral("Tipo"), Complem(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
+    }
+    FNodeInfRps.AddChild(QStringLiteral("Competencia"), DataAbrasf(QDate(emissao.year(), emissao.month(), 1)));
+  }
+  void CriarTagsServico() override {
+    const QString zero = rps::IntFormatFloat(Decimal(), 2);
+    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+    const QString cnae = CnaeDosItens();
+    FCtx.curSERVICONOTAITEM->first();
+    const bool retido = TemIssRetido();
+    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
+    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
+    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
+    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
+    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
+    if (retido || Optante()) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
+    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
+    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
+    servico.AddChild(QStringLiteral("IssRetido"), retido ? QStringLiteral("1") : QStringLiteral("2"));
+    if (retido) servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
+    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar().remove(u'.'));
+    servico.AddChild(QStringLiteral("CodigoCnae"), cnae);
+    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
+                     cnae.isEmpty()
+                         ? Digitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
+                         : cnae);
+    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
+    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
+    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
+                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
+  }
+  void CriarTagsPrestador() override {
+    FNodeInfRps.AddChild(QStringLiteral("Prestador"))
+        .AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()),
+                  rps::PegarInscrFederalEscrit(FCtx));
+  }
+  void CriarTagsTomador() override {
+    const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString();
+    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
+    tomador.AddChild(QStringLiteral("IdentificacaoTomador"))
+        .AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()), rps::PegarInscrFederalTomador(FCtx));
+    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
+      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
+    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
+    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
+    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+    const Field& numero = Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+    if (numero.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemNumero", cliente));
+    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(numero.asString().trimmed()));
+    endereco.AddChild(QStringLiteral("Complemento"),
+                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
+    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+    const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
+    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));
+    endereco.AddChild(QStringLiteral("CodigoPais"), pais.asString());
+    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
+    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
+    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
+    contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
+  }
+  void GerarRPS() override {
+    CriarTagsLoteRps();
+    CriarTagsServico();
+    CriarTagsPrestador();
+    CriarTagsTomador();
+    CriarTagsFim();
+  }
+  QString PegarDiscriminacao() override {
+    // A line break becomes a blank, so that words of two lines are not glued.
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\r|\n"));
+    return Nutil::LimparAcentuacao(
+        TZuliDPGerarArqRPSProvedor::PegarDiscriminacao().replace(quebra, QStringLiteral(" ")));
+  }
+  QString PegarArquivoSchema() override { return {}; }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoBethaVersao2Enviar"); }
+  std::optional<Assinaturas> AssinaturasEnvio() const override {
+    return Assinaturas{{QStringLiteral("InfDeclaracaoPrestacaoServico"), QString(), kTransformsC14N},
+                       {QStringLiteral("LoteRps"), QString(), kTransformsC14N}};
+  }
+
+ private:
+  const Field& Campo(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+  }
+  QString Complem(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
+  }
+  bool Optante() const {
+    return Complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL").trimmed() == u"1";
+  }
+  // The digits of the first item that has a federal activity code.
+  QString CnaeDosItens() {
+    Dataset* itens = FCtx.curSERVICONOTAITEM.get();
+    for (itens->first(); !itens->eof(); itens->next()) {
+      const QString cnae =
+          Digitos(rps::Campo(itens, FCtx.ixCODIGOCODIGOCNAEITEMNOTA, "ixCODIGOCODIGOCNAEITEMNOTA").asString());
+      if (!cnae.isEmpty()) return cnae;
+    }
+    return {};
+  }
+  void CriarTagsFim() {
+    const QString obra = Complem(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL").trimmed();
+    const QString art = Complem(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL").trimmed();
+    if (!obra.isEmpty() || !art.isEmpty()) {
+      XmlNode civil = FNodeInfRps.AddChild(QStringLiteral("ConstrucaoCivil"));
+      civil.AddChild(QStringLiteral("CodigoObra"), obra);
+      civil.AddChild(QStringLiteral("Art"), art);
+    }
+    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
+                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+    FNodeInfRps.AddChild(QStringLiteral("OptanteSimplesNacional"),
+                         Optante() ? QStringLiteral("1") : QStringLiteral("2"));
+    FNodeInfRps.AddChild(QStringLiteral("IncentivoFiscal"),
+                         SimNaoAbrasf(rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemINCENTIVADORCULTURAL,
+                                                 "ixComplemINCENTIVADORCULTURAL")));
+  }
+};
+
+const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSBethaVersao2", fabrica<TZuliDPGerarArqRPSBethaVersao2>));
+
+}  // namespace
+
+#include "ZuliDPGerarArqRPSBethaVersao2.moc"

@@ -1,0 +1,185 @@
+// Systems 95 and 96 (Pronim version 2): the ABRASF 2.02 (95) or 2.03 (96)
+// batch of the whole range without a namespace, one declaration "rps<n>" per
+// invoice, each signed into its Rps and then the lot, posted in CDATA under
+// Pronim's header of the same version. The versions differ only by the rows
+// of their table.
+#include <platform/error.h>
+#include <platform/messages.h>
+
+#include "ZuliAbrasf2Lote.h"
+#include "ZuliNFSeFactory.h"
+#include "ZuliProvedoresProcesso.h"
+#include "ZuliWsdlPronimVersao2.h"
+
+using namespace platform;
+using namespace zuli::nfse::provedores;
+namespace rps = zuli::rps;
+
+namespace {
+
+struct VersaoPronim {
+  int sistema;
+  const char* versao;       // of LoteRps
+  int layout;               // the header's: 2 is "202", 3 is "203"
+  bool aliquota;            // second child of Valores
+  bool competenciaEmissao;  // else the base date
+  bool telefoneComDdd;      // both parts checked
+  bool email;
+};
+constexpr VersaoPronim kVersoes[] = {
+    {95, "2.02", 2, false, false, false, false},
+    {96, "2.03", 3, true, true, true, true},
+};
+
+const VersaoPronim& Versao(int sistema) {
+  for (const VersaoPronim& v : kVersoes)
+    if (v.sistema == sistema) return v;
+  return kVersoes[0];
+}
+
+QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
+
+class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
+  Q_OBJECT
+ public:
+  void CriarTagRaiz() override {
+    FXmlDocument->Encoding = QStringLiteral("UTF-8");
+    FNodeLoteRps =
+        FXmlDocument->CriarDocumento(QStringLiteral("EnviarLoteRpsEnvio")).AddChild(QStringLiteral("LoteRps"));
+    FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QLatin1String(V().versao));
+    FNodeLoteRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote"));
+  }
+  void CriarTagsInicio() override {
+    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj")).AddChild(NomeDoc(Tipo()), rps::PegarInscrFederalEscrit(FCtx));
+    FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+    FNodeLoteRps.AddChild(QStringLiteral("QuantidadeRps"), QStringLiteral("0"));
+    FNodeLoteRps.AddChild(QStringLiteral("ListaRps"));
+  }
+  void GerarRPS() override {
+    FNodeInfRps = FNodeLoteRps.FindChild(QStringLiteral("ListaRps"))
+                      .AddChild(QStringLiteral("Rps"))
+                      .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    FNodeInfRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
+    XmlNode rpsNo = FNodeInfRps.AddChild(QStringLiteral("Rps"));
+    XmlNode id = rpsNo.AddChild(QStringLiteral("IdentificacaoRps"));
+    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+    const QString emissao = DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate());
+    rpsNo.AddChild(QStringLiteral("DataEmissao"), emissao);
+    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
+                                                 ? QStringLiteral("1")
+                                                 : QStringLiteral("2"));
+    FNodeInfRps.AddChild(
+        QStringLiteral("Competencia"),
+        V().competenciaEmissao ? emissao : DataAbrasf(Campo(FCtx.ixDATABASENS, "ixDATABASENS").asDate()));
+    CriarTagsServico();
+    CriarTagsPrestador();
+    CriarTagsTomador();
+    FNodeInfRps.AddChild(QStringLiteral("OptanteSimplesNacional"),
+                         SimNaoAbrasf(rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemOPTANTESIMPLESNACIONAL,
+                                                 "ixComplemOPTANTESIMPLESNACIONAL")));
+    FNodeInfRps.AddChild(QStringLiteral("IncentivoFiscal"), QStringLiteral("2"));
+  }
+  void CriarTagsServico() override {
+    const QString zero = rps::IntFormatFloat(Decimal(), 2);
+    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
+    FCtx.curSERVICONOTAITEM->first();
+    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
+    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
+    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
+    if (V().aliquota) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
+    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
+    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
+    v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
+    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
+    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
+    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
+    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
+    servico.AddChild(
+        QStringLiteral("CodigoTributacaoMunicipio"),
+        rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO")
+            .asString()
+            .trimmed());
+    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
+    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
+    servico.AddChild(QStringLiteral("CodigoPais"), QStringLiteral("1058"));
+    servico.AddChild(QStringLiteral("ExigibilidadeISS"), QStringLiteral("1"));
+    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
+  }
+  void CriarTagsPrestador() override {
+    XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
+    prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(NomeDoc(Tipo()), rps::PegarInscrFederalEscrit(FCtx));
+    prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+  }
+  void CriarTagsTomador() override {
+    const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString().trimmed();
+    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
+    tomador.AddChild(QStringLiteral("IdentificacaoTomador"))
+        .AddChild(QStringLiteral("CpfCnpj"))
+        .AddChild(NomeDoc(Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()), rps::PegarInscrFederalTomador(FCtx));
+    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
+      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
+    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
+    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
+    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(PegarNumeroEnderecoTomador()));
+    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
+    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
+    const QString numero = Campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString().trimmed();
+    if (V().telefoneComDdd) {
+      const QString ddd = Campo(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE").asString().trimmed();
+      if (ddd.isEmpty()) Problema(Vdconsts::text("ZuliSPronim2SemDdd", cliente));
+      if (numero.isEmpty()) Problema(Vdconsts::text("ZuliSPronim2SemTelefone", cliente));
+      contato.AddChild(QStringLiteral("Telefone"), ddd + numero);
+      contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
+    } else {
+      contato.AddChild(QStringLiteral("Telefone"), numero);
+    }
+  }
+  QString PegarArquivoSchema() override { return {}; }
+  std::unique_ptr<TWsdlServico> CriarWsdlServicoEnviar() override {
+    const auto* fabrica = zuli::nfse::RegistroNfse::Buscar<zuli::nfse::soap::FabricaPronimVersao2>(ClienteEnvio());
+    if (!fabrica)
+      throw Error(Vdconsts::text("ZuliSProvEnvioIndisponivel", static_cast<int>(FCtx.FSistemaNFSe), ClienteEnvio()));
+    std::unique_ptr<TWsdlServico> servico =
+        (*fabrica)(TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true),
+                   QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote), FCtx.FParPath, V().layout);
+    FLogResposta = servico->PegarNomeArqLogResponse();
+    return servico;
+  }
+
+ protected:
+  QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPronimVersao2"); }
+  std::optional<Assinaturas> AssinaturasEnvio() const override {
+    return Assinaturas{{QStringLiteral("InfDeclaracaoPrestacaoServico")}, {QStringLiteral("LoteRps")}};
+  }
+
+ private:
+  const VersaoPronim& V() const { return Versao(static_cast<int>(FCtx.FSistemaNFSe)); }
+  qint64 Tipo() const { return Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger(); }
+  const Field& Campo(int indice, const char* cache) const {
+    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+  }
+};
+
+const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPronimVersao2", fabrica<TZuliDPGerarArqRPSPronimVersao2>));
+
+const Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSPronim2SemDdd", "Cliente %s não possui DDD informado no cadastro de Pessoa"},
+    {"ZuliSPronim2SemTelefone", "Cliente %s não possui telefone informado no cadastro de Pessoa"},
+};
+
+}  // namespace
+
+#include "ZuliDPGerarArqRPSPronimVersao2.moc"
