@@ -4,6 +4,8 @@
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
 
+#include <QFileInfo>
+
 namespace rps = zuli::rps;
 using namespace platform;
 
@@ -64,6 +66,16 @@ void TZuliDPGerarArqRPSNotaANota::GerarRPS() {
     throw;
   }
   AposAceite(lote);
+}
+
+void TZuliDPGerarArqRPSNotaANota::RecusarChamada(const Error& e, const QDateTime& inicio, const QString& resposta,
+                                                 const QString& pedido) {
+  // An answer's log left by an earlier run is not this call's.
+  const QFileInfo r(resposta);
+  const bool respondeu = r.exists() && r.lastModified() >= inicio;
+  MsgTree(TnTipoMensagem::ntMsgErro, e.mensagem());
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", respondeu ? resposta : pedido));
+  throw Parada{};
 }
 
 qint64 TZuliDPGerarArqRPSNotaANota::NumeroNota() const {

@@ -3,8 +3,10 @@
 // invoice is a lot of its own, with its protocol row, its NFS-e written into
 // its complement and the office's lot moved, all in one transaction. The
 // first refusal ends the run; invoices accepted before it stay recorded.
+#include <platform/error.h>
 #include <platform/nfse.h>
 
+#include <QDateTime>
 #include <optional>
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
@@ -33,6 +35,20 @@ class TZuliDPGerarArqRPSNotaANota : public TZuliDPGerarArqRPSAbrasfWS {
   virtual bool UsaCertificado() const { return true; }
   // Ends the run at once, after the lines already written.
   struct Parada {};
+  // The call of one note: a fault, a body that is no XML or a service that
+  // never answers ends the run as a refusal does, naming the answer's log
+  // (the request's when nothing came back).
+  template <class Cliente, class Pedido>
+  QString Chamar(Cliente& cliente, const Pedido& pedido) {
+    const QDateTime inicio = QDateTime::currentDateTime();
+    try {
+      return cliente.ChamarAndLog(pedido);
+    } catch (const platform::Error& e) {
+      RecusarChamada(e, inicio, cliente.PegarNomeArqLogResponse(), cliente.PegarNomeArqLogRequest());
+    }
+  }
+  [[noreturn]] void RecusarChamada(const platform::Error& e, const QDateTime& inicio, const QString& resposta,
+                                   const QString& pedido);
   qint64 NumeroNota() const;
   QString SerieNota() const;
 };

@@ -55,7 +55,7 @@ class TZuliDPGerarArqRPSMGM : public TZuliDPGerarArqRPSNotaANota, public IGerarL
     ExchangeLog::RegistrarSegredo(senha);
     TnWsdlServicoMGMEnvio cliente(envio, *FCfgNfse, QStringLiteral("URLEnvio"),
                                   QStringLiteral("Envio_Lote_") + FCtx.FNumeroLote, FCtx.FParPath);
-    const QString resposta = cliente.ChamarAndLog(envio.XmlParaLog());
+    const QString resposta = Chamar(cliente, envio.XmlParaLog());
     // Blanks and line breaks around the word are the transport's, not a refusal.
     if (resposta.trimmed().toLower() != QLatin1String("ok")) {
       MsgTree(TnTipoMensagem::ntMsgErro, resposta);

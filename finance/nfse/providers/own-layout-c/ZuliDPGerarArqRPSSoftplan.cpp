@@ -152,7 +152,7 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
       throw Parada{};
     }
     const QString assinado = ChamarAssinar(pedido, FCertificado);
-    const QString resposta = cliente->ChamarAndLog(assinado);
+    const QString resposta = Chamar(*cliente, assinado);
     TRetornoWS retorno = MontarRetorno(resposta);
     retorno.arquivo = cliente->PegarNomeArqLogResponse();
     MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgInformacao,

@@ -185,22 +185,27 @@ TEST_F(NotaANota, SoftplanStopsAtTheFirstRefusal) {
     std::string resposta;
     int status;
     const char* linha;
+    int atrasoMs = 0;
   } casos[] = {
       {"mensagem", "<retorno><xmlNfpse><message>CFPS inexistente</message></xmlNfpse></retorno>", 200,
        "Nota A6 retorno: CFPS inexistente"},
       {"curta", "<retorno><xmlNfpse><a>1</a><b>2</b></xmlNfpse></retorno>", 200, "não traz a NFS-e"},
       {"ilegível", "<html>manutenção", 200, "O sistema da prefeitura recusou o lote RPS"},
-      {"HTTP", "{\"erro\":1}", 500, "[Exceção]"},
+      {"HTTP", "{\"erro\":1}", 500, "Envio_Lote11_A6_response.xml"},
+      {"tempo esgotado", Nfpse(6), 200, "Envio_Lote11_A6_request.xml", 3000},
   };
+  Settings::current().setValue("HttpTempoLimiteMs", 500);
+  const std::unique_ptr<void, void (*)(void*)> restaurar(
+      this, [](void*) { Settings::current().remove("HttpTempoLimiteMs"); });
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     SetUp();
     FFake->Responder("/softplan/token", "", kToken);
     FFake->Responder("/softplan/nfse", "", Nfpse(5));
-    FFake->Responder("/softplan/nfse", "", c.resposta, c.status);
+    FFake->Responder("/softplan/nfse", "", c.resposta, c.status, c.atrasoMs);
     const QString texto = Gerar(108);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Lote 11 Nota A6") || c.status != 200) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Lote 11 Nota A6") || c.status != 200 || c.atrasoMs) << texto.toStdString();
     EXPECT_EQ(Protocolos(), QStringList{"10:5-5:CV5"}) << texto.toStdString();
     EXPECT_EQ(NumeroLote(), 10);
     EXPECT_EQ(Nfse(5), "885");
@@ -418,6 +423,40 @@ TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
     QFile f(FPasta.filePath(log));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("s3nha-mgm")) << log.toStdString();
+  }
+}
+
+// A fault, a body that is no XML or a service that never answers on the
+// second invoice ends the run as a refusal does, naming the answer's log.
+TEST_F(Mgm, AFaultGarbageOrTimeOutOnTheSecondEndsTheRunNamingItsLog) {
+  Settings::current().setValue("HttpTempoLimiteMs", 500);
+  const std::unique_ptr<void, void (*)(void*)> restaurar(
+      this, [](void*) { Settings::current().remove("HttpTempoLimiteMs"); });
+  const std::string falha =
+      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+      "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode><faultstring>banco fora do ar</faultstring>"
+      "</SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  const struct {
+    const char* caso;
+    std::string corpo;
+    int status;
+    int atrasoMs;
+  } casos[] = {
+      {"falha SOAP", falha, 500, 0},
+      {"sem XML", "<html>manutenção", 200, 0},
+      {"tempo esgotado", Okk("ok"), 200, 3000},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FFake->Responder("/mgm/envia", kAcao, Okk("ok"));
+    FFake->Responder("/mgm/envia", kAcao, c.corpo, c.status, c.atrasoMs);
+    const QString texto = Gerar(97);
+    EXPECT_EQ(Protocolos(), QStringList{"10:5-5:10"}) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 10);
+    EXPECT_EQ(Envios().size(), 2u) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("consulte o arquivo: " + FPasta.filePath("Envio_Lote_11"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
   }
 }
 

@@ -1,8 +1,8 @@
 // The systems that take one invoice per call through the program's --run on
 // the demo office against the loopback fake: Florianópolis writes its
 // request files, Softplan and MGM issue invoices 1 and 2 as lots 10 and 11
-// (MGM's query then marking them), a refusal exits 1; no file holds the
-// office's password.
+// (MGM's query then marking them, and again when run on its own), a refusal
+// exits 1; no file holds the office's password.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -104,6 +104,19 @@ TEST_P(NotaANotaHeadless, IssuesOrWritesEachInvoiceThroughTheProgram) {
     EXPECT_EQ(recusa.rc, 1) << recusa.texto();
     EXPECT_TRUE(recusa.tudo().contains(sistema == 108 ? "AEDF vencida" : "erro X")) << recusa.texto();
     EXPECT_EQ(Exportar(sistema, "TZuliDCLoteRPSProtocolo"), protocolos);
+    if (sistema == 97) {
+      // The query on its own, for lot 10: its page now names another NFS-e.
+      FFake->Limpar();
+      FFake->Responder("/consulta", kAcaoConsulta, Okk("www.localhost:" + Porta() + "/nota?id=1"));
+      FFake->Responder("/nota", "",
+                       "<p>Número da NFS-e: <span>789</span></p>\n<p>Número do Controle: <span>DEF</span></p>\n"
+                       "<p>Data de Emissão NFS-e: <span>06/03/2024</span></p>\n<p>Status da NFS-e: <span>Cancelada"
+                       "</span></p>\n");
+      const auto consulta = Rodar(sistema, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+                                            "pNumeroLoteRPS=10", "pPastaDestino=" + pasta, "--office", "1"});
+      EXPECT_EQ(consulta.rc, 0) << consulta.texto();
+      EXPECT_TRUE(Exportar(sistema, "TZuliDMSERVICONOTACOMPLEM").contains(";789;")) << consulta.texto();
+    }
   }
   for (QDirIterator it(pasta, QDir::Files); it.hasNext();) {
     QFile f(it.next());
