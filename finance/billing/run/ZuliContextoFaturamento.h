@@ -151,12 +151,13 @@ void AtualizarItensServicoVariavel(ContextoFaturamento& ctx);
 void GravarNotasFiscais(ContextoFaturamento& ctx);
 // A large office is billed a batch of clients at a time, so that what the run
 // holds does not grow with the office: the clients of the selection in the
-// order of their codes, `tamanho` each; none (one pass) when the run must see
-// every client at once (a report's run, matrix and branches summed) or numbers
-// its invoices by name.
+// order their invoices are numbered (by code, or by name), `tamanho` each;
+// none (one pass) when the run must see every client at once (a report's run
+// reads every invoice afterwards, matrix and branches summed).
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho);
-// The condition that narrows a statement's clients to a batch (nonempty).
-QString FiltroLote(const QString& coluna, const QList<int>& lote);
+// The condition that narrows a statement's clients to a batch (nonempty):
+// `faixa`, a run of the selection in the order of the codes; otherwise any set.
+QString FiltroLote(const QString& coluna, const QList<int>& lote, bool faixa = true);
 void GerarIntegracaoContabil(ContextoFaturamento& ctx);
 
 // Whether the exception row after the current one repeats its client and

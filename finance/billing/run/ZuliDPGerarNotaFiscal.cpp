@@ -329,8 +329,9 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
   TransactionGuard transacao;
   try {
     for (const QList<int>& lote : lotes) {
-      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote);
-      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote);
+      const bool faixa = ctx.p.ordenacao != 2;
+      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote, faixa);
+      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote, faixa);
       if (!CarregarConfiguracao(ctx)) continue;
       faturou = true;
       // What the previous batch wrote.
