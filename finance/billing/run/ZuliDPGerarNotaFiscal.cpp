@@ -3,6 +3,7 @@
 
 #include "ZuliConjuntosFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliAcumularBases.h"
 
 #include <platform/actions.h>
 #include <platform/componente.h>
@@ -326,6 +327,16 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
   const QString filtroCliente = ctx.filtroCliente, filtroClienteSF = ctx.filtroClienteSF;
   int gravadas = 0;
   bool faturou = false;
+  // Matrix and branches sum the run's own invoices: those of the clients
+  // summed are carried from batch to batch, not the whole run kept in memory.
+  QSet<int> somados;
+  {
+    auto pares = ds.matrizFilial.cloneCursor();
+    for (pares->first(); !pares->eof(); pares->next())
+      somados.insert(pares->Map<zuli::faturamento::MatrizFilial>().clienteOutro);
+  }
+  ctx.somaEntreLotes = !somados.isEmpty();
+  ctx.calculadasLotes.clear();
   TransactionGuard transacao;
   try {
     for (const QList<int>& lote : lotes) {
@@ -338,6 +349,7 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
       for (Dataset* d : {&ds.servicoNotaComplem, &ds.servicoFixoFaturado})
         if (d->active()) d->emptyDataSet();
       GerarNotas(ctx);
+      if (ctx.somaEntreLotes) zuli::impostos::GuardarCalculadas(ds.servicoNota, somados, ctx.calculadasLotes);
       GravarNotasFiscais(ctx);
       if (ctx.gravacaoDesfeita) {
         gravadas = 0;

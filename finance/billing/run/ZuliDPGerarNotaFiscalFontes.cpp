@@ -128,11 +128,7 @@ void CarregarClientes(ContextoFaturamento& ctx) {
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho) {
   const Parametros& p = ctx.p;
   Dataset& clientes = *ctx.fontes.clientes;
-  // Matrix and branches sum their withholdings over the invoices of the run
-  // itself: all of them stay in one batch.
-  if (!p.interativo || p.fatPresumido || tamanho <= 0 || clientes.recordCount() <= tamanho ||
-      !ctx.ds.matrizFilial.isEmpty())
-    return {};
+  if (!p.interativo || p.fatPresumido || tamanho <= 0 || clientes.recordCount() <= tamanho) return {};
   std::vector<QList<int>> lotes;
   const auto acrescentar = [&](qint64 cliente) {
     if (lotes.empty() || lotes.back().size() >= tamanho) lotes.emplace_back();
