@@ -1,6 +1,6 @@
-// The billing run of 2,000 clients with the invoice report chosen beside the
-// run alone: the run, then the print of every invoice it wrote to PDF, as the
-// run's report choice does.
+// The billing run of 2,000 clients (or the number given) with the invoice
+// report chosen beside the run alone: the run, then the print of every invoice
+// it wrote to PDF, as the run's report choice does.
 #include "ZuliDPGerarNotaFiscal.h"
 #include "ZuliRRServicoNota.h"
 
@@ -20,12 +20,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace platform;
 
 namespace {
 
-constexpr int Clientes = 2000, Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
+int Clientes = 2000;
+constexpr int Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
 
 void popular() {
   TnDMConexao& con = nDMConexao();
@@ -64,6 +66,8 @@ void popular() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The office's size: 2,000 clients unless given.
+  if (argc > 1 && std::atoi(argv[1]) > 0) Clientes = std::atoi(argv[1]);
   QTemporaryDir pasta;
 
   qputenv("ZULI_SETTINGS", QFile::encodeName(pasta.filePath(QStringLiteral("zuli.ini"))));
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
   auto inicio = std::chrono::steady_clock::now();
   const RunResult r = ProcessRunner().run(*dp);
   const double run = bench::SegundosDesde(inicio);
+  const double picoRun = bench::PicoMemoriaMiB();
   if (r.status != RunResult::Status::Concluido || dp->QuantidadeNotasGravadas() != Clientes) {
     std::fprintf(stderr, "billing failed: %s\n", r.mensagem.toUtf8().constData());
     return 1;
@@ -126,9 +131,9 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "billing with the invoice report: %d clients, %lld invoices printed, run %.2f s, report %.2f s,"
-      " run and report / run alone = %.2f, peak memory %.0f MiB (%s)\n",
-      Clientes, static_cast<long long>(rel->Notas().size()), run, relatorio, (run + relatorio) / run,
-      bench::PicoMemoriaMiB(), QFile::encodeName(rel->Arquivo()).constData());
+      " run and report / run alone = %.2f, peak memory %.0f MiB (after the run %.0f MiB) (%s)\n",
+      Clientes, static_cast<long long>(rel->QuantidadeNotas()), run, relatorio, (run + relatorio) / run,
+      bench::PicoMemoriaMiB(), picoRun, QFile::encodeName(rel->Arquivo()).constData());
   con.close();
   return 0;
 }

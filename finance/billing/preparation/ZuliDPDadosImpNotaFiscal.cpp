@@ -7,6 +7,9 @@
 #include <platform/registry.h>
 #include <platform/reports.h>
 
+#include <QSqlQuery>
+#include <algorithm>
+
 using namespace platform;
 
 namespace {
@@ -128,6 +131,8 @@ struct TZuliDPDadosImpNotaFiscal::Leitura {
   bool parcial = false;
   QString serieParcial;
   qint64 numeroParcial = 0;
+  // One batch of the selection: its series and numbers (none: the whole selection).
+  std::optional<TZuliDPDadosImpNotaFiscal::LoteNotas> lote;
 };
 
 namespace zuli::impressao {
@@ -216,9 +221,9 @@ void TZuliDPDadosImpNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 9,
                    .list = "Serviços=0;Descrições=1",
                    .defaultValue = "0"});
-  for (const char* alias :
-       {"pReferReport", "pDemonsSaldoAnt", "pDemonsSaldoAntInterno", "pDataSaldoAnt", "pCodigoClienteSaldoAnt",
-        "pImprimiParcial", "pSerieNSParcial", "pNumeroNSParcial", "pImprimirLogo"})
+  for (const char* alias : {"pReferReport", "pDemonsSaldoAnt", "pDemonsSaldoAntInterno", "pDataSaldoAnt",
+                            "pCodigoClienteSaldoAnt", "pImprimiParcial", "pSerieNSParcial", "pNumeroNSParcial",
+                            "pImprimirLogo", "pLoteSerie", "pLoteInicial", "pLoteFinal"})
     oculto(alias);
   // Carried for the report; the run does not read them.
   params.AddParam({.alias = "pCodigoEmpresa", .caption = "Empresa", .position = 10, .visible = false});
@@ -231,8 +236,7 @@ void TZuliDPDadosImpNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
                    .visible = false});
 }
 
-void TZuliDPDadosImpNotaFiscal::Executar() {
-  TnDMPowerParam::Executar();
+TZuliDPDadosImpNotaFiscal::Leitura TZuliDPDadosImpNotaFiscal::Ler() {
   Leitura p;
   p.escritorio = Inteiro(Param("pCodigoEscrit"), 0);
   p.serie = Param("pSerie").GetAsString();
@@ -260,7 +264,14 @@ void TZuliDPDadosImpNotaFiscal::Executar() {
   p.parcial = Param("pImprimiParcial").GetAsString().trimmed() == QLatin1String("1");
   p.serieParcial = Param("pSerieNSParcial").GetAsString().trimmed();
   p.numeroParcial = Inteiro(Param("pNumeroNSParcial"), 0);
+  if (const qint64 inicial = Inteiro(Param("pLoteInicial"), 0); inicial > 0)
+    p.lote = LoteNotas{Param("pLoteSerie").GetAsString().trimmed(), inicial, Inteiro(Param("pLoteFinal"), inicial)};
+  return p;
+}
 
+void TZuliDPDadosImpNotaFiscal::Executar() {
+  TnDMPowerParam::Executar();
+  const Leitura p = Ler();
   if (p.parcial)
     ExecutarRecParcial(p);
   else if (p.saldoAnterior)
@@ -273,6 +284,46 @@ void TZuliDPDadosImpNotaFiscal::AvancarProgresso(const Leitura& p) {
   if (p.relatorio) p.relatorio->CSLShowProgress(++FPassoProgresso, 4);
 }
 
+void TZuliDPDadosImpNotaFiscal::SelecaoNotas(const Leitura& p, QString& condicao, QVariantList& binds) {
+  if (!p.serie.isEmpty() && p.notaInicial != 0 && p.notaFinal != 0) {
+    condicao = QStringLiteral(" and sn.SERIENS = ? and sn.NUMERONS between ? and ?");
+    binds = {p.serie, p.notaInicial, p.notaFinal};
+  } else if (p.emissao.isValid()) {
+    condicao = QStringLiteral(" and sn.DATAEMISSAONS = ?");
+    binds = {p.emissao};
+  } else if (p.somenteNaoImpressas) {
+    condicao = QStringLiteral(" and sn.IMPRESSANS = '0' and sn.DATAEMISSAONS between ? and ?");
+    binds = {p.iniImpressa, p.finImpressa};
+  }
+}
+
+std::vector<TZuliDPDadosImpNotaFiscal::LoteNotas> TZuliDPDadosImpNotaFiscal::LotesDeNotas(int tamanho) {
+  const Leitura p = Ler();
+  QString condicao;
+  QVariantList binds;
+  SelecaoNotas(p, condicao, binds);
+  binds.prepend(p.escritorio);
+  // Only the keys of the selection: the batches are ranges of them, which
+  // the heavier statements then read down the invoice's key.
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select sn.SERIENS, sn.NUMERONS from SERVICONOTA sn where sn.CODIGOESCRIT = ?") + condicao +
+          QStringLiteral(" order by sn.SERIENS, sn.NUMERONS"),
+      binds);
+  std::vector<LoteNotas> lotes;
+  int noLote = 0;
+  while (q.next()) {
+    const QString serie = q.value(0).toString().trimmed();
+    const qint64 numero = q.value(1).toLongLong();
+    if (lotes.empty() || lotes.back().serie != serie || noLote >= std::max(1, tamanho)) {
+      lotes.push_back({serie, numero, numero});
+      noLote = 0;
+    }
+    lotes.back().final = numero;
+    ++noLote;
+  }
+  return lotes;
+}
+
 void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
   FPassoProgresso = 0;
   AvancarProgresso(p);
@@ -282,16 +333,9 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
   // The selection the header and the item queries share.
   QString condServico, joinItems, condItems;
   QVariantList bindsSelecao;
+  SelecaoNotas(p, condServico, bindsSelecao);
   if (!p.serie.isEmpty() && p.notaInicial != 0 && p.notaFinal != 0) {
-    condServico = QStringLiteral(" and sn.SERIENS = ? and sn.NUMERONS between ? and ?");
     condItems = QStringLiteral(" where sni.CODIGOESCRIT = ? and sni.SERIENS = ? and sni.NUMERONS between ? and ?");
-    bindsSelecao = {p.serie, p.notaInicial, p.notaFinal};
-  } else if (p.emissao.isValid()) {
-    condServico = QStringLiteral(" and sn.DATAEMISSAONS = ?");
-    bindsSelecao = {p.emissao};
-  } else if (p.somenteNaoImpressas) {
-    condServico = QStringLiteral(" and sn.IMPRESSANS = '0' and sn.DATAEMISSAONS between ? and ?");
-    bindsSelecao = {p.iniImpressa, p.finImpressa};
   }
   if (condItems.isEmpty()) {
     // Items always keep to the office, whatever the selection.
@@ -301,8 +345,15 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
           " and sn.SERIENS = sni.SERIENS and sn.NUMERONS = sni.NUMERONS");
     condItems = QStringLiteral(" where sni.CODIGOESCRIT = ?") + condServico;
   }
+  // A batch: one series and a range of its numbers, down the invoice's key.
+  QVariantList bindsLote;
+  if (p.lote) {
+    condServico += QStringLiteral(" and sn.SERIENS = ? and sn.NUMERONS between ? and ?");
+    condItems += QStringLiteral(" and sni.SERIENS = ? and sni.NUMERONS between ? and ?");
+    bindsLote = {p.lote->serie, p.lote->inicial, p.lote->final};
+  }
   QVariantList binds{p.escritorio};
-  binds << bindsSelecao;
+  binds << bindsSelecao << bindsLote;
 
   // Headers; the statement is built again only when its text changes.
   const QString condCliente =
@@ -351,7 +402,7 @@ void TZuliDPDadosImpNotaFiscal::ExecutarDadosNota(const Leitura& p) {
   if (p.separarTipoServ == 1) ordem += QStringLiteral(", 12");
   ordem += p.ordenacaoServ == 0 ? QStringLiteral(", sni.CODIGOSERVICOESCRIT") : QStringLiteral(", 8");
   QVariantList bindsItems{p.escritorio};
-  bindsItems << bindsSelecao;
+  bindsItems << bindsSelecao << bindsLote;
   Abrir(FItemsNota, FSqlItems, QString::fromLatin1(SqlItems) + joinItems + condItems + ordem, bindsItems);
   AvancarProgresso(p);
 }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zuli::impressao {
 
@@ -39,6 +40,14 @@ class TZuliDPDadosImpNotaFiscal : public platform::TnDMPowerParam {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
 
+  // The invoices the parameters select, in batches of at most `tamanho`, each
+  // of one series; pLoteSerie, pLoteInicial and pLoteFinal then read one.
+  struct LoteNotas {
+    QString serie;
+    qint64 inicial = 0, final = 0;
+  };
+  std::vector<LoteNotas> LotesDeNotas(int tamanho);
+
   // Null until the invoice-data mode opened them.
   platform::Dataset* sdsDadosEscrit() const { return FDadosEscrit.get(); }
   platform::Dataset* cdsServico() const { return FServico.get(); }
@@ -50,6 +59,8 @@ class TZuliDPDadosImpNotaFiscal : public platform::TnDMPowerParam {
 
  private:
   struct Leitura;
+  Leitura Ler();
+  static void SelecaoNotas(const Leitura& p, QString& condicao, QVariantList& binds);
   void ExecutarDadosNota(const Leitura& p);
   void ExecutarSaldoAnterior(const Leitura& p);
   void ExecutarRecParcial(const Leitura& p);

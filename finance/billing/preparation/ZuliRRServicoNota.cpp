@@ -16,9 +16,15 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+#include <QDataStream>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 using namespace platform;
@@ -50,44 +56,101 @@ Decimal Dec(const Dataset& ds, const char* campo) {
   return f && !f->isNull() ? f->asDecimal() : Decimal();
 }
 
-// Lays the invoices out line by line. Run once without a painter to count the
-// pages, then with one, so every foot can say "de M".
-class LayoutNota {
+// The glyphs of a line of Latin text in one font, placed by the font's own
+// advances: shaping every cell of two thousand invoices through the text
+// layout was a third of the print. Texts the font cannot show whole are left
+// to the painter's own layout (nullopt).
+class Glifos {
  public:
-  LayoutNota(const ZuliRRServicoNota::Escritorio& escritorio, const QList<ZuliRRServicoNota::Nota>& notas,
-             QPagedPaintDevice& device)
-      : FEscritorio(escritorio), FNotas(notas), FDevice(device) {
-    FCorpo = QFont(QStringLiteral("DejaVu Sans"), 8);
-    FNegrito = FCorpo;
-    FNegrito.setBold(true);
-    FTitulo = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
-  }
+  Glifos(const QFont& fonte, const QPaintDevice& device) : FFonte(QRawFont::fromFont(QFont(fonte, &device))) {}
 
-  void render() {
-    FDevice.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
-                                      QPageLayout::Millimeter));
-    FTotal = run(nullptr);
-    QPainter painter;
-    if (!painter.begin(&FDevice)) throw Error(QStringLiteral("Não foi possível iniciar a impressão da nota fiscal."));
-    run(&painter);
-    painter.end();
+  struct Linha {
+    QGlyphRun run;
+    double largura = 0;
+  };
+  std::optional<Linha> Montar(const QString& texto) const {
+    if (!FFonte.isValid()) return std::nullopt;
+    for (QChar c : texto)
+      if (c.unicode() > 0xFF || c.unicode() < 0x20) return std::nullopt;
+    const QList<quint32> glifos = FFonte.glyphIndexesForString(texto);
+    if (glifos.size() != texto.size() || glifos.contains(0u)) return std::nullopt;
+    const QList<QPointF> avancos = FFonte.advancesForGlyphIndexes(glifos, QRawFont::KernedAdvances);
+    QList<QPointF> posicoes;
+    posicoes.reserve(glifos.size());
+    double x = 0;
+    for (const QPointF& a : avancos) {
+      posicoes << QPointF(x, 0);
+      x += a.x();
+    }
+    Linha l;
+    l.run.setRawFont(FFonte);
+    l.run.setGlyphIndexes(glifos);
+    l.run.setPositions(posicoes);
+    l.largura = x;
+    return l;
   }
 
  private:
-  int run(QPainter* p) {
-    FPainter = p;
+  QRawFont FFonte;
+};
+
+// Lays the invoices out line by line, one at a time. Each starts on a page of
+// its own, so what it takes depends on it alone: a first pass without a
+// painter counts the pages, so every foot can say "de M".
+class LayoutNota {
+ public:
+  LayoutNota(const ZuliRRServicoNota::Escritorio& escritorio, QPagedPaintDevice& device)
+      : FEscritorio(escritorio), FDevice(device) {
+    FCorpo = QFont(QStringLiteral("DejaVu Sans"), 8);
+    FNegrito = FCorpo;
+    FNegrito.setBold(true);
+    FRodape = QFont(QStringLiteral("DejaVu Sans"), 7);
+    FDevice.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                                      QPageLayout::Millimeter));
+    // Metrics are asked once: every line would otherwise look its font up again.
+    FMetricas = std::make_unique<QFontMetricsF>(FCorpo, &FDevice);
+    FMetricasNegrito = std::make_unique<QFontMetricsF>(FNegrito, &FDevice);
+    FGlifos = std::make_unique<Glifos>(FCorpo, FDevice);
+    FGlifosNegrito = std::make_unique<Glifos>(FNegrito, FDevice);
+    FAlturaCorpo = FMetricas->height();
+    FAlturaNegrito = FMetricasNegrito->height();
+    // A paragraph of one line, as the layout engine measures it.
+    FAlturaTexto =
+        FMetricas->boundingRect(QRectF(0, 0, FDevice.width(), 1e9), Qt::TextWordWrap, QStringLiteral("X")).height();
+    FLargura = FDevice.width();
+    FLimite = FDevice.height() - FAlturaCorpo * 2;
+  }
+
+  // The pages the invoice takes.
+  int Paginas(const ZuliRRServicoNota::Nota& n) {
+    FPainter = nullptr;
     FPagina = 1;
     FY = 0;
-    FLimite = FDevice.height() - altura(FCorpo) * 2;
-    for (qsizetype i = 0; i < FNotas.size(); ++i) {
-      if (i > 0) novaPagina();
-      nota(FNotas[i]);
-    }
-    rodape();
+    nota(n);
     return FPagina;
   }
 
-  double altura(const QFont& f) const { return QFontMetricsF(f, &FDevice).height(); }
+  void Iniciar(int totalPaginas) {
+    FTotal = totalPaginas;
+    if (!FPintor.begin(&FDevice)) throw Error(QStringLiteral("Não foi possível iniciar a impressão da nota fiscal."));
+    FPainter = &FPintor;
+    FPagina = 1;
+    FY = 0;
+    FPrimeira = true;
+  }
+  void Pintar(const ZuliRRServicoNota::Nota& n) {
+    if (!FPrimeira) novaPagina();
+    FPrimeira = false;
+    nota(n);
+  }
+  void Encerrar() {
+    rodape();
+    FPintor.end();
+  }
+
+ private:
+  double altura(const QFont& f) const { return &f == &FNegrito ? FAlturaNegrito : FAlturaCorpo; }
+  const QFontMetricsF& metricas(const QFont& f) const { return &f == &FNegrito ? *FMetricasNegrito : *FMetricas; }
 
   void novaPagina() {
     rodape();
@@ -100,6 +163,8 @@ class LayoutNota {
     if (FY + h > FLimite) novaPagina();
   }
 
+  const Glifos& glifos(const QFont& f) const { return &f == &FNegrito ? *FGlifosNegrito : *FGlifos; }
+
   // Texts at fractions of the width: {start, end, alignment, text}.
   struct Celula {
     double de, ate;
@@ -111,31 +176,49 @@ class LayoutNota {
     garantir(h);
     if (FPainter) {
       FPainter->setFont(fonte);
-      const double w = FDevice.width();
-      for (const Celula& c : celulas)
-        FPainter->drawText(QRectF(c.de * w, FY, (c.ate - c.de) * w, h), c.alinhamento | Qt::AlignVCenter, c.texto);
+      const QFontMetricsF& fm = metricas(fonte);
+      // Centred on the line's height, at the cell's edge: what a rectangle
+      // would give, without laying each cell out as a paragraph.
+      const double base = FY + (h - fm.height()) / 2 + fm.ascent();
+      for (const Celula& c : celulas) {
+        if (c.texto.isEmpty()) continue;
+        const std::optional<Glifos::Linha> g = glifos(fonte).Montar(c.texto);
+        if (!g) {
+          FPainter->drawText(QRectF(c.de * FLargura, FY, (c.ate - c.de) * FLargura, h),
+                             c.alinhamento | Qt::AlignVCenter, c.texto);
+          continue;
+        }
+        const double x = (c.alinhamento & Qt::AlignRight) ? c.ate * FLargura - g->largura : c.de * FLargura;
+        FPainter->drawGlyphRun(QPointF(x, base), g->run);
+      }
     }
     FY += h;
   }
   void texto(const QString& t) {
-    const QFont& f = FCorpo;
-    const QRectF r(0, FY, FDevice.width(), 1e9);
-    const double h = QFontMetricsF(f, &FDevice).boundingRect(r, Qt::TextWordWrap, t).height();
+    // A line of Latin text well within the width takes one line; the layout
+    // engine is asked only about the others.
+    const QFontMetricsF& fm = *FMetricas;
+    std::optional<Glifos::Linha> g = FGlifos->Montar(t);
+    if (g && g->largura >= FLargura * 0.95) g.reset();
+    const double h = g ? FAlturaTexto : fm.boundingRect(QRectF(0, FY, FLargura, 1e9), Qt::TextWordWrap, t).height();
     garantir(h);
     if (FPainter) {
-      FPainter->setFont(f);
-      FPainter->drawText(QRectF(0, FY, FDevice.width(), h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
+      FPainter->setFont(FCorpo);
+      if (g)
+        FPainter->drawGlyphRun(QPointF(0, FY + fm.ascent()), g->run);
+      else
+        FPainter->drawText(QRectF(0, FY, FLargura, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
     }
     FY += h;
   }
   void traco() {
-    FY += altura(FCorpo) * 0.3;
-    if (FPainter) FPainter->drawLine(QPointF(0, FY), QPointF(FDevice.width(), FY));
-    FY += altura(FCorpo) * 0.3;
+    FY += FAlturaCorpo * 0.3;
+    if (FPainter) FPainter->drawLine(QPointF(0, FY), QPointF(FLargura, FY));
+    FY += FAlturaCorpo * 0.3;
   }
   void secao(const QString& titulo) {
-    FY += altura(FCorpo) * 0.5;
-    garantir(altura(FNegrito) * 3);
+    FY += FAlturaCorpo * 0.5;
+    garantir(FAlturaNegrito * 3);
     linha({{0, 1, Qt::AlignLeft, titulo}}, FNegrito);
   }
   void valores(const QList<ZuliRRServicoNota::Linha>& linhas, const QFont& fonte) {
@@ -240,26 +323,106 @@ class LayoutNota {
 
   void rodape() {
     if (!FPainter) return;
-    const QFont f(QStringLiteral("DejaVu Sans"), 7);
-    const double h = QFontMetricsF(f, &FDevice).height();
-    FPainter->setFont(f);
-    FPainter->drawText(QRectF(0, FDevice.height() - h, FDevice.width(), h), Qt::AlignRight | Qt::AlignBottom,
+    const double h = QFontMetricsF(FRodape, &FDevice).height();
+    FPainter->setFont(FRodape);
+    FPainter->drawText(QRectF(0, FDevice.height() - h, FLargura, h), Qt::AlignRight | Qt::AlignBottom,
                        QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotal));
   }
 
   const ZuliRRServicoNota::Escritorio& FEscritorio;
-  const QList<ZuliRRServicoNota::Nota>& FNotas;
   QPagedPaintDevice& FDevice;
-  QFont FCorpo, FNegrito, FTitulo;
+  QFont FCorpo, FNegrito, FRodape;
+  std::unique_ptr<QFontMetricsF> FMetricas, FMetricasNegrito;
+  std::unique_ptr<Glifos> FGlifos, FGlifosNegrito;
+  double FAlturaCorpo = 0, FAlturaNegrito = 0, FAlturaTexto = 0, FLargura = 0;
+  QPainter FPintor;
   QPainter* FPainter = nullptr;
   double FY = 0, FLimite = 0;
   int FPagina = 1, FTotal = 0;
+  bool FPrimeira = true;
 };
 
 // The request names the module that collected the print.
 void DesenharPedido(const ReportRequest& pedido, QPagedPaintDevice& device) {
-  auto* modulo = FromHandle<ZuliRRServicoNota>(pedido.param(QStringLiteral("pReferReport")));
-  ZuliRRServicoNota::Desenhar(modulo->DadosEscritorio(), modulo->Notas(), device);
+  FromHandle<ZuliRRServicoNota>(pedido.param(QStringLiteral("pReferReport")))->DesenharGuardadas(device);
+}
+
+// An invoice kept aside in the run's file, as it is read back.
+using Nota = ZuliRRServicoNota::Nota;
+using Linha = ZuliRRServicoNota::Linha;
+using Item = ZuliRRServicoNota::Item;
+
+void Escrever(QDataStream& s, const Decimal& d) { s << d.toString(); }
+void Ler(QDataStream& s, Decimal& d) {
+  QString t;
+  s >> t;
+  d = Decimal::fromString(t);
+}
+void Escrever(QDataStream& s, const QList<Linha>& linhas) {
+  s << static_cast<qint32>(linhas.size());
+  for (const Linha& l : linhas) {
+    s << l.texto;
+    Escrever(s, l.valor);
+  }
+}
+void Ler(QDataStream& s, QList<Linha>& linhas) {
+  qint32 n = 0;
+  s >> n;
+  linhas.clear();
+  linhas.reserve(n);
+  for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+    Linha l;
+    s >> l.texto;
+    Ler(s, l.valor);
+    linhas << l;
+  }
+}
+
+void Escrever(QDataStream& s, const Nota& n) {
+  s << n.serie << n.numero << n.codigoCliente << n.emissao << n.periodo << n.observacao << n.nfseNumero
+    << n.nfseCodigoVerif << n.cliente << n.documentoCliente << n.enderecoCliente << n.municipioCliente << n.emailCliente
+    << n.aVista << n.saldoDemonstrado;
+  Escrever(s, n.vencimentos);
+  s << static_cast<qint32>(n.itens.size());
+  for (const Item& it : n.itens) {
+    s << it.codigo << it.descricao << it.unidade << static_cast<qint32>(it.tipo);
+    for (const Decimal* d : {&it.quantidade, &it.unitario, &it.total, &it.desconto, &it.unitarioDescontado})
+      Escrever(s, *d);
+  }
+  for (const Decimal* d :
+       {&n.valorServico, &n.valorBonif, &n.valorBruto, &n.valorLiquido, &n.recebido, &n.saldoAnterior})
+    Escrever(s, *d);
+  Escrever(s, n.retidos);
+  Escrever(s, n.saldoPorNota);
+  Escrever(s, n.impostos);
+}
+
+bool Ler(QDataStream& s, Nota& n) {
+  if (s.atEnd()) return false;
+  n = Nota{};
+  s >> n.serie >> n.numero >> n.codigoCliente >> n.emissao >> n.periodo >> n.observacao >> n.nfseNumero >>
+      n.nfseCodigoVerif >> n.cliente >> n.documentoCliente >> n.enderecoCliente >> n.municipioCliente >>
+      n.emailCliente >> n.aVista >> n.saldoDemonstrado;
+  Ler(s, n.vencimentos);
+  qint32 itens = 0;
+  s >> itens;
+  n.itens.reserve(itens);
+  for (qint32 i = 0; i < itens && s.status() == QDataStream::Ok; ++i) {
+    Item it;
+    qint32 tipo = 1;
+    s >> it.codigo >> it.descricao >> it.unidade >> tipo;
+    it.tipo = tipo;
+    for (Decimal* d : {&it.quantidade, &it.unitario, &it.total, &it.desconto, &it.unitarioDescontado}) Ler(s, *d);
+    n.itens << it;
+  }
+  for (Decimal* d : {&n.valorServico, &n.valorBonif, &n.valorBruto, &n.valorLiquido, &n.recebido, &n.saldoAnterior})
+    Ler(s, *d);
+  Ler(s, n.retidos);
+  Ler(s, n.saldoPorNota);
+  Ler(s, n.impostos);
+  if (s.status() != QDataStream::Ok)
+    throw Error(QStringLiteral("Não foi possível ler de volta as notas fiscais guardadas para a impressão."));
+  return true;
 }
 
 struct RegistroModelo {
@@ -324,66 +487,18 @@ void ZuliRRServicoNota::ConfigurarParametros(TnpqPowerParam& params) {
                    .defaultValue = "0"});
 }
 
-void ZuliRRServicoNota::Executar() {
-  TnDMReport::Executar();
-  FNotas.clear();
-  FArquivo.clear();
-  TZuliDPDadosImpNotaFiscal dados;
-  dados.DataModuleCreate();
-  Montar(dados);
-  if (FNotas.isEmpty()) {
-    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma nota fiscal encontrada para os parâmetros informados."));
-    return;
-  }
-  ReportRequest pedido;
-  pedido.name = NomeRelatorio;
-  pedido.params = PegarParametros(NomeRelatorio);
-  pedido.params << qMakePair(QStringLiteral("pReferReport"), HandleFor(this));
-  FArquivo = ReportService::current().print(pedido);
-  if (!FArquivo.isEmpty())
-    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nota fiscal gravada em %1").arg(FArquivo));
-}
+namespace {
 
-void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
-  TnrwReport relatorio(NomeRelatorio);
-  relatorio.SetProgresso([this](int count, int) { GetProgresso().SetProgressoTotal(count); });
-  GetProgresso().ConfigurarProgressoTotal(4, QStringLiteral("Lendo as notas fiscais"));
-  const QString escritorio = Param(QStringLiteral("pCodigoEscrit")).GetAsString();
-  auto definir = [&](const char* alias, const QString& valor) { dados.Param(QLatin1String(alias)).SetAsString(valor); };
-  definir("pCodigoEscrit", escritorio);
-  definir("pSerie", Param(QStringLiteral("pSerieNota")).GetAsString().trimmed());
-  definir("pNotaInicial", Param(QStringLiteral("pNotaInicial")).GetAsString());
-  definir("pNotaFinal", Param(QStringLiteral("pNotaFinal")).GetAsString());
-  definir("pDataEmissao", Param(QStringLiteral("pDataEmissao")).GetAsString());
-  definir("pCodigoCliente", Param(QStringLiteral("pCodigoCliente")).GetAsString());
-  definir("pExibirCancelada", Param(QStringLiteral("pExibirCancelada")).GetAsString());
-  definir("pListarImpostos", Param(QStringLiteral("pListarImpostos")).GetAsString());
-  definir("pDataInicial", Param(QStringLiteral("pDataInicial")).GetAsString());
-  definir("pDataFinal", Param(QStringLiteral("pDataFinal")).GetAsString());
-  definir("pReferReport", relatorio.Referencia());
-  dados.Executar();
-  definir("pReferReport", QString());
-
-  FEscritorio = {};
-  if (Dataset* e = dados.sdsDadosEscrit(); e && !e->isEmpty()) {
-    e->first();
-    FEscritorio.nome = Texto(*e, "NOMEESTAB");
-    FEscritorio.endereco =
-        Juntar({Juntar({Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")}, QStringLiteral(" ")),
-                Texto(*e, "NUMENDERESTAB"), Texto(*e, "COMPLENDERESTAB"), Texto(*e, "BAIRROENDERESTAB")},
-               QStringLiteral(", "));
-    FEscritorio.municipio =
-        Juntar({Texto(*e, "NOMEMUNIC") +
-                    (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
-                Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
-               QStringLiteral(" - "));
-    FEscritorio.inscricaoMunicipal = Texto(*e, "INSCRMUNIC");
-  }
-
+// The invoices of a batch the print data read, with their items and the
+// taxes of their companies.
+QList<ZuliRRServicoNota::Nota> NotasDoLote(TZuliDPDadosImpNotaFiscal& dados) {
+  using Item = ZuliRRServicoNota::Item;
+  using Linha = ZuliRRServicoNota::Linha;
+  using Nota = ZuliRRServicoNota::Nota;
+  QList<Nota> notas;
   Dataset& sv = *dados.cdsServico();
   Dataset& itens = *dados.cdsItemsNota();
   Dataset* impostos = dados.cdsImposto();
-  const bool saldo = Param(QStringLiteral("pDemonsSaldoAnterior")).GetAsBoolean();
   // Items and taxes are read once and handed to their invoice by key, in
   // the cursor's order: a scan of every row for every invoice grew with the
   // square of the run.
@@ -415,8 +530,8 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
     const QString serie = Texto(sv, "SERIENS");
     const qint64 numero = sv.field(QStringLiteral("NUMERONS")).asInteger();
     // Two instalments due the same first day come as two rows of one invoice.
-    if (!FNotas.isEmpty() && FNotas.last().serie == serie && FNotas.last().numero == numero) {
-      FNotas.last().vencimentos << Linha{
+    if (!notas.isEmpty() && notas.last().serie == serie && notas.last().numero == numero) {
+      notas.last().vencimentos << Linha{
           QStringLiteral("Documento %1 - Vencimento %2 - %3")
               .arg(Texto(sv, "NUMERODCTOCR"), DataBr(sv.field(QStringLiteral("DATAVCTOCR")).asDate()),
                    Texto(sv, "DESCRCAIXACONTA")),
@@ -466,13 +581,23 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
       if (!Dec(sv, campo).isZero()) n.retidos << Linha{QString::fromUtf8(nome), Dec(sv, campo)};
 
     n.itens = itensPorNota.value(ChaveNota{serie, numero});
-    RatearDescontos(n.itens);
+    ZuliRRServicoNota::RatearDescontos(n.itens);
 
     if (const QString empresa = Texto(sv, "CODIGOEMPRESA"); !empresa.isEmpty())
       n.impostos = impostosPorEmpresa.value(empresa);
-    FNotas << n;
+    notas << n;
   }
 
+  return notas;
+}
+
+// What each invoice of the batch received so far and, when asked, the
+// client's open balance before the invoice was issued.
+void Completar(QList<ZuliRRServicoNota::Nota>& notas, const QString& escritorio, bool saldo,
+               TZuliDPDadosImpNotaFiscal& dados) {
+  using Linha = ZuliRRServicoNota::Linha;
+  using Nota = ZuliRRServicoNota::Nota;
+  auto definir = [&](const char* alias, const QString& valor) { dados.Param(QLatin1String(alias)).SetAsString(valor); };
   // What each invoice received so far and, when asked, the client's open
   // balance before the invoice was issued. Receivables and receipts are read
   // per series over the numbers printed, not per invoice: a statement for
@@ -480,7 +605,7 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
   QHash<ChaveNota, QList<Linha>> parcelasPorNota;
   QHash<ChaveNota, QHash<qint64, Decimal>> recebidoPorNota;  // by client
   QHash<QString, std::pair<qint64, qint64>> faixas;          // series -> first and last number
-  for (const Nota& n : FNotas) {
+  for (const Nota& n : notas) {
     auto f = faixas.find(n.serie);
     if (f == faixas.end())
       faixas.insert(n.serie, {n.numero, n.numero});
@@ -518,7 +643,7 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
         recebidoPorNota[ChaveNota{recebidos->field(0).asString().trimmed(), recebidos->field(1).asInteger()}]
                        [recebidos->field(2).asInteger()] = recebidos->field(3).asDecimal();
   }
-  for (Nota& n : FNotas) {
+  for (Nota& n : notas) {
     const ChaveNota chave{n.serie, n.numero};
     if (const auto p = parcelasPorNota.constFind(chave); p != parcelasPorNota.cend()) n.vencimentos = *p;
     n.recebido = recebidoPorNota.value(chave).value(n.codigoCliente);
@@ -541,6 +666,107 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados) {
                               saldo.valor};
     }
   }
+}
+
+}  // namespace
+
+ZuliRRServicoNota::~ZuliRRServicoNota() = default;
+
+void ZuliRRServicoNota::Executar() {
+  TnDMReport::Executar();
+  FQuantidade = 0;
+  FArquivo.clear();
+  // The invoices wait in a file of their own, not in memory, while the
+  // batches are read: the print holds one batch whatever the run's size.
+  FGuardadas = std::make_unique<QTemporaryFile>();
+  if (!FGuardadas->open())
+    throw Error(QStringLiteral("Não foi possível criar o arquivo temporário da impressão das notas fiscais: %1")
+                    .arg(FGuardadas->errorString()));
+  const auto descartar = qScopeGuard([this] { FGuardadas.reset(); });
+  {
+    QDataStream saida(FGuardadas.get());
+    TZuliDPDadosImpNotaFiscal dados;
+    dados.DataModuleCreate();
+    Montar(dados, [&](const Nota& n) {
+      Escrever(saida, n);
+      ++FQuantidade;
+    });
+    if (saida.status() != QDataStream::Ok || !FGuardadas->flush())
+      throw Error(QStringLiteral("Não foi possível guardar as notas fiscais para a impressão: %1")
+                      .arg(FGuardadas->errorString()));
+  }
+  if (FQuantidade == 0) {
+    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Nenhuma nota fiscal encontrada para os parâmetros informados."));
+    return;
+  }
+  ReportRequest pedido;
+  pedido.name = NomeRelatorio;
+  pedido.params = PegarParametros(NomeRelatorio);
+  pedido.params << qMakePair(QStringLiteral("pReferReport"), HandleFor(this));
+  FArquivo = ReportService::current().print(pedido);
+  if (!FArquivo.isEmpty())
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nota fiscal gravada em %1").arg(FArquivo));
+}
+
+void ZuliRRServicoNota::DesenharGuardadas(QPagedPaintDevice& device) const {
+  if (!FGuardadas) throw Error(QStringLiteral("Nenhuma nota fiscal lida para a impressão."));
+  QDataStream entrada(FGuardadas.get());
+  const auto voltar = [this, &entrada] {
+    FGuardadas->seek(0);
+    entrada.resetStatus();
+  };
+  voltar();
+  Desenhar(
+      FEscritorio, [&entrada](Nota& n) { return Ler(entrada, n); }, voltar, device);
+}
+
+void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados, const std::function<void(const Nota&)>& entregar) {
+  TnrwReport relatorio(NomeRelatorio);
+  relatorio.SetProgresso([this](int count, int) { GetProgresso().SetProgressoTotal(count); });
+  GetProgresso().ConfigurarProgressoTotal(4, QStringLiteral("Lendo as notas fiscais"));
+  const QString escritorio = Param(QStringLiteral("pCodigoEscrit")).GetAsString();
+  auto definir = [&](const char* alias, const QString& valor) { dados.Param(QLatin1String(alias)).SetAsString(valor); };
+  definir("pCodigoEscrit", escritorio);
+  definir("pSerie", Param(QStringLiteral("pSerieNota")).GetAsString().trimmed());
+  definir("pNotaInicial", Param(QStringLiteral("pNotaInicial")).GetAsString());
+  definir("pNotaFinal", Param(QStringLiteral("pNotaFinal")).GetAsString());
+  definir("pDataEmissao", Param(QStringLiteral("pDataEmissao")).GetAsString());
+  definir("pCodigoCliente", Param(QStringLiteral("pCodigoCliente")).GetAsString());
+  definir("pExibirCancelada", Param(QStringLiteral("pExibirCancelada")).GetAsString());
+  definir("pListarImpostos", Param(QStringLiteral("pListarImpostos")).GetAsString());
+  definir("pDataInicial", Param(QStringLiteral("pDataInicial")).GetAsString());
+  definir("pDataFinal", Param(QStringLiteral("pDataFinal")).GetAsString());
+  const bool saldo = Param(QStringLiteral("pDemonsSaldoAnterior")).GetAsBoolean();
+  FEscritorio = {};
+
+  // A batch of invoices at a time, each a range of one series' numbers.
+  const std::vector<TZuliDPDadosImpNotaFiscal::LoteNotas> lotes = dados.LotesDeNotas(FNotasPorLote);
+  for (size_t i = 0; i < lotes.size(); ++i) {
+    definir("pLoteSerie", lotes[i].serie);
+    definir("pLoteInicial", QString::number(lotes[i].inicial));
+    definir("pLoteFinal", QString::number(lotes[i].final));
+    definir("pReferReport", relatorio.Referencia());
+    dados.Executar();
+    definir("pReferReport", QString());
+    if (Dataset* e = dados.sdsDadosEscrit(); i == 0 && e && !e->isEmpty()) {
+      e->first();
+      FEscritorio.nome = Texto(*e, "NOMEESTAB");
+      FEscritorio.endereco =
+          Juntar({Juntar({Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")}, QStringLiteral(" ")),
+                  Texto(*e, "NUMENDERESTAB"), Texto(*e, "COMPLENDERESTAB"), Texto(*e, "BAIRROENDERESTAB")},
+                 QStringLiteral(", "));
+      FEscritorio.municipio = Juntar(
+          {Texto(*e, "NOMEMUNIC") +
+               (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
+           Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
+          QStringLiteral(" - "));
+      FEscritorio.inscricaoMunicipal = Texto(*e, "INSCRMUNIC");
+    }
+    QList<Nota> notas = NotasDoLote(dados);
+    Completar(notas, escritorio, saldo, dados);
+    for (const Nota& n : notas) entregar(n);
+  }
+  for (const char* alias : {"pLoteSerie", "pLoteInicial", "pLoteFinal"}) definir(alias, QString());
 }
 
 void ZuliRRServicoNota::RatearDescontos(QList<Item>& itens) {
@@ -576,7 +802,27 @@ void ZuliRRServicoNota::RatearDescontos(QList<Item>& itens) {
 }
 
 void ZuliRRServicoNota::Desenhar(const Escritorio& escritorio, const QList<Nota>& notas, QPagedPaintDevice& device) {
-  LayoutNota(escritorio, notas, device).render();
+  qsizetype i = 0;
+  Desenhar(
+      escritorio,
+      [&](Nota& n) {
+        if (i >= notas.size()) return false;
+        n = notas[i++];
+        return true;
+      },
+      [&i] { i = 0; }, device);
+}
+
+void ZuliRRServicoNota::Desenhar(const Escritorio& escritorio, const FonteNotas& proxima,
+                                 const std::function<void()>& voltar, QPagedPaintDevice& device) {
+  LayoutNota layout(escritorio, device);
+  int paginas = 0;
+  Nota n;
+  while (proxima(n)) paginas += layout.Paginas(n);
+  voltar();
+  layout.Iniciar(std::max(1, paginas));
+  while (proxima(n)) layout.Pintar(n);
+  layout.Encerrar();
 }
 
 static const ClassRegistrar registro({

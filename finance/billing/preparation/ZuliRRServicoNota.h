@@ -10,6 +10,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTemporaryFile;
 
 class TZuliDPDadosImpNotaFiscal;
 
@@ -50,6 +54,7 @@ class ZuliRRServicoNota : public platform::TnDMReport {
   };
 
   explicit ZuliRRServicoNota(QObject* parent = nullptr);
+  ~ZuliRRServicoNota() override;
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
@@ -59,17 +64,31 @@ class ZuliRRServicoNota : public platform::TnDMReport {
   static void RatearDescontos(QList<Item>& itens);
   // Paints the invoices, one page each (more when the items do not fit).
   static void Desenhar(const Escritorio& escritorio, const QList<Nota>& notas, QPagedPaintDevice& device);
+  // The same, page by page: `proxima` gives one invoice at a time (false at
+  // the end) and is gone through twice, to count the pages and to paint them.
+  using FonteNotas = std::function<bool(Nota&)>;
+  static void Desenhar(const Escritorio& escritorio, const FonteNotas& proxima, const std::function<void()>& voltar,
+                       QPagedPaintDevice& device);
 
-  // What the last run collected for the print.
-  const QList<Nota>& Notas() const { return FNotas; }
+  // Paints what the last run read: the report's template.
+  void DesenharGuardadas(QPagedPaintDevice& device) const;
+
+  // The invoices the last run printed.
+  int QuantidadeNotas() const { return FQuantidade; }
   const Escritorio& DadosEscritorio() const { return FEscritorio; }
   // The PDF of the last run; empty when nothing was printed.
   const QString& Arquivo() const { return FArquivo; }
 
+  // Invoices read from the database at a time.
+  void SetNotasPorLote(int notas) { FNotasPorLote = notas; }
+
  private:
-  void Montar(TZuliDPDadosImpNotaFiscal& dados);
+  void Montar(TZuliDPDadosImpNotaFiscal& dados, const std::function<void(const Nota&)>& entregar);
 
   Escritorio FEscritorio;
-  QList<Nota> FNotas;
+  int FQuantidade = 0;
+  int FNotasPorLote = 1500;
+  // The invoices of the run, kept aside while they wait for their pages.
+  std::unique_ptr<QTemporaryFile> FGuardadas;
   QString FArquivo;
 };

@@ -3,6 +3,7 @@
 #include "ZuliConjuntosFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
 #include "ZuliRegrasFaturamento.h"
+#include "ZuliAcumularBases.h"
 
 #include <platform/componente.h>
 #include <platform/db.h>

@@ -23,6 +23,10 @@ class TnFraProgresso;
 class TnrwReport;
 }  // namespace platform
 
+namespace zuli::impostos {
+struct NotaCalculada;
+}
+
 namespace ZuliGerarNotaFiscal {
 
 // What the run takes from its parameters, read once before the first step.
@@ -102,6 +106,10 @@ class ContextoFaturamento {
   int notasGravadas = 0;
   bool gravacaoDesfeita = false;  // the write found a receivable of one of its invoices and undid itself
   QStringList listaProximaLinha;  // the two exception codes of the last repeated pair
+  // Billed in batches with matrix and branches summed: the invoices of the
+  // summed clients that earlier batches computed, carried to the later ones.
+  bool somaEntreLotes = false;
+  std::vector<zuli::impostos::NotaCalculada> calculadasLotes;
 
   // The accounting process, created once for the run and ended with it.
   platform::DataModule* dmContabil = nullptr;
@@ -151,12 +159,12 @@ void AtualizarItensServicoVariavel(ContextoFaturamento& ctx);
 void GravarNotasFiscais(ContextoFaturamento& ctx);
 // A large office is billed a batch of clients at a time, so that what the run
 // holds does not grow with the office: the clients of the selection in the
-// order of their codes, `tamanho` each; none (one pass) when the run must see
-// every client at once (a report's run, matrix and branches summed) or numbers
-// its invoices by name.
+// order their invoices are numbered (by code, or by name), `tamanho` each;
+// none (one pass) for a report's run, which reads every invoice afterwards.
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho);
-// The condition that narrows a statement's clients to a batch (nonempty).
-QString FiltroLote(const QString& coluna, const QList<int>& lote);
+// The condition that narrows a statement's clients to a batch (nonempty):
+// `faixa`, a run of the selection in the order of the codes; otherwise any set.
+QString FiltroLote(const QString& coluna, const QList<int>& lote, bool faixa = true);
 void GerarIntegracaoContabil(ContextoFaturamento& ctx);
 
 // Whether the exception row after the current one repeats its client and

@@ -3,6 +3,7 @@
 
 #include "ZuliConjuntosFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliAcumularBases.h"
 
 #include <platform/actions.h>
 #include <platform/componente.h>
@@ -326,17 +327,29 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
   const QString filtroCliente = ctx.filtroCliente, filtroClienteSF = ctx.filtroClienteSF;
   int gravadas = 0;
   bool faturou = false;
+  // Matrix and branches sum the run's own invoices: those of the clients
+  // summed are carried from batch to batch, not the whole run kept in memory.
+  QSet<int> somados;
+  {
+    auto pares = ds.matrizFilial.cloneCursor();
+    for (pares->first(); !pares->eof(); pares->next())
+      somados.insert(pares->Map<zuli::faturamento::MatrizFilial>().clienteOutro);
+  }
+  ctx.somaEntreLotes = !somados.isEmpty();
+  ctx.calculadasLotes.clear();
   TransactionGuard transacao;
   try {
     for (const QList<int>& lote : lotes) {
-      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote);
-      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote);
+      const bool faixa = ctx.p.ordenacao != 2;
+      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote, faixa);
+      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote, faixa);
       if (!CarregarConfiguracao(ctx)) continue;
       faturou = true;
       // What the previous batch wrote.
       for (Dataset* d : {&ds.servicoNotaComplem, &ds.servicoFixoFaturado})
         if (d->active()) d->emptyDataSet();
       GerarNotas(ctx);
+      if (ctx.somaEntreLotes) zuli::impostos::GuardarCalculadas(ds.servicoNota, somados, ctx.calculadasLotes);
       GravarNotasFiscais(ctx);
       if (ctx.gravacaoDesfeita) {
         gravadas = 0;

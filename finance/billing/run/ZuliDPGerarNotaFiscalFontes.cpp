@@ -13,6 +13,7 @@
 #include <platform/session.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace platform;
 using Nutildb::ExecutarSQL;
@@ -127,25 +128,48 @@ void CarregarClientes(ContextoFaturamento& ctx) {
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho) {
   const Parametros& p = ctx.p;
   Dataset& clientes = *ctx.fontes.clientes;
-  // Matrix and branches sum their withholdings over the invoices of the run
-  // itself: all of them stay in one batch. Invoices numbered by name would
-  // take batches scattered over the codes, that no index reads in one range.
-  if (!p.interativo || p.fatPresumido || p.ordenacao == 2 || tamanho <= 0 || clientes.recordCount() <= tamanho ||
-      !ctx.ds.matrizFilial.isEmpty())
-    return {};
+  if (!p.interativo || p.fatPresumido || tamanho <= 0 || clientes.recordCount() <= tamanho) return {};
   std::vector<QList<int>> lotes;
-  for (clientes.first(); !clientes.eof(); clientes.next()) {
+  const auto acrescentar = [&](qint64 cliente) {
     if (lotes.empty() || lotes.back().size() >= tamanho) lotes.emplace_back();
-    lotes.back() << static_cast<int>(clientes.field("CODIGOCLIENTE").asInteger());
+    lotes.back() << static_cast<int>(cliente);
+  };
+  if (p.ordenacao != 2) {
+    for (clientes.first(); !clientes.eof(); clientes.next()) acrescentar(clientes.field("CODIGOCLIENTE").asInteger());
+    return lotes;
   }
+  // Invoices numbered by name: the clients in the order the items and the
+  // headers sort by, the name as the invoice keeps it and then the code.
+  Dataset ordem;
+  ordem.setFieldDefs({{.name = "NOMECLIENTE", .type = FieldType::String, .size = 50},
+                      {.name = "CODIGOCLIENTE", .type = FieldType::Integer}});
+  ordem.createDataSet();
+  for (clientes.first(); !clientes.eof(); clientes.next()) {
+    ordem.append();
+    ordem.field("NOMECLIENTE").setValue(clientes.field("RAZAOSOCIALCLIENTE").asString().left(50));
+    ordem.field("CODIGOCLIENTE").setValue(clientes.field("CODIGOCLIENTE").value());
+    ordem.post();
+  }
+  ordem.setIndexFieldNames(QStringLiteral("NOMECLIENTE;CODIGOCLIENTE"));
+  for (ordem.first(); !ordem.eof(); ordem.next()) acrescentar(ordem.field("CODIGOCLIENTE").asInteger());
   return lotes;
 }
 
-QString FiltroLote(const QString& coluna, const QList<int>& lote) {
-  // The batch is a run of the selection in the order of the codes: its ends
-  // and the selection's own condition bound it. Codes read from the client
-  // table, never typed: numbers only.
-  return QStringLiteral(" and %1 between %2 and %3\n").arg(coluna).arg(lote.first()).arg(lote.last());
+QString FiltroLote(const QString& coluna, const QList<int>& lote, bool faixa) {
+  // Codes read from the client table, never typed: numbers only.
+  if (faixa) {
+    // A run of the selection in the order of the codes: its ends and the
+    // selection's own condition bound it.
+    return QStringLiteral(" and %1 between %2 and %3\n").arg(coluna).arg(lote.first()).arg(lote.last());
+  }
+  // Any set of codes, in lists the database takes (a thousand at most each).
+  QStringList listas;
+  for (qsizetype i = 0; i < lote.size(); i += 1000) {
+    QStringList codigos;
+    for (qsizetype j = i; j < std::min(lote.size(), i + 1000); ++j) codigos << QString::number(lote[j]);
+    listas << QStringLiteral("%1 in (%2)").arg(coluna, codigos.join(QLatin1Char(',')));
+  }
+  return QStringLiteral(" and (%1)\n").arg(listas.join(QStringLiteral(" or ")));
 }
 
 namespace {

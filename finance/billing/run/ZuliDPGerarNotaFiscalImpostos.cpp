@@ -108,6 +108,13 @@ void CalcularValoresImpostos(ContextoFaturamento& ctx) {
         nDMConexao(),  p.codigoEscrit,  p.dataEmissao,       ctx.sistemaNFSe,
         notas,         ds.baseIrrf,     ds.basePcc,          ds.baseIrrfInf,
         ds.basePccInf, ds.matrizFilial, ctx.contadorDetalhe, filtrar ? &clientesComNotas : nullptr};
+    if (ctx.somaEntreLotes) {
+      // The invoices of the earlier batches are the run's, written already.
+      acumulacao.calculadasAntes = &ctx.calculadasLotes;
+      acumulacao.serieDoRun = p.serie;
+      acumulacao.numerosDoRunDe = p.numeroInicial;
+      acumulacao.numerosDoRunAte = ctx.proximoNumero - 1;
+    }
     imp::AcumularBasesIrrf(acumulacao, vencIrrf, (vencIrrf == 1 || p.formaPgto == 1) ? p.dataEmissao : vencimento);
     imp::AcumularBasesPisCofinsCsll(acumulacao, vencPcc, vencimento);
 

@@ -17,7 +17,14 @@ namespace {
 
 // Each stored invoice counts once, however many receivables fall due on the
 // day; the two halves are added, never merged (UNION ALL).
-const QString NotaValida = QStringLiteral("n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.CANCELADANS = '0'");
+// The run's own invoices written by its earlier batches are in the database
+// already: they are summed as the run's, never as stored ones.
+QString NotaValida(const ContextoAcumulacao& ctx) {
+  return QStringLiteral("n.CODIGOESCRIT = ? and n.CODIGOCLIENTE = ? and n.CANCELADANS = '0'") +
+         (ctx.numerosDoRunAte >= ctx.numerosDoRunDe
+              ? QStringLiteral(" and not (n.SERIENS = ? and n.NUMERONS between ? and ?)")
+              : QString());
+}
 const QString ReceberNoDia = QStringLiteral(
     "exists (select 1 from CONTARECEBER c where c.CODIGOESCRIT = n.CODIGOESCRIT and c.SERIENS = n.SERIENS "
     "and c.NUMERONS = n.NUMERONS and c.DATAVCTOCR = ?)");
@@ -25,9 +32,15 @@ const QString JuntaImposto = QStringLiteral(
     "from SERVICONOTAIMPOSTO i join SERVICONOTA n on n.CODIGOESCRIT = i.CODIGOESCRIT and n.SERIENS = i.SERIENS "
     "and n.NUMERONS = i.NUMERONS where i.TIPOIMPOSTO = 3 and ");
 
-QString JanelaCredito() { return NotaValida + QStringLiteral(" and n.VISTAPRAZO = 2 and ") + ReceberNoDia; }
-QString JanelaVista() { return NotaValida + QStringLiteral(" and n.VISTAPRAZO = 1 and n.DATAEMISSAONS = ?"); }
-QString JanelaEmissao() { return NotaValida + QStringLiteral(" and n.DATAEMISSAONS = ?"); }
+QString JanelaCredito(const ContextoAcumulacao& ctx) {
+  return NotaValida(ctx) + QStringLiteral(" and n.VISTAPRAZO = 2 and ") + ReceberNoDia;
+}
+QString JanelaVista(const ContextoAcumulacao& ctx) {
+  return NotaValida(ctx) + QStringLiteral(" and n.VISTAPRAZO = 1 and n.DATAEMISSAONS = ?");
+}
+QString JanelaEmissao(const ContextoAcumulacao& ctx) {
+  return NotaValida(ctx) + QStringLiteral(" and n.DATAEMISSAONS = ?");
+}
 
 QString SomasIrrf(const QString& janela) {
   return QStringLiteral(
@@ -44,8 +57,11 @@ QString SomasPcc(const QString& janela) {
 }
 
 QVariantList Binds(const ContextoAcumulacao& ctx, int cliente, const QDate& data, bool duasMetades) {
-  QVariantList b{ctx.codigoEscrit, cliente, data};
-  if (duasMetades) b << ctx.codigoEscrit << cliente << data;
+  QVariantList metade{ctx.codigoEscrit, cliente};
+  if (ctx.numerosDoRunAte >= ctx.numerosDoRunDe) metade << ctx.serieDoRun << ctx.numerosDoRunDe << ctx.numerosDoRunAte;
+  metade << data;
+  QVariantList b = metade;
+  if (duasMetades) b << metade;
   return b;
 }
 
@@ -83,9 +99,9 @@ bool PodeTerNotas(const ContextoAcumulacao& ctx, int cliente) {
 // IRRF: stored sums of the window for one client.
 void SomarIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
   if (!PodeTerNotas(ctx, cliente)) return;
-  const QString sql = modo == 1 ? SomasIrrf(JanelaEmissao()) + QStringLiteral(" order by 1")
-                                : SomasIrrf(JanelaCredito()) + QStringLiteral(" union all ") +
-                                      SomasIrrf(JanelaVista()) + QStringLiteral(" order by 1");
+  const QString sql = modo == 1 ? SomasIrrf(JanelaEmissao(ctx)) + QStringLiteral(" order by 1")
+                                : SomasIrrf(JanelaCredito(ctx)) + QStringLiteral(" union all ") +
+                                      SomasIrrf(JanelaVista(ctx)) + QStringLiteral(" order by 1");
   QSqlQuery q = ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1));
   while (q.next()) {
     ctx.baseIrrf.append();
@@ -104,23 +120,24 @@ QList<NotaAnterior> NotasIrrfGravadas(ContextoAcumulacao& ctx, int modo, int cli
   if (!PodeTerNotas(ctx, cliente)) return {};
   if (modo == 1)
     return LerNotas(ctx.conexao.ExecuteQuery(QStringLiteral("select n.SERIENS, n.NUMERONS ") + JuntaImposto +
-                                                 JanelaEmissao() +
+                                                 JanelaEmissao(ctx) +
                                                  QStringLiteral(" order by i.ALIQIMPOSTO, n.SERIENS, n.NUMERONS"),
                                              Binds(ctx, cliente, data, false)));
   const QString temIrrf = QStringLiteral(
       " and exists (select 1 from SERVICONOTAIMPOSTO i where i.CODIGOESCRIT = n.CODIGOESCRIT and i.SERIENS = "
       "n.SERIENS and i.NUMERONS = n.NUMERONS and i.TIPOIMPOSTO = 3)");
   return LerNotas(ctx.conexao.ExecuteQuery(
-      QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaCredito() + temIrrf +
-          QStringLiteral(" union all select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaVista() +
+      QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaCredito(ctx) + temIrrf +
+          QStringLiteral(" union all select n.SERIENS, n.NUMERONS from SERVICONOTA n where ") + JanelaVista(ctx) +
           temIrrf + QStringLiteral(" order by 1, 2"),
       Binds(ctx, cliente, data, true)));
 }
 
 void SomarPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
   if (!PodeTerNotas(ctx, cliente)) return;
-  const QString sql = modo == 1 ? SomasPcc(JanelaEmissao())
-                                : SomasPcc(JanelaCredito()) + QStringLiteral(" union all ") + SomasPcc(JanelaVista());
+  const QString sql = modo == 1
+                          ? SomasPcc(JanelaEmissao(ctx))
+                          : SomasPcc(JanelaCredito(ctx)) + QStringLiteral(" union all ") + SomasPcc(JanelaVista(ctx));
   QSqlQuery q = ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1));
   static const char* campos[] = {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"};
   while (q.next()) {
@@ -133,26 +150,36 @@ void SomarPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDat
 QList<NotaAnterior> NotasPccGravadas(ContextoAcumulacao& ctx, int modo, int cliente, const QDate& data) {
   if (!PodeTerNotas(ctx, cliente)) return {};
   const QString sel = QStringLiteral("select n.SERIENS, n.NUMERONS from SERVICONOTA n where ");
-  const QString sql = modo == 1 ? sel + JanelaEmissao() + QStringLiteral(" order by 1, 2")
-                                : sel + JanelaCredito() + QStringLiteral(" union all ") + sel + JanelaVista() +
+  const QString sql = modo == 1 ? sel + JanelaEmissao(ctx) + QStringLiteral(" order by 1, 2")
+                                : sel + JanelaCredito(ctx) + QStringLiteral(" union all ") + sel + JanelaVista(ctx) +
                                       QStringLiteral(" order by 1, 2");
   return LerNotas(ctx.conexao.ExecuteQuery(sql, Binds(ctx, cliente, data, modo != 1)));
 }
 
-// The client's invoices already computed in this run (a cursor of our own:
-// the current header stays where it is).
+// The client's invoices already computed in this run: those its earlier
+// batches carried over, then the batch's own (a cursor of our own: the
+// current header stays where it is). `somar` reads a header column by name.
 template <class Somar>
 void GatherCalculadas(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, int cliente, Somar somar) {
+  if (ctx.calculadasAntes)
+    for (const NotaCalculada& n : *ctx.calculadasAntes) {
+      if (n.cliente != cliente) continue;
+      somar([&n](const QString& campo) { return n.valores.value(campo); });
+      AdicionarDetalhe(ctx, inf, tipoImposto, n.serie, n.numero);
+    }
   auto cursor = ctx.servicoNota.cloneCursor();
   cursor->setFiltered(false);
   for (cursor->first(); !cursor->eof(); cursor->next()) {
     if (cursor->field(QStringLiteral("CODIGOCLIENTE")).asInteger() != cliente) continue;
     if (cursor->field(QStringLiteral("CALCULOUIMP")).asInteger() != 1) continue;
-    somar(*cursor);
+    somar([&cursor](const QString& campo) { return cursor->field(campo).value(); });
     AdicionarDetalhe(ctx, inf, tipoImposto, cursor->field(QStringLiteral("SERIENS")).asString(),
                      static_cast<int>(cursor->field(QStringLiteral("NUMERONS")).asInteger()));
   }
 }
+
+const char* const CamposCalculados[] = {"BASEIRRF",   "VALORIRRF", "BASECSLL", "BASEPIS",
+                                        "BASECOFINS", "VALORCSLL", "VALORPIS", "VALORCOFINS"};
 
 QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
   QList<int> clientes;
@@ -191,10 +218,10 @@ void AcumularBasesIrrf(ContextoAcumulacao& ctx, int modo, const QDate& data) {
   for (const auto& n : NotasIrrfGravadas(ctx, modo, cliente, data))
     AdicionarDetalhe(ctx, ctx.baseIrrfInf, 3, n.serie, n.numero);
 
-  auto somarCalculada = [&](Dataset& h) {
+  auto somarCalculada = [&](const auto& valor) {
     ctx.baseIrrf.append();
-    ctx.baseIrrf.field(QStringLiteral("BaseIRRF")).setValue(h.field(QStringLiteral("BASEIRRF")).value());
-    ctx.baseIrrf.field(QStringLiteral("ValorIRRF")).setValue(h.field(QStringLiteral("VALORIRRF")).value());
+    ctx.baseIrrf.field(QStringLiteral("BaseIRRF")).setValue(valor(QStringLiteral("BASEIRRF")));
+    ctx.baseIrrf.field(QStringLiteral("ValorIRRF")).setValue(valor(QStringLiteral("VALORIRRF")));
     ctx.baseIrrf.post();
   };
   for (int outro : ClientesMesmaEmpresa(ctx, cliente)) {
@@ -218,10 +245,10 @@ void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& 
   for (const auto& n : NotasPccGravadas(ctx, modo, cliente, data))
     AdicionarDetalhe(ctx, ctx.basePccInf, 7, n.serie, n.numero);
 
-  auto somarCalculada = [&](Dataset& h) {
+  auto somarCalculada = [&](const auto& valor) {
     ctx.basePcc.append();
     for (const char* c : {"BaseCSLL", "BasePIS", "BaseCOFINS", "ValorCSLL", "ValorPIS", "ValorCOFINS"})
-      ctx.basePcc.field(QString::fromLatin1(c)).setValue(h.field(QString::fromLatin1(c).toUpper()).value());
+      ctx.basePcc.field(QString::fromLatin1(c)).setValue(valor(QString::fromLatin1(c).toUpper()));
     ctx.basePcc.post();
   };
   for (int outro : ClientesMesmaEmpresa(ctx, cliente)) {
@@ -234,6 +261,21 @@ void AcumularBasesPisCofinsCsll(ContextoAcumulacao& ctx, int modo, const QDate& 
     GatherCalculadas(ctx, ctx.basePccInf, 7, cliente, somarCalculada);
     AdicionarDetalhe(ctx, ctx.basePccInf, 7, ctx.servicoNota.field(QStringLiteral("SERIENS")).asString(),
                      static_cast<int>(ctx.servicoNota.field(QStringLiteral("NUMERONS")).asInteger()));
+  }
+}
+
+void GuardarCalculadas(Dataset& servicoNota, const QSet<int>& clientes, std::vector<NotaCalculada>& guardadas) {
+  auto cursor = servicoNota.cloneCursor();
+  cursor->setFiltered(false);
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    const int cliente = static_cast<int>(cursor->field(QStringLiteral("CODIGOCLIENTE")).asInteger());
+    if (!clientes.contains(cliente) || cursor->field(QStringLiteral("CALCULOUIMP")).asInteger() != 1) continue;
+    NotaCalculada n{cliente,
+                    cursor->field(QStringLiteral("SERIENS")).asString(),
+                    static_cast<int>(cursor->field(QStringLiteral("NUMERONS")).asInteger()),
+                    {}};
+    for (const char* c : CamposCalculados) n.valores.insert(QString::fromLatin1(c), cursor->field(c).value());
+    guardadas.push_back(std::move(n));
   }
 }
 

@@ -6,11 +6,24 @@
 #include <platform/db.h>
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
+#include <QVariant>
+#include <vector>
 
 #include "ZuliImpostosNota.h"
 
 namespace zuli::impostos {
+
+// An invoice of this run computed in an earlier batch of clients: what its
+// same-company clients sum of it (BASEIRRF, VALORIRRF, the PIS/COFINS/CSLL
+// bases and values, by header column).
+struct NotaCalculada {
+  int cliente = 0;
+  QString serie;
+  int numero = 0;
+  QHash<QString, QVariant> valores;
+};
 
 // The run's datasets and values the accumulations read and fill. The current
 // row of `servicoNota` is the invoice being computed; it stays current.
@@ -29,7 +42,16 @@ struct ContextoAcumulacao {
   // The clients that may have stored invoices in any window of the run
   // (ClientesComNotasGravadas); null: ask the database for every client.
   const QSet<int>* clientesComNotas = nullptr;
+  // A run billed in batches: the invoices its earlier batches computed, and
+  // the numbers of its series they took (left out of the stored sums).
+  const std::vector<NotaCalculada>* calculadasAntes = nullptr;
+  QString serieDoRun;
+  qint64 numerosDoRunDe = 0, numerosDoRunAte = -1;
 };
+
+// Keeps the batch's computed invoices of `clientes` for the batches after it.
+void GuardarCalculadas(platform::Dataset& servicoNota, const QSet<int>& clientes,
+                       std::vector<NotaCalculada>& guardadas);
 
 // The clients of the office with a stored, not cancelled invoice emitted
 // between the dates or with a receivable due between them: the only ones

@@ -4,6 +4,8 @@
 
 #include <platform/messages.h>
 
+#include <QScopeGuard>
+
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
 using zuli::test::Codigos;
@@ -160,6 +162,38 @@ TEST_F(FontesFaturamento, WithheldTaxesModePairsTheCompaniesOfOneRoot) {
     for (const QString& p : pares) EXPECT_FALSE(p.endsWith("/913")) << p.toStdString();  // a CPF is no branch
     EXPECT_FALSE(pares.contains("910/911"));
   }
+}
+
+// The batches of a large office follow the order its invoices are numbered
+// in: by code as ranges of codes, by name as sets of codes.
+TEST_F(FontesFaturamento, BatchesFollowTheOrderTheInvoicesAreNumberedIn) {
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 1");
+  FConexao->ExecuteDirect(
+      "update CLIENTE set RAZAOSOCIALCLIENTE = 'CLIENTE ' || (2000 - CODIGOCLIENTE)"
+      " where CODIGOCLIENTE between 910 and 913");
+  const auto restaurar = qScopeGuard([this] {
+    FConexao->ExecuteDirect(
+        "update CLIENTE set RAZAOSOCIALCLIENTE = 'CLIENTE ' || CODIGOCLIENTE where CODIGOCLIENTE between 910 and 913");
+  });
+  for (const char* ordenacao : {"1", "2"}) {
+    SCOPED_TRACE(ordenacao);
+    zuli::test::Execucao s({{"pCliente", "910-913"}, {"pOrdenacao", ordenacao}});
+    MontarFiltros(s.ctx());
+    CarregarClientes(s.ctx());
+    EXPECT_TRUE(LotesDeClientes(s.ctx(), 4).empty());  // one batch is one pass
+    const std::vector<QList<int>> lotes = LotesDeClientes(s.ctx(), 3);
+    ASSERT_EQ(lotes.size(), 2u);
+    EXPECT_EQ(lotes[0], ordenacao[0] == '1' ? (QList<int>{910, 911, 912}) : (QList<int>{913, 912, 911}));
+    EXPECT_EQ(lotes[1], ordenacao[0] == '1' ? QList<int>{913} : QList<int>{910});
+  }
+  EXPECT_EQ(FiltroLote("c", {910, 912}), " and c between 910 and 912\n");
+  EXPECT_EQ(FiltroLote("c", {913, 911}, false), " and (c in (913,911))\n");
+  // A list the database takes holds a thousand codes at most.
+  QList<int> muitos;
+  for (int c = 1; c <= 1500; ++c) muitos << c;
+  const QString filtro = FiltroLote("c", muitos, false);
+  EXPECT_EQ(filtro.count(" in ("), 2);
+  EXPECT_TRUE(filtro.contains("999,1000) or c in (1001,")) << filtro.left(80).toStdString();
 }
 
 class PeriodoFaturamento : public zuli::test::Faturamento {

@@ -496,6 +496,58 @@ TEST_F(GravarFaturamentoRun, BatchesOfClientsWriteWhatOnePassWrites) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICOVARIAVEL", "*", "NUMERONS is not null"), 0);
 }
 
+// Matrix and branch in different batches: the branch sums the matrix's
+// invoice of this run, carried from the earlier batch, as one pass does; the
+// matrix's invoice written already is not summed a second time as a stored one.
+TEST_F(GravarFaturamentoRun, MatrixAndBranchInDifferentBatchesSumAsOnePassDoes) {
+  clientes(7);
+  const QVariant retencoes = nDMSQLDataSet().PegarValorCampo("OPCAOSISTEMA", "RETENCOESFIN", {});
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 2");
+  FConexao->ExecuteDirect("update SERVICOCONTRATO set PIS = '1', COFINS = '1', CSLL = '1'");
+  FConexao->ExecuteDirect(
+      "update SERVICOESCRIT set PIS = '1', COFINS = '1', CSLL = '1' where CODIGOSERVICOESCRIT = 91");
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '11.222.333/0001-00' where CODIGOCLIENTE = 901");
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '11.222.333/0002-00' where CODIGOCLIENTE = 906");
+  const auto restaurar = qScopeGuard([&] {
+    FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = ?", {retencoes});
+    FConexao->ExecuteDirect(
+        "update SERVICOESCRIT set PIS = '0', COFINS = '0', CSLL = '0' where CODIGOSERVICOESCRIT = 91");
+    for (int c : {901, 906})
+      FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = ? where CODIGOCLIENTE = ?",
+                              {QStringLiteral("99.%1.000/0001-00").arg(c), c});
+  });
+  const auto gravado = [this] {
+    QStringList t;
+    for (const char* sql :
+         {"select NUMERONS, CODIGOCLIENTE, BASEPIS, VALORPIS, VALORCOFINS, VALORCSLL, VALORLIQUIDO"
+          " from SERVICONOTA where SERIENS = 'T' order by 1",
+          "select NUMERONS, SEQNOTAIMPOSTO, TIPOIMPOSTO, BASEIMPOSTO, VALORIMPOSTO from SERVICONOTAIMPOSTO"
+          " where SERIENS = 'T' order by 1, 2",
+          "select SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO from SNBASEIMPDET order by 1, 2, 3, 4, 5"})
+      t << QString::fromLatin1(sql).section(' ', 0, 1) << linhas(sql);
+    return t;
+  };
+  const auto apagar = [this] {
+    for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTAITEM", "SNBASEIMPDET", "SERVICOFIXOFATURADO"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'T'");
+  };
+  QStringList escrito[2];
+  for (const int porLote : {1000, 3}) {
+    auto dp = processo();
+    dp->SetClientesPorLote(porLote);
+    const RunResult r = ProcessRunner().run(*dp);
+    ASSERT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+    EXPECT_EQ(dp->QuantidadeNotasGravadas(), 7);
+    escrito[porLote == 3] = gravado();
+    apagar();
+  }
+  EXPECT_EQ(escrito[1].join('\n').toStdString(), escrito[0].join('\n').toStdString());
+  // The branch's invoice (105, client 906) details the matrix's (100).
+  EXPECT_TRUE(escrito[0].contains("T|105|T|100|7")) << escrito[0].join('\n').toStdString();
+}
+
 // A bonus under IRRF leaves the base below what an earlier invoice of the day
 // withheld: nothing is withheld, nothing is given back, the net is the gross.
 TEST_F(GravarFaturamentoRun, AWithholdingBelowZeroIsZeroAndNeverRaisesTheNet) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include "ZuliDPDadosImpNotaFiscal.h"
 #include "ZuliRRServicoNota.h"
@@ -123,25 +124,25 @@ class ImpressaoNota : public test::BancoTeste {
   }
 
   static void Nota(TnDMConexao& con, int escrit, int numero, int cliente, QDate emissao, char cancelada,
-                   const char* liquido) {
+                   const char* liquido, const char* serie = "A") {
     con.ExecuteDirect(
         "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, "
         "VISTAPRAZO,"
         " CODIGOCAIXACONTA, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, CANCELADANS, PERIODONOTA, BASEIRRF,"
         " BASECSLL, BASEPIS, BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS,"
         " VALORISS, VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
-        " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (?, 'A', ?, ?, ?, ?, 2, 1, 950, 1050, 100, ?, ?,"
+        " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) values (?, ?, ?, ?, ?, ?, 2, 1, 950, 1050, 100, ?, ?,"
         " '01/2025', 0, 0, 0, 0, 950, 0, 0, 15, 0, 0, 0, 19, 0, 0, 1, current_timestamp, 1, 1.5, 0, 0, 0, 2, 0, 0)",
-        {escrit, numero, cliente, emissao, emissao, Decimal::fromString(liquido).toVariant(),
-         QString(QChar(cancelada))});
+        {escrit, QString::fromLatin1(serie), numero, cliente, emissao, emissao,
+         Decimal::fromString(liquido).toVariant(), QString(QChar(cancelada))});
   }
   static void Item(TnDMConexao& con, int escrit, int numero, int seq, int servico, const char* qtde, const char* unit,
-                   const char* total) {
+                   const char* total, const char* serie = "A") {
     con.ExecuteDirect(
         "insert into SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
-        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (?, 'A', ?, ?, ?, ?, ?, ?)",
-        {escrit, numero, seq, servico, Decimal::fromString(qtde).toVariant(), Decimal::fromString(unit).toVariant(),
-         Decimal::fromString(total).toVariant()});
+        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM) values (?, ?, ?, ?, ?, ?, ?, ?)",
+        {escrit, QString::fromLatin1(serie), numero, seq, servico, Decimal::fromString(qtde).toVariant(),
+         Decimal::fromString(unit).toVariant(), Decimal::fromString(total).toVariant()});
   }
   static void Receber(TnDMConexao& con, int escrit, const char* doc, int cliente, int numero, QDate vcto,
                       const char* valor, int status) {
@@ -413,4 +414,62 @@ TEST_F(ImpressaoNota, InvoicePrintListsEveryReceivableOfTheInvoice) {
   EXPECT_GE(primeira, 0) << texto.toStdString();
   EXPECT_GT(segunda, primeira) << texto.toStdString();
   EXPECT_GT(terceira, segunda) << texto.toStdString();
+}
+
+// Read a few invoices at a time the print is the same as read at once, the
+// two instalments of A/1 due the same first day included; an invoice of many
+// items goes on to a second page and closes there with its totals.
+TEST_F(ImpressaoNota, InvoicePrintReadInBatchesBreaksALongInvoiceAcrossPages) {
+  {
+    TransactionGuard g(*FConexao);
+    Nota(*FConexao, 1, 1, 10, {2025, 3, 20}, '0', "1200.00", "P");
+    Nota(*FConexao, 1, 2, 11, {2025, 3, 20}, '0', "120.00", "P");
+    Nota(*FConexao, 1, 3, 10, {2025, 3, 20}, '0', "55.00", "P");
+    for (int seq = 1; seq <= 90; ++seq) Item(*FConexao, 1, 1, seq, 1, "1", "13.33", "13.33", "P");
+    Item(*FConexao, 1, 2, 1, 1, "1", "120.00", "120.00", "P");
+    Item(*FConexao, 1, 3, 1, 1, "1", "55.00", "55.00", "P");
+    g.commit();
+  }
+  const auto remover = qScopeGuard([this] {
+    TransactionGuard g(*FConexao);
+    FConexao->ExecuteDirect("delete from SERVICONOTAITEM where SERIENS = 'P'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where SERIENS = 'P'");
+    g.commit();
+  });
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(QDir::current().filePath("relatorios-lotes"));
+  ReportService::install(std::move(pdf));
+  const auto imprimir = [](const char* serie, const char* final, int porLote) {
+    auto relatorio = CriarDMNovoAs<ZuliRRServicoNota>("ZuliRRServicoNota");
+    relatorio->SetNotasPorLote(porLote);
+    relatorio->Param("pCodigoEscrit").SetAsString("1");
+    relatorio->Param("pSerieNota").SetAsString(serie);
+    relatorio->Param("pNotaInicial").SetAsString("1");
+    relatorio->Param("pNotaFinal").SetAsString(final);
+    const RunResult r = ProcessRunner().run(*relatorio);
+    EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(relatorio->Arquivo())) << relatorio->TextoMensagens().toStdString();
+    return std::pair{relatorio->QuantidadeNotas(), PdfText(relatorio->Arquivo())};
+  };
+
+  const auto [notas, texto] = imprimir("P", "3", 1500);
+  EXPECT_EQ(notas, 3);
+  const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(paginas.size(), 4) << texto.toStdString();
+  EXPECT_TRUE(paginas[0].contains("Série P Nº 1")) << paginas[0].toStdString();
+  EXPECT_TRUE(paginas[0].contains("Página 1 de 4"));
+  EXPECT_FALSE(paginas[0].contains("Valor Líquido"));
+  EXPECT_EQ(paginas[0].count("13,33") + paginas[1].count("13,33"), 90 * 3);
+  EXPECT_TRUE(paginas[1].contains("Página 2 de 4"));
+  for (const char* esperado :
+       {"Valor dos Serviços", "1.050,00", "Valor Bruto", "950,00", "IRRF", "15,00", "Valor Líquido", "1.200,00"})
+    EXPECT_TRUE(paginas[1].simplified().contains(QString::fromUtf8(esperado))) << esperado;
+  EXPECT_TRUE(paginas[2].contains("Série P Nº 2") && paginas[2].contains("Página 3 de 4"));
+  EXPECT_TRUE(paginas[3].contains("Série P Nº 3") && paginas[3].contains("Página 4 de 4"));
+
+  for (int porLote : {1, 2}) EXPECT_EQ(imprimir("P", "3", porLote).second, texto) << porLote;
+  const auto [notasA, textoA] = imprimir("A", "6", 1500);
+  EXPECT_EQ(notasA, 3);  // A/1, A/5, A/6: A/2 and A/3 cancelled, A/4's client without contract
+  for (int porLote : {1, 2}) EXPECT_EQ(imprimir("A", "6", porLote).second, textoA) << porLote;
+  ReportService::install(nullptr);
 }
