@@ -1,9 +1,10 @@
 // The ABRASF 2.0x batches signed per declaration (Betha's and Pronim's
 // second versions) over one office of three invoices, the second without
 // complement, against a loopback HTTPS fake: the batch as sent against its
-// golden file and the ABRASF 2.02 schema (a provider's namespace mapped onto
-// ABRASF's), every signature checked by xmlsec1 over what was sent, the
-// values each writes its own way and the refusals.
+// golden file and the ABRASF schema of its version (a provider's namespace
+// mapped onto ABRASF's), the queries as sent against theirs, every signature
+// checked by xmlsec1 over what was sent, the values each writes its own way
+// and the refusals.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
