@@ -207,9 +207,13 @@ void TZuliDPGerarArqRPSProvedor::GerarNFSe() {
   }
   // An address missing is refused before anything is signed or sent.
   TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), FCtx.FParCodigoEscrit, true);
+  EnviarETratar([this] { return EnviarLoteAssinado(); });
+}
+
+void TZuliDPGerarArqRPSProvedor::EnviarETratar(const std::function<TRetornoWS()>& enviar) {
   TRetornoWS retorno;
   try {
-    retorno = EnviarLoteAssinado();
+    retorno = enviar();
   } catch (const Error& e) {
     // A fault, an error status or an answer of another form: nothing was
     // accepted, the answer is in its log.

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,6 +104,9 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   virtual void ConsultarAposEnvio() { ChamarConsultaLote(FCertificado); }
   // The row the send's answer is read by; none: the chain's own reader.
   virtual const MapaRetorno* MapaEnvio() const { return nullptr; }
+  // The send and its answer: a failure reports `FLogResposta`; an accepted
+  // batch is asked after.
+  void EnviarETratar(const std::function<platform::TRetornoWS()>& enviar);
 
  public:
   QString ChamarAssinar(const QString& xml, const QString& certificado) override;

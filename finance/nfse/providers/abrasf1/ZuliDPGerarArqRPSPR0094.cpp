@@ -31,6 +31,7 @@ const Vdconsts::RegistroMensagens mensagens{
 };
 
 const QString kOperacao = QStringLiteral("RecepcionarLoteRps");
+const Assinaturas kAssinaturas{{QStringLiteral("InfRps")}, {QStringLiteral("LoteRps")}};
 
 class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
@@ -100,18 +101,12 @@ class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
     envio.FSoapAction = NsOperacoesCuritiba() + kOperacao;
     envio.FXMLLoteRPS = ChamarAssinar(PegarConteudoArqXMLLote(), FCertificado);
     envio.FCertSelecionado = FCertificado;
-    const QString log = envio.FPastaLog + QStringLiteral("EnviarLoteRPS_%1_response.xml").arg(FCtx.FParLote);
-    TRetornoWS retorno;
-    try {
-      retorno = envio.Enviar();
-    } catch (const Error& e) {
-      // A time-out, an error status or an answer of another form: nothing was accepted.
-      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvEnvioFalhou", e.mensagem()));
-      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", log));
-      return;
-    }
-    if (retorno.arquivo.isEmpty()) retorno.arquivo = log;
-    if (TratarRetornoEnvio(retorno)) ConsultarAposEnvio();
+    FLogResposta = envio.FPastaLog + QStringLiteral("EnviarLoteRPS_%1_response.xml").arg(FCtx.FParLote);
+    EnviarETratar([&] {
+      TRetornoWS retorno = envio.Enviar();
+      if (retorno.arquivo.isEmpty()) retorno.arquivo = FLogResposta;
+      return retorno;
+    });
   }
 
  protected:
@@ -123,14 +118,7 @@ class TZuliDPGerarArqRPSPR0094 : public TZuliDPGerarArqRPSProvedor {
   // and the text keeps every other byte.
   QString AssinarLoteRps(const QString& lote, const QString& certificado) {
     const QString abre = QStringLiteral("<soap:Body>"), fecha = QStringLiteral("</soap:Body>");
-    QString envelope = EnvelopeComCorpo(lote, SoapVersion::Soap12);
-    TnXMLDocument doc;
-    doc.LoadFromXML(envelope);
-    const QString inf = QStringLiteral("//*[local-name()='InfRps']");
-    const qsizetype n = TnXmlUtils::SelectNodes(doc.DocumentElement(), inf).size();
-    for (qsizetype i = 1; i <= n; ++i)
-      envelope = TnUtilNFSE::AssinarXml2(envelope, QStringLiteral("XPath:(%1)[%2]").arg(inf).arg(i), certificado);
-    envelope = TnUtilNFSE::AssinarXml2(envelope, QStringLiteral("XPath://*[local-name()='LoteRps']"), certificado);
+    const QString envelope = Assinar(EnvelopeComCorpo(lote, SoapVersion::Soap12), kAssinaturas, certificado);
     const qsizetype inicio = envelope.indexOf(abre) + abre.size();
     return envelope.mid(inicio, envelope.lastIndexOf(fecha) - inicio);
   }

@@ -1,9 +1,10 @@
 // The ABRASF 2.0x batches signed per declaration (Betha's and Pronim's
 // second versions) over one office of three invoices, the second without
 // complement, against a loopback HTTPS fake: the batch as sent against its
-// golden file and the ABRASF 2.02 schema (a provider's namespace mapped onto
-// ABRASF's), every signature checked by xmlsec1 over what was sent, the
-// values each writes its own way and the refusals.
+// golden file and the ABRASF schema of its version (a provider's namespace
+// mapped onto ABRASF's), the queries as sent against theirs, every signature
+// checked by xmlsec1 over what was sent, the values each writes its own way
+// and the refusals.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
@@ -143,10 +144,23 @@ class Declaracao : public zuli::test::BaseRps {
     }
     return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
   }
-  static QStringList Schema(QString xml) {
-    // Pronim's batch has no namespace: the schema's goes on its root.
-    if (!xml.contains(kNsBetha)) xml.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs2 + "\">");
-    return ValidarXmlSchema(xml.replace(kNsBetha, kNs2), QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_02.xsd"));
+  static QStringList Schema(QString xml, const char* xsd = "nfse_v2_02.xsd") {
+    // Pronim's documents have no namespace: the schema's goes on their root.
+    static const QRegularExpression raizSemNs(QStringLiteral("^(<\\w+)(?![^>]*\\sxmlns=)"));
+    xml.remove(QRegularExpression(QStringLiteral("^\\s*<\\?xml[^>]*\\?>")));
+    xml.replace(raizSemNs, "\\1 xmlns=\"" + kNs2 + "\"");
+    return ValidarXmlSchema(xml.replace(kNsBetha, kNs2), QStringLiteral(ZULI_XSD_DIR "/ABRASF/") + xsd);
+  }
+  // The document a request carries in its envelope: the data part's CDATA, else the first one.
+  static QString Carregado(const FakeNfse::Pedido& p) {
+    static const QRegularExpression dados(
+        QStringLiteral("<(\\w+:)?nfseDadosMsg[^>]*><!\\[CDATA\\[(.*?)\\]\\]>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression primeiro(QStringLiteral("<!\\[CDATA\\[(.*?)\\]\\]>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QString corpo = QString::fromStdString(p.corpo);
+    const QRegularExpressionMatch m = dados.match(corpo);
+    return m.hasMatch() ? m.captured(2) : primeiro.match(corpo).captured(1);
   }
   static int VerificarAssinaturas(const QString& xml) {
     const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
@@ -430,6 +444,9 @@ TEST_F(Declaracao, PronimConsulta) {
   texto = Gerar(95);
   EXPECT_TRUE(texto.contains("E160 - texto")) << texto.toStdString();
   EXPECT_TRUE(QString::fromStdString(FFake->Pedidos().back().corpo).contains("cabecalho versao=\"202\""));
+  const QString consulta95 = Carregado(FFake->Pedidos().back());
+  EXPECT_TRUE(consulta95.contains("<ConsultarLoteRpsEnvio>")) << consulta95.toStdString();
+  EXPECT_EQ(Schema(consulta95), QStringList());
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 0);
 }
 
@@ -596,6 +613,9 @@ TEST_F(Declaracao, CoplanConsulta) {
   for (int i = 0; i < 3; ++i) {
     const QString dados = QString::fromStdString(FFake->Pedidos()[i].corpo);
     EXPECT_TRUE(dados.contains(QString("<Numero>%1</Numero><Serie>A</Serie>").arg(i + 1))) << dados.toStdString();
+    const QString pedido = Carregado(FFake->Pedidos()[i]);
+    EXPECT_TRUE(pedido.contains("<ConsultarNfseRpsEnvio")) << dados.toStdString();
+    EXPECT_EQ(Schema(pedido, "nfse_v2_01.xsd"), QStringList()) << pedido.toStdString();
   }
   EXPECT_TRUE(texto.contains("E9 - nao achado")) << texto.toStdString();
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2)
@@ -658,6 +678,11 @@ TEST_F(Declaracao, GovDigitalConsulta) {
   EXPECT_EQ(corpo.count("<soapenv:Envelope"), 1);
   EXPECT_TRUE(corpo.contains("versao=\"2.00\"")) << corpo.toStdString();
   EXPECT_TRUE(corpo.contains("<Numero>1</Numero><Serie>A</Serie>")) << corpo.toStdString();
+  for (const auto& p : FFake->Pedidos()) {
+    const QString pedido = Carregado(p);
+    EXPECT_TRUE(pedido.contains("<ConsultarNfseRpsEnvio")) << p.corpo;
+    EXPECT_EQ(Schema(pedido, "nfse_v2_01.xsd"), QStringList()) << pedido.toStdString();
+  }
   const QDir pasta(FPasta.filePath("Consulta_lote_7_17032024100509"));
   EXPECT_EQ(pasta.entryList(QDir::Files).size(), 3) << texto.toStdString();
   EXPECT_TRUE(pasta.exists("Consulta_RPS_2.xml"));

@@ -592,6 +592,38 @@ TEST_F(PR0209, ProblemasQueBloqueiamOLote) {
   }
 }
 
+// A refusal, a fault and an answer that is no XML: no protocol, nothing
+// marked, no query, the answer's log named.
+TEST_F(PR0209, RespostasDoEnvio) {
+  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+  struct Resposta {
+    std::string corpo;
+    int status;
+    QStringList esperado;
+  };
+  const Resposta respostas[] = {
+      {Saida("EnviarLoteRpsSincrono", "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" +
+                                          kMensagens + "</EnviarLoteRpsSincronoResposta>"),
+       200,
+       {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
+        "E20 - CNPJ invalido"}},
+      {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
+      {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
+  };
+  for (const Resposta& r : respostas) {
+    SCOPED_TRACE(r.corpo);
+    FFake->Limpar();
+    FFake->Responder("/envio", FEnvio, r.corpo, r.status);
+    const QString texto = Gerar(19);
+    for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+    EXPECT_FALSE(FFake->Pedidos()[0].cliente.empty());
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
+}
+
 // The query's answers: messages by position, neither list, an unknown body.
 TEST_F(PR0209, RespostasDaConsulta) {
   FConexao->ExecuteDirect(

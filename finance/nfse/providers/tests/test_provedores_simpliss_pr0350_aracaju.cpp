@@ -445,6 +445,23 @@ TEST_F(Curitiba, LoteAssinadoNoEnvelopeEnviado) {
   EXPECT_EQ(Protocolos(), 0);
 }
 
+// A fault and a body that is no XML: the failure, its answer's log named, nothing kept.
+TEST_F(Curitiba, FalhasNomeiamOLog) {
+  const QString log =
+      "Para mais informações, consulte o arquivo: " + FPasta.filePath("Log/EnviarLoteRPS_7_response.xml");
+  for (const auto& [corpo, status] : {std::pair{kFalha, 500}, std::pair{std::string("\x01 nada disso <<"), 200}}) {
+    SCOPED_TRACE(corpo);
+    FFake->Limpar();
+    FFake->Responder("/curitiba", AcaoCuritiba(), corpo, status);
+    const QString texto = Gerar(13);
+    EXPECT_TRUE(texto.contains(log)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+  }
+}
+
 // Values Curitiba writes its own way, on invoice 1.
 TEST_F(Curitiba, Valores) {
   const auto valor = [this](const char* nome) {

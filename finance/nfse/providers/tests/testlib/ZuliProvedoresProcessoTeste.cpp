@@ -45,20 +45,26 @@ const Dubles dubles;
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
   const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
+  const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
   int n = con.ExecuteDirect(
       "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
       " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
       " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
       {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{
-      QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
-      QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
-      QStringLiteral("URLConsultaLote=%1/consulta").arg(url), QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"),
-      QStringLiteral("Url=%1/curitiba").arg(url), QStringLiteral("Login=11222333000181"),
-      // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
-      qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
-          ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
-          : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
+  QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
+                  QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
+                  QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+                  QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"), QStringLiteral("Url=%1/curitiba").arg(url),
+                  QStringLiteral("Login=11222333000181"),
+                  // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
+                  qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
+                      ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
+                      : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
+  // GovDigital's generic client takes its actions and answer elements from the configuration.
+  if (sistema == 17)
+    cfg << QStringLiteral("SoapActionEnvio=urn:gov:Recepcionar") << QStringLiteral("ElementoRespostaEnvio=outputXML")
+        << QStringLiteral("SoapActionConsultaLote=urn:gov:Consultar")
+        << QStringLiteral("ElementoRetornoConsultaLote=outputXML");
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   n += con.ExecuteDirect(
       "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
@@ -76,6 +82,11 @@ int Preparar() {
   n += con.ExecuteDirect(
       "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '012345678' WHERE CODIGOESCRIT = 1 AND"
       " CODIGOTRIBMUNICSERVICO IS NULL");
+  // Pronim's version 3 sends the client's telephone with its area code.
+  if (sistema == 96)
+    n += con.ExecuteDirect(
+        "UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000' WHERE EXISTS (SELECT 1 FROM"
+        " SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND N.CODIGOCLIENTE = CLIENTE.CODIGOCLIENTE)");
   return n;
 }
 
