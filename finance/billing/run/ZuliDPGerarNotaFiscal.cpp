@@ -329,8 +329,11 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
   TransactionGuard transacao;
   try {
     for (const QList<int>& lote : lotes) {
-      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote);
-      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote);
+      // The batch's range before the selection's: the server bounds its index
+      // scan by the first range it meets on a column, and the selection's
+      // would have every batch read all the selected clients' rows.
+      ctx.filtroCliente = FiltroLote(QStringLiteral("CodigoCliente"), lote) + filtroCliente;
+      ctx.filtroClienteSF = FiltroLote(QStringLiteral("sf.CodigoCliente"), lote) + filtroClienteSF;
       if (!CarregarConfiguracao(ctx)) continue;
       faturou = true;
       // What the previous batch wrote.
