@@ -22,7 +22,7 @@ class Massa : public test::BancoTeste {
       FConexao->ExecuteDirect(
           "create table MASSA (CODIGO integer not null primary key, NOME varchar(60), SIGLA char(4),"
           " VALOR numeric(18,2), ALIQ numeric(18,4), TAXA numeric(18,6), GRANDE bigint, PEQUENO smallint,"
-          " DATA date, MOMENTO timestamp, HORA time, FLAG char(1) default '0' not null)");
+          " DATA date, MOMENTO timestamp, HORA time, FLAG char(1) default '0' not null, ARQUIVO blob sub_type 0)");
     }
     FConexao->ExecuteDirect("delete from MASSA");
   }
@@ -162,11 +162,19 @@ TEST_F(Massa, FailuresCountsAndTheStatementPathOutsideATransaction) {
   massa.set(1, Decimal::fromScaled(1, 19).toVariant());
   EXPECT_THROW(massa.executar(), Error);
 
+  // A blob's row takes the statement path, in the same transaction.
+  TnComandoEmMassa comBlob(*FConexao, "insert into MASSA (CODIGO, ARQUIVO) values (?, ?)");
+  comBlob.set(0, 5);
+  comBlob.set(1, QByteArray("\x00\x01bin\xff", 6));
+  comBlob.executar();
+  EXPECT_EQ(FConexao->PrimeiraLinha("select ARQUIVO from MASSA where CODIGO = 5").value().at(0).toByteArray(),
+            QByteArray("\x00\x01bin\xff", 6));
+
   TnComandoEmMassa atualizar(*FConexao, "update MASSA set SIGLA = ? where CODIGO >= ?");
   atualizar.set(0, QStringLiteral("Z"));
   atualizar.set(1, 0);
   atualizar.executar();
-  EXPECT_EQ(atualizar.linhasAfetadas(), 1);
+  EXPECT_EQ(atualizar.linhasAfetadas(), 2);
   g.rollback();
 
   TnComandoEmMassa fora(*FConexao, "insert into MASSA (CODIGO, VALOR) values (?, ?)");

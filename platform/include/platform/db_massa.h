@@ -10,7 +10,8 @@
 // ExecuteDirect: a Decimal exact at its own scale, QDate, QDateTime and
 // QTime, texts in UTF-8, integers, and a null QVariant as NULL. Without an
 // open transaction, or where the driver does not show its transaction, each
-// row goes through ExecuteDirect instead.
+// row goes through ExecuteDirect instead, and so does a row with a binary
+// value (a blob).
 #include <platform/db.h>
 
 #include <QString>

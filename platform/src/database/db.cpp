@@ -881,13 +881,16 @@ isc_tr_handle transacaoDoDriver(TnDMConexao& conexao) {
   // private part; a candidate counts only when the server names it the
   // transaction the driver's statements run in.
   const auto* bytes = reinterpret_cast<const unsigned char*>(AcessoObjeto::dados(driver));
-  for (size_t desvio = 0; desvio + 2 * sizeof(isc_db_handle) <= 384; desvio += alignof(isc_db_handle)) {
+  for (size_t desvio = 0; desvio + 2 * sizeof(isc_db_handle) <= 320; desvio += alignof(isc_db_handle)) {
     isc_db_handle b = 0;
     isc_tr_handle t = 0;
     std::memcpy(&b, bytes + desvio, sizeof b);
     if (b != banco) continue;
     std::memcpy(&t, bytes + desvio + sizeof b, sizeof t);
-    if (t != 0 && t != banco && idTransacao(t) == id) return t;
+    if (t != 0 && t != banco && idTransacao(t) == id) {
+      qCDebug(lcDb) << "transação do driver a" << desvio << "bytes do início";
+      return t;
+    }
   }
   qCDebug(lcDb) << "transação do driver não encontrada: linhas pelo driver";
   return 0;
@@ -1031,8 +1034,6 @@ struct TnComandoEmMassa::Estado {
     } else if (tipo == QMetaType::fromType<bool>() && p.tipo != SQL_TEXT && p.tipo != SQL_VARYING) {
       const ISC_LONG n = valor.toBool() ? 1 : 0;
       bruto(SQL_LONG, 0, &n, sizeof n);
-    } else if (tipo == QMetaType::fromType<QByteArray>()) {
-      throw Error(QStringLiteral("Valor binário não pode ser gravado em massa: %1").arg(sql.left(80)));
     } else {
       texto(valor.toString());
     }
@@ -1065,6 +1066,13 @@ void TnComandoEmMassa::set(int posicao, const QVariant& valor) {
 
 void TnComandoEmMassa::executar() {
   if (!F->direto || !F->conexao.InTransaction()) {
+    F->afetadas = F->conexao.ExecuteDirect(F->sql, F->valores);
+    F->contou = true;
+    return;
+  }
+  // A binary value (a blob) goes the statement path's way, its row with it.
+  if (std::any_of(F->valores.cbegin(), F->valores.cend(),
+                  [](const QVariant& v) { return v.metaType() == QMetaType::fromType<QByteArray>(); })) {
     F->afetadas = F->conexao.ExecuteDirect(F->sql, F->valores);
     F->contou = true;
     return;
