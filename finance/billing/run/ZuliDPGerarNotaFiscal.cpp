@@ -340,9 +340,12 @@ bool GravarEmLotes(ContextoFaturamento& ctx, const std::vector<QList<int>>& lote
   TransactionGuard transacao;
   try {
     for (const QList<int>& lote : lotes) {
+      // The batch's codes before the selection's: the server bounds its index
+      // scan by the first range it meets on a column, and the selection's
+      // would have every batch read all the selected clients' rows.
       const bool faixa = ctx.p.ordenacao != 2;
-      ctx.filtroCliente = filtroCliente + FiltroLote(QStringLiteral("CodigoCliente"), lote, faixa);
-      ctx.filtroClienteSF = filtroClienteSF + FiltroLote(QStringLiteral("sf.CodigoCliente"), lote, faixa);
+      ctx.filtroCliente = FiltroLote(QStringLiteral("CodigoCliente"), lote, faixa) + filtroCliente;
+      ctx.filtroClienteSF = FiltroLote(QStringLiteral("sf.CodigoCliente"), lote, faixa) + filtroClienteSF;
       if (!CarregarConfiguracao(ctx)) continue;
       faturou = true;
       // What the previous batch wrote.

@@ -6,6 +6,7 @@
 #include "ZuliGerarNotaFiscalUtil.h"
 
 #include <platform/db.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
@@ -15,8 +16,6 @@
 #include <QScopeGuard>
 #include <QDateTime>
 #include <QMetaObject>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace platform;
 using platform::Nutil::RoundValor;
@@ -34,40 +33,27 @@ class EContaReceberExiste : public Error {
   using Error::Error;
 };
 
-// One statement prepared once for the run, its parameters set by position.
-// Money goes in as exact text cast to the column's scale, so the text of the
-// statement never changes with the values.
+// One write prepared once for the run, its parameters set by position, run
+// for each row through the client API in the run's transaction. Money goes in
+// as an exact Decimal rounded to the column's places.
 class Comando {
  public:
-  Comando(const QString& sql) : FSql(sql), FQuery(nDMConexao().database()) {
-    FQuery.setForwardOnly(true);
-    FQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!FQuery.prepare(sql)) throw EBancoDados(FQuery.lastError().text(), FQuery.lastError().databaseText());
-  }
-  void set(int posicao, const QVariant& valor) { FQuery.bindValue(posicao, valor); }
+  Comando(const QString& sql) : FComando(nDMConexao(), sql) {}
+  void set(int posicao, const QVariant& valor) { FComando.set(posicao, valor); }
   void dinheiro(int posicao, const Decimal& valor, int casas) {
-    FQuery.bindValue(posicao, RoundValor(valor, casas).toString());
+    FComando.set(posicao, RoundValor(valor, casas).toVariant());
   }
-  int executar() {
-    if (!FQuery.exec()) throw EBancoDados(FQuery.lastError().text(), FQuery.lastError().databaseText());
-    return FQuery.isSelect() ? 0 : FQuery.numRowsAffected();
-  }
-  bool proximo() { return FQuery.next(); }
-  void finish() { FQuery.finish(); }
+  // A write that does not raise wrote its row.
+  void executar() { FComando.executar(); }
 
  private:
-  QString FSql;
-  QSqlQuery FQuery;
+  TnComandoEmMassa FComando;
 };
 
-// "insert into T (A, B) values (?, ?)"; a column named in `numericos` takes
-// its value as text cast to NUMERIC(18, scale).
-QString Insert(const char* tabela, const QStringList& colunas, const QHash<QString, int>& numericos = {}) {
+// "insert into T (A, B) values (?, ?)".
+QString Insert(const char* tabela, const QStringList& colunas) {
   QStringList marcas;
-  for (const QString& c : colunas)
-    marcas << (numericos.contains(c)
-                   ? QStringLiteral("cast(cast(? as varchar(40)) as numeric(18,%1))").arg(numericos.value(c))
-                   : QStringLiteral("?"));
+  for (int i = 0; i < colunas.size(); ++i) marcas << QStringLiteral("?");
   return QStringLiteral("insert into %1 (%2) values (%3)")
       .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
@@ -80,18 +66,6 @@ const QStringList kColunasNota{"CODIGOESCRIT",  "SERIENS",       "NUMERONS",    
                                "VALORPIS",      "VALORCOFINS",   "VALORISS",         "VALORINSS",     "VALORISSRETIDO",
                                "ALIQISSRETIDO", "CODIGOUSUARIO", "DATAHORALCTO",     "ORIGEMDADO",    "ALIQISS",
                                "ALIQIRRF",      "ALIQINSS",      "ALIQCSLL",         "ALIQPIS",       "ALIQCOFINS"};
-
-// Scale of each money column of SERVICONOTA.
-QHash<QString, int> EscalasNota() {
-  QHash<QString, int> e;
-  for (int i = 8; i < kColunasNota.size(); ++i) {
-    const QString& c = kColunasNota[i];
-    if (c.startsWith(QLatin1String("VALOR")) || c.startsWith(QLatin1String("BASE")) ||
-        c.startsWith(QLatin1String("ALIQ")))
-      e.insert(c, c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
-  }
-  return e;
-}
 
 const QStringList kColunasImposto{"CODIGOESCRIT",  "SERIENS",         "NUMERONS",   "SEQNOTAIMPOSTO", "TIPOIMPOSTO",
                                   "CODIGOIMPOSTO", "VARIACAOIMPOSTO", "VALORBRUTO", "VALORSERVICO",   "VALORBONIF",
@@ -212,19 +186,11 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
   TransactionGuard transacao;
   try {
     {
-      Comando insNota(Insert("SERVICONOTA", kColunasNota, EscalasNota()));
-      Comando insItem(Insert("SERVICONOTAITEM", kColunasItem,
-                             {{"QTDADESERVNOTAITEM", 2}, {"VALORUNITSERVNOTAITEM", 2}, {"VALORTOTALSERVNOTAITEM", 2}}));
-      Comando insReceber(Insert("CONTARECEBER", kColunasReceber, {{"VALORCR", 2}}));
-      Comando insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto,
-                                {{"VALORBRUTO", 2},
-                                 {"VALORSERVICO", 2},
-                                 {"VALORBONIF", 2},
-                                 {"BASEIMPOSTO", 2},
-                                 {"VALORIMPOSTO", 2},
-                                 {"ALIQIMPOSTO", 2}}));
+      Comando insNota(Insert("SERVICONOTA", kColunasNota));
+      Comando insItem(Insert("SERVICONOTAITEM", kColunasItem));
+      Comando insReceber(Insert("CONTARECEBER", kColunasReceber));
+      Comando insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto));
       Comando insComplem(Insert("SERVICONOTACOMPLEM", kColunasComplem));
-      std::unique_ptr<Comando> procuraReceber;
 
       progresso.ConfigurarProgressoParcial(notas.recordCount(), QStringLiteral("Gerando nota fiscal"));
       notas.first();
@@ -288,7 +254,8 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
           else
             insNota.set(i, f.value());
         }
-        ctx.notasGravadas += insNota.executar();
+        insNota.executar();
+        ++ctx.notasGravadas;
         seqImposto = 1;
 
         const Decimal servico = notas["VALORSERVICO"].asDecimal(), bonif = notas["VALORBONIF"].asDecimal();
@@ -376,15 +343,11 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
           const Decimal valorCR = RoundValor(liquido - notas["VALORANTECIPADO"].asDecimal(), 2);
           if (valorCR >= Decimal() && p.formaPgto == 2) {
             const QString documento = serie.toString() + QString::number(numero.toInt());
-            if (!procuraReceber)
-              procuraReceber = std::make_unique<Comando>(
-                  QStringLiteral(" select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
-            procuraReceber->set(0, p.codigoEscrit);
-            procuraReceber->set(1, documento);
-            procuraReceber->executar();
-            const bool existe = procuraReceber->proximo();
-            procuraReceber->finish();
-            if (existe) throw EContaReceberExiste(documento);
+            if (nDMConexao().PrimeiraLinha(
+                    QStringLiteral(
+                        " select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+                    {p.codigoEscrit, documento}))
+              throw EContaReceberExiste(documento);
             const QVariantList v{escrit,
                                  documento,
                                  cliente,

@@ -1,4 +1,5 @@
 #include <platform/db.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 #include <platform/program.h>
 #include <platform/schema.h>
@@ -13,10 +14,12 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlDriver>
 #include <QSqlResult>
 #include <ibase.h>
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -160,8 +163,7 @@ static QString& ultimaFalhaDoBanco() {
   return t;
 }
 
-[[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
-  const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+[[noreturn]] static void lancarErroTexto(const QString& texto, const QString& sql) {
   if (Interrompido()) {
     // The stop thread closed the attachments and is ending the process: no
     // message of a dead connection before its own.
@@ -177,6 +179,10 @@ static QString& ultimaFalhaDoBanco() {
     throw EFalhaBanco(QStringLiteral("Falha do banco de dados ao gravar ou ler o arquivo: %1").arg(texto), texto);
   }
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
+}
+
+[[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
+  lancarErroTexto(erro.databaseText().isEmpty() ? erro.text() : erro.databaseText(), sql);
 }
 
 // ---- creating a database ---------------------------------------------------
@@ -835,5 +841,281 @@ int ExecutarSQLDireto(TnDMConexao& conexao, const QString& sql, const QVariantLi
   return conexao.ExecuteDirect(sql, valores);
 }
 }  // namespace Nutildb
+
+// ---- rows through the client API ---------------------------------------------
+
+namespace {
+
+// QObject keeps its private part protected: a member pointer named through a
+// class of ours reads it without a cast.
+struct AcessoObjeto : QObject {
+  static QObjectData* dados(QObject* o) { return (o->*(&AcessoObjeto::d_ptr)).data(); }
+};
+
+qint64 idTransacao(isc_tr_handle t) {
+  ISC_STATUS_ARRAY status{};
+  const char item[] = {isc_info_tra_id};
+  char buf[32]{};
+  if (isc_transaction_info(status, &t, sizeof item, item, sizeof buf, buf)) return -1;
+  if (buf[0] != isc_info_tra_id) return -1;
+  const short n = static_cast<short>(isc_vax_integer(buf + 1, 2));
+  return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buf + 3), n);
+}
+
+}  // namespace
+
+// The client API's handle of the driver's open transaction; 0 when none is
+// open or the driver does not show it.
+isc_tr_handle transacaoDoDriver(TnDMConexao& conexao) {
+  if (!conexao.InTransaction()) return 0;
+  const QSqlDatabase db = conexao.database();
+  QSqlDriver* driver = db.driver();
+  const QVariant h = driver ? driver->handle() : QVariant();
+  if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_db_handle) || !h.constData()) return 0;
+  const isc_db_handle banco = *static_cast<const isc_db_handle*>(h.constData());
+  const std::optional<QVariantList> atual =
+      conexao.PrimeiraLinha(QStringLiteral("select current_transaction from rdb$database"));
+  if (!banco || !atual || atual->isEmpty()) return 0;
+  const qint64 id = atual->at(0).toLongLong();
+  // The driver keeps its transaction's handle beside the attachment's in its
+  // private part; a candidate counts only when the server names it the
+  // transaction the driver's statements run in.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(AcessoObjeto::dados(driver));
+  for (size_t desvio = 0; desvio + 2 * sizeof(isc_db_handle) <= 320; desvio += alignof(isc_db_handle)) {
+    isc_db_handle b = 0;
+    isc_tr_handle t = 0;
+    std::memcpy(&b, bytes + desvio, sizeof b);
+    if (b != banco) continue;
+    std::memcpy(&t, bytes + desvio + sizeof b, sizeof t);
+    if (t != 0 && t != banco && idTransacao(t) == id) {
+      qCDebug(lcDb) << "transação do driver a" << desvio << "bytes do início";
+      return t;
+    }
+  }
+  qCDebug(lcDb) << "transação do driver não encontrada: linhas pelo driver";
+  return 0;
+}
+
+struct TnComandoEmMassa::Estado {
+  TnDMConexao& conexao;
+  QString sql;
+  QVariantList valores;
+  isc_db_handle banco = 0;
+  isc_stmt_handle comando = 0;
+  std::vector<char> memoria;  // the XSQLDA of the parameters
+  struct Parametro {
+    short tipo = 0, tamanho = 0, escala = 0, subtipo = 0;  // as described
+    std::vector<char> dados;
+    short nulo = 0;
+  };
+  std::vector<Parametro> parametros;
+  bool direto = false;
+  isc_tr_handle transacao = 0;  // the driver's, found when prepared
+  int afetadas = 0;
+  bool contou = true;
+
+  XSQLDA* da() { return reinterpret_cast<XSQLDA*>(memoria.data()); }
+
+  [[noreturn]] void falhar(const ISC_STATUS* status) const { lancarErroTexto(textoStatus(status), sql); }
+
+  void preparar(isc_tr_handle transacao) {
+    const QVariant h = conexao.database().driver()->handle();
+    banco = *static_cast<const isc_db_handle*>(h.constData());
+    ISC_STATUS_ARRAY status{};
+    if (isc_dsql_allocate_statement(status, &banco, &comando)) falhar(status);
+    const QByteArray texto = sql.toUtf8();
+    if (isc_dsql_prepare(status, &transacao, &comando, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) falhar(status);
+    for (short n = 16;;) {
+      memoria.assign(XSQLDA_LENGTH(n), 0);
+      da()->version = SQLDA_VERSION1;
+      da()->sqln = n;
+      if (isc_dsql_describe_bind(status, &comando, SQL_DIALECT_V6, da())) falhar(status);
+      if (da()->sqld <= da()->sqln) break;
+      n = da()->sqld;
+    }
+    parametros.resize(static_cast<size_t>(da()->sqld));
+    for (int i = 0; i < da()->sqld; ++i) {
+      const XSQLVAR& v = da()->sqlvar[i];
+      parametros[i] = {static_cast<short>(v.sqltype & ~1), v.sqllen, v.sqlscale, v.sqlsubtype, {}, 0};
+    }
+  }
+
+  // NULL as the driver reads it: a null text and an invalid date or time too.
+  static bool nulo(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    const QMetaType t = v.metaType();
+    if (t == QMetaType::fromType<QString>()) return static_cast<const QString*>(v.constData())->isNull();
+    if (t == QMetaType::fromType<QDate>()) return !static_cast<const QDate*>(v.constData())->isValid();
+    if (t == QMetaType::fromType<QDateTime>()) return !static_cast<const QDateTime*>(v.constData())->isValid();
+    if (t == QMetaType::fromType<QTime>()) return !static_cast<const QTime*>(v.constData())->isValid();
+    return false;
+  }
+
+  // The value into its parameter, in the type that says it exactly; the
+  // server converts it to the column's as it does the driver's.
+  void escrever(int i, const QVariant& valor) {
+    Parametro& p = parametros[static_cast<size_t>(i)];
+    XSQLVAR& v = da()->sqlvar[i];
+    v.sqlind = &p.nulo;
+    const auto bruto = [&](short tipo, short escala, const void* dados, size_t tamanho) {
+      v.sqltype = static_cast<short>(tipo | 1);
+      v.sqlscale = escala;
+      v.sqlsubtype = 0;
+      v.sqllen = static_cast<short>(tamanho);
+      p.dados.resize(std::max<size_t>(tamanho, 1));
+      if (tamanho) std::memcpy(p.dados.data(), dados, tamanho);
+      v.sqldata = p.dados.data();
+      p.nulo = 0;
+    };
+    const auto texto = [&](const QString& t) {
+      const QByteArray utf8 = t.toUtf8();
+      if (utf8.size() > 32765)
+        throw Error(QStringLiteral("Texto longo demais para um parâmetro: %1").arg(sql.left(80)));
+      v.sqltype = SQL_VARYING | 1;
+      v.sqlscale = 0;
+      v.sqlsubtype = 4;  // UTF8
+      v.sqllen = static_cast<short>(utf8.size());
+      p.dados.resize(static_cast<size_t>(utf8.size()) + 2);
+      const short n = static_cast<short>(utf8.size());
+      std::memcpy(p.dados.data(), &n, 2);
+      std::memcpy(p.dados.data() + 2, utf8.constData(), static_cast<size_t>(utf8.size()));
+      v.sqldata = p.dados.data();
+      p.nulo = 0;
+    };
+    if (nulo(valor)) {
+      v.sqltype = static_cast<short>(p.tipo | 1);
+      v.sqllen = p.tamanho;
+      v.sqlscale = p.escala;
+      v.sqlsubtype = p.subtipo;
+      p.dados.resize(static_cast<size_t>(std::max<short>(p.tamanho, 1)) + 2);
+      v.sqldata = p.dados.data();
+      p.nulo = -1;
+      return;
+    }
+    const QMetaType tipo = valor.metaType();
+    if (ehDecimal(valor)) {
+      // As the statement path: trailing zeros dropped, at most 18 places.
+      const Decimal d = valor.value<Decimal>().normalized();
+      if (d.scale() > 18)
+        throw Error(QStringLiteral("Valor decimal com mais de 18 casas não pode ser gravado: %1").arg(d.toString()));
+      const Decimal::Mantissa m = d.mantissa();
+      if (m > std::numeric_limits<ISC_INT64>::max() || m < std::numeric_limits<ISC_INT64>::min()) {
+        texto(d.toString());  // the server refuses it as it refuses the statement path's text
+        return;
+      }
+      const ISC_INT64 n = static_cast<ISC_INT64>(m);
+      bruto(SQL_INT64, static_cast<short>(-d.scale()), &n, sizeof n);
+    } else if (tipo == QMetaType::fromType<QString>()) {
+      texto(*static_cast<const QString*>(valor.constData()));
+    } else if (tipo == QMetaType::fromType<int>() || tipo == QMetaType::fromType<short>() ||
+               tipo == QMetaType::fromType<ushort>() || tipo == QMetaType::fromType<char>() ||
+               tipo == QMetaType::fromType<signed char>() || tipo == QMetaType::fromType<uchar>()) {
+      const ISC_LONG n = valor.toInt();
+      bruto(SQL_LONG, 0, &n, sizeof n);
+    } else if (tipo == QMetaType::fromType<qlonglong>() || tipo == QMetaType::fromType<uint>() ||
+               tipo == QMetaType::fromType<long>()) {
+      const ISC_INT64 n = valor.toLongLong();
+      bruto(SQL_INT64, 0, &n, sizeof n);
+    } else if (tipo == QMetaType::fromType<QDate>()) {
+      const ISC_DATE d = static_cast<ISC_DATE>(valor.toDate().toJulianDay() - 2400001);
+      bruto(SQL_TYPE_DATE, 0, &d, sizeof d);
+    } else if (tipo == QMetaType::fromType<QDateTime>()) {
+      const QDateTime m = valor.toDateTime();
+      ISC_TIMESTAMP ts;
+      ts.timestamp_date = static_cast<ISC_DATE>(m.date().toJulianDay() - 2400001);
+      ts.timestamp_time = static_cast<ISC_TIME>(m.time().msecsSinceStartOfDay()) * 10;
+      bruto(SQL_TIMESTAMP, 0, &ts, sizeof ts);
+    } else if (tipo == QMetaType::fromType<QTime>()) {
+      const ISC_TIME t = static_cast<ISC_TIME>(valor.toTime().msecsSinceStartOfDay()) * 10;
+      bruto(SQL_TYPE_TIME, 0, &t, sizeof t);
+    } else if (tipo == QMetaType::fromType<double>() || tipo == QMetaType::fromType<float>()) {
+      const double x = valor.toDouble();
+      bruto(SQL_DOUBLE, 0, &x, sizeof x);
+    } else if (tipo == QMetaType::fromType<bool>() && p.tipo != SQL_TEXT && p.tipo != SQL_VARYING) {
+      const ISC_LONG n = valor.toBool() ? 1 : 0;
+      bruto(SQL_LONG, 0, &n, sizeof n);
+    } else {
+      texto(valor.toString());
+    }
+  }
+};
+
+TnComandoEmMassa::TnComandoEmMassa(TnDMConexao& conexao, const QString& sql)
+    : F(std::make_unique<Estado>(Estado{.conexao = conexao, .sql = sql})) {
+  if (F->sql.contains(u'{')) F->sql = Nutildb::ResolverEscapes(F->sql);
+  F->transacao = transacaoDoDriver(conexao);
+  if (!F->transacao) return;
+  F->preparar(F->transacao);
+  F->direto = true;
+}
+
+TnComandoEmMassa::~TnComandoEmMassa() {
+  if (!F->comando) return;
+  ISC_STATUS_ARRAY status{};
+  // Statements live with the attachment: a closed connection took it along.
+  if (F->conexao.isOpen()) isc_dsql_free_statement(status, &F->comando, DSQL_drop);
+}
+
+bool TnComandoEmMassa::direto() const { return F->direto; }
+
+void TnComandoEmMassa::set(int posicao, const QVariant& valor) {
+  if (posicao < 0) throw Error(QStringLiteral("Parâmetro %1 inválido.").arg(posicao));
+  if (F->valores.size() <= posicao) F->valores.resize(posicao + 1);
+  F->valores[posicao] = valor;
+}
+
+void TnComandoEmMassa::executar() {
+  if (!F->direto || !F->conexao.InTransaction()) {
+    F->afetadas = F->conexao.ExecuteDirect(F->sql, F->valores);
+    F->contou = true;
+    return;
+  }
+  // A binary value (a blob) goes the statement path's way, its row with it.
+  if (std::any_of(F->valores.cbegin(), F->valores.cend(),
+                  [](const QVariant& v) { return v.metaType() == QMetaType::fromType<QByteArray>(); })) {
+    F->afetadas = F->conexao.ExecuteDirect(F->sql, F->valores);
+    F->contou = true;
+    return;
+  }
+  XSQLDA* da = F->da();
+  if (F->valores.size() != da->sqld)
+    throw Error(QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(da->sqld).arg(F->valores.size()));
+  for (int i = 0; i < da->sqld; ++i) F->escrever(i, F->valores.at(i));
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_execute(status, &F->transacao, &F->comando, SQL_DIALECT_V6, da->sqld ? da : nullptr)) {
+    // The transaction it was made in has ended and another is open: that one's handle, once.
+    if (status[1] != isc_bad_trans_handle) F->falhar(status);
+    F->transacao = transacaoDoDriver(F->conexao);
+    if (!F->transacao) {
+      F->direto = false;
+      executar();
+      return;
+    }
+    if (isc_dsql_execute(status, &F->transacao, &F->comando, SQL_DIALECT_V6, da->sqld ? da : nullptr))
+      F->falhar(status);
+  }
+  F->contou = false;
+}
+
+int TnComandoEmMassa::linhasAfetadas() {
+  if (F->contou) return F->afetadas;
+  F->contou = true;
+  F->afetadas = 0;
+  ISC_STATUS_ARRAY status{};
+  const char item[] = {isc_info_sql_records};
+  char buf[64]{};
+  if (isc_dsql_sql_info(status, &F->comando, sizeof item, item, sizeof buf, buf)) F->falhar(status);
+  if (buf[0] != isc_info_sql_records) return 0;
+  // Counts of updates, deletes, selects and inserts, one item each.
+  for (const char* p = buf + 3; *p != isc_info_end && p < buf + sizeof buf - 3;) {
+    const char tipo = *p;
+    const short n = static_cast<short>(isc_vax_integer(p + 1, 2));
+    const ISC_LONG valor = isc_vax_integer(p + 3, n);
+    if (tipo == isc_info_req_update_count || tipo == isc_info_req_delete_count || tipo == isc_info_req_insert_count)
+      F->afetadas += valor;
+    p += 3 + n;
+  }
+  return F->afetadas;
+}
 
 }  // namespace platform

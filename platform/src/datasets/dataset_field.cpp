@@ -294,6 +294,12 @@ int compararValores(const QVariant& a, const QVariant& b, FieldType t, bool case
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
+      // Values kept in their own type compare without conversion: a sort or
+      // a key search compares the same columns many times over.
+      if (a.metaType() == QMetaType::fromType<int>() && b.metaType() == QMetaType::fromType<int>())
+        return cmp(*static_cast<const int*>(a.constData()), *static_cast<const int*>(b.constData()));
+      if (a.metaType() == QMetaType::fromType<qlonglong>() && b.metaType() == QMetaType::fromType<qlonglong>())
+        return cmp(*static_cast<const qlonglong*>(a.constData()), *static_cast<const qlonglong*>(b.constData()));
       return cmp(a.toLongLong(), b.toLongLong());
     case FieldType::Decimal:
       return cmp(Decimal::fromVariant(a), Decimal::fromVariant(b));
@@ -306,8 +312,11 @@ int compararValores(const QVariant& a, const QVariant& b, FieldType t, bool case
     case FieldType::Blob:
       return cmp(a.toByteArray(), b.toByteArray());
     default: {
-      const int c =
-          QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+      const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      const int c = a.metaType() == QMetaType::fromType<QString>() && b.metaType() == QMetaType::fromType<QString>()
+                        ? QString::compare(*static_cast<const QString*>(a.constData()),
+                                           *static_cast<const QString*>(b.constData()), cs)
+                        : QString::compare(a.toString(), b.toString(), cs);
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
   }
