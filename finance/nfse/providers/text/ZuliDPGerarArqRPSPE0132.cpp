@@ -49,29 +49,24 @@ void TZuliDPGerarArqRPSPE0132::GerarRPS() {
   discriminacao.replace(u'\r', u'|');
   const QString zero = QStringLiteral("0");
   Registro(pe0132::kRps,
-           {QStringLiteral("20"),
-            zero,
+           {// 1-7: the note
+            QStringLiteral("20"), zero,
             TextoCortado(substitui ? complem(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO")
                                    : FCtx.FParSerieNF,
                          5),
             substitui ? complem(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO") : numero,
-            DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
-            QStringLiteral("1"),
-            tipoTomador,
-            ValidarCliente(),
-            PegarInscrMunicipalTomador(),
-            PegarInscrEstadualTomador(),
+            DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()), QStringLiteral("1"), tipoTomador,
+            // 8-21: the client
+            ValidarCliente(), PegarInscrMunicipalTomador(), PegarInscrEstadualTomador(),
             TextoNota(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO", 115),
             TextoCortado(rps::PegarTipoLogradouro(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE")), 3),
             TextoNota(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE", 125),
             TextoNota(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE", 10),
             TextoNota(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE", 60),
             TextoNota(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE", 72),
-            TextoNota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC", 50),
-            TextoNota(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO", 2),
-            PegarCepTomador(),
-            QString(),
-            TextoNota(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 80),
+            TextoNota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC", 50), TextoNota(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO", 2),
+            PegarCepTomador(), QString(), TextoNota(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 80),
+            // 22-30: the service
             QString::number(
                 Nutil::LimparStrToInteger(complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"), 0)),
             TextoCortado(complem(FCtx.ixComplemNOMEMUNIC, "ixComplemNOMEMUNIC"), 50),
@@ -80,28 +75,19 @@ void TZuliDPGerarArqRPSPE0132::GerarRPS() {
                 complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"), 0)),
             QString::number(Nutil::LimparStrToInteger(
                 complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL"), 0)),
-            zero,
-            codigo,
-            QString::number(PegarCodigoCnae()),
-            ValorImplicito(rps::PegarAliquota(FCtx), 2),
-            ValorImplicito(servicos, 2),
-            zero,
-            zero,
-            zero,
+            zero, codigo, QString::number(PegarCodigoCnae()), ValorImplicito(rps::PegarAliquota(FCtx), 2),
+            // 31-42: the values
+            ValorImplicito(servicos, 2), zero, zero, zero,
             ValorNota(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
             ValorNota(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
             ValorNota(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
             ValorNota(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
-            ValorNota(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
-            zero,
-            ValorNota(FCtx.ixServicoNotaVALORISS, "ixServicoNotaVALORISS"),
-            TemIssRetido() ? QStringLiteral("1") : zero,
+            ValorNota(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"), zero,
+            ValorNota(FCtx.ixServicoNotaVALORISS, "ixServicoNotaVALORISS"), TemIssRetido() ? QStringLiteral("1") : zero,
+            // 43-49: the date again, building work, the replacing RPS, description
             DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
             TextoCortado(complem(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"), 15),
-            QString(),
-            substitui ? TextoCortado(FCtx.FParSerieNF, 5) : QString(),
-            substitui ? numero : zero,
-            QString(),
+            QString(), substitui ? TextoCortado(FCtx.FParSerieNF, 5) : QString(), substitui ? numero : zero, QString(),
             TextoCortado(discriminacao, 4000)});
 }
 

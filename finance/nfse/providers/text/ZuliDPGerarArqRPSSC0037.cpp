@@ -217,38 +217,27 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   const Decimal pis = item(FCtx.ixVALORPIS, "ixVALORPIS").asDecimal();
   const bool retido = item(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal() > Decimal();
   const auto texto = [&](int ix, const char* cache) { return nota(ix, cache).asString(); };
-  Registro(sc0037::kRps, {QStringLiteral("2"),
-                          QStringLiteral("0"),
-                          serie,
-                          QString::number(numero),
-                          DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
-                          letra.isEmpty() ? QStringLiteral(" ") : letra,
-                          ValorImplicito(servicos, 2),
-                          QStringLiteral("0"),
-                          codigo,
-                          ValorImplicito(rps::PegarAliquota(FCtx), 2),
-                          retido ? QStringLiteral("1") : QStringLiteral("0"),
-                          texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
-                                                                                                 : QStringLiteral("1"),
-                          Digitos(guardado),
-                          Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
-                          Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")),
-                          texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
-                          texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"),
-                          texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-                          texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"),
-                          texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
-                          texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"),
-                          texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
-                          texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
-                          Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
-                          texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
-                          ValorImplicito(cofins, 2),
-                          ValorImplicito(csll, 2),
-                          ValorImplicito(inss, 2),
-                          ValorImplicito(irrf, 2),
-                          ValorImplicito(pis, 2),
-                          TextoCortado(descricao, 1000)});
+  Registro(
+      sc0037::kRps,
+      {// 1-12: the note
+       QStringLiteral("2"), QStringLiteral("0"), serie, QString::number(numero),
+       DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()), letra.isEmpty() ? QStringLiteral(" ") : letra,
+       ValorImplicito(servicos, 2), QStringLiteral("0"), codigo, ValorImplicito(rps::PegarAliquota(FCtx), 2),
+       retido ? QStringLiteral("1") : QStringLiteral("0"),
+       texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
+                                                                              : QStringLiteral("1"),
+       // 13-25: the client
+       Digitos(guardado), Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
+       Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
+       texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"), texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
+       texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
+       texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
+       texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
+       Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
+       texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
+       // 26-31: the withholdings and the description
+       ValorImplicito(cofins, 2), ValorImplicito(csll, 2), ValorImplicito(inss, 2), ValorImplicito(irrf, 2),
+       ValorImplicito(pis, 2), TextoCortado(descricao, 1000)});
   ++FQuantidade;
   FServicos += servicos;
   FCofins += cofins;
