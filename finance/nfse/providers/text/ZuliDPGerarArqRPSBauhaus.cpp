@@ -70,10 +70,7 @@ QString TZuliDPGerarArqRPSBauhaus::MontarDiscriminacao() {
     for (itens.first(); !itens.eof(); itens.next()) {
       if (!ItemDescrito(campo(FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger(), cfg)) continue;
       ++FQtdeItens;
-      texto += item(campo(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() + QStringLiteral(" - ") +
-                        campo(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
-                        campo(FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString(),
-                    campo(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal());
+      texto += item(TextoItem(FCtx), campo(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal());
     }
     texto += QStringLiteral("~@@");
     itens.first();

@@ -65,8 +65,10 @@ void TZuliDPGerarArqRPSSC0037::Executar() {
   struct Liberar {
     rps::ContextoRps& c;
     ~Liberar() {
-      c.FCdsExcecaoIss.reset(), c.curSERVICONOTAITEM.reset(), c.curSERVICONOTACOMPLEM.reset(),
-          c.curCFGESCRITORIO.reset();
+      c.FCdsExcecaoIss.reset();
+      c.curSERVICONOTAITEM.reset();
+      c.curSERVICONOTACOMPLEM.reset();
+      c.curCFGESCRITORIO.reset();
     }
   } liberar{FCtx};
   GerarArquivo();
@@ -178,10 +180,8 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
     const qint64 tipo = item(FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger();
     const Decimal valor = item(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal();
     if (ItemDescrito(tipo, cfg))
-      descricao += item(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() + QStringLiteral(" - ") +
-                   item(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
-                   item(FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString() + QStringLiteral(" - R$ ") +
-                   FormatarDecimal(valor, QStringLiteral("#,##0.00")) + u'|';
+      descricao +=
+          TextoItem(FCtx) + QStringLiteral(" - R$ ") + FormatarDecimal(valor, QStringLiteral("#,##0.00")) + u'|';
     if (cfg.DeduzirRessarcimentos && tipo == kRessarcimento) ressarcimentos += valor;
     if (cfg.SomarTroco && tipo == kDesconto) descontos += valor;
   }

@@ -12,6 +12,15 @@ bool ItemDescrito(qint64 tipo, const rps::TCfgEscritorio& cfg) {
          (tipo == kRessarcimento && !cfg.DeduzirRessarcimentos);
 }
 
+QString TextoItem(const rps::ContextoRps& ctx) {
+  const auto campo = [&](int ix, const char* cache) {
+    return rps::Campo(ctx.curSERVICONOTAITEM.get(), ix, cache).asString();
+  };
+  return campo(ctx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT") + QStringLiteral(" - ") +
+         campo(ctx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT") + u' ' +
+         campo(ctx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM");
+}
+
 QString Retencoes(const rps::ContextoRps& ctx, const QString& quebra) {
   QString r;
   for (const auto& [rotulo, ix] :

@@ -13,6 +13,8 @@ constexpr qint64 kRessarcimento = 2, kDesconto = -2;
 // Whether an item of this type enters the description: a service, and a
 // discount or a reimbursement the office neither adds nor deducts.
 bool ItemDescrito(qint64 tipo, const zuli::rps::TCfgEscritorio& cfg);
+// "<code> - <description> <observation>" of the item row the cursor is on.
+QString TextoItem(const zuli::rps::ContextoRps& ctx);
 // The note's withholdings, "Retenção IRRF: R$ …" and the others, each ended
 // by `quebra`, from the item row the cursor is on.
 QString Retencoes(const zuli::rps::ContextoRps& ctx, const QString& quebra);
