@@ -28,9 +28,7 @@ void TZuliDPGerarArqRPSSP0529::GerarCabecalho() {
   FCountRegistro = 0;
   FVersaoArquivo = QStringLiteral("1");
   FTamInscrMunicPrestador = 8;
-  const auto [inicial, final_] = DatasDoLote();
-  Registro(sp0529::kCabecalho,
-           {QStringLiteral("1"), FVersaoArquivo, PegarInscrMunicipalPrestador(), DataAmd(inicial), DataAmd(final_)});
+  Cabecalho(sp0529::kCabecalho, FVersaoArquivo);
 }
 
 void TZuliDPGerarArqRPSSP0529::GerarRPS() {

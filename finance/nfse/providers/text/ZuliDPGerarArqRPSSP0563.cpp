@@ -25,7 +25,10 @@ class TZuliDPGerarArqRPSSP0563 : public TZuliGerarTextoFixo {
   Q_OBJECT
  public:
   void Executar() override;
-  void GerarCabecalho() override;
+  void GerarCabecalho() override {
+    FTamInscrMunicPrestador = 8;
+    Cabecalho(sp0563::kCabecalho, FLayout2 ? QStringLiteral("002") : QStringLiteral("001"));
+  }
   void GerarRodape() override;
   void GerarRPS() override;
   bool EhLayoutVigente() override {
@@ -52,13 +55,6 @@ class TZuliDPGerarArqRPSSP0563 : public TZuliGerarTextoFixo {
   bool FLayout2 = false;
   Passo FPassos[2];
 };
-
-void TZuliDPGerarArqRPSSP0563::GerarCabecalho() {
-  const auto [inicial, final_] = DatasDoLote();
-  FTamInscrMunicPrestador = 8;
-  Registro(sp0563::kCabecalho, {QStringLiteral("1"), FLayout2 ? QStringLiteral("002") : QStringLiteral("001"),
-                                PegarInscrMunicipalPrestador(), DataAmd(inicial), DataAmd(final_)});
-}
 
 void TZuliDPGerarArqRPSSP0563::GerarRPS() {
   const auto nota = [this](int ix, const char* cache) -> const Field& { return Nota(ix, cache); };

@@ -47,6 +47,11 @@ std::pair<QDate, QDate> TZuliGerarTextoFixo::DatasDoLote() {
   return datas;
 }
 
+void TZuliGerarTextoFixo::Cabecalho(const QList<CampoFixo>& campos, const QString& versao) {
+  const auto [inicial, final_] = DatasDoLote();
+  Registro(campos, {QStringLiteral("1"), versao, PegarInscrMunicipalPrestador(), DataAmd(inicial), DataAmd(final_)});
+}
+
 QString TZuliGerarTextoFixo::TipoTomador() {
   if (!TomadorNoBrasil()) return QStringLiteral("3");
   const QString tipo = Nota(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asString().trimmed();

@@ -26,6 +26,8 @@ class TZuliGerarTextoFixo : public TZuliDPGerarArqRPSTxt {
   void Registro(const QList<CampoFixo>& campos, const QStringList& valores);
   // The range's first and last issue dates, the cursor back on the first note.
   std::pair<QDate, QDate> DatasDoLote();
+  // The header "1" of that version, the office's municipal registration and the range's dates.
+  void Cabecalho(const QList<CampoFixo>& campos, const QString& versao);
   // 1 or 2 for a client in Brazil (anything else is refused), 3 abroad.
   QString TipoTomador();
   // The note's text column cut to the width, and its value with two decimals implied.
