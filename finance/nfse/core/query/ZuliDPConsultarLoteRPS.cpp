@@ -137,9 +137,37 @@ void TZuliDPConsultarLoteRPS::PegarDadosConsulta() {
   FIDNotaTerceiros = id.isNull() ? QString() : id.toString();
 }
 
+namespace {
+
+// "dd/MM/yyyy HH:mm:ss" read by its digits: Qt's format parser costs ten
+// times the date itself, once per note of a result file. Anything else, a
+// date that does not exist included, is left to the parser.
+std::optional<QDateTime> LerDataHoraComum(const QString& t) {
+  static constexpr char molde[] = "00/00/0000 00:00:00";
+  if (t.size() != qsizetype(sizeof molde - 1)) return std::nullopt;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const bool digito = t[i] >= u'0' && t[i] <= u'9';
+    if (molde[i] == '0' ? !digito : t[i] != QLatin1Char(molde[i])) return std::nullopt;
+  }
+  const auto numero = [&t](int de, int tamanho) {
+    int n = 0;
+    for (int i = de; i < de + tamanho; ++i) n = n * 10 + (t[i].unicode() - u'0');
+    return n;
+  };
+  const QDate dia(numero(6, 4), numero(3, 2), numero(0, 2));
+  const QTime hora(numero(11, 2), numero(14, 2), numero(17, 2));
+  if (!dia.isValid() || !hora.isValid()) return std::nullopt;
+  const QDateTime momento(dia, hora);
+  if (!momento.isValid()) return std::nullopt;
+  return momento;
+}
+
+}  // namespace
+
 std::optional<QDateTime> TZuliDPConsultarLoteRPS::LerDataHora(const QString& texto) {
   const QString t = texto.trimmed();
   if (t.isEmpty()) return std::nullopt;
+  if (const auto d = LerDataHoraComum(t)) return d;
   if (t.size() >= 10 && t[4] == u'-') {
     const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(t);
     if (d.isValid()) return d;
@@ -189,10 +217,12 @@ int TZuliDPConsultarLoteRPS::AtualizarDadosServicoNotaComplem(const TNFSeGeradaA
         gravadas += linhas;
         continue;
       }
-      const bool existe =
-          nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NUMERONS"),
-                                           QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
-                                           {n.codigoEscrit, n.serieRps, n.numeroRps});
+      // Without the issued-row rule the update's condition is the row's key:
+      // nothing updated is no row, with no second question.
+      const bool existe = preserva && nDMSQLDataSet().PegarTemRegistro(
+                                          QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("NUMERONS"),
+                                          QStringLiteral("CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?"),
+                                          {n.codigoEscrit, n.serieRps, n.numeroRps});
       // A row the system already marked issued is kept on purpose.
       if (!existe)
         avisos << Vdconsts::text("ZuliSConsultaRpsSemNota", n.numeroNfse, n.numeroRps, n.serieRps, n.codigoEscrit);

@@ -7,9 +7,8 @@
 #include <platform/text.h>
 
 #include "ZuliBauhausLeiaute.h"
-#include "ZuliDPGerarArqRPSTxt.h"
+#include "ZuliGerarTextoFixo.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliRegistroFixo.h"
 
 using namespace platform;
 using namespace zuli::nfse::texto;
@@ -29,19 +28,10 @@ const Vdconsts::RegistroMensagens mensagens{
      "Contribuintes\" da configuração do escritório."},
 };
 
-enum Tipo { Ressarcimento = 2, Desconto = -2 };
-
 // A fixed comma, whatever the locale: 1234.5 is "0000000001234,50" once filled.
 QString Dinheiro(const Decimal& v) { return rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2).replace(u'.', u','); }
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
-class TZuliDPGerarArqRPSBauhaus : public TZuliDPGerarArqRPSTxt {
+class TZuliDPGerarArqRPSBauhaus : public TZuliGerarTextoFixo {
   Q_OBJECT
  public:
   void GerarCabecalho() override {}
@@ -78,24 +68,13 @@ QString TZuliDPGerarArqRPSBauhaus::MontarDiscriminacao() {
     Dataset& itens = *FCtx.curSERVICONOTAITEM;
     const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&itens, ix, cache); };
     for (itens.first(); !itens.eof(); itens.next()) {
-      const qint64 tipo = campo(FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger();
-      if (!(tipo == 1 || tipo == -1 || (tipo == Desconto && !cfg.SomarTroco) ||
-            (tipo == Ressarcimento && !cfg.DeduzirRessarcimentos)))
-        continue;
+      if (!ItemDescrito(campo(FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger(), cfg)) continue;
       ++FQtdeItens;
-      texto += item(campo(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() + QStringLiteral(" - ") +
-                        campo(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
-                        campo(FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString(),
-                    campo(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal());
+      texto += item(TextoItem(FCtx), campo(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal());
     }
     texto += QStringLiteral("~@@");
     itens.first();
-    for (const auto& [rotulo, ix] :
-         {std::pair{"Retenção IRRF: R$ ", FCtx.ixVALORIRRF}, std::pair{"Retenção CSLL: R$ ", FCtx.ixVALORCSLL},
-          std::pair{"Retenção PIS: R$ ", FCtx.ixVALORPIS}, std::pair{"Retenção COFINS: R$ ", FCtx.ixVALORCOFINS},
-          std::pair{"Retenção INSS: R$ ", FCtx.ixVALORINSS}, std::pair{"Retenção ISS: R$ ", FCtx.ixVALORISSRETIDO}})
-      texto += rps::VerificaGeraValor(QString::fromUtf8(rotulo), campo(ix, "ixVALOR"), crlf);
-    texto += u' ';
+    texto += Retencoes(FCtx, crlf) + u' ';
     if (Nota(FCtx.ixServicoNotaVISTAPRAZO, "ixServicoNotaVISTAPRAZO").asInteger() == 2) {
       const QDate vencimento = rps::PegarDataVencimentoNF(
           FCtx.FParCodigoEscrit, Nota(FCtx.ixNUMERONS, "ixNUMERONS").asInteger(), FCtx.FParSerieNF);
@@ -154,81 +133,62 @@ void TZuliDPGerarArqRPSBauhaus::GerarRPS() {
   FCtx.curSERVICONOTAITEM->first();
   const QString zero = QStringLiteral("0");
   const auto dinheiro = [&](int ix, const char* cache) { return Dinheiro(nota(ix, cache).asDecimal()); };
-  QStringList valores{
-      zero,
-      QStringLiteral("1"),
-      QString(),
-      PegarDataPrestacaoServico().toString(QStringLiteral("yyyyMM")),
-      zero,
-      QString::number(Nutil::LimparStrToInteger(
-          Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString(), 0)),
-      texto(FCtx.ixNUMERONS, "ixNUMERONS"),
-      zero,
-      QStringLiteral("1"),
-      nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate().toString(QStringLiteral("dd/MM/yyyy")),
-      QStringLiteral("1"),
-      zero,
-      zero,
-      total,
-      TextoCortado(Complemento(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString(), 7),
-      rps::PegarCodigoMunicipalNumeric(FCtx),
-      total,
-      Dinheiro(rps::PegarAliquota(FCtx)),
-      Dinheiro(rps::PegarValorIss(FCtx)),
-      rps::PegarTemIssRetido(FCtx),
-      TextoCortado(descricao, 2000),
-      QString::number(CodigoSecundario(rps::PegarCodigoMunicipioPrestacaoServico(FCtx), "da prestação do serviço")),
-      QString::number(FQtdeItens),
-      total,
-      QString::number(Cmc()),
-      TextoCortado(rps::PegarRazaoSocialEscrit(FCtx), 115),
-      TextoCortado(rps::PegarNomeFantasiaEscrit(FCtx), 60),
-      Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)),
-      TextoCortado(
-          texto(FCtx.ixDESCRTIPOLOGRAD, "ixDESCRTIPOLOGRAD") + u' ' + texto(FCtx.ixENDERECOESTAB, "ixENDERECOESTAB"),
-          125),
-      TextoCortado(texto(FCtx.ixNUMENDERESTAB, "ixNUMENDERESTAB"), 10),
-      TextoCortado(texto(FCtx.ixCOMPLENDERESTAB, "ixCOMPLENDERESTAB"), 60),
-      TextoCortado(texto(FCtx.ixBAIRROENDERESTAB, "ixBAIRROENDERESTAB"), 60),
-      QString::number(
-          CodigoSecundario(nota(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger(), "do prestador de serviço")),
-      TextoCortado(texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT"), 2),
-      Nutil::LimparStrToAlphaNumeric(rps::PegarCEPPrestador(FCtx)),
-      TextoCortado(texto(FCtx.ixEMAILESTAB, "ixEMAILESTAB"), 80),
-      TextoCortado(texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB") +
-                       texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"),
-                   11),
-      ValidarCliente(),
-      QString::number(nota(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()),
-      TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 115),
-      TextoCortado(
-          texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE") + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-          125),
-      TextoCortado(texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), 10),
-      TextoCortado(texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), 60),
-      TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 60),
-      QString::number(
-          CodigoSecundario(nota(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asInteger(), "do tomador de serviço")),
-      TextoCortado(texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"), 2),
-      PegarCepTomador(),
-      TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
-      TextoCortado(
-          texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE") + texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"),
-          11),
-      QString(),
-      QStringLiteral("1"),
-      Dinheiro(Decimal()),
-      dinheiro(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
-      dinheiro(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
-      dinheiro(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
-      dinheiro(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
-      dinheiro(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
-      Dinheiro(Decimal()),
-  };
-  QStringList problemas;
-  FLote += MontarRegistro(bauhaus::kRps, valores, problemas);
-  for (const QString& p : problemas) RelatarProblemaGeracaoRPS(p, true);
-  AdicionarQuebraLinha();
+  Registro(
+      bauhaus::kRps,
+      {// 1-20: the note and its values
+       zero, QStringLiteral("1"), QString(), PegarDataPrestacaoServico().toString(QStringLiteral("yyyyMM")), zero,
+       QString::number(Nutil::LimparStrToInteger(
+           Complemento(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString(), 0)),
+       texto(FCtx.ixNUMERONS, "ixNUMERONS"), zero, QStringLiteral("1"),
+       nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate().toString(QStringLiteral("dd/MM/yyyy")),
+       QStringLiteral("1"), zero, zero, total,
+       TextoCortado(Complemento(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString(), 7),
+       rps::PegarCodigoMunicipalNumeric(FCtx), total, Dinheiro(rps::PegarAliquota(FCtx)),
+       Dinheiro(rps::PegarValorIss(FCtx)), rps::PegarTemIssRetido(FCtx),
+       // 21-25: description, place, items, total, CMC
+       TextoCortado(descricao, 2000),
+       QString::number(CodigoSecundario(rps::PegarCodigoMunicipioPrestacaoServico(FCtx), "da prestação do serviço")),
+       QString::number(FQtdeItens), total, QString::number(Cmc()),
+       // 26-37: the office
+       TextoCortado(rps::PegarRazaoSocialEscrit(FCtx), 115), TextoCortado(rps::PegarNomeFantasiaEscrit(FCtx), 60),
+       Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx)),
+       TextoCortado(
+           texto(FCtx.ixDESCRTIPOLOGRAD, "ixDESCRTIPOLOGRAD") + u' ' + texto(FCtx.ixENDERECOESTAB, "ixENDERECOESTAB"),
+           125),
+       TextoCortado(texto(FCtx.ixNUMENDERESTAB, "ixNUMENDERESTAB"), 10),
+       TextoCortado(texto(FCtx.ixCOMPLENDERESTAB, "ixCOMPLENDERESTAB"), 60),
+       TextoCortado(texto(FCtx.ixBAIRROENDERESTAB, "ixBAIRROENDERESTAB"), 60),
+       QString::number(CodigoSecundario(nota(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger(),
+                                        "do prestador de serviço")),
+       TextoCortado(texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT"), 2),
+       Nutil::LimparStrToAlphaNumeric(rps::PegarCEPPrestador(FCtx)),
+       TextoCortado(texto(FCtx.ixEMAILESTAB, "ixEMAILESTAB"), 80),
+       TextoCortado(texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB") +
+                        texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"),
+                    11),
+       // 38-49: the client
+       ValidarCliente(), QString::number(nota(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()),
+       TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 115),
+       TextoCortado(
+           texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE") + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
+           125),
+       TextoCortado(texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), 10),
+       TextoCortado(texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), 60),
+       TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 60),
+       QString::number(
+           CodigoSecundario(nota(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asInteger(), "do tomador de serviço")),
+       TextoCortado(texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"), 2), PegarCepTomador(),
+       TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
+       TextoCortado(
+           texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE") + texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"),
+           11),
+       // 50-58: the withholdings
+       QString(), QStringLiteral("1"), Dinheiro(Decimal()),
+       dinheiro(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
+       dinheiro(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
+       dinheiro(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
+       dinheiro(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
+       dinheiro(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"), Dinheiro(Decimal())});
 }
 
 const ClassRegistrar gerador(zuli::nfse::provedores::Gerador("TZuliDPGerarArqRPSBauhaus",

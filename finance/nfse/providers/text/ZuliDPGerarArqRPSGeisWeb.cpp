@@ -41,13 +41,6 @@ const QList<CampoFixo> kRps = {
 };
 // clang-format on
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString Centavos(const Decimal& v) { return Digitos(rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2)); }
 
 class TZuliDPGerarArqRPSGeisWeb : public TZuliDPGerarArqRPSTxt {

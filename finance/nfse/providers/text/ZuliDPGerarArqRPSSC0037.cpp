@@ -9,8 +9,8 @@
 #include <platform/progresso_padrao.h>
 #include <platform/text.h>
 
+#include "ZuliGerarTextoFixo.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliRegistroFixo.h"
 #include "ZuliSC0037Leiaute.h"
 
 using namespace platform;
@@ -29,17 +29,6 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSC0037CpfCnpj", "Cliente %d com CPF/CNPJ inválidos :%s"},
     {"ZuliSSC0037LoteNaoGerado", "Lote RPS não gerado"},
 };
-
-enum Tipo { Ressarcimento = 2, Desconto = -2 };
-
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
-QString Data(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 class TZuliDPGerarArqRPSSC0037 : public TZuliGerarArqRPS {
   Q_OBJECT
@@ -72,19 +61,17 @@ void TZuliDPGerarArqRPSSC0037::Executar() {
   ValidarCarregarParametros();
   FCtx.FNumeroLote = QString::number(FCtx.FParLote);
   FCtx.FOcorreramErros = false;
-  try {
-    GerarArquivo();
-  } catch (...) {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-    throw;
-  }
-  FCtx.FCdsExcecaoIss.reset();
-  FCtx.curSERVICONOTAITEM.reset();
-  FCtx.curSERVICONOTACOMPLEM.reset();
-  FCtx.curCFGESCRITORIO.reset();
+  // The run's datasets go with it, whatever it ends with.
+  struct Liberar {
+    rps::ContextoRps& c;
+    ~Liberar() {
+      c.FCdsExcecaoIss.reset();
+      c.curSERVICONOTAITEM.reset();
+      c.curSERVICONOTACOMPLEM.reset();
+      c.curCFGESCRITORIO.reset();
+    }
+  } liberar{FCtx};
+  GerarArquivo();
 }
 
 void TZuliDPGerarArqRPSSC0037::GerarArquivo() {
@@ -107,7 +94,7 @@ void TZuliDPGerarArqRPSSC0037::GerarArquivo() {
   Registro(sc0037::kCabecalho,
            {QStringLiteral("1"), QStringLiteral("002"),
             Nutil::LimparStrToAlphaNumeric(rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString()),
-            Data(inicial), Data(final_)});
+            DataAmd(inicial), DataAmd(final_)});
   {
     TnProgressoPadrao progresso(ProgressoDoForm());
     progresso.Iniciar(QStringLiteral("Gerando TXT"), static_cast<int>(notas.recordCount()));
@@ -192,24 +179,17 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   for (itens.first(); !itens.eof(); itens.next()) {
     const qint64 tipo = item(FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").asInteger();
     const Decimal valor = item(FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").asDecimal();
-    if (tipo == 1 || tipo == -1 || (tipo == Desconto && !cfg.SomarTroco) ||
-        (tipo == Ressarcimento && !cfg.DeduzirRessarcimentos))
-      descricao += item(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() + QStringLiteral(" - ") +
-                   item(FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
-                   item(FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString() + QStringLiteral(" - R$ ") +
-                   FormatarDecimal(valor, QStringLiteral("#,##0.00")) + u'|';
-    if (cfg.DeduzirRessarcimentos && tipo == Ressarcimento) ressarcimentos += valor;
-    if (cfg.SomarTroco && tipo == Desconto) descontos += valor;
+    if (ItemDescrito(tipo, cfg))
+      descricao +=
+          TextoItem(FCtx) + QStringLiteral(" - R$ ") + FormatarDecimal(valor, QStringLiteral("#,##0.00")) + u'|';
+    if (cfg.DeduzirRessarcimentos && tipo == kRessarcimento) ressarcimentos += valor;
+    if (cfg.SomarTroco && tipo == kDesconto) descontos += valor;
   }
   const Decimal bruto = nota(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal();
   const Decimal servicos = bruto + descontos - ressarcimentos;
   // The note's values, alike on every item row.
   itens.first();
-  for (const auto& [rotulo, ix] :
-       {std::pair{"Retenção IRRF: R$ ", FCtx.ixVALORIRRF}, std::pair{"Retenção CSLL: R$ ", FCtx.ixVALORCSLL},
-        std::pair{"Retenção PIS: R$ ", FCtx.ixVALORPIS}, std::pair{"Retenção COFINS: R$ ", FCtx.ixVALORCOFINS},
-        std::pair{"Retenção INSS: R$ ", FCtx.ixVALORINSS}, std::pair{"Retenção ISS: R$ ", FCtx.ixVALORISSRETIDO}})
-    descricao += rps::VerificaGeraValor(QString::fromUtf8(rotulo), item(ix, "ixVALOR"), QStringLiteral("|"));
+  descricao += Retencoes(FCtx, QStringLiteral("|"));
   const QString codigo = CodigoMunicipal();
   if (nota(FCtx.ixServicoNotaVISTAPRAZO, "ixServicoNotaVISTAPRAZO").asInteger() == 2) {
     const QDate vencimento = rps::PegarDataVencimentoNF(FCtx.FParCodigoEscrit, numero, serie);
@@ -237,38 +217,27 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   const Decimal pis = item(FCtx.ixVALORPIS, "ixVALORPIS").asDecimal();
   const bool retido = item(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal() > Decimal();
   const auto texto = [&](int ix, const char* cache) { return nota(ix, cache).asString(); };
-  Registro(sc0037::kRps, {QStringLiteral("2"),
-                          QStringLiteral("0"),
-                          serie,
-                          QString::number(numero),
-                          Data(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
-                          letra.isEmpty() ? QStringLiteral(" ") : letra,
-                          ValorImplicito(servicos, 2),
-                          QStringLiteral("0"),
-                          codigo,
-                          ValorImplicito(rps::PegarAliquota(FCtx), 2),
-                          retido ? QStringLiteral("1") : QStringLiteral("0"),
-                          texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
-                                                                                                 : QStringLiteral("1"),
-                          Digitos(guardado),
-                          Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
-                          Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")),
-                          texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
-                          texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"),
-                          texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-                          texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"),
-                          texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
-                          texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"),
-                          texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
-                          texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
-                          Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
-                          texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
-                          ValorImplicito(cofins, 2),
-                          ValorImplicito(csll, 2),
-                          ValorImplicito(inss, 2),
-                          ValorImplicito(irrf, 2),
-                          ValorImplicito(pis, 2),
-                          TextoCortado(descricao, 1000)});
+  Registro(
+      sc0037::kRps,
+      {// 1-12: the note
+       QStringLiteral("2"), QStringLiteral("0"), serie, QString::number(numero),
+       DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()), letra.isEmpty() ? QStringLiteral(" ") : letra,
+       ValorImplicito(servicos, 2), QStringLiteral("0"), codigo, ValorImplicito(rps::PegarAliquota(FCtx), 2),
+       retido ? QStringLiteral("1") : QStringLiteral("0"),
+       texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
+                                                                              : QStringLiteral("1"),
+       // 13-25: the client
+       Digitos(guardado), Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
+       Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
+       texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"), texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
+       texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
+       texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
+       texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
+       Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
+       texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
+       // 26-31: the withholdings and the description
+       ValorImplicito(cofins, 2), ValorImplicito(csll, 2), ValorImplicito(inss, 2), ValorImplicito(irrf, 2),
+       ValorImplicito(pis, 2), TextoCortado(descricao, 1000)});
   ++FQuantidade;
   FServicos += servicos;
   FCofins += cofins;

@@ -3,9 +3,8 @@
 // client "4" (327), and a trailer "9" (8) counting the records 2, 3 and 4.
 #include <platform/text.h>
 
-#include "ZuliDPGerarArqRPSTxt.h"
+#include "ZuliGerarTextoFixo.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliRegistroFixo.h"
 #include "ZuliSP0529Leiaute.h"
 
 using namespace platform;
@@ -14,9 +13,7 @@ namespace rps = zuli::rps;
 
 namespace {
 
-QString Data(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
-
-class TZuliDPGerarArqRPSSP0529 : public TZuliDPGerarArqRPSTxt {
+class TZuliDPGerarArqRPSSP0529 : public TZuliGerarTextoFixo {
   Q_OBJECT
  public:
   void GerarCabecalho() override;
@@ -24,27 +21,14 @@ class TZuliDPGerarArqRPSSP0529 : public TZuliDPGerarArqRPSTxt {
   void GerarRPS() override;
 
  private:
-  void Registro(const QList<CampoFixo>& campos, const QStringList& valores);
   int FCountRegistro = 0;
 };
-
-void TZuliDPGerarArqRPSSP0529::Registro(const QList<CampoFixo>& campos, const QStringList& valores) {
-  QStringList problemas;
-  FLote += MontarRegistro(campos, valores, problemas);
-  for (const QString& p : problemas) RelatarProblemaGeracaoRPS(p, true);
-  AdicionarQuebraLinha();
-}
 
 void TZuliDPGerarArqRPSSP0529::GerarCabecalho() {
   FCountRegistro = 0;
   FVersaoArquivo = QStringLiteral("1");
   FTamInscrMunicPrestador = 8;
-  QDate inicial, final_;
-  FCtx.curCFGESCRITORIO->first();
-  PegarDatasInicialFinalNF(inicial, final_);
-  FCtx.curCFGESCRITORIO->first();
-  Registro(sp0529::kCabecalho,
-           {QStringLiteral("1"), FVersaoArquivo, PegarInscrMunicipalPrestador(), Data(inicial), Data(final_)});
+  Cabecalho(sp0529::kCabecalho, FVersaoArquivo);
 }
 
 void TZuliDPGerarArqRPSSP0529::GerarRPS() {
@@ -69,17 +53,16 @@ void TZuliDPGerarArqRPSSP0529::GerarRPS() {
       QStringLiteral("\r\n"));
   // Before the item records: the code's search walks the item rows.
   const QString codigo = TextoCortado(rps::PegarCodigoMunicipal(FCtx, false), 5);
-  const auto valor = [&](int ix, const char* cache) { return ValorImplicito(nota(ix, cache).asDecimal(), 2); };
   const QString documento = TextoCortado(ValidarCliente(), 14);
   Registro(sp0529::kRps,
-           {QStringLiteral("2"), numero, Data(emissao), noMunicipio ? QStringLiteral("1") : QStringLiteral("2"),
+           {QStringLiteral("2"), numero, DataAmd(emissao), noMunicipio ? QStringLiteral("1") : QStringLiteral("2"),
             ValorImplicito(CalcularValorServicos(), 2), codigo, ValorImplicito(aliquota, 2),
-            valor(FCtx.ixServicoNotaVALORISSRETIDO, "ixServicoNotaVALORISSRETIDO"),
-            valor(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
-            valor(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
-            valor(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
-            valor(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
-            valor(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"), documento, Data(vencimento),
+            ValorNota(FCtx.ixServicoNotaVALORISSRETIDO, "ixServicoNotaVALORISSRETIDO"),
+            ValorNota(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
+            ValorNota(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
+            ValorNota(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
+            ValorNota(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
+            ValorNota(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"), documento, DataAmd(vencimento),
             TextoCortado(observacao, 255), QStringLiteral("0"), QStringLiteral("1"), QString()});
   ++FCountRegistro;
 
@@ -95,15 +78,12 @@ void TZuliDPGerarArqRPSSP0529::GerarRPS() {
     ++FCountRegistro;
   }
 
-  const auto texto = [&](int ix, const char* cache, int largura) {
-    return TextoCortado(nota(ix, cache).asString(), largura);
-  };
   Registro(sp0529::kTomador,
            {QStringLiteral("4"), TextoCortado(ValidarCliente(), 14), numero,
-            texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO", 50), TextoCortado(PegarInscrMunicipalTomador(), 20),
-            TextoCortado(PegarInscrEstadualTomador(), 20), texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE", 50),
-            texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC", 50), texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO", 2),
-            PegarCepTomador(), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 50), QString()});
+            TextoNota(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO", 50), TextoCortado(PegarInscrMunicipalTomador(), 20),
+            TextoCortado(PegarInscrEstadualTomador(), 20), TextoNota(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE", 50),
+            TextoNota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC", 50), TextoNota(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO", 2),
+            PegarCepTomador(), TextoNota(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 50), QString()});
   ++FCountRegistro;
 }
 

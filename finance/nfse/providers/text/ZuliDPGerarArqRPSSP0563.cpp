@@ -7,9 +7,8 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include "ZuliDPGerarArqRPSTxt.h"
+#include "ZuliGerarTextoFixo.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliRegistroFixo.h"
 #include "ZuliSP0563Leiaute.h"
 
 using namespace platform;
@@ -22,22 +21,30 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSP0563LoteNaoGerado", "%s: Lote RPS não gerado."},
 };
 
-QString Data(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
-
-class TZuliDPGerarArqRPSSP0563 : public TZuliDPGerarArqRPSTxt {
+class TZuliDPGerarArqRPSSP0563 : public TZuliGerarTextoFixo {
   Q_OBJECT
  public:
   void Executar() override;
-  void GerarCabecalho() override;
+  void GerarCabecalho() override {
+    FTamInscrMunicPrestador = 8;
+    Cabecalho(sp0563::kCabecalho, FLayout2 ? QStringLiteral("002") : QStringLiteral("001"));
+  }
   void GerarRodape() override;
   void GerarRPS() override;
-  bool EhLayoutVigente() override;
-  QString ValidarCliente() override;
-  void FinalizarGeracaoLote() override;
+  bool EhLayoutVigente() override {
+    return FLayout2 == (Nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate() >= sp0563::kInicioLayout2);
+  }
+  // A client abroad has no document to check.
+  QString ValidarCliente() override {
+    return TomadorNoBrasil() ? TZuliGerarTextoFixo::ValidarCliente()
+                             : Nutil::LimparStrToAlphaNumeric(Nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
+  }
+  // Kept for the end of the run: nothing is written until both passes are done.
+  void FinalizarGeracaoLote() override {
+    FPassos[FLayout2 ? 1 : 0] = Passo{FLote, FQtdeRPSGerados, FCtx.FOcorreramErros, FExistemRPS};
+  }
 
  private:
-  void Registro(const QList<CampoFixo>& campos, const QStringList& valores);
-
   // What one pass left: its text, what it counted and whether it failed.
   struct Passo {
     QString texto;
@@ -49,37 +56,6 @@ class TZuliDPGerarArqRPSSP0563 : public TZuliDPGerarArqRPSTxt {
   Passo FPassos[2];
 };
 
-void TZuliDPGerarArqRPSSP0563::Registro(const QList<CampoFixo>& campos, const QStringList& valores) {
-  QStringList problemas;
-  FLote += MontarRegistro(campos, valores, problemas);
-  for (const QString& p : problemas) RelatarProblemaGeracaoRPS(p, true);
-  AdicionarQuebraLinha();
-}
-
-bool TZuliDPGerarArqRPSSP0563::EhLayoutVigente() {
-  return FLayout2 == (Nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate() >= sp0563::kInicioLayout2);
-}
-
-QString TZuliDPGerarArqRPSSP0563::ValidarCliente() {
-  const QString guardado = Nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(guardado);
-  if (TomadorNoBrasil() && !Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
-    RelatarProblemaGeracaoRPS(
-        Vdconsts::text("ZuliSRpsCpfCnpjInvalido", Nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
-        true);
-  return doc;
-}
-
-void TZuliDPGerarArqRPSSP0563::GerarCabecalho() {
-  QDate inicial, final_;
-  FCtx.curCFGESCRITORIO->first();
-  PegarDatasInicialFinalNF(inicial, final_);
-  FCtx.curCFGESCRITORIO->first();
-  FTamInscrMunicPrestador = 8;
-  Registro(sp0563::kCabecalho, {QStringLiteral("1"), FLayout2 ? QStringLiteral("002") : QStringLiteral("001"),
-                                PegarInscrMunicipalPrestador(), Data(inicial), Data(final_)});
-}
-
 void TZuliDPGerarArqRPSSP0563::GerarRPS() {
   const auto nota = [this](int ix, const char* cache) -> const Field& { return Nota(ix, cache); };
   const auto texto = [&](int ix, const char* cache) { return nota(ix, cache).asString(); };
@@ -89,48 +65,32 @@ void TZuliDPGerarArqRPSSP0563::GerarRPS() {
   const Field& numeroSubst = Complemento(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO");
   const QString situacaoTexto =
       Complemento(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString().trimmed();
-  QString situacao;
-  if (FLayout2) {
-    situacao = situacaoTexto.left(1);
-  } else {
-    const qint64 codigo = Nutil::LimparStrToInteger(situacaoTexto, -1);
-    situacao = QString(QChar::fromLatin1(codigo >= 0 && codigo <= 5 ? "TIFCJE"[codigo] : 'T'));
-  }
-  QString tipoTomador = QStringLiteral("3");
-  if (TomadorNoBrasil()) {
-    tipoTomador = texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed();
-    if (tipoTomador != QLatin1String("1") && tipoTomador != QLatin1String("2"))
-      RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsTxtTipoInscricao"), true);
-  }
+  const qint64 codigo = Nutil::LimparStrToInteger(situacaoTexto, -1);
+  const QString situacao = FLayout2 ? situacaoTexto.left(1)
+                                    : QString(QChar::fromLatin1(codigo >= 0 && codigo <= 5 ? "TIFCJE"[codigo] : 'T'));
+  const QString tipoTomador = TipoTomador();
   QString discriminacao = rps::MontarDiscriminacao(FCtx);
   discriminacao.replace(u'\r', u'|');
   QStringList valores{
-      FLayout2 ? QStringLiteral("6") : QStringLiteral("2"),
-      QStringLiteral("RPS"),
+      // 1-12: the note
+      FLayout2 ? QStringLiteral("6") : QStringLiteral("2"), QStringLiteral("RPS"),
       TextoCortado(serieSubst.isNull() ? FCtx.FParSerieNF : serieSubst.asString(), 5),
       (numeroSubst.isNull() ? texto(FCtx.ixNUMERONS, "ixNUMERONS") : numeroSubst.asString()).trimmed(),
-      Data(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
-      situacao.isEmpty() ? QStringLiteral(" ") : situacao,
-      ValorImplicito(servicos, 2),
-      QStringLiteral("0"),
-      rps::PegarCodigoMunicipal(FCtx, false).remove(u'.').trimmed(),
-      ValorImplicito(rps::PegarAliquota(FCtx), 2),
+      DataAmd(nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()),
+      situacao.isEmpty() ? QStringLiteral(" ") : situacao, ValorImplicito(servicos, 2), QStringLiteral("0"),
+      rps::PegarCodigoMunicipal(FCtx, false).remove(u'.').trimmed(), ValorImplicito(rps::PegarAliquota(FCtx), 2),
       TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"),
       tipoTomador.isEmpty() ? QStringLiteral("0") : tipoTomador.left(1),
-      ValidarCliente(),
-      PegarInscrMunicipalTomador(),
-      TextoCortado(PegarInscrEstadualTomador(), 12),
-      TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 75),
+      // 13-25: the client
+      ValidarCliente(), PegarInscrMunicipalTomador(), TextoCortado(PegarInscrEstadualTomador(), 12),
+      TextoNota(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO", 75),
       TextoCortado(rps::PegarTipoLogradouro(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE")), 3),
-      TextoCortado(texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"), 50),
-      TextoCortado(texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), 10),
-      TextoCortado(texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), 30),
-      TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 30),
-      TextoCortado(texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"), 50),
-      TextoCortado(texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"), 2),
-      PegarCepTomador(),
-      TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 75),
-  };
+      TextoNota(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE", 50),
+      TextoNota(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE", 10),
+      TextoNota(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE", 30),
+      TextoNota(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE", 30), TextoNota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC", 50),
+      TextoNota(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO", 2), PegarCepTomador(),
+      TextoNota(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 75)};
   if (FLayout2) {
     Decimal soma;
     for (int ix : {FCtx.ixServicoNotaVALORPIS, FCtx.ixServicoNotaVALORCOFINS, FCtx.ixServicoNotaVALORINSS,
@@ -152,15 +112,6 @@ void TZuliDPGerarArqRPSSP0563::GerarRodape() {
                              ValorImplicito(FValorTotalServicos, 2), QStringLiteral("0")});
 }
 
-void TZuliDPGerarArqRPSSP0563::FinalizarGeracaoLote() {
-  // Kept for the end of the run: nothing is written until both passes are done.
-  Passo& p = FPassos[FLayout2 ? 1 : 0];
-  p.texto = FLote;
-  p.quantidade = FQtdeRPSGerados;
-  p.erro = FCtx.FOcorreramErros;
-  p.existemRps = FExistemRPS;
-}
-
 void TZuliDPGerarArqRPSSP0563::Executar() {
   FPassos[0] = FPassos[1] = Passo{};
   FLayout2 = false;
@@ -179,10 +130,9 @@ void TZuliDPGerarArqRPSSP0563::Executar() {
     return;
   }
   // A pass that counted notes and failed says so on its own line, whatever the other did.
-  if (antigo.quantidade > 0 && antigo.erro)
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSP0563LoteNaoGerado", QStringLiteral("Leiaute antigo")));
-  if (layout2.quantidade > 0 && layout2.erro)
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSP0563LoteNaoGerado", QStringLiteral("Leiaute 2")));
+  for (const auto& [p, leiaute] : {std::pair{&antigo, "Leiaute antigo"}, std::pair{&layout2, "Leiaute 2"}})
+    if (p->quantidade > 0 && p->erro)
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSP0563LoteNaoGerado", QString::fromUtf8(leiaute)));
   const QString pasta = rps::ArrumarBarraPathArquivo(FCtx.FParPath);
   qint64 lote = FCtx.FParLote;
   qint64 ultimo = -1;

@@ -4,9 +4,8 @@
 #include <platform/db.h>
 #include <platform/text.h>
 
-#include "ZuliDPGerarArqRPSTxt.h"
+#include "ZuliGerarTextoFixo.h"
 #include "ZuliProvedoresProcesso.h"
-#include "ZuliRegistroFixo.h"
 #include "ZuliSmarapdLeiaute.h"
 
 using namespace platform;
@@ -17,7 +16,7 @@ namespace {
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); }
 
-class TZuliDPGerarArqRPSSmarapd : public TZuliDPGerarArqRPSTxt {
+class TZuliDPGerarArqRPSSmarapd : public TZuliGerarTextoFixo {
   Q_OBJECT
  public:
   void InicializarVariaveis() override {
@@ -31,12 +30,6 @@ class TZuliDPGerarArqRPSSmarapd : public TZuliDPGerarArqRPSTxt {
   void GerarRPS() override;
 
  private:
-  void Registro(const QList<CampoFixo>& campos, const QStringList& valores) {
-    QStringList problemas;
-    FLote += MontarRegistro(campos, valores, problemas);
-    for (const QString& p : problemas) RelatarProblemaGeracaoRPS(p, true);
-    AdicionarQuebraLinha();
-  }
   Decimal FValorTotalISS;
 };
 
@@ -51,7 +44,6 @@ void TZuliDPGerarArqRPSSmarapd::GerarCabecalho() {
 void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
   const auto nota = [this](int ix, const char* cache) -> const Field& { return Nota(ix, cache); };
   const auto texto = [&](int ix, const char* cache) { return nota(ix, cache).asString(); };
-  const auto valor = [&](int ix, const char* cache) { return ValorImplicito(nota(ix, cache).asDecimal(), 2); };
   const QString sequencia = QString::number(FQtdeRPSGerados + 1);
   const Decimal servicos = CalcularValorServicos();
   const bool retido = TemIssRetido();
@@ -74,60 +66,31 @@ void TZuliDPGerarArqRPSSmarapd::GerarRPS() {
   const QString documento = ValidarCliente();
   // A person's tax id is validated again, as the field asks: its warning shows twice.
   const QString documentoOuIe = tipo == QLatin1String("1") ? ValidarCliente() : PegarInscrEstadualTomador();
-  Registro(smarapd::kRps, {QStringLiteral("1"),
-                           sequencia,
-                           zero,
-                           QStringLiteral("1"),
-                           Data(emissao),
-                           codigo,
-                           QStringLiteral("511"),
-                           QStringLiteral("17"),
-                           documento,
-                           TextoCortado(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), 100),
-                           PegarCepTomador(),
-                           TextoCortado(rua, 100),
-                           TextoCortado(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 50),
-                           TextoCortado(municipio, 60),
-                           TextoCortado(estado, 2),
-                           TextoCortado(rua, 100),
-                           TextoCortado(texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"), 80),
-                           QStringLiteral("S"),
-                           retido ? QStringLiteral("S") : QStringLiteral("N"),
-                           ValorImplicito(servicos, 2),
-                           zero,
-                           ValorImplicito(iss, 2),
-                           aliquota,
-                           ValorImplicito(servicos, 2),
-                           valor(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
-                           valor(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
-                           valor(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
-                           valor(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
-                           valor(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
-                           PegarNumeroRpsSubstituido().trimmed(),
-                           QStringLiteral("S"),
-                           TextoCortado(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao, 255),
-                           Data(emissao),
-                           pessoa,
-                           TextoCortado(documentoOuIe, 20),
-                           QString(),
-                           QString(),
-                           QString(),
-                           QString(),
-                           zero,
-                           QString(),
-                           zero,
-                           zero,
-                           QStringLiteral("2"),
-                           QStringLiteral("2"),
-                           zero,
-                           zero,
-                           TextoCortado(municipio, 100),
-                           TextoCortado(estado, 2),
-                           ValorImplicito(iss, 2),
-                           aliquota,
-                           QString(),
-                           emissao.toString(QStringLiteral("MMyyyy")),
-                           QString()});
+  Registro(
+      smarapd::kRps,
+      {// 1-8: the note
+       QStringLiteral("1"), sequencia, zero, QStringLiteral("1"), Data(emissao), codigo, QStringLiteral("511"),
+       QStringLiteral("17"),
+       // 9-17: the client
+       documento, TextoNota(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO", 100), PegarCepTomador(), TextoCortado(rua, 100),
+       TextoNota(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE", 50), TextoCortado(municipio, 60),
+       TextoCortado(estado, 2), TextoCortado(rua, 100), TextoNota(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE", 80),
+       // 18-29: the values
+       QStringLiteral("S"), retido ? QStringLiteral("S") : QStringLiteral("N"), ValorImplicito(servicos, 2), zero,
+       ValorImplicito(iss, 2), aliquota, ValorImplicito(servicos, 2),
+       ValorNota(FCtx.ixServicoNotaVALORCOFINS, "ixServicoNotaVALORCOFINS"),
+       ValorNota(FCtx.ixServicoNotaVALORPIS, "ixServicoNotaVALORPIS"),
+       ValorNota(FCtx.ixServicoNotaVALORIRRF, "ixServicoNotaVALORIRRF"),
+       ValorNota(FCtx.ixServicoNotaVALORINSS, "ixServicoNotaVALORINSS"),
+       ValorNota(FCtx.ixServicoNotaVALORCSLL, "ixServicoNotaVALORCSLL"),
+       // 30-35: replacement, observations, person
+       PegarNumeroRpsSubstituido().trimmed(), QStringLiteral("S"),
+       TextoCortado(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao, 255), Data(emissao), pessoa,
+       TextoCortado(documentoOuIe, 20),
+       // 36-54: fixed fields, the place and its ISS again, the month
+       QString(), QString(), QString(), QString(), zero, QString(), zero, zero, QStringLiteral("2"),
+       QStringLiteral("2"), zero, zero, TextoCortado(municipio, 100), TextoCortado(estado, 2), ValorImplicito(iss, 2),
+       aliquota, QString(), emissao.toString(QStringLiteral("MMyyyy")), QString()});
 
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
   const QString quantidade = QString::number(itens.recordCount());

@@ -3,6 +3,7 @@
 // positions: each field states where it starts, how wide it is and how its
 // value fills it. A value that does not fit is the RPS's problem, never
 // written shifted: every later field would move.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
 
 // The value rounded to `casas` decimals, in digits with the decimals implied.
 QString ValorImplicito(const platform::Decimal& valor, int casas);
+// The digits of the text alone.
+QString Digitos(const QString& texto);
+// A date as "yyyyMMdd".
+QString DataAmd(const QDate& data);
 // The first `largura` characters, line breaks as blanks, trimmed.
 QString TextoCortado(const QString& texto, int largura);
 

@@ -73,6 +73,22 @@ TEST_F(Consulta, CodigoNullGravadoVazioEDatasNosFormatosConhecidos) {
   for (int n = 1; n <= 3; ++n) EXPECT_TRUE(coluna(n, "NFSECANCELAMENTODATA").isNull()) << n;
 }
 
+TEST(LeituraDataHora, OsDigitosDoFormatoComumLidosComoOsLeOParserDoQt) {
+  const QString formato = "dd/MM/yyyy HH:mm:ss";
+  for (const char* texto :
+       {"22/05/2023 10:15:30", " 01/01/2000 00:00:00 ", "29/02/2016 23:59:59", "31/12/1899 00:00:00"}) {
+    const auto lida = TZuliDPConsultarLoteRPS::LerDataHora(texto);
+    ASSERT_TRUE(lida) << texto;
+    EXPECT_EQ(*lida, QDateTime::fromString(QString(texto).trimmed(), formato)) << texto;
+    EXPECT_EQ(lida->timeSpec(), Qt::LocalTime) << texto;
+  }
+  // Not a date, or not this shape: the parser's answer, as before.
+  for (const char* texto : {"29/02/2015 10:00:00", "31/04/2023 10:00:00", "22/05/2023 24:00:00", "22/05/2023 10:61:00",
+                            "22/05/2023 10:15:3x", "22-05-2023 10:15:30", "00/00/0000 00:00:00"})
+    EXPECT_FALSE(TZuliDPConsultarLoteRPS::LerDataHora(texto)) << texto;
+  EXPECT_EQ(TZuliDPConsultarLoteRPS::LerDataHora("22/05/2023 10:15"), QDateTime(QDate(2023, 5, 22), QTime(10, 15)));
+}
+
 TEST_F(Consulta, DataIlegivelENotaInexistenteSaoAvisosEAContagemEDoQueFoiGravado) {
   auto q = base();
   TRetornoWS r;
