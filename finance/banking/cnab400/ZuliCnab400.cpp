@@ -112,7 +112,17 @@ QString Digitos(const QString& t) {
 void Escritor::Escrever(Registro& r, bool quebra) {
   r.Numero(395, 400, FSequencial++);
   const QString& texto = r.Conteudo();
-  if (FCp1252.isValid()) {
+  // Plain ASCII, the common record, is the same bytes in Windows-1252.
+  FBytes.resize(texto.size() + 2);
+  char* saida = FBytes.data();
+  qsizetype ascii = 0;
+  for (const QChar c : texto) {
+    if (c.unicode() >= 0x80) break;
+    saida[ascii++] = static_cast<char>(c.unicode());
+  }
+  if (ascii == texto.size()) {
+    FBytes.truncate(ascii);
+  } else if (FCp1252.isValid()) {
     FBytes.resize(FCp1252.requiredSpace(texto.size()) + 2);
     FBytes.truncate(FCp1252.appendToBuffer(FBytes.data(), texto) - FBytes.constData());
   } else {
