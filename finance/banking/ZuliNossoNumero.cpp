@@ -3,7 +3,7 @@
 #include <platform/error.h>
 #include <platform/text.h>
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace zuli::banco {
 
@@ -105,8 +105,7 @@ QChar PegarCodigoMesSicredi(const QDate& data) {
 QString GerarNossoNumero(const QString& banco, const QString& base, const QString& numero, bool sep, int carteira,
                          const QDate& data, int correspondente) {
   const QString n = numero.trimmed();
-  static const QRegularExpression soDigitos(QStringLiteral("^\\d*$"));
-  if (!soDigitos.match(n).hasMatch())
+  if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
     throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
   const QString b = Digitos(base);
   switch (Digitos(banco).toInt()) {

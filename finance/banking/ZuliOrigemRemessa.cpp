@@ -18,7 +18,6 @@ namespace {
 QString Zeros(const QString& t, int n) { return PreencherEsquerda(t, n, u'0'); }
 
 QString Texto(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).asString(); }
-QVariant Valor(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).value(); }
 
 // An incomplete postal code: anything but eight digits.
 bool CepIncompleto(const QString& cep) { return TirarMascaraCEP(cep).size() != 8; }
@@ -80,35 +79,43 @@ std::unique_ptr<Dataset> TnOrigemRemessa::AbrirConsulta() {
   FConvenio = conta.value(1);
   if (FConvenio.isNull()) throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
 
+  // The office and the cash account are the same for every title: read once,
+  // beside the titles, rather than joined to each of them.
+  FConta = nDMConexao().ExecuteQueryView(
+      QStringLiteral(
+          "select CC.CODIGOBANCO, ES.TIPOINSCR, ES.INSCRFEDERAL, CC.NUMEROAGENCIA, CC.NUMEROCONTA, CC.DIGITOCONTA, "
+          "CC.NUMEROCONVENIOREMESSA, CC.NUMEROCONVENIO, CC.CODIGOCEDENTE, AG.DIGITOAGENCIA, PF.NOME as NOMEESCRIT, "
+          "E.CODIGOESCRIT, B.NOMEBANCO, B.POSTOBENEFICIARIO as BANCOPOSTOBENEF, CC.POSTOBENEFICIARIO, "
+          "CC.TAXAJUROCONTA, CC.TAXAMULTACONTA, CC.TARIFABANCARIA, TL.DESCRTIPOLOGRAD, ES.NUMENDERESTAB, "
+          "ES.ENDERECOESTAB, ES.CEPENDERESTAB, ES.COMPLENDERESTAB, ES.BAIRROENDERESTAB, "
+          "ES.SIGLAESTADO as ESTADOESCRIT, ME.NOMEMUNIC as MUNICESCRIT "
+          "from ESCRITORIO E "
+          "left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = E.CODIGOESCRIT "
+          "left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB "
+          "left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD "
+          "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = ? "
+          "left join AGENCIA AG on AG.CODIGOBANCO = CC.CODIGOBANCO and AG.NUMEROAGENCIA = CC.NUMEROAGENCIA "
+          "left join BANCO B on B.CODIGOBANCO = AG.CODIGOBANCO "
+          "left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO "
+          "where E.CODIGOESCRIT = ?"),
+      {FCodigoCaixaConta, FCodigoEscrit});
+
   const TnpqPowerParam& p = *Params();
   QString sql = QStringLiteral(
-      "select CC.CODIGOBANCO, ES.TIPOINSCR, ES.INSCRFEDERAL, CC.NUMEROAGENCIA, CC.NUMEROCONTA, CC.DIGITOCONTA, "
-      "CC.NUMEROCONVENIOREMESSA, CC.NUMEROCONVENIO, CC.CODIGOCEDENTE, AG.DIGITOAGENCIA, PF.NOME as NOMEESCRIT, "
-      "E.CODIGOESCRIT, B.NOMEBANCO, B.POSTOBENEFICIARIO as BANCOPOSTOBENEF, CC.POSTOBENEFICIARIO, CR.VALORCR, "
-      "CR.NOSSONUMERO, CR.NUMERODCTOCR, CR.DATAVCTOCR, CR.DATAEMISSAOCR, CC.TAXAJUROCONTA, CC.TAXAMULTACONTA, "
-      "CC.TARIFABANCARIA, C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, C.RAZAOSOCIALCLIENTE, "
+      "select CR.VALORCR, CR.NOSSONUMERO, CR.NUMERODCTOCR, CR.DATAVCTOCR, CR.DATAEMISSAOCR, "
+      "C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, C.RAZAOSOCIALCLIENTE, "
       "C.CODIGOCLIENTE, C.LOGRADCLIENTE, C.ENDERECOCLIENTE, C.NUMENDERCLIENTE, C.COMPLENDERCLIENTE, "
       "C.BAIRROENDERCLIENTE, C.CEPENDERCLIENTE, MC.NOMEMUNIC as MUNICCLIENTE, C.SIGLAESTADO as ESTADOCLIENTE, "
       "CB.LOGRADCOBRANCA, CB.ENDERECOCOBRANCA, CB.NUMENDERCOBRANCA, CB.COMPLENDERCOBRANCA, "
       "CB.BAIRROENDERCOBRANCA, CB.CEPENDERCOBRANCA, MB.NOMEMUNIC as MUNICCOBRANCA, "
-      "MB.SIGLAESTADO as ESTADOCOBRANCA, TL.DESCRTIPOLOGRAD, ES.NUMENDERESTAB, ES.ENDERECOESTAB, "
-      "ES.CEPENDERESTAB, ES.COMPLENDERESTAB, ES.BAIRROENDERESTAB, ES.SIGLAESTADO as ESTADOESCRIT, "
-      "ME.NOMEMUNIC as MUNICESCRIT "
+      "MB.SIGLAESTADO as ESTADOCOBRANCA "
       "from CONTARECEBER CR "
-      "inner join ESCRITORIO E on E.CODIGOESCRIT = CR.CODIGOESCRIT "
-      "left join PESSOAFINANCEIRO PF on PF.CODIGOPESSOAFIN = E.CODIGOESCRIT "
-      "left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB "
-      "left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD "
-      "left join CAIXACONTA CC on CC.CODIGOCAIXACONTA = ? "
-      "left join AGENCIA AG on AG.CODIGOBANCO = CC.CODIGOBANCO and AG.NUMEROAGENCIA = CC.NUMEROAGENCIA "
-      "left join BANCO B on B.CODIGOBANCO = AG.CODIGOBANCO "
       "inner join CLIENTE C on C.CODIGOCLIENTE = CR.CODIGOCLIENTE "
       "left join MUNICIPIO MC on MC.CODIGOMUNIC = C.CODIGOMUNIC and MC.SIGLAESTADO = C.SIGLAESTADO "
       "left join CLIENTECOBRANCA CB on CB.CODIGOCLIENTE = C.CODIGOCLIENTE "
       "left join MUNICIPIO MB on MB.CODIGOMUNICIPIO = CB.CODIGOMUNIC "
-      "left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO "
       "where CR.CODIGOESCRIT = ? and CR.STATUSCR <> 3");
-  QVariantList binds{FCodigoCaixaConta, FCodigoEscrit};
+  QVariantList binds{FCodigoEscrit};
   // Each title once, however many contracts its client has with this account.
   if (FFiltrarCliente) {
     sql += QStringLiteral(
@@ -164,26 +171,30 @@ void TnOrigemRemessa::Gerar() {
   }
 
   auto ds = AbrirConsulta();
+  Dataset& conta = *FConta;
+  ResolverColunas(*ds);
   FPrimeiroSemNumero = true;
   FResposta = -1;
   FCepsAvisados.clear();
   FNumerados.clear();
   FEmUsoLido = false;
-  for (ds->first(); !ds->eof(); ds->next()) {
-    const QString numero = ConfirmarReemissao(*ds);
-    if (numero == QLatin1String("ERRO")) continue;
-    PreencherRegistro(*ds, numero);
-    if (CepIncompleto(Get(QStringLiteral("CEPEnderCliente")).toString())) {
-      const QString aviso = QStringLiteral("Pessoa %1 - %2, com campo CEP informado incompleto. Favor verificar!")
-                                .arg(Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"));
-      if (!FCepsAvisados.contains(aviso)) {
-        FCepsAvisados.insert(aviso);
-        AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, aviso);
+  // Each title with its office and account (one row; none when the office does not exist).
+  for (ds->first(); !ds->eof(); ds->next())
+    for (conta.first(); !conta.eof(); conta.next()) {
+      const QString numero = ConfirmarReemissao(*ds);
+      if (numero == QLatin1String("ERRO")) continue;
+      PreencherRegistro(*ds, numero);
+      if (CepIncompleto(GetColuna(FColunas.cepCliente).toString())) {
+        const QString aviso = QStringLiteral("Pessoa %1 - %2, com campo CEP informado incompleto. Favor verificar!")
+                                  .arg(Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"));
+        if (!FCepsAvisados.contains(aviso)) {
+          FCepsAvisados.insert(aviso);
+          AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, aviso);
+        }
       }
+      Adicionar(false);
+      ++FSeqRegLote;
     }
-    Adicionar(false);
-    ++FSeqRegLote;
-  }
 }
 
 // The title's number base; `contador` is the number the base carries for the
@@ -192,13 +203,14 @@ void TnOrigemRemessa::Gerar() {
 // keeps its own number and digit.
 QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
   const TnpqPowerParam& p = *Params();
-  const QString agencia = Texto(ds, "NUMEROAGENCIA");
+  const Dataset& conta = *FConta;
+  const QString agencia = Texto(conta, "NUMEROAGENCIA");
   switch (FCodigoBanco) {
     case 4:
       FConvenio = Zeros(QString::number(contador), 7);
       return FConvenio.toString();
     case 85:
-      return Texto(ds, "NUMEROCONTA") + Texto(ds, "DIGITOCONTA").trimmed();
+      return Texto(conta, "NUMEROCONTA") + Texto(conta, "DIGITOCONTA").trimmed();
     case 237:
       if (Param(p, "pCodigoBancoCorrespondente").toInt() == 237)
         return Zeros(QString::number(FCarteira), 2) +
@@ -207,23 +219,23 @@ QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
       // The carteira, as new numbers take it: a recomputed title keeps its digit.
       return QString::number(FCarteira);
     case 341:
-      return Zeros(agencia, 4) + Zeros(Texto(ds, "NUMEROCONTA"), 5) +
+      return Zeros(agencia, 4) + Zeros(Texto(conta, "NUMEROCONTA"), 5) +
              QStringLiteral("%1").arg(FCarteira, 3, 10, QLatin1Char('0'));
     case 389:
       FConvenio = Zeros(agencia, 4) + Zeros(QString::number(contador), 10);
       return FConvenio.toString();
     case 748: {
-      const QString postoConta = Texto(ds, "POSTOBENEFICIARIO").trimmed();
-      const QString posto = !postoConta.isEmpty() && Texto(ds, "BANCOPOSTOBENEF").trimmed() == QLatin1String("1")
+      const QString postoConta = Texto(conta, "POSTOBENEFICIARIO").trimmed();
+      const QString posto = !postoConta.isEmpty() && Texto(conta, "BANCOPOSTOBENEF").trimmed() == QLatin1String("1")
                                 ? postoConta
-                                : Texto(ds, "DIGITOAGENCIA").trimmed();
-      FConvenio = Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(Texto(ds, "CODIGOCEDENTE").left(5), 5) +
+                                : Texto(conta, "DIGITOAGENCIA").trimmed();
+      FConvenio = Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(Texto(conta, "CODIGOCEDENTE").left(5), 5) +
                   Zeros(QString::number(Clock::current().today().year() % 100), 2) + QLatin1Char('2') +
                   Zeros(QString::number(contador), 5);
       return FConvenio.toString();
     }
     case 756:
-      return agencia + Zeros(QString::number(LimparStrToInteger(Texto(ds, "CODIGOCEDENTE"))), 10);
+      return agencia + Zeros(QString::number(LimparStrToInteger(Texto(conta, "CODIGOCEDENTE"))), 10);
     default:
       return FConvenio.toString();
   }
@@ -358,51 +370,100 @@ void TnOrigemRemessa::NumeroAtribuido(const QString& documento) {
   FEmUso.insert(FContador, titulo);
 }
 
+namespace {
+
+// Record field <- column of the office and account's row, as it stands.
+constexpr std::pair<const char*, const char*> CopiasConta[] = {
+    {"CodigoBanco", "CODIGOBANCO"},
+    {"TipoInscr", "TIPOINSCR"},
+    {"InscrFederal", "INSCRFEDERAL"},
+    {"NumeroAgencia", "NUMEROAGENCIA"},
+    {"NumeroConta", "NUMEROCONTA"},
+    {"DigitoConta", "DIGITOCONTA"},
+    {"NumeroConvenioRem", "NUMEROCONVENIOREMESSA"},
+    {"NumeroConvenio", "NUMEROCONVENIO"},
+    {"CodigoCedente", "CODIGOCEDENTE"},
+    {"DigitoAgencia", "DIGITOAGENCIA"},
+    {"NomeEscrit", "NOMEESCRIT"},
+    {"LogradEscrit", "DESCRTIPOLOGRAD"},
+    {"EnderecoEscrit", "ENDERECOESTAB"},
+    {"CepEnderEscrit", "CEPENDERESTAB"},
+    {"ComplEnderEscrit", "COMPLENDERESTAB"},
+    {"BairroEnderEscrit", "BAIRROENDERESTAB"},
+    {"SiglaEstadoEscrit", "ESTADOESCRIT"},
+    {"MunicEscrit", "MUNICESCRIT"},
+    {"CodigoEscrit", "CODIGOESCRIT"},
+    {"NomeBanco", "NOMEBANCO"},
+    {"TaxaJuroConta", "TAXAJUROCONTA"},
+    {"TaxaMultaConta", "TAXAMULTACONTA"},
+    {"TarifaBancaria", "TARIFABANCARIA"},
+};
+
+// Record field <- column of the title's row, as it stands.
+constexpr std::pair<const char*, const char*> CopiasTitulo[] = {
+    {"ValorCR", "VALORCR"},
+    {"NumeroDctoCR", "NUMERODCTOCR"},
+    {"DataVctoCR", "DATAVCTOCR"},
+    {"DataEmissaoCR", "DATAEMISSAOCR"},
+    {"TipoInscrCli", "TIPOINSCRCLI"},
+    {"InscrFederalCli", "INSCRFEDERALCLI"},
+    {"RazaoSocialCliente", "RAZAOSOCIALCLIENTE"},
+    {"CodigoCliente", "CODIGOCLIENTE"},
+};
+
+// The client's address fields: (record field, client's column, billing address's column).
+constexpr std::tuple<const char*, const char*, const char*> Enderecos[] = {
+    {"LogradCliente", "LOGRADCLIENTE", "LOGRADCOBRANCA"},
+    {"EnderecoCliente", "ENDERECOCLIENTE", "ENDERECOCOBRANCA"},
+    {"ComplEnderCliente", "COMPLENDERCLIENTE", "COMPLENDERCOBRANCA"},
+    {"BairroEnderCliente", "BAIRROENDERCLIENTE", "BAIRROENDERCOBRANCA"},
+    {"CEPEnderCliente", "CEPENDERCLIENTE", "CEPENDERCOBRANCA"},
+    {"NomeMunic", "MUNICCLIENTE", "MUNICCOBRANCA"},
+    {"SiglaEstado", "ESTADOCLIENTE", "ESTADOCOBRANCA"},
+};
+
+int ColunaSelecao(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).index(); }
+
+}  // namespace
+
+void TnOrigemRemessa::ResolverColunas(const Dataset& ds) {
+  Colunas& c = FColunas;
+  const auto copias = [this](const Dataset& origem, const auto& lista) {
+    std::vector<std::pair<int, int>> r;
+    for (const auto& [destino, coluna] : lista)
+      r.emplace_back(Coluna(QLatin1String(destino)), ColunaSelecao(origem, coluna));
+    return r;
+  };
+  c.copiasConta = copias(*FConta, CopiasConta);
+  c.copiasTitulo = copias(ds, CopiasTitulo);
+  c.enderecos.clear();
+  for (const auto& [destino, cliente, cobranca] : Enderecos)
+    c.enderecos.push_back({Coluna(QLatin1String(destino)), ColunaSelecao(ds, cliente), ColunaSelecao(ds, cobranca)});
+  c.numEnderEscrit = Coluna(QStringLiteral("NumEnderEscrit"));
+  c.numEnderEstab = ColunaSelecao(*FConta, "NUMENDERESTAB");
+  c.numEnderCliente = Coluna(QStringLiteral("NumEnderCliente"));
+  c.numEnderCli = ColunaSelecao(ds, "NUMENDERCLIENTE");
+  c.numEnderCob = ColunaSelecao(ds, "NUMENDERCOBRANCA");
+  c.logradCobranca = ColunaSelecao(ds, "LOGRADCOBRANCA");
+  c.nossoNumero = Coluna(QStringLiteral("NossoNumero"));
+  c.seqRegLote = Coluna(QStringLiteral("SeqRegLote"));
+  c.descontoConta = Coluna(QStringLiteral("DescontoConta"));
+  c.codigoCaixaConta = Coluna(QStringLiteral("CodigoCaixaConta"));
+  c.cepCliente = Coluna(QStringLiteral("CEPEnderCliente"));
+}
+
 void TnOrigemRemessa::PreencherRegistro(const Dataset& ds, const QString& nossoNumero) {
-  Set("CodigoBanco", Valor(ds, "CODIGOBANCO"));
-  Set("TipoInscr", Valor(ds, "TIPOINSCR"));
-  Set("InscrFederal", Valor(ds, "INSCRFEDERAL"));
-  Set("NumeroAgencia", Valor(ds, "NUMEROAGENCIA"));
-  Set("NumeroConta", Valor(ds, "NUMEROCONTA"));
-  Set("DigitoConta", Valor(ds, "DIGITOCONTA"));
-  Set("NumeroConvenioRem", Valor(ds, "NUMEROCONVENIOREMESSA"));
-  Set("NumeroConvenio", Valor(ds, "NUMEROCONVENIO"));
-  Set("CodigoCedente", Valor(ds, "CODIGOCEDENTE"));
-  Set("DigitoAgencia", Valor(ds, "DIGITOAGENCIA"));
-  Set("NomeEscrit", Valor(ds, "NOMEESCRIT"));
-  Set("LogradEscrit", Valor(ds, "DESCRTIPOLOGRAD"));
-  Set("NumEnderEscrit", NumeroCasa(Valor(ds, "NUMENDERESTAB")));
-  Set("EnderecoEscrit", Valor(ds, "ENDERECOESTAB"));
-  Set("CepEnderEscrit", Valor(ds, "CEPENDERESTAB"));
-  Set("ComplEnderEscrit", Valor(ds, "COMPLENDERESTAB"));
-  Set("BairroEnderEscrit", Valor(ds, "BAIRROENDERESTAB"));
-  Set("SiglaEstadoEscrit", Valor(ds, "ESTADOESCRIT"));
-  Set("MunicEscrit", Valor(ds, "MUNICESCRIT"));
-  Set("CodigoEscrit", Valor(ds, "CODIGOESCRIT"));
-  Set("ValorCR", Valor(ds, "VALORCR"));
-  Set("NumeroDctoCR", Valor(ds, "NUMERODCTOCR"));
-  Set("DataVctoCR", Valor(ds, "DATAVCTOCR"));
-  Set("DataEmissaoCR", Valor(ds, "DATAEMISSAOCR"));
-  Set("NossoNumero", nossoNumero);
-  Set("NomeBanco", Valor(ds, "NOMEBANCO"));
-  Set("SeqRegLote", FSeqRegLote);
-  Set("TaxaJuroConta", Valor(ds, "TAXAJUROCONTA"));
-  Set("TaxaMultaConta", Valor(ds, "TAXAMULTACONTA"));
-  Set("TarifaBancaria", Valor(ds, "TARIFABANCARIA"));
-  Set("DescontoConta", Decimal().toVariant());
-  Set("TipoInscrCli", Valor(ds, "TIPOINSCRCLI"));
-  Set("InscrFederalCli", Valor(ds, "INSCRFEDERALCLI"));
-  Set("RazaoSocialCliente", Valor(ds, "RAZAOSOCIALCLIENTE"));
-  Set("CodigoCliente", Valor(ds, "CODIGOCLIENTE"));
-  Set("CodigoCaixaConta", FCodigoCaixaConta);
-  const bool cobranca = !Texto(ds, "LOGRADCOBRANCA").trimmed().isEmpty();
-  const auto endereco = [&](const char* cliente, const char* cob) { return Valor(ds, cobranca ? cob : cliente); };
-  Set("LogradCliente", endereco("LOGRADCLIENTE", "LOGRADCOBRANCA"));
-  Set("EnderecoCliente", endereco("ENDERECOCLIENTE", "ENDERECOCOBRANCA"));
-  Set("NumEnderCliente", NumeroCasa(endereco("NUMENDERCLIENTE", "NUMENDERCOBRANCA")));
-  Set("ComplEnderCliente", endereco("COMPLENDERCLIENTE", "COMPLENDERCOBRANCA"));
-  Set("BairroEnderCliente", endereco("BAIRROENDERCLIENTE", "BAIRROENDERCOBRANCA"));
-  Set("CEPEnderCliente", endereco("CEPENDERCLIENTE", "CEPENDERCOBRANCA"));
-  Set("NomeMunic", endereco("MUNICCLIENTE", "MUNICCOBRANCA"));
-  Set("SiglaEstado", endereco("ESTADOCLIENTE", "ESTADOCOBRANCA"));
+  const Colunas& c = FColunas;
+  const Dataset& conta = *FConta;
+  for (const auto& [destino, origem] : c.copiasConta) SetColuna(destino, conta.field(origem).value());
+  for (const auto& [destino, origem] : c.copiasTitulo) SetColuna(destino, ds.field(origem).value());
+  SetColuna(c.numEnderEscrit, NumeroCasa(conta.field(c.numEnderEstab).value()));
+  SetColuna(c.nossoNumero, nossoNumero);
+  SetColuna(c.seqRegLote, FSeqRegLote);
+  SetColuna(c.descontoConta, Decimal().toVariant());
+  SetColuna(c.codigoCaixaConta, FCodigoCaixaConta);
+  const bool cobranca = !ds.field(c.logradCobranca).asString().trimmed().isEmpty();
+  for (const auto& [destino, cliente, cob] : c.enderecos)
+    SetColuna(destino, ds.field(cobranca ? cob : cliente).value());
+  SetColuna(c.numEnderCliente, NumeroCasa(ds.field(cobranca ? c.numEnderCob : c.numEnderCli).value()));
 }

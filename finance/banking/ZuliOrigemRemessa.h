@@ -4,9 +4,15 @@
 // to the receivable) and appends one row per title for the bank's layout.
 #include "ZuliRemessaDados.h"
 
+#include <platform/dataset.h>
 #include <platform/msgtree.h>
 
 #include <QSet>
+
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
  public:
@@ -28,6 +34,7 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   QString AtribuirNossoNumero(const platform::Dataset& ds, const QString& base);
   QString Recalcular(const platform::Dataset& ds, const QString& base, const QString& armazenado);
   QString BaseDoTitulo(const platform::Dataset& ds, qint64 contador);
+  void ResolverColunas(const platform::Dataset& ds);
   void PreencherRegistro(const platform::Dataset& ds, const QString& nossoNumero);
   QVariant NumeroEmUso(const QString& documento);
   void NumeroAtribuido(const QString& documento);
@@ -53,4 +60,14 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   qint64 FEmUsoDesde = 0;
   QMultiHash<qint64, QPair<int, QString>> FEmUso;
   QHash<QPair<int, QString>, qint64> FNumeroDoTitulo;
+  // The record's fields and the selection's columns, looked up once per run.
+  struct Colunas {
+    std::vector<std::pair<int, int>> copiasConta, copiasTitulo;
+    std::vector<std::tuple<int, int, int>> enderecos;
+    int numEnderEscrit = 0, numEnderEstab = 0, numEnderCliente = 0, numEnderCli = 0, numEnderCob = 0;
+    int logradCobranca = 0, nossoNumero = 0, seqRegLote = 0, descontoConta = 0, codigoCaixaConta = 0, cepCliente = 0;
+  };
+  Colunas FColunas;
+  // The office and cash account's row, read once per run beside the titles.
+  std::unique_ptr<platform::Dataset> FConta;
 };

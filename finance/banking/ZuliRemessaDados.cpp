@@ -45,26 +45,47 @@ std::shared_ptr<TZuliDMRemessa> TnRemessaDados::DadosDaReferencia(const QString&
   return it == Referencias().end() ? nullptr : it->second.lock();
 }
 
-void TnRemessaDados::Set(const QString& campo, const QVariant& valor) {
+int TnRemessaDados::Coluna(const QString& campo) const {
   const Field* f = FDados->nClientDataSet.findField(campo);
   if (!f) throw Error(QStringLiteral("Campo %1 não existe na remessa.").arg(campo));
-  // The layouts cut each value to its position; the record keeps what fits its field.
-  const int tamanho = f->def().size;
-  if (tamanho > 0 && f->type() == FieldType::String && !valor.isNull() && valor.toString().size() > tamanho)
-    FRegistro.insert(f->name(), valor.toString().left(tamanho));
-  else
-    FRegistro.insert(f->name(), valor);
+  return f->index();
 }
+
+void TnRemessaDados::SetColuna(int coluna, const QVariant& valor) {
+  const Field& f = FDados->nClientDataSet.field(coluna);
+  if (FRegistro.size() <= static_cast<size_t>(coluna))
+    FRegistro.resize(static_cast<size_t>(FDados->nClientDataSet.fieldCount()));
+  if (f.type() == FieldType::DateTime && valor.typeId() == QMetaType::QDate && valor.toDate().isValid()) {
+    auto it = FInicioDoDia.constFind(valor.toDate());
+    if (it == FInicioDoDia.cend()) it = FInicioDoDia.insert(valor.toDate(), f.converter(valor));
+    FRegistro[static_cast<size_t>(coluna)] = *it;
+    return;
+  }
+  // The layouts cut each value to its position; the record keeps what fits its field.
+  const int tamanho = f.def().size;
+  if (tamanho > 0 && f.type() == FieldType::String && !valor.isNull() && valor.toString().size() > tamanho)
+    FRegistro[static_cast<size_t>(coluna)] = valor.toString().left(tamanho);
+  else
+    FRegistro[static_cast<size_t>(coluna)] = valor;
+}
+
+QVariant TnRemessaDados::GetColuna(int coluna) const {
+  const auto i = static_cast<size_t>(coluna);
+  return i < FRegistro.size() && FRegistro[i] ? *FRegistro[i] : QVariant();
+}
+
+void TnRemessaDados::Set(const QString& campo, const QVariant& valor) { SetColuna(Coluna(campo), valor); }
 
 QVariant TnRemessaDados::Get(const QString& campo) const {
   const Field* f = FDados->nClientDataSet.findField(campo);
-  return f ? FRegistro.value(f->name()) : QVariant();
+  return f ? GetColuna(f->index()) : QVariant();
 }
 
 void TnRemessaDados::Adicionar(bool) {
   Dataset& ds = FDados->nClientDataSet;
   ds.append();
-  for (auto it = FRegistro.cbegin(); it != FRegistro.cend(); ++it) ds.field(it.key()).setValue(it.value());
+  for (size_t i = 0; i < FRegistro.size(); ++i)
+    if (FRegistro[i]) ds.field(static_cast<int>(i)).setValue(*FRegistro[i]);
   ds.post();
 }
 

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zuli::remessa {
 
@@ -37,6 +39,11 @@ class TnRemessaDados {
   // keeps its values from one title to the next until they are set again.
   void Set(const QString& campo, const QVariant& valor);
   QVariant Get(const QString& campo) const;
+  // The same by the field's position, for a source that looks its fields up
+  // once per run rather than once per title.
+  int Coluna(const QString& campo) const;
+  void SetColuna(int coluna, const QVariant& valor);
+  QVariant GetColuna(int coluna) const;
   // Appends the current record as a row of the data module.
   void Adicionar(bool);
 
@@ -54,7 +61,10 @@ class TnRemessaDados {
 
  private:
   std::shared_ptr<TZuliDMRemessa> FDados;
-  QHash<QString, QVariant> FRegistro;  // by the field's own name
+  std::vector<std::optional<QVariant>> FRegistro;  // by column; empty until set
+  // A date as a time-stamp field holds it (its local midnight, a time-zone
+  // lookup), worked out once per date of the run.
+  QHash<QDate, QVariant> FInicioDoDia;
   QStringList FMensagens;
   int FPosMsg = 0;
   platform::TnpqPowerParam* FParams = nullptr;

@@ -6,7 +6,7 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include <QStringEncoder>
+#include <algorithm>
 
 using namespace platform;
 using namespace zuli::remessa;
@@ -16,18 +16,29 @@ namespace zuli::cnab400 {
 
 namespace {
 
-void Por(QString& alvo, int de, int ate, const QString& valor) {
+// The field's characters in the record, positions 1-based and inclusive.
+QChar* Posicoes(QString& alvo, int de, int ate) {
   Q_ASSERT(de >= 1 && ate <= Tamanho && de <= ate);
-  alvo.replace(de - 1, ate - de + 1, valor);
+  return alvo.data() + (de - 1);
+}
+
+// Two digits of a date part.
+void DoisDigitos(QChar* d, int v) {
+  d[0] = QChar(u'0' + v / 10);
+  d[1] = QChar(u'0' + v % 10);
 }
 
 }  // namespace
 
 Registro& Registro::Texto(int de, int ate, const QString& t) {
-  const int n = ate - de + 1;
-  QString v = t.left(n);
-  v.replace(u'\r', u' ').replace(u'\n', u' ');
-  Por(FTexto, de, ate, v.leftJustified(n, u' '));
+  const qsizetype n = ate - de + 1;
+  const qsizetype k = std::min(n, t.size());
+  QChar* d = Posicoes(FTexto, de, ate);
+  for (qsizetype i = 0; i < k; ++i) {
+    const QChar c = t.at(i);
+    d[i] = c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+  }
+  std::fill(d + k, d + n, QChar(u' '));
   return *this;
 }
 
@@ -35,23 +46,59 @@ Registro& Registro::TextoLimpo(int de, int ate, const QString& t) {
   return Texto(de, ate, Nutil::LimparAcentuacao(t).toUpper());
 }
 
-Registro& Registro::Numero(int de, int ate, const QString& digitos) {
-  const int n = ate - de + 1;
-  const QString d = digitos.trimmed();
-  Por(FTexto, de, ate, d.size() > n ? d.right(n) : d.rightJustified(n, u'0'));
+Registro& Registro::Numero(int de, int ate, QStringView digitos) {
+  const qsizetype n = ate - de + 1;
+  const QStringView v = digitos.trimmed();
+  QChar* d = Posicoes(FTexto, de, ate);
+  // A longer number keeps its rightmost characters.
+  const QStringView cabe = v.size() > n ? v.right(n) : v;
+  const qsizetype zeros = n - cabe.size();
+  std::fill(d, d + zeros, QChar(u'0'));
+  std::copy(cabe.begin(), cabe.end(), d + zeros);
   return *this;
+}
+
+Registro& Registro::Numero(int de, int ate, qint64 v) {
+  if (v >= 0) {
+    // Digits from the right, zero-filled; a longer number keeps its rightmost ones.
+    QChar* d = Posicoes(FTexto, de, ate);
+    for (int i = ate - de; i >= 0; --i) {
+      d[i] = QChar(u'0' + static_cast<int>(v % 10));
+      v /= 10;
+    }
+    return *this;
+  }
+  return Numero(de, ate, QString::number(v));
 }
 
 Registro& Registro::Valor(int de, int ate, const Decimal& v) {
   const Decimal centavos = Nutil::RoundValor(v * Decimal(100), 0);
-  return Numero(de, ate, centavos.sign() < 0 ? QStringLiteral("0") : centavos.toString().section(u'.', 0, 0));
+  if (centavos.sign() < 0) return Numero(de, ate, qint64(0));
+  const QString t = centavos.toString();
+  const qsizetype ponto = t.indexOf(u'.');
+  return Numero(de, ate, ponto < 0 ? QStringView(t) : QStringView(t).left(ponto));
 }
 
 Registro& Registro::Data(int de, int ate, const QDate& d) {
+  if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && ate - de + 1 == 6) {
+    QChar* c = Posicoes(FTexto, de, ate);
+    DoisDigitos(c, d.day());
+    DoisDigitos(c + 2, d.month());
+    DoisDigitos(c + 4, d.year() % 100);
+    return *this;
+  }
   return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"));
 }
 
 Registro& Registro::Data8(int de, int ate, const QDate& d) {
+  if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && ate - de + 1 == 8) {
+    QChar* c = Posicoes(FTexto, de, ate);
+    DoisDigitos(c, d.day());
+    DoisDigitos(c + 2, d.month());
+    DoisDigitos(c + 4, d.year() / 100);
+    DoisDigitos(c + 6, d.year() % 100);
+    return *this;
+  }
   return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"));
 }
 
@@ -64,10 +111,25 @@ QString Digitos(const QString& t) {
 
 void Escritor::Escrever(Registro& r, bool quebra) {
   r.Numero(395, 400, FSequencial++);
-  QStringEncoder cp1252("Windows-1252");
-  QByteArray bytes = cp1252.isValid() ? QByteArray(cp1252.encode(r.Conteudo())) : r.Conteudo().toLatin1();
-  if (quebra) bytes += "\r\n";
-  if (FSaida.write(bytes) != bytes.size())
+  const QString& texto = r.Conteudo();
+  // Plain ASCII, the common record, is the same bytes in Windows-1252.
+  FBytes.resize(texto.size() + 2);
+  char* saida = FBytes.data();
+  qsizetype ascii = 0;
+  for (const QChar c : texto) {
+    if (c.unicode() >= 0x80) break;
+    saida[ascii++] = static_cast<char>(c.unicode());
+  }
+  if (ascii == texto.size()) {
+    FBytes.truncate(ascii);
+  } else if (FCp1252.isValid()) {
+    FBytes.resize(FCp1252.requiredSpace(texto.size()) + 2);
+    FBytes.truncate(FCp1252.appendToBuffer(FBytes.data(), texto) - FBytes.constData());
+  } else {
+    FBytes = texto.toLatin1();
+  }
+  if (quebra) FBytes.append("\r\n", 2);
+  if (FSaida.write(FBytes) != FBytes.size())
     throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa: %1").arg(FSaida.errorString()));
 }
 

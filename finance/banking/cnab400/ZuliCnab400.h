@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QIODevice>
 #include <QString>
+#include <QStringEncoder>
 
 namespace zuli::cnab400 {
 
@@ -26,8 +27,9 @@ class Registro {
   // The text without accents, in upper case.
   Registro& TextoLimpo(int de, int ate, const QString& t);
   // Right-aligned, zero-filled; a longer number keeps its rightmost digits.
-  Registro& Numero(int de, int ate, const QString& digitos);
-  Registro& Numero(int de, int ate, qint64 v) { return Numero(de, ate, QString::number(v)); }
+  Registro& Numero(int de, int ate, QStringView digitos);
+  Registro& Numero(int de, int ate, const QString& digitos) { return Numero(de, ate, QStringView(digitos)); }
+  Registro& Numero(int de, int ate, qint64 v);
   // Cents, rounded, zero-filled.
   Registro& Valor(int de, int ate, const platform::Decimal& v);
   // "ddmmyy", "000000" when there is none.
@@ -53,6 +55,8 @@ class Escritor {
  private:
   QIODevice& FSaida;
   int FSequencial = 1;
+  QStringEncoder FCp1252{"Windows-1252"};
+  QByteArray FBytes;  // one record's bytes, reused from record to record
 };
 
 // The CNAB 400 template: Gravar and the reading of a return written once,
