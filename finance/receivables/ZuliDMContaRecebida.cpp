@@ -92,9 +92,11 @@ struct TZuliDMContaRecebida::ContasDoLote {
 
 namespace {
 
-// The columns PegarContaReceber reads, in the order LerConta takes them.
+// The columns PegarContaReceber reads, in the order LerConta takes them; the
+// value as the server writes it, exact without a second reading.
 const char* const ColunasContaReceber =
-    "CR.DATAEMISSAOCR, CR.DATAVCTOCR, CR.VALORCR, CR.STATUSCR, CR.CODIGOCLIENTE, CR.CODIGOCAIXACONTA,"
+    "CR.DATAEMISSAOCR, CR.DATAVCTOCR, cast(CR.VALORCR as varchar(40)), CR.STATUSCR, CR.CODIGOCLIENTE, "
+    "CR.CODIGOCAIXACONTA,"
     " CR.CODIGOCAIXAPLANO, CR.SERIENS, CR.NUMERONS";
 
 QString ChaveConta(int codigoEscrit, const QString& numeroDcto) {
@@ -292,13 +294,14 @@ void TZuliDMContaRecebida::LerContasDoLote(const QList<QPair<int, QString>>& doc
         binds << d;
       }
       nDMConexao().LerSelecao(
-          QStringLiteral("select CR.NUMERODCTOCR, %1,"
-                         " (select coalesce(max(B.SEQCR), 0) from CONTARECEBIDA B where B.CODIGOESCRIT ="
-                         " CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR),"
-                         " (select coalesce(sum(B.VALORRCTOCR), 0) + coalesce(sum(B.DESCONTORCTOCR), 0) from"
-                         " CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and B.NUMERODCTOCR ="
-                         " CR.NUMERODCTOCR) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR"
-                         " in (%2)")
+          QStringLiteral(
+              "select CR.NUMERODCTOCR, %1,"
+              " (select coalesce(max(B.SEQCR), 0) from CONTARECEBIDA B where B.CODIGOESCRIT ="
+              " CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR),"
+              " (select cast(coalesce(sum(B.VALORRCTOCR), 0) + coalesce(sum(B.DESCONTORCTOCR), 0) as"
+              " varchar(40)) from CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and"
+              " B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR"
+              " in (%2)")
               .arg(QLatin1String(ColunasContaReceber), marcas.join(QStringLiteral(", "))),
           binds, [&](QSqlQuery& q) {
             while (q.next()) {
@@ -616,13 +619,10 @@ void TZuliDMContaRecebida::InserirValores() {
 }
 
 void TZuliDMContaRecebida::ConfigurarAutoValor(Field* campo) {
+  // The base stamps the writer and the moment.
   TnDMClientDataSet::ConfigurarAutoValor(campo);
   if (campo) return;
   Dataset& ds = nClientDataSet;
-  if (GetFormInsercao() || HouveAlteracoes()) {
-    ds["DATAHORALCTO"].setValue(Clock::current().now());
-    ds["CODIGOUSUARIO"].setValue(nDataSetProvider.conexao().codigoUsuario());
-  }
   ds["ORIGEMDADO"].setValue(!FIntegrarTransacao ? 4 : (Importacao() ? 3 : 2));
 }
 

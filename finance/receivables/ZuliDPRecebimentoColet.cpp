@@ -1,6 +1,5 @@
 #include "ZuliDPRecebimentoColet.h"
 
-#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -318,8 +317,7 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
         rec["OBSERVRCTO"].clear();
       else
         rec["OBSERVRCTO"].setValue(FObservacao);
-      rec["CODIGOUSUARIO"].setValue(con.codigoUsuario());
-      rec["DATAHORALCTO"].setValue(Clock::current().now());
+      // The register stamps the writer and the moment.
       rec["ORIGEMDADO"].setValue(1);
       rec["CODIGOCAIXACONTA"].setValue(FCodigoCaixaConta);
       rec["CODIGOCAIXAPLANOCR"].setValue(FCodigoCaixaPlano);

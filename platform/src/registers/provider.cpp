@@ -4,6 +4,7 @@
 #include <platform/error.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace platform {
 
@@ -11,7 +12,11 @@ namespace platform {
 // records, never from users, and are checked all the same.
 static const QString& identificador(const QString& nome) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+  // Every row of an apply names the same columns: each is checked once.
+  thread_local QSet<QString> validos;
+  if (validos.contains(nome)) return nome;
   if (!re.match(nome).hasMatch()) throw Error(QStringLiteral("Nome de coluna ou tabela inválido: %1.").arg(nome));
+  if (validos.size() < 4096) validos.insert(nome);
   return nome;
 }
 
