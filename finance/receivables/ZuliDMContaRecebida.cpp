@@ -316,30 +316,15 @@ void TZuliDMContaRecebida::LerContasDoLote(const QList<QPair<int, QString>>& doc
           });
     }
   // The document's link, asked once for the batch.
-  const QList<QPair<QString, QString>> pares = ParesDaLigacao(QStringLiteral("NUMERODCTOCR"));
-  QList<QVariantList> chaves;
+  QList<QHash<QString, QVariant>> registros;
   QList<ContaDoLote*> perguntadas;
-  bool porDocumento = true;
-  for (auto it = lote->contas.begin(); it != lote->contas.end() && porDocumento; ++it) {
-    const QString chave = it.key();
-    const int escrit = chave.section(QChar(0x1F), 0, 0).toInt();
-    const QString documento = chave.section(QChar(0x1F), 1);
-    QVariantList k;
-    for (const auto& par : pares) {
-      if (par.first == QLatin1String("CODIGOESCRIT"))
-        k << escrit;
-      else if (par.first == QLatin1String("NUMERODCTOCR"))
-        k << documento;
-      else
-        porDocumento = false;  // a link through other fields is asked row by row
-    }
-    chaves << k;
+  for (auto it = lote->contas.begin(); it != lote->contas.end(); ++it) {
+    registros << QHash<QString, QVariant>{{QStringLiteral("CODIGOESCRIT"), it.key().section(QChar(0x1F), 0, 0).toInt()},
+                                          {QStringLiteral("NUMERODCTOCR"), it.key().section(QChar(0x1F), 1)}};
     perguntadas << &*it;
   }
-  if (porDocumento && !chaves.isEmpty()) {
-    const QList<std::optional<bool>> achadas = ExistemNaLigacao(QStringLiteral("NUMERODCTOCR"), chaves);
-    for (int i = 0; i < perguntadas.size(); ++i) perguntadas[i]->ligacao = achadas.value(i);
-  }
+  const QList<std::optional<bool>> achadas = ExistemNaLigacao(QStringLiteral("NUMERODCTOCR"), registros);
+  for (int i = 0; i < perguntadas.size(); ++i) perguntadas[i]->ligacao = achadas.value(i);
   for (const ColumnDef& c : Definicao().campos)
     if (c.name == QLatin1String("NUMERODCTOCR")) lote->soEmAberto = c.link && c.link->filter;
   FContasDoLote = std::move(lote);

@@ -169,12 +169,12 @@ class TnDMClientDataSet : public DataModule {
   // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the
   // post runs it for each link whose key fields changed.
   void ValidarLigacao(Field& campo);
-  // For a batch about to post many rows: which of `chaves` the link of
-  // `campo` finds, asked in one statement per hundred keys, with the link's
-  // filter as the current record gives it. Each key holds the values of the
-  // fields ParesDaLigacao names, in its order. A key with an empty value, and
-  // every key when the lookup cannot be asked so, is answered empty.
-  QList<std::optional<bool>> ExistemNaLigacao(const QString& campo, const QList<QVariantList>& chaves);
+  // For a batch about to post many rows: whether the link of `campo` finds
+  // each of `registros` (the values of the record's fields the link takes, by
+  // name), asked in one statement per twenty rows, with the link's filter as
+  // the current record gives it. A row with an empty value, and every row when
+  // the lookup cannot be asked so, is answered empty.
+  QList<std::optional<bool>> ExistemNaLigacao(const QString& campo, const QList<QHash<QString, QVariant>>& registros);
   // A column of the linked row (the description beside the code); null when
   // the field is empty or the row is not there.
   QVariant EdFindValueDataSetLookup(Field& campo, const QString& coluna);

@@ -279,9 +279,10 @@ void TnDMClientDataSet::recusarLigacao(const Field& campo) {
                 QStringLiteral("Registro %1 não encontrado (%2).").arg(valor.trimmed(), campo.def().displayLabel()));
 }
 
-QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& nome, const QList<QVariantList>& chaves) {
+QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& nome,
+                                                               const QList<QHash<QString, QVariant>>& registros) {
   garantirCampos();
-  QList<std::optional<bool>> out(chaves.size());
+  QList<std::optional<bool>> out(registros.size());
   Field& campo = nClientDataSet.field(nome);
   const std::optional<LinkDef>& link = Tela(campo).coluna().link;
   if (!link || link->lookupClass.isEmpty() || !FindClassInfo(link->lookupClass)) return out;
@@ -290,7 +291,11 @@ QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& no
   if (consulta.nClientDataSet.filtered() || consulta.FOnLerValor) return out;
   consulta.garantirCampos();
   QStringList colunas;
-  for (const auto& par : colunasDaLigacao(campo, *link, consulta)) colunas << par.first;
+  QList<QVariantList> chaves(registros.size());
+  for (const auto& [col, f] : colunasDaLigacao(campo, *link, consulta)) {
+    colunas << col;
+    for (int i = 0; i < registros.size(); ++i) chaves[i] << registros[i].value(f->name());
+  }
   QStringList internas;
   QVariantList bindsInternos;
   if (link->filter) {
@@ -311,9 +316,9 @@ QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& no
   QList<int> perguntadas;
   for (int i = 0; i < chaves.size(); ++i) {
     const QVariantList& k = chaves[i];
-    const bool vazia = k.size() != colunas.size() || std::any_of(k.begin(), k.end(), [](const QVariant& v) {
-                         return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-                       });
+    const bool vazia = std::any_of(k.begin(), k.end(), [](const QVariant& v) {
+      return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    });
     if (!vazia) perguntadas << i;
   }
   QSet<QString> achadas;
@@ -342,7 +347,7 @@ QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& no
   } catch (const EBancoDados& e) {
     // A select list that no derived table takes: each row asks for itself.
     qCDebug(lcRegister) << "Ligação de" << nome << "sem consulta em lote:" << e.ErroBanco();
-    return QList<std::optional<bool>>(chaves.size());
+    return QList<std::optional<bool>>(registros.size());
   }
   for (int i : perguntadas) {
     QStringList l;
