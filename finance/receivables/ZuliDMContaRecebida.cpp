@@ -14,7 +14,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
 
 using namespace platform;
 
@@ -69,6 +75,46 @@ struct TZuliDMContaRecebida::ContaReceber {
   int status = 0, cliente = 0, caixaConta = 0, plano = 0;
   bool faturada = false;  // an invoice's receivable: its series and number filled
 };
+
+// A receivable of a batch, as the batch's own receipts leave it.
+struct TZuliDMContaRecebida::ContaDoLote {
+  std::shared_ptr<const ContaReceber> conta;
+  qint64 proximaSeq = 1;
+  Decimal recebidoPostado;      // the stored receipts' values and discounts, and those the batch posted
+  Decimal recebidoGravado;      // ... and those the batch saved
+  std::optional<bool> ligacao;  // whether the document's link found it when the batch began
+};
+
+struct TZuliDMContaRecebida::ContasDoLote {
+  QHash<QString, ContaDoLote> contas;
+  bool soEmAberto = false;  // the document's link offers only receivables not received in full
+};
+
+namespace {
+
+// The columns PegarContaReceber reads, in the order LerConta takes them; the
+// value as the server writes it, exact without a second reading.
+const char* const ColunasContaReceber =
+    "CR.DATAEMISSAOCR, CR.DATAVCTOCR, cast(CR.VALORCR as varchar(40)), CR.STATUSCR, CR.CODIGOCLIENTE, "
+    "CR.CODIGOCAIXACONTA,"
+    " CR.CODIGOCAIXAPLANO, CR.SERIENS, CR.NUMERONS";
+
+QString ChaveConta(int codigoEscrit, const QString& numeroDcto) {
+  // The table compares documents without their trailing blanks.
+  QString d = numeroDcto;
+  while (d.endsWith(QLatin1Char(' '))) d.chop(1);
+  return QString::number(codigoEscrit) + QChar(0x1F) + d;
+}
+
+// Open (1) with nothing received, received in full (3) once the values and
+// discounts reach the receivable's value, else partly (2); AtualizarStatus's
+// statement says the same.
+int StatusPorRecebido(const Decimal& valor, const Decimal& recebido) {
+  if (recebido <= Decimal()) return 1;
+  return recebido >= valor ? 3 : 2;
+}
+
+}  // namespace
 
 TZuliDMContaRecebida::TZuliDMContaRecebida(QObject* parent) : TnDMClientDataSet(parent) {}
 TZuliDMContaRecebida::~TZuliDMContaRecebida() = default;
@@ -172,6 +218,7 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
                                                                            const QString& numeroDcto) const {
   ContaReceber c;
   if (numeroDcto.isEmpty()) return c;
+  if (const ContaDoLote* doLote = PegarContaDoLote(codigoEscrit, numeroDcto)) return *doLote->conta;
   // While one row is typed or imported its receivable does not change under
   // it; in a batch it serves the row's save too (a receipt changes only its
   // status), and the rows of a batch posted before their save each read theirs once.
@@ -194,22 +241,126 @@ TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::PegarContaReceber(int c
     return c;
   };
   const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCLIENTE, CODIGOCAIXACONTA,"
-                     " CODIGOCAIXAPLANO, SERIENS, NUMERONS from CONTARECEBER where CODIGOESCRIT = ? and"
-                     " NUMERODCTOCR = ?"),
+      QStringLiteral("select %1 from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR = ?")
+          .arg(QLatin1String(ColunasContaReceber)),
       {codigoEscrit, numeroDcto});
   if (!linha) return lembrar();
-  const QVariantList& v = *linha;
-  c.achou = true;
-  c.emissao = v.value(0).toDate();
-  c.vencimento = v.value(1).toDate();
-  c.valor = dec(v.value(2));
-  c.status = v.value(3).toInt();
-  c.cliente = v.value(4).toInt();
-  c.caixaConta = v.value(5).toInt();
-  c.plano = v.value(6).toInt();
-  c.faturada = !v.value(7).isNull() && !v.value(8).isNull();
+  c = LerConta(*linha, 0);
   return lembrar();
+}
+
+TZuliDMContaRecebida::ContaReceber TZuliDMContaRecebida::LerConta(const QVariantList& v, int i) {
+  ContaReceber c;
+  c.achou = true;
+  c.emissao = v.value(i).toDate();
+  c.vencimento = v.value(i + 1).toDate();
+  c.valor = dec(v.value(i + 2));
+  c.status = v.value(i + 3).toInt();
+  c.cliente = v.value(i + 4).toInt();
+  c.caixaConta = v.value(i + 5).toInt();
+  c.plano = v.value(i + 6).toInt();
+  c.faturada = !v.value(i + 7).isNull() && !v.value(i + 8).isNull();
+  return c;
+}
+
+TZuliDMContaRecebida::ContaDoLote* TZuliDMContaRecebida::PegarContaDoLote(int codigoEscrit,
+                                                                          const QString& numeroDcto) const {
+  if (!FContasDoLote) return nullptr;
+  const auto it = FContasDoLote->contas.find(ChaveConta(codigoEscrit, numeroDcto));
+  return it == FContasDoLote->contas.end() ? nullptr : &*it;
+}
+
+void TZuliDMContaRecebida::LerContasDoLote(const QList<QPair<int, QString>>& documentos) {
+  if (!FEmLote) return;
+  garantirCampos();
+  auto lote = std::make_unique<ContasDoLote>();
+  QMap<int, QStringList> porEscritorio;
+  QSet<QString> vistas;
+  for (const auto& [escrit, documento] : documentos)
+    if (!documento.isEmpty() && !vistas.contains(ChaveConta(escrit, documento))) {
+      vistas.insert(ChaveConta(escrit, documento));
+      porEscritorio[escrit] << documento;
+    }
+  // A statement of a fixed size, prepared once: the last document fills a short part.
+  constexpr int PorComando = 20;
+  for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
+    for (int inicio = 0; inicio < it.value().size(); inicio += PorComando) {
+      QStringList parte = it.value().mid(inicio, PorComando);
+      while (parte.size() < PorComando) parte << parte.back();
+      QVariantList binds{it.key()};
+      QStringList marcas;
+      for (const QString& d : parte) {
+        marcas << QStringLiteral("?");
+        binds << d;
+      }
+      nDMConexao().LerSelecao(
+          QStringLiteral(
+              "select CR.NUMERODCTOCR, %1,"
+              " (select coalesce(max(B.SEQCR), 0) from CONTARECEBIDA B where B.CODIGOESCRIT ="
+              " CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR),"
+              " (select cast(coalesce(sum(B.VALORRCTOCR), 0) + coalesce(sum(B.DESCONTORCTOCR), 0) as"
+              " varchar(40)) from CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and"
+              " B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR"
+              " in (%2)")
+              .arg(QLatin1String(ColunasContaReceber), marcas.join(QStringLiteral(", "))),
+          binds, [&](QSqlQuery& q) {
+            while (q.next()) {
+              QVariantList v;
+              for (int i = 0; i < 12; ++i) v << q.value(i);
+              ContaDoLote c;
+              c.conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
+              c.proximaSeq = v.value(10).toLongLong() + 1;
+              c.recebidoPostado = c.recebidoGravado = dec(v.value(11));
+              lote->contas.insert(ChaveConta(it.key(), v.value(0).toString()), c);
+            }
+          });
+    }
+  // The document's link, asked once for the batch.
+  QList<QHash<QString, QVariant>> registros;
+  QList<ContaDoLote*> perguntadas;
+  for (auto it = lote->contas.begin(); it != lote->contas.end(); ++it) {
+    registros << QHash<QString, QVariant>{{QStringLiteral("CODIGOESCRIT"), it.key().section(QChar(0x1F), 0, 0).toInt()},
+                                          {QStringLiteral("NUMERODCTOCR"), it.key().section(QChar(0x1F), 1)}};
+    perguntadas << &*it;
+  }
+  const QList<std::optional<bool>> achadas = ExistemNaLigacao(QStringLiteral("NUMERODCTOCR"), registros);
+  for (int i = 0; i < perguntadas.size(); ++i) perguntadas[i]->ligacao = achadas.value(i);
+  for (const ColumnDef& c : Definicao().campos)
+    if (c.name == QLatin1String("NUMERODCTOCR")) lote->soEmAberto = c.link && c.link->filter;
+  FContasDoLote = std::move(lote);
+}
+
+std::optional<bool> TZuliDMContaRecebida::LigacaoConhecida(const Field& campo) {
+  if (!FContasDoLote || campo.name() != QLatin1String("NUMERODCTOCR"))
+    return TnDMClientDataSet::LigacaoConhecida(campo);
+  const ContaDoLote* c = PegarContaDoLote(nClientDataSet["CODIGOESCRIT"].asInteger(), campo.asString());
+  if (!c || !c->ligacao) return TnDMClientDataSet::LigacaoConhecida(campo);
+  // Its filter offers only receivables not received in full: one the batch
+  // received in full is refused as a receipt saved after it would be.
+  if (*c->ligacao && FContasDoLote->soEmAberto && StatusPorRecebido(c->conta->valor, c->recebidoPostado) == 3)
+    return false;
+  return c->ligacao;
+}
+
+bool TZuliDMContaRecebida::DMAutoIncrementarCheck(Field& campo) {
+  if (TnDMClientDataSet::DMAutoIncrementarCheck(campo)) return true;
+  if (!FContasDoLote || campo.name() != QLatin1String("SEQCR")) return false;
+  const Dataset& ds = nClientDataSet;
+  const ContaDoLote* c = PegarContaDoLote(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
+  // Past the column's range the platform numbers it, and refuses it.
+  if (!c || c->proximaSeq > std::numeric_limits<qint16>::max()) return false;
+  campo.setValue(c->proximaSeq);
+  return true;
+}
+
+void TZuliDMContaRecebida::nClientDataSetAfterPost() {
+  TnDMClientDataSet::nClientDataSetAfterPost();
+  if (!FContasDoLote) return;
+  const Dataset& ds = nClientDataSet;
+  ContaDoLote* c = PegarContaDoLote(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
+  if (!c) return;
+  c->proximaSeq = std::max<qint64>(c->proximaSeq, ds["SEQCR"].asInteger() + 1);
+  c->recebidoPostado += ds["VALORRCTOCR"].asDecimal() + ds["DESCONTORCTOCR"].asDecimal();
 }
 
 // Values plus discounts of the document's stored receipts; while a stored
@@ -233,6 +384,7 @@ Decimal TZuliDMContaRecebida::SomaValorRecebido(bool semEsteRecebimento) const {
 
 void TZuliDMContaRecebida::SetRecebimentosEmLote(bool v) {
   FEmLote = v;
+  FContasDoLote.reset();
   FEscritIntegracao = -1;
   FPlanosCaixaConta.clear();
   FContasPlano.clear();
@@ -452,13 +604,10 @@ void TZuliDMContaRecebida::InserirValores() {
 }
 
 void TZuliDMContaRecebida::ConfigurarAutoValor(Field* campo) {
+  // The base stamps the writer and the moment.
   TnDMClientDataSet::ConfigurarAutoValor(campo);
   if (campo) return;
   Dataset& ds = nClientDataSet;
-  if (GetFormInsercao() || HouveAlteracoes()) {
-    ds["DATAHORALCTO"].setValue(Clock::current().now());
-    ds["CODIGOUSUARIO"].setValue(nDataSetProvider.conexao().codigoUsuario());
-  }
   ds["ORIGEMDADO"].setValue(!FIntegrarTransacao ? 4 : (Importacao() ? 3 : 2));
 }
 
@@ -691,7 +840,20 @@ void TZuliDMContaRecebida::InserirServicoVariavelDevolucao(const Delta& delta, i
        nDataSetProvider.conexao().codigoUsuario(), Clock::current().now(), Importacao() ? 3 : 1});
 }
 
-void TZuliDMContaRecebida::AtualizarStatus(int codigoEscrit, const QString& numeroDcto) {
+void TZuliDMContaRecebida::AtualizarStatus(const Delta& delta, int codigoEscrit, const QString& numeroDcto) {
+  if (ContaDoLote* c = PegarContaDoLote(codigoEscrit, numeroDcto)) {
+    if (delta.kind() == UpdateKind::Insert) {
+      // The batch knows what the receivable has received.
+      c->recebidoGravado += dec(delta.PegarValorDelta(QStringLiteral("VALORRCTOCR"))) +
+                            dec(delta.PegarValorDelta(QStringLiteral("DESCONTORCTOCR")));
+      nDMConexao().ExecuteDirect(
+          QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+          {StatusPorRecebido(c->conta->valor, c->recebidoGravado), codigoEscrit, numeroDcto});
+      return;
+    }
+    // A stored receipt changed: the table says again.
+    FContasDoLote->contas.remove(ChaveConta(codigoEscrit, numeroDcto));
+  }
   // Open (1) with nothing received, received in full (3) once the values and
   // discounts reach the receivable's value, else partly (2): one statement.
   nDMConexao().ExecuteDirect(
@@ -736,7 +898,7 @@ void TZuliDMContaRecebida::nDataSetProviderAfterUpdateRecord(const Delta& delta)
     if (FUsaIntegracao && FIntegrarTransacao && FIntegracaoKuxRecebCR) FIntegracaoKuxRecebCR->SalvarTransacao();
     InserirServicoVariavelDevolucao(delta, cliente, chave);
   }
-  AtualizarStatus(escrit, documento);
+  AtualizarStatus(delta, escrit, documento);
   InserirValores();
 }
 

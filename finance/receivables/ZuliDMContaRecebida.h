@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   Q_OBJECT
@@ -37,6 +38,15 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   // A process saving many receipts with no screen: each office's settings and
   // each cash account's plan are read once, a row's receivable once for its save.
   void SetRecebimentosEmLote(bool v);
+  // A process about to post a batch of new receipts at once, saved all or
+  // nothing (after SetRecebimentosEmLote(true); its rows only appended): the
+  // receivables they name are read in a few statements, each with its
+  // receipts' last sequence and sum and whether the document's link finds it.
+  // From then on the batch counts each of them itself as its receipts post
+  // and save: the next sequence, the link (a receivable the batch received in
+  // full is no longer offered) and the status, as one receipt saved after
+  // another would find them.
+  void LerContasDoLote(const QList<QPair<int, QString>>& documentos);
   bool ProcessoRetorno() const { return FProcessoRetorno; }
   void SetProcessoRetorno(bool v) { FProcessoRetorno = v; }
   bool InserirLctoCaixa() const { return FInserirLctoCaixa; }
@@ -81,6 +91,9 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   void ConfigurarAutoValor(platform::Field* campo) override;
   void nClientDataSetAfterInsert() override;
   void nClientDataSetBeforeEdit() override;
+  void nClientDataSetAfterPost() override;
+  bool DMAutoIncrementarCheck(platform::Field& campo) override;
+  std::optional<bool> LigacaoConhecida(const platform::Field& campo) override;
   void nClientDataSetBeforeDelete() override;
   void nClientDataSetBeforeApplyUpdates() override;
   void nClientDataSetAfterApplyUpdates() override;
@@ -100,6 +113,7 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
  private:
   struct ContaReceber;
   ContaReceber PegarContaReceber(int codigoEscrit, const QString& numeroDcto) const;
+  static ContaReceber LerConta(const QVariantList& linha, int primeira);
   platform::Decimal SomaValorRecebido(bool semEsteRecebimento) const;
   void CalcularValorDevolver();
   void InserirValores();
@@ -109,7 +123,9 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   void CriarTransacao(const platform::Delta& delta);
   void ExcluirServicoVariavelDevolucao(const platform::Delta& delta, int cliente, const QString& chave);
   void InserirServicoVariavelDevolucao(const platform::Delta& delta, int cliente, const QString& chave);
-  void AtualizarStatus(int codigoEscrit, const QString& numeroDcto);
+  void AtualizarStatus(const platform::Delta& delta, int codigoEscrit, const QString& numeroDcto);
+  struct ContaDoLote;
+  ContaDoLote* PegarContaDoLote(int codigoEscrit, const QString& numeroDcto) const;
   bool Editando() const;
 
   bool FIntegrarTransacao = false;
@@ -136,6 +152,9 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   mutable QString FDctoLido;
   // In a batch, each receivable its rows name, read once until a receipt of it is saved.
   mutable QHash<QString, std::shared_ptr<const ContaReceber>> FContasLote;
+  // The receivables LerContasDoLote read, by office and document.
+  struct ContasDoLote;
+  std::unique_ptr<ContasDoLote> FContasDoLote;
 };
 
 // The receipts register for a process without a screen: it opens empty and

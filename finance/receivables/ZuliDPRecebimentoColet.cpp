@@ -1,6 +1,5 @@
 #include "ZuliDPRecebimentoColet.h"
 
-#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -269,6 +268,8 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   // Many rows in one go: the links each row finds are read once for the save.
   dm.SetImportacaoEmLote(true);
   dm.SetRecebimentosEmLote(true);
+  // All or nothing: the first receipt that fails undoes the save.
+  dm.nDataSetProvider.abortarNaPrimeiraFalha = true;
   QStringList errosGravacao;
   auto anterior = dm.nDataSetProvider.OnReconcileError;
   dm.nDataSetProvider.OnReconcileError = [this, anterior, &errosGravacao](const Delta& d, const QString& erro,
@@ -276,7 +277,7 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
     if (anterior) anterior(d, erro, k, acao);
     errosGravacao << erro;
     DoReconcileErrorRecebimentoColet(erro);
-    acao = ReconcileAction::Skip;
+    acao = ReconcileAction::Abort;
   };
   if (!dm.nClientDataSet.active()) dm.Abrir();
   dm.nClientDataSet.cancelUpdates();
@@ -295,26 +296,28 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   try {
     TransactionGuard transacao(con);
     Dataset& rec = dm.nClientDataSet;
+    QList<QPair<int, QString>> documentos;
+    for (lista.first(); !lista.eof(); lista.next())
+      if (lista["Baixar"].asInteger() != 0)
+        documentos << qMakePair(static_cast<int>(lista["CodigoEscrit"].asInteger()), lista["NumeroDcto"].asString());
+    dm.LerContasDoLote(documentos);
     for (lista.first(); !lista.eof(); lista.next()) {
       progresso.IncProgressoTotal();
       if (lista["Baixar"].asInteger() == 0) continue;
       const int escrit = static_cast<int>(lista["CodigoEscrit"].asInteger());
       const QString documento = lista["NumeroDcto"].asString();
-      const qint64 seq = nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBIDA"), QStringLiteral("SEQCR"),
-                                                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), 0,
-                                                            1, {escrit, documento});
       rec.append();
       rec["CODIGOESCRIT"].setValue(escrit);
       rec["NUMERODCTOCR"].setValue(documento);
-      rec["SEQCR"].setValue(seq);
+      // The register numbers the receipt: the receivable's next sequence.
+      rec["SEQCR"].clear();
       rec["DATARCTOCR"].setValue(lista["DataVcto"].value());
       rec["VALORRCTOCR"].setValue(lista["Valor"].value());
       if (FObservacao.isEmpty())
         rec["OBSERVRCTO"].clear();
       else
         rec["OBSERVRCTO"].setValue(FObservacao);
-      rec["CODIGOUSUARIO"].setValue(con.codigoUsuario());
-      rec["DATAHORALCTO"].setValue(Clock::current().now());
+      // The register stamps the writer and the moment.
       rec["ORIGEMDADO"].setValue(1);
       rec["CODIGOCAIXACONTA"].setValue(FCodigoCaixaConta);
       rec["CODIGOCAIXAPLANOCR"].setValue(FCodigoCaixaPlano);
@@ -324,6 +327,7 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
         rec.cancel();
         throw;
       }
+      const qint64 seq = rec["SEQCR"].asInteger();
       gravados << QStringLiteral("%1|%2|%3|%4")
                       .arg(escrit)
                       .arg(documento)

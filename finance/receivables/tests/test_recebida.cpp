@@ -578,6 +578,102 @@ TEST_F(Recebimentos, EachRowOfAProcessIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(Ler("select count(*) from SERVICOVARIAVEL").toInt(), variaveis);
 }
 
+// A process's batch posted whole and saved at once (LerContasDoLote, all or
+// nothing) writes what the same receipts saved one after another write: the
+// sequences past the batch's own, the statuses, and the refusal of a
+// receivable the batch has already received in full.
+TEST_F(Recebimentos, ABatchSavedAtOnceWritesWhatReceiptsSavedOneByOneWrite) {
+  struct Recibo {
+    int conta;
+    const char* valor;
+    const char* desconto = "0";
+  };
+  const struct {
+    const char* caso;
+    std::vector<std::pair<const char*, const char*>> contas;  // value and what it has received
+    std::vector<Recibo> recibos;
+    QStringList esperado;  // with the receivables' documents as 0, 1, ...
+  } casos[] = {
+      {"two partial receipts of one receivable",
+       {{"150.00", "50.00"}},
+       {{0, "40.00"}, {0, "60.00"}},
+       {"0|2|40.00", "0|3|60.00", "0=3"}},
+      {"its whole balance twice",
+       {{"100.00", nullptr}},
+       {{0, "100.00"}, {0, "100.00"}},
+       {"recusado: Registro 0 não encontrado (Documento).", "0|1|100.00", "0=3"}},
+      {"one received in full, one partly, one closed by a discount",
+       {{"100.00", nullptr}, {"80.00", "10.00"}, {"50.00", nullptr}},
+       {{0, "100.00"}, {1, "30.00"}, {2, "20.00", "30.00"}},
+       {"0|1|100.00", "1|2|30.00", "2|1|20.00", "0=3", "1=2", "2=3"}},
+  };
+  const auto salvar = [&](const QStringList& docs, const std::vector<Recibo>& recibos, bool lote) {
+    QStringList out;
+    TransactionGuard g(*FConexao);
+    TZuliDMContaRecebida dm;
+    dm.SetIntegrarTransacao(false);
+    dm.SetImportacao(true);
+    dm.SetPerfCadNaoTrazNadaManual(2);
+    dm.Abrir();
+    if (lote) {
+      dm.SetImportacaoEmLote(true);
+      dm.SetRecebimentosEmLote(true);
+      dm.nDataSetProvider.abortarNaPrimeiraFalha = true;
+      QList<QPair<int, QString>> documentos;
+      for (const Recibo& r : recibos) documentos << qMakePair(2, docs[r.conta]);
+      dm.LerContasDoLote(documentos);
+    }
+    Dataset& ds = dm.nClientDataSet;
+    for (const Recibo& r : recibos) {
+      ds.append();
+      ds["CODIGOESCRIT"].setValue(2);
+      ds["NUMERODCTOCR"].setValue(docs[r.conta]);
+      ds["DATARCTOCR"].setValue(QDate(2024, 1, 20));
+      ds["VALORRCTOCR"].setValue(D(r.valor).toVariant());
+      ds["DESCONTORCTOCR"].setValue(D(r.desconto).toVariant());
+      ds["CODIGOCAIXACONTA"].setValue(1);
+      ds["CODIGOCAIXAPLANOCR"].setValue(10);
+      try {
+        ds.post();
+      } catch (const Error& e) {
+        ds.cancel();
+        out << "recusado: " + QString(e.mensagem()).replace(docs[r.conta], QString::number(r.conta));
+        continue;
+      }
+      if (!lote) EXPECT_EQ(dm.ApplyUpdates(-1), 0);
+    }
+    if (lote) EXPECT_EQ(dm.ApplyUpdates(-1), 0);
+    g.commit();
+    for (int i = 0; i < docs.size(); ++i) {
+      QSqlQuery q = FConexao->ExecuteQuery(
+          "select SEQCR, VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT = 2 and NUMERODCTOCR = ? and"
+          " CODIGOUSUARIO <> 99 order by SEQCR",
+          {docs[i]});
+      while (q.next())
+        out << QString("%1|%2|%3").arg(i).arg(q.value(0).toInt()).arg(Decimal::fromVariant(q.value(1)).toString());
+    }
+    for (int i = 0; i < docs.size(); ++i) out << QString("%1=%2").arg(i).arg(Status(docs[i], 2));
+    return out;
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    for (const bool lote : {false, true}) {
+      SCOPED_TRACE(lote ? "at once" : "one by one");
+      QStringList docs;
+      for (const auto& [valor, recebido] : c.contas) {
+        docs << Receber(valor, 2);
+        if (recebido)
+          FConexao->ExecuteDirect(
+              "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR,"
+              " DESCONTORCTOCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (2, ?, 1, '2024-01-10', ?, 0, 99,"
+              " current_timestamp, 1)",
+              {docs.back(), D(recebido).toVariant()});
+      }
+      EXPECT_EQ(salvar(docs, c.recibos, lote), c.esperado);
+    }
+  }
+}
+
 TEST_F(Recebimentos, AnOfficeThatDoesNotIntegrateGetsReceiptsWithoutSettlementAndTheVariantOpensEmpty) {
   const QString doc = Receber("100.00", 2);
   TZuliDMContaRecebidaTransacao dm;

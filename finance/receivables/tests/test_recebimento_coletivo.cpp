@@ -205,6 +205,39 @@ TEST_F(RecebimentoColetivo, KeyViolationOnTheSecondReceiptRollsBackBoth) {
   EXPECT_EQ(Linhas(*dp), QStringList({"1/B=150.00@21/01", "1/A=100.00@20/01"}));
 }
 
+TEST_F(RecebimentoColetivo, AFailureInTheMiddleRollsBackEveryOfficesReceipts) {
+  Tabela();
+  FConexao->ExecuteDirect("create table DUPLICADO (K integer not null primary key)");
+  FConexao->ExecuteDirect("insert into DUPLICADO values (1)");
+  FConexao->ExecuteDefinition(
+      "create trigger FALHA_G for CONTARECEBIDA after insert as begin"
+      " if (new.NUMERODCTOCR = 'G') then insert into DUPLICADO values (1); end");
+  auto dp = Processo();
+  ASSERT_TRUE(dp->ExecutarProcesso());
+  const QStringList lista{"3/H=80.00@27/01", "2/G=70.00@26/01", "1/B=150.00@21/01", "1/A=100.00@20/01"};
+  ASSERT_EQ(Linhas(*dp), lista);
+  dp->actGravarExecute();
+  FConexao->ExecuteDefinition("drop trigger FALHA_G");
+  FConexao->ExecuteDirect("drop table DUPLICADO");
+  const QString mensagens = dp->GetMsgLista().toText();
+  EXPECT_TRUE(
+      mensagens.contains("Já existe Recebimento cadastrado para o respectivo Escritório/Número Documento/Sequência!"))
+      << mensagens.toStdString();
+  EXPECT_FALSE(mensagens.contains("Concluído!"));
+  EXPECT_TRUE(dp->RecebimentosGravados().isEmpty());
+  EXPECT_EQ(Contar("select count(*) from CONTARECEBIDA"), 3);
+  EXPECT_EQ(Contar("select count(*) from CONTARECEBER where STATUSCR = 3"), 1);
+  EXPECT_EQ(Linhas(*dp), lista);
+
+  // Saved again: each office's receivables take their own next sequence.
+  dp->GetMsgLista().clear();
+  dp->actGravarExecute();
+  EXPECT_TRUE(dp->GetMsgLista().toText().contains("Concluído!"));
+  EXPECT_EQ(dp->RecebimentosGravados(), QStringList({"3|H|1|80,00", "2|G|1|70,00", "1|B|2|150,00", "1|A|1|100,00"}));
+  EXPECT_EQ(Contar("select count(*) from CONTARECEBER where STATUSCR = 3"), 5);
+  EXPECT_TRUE(dp->nClientDataSet.isEmpty());
+}
+
 TEST_F(RecebimentoColetivo, UnreadableParametersAreRefused) {
   auto dp = Processo("1");
   EXPECT_THROW(dp->Param("pDataInicialVcto").SetAsString("31/02/2024"), EnParam);

@@ -41,6 +41,11 @@ class TnDataSetProvider {
   std::function<void(const Delta&)> AfterUpdateRecord;
   // Called once per failing row; the default skips it.
   std::function<void(const Delta&, const QString& erro, UpdateKind, ReconcileAction&)> OnReconcileError;
+  // Set by a caller that saves its rows all or nothing (a batch of a process,
+  // undone whole by its caller when one row fails): the rows need no level of
+  // their own, and the first failing row, told to OnReconcileError, aborts the
+  // apply and undoes what it wrote, whatever the handler answers.
+  bool abortarNaPrimeiraFalha = false;
 
   TnDMConexao& conexao() const { return *FConexao; }
   void setConexao(TnDMConexao& conexao) { FConexao = &conexao; }

@@ -169,6 +169,12 @@ class TnDMClientDataSet : public DataModule {
   // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the
   // post runs it for each link whose key fields changed.
   void ValidarLigacao(Field& campo);
+  // For a batch about to post many rows: whether the link of `campo` finds
+  // each of `registros` (the values of the record's fields the link takes, by
+  // name), asked in one statement per twenty rows, with the link's filter as
+  // the current record gives it. A row with an empty value, and every row when
+  // the lookup cannot be asked so, is answered empty.
+  QList<std::optional<bool>> ExistemNaLigacao(const QString& campo, const QList<QHash<QString, QVariant>>& registros);
   // A column of the linked row (the description beside the code); null when
   // the field is empty or the row is not there.
   QVariant EdFindValueDataSetLookup(Field& campo, const QString& coluna);
@@ -255,6 +261,10 @@ class TnDMClientDataSet : public DataModule {
   virtual void DepoisSincronizar() {}
   /// True when the register numbered the auto-increment field itself.
   virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+  /// The answer a register already has for the link of `campo` on the record
+  /// being posted (a batch that asked ExistemNaLigacao for its rows): true
+  /// passes, false refuses with the link's message, empty asks the lookup.
+  virtual std::optional<bool> LigacaoConhecida(const Field& campo) { return std::nullopt; }
   /// The fields a report prints, in order; empty: every visible one.
   virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
   /// Conditions on T_T a register adds to every statement it opens (rights,
@@ -297,6 +307,7 @@ class TnDMClientDataSet : public DataModule {
   QString problemaDaLigacao(Field& campo, const LinkDef& link);
   // A link check the database refused: names the link, never "não encontrado".
   [[noreturn]] void erroDaLigacao(Field& campo, const EBancoDados& e);
+  [[noreturn]] void recusarLigacao(const Field& campo);
   bool ligacaoNoCache(const CondicaoLigacao& c, const QString& campo);
   bool abrirLigacao(Field& campo, TnDMClientDataSet*& consulta);
   QString montarSql(const QStringList& condicoes, bool comOrdem) const;

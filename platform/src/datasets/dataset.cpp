@@ -797,6 +797,9 @@ Decimal Dataset::sum(const QString& name) const {
 // ---- delta ----
 
 int Delta::coluna(const QString& column) const {
+  // As findField: the exact spelling first, cheaply.
+  for (int i = 0; i < FStore->defs.size(); ++i)
+    if (FStore->defs[i].name == column) return i;
   for (int i = 0; i < FStore->defs.size(); ++i)
     if (FStore->defs[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
   throw campoNaoEncontrado(column);
@@ -838,7 +841,18 @@ bool Delta::changed(const QString& column) const {
 }
 
 QVariant Delta::PegarValorDelta(const QString& column) const {
-  return changed(column) ? newValue(column) : oldValue(column);
+  // changed ? newValue : oldValue, with the column found once.
+  const int c = coluna(column);
+  switch (FRow->status) {
+    case RowStatus::Inserted:
+      return FRow->atual[c];
+    case RowStatus::Modified:
+      if (!detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type)) return FRow->atual[c];
+      break;
+    default:
+      break;
+  }
+  return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
 }
 
 const QString& Delta::error() const { return FRow->erro; }

@@ -4,6 +4,7 @@
 #include <platform/error.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace platform {
 
@@ -11,7 +12,11 @@ namespace platform {
 // records, never from users, and are checked all the same.
 static const QString& identificador(const QString& nome) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+  // Every row of an apply names the same columns: each is checked once.
+  thread_local QSet<QString> validos;
+  if (validos.contains(nome)) return nome;
   if (!re.match(nome).hasMatch()) throw Error(QStringLiteral("Nome de coluna ou tabela inválido: %1.").arg(nome));
+  if (validos.size() < 4096) validos.insert(nome);
   return nome;
 }
 
@@ -98,14 +103,16 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
 
   TnDMConexao& con = *FConexao;
   // One row needs no level around its own: its level alone is undone or kept.
-  const bool externa = pendentes.size() > 1;
+  // All or nothing, the apply's level alone is undone.
+  const bool porLinha = !abortarNaPrimeiraFalha;
+  const bool externa = !porLinha || pendentes.size() > 1;
   if (externa) con.StartTransaction();  // a savepoint when one is already open
   int erros = 0;
   std::vector<const Delta*> gravados;
   try {
     for (const Delta& d : pendentes) {
       QString erro;
-      con.StartTransaction();  // one row's work, undone alone when it fails
+      if (porLinha) con.StartTransaction();  // one row's work, undone alone when it fails
       try {
         bool applied = false;
         if (BeforeUpdateRecord) BeforeUpdateRecord(d, applied);
@@ -115,14 +122,14 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
             throw Error(QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
         }
         if (AfterUpdateRecord) AfterUpdateRecord(d);
-        con.Commit();
+        if (porLinha) con.Commit();
         gravados.push_back(&d);
         continue;
       } catch (const EAbort&) {
-        con.RollBack();
+        if (porLinha) con.RollBack();
         throw;
       } catch (const EFalhaBanco&) {
-        con.RollBack();
+        if (porLinha) con.RollBack();
         throw;  // the database failed, not the row
       } catch (const EBancoDados& e) {
         erro = TraduzirErroGravacao(e.ErroBanco(), d);
@@ -132,12 +139,12 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
       } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());
       }
-      con.RollBack();
+      if (porLinha) con.RollBack();
       ++erros;
       d.markError(erro);
-      ReconcileAction acao = ReconcileAction::Skip;
+      ReconcileAction acao = porLinha ? ReconcileAction::Skip : ReconcileAction::Abort;
       if (OnReconcileError) OnReconcileError(d, erro, d.kind(), acao);
-      if (acao == ReconcileAction::Abort) {
+      if (acao == ReconcileAction::Abort || !porLinha) {
         if (externa) con.RollBack();
         return erros;
       }

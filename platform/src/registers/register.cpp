@@ -54,7 +54,7 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
   };
   nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {
     nDataSetProviderReconcileError(d, e, k, a);
-    if (a == ReconcileAction::Abort) FAbortou = true;
+    if (a == ReconcileAction::Abort || nDataSetProvider.abortarNaPrimeiraFalha) FAbortou = true;
   };
   nClientDataSet.setLoader([this](Dataset& ds) { carregar(ds); });
 }

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 #include "datasets/dataset_store.h"
 
 namespace platform {
@@ -269,8 +271,98 @@ bool TnDMClientDataSet::ligacaoNoCache(const CondicaoLigacao& c, const QString& 
   return false;
 }
 
+void TnDMClientDataSet::recusarLigacao(const Field& campo) {
+  QString valor = campo.asString();
+  if (campo.type() == FieldType::Decimal) valor.replace(QLatin1Char('.'), QLatin1Char(','));
+  if (campo.type() == FieldType::Date) valor = campo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+  throw EnField(campo.name(),
+                QStringLiteral("Registro %1 não encontrado (%2).").arg(valor.trimmed(), campo.def().displayLabel()));
+}
+
+QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& nome,
+                                                               const QList<QHash<QString, QVariant>>& registros) {
+  garantirCampos();
+  QList<std::optional<bool>> out(registros.size());
+  Field& campo = nClientDataSet.field(nome);
+  const std::optional<LinkDef>& link = Tela(campo).coluna().link;
+  if (!link || link->lookupClass.isEmpty() || !FindClassInfo(link->lookupClass)) return out;
+  TnDMClientDataSet& consulta = consultaDaLigacao(campo, *link);
+  // A lookup filtered in memory is only asked by opening it, row by row.
+  if (consulta.nClientDataSet.filtered() || consulta.FOnLerValor) return out;
+  consulta.garantirCampos();
+  QStringList colunas;
+  QList<QVariantList> chaves(registros.size());
+  for (const auto& [col, f] : colunasDaLigacao(campo, *link, consulta)) {
+    colunas << col;
+    for (int i = 0; i < registros.size(); ++i) chaves[i] << registros[i].value(f->name());
+  }
+  QStringList internas;
+  QVariantList bindsInternos;
+  if (link->filter) {
+    const QString extra = link->filter(nClientDataSet, bindsInternos);
+    if (!extra.trimmed().isEmpty()) internas << QStringLiteral("(%1)").arg(extra);
+  }
+  const auto texto = [&](const QString& col, const QVariant& v) {
+    return textoChaveLigacao(consulta.nClientDataSet.findField(col), v);
+  };
+  QStringList selecao;
+  for (const QString& col : colunas) selecao << QStringLiteral("T_T.") + col;
+  const QString base =
+      QStringLiteral("select %1 from (%2) T_T where ")
+          .arg(selecao.join(QStringLiteral(", ")), consulta.montarSql(consulta.condicoesBase() + internas, false));
+  // A statement of a fixed size, prepared once in the transaction: the last
+  // key fills a short part.
+  constexpr int PorComando = 20;
+  QList<int> perguntadas;
+  for (int i = 0; i < chaves.size(); ++i) {
+    const QVariantList& k = chaves[i];
+    const bool vazia = std::any_of(k.begin(), k.end(), [](const QVariant& v) {
+      return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    });
+    if (!vazia) perguntadas << i;
+  }
+  QSet<QString> achadas;
+  try {
+    for (int inicio = 0; inicio < perguntadas.size(); inicio += PorComando) {
+      QStringList ou;
+      QVariantList binds = bindsInternos;
+      for (int j = inicio; j < inicio + PorComando; ++j) {
+        QStringList e;
+        for (int c = 0; c < colunas.size(); ++c) {
+          e << QStringLiteral("T_T.%1 = ?").arg(colunas[c]);
+          binds << chaves[perguntadas[std::min<int>(j, perguntadas.size() - 1)]][c];
+        }
+        ou << QStringLiteral("(%1)").arg(e.join(QStringLiteral(" and ")));
+      }
+      nDataSetProvider.conexao().LerSelecao(base + ou.join(QStringLiteral(" or ")), binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          QStringList l;
+          for (int c = 0; c < colunas.size(); ++c) l << texto(colunas[c], q.value(c));
+          achadas.insert(l.join(QChar(0x1F)));
+        }
+      });
+    }
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EBancoDados& e) {
+    // A select list that no derived table takes: each row asks for itself.
+    qCDebug(lcRegister) << "Ligação de" << nome << "sem consulta em lote:" << e.ErroBanco();
+    return QList<std::optional<bool>>(registros.size());
+  }
+  for (int i : perguntadas) {
+    QStringList l;
+    for (int c = 0; c < colunas.size(); ++c) l << texto(colunas[c], chaves[i][c]);
+    out[i] = achadas.contains(l.join(QChar(0x1F)));
+  }
+  return out;
+}
+
 void TnDMClientDataSet::ValidarLigacao(Field& campo) {
   if (!FLote) FLigacoes->cache.clear();
+  if (const std::optional<bool> conhecida = LigacaoConhecida(campo)) {
+    if (*conhecida) return;
+    recusarLigacao(campo);
+  }
   CondicaoLigacao c;
   if (!condicaoLigacao(campo, c)) return;
   // While a file imports, the keys seen stand for the run: a row written by
@@ -317,11 +409,7 @@ void TnDMClientDataSet::ValidarLigacao(Field& campo) {
     }
     return;
   }
-  QString valor = campo.asString();
-  if (campo.type() == FieldType::Decimal) valor.replace(QLatin1Char('.'), QLatin1Char(','));
-  if (campo.type() == FieldType::Date) valor = campo.asDate().toString(QStringLiteral("dd/MM/yyyy"));
-  throw EnField(campo.name(),
-                QStringLiteral("Registro %1 não encontrado (%2).").arg(valor.trimmed(), campo.def().displayLabel()));
+  recusarLigacao(campo);
 }
 
 QVariant TnDMClientDataSet::EdFindValueDataSetLookup(Field& campo, const QString& col) {
