@@ -2,8 +2,9 @@
 // 3,000 transactions of two lines saved through TTransacao (validation, keys
 // drawn in the transaction, one database transaction each) on a database that
 // already holds 400,000 cash entries of the office; beside each, the rows they
-// wrote (every table) inserted again through Firebird's client API, with as
-// many commits as the model made: each commit is a flush of the database.
+// wrote (every table) inserted again through Firebird's client API, each
+// saved transaction's rows in a commit of their own as the model made them:
+// each commit is a flush of the pages it touched.
 #include <platform/db.h>
 #include <platform/finance_model.h>
 
@@ -28,7 +29,7 @@ const QDate Dia(2026, 3, 2);
 
 bench::AmbienteBench* gAmbiente = nullptr;
 struct Medida {
-  double run = 0, direto = 0;
+  double run = 0, direto = 0, porTabela = 0;
   int salvas = 0, linhas = 0;
 };
 std::map<int, Medida> gMedidas;
@@ -71,8 +72,12 @@ void BM_SalvarTransacoes(benchmark::State& state) {
     if (m.salvas != transacoes) state.SkipWithError("transação recusada");
     copia.ler(desde);
     copia.apagar();
-    m.direto = copia.inserir(transacoes);  // a commit per saved transaction, as the model
+    // Each saved transaction's rows in a commit of their own, as the model committed them.
+    m.direto = copia.inserirComoGravadas();
     m.linhas = copia.linhas();
+    // Beside it, the same number of commits over the rows in table order.
+    copia.apagar();
+    m.porTabela = copia.inserir(transacoes);
     state.ResumeTiming();
   }
 }
@@ -117,6 +122,9 @@ int main(int argc, char** argv) {
                              .arg(Historico)
                              .arg(m.linhas),
                          m.run, m.direto, "client API insert");
+  for (const auto& [transacoes, m] : gMedidas)
+    bench::ImprimirRazao(QStringLiteral("transactions (reference in table order): %1 saved").arg(m.salvas), m.run,
+                         m.porTabela, "client API insert");
   if (gMedidas.size() == 2)
     bench::ImprimirCrescimento(QStringLiteral("transactions"), gMedidas.begin()->second.run, gMedidas.begin()->first,
                                gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);

@@ -1,6 +1,8 @@
 #include <platform/error.h>
 #include <platform/finance/keys.h>
 
+#include <QDebug>
+
 namespace kux {
 
 using namespace platform;
@@ -28,6 +30,20 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
   }
   if (GanchoTeste()) GanchoTeste()(tabela, codigo);
   return codigo;
+}
+
+LeituraUnica::LeituraUnica(TnDMConexao& conexao) : FConexao(conexao), FPropria(!conexao.InTransaction()) {
+  if (FPropria) FConexao.StartTransactionRO();
+}
+
+LeituraUnica::~LeituraUnica() {
+  if (!FPropria) return;
+  try {
+    // Read-only: its commit rolls back, so nothing written inside could stay.
+    while (FConexao.depth() > 0) FConexao.Commit();
+  } catch (const std::exception& e) {
+    qDebug() << "fim da leitura falhou:" << e.what();
+  }
 }
 
 bool EhConflitoConcorrencia(const std::exception& erro) {

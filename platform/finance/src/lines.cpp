@@ -19,6 +19,7 @@ int nextHashCode() {
 
 bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
   CodigoConta = codigo;
+  LeituraUnica leitura(conexao);
   QSqlQuery q = conexao.ExecuteQuery(
       QStringLiteral(
           "select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"

@@ -148,7 +148,8 @@ bool TTransacao::Bloqueado() const {
 }
 
 bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
-  QSqlQuery q = FConexao.ExecuteQuery(
+  // Read several times in a save: in a transaction it is prepared once.
+  const auto q = FConexao.PrimeiraLinha(
       QStringLiteral(
           "select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
           " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
@@ -156,18 +157,19 @@ bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
           " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
           " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
       {CodigoEscrit});
-  if (!q.next()) return false;
-  cfg.dataInicio = q.value(0).toDate();
-  cfg.usaCentroCusto = q.value(1).toString().trimmed() == QLatin1String("1");
-  cfg.inicioCentroCusto = q.value(2).toDate();
+  if (!q) return false;
+  const QVariantList& v = *q;
+  cfg.dataInicio = v.at(0).toDate();
+  cfg.usaCentroCusto = v.at(1).toString().trimmed() == QLatin1String("1");
+  cfg.inicioCentroCusto = v.at(2).toDate();
   int* contas[] = {&cfg.jurosCred, &cfg.multaCred,   &cfg.tarifaCred,  &cfg.descontoCred, &cfg.jurosDeb,
                    &cfg.multaDeb,  &cfg.tarifaDeb,   &cfg.descontoDeb, &cfg.histCred,     &cfg.histContCred,
                    &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,     &cfg.histContMov};
-  for (int i = 0; i < 14; ++i) *contas[i] = q.value(3 + i).toInt();
-  cfg.complCred = q.value(17).toString();
-  cfg.complContCred = q.value(18).toString();
-  cfg.complDeb = q.value(19).toString();
-  cfg.complContDeb = q.value(20).toString();
+  for (int i = 0; i < 14; ++i) *contas[i] = v.at(3 + i).toInt();
+  cfg.complCred = v.at(17).toString();
+  cfg.complContCred = v.at(18).toString();
+  cfg.complDeb = v.at(19).toString();
+  cfg.complContDeb = v.at(20).toString();
   return true;
 }
 
@@ -242,15 +244,15 @@ void TTransacao::RecalcularTotais() {
 }
 
 void TTransacao::validarLinha(const TConta& c) {
-  QSqlQuery q = FConexao.ExecuteQuery(
+  const auto q = FConexao.PrimeiraLinha(
       QStringLiteral(
           "select TIPOCONTA, coalesce(EHPLANOESPEC, '0'), CODIGOESCRITORIO from KUXCONTA where CODIGOCONTA = ?"),
       {c.CodigoConta});
-  if (!q.next() || (q.value(1).toString().trimmed() == QLatin1String("1") && q.value(2).toInt() != CodigoEscrit)) {
+  if (!q || (q->at(1).toString().trimmed() == QLatin1String("1") && q->at(2).toInt() != CodigoEscrit)) {
     erro(TKuxMensagens::ContaNaoLocalizada());
     return;
   }
-  if (q.value(0).toInt() != 2) erro(TKuxMensagens::ContaAnalitica());
+  if (q->at(0).toInt() != 2) erro(TKuxMensagens::ContaAnalitica());
   if (c.ValorConta.sign() <= 0) erro(TKuxMensagens::ZeroNegativo());
   bool achou = true;
   cotacao(c.CodigoMoeda, DataTransacao, &achou);
@@ -1008,9 +1010,12 @@ void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
 
 bool TTransacao::Salvar() {
   FSalvo = false;
-  ValidarTransacao();
-  if (!FMensagens.isEmpty()) return false;
-  AplicarHistoricosPadrao();
+  {
+    LeituraUnica leitura(FConexao);  // the checks read in one transaction, not one each
+    ValidarTransacao();
+    if (!FMensagens.isEmpty()) return false;
+    AplicarHistoricosPadrao();
+  }
   KeyDrawer chaves(FConexao);
   QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;

@@ -864,4 +864,38 @@ TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
   EXPECT_TRUE(caixas().isEmpty());
 }
 
+// Reads outside any transaction share one, which keeps nothing; inside a
+// caller's transaction they are the caller's.
+TEST_F(Transacoes, LeiturasForaDeTransacaoDividemUmaSo) {
+  const auto numero = [&] {
+    return FConexao->PrimeiraLinha("select current_transaction from rdb$database")->at(0).toLongLong();
+  };
+  {
+    LeituraUnica leitura(*FConexao);
+    EXPECT_TRUE(FConexao->InTransaction());
+    EXPECT_EQ(numero(), numero());
+    FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (2, 'Euro')");
+  }
+  EXPECT_FALSE(FConexao->InTransaction());
+  EXPECT_TRUE(linhas("select * from KUXMOEDA where CODIGOMOEDA = 2").isEmpty());
+
+  FConexao->StartTransaction();
+  FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (3, 'Libra')");
+  const qint64 doChamador = numero();
+  {
+    LeituraUnica leitura(*FConexao);
+    EXPECT_EQ(FConexao->depth(), 1);
+    EXPECT_EQ(numero(), doChamador);
+  }
+  EXPECT_EQ(FConexao->depth(), 1);
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select * from KUXMOEDA where CODIGOMOEDA = 3").size(), 1);
+
+  // A save outside any transaction leaves none open.
+  TTransacao t;
+  pagamento(t);
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_FALSE(FConexao->InTransaction());
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace platform::bench {
 
@@ -66,6 +68,7 @@ struct CopiaClienteApi::Estado {
     std::string nome;
     std::vector<Coluna> colunas;
     std::vector<std::vector<QByteArray>> linhas;  // a null is a null QByteArray
+    std::vector<qint64> versoes;                  // the transaction that wrote each row
   };
   std::vector<Tabela> tabelas;
 
@@ -173,11 +176,11 @@ void CopiaClienteApi::ler(qint64 desde) {
                                           " order by rf.rdb$field_position",
                                           nome))
       tb.colunas.push_back({.nome = c});
-    const std::string sql =
-        "select " + F->colunasSql(tb) + " from \"" + nome + "\" where rdb$record_version > " + std::to_string(desde);
+    const std::string sql = "select " + F->colunasSql(tb) + ", rdb$record_version from \"" + nome +
+                            "\" where rdb$record_version > " + std::to_string(desde);
     isc_stmt_handle s = 0;
     if (isc_dsql_allocate_statement(F->st, &F->banco, &s)) falhar(F->st, "allocate");
-    Area saida(static_cast<int>(tb.colunas.size()));
+    Area saida(static_cast<int>(tb.colunas.size()) + 1);
     if (isc_dsql_prepare(F->st, &t, &s, 0, sql.c_str(), SQL_DIALECT_V6, saida.d())) falhar(F->st, sql.c_str());
     saida.alocar();
     for (size_t i = 0; i < tb.colunas.size(); ++i) {
@@ -205,6 +208,9 @@ void CopiaClienteApi::ler(qint64 desde) {
         }
       }
       tb.linhas.push_back(std::move(linha));
+      const XSQLVAR& versao = saida.d()->sqlvar[tb.colunas.size()];
+      tb.versoes.push_back((versao.sqltype & ~1) == SQL_INT64 ? *reinterpret_cast<const ISC_INT64*>(versao.sqldata)
+                                                              : *reinterpret_cast<const ISC_LONG*>(versao.sqldata));
     }
     isc_dsql_free_statement(F->st, &s, DSQL_drop);
     if (!tb.linhas.empty()) F->tabelas.push_back(std::move(tb));
@@ -309,6 +315,94 @@ double CopiaClienteApi::inserir(int transacoes) {
     }
     isc_dsql_free_statement(F->st, &s, DSQL_drop);
   }
+  F->confirmar(t);
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  alternar("active");
+  return segundos;
+}
+
+double CopiaClienteApi::inserirComoGravadas() {
+  std::vector<std::string> gatilhos;
+  for (const auto& tb : F->tabelas)
+    for (const std::string& g :
+         F->textos("select rdb$trigger_name from rdb$triggers where rdb$relation_name = ?"
+                   " and coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0",
+                   tb.nome))
+      gatilhos.push_back(g);
+  auto alternar = [&](const char* estado) {
+    if (gatilhos.empty()) return;
+    isc_tr_handle t = F->iniciar();
+    for (const std::string& g : gatilhos) F->imediato(t, "alter trigger \"" + g + "\" " + estado);
+    F->confirmar(t);
+  };
+  alternar("inactive");
+  // Every row as (writing transaction, table, row); within a transaction the
+  // tables keep the order in which a referenced row goes first.
+  std::vector<std::tuple<qint64, size_t, size_t>> ordem;
+  for (size_t i = 0; i < F->tabelas.size(); ++i)
+    for (size_t r = 0; r < F->tabelas[i].linhas.size(); ++r) ordem.emplace_back(F->tabelas[i].versoes[r], i, r);
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  const auto inicio = std::chrono::steady_clock::now();
+  isc_tr_handle t = F->iniciar();
+  struct Insercao {
+    isc_stmt_handle s = 0;
+    std::unique_ptr<Area> entrada;
+    std::vector<short> nulos;
+    std::vector<ISC_QUAD> blobs;
+  };
+  std::vector<Insercao> insercoes(F->tabelas.size());
+  for (size_t i = 0; i < F->tabelas.size(); ++i) {
+    const auto& tb = F->tabelas[i];
+    Insercao& ins = insercoes[i];
+    std::string marcas;
+    for (size_t c = 0; c < tb.colunas.size(); ++c) marcas += c ? ", ?" : "?";
+    const std::string sql = "insert into \"" + tb.nome + "\" (" + F->colunasSql(tb) + ") values (" + marcas + ")";
+    if (isc_dsql_allocate_statement(F->st, &F->banco, &ins.s)) falhar(F->st, "allocate");
+    if (isc_dsql_prepare(F->st, &t, &ins.s, 0, sql.c_str(), SQL_DIALECT_V6, nullptr)) falhar(F->st, sql.c_str());
+    ins.entrada = std::make_unique<Area>(static_cast<int>(tb.colunas.size()));
+    if (isc_dsql_describe_bind(F->st, &ins.s, SQL_DIALECT_V6, ins.entrada->d())) falhar(F->st, "describe bind");
+    ins.nulos.resize(tb.colunas.size());
+    ins.blobs.resize(tb.colunas.size());
+    for (size_t c = 0; c < tb.colunas.size(); ++c) {
+      XSQLVAR& v = ins.entrada->d()->sqlvar[c];
+      v.sqltype = static_cast<short>(tb.colunas[c].tipo | 1);
+      v.sqllen = tb.colunas[c].tamanho;
+      v.sqlscale = tb.colunas[c].escala;
+      v.sqlsubtype = tb.colunas[c].subtipo;
+      v.sqlind = &ins.nulos[c];
+    }
+  }
+  for (size_t n = 0; n < ordem.size(); ++n) {
+    const auto [versao, i, r] = ordem[n];
+    const auto& tb = F->tabelas[i];
+    Insercao& ins = insercoes[i];
+    for (size_t c = 0; c < tb.colunas.size(); ++c) {
+      XSQLVAR& v = ins.entrada->d()->sqlvar[c];
+      const QByteArray& valor = tb.linhas[r][c];
+      ins.nulos[c] = valor.isNull() ? -1 : 0;
+      if (valor.isNull()) {
+        v.sqldata = nullptr;
+      } else if (tb.colunas[c].tipo == SQL_BLOB) {
+        isc_blob_handle b = 0;
+        if (isc_create_blob2(F->st, &F->banco, &t, &b, &ins.blobs[c], 0, nullptr)) falhar(F->st, "create blob");
+        for (qsizetype p = 0; p < valor.size(); p += 32768) {
+          const auto k = static_cast<unsigned short>(std::min<qsizetype>(32768, valor.size() - p));
+          if (isc_put_segment(F->st, &b, k, valor.constData() + p)) falhar(F->st, "put segment");
+        }
+        if (isc_close_blob(F->st, &b)) falhar(F->st, "close blob");
+        v.sqldata = reinterpret_cast<char*>(&ins.blobs[c]);
+      } else {
+        v.sqldata = const_cast<char*>(valor.constData());
+      }
+    }
+    if (isc_dsql_execute(F->st, &t, &ins.s, SQL_DIALECT_V6, ins.entrada->d())) falhar(F->st, tb.nome.c_str());
+    if (n + 1 < ordem.size() && std::get<0>(ordem[n + 1]) != versao) {
+      F->confirmar(t);
+      t = F->iniciar();
+    }
+  }
+  for (Insercao& ins : insercoes) isc_dsql_free_statement(F->st, &ins.s, DSQL_drop);
   F->confirmar(t);
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   alternar("active");

@@ -36,6 +36,10 @@ class CopiaClienteApi {
   // times (a transaction saved at a time) is matched with `transacoes` commits,
   // the rows shared out evenly: one flush of the database each, as the work pays.
   double inserir(int transacoes = 1);
+  // As inserir, but each commit holds the rows one transaction of the run
+  // wrote, in the order they were committed: work that saves a record over
+  // several tables per commit flushes those tables' pages each time.
+  double inserirComoGravadas();
   int linhas() const;
   QStringList tabelas() const;
 

@@ -30,6 +30,22 @@ class KeyDrawer {
   QHash<QString, qint64> FUltimos;
 };
 
+// Reads made outside any transaction share one read-only transaction while it
+// lives: on their own, each statement starts a transaction of the driver's,
+// and every start is a flush of the database header. Inside a caller's
+// transaction it does nothing.
+class LeituraUnica {
+ public:
+  explicit LeituraUnica(platform::TnDMConexao& conexao = platform::nDMConexao());
+  ~LeituraUnica();
+  LeituraUnica(const LeituraUnica&) = delete;
+  LeituraUnica& operator=(const LeituraUnica&) = delete;
+
+ private:
+  platform::TnDMConexao& FConexao;
+  bool FPropria;
+};
+
 // A unique-key violation or an update conflict: another writer got there first.
 bool EhConflitoConcorrencia(const std::exception& erro);
 
