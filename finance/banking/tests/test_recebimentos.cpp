@@ -53,6 +53,8 @@ class Recebimentos : public Remessa {
  protected:
   void SetUp() override {
     Remessa::SetUp();
+    // The stand-in takes the real register's name: it is given back after.
+    if (const ClassInfo* real = FindClassInfo("TZuliDMContaRecebidaTransacao")) FReal = *real;
     FRegistro.emplace(ClasseOculta("TZuliDMContaRecebidaTransacao", "DM", fabrica<RecebidasTeste>,
                                    {.caption = "Recebimentos", .modules = {Modulo::Zuli}}));
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
@@ -65,6 +67,7 @@ class Recebimentos : public Remessa {
   }
   void TearDown() override {
     FRegistro.reset();
+    if (FReal) nRegisterClass(*FReal);
     Remessa::TearDown();
   }
 
@@ -103,6 +106,7 @@ class Recebimentos : public Remessa {
   }
 
   std::optional<ClassRegistrar> FRegistro;
+  std::optional<ClassInfo> FReal;
 };
 
 TEST_F(Recebimentos, OneRowPerOutcome) {
