@@ -169,7 +169,7 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   if (externa) con.StartTransaction();  // a savepoint when one is already open
   int erros = 0;
   std::vector<const Delta*> gravados;
-  // Many rows, or rows kept for: prepared once for the apply.
+  // The caller's kept commands, else an apply of many rows prepares its own.
   std::unique_ptr<ComandosDoProvider> daAplicacao;
   ComandosDoProvider* comandos = FComandos.get();
   if (comandos && comandos->conexao != &con) {
