@@ -4,6 +4,7 @@
 #include <platform/actions.h>
 #include <platform/clock.h>
 #include <platform/db.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
@@ -87,7 +88,8 @@ struct TZuliDMContaRecebida::ContaDoLote {
 
 struct TZuliDMContaRecebida::ContasDoLote {
   QHash<QString, ContaDoLote> contas;
-  bool soEmAberto = false;  // the document's link offers only receivables not received in full
+  bool soEmAberto = false;                   // the document's link offers only receivables not received in full
+  std::unique_ptr<TnComandoEmMassa> status;  // each receipt's status, prepared once for the batch
 };
 
 namespace {
@@ -846,9 +848,21 @@ void TZuliDMContaRecebida::AtualizarStatus(const Delta& delta, int codigoEscrit,
       // The batch knows what the receivable has received.
       c->recebidoGravado += dec(delta.PegarValorDelta(QStringLiteral("VALORRCTOCR"))) +
                             dec(delta.PegarValorDelta(QStringLiteral("DESCONTORCTOCR")));
-      nDMConexao().ExecuteDirect(
-          QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-          {StatusPorRecebido(c->conta->valor, c->recebidoGravado), codigoEscrit, numeroDcto});
+      const QString sql =
+          QStringLiteral("update CONTARECEBER set STATUSCR = ? where CODIGOESCRIT = ? and NUMERODCTOCR = ?");
+      const QVariantList valores{StatusPorRecebido(c->conta->valor, c->recebidoGravado), codigoEscrit, numeroDcto};
+      if (!FContasDoLote->status) FContasDoLote->status = std::make_unique<TnComandoEmMassa>(nDMConexao(), sql);
+      TnComandoEmMassa& status = *FContasDoLote->status;
+      for (int i = 0; i < valores.size(); ++i) status.set(i, valores.at(i));
+      try {
+        status.executar();
+      } catch (const EFalhaBanco&) {
+        throw;
+      } catch (const EBancoDados& e) {
+        if (EhConexaoPerdida(e.ErroBanco())) throw;
+        // Refused: once more by the statement path, whose error the receipt tells.
+        nDMConexao().ExecuteDirect(sql, valores);
+      }
       return;
     }
     // A stored receipt changed: the table says again.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ struct ProviderStatement {
   QString sql;  // empty: nothing to write (an update that changed no column)
   QVariantList binds;
 };
+
+struct ComandosDoProvider;
 
 // The Portuguese text of a server's refusal of a row's write (overflow,
 // truncation, a repeated or missing key, a null column), naming the field or
@@ -50,6 +53,11 @@ class TnDataSetProvider {
   TnDMConexao& conexao() const { return *FConexao; }
   void setConexao(TnDMConexao& conexao) { FConexao = &conexao; }
 
+  // Set by a caller that applies a row at a time, many times in one
+  // transaction (an import): the commands an apply prepares stay for the next
+  // applies until it is unset. An apply of many rows keeps them for itself.
+  void ManterComandos(bool manter);
+
   // Writes the pending rows in change-log order and answers the number of
   // failing rows. In a savepoint of the open transaction, or in a transaction
   // of its own: either is undone, and no row leaves the log, when the errors
@@ -62,6 +70,7 @@ class TnDataSetProvider {
 
  private:
   TnDMConexao* FConexao;
+  std::shared_ptr<ComandosDoProvider> FComandos;
 };
 
 }  // namespace platform

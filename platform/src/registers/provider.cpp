@@ -1,10 +1,14 @@
 #include <platform/provider.h>
 
 #include <platform/crypto.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <map>
+#include <memory>
 
 namespace platform {
 
@@ -96,6 +100,62 @@ ProviderStatement TnDataSetProvider::montarComando(const Delta& d) const {
   return cmd;
 }
 
+// The writes of an apply through the client API: one command prepared for
+// each statement text, kept while the apply lasts (or, kept by the caller,
+// for its next applies in the same transaction).
+struct ComandosDoProvider {
+  TnDMConexao* conexao = nullptr;
+  std::map<QString, std::unique_ptr<TnComandoEmMassa>> porTexto;  // null: the statement path
+};
+
+namespace {
+
+// A row the command cannot take goes the statement path's way: a blob, and a
+// text longer than a parameter of the client API holds.
+bool peloComando(const QVariantList& binds) {
+  return std::none_of(binds.cbegin(), binds.cend(), [](const QVariant& v) {
+    const QMetaType t = v.metaType();
+    return t == QMetaType::fromType<QByteArray>() ||
+           (t == QMetaType::fromType<QString>() && static_cast<const QString*>(v.constData())->size() > 8000);
+  });
+}
+
+// The rows the statement changed; an insert's are not counted.
+int gravar(TnDMConexao& con, ComandosDoProvider* comandos, const ProviderStatement& cmd, UpdateKind tipo) {
+  if (!comandos || !con.InTransaction() || !peloComando(cmd.binds)) return con.ExecuteDirect(cmd.sql, cmd.binds);
+  auto it = comandos->porTexto.find(cmd.sql);
+  if (it == comandos->porTexto.end()) {
+    if (comandos->porTexto.size() >= 64) return con.ExecuteDirect(cmd.sql, cmd.binds);
+    std::unique_ptr<TnComandoEmMassa> novo;
+    try {
+      novo = std::make_unique<TnComandoEmMassa>(con, cmd.sql);
+      if (!novo->direto()) novo.reset();
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados&) {
+      novo.reset();  // the statement path tells why the server refuses the text
+    }
+    it = comandos->porTexto.emplace(cmd.sql, std::move(novo)).first;
+  }
+  TnComandoEmMassa* massa = it->second.get();
+  if (!massa) return con.ExecuteDirect(cmd.sql, cmd.binds);
+  for (int i = 0; i < cmd.binds.size(); ++i) massa->set(i, cmd.binds.at(i));
+  try {
+    massa->executar();
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EBancoDados& e) {
+    if (EhConexaoPerdida(e.ErroBanco())) throw;
+    // A refused row runs once more as a new statement, as the statement path
+    // does, so that its error reads as the driver tells it.
+    QSqlQuery q = con.ExecuteQuery(cmd.sql, cmd.binds);
+    return q.numRowsAffected();
+  }
+  return tipo == UpdateKind::Insert ? 1 : massa->linhasAfetadas();
+}
+
+}  // namespace
+
 int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
   const std::vector<Delta> pendentes = ds.delta();
@@ -109,6 +169,17 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   if (externa) con.StartTransaction();  // a savepoint when one is already open
   int erros = 0;
   std::vector<const Delta*> gravados;
+  // The caller's kept commands, else an apply of many rows prepares its own.
+  std::unique_ptr<ComandosDoProvider> daAplicacao;
+  ComandosDoProvider* comandos = FComandos.get();
+  if (comandos && comandos->conexao != &con) {
+    comandos->porTexto.clear();  // prepared on the connection the provider had before
+    comandos->conexao = &con;
+  }
+  if (!comandos && pendentes.size() > 1) {
+    daAplicacao = std::make_unique<ComandosDoProvider>(ComandosDoProvider{.conexao = &con});
+    comandos = daAplicacao.get();
+  }
   try {
     for (const Delta& d : pendentes) {
       QString erro;
@@ -118,7 +189,7 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
         if (BeforeUpdateRecord) BeforeUpdateRecord(d, applied);
         if (!applied) {
           const ProviderStatement cmd = montarComando(d);
-          if (!cmd.sql.isEmpty() && con.ExecuteDirect(cmd.sql, cmd.binds) == 0 && d.kind() != UpdateKind::Insert)
+          if (!cmd.sql.isEmpty() && gravar(con, comandos, cmd, d.kind()) == 0 && d.kind() != UpdateKind::Insert)
             throw Error(QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
         }
         if (AfterUpdateRecord) AfterUpdateRecord(d);
@@ -161,6 +232,13 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   // Only now, when the writes stand, do the rows leave the log.
   for (const Delta* d : gravados) d->markApplied();
   return erros;
+}
+
+void TnDataSetProvider::ManterComandos(bool manter) {
+  if (!manter)
+    FComandos.reset();
+  else if (!FComandos)
+    FComandos = std::make_shared<ComandosDoProvider>(ComandosDoProvider{.conexao = FConexao});
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -231,6 +232,9 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   // Two imports of one table at once: the second waits for the first.
   TravarAteOFimDaTransacao(conexao, QStringLiteral("importação ") + cad.Definicao().tabela);
   cad.SetImportacaoEmLote(true);
+  // One row an apply, each in the file's transaction: the writes stay prepared for the next.
+  cad.nDataSetProvider.ManterComandos(true);
+  const auto soltarComandos = qScopeGuard([&cad] { cad.nDataSetProvider.ManterComandos(false); });
   const bool progresso = linhas.size() > 300;
   TnLinhaProgresso linhaProgresso(err);
   int gravados = 0, recusados = 0;
