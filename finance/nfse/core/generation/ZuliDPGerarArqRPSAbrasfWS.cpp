@@ -198,7 +198,7 @@ void TZuliDPGerarArqRPSAbrasfWSGenerico::GerarNFSe() {
 void TZuliDPGerarArqRPSAbrasfWSGenerico::GerarNFSeSincrono() {
   const TRetornoWS retorno = EnviarLoteAssinado();
   FGerouNFSe = TratarRetornoEnvioSincrono(retorno);
-  if (FGerouNFSe) rps::AtualizarDadosServicoNotaComplem(retorno.nfses);
+  if (FGerouNFSe) rps::AtualizarDadosServicoNotaComplem(FCtx, retorno.nfses);
 }
 
 bool TZuliDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetornoWS& retorno) {
