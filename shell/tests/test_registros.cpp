@@ -225,6 +225,37 @@ TEST(Registros, EveryListedRegisterImportsItsExportAgainAndRefusesMissingLinksBy
     std::cout << "Ligações a consultas ausentes desta instalação: " << semConsulta.join(", ").toStdString() << '\n';
 }
 
+// The municipality's secondary code, which some NFS-e systems ask for, goes
+// out in the register's export and comes back by its import into a copy
+// that lost it.
+TEST(Registros, TheMunicipalitysSecondaryCodeGoesOutAndComesBack) {
+  const QString copia = pasta() + "/municipio.fdb", csv = pasta() + "/municipio.csv";
+  nDMConexao().close();
+  QFile::remove(copia);
+  ASSERT_TRUE(QFile::copy(Demo::arquivo(), copia));
+  abrir(copia);
+  const auto linha = nDMConexao().PrimeiraLinha("SELECT FIRST 1 SIGLAESTADO, CODIGOMUNIC FROM MUNICIPIO ORDER BY 1, 2");
+  ASSERT_TRUE(linha.has_value());
+  const QVariantList chave = *linha;
+  const QString onde = "SIGLAESTADO = ? AND CODIGOMUNIC = ?";
+  nDMConexao().ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300' WHERE " + onde, chave);
+  const QString exportado = exportar("THiroDMMunicipio");
+  Nutilcsv::ReaderCsvRow leitor(exportado);
+  QStringList cabecalho;
+  leitor.next(cabecalho);
+  EXPECT_TRUE(cabecalho.contains("CODIGOSECUND", Qt::CaseInsensitive)) << cabecalho.join(';').toStdString();
+  EXPECT_TRUE(exportado.contains(";25300")) << exportado.left(400).toStdString();
+
+  nDMConexao().ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = NULL");
+  gravar(csv, exportado);
+  const Importado volta = importar("THiroDMMunicipio", csv);
+  EXPECT_EQ(volta.r.recusados, 0) << volta.err.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("MUNICIPIO", "CODIGOSECUND", onde, chave).toString(), "25300");
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("MUNICIPIO", "CODIGOMUNIC", "CODIGOSECUND IS NOT NULL"), 1);
+  nDMConexao().close();
+  abrir(Demo::arquivo());
+}
+
 // Every link of every listed register and lookup: the lookup's statement,
 // run on the database, selects the columns the link meets.
 TEST(Registros, EveryLinkNamesColumnsItsLookupSelects) {

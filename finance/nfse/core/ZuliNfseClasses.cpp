@@ -1,10 +1,63 @@
 #include "ZuliNfseClasses.h"
 
 #include <platform/decimal.h>
+#include <platform/error.h>
 
 using namespace platform;
 
 namespace zuli::nfse {
+
+namespace {
+
+// "dd/MM/yyyy HH:mm:ss" read by its digits: Qt's format parser costs ten
+// times the date itself, once per note of a result file. Anything else, a
+// date that does not exist included, is left to the parser.
+std::optional<QDateTime> LerDataHoraComum(const QString& t) {
+  static constexpr char molde[] = "00/00/0000 00:00:00";
+  if (t.size() != qsizetype(sizeof molde - 1)) return std::nullopt;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const bool digito = t[i] >= u'0' && t[i] <= u'9';
+    if (molde[i] == '0' ? !digito : t[i] != QLatin1Char(molde[i])) return std::nullopt;
+  }
+  const auto numero = [&t](int de, int tamanho) {
+    int n = 0;
+    for (int i = de; i < de + tamanho; ++i) n = n * 10 + (t[i].unicode() - u'0');
+    return n;
+  };
+  const QDate dia(numero(6, 4), numero(3, 2), numero(0, 2));
+  const QTime hora(numero(11, 2), numero(14, 2), numero(17, 2));
+  if (!dia.isValid() || !hora.isValid()) return std::nullopt;
+  const QDateTime momento(dia, hora);
+  if (!momento.isValid()) return std::nullopt;
+  return momento;
+}
+
+}  // namespace
+
+std::optional<QDateTime> TnNfseUtils::LerDataHora(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  if (const auto d = LerDataHoraComum(t)) return d;
+  if (t.size() >= 10 && t[4] == u'-') {
+    // An ISO text that is no date is as unreadable as any other.
+    try {
+      const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(t);
+      if (d.isValid()) return d;
+    } catch (const Error&) {
+    }
+    return std::nullopt;
+  }
+  for (const char* formato :
+       {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH.mm.ss", "dd.MM.yyyy HH:mm:ss"}) {
+    const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(formato));
+    if (d.isValid()) return d;
+  }
+  for (const char* formato : {"dd/MM/yyyy", "dd.MM.yyyy"}) {
+    const QDate d = QDate::fromString(t, QString::fromLatin1(formato));
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  }
+  return std::nullopt;
+}
 
 QString TnNfseResumo::GetDescricao() const {
   return QStringLiteral("Nfs-e nº %1 (RPS %2 série %3)").arg(NfseNumero).arg(NumeroNS).arg(SerieNS);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zuli::nfse {
 
@@ -191,6 +192,9 @@ struct TnNfseUtils {
   // An empty status is "1"; a summary without cancellation has no
   // cancellation date, which a write-back would otherwise store.
   static platform::TNFSeGeradaArray CriarNFSeGeradaArray(const TnNfseResumoArray& resumos, int codigoEscrit);
+  // An NFS-e date of an answer: ISO 8601, "dd/mm/yyyy[ hh:mm[:ss]]" or
+  // "dd.mm.yyyy[ hh.nn.ss]"; anything else, or no date at all, is none.
+  static std::optional<QDateTime> LerDataHora(const QString& texto);
 };
 
 // The NFS-e of a ListaNfse or bare CompNfse answer.

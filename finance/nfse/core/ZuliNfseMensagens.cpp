@@ -1,4 +1,4 @@
-// Texts of the NFS-e core: the provider factory.
+// Texts of the NFS-e core: the provider factory and the issued NFS-e written back.
 #include <platform/messages.h>
 
 namespace {
@@ -13,6 +13,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSNfseEscritorioSemSistema", "Escritório informado não está vinculado a um sistema de NFSe."},
     {"ZuliSNfseConsultaNaoDisponivel",
      "Consulta de Lote RPS não está disponível para o sistema NFSe associado ao escritório informado."},
+    {"ZuliSConsultaDataIlegivel",
+     "A data de emissão \"%s\" da NFSe %s (RPS Nº %s; Série %s) não pôde ser lida: a NFSe foi gravada sem data de "
+     "emissão."},
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ void TZuliDPGerarArqRPSNotaANota::GerarRPS() {
     // a lot kept without its NFS-e would send the invoice again.
     TransactionGuard transacao;
     rps::GravarLoteRPSProtocolo(FCtx, aceite->protocolo, lote, NumeroNota(), NumeroNota());
-    rps::AtualizarDadosServicoNotaComplem(aceite->nfses);
+    rps::AtualizarDadosServicoNotaComplem(FCtx, aceite->nfses);
     rps::IncrementarNumeroLote(FCtx);
     transacao.commit();
   } catch (...) {

@@ -197,8 +197,8 @@ void TZuliDPGerarArqRPSAbrasfWSGenerico::GerarNFSe() {
 
 void TZuliDPGerarArqRPSAbrasfWSGenerico::GerarNFSeSincrono() {
   const TRetornoWS retorno = EnviarLoteAssinado();
-  FGerouNFSe = TratarRetornoEnvioSincrono(retorno);
-  if (FGerouNFSe) rps::AtualizarDadosServicoNotaComplem(retorno.nfses);
+  FGerouNFSe = TratarRetornoEnvioSincrono(retorno) && !retorno.nfses.isEmpty();
+  if (FGerouNFSe) rps::AtualizarDadosServicoNotaComplem(FCtx, retorno.nfses);
 }
 
 bool TZuliDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetornoWS& retorno) {
@@ -222,8 +222,13 @@ bool TZuliDPGerarArqRPSAbrasfWSGenerico::TratarRetornoEnvioSincrono(const TRetor
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsProtocoloNaoGravado", retorno.protocolo,
                                                       static_cast<int>(FCtx.FParLote), e.mensagem()));
   }
-  MsgTree(TnTipoMensagem::ntMsgConfirmacao,
-          Vdconsts::text("ZuliSRpsWsLoteProcessado", retorno.numeroLote, TnUtilNFSE::MontarDescrNFSe(retorno.nfses)));
+  // Accepted with no NFS-e yet: the protocol is kept for the query, and
+  // nothing is reported as issued.
+  if (retorno.nfses.isEmpty())
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSProvSemNfseRetornada"));
+  else
+    MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+            Vdconsts::text("ZuliSRpsWsLoteProcessado", retorno.numeroLote, TnUtilNFSE::MontarDescrNFSe(retorno.nfses)));
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
   return true;
 }

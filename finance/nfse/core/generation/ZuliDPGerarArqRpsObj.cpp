@@ -353,7 +353,7 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
   Nutilarquivo::GravarArquivo(resp.Conteudo, arquivo, true);
   if (!resp.NfseGeradas.isEmpty()) {
     rps::AtualizarDadosServicoNotaComplem(
-        nfse::TnNfseUtils::CriarNFSeGeradaArray(resp.NfseGeradas, FCtx.FParCodigoEscrit));
+        FCtx, nfse::TnNfseUtils::CriarNFSeGeradaArray(resp.NfseGeradas, FCtx.FParCodigoEscrit));
     MessageNode* no = MsgTree(TnTipoMensagem::ntMsgConfirmacao,
                               Vdconsts::text("ZuliSRpsObjNfseGeradas", static_cast<int>(resp.NfseGeradas.size())));
     for (const nfse::TnNfseResumo& r : resp.NfseGeradas) MsgTree(TnTipoMensagem::ntMsgInformacao, r.GetDescricao(), no);

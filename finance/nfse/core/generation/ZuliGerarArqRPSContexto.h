@@ -219,6 +219,7 @@ QString CriarNomeArquivoXML(const ContextoRps& ctx, const QString& fragmento, bo
 QString SalvarArquivoXML(const ContextoRps& ctx, const QString& conteudo, const QString& fragmento, bool comLote);
 // The issued NFS-e of an answer into their invoices' complements, in one
 // transaction; an invoice system 160 marked with state 2 is left as it is.
-void AtualizarDadosServicoNotaComplem(const platform::TNFSeGeradaArray& nfses);
+// An NFS-e without a readable issue date is kept without one, with a warning.
+void AtualizarDadosServicoNotaComplem(ContextoRps& ctx, const platform::TNFSeGeradaArray& nfses);
 
 }  // namespace zuli::rps

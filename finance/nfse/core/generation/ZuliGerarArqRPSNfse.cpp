@@ -1,8 +1,10 @@
 // The issued NFS-e written back into the invoice complements.
 #include <platform/db.h>
+#include <platform/messages.h>
 #include <platform/nfse_sistema.h>
 
 #include "ZuliGerarArqRPSContexto.h"
+#include "ZuliNfseClasses.h"
 
 using namespace platform;
 
@@ -11,39 +13,36 @@ namespace zuli::rps {
 namespace {
 
 QVariant DataHora(const QString& texto) {
-  const QString t = texto.trimmed();
-  if (t.isEmpty()) return {};
-  QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-  if (!d.isValid()) {
-    try {
-      d = TnUtilNFSE::DateTimeXMLToDateTime(t);
-    } catch (const Error&) {
-    }
-  }
-  if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-  return d.isValid() ? QVariant(d) : QVariant();
+  const auto d = zuli::nfse::TnNfseUtils::LerDataHora(texto);
+  return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
 }  // namespace
 
-void AtualizarDadosServicoNotaComplem(const TNFSeGeradaArray& nfses) {
+void AtualizarDadosServicoNotaComplem(ContextoRps& ctx, const TNFSeGeradaArray& nfses) {
   if (nfses.isEmpty()) return;
+  QStringList avisos;
   TransactionGuard transacao;
   for (const TNFSeGerada& n : nfses) {
     const int escritorio = n.codigoEscrit.trimmed().toInt();
     const bool protegeEstado2 = PegarSistemaNFSeEscritorio(escritorio) == SistemaNFSe::Sistema160;
     const QString verif = n.codigoVerificacao == QLatin1String("null") ? QString() : n.codigoVerificacao;
+    // An NFS-e the municipality issued without a date we can read is kept
+    // without one, never with the zero date.
     const QVariant emissao = DataHora(n.dataEmissao);
+    if (emissao.isNull())
+      avisos << Vdconsts::text("ZuliSConsultaDataIlegivel", n.dataEmissao.trimmed(), n.numeroNfse, n.numeroRps,
+                               n.serieRps);
     Nutildb::ExecutarSQLDireto(
         QStringLiteral("UPDATE SERVICONOTACOMPLEM SET NFSESTATUS = ?, NFSECODIGOVERIF = ?, NFSEDATAEMISSAO = ?,"
                        " NFSENUMERO = ?, NFSECANCELAMENTODATA = ?, NFSECODIGOVERIFCANCEL = ?"
                        " WHERE CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS = ?") +
             (protegeEstado2 ? QStringLiteral(" AND COALESCE(NFSESTATUS, '0') <> '2'") : QString()),
-        {n.status, verif, emissao.isNull() ? QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))) : emissao,
-         n.numeroNfse, DataHora(n.dataCancelamento), n.codigoVerificacaoCancelamento, escritorio, n.serieRps,
-         n.numeroRps.trimmed().toLongLong()});
+        {n.status, verif, emissao, n.numeroNfse, DataHora(n.dataCancelamento), n.codigoVerificacaoCancelamento,
+         escritorio, n.serieRps, n.numeroRps.trimmed().toLongLong()});
   }
   transacao.commit();
+  for (const QString& aviso : avisos) MostrarMensagemNaTree(ctx, aviso, TnTipoMensagem::ntMsgAviso);
 }
 
 }  // namespace zuli::rps

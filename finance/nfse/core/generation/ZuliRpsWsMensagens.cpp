@@ -7,6 +7,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsWsLoteAssinadoGuardado", "Lote RPS gerado e assinado sem envio à prefeitura. Arquivo assinado: %s"},
     {"ZuliSRpsWsLoteProcessado",
      "O lote RPS nº %d (%s) foi recebido e processado com sucesso pelo site da prefeitura. "},
+    {"ZuliSProvSemNfseRetornada", "O lote foi aceito, mas nenhuma NFS-e foi retornada; tente mais tarde."},
     {"ZuliSRpsObjNfseGeradas", "O sistema da prefeitura gerou %d Nfs-e a partir do lote RPS enviado"},
     {"ZuliSRpsObjSemGerador", "O gerador de lote RPS do sistema de NFS-e não foi informado."},
     {"ZuliSRpsObjSemCfgNfse", "O escritório %d não possui configuração de NFS-e cadastrada."},

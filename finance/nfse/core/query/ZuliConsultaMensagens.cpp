@@ -11,9 +11,6 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSConsultaExtensaoInvalida", "Extensão do arquivo é inválida, informe um arquivo de texto .txt"},
     {"ZuliSConsultaEscritorioSemSistema", "Escritório informado não está vinculado a um sistema de NFSe."},
     {"ZuliSConsultaSemProtocolo", "Não existe protocolo de recebimento para o número de lote RPS informado."},
-    {"ZuliSConsultaDataIlegivel",
-     "A data de emissão \"%s\" da NFSe %s (RPS Nº %s; Série %s) não pôde ser lida: a NFSe foi gravada sem data de "
-     "emissão."},
     {"ZuliSConsultaRpsSemNota",
      "A NFSe %s (RPS Nº %s; Série %s) não corresponde a nenhuma nota do escritório %s e não foi gravada."},
     {"ZuliSConsultaArquivo", "Para mais informações, consulte o arquivo: "},

@@ -39,7 +39,6 @@ const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSGovDigitalWS", fabrica<T
 
 const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSGovDigitalAvisos", "A prefeitura emitiu as NFSe com os avisos:"},
-    {"ZuliSProvSemNfseRetornada", "O lote foi aceito, mas nenhuma NFS-e foi retornada; tente mais tarde."},
 };
 
 }  // namespace

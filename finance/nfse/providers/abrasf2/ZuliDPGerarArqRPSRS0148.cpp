@@ -123,9 +123,7 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
                         .trimmed();
       n.numeroNfse = inf.FindChild(QStringLiteral("Numero")).Text().trimmed();
       n.codigoVerificacao = inf.FindChild(QStringLiteral("CodigoVerificacao")).Text().trimmed();
-      const QDateTime emissao =
-          TnUtilNFSE::DateTimeXMLToDateTime(inf.FindChild(QStringLiteral("DataEmissao")).Text().trimmed());
-      n.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+      n.dataEmissao = inf.FindChild(QStringLiteral("DataEmissao")).Text().trimmed();
       // An entry that does not say which RPS it issued, or how, is no NFS-e.
       if (inf.isNull() || n.numeroRps.toLongLong() <= 0 || n.numeroNfse.isEmpty() || n.codigoVerificacao.isEmpty())
         return naoReconhecida();
@@ -133,7 +131,7 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
       linhas << QStringLiteral("NFSe Nº %1 (%2 %3)").arg(n.numeroNfse, n.serieRps, n.numeroRps);
     }
     if (nfses.isEmpty()) return naoReconhecida();
-    rps::AtualizarDadosServicoNotaComplem(nfses);
+    rps::AtualizarDadosServicoNotaComplem(FCtx, nfses);
     MostrarMensagemNaTree(Vdconsts::text("ZuliSProvLoteEmitido", static_cast<int>(FCtx.FParLote)),
                           TnTipoMensagem::ntMsgConfirmacao, &linhas);
     return true;

@@ -3,7 +3,8 @@
 // limit, one declaration "rps<k>" per invoice restarting in each, signed into
 // its Rps and then the lot, behind the UTF-8 declaration. Success is an
 // NFS-e at least in the answer: the messages beside it are the
-// municipality's warnings; without a protocol the lot stands for it.
+// municipality's warnings; without a protocol the lot stands for it. An
+// answer of the send with nothing in it took the lot and issued nothing yet.
 #include <platform/error.h>
 #include <platform/messages.h>
 
@@ -54,16 +55,18 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
     return Assinar(xml, {{QStringLiteral("InfDeclaracaoPrestacaoServico")}, {QStringLiteral("LoteRps")}}, certificado);
   }
   QString AdicionarCabecalho(const QString& xml) override { return Declaracao(Codificacao::Utf8) + xml; }
-  // Success is an NFS-e at least: the messages beside it are the
-  // municipality's warnings; without a protocol the lot stands for it.
+  // Success is an NFS-e at least, or the send's answer empty: the messages
+  // beside an NFS-e are the municipality's warnings; without a protocol the
+  // lot stands for it.
   void ExtrairDadosRetornoEnvio(platform::TRetornoWS& retorno, const platform::TnXMLDocument& doc) override {
     const platform::XmlNode raiz = doc.DocumentElement();
     QStringList mensagens;
     for (const platform::XmlNode& m :
          platform::TnXmlUtils::SelectNodes(raiz, QStringLiteral("//*[local-name()='MensagemRetorno']")))
       if (!m.ChildElements().isEmpty()) mensagens << platform::TnUtilNFSE::MontarMensagemRetornoPadraoAbrasf(m);
-    for (const platform::XmlNode& inf :
-         platform::TnXmlUtils::SelectNodes(raiz, QStringLiteral("//*[local-name()='InfNfse']"))) {
+    const QList<platform::XmlNode> entradas =
+        platform::TnXmlUtils::SelectNodes(raiz, QStringLiteral("//*[local-name()='InfNfse']"));
+    for (const platform::XmlNode& inf : entradas) {
       platform::TNFSeGerada g;
       if (!zuli::nfse::unitaria::LerNfse(inf, g)) continue;
       g.codigoEscrit = QString::number(FCtx.FParCodigoEscrit);
@@ -72,7 +75,12 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
       g.serieRps = FCtx.FParSerieNF;
       if (!g.numeroRps.isEmpty()) retorno.nfses << g;
     }
-    if (retorno.nfses.isEmpty()) {
+    // The answer of the send with neither NFS-e nor messages: the lot was
+    // taken and its NFS-e are still to come, asked for by the query.
+    const bool aceitoSemNfse =
+        entradas.isEmpty() && mensagens.isEmpty() &&
+        !platform::TnUtilNFSE::PegarNodePorNome(raiz, QStringLiteral("EnviarLoteRpsSincronoResposta")).isNull();
+    if (retorno.nfses.isEmpty() && !aceitoSemNfse) {
       retorno.mensagens =
           mensagens.isEmpty() ? QStringList{platform::Vdconsts::text("ZuliSProvRespostaNaoReconhecida")} : mensagens;
       return;

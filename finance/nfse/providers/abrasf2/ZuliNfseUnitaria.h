@@ -13,14 +13,14 @@ inline QString Texto(const platform::XmlNode& no, const char* nome) {
   return f.isNull() ? QString() : f.Text().trimmed();
 }
 
-// The NFS-e of an InfNfse: its own number, code and issue date (ISO, which
-// the complement update reads; empty when absent). False without number or code.
+// The NFS-e of an InfNfse: its own number, code and issue date as the answer
+// gave it (empty when absent), for the complement update to read. False
+// without number or code.
 inline bool LerNfse(const platform::XmlNode& inf, platform::TNFSeGerada& g) {
   g.numeroNfse = Texto(inf, "Numero");
   g.codigoVerificacao = Texto(inf, "CodigoVerificacao");
   g.status = QStringLiteral("1");
-  const QDateTime emissao = platform::TnUtilNFSE::DateTimeXMLToDateTime(Texto(inf, "DataEmissao"));
-  g.dataEmissao = emissao.isValid() ? emissao.toString(Qt::ISODate) : QString();
+  g.dataEmissao = Texto(inf, "DataEmissao");
   return !g.numeroNfse.isEmpty() && !g.codigoVerificacao.isEmpty();
 }
 

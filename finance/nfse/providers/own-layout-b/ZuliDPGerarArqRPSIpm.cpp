@@ -480,17 +480,15 @@ void TZuliDPGerarArqRPSIpm::ProcessarRetornoRps(const ipm::TIpmRPS& r) {
   if (!raiz) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsIpmRespostaIlegivel", serie, r.Numero));
   } else if (!numeroNfse.isEmpty()) {
-    const QDate data =
-        QDate::fromString(raiz.FindChild(QStringLiteral("data_nfse")).Text().trimmed(), QStringLiteral("dd/MM/yyyy"));
     TNFSeGerada g;
     g.codigoEscrit = QString::number(FCtx.FParCodigoEscrit);
     g.serieRps = serie;
     g.numeroRps = r.Numero;
     g.status = QStringLiteral("1");
     g.codigoVerificacao = raiz.FindChild(QStringLiteral("cod_verificador_autenticidade")).Text().trimmed();
-    g.dataEmissao = data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    g.dataEmissao = raiz.FindChild(QStringLiteral("data_nfse")).Text().trimmed();
     g.numeroNfse = numeroNfse;
-    rps::AtualizarDadosServicoNotaComplem({g});
+    rps::AtualizarDadosServicoNotaComplem(FCtx, {g});
     MessageNode* no = MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsIpmNfseGerada", numeroNfse));
     MsgTree(TnTipoMensagem::ntMsgInformacao, QStringLiteral("RPS \"%1 %2\"").arg(serie, r.Numero), no);
   } else {

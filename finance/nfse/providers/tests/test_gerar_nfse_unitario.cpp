@@ -226,9 +226,9 @@ QString GerarNfse::Cifrar(const QString& claro) { return FieldCipher::current().
 std::string RespostaIssWeb(const std::string& doc) {
   return Soap("<gerarNfseResponse><return>" + Esc(doc) + "</return></gerarNfseResponse>");
 }
-std::string AceitoIssWeb(int rps, int nfse) {
+std::string AceitoIssWeb(int rps, int nfse, const char* emissao = "2020-03-25T15:00:00") {
   return RespostaIssWeb("<GerarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse><CompNfse><Nfse>" +
-                        Inf(nfse) + "<IdentificacaoRps><Numero>" + std::to_string(rps) +
+                        Inf(nfse, emissao) + "<IdentificacaoRps><Numero>" + std::to_string(rps) +
                         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Nfse></CompNfse></ListaNfse>"
                         "</GerarNfseResposta>");
 }
@@ -288,6 +288,21 @@ TEST_F(GerarNfse, IssWebEnviaCadaRpsAssinadoComUsuarioESenhaEGravaANfse) {
   EXPECT_FALSE(logs.contains("a&amp;b&lt;c"));
 }
 
+// A fault on one RPS is reported with its log and the range goes on: the
+// next RPS is sent under the next lot and issued.
+TEST_F(GerarNfse, IssWebFalhaNumRpsNaoParaOIntervalo) {
+  Sistema(44);
+  FFake->Responder("/envio", "gerarNfse", kFalha, 500);
+  FFake->Responder("/envio", "gerarNfse", AceitoIssWeb(6, 906));
+  const QString texto = Gerar(5, 6, 7);
+  ASSERT_EQ(Corpos().size(), 2) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Servico fora do ar")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(FPasta.filePath("Envio_Lote_7_response.xml"))) << texto.toStdString();
+  EXPECT_TRUE(Complemento(5).value(0).isNull());
+  EXPECT_EQ(Complemento(6).value(0).toString(), "906");
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "NUMEROLOTERPS", "NUMERONSINICIO = 6"), 1);
+}
+
 TEST_F(GerarNfse, IssWebSemInscricaoMunicipalNaoEnvia) {
   Sistema(44);
   FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = NULL");
@@ -297,24 +312,31 @@ TEST_F(GerarNfse, IssWebSemInscricaoMunicipalNaoEnvia) {
   EXPECT_EQ(Protocolos(), 0);
 }
 
+// An answer short of what an issued NFS-e needs. Only a missing or
+// unreadable issue date still issues it (`emite`): written without the date.
 struct RespostaRuim {
   const char* nome;
   std::string corpo;
   int status;
   const char* esperado;
+  bool emite = false;
 };
 void PrintTo(const RespostaRuim& r, std::ostream* os) { *os << r.nome; }
 
 class IssWebRecusa : public GerarNfse, public ::testing::WithParamInterface<RespostaRuim> {};
 
-TEST_P(IssWebRecusa, NadaEGravadoEOLogENomeado) {
+TEST_P(IssWebRecusa, SoOEmitidoEGravadoEOLogENomeado) {
   Sistema(44);
   FFake->Responder("/envio", "gerarNfse", GetParam().corpo, GetParam().status);
   const QString texto = Gerar(5, 5, 7);
-  EXPECT_TRUE(texto.contains(GetParam().esperado)) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QString::fromUtf8(GetParam().esperado))) << texto.toStdString();
   EXPECT_TRUE(texto.contains(FPasta.filePath("Envio_Lote_7_response.xml"))) << texto.toStdString();
-  EXPECT_EQ(Protocolos(), 0);
-  EXPECT_EQ(Marcadas(), 0);
+  EXPECT_EQ(Protocolos(), GetParam().emite ? 1 : 0);
+  EXPECT_EQ(Marcadas(), GetParam().emite ? 1 : 0);
+  if (!GetParam().emite) return;
+  const QVariantList c = Complemento(5);
+  EXPECT_EQ(c.value(0).toString(), "905");
+  EXPECT_TRUE(c.value(2).isNull()) << c.value(2).toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,7 +355,14 @@ INSTANTIATE_TEST_SUITE_P(
         RespostaRuim{"SemCodigo",
                      RespostaIssWeb("<GerarNfseResposta><ListaNfse><CompNfse><Nfse><InfNfse><Numero>9</Numero>"
                                     "</InfNfse></Nfse></CompNfse></ListaNfse></GerarNfseResposta>"),
-                     200, "Resposta não reconhecida."}),
+                     200, "Resposta não reconhecida."},
+        RespostaRuim{"SemDataDeEmissao", AceitoIssWeb(5, 905, nullptr), 200,
+                     "[Aviso] A data de emissão \"\" da NFSe 905 (RPS Nº 5; Série A) não pôde ser lida: a NFSe foi"
+                     " gravada sem data de emissão.",
+                     true},
+        RespostaRuim{"DataIlegivel", AceitoIssWeb(5, 905, "25/13/2020 15:00"), 200,
+                     "[Aviso] A data de emissão \"25/13/2020 15:00\" da NFSe 905 (RPS Nº 5; Série A) não pôde ser lida",
+                     true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(GerarNfse, IssWebConsultaPeloRpsDoProtocoloSemPedirSituacao) {

@@ -73,7 +73,7 @@ class Declaracao : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
         " NUMEROFONECLIENTE = '32220000', SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100,"
-        " COMPLENDERCLIENTE = 'SALA 2'");
+        " COMPLENDERCLIENTE = 'SALA 2', CODIGOPESSOA = NULL");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
                             {QStringLiteral("Ação & <Cia> Ltda")});
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 82 WHERE CODIGOMUNIC = 8105");
@@ -694,6 +694,139 @@ TEST_F(Declaracao, GovDigitalConsulta) {
   for (int i = 0; i < 3; ++i) FFake->Responder("/gov", "urn:gov:Consultar", saida(""));
   texto = consultar();
   EXPECT_TRUE(texto.contains("A consulta não detectou NFSe geradas a partir do lote informado")) << texto.toStdString();
+}
+
+// ---- Coplan and GovDigital: the send's answers and values ----------------------------
+
+const std::string kAcaoCoplan = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO";
+const std::string kAcaoGov = "urn:gov:Recepcionar";
+
+// The answer document in each one's envelope.
+std::string EnvelopeCoplan(const std::string& doc) {
+  return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+         "<Recepcionarloterpssincronoresponse xmlns=\"Tributario\"><outputXML>" +
+         Esc(doc) + "</outputXML></Recepcionarloterpssincronoresponse></soapenv:Body></soapenv:Envelope>";
+}
+std::string EnvelopeGov(const std::string& doc) {
+  return "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+         "<RecepcionarLoteRpsSincronoResponse><outputXML>" +
+         Esc(doc) + "</outputXML></RecepcionarLoteRpsSincronoResponse></soapenv:Body></soapenv:Envelope>";
+}
+
+class Sincrono201 : public Declaracao {
+ protected:
+  void SetUp() override {
+    Declaracao::SetUp();
+    // One address for both: Coplan reads only URLEnvio.
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
+                            {"URLEnvio=" + FFake->url("/sinc") + "\r\nSoapActionEnvio=" +
+                             QString::fromStdString(kAcaoGov) + "\r\nElementoRespostaEnvio=outputXML"});
+  }
+  qint64 Marcadas() {
+    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
+  }
+};
+
+// An answer of the send with neither NFS-e nor messages took the lot: its
+// protocol (or the lot) is kept for the query, nothing is issued, a warning
+// says so. A body that is no XML issues and keeps nothing and names the log.
+TEST_F(Sincrono201, AceitoSemNfseEAvisoERespostaQueNaoEXml) {
+  const std::string vazio =
+      "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>7</NumeroLote>"
+      "<DataRecebimento>2024-03-17T10:00:00</DataRecebimento>";
+  struct Caso {
+    const char* nome;
+    int sistema;
+    std::string acao, corpo;
+    QString esperado;
+    const char* protocolo;  // nullptr: no row
+  };
+  const QString aviso = "[Aviso] O lote foi aceito, mas nenhuma NFS-e foi retornada; tente mais tarde.";
+  const Caso casos[] = {
+      {"Coplan sem NFS-e", 126, kAcaoCoplan,
+       EnvelopeCoplan(vazio + "<Protocolo>P-7</Protocolo></EnviarLoteRpsSincronoResposta>"), aviso, "P-7"},
+      {"GovDigital sem NFS-e nem protocolo", 17, kAcaoGov, EnvelopeGov(vazio + "</EnviarLoteRpsSincronoResposta>"),
+       aviso, "7"},
+      {"Coplan sem XML", 126, kAcaoCoplan, "\x01 nada disso <<", FPasta.filePath("Envio_lote_7_response.xml"), nullptr},
+      {"GovDigital sem XML", 17, kAcaoGov, "\x01 nada disso <<", FPasta.filePath("Envio_Lote_7_response.xml"), nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    FFake->Limpar();
+    FFake->Responder("/sinc", c.acao, c.corpo);
+    const QString texto = Gerar(c.sistema);
+    ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(c.esperado)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Para mais informações, consulte o arquivo")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    EXPECT_EQ(Marcadas(), 0);
+    if (c.protocolo) {
+      EXPECT_FALSE(texto.contains("recusou")) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("processado com sucesso")) << texto.toStdString();
+      EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
+                c.protocolo);
+    } else {
+      EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"), 0);
+    }
+  }
+}
+
+// Values of the first declaration as sent where Coplan and GovDigital part
+// from the family: the taker's registration only when not blank, the rate
+// only where an optant withholds, GovDigital's ISS value even when zero.
+TEST_F(Sincrono201, Valores) {
+  const auto conta = [&](int sistema, const char* caminho) {
+    FFake->Limpar();
+    Gerar(sistema);
+    const auto pedidos = FFake->Pedidos();
+    if (pedidos.empty()) return -1;
+    return Conta(Carregado(pedidos[0]), QStringLiteral("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]") +
+                                            QString::fromLatin1(caminho));
+  };
+  const auto valor = [&](int sistema, const char* caminho) {
+    FFake->Limpar();
+    Gerar(sistema);
+    const auto pedidos = FFake->Pedidos();
+    if (pedidos.empty()) return QStringLiteral("sem pedido");
+    return Valor(Carregado(pedidos[0]), QStringLiteral("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]") +
+                                            QString::fromLatin1(caminho));
+  };
+  const char* inscricao = "//*[local-name()='Tomador']//*[local-name()='InscricaoMunicipal']";
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOPESSOA = 70 WHERE CODIGOCLIENTE = 7");
+  for (const auto& [registro, esperado] : {std::pair{"98765", 1}, std::pair{"   ", 0}}) {
+    FConexao->ExecuteDirect(
+        "UPDATE OR INSERT INTO PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRMUNIC, SIGLAESTADO, CODIGOMUNIC) VALUES (70,"
+        " 'CLIENTE 7', ?, 'SC', 8105) MATCHING (CODIGOPESSOA)",
+        {QString::fromLatin1(registro)});
+    EXPECT_EQ(conta(126, inscricao), esperado) << "[" << registro << "]";
+  }
+  FConexao->ExecuteDirect(
+      "UPDATE OR INSERT INTO PESSOA (CODIGOPESSOA, NOMEPESSOA, INSCRMUNIC, SIGLAESTADO, CODIGOMUNIC)"
+      " VALUES (70, 'CLIENTE 7', '98765', 'SC', 8105) MATCHING (CODIGOPESSOA)");
+  EXPECT_EQ(valor(126, inscricao), "98765");
+
+  const char* aliquota = "//*[local-name()='Valores']/*[local-name()='Aliquota']";
+  struct Aliquota {
+    const char* optante;
+    bool retido;
+    int esperado;
+  };
+  for (const Aliquota& a : {Aliquota{"1", true, 1}, Aliquota{"1", false, 0}, Aliquota{"2", true, 0}}) {
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET OPTANTESIMPLESNACIONAL = ? WHERE NUMERONS = 1",
+                            {QString::fromLatin1(a.optante)});
+    FConexao->ExecuteDirect(a.retido ? "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 12.5,"
+                                       " VALORISSRETIDO = 125, BASEISSRETIDO = 1000 WHERE NUMERONS = 1"
+                                     : "UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, ALIQISSRETIDO = 0,"
+                                       " VALORISSRETIDO = 0, BASEISSRETIDO = 0 WHERE NUMERONS = 1");
+    EXPECT_EQ(conta(126, aliquota), a.esperado) << "optante " << a.optante << " retido " << a.retido;
+  }
+
+  FConexao->ExecuteDirect(
+      "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 0, VALORISSRETIDO = 0, BASEISSRETIDO = 0"
+      " WHERE NUMERONS = 1");
+  EXPECT_EQ(valor(17, "//*[local-name()='Valores']/*[local-name()='ValorIss']"), "0.00");
+  EXPECT_EQ(conta(126, "//*[local-name()='Valores']/*[local-name()='ValorIss']"), 0);
 }
 
 }  // namespace

@@ -50,11 +50,15 @@ std::string SaidaRS(const std::string& doc) {
          Esc(doc) + "</return></ns2:EnviarLoteRpsSincronoResponse></S:Body></S:Envelope>";
 }
 
-// An NFS-e entry of an answer; the verification code "CV" and the number unless told.
-std::string Nfse(int rps, const std::string& numero = "", const char* codigo = nullptr) {
+// An NFS-e entry of an answer; the verification code "CV" and the number
+// unless told, the issue date unless told (none for nullptr).
+std::string Nfse(int rps, const std::string& numero = "", const char* codigo = nullptr,
+                 const char* emissao = "2024-03-10T09:00:00") {
   const std::string n = numero.empty() ? std::to_string(500 + rps) : numero, r = std::to_string(rps);
   return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>" + (codigo ? codigo : "CV" + n) +
-         "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + r +
+         "</CodigoVerificacao>" +
+         (emissao ? std::string("<DataEmissao>") + emissao + "</DataEmissao>" : std::string()) +
+         "<IdentificacaoRps><Numero>" + r +
          "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
 }
 const std::string kMensagens =
@@ -412,13 +416,16 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
 }
 
 // Every answer that issued nothing, or not all it names: nothing written,
-// neither the number nor the batch moved, the answer's log named.
-TEST_F(Abrasf2, RS0148RespostasSemEmissao) {
+// neither the number nor the batch moved. An NFS-e whose issue date is
+// missing or unreadable is issued all the same: written without the date,
+// with a warning. The answer's log named in every case.
+TEST_F(Abrasf2, RS0148RespostasIncompletas) {
   struct Resposta {
     const char* nome;
     std::string corpo;
     int status;
     QStringList esperado;
+    bool emite = false;
   };
   const Resposta respostas[] = {
       {"recusa",
@@ -436,11 +443,22 @@ TEST_F(Abrasf2, RS0148RespostasSemEmissao) {
       {"falha na segunda", Sincrono("<ListaNfse>" + Nfse(1) + Nfse(2, std::string(30, '9')) + "</ListaNfse>"), 200, {}},
       {"falha SOAP", kFalha, 500, {"Servico fora do ar"}},
       {"não é XML", "\x01 nada disso <<", 200, {}},
+      {"sem data de emissão",
+       Sincrono("<ListaNfse>" + Nfse(1, "", nullptr, nullptr) + "</ListaNfse>"),
+       200,
+       {"[Aviso] A data de emissão \"\" da NFSe 501 (RPS Nº 1; Série A) não pôde ser lida: a NFSe foi gravada sem"
+        " data de emissão."},
+       true},
+      {"data ilegível",
+       Sincrono("<ListaNfse>" + Nfse(1, "", nullptr, "2024-03-10 às 9h") + "</ListaNfse>"),
+       200,
+       {"[Aviso] A data de emissão \"2024-03-10 às 9h\" da NFSe 501 (RPS Nº 1; Série A) não pôde ser lida"},
+       true},
   };
   for (const Resposta& r : respostas) {
     SCOPED_TRACE(r.nome);
     FFake->Limpar();
-    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NFSENUMERO = NULL, NFSEDATAEMISSAO = NULL");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FFake->Responder("/envio", "", r.corpo, r.status);
     QString id;
@@ -450,6 +468,16 @@ TEST_F(Abrasf2, RS0148RespostasSemEmissao) {
         texto.contains("Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml")))
         << texto.toStdString();
     EXPECT_EQ(FFake->Pedidos().size(), 1u);
+    if (r.emite) {
+      EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 1").toString(), "501")
+          << texto.toStdString();
+      EXPECT_EQ(Marcadas(), 1);
+      EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "NUMERONS", "NFSEDATAEMISSAO IS NOT NULL"), 0);
+      EXPECT_TRUE(texto.contains("NFSe Nº 501 (A 1)")) << texto.toStdString();
+      EXPECT_EQ(id, "43");
+      EXPECT_EQ(NumeroLote(), 7);
+      continue;
+    }
     EXPECT_EQ(Marcadas(), 0) << texto.toStdString();
     EXPECT_EQ(id, "40");
     EXPECT_EQ(NumeroLote(), 6);

@@ -400,7 +400,8 @@ TEST(MensagensEnvioRps, IdentifiersHaveTexts) {
        {"ZuliSRpsWsLoteAssinadoGuardado", "ZuliSRpsWsLoteProcessado", "ZuliSRpsObjNfseGeradas", "ZuliSRpsObjErros",
         "ZuliSRpsObjSemGerador", "ZuliSRpsObjSemCfgNfse", "ZuliSRpsBasePaisDuplicado", "ZuliSRpsBaseLoteIndisponivel",
         "ZuliSRpsBaseSemSistema", "ZuliSRpsBaseConfigurarSistema", "ZuliSRpsBaseSistemaInvalido",
-        "ZuliSRpsBaseSemInicioAtividade", "ZuliSRpsBaseInformarInicioAtividade", "ZuliSRpsBaseSimplesSugerido"})
+        "ZuliSRpsBaseSemInicioAtividade", "ZuliSRpsBaseInformarInicioAtividade", "ZuliSRpsBaseSimplesSugerido",
+        "ZuliSProvSemNfseRetornada"})
     EXPECT_TRUE(Vdconsts::existe(id)) << id;
 }
 
