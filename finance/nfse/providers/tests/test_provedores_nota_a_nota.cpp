@@ -6,10 +6,11 @@
 #include <platform/crypto.h>
 #include <platform/settings.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDir>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
@@ -25,11 +26,19 @@ using platform::test::FakeNfse;
 
 namespace {
 
-std::string Nfpse(int numero) {
+// The service's answer with the NFS-e; `invertida` lists its values the other
+// way round, and `semNumero` names the NFS-e number's element otherwise.
+std::string Nfpse(int numero, bool invertida = false, bool semNumero = false) {
   const std::string n = std::to_string(numero);
-  return "<retorno><xmlNfpse><cdAutenticacao>A" + n + "</cdAutenticacao><numeroSerie>88" + n +
-         "</numeroSerie><codigoVerificacao>CV" + n + "</codigoVerificacao><dataEmissao>2024-03-05T10:00:0" + n +
-         "</dataEmissao><dataProcessamento>2024-03-05T10:01:00</dataProcessamento></xmlNfpse></retorno>";
+  const std::string numeroNfse = semNumero ? "numeroNota" : "numeroSerie";
+  std::vector<std::string> filhos{
+      "<cdAutenticacao>A" + n + "</cdAutenticacao>", "<" + numeroNfse + ">88" + n + "</" + numeroNfse + ">",
+      "<codigoVerificacao>CV" + n + "</codigoVerificacao>", "<dataEmissao>2024-03-05T10:00:0" + n + "</dataEmissao>",
+      "<dataProcessamento>2024-03-05T10:01:00</dataProcessamento>"};
+  if (invertida) std::reverse(filhos.begin(), filhos.end());
+  std::string r = "<retorno><xmlNfpse>";
+  for (const std::string& f : filhos) r += f;
+  return r + "</xmlNfpse></retorno>";
 }
 const std::string kToken = R"({"access_token":"tk-softplan","token_type":"bearer"})";
 
@@ -132,12 +141,15 @@ class NotaANota : public zuli::test::BaseRps {
 
 TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
   FFake->Responder("/softplan/token", "", kToken);
-  for (int n : {5, 6, 7}) FFake->Responder("/softplan/nfse", "", Nfpse(n));
+  // The last answer lists its values in another order: each is read by its name.
+  for (int n : {5, 6, 7}) FFake->Responder("/softplan/nfse", "", Nfpse(n, n == 7));
   const QString texto = Gerar(108);
   EXPECT_EQ(Protocolos(), (QStringList{"10:5-5:CV5", "11:6-6:CV6", "12:7-7:CV7"})) << texto.toStdString();
   EXPECT_EQ(NumeroLote(), 12);
   EXPECT_EQ(Nfse(5), "885");
   EXPECT_EQ(Nfse(7), "887");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 7").toDateTime(),
+            QDateTime(QDate(2024, 3, 5), QTime(10, 0, 7)));
   for (const char* log : {"Envio_Lote10_A5_request.xml", "Envio_Lote11_A6_response.xml", "Envio_Lote12_A7_request.xml"})
     EXPECT_TRUE(QFile::exists(FPasta.filePath(log))) << log << "\n" << texto.toStdString();
   EXPECT_TRUE(texto.contains("Lote 11 Nota A6")) << texto.toStdString();
@@ -190,6 +202,7 @@ TEST_F(NotaANota, SoftplanStopsAtTheFirstRefusal) {
       {"mensagem", "<retorno><xmlNfpse><message>CFPS inexistente</message></xmlNfpse></retorno>", 200,
        "Nota A6 retorno: CFPS inexistente"},
       {"curta", "<retorno><xmlNfpse><a>1</a><b>2</b></xmlNfpse></retorno>", 200, "não traz a NFS-e"},
+      {"sem o número", Nfpse(6, false, true), 200, "não traz a NFS-e"},
       {"ilegível", "<html>manutenção", 200, "O sistema da prefeitura recusou o lote RPS"},
       {"HTTP", "{\"erro\":1}", 500, "Envio_Lote11_A6_response.xml"},
       {"tempo esgotado", Nfpse(6), 200, "Envio_Lote11_A6_request.xml", 3000},
