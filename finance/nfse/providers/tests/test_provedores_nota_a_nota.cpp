@@ -360,8 +360,8 @@ class Mgm : public NotaANota {
     FConexao->ExecuteDirect(
         "UPDATE CFGNFSE SET CONFIGURACOES = ?, SENHA = ?",
         {QStringList{"URLEnvio=" + FFake->url("/mgm/envia"), "URLConsulta=" + FFake->url("/mgm/consulta"),
-                     "NamespaceServico=http://ns.mgm.teste", "HostAcao=http://acao.mgm.teste", "usuario=usuario-mgm",
-                     "prf=11.222.333/0001-81"}
+                     "URLCancelamento=" + FFake->url("/mgm/cancela"), "NamespaceServico=http://ns.mgm.teste",
+                     "HostAcao=http://acao.mgm.teste", "usuario=usuario-mgm", "prf=11.222.333/0001-81"}
              .join("\r\n"),
          FieldCipher::current().encipher("s3nha-mgm")});
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET CODIGOTRIBMUNICSIMPLESNACIONAL = '0107' WHERE CODIGOESCRIT = 1");
@@ -519,6 +519,68 @@ TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
   FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
   EXPECT_TRUE(Gerar(97).contains("não possui configuração de NFS-e"));
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// MGM's cancellation, found by its name: CancelaNfe's seven string parts in
+// their order, the first `okk` answered; only over https, the password in no log.
+TEST_F(Mgm, TheCancellationSendsItsSevenPartsAndAnswersTheFirstOkk) {
+  namespace mgm = zuli::nfse::mgm;
+  const auto* fabrica = nfse::RegistroNfse::Buscar<mgm::FabricaMGMCancela>(mgm::NomeClienteMGMCancela);
+  ASSERT_NE(fabrica, nullptr);
+  std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(1);
+  ASSERT_TRUE(cfg);
+  const std::string acao = "http://acao.mgm.teste/issqn/wservice/wsnfecancela.php/CancelaNfe";
+  FFake->Responder("/mgm/cancela", acao, Okk("cancelada"));
+  mgm::TnNfseMGM pedido = mgm::NewNfseCancela();
+  pedido.Definir("obs", "Emissão em duplicidade & <valor> errado");
+  pedido.Definir("ctr", "5");
+  pedido.Definir("usuario", cfg->ExtrairURLDaCfgNfse("usuario"));
+  pedido.Definir("pass", cfg->senha());
+  pedido.Definir("prf", cfg->ExtrairURLDaCfgNfse("prf"));
+  pedido.Definir("tipo", "1");
+  const std::unique_ptr<mgm::TnWsdlServicoMGM> cliente =
+      (*fabrica)(pedido, *cfg, QStringLiteral("Cancela_Nota_5"), FPasta.path() + "/");
+  EXPECT_EQ(cliente->ChamarAndLog(pedido.XmlParaLog()), "cancelada");
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].acao, acao);
+  EXPECT_NE(pedidos[0].tipo.find("ISO-8859-1"), std::string::npos) << pedidos[0].tipo;
+  TnXMLDocument doc;
+  doc.LoadFromXML(QString::fromLatin1(pedidos[0].corpo.c_str()));
+  const XmlNode operacao = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='CancelaNfe']").value(0);
+  ASSERT_FALSE(operacao.isNull()) << pedidos[0].corpo;
+  EXPECT_EQ(operacao.NamespaceURI(), "http://ns.mgm.teste/issqn/wservice/wsnfecancela.php");
+  QList<QPair<QString, QString>> partes;
+  for (const XmlNode& n : operacao.ChildElements()) partes << qMakePair(n.LocalName(), n.Text());
+  EXPECT_EQ(partes, (QList<QPair<QString, QString>>{{"usuario", "usuario-mgm"},
+                                                    {"pass", "s3nha-mgm"},
+                                                    {"prf", "11.222.333/0001-81"},
+                                                    {"usr", ""},
+                                                    {"ctr", "5"},
+                                                    {"tipo", "1"},
+                                                    {"obs", "Emissão em duplicidade & <valor> errado"}}))
+      << pedidos[0].corpo;
+  EXPECT_NE(pedidos[0].corpo.find("xsi:type=\"xsd:string\""), std::string::npos);
+  ASSERT_TRUE(QFile::exists(cliente->PegarNomeArqLogResponse()));
+  for (const QString& log : QDir(FPasta.path()).entryList(QDir::Files)) {
+    QFile f(FPasta.filePath(log));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3nha-mgm")) << log.toStdString();
+  }
+
+  // Over plain HTTP, or with no address, it is refused before anything is sent.
+  for (const QString& endereco :
+       {FFake->url("/mgm/cancela").replace(QStringLiteral("https://"), QStringLiteral("http://")), QString()}) {
+    SCOPED_TRACE(endereco.toStdString());
+    SetUp();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, ?, ?)",
+                            {"URLCancelamento=" + FFake->url("/mgm/cancela"), "URLCancelamento=" + endereco});
+    cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(1);
+    ASSERT_TRUE(cfg);
+    EXPECT_THROW((*fabrica)(pedido, *cfg, QStringLiteral("Cancela_Nota_5"), FPasta.path() + "/"), Error);
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
 }
 
 // MGM's query: the page the service names, fetched from the provider's own
