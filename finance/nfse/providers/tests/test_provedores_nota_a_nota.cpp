@@ -94,13 +94,13 @@ class NotaANota : public zuli::test::BaseRps {
   void Sistema(int codigo) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
   }
-  QString Gerar(int sistema, int inicio = 5, int fim = 7) {
+  QString Gerar(int sistema, int inicio = 5, int fim = 7, const QString& serie = QStringLiteral("A")) {
     Sistema(sistema);
     DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
     EXPECT_NE(p.get(), nullptr);
     if (!p) return {};
     for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", serie},
           std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
           std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path() + "/"}})
       p->Param(alias).SetAsString(valor);
@@ -322,15 +322,19 @@ TEST_F(Requisicoes, OnePerInvoiceWrittenOnlyWhenTheRangePasses) {
 }
 
 TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
+  // A finding of an invoice is reported and the run ends saying so; a bad
+  // AEDF ends it at once.
   const struct {
     const char* caso;
     const char* sql;
     const char* linha;
+    bool nenhumaGerada = true;
   } casos[] = {
       {"sem CFPS", "UPDATE SERVICOCONTRATO SET CFPS = NULL WHERE CODIGOCLIENTE = 7",
        "O contrato com o cliente 7 não possui valor de CFPS especificado."},
       {"AEDF curta", "UPDATE CFGESCRITORIO SET AEDFESCRIT = '12345'",
-       "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres."},
+       "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres.",
+       false},
       {"quantidade zero", "UPDATE SERVICONOTAITEM SET QTDADESERVNOTAITEM = 0 WHERE NUMERONS = 6",
        "informe uma quantidade maior que zero"},
   };
@@ -340,6 +344,7 @@ TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
     FConexao->ExecuteDirect(QString::fromLatin1(c.sql));
     const QString texto = Gerar(18);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(texto.contains("Nenhuma requisição gerada."), c.nenhumaGerada) << texto.toStdString();
     EXPECT_TRUE(Arquivos().isEmpty()) << texto.toStdString();
     EXPECT_EQ(NumeroLote(), 9);
   }
@@ -350,6 +355,53 @@ TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
                           {QStringLiteral("\r\nAEDF= 12345 ")});
   const QString texto = Gerar(18, 5, 5);
   EXPECT_TRUE(Ler(Arquivos().value(0)).contains("<AEDF> 12345 </AEDF>")) << texto.toStdString();
+}
+
+// The request names the invoice by series and number, in ten characters at most.
+TEST_F(Requisicoes, TheIdentificationIsSeriesAndNumberCutAtTen) {
+  const struct {
+    const char* serie;
+    int numero;
+    const char* identificacao;
+  } casos[] = {{"1", 123, "1_123"}, {"ABCD", 1234567, "ABCD_12345"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.identificacao);
+    SetUp();
+    nota(c.serie, c.numero, 7, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "171901|692060"}});
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+        " INCENTIVADORCULTURAL) VALUES (1, ?, ?, 1, '0', '0')",
+        {QString::fromLatin1(c.serie), c.numero});
+    const QString texto = Gerar(18, c.numero, c.numero, QString::fromLatin1(c.serie));
+    ASSERT_EQ(Arquivos().size(), 1) << texto.toStdString();
+    EXPECT_TRUE(Ler(Arquivos()[0]).contains(QStringLiteral("<Identificacao>%1</Identificacao>").arg(c.identificacao)))
+        << Ler(Arquivos()[0]).toStdString();
+  }
+}
+
+// MGM's request documents: an element takes its place when first touched.
+TEST(MgmDocumentos, FirstTouchFixesTheOrderAndTheLogHidesThePassword) {
+  zuli::nfse::mgm::TnNfseMGM e = zuli::nfse::mgm::NewNfseEnvio();
+  e.Definir("ctr", "5");
+  e.Definir("usuario", "usuario-mgm");
+  e.Definir("pass", "s3nha-mgm");
+  EXPECT_EQ(e.Valor("mail"), "");
+  e.Definir("ssanexo", "III");
+  e.Definir("cnpjn", "Ação & <Cia>");
+  e.Definir("ctr", "6");
+  EXPECT_EQ(e.Valor("ctr"), "6");
+  EXPECT_EQ(e.Valor("pass"), "s3nha-mgm");
+  EXPECT_EQ(e.XmlParaLog(),
+            "<EnvNfeRequest><ctr>6</ctr><usuario>usuario-mgm</usuario><pass></pass><mail></mail><ssanexo>III"
+            "</ssanexo><cnpjn>Ação &amp; &lt;Cia&gt;</cnpjn></EnvNfeRequest>");
+  EXPECT_THROW(e.Definir("obs", "x"), Error);
+  EXPECT_EQ(zuli::nfse::mgm::ParametrosEnvNfe().size(), 110);
+  EXPECT_EQ(zuli::nfse::mgm::ParametrosEnvNfe().last(), "paisest");
+
+  zuli::nfse::mgm::TnNfseMGM c = zuli::nfse::mgm::NewNfseConsulta();
+  c.Definir("tipo", "9");
+  c.Definir("pass", "s3nha-mgm");
+  EXPECT_EQ(c.XmlParaLog(), "<ConsultaNfeRequest><tipo>9</tipo><pass></pass></ConsultaNfeRequest>");
 }
 
 // MGM: the invoice's values as EnvNfe's string parameters, "ok" accepting it.
@@ -379,6 +431,19 @@ class Mgm : public NotaANota {
       if (p.caminho == "/mgm/envia") r.push_back(p);
     return r;
   }
+  // The invoice (`ctr`) each ConsultaNfe asked for, in order.
+  static QStringList Consultas() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos())
+      if (p.caminho == "/mgm/consulta") {
+        TnXMLDocument doc;
+        doc.LoadFromXML(QString::fromLatin1(p.corpo.c_str()));
+        r << TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='ConsultaNfe']/*[local-name()='ctr']")
+                 .value(0)
+                 .Text();
+      }
+    return r;
+  }
   // The values of the EnvNfe parts of a request, in order.
   static QList<QPair<QString, QString>> Partes(const FakeNfse::Pedido& p) {
     TnXMLDocument doc;
@@ -391,6 +456,7 @@ class Mgm : public NotaANota {
 };
 
 TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
+  // Each accepted invoice's lot is queried at once, for that invoice.
   const struct {
     const char* caso;
     std::vector<std::string> respostas;
@@ -398,11 +464,18 @@ TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
     qint64 lote;
     size_t envios;
     const char* linha;
+    QStringList consultas;
   } casos[] = {
-      {"aceitas", {"ok", "OK", "ok\n"}, {"10:5-5:10", "11:6-6:11", "12:7-7:12"}, 12, 3, "foi recebido com sucesso"},
-      {"recusada", {"ok", "erro X"}, {"10:5-5:10"}, 10, 2, "erro X"},
-      {"ok com texto", {"ok", "ok x"}, {"10:5-5:10"}, 10, 2, "ok x"},
-      {"vazia", {"ok", ""}, {"10:5-5:10"}, 10, 2, "resposta vazia do serviço"},
+      {"aceitas",
+       {"ok", "OK", "ok\n"},
+       {"10:5-5:10", "11:6-6:11", "12:7-7:12"},
+       12,
+       3,
+       "foi recebido com sucesso",
+       {"5", "6", "7"}},
+      {"recusada", {"ok", "erro X"}, {"10:5-5:10"}, 10, 2, "erro X", {"5"}},
+      {"ok com texto", {"ok", "ok x"}, {"10:5-5:10"}, 10, 2, "ok x", {"5"}},
+      {"vazia", {"ok", ""}, {"10:5-5:10"}, 10, 2, "resposta vazia do serviço", {"5"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -413,6 +486,7 @@ TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
     EXPECT_EQ(NumeroLote(), c.lote);
     EXPECT_EQ(Envios().size(), c.envios) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(Consultas(), c.consultas) << texto.toStdString();
   }
   // On the wire: 110 string parts in their order, unwritten ones empty, the
   // Simples Nacional data never among them; the password sent, never logged.
@@ -474,7 +548,20 @@ TEST_F(Mgm, AFaultGarbageOrTimeOutOnTheSecondEndsTheRunNamingItsLog) {
 }
 
 TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
+  // The second client without district: the third is recorded under 11.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
+  FFake->Responder("/mgm/envia", kAcao, Okk("ok"));
+  {
+    const QString texto = Gerar(97);
+    EXPECT_TRUE(texto.contains("Cliente 8 com BAIRRO incorreto :")) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), (QStringList{"10:5-5:10", "11:7-7:11"})) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 11);
+    EXPECT_EQ(Envios().size(), 2u);
+    EXPECT_EQ(Consultas(), (QStringList{"5", "7"}));
+  }
+
   // The second client without district, the third invoice with nine items.
+  SetUp();
   FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
   for (int seq = 2; seq <= 9; ++seq)
     FConexao->ExecuteDirect(
@@ -511,10 +598,19 @@ TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
   EXPECT_EQ(v["alqser1"], v["aliq1"]);
   EXPECT_EQ(v["iteser3"], "");
 
-  // Before anything is sent: an address over plain HTTP, and no configuration at all.
+  // Before anything is sent: an address over plain HTTP, no address, and no configuration at all.
   SetUp();
   FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'https://', 'http://')");
   EXPECT_TRUE(Gerar(97).contains("deve começar por https://"));
+  SetUp();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, ?, '')",
+                          {FFake->url("/mgm/envia")});
+  {
+    const QString texto = Gerar(97);
+    EXPECT_TRUE(texto.contains("A chave \"URLEnvio\" não está preenchida")) << texto.toStdString();
+    EXPECT_TRUE(Protocolos().isEmpty());
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
   SetUp();
   FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
   EXPECT_TRUE(Gerar(97).contains("não possui configuração de NFS-e"));
