@@ -6,6 +6,7 @@
 #include <platform/soap.h>
 #include <platform/xml.h>
 
+#include "ZuliNFSeFactory.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -53,6 +54,9 @@ TnNfseMGM NewNfseEnvio() { return TnNfseMGM(QStringLiteral("EnvNfeRequest"), Ele
 TnNfseMGM NewNfseConsulta() {
   return TnNfseMGM(QStringLiteral("ConsultaNfeRequest"), {"usuario", "pass", "prf", "usr", "ctr", "tipo"});
 }
+TnNfseMGM NewNfseCancela() {
+  return TnNfseMGM(QStringLiteral("CancelaNfeRequest"), {"usuario", "pass", "prf", "usr", "ctr", "tipo", "obs"});
+}
 
 qsizetype TnNfseMGM::Indice(const QString& nome) {
   if (!FNomes.contains(nome)) throw Error(Vdconsts::text("ZuliSMGMElementoDesconhecido", nome));
@@ -94,6 +98,9 @@ QString TnWsdlServicoMGM::ChamarOperacao(const QString& servico, const QString& 
                             .estilo = SoapStyle::RpcEncoded,
                             .acao = FHostAcao + caminho + QStringLiteral("/%operationName%"),
                             .charset = QStringLiteral("ISO-8859-1")};
+  // The password is a part like any other: masked wherever the exchange is logged.
+  for (const SoapPart& p : partes)
+    if (p.nome == QLatin1String("pass")) ExchangeLog::RegistrarSegredo(p.valor);
   const QString resposta = Postar(PedidoSoap(FUrl, MontarEnvelope(binding, operacao, partes), binding, operacao));
   TnXMLDocument doc;
   doc.LoadFromXML(resposta);
@@ -115,5 +122,23 @@ QString TnWsdlServicoMGMConsulta::Chamar(const QString&) {
   partes << SoapPart{QStringLiteral("tipo"), QStringLiteral("2")};
   return ChamarOperacao(QStringLiteral("wsnfeconsulta.php"), QStringLiteral("ConsultaNfe"), partes);
 }
+
+QString TnWsdlServicoMGMCancela::Chamar(const QString&) {
+  QList<SoapPart> partes;
+  for (const char* nome : {"usuario", "pass", "prf", "usr", "ctr", "tipo", "obs"})
+    partes << SoapPart{QString::fromLatin1(nome), FDados.Valor(QString::fromLatin1(nome))};
+  return ChamarOperacao(QStringLiteral("wsnfecancela.php"), QStringLiteral("CancelaNfe"), partes);
+}
+
+namespace {
+
+const zuli::nfse::ObjetoNfseRegistrar cancela(
+    QLatin1String(NomeClienteMGMCancela),
+    FabricaMGMCancela([](TnNfseMGM& dados, const TCfgNfse& cfg, const QString& descricao, const QString& pastaLog) {
+      return std::unique_ptr<TnWsdlServicoMGM>(std::make_unique<TnWsdlServicoMGMCancela>(
+          dados, cfg, QStringLiteral("URLCancelamento"), descricao, pastaLog));
+    }));
+
+}  // namespace
 
 }  // namespace zuli::nfse::mgm

@@ -1,15 +1,17 @@
 #pragma once
 // MGM (system 97): the flat request documents whose values travel as the
-// string parameters of its RPC/encoded port webservicePortType, and the two
+// string parameters of its RPC/encoded port webservicePortType, and the three
 // calls on it. The namespace and action hosts are the office configuration's
-// keys "NamespaceServico" and "HostAcao"; the endpoint is URLEnvio or
-// URLConsulta itself (no description is read at run time).
+// keys "NamespaceServico" and "HostAcao"; the endpoint is URLEnvio,
+// URLConsulta or URLCancelamento itself (no description is read at run time).
 #include <platform/nfse.h>
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace zuli::nfse::mgm {
 
@@ -37,6 +39,8 @@ const QStringList& ElementosEnvio();
 QStringList ParametrosEnvNfe();
 TnNfseMGM NewNfseEnvio();
 TnNfseMGM NewNfseConsulta();
+// CancelaNfe's parameters: the five of both documents, then `tipo` and `obs`.
+TnNfseMGM NewNfseCancela();
 
 // One call of the port: the document's values as the operation's parts; the
 // answer is the first `okk` of the array, or the refusal text of an empty one.
@@ -62,5 +66,18 @@ class TnWsdlServicoMGMConsulta : public TnWsdlServicoMGM {
   using TnWsdlServicoMGM::TnWsdlServicoMGM;
   QString Chamar(const QString& xml) override;
 };
+
+// The cancellation of an NFS-e; no routine of ours cancels through it yet, so
+// it is found by name, like the other systems' call objects.
+class TnWsdlServicoMGMCancela : public TnWsdlServicoMGM {
+ public:
+  using TnWsdlServicoMGM::TnWsdlServicoMGM;
+  QString Chamar(const QString& xml) override;
+};
+inline const char* const NomeClienteMGMCancela = "TnWsdlServicoMGMCancela";
+// (request document, office configuration, log name, log folder); the address
+// is the configuration's URLCancelamento.
+using FabricaMGMCancela = std::function<std::unique_ptr<TnWsdlServicoMGM>(
+    TnNfseMGM& dados, const platform::TCfgNfse& cfg, const QString& descricao, const QString& pastaLog)>;
 
 }  // namespace zuli::nfse::mgm

@@ -122,12 +122,16 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
       r.mensagens << Vdconsts::text("ZuliSSoftplanRetorno", SerieNota(), NumeroNota(), mensagem.Text().trimmed());
       return r;
     }
-    // Anything short of the five values is no NFS-e: refused, never half read.
-    const QList<XmlNode> filhos = nfpse ? nfpse.ChildElements() : QList<XmlNode>();
-    if (filhos.size() < 5) return r;
-    const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(filhos[3].Text());
-    r.protocolo = filhos[2].Text().trimmed();
-    r.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(filhos[4].Text());
+    // Each value by its own element, wherever the service puts it; without the
+    // number or the issue time there is no NFS-e: refused, never half read.
+    const auto valor = [&](const char* nome) {
+      return nfpse ? nfpse.FindChild(QString::fromLatin1(nome)).Text().trimmed() : QString();
+    };
+    const QString numero = valor("numeroSerie");
+    const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(valor("dataEmissao"));
+    r.protocolo = valor("codigoVerificacao");
+    r.dataRecebimento = TnUtilNFSE::DateTimeXMLToDateTime(valor("dataProcessamento"));
+    if (numero.isEmpty() || !emissao.isValid()) return r;
     TNFSeGerada n;
     n.codigoEscrit = QString::number(FCtx.FParCodigoEscrit);
     n.serieRps = SerieNota();
@@ -135,9 +139,9 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
     n.status = QStringLiteral("1");
     n.codigoVerificacao = r.protocolo;
     n.dataEmissao = emissao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    n.numeroNfse = filhos[1].Text().trimmed();
+    n.numeroNfse = numero;
     r.nfses << n;
-    r.sucesso = !n.numeroNfse.isEmpty() && emissao.isValid();
+    r.sucesso = true;
     return r;
   }
 

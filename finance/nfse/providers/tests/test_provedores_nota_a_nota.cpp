@@ -6,10 +6,11 @@
 #include <platform/crypto.h>
 #include <platform/settings.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDir>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
@@ -25,11 +26,19 @@ using platform::test::FakeNfse;
 
 namespace {
 
-std::string Nfpse(int numero) {
+// The service's answer with the NFS-e; `invertida` lists its values the other
+// way round, and `semNumero` names the NFS-e number's element otherwise.
+std::string Nfpse(int numero, bool invertida = false, bool semNumero = false) {
   const std::string n = std::to_string(numero);
-  return "<retorno><xmlNfpse><cdAutenticacao>A" + n + "</cdAutenticacao><numeroSerie>88" + n +
-         "</numeroSerie><codigoVerificacao>CV" + n + "</codigoVerificacao><dataEmissao>2024-03-05T10:00:0" + n +
-         "</dataEmissao><dataProcessamento>2024-03-05T10:01:00</dataProcessamento></xmlNfpse></retorno>";
+  const std::string numeroNfse = semNumero ? "numeroNota" : "numeroSerie";
+  std::vector<std::string> filhos{
+      "<cdAutenticacao>A" + n + "</cdAutenticacao>", "<" + numeroNfse + ">88" + n + "</" + numeroNfse + ">",
+      "<codigoVerificacao>CV" + n + "</codigoVerificacao>", "<dataEmissao>2024-03-05T10:00:0" + n + "</dataEmissao>",
+      "<dataProcessamento>2024-03-05T10:01:00</dataProcessamento>"};
+  if (invertida) std::reverse(filhos.begin(), filhos.end());
+  std::string r = "<retorno><xmlNfpse>";
+  for (const std::string& f : filhos) r += f;
+  return r + "</xmlNfpse></retorno>";
 }
 const std::string kToken = R"({"access_token":"tk-softplan","token_type":"bearer"})";
 
@@ -85,13 +94,13 @@ class NotaANota : public zuli::test::BaseRps {
   void Sistema(int codigo) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
   }
-  QString Gerar(int sistema, int inicio = 5, int fim = 7) {
+  QString Gerar(int sistema, int inicio = 5, int fim = 7, const QString& serie = QStringLiteral("A")) {
     Sistema(sistema);
     DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
     EXPECT_NE(p.get(), nullptr);
     if (!p) return {};
     for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", serie},
           std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
           std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path() + "/"}})
       p->Param(alias).SetAsString(valor);
@@ -132,12 +141,15 @@ class NotaANota : public zuli::test::BaseRps {
 
 TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
   FFake->Responder("/softplan/token", "", kToken);
-  for (int n : {5, 6, 7}) FFake->Responder("/softplan/nfse", "", Nfpse(n));
+  // The last answer lists its values in another order: each is read by its name.
+  for (int n : {5, 6, 7}) FFake->Responder("/softplan/nfse", "", Nfpse(n, n == 7));
   const QString texto = Gerar(108);
   EXPECT_EQ(Protocolos(), (QStringList{"10:5-5:CV5", "11:6-6:CV6", "12:7-7:CV7"})) << texto.toStdString();
   EXPECT_EQ(NumeroLote(), 12);
   EXPECT_EQ(Nfse(5), "885");
   EXPECT_EQ(Nfse(7), "887");
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSEDATAEMISSAO", "NUMERONS = 7").toDateTime(),
+            QDateTime(QDate(2024, 3, 5), QTime(10, 0, 7)));
   for (const char* log : {"Envio_Lote10_A5_request.xml", "Envio_Lote11_A6_response.xml", "Envio_Lote12_A7_request.xml"})
     EXPECT_TRUE(QFile::exists(FPasta.filePath(log))) << log << "\n" << texto.toStdString();
   EXPECT_TRUE(texto.contains("Lote 11 Nota A6")) << texto.toStdString();
@@ -190,6 +202,7 @@ TEST_F(NotaANota, SoftplanStopsAtTheFirstRefusal) {
       {"mensagem", "<retorno><xmlNfpse><message>CFPS inexistente</message></xmlNfpse></retorno>", 200,
        "Nota A6 retorno: CFPS inexistente"},
       {"curta", "<retorno><xmlNfpse><a>1</a><b>2</b></xmlNfpse></retorno>", 200, "não traz a NFS-e"},
+      {"sem o número", Nfpse(6, false, true), 200, "não traz a NFS-e"},
       {"ilegível", "<html>manutenção", 200, "O sistema da prefeitura recusou o lote RPS"},
       {"HTTP", "{\"erro\":1}", 500, "Envio_Lote11_A6_response.xml"},
       {"tempo esgotado", Nfpse(6), 200, "Envio_Lote11_A6_request.xml", 3000},
@@ -309,15 +322,19 @@ TEST_F(Requisicoes, OnePerInvoiceWrittenOnlyWhenTheRangePasses) {
 }
 
 TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
+  // A finding of an invoice is reported and the run ends saying so; a bad
+  // AEDF ends it at once.
   const struct {
     const char* caso;
     const char* sql;
     const char* linha;
+    bool nenhumaGerada = true;
   } casos[] = {
       {"sem CFPS", "UPDATE SERVICOCONTRATO SET CFPS = NULL WHERE CODIGOCLIENTE = 7",
        "O contrato com o cliente 7 não possui valor de CFPS especificado."},
       {"AEDF curta", "UPDATE CFGESCRITORIO SET AEDFESCRIT = '12345'",
-       "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres."},
+       "O valor do campo \"AEDF\" da configuração de NFSe associada a Florianópolis-SC deve ter 6 ou 7 caracteres.",
+       false},
       {"quantidade zero", "UPDATE SERVICONOTAITEM SET QTDADESERVNOTAITEM = 0 WHERE NUMERONS = 6",
        "informe uma quantidade maior que zero"},
   };
@@ -327,6 +344,7 @@ TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
     FConexao->ExecuteDirect(QString::fromLatin1(c.sql));
     const QString texto = Gerar(18);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(texto.contains("Nenhuma requisição gerada."), c.nenhumaGerada) << texto.toStdString();
     EXPECT_TRUE(Arquivos().isEmpty()) << texto.toStdString();
     EXPECT_EQ(NumeroLote(), 9);
   }
@@ -339,6 +357,53 @@ TEST_F(Requisicoes, AProblemAnywhereWritesNothing) {
   EXPECT_TRUE(Ler(Arquivos().value(0)).contains("<AEDF> 12345 </AEDF>")) << texto.toStdString();
 }
 
+// The request names the invoice by series and number, in ten characters at most.
+TEST_F(Requisicoes, TheIdentificationIsSeriesAndNumberCutAtTen) {
+  const struct {
+    const char* serie;
+    int numero;
+    const char* identificacao;
+  } casos[] = {{"1", 123, "1_123"}, {"ABCD", 1234567, "ABCD_12345"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.identificacao);
+    SetUp();
+    nota(c.serie, c.numero, 7, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "171901|692060"}});
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
+        " INCENTIVADORCULTURAL) VALUES (1, ?, ?, 1, '0', '0')",
+        {QString::fromLatin1(c.serie), c.numero});
+    const QString texto = Gerar(18, c.numero, c.numero, QString::fromLatin1(c.serie));
+    ASSERT_EQ(Arquivos().size(), 1) << texto.toStdString();
+    EXPECT_TRUE(Ler(Arquivos()[0]).contains(QStringLiteral("<Identificacao>%1</Identificacao>").arg(c.identificacao)))
+        << Ler(Arquivos()[0]).toStdString();
+  }
+}
+
+// MGM's request documents: an element takes its place when first touched.
+TEST(MgmDocumentos, FirstTouchFixesTheOrderAndTheLogHidesThePassword) {
+  zuli::nfse::mgm::TnNfseMGM e = zuli::nfse::mgm::NewNfseEnvio();
+  e.Definir("ctr", "5");
+  e.Definir("usuario", "usuario-mgm");
+  e.Definir("pass", "s3nha-mgm");
+  EXPECT_EQ(e.Valor("mail"), "");
+  e.Definir("ssanexo", "III");
+  e.Definir("cnpjn", "Ação & <Cia>");
+  e.Definir("ctr", "6");
+  EXPECT_EQ(e.Valor("ctr"), "6");
+  EXPECT_EQ(e.Valor("pass"), "s3nha-mgm");
+  EXPECT_EQ(e.XmlParaLog(),
+            "<EnvNfeRequest><ctr>6</ctr><usuario>usuario-mgm</usuario><pass></pass><mail></mail><ssanexo>III"
+            "</ssanexo><cnpjn>Ação &amp; &lt;Cia&gt;</cnpjn></EnvNfeRequest>");
+  EXPECT_THROW(e.Definir("obs", "x"), Error);
+  EXPECT_EQ(zuli::nfse::mgm::ParametrosEnvNfe().size(), 110);
+  EXPECT_EQ(zuli::nfse::mgm::ParametrosEnvNfe().last(), "paisest");
+
+  zuli::nfse::mgm::TnNfseMGM c = zuli::nfse::mgm::NewNfseConsulta();
+  c.Definir("tipo", "9");
+  c.Definir("pass", "s3nha-mgm");
+  EXPECT_EQ(c.XmlParaLog(), "<ConsultaNfeRequest><tipo>9</tipo><pass></pass></ConsultaNfeRequest>");
+}
+
 // MGM: the invoice's values as EnvNfe's string parameters, "ok" accepting it.
 class Mgm : public NotaANota {
  protected:
@@ -347,8 +412,8 @@ class Mgm : public NotaANota {
     FConexao->ExecuteDirect(
         "UPDATE CFGNFSE SET CONFIGURACOES = ?, SENHA = ?",
         {QStringList{"URLEnvio=" + FFake->url("/mgm/envia"), "URLConsulta=" + FFake->url("/mgm/consulta"),
-                     "NamespaceServico=http://ns.mgm.teste", "HostAcao=http://acao.mgm.teste", "usuario=usuario-mgm",
-                     "prf=11.222.333/0001-81"}
+                     "URLCancelamento=" + FFake->url("/mgm/cancela"), "NamespaceServico=http://ns.mgm.teste",
+                     "HostAcao=http://acao.mgm.teste", "usuario=usuario-mgm", "prf=11.222.333/0001-81"}
              .join("\r\n"),
          FieldCipher::current().encipher("s3nha-mgm")});
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET CODIGOTRIBMUNICSIMPLESNACIONAL = '0107' WHERE CODIGOESCRIT = 1");
@@ -366,6 +431,19 @@ class Mgm : public NotaANota {
       if (p.caminho == "/mgm/envia") r.push_back(p);
     return r;
   }
+  // The invoice (`ctr`) each ConsultaNfe asked for, in order.
+  static QStringList Consultas() {
+    QStringList r;
+    for (const auto& p : FFake->Pedidos())
+      if (p.caminho == "/mgm/consulta") {
+        TnXMLDocument doc;
+        doc.LoadFromXML(QString::fromLatin1(p.corpo.c_str()));
+        r << TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='ConsultaNfe']/*[local-name()='ctr']")
+                 .value(0)
+                 .Text();
+      }
+    return r;
+  }
   // The values of the EnvNfe parts of a request, in order.
   static QList<QPair<QString, QString>> Partes(const FakeNfse::Pedido& p) {
     TnXMLDocument doc;
@@ -378,6 +456,7 @@ class Mgm : public NotaANota {
 };
 
 TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
+  // Each accepted invoice's lot is queried at once, for that invoice.
   const struct {
     const char* caso;
     std::vector<std::string> respostas;
@@ -385,11 +464,18 @@ TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
     qint64 lote;
     size_t envios;
     const char* linha;
+    QStringList consultas;
   } casos[] = {
-      {"aceitas", {"ok", "OK", "ok\n"}, {"10:5-5:10", "11:6-6:11", "12:7-7:12"}, 12, 3, "foi recebido com sucesso"},
-      {"recusada", {"ok", "erro X"}, {"10:5-5:10"}, 10, 2, "erro X"},
-      {"ok com texto", {"ok", "ok x"}, {"10:5-5:10"}, 10, 2, "ok x"},
-      {"vazia", {"ok", ""}, {"10:5-5:10"}, 10, 2, "resposta vazia do serviço"},
+      {"aceitas",
+       {"ok", "OK", "ok\n"},
+       {"10:5-5:10", "11:6-6:11", "12:7-7:12"},
+       12,
+       3,
+       "foi recebido com sucesso",
+       {"5", "6", "7"}},
+      {"recusada", {"ok", "erro X"}, {"10:5-5:10"}, 10, 2, "erro X", {"5"}},
+      {"ok com texto", {"ok", "ok x"}, {"10:5-5:10"}, 10, 2, "ok x", {"5"}},
+      {"vazia", {"ok", ""}, {"10:5-5:10"}, 10, 2, "resposta vazia do serviço", {"5"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -400,6 +486,7 @@ TEST_F(Mgm, EachAcceptedInvoiceIsALotOfItsOwnAndTheFirstRefusalEnds) {
     EXPECT_EQ(NumeroLote(), c.lote);
     EXPECT_EQ(Envios().size(), c.envios) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(Consultas(), c.consultas) << texto.toStdString();
   }
   // On the wire: 110 string parts in their order, unwritten ones empty, the
   // Simples Nacional data never among them; the password sent, never logged.
@@ -461,7 +548,20 @@ TEST_F(Mgm, AFaultGarbageOrTimeOutOnTheSecondEndsTheRunNamingItsLog) {
 }
 
 TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
+  // The second client without district: the third is recorded under 11.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
+  FFake->Responder("/mgm/envia", kAcao, Okk("ok"));
+  {
+    const QString texto = Gerar(97);
+    EXPECT_TRUE(texto.contains("Cliente 8 com BAIRRO incorreto :")) << texto.toStdString();
+    EXPECT_EQ(Protocolos(), (QStringList{"10:5-5:10", "11:7-7:11"})) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 11);
+    EXPECT_EQ(Envios().size(), 2u);
+    EXPECT_EQ(Consultas(), (QStringList{"5", "7"}));
+  }
+
   // The second client without district, the third invoice with nine items.
+  SetUp();
   FConexao->ExecuteDirect("UPDATE CLIENTE SET BAIRROENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 8");
   for (int seq = 2; seq <= 9; ++seq)
     FConexao->ExecuteDirect(
@@ -498,14 +598,85 @@ TEST_F(Mgm, ChecksSkipAnInvoiceAndTheNextTakesItsLot) {
   EXPECT_EQ(v["alqser1"], v["aliq1"]);
   EXPECT_EQ(v["iteser3"], "");
 
-  // Before anything is sent: an address over plain HTTP, and no configuration at all.
+  // Before anything is sent: an address over plain HTTP, no address, and no configuration at all.
   SetUp();
   FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'https://', 'http://')");
   EXPECT_TRUE(Gerar(97).contains("deve começar por https://"));
   SetUp();
+  FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, ?, '')",
+                          {FFake->url("/mgm/envia")});
+  {
+    const QString texto = Gerar(97);
+    EXPECT_TRUE(texto.contains("A chave \"URLEnvio\" não está preenchida")) << texto.toStdString();
+    EXPECT_TRUE(Protocolos().isEmpty());
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
+  SetUp();
   FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
   EXPECT_TRUE(Gerar(97).contains("não possui configuração de NFS-e"));
   EXPECT_TRUE(FFake->Pedidos().empty());
+}
+
+// MGM's cancellation, found by its name: CancelaNfe's seven string parts in
+// their order, the first `okk` answered; only over https, the password in no log.
+TEST_F(Mgm, TheCancellationSendsItsSevenPartsAndAnswersTheFirstOkk) {
+  namespace mgm = zuli::nfse::mgm;
+  const auto* fabrica = nfse::RegistroNfse::Buscar<mgm::FabricaMGMCancela>(mgm::NomeClienteMGMCancela);
+  ASSERT_NE(fabrica, nullptr);
+  std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(1);
+  ASSERT_TRUE(cfg);
+  const std::string acao = "http://acao.mgm.teste/issqn/wservice/wsnfecancela.php/CancelaNfe";
+  FFake->Responder("/mgm/cancela", acao, Okk("cancelada"));
+  mgm::TnNfseMGM pedido = mgm::NewNfseCancela();
+  pedido.Definir("obs", "Emissão em duplicidade & <valor> errado");
+  pedido.Definir("ctr", "5");
+  pedido.Definir("usuario", cfg->ExtrairURLDaCfgNfse("usuario"));
+  pedido.Definir("pass", cfg->senha());
+  pedido.Definir("prf", cfg->ExtrairURLDaCfgNfse("prf"));
+  pedido.Definir("tipo", "1");
+  const std::unique_ptr<mgm::TnWsdlServicoMGM> cliente =
+      (*fabrica)(pedido, *cfg, QStringLiteral("Cancela_Nota_5"), FPasta.path() + "/");
+  EXPECT_EQ(cliente->ChamarAndLog(pedido.XmlParaLog()), "cancelada");
+
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].acao, acao);
+  EXPECT_NE(pedidos[0].tipo.find("ISO-8859-1"), std::string::npos) << pedidos[0].tipo;
+  TnXMLDocument doc;
+  doc.LoadFromXML(QString::fromLatin1(pedidos[0].corpo.c_str()));
+  const XmlNode operacao = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='CancelaNfe']").value(0);
+  ASSERT_FALSE(operacao.isNull()) << pedidos[0].corpo;
+  EXPECT_EQ(operacao.NamespaceURI(), "http://ns.mgm.teste/issqn/wservice/wsnfecancela.php");
+  QList<QPair<QString, QString>> partes;
+  for (const XmlNode& n : operacao.ChildElements()) partes << qMakePair(n.LocalName(), n.Text());
+  EXPECT_EQ(partes, (QList<QPair<QString, QString>>{{"usuario", "usuario-mgm"},
+                                                    {"pass", "s3nha-mgm"},
+                                                    {"prf", "11.222.333/0001-81"},
+                                                    {"usr", ""},
+                                                    {"ctr", "5"},
+                                                    {"tipo", "1"},
+                                                    {"obs", "Emissão em duplicidade & <valor> errado"}}))
+      << pedidos[0].corpo;
+  EXPECT_NE(pedidos[0].corpo.find("xsi:type=\"xsd:string\""), std::string::npos);
+  ASSERT_TRUE(QFile::exists(cliente->PegarNomeArqLogResponse()));
+  for (const QString& log : QDir(FPasta.path()).entryList(QDir::Files)) {
+    QFile f(FPasta.filePath(log));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3nha-mgm")) << log.toStdString();
+  }
+
+  // Over plain HTTP, or with no address, it is refused before anything is sent.
+  for (const QString& endereco :
+       {FFake->url("/mgm/cancela").replace(QStringLiteral("https://"), QStringLiteral("http://")), QString()}) {
+    SCOPED_TRACE(endereco.toStdString());
+    SetUp();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, ?, ?)",
+                            {"URLCancelamento=" + FFake->url("/mgm/cancela"), "URLCancelamento=" + endereco});
+    cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(1);
+    ASSERT_TRUE(cfg);
+    EXPECT_THROW((*fabrica)(pedido, *cfg, QStringLiteral("Cancela_Nota_5"), FPasta.path() + "/"), Error);
+    EXPECT_TRUE(FFake->Pedidos().empty());
+  }
 }
 
 // MGM's query: the page the service names, fetched from the provider's own

@@ -20,8 +20,10 @@ std::string Okk(const std::string& texto) {
 }
 std::string Nfpse(int n) {
   const std::string t = std::to_string(n);
-  return "<retorno><xmlNfpse><a>A</a><n>88" + t + "</n><c>CV" + t +
-         "</c><e>2024-03-05T10:00:00</e><r>2024-03-05T10:01:00</r></xmlNfpse></retorno>";
+  return "<retorno><xmlNfpse><cdAutenticacao>A</cdAutenticacao><numeroSerie>88" + t +
+         "</numeroSerie><codigoVerificacao>CV" + t +
+         "</codigoVerificacao><dataEmissao>2024-03-05T10:00:00</dataEmissao><dataProcessamento>2024-03-05T10:01:00"
+         "</dataProcessamento></xmlNfpse></retorno>";
 }
 const std::string kAcaoEnvio = "http://acao.mgm.teste/issqn/wservice/wsnfeenvia.php/EnvNfe";
 const std::string kAcaoConsulta = "http://acao.mgm.teste/issqn/wservice/wsnfeconsulta.php/ConsultaNfe";
