@@ -485,12 +485,15 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       if (!QDir().mkpath(pasta)) throw Error(Vdconsts::text("ZuliSRpsDsfPastaNaoCriada", pasta));
       const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
       FPathArquivoGerado = QDir(pasta).filePath(nome);
-      for (const QString& destino : {FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)}) {
+      const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
+      for (const QString& destino : destinos) {
         QSaveFile f(destino);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
           throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, f.errorString()));
       }
-      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FPathArquivoGerado));
+      // Both copies named: the one the transport reads and the one in the folder the user chose.
+      for (const QString& destino : destinos)
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", destino));
       gerado = true;
     }
   } catch (...) {

@@ -71,7 +71,9 @@ void TZuliDPConsultarLoteRPSSP0032::Consultar() {
   } catch (const EConsultarLote&) {
     throw;
   } catch (const Error& e) {
-    throw Error(Vdconsts::text("ZuliSSP0032ErroIntegracao", e.mensagem()));
+    // A fault, a time-out or an answer it cannot read: the answer's log tells what came back.
+    const QString arquivo = log.isEmpty() ? QString() : u' ' + Vdconsts::text("ZuliSConsultaArquivo") + log;
+    throw Error(Vdconsts::text("ZuliSSP0032ErroIntegracao", e.mensagem()) + arquivo);
   }
   MostrarArquivo(log);
 }

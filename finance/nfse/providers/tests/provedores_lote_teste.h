@@ -46,6 +46,19 @@ class Relogio : public Clock {
   QList<int> pausas;
 };
 
+// A short limit for the calls of one case, so that a slow fake is a time-out.
+struct TempoLimite {
+  explicit TempoLimite(bool ativo) : FAtivo(ativo) {
+    if (FAtivo) Settings::current().setValue("HttpTempoLimiteMs", 300);
+  }
+  ~TempoLimite() {
+    if (FAtivo) Settings::current().remove("HttpTempoLimiteMs");
+  }
+  TempoLimite(const TempoLimite&) = delete;
+  TempoLimite& operator=(const TempoLimite&) = delete;
+  bool FAtivo;
+};
+
 inline std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 
 inline const std::string kAceito =

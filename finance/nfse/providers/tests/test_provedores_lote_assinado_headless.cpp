@@ -81,6 +81,14 @@ class Headless : public ::testing::TestWithParam<int> {
                        Operacao("ConsultarSituacaoLoteRps", kTempuri, Esc(kSituacao4)));
       FFake->Responder("/consulta", kTempuri + "INfseServices/ConsultarLoteRps",
                        Operacao("ConsultarLoteRps", kTempuri, Esc(Lote())));
+    } else if (sistema == 13) {
+      // Each request validated first, then the situation and the batch, all at the send's address.
+      const std::string base = "http://www.e-governeapps2.com.br";
+      FFake->Responder("/curitiba", base + "/ValidarXml", Operacao("ValidarXml", base + "/", "O xml enviado é válido"));
+      FFake->Responder("/curitiba", base + "/ConsultarSituacaoLoteRps",
+                       Operacao("ConsultarSituacaoLoteRps", base + "/", Miolo(kSituacao4)));
+      FFake->Responder("/curitiba", base + "/ConsultarLoteRps",
+                       Operacao("ConsultarLoteRps", base + "/", "<ListaNfse>" + Comps() + "</ListaNfse>"));
     } else {
       FFake->Responder("/consulta", "Consulta_Situacao_Lote", kSituacao4);
       FFake->Responder("/consulta", "Consulta_Lote", Lote());
@@ -111,15 +119,13 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   const QString pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
   const platform::test::Saida r = Rodar(sistema, Gerar(sistema, pasta));
-  // Curitiba's query after the send is the core's own, which this fake does not answer.
-  if (sistema != 13) EXPECT_EQ(r.rc, 0) << r.tudo().toStdString();
+  EXPECT_EQ(r.rc, 0) << r.tudo().toStdString();
   EXPECT_TRUE(r.tudo().contains("foi recebido com sucesso pelo site da prefeitura")) << r.tudo().toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.tudo().toStdString();
   const QString log = sistema == 13 ? QDir(pasta).filePath("Log/EnviarLoteRPS_7_response.xml")
                                     : QDir(pasta).filePath("Envio_Lote_7_response.xml");
   EXPECT_TRUE(r.tudo().contains(log)) << r.tudo().toStdString();
   EXPECT_TRUE(QFile::exists(log));
-  if (sistema == 13) return;
 
   const QString consulta = FPrograma->caminho(QStringLiteral("consulta%1").arg(sistema));
   QDir().mkpath(consulta);

@@ -479,6 +479,43 @@ TEST_F(Itajai, ConsultaAssinadaGravaASerieDoProtocolo) {
   EXPECT_EQ(Marcadas("A"), 0);
 }
 
+// The query refused with two messages, or a fault at either step (which ends
+// the run): nothing marked, the failing answer's log named.
+TEST_F(Itajai, RespostasDaConsulta) {
+  nota("A", 1, 8, {{1, "100.00", nullptr, nullptr, "1", "71"}});
+  FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', 1)");
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-05 10:00:00', '2', 'A', 1, 1)");
+  std::string recusado = kRecusado;
+  for (const qsizetype i : {recusado.rfind("EnviarLoteRpsResposta"), recusado.find("EnviarLoteRpsResposta")})
+    recusado.replace(i, 21, "ConsultarLoteRpsResposta");
+  const QString situacao = FPasta.filePath("Consulta_Situacao_Lote_7_response.xml"),
+                lote = FPasta.filePath("Consulta_Lote_7_response.xml");
+  struct Resposta {
+    const char* nome;
+    std::vector<std::pair<std::string, int>> respostas;  // the situation's, then the batch's
+    QStringList esperado;
+  };
+  const Resposta casos[] = {
+      {"duas mensagens",
+       {{Soap("ConsultarSituacaoLoteRps", Situacao(4)), 200}, {Soap("ConsultarLoteRps", recusado), 200}},
+       {"[Erro]", "RPS ja informado", "CNPJ invalido", lote}},
+      {"falha na situacao", {{kFalha, 500}}, {situacao}},
+      {"falha no lote", {{Soap("ConsultarSituacaoLoteRps", Situacao(4)), 200}, {kFalha, 500}}, {lote}},
+  };
+  for (const Resposta& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    for (const auto& [corpo, status] : c.respostas) FFake->Responder("/consulta", "", corpo, status);
+    const QString texto = Consultar();
+    for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
+    EXPECT_EQ(FFake->Pedidos().size(), c.respostas.size());
+    EXPECT_EQ(Marcadas("A"), 0);
+    EXPECT_FALSE(QFile::exists(FPasta.filePath("NFSe_geradas_Lote_7.xml")));
+  }
+}
+
 // Mangled batch answers: read or refused, never a crash; what is written is
 // an NFS-e number of this batch's invoices.
 TEST_F(Itajai, RespostasDaConsultaMutiladas) {

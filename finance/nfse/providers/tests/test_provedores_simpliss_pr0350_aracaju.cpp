@@ -228,6 +228,37 @@ TEST_F(Aracaju, AceitoAindaNaoProcessado) {
   EXPECT_EQ(Protocolos(), 0);
 }
 
+// A fault, an answer that is no XML and a time-out: no row, nothing marked, no query, the log named; the lot
+// still moves after the file.
+TEST_F(Aracaju, FalhasDoEnvio) {
+  const QString log = "Para mais informações, consulte o arquivo: " + FPasta.filePath("Envio_Lote_7_response.xml");
+  struct Resposta {
+    const char* nome;
+    std::string corpo;
+    int status;
+    int atrasoMs;
+  };
+  const Resposta respostas[] = {
+      {"falha soap", kFalha, 500, 0},
+      {"sem xml", "\x01 nada disso <<", 200, 0},
+      {"tempo esgotado", RespostaAracaju("RecepcionarLoteRps", kAceito), 200, 1500},
+  };
+  for (const Resposta& r : respostas) {
+    SCOPED_TRACE(r.nome);
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+    TempoLimite tempo(r.atrasoMs > 0);
+    FFake->Responder("/envio", AcaoAracaju("RecepcionarLoteRps"), r.corpo, r.status, r.atrasoMs);
+    const QString texto = Gerar(106);
+    EXPECT_TRUE(texto.contains(log)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+    EXPECT_EQ(Protocolos(), 0);
+    EXPECT_EQ(Marcadas(), 0);
+    EXPECT_EQ(NumeroLote(), 7);
+  }
+}
+
 // ---- SimplISS -------------------------------------------------------------------
 
 class SimplIss : public EscritorioProvedores {};
@@ -273,7 +304,7 @@ TEST_F(SimplIss, EnviadoSemAssinaturaComCredenciais) {
   EXPECT_EQ(NumeroLote(), 7);
 }
 
-// Refused, a fault, garbage: no row, the lot unchanged.
+// Refused, a fault, garbage, a time-out: no row, the lot unchanged.
 TEST_F(SimplIss, Recusado) {
   const std::string recusado =
       kRecusado.substr(kRecusado.find("<ListaMensagemRetorno>"),
@@ -282,13 +313,17 @@ TEST_F(SimplIss, Recusado) {
     std::string corpo;
     int status;
     const char* linha;
+    int atrasoMs = 0;
   };
-  for (const Resposta& r : {Resposta{RespostaSimplIss("RecepcionarLoteRps", recusado), 200,
-                                     "O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."},
-                            Resposta{kFalha, 500, "Servico fora do ar"}, Resposta{"<<nada", 200, "Envio_Lote_7"}}) {
+  for (const Resposta& r :
+       {Resposta{RespostaSimplIss("RecepcionarLoteRps", recusado), 200,
+                 "O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."},
+        Resposta{kFalha, 500, "Servico fora do ar"}, Resposta{"<<nada", 200, "Envio_Lote_7"},
+        Resposta{RespostaSimplIss("RecepcionarLoteRps", "<Protocolo>P-77</Protocolo>"), 200, "Envio_Lote_7", 1500}}) {
     SCOPED_TRACE(r.corpo);
     FFake->Limpar();
-    FFake->Responder("/envio", AcaoSimplIss("RecepcionarLoteRps"), r.corpo, r.status);
+    TempoLimite tempo(r.atrasoMs > 0);
+    FFake->Responder("/envio", AcaoSimplIss("RecepcionarLoteRps"), r.corpo, r.status, r.atrasoMs);
     const QString texto = Gerar(38);
     EXPECT_TRUE(texto.contains(r.linha)) << texto.toStdString();
     EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
@@ -445,14 +480,21 @@ TEST_F(Curitiba, LoteAssinadoNoEnvelopeEnviado) {
   EXPECT_EQ(Protocolos(), 0);
 }
 
-// A fault and a body that is no XML: the failure, its answer's log named, nothing kept.
+// A fault, a body that is no XML and a time-out: the failure, its answer's log named, nothing kept.
 TEST_F(Curitiba, FalhasNomeiamOLog) {
   const QString log =
       "Para mais informações, consulte o arquivo: " + FPasta.filePath("Log/EnviarLoteRPS_7_response.xml");
-  for (const auto& [corpo, status] : {std::pair{kFalha, 500}, std::pair{std::string("\x01 nada disso <<"), 200}}) {
+  struct Resposta {
+    std::string corpo;
+    int status;
+    int atrasoMs = 0;
+  };
+  for (const auto& [corpo, status, atrasoMs] :
+       {Resposta{kFalha, 500}, Resposta{"\x01 nada disso <<", 200}, Resposta{RespostaCuritiba(kAceito), 200, 1500}}) {
     SCOPED_TRACE(corpo);
     FFake->Limpar();
-    FFake->Responder("/curitiba", AcaoCuritiba(), corpo, status);
+    TempoLimite tempo(atrasoMs > 0);
+    FFake->Responder("/curitiba", AcaoCuritiba(), corpo, status, atrasoMs);
     const QString texto = Gerar(13);
     EXPECT_TRUE(texto.contains(log)) << texto.toStdString();
     EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
@@ -472,7 +514,11 @@ TEST_F(Curitiba, Valores) {
     if (arquivo.isEmpty()) return "sem arquivo: " + texto;
     TnXMLDocument doc;
     doc.LoadFromXML(arquivo);
-    return TnXmlUtils::GetText(doc.DocumentElement(), QString("(//*[local-name()='%1'])[1]").arg(nome));
+    // "Endereco/Numero": each step by its local name.
+    const QString caminho = QString(nome).split(u'/').join("']/*[local-name()='");
+    const auto nos =
+        TnXmlUtils::SelectNodes(doc.DocumentElement(), QString("(//*[local-name()='%1'])[1]").arg(caminho));
+    return nos.isEmpty() ? QString("sem elemento") : nos.first().Text();
   };
   struct Caso {
     const char* coluna;
@@ -490,6 +536,9 @@ TEST_F(Curitiba, Valores) {
        "dígitos."},
       {"UPDATE CLIENTE SET BAIRROENDERCLIENTE = ? WHERE CODIGOCLIENTE = 7", "", "Bairro",
        "sem arquivo: [Aviso] Cliente 7 com BAIRRO incorreto :"},
+      {"UPDATE CLIENTE SET NUMENDERCLIENTE = ? WHERE CODIGOCLIENTE = 7", 0, "Endereco/Numero", "0"},
+      {"UPDATE CLIENTE SET NUMENDERCLIENTE = ? WHERE CODIGOCLIENTE = 7", QVariant(), "Endereco/Numero",
+       "sem arquivo: Cliente não possui NUMERO de Endereço:"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.coluna);
@@ -515,6 +564,22 @@ TEST_F(Curitiba, LoteGuardadoSemArquivo) {
 
 // A run that must not send keeps the signed batch and sends nothing; a missing address is named.
 TEST_F(Curitiba, SemEnvioESemEndereco) {
+  Sistema(13);
+  DMPtr<TnDMPowerParam> p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarArqRPSBase"));
+  for (const auto& [alias, valor] :
+       {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+        std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("5")},
+        std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"},
+        std::pair{"pEnviarLoteWebService", QStringLiteral("0")}})
+    p->Param(alias).SetAsString(valor);
+  p->Executar();
+  const QString gerado = p->GetMsgTreeLista()->toText();
+  EXPECT_FALSE(Arquivo().isEmpty()) << gerado.toStdString();
+  EXPECT_TRUE(QFile::exists(FPasta.filePath("Lote_RPS_7_assinado.xml"))) << gerado.toStdString();
+  EXPECT_TRUE(FFake->Pedidos().empty()) << gerado.toStdString();
+  EXPECT_EQ(Protocolos(), 0);
+  EXPECT_EQ(NumeroLote(), 7);
+
   FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = REPLACE(CONFIGURACOES, 'Url=', 'UrlX=')");
   const QString texto = Gerar(13);
   EXPECT_TRUE(texto.contains("\"Url\"")) << texto.toStdString();

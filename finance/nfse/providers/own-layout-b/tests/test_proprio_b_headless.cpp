@@ -77,7 +77,12 @@ TEST_F(ProprioB, DsfEnviaPeloTransporteDaInstalacao) {
       s.tudo().contains("O lote RPS número 7 foi enviado com sucesso. O número do Lote RPS no sistema da "
                         "prefeitura é: DSF-5."))
       << s.texto();
+  EXPECT_EQ(s.rc, 0) << s.texto();
   EXPECT_EQ(QDir(pasta).entryList({"*_7.xml"}, QDir::Files).size(), 1) << s.texto();
+  // The batch and the send's reply, each path printed.
+  const QStringList arquivos = QDir(pasta).entryList({"*_7.xml", "DSF_RETORNO_ENVIO_7-*.xml"}, QDir::Files);
+  EXPECT_EQ(arquivos.size(), 2) << s.texto();
+  for (const QString& a : arquivos) EXPECT_TRUE(s.tudo().contains(QDir(pasta).filePath(a))) << a.toStdString();
 }
 
 TEST_F(ProprioB, IpmSemEletronDizOQueFaltaEGuardaOsArquivos) {

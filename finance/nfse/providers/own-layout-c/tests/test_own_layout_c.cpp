@@ -356,7 +356,10 @@ TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriti
     const char* nome;
     QString resposta;
     QStringList esperado;
+    int status = 200;  // 0: the service answers after the call's limit
   };
+  const QString log = FPasta.filePath("Consultar_Lote_7_response.xml");
+  const QString falhou = "Ocorreram erros na tentativa de integração com web service.";
   const QList<Caso> casos = {
       {"duas inconsistencias",
        "<NFSE><INCONSISTENCIA><SEQUENCIA>2</SEQUENCIA><CHAVE>CEP</CHAVE><ERRO>CEP invalido</ERRO><SEQUENCIA>3"
@@ -366,13 +369,23 @@ TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriti
       {"em importacao",
        "<NFSE><INCONSISTENCIA/><IMPORTACAO><SITUACAO>1</SITUACAO></IMPORTACAO></NFSE>",
        {"Lote em processamento."}},
-      {"sem xml", "isto nao e xml", {"Ocorreram erros na tentativa de integração com web service."}},
-      {"sem NFSE", "<OUTRO/>", {"Ocorreram erros na tentativa de integração com web service."}},
+      {"sem xml", "isto nao e xml", {falhou, log}},
+      {"sem NFSE", "<OUTRO/>", {falhou, log}},
+      {"falha soap",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault><faultcode>s:Server"
+       "</faultcode><faultstring>fora do ar</faultstring></s:Fault></s:Body></s:Envelope>",
+       {falhou, log},
+       500},
+      {"tempo esgotado", Emitidas({42}), {falhou, log}, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     FFake->Limpar();
-    Responder(c.resposta);
+    TempoLimite tempo(c.status == 0);
+    if (c.status == 500)
+      FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute", c.resposta.toStdString(), 500);
+    else
+      FFake->Responder("/sp0032", "nfseaction/ANFSE.Execute", Resposta(c.resposta), 200, c.status == 0 ? 1500 : 0);
     const QString texto = Consultar(30);
     for (const QString& e : c.esperado) EXPECT_TRUE(texto.contains(e)) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Rps: 9")) << texto.toStdString();
@@ -651,6 +664,7 @@ TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
     QString resposta;
     int status;
     QStringList esperado;
+    bool semEnvelope = false;  // the body as it stands, no SOAP around it
   };
   const QList<Caso> casos = {
       {"sit 200",
@@ -664,6 +678,7 @@ TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
        500,
        {log}},
       {"tempo esgotado", "<r><sit>100</sit><cLote>987</cLote></r>", 0, {log}},
+      {"sem xml", "isto nao e xml <<", 200, {log}, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -672,6 +687,8 @@ TEST_F(Caxias, RS0096RefusalsAndFailuresKeepNoProtocolNorKey) {
     TempoLimite tempo(c.status == 0);
     if (c.status == 0)
       FFake->Responder("/rs0096", "", Retorno(c.resposta), 200, 1500);
+    else if (c.semEnvelope)
+      FFake->Responder("/rs0096", "", c.resposta.toStdString());
     else
       ResponderEnvio(c.resposta, c.status);
     const QString texto = GerarCaxias(98);
@@ -737,6 +754,42 @@ TEST_F(Caxias, RS0096QueryWritesOnlyTheIssuedAndKeepsAStoredDate) {
       nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "SERIENS = '1' AND NUMERONS = 121").isNull());
   EXPECT_TRUE(XmlEnviado(0).contains("<Signature"));
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Pedido_Status_Lote7_request.xml")));
+}
+
+// A fault, a time-out and a body that is no XML: the failure with its log, nothing written.
+TEST_F(Caxias, RS0096QueryFailuresWriteNothing) {
+  FConexao->ExecuteDirect(
+      "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
+      " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, '987', '2024-03-10 10:00:00', '2', '1', 121, "
+      "123)");
+  const QString chave = QStringLiteral("42") + "11222333000181" + "98" + "100" + "000000123" + "123456789";
+  struct Caso {
+    const char* nome;
+    std::string corpo;
+    int status;
+    int atrasoMs;
+  };
+  const Caso casos[] = {
+      {"falha soap",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>"
+       "soap:Server</faultcode><faultstring>fora do ar</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+       500, 0},
+      {"tempo esgotado", Retorno("<r>" + NfseEmitida(chave) + "</r>"), 200, 1500},
+      {"sem xml", "isto nao e xml <<", 200, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    TempoLimite tempo(c.atrasoMs > 0);
+    FFake->Responder("/rs0096c", "", c.corpo, c.status, c.atrasoMs);
+    const QString texto = Consultar(69);
+    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("A consulta do lote RPS não foi concluída")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(FPasta.filePath("Pedido_Status_Lote7_response.xml"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("confirmou")) << texto.toStdString();
+    EXPECT_TRUE(ChaveGuardada(123).isEmpty());
+    EXPECT_EQ(FFake->Pedidos().size(), 1u);
+  }
 }
 
 // ---- The answers' readers on mangled input ------------------------------------------
@@ -878,6 +931,10 @@ TEST_F(Conam, ConamRefusesWhatTheMunicipalityWouldNotTake) {
        "<SOAP-ENV:Fault><faultcode>Server</faultcode><faultstring>fora</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>"
        "</SOAP-ENV:Envelope>",
        500, log, true},
+      {"tempo esgotado", nullptr,
+       Resposta("<Sdt_processarpsout><Retorno>true</Retorno><Protocolo>P-47</Protocolo></Sdt_processarpsout>"), 0, log,
+       true},
+      {"sem xml", nullptr, "isto nao e xml <<", 200, log, true},
       {"situacao", "UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 9", "", 200,
        "Por favor, selecione uma Situação Tributária no menu Configurações / Configuração Escritório", false},
       {"dois meses", "UPDATE SERVICONOTA SET DATAEMISSAONS = '2024-04-02' WHERE NUMERONS = 6", "", 200,
@@ -887,7 +944,10 @@ TEST_F(Conam, ConamRefusesWhatTheMunicipalityWouldNotTake) {
     SCOPED_TRACE(c.nome);
     SetUp();
     if (c.sql) FConexao->ExecuteDirect(QString::fromLatin1(c.sql));
-    if (!c.resposta.empty()) FFake->Responder("/conam", "NFeaction/AWS_NFE.PROCESSARPS", c.resposta, c.status);
+    TempoLimite tempo(c.status == 0);
+    if (!c.resposta.empty())
+      FFake->Responder("/conam", "NFeaction/AWS_NFE.PROCESSARPS", c.resposta, c.status == 0 ? 200 : c.status,
+                       c.status == 0 ? 1500 : 0);
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
     const QString texto = GerarConam();
     EXPECT_TRUE(texto.contains(c.esperado)) << texto.toStdString();

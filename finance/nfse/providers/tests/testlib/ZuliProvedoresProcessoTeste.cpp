@@ -60,6 +60,8 @@ int Preparar() {
                   qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
                       ? QStringLiteral("NamespaceSchema=urn:nfse-itajai-teste")
                       : QStringLiteral("NamespaceSchema=http://www.ginfes.com.br")};
+  // Curitiba's query names its actions after the provider's base.
+  if (sistema == 13) cfg << QStringLiteral("SoapActionBase=http://www.e-governeapps2.com.br");
   // GovDigital's generic client takes its actions and answer elements from the configuration.
   if (sistema == 17)
     cfg << QStringLiteral("SoapActionEnvio=urn:gov:Recepcionar") << QStringLiteral("ElementoRespostaEnvio=outputXML")
