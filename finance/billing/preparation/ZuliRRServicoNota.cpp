@@ -24,8 +24,11 @@
 #include <QDataStream>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -59,39 +62,75 @@ Decimal Dec(const Dataset& ds, const char* campo) {
 // The glyphs of a line of Latin text in one font, placed by the font's own
 // advances: shaping every cell of two thousand invoices through the text
 // layout was a third of the print. Texts the font cannot show whole are left
-// to the painter's own layout (nullopt).
+// to the painter's own layout. Each character's glyph and its advance before
+// the next (the font kerns pairs only) are asked of the font once.
 class Glifos {
  public:
-  Glifos(const QFont& fonte, const QPaintDevice& device) : FFonte(QRawFont::fromFont(QFont(fonte, &device))) {}
+  Glifos(const QFont& fonte, const QPaintDevice& device)
+      : FFonte(QRawFont::fromFont(QFont(fonte, &device))), FAvancos(256 * 257, std::nan("")) {}
 
-  struct Linha {
-    QGlyphRun run;
-    double largura = 0;
-  };
-  std::optional<Linha> Montar(const QString& texto) const {
+  // The text's width, or nullopt when the font cannot show it whole.
+  std::optional<double> Largura(const QString& texto) {
     if (!FFonte.isValid()) return std::nullopt;
-    for (QChar c : texto)
-      if (c.unicode() > 0xFF || c.unicode() < 0x20) return std::nullopt;
-    const QList<quint32> glifos = FFonte.glyphIndexesForString(texto);
-    if (glifos.size() != texto.size() || glifos.contains(0u)) return std::nullopt;
-    const QList<QPointF> avancos = FFonte.advancesForGlyphIndexes(glifos, QRawFont::KernedAdvances);
-    QList<QPointF> posicoes;
-    posicoes.reserve(glifos.size());
     double x = 0;
-    for (const QPointF& a : avancos) {
-      posicoes << QPointF(x, 0);
-      x += a.x();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+      const char16_t c = texto[i].unicode();
+      if (c > 0xFF || c < 0x20 || glifo(c) == 0) return std::nullopt;
+      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
     }
-    Linha l;
-    l.run.setRawFont(FFonte);
-    l.run.setGlyphIndexes(glifos);
-    l.run.setPositions(posicoes);
-    l.largura = x;
-    return l;
+    return x;
+  }
+
+  // Glyphs wait for the page's end and go out as one run per font: a run
+  // per cell made the PDF's text objects and the painter's state the bulk
+  // of the print. Only texts Largura measured.
+  void Juntar(const QString& texto, const QPointF& origem) {
+    double x = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+      const char16_t c = texto[i].unicode();
+      FGlifosPagina << glifo(c);
+      FPosicoesPagina << QPointF(origem.x() + x, origem.y());
+      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
+    }
+  }
+  void Pintar(QPainter& pintor) {
+    if (FGlifosPagina.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(FFonte);
+    run.setGlyphIndexes(FGlifosPagina);
+    run.setPositions(FPosicoesPagina);
+    pintor.drawGlyphRun(QPointF(0, 0), run);
+    FGlifosPagina.clear();
+    FPosicoesPagina.clear();
   }
 
  private:
+  static constexpr char16_t Nenhum = 256;
+
+  quint32 glifo(char16_t c) {
+    if (!FLidos[c]) {
+      FIndices[c] = FFonte.glyphIndexesForString(QString(QChar(c))).value(0);
+      FLidos[c] = true;
+    }
+    return FIndices[c];
+  }
+  double avanco(char16_t c, char16_t seguinte) {
+    if (seguinte > 0xFF || seguinte < 0x20 || glifo(seguinte) == 0) seguinte = Nenhum;
+    double& a = FAvancos[c * 257 + seguinte];
+    if (std::isnan(a)) {
+      QList<quint32> par{glifo(c)};
+      if (seguinte != Nenhum) par << glifo(seguinte);
+      a = FFonte.advancesForGlyphIndexes(par, QRawFont::KernedAdvances).value(0).x();
+    }
+    return a;
+  }
+
   QRawFont FFonte;
+  std::array<quint32, 256> FIndices{};
+  std::array<bool, 256> FLidos{};
+  std::vector<double> FAvancos;  // by character and the next one (Nenhum: the last)
+  QList<quint32> FGlifosPagina;
+  QList<QPointF> FPosicoesPagina;
 };
 
 // Lays the invoices out line by line, one at a time. Each starts on a page of
@@ -112,6 +151,10 @@ class LayoutNota {
     FMetricasNegrito = std::make_unique<QFontMetricsF>(FNegrito, &FDevice);
     FGlifos = std::make_unique<Glifos>(FCorpo, FDevice);
     FGlifosNegrito = std::make_unique<Glifos>(FNegrito, FDevice);
+    FGlifosRodape = std::make_unique<Glifos>(FRodape, FDevice);
+    const QFontMetricsF rodape(FRodape, &FDevice);
+    FAlturaRodape = rodape.height();
+    FAscenteRodape = rodape.ascent();
     FAlturaCorpo = FMetricas->height();
     FAlturaNegrito = FMetricasNegrito->height();
     // A paragraph of one line, as the layout engine measures it.
@@ -163,7 +206,7 @@ class LayoutNota {
     if (FY + h > FLimite) novaPagina();
   }
 
-  const Glifos& glifos(const QFont& f) const { return &f == &FNegrito ? *FGlifosNegrito : *FGlifos; }
+  Glifos& glifos(const QFont& f) const { return &f == &FNegrito ? *FGlifosNegrito : *FGlifos; }
 
   // Texts at fractions of the width: {start, end, alignment, text}.
   struct Celula {
@@ -175,21 +218,21 @@ class LayoutNota {
     const double h = altura(fonte) * 1.15;
     garantir(h);
     if (FPainter) {
-      FPainter->setFont(fonte);
       const QFontMetricsF& fm = metricas(fonte);
       // Centred on the line's height, at the cell's edge: what a rectangle
       // would give, without laying each cell out as a paragraph.
       const double base = FY + (h - fm.height()) / 2 + fm.ascent();
       for (const Celula& c : celulas) {
         if (c.texto.isEmpty()) continue;
-        const std::optional<Glifos::Linha> g = glifos(fonte).Montar(c.texto);
-        if (!g) {
+        const std::optional<double> largura = glifos(fonte).Largura(c.texto);
+        if (!largura) {
+          FPainter->setFont(fonte);
           FPainter->drawText(QRectF(c.de * FLargura, FY, (c.ate - c.de) * FLargura, h),
                              c.alinhamento | Qt::AlignVCenter, c.texto);
           continue;
         }
-        const double x = (c.alinhamento & Qt::AlignRight) ? c.ate * FLargura - g->largura : c.de * FLargura;
-        FPainter->drawGlyphRun(QPointF(x, base), g->run);
+        const double x = (c.alinhamento & Qt::AlignRight) ? c.ate * FLargura - *largura : c.de * FLargura;
+        glifos(fonte).Juntar(c.texto, QPointF(x, base));
       }
     }
     FY += h;
@@ -198,16 +241,17 @@ class LayoutNota {
     // A line of Latin text well within the width takes one line; the layout
     // engine is asked only about the others.
     const QFontMetricsF& fm = *FMetricas;
-    std::optional<Glifos::Linha> g = FGlifos->Montar(t);
-    if (g && g->largura >= FLargura * 0.95) g.reset();
+    std::optional<double> g = FGlifos->Largura(t);
+    if (g && *g >= FLargura * 0.95) g.reset();
     const double h = g ? FAlturaTexto : fm.boundingRect(QRectF(0, FY, FLargura, 1e9), Qt::TextWordWrap, t).height();
     garantir(h);
     if (FPainter) {
-      FPainter->setFont(FCorpo);
-      if (g)
-        FPainter->drawGlyphRun(QPointF(0, FY + fm.ascent()), g->run);
-      else
+      if (g) {
+        FGlifos->Juntar(t, QPointF(0, FY + fm.ascent()));
+      } else {
+        FPainter->setFont(FCorpo);
         FPainter->drawText(QRectF(0, FY, FLargura, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
+      }
     }
     FY += h;
   }
@@ -221,9 +265,12 @@ class LayoutNota {
     garantir(FAlturaNegrito * 3);
     linha({{0, 1, Qt::AlignLeft, titulo}}, FNegrito);
   }
+  // A line's height is its font's alone: counting pages formats no value.
   void valores(const QList<ZuliRRServicoNota::Linha>& linhas, const QFont& fonte) {
     for (const auto& l : linhas)
-      linha({{0, 0.75, Qt::AlignLeft, l.texto}, {0.75, 1, Qt::AlignRight, Valor(l.valor)}}, fonte);
+      linha(FPainter ? QList<Celula>{{0, 0.75, Qt::AlignLeft, l.texto}, {0.75, 1, Qt::AlignRight, Valor(l.valor)}}
+                     : QList<Celula>{},
+            fonte);
   }
 
   void nota(const ZuliRRServicoNota::Nota& n) {
@@ -270,6 +317,10 @@ class LayoutNota {
                                      {0.88, 1, Qt::AlignRight, QStringLiteral("Valor Total")}};
     linha(cabecalho, FNegrito);
     for (const auto& it : n.itens) {
+      if (!FPainter) {
+        linha({}, FCorpo);
+        continue;
+      }
       QList<Celula> c = cabecalho;
       const QString descricao =
           Juntar({it.descricao, it.unidade.isEmpty() ? QString() : QStringLiteral("(%1)").arg(it.unidade)},
@@ -321,20 +372,27 @@ class LayoutNota {
     }
   }
 
+  // The page's foot, and the glyphs the page kept.
   void rodape() {
     if (!FPainter) return;
-    const double h = QFontMetricsF(FRodape, &FDevice).height();
-    FPainter->setFont(FRodape);
-    FPainter->drawText(QRectF(0, FDevice.height() - h, FLargura, h), Qt::AlignRight | Qt::AlignBottom,
-                       QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotal));
+    const QString texto = QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotal);
+    const double h = FAlturaRodape;
+    if (const std::optional<double> largura = FGlifosRodape->Largura(texto)) {
+      FGlifosRodape->Juntar(texto, QPointF(FLargura - *largura, FDevice.height() - h + FAscenteRodape));
+    } else {
+      FPainter->setFont(FRodape);
+      FPainter->drawText(QRectF(0, FDevice.height() - h, FLargura, h), Qt::AlignRight | Qt::AlignBottom, texto);
+    }
+    for (Glifos* g : {FGlifos.get(), FGlifosNegrito.get(), FGlifosRodape.get()}) g->Pintar(*FPainter);
   }
 
   const ZuliRRServicoNota::Escritorio& FEscritorio;
   QPagedPaintDevice& FDevice;
   QFont FCorpo, FNegrito, FRodape;
   std::unique_ptr<QFontMetricsF> FMetricas, FMetricasNegrito;
-  std::unique_ptr<Glifos> FGlifos, FGlifosNegrito;
+  std::unique_ptr<Glifos> FGlifos, FGlifosNegrito, FGlifosRodape;
   double FAlturaCorpo = 0, FAlturaNegrito = 0, FAlturaTexto = 0, FLargura = 0;
+  double FAlturaRodape = 0, FAscenteRodape = 0;
   QPainter FPintor;
   QPainter* FPainter = nullptr;
   double FY = 0, FLimite = 0;

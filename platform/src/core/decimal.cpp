@@ -722,21 +722,47 @@ static QString aplicarSecao(const Secao& sec, const Decimal& v) {
   return out + sec.sufixo;
 }
 
+namespace {
+
+// A mask read into its sections; absent ones stay empty.
+struct Mascara {
+  QString texto;
+  Secao positiva, negativa, zero;
+  bool temNegativa = false, temZero = false;
+};
+
+// Reports format thousands of values with one or two masks: each is read
+// once per thread, not once per value.
+const Mascara& mascaraLida(const QString& texto) {
+  thread_local std::array<Mascara, 4> lidas;
+  thread_local size_t proxima = 0;
+  for (const Mascara& m : lidas)
+    if (!m.texto.isEmpty() && m.texto == texto) return m;
+  Mascara& m = lidas[proxima];
+  proxima = (proxima + 1) % lidas.size();
+  const QStringList secoes = secoesDaMascara(texto);
+  m.positiva = lerSecao(secoes[0]);
+  m.temNegativa = secoes.size() >= 2 && !secoes[1].isEmpty();
+  m.negativa = m.temNegativa ? lerSecao(secoes[1]) : Secao();
+  m.temZero = secoes.size() >= 3 && !secoes[2].isEmpty();
+  m.zero = m.temZero ? lerSecao(secoes[2]) : Secao();
+  m.texto = texto;
+  return m;
+}
+
+}  // namespace
+
 QString FormatarDecimal(const Decimal& v, const QString& mascara) {
   if (mascara.isEmpty()) return v.normalized().toString().replace(u'.', u',');
-  const QStringList secoes = secoesDaMascara(mascara);
-  const Secao positiva = lerSecao(secoes[0]);
+  const Mascara& m = mascaraLida(mascara);
   // The sign follows the value as shown: -0,001 under "0.00" is zero.
-  const bool zero = v.round(positiva.maxDecimais, Rounding::HalfAwayFromZero).isZero();
-  if (zero) {
-    if (secoes.size() >= 3 && !secoes[2].isEmpty()) return aplicarSecao(lerSecao(secoes[2]), v);
-    return aplicarSecao(positiva, v);
-  }
+  const bool zero = v.round(m.positiva.maxDecimais, Rounding::HalfAwayFromZero).isZero();
+  if (zero) return aplicarSecao(m.temZero ? m.zero : m.positiva, v);
   if (v.sign() < 0) {
-    if (secoes.size() >= 2 && !secoes[1].isEmpty()) return aplicarSecao(lerSecao(secoes[1]), v);
-    return u'-' + aplicarSecao(positiva, v);
+    if (m.temNegativa) return aplicarSecao(m.negativa, v);
+    return u'-' + aplicarSecao(m.positiva, v);
   }
-  return aplicarSecao(positiva, v);
+  return aplicarSecao(m.positiva, v);
 }
 
 Decimal Dividir(const Decimal& dividendo, const Decimal& divisor) {
