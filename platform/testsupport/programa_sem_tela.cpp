@@ -57,6 +57,7 @@ Saida ProgramaSemTela::rodar(const QString& banco, const QStringList& args, int 
   e.insert(QStringLiteral("ZULI_PASSWORD"), QStringLiteral("s"));
   e.insert(FAmbiente);
   p.setProcessEnvironment(e);
+  if (!FPastaDeTrabalho.isEmpty()) p.setWorkingDirectory(FPastaDeTrabalho);
   p.start(FPrograma, QStringList{QStringLiteral("--database"), QDir(FDir.path()).filePath(banco)} + args);
   EXPECT_TRUE(p.waitForFinished(esperaMs)) << args.join(' ').toStdString();
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

@@ -35,6 +35,8 @@ class ProgramaSemTela {
   // name, with its password; the test CA trusted for HTTPS.
   void instalarCertificadoNfse() const;
   void ambiente(const QString& nome, const QString& valor) { FAmbiente.insert(nome, valor); }
+  // The folder the program runs in (empty: the test's own).
+  void pastaDeTrabalho(const QString& pasta) { FPastaDeTrabalho = pasta; }
   // Runs the program on the database of that name in the folder (or path).
   Saida rodar(const QString& banco, const QStringList& args, int esperaMs = 180000) const;
 
@@ -42,6 +44,7 @@ class ProgramaSemTela {
   QTemporaryDir FDir;
   QString FPrograma;
   QProcessEnvironment FAmbiente;
+  QString FPastaDeTrabalho;
   QString FErro;
 };
 

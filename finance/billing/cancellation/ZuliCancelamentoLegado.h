@@ -56,6 +56,9 @@ struct TnRespostaCancelarSimplIss {
 class TnClienteSimplIssCancelar {
  public:
   virtual ~TnClienteSimplIssCancelar() = default;
+  // The name of the next calls' request and answer files in the log folder
+  // ("<descricao>_request.xml", "<descricao>_response.xml"); none without it.
+  virtual void DefinirDescricao(const QString&) {}
   virtual TnRespostaCancelarSimplIss ChamarCancelarNfse(const QString& numeroNfse, const QString& inscricao,
                                                         int codigoRais) = 0;
 };

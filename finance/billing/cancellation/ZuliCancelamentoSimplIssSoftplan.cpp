@@ -1,13 +1,16 @@
 // SimplISS (80) and Softplan (108): one request per invoice through the
-// client each finds by name, every line under one success and one failure
-// parent, and the cancelled NFS-e written back in a closing step that runs
-// also when an error ends the run.
+// client each finds by name, the files of each exchange named, every other
+// line under one success and one failure parent, and the cancelled NFS-e
+// written back in a closing step that runs also when an error ends the run.
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/http.h>
 #include <platform/messages.h>
 #include <platform/soap.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
@@ -19,7 +22,8 @@ using zuli::nfse::ObjetoNfseRegistrar;
 
 namespace {
 
-// The two parent lines, each made when first needed, and the write-back.
+// The two parent lines, each made when first needed, the files named, and the
+// write-back.
 class Relato {
  public:
   explicit Relato(TZuliDPCancelarExcluirNotaFiscal& p) : FP(p) {}
@@ -40,6 +44,12 @@ class Relato {
     r.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(data.isValid() ? data : Clock::current().now());
     FCanceladas << r;
     FP.MsgTree(TnTipoMensagem::ntMsgInformacao, RotuloNfse(e), Sucessos());
+  }
+  // Every file of the exchange is named, for the office's records.
+  void Arquivos(const QStringList& arquivos) {
+    for (const QString& a : arquivos)
+      if (QFileInfo::exists(a))
+        FP.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaArquivoGravado", a));
   }
   void SemNumero(const TnNFSe& e) {
     FP.MsgTree(TnTipoMensagem::ntMsgErro,
@@ -102,6 +112,8 @@ void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   Percorrer(notas, relato, [&](const TnNFSe& e) {
     bool ok = false;
     const int rais = e.codigoMunicipio.trimmed().toInt(&ok);
+    const QString descricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
+    cliente->DefinirDescricao(descricao);
     TnRespostaCancelarSimplIss r;
     try {
       r = cliente->ChamarCancelarNfse(e.numeroNfse.trimmed(), e.inscricaoMunicipal, ok ? rais : 0);
@@ -109,6 +121,9 @@ void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       r.mensagens << TnRespostaCancelarSimplIss::Mensagem{
           x.codigo(), x.texto().isEmpty() ? x.mensagem() : x.texto(), {}};
     }
+    const QDir pasta(p.FPastaNfse);
+    relato.Arquivos({pasta.filePath(descricao + QStringLiteral("_request.xml")),
+                     pasta.filePath(descricao + QStringLiteral("_response.xml"))});
     if (r.mensagens.isEmpty()) return relato.Cancelada(e, r.dataHoraCancelamento);
     for (const auto& m : r.mensagens)
       p.MsgTree(TnTipoMensagem::ntMsgErro,
@@ -161,6 +176,7 @@ void CancelarSoftplan(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
     const QString resposta = cliente->ChamarAndLog(pedido);
     const QString log = cliente->PegarNomeArqLogResponse();
+    relato.Arquivos({cliente->PegarNomeArqLogRequest(), log});
     QString motivo;
     TnXMLDocument& doc = p.nXMLDocAux;
     try {

@@ -73,6 +73,7 @@ struct TnGeradorLoteResponse {
   QString LoteGerado;
   QString ExtensaoArquivo;  // empty: "xml"
   platform::TRetornoWS RetornoCancelamento;
+  QStringList Arquivos;  // the files the generator wrote itself, named in the run's messages
   void AddAviso(const QString& aviso) { Avisos << aviso; }
   void AddErro(const QString& erro) { Erros << erro; }
   // Empties the warnings and the problems only.

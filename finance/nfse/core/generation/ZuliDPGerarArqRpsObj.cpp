@@ -317,6 +317,8 @@ void TZuliDPGerarArqRpsObj::ExecutarGerador() {
   }
   for (const QString& e : resp.Erros) RelatarProblemaGeracaoRPS(e, true);
   for (const QString& a : resp.Avisos) MsgTree(TnTipoMensagem::ntMsgAviso, a);
+  for (const QString& a : resp.Arquivos)
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", a));
   if (FCtx.FParCancelamento == 1) FRetornoCancelamento = resp.RetornoCancelamento;
   FLote = resp.LoteGerado;
   FExtensao = resp.ExtensaoArquivo.isEmpty() ? QStringLiteral("xml") : resp.ExtensaoArquivo;

@@ -176,15 +176,16 @@ Json DocumentoEmpresa(const TnEmpresa& e) {
   return j.Objeto();
 }
 
-TnResponseComum SalvarEmpresa(const TnEmpresa& e, bool existe) {
+// `arquivo` names the company's document when it was written.
+TnResponseComum SalvarEmpresa(const TnEmpresa& e, bool existe, QString& arquivo) {
   const Json doc = DocumentoEmpresa(e);
   const QString texto = TnUtilJson::Escrever(doc);
   if (!e.DadosBanco.PathDir.trimmed().isEmpty()) {
     Json copia = doc;
     if (copia["nfse"]["config"]["prefeitura"].contains("senha")) copia["nfse"]["config"]["prefeitura"]["senha"] = "***";
-    Nutilarquivo::GravarArquivo(TnUtilJson::Escrever(copia),
-                                e.DadosBanco.PathDir + QStringLiteral("JsonEnvidoEmpresa_") + e.CnpjCpf +
-                                    QStringLiteral("_RPS_") + e.DadosBanco.Numero + QStringLiteral(".json"));
+    arquivo = e.DadosBanco.PathDir + QStringLiteral("JsonEnvidoEmpresa_") + e.CnpjCpf + QStringLiteral("_RPS_") +
+              e.DadosBanco.Numero + QStringLiteral(".json");
+    Nutilarquivo::GravarArquivo(TnUtilJson::Escrever(copia), arquivo);
   }
   TnHttpPoint http(Gateway());
   const TnResponseJson r = existe ? http.Patch(QStringLiteral("empresa/") + e.CnpjCpf, texto, Chave(e.Authorization))
@@ -404,7 +405,7 @@ TnDadosEmpresaResponse TnSincronizadorEmpresa::Executar(const TnWSReqComDadosBan
       TnHttpPoint(Gateway()).Get(QStringLiteral("empresa/") + e.CnpjCpf, Chave(resp.Authorization));
   const bool existe = consulta.CodeResponse == 200;
   if (existe && !atualizar) return resp;
-  const TnResponseComum salvo = SalvarEmpresa(e, existe);
+  const TnResponseComum salvo = SalvarEmpresa(e, existe, resp.ArquivoEmpresa);
   if (!salvo.Sucesso) return Falhou(resp, salvo);
   return resp;
 }
@@ -613,6 +614,7 @@ TnGeradorLoteResponse TnGeradorLoteTecnoSpeed::Exec(const TnGeradorLoteRequest& 
     FReqComDadosBanco = {req.CodigoEscrit, Texto(m.IdentificacaoRpsNumero), Texto(m.IdentificacaoRpsSerie),
                          Texto(m.NumeroLote), req.PathArquivo};
     FRespSinc = TnSincronizadorEmpresa().ExecComDadosBanco(FReqComDadosBanco);
+    if (!FRespSinc.ArquivoEmpresa.isEmpty()) resp.Arquivos << FRespSinc.ArquivoEmpresa;
   }
   if (!FRespSinc.ResponseComum.Sucesso) {
     FSincronizou = false;
@@ -631,11 +633,14 @@ TnGeradorLoteResponse TnGeradorLoteTecnoSpeed::Exec(const TnGeradorLoteRequest& 
   }
   Passo(req.Progresso);
   const TnResponseComum r = Emitir(req, documento, FRespSinc.Authorization);
-  if (!req.PathArquivo.isEmpty())
-    Nutilarquivo::GravarArquivo(documento, req.PathArquivo + QStringLiteral("JsonEnvido_Lote_") + Texto(m.NumeroLote) +
-                                               QStringLiteral("_rps_") + Texto(m.IdentificacaoRpsNumero) +
-                                               QStringLiteral("_serie_") + Texto(m.IdentificacaoRpsSerie).trimmed() +
-                                               QStringLiteral(".json"));
+  if (!req.PathArquivo.isEmpty()) {
+    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_") + Texto(m.NumeroLote) +
+                            QStringLiteral("_rps_") + Texto(m.IdentificacaoRpsNumero) + QStringLiteral("_serie_") +
+                            Texto(m.IdentificacaoRpsSerie).trimmed() + QStringLiteral(".json");
+    // In UTF-8, byte for byte what went out.
+    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
+    resp.Arquivos << arquivo;
+  }
   if (!r.Sucesso) {
     for (const QString& e : r.Mensagem) resp.AddErro(e);
     return resp;

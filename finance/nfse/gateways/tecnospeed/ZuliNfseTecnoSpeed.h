@@ -39,6 +39,7 @@ struct TnWSReqComDadosBanco {
 struct TnDadosEmpresaResponse {
   QString Authorization;
   TnResponseComum ResponseComum;
+  QString ArquivoEmpresa;  // the company's document written in PathDir, when it was
 };
 
 struct TnSincronizadorEmpresa {

@@ -514,6 +514,15 @@ TnGeradorLoteResponse TnGeradorLoteVHSys::Exec(const TnGeradorLoteRequest& req) 
       RpsNoGateway(req.CodigoEscrit, int(Inteiro(m.IdentificacaoRpsNumero)), Texto(m.IdentificacaoRpsSerie));
   const qint64 idNota = anterior ? anterior->Id.toLongLong() : 0;
   const QString documento = MontarJsonNota(req, FRespSinc.Token);
+  // The note as sent, kept for the office's records whatever the answer.
+  if (!req.PathArquivo.isEmpty()) {
+    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_%1_rps_%2_serie_%3.json")
+                                                  .arg(Texto(m.NumeroLote), Texto(m.IdentificacaoRpsNumero),
+                                                       Texto(m.IdentificacaoRpsSerie).trimmed());
+    // In UTF-8, byte for byte what went out.
+    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
+    resp.Arquivos << arquivo;
+  }
   Passo(req.Progresso);
   const TnEmissaoResponse r = Emitir(req, documento, FRespSinc.Token, FRespSinc.ConsumerId, idNota);
   if (r.Sucesso) {

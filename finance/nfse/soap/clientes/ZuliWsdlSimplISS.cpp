@@ -355,6 +355,7 @@ TnObjetoSoap TWsdlServicoSimplISS::ChamarOperacao(const QString& operacao, const
   const QString endpoint = EnderecoServico(FUrl, QLatin1String(FChave));
   const QString acao = NsSimplIssServico() + QStringLiteral("/INfseService/") + operacao;
   const QString resposta = Postar(PedidoSoap(endpoint, MontarEnvelope(operacao, pedido), acao, SoapVersion::Soap11));
+  FTextoResposta = resposta;
   TnXMLDocument& doc = FXmlDoc ? *FXmlDoc : FXmlProprio;
   const QString log = PegarNomeArqLogResponse();
   try {
@@ -439,7 +440,7 @@ TWsdlServicoSimplISSCancelar::TWsdlServicoSimplISSCancelar(QString url, QString 
     : TWsdlServicoSimplISS(std::move(url), std::move(descricao), std::move(pastaLog), std::move(login),
                            std::move(senha), "URLCancelamento") {}
 
-QString TWsdlServicoSimplISSCancelar::Chamar(const QString&) {
+TnObjetoSoap TWsdlServicoSimplISSCancelar::MontarPedido() const {
   TnObjetoSoap pedido(QStringLiteral("CancelarNfseEnvio"));
   TnObjetoSoap& inf = pedido.Novo(QStringLiteral("Pedido"), QStringLiteral("tcPedidoCancelamento"))
                           .Novo(QStringLiteral("InfPedidoCancelamento"), QStringLiteral("tcInfPedidoCancelamento"));
@@ -449,9 +450,13 @@ QString TWsdlServicoSimplISSCancelar::Chamar(const QString&) {
       .Definir(QStringLiteral("InscricaoMunicipal"), FInscricaoMunicipal)
       .Definir(QStringLiteral("CodigoMunicipio"), QString::number(FCodigRaisMunic));
   inf.Definir(QStringLiteral("CodigoCancelamento"), QStringLiteral("1"));
+  return pedido;
+}
+
+QString TWsdlServicoSimplISSCancelar::Chamar(const QString&) {
   FRespostaCancelarNFse =
-      ChamarOperacao(QStringLiteral("CancelarNfse"), pedido, QStringLiteral("CancelarNfseResposta"));
-  return QString();
+      ChamarOperacao(QStringLiteral("CancelarNfse"), MontarPedido(), QStringLiteral("CancelarNfseResposta"));
+  return FTextoResposta;
 }
 
 TnObjetoSoap TWsdlServicoSimplISSCancelar::Cancelar(const QString& numeroNfse, const QString& inscricaoMunicipal,
@@ -459,7 +464,14 @@ TnObjetoSoap TWsdlServicoSimplISSCancelar::Cancelar(const QString& numeroNfse, c
   FNumeroNFse = numeroNfse;
   FInscricaoMunicipal = inscricaoMunicipal;
   FCodigRaisMunic = codigoRais;
-  Chamar(QString());
+  if (FDescricao.isEmpty()) {
+    Chamar(QString());
+  } else {
+    // The request document alone is logged: the credentials travel only in the envelope.
+    const TnObjetoSoap pedido = MontarPedido();
+    ChamarAndLog(QStringLiteral("<%1 xmlns=\"%2\">%3</%1>")
+                     .arg(pedido.classe(), NsSimplIssDados(), SerializarSoap(ClassesSimplIss(), pedido, QString())));
+  }
   return FRespostaCancelarNFse;
 }
 

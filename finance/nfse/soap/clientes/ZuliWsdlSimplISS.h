@@ -82,6 +82,7 @@ class TWsdlServicoSimplISS : public platform::TWsdlServico {
  protected:
   const char* FChave;
   platform::TnXMLDocument FXmlProprio;
+  QString FTextoResposta;  // the last answer as it came
 };
 
 class TWsdlServicoSimplISSEnviar : public TWsdlServicoSimplISS {
@@ -103,8 +104,12 @@ class TWsdlServicoSimplISSConsultar : public TWsdlServicoSimplISS {
 class TWsdlServicoSimplISSCancelar : public TWsdlServicoSimplISS, public zuli::cancelamento::TnClienteSimplIssCancelar {
  public:
   TWsdlServicoSimplISSCancelar(QString url, QString descricao, QString pastaLog, QString login, QString senha);
+  // The answer's text; its reading kept in FRespostaCancelarNFse.
   QString Chamar(const QString& xml) override;
+  TnObjetoSoap MontarPedido() const;
+  // With a description, the request and the answer are logged in the log folder.
   TnObjetoSoap Cancelar(const QString& numeroNfse, const QString& inscricaoMunicipal, int codigoRais);
+  void DefinirDescricao(const QString& descricao) override { FDescricao = descricao; }
   zuli::cancelamento::TnRespostaCancelarSimplIss ChamarCancelarNfse(const QString& numeroNfse,
                                                                     const QString& inscricaoMunicipal,
                                                                     int codigoRais) override;

@@ -43,6 +43,7 @@ const std::string Confirmada =
     "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
 const std::string Ops = "http://www.e-governeapps2.com.br";
 const char* const SegredoSoftplan = "5be0c4a19d3f7e2680b1a4c9d7e3f215";
+const char* const SenhaPrefeitura = "senha-da-prefeitura-84";
 
 class PortasHeadless : public ::testing::Test {
  protected:
@@ -53,6 +54,7 @@ class PortasHeadless : public ::testing::Test {
     FPrograma->instalarCertificadoNfse();
     FPrograma->configurar("SoftplanTokenClienteId", "zuli-cliente-headless");
     FPrograma->configurar("SoftplanTokenClienteSecret", SegredoSoftplan);
+    FPrograma->ambiente("ZULI_TESTE_SENHA", SenhaPrefeitura);
   }
   static void TearDownTestSuite() {
     delete FFake;
@@ -81,7 +83,9 @@ class PortasHeadless : public ::testing::Test {
       pedidos += f.fileName().endsWith("_request.xml");
       respostas += f.fileName().endsWith("_response.xml");
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+      const QByteArray conteudo = f.readAll();
+      EXPECT_FALSE(conteudo.contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
+      EXPECT_FALSE(conteudo.contains(SenhaPrefeitura)) << f.fileName().toStdString();
     }
     EXPECT_GT(pedidos, 0);
     EXPECT_GT(respostas, 0);
@@ -195,17 +199,14 @@ TEST_F(PortasHeadless, Softplan108WithoutClientSecretNamesTheSetting) {
 }
 
 // The cancellation routines of their own: SP0032's Execute (30), SimplISS's
-// serialised request (80) and Softplan's token and REST call (108).
-// What the run leaves in the folder: SP0032's exchange files, named in its
-// output; Softplan's, named only beside a refusal; none of SimplISS's typed
-// call, which logs nothing.
-enum class Arquivos { Impressos, Gravados, Nenhum };
+// serialised request (80) and Softplan's token and REST call (108). Each
+// leaves the request and the answer of both invoices in the folder, named in
+// its output.
 struct Proprio {
   int sistema;
   std::string acao;
   std::string resposta;
   size_t pedidos;  // for the two invoices
-  Arquivos arquivos;
 };
 void PrintTo(const Proprio& p, std::ostream* os) { *os << p.sistema; }
 
@@ -243,19 +244,10 @@ TEST_P(CancelamentoProprioHeadless, CancelsBothInvoicesAndWritesTheExchange) {
     EXPECT_FALSE(texto.contains(SegredoSoftplan)) << f.fileName().toStdString();
     EXPECT_FALSE(texto.contains("tk-headless-77")) << f.fileName().toStdString();
   }
+  ArquivosImpressos(cancelamentos, t);
   const QStringList gravados = QDir(cancelamentos).entryList(QDir::Files);
-  switch (c.arquivos) {
-    case Arquivos::Impressos:
-      ArquivosImpressos(cancelamentos, t);
-      break;
-    case Arquivos::Gravados:
-      EXPECT_EQ(gravados.filter(QRegularExpression("_request\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
-      EXPECT_EQ(gravados.filter(QRegularExpression("_response\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
-      break;
-    case Arquivos::Nenhum:
-      EXPECT_TRUE(gravados.isEmpty()) << gravados.join(' ').toStdString();
-      break;
-  }
+  EXPECT_EQ(gravados.filter(QRegularExpression("_request\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
+  EXPECT_EQ(gravados.filter(QRegularExpression("_response\\.xml$")).size(), 2) << gravados.join(' ').toStdString();
 }
 
 const std::string SimplIssConfirmada =
@@ -273,10 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
                               Env11("<Nfse.ExecuteResponse xmlns=\"nfse\"><Mensagem>" +
                                     Escapar("<RETORNO><NOTA>Nota cancelada com SUCESSO</NOTA></RETORNO>") +
                                     "</Mensagem></Nfse.ExecuteResponse>"),
-                              2, Arquivos::Impressos},
+                              2},
                       Proprio{80, "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse",
-                              Env11(SimplIssConfirmada), 2, Arquivos::Nenhum},
-                      Proprio{108, "", SoftplanConfirmada, 4, Arquivos::Gravados}),
+                              Env11(SimplIssConfirmada), 2},
+                      Proprio{108, "", SoftplanConfirmada, 4}),
     [](const auto& info) { return "Sistema" + std::to_string(info.param.sistema); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the program's headless runs over the real call objects need beside it
 // in a test: an office 1 on the system ZULI_TESTE_SISTEMA names, every address
 // of its configuration under ZULI_TESTE_URL, batch 7 with its protocol and
-// invoices 4 and 5 of series "A" that carry their NFS-e.
+// invoices 4 and 5 of series "A" that carry their NFS-e; the password
+// ZULI_TESTE_SENHA, enciphered as the register writes it.
+#include <platform/crypto.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/library.h>
@@ -23,9 +25,10 @@ int Preparar() {
                         "AEDF=1234567"};
   con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
   int n = con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-      " VALUES (79, 'PREFEITURA DE TESTE', '2', ?)",
-      {cfg.join(QStringLiteral("\r\n"))});
+      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES, SENHA)"
+      " VALUES (79, 'PREFEITURA DE TESTE', '2', ?, ?)",
+      {cfg.join(QStringLiteral("\r\n")),
+       platform::FieldCipher::current().encipher(qEnvironmentVariable("ZULI_TESTE_SENHA"))});
   n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
   n += con.ExecuteDirect(
       "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
