@@ -82,12 +82,10 @@ void TZuliDPGerarArqRPSAbrasf::Executar() {
       return;
     }
   }
-  if (FCtx.FSistemaNFSe == SistemaNFSe::VHSys || FCtx.FSistemaNFSe == SistemaNFSe::TecnoSpeed) {
+  if (FCtx.FSistemaNFSe == SistemaNFSe::VHSys || FCtx.FSistemaNFSe == SistemaNFSe::TecnoSpeed)
     MsgTree(TnTipoMensagem::ntMsgConfirmacao,
             Vdconsts::text("ZuliSRpsAbrasfEnviadoApi", FUltimoRpsNumero, FCtx.FParSerieNF, FCtx.FParLote));
-    if (FCtx.FSistemaNFSe == SistemaNFSe::VHSys)
-      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
-  } else if (!CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
+  else if (!CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
   if (FPodeIncrementarLote) IncrementarNumeroLote();
 }
