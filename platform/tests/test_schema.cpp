@@ -30,6 +30,18 @@ TEST(Schema, StaticStepsAreThereBeforeUpgrade) {
   EXPECT_TRUE(aplicados(con).contains("Estatica/1 Tabela ESTATICA"));
 }
 
+// The test processes of a binary start from a copy of the file its first one
+// upgraded: a test that states the steps anew before its first open gets them.
+TEST(Schema, StepsStatedAnewBeforeTheFirstOpenAreTheOnesApplied) {
+  if (nDMConexao().isOpen()) GTEST_SKIP() << "an earlier test of this process opened the database";
+  SchemaRegistry& reg = SchemaRegistry::instance();
+  reg.clear();
+  reg.addStep("Estatica", 1, "Tabela ESTATICA",
+              QStringList{"create table ESTATICA (CODIGO integer, NOME varchar(10))"});
+  TnDMConexao& con = test::AbrirBancoTeste(true);
+  EXPECT_TRUE(CampoExiste(con, "ESTATICA", "NOME"));
+}
+
 TEST(Schema, StepsRunOnceInLibraryThenVersionOrderAndHooksFireOnce) {
   TnDMConexao& con = test::AbrirBancoTeste();
   SchemaRegistry& reg = SchemaRegistry::instance();

@@ -13,6 +13,9 @@
 // The file is $ZULI_TEST_DIR/zuli_<pid>.fdb (the system temp folder when the
 // variable is not set); it is opened once per process on nDMConexao(), is
 // shared by every test of that process, and removed when the process ends.
+// With the schema it starts as a copy of the file the binary's first process
+// upgraded (modelo_*.fdb beside it), unless a test changed the registered
+// steps before opening it.
 #include <platform/db.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,9 @@ namespace platform::test {
 TnDMConexao& AbrirBancoTeste(bool aplicarSchema = false);
 // The path of the process's database file.
 QString CaminhoBancoTeste();
+// Called by the test mains before the first test: the schema registrations
+// made so far are the binary's own.
+void MarcarEsquemaDoBinario();
 // The database with its schema and the demo rows of every library linked,
 // the demo written once per process.
 TnDMConexao& AbrirBancoDemo();

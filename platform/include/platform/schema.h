@@ -38,6 +38,9 @@ class SchemaRegistry {
 
   // Steps and hooks go; tests use it to start clean.
   void clear();
+  // Counts every step or hook registered and every clear: two equal counts
+  // in one process mean the same registrations.
+  int alteracoes() const { return FAlteracoes; }
 
  private:
   struct Registro {
@@ -52,6 +55,7 @@ class SchemaRegistry {
   std::vector<Registro> FPassos;
   QStringList FBibliotecas;
   std::vector<Gancho> FGanchos;
+  int FAlteracoes = 0;
 };
 
 // Registers a step from a unit's static initialisation:

@@ -25,6 +25,7 @@ void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QStrin
         QStringLiteral("Passo de esquema %1 da biblioteca %2 inválido ou repetido.").arg(versao).arg(biblioteca));
   if (!FBibliotecas.contains(biblioteca, Qt::CaseInsensitive)) FBibliotecas << biblioteca;
   FPassos.push_back({biblioteca, versao, nota, std::move(passo)});
+  ++FAlteracoes;
 }
 
 void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QString& nota, const QStringList& ddl) {
@@ -33,12 +34,16 @@ void SchemaRegistry::addStep(const QString& biblioteca, int versao, const QStrin
   });
 }
 
-void SchemaRegistry::onDepoisConverter(Gancho gancho) { FGanchos.push_back(std::move(gancho)); }
+void SchemaRegistry::onDepoisConverter(Gancho gancho) {
+  FGanchos.push_back(std::move(gancho));
+  ++FAlteracoes;
+}
 
 void SchemaRegistry::clear() {
   FPassos.clear();
   FBibliotecas.clear();
   FGanchos.clear();
+  ++FAlteracoes;
 }
 
 static void garantirTabelaSchema(TnDMConexao& conexao) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "isolamento.h"
+#include "test_database.h"
 
 int main(int argc, char** argv) {
   platform::test::IsolarInstalacao();
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A scripted dialog's unexpected question fails the running test.
   platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+  platform::test::MarcarEsquemaDoBinario();
   return platform::test::ResultadoDaExecucao(RUN_ALL_TESTS());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "isolamento.h"
+#include "test_database.h"
 
 int main(int argc, char** argv) {
   platform::test::IsolarInstalacao();
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A scripted dialog's unexpected question fails the running test.
   platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+  platform::test::MarcarEsquemaDoBinario();
   return platform::test::ResultadoDaExecucao(RUN_ALL_TESTS());
 }

@@ -1,0 +1,43 @@
+# Precompiled headers. The Qt, standard and framework headers that nearly
+# every unit includes took more of a unit's compile than its own code: they
+# are parsed once per kind of target. A host target compiles each set with
+# the flags of its kind (parts, forms, tests, form tests) and the targets of
+# that kind reuse it; a set built with other flags would be refused by the
+# compiler (-Winvalid-pch says so) and the unit parsed as before.
+set(ZULI_PCH_NUCLEO
+  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QRegularExpression>
+  <QSqlQuery> <QString> <QStringList> <QVariant>
+  <algorithm> <functional> <map> <memory> <optional> <set> <vector>
+  <platform/db.h> <platform/dialogs.h> <platform/error.h> <platform/messages.h>
+  <platform/modules.h> <platform/registry.h>)
+set(ZULI_PCH_TELAS <QApplication> <QLabel> <QLineEdit> <QPushButton> <QTableView> <QVBoxLayout> <QWidget>)
+set(ZULI_PCH_TESTE <gtest/gtest.h>)
+
+# The test sources: the code under test is built as shipped, the tests'
+# own code needs no optimisation and compiles in about half the time. The
+# test macros, read from a precompiled header, no longer count as a system
+# header's, and their if/else would warn in every unbraced if.
+set(ZULI_TESTE_OPCOES -O0 -Wno-dangling-else)
+
+add_library(zuli_pch_parte OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
+target_link_libraries(zuli_pch_parte PUBLIC platform Qt6::Core Qt6::Sql)
+set_target_properties(zuli_pch_parte PROPERTIES AUTOMOC OFF)
+target_precompile_headers(zuli_pch_parte PRIVATE ${ZULI_PCH_NUCLEO})
+
+add_library(zuli_pch_parte_telas OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
+target_link_libraries(zuli_pch_parte_telas PUBLIC platform platform_gui Qt6::Core Qt6::Sql Qt6::Widgets)
+set_target_properties(zuli_pch_parte_telas PROPERTIES AUTOMOC OFF)
+target_precompile_headers(zuli_pch_parte_telas PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TELAS})
+
+add_executable(zuli_pch_teste ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
+target_link_libraries(zuli_pch_teste PRIVATE platform_testsupport platform_testmain GTest::gtest GTest::gmock)
+target_compile_options(zuli_pch_teste PRIVATE ${ZULI_TESTE_OPCOES})
+set_target_properties(zuli_pch_teste PROPERTIES AUTOMOC OFF)
+target_precompile_headers(zuli_pch_teste PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TESTE})
+
+add_executable(zuli_pch_teste_telas ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
+target_link_libraries(zuli_pch_teste_telas PRIVATE platform_testsupport platform_testmain_gui GTest::gtest GTest::gmock
+                      Qt6::Widgets)
+target_compile_options(zuli_pch_teste_telas PRIVATE ${ZULI_TESTE_OPCOES})
+set_target_properties(zuli_pch_teste_telas PROPERTIES AUTOMOC OFF)
+target_precompile_headers(zuli_pch_teste_telas PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TELAS} ${ZULI_PCH_TESTE})
