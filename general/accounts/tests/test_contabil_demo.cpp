@@ -17,6 +17,7 @@
 #include <platform/session.h>
 
 #include <QFile>
+#include <QLockFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -306,6 +307,10 @@ TEST(ContabilDemo, HistoryAdjustmentRedoesATransactionByItsTablesNow) {
   // Rent expense now posts to the account's own accounting account.
   con.ExecuteDirect("update KUXCONTA set CONTACTB = 41060 where CODIGOCONTA = 13");
   con.ExecuteDirect("update TABELACTBREGRA set ORIGEMCONTACTB = 6, CONTACTB = null where CODIGOTABELACTB = 6");
+  // The marker sits beside every test binary: tests that make or miss it take turns.
+  QLockFile trava(TnKuxDPAjustarHistoricos::ArquivoMarcador() + QStringLiteral(".trava"));
+  trava.setStaleLockTime(5 * 60 * 1000);
+  ASSERT_TRUE(trava.lock());
   QFile marcador(TnKuxDPAjustarHistoricos::ArquivoMarcador());
   ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
   marcador.close();

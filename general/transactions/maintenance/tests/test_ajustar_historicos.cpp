@@ -10,6 +10,7 @@
 #include <platform/registry.h>
 
 #include <QFile>
+#include <QLockFile>
 #include <optional>
 
 using namespace platform;
@@ -48,6 +49,10 @@ class ContabilFalsa : public TnDMPowerParam {
 class Ajustar : public Manutencao {
  protected:
   void SetUp() override {
+    // The marker sits beside every test binary: tests that make or miss it
+    // take turns.
+    FTrava.setStaleLockTime(5 * 60 * 1000);
+    ASSERT_TRUE(FTrava.lock());
     Manutencao::SetUp();
     for (const char* t : {"KUXACERTOCTB", "KUXLCTOGER", "KUXLCTOCTB"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
@@ -105,6 +110,7 @@ class Ajustar : public Manutencao {
     for (Action* a : lista.all()) s << a->Caption;
     return s;
   }
+  QLockFile FTrava{TnKuxDPAjustarHistoricos::ArquivoMarcador() + QStringLiteral(".trava")};
   std::optional<ClassRegistrar> FContabil;
   DMPtr<TnKuxDPAjustarHistoricos> FProcesso;
   int FRecebimento = 0, FPagamento = 0, FSemLancamentos = 0;
