@@ -95,7 +95,9 @@ const RegisterDef& THiroDMCliente::Definicao() const {
 void THiroDMCliente::nClientDataSetBeforePost() {
   TnDMClientDataSet::nClientDataSetBeforePost();
   suite::ChecarInscricaoFederal(nClientDataSet, "TIPOINSCR", "INSCRFEDERAL");
-  suite::ChecarInscricaoDuplicada(nClientDataSet, "CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE", "um cliente");
+  // A file's row asks the table only for a number it may already hold.
+  if (PodeEstarNaTabela("INSCRFEDERAL", nClientDataSet.field("INSCRFEDERAL").asString()))
+    suite::ChecarInscricaoDuplicada(nClientDataSet, "CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE", "um cliente");
 }
 
 static const ClassRegistrar registro{{

@@ -3,6 +3,7 @@
 #include "testclock.h"
 
 #include <platform/crypto.h>
+#include <platform/csvio.h>
 #include <platform/dictionary.h>
 #include <platform/lookup.h>
 #include <platform/register.h>
@@ -10,6 +11,9 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -70,6 +74,25 @@ class TTstDMCadastro : public TnDMClientDataSet {
 };
 
 static ClassRegistrar registro({.name = "TTstDMCadastro", .kind = "DM", .create = fabrica<TTstDMCadastro>});
+
+// Each row it writes logs itself in TSTMOV first; a row named DEPOIS is
+// refused once its insert stands.
+class TTstDMCadastroComLog : public TTstDMCadastro {
+ protected:
+  void nDataSetProviderBeforeUpdateRecord(const Delta& d, bool& applied) override {
+    TTstDMCadastro::nDataSetProviderBeforeUpdateRecord(d, applied);
+    nDMConexao().ExecuteDirect("insert into TSTMOV (CODIGOESCRIT, NUMERO) values (1, ?)",
+                               {d.PegarValorDelta("CODIGO")});
+  }
+  void nDataSetProviderAfterUpdateRecord(const Delta& d) override {
+    TTstDMCadastro::nDataSetProviderAfterUpdateRecord(d);
+    if (d.PegarValorDelta("NOME").toString() == "DEPOIS") throw Error("Recusada depois de gravada.");
+  }
+};
+
+static ClassRegistrar registroComLog({.name = "TTstDMCadastroComLog",
+                                      .kind = "DM",
+                                      .create = fabrica<TTstDMCadastroComLog>});
 
 class Cadastro : public test::BancoTeste {
  protected:
@@ -338,6 +361,47 @@ TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   EXPECT_EQ(valor("ORIGEMDADO", 1).toInt(), 3);
   EXPECT_EQ(valor("NOME", 2).toString(), "Numerado");
   EXPECT_FALSE(FCad.Importacao());
+}
+
+// A file's row refused while it is written (by the table after its log row
+// went in, or after its own insert stood) is undone whole, alone: the rows
+// around it and their logs stay.
+TEST_F(Cadastro, FileImportUndoesARowRefusedMidWriteAndKeepsTheOthers) {
+  SchemaRegistry::instance().upgrade(*FConexao);  // the import's lock
+  const QString arquivo = QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("com_log.csv");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "CODIGOESCRIT;CODIGO;NOME\r\n"
+      "1;1;UM\r\n"
+      "1;2;FALHA\r\n"
+      "1;3;TRES\r\n"
+      "1;4;DEPOIS\r\n"
+      "1;5;CINCO\r\n");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("TTstDMCadastroComLog", arquivo, {}, err);
+  err.flush();
+  EXPECT_EQ(r.gravados, 3) << saida.toStdString();
+  EXPECT_EQ(r.recusados, 2) << saida.toStdString();
+  const QStringList relato = saida.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(relato.size(), 3) << saida.toStdString();
+  EXPECT_EQ(relato[0],
+            "Linha 3: Erro no banco de dados: Operation violates CHECK constraint INTEG_4 on view or table TSTCAD - "
+            "At trigger 'CHECK_1'");
+  EXPECT_EQ(relato[1], "Linha 5: Recusada depois de gravada.");
+  EXPECT_EQ(relato[2], "3 registro(s) gravado(s), 2 recusado(s).");
+  const auto codigos = [&](const char* sql) {
+    QList<int> c;
+    FConexao->LerSelecao(sql, {}, [&](QSqlQuery& q) {
+      while (q.next()) c << q.value(0).toInt();
+    });
+    return c;
+  };
+  EXPECT_EQ(codigos("select CODIGO from TSTCAD order by CODIGO"), (QList<int>{1, 3, 5}));
+  EXPECT_EQ(codigos("select NUMERO from TSTMOV order by NUMERO"), (QList<int>{1, 3, 5}));
+  EXPECT_FALSE(FConexao->InTransaction());
 }
 
 // "1.500" in a file may mean a thousand and a half or one and a half: refused

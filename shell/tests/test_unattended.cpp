@@ -301,17 +301,18 @@ TEST_F(SemSupervisao, TwoProgramsShareOneEmbeddedFile) {
 // transaction and then edits the rows it wrote, refusing none.
 TEST_F(SemSupervisao, TwoImportsOfTheSameKeysWaitForEachOther) {
   ASSERT_EQ(rodarNoBanco({"--list"}).rc, 0);
-  const QString arquivo = csv("mesmas.csv", 1, 2000);
+  // Rows enough that the first is still in its transaction when the second starts.
+  const QString arquivo = csv("mesmas.csv", 1, 20000);
   QProcess a, b;
   iniciar(a, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", arquivo});
-  ASSERT_TRUE(esperarErro(a, "500 de 2000").contains("500 de 2000"));
+  ASSERT_TRUE(esperarErro(a, "500 de 20000").contains("500 de 20000"));
   iniciar(b, {"--database", FBanco, "--import", "TZuliDMTesteCadastro", arquivo});
-  ASSERT_TRUE(a.waitForFinished(120000) && b.waitForFinished(120000));
+  ASSERT_TRUE((a.state() == QProcess::NotRunning || a.waitForFinished(120000)) && b.waitForFinished(120000));
   const QString erroB = QString::fromUtf8(b.readAllStandardError());
   EXPECT_EQ(a.exitCode(), 0);
   EXPECT_EQ(b.exitCode(), 0) << erroB.right(1000).toStdString();
-  EXPECT_TRUE(erroB.contains("2000 registro(s) gravado(s), 0 recusado(s).")) << erroB.right(1000).toStdString();
-  EXPECT_EQ(linhas("TESTECAD"), 2000);
+  EXPECT_TRUE(erroB.contains("20000 registro(s) gravado(s), 0 recusado(s).")) << erroB.right(1000).toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 20000);
 }
 
 TEST_F(SemSupervisao, AKilledCreationOrUpgradeCompletesAtTheNextStart) {

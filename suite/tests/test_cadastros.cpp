@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTextStream>
 
 using namespace platform;
@@ -71,6 +72,50 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
                 {{"CODIGOCLIENTE", "1"}, {"RAZAOSOCIALCLIENTE", "ALFA S.A."}, {"INSCRFEDERAL", "11.222.333/0001-81"}}),
             "");
   EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
+}
+
+// A file of clients checks every number for a repeat whether the one before
+// it is in the table or earlier in the same file; a row the table refused
+// leaves no number behind it.
+TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  auto cli = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
+  ASSERT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "1"},
+                                   {"RAZAOSOCIALCLIENTE", "ALFA LTDA"},
+                                   {"TIPOINSCR", "2"},
+                                   {"INSCRFEDERAL", "11.222.333/0001-81"}}),
+            "");
+  // The table itself refuses one row, after the register's checks passed it.
+  FConexao->ExecuteDefinition(
+      "create trigger TST_CLIENTE_RECUSA for CLIENTE before insert as begin"
+      " if (new.RAZAOSOCIALCLIENTE = 'GAMA RECUSADA') then new.TIPOINSCR = null; end");
+  const auto semGatilho = qScopeGuard([&] { FConexao->ExecuteDefinition("drop trigger TST_CLIENTE_RECUSA"); });
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/clientes_repetidos.csv";
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "CODIGOCLIENTE;RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL\r\n"
+      "10;BETA LTDA;2;60300176000190\r\n"
+      "11;BETA DE NOVO;2;60.300.176/0001-90\r\n"
+      "12;ALFA DE NOVO;2;11222333000181\r\n"
+      "13;GAMA RECUSADA;2;45712389000136\r\n"
+      "14;GAMA LTDA;2;45.712.389/0001-36\r\n"
+      "1;ALFA S.A.;2;11.222.333/0001-81\r\n");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("THiroDMCliente", arquivo, {}, err);
+  err.flush();
+  const QStringList relato = saida.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(relato.size(), 4) << saida.toStdString();
+  EXPECT_EQ(relato[0], "Linha 3: Já existe um cliente com a inscrição 60.300.176/0001-90 (código 10).");
+  EXPECT_EQ(relato[1], "Linha 4: Já existe um cliente com a inscrição 11.222.333/0001-81 (código 1).");
+  EXPECT_EQ(relato[2], "Linha 5: O campo \"Tipo de Inscrição\" é obrigatório.");
+  EXPECT_EQ(relato[3], "3 registro(s) gravado(s), 3 recusado(s).");
+  EXPECT_EQ(r.gravados, 3);
+  EXPECT_EQ(valor("CLIENTE", "CODIGOCLIENTE", "INSCRFEDERAL = ?", {"45.712.389/0001-36"}).toInt(), 14);
+  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 3);
 }
 
 // Typed on the screen the refusal names its field and the row stays in edit.

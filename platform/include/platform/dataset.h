@@ -180,6 +180,9 @@ class Delta {
   QVariant oldValue(const QString& column) const;  // as loaded; null for an insert
   QVariant newValue(const QString& column) const;  // current; null for a delete
   bool changed(const QString& column) const;       // always true for an insert
+  // The same by position in fieldDefs(), for a loop over every column.
+  QVariant PegarValorDelta(int column) const;
+  QVariant newValue(int column) const;
   const QString& error() const;
 
   // The provider wrote the row: it leaves the log (as loaded := current).

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,8 @@
 #include <platform/error.h>
 
 namespace platform {
+
+class TnComandoEmMassa;
 
 // Where the database is and who connects. Built from the --database text:
 // a plain path is an embedded file; "host[/port]:path" is a Firebird server.
@@ -134,11 +137,9 @@ class TnDMConexao {
  private:
   void checarAberto() const;
 
-  void esquecerPreparados() {
-    FPreparados.clear();
-    FLeituras.clear();
-    ++FGeracaoLeituras;
-  }
+  void esquecerPreparados();
+  // SAVEPOINT, ROLLBACK TO and RELEASE of a level.
+  void executarNivel(const QString& sql);
 
   ConnectionSettings FSettings;
   QString FNomeConexao;
@@ -153,6 +154,9 @@ class TnDMConexao {
     QSqlRecord declarados;
   };
   QHash<QString, Leitura> FLeituras;
+  // The levels' statements, run for every row of a batch: through the client
+  // API, prepared once in the open transaction (null: the statement path).
+  std::map<QString, std::unique_ptr<TnComandoEmMassa>> FNiveis;
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;

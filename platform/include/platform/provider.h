@@ -49,6 +49,11 @@ class TnDataSetProvider {
   // their own, and the first failing row, told to OnReconcileError, aborts the
   // apply and undoes what it wrote, whatever the handler answers.
   bool abortarNaPrimeiraFalha = false;
+  // Set by a caller that opens a level of its own (a savepoint) at this depth
+  // of the connection around each apply of one row, and undoes it whenever the
+  // apply answers a failure (an import, row after row): an apply of one row at
+  // that depth opens no level for the row, the caller's being the row's. 0: none.
+  int nivelDoChamador = 0;
 
   TnDMConexao& conexao() const { return *FConexao; }
   void setConexao(TnDMConexao& conexao) { FConexao = &conexao; }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -163,6 +164,13 @@ class TnDMClientDataSet : public DataModule {
   // once (a new key opens no statement) and the keys each link finds are
   // kept for the run. Every check still runs for every row.
   void SetImportacaoEmLote(bool v);
+  bool ImportacaoEmLote() const { return FLote; }
+  // While a file imports row after row: whether the table may hold `valor` in
+  // the text column `coluna`, for a check that asks the table for a repeat.
+  // The column's values are read once for the run and each row the register
+  // applies adds its own, so that false is certain and true leaves the
+  // question to the table. Outside a run, always true.
+  bool PodeEstarNaTabela(const QString& coluna, const QString& valor);
 
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
@@ -341,6 +349,9 @@ class TnDMClientDataSet : public DataModule {
   bool FLote = false;                        // SetImportacaoEmLote
   std::optional<QSet<QString>> FChavesLote;  // the table's keys, once read
   bool FChavesLoteLidas = false;
+  // PodeEstarNaTabela: per upper column, its values as compared; empty when unread.
+  std::map<QString, std::optional<QSet<QString>>> FValoresLote;
+  void anotarValoresDoLote();
   QString textoDaChave(const QVariantList& valores) const;
   void abrirSemLinhas();  // opened by abrirDerivado: Refresh runs the same text
   bool FAbertoPelaSelecao = false;

@@ -318,6 +318,43 @@ void TnDMConexao::checarAberto() const {
 
 static QString nomeSavepoint(int nivel) { return QStringLiteral("ZULI_SP_%1").arg(nivel); }
 
+void TnDMConexao::esquecerPreparados() {
+  FNiveis.clear();
+  FPreparados.clear();
+  FLeituras.clear();
+  ++FGeracaoLeituras;
+}
+
+// Through the driver a savepoint costs several times what the server does for
+// it, and a batch opens one for every row.
+void TnDMConexao::executarNivel(const QString& sql) {
+  auto it = FNiveis.find(sql);
+  if (it == FNiveis.end()) {
+    if (FNiveis.size() >= 64) FNiveis.clear();
+    std::unique_ptr<TnComandoEmMassa> comando;
+    try {
+      comando = std::make_unique<TnComandoEmMassa>(*this, sql);
+      if (!comando->direto()) comando.reset();
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados&) {
+      comando.reset();
+    }
+    it = FNiveis.emplace(sql, std::move(comando)).first;
+  }
+  if (it->second) {
+    try {
+      it->second->executar();
+      return;
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados&) {
+      FNiveis.erase(it);  // the statement path tells why, as the server does
+    }
+  }
+  ExecuteDirect(sql);
+}
+
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
@@ -326,7 +363,7 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
     FSomenteLeitura = false;
     FFalhasNoInicio = falhasDoBanco;
   } else {
-    ExecuteDirect(QStringLiteral("SAVEPOINT ") + nomeSavepoint(FDepth + 1));
+    executarNivel(QStringLiteral("SAVEPOINT ") + nomeSavepoint(FDepth + 1));
   }
   ++FDepth;
 }
@@ -369,8 +406,8 @@ void TnDMConexao::RollBack(int) {
   QSqlDatabase db = database();
   if (FDepth > 1) {
     const QString sp = nomeSavepoint(FDepth);
-    ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-    ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    executarNivel(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    executarNivel(QStringLiteral("RELEASE SAVEPOINT ") + sp);
     --FDepth;
     return;
   }

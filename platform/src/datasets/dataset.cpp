@@ -823,10 +823,9 @@ QVariant Delta::oldValue(const QString& column) const {
   return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
 }
 
-QVariant Delta::newValue(const QString& column) const {
-  const int c = coluna(column);
-  return FRow->status == RowStatus::Deleted ? QVariant() : FRow->atual[c];
-}
+QVariant Delta::newValue(const QString& column) const { return newValue(coluna(column)); }
+
+QVariant Delta::newValue(int c) const { return FRow->status == RowStatus::Deleted ? QVariant() : FRow->atual[c]; }
 
 bool Delta::changed(const QString& column) const {
   const int c = coluna(column);
@@ -840,9 +839,10 @@ bool Delta::changed(const QString& column) const {
   }
 }
 
-QVariant Delta::PegarValorDelta(const QString& column) const {
+QVariant Delta::PegarValorDelta(const QString& column) const { return PegarValorDelta(coluna(column)); }
+
+QVariant Delta::PegarValorDelta(int c) const {
   // changed ? newValue : oldValue, with the column found once.
-  const int c = coluna(column);
   switch (FRow->status) {
     case RowStatus::Inserted:
       return FRow->atual[c];

@@ -53,9 +53,10 @@ ProviderStatement TnDataSetProvider::montarComando(const Delta& d) const {
   const QList<FieldDef>& defs = d.fieldDefs();
   if (d.kind() == UpdateKind::Insert) {
     QStringList colunas, marcas;
-    for (const FieldDef& f : defs) {
+    for (int i = 0; i < defs.size(); ++i) {
+      const FieldDef& f = defs[i];
       if (!f.inTable || !f.inInsert) continue;
-      const QVariant v = d.newValue(f.name);
+      const QVariant v = d.newValue(i);
       if (v.isNull()) continue;  // the table's default applies
       colunas << identificador(f.name);
       marcas << QStringLiteral("?");
@@ -166,6 +167,8 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   // All or nothing, the apply's level alone is undone.
   const bool porLinha = !abortarNaPrimeiraFalha;
   const bool externa = !porLinha || pendentes.size() > 1;
+  const bool nivelDaLinha =
+      porLinha && !(pendentes.size() == 1 && nivelDoChamador > 0 && con.depth() == nivelDoChamador);
   if (externa) con.StartTransaction();  // a savepoint when one is already open
   int erros = 0;
   std::vector<const Delta*> gravados;
@@ -183,7 +186,7 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
   try {
     for (const Delta& d : pendentes) {
       QString erro;
-      if (porLinha) con.StartTransaction();  // one row's work, undone alone when it fails
+      if (nivelDaLinha) con.StartTransaction();  // one row's work, undone alone when it fails
       try {
         bool applied = false;
         if (BeforeUpdateRecord) BeforeUpdateRecord(d, applied);
@@ -193,14 +196,14 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
             throw Error(QStringLiteral("O registro foi alterado ou excluído por outro usuário."));
         }
         if (AfterUpdateRecord) AfterUpdateRecord(d);
-        if (porLinha) con.Commit();
+        if (nivelDaLinha) con.Commit();
         gravados.push_back(&d);
         continue;
       } catch (const EAbort&) {
-        if (porLinha) con.RollBack();
+        if (nivelDaLinha) con.RollBack();
         throw;
       } catch (const EFalhaBanco&) {
-        if (porLinha) con.RollBack();
+        if (nivelDaLinha) con.RollBack();
         throw;  // the database failed, not the row
       } catch (const EBancoDados& e) {
         erro = TraduzirErroGravacao(e.ErroBanco(), d);
@@ -210,7 +213,7 @@ int TnDataSetProvider::ApplyUpdates(Dataset& ds, int maxErrors) {
       } catch (const std::exception& e) {
         erro = QString::fromUtf8(e.what());
       }
-      if (porLinha) con.RollBack();
+      if (nivelDaLinha) con.RollBack();
       ++erros;
       d.markError(erro);
       ReconcileAction acao = porLinha ? ReconcileAction::Skip : ReconcileAction::Abort;

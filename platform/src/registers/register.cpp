@@ -49,7 +49,9 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
   nDataSetProvider.AfterUpdateRecord = [this](const Delta& d) {
     nDataSetProviderAfterUpdateRecord(d);
     LinhaSincro linha{.kind = d.kind()};
-    for (const FieldDef& f : d.fieldDefs()) linha.valores.insert(f.name.toUpper(), d.PegarValorDelta(f.name));
+    const QList<FieldDef>& defs = d.fieldDefs();
+    linha.valores.reserve(defs.size());
+    for (int i = 0; i < defs.size(); ++i) linha.valores.insert(defs[i].name.toUpper(), d.PegarValorDelta(i));
     FAplicadas.push_back(std::move(linha));
   };
   nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {

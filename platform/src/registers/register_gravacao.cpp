@@ -228,6 +228,7 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   const auto limpar = qScopeGuard([this] { FAplicadas.clear(); });
   if (havia) nClientDataSetBeforeApplyUpdates();
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);
+  if (!FValoresLote.empty()) anotarValoresDoLote();
   const bool gravou = havia && !FAbortou && (maxErrors < 0 || erros <= maxErrors);
   if (gravou) {
     sincronizarCadCons();

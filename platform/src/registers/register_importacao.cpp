@@ -33,6 +33,23 @@ Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
   return *d;
 }
 
+// dd/mm/yyyy written in full, the form files nearly always carry, read without
+// the general parser; anything else is left to it.
+static std::optional<QDate> dataPorExtenso(const QString& t) {
+  if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return std::nullopt;
+  int partes[3] = {0, 0, 0};
+  const int inicio[3] = {0, 3, 6}, tamanho[3] = {2, 2, 4};
+  for (int p = 0; p < 3; ++p)
+    for (int i = inicio[p]; i < inicio[p] + tamanho[p]; ++i) {
+      const char16_t c = t[i].unicode();
+      if (c < u'0' || c > u'9') return std::nullopt;
+      partes[p] = partes[p] * 10 + (c - u'0');
+    }
+  const QDate d(partes[2], partes[1], partes[0]);
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
 static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (texto.isEmpty()) return QVariant();
   auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
@@ -41,6 +58,7 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (t.isEmpty() && !ehTexto(f.type())) return QVariant();
   switch (f.type()) {
     case FieldType::Date: {
+      if (const auto rapida = dataPorExtenso(t)) return *rapida;
       QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
       if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
       if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
@@ -169,7 +187,55 @@ void TnDMClientDataSet::SetImportacaoEmLote(bool v) {
   FLote = v;
   FChavesLote.reset();
   FChavesLoteLidas = false;
+  FValoresLote.clear();
   if (!v) FLigacoes->cache.clear();
+}
+
+// The table ignores trailing blanks when it compares texts; folding the case
+// as well keeps a superset of what any collation of the column takes as equal.
+static QString formaComparada(const QString& valor) {
+  qsizetype n = valor.size();
+  while (n > 0 && valor.at(n - 1).isSpace()) --n;
+  return valor.left(n).toCaseFolded();
+}
+
+bool TnDMClientDataSet::PodeEstarNaTabela(const QString& coluna, const QString& valor) {
+  if (!FLote) return true;
+  const QString nome = coluna.toUpper();
+  auto it = FValoresLote.find(nome);
+  if (it == FValoresLote.end()) {
+    std::optional<QSet<QString>> lidos;
+    const auto c = std::find_if(Colunas().cbegin(), Colunas().cend(), [&](const ColumnDef& c) {
+      return c.inTable && c.name.compare(nome, Qt::CaseInsensitive) == 0;
+    });
+    if (c != Colunas().cend()) {
+      try {
+        QSqlQuery q = nDataSetProvider.conexao().ExecuteQuery(
+            QStringLiteral("select %1 from %2").arg(c->name, Definicao().tabela));
+        QSet<QString> valores;
+        while (q.next())
+          if (!q.value(0).isNull()) valores.insert(formaComparada(q.value(0).toString()));
+        lidos = std::move(valores);
+      } catch (const EBancoDados& e) {
+        qCDebug(lcRegister) << "Valores de" << nome << "de" << className()
+                            << "perguntados linha a linha:" << e.ErroBanco();
+      }
+    }
+    it = FValoresLote.emplace(nome, std::move(lidos)).first;
+  }
+  return !it->second || it->second->contains(formaComparada(valor));
+}
+
+// The rows an apply wrote join the values read (an undone one stays: a question more).
+void TnDMClientDataSet::anotarValoresDoLote() {
+  for (const LinhaSincro& linha : FAplicadas) {
+    if (linha.kind == UpdateKind::Delete) continue;
+    for (auto& [coluna, valores] : FValoresLote) {
+      if (!valores) continue;
+      const QVariant v = linha.valores.value(coluna);
+      if (!v.isNull()) valores->insert(formaComparada(v.toString()));
+    }
+  }
 }
 
 QString TnDMClientDataSet::textoDaChave(const QVariantList& valores) const {

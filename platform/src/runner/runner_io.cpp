@@ -234,7 +234,12 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   cad.SetImportacaoEmLote(true);
   // One row an apply, each in the file's transaction: the writes stay prepared for the next.
   cad.nDataSetProvider.ManterComandos(true);
-  const auto soltarComandos = qScopeGuard([&cad] { cad.nDataSetProvider.ManterComandos(false); });
+  // Each row's savepoint below is its apply's level too: one savepoint a row.
+  cad.nDataSetProvider.nivelDoChamador = conexao.depth() + 1;
+  const auto soltarComandos = qScopeGuard([&cad] {
+    cad.nDataSetProvider.ManterComandos(false);
+    cad.nDataSetProvider.nivelDoChamador = 0;
+  });
   const bool progresso = linhas.size() > 300;
   TnLinhaProgresso linhaProgresso(err);
   int gravados = 0, recusados = 0;
