@@ -1,9 +1,12 @@
-# zuli_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI])
+# zuli_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [LONGO])
 # One executable per call. Each test process gets its own folder for its
 # Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR; GUI
 # tests leave their pictures in ZULI_TELAS_DIR (testsupport/screenshot.h).
+# LONGO: the binary holds tests of many seconds (the program run headless,
+# walks over every form); CTest starts them first, so that a run in parallel
+# does not end waiting on them.
 function(zuli_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LONGO" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main platform_testmain_gui)
@@ -16,6 +19,10 @@ function(zuli_add_test name)
   target_precompile_headers(${name} REUSE_FROM ${pch})
   target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testsupport ${main} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}" ZULI_TELAS_DIR="${CMAKE_BINARY_DIR}/telas")
+  set(custo 0)
+  if(T_LONGO)
+    set(custo 100)
+  endif()
   set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${dir})
   # One variable only: CMake 3.25's test discovery splits a list of them
@@ -24,6 +31,6 @@ function(zuli_add_test name)
   # suite whose set-up failed must show as failed (testsupport/main).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "ZULI-TESTE-PULADO"
+    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300 SKIP_REGULAR_EXPRESSION "ZULI-TESTE-PULADO"
     DISCOVERY_TIMEOUT 60)
 endfunction()
