@@ -19,6 +19,30 @@ set(ZULI_PCH_TESTE <gtest/gtest.h>)
 # header's, and their if/else would warn in every unbraced if.
 set(ZULI_TESTE_OPCOES -O0 -Wno-dangling-else)
 
+# The unit moc writes for a target is empty unless the target declares Q_OBJECT
+# classes, and an empty unit that reads a precompiled header took over a
+# second. Moc reads a target's sources and the headers of the same name
+# beside them; where none declares a class for it, the unit is compiled plain.
+function(zuli_pch_fora_do_moc target)
+  get_target_property(fontes ${target} SOURCES)
+  get_target_property(pasta ${target} SOURCE_DIR)
+  foreach(fonte IN LISTS fontes)
+    get_filename_component(caminho ${fonte} ABSOLUTE BASE_DIR ${pasta})
+    get_filename_component(dir ${caminho} DIRECTORY)
+    get_filename_component(nome ${caminho} NAME_WE)
+    foreach(arquivo ${caminho} ${dir}/${nome}.h)
+      if(EXISTS ${arquivo})
+        file(STRINGS ${arquivo} classes REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(classes)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 add_library(zuli_pch_parte OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
 target_link_libraries(zuli_pch_parte PUBLIC platform Qt6::Core Qt6::Sql)
 set_target_properties(zuli_pch_parte PROPERTIES AUTOMOC OFF)
