@@ -33,23 +33,6 @@ Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
   return *d;
 }
 
-// dd/mm/yyyy written in full, the form files nearly always carry, read without
-// the general parser; anything else is left to it.
-static std::optional<QDate> dataPorExtenso(const QString& t) {
-  if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return std::nullopt;
-  int partes[3] = {0, 0, 0};
-  const int inicio[3] = {0, 3, 6}, tamanho[3] = {2, 2, 4};
-  for (int p = 0; p < 3; ++p)
-    for (int i = inicio[p]; i < inicio[p] + tamanho[p]; ++i) {
-      const char16_t c = t[i].unicode();
-      if (c < u'0' || c > u'9') return std::nullopt;
-      partes[p] = partes[p] * 10 + (c - u'0');
-    }
-  const QDate d(partes[2], partes[1], partes[0]);
-  if (!d.isValid()) return std::nullopt;
-  return d;
-}
-
 static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (texto.isEmpty()) return QVariant();
   auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
@@ -58,7 +41,6 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (t.isEmpty() && !ehTexto(f.type())) return QVariant();
   switch (f.type()) {
     case FieldType::Date: {
-      if (const auto rapida = dataPorExtenso(t)) return *rapida;
       QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
       if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
       if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
