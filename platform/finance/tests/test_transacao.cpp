@@ -867,8 +867,13 @@ TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
 // A save is one database transaction, its checks included; a refused save
 // inside a caller's transaction leaves the caller's level and rows as they were.
 TEST_F(Transacoes, SalvarEhUmaTransacaoSoDoBanco) {
+  // Reads outside a transaction share the connection's kept one: the count is
+  // read in a transaction of its own, which starts one each time.
   const auto numero = [&] {
-    return FConexao->PrimeiraLinha("select current_transaction from rdb$database")->at(0).toLongLong();
+    FConexao->StartTransactionRO();
+    const qint64 n = FConexao->PrimeiraLinha("select current_transaction from rdb$database")->at(0).toLongLong();
+    FConexao->Commit();
+    return n;
   };
   TTransacao t;
   pagamento(t);
