@@ -414,6 +414,145 @@ TEST_F(Banco, KeyChunksAreBoundAndCoverEveryKey) {
 
 // ---- connections --------------------------------------------------------------------
 
+// ---- one-row reads outside a transaction ---------------------------------------
+
+namespace {
+
+// A connection of its own to the process's database.
+std::unique_ptr<TnDMConexao> outraConexao() {
+  return nSQLConnectionNew(ConnectionSettings::fromText(test::CaminhoBancoTeste()));
+}
+
+std::string descrever(const QVariant& v) {
+  return (QString::fromLatin1(v.metaType().name()) + (v.isNull() ? QStringLiteral(" null ") : QStringLiteral(" ")) +
+          v.toString())
+      .toStdString();
+}
+
+}  // namespace
+
+// Outside a transaction a row comes through the connection's kept read; in one
+// through the driver. Every kind reads the same either way, NULL included.
+TEST_F(Banco, ARowReadsTheSameOutsideATransactionAsInOne) {
+  if (!TabelaExiste(*FConexao, "TIPOS"))
+    FConexao->ExecuteDirect(
+        "create table TIPOS (CODIGO integer not null primary key, PEQUENO smallint, GRANDE bigint,"
+        " CURTO numeric(4,2), MEDIO numeric(9,3), LONGO numeric(18,4), TEXTO varchar(10), FIXO char(3),"
+        " DIA date, HORA time, MOMENTO timestamp, SIM boolean, DUPLO double precision, NOTA blob sub_type 1)");
+  FConexao->ExecuteDirect("delete from TIPOS");
+  FConexao->ExecuteDirect(
+      "insert into TIPOS values (1, -32768, -9223372036854775808, -0.05, 123456.789, -92233720368547.5807,"
+      " 'ação', 'é', date '2024-02-29', time '23:59:58.1234', timestamp '1899-12-31 00:00:00.0001', true, 0.1,"
+      " 'nota')");
+  FConexao->ExecuteDirect(
+      "insert into TIPOS values (2, 7, 9223372036854775807, 99.99, -0.001, 0, '', 'ab', date '0001-01-01',"
+      " time '00:00:00', timestamp '9999-12-31 23:59:59.9999', false, -2.5e300, '')");
+  FConexao->ExecuteDirect("insert into TIPOS (CODIGO) values (3)");
+  const char* selecoes[] = {
+      "select CODIGO, PEQUENO, GRANDE, CURTO, MEDIO, LONGO, TEXTO, FIXO, DIA, HORA, MOMENTO, SIM from TIPOS"
+      " where CODIGO = ?",
+      "select * from TIPOS where CODIGO = ?",  // a blob and a double among them
+      "select CODIGO * 2, CURTO * MEDIO, -LONGO, sum(MEDIO) over (), coalesce(TEXTO, FIXO), 'x', 1.50,"
+      " cast(? as numeric(18,2)), current_date - DIA, extract(year from MOMENTO), SIM and true, null"
+      " from TIPOS where CODIGO = ?",
+      "select count(*), sum(LONGO), max(DIA), min(TEXTO) from TIPOS where CODIGO >= ?",
+      "select {SUBSTRING(TEXTO, 1, 2)} from TIPOS where CODIGO = ?",
+  };
+  for (const char* sql : selecoes)
+    for (int codigo = 1; codigo <= 4; ++codigo) {
+      SCOPED_TRACE(std::string(sql) + " / " + std::to_string(codigo));
+      QVariantList binds{codigo};
+      if (QByteArray(sql).count('?') == 2) binds.prepend(Decimal::fromString("-12.3").toVariant());
+      const auto fora = FConexao->PrimeiraLinha(sql, binds);
+      FConexao->StartTransactionRO();
+      const auto dentro = FConexao->PrimeiraLinha(sql, binds);
+      FConexao->Commit();
+      ASSERT_EQ(fora.has_value(), dentro.has_value());
+      if (!fora) continue;
+      ASSERT_EQ(fora->size(), dentro->size());
+      for (int i = 0; i < fora->size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fora->at(i).metaType(), dentro->at(i).metaType())
+            << descrever(fora->at(i)) << " / " << descrever(dentro->at(i));
+        EXPECT_EQ(fora->at(i).isNull(), dentro->at(i).isNull())
+            << descrever(fora->at(i)) << " / " << descrever(dentro->at(i));
+        EXPECT_EQ(fora->at(i), dentro->at(i)) << descrever(fora->at(i)) << " / " << descrever(dentro->at(i));
+      }
+    }
+}
+
+// The reads outside a transaction share one transaction the connection keeps,
+// yet each sees what was committed before it, here or by another connection,
+// and nothing left uncommitted.
+TEST_F(Banco, ReadsOutsideATransactionSeeEveryCommitWithoutStartingOne) {
+  const auto transacao = [&] {
+    return FConexao->PrimeiraLinha("select current_transaction from rdb$database")->at(0).toLongLong();
+  };
+  const auto nome = [&](int codigo) { return nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {codigo}); };
+  const qint64 lida = transacao();
+  inserir(1, "aqui");
+  EXPECT_EQ(nome(1).toString(), "aqui");
+  auto outra = outraConexao();
+  outra->ExecuteDirect("insert into LCTO (CODIGO, NOME) values (2, 'lá')");
+  EXPECT_EQ(nome(2).toString(), "lá");
+  outra->StartTransaction();
+  outra->ExecuteDirect("update LCTO set NOME = 'pendente' where CODIGO = 2");
+  outra->ExecuteDirect("insert into LCTO (CODIGO, NOME) values (3, 'pendente')");
+  EXPECT_EQ(nome(2).toString(), "lá");
+  EXPECT_FALSE(nome(3).isValid());
+  outra->Commit();
+  EXPECT_EQ(nome(2).toString(), "pendente");
+  EXPECT_EQ(nome(3).toString(), "pendente");
+  EXPECT_EQ(transacao(), lida);
+  // A transaction of the program's own reads its snapshot, as before.
+  FConexao->StartTransaction();
+  EXPECT_NE(transacao(), lida);
+  FConexao->RollBack();
+}
+
+// The kept read transaction gives way to a definition through the connection,
+// and the reads after it see the new shape.
+TEST_F(Banco, AReadOutsideATransactionGivesWayToADefinition) {
+  for (const bool definicao : {false, true}) {
+    SCOPED_TRACE(definicao);
+    const auto executar = [&](const QString& ddl) {
+      definicao ? FConexao->ExecuteDefinition(ddl) : void(FConexao->ExecuteDirect(ddl));
+    };
+    if (TabelaExiste(*FConexao, "MUDA")) executar("drop table MUDA");
+    executar("create table MUDA (A integer)");
+    FConexao->ExecuteDirect("insert into MUDA values (1)");
+    ASSERT_EQ(FConexao->PrimeiraLinha("select * from MUDA")->size(), 1);
+    executar("drop table MUDA");
+    executar("create table MUDA (A integer, B varchar(5))");
+    FConexao->ExecuteDirect("insert into MUDA values (2, 'b')");
+    EXPECT_EQ(FConexao->PrimeiraLinha("select * from MUDA"), QVariantList({2, "b"}));
+    executar("drop table MUDA");
+  }
+}
+
+// A failed read raises the server's text as before and the next read works;
+// so do reads after the connection was dropped and opened again.
+TEST_F(Banco, ReadsOutsideATransactionAfterAnErrorAndAReconnection) {
+  inserir(1, "um");
+  EXPECT_EQ(FConexao->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+  try {
+    FConexao->PrimeiraLinha("select NAOEXISTE from LCTO");
+    FAIL();
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().startsWith("Erro no banco de dados: ")) << e.mensagem().toStdString();
+    EXPECT_TRUE(e.ErroBanco().contains("NAOEXISTE", Qt::CaseInsensitive)) << e.ErroBanco().toStdString();
+  }
+  EXPECT_EQ(FConexao->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+  FConexao->Reconectar();
+  EXPECT_EQ(FConexao->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+  auto outra = outraConexao();
+  EXPECT_EQ(outra->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+  outra->close();
+  EXPECT_FALSE(outra->isOpen());
+  outra->open(FConexao->settings());
+  EXPECT_EQ(outra->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+}
+
 TEST(ConnectionSettings, ParsesTheDatabaseText) {
   qputenv("ZULI_DB_USER", "financeiro");
   qputenv("ZULI_DB_PASSWORD", "segredo-do-ambiente");

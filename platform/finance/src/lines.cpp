@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <optional>
 
 namespace kux {
 
@@ -19,29 +20,37 @@ int nextHashCode() {
 
 bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
   CodigoConta = codigo;
-  LeituraUnica leitura(conexao);
-  QSqlQuery q = conexao.ExecuteQuery(
+  // Called by the user's code between transactions: one-row reads start none.
+  const auto conta = conexao.PrimeiraLinha(
       QStringLiteral(
           "select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"
           " where CODIGOCONTA = ?"),
       {codigo});
-  if (!q.next()) {
+  if (!conta) {
     DescrConta.clear();
     TipoConta = Modalidade = CodigoMoeda = 0;
     return false;
   }
-  DescrConta = q.value(0).toString();
-  TipoConta = q.value(1).toInt();
-  Modalidade = q.value(2).toInt();
-  CodigoMoeda = q.value(3).toInt();
-  const QString classificacao = q.value(4).toString();
+  DescrConta = conta->at(0).toString();
+  TipoConta = conta->at(1).toInt();
+  Modalidade = conta->at(2).toInt();
+  CodigoMoeda = conta->at(3).toInt();
+  const QString classificacao = conta->at(4).toString();
 
   FTemRateio = false;
-  QSqlQuery cfg = conexao.ExecuteQuery(
-      QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ? and UTILCENTROCUSTO = '1' and"
-                     " (INICIOUTILCENTROCUSTO is null or INICIOUTILCENTROCUSTO <= ?)"),
-      {CodigoEscrit, DataCaixa.isValid() ? DataCaixa : QDate::currentDate()});
-  if (cfg.next() && TipoConta == 2) FTemRateio = VerificarContasCentros(classificacao, conexao);
+  const bool usaCentros =
+      TipoConta == 2 &&
+      conexao
+          .PrimeiraLinha(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ? and UTILCENTROCUSTO ="
+                                        " '1' and (INICIOUTILCENTROCUSTO is null or INICIOUTILCENTROCUSTO <= ?)"),
+                         {CodigoEscrit, DataCaixa.isValid() ? DataCaixa : QDate::currentDate()})
+          .has_value();
+  // The split's reads see one state of the accounts and their centres.
+  std::optional<LeituraUnica> leitura;
+  if (usaCentros) {
+    leitura.emplace(conexao);
+    FTemRateio = VerificarContasCentros(classificacao, conexao);
+  }
   if (!FRateioAutomatico && TemRateioVivo()) return true;  // the user's own split stays
   FRateios.clear();
   FPercentuais.clear();

@@ -1008,49 +1008,67 @@ void TTransacao::gravarPorTitulo(KeyDrawer& chaves, QList<int>& codigos) {
   }
 }
 
+namespace {
+// The checks refused the save: its transaction goes back untouched.
+struct SalvarRecusado {};
+// What the checks threw leaves the save as it came, not as a refused write.
+struct FalhaNaValidacao {
+  std::exception_ptr erro;
+};
+}  // namespace
+
 bool TTransacao::Salvar() {
   FSalvo = false;
-  {
-    LeituraUnica leitura(FConexao);  // the checks read in one transaction, not one each
-    ValidarTransacao();
-    if (!FMensagens.isEmpty()) return false;
-    AplicarHistoricosPadrao();
-  }
   KeyDrawer chaves(FConexao);
   QHash<int, int> novos, novosCheques;
   int codigo = CodigoTransacao;
   QDateTime carimbo;
-  if (DividePorTitulo()) {
-    QList<int> codigos;
-    try {
-      RetryPolicy politica(FConexao);
-      politica.Executar([&] { gravarPorTitulo(chaves, codigos); }, [&] { chaves.Esquecer(); });
-    } catch (const std::exception& e) {
-      const auto* p = dynamic_cast<const Error*>(&e);
-      erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
-      return false;
-    }
-    // The lines now belong to several stored transactions: the object starts afresh.
-    Clear();
-    for (int c : codigos)
-      FMensagens.push_back({QStringLiteral("Transação Nº %1 gravada.").arg(c), TnTipoMensagem::ntMsgConfirmacao});
-    FSalvo = true;
-    return true;
-  }
+  QList<int> codigos;
+  bool validada = false, divide = false;
   try {
     RetryPolicy politica(FConexao);
     politica.Executar(
         [&] {
+          // The checks read in the saving transaction: one of their own would
+          // cost another flush of the database header. A repeat after a
+          // conflict writes what the first attempt checked.
+          if (!validada) {
+            try {
+              ValidarTransacao();
+              if (FMensagens.isEmpty()) AplicarHistoricosPadrao();
+            } catch (...) {
+              throw FalhaNaValidacao{std::current_exception()};
+            }
+            if (!FMensagens.isEmpty()) throw SalvarRecusado{};
+            validada = true;
+            divide = DividePorTitulo();
+          }
+          if (divide) {
+            gravarPorTitulo(chaves, codigos);
+            return;
+          }
           novos.clear();
           novosCheques.clear();
           codigo = CodigoTransacao;
           gravar(chaves, novos, novosCheques, codigo, carimbo);
         },
         [&] { chaves.Esquecer(); });
+  } catch (const SalvarRecusado&) {
+    return false;
+  } catch (const FalhaNaValidacao& f) {
+    std::rethrow_exception(f.erro);
   } catch (const std::exception& e) {
     const auto* p = dynamic_cast<const Error*>(&e);
     erro(p ? p->mensagem() : QString::fromUtf8(e.what()));
     return false;
+  }
+  if (divide) {
+    // The lines now belong to several stored transactions: the object starts afresh.
+    Clear();
+    for (int c : codigos)
+      FMensagens.push_back({QStringLiteral("Transação Nº %1 gravada.").arg(c), TnTipoMensagem::ntMsgConfirmacao});
+    FSalvo = true;
+    return true;
   }
   CodigoTransacao = codigo;
   FDataHoraAlteracao = carimbo;

@@ -864,6 +864,36 @@ TEST_F(Transacoes, RecebimentoFaturamentoEContasUnificadas) {
   EXPECT_TRUE(caixas().isEmpty());
 }
 
+// A save is one database transaction, its checks included; a refused save
+// inside a caller's transaction leaves the caller's level and rows as they were.
+TEST_F(Transacoes, SalvarEhUmaTransacaoSoDoBanco) {
+  // Reads outside a transaction share the connection's kept one: the count is
+  // read in a transaction of its own, which starts one each time.
+  const auto numero = [&] {
+    FConexao->StartTransactionRO();
+    const qint64 n = FConexao->PrimeiraLinha("select current_transaction from rdb$database")->at(0).toLongLong();
+    FConexao->Commit();
+    return n;
+  };
+  TTransacao t;
+  pagamento(t);
+  const qint64 a = numero(), b = numero();
+  ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  EXPECT_EQ(numero() - b, (b - a) + 1);
+
+  FConexao->StartTransaction();
+  FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (3, 'Libra')");
+  TTransacao recusada;
+  transferencia(recusada);
+  recusada.ContasDestino()[0]->ValorConta = D("50.01");
+  EXPECT_FALSE(recusada.Salvar());
+  EXPECT_EQ(recusada.Mensagens().value(0).Mensagem, TKuxMensagens::TransacaoDesbalanceada("0,01"));
+  EXPECT_EQ(FConexao->depth(), 1);
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select * from KUXMOEDA where CODIGOMOEDA = 3").size(), 1);
+  EXPECT_EQ(linhas("select * from KUXACERTO").size(), 1);
+}
+
 // Reads outside any transaction share one, which keeps nothing; inside a
 // caller's transaction they are the caller's.
 TEST_F(Transacoes, LeiturasForaDeTransacaoDividemUmaSo) {

@@ -111,6 +111,8 @@ class TnDMConexao {
   // The first row of a selection, or nothing when it has none. In an open
   // transaction its statement stays prepared for the next call with the same
   // text: a check that runs for every row of an import is prepared once.
+  // Outside one it runs in a read-committed transaction the connection keeps:
+  // it sees every commit made before it, and starts no transaction of its own.
   std::optional<QVariantList> PrimeiraLinha(const QString& sql, const QVariantList& binds = {});
   // Runs a selection and hands its query to `ler`, which reads what it needs
   // before returning; the query is finished afterwards. In an open transaction
@@ -138,6 +140,10 @@ class TnDMConexao {
   void checarAberto() const;
 
   void esquecerPreparados();
+  // The first row of a selection outside transaction 1 through the client
+  // API; false leaves it to the statement path.
+  bool lerDireto(const QString& sql, const QVariantList& binds, std::optional<QVariantList>& linha);
+  void soltarLeiturasDiretas();
   // SAVEPOINT, ROLLBACK TO and RELEASE of a level.
   void executarNivel(const QString& sql);
 
@@ -157,6 +163,10 @@ class TnDMConexao {
   // The levels' statements, run for every row of a batch: through the client
   // API, prepared once in the open transaction (null: the statement path).
   std::map<QString, std::unique_ptr<TnComandoEmMassa>> FNiveis;
+  // The reads outside transaction 1: a read-only transaction of their own,
+  // kept until the connection closes or runs a definition.
+  struct LeiturasDiretas;
+  std::unique_ptr<LeiturasDiretas> FDiretas;
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;

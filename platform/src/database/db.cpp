@@ -15,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlDriver>
+#include <QSet>
 #include <QSqlResult>
 #include <ibase.h>
 
@@ -287,6 +288,8 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 
 void TnDMConexao::close() {
   esquecerPreparados();
+  // before the attachment goes: a transaction left open would refuse the detach
+  soltarLeiturasDiretas();
   if (!QSqlDatabase::contains(FNomeConexao)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
@@ -554,6 +557,14 @@ static std::optional<QSqlRecord> colunasDescritas(const QSqlQuery& q, const QSql
 }
 
 QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
+  if (FDiretas) {
+    // A definition may change what the reads outside a transaction read.
+    static const QStringList definicoes{
+        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("drop"),
+        QStringLiteral("recreate"), QStringLiteral("comment"), QStringLiteral("grant"),
+        QStringLiteral("revoke"),   QStringLiteral("set"),     QStringLiteral("declare")};
+    if (definicoes.contains(primeiraPalavra(sql))) soltarLeiturasDiretas();
+  }
   QString texto = sql;
   QVariantList valores = binds;
   prepararComando(texto, valores);
@@ -652,6 +663,7 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, cons
 
 std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
   std::optional<QVariantList> r;
+  if (FDepth == 0 && lerDireto(sql, binds, r)) return r;
   LerSelecao(sql, binds, [&r](QSqlQuery& q) {
     if (q.next()) r = valoresDaLinha(q);
   });
@@ -660,6 +672,7 @@ std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const
 
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   // a definition may change what a kept selection reads
+  soltarLeiturasDiretas();
   FLeituras.clear();
   ++FGeracaoLeituras;
   QSqlQuery q(database());
@@ -933,40 +946,30 @@ isc_tr_handle transacaoDoDriver(TnDMConexao& conexao) {
   return 0;
 }
 
-struct TnComandoEmMassa::Estado {
-  TnDMConexao& conexao;
-  QString sql;
-  QVariantList valores;
-  isc_db_handle banco = 0;
-  isc_stmt_handle comando = 0;
-  std::vector<char> memoria;  // the XSQLDA of the parameters
+namespace {
+
+// The parameters of a statement prepared through the client API, each value
+// written in the type that says it exactly; the server converts it to the
+// column's as it does the driver's.
+struct ParametrosApi {
+  std::vector<char> memoria;  // the XSQLDA
   struct Parametro {
     short tipo = 0, tamanho = 0, escala = 0, subtipo = 0;  // as described
     std::vector<char> dados;
     short nulo = 0;
   };
   std::vector<Parametro> parametros;
-  bool direto = false;
-  isc_tr_handle transacao = 0;  // the driver's, found when prepared
-  int afetadas = 0;
-  bool contou = true;
+  QString sql;  // for the messages
 
   XSQLDA* da() { return reinterpret_cast<XSQLDA*>(memoria.data()); }
+  int quantos() { return memoria.empty() ? 0 : da()->sqld; }
 
-  [[noreturn]] void falhar(const ISC_STATUS* status) const { lancarErroTexto(textoStatus(status), sql); }
-
-  void preparar(isc_tr_handle transacao) {
-    const QVariant h = conexao.database().driver()->handle();
-    banco = *static_cast<const isc_db_handle*>(h.constData());
-    ISC_STATUS_ARRAY status{};
-    if (isc_dsql_allocate_statement(status, &banco, &comando)) falhar(status);
-    const QByteArray texto = sql.toUtf8();
-    if (isc_dsql_prepare(status, &transacao, &comando, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) falhar(status);
+  bool descrever(ISC_STATUS* status, isc_stmt_handle* comando) {
     for (short n = 16;;) {
       memoria.assign(XSQLDA_LENGTH(n), 0);
       da()->version = SQLDA_VERSION1;
       da()->sqln = n;
-      if (isc_dsql_describe_bind(status, &comando, SQL_DIALECT_V6, da())) falhar(status);
+      if (isc_dsql_describe_bind(status, comando, SQL_DIALECT_V6, da())) return false;
       if (da()->sqld <= da()->sqln) break;
       n = da()->sqld;
     }
@@ -975,6 +978,7 @@ struct TnComandoEmMassa::Estado {
       const XSQLVAR& v = da()->sqlvar[i];
       parametros[i] = {static_cast<short>(v.sqltype & ~1), v.sqllen, v.sqlscale, v.sqlsubtype, {}, 0};
     }
+    return true;
   }
 
   // NULL as the driver reads it: a null text and an invalid date or time too.
@@ -1077,8 +1081,163 @@ struct TnComandoEmMassa::Estado {
   }
 };
 
+// The output of a selection prepared through the client API, each column
+// read into the value the driver's statement path answers for it: a scaled
+// NUMERIC as its exact text at the column's scale, as the exact re-selection
+// casts it. Kinds not read here (blobs, floating point) leave the selection
+// to that path.
+struct ColunasApi {
+  std::vector<char> memoria;  // the XSQLDA
+  std::vector<std::vector<char>> dados;
+  std::vector<short> nulos;
+
+  XSQLDA* da() { return reinterpret_cast<XSQLDA*>(memoria.data()); }
+
+  bool descrever(ISC_STATUS* status, isc_stmt_handle* comando) {
+    for (short n = 16;;) {
+      memoria.assign(XSQLDA_LENGTH(n), 0);
+      da()->version = SQLDA_VERSION1;
+      da()->sqln = n;
+      if (isc_dsql_describe(status, comando, SQL_DIALECT_V6, da())) return false;
+      if (da()->sqld <= da()->sqln) break;
+      n = da()->sqld;
+    }
+    const auto n = static_cast<size_t>(da()->sqld);
+    dados.assign(n, {});
+    nulos.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      XSQLVAR& v = da()->sqlvar[i];
+      dados[i].assign(static_cast<size_t>(v.sqllen) + 2, 0);
+      v.sqldata = dados[i].data();
+      v.sqlind = &nulos[i];
+    }
+    return true;
+  }
+
+  bool legiveis() {
+    for (int i = 0; i < da()->sqld; ++i) {
+      const XSQLVAR& v = da()->sqlvar[i];
+      switch (v.sqltype & ~1) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+          if (v.sqlsubtype != 4) return false;  // UTF8, the connection's: others as the driver takes them
+          break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TIMESTAMP:
+        case SQL_BOOLEAN:
+          break;
+        default:
+          return false;
+      }
+    }
+    return true;
+  }
+
+  static QString exato(ISC_INT64 mantissa, int escala) {
+    const bool negativo = mantissa < 0;
+    // The magnitude as unsigned: the lowest 64-bit value has no positive twin.
+    quint64 m = negativo ? quint64(0) - static_cast<quint64>(mantissa) : static_cast<quint64>(mantissa);
+    QString digitos = QString::number(m);
+    if (digitos.size() <= escala) digitos = QString(escala - digitos.size() + 1, u'0') + digitos;
+    QString t = digitos.left(digitos.size() - escala) + u'.' + digitos.right(escala);
+    return negativo ? u'-' + t : t;
+  }
+
+  QVariant valor(int i) {
+    const XSQLVAR& v = da()->sqlvar[i];
+    const int tipo = v.sqltype & ~1;
+    const int escala = -v.sqlscale;
+    const bool escalado = escala > 0 && (tipo == SQL_SHORT || tipo == SQL_LONG || tipo == SQL_INT64);
+    if ((v.sqltype & 1) && nulos[static_cast<size_t>(i)] < 0) {
+      if (escalado) return QVariant(QMetaType::fromType<QString>());
+      switch (tipo) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+          return QVariant(QMetaType::fromType<QString>());
+        case SQL_SHORT:
+        case SQL_LONG:
+          return QVariant(QMetaType::fromType<int>());
+        case SQL_INT64:
+          return QVariant(QMetaType::fromType<qlonglong>());
+        case SQL_TYPE_DATE:
+          return QVariant(QMetaType::fromType<QDate>());
+        case SQL_TYPE_TIME:
+          return QVariant(QMetaType::fromType<QTime>());
+        case SQL_TIMESTAMP:
+          return QVariant(QMetaType::fromType<QDateTime>());
+        case SQL_BOOLEAN:
+          return QVariant(QMetaType::fromType<bool>());
+      }
+      return {};
+    }
+    const char* d = v.sqldata;
+    const auto ler = [d](auto n) {
+      std::memcpy(&n, d, sizeof n);
+      return n;
+    };
+    switch (tipo) {
+      case SQL_VARYING: {
+        const short n = ler(short{});
+        return QString::fromUtf8(d + 2, n);
+      }
+      case SQL_TEXT:
+        return QString::fromUtf8(d, v.sqllen);
+      case SQL_SHORT:
+        return escalado ? QVariant(exato(ler(short{}), escala)) : QVariant(int(ler(short{})));
+      case SQL_LONG:
+        return escalado ? QVariant(exato(ler(ISC_LONG{}), escala)) : QVariant(int(ler(ISC_LONG{})));
+      case SQL_INT64:
+        return escalado ? QVariant(exato(ler(ISC_INT64{}), escala)) : QVariant(qlonglong(ler(ISC_INT64{})));
+      case SQL_TYPE_DATE:
+        return QDate::fromJulianDay(ler(ISC_DATE{}) + 2400001);
+      case SQL_TYPE_TIME:
+        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ler(ISC_TIME{}) / 10));
+      case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP ts = ler(ISC_TIMESTAMP{});
+        return QDateTime(QDate::fromJulianDay(ts.timestamp_date + 2400001),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+      }
+      case SQL_BOOLEAN:
+        return bool(*d);
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+struct TnComandoEmMassa::Estado {
+  TnDMConexao& conexao;
+  QString sql;
+  QVariantList valores;
+  isc_db_handle banco = 0;
+  isc_stmt_handle comando = 0;
+  ParametrosApi entrada;
+  bool direto = false;
+  isc_tr_handle transacao = 0;  // the driver's, found when prepared
+  int afetadas = 0;
+  bool contou = true;
+
+  [[noreturn]] void falhar(const ISC_STATUS* status) const { lancarErroTexto(textoStatus(status), sql); }
+
+  void preparar(isc_tr_handle transacao) {
+    const QVariant h = conexao.database().driver()->handle();
+    banco = *static_cast<const isc_db_handle*>(h.constData());
+    ISC_STATUS_ARRAY status{};
+    if (isc_dsql_allocate_statement(status, &banco, &comando)) falhar(status);
+    const QByteArray texto = sql.toUtf8();
+    if (isc_dsql_prepare(status, &transacao, &comando, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) falhar(status);
+    entrada.sql = sql;
+    if (!entrada.descrever(status, &comando)) falhar(status);
+  }
+};
+
 TnComandoEmMassa::TnComandoEmMassa(TnDMConexao& conexao, const QString& sql)
-    : F(std::make_unique<Estado>(Estado{.conexao = conexao, .sql = sql})) {
+    : F(std::make_unique<Estado>(Estado{.conexao = conexao, .sql = sql, .valores = {}})) {
   if (F->sql.contains(u'{')) F->sql = Nutildb::ResolverEscapes(F->sql);
   F->transacao = transacaoDoDriver(conexao);
   if (!F->transacao) return;
@@ -1114,10 +1273,10 @@ void TnComandoEmMassa::executar() {
     F->contou = true;
     return;
   }
-  XSQLDA* da = F->da();
+  XSQLDA* da = F->entrada.da();
   if (F->valores.size() != da->sqld)
     throw Error(QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(da->sqld).arg(F->valores.size()));
-  for (int i = 0; i < da->sqld; ++i) F->escrever(i, F->valores.at(i));
+  for (int i = 0; i < da->sqld; ++i) F->entrada.escrever(i, F->valores.at(i));
   ISC_STATUS_ARRAY status{};
   if (isc_dsql_execute(status, &F->transacao, &F->comando, SQL_DIALECT_V6, da->sqld ? da : nullptr)) {
     // The transaction it was made in has ended and another is open: that one's handle, once.
@@ -1153,6 +1312,121 @@ int TnComandoEmMassa::linhasAfetadas() {
     p += 3 + n;
   }
   return F->afetadas;
+}
+
+// ---- reads outside a transaction ----------------------------------------------
+
+// One read-only, read-committed transaction of the connection's own, started
+// at the first read outside transaction 1 and kept: the server takes it as
+// committed already, so it holds nothing back, and each statement in it sees
+// every commit made before it. Its statements go after each read: a prepared
+// statement holds its tables in use, and a definition by another program
+// would wait on an idle one.
+struct TnDMConexao::LeiturasDiretas {
+  isc_db_handle banco = 0;
+  isc_tr_handle transacao = 0;
+  // Selections this path does not read (blobs, floating point, not a selection).
+  QSet<QString> indiretas;
+
+  void liberar() {
+    ISC_STATUS_ARRAY status{};
+    if (transacao && isc_commit_transaction(status, &transacao)) isc_rollback_transaction(status, &transacao);
+    transacao = 0;
+    banco = 0;
+  }
+};
+
+void TnDMConexao::soltarLeiturasDiretas() {
+  if (!FDiretas) return;
+  // A closed attachment took its transaction along.
+  if (isOpen()) FDiretas->liberar();
+  FDiretas.reset();
+}
+
+namespace {
+struct ComandoApi {
+  isc_stmt_handle handle = 0;
+  ~ComandoApi() {
+    ISC_STATUS_ARRAY status{};
+    if (handle) isc_dsql_free_statement(status, &handle, DSQL_drop);
+  }
+};
+}  // namespace
+
+bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::optional<QVariantList>& linha) {
+  if (!isOpen()) return false;
+  // A binary value (a blob) goes the statement path's way.
+  if (std::any_of(binds.cbegin(), binds.cend(),
+                  [](const QVariant& v) { return v.metaType() == QMetaType::fromType<QByteArray>(); }))
+    return false;
+  QSqlDriver* driver = database().driver();
+  const QVariant h = driver ? driver->handle() : QVariant();
+  if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_db_handle) || !h.constData()) return false;
+  const isc_db_handle banco = *static_cast<const isc_db_handle*>(h.constData());
+  if (!banco) return false;
+  if (FDiretas && FDiretas->banco != banco) soltarLeiturasDiretas();
+  if (!FDiretas) {
+    FDiretas = std::make_unique<LeiturasDiretas>();
+    FDiretas->banco = banco;
+  }
+  LeiturasDiretas& d = *FDiretas;
+  const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
+  if (d.indiretas.contains(texto)) return false;
+  ISC_STATUS_ARRAY status{};
+  if (!d.transacao) {
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    if (isc_start_transaction(status, &d.transacao, 1, &d.banco, static_cast<unsigned short>(sizeof tpb), tpb)) {
+      d.transacao = 0;
+      return false;
+    }
+  }
+  ComandoApi c;
+  if (isc_dsql_allocate_statement(status, &d.banco, &c.handle)) return false;
+  const QByteArray utf8 = texto.toUtf8();
+  // A failure here or below leaves the read to the statement path, which
+  // tells what the server says as it always has.
+  if (isc_dsql_prepare(status, &d.transacao, &c.handle, 0, utf8.constData(), SQL_DIALECT_V6, nullptr)) {
+    if (EhConexaoPerdida(textoStatus(status))) soltarLeiturasDiretas();
+    return false;
+  }
+  const char item[] = {isc_info_sql_stmt_type};
+  char buf[16]{};
+  const bool selecao =
+      isc_dsql_sql_info(status, &c.handle, sizeof item, item, sizeof buf, buf) == 0 &&
+      buf[0] == isc_info_sql_stmt_type &&
+      isc_vax_integer(buf + 3, static_cast<short>(isc_vax_integer(buf + 1, 2))) == isc_info_sql_stmt_select;
+  ParametrosApi entrada;
+  ColunasApi saida;
+  entrada.sql = texto;
+  if (!selecao || !entrada.descrever(status, &c.handle) || !saida.descrever(status, &c.handle) || !saida.legiveis()) {
+    if (d.indiretas.size() >= 256) d.indiretas.clear();
+    d.indiretas.insert(texto);
+    return false;
+  }
+  if (binds.size() != entrada.quantos()) return false;
+  try {
+    for (int i = 0; i < binds.size(); ++i) entrada.escrever(i, binds.at(i));
+  } catch (const Error&) {
+    return false;
+  }
+  if (isc_dsql_execute(status, &d.transacao, &c.handle, SQL_DIALECT_V6, entrada.quantos() ? entrada.da() : nullptr)) {
+    soltarLeiturasDiretas();
+    return false;
+  }
+  const ISC_STATUS lida = isc_dsql_fetch(status, &c.handle, SQL_DIALECT_V6, saida.da());
+  if (lida != 0 && lida != 100) {
+    soltarLeiturasDiretas();
+    return false;
+  }
+  linha.reset();
+  if (lida == 0) {
+    QVariantList valores;
+    valores.reserve(saida.da()->sqld);
+    for (int i = 0; i < saida.da()->sqld; ++i) valores << saida.valor(i);
+    linha = std::move(valores);
+  }
+  return true;
 }
 
 }  // namespace platform
