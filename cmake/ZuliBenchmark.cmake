@@ -6,8 +6,6 @@
 option(ZULI_BENCHMARKS "Build the benchmarks (bench_* executables)" OFF)
 if(ZULI_BENCHMARKS)
   find_package(benchmark REQUIRED)
-  # The references go through Firebird's own client API (bench_cliente_api.h).
-  find_library(ZULI_FBCLIENT fbclient REQUIRED)
 endif()
 
 function(zuli_add_benchmark name)
@@ -16,7 +14,7 @@ function(zuli_add_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testsupport/bench/bench_cliente_api.cpp)
-  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark ${ZULI_FBCLIENT})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Firebird::fbclient)
   # platform/testsupport/bench: what the benchmarks share (bench_support.h).
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testsupport/bench)
 endfunction()

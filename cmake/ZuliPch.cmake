@@ -53,15 +53,17 @@ target_link_libraries(zuli_pch_parte_telas PUBLIC platform platform_gui Qt6::Cor
 set_target_properties(zuli_pch_parte_telas PROPERTIES AUTOMOC OFF)
 target_precompile_headers(zuli_pch_parte_telas PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TELAS})
 
-add_executable(zuli_pch_teste ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
-target_link_libraries(zuli_pch_teste PRIVATE platform_testsupport platform_testmain GTest::gtest GTest::gmock)
-target_compile_options(zuli_pch_teste PRIVATE ${ZULI_TESTE_OPCOES})
-set_target_properties(zuli_pch_teste PROPERTIES AUTOMOC OFF)
-target_precompile_headers(zuli_pch_teste PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TESTE})
+if(ZULI_TESTS)
+  add_executable(zuli_pch_teste ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
+  target_link_libraries(zuli_pch_teste PRIVATE platform_testsupport platform_testmain GTest::gtest GTest::gmock)
+  target_compile_options(zuli_pch_teste PRIVATE ${ZULI_TESTE_OPCOES})
+  set_target_properties(zuli_pch_teste PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(zuli_pch_teste PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TESTE})
 
-add_executable(zuli_pch_teste_telas ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
-target_link_libraries(zuli_pch_teste_telas PRIVATE platform_testsupport platform_testmain_gui GTest::gtest GTest::gmock
-                      Qt6::Widgets)
-target_compile_options(zuli_pch_teste_telas PRIVATE ${ZULI_TESTE_OPCOES})
-set_target_properties(zuli_pch_teste_telas PROPERTIES AUTOMOC OFF)
-target_precompile_headers(zuli_pch_teste_telas PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TELAS} ${ZULI_PCH_TESTE})
+  add_executable(zuli_pch_teste_telas ${CMAKE_SOURCE_DIR}/cmake/pch/vazio_main.cpp)
+  target_link_libraries(zuli_pch_teste_telas PRIVATE platform_testsupport platform_testmain_gui GTest::gtest GTest::gmock
+                        Qt6::Widgets)
+  target_compile_options(zuli_pch_teste_telas PRIVATE ${ZULI_TESTE_OPCOES})
+  set_target_properties(zuli_pch_teste_telas PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(zuli_pch_teste_telas PRIVATE ${ZULI_PCH_NUCLEO} ${ZULI_PCH_TELAS} ${ZULI_PCH_TESTE})
+endif()

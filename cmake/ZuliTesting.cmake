@@ -35,3 +35,10 @@ function(zuli_add_test name)
     PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300 SKIP_REGULAR_EXPRESSION "ZULI-TESTE-PULADO"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Adds the folder's tests/ when the tests are built (ZULI_TESTS).
+macro(zuli_pasta_testes)
+  if(ZULI_TESTS)
+    add_subdirectory(tests)
+  endif()
+endmacro()

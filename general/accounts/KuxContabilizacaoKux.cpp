@@ -144,8 +144,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
                        " V.CODIGOTABELACTB where V.CODIGOCONTA = ? and V.TIPOCONTACTB = ? order by R.CODIGOREGRA"),
         {conta, tipo});
     for (q->first(); !q->eof(); q->next())
-      regras.push_back({q->field(0).asInteger(), q->field(1).asInteger(), q->field(2).value().toLongLong(),
-                        q->field(3).asInteger(), q->field(4).asString().trimmed(), q->field(5).asString()});
+      regras.push_back({static_cast<int>(q->field(0).asInteger()), static_cast<int>(q->field(1).asInteger()),
+                        q->field(2).value().toLongLong(), static_cast<int>(q->field(3).asInteger()),
+                        q->field(4).asString().trimmed(), q->field(5).asString()});
     return FRegras.emplace(chave, std::move(regras)).first->second;
   }
 
@@ -287,9 +288,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         Binds({FParametros.escritorio, FParametros.inicio, FParametros.fim}));
     for (q->first(); !q->eof(); q->next()) {
       Documento d{c.tipo,
-                  q->field(0).asInteger(),
+                  static_cast<int>(q->field(0).asInteger()),
                   q->field(1).value().toDate(),
-                  q->field(4).asInteger(),
+                  static_cast<int>(q->field(4).asInteger()),
                   q->field(5).asString().trimmed(),
                   {}};
       d.marcas = {{"NumNF", q->field(6).asString()},
@@ -346,9 +347,9 @@ class TnContabilizacaoMinima : public TnContabilizacaoKux {
         Binds({FParametros.escritorio, finalidade, FParametros.inicio, FParametros.fim}));
     for (q->first(); !q->eof(); q->next()) {
       Documento d{tipo,
-                  q->field(0).asInteger(),
+                  static_cast<int>(q->field(0).asInteger()),
                   q->field(1).value().toDate(),
-                  q->field(8).asInteger(),
+                  static_cast<int>(q->field(8).asInteger()),
                   q->field(9).asString().trimmed(),
                   {}};
       d.marcas = {{"HistFin", q->field(10).asString().trimmed()},

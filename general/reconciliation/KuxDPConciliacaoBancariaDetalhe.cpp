@@ -14,8 +14,6 @@ using kux::TKuxMensagens;
 
 namespace {
 
-Decimal valorDe(const TnpqParamItem& p) { return Decimal::tryParseBr(p.GetAsString().trimmed()).value_or(Decimal()); }
-
 const QString TiposMov = QStringLiteral("Débito=1;Crédito=-1");
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST(XmlDsig, EverySigningEntryPointGivesTheOneSignersText) {
   }
   const LoadedCertificate c = TnUtilNFSE::CarregarCertificado(certificado);
   const char* tag = "InfPedidoCancelamento";
-  for (const QString transforms :
+  for (const QString& transforms :
        {QString(), QStringLiteral("TransformEnvelopedSignature;TransformExcC14N;RSA-SHA256")}) {
     SCOPED_TRACE(transforms.toStdString());
     const QString esperado = XmlSigner::assinar(xml, tag, c, {}, SignOptions::deTransforms(transforms));

@@ -95,7 +95,7 @@ bool NomeiaClasse(const QString& texto) {
 
 using test::PastaTelas;
 
-void Fotografar(QWidget& w, const QString& nome) {
+inline void Fotografar(QWidget& w, const QString& nome) {
   w.show();
   QApplication::processEvents();
   EXPECT_TRUE(test::Fotografar(w, nome)) << nome.toStdString();

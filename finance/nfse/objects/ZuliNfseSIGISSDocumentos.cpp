@@ -40,7 +40,6 @@ constexpr auto Num = objeto::Codigo;
 constexpr auto Sim = objeto::Booleano;
 // A text of the table; a missing item's is empty.
 Json Tx(const Field* f, bool c160) { return Textos{c160}(f ? f->asString() : QString()); }
-Json Decimal_(const Field* f) { return objeto::Decimal(f, false); }
 
 const Membros kEnderecoTomador{{"logradouro", &M::TomadorEndereco},
                                {"numero", &M::TomadorEnderecoNumero},

@@ -16,8 +16,6 @@ using namespace platform;
 
 namespace {
 
-Decimal D(const char* v) { return Decimal::fromString(QString::fromLatin1(v)); }
-
 QString PdfText(const QString& path) {
   QProcess p;
   p.start("pdftotext", {"-layout", path, "-"});

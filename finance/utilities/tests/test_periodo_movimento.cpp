@@ -134,11 +134,11 @@ TEST_F(PeriodoMovimento, AnAcceptedPeriodReachesEveryPairTheActivePeriodAndTheRu
   EXPECT_EQ(Ntipos::gDataFinalAtivo(), QDate(2024, 3, 31));
 
   const ExternalValues& ev = nDMDBXDataModel();
-  for (const QString& sufixo : {"", "_Pad"}) {
+  for (const QString& sufixo : {QString(), QStringLiteral("_Pad")}) {
     EXPECT_EQ(ev.ExternalVar("pDATAMOVFIN_MAIORIGUAL" + sufixo), "01/03/2024");
     EXPECT_EQ(ev.ExternalVar("pDATAMOVFIN_MENORIGUAL" + sufixo), "31/03/2024");
   }
-  for (const QString& sufixo : {"", "Ativa"}) {
+  for (const QString& sufixo : {QString(), QStringLiteral("Ativa")}) {
     EXPECT_EQ(ev.ExternalVar("gDATAMOVFIN_MAIORIGUAL" + sufixo), "01/03/2024");
     EXPECT_EQ(ev.ExternalVar("gDATAMOVFIN_MENORIGUAL" + sufixo), "31/03/2024");
   }

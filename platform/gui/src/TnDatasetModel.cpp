@@ -39,8 +39,15 @@ TnDatasetModel::TnDatasetModel(Dataset& ds, QList<ColumnDef> colunas, QObject* p
 void TnDatasetModel::MontarColunas(QList<ColumnDef> colunas) {
   if (FTodosCampos) {
     for (const FieldDef& d : FDataset.fieldDefs())
-      if (d.visible)
-        colunas << ColumnDef{.name = d.name, .type = d.type, .size = d.size, .scale = d.scale, .label = d.label};
+      if (d.visible) {
+        // Filled in place: GCC 12 took the copy of a temporary's empty link for a read of uninitialised memory.
+        ColumnDef& c = colunas.emplace_back();
+        c.name = d.name;
+        c.type = d.type;
+        c.size = d.size;
+        c.scale = d.scale;
+        c.label = d.label;
+      }
   }
   FColunas.clear();
   FIndices.clear();

@@ -630,15 +630,15 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, cons
     // Taken out while in use: the same selection run again from inside `ler` gets a statement of its own.
     auto it = FLeituras.find(texto);
     if (it != FLeituras.end()) {
-      const Leitura guardada = it.value();
-      QSqlQuery q = guardada.q;
+      Leitura guardada = std::move(it.value());
+      QSqlQuery q = std::move(guardada.q);
       FLeituras.erase(it);
       for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
       if (q.exec()) {
         const auto guardar = qScopeGuard([&] {
           q.finish();
           if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto))
-            FLeituras.insert(texto, Leitura{q, guardada.declarados});
+            FLeituras.emplace(texto, Leitura{std::move(q), guardada.declarados});
         });
         if (declarados) *declarados = guardada.declarados;
         ler(q);
@@ -654,7 +654,7 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, cons
     // Kept only in the transaction it was prepared in.
     if (FDepth > 0 && FGeracaoLeituras == geracao && !FLeituras.contains(texto)) {
       if (FLeituras.size() >= 256) FLeituras.clear();
-      FLeituras.insert(texto, Leitura{q, registro});
+      FLeituras.emplace(texto, Leitura{std::move(q), registro});
     }
   });
   if (declarados) *declarados = registro;
