@@ -90,8 +90,7 @@ ReportRequest Agrupar(const RelatorioCadastro& r, const ReportRequest& pedido) {
         if (somar.value(c + inicio)) somas[c] = somas[c] + Valor(linha.value(c));
     }
     for (int c = 0; c < t.columns.size(); ++c) geral[c] = geral[c] + somas[c];
-    if (r.grupo && somar.contains(true))
-      t.rows << linhaDeSoma(QStringLiteral("Total %1").arg(chave.trimmed()), somas);
+    if (r.grupo && somar.contains(true)) t.rows << linhaDeSoma(QStringLiteral("Total %1").arg(chave.trimmed()), somas);
   }
   if (somar.contains(true)) t.totals = linhaDeSoma(QStringLiteral("Total Geral"), geral);
   saida.tables = {t};

@@ -23,14 +23,16 @@ class RelatoriosCadastro : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    con.ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'ESCRITORIO 1')"
-                      " matching (CODIGOESCRIT)");
+    con.ExecuteDirect(
+        "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'ESCRITORIO 1')"
+        " matching (CODIGOESCRIT)");
     for (const char* t : {"CONTARECEBER", "SERVICONOTA", "CAIXACONTA"})
       con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     for (const auto& [cliente, nome] : {std::pair{1, "ZETA LTDA"}, std::pair{2, "ALFA SA"}})
-      con.ExecuteDirect("update or insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (?, ?)"
-                        " matching (CODIGOCLIENTE)",
-                        {cliente, QString::fromLatin1(nome)});
+      con.ExecuteDirect(
+          "update or insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (?, ?)"
+          " matching (CODIGOCLIENTE)",
+          {cliente, QString::fromLatin1(nome)});
     for (const auto& [banco, nome] : {std::pair{341, "ITAU"}, std::pair{237, "BRADESCO"}})
       con.ExecuteDirect("update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (?, ?) matching (CODIGOBANCO)",
                         {banco, QString::fromLatin1(nome)});
@@ -59,8 +61,8 @@ class RelatoriosCadastro : public test::BancoTeste {
     const struct {
       int numero, cliente;
       const char *bruto, *irrf, *liquido;
-    } notas[] = {{1, 1, "1000.00", "15.00", "985.00"}, {2, 2, "500.00", "0.00", "500.00"},
-                 {3, 1, "250.00", "3.75", "246.25"}};
+    } notas[] = {
+        {1, 1, "1000.00", "15.00", "985.00"}, {2, 2, "500.00", "0.00", "500.00"}, {3, 1, "250.00", "3.75", "246.25"}};
     for (const auto& n : notas)
       con.ExecuteDirect(
           "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
@@ -139,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"ZuliRRReciboNotaFiscalGrafLogotipo",
              "TZuliDMServicoNota",
              kEscritorio1,
-             {"Cliente: 1 - ZETA LTDA", "A|1|05/01/2024|01/2024|1.000,00|985,00", "A|3|05/01/2024|01/2024|250,00|246,25",
-              "Total 1||||1.250,00|1.231,25", "Cliente: 2 - ALFA SA", "A|2|05/01/2024|01/2024|500,00|500,00",
-              "Total 2||||500,00|500,00"},
+             {"Cliente: 1 - ZETA LTDA", "A|1|05/01/2024|01/2024|1.000,00|985,00",
+              "A|3|05/01/2024|01/2024|250,00|246,25", "Total 1||||1.250,00|1.231,25", "Cliente: 2 - ALFA SA",
+              "A|2|05/01/2024|01/2024|500,00|500,00", "Total 2||||500,00|500,00"},
              "Total Geral||||1.750,00|1.731,25"},
         Caso{"ZuliRRContaReceber",
              "TZuliDMContaReceber",
@@ -185,8 +187,8 @@ TEST_F(RelatoriosCadastro, OPdfSaiAgrupadoComOsTotais) {
   ReportService::install(nullptr);
   ASSERT_TRUE(caminho.startsWith(pasta.path())) << caminho.toStdString();
   const QString texto = TextoDoPdf(caminho);
-  for (const char* trecho : {"Contas a Receber", "Cliente: 1 - ZETA LTDA", "Cliente: 2 - ALFA SA", "1.800,50",
-                             "Total Geral", "2.000,50"})
+  for (const char* trecho :
+       {"Contas a Receber", "Cliente: 1 - ZETA LTDA", "Cliente: 2 - ALFA SA", "1.800,50", "Total Geral", "2.000,50"})
     EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
   if (qEnvironmentVariableIsSet("ZULI_GUARDAR_PDF")) QFile::copy(caminho, qEnvironmentVariable("ZULI_GUARDAR_PDF"));
 }
