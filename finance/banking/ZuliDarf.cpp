@@ -1,5 +1,6 @@
 #include "ZuliDarf.h"
 
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/params.h>
@@ -8,6 +9,7 @@
 #include <QMap>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 using namespace platform;
 
@@ -95,6 +97,16 @@ QDate VencimentoDarf(const QDate& apuracao) {
   return d;
 }
 
+Decimal MultaMoraDarf(const Decimal& principal, const QDate& vencimento, const QDate& pagamento) {
+  const qint64 dias = vencimento.isValid() && pagamento.isValid() ? vencimento.daysTo(pagamento) : 0;
+  if (dias <= 0) return Decimal();
+  static const Decimal porDia = Decimal::fromString(QStringLiteral("0.33"));
+  static const Decimal teto = Decimal::fromString(QStringLiteral("20"));
+  static const Decimal centesimo = Decimal::fromString(QStringLiteral("0.01"));
+  const Decimal percentual = std::min(porDia * Decimal(static_cast<int>(std::min<qint64>(dias, 1000))), teto);
+  return Nutil::RoundValor(principal * percentual * centesimo, 2);
+}
+
 void TnOrigemDarf::Gerar(const TnpqPowerParam& params) {
   Debitos.setFieldDefs(CamposDebito());
   Debitos.createDataSet();
@@ -165,9 +177,10 @@ void TnOrigemDarf::Gerar(const TnpqPowerParam& params) {
     set("VALOR4", d.chave[3]);
     set("VARIACAOIMPOSTO", d.chave[4]);
     set("VALOR7", d.valor.toVariant());
-    set("VALOR8", Decimal().toVariant());
+    const QDate vencimento = VencimentoDarf(d.apuracao);
+    set("VALOR8", MultaMoraDarf(d.valor, vencimento, Clock::current().today()).toVariant());
     set("VALOR9", Decimal().toVariant());
-    set("DATAVENCIMENTO", VencimentoDarf(d.apuracao));
+    set("DATAVENCIMENTO", vencimento);
     set("DATAEMISSAO", d.emissao);
     set("TEXTOCOMPL1", d.notas.left(100));
     Debitos.post();

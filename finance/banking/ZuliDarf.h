@@ -42,6 +42,8 @@ struct TnDadosSicalc {
 // Columns: CODIGOESCRIT, CODIGOCLIENTE, VALOR1NOME, VALOR1TELEFONE, VALOR2,
 // VALOR3, VALOR4, VARIACAOIMPOSTO, VALOR5, VALOR7, VALOR8, VALOR9,
 // DATAVENCIMENTO, DATAEMISSAO, TEXTOCOMPL1; ordered by office, client, month, tax.
+// The fine (VALOR8) is that of a payment on the clock's day; the interest
+// (VALOR9) is 0, the system holding no SELIC rates.
 class TnOrigemDarf {
  public:
   virtual ~TnOrigemDarf() = default;
@@ -62,6 +64,11 @@ class TnOrigemDarfPISCOFINSCSLL : public TnOrigemDarf {
 // The due date of a withheld federal tax of `apuracao`'s month: the 20th of
 // the next month, brought back to the last working day before it.
 QDate VencimentoDarf(const QDate& apuracao);
+
+// The federal late-payment fine of a debt due on `vencimento` paid on
+// `pagamento`: 0,33 % of the principal for each day from the day after the due
+// date to the payment, at most 20 %; none when paid on time. In cents.
+platform::Decimal MultaMoraDarf(const platform::Decimal& principal, const QDate& vencimento, const QDate& pagamento);
 
 // Emits the debts added, on `impressora` (empty: as PDF into the report
 // folder). Gives the file written, empty when printed. Raises platform::Error.

@@ -1,4 +1,6 @@
 #include "ZuliDMServicoNota.h"
+
+#include "../receivables/ZuliRelatoriosCadastro.h"
 #include "ZuliPkMenus.h"
 
 #include <platform/db.h>
@@ -74,12 +76,18 @@ const RegisterDef& TZuliDMServicoNota::Tabela() {
         .ordem = "T_T.CODIGOESCRIT, T_T.SERIENS, T_T.NUMERONS",
         .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL",
         .cadCons = "TZuliDCServicoNota",
+        .relatorios = {"ZuliRRImpressaoNotaFiscal", "ZuliRRReciboNotaFiscalGraf", "ZuliRRReciboNotaFiscalCont",
+                       "ZuliRRReciboNotaFiscalGrafLogotipo"},
     };
     d.selecao = SelecaoNota(d.campos);
     return d;
   }();
   // clang-format on
   return def;
+}
+
+QStringList TZuliDMServicoNota::PegarCamposRelatorio(const QString& relatorio) const {
+  return zuli::relatorios::Campos(relatorio);
 }
 
 void TZuliDMServicoNota::AntesConfigurar(QObject* form) {

@@ -18,6 +18,8 @@ class TZuliDMServicoNota : public platform::TnDMClientDataSet {
   void AntesConfigurar(QObject* form) override;
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
+  // The columns of its list prints (ZuliRelatoriosCadastro.h).
+  QStringList PegarCamposRelatorio(const QString& relatorio) const override;
   void ConfigurarActionForm(const QList<platform::TnActBtnForm>& acoes, bool habilitado) override;
   void Refresh() override;
 

@@ -1,4 +1,6 @@
 #include "ZuliDMCaixaConta.h"
+
+#include "ZuliRelatoriosCadastro.h"
 #include "ZuliPkMenus.h"
 
 #include <platform/db.h>
@@ -78,9 +80,14 @@ const RegisterDef& TZuliDMCaixaConta::Tabela() {
           },
       .ordem = "T_T.CODIGOCAIXACONTA",
       .cadCons = "TZuliDCCaixaConta",
+      .relatorios = {"ZuliRRCaixaConta"},
   };
   // clang-format on
   return def;
+}
+
+QStringList TZuliDMCaixaConta::PegarCamposRelatorio(const QString& relatorio) const {
+  return zuli::relatorios::Campos(relatorio);
 }
 
 void TZuliDMCaixaConta::nClientDataSetAfterOpen() {

@@ -12,6 +12,8 @@ class TZuliDMCaixaConta : public platform::TnDMClientDataSet {
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
   void ConfigurarCampo(platform::Field* campo) override;
+  // The columns of its list prints (ZuliRelatoriosCadastro.h).
+  QStringList PegarCamposRelatorio(const QString& relatorio) const override;
   void ValidarDado() override;
 
   // Entering the assignor code's control: filled from account and digit when

@@ -1,4 +1,6 @@
 #include "ZuliDMContaReceber.h"
+
+#include "ZuliRelatoriosCadastro.h"
 #include "ZuliPkMenus.h"
 
 #include <platform/db.h>
@@ -99,6 +101,7 @@ const RegisterDef& TZuliDMContaReceber::Tabela() {
       .ordem = "T_T.CODIGOESCRIT, T_T.NUMERODCTOCR",
       .verificaSelecao = "DataVctoCR_MAIORIGUAL;DataVctoCR_MENORIGUAL",
       .cadCons = "TZuliDCContaReceber",
+      .relatorios = {"ZuliRRContaReceber", "ZuliRRConferNossoNumero"},
   };
   // clang-format on
   return def;
@@ -118,6 +121,10 @@ bool TZuliDMContaReceber::DMAutoIncrementarCheck(Field& campo) {
   const Field& escrit = nClientDataSet["CODIGOESCRIT"];
   if (campo.isNull() && !escrit.isNull()) campo.setValue(ProximoNumero(escrit.asInteger()));
   return true;
+}
+
+QStringList TZuliDMContaReceber::PegarCamposRelatorio(const QString& relatorio) const {
+  return zuli::relatorios::Campos(relatorio);
 }
 
 void TZuliDMContaReceber::nClientDataSetNewRecord() {

@@ -13,6 +13,8 @@ class TZuliDMContaReceber : public platform::TnDMClientDataSet {
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
+  // The columns of its list prints (ZuliRelatoriosCadastro.h).
+  QStringList PegarCamposRelatorio(const QString& relatorio) const override;
   void ValidarDado() override;
   bool DMAutoIncrementarCheck(platform::Field& campo) override;
   void Refresh() override;

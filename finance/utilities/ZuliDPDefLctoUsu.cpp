@@ -46,8 +46,8 @@ void TZuliDPDefLctoUsu::Executar() {
   const QDate fim = Param("pDataFinal").GetAsDate();
 
   try {
-    // A one-day window is a window.
-    if (!inicio.isValid() || !fim.isValid() || inicio > fim) throw Error(QStringLiteral("Datas inválidas"));
+    // The limits are a range of days: the end after the start, never on it.
+    if (!inicio.isValid() || !fim.isValid() || inicio >= fim) throw Error(QStringLiteral("Datas inválidas"));
     QVariantList binds{inicio, fim};
     binds += bindsEscritorios;
     const int atualizados = nDMSQLDataSet().executar(

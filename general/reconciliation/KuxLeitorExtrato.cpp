@@ -17,8 +17,9 @@ namespace kux::extrato {
 
 namespace {
 
-// One row per kind: what differs between the banks' CNAB 240 statements is
-// the bank's code; the CNAB 200 kinds have no layout here yet.
+// One row per kind offered: what differs between the banks' CNAB 240
+// statements is the bank's code. Kinds 7 and 8 (the banks' CNAB 200
+// statements) have no published layout to read them by and are not offered.
 struct Leiaute {
   int tipo;
   const char* nome;
@@ -26,15 +27,13 @@ struct Leiaute {
   bool cnab240;
 };
 
-constexpr std::array<Leiaute, 11> Leiautes{{
+constexpr std::array<Leiaute, 9> Leiautes{{
     {taOFC, "OFC", nullptr, false},
     {taOFX, "OFX", nullptr, false},
     {taSicredi240, "748 Sicredi - CNAB 240", "748", true},
     {taBanrisul240, "041 Banrisul - CNAB 240", "041", true},
     {taBradesco240, "237 Bradesco - CNAB 240", "237", true},
     {taBesc240, "027 Besc - CNAB 240", "027", true},
-    {taBradesco200, "237 Bradesco - CNAB 200", nullptr, false},
-    {taItau200, "341 Itaú - CNAB 200", nullptr, false},
     {taItau240, "341 Itaú - CNAB 240", "341", true},
     {taHSBC240, "399 HSBC - CNAB 240", "399", true},
     {taCEF240, "373 CEF - CNAB 240", "373", true},
@@ -291,9 +290,6 @@ std::vector<LinhaLida> LerExtrato(int tipo, const QByteArray& conteudo) {
   const Leiaute* l = leiaute(tipo);
   if (!l) throw Error(QStringLiteral("Tipo de arquivo %1 desconhecido.").arg(tipo));
   if (tipo == taOFC || tipo == taOFX) return lerOfx(tipo, conteudo);
-  if (!l->cnab240)
-    throw Error(QStringLiteral("O leiaute \"%1\" ainda não está disponível para a conciliação.")
-                    .arg(QString::fromUtf8(l->nome)));
   return lerCnab240(*l, conteudo);
 }
 

@@ -12,7 +12,8 @@
 
 namespace kux::extrato {
 
-// The kinds of the "Tipo Arquivo" combo, 1 to 11.
+// The kinds of the "Tipo Arquivo" combo, 1 to 11; 7 and 8 (CNAB 200) are
+// not offered nor read.
 enum TipoArquivo : int {
   taOFC = 1,
   taOFX = 2,

@@ -1,7 +1,10 @@
 #pragma once
 // Invoices of office 1 with withheld IRRF and PIS/COFINS/CSLL in March 2025
 // (one cancelled, one in April), and a driver that records what it gets.
+// The clock stands before the March debts fall due, unless a test moves it.
 #include <platform/process.h>
+
+#include "testclock.h"
 
 #include "ZuliDPEmitirDarfCodigoBarras.h"
 #include "boleto_fixture.h"
@@ -27,6 +30,7 @@ class Darf : public BoletoGrafico {
  protected:
   void SetUp() override {
     BoletoGrafico::SetUp();
+    Clock::install(&FRelogio);
     for (const char* t : {"SERVICONOTAIMPOSTO", "SERVICONOTA", "IMPOSTO"})
       FConexao->ExecuteDirect(QString("delete from ") + t);
     FConexao->ExecuteDirect(
@@ -46,8 +50,10 @@ class Darf : public BoletoGrafico {
   }
   void TearDown() override {
     TnSicalc::Fabrica = [] { return std::make_unique<TnSicalcPdf>(); };
+    Clock::install(nullptr);
     BoletoGrafico::TearDown();
   }
+  TestClock FRelogio{QDateTime(QDate(2025, 4, 10), QTime(9, 0))};
   void Nota(int numero, int cliente, const char* emissao, QList<std::tuple<int, int, const char*>> impostos,
             const char* cancelada = "0") {
     const QDate d = QDate::fromString(emissao, Qt::ISODate);

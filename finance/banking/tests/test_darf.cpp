@@ -64,6 +64,48 @@ TEST_F(Darf, EmiteSoOsMarcadosERelataORecusado) {
   EXPECT_TRUE(m.contains("Processo Concluído")) << m.toStdString();
 }
 
+// The late-payment fine worked by hand: 0,33 % a day counted from the day
+// after the due date, 20 % from the 61st day on, in cents half away from zero.
+TEST(DarfMulta, TresCentesimosPorDiaAteVintePorCento) {
+  const QDate vencimento(2025, 4, 18);
+  const struct {
+    const char* principal;
+    QDate pagamento;
+    const char* multa;
+  } casos[] = {
+      {"1000.00", vencimento.addDays(-3), "0.00"},  // early
+      {"1000.00", vencimento, "0.00"},              // on the day
+      {"1000.00", QDate(2025, 4, 19), "3.30"},      // 1 day
+      {"1000.00", QDate(2025, 5, 18), "99.00"},     // 30 days: 9,90 %
+      {"1000.00", QDate(2025, 6, 17), "198.00"},    // 60 days: 19,80 %
+      {"1000.00", QDate(2025, 6, 18), "200.00"},    // 61 days: 20,13 % held at 20 %
+      {"1000.00", QDate(2026, 4, 18), "200.00"},    // a year
+      {"22.50", QDate(2025, 5, 8), "1.49"},         // 20 days: 6,60 % of 22,50 = 1,485
+      {"15.15", QDate(2025, 4, 21), "0.15"},        // 3 days: 0,99 % of 15,15 = 0,149985
+      {"0.00", QDate(2025, 6, 18), "0.00"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.principal) + " " + c.pagamento.toString("dd/MM/yyyy").toStdString());
+    EXPECT_EQ(MultaMoraDarf(Decimal::fromString(c.principal), vencimento, c.pagamento), Decimal::fromString(c.multa));
+  }
+}
+
+// The debts listed after their due date carry the fine of a payment on the
+// clock's day, in the grid and in what the driver is given; interest stays 0.
+TEST_F(Darf, DebitoVencidoLevaAMultaDoDia) {
+  FRelogio.advance(qint64(28) * 24 * 3600 * 1000);  // 08/05/2025: 20 days after 18/04
+  auto p = Listar("0");
+  Dataset& ds = p->nClientDataSet;
+  ds.setRecNo(2);
+  EXPECT_EQ(ds["NomeEmpresa"].asString(), "1 - CLIENTE UM");
+  EXPECT_EQ(ds["Multa"].asString(), "1,49");
+  EXPECT_EQ(ds["Juro"].asDecimal(), Decimal());
+  EXPECT_EQ(ds["Total"].asString(), "23,99");
+  EXPECT_EQ(p->Debito(1)->Multa, Decimal::fromString("1.49"));
+  EXPECT_EQ(p->Debito(1)->Juro, Decimal());
+  EXPECT_EQ(p->Debito(1)->Total(), Decimal::fromString("23.99"));
+}
+
 TEST(DarfImpressoras, PdfNaoOferecidas) {
   EXPECT_EQ(ListaImpressorasDarf({"HP LaserJet", " pdfcreator ", "Bio PDF Writer", "Epson"}), "HP LaserJet=0;Epson=3");
 }

@@ -79,11 +79,7 @@ TEST_F(DefLctoUsu, SelectionsUpdateExactlyTheirOfficesAndReportTheCount) {
        "29/02/2024",
        {"5:Concluído com sucesso!", "4:Escritórios atualizados: 3."},
        {"11=01/02/2024-29/02/2024", "12=01/02/2024-29/02/2024", "13=01/02/2024-29/02/2024"}},
-      {"14",
-       "10/03/2024",
-       "10/03/2024",
-       {"5:Concluído com sucesso!", "4:Escritórios atualizados: 1."},
-       {"14=10/03/2024-10/03/2024"}},  // a one-day window
+      {"14", "10/03/2024", "10/03/2024", {"0:Datas inválidas"}, {}},  // the end on the start
       {"98-99", "01/01/2024", "31/01/2024", {"1:Nenhum escritório da seleção foi encontrado: nada foi alterado."}, {}},
       {"11;13", "31/01/2024", "01/01/2024", {"0:Datas inválidas"}, {}},
       {"14;15", "01/01/2024", "31/01/2024", {}, {}},  // the error line is checked below

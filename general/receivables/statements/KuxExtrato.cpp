@@ -137,6 +137,34 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
                             q.value(8).toInt(), q.value(4).toInt()});
     }
   }
+  // A title taken into a negotiation is settled by it on the negotiation's day:
+  // what it still owed leaves the client's debt, the new instalments take its place.
+  if (lado.tituloDebito) {
+    QSqlQuery q = con.ExecuteQuery(
+        QStringLiteral("select T.CODIGOPESSOAFIN, P.NOME, A.DATAACERTO, cast(T.SALDOREC as varchar(40)),"
+                       " T.CODIGORECEBERCAB, T.PARCELAREC, T.DOCUMENTOREC, A.CODIGOACERTO from KUXACERTOCR N"
+                       " join KUXACERTO A on A.CODIGOESCRIT = N.CODIGOESCRIT and A.CODIGOACERTO = N.CODIGOACERTO"
+                       " join KUXCONTARECEBER T on T.CODIGOESCRIT = N.CODIGOESCRIT and"
+                       " T.CODIGORECEBERCAB = N.CODIGORECEBERCAB and T.CODIGORECEBER = N.CODIGORECEBER"
+                       " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN"
+                       " where N.CODIGOESCRIT = ? and N.OPERACAOACERTO = 1 and T.SITUACAOREC = 4"
+                       " and A.DATAACERTO <= ?%1")
+            .arg(pessoas),
+        {escrit, fim});
+    while (q.next()) {
+      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
+      const QDate data = q.value(2).toDate();
+      const Decimal valor = Decimal::fromVariant(q.value(3));
+      if (data < inicio) {
+        p.saldo = p.saldo - valor;
+        p.temAnterior = true;
+        continue;
+      }
+      movimentos.push_back({q.value(0).toInt(), data, 1,
+                            QStringLiteral("Negociação %1 parcela %2").arg(q.value(7).toInt()).arg(q.value(5).toInt()),
+                            q.value(6).toString(), valor, false, 0, q.value(4).toInt()});
+    }
+  }
   // The finance module's receivables of the client, and their receipts.
   if (financeiro && TabelaExiste(con, QStringLiteral("CONTARECEBER")) &&
       TabelaExiste(con, QStringLiteral("CONTARECEBIDA"))) {

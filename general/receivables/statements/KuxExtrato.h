@@ -3,7 +3,8 @@
 // balance before the period, then the period's movements by date. Clients:
 // the instalments of their general receivables (and, in product 0, their
 // finance receivables) as debits, write-offs and receipts with their
-// discount as credits. Suppliers mirrored: payables as credits, payments as
+// discount as credits, and a negotiated title's balance as a credit on the
+// negotiation's day. Suppliers mirrored: payables as credits, payments as
 // debits.
 #include <platform/db.h>
 #include <platform/decimal.h>

@@ -5,6 +5,7 @@
 #include "../KuxDPNegociacaoDetalhamento.h"
 #include "../KuxDPNegociacaoTitulo.h"
 #include "../KuxNegociacao.h"
+#include "../statements/KuxExtrato.h"
 #include "fixture_negociacao.h"
 #include "mutacao.h"
 #include "test_database.h"
@@ -344,6 +345,52 @@ TEST_F(Negociacao, UmReciboSemTituloNaoENegociado) {
   EXPECT_TRUE(p->TemMsgErro());
   EXPECT_TRUE(p->TextoMensagens().contains(QStringLiteral("recibo 7")));
   EXPECT_EQ(retrato(), antes);
+}
+
+// The client's statement after one negotiation: the old title settled by it
+// on its day, the new instalments as the debt, and the balance what the open
+// instalments add up to (as the agenda sees them), inside and after the period.
+TEST_F(Negociacao, ExtratoMostraOTituloNegociadoQuitadoENaoContaADividaDuasVezes) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  exec("delete from KUXCONTARECEBER where CODIGORECEBER = 103");  // negotiated with no negotiation behind it
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(irPara(*p, "12  2/5"));
+  QString erro;
+  ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0"), &erro)) << erro.toStdString();
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"}}, &erro))
+      << erro.toStdString();
+  p->actGravarExecute();
+  ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
+  const QString codigo = linhas("select CODIGOACERTO from KUXACERTO").value(0);
+  const QStringList aberto =
+      linhas("select sum(SALDOREC) from KUXCONTARECEBER where CODIGOPESSOAFIN = 5 and SITUACAOREC in (1, 2)");
+  ASSERT_EQ(aberto, QStringList{"1500.00"});
+
+  const auto extrato = [](const QDate& inicio, const QDate& fim, QStringList* creditos) {
+    kux::TnExtratoCliente e;
+    e.DataInicial = inicio;
+    e.DataFinal = fim;
+    e.CodigoEscrit = QStringLiteral("1");
+    e.CodigoPessoa = QStringLiteral("5");
+    e.CarregarItens();
+    Decimal saldo;
+    for (const kux::TnItemExtrato& i : e.CdsExtrato) {
+      saldo = i.CredDeb == u"D" ? saldo + i.Valor : saldo - i.Valor;
+      if (creditos && i.CredDeb == u"C" && i.Data.isValid())
+        *creditos << QStringList{i.Data.toString("dd/MM/yyyy"), i.Historico, i.Documento, FormatarDecimal(i.Valor),
+                                 QString::number(i.CodigoCabecalho)}
+                         .join(u'|');
+    }
+    return saldo;
+  };
+  QStringList creditos;
+  EXPECT_EQ(extrato(dia(1, 12, 2026), dia(31, 12, 2026), &creditos), D("1500"));
+  EXPECT_EQ(creditos, QStringList{"10/12/2026|Negociação " + codigo + " parcela 2|NF12-2|1.000,00|12"});
+  // The negotiation before the period: settled inside the opening balance.
+  creditos.clear();
+  EXPECT_EQ(extrato(dia(1, 1, 2027), dia(31, 1, 2027), &creditos), D("1500"));
+  EXPECT_TRUE(creditos.isEmpty()) << creditos.join('\n').toStdString();
 }
 
 TEST_F(Negociacao, UmaParcelaNovaRecebidaImpedeAExclusao) {

@@ -10,6 +10,8 @@
 
 using kux::extrato::LerExtrato;
 using kux::extrato::LinhaLida;
+using kux::extrato::NomeTipoArquivo;
+using kux::extrato::ValoresTipoArquivo;
 
 namespace {
 
@@ -83,13 +85,23 @@ TEST(LeitoresExtrato, ArquivosRuinsRecusadosPelaLinhaSemNadaCarregado) {
       {"OFC escolhido como OFX", 2, ofc(bom), "não é um extrato do tipo \"OFX\""},
       {"OFX escolhido como CNAB", 5, ofxSgml(bom), "não é um extrato do tipo \"237 Bradesco - CNAB 240\""},
       {"CNAB de outro banco", 9, cnabBom, "não é um extrato do tipo \"341 Itaú - CNAB 240\""},
-      {"Bradesco CNAB 200", 7, cnabBom, "\"237 Bradesco - CNAB 200\" ainda não está disponível"},
-      {"Itaú CNAB 200", 8, cnabBom, "\"341 Itaú - CNAB 200\" ainda não está disponível"},
+      {"Bradesco CNAB 200", 7, cnabBom, "Tipo de arquivo 7 desconhecido."},
+      {"Itaú CNAB 200", 8, cnabBom, "Tipo de arquivo 8 desconhecido."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     EXPECT_TRUE(recusa(c.tipo, c.conteudo).contains(c.trecho)) << recusa(c.tipo, c.conteudo).toStdString();
   }
+}
+
+// The combo offers only the kinds read: the CNAB 200 statements (7, 8) are out,
+// the others keep their numbers.
+TEST(LeitoresExtrato, OComboOfereceSoOsTiposLidos) {
+  EXPECT_EQ(ValoresTipoArquivo().toStdString(),
+            "OFC=1;OFX=2;748 Sicredi - CNAB 240=3;041 Banrisul - CNAB 240=4;237 Bradesco - CNAB 240=5;"
+            "027 Besc - CNAB 240=6;341 Itaú - CNAB 240=9;399 HSBC - CNAB 240=10;373 CEF - CNAB 240=11");
+  EXPECT_TRUE(NomeTipoArquivo(7).isEmpty());
+  EXPECT_TRUE(NomeTipoArquivo(8).isEmpty());
 }
 
 TEST(LeitoresExtrato, CopiasEstragadasSaoLidasOuRecusadas) {

@@ -22,16 +22,17 @@ class EUsoInvalido : public Error {
 };
 
 struct ProgramOptions {
-  enum class Comando { Desktop, List, Run, Import, Export, Demo };
+  enum class Comando { Desktop, List, Run, Import, Export, Demo, Print };
 
   QString database;  // file or host[/port]:file; empty = the default file
   QString user = QStringLiteral("admin");
   int module = 0;  // 0 = the program's own
   Comando comando = Comando::Desktop;
-  QString className;        // --run, --import, --export
+  QString className;        // --run, --import, --export, --print
+  QString report;           // --print CLASS [REPORT]: empty = the register's first
   QStringList assignments;  // ALIAS=VALUE after --run
   QString file;             // --import FILE
-  QStringList where;        // --export --where COLUMN=VALUE
+  QStringList where;        // --export/--print --where COLUMN=VALUE
   QString office;           // --office N
   QString period;           // --period dd/mm/yyyy-dd/mm/yyyy
   QString answer;           // --answer Sim|Não: the first one given

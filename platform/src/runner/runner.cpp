@@ -106,6 +106,10 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
     } else if (a == QLatin1String("--export")) {
       definirComando(ProgramOptions::Comando::Export, a);
       o.className = valor();
+    } else if (a == QLatin1String("--print")) {
+      definirComando(ProgramOptions::Comando::Print, a);
+      o.className = valor();
+      if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"))) o.report = args.at(++i);
     } else {
       throw EUsoInvalido(QStringLiteral("Opção desconhecida: %1.").arg(a));
     }
@@ -113,8 +117,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
   for (const QString& w : o.where)
     if (!w.contains(QLatin1Char('=')) || w.startsWith(QLatin1Char('=')))
       throw EUsoInvalido(QStringLiteral("Condição inválida: %1 (use COLUNA=VALOR).").arg(w));
-  if (!o.where.isEmpty() && o.comando != ProgramOptions::Comando::Export)
-    throw EUsoInvalido(QStringLiteral("--where só vale com --export."));
+  if (!o.where.isEmpty() && o.comando != ProgramOptions::Comando::Export && o.comando != ProgramOptions::Comando::Print)
+    throw EUsoInvalido(QStringLiteral("--where só vale com --export e --print."));
   if (!o.office.isEmpty() && o.comando != ProgramOptions::Comando::Run && o.comando != ProgramOptions::Comando::Import)
     throw EUsoInvalido(QStringLiteral("--office só vale com --run e --import."));
   if (!o.period.isEmpty() && o.comando != ProgramOptions::Comando::Run)
@@ -194,7 +198,7 @@ void ProjectRunner::LoginHeadless(const QString& user) {
 // on the desktop; an administrator holds them all.
 static QString recusaDeDireito(const ProgramOptions& o) {
   if (o.comando != ProgramOptions::Comando::Run && o.comando != ProgramOptions::Comando::Import &&
-      o.comando != ProgramOptions::Comando::Export)
+      o.comando != ProgramOptions::Comando::Export && o.comando != ProgramOptions::Comando::Print)
     return {};
   // An unknown class is the command's to report.
   if (!FindClassInfo(o.className)) return {};

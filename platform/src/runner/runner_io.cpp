@@ -326,6 +326,33 @@ void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStrea
   out.flush();
 }
 
+// --print: the register's rows (or those matching the conditions) through its print
+// action, as the desktop prints them; the file's path.
+static QString ImprimirCadastro(const QString& classe, const QString& relatorio, const QStringList& condicoes) {
+  DMPtr<TnDMClientDataSet> dono;
+  TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--print"), dono);
+  const QStringList relatorios = cad.PegarRelatorios();
+  if (relatorios.isEmpty()) throw EUsoInvalido(QStringLiteral("O cadastro %1 não tem relatórios.").arg(classe));
+  if (!relatorio.isEmpty() && !relatorios.contains(relatorio, Qt::CaseInsensitive))
+    throw EUsoInvalido(QStringLiteral("O cadastro %1 não tem o relatório %2 (relatórios: %3).")
+                           .arg(classe, relatorio, relatorios.join(QStringLiteral(", "))));
+  QList<QPair<QString, QVariant>> filtro;
+  for (const QString& w : condicoes) {
+    const int igual = w.indexOf(QLatin1Char('='));
+    const ColumnDef* c = colunaDeclarada(cad, w.left(igual).trimmed());
+    if (!c || !c->inTable)
+      throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(w.left(igual), classe));
+    filtro << qMakePair(c->name, valorDoTexto(*c, w.mid(igual + 1)));
+  }
+  cad.AbrirPorValores(filtro);
+  QString nome = relatorios.first();
+  for (const QString& r : relatorios)
+    if (!relatorio.isEmpty() && r.compare(relatorio, Qt::CaseInsensitive) == 0) nome = r;
+  const QString caminho = cad.Imprimir(nome);
+  if (caminho.isEmpty()) throw Error(QStringLiteral("O relatório %1 não foi gravado.").arg(nome));
+  return caminho;
+}
+
 namespace {}  // namespace
 
 void EscreverCsv(Dataset& ds, QTextStream& out) {
@@ -363,9 +390,16 @@ int exportar(const ProgramOptions& o) {
   return 0;
 }
 
+int imprimir(const ProgramOptions& o) {
+  QTextStream out(stdout);
+  out << ImprimirCadastro(o.className, o.report, o.where) << '\n';
+  return 0;
+}
+
 const bool registrado = [] {
   ProjectRunner::registerCommand(ProgramOptions::Comando::Import, importar);
   ProjectRunner::registerCommand(ProgramOptions::Comando::Export, exportar);
+  ProjectRunner::registerCommand(ProgramOptions::Comando::Print, imprimir);
   return true;
 }();
 

@@ -17,11 +17,12 @@ namespace rps = zuli::rps;
 
 namespace {
 
-// The special regimes the municipality takes, as "code=description" lines.
+// The special regimes the municipality takes, as "name=code" lines: the check
+// looks for each code right after its "=".
 QString GetListaRegimeEspecialTributacaoPortoVelhoRO() {
   return QStringLiteral(
-      "1=Microempresa Municipal\r\n2=Estimativa\r\n3=Sociedade de Profissionais\r\n4=Cooperativa\r\n"
-      "5=Microempresário Individual (MEI)\r\n6=Microempresário e Empresa de Pequeno Porte (ME EPP)");
+      "Microempresa Municipal=1\r\nEstimativa=2\r\nSociedade de Profissionais=3\r\nCooperativa=4\r\n"
+      "Microempresário Individual (MEI)=5\r\nMicroempresário e Empresa de Pequeno Porte (ME EPP)=6");
 }
 
 class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
@@ -128,7 +129,8 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   QString PegarRegimeEspecialTributacao() {
     const QString regime =
         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").trimmed();
-    if (!GetListaRegimeEspecialTributacaoPortoVelhoRO().contains(u'=' + regime))
+    // No regime is no claim; a code must be one line's whole value.
+    if (!regime.isEmpty() && !MontarParametro(regime, GetListaRegimeEspecialTributacaoPortoVelhoRO()))
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSProvRegimeInvalido"), true);
     return regime;
   }

@@ -832,6 +832,36 @@ TEST_F(RO0017, ValoresEProblemas) {
   FConexao->ExecuteDirect("UPDATE SERVICOESCRIT SET DESCRSERVICOESCRIT = 'HONORARIOS' WHERE CODIGOSERVICOESCRIT = 1");
 }
 
+// Every regime the municipality lists passes and is written; none passes and
+// is dropped; a code off the list is refused.
+TEST_F(RO0017, RegimesDaListaPassamEOsDemaisSaoRecusados) {
+  const char* kRegime =
+      "(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]/*[local-name()='RegimeEspecialTributacao']";
+  const QString recusa = "\"Regime Especial Tributação\" inválido. Por favor verifique o complemento do RPS.";
+  const struct {
+    QVariant regime;
+    bool aceito;
+  } casos[] = {{1, true}, {2, true},          {3, true},  {4, true}, {5, true},
+               {6, true}, {QVariant(), true}, {0, false}, {7, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.regime.toString().toStdString());
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET REGIMEESPECIALTRIBUTACAO = ? WHERE NUMERONS = 1",
+                            {c.regime});
+    const QString texto = Gerar(37);
+    const QString arquivo = Arquivo();
+    EXPECT_EQ(texto.contains(recusa), !c.aceito) << texto.toStdString();
+    if (!c.aceito) {
+      EXPECT_TRUE(arquivo.isEmpty());
+    } else if (c.regime.isNull()) {
+      EXPECT_EQ(Conta(arquivo, kRegime), 0) << texto.toStdString();
+    } else {
+      EXPECT_EQ(Valor(arquivo, kRegime), c.regime.toString()) << texto.toStdString();
+    }
+  }
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET REGIMEESPECIALTRIBUTACAO = NULL WHERE NUMERONS = 1");
+}
+
 // The port: the address as the endpoint ("?wsdl" cut, nothing read first), an
 // empty one refused naming its key, a reply that cannot be read and the
 // other answers of the send: nothing kept, the log named.

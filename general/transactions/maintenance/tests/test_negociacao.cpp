@@ -93,7 +93,7 @@ TEST_F(Negociacao, FiltersOrdersAndTheNewInstalmentsDates) {
                          ds["QtdParcelaGerar"].asString(), ds["PrimeiroVctoNegociado"].asDate().toString("dd/MM/yyyy"),
                          ds["UltimoVctoNegociado"].asDate().toString("dd/MM/yyyy"), ds["CodigoReceberNovo"].asString(),
                          ds["CodigoConta"].asString(), ds["DescriConta"].asString()}),
-            QStringList({QString::number(FN1), "60", "Cliente Beta", "100.00", "2", "10/12/2026", "05/11/2026", "31",
+            QStringList({QString::number(FN1), "60", "Cliente Beta", "100.00", "2", "10/12/2026", "10/01/2027", "31",
                          "10", "3.01.001 . Honorários Contábeis"}));
   const QString n1 = QString::number(FN1), n2 = QString::number(FN2);
   const struct {
