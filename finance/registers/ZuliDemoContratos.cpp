@@ -1,6 +1,7 @@
 // The demo office's contracts with its clients, their fixed services (one
-// indexed to the dollar, with the month's quotation) and variable services
-// of the current month, so that a billing run has work to do.
+// indexed to the dollar, quoted every day of the months a run may convert on)
+// and variable services of the current month and of the month the README's
+// tour bills, so that a billing run has work to do whatever day it is made.
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/decimal.h>
