@@ -1,6 +1,7 @@
 // The demo office's contracts with its clients, their fixed services (one
-// indexed to the dollar, with the month's quotation) and variable services
-// of the current month, so that a billing run has work to do.
+// indexed to the dollar, quoted every day of the months a run may convert on)
+// and variable services of the current month and of the month the README's
+// tour bills, so that a billing run has work to do whatever day it is made.
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -37,6 +38,18 @@ QDate InicioMes() {
   return QDate(hoje.year(), hoje.month(), 1);
 }
 
+// Every day of the months a run on the demo may convert on: the documented
+// month, and this month with its neighbours.
+QList<QDate> DiasCotados() {
+  QList<QDate> meses{MesDoRoteiroDemo()};
+  for (int m = -1; m <= 1; ++m)
+    if (!meses.contains(InicioMes().addMonths(m))) meses << InicioMes().addMonths(m);
+  QList<QDate> dias;
+  for (const QDate& mes : meses)
+    for (int d = 0; d < mes.daysInMonth(); ++d) dias << mes.addDays(d);
+  return dias;
+}
+
 int GravarContratos() {
   int n = 0;
   const QList<int> clientes = Clientes();
@@ -66,7 +79,7 @@ int GravarContratos() {
 
 int GravarServicosFixos() {
   const QList<int> clientes = Clientes();
-  const QDate inicio(InicioMes().year() - 1, 1, 1);
+  const QDate inicio(std::min(InicioMes().year() - 1, MesDoRoteiroDemo().year()), 1, 1);
   const char* const honorarios[] = {"850.00", "1200.00", "950.00", "420.00", "380.00"};
   int n = 0;
   for (int i = 0; i < clientes.size(); ++i) {
@@ -84,10 +97,9 @@ int GravarServicosFixos() {
     }
     n += GravarDemo(QStringLiteral("TZuliDMServicoFixo"), l) ? 1 : 0;
   }
-  // The dollar is quoted by day: the billing run converts on its base date, today by default.
-  QList<QDate> dias{InicioMes()};
-  if (Clock::current().today() != InicioMes()) dias << Clock::current().today();
-  for (const QDate& dia : dias)
+  // The dollar is quoted by day: the billing run converts on its base date,
+  // today by default, and the documented month is billed on fixed dates.
+  for (const QDate& dia : DiasCotados())
     n += GravarDemo(QStringLiteral("THiroDMCotacao"),
                     {{"CODIGOMOEDA", MoedaDolar}, {"DATACOTACAO", dia}, {"VALORCOTACAO", valor("5.812300")}})
              ? 1
@@ -98,7 +110,6 @@ int GravarServicosFixos() {
 int GravarServicosVariaveis() {
   const QList<int> clientes = Clientes();
   if (clientes.size() < 3) return 0;
-  const QDate mes = InicioMes();
   const struct {
     int cliente, servico, dia;
     const char *qtd, *unit, *obs;
@@ -108,23 +119,26 @@ int GravarServicosVariaveis() {
       {2, 3, 3, "1.00", "50.00", "Pagamento em dia"},
   };
   int n = 0;
-  for (const auto& s : linhas) {
-    const QDate data = mes.addDays(std::min(s.dia, mes.daysInMonth()) - 1);
-    const Decimal qtd = Decimal::fromString(QString::fromLatin1(s.qtd));
-    const Decimal unit = Decimal::fromString(QString::fromLatin1(s.unit));
-    n += GravarDemo(QStringLiteral("TZuliDMServicoVariavel"),
-                    {{"CODIGOESCRIT", EscritorioDemo},
-                     {"CODIGOCLIENTE", clientes[s.cliente]},
-                     {"CODIGOSERVICOESCRIT", s.servico},
-                     {"DATASERVVAR", data},
-                     {"QTDADESERVVAR", qtd.toVariant()},
-                     {"VALORUNITSERVVAR", unit.toVariant()},
-                     {"VALORTOTALSERVVAR", Nutil::RoundValor(qtd * unit, 2).toVariant()},
-                     {"OBSERVSERVVAR", QString::fromUtf8(s.obs)}},
-                    {"CODIGOESCRIT", "CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "DATASERVVAR"})
-             ? 1
-             : 0;
-  }
+  QList<QDate> meses{InicioMes()};
+  if (MesDoRoteiroDemo() != InicioMes()) meses << MesDoRoteiroDemo();
+  for (const QDate& mes : meses)
+    for (const auto& s : linhas) {
+      const QDate data = mes.addDays(std::min(s.dia, mes.daysInMonth()) - 1);
+      const Decimal qtd = Decimal::fromString(QString::fromLatin1(s.qtd));
+      const Decimal unit = Decimal::fromString(QString::fromLatin1(s.unit));
+      n += GravarDemo(QStringLiteral("TZuliDMServicoVariavel"),
+                      {{"CODIGOESCRIT", EscritorioDemo},
+                       {"CODIGOCLIENTE", clientes[s.cliente]},
+                       {"CODIGOSERVICOESCRIT", s.servico},
+                       {"DATASERVVAR", data},
+                       {"QTDADESERVVAR", qtd.toVariant()},
+                       {"VALORUNITSERVVAR", unit.toVariant()},
+                       {"VALORTOTALSERVVAR", Nutil::RoundValor(qtd * unit, 2).toVariant()},
+                       {"OBSERVSERVVAR", QString::fromUtf8(s.obs)}},
+                      {"CODIGOESCRIT", "CODIGOCLIENTE", "CODIGOSERVICOESCRIT", "DATASERVVAR"})
+               ? 1
+               : 0;
+    }
   return n;
 }
 

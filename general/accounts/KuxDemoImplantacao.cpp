@@ -68,8 +68,10 @@ int GravarConfiguracao() {
   } else {
     ds.edit();
   }
+  // From this month on, or the tour's month when the demo is made later: its
+  // payment and the bank's return are of that month.
   const QDate hoje = Nutil::Date();
-  ds["DATAINICIOUTILKUX"].setValue(hoje.addDays(1 - hoje.day()));
+  ds["DATAINICIOUTILKUX"].setValue(std::min(hoje.addDays(1 - hoje.day()), MesDoRoteiroDemo()));
   if (ds["UTILCENTROCUSTO"].isNull()) ds["UTILCENTROCUSTO"].setValue(QStringLiteral("0"));
   const std::pair<const char*, int> valores[] = {
       {"CONTAMULTACRED", 21},       {"CODIGOHISTMULTACRED", 1},  {"CONTAJUROSCRED", 21},

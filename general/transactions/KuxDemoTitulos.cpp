@@ -162,7 +162,8 @@ int GravarRecebimentoFatura() {
     return 0;
   const QDate data = honorarios->value(1).toDate();
   const QVariant valor = honorarios->value(2);
-  const QDate emissao = data.addDays(-data.day());
+  // Never after the tour's billing, which refuses an office holding a later invoice.
+  const QDate emissao = std::min(data.addDays(-data.day()), MesDoRoteiroDemo().addDays(-1));
   const QString documento = QStringLiteral("3");
   TransactionGuard nivel(con);
   con.ExecuteDirect(

@@ -90,3 +90,44 @@ TEST(ServidorFirebird, TransactionsAndHelpersOverLoopback) {
   EXPECT_EQ(ds.PegarProximoCodigo("LCTO", "CODIGO", "", 0, 1), 21);
   con->close();
 }
+
+// A database the server lacks is made through it, owned by the user that
+// connects; a wrong password or a folder the server lacks makes nothing.
+TEST(ServidorFirebird, AMissingDatabaseIsCreatedThroughTheServerOwnedByItsUser) {
+  if (!ServidorTeste::Instalado()) GTEST_SKIP() << "Firebird server not installed";
+  ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const QString arquivo = QDir(servidor.pasta()).filePath("novo_no_servidor.fdb");
+  const QString alvo = QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo);
+  qputenv("ZULI_DB_USER", servidor.usuario().toUtf8());
+
+  qputenv("ZULI_DB_PASSWORD", "errada");
+  EXPECT_THROW(nSQLConnectionNew(ConnectionSettings::fromText(alvo)), EBancoDados);
+  EXPECT_FALSE(QFile::exists(arquivo));
+
+  qputenv("ZULI_DB_PASSWORD", servidor.senha().toUtf8());
+  try {
+    nSQLConnectionNew(ConnectionSettings::fromText(
+        QString("127.0.0.1/%1:%2/sem_pasta/x.fdb").arg(servidor.porta()).arg(servidor.pasta())));
+    ADD_FAILURE() << "a database in a folder the server lacks was opened";
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().startsWith("Não foi possível criar o banco de dados")) << e.mensagem().toStdString();
+  }
+
+  {
+    std::unique_ptr<TnDMConexao> con = nSQLConnectionNew(ConnectionSettings::fromText(alvo));
+    EXPECT_TRUE(QFile::exists(arquivo));
+    TnDMSQLDataSet ds(*con);
+    EXPECT_EQ(ds.PegarValorCampo("MON$DATABASE", "trim(MON$OWNER)", "").toString(), servidor.usuario());
+    // What its owner makes needs no grant: a table, a generator, a procedure.
+    con->ExecuteDirect("create table LCTO (CODIGO integer not null primary key, NOME varchar(100))");
+    con->ExecuteDirect("create generator GEN_LCTO");
+    con->ExecuteDirect("create procedure PROXIMO returns (N integer) as begin N = gen_id(GEN_LCTO, 1); suspend; end");
+    con->ExecuteDirect("insert into LCTO (CODIGO) select N from PROXIMO");
+    EXPECT_EQ(linhas(*con), 1);
+  }
+  // Found the second time: opened, not made again.
+  std::unique_ptr<TnDMConexao> outra = nSQLConnectionNew(ConnectionSettings::fromText(alvo));
+  EXPECT_EQ(linhas(*outra), 1);
+}

@@ -58,7 +58,9 @@ Saida ProgramaSemTela::rodar(const QString& banco, const QStringList& args, int 
   e.insert(FAmbiente);
   p.setProcessEnvironment(e);
   if (!FPastaDeTrabalho.isEmpty()) p.setWorkingDirectory(FPastaDeTrabalho);
-  p.start(FPrograma, QStringList{QStringLiteral("--database"), QDir(FDir.path()).filePath(banco)} + args);
+  // "host/port:path" names a server's database as it stands.
+  const QString alvo = banco.contains(u':') ? banco : QDir(FDir.path()).filePath(banco);
+  p.start(FPrograma, QStringList{QStringLiteral("--database"), alvo} + args);
   EXPECT_TRUE(p.waitForFinished(esperaMs)) << args.join(' ').toStdString();
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

@@ -37,7 +37,8 @@ class ProgramaSemTela {
   void ambiente(const QString& nome, const QString& valor) { FAmbiente.insert(nome, valor); }
   // The folder the program runs in (empty: the test's own).
   void pastaDeTrabalho(const QString& pasta) { FPastaDeTrabalho = pasta; }
-  // Runs the program on the database of that name in the folder (or path).
+  // Runs the program on the database of that name in the folder (or path, or
+  // a server's "host/port:path").
   Saida rodar(const QString& banco, const QStringList& args, int esperaMs = 180000) const;
 
  private:

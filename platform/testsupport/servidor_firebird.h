@@ -96,6 +96,7 @@ class ServidorTeste {
     if (!isql.waitForStarted(10000)) return "isql-fb não iniciou";
     isql.write(QString("create database '%1';\n"
                        "create user %2 password '%3' using plugin Srp;\n"
+                       "grant create database to user %2;\n"
                        "commit;\nexit;\n")
                    .arg(FSeguranca, FUsuario, FSenha)
                    .toUtf8());

@@ -18,7 +18,8 @@ TEST(ImplantacaoDemo, SettingsOpeningBalanceAndZeroingConfiguration) {
   TnDMConexao& con = test::AbrirBancoDemo();
   test::EntrarComoAdministrador();
   const QDate hoje = Nutil::Date();
-  const QDate inicio = hoje.addDays(1 - hoje.day());
+  // This month, or the documented month when the demo is made later.
+  const QDate inicio = std::min(hoje.addDays(1 - hoje.day()), MesDoRoteiroDemo());
   auto cfg = con.ExecuteQueryView(
       "select DATAINICIOUTILKUX, CONTAJUROSDEB, CONTATARIFADEB from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
   ASSERT_FALSE(cfg->isEmpty());

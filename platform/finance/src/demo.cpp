@@ -62,8 +62,9 @@ static int gravarLancamentos() {
   for (const auto& l : linhas) {
     auto c = std::make_unique<TConta>();
     c->CodigoEscrit = escrit;
-    // Opening balances are dated the day before the start.
-    c->DataCaixa = l.origem == 9 ? inicio.addDays(-1) : inicio.addDays(l.dia);
+    // Opening balances are dated the day before the start of cash control:
+    // this month, or the tour's month when the demo is made later.
+    c->DataCaixa = l.origem == 9 ? std::min(inicio, MesDoRoteiroDemo()).addDays(-1) : inicio.addDays(l.dia);
     c->CodigoConta = l.conta;
     c->TipoMovimento = l.tipo;
     c->OrigemLctoCaixa = l.origem;

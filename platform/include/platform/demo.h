@@ -3,6 +3,7 @@
 // in order on the program's database. A step writes through the registers, so
 // their checks run, and leaves rows that are already there alone: a second
 // run writes nothing.
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,6 +43,11 @@ class DemoStep {
  private:
   QString FNome;
 };
+
+// The month the README's tour bills and settles on fixed dates (its billing
+// emits on 27/12/2026): the demo holds what that month reads whatever day it
+// is made.
+inline QDate MesDoRoteiroDemo() { return QDate(2026, 12, 1); }
 
 // Writes one row through the register `classe` unless a row with the same
 // values in the `busca` columns (empty: the key) is there; answers whether it

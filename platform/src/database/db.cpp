@@ -244,6 +244,64 @@ static void criarBancoEmbutido(const QString& caminho, bool gravacaoForcada) {
   qCInfo(lcDb).noquote() << "banco criado:" << caminho;
 }
 
+// Whether the server answers that the database file is not there: an open
+// that failed on the system's "no such file", nothing else (a wrong password,
+// a server that does not answer, a file it may not read are not).
+static bool ausenteNoServidor(const ConnectionSettings& s) {
+  const QByteArray nome = s.descricao().toUtf8();
+  QByteArray dpb(1, char(isc_dpb_version1));
+  const auto item = [&dpb](char etiqueta, const QByteArray& valor) {
+    dpb.append(etiqueta);
+    dpb.append(char(std::min<qsizetype>(valor.size(), 255)));
+    dpb.append(valor.left(255));
+  };
+  item(isc_dpb_user_name, s.user.toUtf8());
+  if (!s.password.isEmpty()) item(isc_dpb_password, s.password.toUtf8());
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle banco = 0;
+  if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &banco,
+                          static_cast<short>(dpb.size()), dpb.constData()) == 0) {
+    isc_detach_database(status, &banco);
+    return false;
+  }
+  if (status[1] != isc_io_error) return false;
+  // The server sends its system's error as a number (a local engine) or as
+  // its text (a remote one).
+  for (int i = 0; i + 1 < ISC_STATUS_LENGTH && status[i] != isc_arg_end;) {
+    if (status[i] == isc_arg_unix && status[i + 1] == ENOENT) return true;
+    if (status[i] == isc_arg_interpreted) {
+      const QString texto = QString::fromLocal8Bit(reinterpret_cast<const char*>(status[i + 1]));
+      if (texto.contains(QLatin1String("No such file or directory")) ||
+          texto.contains(QLatin1String("cannot find the file")))
+        return true;
+    }
+    i += status[i] == isc_arg_cstring ? 3 : 2;
+  }
+  return false;
+}
+
+// A missing database on a server is made through the server, as the user the
+// program connects as: that user owns it and every table, generator and
+// procedure the schema adds, so none needs a grant.
+static void criarBancoNoServidor(const ConnectionSettings& s) {
+  const auto literal = [](QString t) { return t.replace(QLatin1Char('\''), QStringLiteral("''")); };
+  const QByteArray ddl = QStringLiteral(
+                             "CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 "
+                             "DEFAULT CHARACTER SET UTF8")
+                             .arg(literal(s.descricao()), literal(s.user), literal(s.password))
+                             .toUtf8();
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle banco = 0;
+  isc_tr_handle transacao = 0;
+  if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, ddl.constData(), SQL_DIALECT_V6, nullptr)) {
+    const QString texto = textoStatus(status);
+    throw EBancoDados(
+        QStringLiteral("Não foi possível criar o banco de dados %1 no servidor: %2").arg(s.descricao(), texto), texto);
+  }
+  isc_detach_database(status, &banco);
+  qCInfo(lcDb).noquote() << "banco criado no servidor:" << s.descricao() << "dono" << s.user;
+}
+
 // ---- connection -----------------------------------------------------------
 
 TnDMConexao::TnDMConexao() {
@@ -258,7 +316,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
   FSettings = settings;
   if (!settings.servidor() && !QFileInfo::exists(settings.path))
     criarBancoEmbutido(settings.path, settings.gravacaoForcada);
-  {
+  for (bool criado = false;; criado = true) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConexao);
     if (settings.servidor()) {
       db.setHostName(settings.host);
@@ -273,6 +331,10 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
       const QSqlError erro = db.lastError();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FNomeConexao);
+      if (settings.servidor() && !criado && !settings.user.isEmpty() && ausenteNoServidor(settings)) {
+        criarBancoNoServidor(settings);
+        continue;
+      }
       const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
       if (texto.contains(QLatin1String("incompatible with current")) ||
           texto.contains(QLatin1String("\"lock\" operation")))
@@ -281,6 +343,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
       throw EBancoDados(
           QStringLiteral("Não foi possível conectar ao banco de dados %1: %2").arg(settings.descricao(), texto), texto);
     }
+    break;
   }
   FDepth = 0;
   FSomenteLeitura = false;
