@@ -4,6 +4,7 @@
 
 #include <platform/actions.h>
 #include <platform/error.h>
+#include <platform/modules.h>
 #include <platform/selecao_usuario.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
@@ -25,7 +26,9 @@ constexpr int kPainelPeriodo = 3;
 
 TZuliSMenu::TZuliSMenu(QWidget* parent) : TnFrmMenuTarvelo(parent) {
   setObjectName(QStringLiteral("ZuliSMenu"));
-  setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
+  // The general financial module runs in this program too, under its own name.
+  setWindowTitle(Session::current().PegarModuloAtual() == Modulo::nKux ? QStringLiteral("Financeiro Geral - Tarvelo")
+                                                                       : QStringLiteral("Financeiro - Tarvelo"));
   move(250, 214);
   // On a small screen the window is kept inside it, status bar included.
   if (const QScreen* tela = QGuiApplication::primaryScreen()) {

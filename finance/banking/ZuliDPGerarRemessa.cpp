@@ -13,6 +13,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
 #include <platform/text.h>
 
 #include <QFile>
@@ -233,6 +234,9 @@ void TZuliDPGerarRemessa::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgExibir(true);
   FDeveCarregarParamsLayout = false;
+  // The office the clerk works in is the one proposed.
+  if (const int escritorio = gCodigoEscrit(); escritorio > 0 && Param("pCodigoEscrit").isEmpty())
+    Param("pCodigoEscrit").SetAsInteger(escritorio);
   DepoisConfigurar();
   for (TnpqParamItem* p : npqPowerParam.items()) FUltimoTexto.insert(p->alias().toUpper(), p->GetAsString());
   npqPowerParam.addObserver([this](TnpqParamItem& item) { Observar(item); });

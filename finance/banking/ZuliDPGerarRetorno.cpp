@@ -10,6 +10,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
 
 #include <QScopeGuard>
 
@@ -128,6 +129,9 @@ void TZuliDPGerarRetorno::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgExibir(true);
   SetMsgTreeExibir(true);
+  // The office the clerk works in is the one proposed.
+  if (const int escritorio = gCodigoEscrit(); escritorio > 0 && Param("pCodigoEscrit").isEmpty())
+    Param("pCodigoEscrit").SetAsInteger(escritorio);
 }
 
 QString TZuliDPGerarRetorno::Texto(const char* alias) const {

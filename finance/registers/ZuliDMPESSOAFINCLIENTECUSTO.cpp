@@ -49,6 +49,12 @@ void TZuliDMPESSOAFINCLIENTECUSTO::DepoisConfigurar(QObject* form) {
   if (form) ConfigurarActionForm({TnActBtnForm::Excluir}, true);
 }
 
+QString TZuliDMPESSOAFINCLIENTECUSTO::CampoDaChaveMestre(const QString& chaveDoMestre) const {
+  return chaveDoMestre.compare(QLatin1String("CODIGOPESSOAFIN"), Qt::CaseInsensitive) == 0
+             ? QStringLiteral("CODIGOCLIENTE")
+             : chaveDoMestre;
+}
+
 void TZuliDMPESSOAFINCLIENTECUSTO::nClientDataSetNewRecord() {
   TZuliDMRateioCentroCusto::nClientDataSetNewRecord();
   zuli::CopiarChavesDoMestre(*this, {{"CODIGOCLIENTE", "CODIGOPESSOAFIN"}, {"CODIGOCLIENTE", "CODIGOCLIENTE"}});

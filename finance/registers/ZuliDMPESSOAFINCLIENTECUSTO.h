@@ -12,6 +12,8 @@ class TZuliDMPESSOAFINCLIENTECUSTO : public TZuliDMRateioCentroCusto {
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override;
   void DepoisConfigurar(QObject* form) override;
+  // Under the client register the person's code is the client's.
+  QString CampoDaChaveMestre(const QString& chaveDoMestre) const override;
 
   // The contracts the last apply did not copy a row into, one line each.
   const QStringList& ContratosNaoCopiados() const { return FUltimosNaoCopiados; }

@@ -1,4 +1,5 @@
 #include "KuxDPGerarSaldoContaIndividual.h"
+#include "KuxPkPbMenus.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -384,7 +385,13 @@ static const ClassRegistrar registro{{
                .index = 3,
                .criarMenu = false,
                .controlaDireito = false,
-               .modules = {Modulo::Zuli, Modulo::nKux}}},
+               .modules = {Modulo::Zuli}},
+              // The general financial module's clerk reads the balances beside the ledger.
+              {.category = KuxPkPbMenu::Consultas04,
+               .caption = "Saldos de Contas Contábeis",
+               .index = 16,
+               .controlaDireito = false,
+               .modules = {Modulo::nKux}}},
     // Run by the ledger (and the zeroing): whoever may read the ledger may compute its balances.
     .dono = "TnKuxDPConsultaConta",
 }};

@@ -630,6 +630,7 @@ void TnKuxDPConciliacaoBancaria::actCancelarExecute(QObject* sender) {
 
 void TnKuxDPConciliacaoBancaria::actGravarExecute(QObject* sender) {
   TnDMPowerParamTab::actGravarExecute(sender);
+  LimparMsgLista();  // what this save says, not what the search said before
   Dataset& ds = CdsCaixaExtrato();
   if (ds.isEmpty()) return;
   const int conta = ds["CodigoConta"].index(), escrit = ds["CodigoEscrit"].index();
@@ -640,6 +641,11 @@ void TnKuxDPConciliacaoBancaria::actGravarExecute(QObject* sender) {
                          "Adicionar Caixa/Extrato (F6)"));
       return;
     }
+  // From the form's button the clerk says yes first; the headless end asks on its own.
+  if (sender && Ndialogs::nMessageDlg(QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ds.recordCount()),
+                                      DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) != 0)
+    return;
+  const int ligacoes = ds.recordCount();
   TnFraProgresso& progresso = GetProgresso();
   progresso.ConfigurarProgressoTotal(ds.recordCount(),
                                      QStringLiteral("Processando conciliação: %1").arg(ds.recordCount()));
@@ -647,6 +653,7 @@ void TnKuxDPConciliacaoBancaria::actGravarExecute(QObject* sender) {
   LimparMsgLista();
   if (FMotor->Mensagens.isEmpty()) {
     Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Conciliação realizada com sucesso!"));
+    Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("%1 ligação(ões) de Caixa/Extrato gravada(s).").arg(ligacoes));
     for (int codigo : FMotor->TransacoesGeradas)
       Msg(TnTipoMensagem::ntMsgConfirmacao,
           QStringLiteral("Transação Nº %1 foi gerada com sucesso a partir da conciliação!").arg(codigo));

@@ -79,8 +79,16 @@ class DialogosGravados : public Dialogs {
     textos << caption + QStringLiteral(": ") + prompt;
     return std::nullopt;
   }
-  std::optional<QString> escolherArquivo(const FileChoice&) override { return std::nullopt; }
-  std::optional<QString> escolherPasta(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> escolherArquivo(const FileChoice& escolha) override {
+    textos << escolha.caption;
+    ++perguntas;
+    return std::nullopt;
+  }
+  std::optional<QString> escolherPasta(const QString& caption, const QString&) override {
+    textos << caption;
+    ++perguntas;
+    return std::nullopt;
+  }
   std::optional<QString> escolherCertificado(const QStringList&) override { return std::nullopt; }
 
   inline static QStringList textos;

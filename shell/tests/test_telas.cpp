@@ -6,6 +6,8 @@
 // pictures in the build folder, to be looked at.
 #include "telas_fixture.h"
 
+#include <platform/modules.h>
+
 #include <QTest>
 
 namespace {
@@ -137,6 +139,8 @@ TEST_F(Telas, BillingRunFromItsMenuEntryIsPictured) {
   EXPECT_TRUE(progresso);
   EXPECT_TRUE(janelas.join("|").contains(QStringLiteral("Relatórios"))) << janelas.join("|").toStdString();
   EXPECT_EQ(QDir(pasta).entryList({"*.pdf"}).size(), 1) << janelas.join("|").toStdString();
+  // The report shown, its form does not open after the viewer closes.
+  EXPECT_FALSE(janelas.join("|").contains(QStringLiteral("FrmPowerParam"))) << janelas.join("|").toStdString();
   mensagens->close();
   nDMDBXDataModel().set("gCodigoEscrit", "");
   TnSelecao::reset();
@@ -183,6 +187,11 @@ TEST_F(Telas, OfficeSelectionRefusesAnUnknownOfficeAndIsRememberedForTheNextStar
   EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("CodigoEscrit").toInt(), 1);
   EXPECT_EQ(TnSelecao::GetInstance(7).PegarValor("DataMovFin_MENORIGUAL").toDate(), QDate(2024, 3, 31));
   EXPECT_EQ(gCodigoEscrit(), 1);
+  // The suite's selection is one: the general financial module opens on them too.
+  const auto doGeral = LerSelecaoUsuario(Modulo::nKux);
+  EXPECT_TRUE(doGeral.contains(qMakePair(QStringLiteral("CodigoEscrit"), QStringLiteral("1"))));
+  EXPECT_TRUE(doGeral.contains(qMakePair(QStringLiteral("DataMovFin_MENORIGUAL"), QStringLiteral("31/03/2024"))))
+      << doGeral.size();
   TnDMSelecao::setDialogo(nullptr);
   TnSelecao::reset();
 }
@@ -269,7 +278,7 @@ TEST_F(Telas, ReportOpensInTheOwnPreviewNamedByRegisterOfficeAndPeriod) {
   TnVisualizadorPdf::SetAbridor(nullptr);
   ReportService::install(nullptr);
 
-  EXPECT_EQ(titulo, "Serviços - Escritório 1 - 2024-01");
+  EXPECT_EQ(titulo, "Serviços - Escritório 1 - 01/2024");
   EXPECT_EQ(QFileInfo(caminho).fileName(), "Serviços - Escritório 1 - 2024-01.pdf");
   EXPECT_TRUE(DialogosGravados::textos.contains(
       QStringLiteral("Não foi possível abrir o visualizador de PDF. O relatório está em %1.")
@@ -331,6 +340,15 @@ TEST_F(Telas, BothPeriodDialogsTakeAndRefuseAPeriodAlike) {
     QLineEdit* de = form.editor("DataMovFin_MAIORIGUAL");
     QLineEdit* ate = form.editor("DataMovFin_MENORIGUAL");
     escritorio->setText("1");
+    // An impossible date is refused as it is left, with the focus kept on it.
+    de->setFocus();
+    de->setText("31022026");
+    QTest::keyClick(de, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(form.lblMensagem()->text(), "Data inválida: 31/02/2026.");
+    EXPECT_EQ(QApplication::focusWidget(), de);
+    form.Confirmar();
+    EXPECT_TRUE(form.isVisible());
     for (auto [editor, texto] : {std::pair{de, "01022024"}, std::pair{ate, "31012024"}}) {
       editor->setText(texto);
       emit editor->editingFinished();

@@ -3,7 +3,9 @@
 // financial (51) programs, offscreen: impossible dates, letters in numbers
 // and money, too many decimals, more than the column holds, a long paste.
 // Each is refused at its field with a message or kept as typed, the form stays
-// open, and no error leaves an event handler (the test main fails on one).
+// open, and no error leaves an event handler (the test main fails on one). An
+// impossible date keeps the focus at its field; letters typed into a number
+// are said at the field.
 #include "telas_fixture.h"
 
 #include <platform/gui/TnCampoControle.h>
@@ -54,6 +56,28 @@ class Digitacao : public Telas {
   // Refused: the message under the field says so.
   static bool Recusado(const TnControleBase& c) { return c.lblErro()->isVisible() && !c.lblErro()->text().isEmpty(); }
 
+  // An impossible date, typed and left by Tab: refused, and the focus stays on it.
+  static void DataImpossivel(QWidget& form, QLineEdit* ed, const TnControleBase& c, const QString& nome) {
+    DigitarESair(form, ed, QStringLiteral("31022026"));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_TRUE(Recusado(c)) << nome.toStdString() << ": an impossible date was taken";
+    EXPECT_EQ(QApplication::focusWidget(), ed) << nome.toStdString() << ": the focus left an impossible date";
+    DigitarESair(form, ed, QString());
+  }
+
+  // Letters typed key by key into a number: the field says it takes none, and keeps the focus.
+  static void Letras(QWidget& form, QLineEdit* ed, const TnControleBase& c, const QString& nome) {
+    DigitarESair(form, ed, QString());
+    ed->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(ed, QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_TRUE(Recusado(c)) << nome.toStdString() << ": letters were dropped without a word";
+    EXPECT_EQ(QApplication::focusWidget(), ed) << nome.toStdString();
+    EXPECT_FALSE(ed->text().contains(QLatin1Char('a'))) << nome.toStdString();
+    DigitarESair(form, ed, QString());
+  }
+
   void Registros(const QString& entrada, QDialog& form) {
     for (TnCampoControle* c : form.findChildren<TnCampoControle*>()) {
       const QString nome = entrada + QStringLiteral(" / ") + c->campo().name();
@@ -69,9 +93,11 @@ class Digitacao : public Telas {
           if (HasFatalFailure()) return;
         }
         const bool data = ed->placeholderText() == QLatin1String("dd/mm/aaaa");
-        if (data) {
-          DigitarESair(form, ed, QStringLiteral("31022026"));
-          EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": an impossible date was taken";
+        if (data) DataImpossivel(form, ed, *c, nome);
+        // A number of its own (not a lookup's code, not a masked text).
+        if ((tipo == FieldType::Decimal || EhInteiro(tipo)) && c->editor() == c->foco() && ed->inputMask().isEmpty()) {
+          Letras(form, ed, *c, nome);
+          ++FNumeros;
         }
         if (tipo == FieldType::Decimal && c->campo().def().scale > 0) {
           DigitarESair(form, ed, QStringLiteral("1,") + QString(c->campo().def().scale + 1, QLatin1Char('7')));
@@ -105,8 +131,12 @@ class Digitacao : public Telas {
         if (HasFatalFailure()) return;
       }
       if (c->item().kind() == TnTipoParam::ntpData) {
-        DigitarESair(form, ed, QStringLiteral("31022026"));
-        EXPECT_TRUE(Recusado(*c)) << nome.toStdString() << ": an impossible date was taken";
+        DataImpossivel(form, ed, *c, nome);
+        ++FDatas;
+      }
+      if (c->item().kind() == TnTipoParam::ntpInteiro || c->item().kind() == TnTipoParam::ntpDecimal) {
+        Letras(form, ed, *c, nome);
+        ++FNumeros;
       }
       DigitarESair(form, ed, QString());
       ++FParametros;
@@ -119,10 +149,14 @@ class Digitacao : public Telas {
       Parametros(entrada, form);
     });
     EXPECT_GT(FCampos, 20);
+    EXPECT_GT(FDatas, 5);
+    EXPECT_GT(FNumeros, 5);
   }
 
   int FCampos = 0;
   int FParametros = 0;
+  int FDatas = 0;
+  int FNumeros = 0;
 };
 
 TEST_F(Digitacao, EveryFieldAndParameterOfTheFinanceProgramRefusesWhatCannotBeTaken) { Andar(7); }

@@ -493,16 +493,19 @@ void TZuliDPGerarNotaFiscal::EscolherRelatorio(const ContextoFaturamento& ctx) {
       }
       DefinirParametroRelatorio(*rel);
     }
+    bool emitido = false;
     try {
       rel->Executar();
+      emitido = true;
     } catch (const ERelatorioNaoGravado& e) {
       // A file that could not be written is said; the billing stands.
       MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Relatório não emitido: %1").arg(e.mensagem()));
     } catch (const std::exception&) {
       // The report's own failure does not undo the billing.
     }
-    // Without a screen the printed file is the outcome.
-    if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(*rel, this);
+    // The report shown in its viewer is the outcome; only one that did not come
+    // out opens its form, to be tried again. Without a screen the file is the outcome.
+    if (!emitido && !dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(*rel, this);
     // What the report said (the file it wrote) closes the run's messages; its
     // errors are notices here, the billing stands.
     for (const auto& dita : rel->GetMsgLista().roots())

@@ -52,6 +52,9 @@ QTableView* TnKuxFrmConciliacaoBancaria::grade(Dataset& ds, const QString& nome,
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->horizontalHeader()->setStretchLastSection(true);
+  // A few rows in sight, whatever room the other grids take.
+  g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() + 5 * g->verticalHeader()->defaultSectionSize() +
+                      2 * g->frameWidth());
   // The movement kind by its name, amounts as money; hidden fields stay out.
   QList<ColumnDef> colunas;
   for (const FieldDef& f : ds.fieldDefs()) {
@@ -135,6 +138,8 @@ TnKuxFrmConciliacaoBancaria::TnKuxFrmConciliacaoBancaria(TnKuxDPConciliacaoBanca
     ligacoes->setObjectName(QStringLiteral("GridCaixaExtrato"));
     ligacoes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ligacoes->installEventFilter(this);
+    ligacoes->setMinimumHeight(ligacoes->horizontalHeader()->sizeHint().height() +
+                               5 * ligacoes->verticalHeader()->defaultSectionSize() + 2 * ligacoes->frameWidth());
     layout->setStretchFactor(ligacoes, 1);
     connect(ligacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizar(); });
   }

@@ -20,7 +20,6 @@ TnKuxFPAreaTrabalho::TnKuxFPAreaTrabalho(TnKuxDPAreaTrabalho& area, QWidget* par
   auto* principal = new QHBoxLayout(this);
   auto* barra = new QWidget(this);
   barra->setObjectName(QStringLiteral("jvxprsMenuBarAtalhos"));
-  barra->setFixedWidth(150);  // the captions whole, without the bar's images
   barra->setAutoFillBackground(true);
   QPalette pal = barra->palette();
   pal.setColor(QPalette::Window, palette().color(QPalette::Shadow).lighter(250));
@@ -48,6 +47,12 @@ TnKuxFPAreaTrabalho::TnKuxFPAreaTrabalho(TnKuxDPAreaTrabalho& area, QWidget* par
     FBotoes.insert(b.nome, botao);
   }
   colunas->addStretch();
+  // As wide as its widest caption ("Manutenção de Transações"), none cut.
+  int largura = 150;
+  for (const QToolButton* botao : std::as_const(FBotoes))
+    largura = std::max(largura, botao->sizeHint().width() + colunas->contentsMargins().left() +
+                                    colunas->contentsMargins().right() + 8);
+  barra->setFixedWidth(largura);
   FPaginas->setObjectName(QStringLiteral("pgAreaTrabalho"));
   principal->addWidget(barra);
   principal->addWidget(FPaginas, 1);

@@ -6,6 +6,7 @@
 #include <platform/error.h>
 
 #include <QEvent>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QWidget>
 #include <QLocale>
@@ -19,6 +20,27 @@ static TnAplicacao::Escape& aoEscapar() {
 }
 
 TnAplicacao::TnAplicacao(int& argc, char** argv) : QApplication(argc, argv) { UsarPortugues(); }
+
+namespace {
+
+// Texts Qt's Portuguese catalogue does not carry under the context Qt 6 asks
+// them by: the file dialog's "Tipo" column of folders and drives.
+class TextosQtFaltantes : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* contexto, const char* texto, const char*, int) const override {
+    if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0) return {};
+    static const QHash<QByteArray, QString> textos{{"Folder", QStringLiteral("Pasta")},
+                                                   {"File Folder", QStringLiteral("Pasta")},
+                                                   {"Drive", QStringLiteral("Unidade")},
+                                                   {"Alias", QStringLiteral("Atalho")},
+                                                   {"Shortcut", QStringLiteral("Atalho")}};
+    return textos.value(QByteArray(texto));
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 void TnAplicacao::UsarPortugues() {
   static bool feito = false;
@@ -35,6 +57,8 @@ void TnAplicacao::UsarPortugues() {
     }
     delete tradutor;
   }
+  // Asked first, being the last installed; it answers only what the catalogue lacks.
+  QCoreApplication::installTranslator(new TextosQtFaltantes(QCoreApplication::instance()));
 }
 
 void TnAplicacao::SetAoEscapar(Escape e) { aoEscapar() = std::move(e); }

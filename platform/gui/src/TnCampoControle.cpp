@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -136,6 +138,8 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
     FTipo = Tipo::Check;
   else if (k == ControlKind::Combo || (k == ControlKind::Auto && !c.pickList.isEmpty()))
     FTipo = Tipo::Combo;
+  else if (c.displayFormat == QLatin1String(TnDatasetModel::kFormatoMeses))
+    FTipo = Tipo::Meses;
   else if (k == ControlKind::Memo || k == ControlKind::History || FCampo.type() == FieldType::Memo ||
            FCampo.type() == FieldType::RichText)
     FTipo = Tipo::Memo;
@@ -171,6 +175,30 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
       FEditor = FFoco = combo;
       break;
     }
+    case Tipo::Meses: {
+      // The months a row holds, ticked by name in a list; the button reads them.
+      auto* botao = new QToolButton(parent);
+      botao->setPopupMode(QToolButton::InstantPopup);
+      botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      botao->setFocusPolicy(Qt::StrongFocus);
+      auto* menu = new QMenu(botao);
+      static const char* nomes[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                    "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+      for (int m = 1; m <= 12; ++m) {
+        QAction* a = menu->addAction(QString::fromUtf8(nomes[m - 1]));
+        a->setCheckable(true);
+        a->setData(m);
+        connect(a, &QAction::toggled, this, [this] {
+          if (FEspelhando) return;
+          ComecarEdicao();
+          Enviar();
+          MostrarMeses(TextoDoControle());
+        });
+      }
+      botao->setMenu(menu);
+      FEditor = FFoco = botao;
+      break;
+    }
     case Tipo::Memo: {
       auto* memo = new QPlainTextEdit(parent);
       memo->setTabChangesFocus(true);
@@ -184,12 +212,13 @@ void TnCampoControle::CriarEditor(QWidget* parent) {
     default: {
       auto* ed = new QLineEdit;
       const int max = Tela(FCampo).maxLength() > 0 ? Tela(FCampo).maxLength() : FCampo.def().size;
-      PrepararEdit(ed,
-                   FTipo == Tipo::Data      ? Aceita::Data
-                   : FTipo == Tipo::Decimal ? Aceita::Decimal
-                   : FTipo == Tipo::Inteiro ? Aceita::Inteiro
-                                            : Aceita::Texto,
-                   max, FTipo == Tipo::DataHora ? QString() : Tela(FCampo).validChars());
+      const Aceita aceita = FTipo == Tipo::Data || FTipo == Tipo::DataHora ? Aceita::Data
+                            : FTipo == Tipo::Decimal                       ? Aceita::Decimal
+                            : FTipo == Tipo::Inteiro                       ? Aceita::Inteiro
+                                                                           : Aceita::Texto;
+      PrepararEdit(ed, FTipo == Tipo::DataHora ? Aceita::Texto : aceita, max,
+                   FTipo == Tipo::DataHora ? QString() : Tela(FCampo).validChars());
+      DizerRecusaDeTecla(ed, aceita);
       if (FTipo == Tipo::DataHora) {
         Validar(ed, QStringLiteral("[0-9/: ]*"));
         ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
@@ -297,13 +326,34 @@ QString TnCampoControle::TextoDoCampo() const {
       return FCampo.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     case Tipo::Check:
       return FCampo.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    case Tipo::Meses: {
+      // In the months' order, as the list gives them back.
+      QStringList meses;
+      const QStringList partes = FCampo.asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+      for (int m = 1; m <= 12; ++m)
+        if (std::any_of(partes.begin(), partes.end(), [m](const QString& p) { return p.trimmed().toInt() == m; }))
+          meses << QString::number(m);
+      return meses.join(QLatin1Char(';'));
+    }
     default:
       return FCampo.asString().trimmed();
   }
 }
 
+void TnCampoControle::MostrarMeses(const QString& meses) {
+  ColumnDef coluna = Tela(FCampo).coluna();
+  const QString texto = meses.isEmpty() ? QStringLiteral("Nenhum mês") : TnDatasetModel::TextoExibicao(meses, coluna);
+  static_cast<QToolButton*>(FFoco)->setText(texto);
+}
+
 QString TnCampoControle::TextoDoControle() const {
   switch (FTipo) {
+    case Tipo::Meses: {
+      QStringList marcados;
+      for (const QAction* a : static_cast<QToolButton*>(FFoco)->menu()->actions())
+        if (a->isChecked()) marcados << QString::number(a->data().toInt());
+      return marcados.join(QLatin1Char(';'));
+    }
     case Tipo::Check:
       return static_cast<QCheckBox*>(FFoco)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     case Tipo::Combo:
@@ -333,6 +383,15 @@ void TnCampoControle::Espelhar() {
       if (!FComecando) combo->setCurrentIndex(std::max(0, combo->findData(texto)));
       break;
     }
+    case Tipo::Meses: {
+      if (FComecando) break;
+      QList<int> meses;
+      for (const QString& m : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) meses << m.trimmed().toInt();
+      for (QAction* a : static_cast<QToolButton*>(FFoco)->menu()->actions())
+        a->setChecked(meses.contains(a->data().toInt()));
+      MostrarMeses(texto);
+      break;
+    }
     case Tipo::Memo: {
       auto* memo = static_cast<QPlainTextEdit*>(FFoco);
       if (!FComecando && memo->toPlainText() != texto) memo->setPlainText(texto);
@@ -353,7 +412,8 @@ void TnCampoControle::Espelhar() {
                 t.required() && t.enabled() && !leitura);
   FEditor->setToolTip(t.coluna().hint);
   const bool ativo = FCampo.dataset().active();
-  FEditor->setEnabled(ativo && t.enabled() && !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo)));
+  FEditor->setEnabled(ativo && t.enabled() &&
+                      !(leitura && (FTipo == Tipo::Check || FTipo == Tipo::Combo || FTipo == Tipo::Meses)));
   if (auto* botao = FEditor->findChild<QToolButton*>()) {
     botao->setEnabled(ativo && t.enabled() && !leitura);
     // A link whose library is not there yet has no lookup to offer.
@@ -560,6 +620,7 @@ void TnCampoControle::AbrirConsulta() {
 
 bool TnCampoControle::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FFoco) {
+    if (EhAtalhoSemDono(*event)) return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
         FTipo == Tipo::Link) {
       Enviar();
@@ -574,7 +635,7 @@ bool TnCampoControle::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-    if (event->type() == QEvent::FocusOut) Enviar();
+    if (event->type() == QEvent::FocusOut && !Enviar()) ManterFocoNaRecusa(*static_cast<QFocusEvent*>(event));
   }
   return QObject::eventFilter(watched, event);
 }

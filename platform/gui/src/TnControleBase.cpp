@@ -1,9 +1,14 @@
 #include <platform/gui/TnControleBase.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 
 namespace platform {
@@ -50,6 +55,53 @@ void TnControleBase::PrepararEdit(QLineEdit* ed, Aceita aceita, int tamanho, con
         Validar(ed, QStringLiteral("[%1]*").arg(QRegularExpression::escape(caracteresValidos)));
       break;
   }
+}
+
+void TnControleBase::DizerRecusaDeTecla(QLineEdit* ed, Aceita aceita) {
+  QString mensagem;
+  switch (aceita) {
+    case Aceita::Data:
+      mensagem = QStringLiteral("Digite a data com números, como dd/mm/aaaa.");
+      break;
+    case Aceita::Inteiro:
+      mensagem = QStringLiteral("Este campo aceita apenas números.");
+      break;
+    case Aceita::Decimal:
+      mensagem = QStringLiteral("Este campo aceita apenas números e a vírgula dos decimais.");
+      break;
+    case Aceita::Texto:
+      return;
+  }
+  connect(ed, &QLineEdit::inputRejected, this, [this, mensagem] { MostrarErro(mensagem); });
+}
+
+// One field at a time takes the focus back: two refused fields never pass it to and fro.
+static QPointer<QWidget>& focoRetomado() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+void TnControleBase::ManterFocoNaRecusa(const QFocusEvent& saida) {
+  const Qt::FocusReason motivo = saida.reason();
+  if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || motivo == Qt::MenuBarFocusReason)
+    return;
+  QWidget* campo = FFoco;
+  if (!campo || !campo->isVisible() || focoRetomado()) return;
+  focoRetomado() = campo;
+  QTimer::singleShot(0, campo, [campo] {
+    focoRetomado() = nullptr;
+    if (!campo->isVisible() || !campo->isEnabled() || !campo->window()->isActiveWindow()) return;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (auto* ed = qobject_cast<QLineEdit*>(campo)) ed->selectAll();
+  });
+}
+
+bool TnControleBase::EhAtalhoSemDono(const QEvent& evento) {
+  if (evento.type() != QEvent::KeyPress) return false;
+  const auto& tecla = static_cast<const QKeyEvent&>(evento);
+  // AltGr comes as Ctrl+Alt on some systems and types a character of its own.
+  const Qt::KeyboardModifiers m = tecla.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  return m == Qt::AltModifier && !tecla.text().isEmpty() && tecla.text().at(0).isPrint();
 }
 
 QToolButton* TnControleBase::CaixaComBotao(QLineEdit* ed, int esticarEdit, const QString& dica, QWidget* parent) {

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
@@ -123,6 +125,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   // Details share the window with the grid and the editor, by the same divider.
   FDetalhes = new QTabWidget(divisor);
   FDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
+  // A page with many fields scrolls inside; it does not push the register's own fields away.
+  FDetalhes->setMinimumHeight(120);
   divisor->addWidget(FDetalhes);
   divisor->setStretchFactor(2, 2);
 
@@ -163,14 +167,51 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   AbrirDetalhes();
   // The divider stays where the user left it, per register.
   const QByteArray estado = QByteArray::fromBase64(Settings::current().value(ChaveDivisor()).toByteArray());
+  FDivisorPosto = !estado.isEmpty();
   if (!estado.isEmpty()) {
     FDivisor->restoreState(estado);
+  } else if (FDetalhes->count() > 0) {
+    // With detail pages the window takes the screen's height; the divider's
+    // place is set once it is shown (showEvent).
+    resize(width(), std::max(height(), 760));  // brought inside the screen when shown
   } else {
-    // First opening: the editor shows its fields, the grid and the details share the rest.
+    // First opening: the editor shows its fields, the grid takes the rest.
     const int editor = std::min(FRolagem->maximumHeight(), 300);
-    FDivisor->setSizes({180, editor, FDetalhes->count() > 0 ? 240 : 0});
+    FDivisor->setSizes({180, editor, 0});
   }
   Espelhar();
+}
+
+int TnFrmCadastro::AlturaDePagina() const {
+  const int grade =
+      FGrade->horizontalHeader()->sizeHint().height() + 3 * FGrade->verticalHeader()->defaultSectionSize();
+  return FBarra->sizeHint().height() + FStatus->sizeHint().height() + grade + FRolagem->maximumHeight() + 24;
+}
+
+// First shown without a place kept: a detail page shows all its fields and
+// gives the grid the rest; a register with pages gives them what they need
+// to show theirs, the editor what is left (it scrolls), the grid a few rows.
+void TnFrmCadastro::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (FDivisorPosto) return;
+  FDivisorPosto = true;
+  if (layout()) layout()->activate();  // the divider's height as shown, not as built
+  const int editor = FRolagem->maximumHeight();
+  if (!isWindow()) {
+    FDivisor->setSizes({1, editor, 0});  // the grid takes what the editor leaves
+    return;
+  }
+  if (FDetalhes->count() == 0) return;
+  int pagina = 0;
+  for (const Detalhe& d : FListaDetalhes)
+    if (d.form) pagina = std::max(pagina, d.form->AlturaDePagina() + FDetalhes->tabBar()->sizeHint().height());
+  const int total = FDivisor->height();
+  const int grade =
+      FGrade->horizontalHeader()->sizeHint().height() + 3 * FGrade->verticalHeader()->defaultSectionSize();
+  // The register's own fields first, when the pages keep room for a few of theirs.
+  const int paraEditor =
+      total - grade - editor >= std::min(pagina, 260) ? editor : std::clamp(total - grade - pagina, 90, editor);
+  FDivisor->setSizes({grade, paraEditor, std::max(120, total - grade - paraEditor)});
 }
 
 QString TnFrmCadastro::ChaveDivisor() const { return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className()); }
@@ -286,7 +327,8 @@ void TnFrmCadastro::SeguirMestre() {
     QList<QPair<QString, QVariant>> valores;
     for (const QString& k : d.chaves) {
       const Field* f = ds.findField(k);
-      valores << qMakePair(k, f && ds.active() && !ds.isEmpty() ? f->value() : QVariant(-195));
+      valores << qMakePair(d.dm->CampoDaChaveMestre(k),
+                           f && ds.active() && !ds.isEmpty() ? f->value() : QVariant(-195));
     }
     try {
       if (d.dm->nClientDataSet.state() == DataSetState::Browse || !d.dm->nClientDataSet.active())
@@ -619,7 +661,7 @@ void TnFrmCadastro::closeEvent(QCloseEvent* event) {
 }
 
 // Esc drops a row being typed only when the user says so; an untouched one
-// goes quietly. A browsing form closes, unless it is a detail page.
+// goes quietly. A browsing form closes; on a detail page, the window it is in.
 void TnFrmCadastro::reject() {
   if (EmEdicao()) {
     if (TemPendencias() &&
@@ -629,7 +671,10 @@ void TnFrmCadastro::reject() {
     Cancelar();
     return;
   }
-  if (!isWindow()) return;
+  if (!isWindow()) {
+    if (auto* janela = qobject_cast<QDialog*>(window()); janela && janela != this) janela->reject();
+    return;
+  }
   if (PodeFechar()) QDialog::reject();
 }
 

@@ -8,6 +8,7 @@
 
 #include <platform/gui/MostrarErro.h>
 #include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnFrmPowerParam.h>
 
 #include <platform/clock.h>
 #include <platform/dialogs.h>
@@ -221,6 +222,20 @@ void TnFrmMenuTarvelo::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  // A process form with typed values is not lost to Alt+F4 without a word.
+  for (TnFrmPowerParam* form : findChildren<TnFrmPowerParam*>()) {
+    if (!form->isWindow() || !form->isVisible() || !form->TemValoresDigitados()) continue;
+    form->raise();
+    form->activateWindow();
+    if (Ndialogs::nMessageDlg(
+            QStringLiteral("\"%1\" está aberto com valores digitados. Deseja sair do programa assim mesmo?")
+                .arg(form->windowTitle()),
+            DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) != 0) {
+      event->ignore();
+      return;
+    }
+    break;
   }
   QMainWindow::closeEvent(event);
 }

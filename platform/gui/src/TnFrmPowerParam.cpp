@@ -16,7 +16,10 @@
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,6 +54,32 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam& process, QWidget* parent) : QDi
 }
 
 TnFrmPowerParam::~TnFrmPowerParam() { FProcess.npqPowerParam.removeObserver(FObserver); }
+
+void TnFrmPowerParam::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FValoresIniciais.isEmpty()) return;
+  for (TnParamControle* c : FControles) FValoresIniciais.insert(c->item().alias(), c->item().GetAsString());
+  // The form opens on its first parameter, so that what is typed lands there.
+  QWidget* atual = focusWidget();
+  const bool numParametro = std::any_of(FControles.begin(), FControles.end(),
+                                        [atual](TnParamControle* c) { return atual && c->foco() == atual; });
+  if (numParametro) return;
+  for (TnParamControle* c : FControles)
+    if (c->foco()->isVisibleTo(this) && c->foco()->isEnabled() && (c->foco()->focusPolicy() & Qt::TabFocus)) {
+      c->foco()->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+}
+
+bool TnFrmPowerParam::TemValoresDigitados() const {
+  for (TnParamControle* c : FControles) {
+    if (auto* ed = qobject_cast<QLineEdit*>(c->foco()); ed && ed->isModified()) return true;
+    if (auto i = FValoresIniciais.constFind(c->item().alias());
+        i != FValoresIniciais.cend() && *i != c->item().GetAsString())
+      return true;
+  }
+  return false;
+}
 
 void TnFrmPowerParam::MontarParametros() {
   // Many parameters scroll: the progress and the buttons stay in sight.
@@ -101,17 +130,42 @@ TnParamControle* TnFrmPowerParam::EdFindFieldControl(const QString& alias) const
   return nullptr;
 }
 
+// The page and the place of the form where a control lies come to sight, so that
+// its refusal is read; false when it cannot be seen (a hidden group).
+bool TnFrmPowerParam::MostrarControle(TnParamControle& c) {
+  QWidget* filho = c.editor();
+  for (QWidget* w = filho->parentWidget(); w && w != this; filho = w, w = w->parentWidget()) {
+    if (auto* pilha = qobject_cast<QStackedWidget*>(w))
+      if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) abas->setCurrentWidget(filho);
+  }
+  for (QWidget* w = c.editor()->parentWidget(); w && w != this; w = w->parentWidget())
+    if (auto* rolagem = qobject_cast<QScrollArea*>(w)) rolagem->ensureWidgetVisible(c.editor());
+  return c.editor()->isVisibleTo(this);
+}
+
 bool TnFrmPowerParam::Executar() {
   for (TnParamControle* c : FControles)
     if (!c->Enviar()) {
+      MostrarControle(*c);
       c->foco()->setFocus();
       return false;
     }
   for (TnParamControle* c : FControles) c->LimparErro();
+  // A new run's messages are its own: the last run's error does not stand above them.
+  FProcess.LimparMsgLista();
+  FProcess.LimparMsgTreeLista();
+  if (FMsgTree) FMsgTree->close();
   FExecutar->setEnabled(false);
   const int pagina = FProcess.PaginaAtiva();
   const RunResult r = ProcessRunner().run(FProcess);
   FExecutar->setEnabled(true);
+  // What was run is no longer a value typed and left.
+  if (r.status == RunResult::Status::Concluido) {
+    for (TnParamControle* c : FControles) {
+      FValoresIniciais.insert(c->item().alias(), c->item().GetAsString());
+      if (auto* ed = qobject_cast<QLineEdit*>(c->foco())) ed->setModified(false);
+    }
+  }
   // A run that only moved to another page leaves the form open on it.
   if (FAbas && FProcess.PaginaAtiva() != pagina) {
     FAbas->setCurrentIndex(FProcess.PaginaAtiva());
@@ -126,7 +180,7 @@ bool TnFrmPowerParam::Executar() {
 void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
   switch (r.status) {
     case RunResult::Status::Recusado:
-      if (TnParamControle* c = EdFindFieldControl(r.item); c && c->item().visible()) {
+      if (TnParamControle* c = EdFindFieldControl(r.item); c && c->item().visible() && MostrarControle(*c)) {
         c->MostrarErro(r.mensagem);
         c->foco()->setFocus();
       } else {

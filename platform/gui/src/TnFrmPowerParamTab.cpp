@@ -1,6 +1,7 @@
 #include <platform/gui/TnFrmPowerParamTab.h>
 
 #include <platform/gui/MostrarErro.h>
+#include <platform/gui/TnRolagem.h>
 
 #include <platform/process_tab.h>
 
@@ -42,6 +43,8 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
     } catch (const std::exception& e) {
       MostrarErro(e);
     }
+    // What the save did (or why it did not) is told, as after a run.
+    MostrarMensagens();
   });
   connect(FCancelar, &QPushButton::clicked, this, [this] {
     try {
@@ -65,6 +68,7 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
   process.OnEstadoAlterado = [this] { Espelhar(); };
   Espelhar();
   MontarGrade();
+  ArrumarParametros();
   if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { Executar(); });
   resize(800, 600);
 }
@@ -166,6 +170,21 @@ bool TnFrmPowerParamTab::eventFilter(QObject* watched, QEvent* event) {
 TnFrmPowerParamTab::~TnFrmPowerParamTab() { FTabProcess.OnEstadoAlterado = nullptr; }
 
 QWidget* TnFrmPowerParamTab::Pagina(int index) const { return FPaginas->widget(index); }
+
+// The parameters stand on the first page when the process leaves it empty for
+// them; above the pages (a header), they show whole, not a few in a scroll box.
+void TnFrmPowerParamTab::ArrumarParametros() {
+  auto* rolagem = findChild<TnRolagem*>(QStringLiteral("rolagem"), Qt::FindDirectChildrenOnly);
+  if (!rolagem) return;
+  QWidget* primeira = FPaginas->count() > 0 ? FPaginas->widget(0) : nullptr;
+  if (primeira && !primeira->layout() && primeira->findChildren<QWidget*>().isEmpty()) {
+    auto* l = new QVBoxLayout(primeira);
+    l->addWidget(rolagem);
+    return;
+  }
+  const int conteudo = rolagem->sizeHint().height();
+  rolagem->setMinimumHeight(std::min(conteudo, 320));
+}
 
 void TnFrmPowerParamTab::Espelhar() {
   FEspelhando = true;

@@ -10,6 +10,7 @@
 #include <platform/selecao_usuario.h>
 #include <platform/session.h>
 
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
 namespace platform {
@@ -51,7 +53,25 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       ed->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
       ed->setValidator(new QRegularExpressionValidator(
           QRegularExpression(QStringLiteral("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}")), ed));
-      connect(ed, &QLineEdit::editingFinished, ed, [ed] { ed->setText(CompletarData(ed->text())); });
+      const int indice = FEditores.size();
+      connect(ed, &QLineEdit::editingFinished, this, [this, ed, indice] {
+        ed->setText(CompletarData(ed->text()));
+        // An impossible date is refused as the focus leaves it, not at OK.
+        if (ConferirData(indice)) {
+          // Only a refusal of what is typed here goes with it; the dialog's own (the period) stays.
+          if (FMensagem->property("doCampo").toBool()) FMensagem->clear();
+        } else {
+          QTimer::singleShot(0, ed, [ed] {
+            if (!ed->isVisible()) return;
+            ed->setFocus();
+            ed->selectAll();
+          });
+        }
+      });
+      connect(ed, &QLineEdit::inputRejected, this, [this] {
+        FMensagem->setText(QStringLiteral("Digite a data com números, como dd/mm/aaaa."));
+        FMensagem->setProperty("doCampo", true);
+      });
       ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }
     FEditores << ed;
@@ -79,6 +99,10 @@ TnFrmSelecao::TnFrmSelecao(TnDMSelecao& selecao, const QStringList& nomes, QWidg
       FDescricoes.last() = descricao;
       const int indice = FEditores.size() - 1;
       ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ed));
+      connect(ed, &QLineEdit::inputRejected, this, [this] {
+        FMensagem->setText(QStringLiteral("Este campo aceita apenas números."));
+        FMensagem->setProperty("doCampo", true);
+      });
       ed->setMaximumWidth(ed->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 8 + 16);
       connect(botao, &QToolButton::clicked, this, [this, ed, classe, indice] {
         if (auto escolha = TnDesktopUi::SelecionarNaConsulta(classe, ed->text(), false)) ed->setText(*escolha);
@@ -163,8 +187,20 @@ bool TnFrmSelecao::Descrever(int i) {
     return true;
   }
   FMensagem->setText(QStringLiteral("Registro não encontrado (%1).").arg(tituloDe(FNomes.at(i))));
+  FMensagem->setProperty("doCampo", false);
   FEditores.at(i)->setFocus();
   FEditores.at(i)->selectAll();
+  return false;
+}
+
+bool TnFrmSelecao::ConferirData(int i) {
+  QLineEdit* ed = FEditores.value(i);
+  const int j = ed ? FSelecao.nSelecao.indexOf(FNomes.at(i)) : -1;
+  if (j < 0 || FSelecao.nSelecao.at(j).type.id() != QMetaType::QDate) return true;
+  const QString texto = CompletarData(ed->text()).trimmed();
+  if (texto.isEmpty() || QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid()) return true;
+  FMensagem->setText(QStringLiteral("Data inválida: %1.").arg(texto));
+  FMensagem->setProperty("doCampo", true);
   return false;
 }
 
@@ -174,6 +210,12 @@ QLineEdit* TnFrmSelecao::editor(const QString& nome) const {
 }
 
 void TnFrmSelecao::Confirmar() {
+  for (int i = 0; i < FEditores.size(); ++i)
+    if (!ConferirData(i)) {
+      FEditores.at(i)->setFocus();
+      FEditores.at(i)->selectAll();
+      return;
+    }
   for (int i = 0; i < FEditores.size(); ++i)
     if (!Descrever(i)) return;
   for (int i = 0; i < FNomes.size(); ++i) FSelecao.setValorDialogo(FNomes[i], FEditores[i]->text().trimmed());
@@ -186,6 +228,7 @@ void TnFrmSelecao::Confirmar() {
   } catch (const EnParam& e) {
     // As the parameter forms do: the refused field takes the focus.
     FMensagem->setText(e.mensagem());
+    FMensagem->setProperty("doCampo", false);
     for (int i = 0; i < FNomes.size(); ++i)
       if (FNomes[i].compare(e.item(), Qt::CaseInsensitive) == 0) {
         FEditores[i]->setFocus();
@@ -194,6 +237,7 @@ void TnFrmSelecao::Confirmar() {
     return;
   } catch (const Error& e) {
     FMensagem->setText(e.mensagem());
+    FMensagem->setProperty("doCampo", false);
     return;
   }
   try {

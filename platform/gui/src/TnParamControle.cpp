@@ -6,10 +6,14 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/params.h>
+#include <platform/settings.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,12 +61,12 @@ void TnParamControle::CriarEditor(QWidget* parent) {
     default: {
       auto* ed = new QLineEdit;
       const TnTipoParam k = FItem.kind();
-      PrepararEdit(ed,
-                   k == TnTipoParam::ntpData      ? Aceita::Data
-                   : k == TnTipoParam::ntpInteiro ? Aceita::Inteiro
-                   : k == TnTipoParam::ntpDecimal ? Aceita::Decimal
-                                                  : Aceita::Texto,
-                   FItem.maxLength(), k == TnTipoParam::ntpMultiSelecao ? QString() : FItem.validChars());
+      const Aceita aceita = k == TnTipoParam::ntpData      ? Aceita::Data
+                            : k == TnTipoParam::ntpInteiro ? Aceita::Inteiro
+                            : k == TnTipoParam::ntpDecimal ? Aceita::Decimal
+                                                           : Aceita::Texto;
+      PrepararEdit(ed, aceita, FItem.maxLength(), k == TnTipoParam::ntpMultiSelecao ? QString() : FItem.validChars());
+      DizerRecusaDeTecla(ed, aceita);
       if (k == TnTipoParam::ntpMultiSelecao) Validar(ed, QStringLiteral("[0-9;,\\- ]*"));
       if (FItem.mascarado()) ed->setEchoMode(QLineEdit::Password);
       connect(ed, &QLineEdit::editingFinished, this, [this] { Enviar(); });
@@ -70,7 +74,7 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       // A lookup whose library is not there leaves no button behind; a
       // process's own handler always has one.
       const bool comBotao = FItem.kind() == TnTipoParam::ntpMultiSelecao || FItem.TemOnButtonClick() ||
-                            (!FItem.lookupClass().isEmpty() && FindClassInfo(FItem.lookupClass()));
+                            (!FItem.lookupClass().isEmpty() && FindClassInfo(FItem.lookupClass())) || EscolheArquivo();
       if (!comBotao) {
         ed->setParent(parent);
         FEditor = ed;
@@ -80,8 +84,10 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       connect(botao, &QToolButton::clicked, this, [this] {
         Enviar();
         Tentar([&] {
-          if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
-              FItem.kind() == TnTipoParam::ntpMultiSelecao) {
+          if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() && EscolheArquivo()) {
+            EscolherArquivo();
+          } else if (FItem.lookupClass().isEmpty() && !FItem.TemOnButtonClick() &&
+                     FItem.kind() == TnTipoParam::ntpMultiSelecao) {
             // Codes and ranges of the dictionary entry, asked for as an interval.
             if (auto v = Ndialogs::SolicitarDado(FItem.dictionary(), FItem.titulo(), FItem.GetAsString()))
               FItem.SetTextoControle(*v);
@@ -96,6 +102,37 @@ void TnParamControle::CriarEditor(QWidget* parent) {
       });
     }
   }
+}
+
+// A file or folder parameter picks its path on the platform's file dialog.
+bool TnParamControle::EscolheArquivo() const {
+  const QString d = FItem.dictionary().toUpper();
+  return FItem.kind() == TnTipoParam::ntpTexto &&
+         (d == QLatin1String("DICARQUIVOABRIR") || d == QLatin1String("DICARQUIVOSALVAR") ||
+          d == QLatin1String("DICDIRETORIO"));
+}
+
+// The dialog starts where the typed path points, else in the last folder a
+// file was chosen in, which the next start remembers.
+void TnParamControle::EscolherArquivo() {
+  static const QString kUltimaPasta = QStringLiteral("Dialogos/UltimaPasta");
+  const QString d = FItem.dictionary().toUpper();
+  const QString atual = FItem.GetAsString().trimmed();
+  QString inicial = atual.isEmpty() ? Settings::current().value(kUltimaPasta).toString() : atual;
+  std::optional<QString> escolha;
+  if (d == QLatin1String("DICDIRETORIO")) {
+    escolha = Ndialogs::escolherPasta(FItem.titulo(), inicial);
+  } else {
+    if (!atual.isEmpty() && !QFileInfo(atual).isAbsolute())
+      inicial = Settings::current().value(kUltimaPasta).toString();
+    escolha = Ndialogs::escolherArquivo(
+        {.caption = FItem.titulo(), .inicial = inicial, .salvar = d == QLatin1String("DICARQUIVOSALVAR")});
+  }
+  if (!escolha || escolha->isEmpty()) return;
+  FItem.SetTextoControle(QDir::toNativeSeparators(*escolha));
+  const QFileInfo info(*escolha);
+  Settings::current().setValue(kUltimaPasta,
+                               d == QLatin1String("DICDIRETORIO") ? info.absoluteFilePath() : info.absolutePath());
 }
 
 QString TnParamControle::TextoDoControle() const {
@@ -202,6 +239,7 @@ bool TnParamControle::Tentar(const std::function<void()>& passo) {
 
 bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FFoco) {
+    if (EhAtalhoSemDono(*event)) return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
       // F2 does what the control's button does.
       if (auto* botao = FEditor->findChild<QToolButton*>()) {
@@ -212,7 +250,10 @@ bool TnParamControle::eventFilter(QObject* watched, QEvent* event) {
       Tentar([this] { FItem.DoEnter(); });
     } else if (event->type() == QEvent::FocusOut) {
       // A value refused stays on screen with its message; the process hears no exit of it.
-      if (Enviar()) Tentar([this] { FItem.DoExit(); });
+      if (Enviar())
+        Tentar([this] { FItem.DoExit(); });
+      else
+        ManterFocoNaRecusa(*static_cast<QFocusEvent*>(event));
     }
   }
   return QObject::eventFilter(watched, event);

@@ -29,8 +29,13 @@ TnVisualizadorPdf::TnVisualizadorPdf(const QString& caminho, const ReportRequest
     : QPrintPreviewDialog(parent), FCaminho(caminho) {
   setObjectName(QStringLiteral("frmVisualizadorPdf"));
   // The file's name sorts by its dates (yyyy-mm-dd); the title reads them as the clerk writes them.
+  // A month's report carries the month alone (yyyy-mm).
   static const QRegularExpression data(QStringLiteral("\\b(\\d{4})-(\\d{2})-(\\d{2})\\b"));
-  setWindowTitle(QFileInfo(caminho).completeBaseName().replace(data, QStringLiteral("\\3/\\2/\\1")));
+  static const QRegularExpression mes(QStringLiteral("\\b(\\d{4})-(\\d{2})\\b"));
+  setWindowTitle(QFileInfo(caminho)
+                     .completeBaseName()
+                     .replace(data, QStringLiteral("\\3/\\2/\\1"))
+                     .replace(mes, QStringLiteral("\\2/\\1")));
   resize(900, 800);
   // The pages are painted again for the screen, exactly as into the file.
   connect(this, &QPrintPreviewDialog::paintRequested, this, [&pedido](QPrinter* impressora) {

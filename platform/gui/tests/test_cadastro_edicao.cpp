@@ -332,12 +332,14 @@ TEST_F(FormEdicao, ADetailsNewRowCarriesItsMastersKey) {
   ASSERT_TRUE(detalhe->Gravar());
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("TSTEITEM", "*", "CODIGOGRUPO = 1"), 1);
 
-  // Tab from the detail's last field stays in the detail; Esc keeps its page.
+  // Tab from the detail's last field stays in the detail; Esc there closes the
+  // register's window, as from the master's fields.
   texto(*detalhe, "NOME")->setFocus();
   QTest::keyClick(texto(*detalhe, "NOME"), Qt::Key_Tab);
   EXPECT_TRUE(detalhe->isAncestorOf(form.focusWidget()));
-  QTest::keyClick(detalhe, Qt::Key_Escape);
-  EXPECT_TRUE(detalhe->isVisible());
+  QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  form.show();
 
   // The master does not leave a detail's insert behind: it is saved first, or
   // the master stays when the detail refuses.

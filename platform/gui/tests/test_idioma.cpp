@@ -4,9 +4,12 @@
 // under the C locale (IDIOMA_AMBIENTE).
 #include <platform/gui/TnAplicacao.h>
 
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -54,6 +57,9 @@ TEST(Idioma, QtTextsArePortuguese) {
   ASSERT_NE(botoes, nullptr);
   EXPECT_EQ(botoes->button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
   EXPECT_EQ(botoes->button(QDialogButtonBox::Save)->text().remove('&'), "Salvar");
+
+  // The "Tipo" column of a folder.
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), "Pasta");
 
   QCalendarWidget calendario;
   calendario.setCurrentPage(2026, 3);

@@ -9,10 +9,14 @@
 #include <platform/process.h>
 #include <platform/process_grid.h>
 #include <platform/registry.h>
+#include <platform/dialogs.h>
+#include <platform/settings.h>
 
 #include "test_database.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +57,8 @@ class TnDPTesteTela : public TnDMPowerParam {
                      .list = "A Vista=1;A Prazo=2",
                      .defaultValue = "2"});
     params.AddParam({.alias = "pReferencia", .kind = TnTipoParam::ntpOculto});
+    params.AddParam(
+        {.alias = "pArquivo", .caption = "Arquivo", .position = 3, .group = "Opções", .dictionary = "DICARQUIVOABRIR"});
     SetMsgTreeExibir(true);
   }
   void npqPowerParamParamChange(TnpqParamItem& item) override { FAlterados << item.alias(); }
@@ -178,6 +184,78 @@ TEST_F(FormParametros, EnterRunsAndShowsTheMessageTreeAndAFindingOpensItsRecord)
   EXPECT_EQ(classe, "TTesteDMTitulo");
   EXPECT_EQ(chave, QVariantList{7});
   janela->close();
+}
+
+// A date that does not exist is refused as the focus leaves it, and the focus
+// stays; letters typed into a number are told at the field; Alt with a letter
+// no button answers types nothing.
+TEST_F(FormParametros, AnImpossibleDateKeepsTheFocusAndLettersInANumberAreTold) {
+  QApplication::setActiveWindow(FForm.get());
+  QLineEdit* data = edicao("pData");
+  data->setFocus();
+  data->selectAll();
+  QTest::keyClicks(data, "31022026");
+  QTest::keyClick(data, Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(FForm->EdFindFieldControl("pData")->lblErro()->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), data);
+  EXPECT_EQ(FProcesso->Param("pData").GetAsString(), "01/03/2024");  // the refused text never reached it
+  data->selectAll();
+  QTest::keyClicks(data, "28022026");
+  QTest::keyClick(data, Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(FForm->EdFindFieldControl("pData")->lblErro()->isVisible());
+  EXPECT_NE(QApplication::focusWidget(), data);
+
+  QLineEdit* valor = edicao("pValor");
+  valor->setFocus();
+  QTest::keyClicks(valor, "1a");
+  EXPECT_EQ(valor->text(), "1");
+  EXPECT_TRUE(FForm->EdFindFieldControl("pValor")->lblErro()->isVisible());
+  EXPECT_EQ(FForm->EdFindFieldControl("pValor")->lblErro()->text(),
+            "Este campo aceita apenas números e a vírgula dos decimais.");
+  QLineEdit* arquivo = edicao("pArquivo");
+  arquivo->setFocus();
+  QTest::keyClick(arquivo, Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(arquivo->text(), "");
+}
+
+// Answers a file dialog with a path and keeps where it was asked to start.
+class ArquivoEscolhido : public HeadlessDialogs {
+ public:
+  std::optional<QString> escolherArquivo(const FileChoice& escolha) override {
+    iniciais << escolha.inicial;
+    return QStringLiteral("/srv/retornos/dezembro/CB291201.RET");
+  }
+  inline static QStringList iniciais;
+};
+
+// A file parameter opens the file dialog by its button or F2; the folder of
+// the chosen file is where the next dialog starts.
+TEST_F(FormParametros, AFileParameterIsChosenOnTheFileDialogThatRemembersItsFolder) {
+  DialogsGuard dialogos(std::make_unique<ArquivoEscolhido>());
+  ArquivoEscolhido::iniciais.clear();
+  Settings::current().remove(QStringLiteral("Dialogos/UltimaPasta"));
+  TnParamControle* arquivo = FForm->EdFindFieldControl("pArquivo");
+  ASSERT_NE(arquivo, nullptr);
+  auto* botao = arquivo->editor()->findChild<QToolButton*>();
+  ASSERT_NE(botao, nullptr);
+  botao->click();
+  EXPECT_EQ(FProcesso->Param("pArquivo").GetAsString(), "/srv/retornos/dezembro/CB291201.RET");
+  FProcesso->Param("pArquivo").Clear();
+  QTest::keyClick(arquivo->foco(), Qt::Key_F2);
+  EXPECT_EQ(ArquivoEscolhido::iniciais, QStringList({QString(), "/srv/retornos/dezembro"}));
+  EXPECT_EQ(edicao("pArquivo")->text(), "/srv/retornos/dezembro/CB291201.RET");
+}
+
+// A second run's messages are its own.
+TEST_F(FormParametros, ASecondRunShowsOnlyItsOwnMessages) {
+  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  QTest::mouseClick(FForm->btnExecutar(), Qt::LeftButton);
+  EXPECT_EQ(FProcesso->FExecucoes, 2);
+  ASSERT_NE(FForm->frmMsgTree(), nullptr);
+  EXPECT_EQ(FForm->frmMsgTree()->arvore()->topLevelItemCount(), 1);
+  FForm->frmMsgTree()->close();
 }
 
 TEST(FormGrade, GridShowsTheRowsEachRunFillsAndProgressCountsThem) {

@@ -16,7 +16,7 @@ TEST(VisualizadorPdf, TitleShowsTheFilesDatesAsDayMonthYear) {
   } casos[] = {
       {"/tmp/Serviços - Escritório 1 - 2024-01-05 a 2024-01-20.pdf",
        "Serviços - Escritório 1 - 05/01/2024 a 20/01/2024"},
-      {"/tmp/Serviços - Escritório 1 - 2024-01.pdf", "Serviços - Escritório 1 - 2024-01"},  // a whole month
+      {"/tmp/Serviços - Escritório 1 - 2024-01.pdf", "Serviços - Escritório 1 - 01/2024"},  // a whole month
       {"/tmp/Serviços - Escritório 1 - 2024-01-05 a 2024-01-20 (2).pdf",
        "Serviços - Escritório 1 - 05/01/2024 a 20/01/2024 (2)"},
   };

@@ -250,6 +250,9 @@ class TnDMClientDataSet : public DataModule {
   TnDMClientDataSet* DmMaster() const { return FDmMaster; }
   // Copies the master's current key into the row being inserted.
   void PreencherChavesMestre();
+  // The field of this detail that holds the master's key field `chaveDoMestre`:
+  // the same name, unless the detail's table calls it otherwise.
+  virtual QString CampoDaChaveMestre(const QString& chaveDoMestre) const { return chaveDoMestre; }
 
   // Observers: told after each post and each delete.
   Signal<TnDMClientDataSet&> Notify;

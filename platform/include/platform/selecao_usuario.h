@@ -1,7 +1,8 @@
 #pragma once
-// Each user's last selection (office, movement period ...) per module, kept
-// in the database so that the next start opens on it. The framework's own:
-// its selection dialog keeps every module's selection here.
+// Each user's last selection (office, movement period ...), kept in the
+// database so that the next start opens on it, in any program of the suite
+// (the suite's selection is one). The framework's own: its selection dialog
+// keeps it here.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -12,7 +12,8 @@ void TnDMClientDataSet::LigarAoMestre(TnDMClientDataSet& mestre, const QString& 
   garantirCampos();
   // The key comes from the master's row: the user neither types nor changes it.
   for (const QString& k : FChavesMestre)
-    if (Field* f = nClientDataSet.findField(k); f && f->extension<FieldScreen>()) EdReadOnlyFieldControl(*f, true);
+    if (Field* f = nClientDataSet.findField(CampoDaChaveMestre(k)); f && f->extension<FieldScreen>())
+      EdReadOnlyFieldControl(*f, true);
 }
 
 void TnDMClientDataSet::PreencherChavesMestre() {
@@ -20,7 +21,7 @@ void TnDMClientDataSet::PreencherChavesMestre() {
   const Dataset& m = FDmMaster->nClientDataSet;
   if (!m.active() || (m.isEmpty() && m.state() == DataSetState::Browse)) return;
   for (const QString& k : FChavesMestre) {
-    Field* f = nClientDataSet.findField(k);
+    Field* f = nClientDataSet.findField(CampoDaChaveMestre(k));
     const Field* origem = m.findField(k);
     if (f && origem && !origem->isNull()) f->setValue(origem->value());
   }

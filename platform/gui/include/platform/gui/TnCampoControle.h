@@ -45,7 +45,7 @@ class TnCampoControle : public TnControleBase {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class Tipo { Texto, Decimal, Inteiro, Data, DataHora, Memo, Check, Combo, Link };
+  enum class Tipo { Texto, Decimal, Inteiro, Data, DataHora, Memo, Check, Combo, Link, Meses };
   void CriarEditor(QWidget* parent);
   QString TextoDoControle() const;
   QString TextoDoCampo() const;
@@ -56,6 +56,7 @@ class TnCampoControle : public TnControleBase {
   void ComecarEdicao();
   void DimensionarEditor();
   void AplicarMascara();
+  void MostrarMeses(const QString& meses);
   bool ExisteNaConsulta(const QString& texto);
 
   Field& FCampo;

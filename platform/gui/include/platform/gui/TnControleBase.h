@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QEvent;
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -40,6 +42,14 @@ class TnControleBase : public QObject {
   // only the valid characters, when there are any.
   static void PrepararEdit(QLineEdit* ed, Aceita aceita, int tamanho, const QString& caracteresValidos);
   static void Validar(QLineEdit* ed, const QString& expressao);
+  // What a keystroke the editor refused says at the field: a letter in a
+  // number is not dropped without a word.
+  void DizerRecusaDeTecla(QLineEdit* ed, Aceita aceita);
+  // A value refused as the focus leaves keeps the focus at its field, unless
+  // the window itself went (another window, a menu) or the form closes.
+  void ManterFocoNaRecusa(const QFocusEvent& saida);
+  // Alt with a letter is a button's shortcut: one that answers nothing types nothing.
+  static bool EhAtalhoSemDono(const QEvent& evento);
   // The edit and its "..." button in a box that becomes the editor. F2 opens
   // the button, so it takes no focus and Tab goes from field to field.
   QToolButton* CaixaComBotao(QLineEdit* ed, int esticarEdit, const QString& dica, QWidget* parent);

@@ -76,6 +76,7 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void reject() override;
   // A detail page keeps Tab within itself.
   bool focusNextPrevChild(bool next) override;
@@ -116,7 +117,10 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
   };
   QList<Detalhe> FListaDetalhes;
   bool FEspelhando = false;
-  bool FDigitado = false;  // the user changed a control since the row went into edit
+  bool FDigitado = false;      // the user changed a control since the row went into edit
+  bool FDivisorPosto = false;  // the divider's first place, once the form has its size
+  // The height a detail page needs to show its toolbar, a few rows and all its fields.
+  int AlturaDePagina() const;
   int FConexaoAcoes = 0;
 };
 

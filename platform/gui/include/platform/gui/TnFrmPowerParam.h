@@ -5,6 +5,7 @@
 #include <platform/gui/TnFrmMsgTree.h>
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <vector>
 
@@ -36,15 +37,20 @@ class TnFrmPowerParam : public QDialog {
 
   /// Runs the process; true when it ended without an error message.
   virtual bool Executar();
+  // The user changed a parameter since the form was shown.
+  bool TemValoresDigitados() const;
 
  protected:
   // Where subclasses add their pages or grid below the parameters.
   QVBoxLayout* layoutPrincipal() const { return FLayout; }
   virtual void DepoisExecutar(const RunResult& resultado);
+  void showEvent(QShowEvent* event) override;
+  // The run's list or tree in a message window beside the form, when it holds anything.
+  void MostrarMensagens();
 
  private:
   void MontarParametros();
-  void MostrarMensagens();
+  bool MostrarControle(TnParamControle& c);
 
   TnDMPowerParam& FProcess;
   std::vector<TnParamControle*> FControles;
@@ -52,6 +58,7 @@ class TnFrmPowerParam : public QDialog {
   QPushButton* FExecutar;
   QTabWidget* FAbas = nullptr;
   QPointer<TnFrmMsgTree> FMsgTree;
+  QHash<QString, QString> FValoresIniciais;  // each parameter as the form was first shown
   int FObserver = 0;
 };
 

@@ -30,6 +30,7 @@ class TnFrmPowerParamTab : public TnFrmPowerParam {
  private:
   void Espelhar();
   void MontarGrade();
+  void ArrumarParametros();
 
   TnDMPowerParamTab& FTabProcess;
   QTabWidget* FPaginas;

@@ -36,6 +36,8 @@ class TnFrmSelecao : public QDialog {
  private:
   // Describes the code of editor i; false when the lookup does not hold it.
   bool Descrever(int i);
+  // Editor i, when it holds a date, holds one that exists; else the message says so.
+  bool ConferirData(int i);
 
   TnDMSelecao& FSelecao;
   QStringList FClasses;        // the lookup of each editor, or empty

@@ -29,6 +29,8 @@ class TnParamControle : public TnControleBase {
   QString TextoDoControle() const;
   bool Tentar(const std::function<void()>& passo);
   void CriarEditor(QWidget* parent);
+  bool EscolheArquivo() const;
+  void EscolherArquivo();
 
   TnpqParamItem& FItem;
 };
