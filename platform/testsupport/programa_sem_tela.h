@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <atomic>
+
 namespace platform::test {
 
 struct Saida {
@@ -39,6 +41,8 @@ class ProgramaSemTela {
   void pastaDeTrabalho(const QString& pasta) { FPastaDeTrabalho = pasta; }
   // Runs the program on the database of that name in the folder (or path).
   Saida rodar(const QString& banco, const QStringList& args, int esperaMs = 180000) const;
+  // The process of the run under way (0 when none): a test may kill it.
+  qint64 pid() const { return FPid.load(); }
 
  private:
   QTemporaryDir FDir;
@@ -46,6 +50,7 @@ class ProgramaSemTela {
   QProcessEnvironment FAmbiente;
   QString FPastaDeTrabalho;
   QString FErro;
+  mutable std::atomic<qint64> FPid{0};
 };
 
 }  // namespace platform::test

@@ -29,6 +29,30 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsBaseSimplesSugerido",
      "Valores do Simples Nacional foram sugeridos automaticamente de acordo com a última apuração efetuada no "
      "módulo Fiscal"},
+    {"ZuliSRpsNotasJaEmitidas",
+     "O lote não foi gerado: %d nota(s) do intervalo já têm NFSe. Para emiti-las de novo, cancele a NFSe antes."},
+    {"ZuliSRpsNotaJaEmitida", "RPS Nº %s; Série %s: NFSe %s"},
+    {"ZuliSRpsEnvioPendente",
+     "O lote RPS nº %d (RPS %s a %s, série %s) foi enviado em %s sem que a resposta da prefeitura chegasse. "
+     "A prefeitura é consultada antes de um novo envio."},
+    {"ZuliSRpsEnvioPendenteEmitido",
+     "A prefeitura já havia recebido o lote RPS nº %d e gerado %d NFSe; o lote não foi enviado de novo."},
+    {"ZuliSRpsEnvioPendenteNaoRecebido",
+     "A prefeitura não recebeu o lote RPS nº %d; ele é enviado de novo com o mesmo número."},
+    {"ZuliSRpsEnvioPendentePergunta",
+     "Não foi possível saber se a prefeitura recebeu o lote RPS nº %d. %s Enviar o lote de novo mesmo assim? "
+     "Se ela o recebeu, as NFSe podem ser geradas duas vezes."},
+    {"ZuliSRpsEnvioPendenteIncerto",
+     "O lote RPS nº %d não foi enviado de novo: não foi possível saber se a prefeitura o recebeu. %s "
+     "Confira no site da prefeitura e responda \"Sim\" à pergunta de reenvio somente se ele não chegou."},
+    {"ZuliSRpsEnvioPendenteReenviado", "O lote RPS nº %d é enviado de novo por decisão do usuário."},
+    {"ZuliSRpsEnvioSemConsulta",
+     "O sistema de NFS-e do escritório não tem, nesta instalação, a consulta da situação do lote nem a das NFSe "
+     "por RPS."},
+    {"ZuliSRpsEnvioParcial", "A prefeitura tem NFSe para %d RPS do lote e não tem para %d."},
+    {"ZuliSRpsEnvioSemResposta",
+     "A resposta da prefeitura ao lote RPS nº %d não chegou. O próximo envio deste lote ou destes RPS consulta a "
+     "prefeitura antes de enviá-lo de novo."},
 };
 
 }  // namespace
