@@ -9,6 +9,9 @@
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 
+#include <QDirIterator>
+#include <QMap>
+
 #include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPS.h"
 
@@ -21,6 +24,17 @@ namespace {
 inline constexpr int SistemaIdUnico = 49;
 const char* const Copiados[] = {"pCodigoEscrit", "pSerieNF",     "pNumNotaInicio", "pNumNotaFinal", "pTipo",
                                 "pLote",         "pIdUnicoNfse", "pPath",          "pObservacao"};
+
+// The files under the folder with their last change.
+QMap<QString, QDateTime> ArquivosDaPasta(const QString& pasta) {
+  QMap<QString, QDateTime> r;
+  if (pasta.isEmpty()) return r;
+  for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    it.next();
+    r.insert(it.filePath(), it.fileInfo().lastModified());
+  }
+  return r;
+}
 
 bool ComEnvioOpcional(int sistema) { return sistema == SistemaNFSe::JoinvilleSC || sistema == SistemaNFSe::Tinus; }
 
@@ -314,7 +328,6 @@ void TZuliDPGerarArqRPSBase::Executar() {
   const QString serie = Param(QStringLiteral("pSerieNF")).GetAsString().trimmed();
   const qint64 inicio = Param(QStringLiteral("pNumNotaInicio")).GetAsInteger();
   const qint64 fim = Param(QStringLiteral("pNumNotaFinal")).GetAsInteger();
-  if (RecusarNotasEmitidas(escritorio, serie, inicio, fim)) return;
   const bool ignorarEnvio = PegarIgnorarEnvio();
   DMPtr<TnDMPowerParam> processo;
   try {
@@ -348,6 +361,18 @@ void TZuliDPGerarArqRPSBase::Executar() {
     if (auto* comSimples = dynamic_cast<IGerarLoteRpsComDadosSimplesNacional*>(processo.get()))
       comSimples->SetDadosSimplesNacional(FDadosSimplesNacional);
   }
+  // Said once here for every system, and a run that generates nothing fails.
+  if (!nDMSQLDataSet().PegarTemRegistro("SERVICONOTA", "NUMERONS",
+                                        "CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS BETWEEN ? AND ?",
+                                        {escritorio, serie, inicio, fim})) {
+    erro("ZuliSRpsAbrasfSemNotas");
+    depois();
+    return;
+  }
+  if (RecusarNotasEmitidas(escritorio, serie, inicio, fim)) {
+    depois();
+    return;
+  }
   processo->SetMsgTreeExibir(true);
   processo->SetMsgTreeLista(GetMsgTreeLista());
   if (auto* gerador = dynamic_cast<TZuliGerarArqRPS*>(processo.get())) {
@@ -369,6 +394,8 @@ void TZuliDPGerarArqRPSBase::Executar() {
     rps::RegistrarEnvio(*emCurso);
   }
   const int semRespostaAntes = HttpClient::EnviosSemResposta();
+  const QString pasta = Param(QStringLiteral("pPath")).GetAsString().trimmed();
+  const QMap<QString, QDateTime> arquivosAntes = ArquivosDaPasta(pasta);
   // Ended with an answer, or without reaching the service: the record goes.
   // A request that left and got no answer keeps it for the next run.
   const auto concluir = [&] {
@@ -393,6 +420,10 @@ void TZuliDPGerarArqRPSBase::Executar() {
     MsgTree(TnTipoMensagem::ntMsgErro, erroPlataforma ? erroPlataforma->mensagem() : QString::fromUtf8(e.what()));
   }
   concluir();
+  // Generate-only: no error said and no file written is a batch the user
+  // does not have; the run fails so that a script sees it.
+  if (ignorarEnvio && !GetMsgTreeLista()->temErro() && ArquivosDaPasta(pasta) == arquivosAntes)
+    erro("ZuliSRpsBaseNadaGerado");
   depois();
 }
 

@@ -32,8 +32,7 @@ struct SituacaoEnvio {
 
 // The record of a batch of that office whose lot is `lote` or whose RPS
 // meet [inicio, fim] of the series.
-std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, qint64 inicio, qint64 fim,
-                                          qint64 lote);
+std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, qint64 inicio, qint64 fim, qint64 lote);
 // Committed at once, whatever transaction the caller holds.
 void RegistrarEnvio(const EnvioEmCurso& envio);
 void ConcluirEnvio(int escritorio, qint64 lote);

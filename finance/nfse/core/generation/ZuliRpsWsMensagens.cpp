@@ -20,6 +20,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsBaseConfigurarSistema",
      "Para realizar a configuração acesse o menu Cadastros, Municípios do módulo Fendrel."},
     {"ZuliSRpsBaseSistemaInvalido", "Sistema de NFS-e não suportado ou inválido!"},
+    {"ZuliSRpsBaseNadaGerado", "Nenhum lote RPS foi gerado a partir da faixa informada."},
     {"ZuliSRpsBaseSemInicioAtividade",
      "É necessário informar a Data de Início de Atividade do escritório para a inclusão dos dados do Simples "
      "Nacional no arquivo. "},
