@@ -22,7 +22,8 @@ class Sistemas : public ::testing::Test {
   static constexpr int kBancos = 4;
 
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{SISTEMAS_TESTE_LIB, "libZzSistemasTeste.so"}});
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{SISTEMAS_TESTE_LIB, "libZzSistemasTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FPrograma->instalarCertificadoNfse();
     const Resultado demo = rodar(0, {"--demo"});
@@ -36,8 +37,7 @@ class Sistemas : public ::testing::Test {
   static QList<int> Codigos() {
     QList<int> r;
     const QRegularExpression linha("SISTEMA=(\\d+)");
-    for (auto it = linha.globalMatch(rodar(0, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=0"}).out);
-         it.hasNext();)
+    for (auto it = linha.globalMatch(rodar(0, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=0"}).out); it.hasNext();)
       r << it.next().captured(1).toInt();
     return r;
   }
@@ -64,10 +64,10 @@ class Sistemas : public ::testing::Test {
     EXPECT_EQ(s.rc, 0) << s.texto();
     g.pasta = FPrograma->caminho(QStringLiteral("s%1_%2").arg(sistema).arg(lote));
     QDir().mkpath(g.pasta);
-    g.r = rodar(banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
-                        QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
-                        QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta, "pEnviarLoteWebService=0",
-                        "--office", "1"});
+    g.r = rodar(banco,
+                {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
+                 QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
+                 QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta, "pEnviarLoteWebService=0", "--office", "1"});
     for (QDirIterator it(g.pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++g.arquivos;
     return g;
   }
