@@ -385,14 +385,22 @@ TEST_F(Transporte, FollowsRedirectsAndDecodesGzip) {
   EXPECT_EQ(r.corpo.toStdString(), grande);
 }
 
-// The peak of resident memory since the last reset, in MiB.
-long picoResidenteMiB() {
+// A line of /proc/self/status in MiB: "VmHWM" the peak of resident memory
+// since the last reset, "VmRSS" what is resident now.
+long memoriaMiB(const char* campo) {
   QFile status("/proc/self/status");
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& linha : status.readAll().split('\n'))
-    if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    if (linha.startsWith(QByteArray(campo) + ':'))
+      return linha.mid(qsizetype(qstrlen(campo)) + 1).trimmed().split(' ').first().toLong() / 1024;
   return -1;
 }
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own memory is no part of the run's: only what it adds counts.
+constexpr bool kSoOQueAcrescenta = true;
+#else
+constexpr bool kSoOQueAcrescenta = false;
+#endif
 void zerarPicoResidente() {
   QFile refs("/proc/self/clear_refs");
   if (refs.open(QIODevice::WriteOnly)) refs.write("5");
@@ -454,6 +462,7 @@ TEST_F(Transporte, AnAnswerPastTheLimitStopsTheReadingAndNamesTheLimit) {
   for (const char* caminho : {"/grande", "/declarado", "/bomba"}) {
     SCOPED_TRACE(caminho);
     zerarPicoResidente();
+    const long antes = kSoOQueAcrescenta ? memoriaMiB("VmRSS") : 0;
     HttpRequest pedido;
     pedido.metodo = "POST";
     pedido.url = peer.url(caminho);
@@ -466,7 +475,7 @@ TEST_F(Transporte, AnAnswerPastTheLimitStopsTheReadingAndNamesTheLimit) {
                 "\"HttpLimiteRespostaMiB\"); a leitura foi interrompida.");
       EXPECT_TRUE(e.corpo().isEmpty());
     }
-    EXPECT_LT(picoResidenteMiB(), 150);
+    EXPECT_LT(memoriaMiB("VmHWM") - antes, 150);
   }
 
   // An answer under the limit is read whole; the setting lowers or raises it.
