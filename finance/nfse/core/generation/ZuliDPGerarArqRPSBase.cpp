@@ -252,6 +252,16 @@ bool TZuliDPGerarArqRPSBase::ResolverEnvioPendente(TZuliGerarArqRPS* gerador, in
   const auto pendente = rps::EnvioPendente(escritorio, serie, inicio, fim, lote);
   if (!pendente) return true;
   const int lotePendente = static_cast<int>(pendente->lote);
+  // A lot whose protocol was kept was received: what it lacks is asked by the
+  // lot query, never by sending its RPS again.
+  const QVariant protocolo = nDMSQLDataSet().PegarValorCampo(
+      "LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, pendente->lote});
+  if (!protocolo.isNull()) {
+    rps::ConcluirEnvio(escritorio, pendente->lote);
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsEnvioPendenteComProtocolo", lotePendente, protocolo.toString().trimmed()));
+    return false;
+  }
   MsgTree(TnTipoMensagem::ntMsgAviso,
           Vdconsts::text("ZuliSRpsEnvioPendente", lotePendente, QString::number(pendente->inicio),
                          QString::number(pendente->fim), pendente->serie,
@@ -400,7 +410,10 @@ void TZuliDPGerarArqRPSBase::Executar() {
   // A request that left and got no answer keeps it for the next run.
   const auto concluir = [&] {
     if (!emCurso) return;
-    if (HttpClient::EnviosSemResposta() != semRespostaAntes)
+    // Its protocol kept: the send was answered, whatever came after it.
+    const bool protocolado = nDMSQLDataSet().PegarTemRegistro(
+        "LOTERPSPROTOCOLO", "NUMEROLOTERPS", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, emCurso->lote});
+    if (!protocolado && HttpClient::EnviosSemResposta() != semRespostaAntes)
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsEnvioSemResposta", static_cast<int>(emCurso->lote)));
     else
       rps::ConcluirEnvio(escritorio, emCurso->lote);

@@ -46,6 +46,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsEnvioPendenteIncerto",
      "O lote RPS nº %d não foi enviado de novo: não foi possível saber se a prefeitura o recebeu. %s "
      "Confira no site da prefeitura e responda \"Sim\" à pergunta de reenvio somente se ele não chegou."},
+    {"ZuliSRpsEnvioPendenteComProtocolo",
+     "O lote RPS nº %d já foi recebido pela prefeitura (protocolo %s): consulte o lote antes de enviar estes RPS de "
+     "novo."},
     {"ZuliSRpsEnvioPendenteReenviado", "O lote RPS nº %d é enviado de novo por decisão do usuário."},
     {"ZuliSRpsEnvioSemConsulta",
      "O sistema de NFS-e do escritório não tem, nesta instalação, a consulta da situação do lote nem a das NFSe "

@@ -339,4 +339,20 @@ TEST_F(Caminho, UmEnvioDeDestinoIncertoSoEhRepetidoComARespostaDoUsuario) {
   EXPECT_TRUE(contagem().contains("LOTERPSENVIO=0"));
 }
 
+// A send the service answered with its protocol, then a query that never
+// answers: the lot was received, and no later run takes it for unanswered.
+TEST_F(Caminho, UmLoteComProtocoloNaoFicaComoEnvioSemResposta) {
+  responder("urn:Envio", {200, Protocolo(50)});
+  responder("urn:ConsultaSituacaoLote", [](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return Resposta{200, Situacao(4)};
+  });
+  FPrograma->configurar("HttpTempoLimiteMs", 500);
+  const Resultado r = enviar(FPrograma->caminho("protocolado"), 50, 51, 52);
+  FPrograma->configurar("HttpTempoLimiteMs", 60000);
+  EXPECT_EQ(r.rc, 1) << r.texto();
+  EXPECT_TRUE(r.tudo().contains("não respondeu no tempo limite")) << r.texto();
+  EXPECT_TRUE(contagem().contains("LOTERPSENVIO=0")) << r.texto();
+}
+
 }  // namespace
